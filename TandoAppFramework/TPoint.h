@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Tando {
+
+// Point with public coordinates; the game and the widgets read them directly.
+template <typename T>
+struct TPoint {
+    T mX;
+    T mY;
+
+    TPoint() : mX(0), mY(0) {}
+    TPoint(T x, T y) : mX(x), mY(y) {}
+    TPoint(const TPoint& other) = default;
+    TPoint& operator=(const TPoint& other) = default;
+
+    TPoint operator+(const TPoint& p) const { return TPoint(mX + p.mX, mY + p.mY); }
+    TPoint operator-(const TPoint& p) const { return TPoint(mX - p.mX, mY - p.mY); }
+
+    bool operator==(const TPoint& p) const = default;
+};
+
+} // namespace Tando

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cmath>
+
+// Small numeric helpers shared by drawing, widgets and game code.
+
+namespace Tando {
+
+// The minimum is tested first, so with min > max a value below min gives min.
+// A NaN passes through unchanged.
+template <typename T>
+inline T ClampRange(T value, T min, T max)
+{
+    if (value < min)
+        return min;
+    if (value > max)
+        return max;
+    return value;
+}
+
+template <typename T>
+inline T square(T x)
+{
+    return x * x;
+}
+
+template <typename T>
+inline T distsqr(T x1, T y1, T x2, T y2)
+{
+    return square(x2 - x1) + square(y2 - y1);
+}
+
+// Square root taken in single precision.
+template <typename T>
+inline T dist(T x1, T y1, T x2, T y2)
+{
+    return static_cast<T>(std::sqrt(static_cast<float>(distsqr(x1, y1, x2, y2))));
+}
+
+// Multiply first, then divide, all in single precision.
+inline float DegToRad(float degrees)
+{
+    return degrees * 3.14159274f / 180.0f;
+}
+
+} // namespace Tando
