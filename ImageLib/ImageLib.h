@@ -1,0 +1,49 @@
+#pragma once
+
+// Picture decoders: our own TGA and GIF readers, PNG and JPEG through libpng and
+// libjpeg, and the merge of a separate alpha picture. Every file is treated as
+// untrusted input: a reader either returns a whole picture or null.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "ImageLib/Image.h"
+
+struct jpeg_common_struct;
+
+namespace ImageLib {
+
+// Largest width or height any reader accepts; larger headers are refused before
+// anything is allocated (16384 x 16384 x 4 bytes is 1 GiB).
+constexpr int MAX_IMAGE_SIDE = 16384;
+
+// Colour of pictures made from an alpha picture alone, in the PNG pixel layout
+// (red in bits 0-7). The resource manager sets it around each load.
+extern uint32_t gAlphaComposeColor;
+
+// Decodes the picture at path, choosing the reader by extension (all readers in
+// turn when there is none). With withAlpha, also looks for "_name" and then
+// "name_" as an alpha picture and merges it. The caller owns the result; null
+// when nothing loaded.
+Image* GetImage(const std::string& path, bool withAlpha);
+
+} // namespace ImageLib
+
+// The readers. Each decodes one file of its kind, closes it, and returns a new
+// picture or null. PNG, JPEG and GIF pixels hold red in bits 0-7; TGA pixels are
+// the file's bytes unchanged (blue in bits 0-7). Pixels a short file does not
+// reach are transparent black.
+ImageLib::Image* GetTGAImage(const std::string& path);
+ImageLib::Image* GetJPEGImage(const std::string& path);
+ImageLib::Image* GetPNGImage(const std::string& path);
+ImageLib::Image* GetGIFImage(const std::string& path);
+ImageLib::Image* GetJPEG2000Image(const std::string& path);
+
+// Reads one GIF data sub-block into buf (room for 255 bytes) and returns the
+// number of bytes read: 0 at the terminator or at the end of the file.
+int ReadBlobBlock(FILE* file, char* buf);
+
+// libjpeg's fatal-error hook: prints the library's message, then jumps back into
+// GetJPEGImage instead of ending the process.
+void my_error_exit(jpeg_common_struct* cinfo);

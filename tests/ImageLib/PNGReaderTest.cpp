@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <png.h>
+
+#include "ImageLib/ImageLib.h"
+#include "support/ImageFixtures.h"
+
+using namespace ImageFixtures;
+
+namespace {
+
+typedef std::unique_ptr<ImageLib::Image> ImagePtr;
+
+uint32_t RGBA(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+{
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+ImagePtr Decode(const Bytes& file)
+{
+    std::string path = ScratchDir() + "/pic.png";
+    WriteFile(path, file);
+    return ImagePtr(GetPNGImage(path));
+}
+
+} // namespace
+
+struct PngCase {
+    const char* what;
+    PngSpec spec;
+    std::vector<uint32_t> expected;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class PNGDecode : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PNGDecode, GivesEightBitRGBA)
+{
+    const PngCase& c = GetParam();
+    ImagePtr image = Decode(MakePNG(c.spec));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->mWidth, static_cast<int>(c.spec.width));
+    EXPECT_EQ(image->mHeight, static_cast<int>(c.spec.height));
+    EXPECT_EQ(PixelsOf(*image), c.expected);
+}
+
+namespace {
+
+PngSpec Spec(unsigned w, unsigned h, int colourType, int depth, Bytes rows)
+{
+    PngSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.colourType = colourType;
+    spec.bitDepth = depth;
+    spec.rows = std::move(rows);
+    return spec;
+}
+
+PngSpec WithPalette(PngSpec spec, std::vector<uint32_t> palette, Bytes alpha)
+{
+    spec.palette = std::move(palette);
+    spec.paletteAlpha = std::move(alpha);
+    return spec;
+}
+
+PngSpec Interlaced(PngSpec spec)
+{
+    spec.interlaced = true;
+    return spec;
+}
+
+// A 9 x 9 RGBA picture whose every pixel differs, so a misplaced Adam7 pass shows.
+Bytes NineByNine()
+{
+    Bytes rows;
+    for (unsigned y = 0; y < 9; ++y) {
+        for (unsigned x = 0; x < 9; ++x) {
+            rows.push_back(static_cast<uint8_t>(x * 20));
+            rows.push_back(static_cast<uint8_t>(y * 20));
+            rows.push_back(static_cast<uint8_t>(x + y * 9));
+            rows.push_back(static_cast<uint8_t>(255 - x - y));
+        }
+    }
+    return rows;
+}
+
+std::vector<uint32_t> NineByNinePixels()
+{
+    std::vector<uint32_t> out;
+    for (unsigned y = 0; y < 9; ++y) {
+        for (unsigned x = 0; x < 9; ++x)
+            out.push_back(RGBA(x * 20, y * 20, x + y * 9, 255 - x - y));
+    }
+    return out;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PNGDecode,
+    ::testing::Values(
+        PngCase{"grey8", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 0x7F, 0xFF}),
+                {RGBA(0, 0, 0, 255), RGBA(0x7F, 0x7F, 0x7F, 255), RGBA(255, 255, 255, 255)}},
+        PngCase{"grey4", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x5F}),
+                {RGBA(0x55, 0x55, 0x55, 255), RGBA(255, 255, 255, 255)}},
+        PngCase{"grey1", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
+                {RGBA(255, 255, 255, 255), RGBA(0, 0, 0, 255), RGBA(255, 255, 255, 255)}},
+        PngCase{"greyAlpha8", Spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
+                {RGBA(10, 10, 10, 20), RGBA(30, 30, 30, 40)}},
+        PngCase{"rgb8", Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
+                {RGBA(1, 2, 3, 255), RGBA(4, 5, 6, 255)}},
+        PngCase{"rgba8", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}),
+                {RGBA(1, 2, 3, 4), RGBA(5, 6, 7, 8), RGBA(9, 10, 11, 12), RGBA(13, 14, 15, 0)}},
+        PngCase{"paletteWithTransparency",
+                WithPalette(Spec(4, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}),
+                            {0xFF0000, 0x00FF00, 0x0000FF, 0x102030}, {0, 128}),
+                {RGBA(255, 0, 0, 0), RGBA(0, 255, 0, 128), RGBA(0, 0, 255, 255), RGBA(0x10, 0x20, 0x30, 255)}},
+        PngCase{"palette2Bit",
+                WithPalette(Spec(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}), {0xFF0000, 0x00FF00, 0x0000FF, 0x102030},
+                            {255, 255, 7}),
+                {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 255, 7), RGBA(0x10, 0x20, 0x30, 255)}},
+        // 16-bit channels are cut to their high byte.
+        PngCase{"rgba16",
+                Spec(2, 1, PNG_COLOR_TYPE_RGBA, 16,
+                     {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x7F, 0xFE, 0xFF, 0x40, 0x00}),
+                {RGBA(0x12, 0x56, 0x9A, 0xFF), RGBA(0x00, 0x80, 0xFE, 0x40)}},
+        PngCase{"rgb16", Spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x01, 0x02, 0xFF, 0xEE}),
+                {RGBA(0xAB, 0x01, 0xFF, 0xFF)}},
+        PngCase{"grey16", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xC0, 0xFF, 0x3F, 0x00}),
+                {RGBA(0xC0, 0xC0, 0xC0, 255), RGBA(0x3F, 0x3F, 0x3F, 255)}},
+        PngCase{"greyAlpha16", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
+                {RGBA(0x44, 0x44, 0x44, 0x88)}},
+        PngCase{"interlacedRGBA", Interlaced(Spec(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())), NineByNinePixels()}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PNGReader, WidestAllowedPictureDecodes)
+{
+    Bytes row(ImageLib::MAX_IMAGE_SIDE, 0);
+    row.back() = 200;
+    ImagePtr image = Decode(MakePNG(Spec(ImageLib::MAX_IMAGE_SIDE, 1, PNG_COLOR_TYPE_GRAY, 8, row)));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetBits()[ImageLib::MAX_IMAGE_SIDE - 1], RGBA(200, 200, 200, 255));
+}
+
+struct HugeCase {
+    const char* what;
+    uint32_t width;
+    uint32_t height;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class PNGHugeHeader : public ::testing::TestWithParam<HugeCase> {};
+
+TEST_P(PNGHugeHeader, IsRefused)
+{
+    // Only the header: a reader that trusted it would allocate before noticing.
+    Bytes file = MakePNGHeaderOnly(GetParam().width, GetParam().height, 8, PNG_COLOR_TYPE_RGBA);
+    Bytes rest = MakePNG(Spec(1, 1, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4}));
+    file.insert(file.end(), rest.begin() + 33, rest.end());  // the fixture's IDAT and IEND
+    EXPECT_FALSE(Decode(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PNGHugeHeader,
+                         ::testing::Values(HugeCase{"wideByOne", ImageLib::MAX_IMAGE_SIDE + 1, 1},
+                                           HugeCase{"tallByOne", 1, ImageLib::MAX_IMAGE_SIDE + 1},
+                                           HugeCase{"overflows32Bits", 70000, 70000},
+                                           HugeCase{"largestPng", 0x7FFFFFFF, 0x7FFFFFFF}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PNGReader, EveryTruncationIsRefused)
+{
+    Bytes whole = MakePNG(Interlaced(Spec(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())));
+    std::string path = ScratchDir() + "/cut.png";
+    for (size_t length = 0; length < whole.size(); ++length) {
+        WriteFile(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+        EXPECT_EQ(GetPNGImage(path), nullptr) << "length " << length;
+    }
+}
+
+TEST(PNGReader, CorruptChunkIsRefused)
+{
+    Bytes file = MakePNG(Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
+    file[20] ^= 0x01;  // inside IHDR: its CRC no longer matches
+    EXPECT_FALSE(Decode(file));
+}
+
+TEST(PNGReader, OtherFilesAreRefused)
+{
+    EXPECT_FALSE(Decode(Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(GetPNGImage(ScratchDir() + "/absent.png"), nullptr);
+}
