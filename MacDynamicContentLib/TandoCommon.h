@@ -1,0 +1,24 @@
+#pragma once
+
+// Path, folder and text helpers of the content-update and archive code.
+
+#include <string>
+
+namespace TandoCommon {
+
+// UTF-8 encoding of wide (UTF-32) text. Surrogate values are encoded like any
+// other; characters from 0x110000 on are left out.
+std::string WStringToUTF8String(const std::wstring& text);
+
+// Decodes UTF-8 and stops, keeping what came before, at the first byte that
+// cannot be decoded: a stray or missing continuation byte, a cut-off, overlong
+// or surrogate sequence, FFFE/FFFF, or a lead byte from 0xFC on. Five-byte
+// forms and values above 0x10FFFF are kept as they are.
+std::wstring UTF8StringToWString(const std::string& text);
+
+// Deletes everything inside the folder and keeps the folder. Goes on past
+// failures and reports any in its result; false at once for a path shorter
+// than two characters. A symbolic link inside is removed, never followed.
+bool ClearDir(const std::string& path);
+
+} // namespace TandoCommon
