@@ -16,7 +16,7 @@ function(zindle_folder_library name folder)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Threads::Threads ZLIB::ZLIB PNG::PNG JPEG::JPEG
-                        PkgConfig::SDL2 PkgConfig::GLESV1)
+                        PkgConfig::SDL2 PkgConfig::GLESV1 PkgConfig::EGL)
   set(ZINDLE_LIBS ${ZINDLE_LIBS} ${name} CACHE INTERNAL "")
 endfunction()
 

@@ -1,0 +1,14 @@
+#pragma once
+
+// Told by check boxes. No virtual destructor: owners are never deleted through it.
+
+namespace Tando {
+
+class CheckboxListener {
+public:
+    // A touch-down toggled the box, or its state was set with the tell flag
+    // (even when the state did not change).
+    virtual void CheckboxChecked(int /*id*/, bool /*checked*/) {}
+};
+
+} // namespace Tando

@@ -1,0 +1,15 @@
+#pragma once
+
+// Told by dialogs when one of their own buttons (ids 1000 and 1001) is pressed
+// or released. No virtual destructor: owners are never deleted through it.
+
+namespace Tando {
+
+class DialogListener {
+public:
+    virtual void DialogButtonPress(int /*dialogId*/, int /*buttonId*/) {}
+    // Release on one of the dialog's buttons: the dialog's answer.
+    virtual void DialogButtonDepress(int /*dialogId*/, int /*buttonId*/) {}
+};
+
+} // namespace Tando

@@ -1,0 +1,14 @@
+#pragma once
+
+// Told by sliders. No virtual destructor: owners are never deleted through it.
+
+namespace Tando {
+
+class SliderListener {
+public:
+    // The value (0.0 to 1.0) changed while the thumb is dragged, and once more
+    // on release.
+    virtual void SliderVal(int /*id*/, double /*value*/) {}
+};
+
+} // namespace Tando

@@ -1,0 +1,265 @@
+#pragma once
+
+// The root object of the framework. Exactly one exists while the program runs
+// (the game's application class, derived through TandoApp); the shell reaches
+// it only through the bridge functions, and game code through gTandoAppBase.
+// It owns the framework services and drives start-up, the fixed-step update
+// (100 steps a second whatever the frame rate), the draw and shutdown.
+
+#include "TandoAppFramework/Brevloc.h"
+#include "TandoAppFramework/ButtonListener.h"
+#include "TandoAppFramework/DialogListener.h"
+#include "TandoAppFramework/TPoint.h"
+#include "TandoAppFramework/TRect.h"
+#include "TandoAppFramework/TandoString.h"
+#include "TandoAppFramework/Touch.h"
+#include "TandoAppFramework/UIOrientation.h"
+#include "TandoAppFramework/WidgetSafeDeleteInfo.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace DynamicContent {
+class ContentUpdateDriver;
+}
+
+namespace Tando {
+
+class Dialog;
+class MusicInterface;
+class ResourceManager;
+class SoundManager;
+class Widget;
+class WidgetManager;
+
+class TandoAppBase;
+
+// The one application object: set by its constructor, cleared by its destructor.
+extern TandoAppBase* gTandoAppBase;
+
+// The mouse position while no finger is down.
+static const TPoint<int> NO_TOUCH_MOUSE_POS(-1, -1);
+
+// Writes the text and a line break to the standard output. The framework
+// reports its errors this way; nothing is shown to the player.
+void Popup(const std::string& text);
+
+// The logical screen size for an orientation: portrait (1, 2) gets the
+// physical display's width and height, every other code the other way round.
+void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* height);
+
+class TandoAppBase : public ButtonListener, public DialogListener {
+public:
+    // Raised by the resource manager when it has loaded or deleted a group
+    // (possibly on the loading thread); read and cleared on the main thread
+    // by UpdateAllowInputTimeStamp, so the shell drops touches made meanwhile.
+    static std::atomic<bool> mUpdateAllowInputTimeStamp;
+    // Put in front of resource paths by the resource manager.
+    static std::string mResPathPrefix;
+
+    std::string mProductName;
+    TandoString mTitle;
+    int mUpdateDepth;   // recorded with each deferred deletion
+    // Logical screen size in pixels for the current interface orientation.
+    int mWidth;
+    int mHeight;
+    double mMusicVolume;   // 0..1
+    double mSfxVolume;     // 0..1
+    WidgetManager* mWidgetManager;   // owned
+    std::map<int, Dialog*> mDialogMap;   // registered dialogs by id; deleted by the destructor
+    std::list<Dialog*> mDialogList;      // the same dialogs in registration order
+    // When set, Init does nothing and the game's loading procedure stops.
+    // Read on the loading thread.
+    std::atomic<bool> mShutdownRequested;
+    bool mInitialized;
+    MusicInterface* mMusicInterface;   // owned; made by Init
+    int mMuteCount;                    // outstanding Mute calls
+    bool mSharedImagePurgePending;
+    bool mNoMusic;   // Init then makes the silent music interface
+    int mUpdateCount;                  // update steps run so far
+    SoundManager* mSoundManager;       // owned; made by Init
+    std::list<WidgetSafeDeleteInfo> mSafeDeleteList;   // oldest first
+    bool mLoadOnThread;   // Start starts the loading thread only when set
+
+    // The loading thread's hand-over to the main thread. The loading thread
+    // writes these while frames run, so they are atomic; mLoadingThreadDone
+    // is its last write.
+    std::atomic<bool> mLoadingThreadStarted;
+    std::atomic<bool> mLoadingThreadDone;
+    bool mLoadingCompletedCalled;   // main thread only
+    std::atomic<bool> mLoadingFailed;
+    std::atomic<int> mLoadingTaskCount;   // resources the loading procedure will load
+    std::atomic<int> mLoadingTasksDone;   // resources it has loaded
+
+    std::string mLocaleCode;
+    std::string mLanguageCode;
+
+    std::map<std::string, TandoString> mStringProperties;
+    std::map<std::string, bool> mBoolProperties;
+    std::map<std::string, int> mIntProperties;
+    std::map<std::string, double> mDoubleProperties;
+    std::map<std::string, std::vector<std::string>> mStringListProperties;
+
+    Brevloc mLocTable;
+    bool mSettingsRead;   // Shutdown writes the settings back only when set
+    ResourceManager* mResourceManager;   // owned
+
+    UI_ORIENTATION mOrientation;
+    bool mRotationLocked;
+    bool mTouchTransformOn;
+    // 4 x 4 in column order: element (row r, column c) is number 4c + r.
+    float mTouchTransform[16];
+
+    bool mAudioSessionActive;
+    bool mMusicOn;
+
+    double mStepRemainder;   // seconds carried from one update call to the next
+    DynamicContent::ContentUpdateDriver* mContentUpdater;   // owned
+
+    TandoAppBase();
+
+    TandoAppBase(const TandoAppBase&) = delete;
+    TandoAppBase& operator=(const TandoAppBase&) = delete;
+
+    // One fixed update step of 0.01 s.
+    virtual void UpdateFrames();
+    // The fixed-step driver: runs UpdateFrames once per whole 0.01 s since the
+    // last call, at most 10 times, and carries the rest. The argument is unused.
+    virtual bool Process(bool allowSleep);
+    // Runs once on the main thread, at the first step after the loading thread ended.
+    virtual void LoadingThreadCompleted();
+    virtual ~TandoAppBase();
+    virtual void DeviceOrientationChanged(UI_ORIENTATION orientation);
+    virtual void InterfaceOrientationChanged(UI_ORIENTATION orientation);
+    virtual bool OrientationIsPortrait(UI_ORIENTATION orientation);
+    virtual bool OrientationIsLandscape(UI_ORIENTATION orientation);
+    // The keyboard's rectangle, passed on to every widget.
+    virtual void KeyboardWillShow(TRect<int>& rect);
+    virtual void KeyboardDidShow(TRect<int>& rect);
+    virtual void KeyboardWillHide(TRect<int>& rect);
+    virtual void KeyboardDidHide(TRect<int>& rect);
+    virtual MusicInterface* CreateMusicInterface();
+    virtual void InitHook();
+    virtual void ShutdownHook();
+    virtual void PreTerminate();
+    // Runs on the loading thread.
+    virtual void LoadingThreadProc();
+    virtual void WriteToRegistry();
+    virtual void ReadFromRegistry();
+    virtual void PreDisplayHook();
+    // Queues the widget for deletion at the end of the current update step.
+    // The caller removes it from its parent first.
+    virtual void SafeDeleteWidget(Widget* widget);
+    virtual bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation);
+    virtual void AccelerometerDidAccelerate(double x, double y, double z, double timestamp);
+    virtual void Shutdown();
+    virtual void DoMemoryWarning();
+    virtual bool OpenURL(const std::string& url);
+    virtual void Start();
+    virtual void Init();
+    virtual void PlaySample(int soundId);
+    virtual void PlaySample(int soundId, int pan);
+    // Needs the sound manager, that is Init.
+    virtual double GetMasterVolume();
+    virtual double GetMusicVolume();
+    virtual double GetSfxVolume();
+    virtual bool IsMuted();
+    // Needs the sound manager, that is Init.
+    virtual void SetMasterVolume(double volume);
+    virtual void SetMusicVolume(double volume);
+    virtual void SetSfxVolume(double volume);
+    // Mutes nest; the argument is unused.
+    virtual void Mute(bool autoMute = false);
+    virtual void Unmute(bool autoMute = false);
+    // 0..1.
+    virtual double GetLoadingThreadProgress();
+    virtual Dialog* GetDialog(int id);
+    virtual int GetDialogCount();
+    virtual void ModalOpen();
+    virtual void ModalClose();
+    // Button 1000 of dialog d becomes button d + 2000 of the application,
+    // button 1001 becomes d + 3000; other buttons reach nothing.
+    void DialogButtonPress(int dialogId, int buttonId) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    virtual void GotFocus();
+    virtual void LostFocus();
+    virtual void AppEnteredBackground();
+    // Marks every widget dirty; the rectangle is unused.
+    virtual void Redraw(TRect<int>* rect);
+    virtual void InitPropertiesHook();
+    // Once per frame: the fixed-step driver. True.
+    virtual bool UpdateApp();
+    virtual void ImagePickerDone();
+    virtual void ImagePickerCancelled();
+    virtual void MoviePlayerContentPreloadDidFinish(bool ok);
+    virtual void MoviePlayerPlaybackDidFinish();
+    virtual void MoviePlayerScalingModeDidChange();
+    // The touch arrives in view points and leaves mapped to logical pixels
+    // (the record is changed in place) before the widget manager sees it.
+    virtual void TouchBegan(_Touch* touch);
+    virtual void TouchMoved(_Touch* touch);
+    virtual void TouchEnded(_Touch* touch);
+    virtual void TouchesCanceled();
+    virtual void ShakeBegan(double timestamp);
+    virtual void ShakeEnded(double timestamp);
+    virtual void ShakeCancelled(double timestamp);
+
+    bool Is3DAccelerated();
+    // Draws the screen through the widget manager; between BeginFrame and
+    // EndFrame, under the graphics lock.
+    bool DrawDirtyStuff();
+    // Hue, saturation and lightness on 0..255 to 0xFFRRGGBB.
+    uint32_t HSLToRGB(int hue, int saturation, int lightness);
+
+    // Answers the refresh flag and clears it, in one atomic step.
+    static bool UpdateAllowInputTimeStamp();
+
+    // Tests only: forgets the time of the last update, so the next Process
+    // runs as the program's first did. One application runs per program.
+    static void ResetUpdateClockForTests();
+
+    // Orientation and touch mapping.
+    void MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY);
+    void MapLogicalPointToScreenPoint(float x, float y, float* outX, float* outY);
+    void TransformTouch(_Touch* touch);
+    void DeluxeTransformPoint(TPoint<float>& point);
+
+    // Properties, read from the properties file at start-up.
+    bool GetBoolean(const std::string& key, bool defaultValue) const;
+    int GetInteger(const std::string& key, int defaultValue) const;
+    double GetDouble(const std::string& key, double defaultValue) const;
+    TandoString GetString(const std::string& key, const TandoString& defaultValue) const;
+    TandoString GetString(const std::string& key) const;
+    // The list stored under the key; empty when there is none.
+    std::vector<std::string> GetStringList(const std::string& key) const;
+    void SetBoolean(const std::string& key, bool value);
+    void SetInteger(const std::string& key, int value);
+    void SetDouble(const std::string& key, double value);
+    // A key that is a number also adds the text to the localisation table
+    // under that number, unless the table already has one.
+    void SetString(const std::string& key, const TandoString& value);
+    // Prints the resource manager's error text; the argument is unused.
+    void ShowResourceError(bool doExit = false);
+
+    // Deletes the queued widgets.
+    void ProcessSafeDeleteList();
+    // Frees the shared images nobody holds.
+    void CleanSharedImages();
+
+    void ActivateAudioSession();
+    void DeactivateAudioSession();
+
+    // Loading thread.
+    void StartLoadingThread();
+    static void LoadingThreadProcStub(void* app);
+    static void* CreateThreadContext();
+    static void DestroyThreadContext(void* context);
+    // Blocks until the loading thread, if it was started, has finished.
+    void WaitForLoadingThread();
+};
+
+} // namespace Tando

@@ -1,0 +1,161 @@
+// Runs the built program headless and checks that it starts, draws frames
+// and exits cleanly.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The program: given by the build, else next to the test programs' folder
+// (build/tests/<test> and build/LinuxShell/zindle).
+std::string ProgramPath()
+{
+#ifdef ZINDLE_EXECUTABLE_PATH
+    return ZINDLE_EXECUTABLE_PATH;
+#else
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(self, static_cast<size_t>(length));
+    std::string folder = path.substr(0, path.rfind('/'));
+    return folder.substr(0, folder.rfind('/')) + "/LinuxShell/zindle";
+#endif
+}
+
+std::string ScratchFolder()
+{
+    const char* tmp = std::getenv("ZINDLE_TEST_TMP");
+    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string command = "mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return folder;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct ProgramRun {
+    bool exited = false;   // ended by itself within the time limit
+    int status = -1;       // exit status when it did
+    std::string out;
+    std::string err;
+};
+
+// Starts the program with the arguments, headless; signals it after
+// signalAfter when that is positive; waits at most a minute.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {})
+{
+    ProgramRun run;
+    std::string program = ProgramPath();
+    std::string folder = ScratchFolder();
+    // ctest runs the tests of this program side by side in one scratch folder.
+    static int runs = 0;
+    std::string stem = folder + "/zindle-" + std::to_string(getpid()) + "-" + std::to_string(++runs);
+    std::string outPath = stem + "-out.txt";
+    std::string errPath = stem + "-err.txt";
+
+    pid_t child = fork();
+    if (child == 0) {
+        if (!freopen(outPath.c_str(), "w", stdout) || !freopen(errPath.c_str(), "w", stderr))
+            _exit(126);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return run;
+
+    auto start = std::chrono::steady_clock::now();
+    bool signalled = false;
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            break;
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        if (signalAfter.count() > 0 && !signalled && elapsed >= signalAfter) {
+            kill(child, SIGTERM);
+            signalled = true;
+        }
+        if (elapsed > std::chrono::seconds(60)) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            run.out = ReadFile(outPath);
+            run.err = ReadFile(errPath);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exited = WIFEXITED(status);
+    run.status = run.exited ? WEXITSTATUS(status) : -1;
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+} // namespace
+
+TEST(ZindleSmoke, ProgramIsBuilt)
+{
+    std::string program = ProgramPath();
+    EXPECT_EQ(access(program.c_str(), X_OK), 0) << program;
+}
+
+TEST(ZindleSmoke, RunsHeadlessForSomeFramesAndExitsCleanly)
+{
+    ProgramRun run = RunProgram({"--frames", "5"});
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("*** STARTING LANDSCAPE LEFT ***"), std::string::npos) << run.out;
+}
+
+TEST(ZindleSmoke, ZeroFramesStillStartsAndStops)
+{
+    ProgramRun run = RunProgram({"--frames", "0"});
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A termination request reaches the program as a quit event, like closing
+// its window, and it shuts down cleanly.
+TEST(ZindleSmoke, QuitRequestEndsTheLoopCleanly)
+{
+    ProgramRun run = RunProgram({}, std::chrono::milliseconds(1500));
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(ZindleSmoke, BadArgumentsAreRefused)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frames"}, {"--frames", "many"}, {"--frames", "-3"}, {"--frames", ""}, {"--window"}};
+    for (const auto& arguments : cases) {
+        ProgramRun run = RunProgram(arguments);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2) << (arguments.size() > 1 ? arguments[1] : arguments[0]);
+        EXPECT_NE(run.err.find("zindle: "), std::string::npos) << run.err;
+    }
+}
