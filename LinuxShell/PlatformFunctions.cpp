@@ -3,6 +3,8 @@
 
 #include "TandoAppFramework/PlatformFunctions.h"
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -137,6 +139,11 @@ bool OpenURL(const char* url)
     // Nothing is opened yet; the request is only logged.
     std::printf("openURL: %s\n", url ? url : "");
     return false;
+}
+
+void* GetGLProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
 }
 
 } // namespace Tando

@@ -37,4 +37,9 @@ std::string GetPreferredOSLocale();
 // Asks the platform to open the URL; true when it accepted.
 bool OpenURL(const char* url);
 
+// The address of a GL entry point the GL library does not export directly
+// (the OES frame-buffer functions); null when the driver lacks it. Needs a
+// current context.
+void* GetGLProcAddress(const char* name);
+
 } // namespace Tando
