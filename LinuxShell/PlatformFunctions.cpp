@@ -1,27 +1,52 @@
-// The platform functions of the core, over Linux.
-// Minimal form for now: only the functions the application base calls; URLs are only logged.
+// The platform functions of the core, over Linux: the data folders, the
+// version, the locale from the environment, the display class, the screen
+// saver and the GL contexts of the GL view (LinuxShell/EAGLView.h). URLs are
+// only logged.
 
 #include "TandoAppFramework/PlatformFunctions.h"
 
+#include "LinuxShell/ContextList.h"
+#include "LinuxShell/EAGLView.h"
+#include "LinuxShell/GLContext.h"
+#include "TandoAppFramework/TandoAppBase.h"
+
+#include <GLES/gl.h>
 #include <SDL2/SDL.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Tando {
 
+ContextList gFreeContexts(&EAGLView::ReleasePooledContext);
+
 namespace {
+
+// The program's version; keep it equal to the project version in CMakeLists.txt.
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionPatch = 0;
+constexpr wchar_t kShortVersion[] = L"1.0.0";
+
+// A pool this large is emptied, releasing every context.
+constexpr int kMaxPooledContexts = 99;
+
+std::mutex sResourceDirLock;
+std::string sResourceDir;         // "" until worked out
+std::string sResourceDirOption;   // the --data option; "" when not given
 
 std::atomic<double (*)()> sTimeSourceForTests{nullptr};
 
-// The window is 1024 x 768 landscape; in portrait terms the display is 768
-// wide and 1024 high.
+// The display class is 1024 x 768 landscape; in portrait terms the display
+// is 768 wide and 1024 high.
 constexpr int kDisplayShortSide = 768;
 constexpr int kDisplayLongSide = 1024;
 
@@ -80,7 +105,130 @@ std::string DataFolderFromEnvironment()
     return std::string();
 }
 
+// The absolute form of an existing folder, ending in '/'; "" when it is not one.
+std::string ExistingFolder(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    struct stat info;
+    if (path.empty() || !realpath(path.c_str(), resolved) || stat(resolved, &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::string();
+    std::string folder = resolved;
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// The folder the executable lies in, without the trailing '/'.
+std::string ExecutableFolder()
+{
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(self, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// A language code is only ever a folder name: anything but letters, digits,
+// '-' and '_' would reach outside the resource folder.
+bool IsPlainLanguageCode(const std::string& code)
+{
+    if (code.empty())
+        return false;
+    for (char c : code)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_'))
+            return false;
+    return true;
+}
+
+// The platform's localised lookup: the language's .lproj folder first, then
+// the unlocalised copy.
+std::string FindLocalised(const std::string& root, const std::string& folder, const std::string& file,
+                          const std::string& language)
+{
+    std::string base = folder.empty() ? root : root + folder + "/";
+    if (IsPlainLanguageCode(language)) {
+        std::string localised = base + language + ".lproj/" + file;
+        if (Exists(localised))
+            return localised;
+    }
+    std::string plain = base + file;
+    return Exists(plain) ? plain : std::string();
+}
+
 } // namespace
+
+std::string GetResourceDir()
+{
+    std::lock_guard<std::mutex> guard(sResourceDirLock);
+    if (sResourceDir.empty()) {
+        std::string chosen = sResourceDirOption;
+        if (chosen.empty())
+            if (const char* data = NonEmptyEnv("ZINDLE_DATA"))
+                chosen = data;
+        if (chosen.empty()) {
+            std::string folder = ExecutableFolder();
+            if (!folder.empty())
+                chosen = folder + "/data";
+        }
+        sResourceDir = ExistingFolder(chosen);
+    }
+    return sResourceDir;
+}
+
+std::string GetResourceDir(const std::string& name)
+{
+    std::string root = GetResourceDir();
+    if (root.empty())
+        return std::string();
+
+    // Split at the earlier of the last backslash and the last slash.
+    size_t backslash = name.rfind('\\');
+    size_t slash = name.rfind('/');
+    size_t split = backslash < slash ? backslash : slash;
+    std::string folder;
+    std::string file = name;
+    if (split != std::string::npos && split > 0) {
+        folder = name.substr(0, split);
+        file = name.substr(split + 1);
+    }
+
+    // The application keeps the user's language from its Init; without an
+    // application only English is looked for.
+    std::string language = gTandoAppBase ? gTandoAppBase->mLanguageCode : std::string("en");
+    std::string found = FindLocalised(root, folder, file, language);
+    if (found.empty())
+        found = FindLocalised(root, folder, file, "en");
+    return found;
+}
+
+void SetResourceDirOption(const std::string& folder)
+{
+    std::lock_guard<std::mutex> guard(sResourceDirLock);
+    sResourceDirOption = folder;
+    sResourceDir.clear();
+}
+
+void ResetResourceDirForTests()
+{
+    SetResourceDirOption(std::string());
+}
+
+int GetBundleVersionInteger()
+{
+    return kVersionMajor * 10000 + kVersionMinor * 100 + kVersionPatch;
+}
+
+TandoString GetBundleShortVersionString()
+{
+    return kShortVersion;
+}
 
 std::string GetDocumentsDir()
 {
@@ -136,9 +284,86 @@ std::string GetPreferredOSLocale()
 
 bool OpenURL(const char* url)
 {
-    // Nothing is opened yet; the request is only logged.
+    // No browser is started on the player's behalf; the request is only logged.
     std::printf("openURL: %s\n", url ? url : "");
     return false;
+}
+
+void SetIdleTimerDisabled(bool disabled)
+{
+    if (disabled)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+void* CreateAutoReleasePool()
+{
+    return nullptr;
+}
+
+void DestroyAutoReleasePool(void*) {}
+
+void* GetMainGLContext()
+{
+    // Asked each time: a GL view may be closed and another opened (tests do).
+    EAGLView* view = EAGLView::GetMainView();
+    return view ? view->Context() : nullptr;
+}
+
+unsigned int GetMainFrameBuffer()
+{
+    EAGLView* view = EAGLView::GetMainView();
+    return view ? view->Framebuffer() : 0;
+}
+
+void* GetCurrentGLContext()
+{
+    return GLContext::Current();
+}
+
+void SetCurrentGLContext(void* context)
+{
+    if (context)
+        static_cast<GLContext*>(context)->MakeCurrent();
+    else
+        GLContext::ClearCurrent();
+}
+
+void* CreateGLContext()
+{
+    if (void* pooled = gFreeContexts.take_front())
+        return pooled;
+    EAGLView* view = EAGLView::GetMainView();
+    if (!view)
+        return nullptr;
+    if (!view->IsOnViewThread()) {
+        std::printf("No GL context is free for this thread.\n");
+        return nullptr;
+    }
+    return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));
+}
+
+void DestroyGLContext(void* context)
+{
+    if (!context || context == GetMainGLContext())
+        return;
+    GLContext* glContext = static_cast<GLContext*>(context);
+    if (GLContext::Current() == glContext) {
+        // Another context may draw what this one made as soon as it is back
+        // in the pool: its commands must have run, not only been queued.
+        glFinish();
+        GLContext::ClearCurrent();
+        // SDL frees its per-thread records only for threads it started
+        // itself; a worker done with GL must give them back, or they leak
+        // when it ends.
+        EAGLView* view = EAGLView::GetMainView();
+        if (!view || !view->IsOnViewThread())
+            SDL_TLSCleanup();
+    }
+    gFreeContexts.push_back(glContext);
+    if (gFreeContexts.size() > kMaxPooledContexts)
+        gFreeContexts.purge();
 }
 
 void* GetGLProcAddress(const char* name)

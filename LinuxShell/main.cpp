@@ -1,13 +1,17 @@
-// The program entry: a small SDL2 shell that opens an OpenGL ES 1.1 window,
-// starts the application and drives it at 30 frames a second through the
-// bridge until the window is closed.
+// The program entry: a small SDL2 shell that opens the GL view (an OpenGL
+// ES 1.1 window), starts the application and drives it at 30 frames a second
+// through the bridge until the window is closed.
 //
-// Hidden option for tests and CI: --frames N quits cleanly after N frames.
+// Options: --data FOLDER names the data folder. Hidden option for tests and
+// CI: --frames N quits cleanly after N frames.
 
+#include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/AppEntry.h"
+#include "TandoAppFramework/PlatformFunctions.h"
 #include "TandoAppFramework/TandoAppBridge.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <clocale>
@@ -15,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -23,8 +28,8 @@ constexpr int kWindowHeight = 768;
 constexpr Uint64 kFramesPerSecond = 30;
 
 struct Shell {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    std::unique_ptr<GameViewController> controller;
+    GameView* view = nullptr;
 };
 
 // Reads the command line; false with a message on standard error when it is
@@ -32,6 +37,16 @@ struct Shell {
 bool ParseArguments(int argc, char** argv, long* maxFrames)
 {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data") == 0) {
+            const char* folder = i + 1 < argc ? argv[++i] : "";
+            struct stat info;
+            if (*folder == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
+                std::fprintf(stderr, "zindle: --data needs an existing folder, not '%s'\n", folder);
+                return false;
+            }
+            Tando::SetResourceDirOption(folder);
+            continue;
+        }
         if (std::strcmp(argv[i], "--frames") != 0) {
             std::fprintf(stderr, "zindle: unknown argument '%s'\n", argv[i]);
             return false;
@@ -55,20 +70,16 @@ bool OpenWindow(Shell* shell)
         std::fprintf(stderr, "zindle: SDL_Init failed: %s\n", SDL_GetError());
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-
-    shell->window = SDL_CreateWindow("Zindle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                     kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
-    if (!shell->window) {
-        std::fprintf(stderr, "zindle: cannot open the window: %s\n", SDL_GetError());
+    shell->controller = std::make_unique<GameViewController>();
+    if (!shell->controller->LoadView(kWindowWidth, kWindowHeight)) {
+        std::fprintf(stderr, "zindle: cannot open the OpenGL ES 1.1 window\n");
         return false;
     }
-    shell->context = SDL_GL_CreateContext(shell->window);
-    if (!shell->context) {
-        std::fprintf(stderr, "zindle: cannot create an OpenGL ES 1.1 context: %s\n", SDL_GetError());
+    shell->view = shell->controller->View();
+    // Made before the application starts, so its loading thread finds a GL
+    // context ready for it.
+    if (!shell->view->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight())) {
+        std::fprintf(stderr, "zindle: cannot make the main frame buffer\n");
         return false;
     }
     return true;
@@ -76,17 +87,14 @@ bool OpenWindow(Shell* shell)
 
 void CloseWindow(Shell* shell)
 {
-    if (shell->context)
-        SDL_GL_DeleteContext(shell->context);
-    if (shell->window)
-        SDL_DestroyWindow(shell->window);
-    shell->context = nullptr;
-    shell->window = nullptr;
+    // The view's GL objects go before SDL does.
+    shell->view = nullptr;
+    shell->controller.reset();
     SDL_Quit();
 }
 
 // False once the window has been closed.
-bool PumpEvents()
+bool PumpEvents(Shell* shell)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -94,6 +102,7 @@ bool PumpEvents()
             return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
             return false;
+        shell->view->HandleEvent(event);
     }
     return true;
 }
@@ -106,10 +115,10 @@ void RenderFrame(Shell* shell)
     TandoAppBridge_Update();
 
     TandoAppBridge_GraphicsLock();
-    SDL_GL_MakeCurrent(shell->window, shell->context);
+    shell->view->SetCurrentContext();
     TandoAppBridge_Draw();
-    SDL_GL_MakeCurrent(shell->window, shell->context);
-    SDL_GL_SwapWindow(shell->window);
+    shell->view->SetCurrentContext();
+    shell->view->SwapBuffers();
     TandoAppBridge_GraphicsUnlock();
 }
 
@@ -120,7 +129,7 @@ void RunFrames(Shell* shell, long maxFrames)
     Uint64 anchor = SDL_GetTicks64();
     Uint64 framesSinceAnchor = 0;
     for (long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
-        if (!PumpEvents())
+        if (!PumpEvents(shell))
             return;
         RenderFrame(shell);
 

@@ -9,6 +9,9 @@
 #include "TandoAppFramework/Brevloc.h"
 #include "TandoAppFramework/ButtonListener.h"
 #include "TandoAppFramework/DialogListener.h"
+#include "TandoAppFramework/PixelFormat.h"
+#include "TandoAppFramework/SharedImage.h"
+#include "TandoAppFramework/SharedImageRef.h"
 #include "TandoAppFramework/TPoint.h"
 #include "TandoAppFramework/TRect.h"
 #include "TandoAppFramework/TandoString.h"
@@ -29,6 +32,10 @@ class ContentUpdateDriver;
 
 namespace Tando {
 
+class Buffer;
+class DDImage;
+class Image;
+class MemoryImage;
 class Dialog;
 class MusicInterface;
 class ResourceManager;
@@ -51,6 +58,10 @@ void Popup(const std::string& text);
 // The logical screen size for an orientation: portrait (1, 2) gets the
 // physical display's width and height, every other code the other way round.
 void GetWidthHeightForOrientation(UI_ORIENTATION orientation, int* width, int* height);
+
+// The text encoding of the settings store's texts and keys: the platform's
+// code for UTF-8, 0x08000100.
+uint32_t GetApplicationTextEncoding();
 
 class TandoAppBase : public ButtonListener, public DialogListener {
 public:
@@ -78,7 +89,12 @@ public:
     bool mInitialized;
     MusicInterface* mMusicInterface;   // owned; made by Init
     int mMuteCount;                    // outstanding Mute calls
-    bool mSharedImagePurgePending;
+    // Shared images by (upper-cased name, upper-cased variant). Changed only
+    // under the graphics lock; entries never move, so handles point at them.
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageCache;
+    // Set when some entry's count drops to 0 (on any thread); the next
+    // clean-up pass runs only when it is set.
+    std::atomic<bool> mSharedImagePurgePending;
     bool mNoMusic;   // Init then makes the silent music interface
     int mUpdateCount;                  // update steps run so far
     SoundManager* mSoundManager;       // owned; made by Init
@@ -177,6 +193,24 @@ public:
     virtual void Unmute(bool autoMute = false);
     // 0..1.
     virtual double GetLoadingThreadProgress();
+    // A new image from the texture file or picture file of the name, or null;
+    // the caller owns it. Picture pixels are premultiplied and converted to
+    // the format (0 = RGBA 8888); texture files keep their own format. The
+    // bool is unused.
+    virtual DDImage* GetImage(const std::string& name, PixelFormat format, bool unused);
+    virtual DDImage* GetImage(const std::string& name, bool unused);
+    // Stores the image under (name, variant) unless the key exists; the cache
+    // then owns it, else it stays the caller's. *created (when given) tells
+    // which.
+    virtual SharedImageRef SetSharedImage(const std::string& name, const std::string& variant,
+                                          DDImage* image, bool* created = nullptr);
+    // A handle on the cached image of (name, variant), loading it when the key
+    // is new. A name starting with '!' gives an empty image (no texture) for
+    // the caller to fill. A failed load keeps an entry with a null image.
+    virtual SharedImageRef GetSharedImage(const std::string& name, const std::string& variant,
+                                          bool* created = nullptr);
+    virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
+                                          const std::string& variant, bool* created = nullptr);
     virtual Dialog* GetDialog(int id);
     virtual int GetDialogCount();
     virtual void ModalOpen();
@@ -244,18 +278,62 @@ public:
     void SetString(const std::string& key, const TandoString& value);
     // Prints the resource manager's error text; the argument is unused.
     void ShowResourceError(bool doExit = false);
+    // Reads the properties file from the resource folder into the property
+    // maps. A missing file is an error only when required; errors are printed.
+    bool LoadProperties(const std::string& fileName, bool required, bool checkSignature);
+    // LoadProperties("properties/default.xml", true, false).
+    bool LoadProperties();
+    // No signature scheme exists: always false.
+    bool CheckSignature(const Buffer& buffer, const std::string& fileName);
+
+    // The settings store (kept between runs; every write is on disk when it
+    // answers true). Kinds: 0 text (UTF-8), 1 signed 32-bit integer, 2 data.
+    // A text read needs *length + 1 bytes at buffer and fails when the text
+    // and its NUL do not fit; data is stored but never read back.
+    bool RegistryRead(const std::string& key, uint32_t* kind, unsigned char* buffer, uint32_t* length);
+    // Text is read NUL-terminated and must be UTF-8 (the length is unused);
+    // an integer is 4 bytes.
+    bool RegistryWrite(const std::string& key, uint32_t kind, const unsigned char* data, uint32_t length);
+    bool RegistryReadInteger(const std::string& key, int* value);
+    bool RegistryWriteInteger(const std::string& key, int value);
+    // Texts over 255 bytes of UTF-8 cannot be read back.
+    bool RegistryReadString(const std::string& key, std::string* value);
+    bool RegistryWriteString(const std::string& key, const std::string& value);
+
+    // Whole files; paths go to the C library unchanged.
+    bool FileExists(const std::string& path);
+    bool EraseFile(const std::string& path);
+    // The whole file or false, the buffer then unchanged. The bool is unused.
+    bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused = false);
+    // Makes the path's folders and replaces the file by one holding exactly
+    // the bytes; on false the old file is untouched.
+    bool WriteBytesToFile(const std::string& path, const void* data, size_t length);
 
     // Deletes the queued widgets.
     void ProcessSafeDeleteList();
     // Frees the shared images nobody holds.
     void CleanSharedImages();
+    // A new render target holding a copy of the rectangle of the image, or of
+    // all of it; the caller owns it. The copy is drawn through the batch, so
+    // its texture holds the pixels once the batch is next drawn.
+    MemoryImage* CopyImage(Image* image, const TRect<int>& rect);
+    MemoryImage* CopyImage(Image* image);
+    // Deletes every cached image (not sub-images) and empties the cache; the
+    // destructor's step, after every handle is gone.
+    void DeleteSharedImages();
 
     void ActivateAudioSession();
     void DeactivateAudioSession();
+    // Switching music on takes the audio session from other programs.
+    void EnableMusic(bool on);
 
     // Loading thread.
     void StartLoadingThread();
     static void LoadingThreadProcStub(void* app);
+    // Gives the calling thread a GL context that shares the main one's
+    // textures (none without a GL view), under the graphics lock; the record
+    // goes back to DestroyThreadContext, which finishes the thread's GL work
+    // before giving the context up.
     static void* CreateThreadContext();
     static void DestroyThreadContext(void* context);
     // Blocks until the loading thread, if it was started, has finished.

@@ -1,6 +1,7 @@
 #include "TandoAppFramework/TandoAppBridge.h"
 
 #include "TandoAppFramework/EditManager.h"
+#include "TandoAppFramework/RenderCommand.h"
 #include "TandoAppFramework/TRect.h"
 #include "TandoAppFramework/TandoAppBase.h"
 #include "TandoAppFramework/VertexBatch.h"
@@ -145,14 +146,18 @@ void TandoAppBridge_Draw()
     Tando::EndFrame();
 }
 
+// The font lock comes before the graphics lock everywhere: a frame may draw
+// text, and so may the loading thread.
 void TandoAppBridge_GraphicsLock()
 {
+    Tando::gRenderCritSec.Lock();
     Tando::GraphicsCritSect.Lock();
 }
 
 void TandoAppBridge_GraphicsUnlock()
 {
     Tando::GraphicsCritSect.Unlock();
+    Tando::gRenderCritSec.Unlock();
 }
 
 void TandoAppBridge_GraphicsSetWorldRotation(float degrees)

@@ -1,12 +1,19 @@
 #include "TandoAppFramework/PlatformFunctions.h"
 
+#include "TandoAppFramework/TandoApp.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -122,4 +129,194 @@ TEST(PlatformFunctions, OpenURLOnlyLogs)
     EXPECT_FALSE(Tando::OpenURL("http://example.invalid/page?a=1"));
     EXPECT_FALSE(Tando::OpenURL(nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "openURL: http://example.invalid/page?a=1\nopenURL: \n");
+}
+
+namespace {
+
+std::string ScratchFolder(const std::string& name)
+{
+    const char* tmp = std::getenv("ZINDLE_TEST_TMP");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/platform-" + name;
+    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return folder;
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::string folder = path.substr(0, path.rfind('/'));
+    std::string command = "mkdir -p '" + folder + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// Sets (or, with null, removes) one environment variable for a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name)
+    {
+        const char* old = std::getenv(name);
+        mHad = old != nullptr;
+        mOld = old ? old : "";
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (mHad)
+            setenv(mName.c_str(), mOld.c_str(), 1);
+        else
+            unsetenv(mName.c_str());
+        Tando::ResetResourceDirForTests();
+    }
+
+private:
+    std::string mName;
+    bool mHad;
+    std::string mOld;
+};
+
+std::string ExecutableFolder()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, static_cast<size_t>(length > 0 ? length : 0));
+    return path.substr(0, path.rfind('/'));
+}
+
+} // namespace
+
+TEST(PlatformFunctions, ResourceFolderComesFromTheOptionThenTheEnvironmentThenBesideTheProgram)
+{
+    std::string optionFolder = ScratchFolder("option");
+    std::string envFolder = ScratchFolder("env");
+    std::string missing = envFolder + "/missing";
+    Tando::ResetResourceDirForTests();
+
+    {
+        ScopedEnv env("ZINDLE_DATA", envFolder.c_str());
+        EXPECT_EQ(Tando::GetResourceDir(), envFolder + "/");
+        Tando::SetResourceDirOption(optionFolder);
+        EXPECT_EQ(Tando::GetResourceDir(), optionFolder + "/") << "the option wins";
+        Tando::ResetResourceDirForTests();
+    }
+    {
+        // A relative setting is taken from the working folder, and kept.
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        ASSERT_EQ(chdir(envFolder.c_str()), 0);
+        mkdir("rel", 0700);
+        ScopedEnv env("ZINDLE_DATA", "rel/");
+        EXPECT_EQ(Tando::GetResourceDir(), envFolder + "/rel/");
+        ASSERT_EQ(chdir(cwd), 0);
+        EXPECT_EQ(Tando::GetResourceDir(), envFolder + "/rel/") << "cached";
+    }
+    {
+        // A folder that does not exist gives no answer, and is asked again.
+        ScopedEnv env("ZINDLE_DATA", missing.c_str());
+        EXPECT_EQ(Tando::GetResourceDir(), "");
+        EXPECT_EQ(Tando::GetResourceDir("anything.txt"), "");
+        ASSERT_EQ(mkdir(missing.c_str(), 0700), 0);
+        EXPECT_EQ(Tando::GetResourceDir(), missing + "/");
+    }
+    {
+        ScopedEnv env("ZINDLE_DATA", nullptr);
+        std::string beside = ExecutableFolder() + "/data";
+        struct stat info;
+        bool existed = stat(beside.c_str(), &info) == 0;
+        if (!existed) {
+            EXPECT_EQ(Tando::GetResourceDir(), "");
+        }
+        ASSERT_TRUE(existed || mkdir(beside.c_str(), 0700) == 0);
+        EXPECT_EQ(Tando::GetResourceDir(), beside + "/");
+        if (!existed)
+            rmdir(beside.c_str());
+    }
+}
+
+TEST(PlatformFunctions, ResourcesAreFoundInTheUsersLanguageThenEnglish)
+{
+    std::string root = ScratchFolder("bundle");
+    WriteFile(root + "/top.txt", "top");
+    WriteFile(root + "/levels/stages.cfg", "plain");
+    WriteFile(root + "/levels/de.lproj/stages.cfg", "german");
+    WriteFile(root + "/levels/en.lproj/english.txt", "english");
+    WriteFile(root + "/levels/de.lproj/german.txt", "german only");
+    WriteFile(root + "/a/b/c.txt", "deep");
+    WriteFile(root + "/net_content/x.xml", "folder");
+    ScopedEnv env("ZINDLE_DATA", root.c_str());
+    std::string r = Tando::GetResourceDir();
+    ASSERT_EQ(r, root + "/");
+
+    Tando::TandoApp app;
+    struct Case {
+        const char* language;
+        const char* name;
+        std::string expected;
+    } cases[] = {
+        {"en", "levels/stages.cfg", r + "levels/stages.cfg"},
+        {"de", "levels/stages.cfg", r + "levels/de.lproj/stages.cfg"},
+        {"fr", "levels/stages.cfg", r + "levels/stages.cfg"},
+        {"fr", "levels/english.txt", r + "levels/en.lproj/english.txt"},   // falls back to English
+        {"en", "levels/german.txt", ""},
+        {"de", "levels/german.txt", r + "levels/de.lproj/german.txt"},
+        {"en", "top.txt", r + "top.txt"},                  // no separator: the top folder
+        {"en", "/top.txt", r + "/top.txt"},                // a leading slash stays with the name
+        {"en", "a/b/c.txt", r + "a/b/c.txt"},
+        {"en", "a\\b/c.txt", r + "a/b/c.txt"},             // split at the backslash: "b/c.txt" in "a"
+        {"en", "net_content", r + "net_content"},          // folders are found too
+        {"en", "levels/none.cfg", ""},
+        {"../../x", "levels/stages.cfg", r + "levels/stages.cfg"},   // not a language code
+    };
+    for (const Case& c : cases) {
+        app.mLanguageCode = c.language;
+        EXPECT_EQ(Tando::GetResourceDir(c.name), c.expected) << c.language << " " << c.name;
+    }
+    WriteFile(root + "/a/b\\c.txt", "odd");   // both separators: the earlier split wins
+    app.mLanguageCode = "en";
+    EXPECT_EQ(Tando::GetResourceDir("a/b\\c.txt"), r + "a/b\\c.txt");
+}
+
+TEST(PlatformFunctions, DocumentsFolderIsPrivateToTheUser)
+{
+    std::string documents = Tando::GetDocumentsDir();
+    ASSERT_FALSE(documents.empty());
+    struct stat info;
+    ASSERT_EQ(stat(documents.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+TEST(PlatformFunctions, VersionIsTheProjectVersion)
+{
+    // The project's version, read from the build file beside the tests.
+    std::string source = __FILE__;
+    std::string root = source.substr(0, source.rfind("/tests/"));
+    std::ifstream in(root + "/CMakeLists.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("project\\(Zindle VERSION ([0-9]+)\\.([0-9]+)\\.([0-9]+)")));
+    std::string version = match[1].str() + "." + match[2].str() + "." + match[3].str();
+    EXPECT_EQ(Tando::GetBundleShortVersionString(), std::wstring(version.begin(), version.end()));
+    EXPECT_EQ(Tando::GetBundleVersionInteger(),
+              std::stoi(match[1]) * 10000 + std::stoi(match[2]) * 100 + std::stoi(match[3]));
+}
+
+TEST(PlatformFunctions, IdleTimerIsTheScreenSaver)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    Tando::SetIdleTimerDisabled(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    Tando::SetIdleTimerDisabled(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+
+    // There are no autorelease pools here; the calls are harmless.
+    void* pool = Tando::CreateAutoReleasePool();
+    EXPECT_EQ(pool, nullptr);
+    Tando::DestroyAutoReleasePool(pool);
 }

@@ -3,6 +3,7 @@
 #include "TandoAppFramework/CoreAudioSoundManager.h"
 #include "TandoAppFramework/EditManager.h"
 #include "TandoAppFramework/EditManagerDelegate.h"
+#include "TandoAppFramework/RenderCommand.h"
 #include "TandoAppFramework/ResourceManager.h"
 #include "TandoAppFramework/TRect.h"
 #include "TandoAppFramework/TandoApp.h"
@@ -334,6 +335,20 @@ TEST(TandoAppBridge, DrawRunsUnderTheGraphicsLockItTakes)
     auto other = std::async(std::launch::async, [] {
         Tando::GraphicsCritSect.Lock();
         Tando::GraphicsCritSect.Unlock();
+    });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    TandoAppBridge_GraphicsUnlock();
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+TEST(TandoAppBridge, TheFrameLockHoldsTheFontLockToo)
+{
+    // Text drawing takes the font lock and then the graphics lock; a frame
+    // holding only the graphics lock could deadlock with the loading thread.
+    TandoAppBridge_GraphicsLock();
+    auto other = std::async(std::launch::async, [] {
+        Tando::gRenderCritSec.Lock();
+        Tando::gRenderCritSec.Unlock();
     });
     EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     TandoAppBridge_GraphicsUnlock();

@@ -7,6 +7,7 @@
 #include "TandoAppFramework/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Dialog.h"
 #include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/PreferencesStore.h"
 #include "TandoAppFramework/TandoApp.h"
 #include "TandoAppFramework/Widget.h"
 
@@ -95,6 +96,16 @@ public:
     CountingMusic* mMusic = nullptr;
     // Run on the loading thread in place of a game's loading procedure.
     std::function<void(TestApplication&)> mLoadingWork;
+
+    // Each test application starts from empty settings: settings persist, so
+    // volumes written by one test's shutdown would otherwise reach the next.
+    TestApplication()
+    {
+        Tando::PreferencesStore::Application().Update([](Tando::PreferenceMap& values) {
+            values.clear();
+            return true;
+        });
+    }
 
     void UpdateFrames() override
     {

@@ -1,0 +1,595 @@
+#include "LinuxShell/EAGLView.h"
+
+#include "LinuxShell/ContextList.h"
+#include "LinuxShell/GLContext.h"
+#include "TandoAppFramework/AutoCrit.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/VertexBatch.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+EAGLView* sMainView = nullptr;
+
+// Worker contexts given up away from the view's thread, waiting for it.
+std::mutex sRetiredLock;
+std::vector<GLContext*> sRetired;
+
+// The GL library does not export the frame-buffer functions of the OES
+// extension; they come from the driver once a context is current.
+PFNGLGENFRAMEBUFFERSOESPROC pGenFramebuffers = nullptr;
+PFNGLDELETEFRAMEBUFFERSOESPROC pDeleteFramebuffers = nullptr;
+PFNGLBINDFRAMEBUFFEROESPROC pBindFramebuffer = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DOESPROC pFramebufferTexture2D = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSOESPROC pCheckFramebufferStatus = nullptr;
+
+bool LoadFramebufferFunctions()
+{
+    pGenFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSOESPROC>(Tando::GetGLProcAddress("glGenFramebuffersOES"));
+    pDeleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSOESPROC>(Tando::GetGLProcAddress("glDeleteFramebuffersOES"));
+    pBindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(Tando::GetGLProcAddress("glBindFramebufferOES"));
+    pFramebufferTexture2D =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>(Tando::GetGLProcAddress("glFramebufferTexture2DOES"));
+    pCheckFramebufferStatus =
+        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSOESPROC>(Tando::GetGLProcAddress("glCheckFramebufferStatusOES"));
+    return pGenFramebuffers && pDeleteFramebuffers && pBindFramebuffer && pFramebufferTexture2D &&
+           pCheckFramebufferStatus;
+}
+
+// Whether the space-separated extension list names the extension exactly.
+bool HasExtension(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list)
+        return false;
+    size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name)) {
+        bool starts = p == list || p[-1] == ' ';
+        bool ends = p[length] == ' ' || p[length] == '\0';
+        if (starts && ends)
+            return true;
+    }
+    return false;
+}
+
+int PowerOfTwoAtLeast(int n)
+{
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// Keeps Mesa's driver loaded until the program ends. SDL unloads it with
+// the last window; views that come and go (tests) would reload it each time,
+// and leaks inside it could no longer be told apart from ours.
+void PinGLDriver()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+void DrainGLErrors()
+{
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// The GL state presenting changes, saved before and put back after, so the
+// renderer's cached view of GL stays true.
+struct SavedGLState {
+    GLint framebuffer = 0;
+    GLint viewport[4] = {};
+    GLint matrixMode = GL_MODELVIEW;
+    GLfloat projection[16] = {};
+    GLfloat modelview[16] = {};
+    GLfloat textureMatrix[16] = {};
+    GLint activeTexture = GL_TEXTURE0;
+    GLint clientActiveTexture = GL_TEXTURE0;
+    GLint texture = 0;
+    GLint textureEnvMode = GL_MODULATE;
+    GLint arrayBuffer = 0;
+    GLfloat color[4] = {1, 1, 1, 1};
+    GLfloat clearColor[4] = {};
+    static constexpr GLenum kCaps[] = {GL_TEXTURE_2D, GL_BLEND,   GL_SCISSOR_TEST, GL_ALPHA_TEST,
+                                       GL_CULL_FACE,  GL_DEPTH_TEST, GL_LIGHTING,   GL_FOG};
+    GLboolean caps[sizeof kCaps / sizeof kCaps[0]] = {};
+    static constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY};
+    GLboolean arrays[4] = {};
+    struct Pointer {
+        GLint size = 4, type = GL_FLOAT, stride = 0, buffer = 0;
+        void* data = nullptr;
+    } vertexPointer, texCoordPointer;
+
+    void Save()
+    {
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &framebuffer);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+        glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE, &clientActiveTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glClientActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &textureEnvMode);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetFloatv(GL_CURRENT_COLOR, color);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+        for (size_t i = 0; i < sizeof kCaps / sizeof kCaps[0]; ++i)
+            caps[i] = glIsEnabled(kCaps[i]);
+        for (size_t i = 0; i < 4; ++i)
+            arrays[i] = glIsEnabled(kArrays[i]);
+        SavePointer(GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
+                    GL_VERTEX_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_POINTER, &vertexPointer);
+        SavePointer(GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE,
+                    GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING, GL_TEXTURE_COORD_ARRAY_POINTER, &texCoordPointer);
+    }
+
+    void Restore()
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(vertexPointer.buffer));
+        glVertexPointer(vertexPointer.size, static_cast<GLenum>(vertexPointer.type), vertexPointer.stride,
+                        vertexPointer.data);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(texCoordPointer.buffer));
+        glTexCoordPointer(texCoordPointer.size, static_cast<GLenum>(texCoordPointer.type), texCoordPointer.stride,
+                          texCoordPointer.data);
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+        for (size_t i = 0; i < 4; ++i) {
+            if (arrays[i])
+                glEnableClientState(kArrays[i]);
+            else
+                glDisableClientState(kArrays[i]);
+        }
+        for (size_t i = 0; i < sizeof kCaps / sizeof kCaps[0]; ++i) {
+            if (caps[i])
+                glEnable(kCaps[i]);
+            else
+                glDisable(kCaps[i]);
+        }
+        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
+        glColor4f(color[0], color[1], color[2], color[3]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, textureEnvMode);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+        glClientActiveTexture(static_cast<GLenum>(clientActiveTexture));
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection);
+        glMatrixMode(GL_TEXTURE);
+        glLoadMatrixf(textureMatrix);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadMatrixf(modelview);
+        glMatrixMode(static_cast<GLenum>(matrixMode));
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        pBindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(framebuffer));
+    }
+
+private:
+    static void SavePointer(GLenum size, GLenum type, GLenum stride, GLenum buffer, GLenum pointer, Pointer* out)
+    {
+        glGetIntegerv(size, &out->size);
+        glGetIntegerv(type, &out->type);
+        glGetIntegerv(stride, &out->stride);
+        glGetIntegerv(buffer, &out->buffer);
+        glGetPointerv(pointer, &out->data);
+    }
+};
+
+// Keeps another thread's (or no) context current on this thread for a call.
+class MainContextScope {
+public:
+    explicit MainContextScope(GLContext* main) : mPrevious(GLContext::Current()), mMain(main)
+    {
+        if (mPrevious != mMain)
+            mOk = mMain->MakeCurrent();
+    }
+    ~MainContextScope()
+    {
+        if (mPrevious == mMain)
+            return;
+        if (mPrevious)
+            mPrevious->MakeCurrent();
+        else
+            GLContext::ClearCurrent();
+    }
+    bool Ok() const { return mOk; }
+
+private:
+    GLContext* mPrevious;
+    GLContext* mMain;
+    bool mOk = true;
+};
+
+} // namespace
+
+EAGLView::EAGLView()
+    : mWindow(nullptr),
+      mContext(nullptr),
+      mFramebuffer(0),
+      mSurfaceTexture(0),
+      mSurfaceWidth(0),
+      mSurfaceHeight(0),
+      mTextureWidth(0),
+      mTextureHeight(0),
+      mHasBeenCurrent(false),
+      mAutoresize(false),
+      mOwnsVideo(false)
+{
+}
+
+EAGLView::~EAGLView()
+{
+    if (mContext) {
+        DestroySurface();
+        // Pooled contexts share this view's objects and live on windows of
+        // this thread: they go with it.
+        {
+            Tando::AutoCrit lock(Tando::GraphicsCritSect);
+            if (sMainView == this)
+                Tando::gFreeContexts.purge();
+        }
+        ReleaseRetiredContexts();
+        delete mContext;
+        mContext = nullptr;
+    }
+    if (sMainView == this)
+        sMainView = nullptr;
+    if (mWindow)
+        SDL_DestroyWindow(mWindow);
+    if (mOwnsVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool EAGLView::InitWithFrame(int windowWidth, int windowHeight, const char* title, Uint32 extraFlags)
+{
+    if (mWindow) {
+        std::printf("The GL view already has a window.\n");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::printf("Cannot start SDL's video: %s\n", SDL_GetError());
+        return false;
+    }
+    mOwnsVideo = true;
+    mThread = std::this_thread::get_id();
+
+    GLContext::SetContextAttributes(false);
+    mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | extraFlags);
+    if (!mWindow) {
+        std::printf("Cannot open the window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(mWindow, 64, 48);
+    SDL_GLContext context = SDL_GL_CreateContext(mWindow);
+    if (!context) {
+        std::printf("Cannot create an OpenGL ES 1.1 context: %s\n", SDL_GetError());
+        return false;
+    }
+    mContext = new GLContext(mWindow, context, false);
+    if (!mContext->MakeCurrent() || !LoadFramebufferFunctions()) {
+        std::printf("The GL driver lacks frame-buffer objects.\n");
+        delete mContext;
+        mContext = nullptr;
+        return false;
+    }
+    PinGLDriver();
+    sMainView = this;
+    return true;
+}
+
+bool EAGLView::CreateSurface(int width, int height)
+{
+    if (!mContext || width <= 0 || height <= 0)
+        return false;
+    if (!mContext->MakeCurrent())
+        return false;
+    if (mFramebuffer)
+        DestroySurface();
+
+    GLint oldFramebuffer = 0;
+    GLint oldTexture = 0;
+    GLfloat oldClear[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &oldFramebuffer);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &oldTexture);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClear);
+    DrainGLErrors();
+
+    bool anySize = HasExtension("GL_OES_texture_npot") || HasExtension("GL_ARB_texture_non_power_of_two");
+    int textureWidth = anySize ? width : PowerOfTwoAtLeast(width);
+    int textureHeight = anySize ? height : PowerOfTwoAtLeast(height);
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        std::printf("Cannot make the %dx%d main frame buffer's texture.\n", width, height);
+        glDeleteTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
+        return false;
+    }
+
+    GLuint framebuffer = 0;
+    pGenFramebuffers(1, &framebuffer);
+    pBindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
+    pFramebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+    if (pCheckFramebufferStatus(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES) {
+        std::printf("The main frame buffer is not complete.\n");
+        pBindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(oldFramebuffer));
+        pDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
+        return false;
+    }
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(oldClear[0], oldClear[1], oldClear[2], oldClear[3]);
+
+    mFramebuffer = framebuffer;
+    mSurfaceTexture = texture;
+    mSurfaceWidth = width;
+    mSurfaceHeight = height;
+    mTextureWidth = textureWidth;
+    mTextureHeight = textureHeight;
+    if (!mHasBeenCurrent) {
+        glViewport(0, 0, width, height);
+        glScissor(0, 0, width, height);
+        mHasBeenCurrent = true;
+    } else {
+        pBindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(oldFramebuffer));
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
+
+    PrepareWorkerContext();
+    return true;
+}
+
+void EAGLView::DestroySurface()
+{
+    if (!mContext)
+        return;
+    MainContextScope scope(mContext);
+    if (scope.Ok()) {
+        if (mFramebuffer) {
+            GLint bound = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+            if (static_cast<GLuint>(bound) == mFramebuffer)
+                pBindFramebuffer(GL_FRAMEBUFFER_OES, 0);
+            pDeleteFramebuffers(1, &mFramebuffer);
+        }
+        if (mSurfaceTexture)
+            glDeleteTextures(1, &mSurfaceTexture);
+    }
+    mFramebuffer = 0;
+    mSurfaceTexture = 0;
+    mSurfaceWidth = mSurfaceHeight = 0;
+    mTextureWidth = mTextureHeight = 0;
+    mHasBeenCurrent = false;
+}
+
+bool EAGLView::SetCurrentContext()
+{
+    return mContext && mContext->MakeCurrent();
+}
+
+void EAGLView::SwapBuffers()
+{
+    if (!mContext)
+        return;
+    {
+        MainContextScope scope(mContext);
+        if (!scope.Ok())
+            return;
+        ComposeWindowPicture();
+        SDL_GL_SwapWindow(mWindow);
+    }
+    if (IsOnViewThread()) {
+        PrepareWorkerContext();
+        ReleaseRetiredContexts();
+    }
+}
+
+void EAGLView::ComposeWindowPicture()
+{
+    if (!mContext || !mFramebuffer)
+        return;
+    MainContextScope scope(mContext);
+    if (!scope.Ok())
+        return;
+
+    SavedGLState saved;
+    saved.Save();
+
+    int windowWidth = 0;
+    int windowHeight = 0;
+    GetWindowPixelSize(&windowWidth, &windowHeight);
+    pBindFramebuffer(GL_FRAMEBUFFER_OES, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    // The landscape picture is the surface turned a quarter: its width is the
+    // surface's height.
+    Tando::TRect<int> picture = GetPictureRect();
+    if (picture.mWidth > 0 && picture.mHeight > 0) {
+        glViewport(picture.mX, windowHeight - picture.mY - picture.mHeight, picture.mWidth, picture.mHeight);
+        for (GLenum caps : SavedGLState::kCaps)
+            glDisable(caps);
+        glEnable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glBindTexture(GL_TEXTURE_2D, mSurfaceTexture);
+        // Pixel for pixel when nothing scales, smooth otherwise.
+        GLint filter = picture.mWidth == mSurfaceHeight && picture.mHeight == mSurfaceWidth ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        glColor4f(1, 1, 1, 1);
+
+        // The view's top-right corner goes to the window's top-left. A view
+        // point (x, y), y downward, is texel (x, height - y) of the texture.
+        GLfloat s = static_cast<GLfloat>(mSurfaceWidth) / static_cast<GLfloat>(mTextureWidth);
+        GLfloat t = static_cast<GLfloat>(mSurfaceHeight) / static_cast<GLfloat>(mTextureHeight);
+        const GLfloat positions[] = {-1, 1, -1, -1, 1, 1, 1, -1};   // top-left, bottom-left, top-right, bottom-right
+        const GLfloat texCoords[] = {s, t, 0, t, s, 0, 0, 0};
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, positions);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    saved.Restore();
+}
+
+void* EAGLView::Context() const
+{
+    return mContext;
+}
+
+void EAGLView::GetWindowPixelSize(int* width, int* height) const
+{
+    *width = 0;
+    *height = 0;
+    if (mWindow)
+        SDL_GL_GetDrawableSize(mWindow, width, height);
+}
+
+Tando::TRect<int> EAGLView::GetPictureRect() const
+{
+    int width = 0;
+    int height = 0;
+    GetWindowPixelSize(&width, &height);
+    return FitPicture(mSurfaceHeight, mSurfaceWidth, width, height);
+}
+
+Tando::TRect<int> EAGLView::FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0 || areaWidth <= 0 || areaHeight <= 0)
+        return Tando::TRect<int>();
+    // Compare the aspects in integers so an exact fit stays exact.
+    long long wide = static_cast<long long>(areaWidth) * pictureHeight;
+    long long tall = static_cast<long long>(areaHeight) * pictureWidth;
+    int width;
+    int height;
+    if (wide >= tall) {   // bars left and right
+        height = areaHeight;
+        width = static_cast<int>((static_cast<long long>(areaHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
+    } else {              // bars above and below
+        width = areaWidth;
+        height = static_cast<int>((static_cast<long long>(areaWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
+    }
+    return Tando::TRect<int>((areaWidth - width) / 2, (areaHeight - height) / 2, width, height);
+}
+
+bool EAGLView::WindowToViewPoint(float windowX, float windowY, float* viewX, float* viewY) const
+{
+    if (!mWindow || mSurfaceWidth <= 0)
+        return false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(mWindow, &width, &height);
+    Tando::TRect<int> picture = FitPicture(mSurfaceHeight, mSurfaceWidth, width, height);
+    if (picture.mWidth <= 0 || windowX < picture.mX || windowY < picture.mY ||
+        windowX >= picture.mX + picture.mWidth || windowY >= picture.mY + picture.mHeight)
+        return false;
+    float across = (windowX - static_cast<float>(picture.mX)) * static_cast<float>(mSurfaceHeight) /
+                   static_cast<float>(picture.mWidth);
+    float down = (windowY - static_cast<float>(picture.mY)) * static_cast<float>(mSurfaceWidth) /
+                 static_cast<float>(picture.mHeight);
+    *viewX = static_cast<float>(mSurfaceWidth) - down;
+    *viewY = across;
+    return true;
+}
+
+void EAGLView::ToggleFullscreen()
+{
+    if (!mWindow)
+        return;
+    bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::printf("Cannot change the full screen: %s\n", SDL_GetError());
+}
+
+bool EAGLView::HandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+        ToggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+bool EAGLView::IsOnViewThread() const
+{
+    return std::this_thread::get_id() == mThread;
+}
+
+EAGLView* EAGLView::GetMainView()
+{
+    return sMainView;
+}
+
+void EAGLView::PrepareWorkerContext()
+{
+    if (!mContext || sMainView != this || !IsOnViewThread())
+        return;
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    if (!Tando::gFreeContexts.empty())
+        return;
+    if (GLContext* context = GLContext::CreateShared(mContext))
+        Tando::gFreeContexts.push_back(context);
+}
+
+void EAGLView::ReleasePooledContext(void* context)
+{
+    GLContext* glContext = static_cast<GLContext*>(context);
+    if (!glContext)
+        return;
+    if (sMainView && !sMainView->IsOnViewThread()) {
+        std::lock_guard<std::mutex> guard(sRetiredLock);
+        sRetired.push_back(glContext);
+        return;
+    }
+    delete glContext;
+}
+
+void EAGLView::ReleaseRetiredContexts()
+{
+    std::vector<GLContext*> retired;
+    {
+        std::lock_guard<std::mutex> guard(sRetiredLock);
+        retired.swap(sRetired);
+    }
+    for (GLContext* context : retired)
+        delete context;
+}

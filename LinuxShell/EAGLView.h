@@ -1,0 +1,130 @@
+#pragma once
+
+// The GL view: the window, the main OpenGL ES 1.1 context and the main frame
+// buffer the renderer draws into.
+//
+// The renderer draws a portrait picture (the device held upright, 768 x 1024
+// for the 1024 x 768 display class) and turns the landscape game into it with
+// its world rotation. That picture lives in an off-screen frame buffer with a
+// colour texture (the main frame buffer); presenting draws the texture into
+// the landscape window, turned a quarter so that the view's top-right corner
+// lands at the window's top-left, scaled to fit the window with its aspect
+// kept and black bars around it. Resizing the window never resizes the
+// surface; only the presentation scales.
+//
+// Presenting leaves every GL state the renderer caches as it found it.
+//
+// API:
+//   EAGLView view;
+//   view.InitWithFrame(1024, 768);    // window + main context, current here
+//   view.CreateSurface(768, 1024);    // main frame buffer, left bound
+//   ... draw into view.Framebuffer() ...
+//   view.SwapBuffers();               // present into the window
+// Tando::GetMainGLContext / GetMainFrameBuffer answer for the last view
+// initialised and not yet destroyed.
+
+#include "TandoAppFramework/TRect.h"
+
+#include <SDL.h>
+
+#include <thread>
+
+class GLContext;
+
+class EAGLView {
+public:
+    EAGLView();
+    // Deletes the surface, gives up the worker contexts that share this
+    // view's objects, then deletes the context and closes the window.
+    virtual ~EAGLView();
+
+    EAGLView(const EAGLView&) = delete;
+    EAGLView& operator=(const EAGLView&) = delete;
+
+    // Opens the resizable window, windowWidth x windowHeight pixels, and
+    // makes the main context, current on the calling thread, which becomes
+    // the view's thread. False with a message when SDL or GL refuses; the
+    // view is then unusable. Extra SDL window flags may be given (tests ask
+    // for none).
+    bool InitWithFrame(int windowWidth, int windowHeight, const char* title = "Zindle", Uint32 extraFlags = 0);
+
+    // Builds the main frame buffer, width x height pixels (portrait), with an
+    // RGBA colour texture and no depth buffer, cleared to transparent black.
+    // The first surface stays bound with the viewport and the scissor box
+    // covering it; a later one rebinds what was bound before. False when GL
+    // refuses; nothing is then left behind and the old bindings stand.
+    bool CreateSurface(int width, int height);
+    // Deletes the frame buffer and its texture.
+    void DestroySurface();
+
+    // Makes the main context current on the calling thread.
+    bool SetCurrentContext();
+
+    // Presents: draws the picture into the window and shows it. Also makes
+    // sure a spare worker context is ready for the next worker thread. Call
+    // on the view's thread under the graphics lock.
+    void SwapBuffers();
+    // Draws the picture into the window's back buffer without showing it
+    // (what SwapBuffers shows; tests read it back).
+    void ComposeWindowPicture();
+
+    // The main context as the platform functions hand it out (a GLContext).
+    void* Context() const;
+    // GL name of the main frame buffer; 0 without a surface.
+    unsigned int Framebuffer() const { return mFramebuffer; }
+    // GL name of its colour texture; 0 without a surface.
+    unsigned int SurfaceTexture() const { return mSurfaceTexture; }
+    int SurfaceWidth() const { return mSurfaceWidth; }
+    int SurfaceHeight() const { return mSurfaceHeight; }
+    SDL_Window* Window() const { return mWindow; }
+
+    // The window's drawable size in pixels.
+    void GetWindowPixelSize(int* width, int* height) const;
+    // Where the landscape picture lies in the window's drawable, in pixels
+    // from the top-left corner.
+    Tando::TRect<int> GetPictureRect() const;
+    // The largest rectangle of the picture's aspect that fits the area,
+    // centred; the picture's size is pictureWidth x pictureHeight.
+    static Tando::TRect<int> FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+    // Maps a point of the window (SDL window coordinates, as mouse events
+    // give them) to the view's portrait points. False, with nothing written,
+    // for a point outside the picture or without a surface.
+    bool WindowToViewPoint(float windowX, float windowY, float* viewX, float* viewY) const;
+
+    // Switches between a window and the whole screen.
+    void ToggleFullscreen();
+    // F11 toggles the full screen; true when the event was used.
+    virtual bool HandleEvent(const SDL_Event& event);
+
+    // Stored only: the surface never follows the window's size.
+    void SetAutoresizesSurface(bool autoresize) { mAutoresize = autoresize; }
+    bool AutoresizesSurface() const { return mAutoresize; }
+
+    // Whether the calling thread is the one that made the view.
+    bool IsOnViewThread() const;
+
+    // The view the platform functions use; null when none exists.
+    static EAGLView* GetMainView();
+
+    // Makes sure the pool holds a worker context; on the view's thread only.
+    void PrepareWorkerContext();
+    // Frees one pooled worker context. Contexts given up on another thread
+    // wait for the view's thread, where their windows were made.
+    static void ReleasePooledContext(void* context);
+
+private:
+    static void ReleaseRetiredContexts();
+
+    SDL_Window* mWindow;
+    GLContext* mContext;   // owned; its surface is mWindow
+    unsigned int mFramebuffer;
+    unsigned int mSurfaceTexture;
+    int mSurfaceWidth;
+    int mSurfaceHeight;
+    int mTextureWidth;    // the texture may be larger than the surface
+    int mTextureHeight;   // when the driver lacks odd-sized textures
+    bool mHasBeenCurrent;   // viewport and scissor set for a surface
+    bool mAutoresize;
+    bool mOwnsVideo;        // SDL's video subsystem started by this view
+    std::thread::id mThread;
+};

@@ -1,0 +1,240 @@
+// Loading one 2048 x 2048 picture the three ways the application base can:
+// a PNG (decode, premultiply, convert, upload), a deflated ".txz" texture file
+// (inflate, upload) and a raw ".tex" one (read, upload), through
+// TandoAppBase::GetImage on the real GL view (headless: SDL's offscreen
+// driver and Mesa's software rasteriser). The "Decode" benchmarks stop before
+// the upload, so the difference is the texture's cost.
+
+#include "ImageLib/ImageLib.h"
+#include "LinuxShell/GameViewController.h"
+#include "TandoAppFramework/DDImage.h"
+#include "TandoAppFramework/PixelConversion.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/TandoApp.h"
+#include "TandoAppFramework/TextureFile.h"
+
+#include <GLES/gl.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Each load allocates and frees blocks of 16 MiB; without a high trim
+// threshold glibc hands them back to the system every time and the benchmark
+// measures page faults.
+const bool gTrimThresholdSet = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+}();
+
+constexpr int kSide = 2048;
+
+// A picture with smooth areas, edges and varying alpha, as game art has, so
+// that PNG and deflate compress it as they would real art.
+std::vector<uint32_t> MakePicture()
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(kSide) * kSide);
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            int dx = (x % 256) - 128;
+            int dy = (y % 256) - 128;
+            uint32_t alpha = dx * dx + dy * dy < 100 * 100 ? 255u : static_cast<uint32_t>((x + y) / 16 % 256);
+            uint32_t r = static_cast<uint32_t>(x / 8);
+            uint32_t g = static_cast<uint32_t>(y / 8);
+            uint32_t b = static_cast<uint32_t>((x ^ y) & 0xFF);
+            pixels[static_cast<size_t>(y) * kSide + x] = r | g << 8 | b << 16 | alpha << 24;
+        }
+    }
+    return pixels;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::vector<uint8_t> TextureFile(PixelFormat format, const std::vector<uint8_t>& body)
+{
+    const uint8_t header[8] = {0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8,
+                               static_cast<uint8_t>(format), 0};
+    std::vector<uint8_t> out(sizeof(header) + body.size());
+    std::memcpy(out.data(), header, sizeof(header));
+    if (!body.empty())
+        std::memcpy(out.data() + sizeof(header), body.data(), body.size());
+    return out;
+}
+
+std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data)
+{
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<uint8_t> out(size);
+    compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// The GL view, an application object and the files, made once.
+struct Fixture {
+    GameViewController controller;
+    std::unique_ptr<Tando::TandoApp> app;
+    std::string dir;
+    bool ready = false;
+
+    Fixture()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        char folder[] = "/tmp/zindle-imageload-XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        dir = folder;
+
+        std::vector<uint32_t> picture = MakePicture();
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = kSide;
+        png.height = kSide;
+        png.format = PNG_FORMAT_RGBA;
+        if (!png_image_write_to_file(&png, (dir + "/art.png").c_str(), 0, picture.data(), 0, nullptr))
+            return;
+
+        // The texture files hold what the PNG path uploads: premultiplied
+        // pixels in the format.
+        for (PixelFormat format : {PIXEL_FORMAT_RGBA8888, PIXEL_FORMAT_RGBA4444}) {
+            std::vector<uint32_t> converted = picture;
+            Tando::PremultiplyPixels(converted.data(), converted.size());
+            Tando::ConvertPixels(converted.data(), converted.size(), format);
+            const uint8_t* bytes = reinterpret_cast<const uint8_t*>(converted.data());
+            std::vector<uint8_t> body(bytes, bytes + converted.size() * static_cast<size_t>(GetBytesPerPixel(format)));
+            std::string name = dir + "/art" + std::to_string(format);
+            WriteBytes(name + ".tex", TextureFile(format, body));
+            WriteBytes(name + ".txz", TextureFile(format, Deflate(body)));
+        }
+
+        if (!controller.LoadView(1024, 768, "Zindle bench"))
+            return;
+        if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
+            return;
+        app = std::make_unique<Tando::TandoApp>();
+        ready = true;
+    }
+
+    ~Fixture()
+    {
+        app.reset();
+        for (const char* name : {"/art.png", "/art1.tex", "/art1.txz", "/art2.tex", "/art2.txz"})
+            std::remove((dir + name).c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+enum Source { PNG = 0, TXZ = 1, TEX = 2 };
+
+// The path GetImage is given: the PNG by name, a texture file by its name
+// without extension, as the resource manager asks.
+std::string PathFor(Fixture& f, Source source, PixelFormat format)
+{
+    if (source == PNG)
+        return f.dir + "/art.png";
+    return f.dir + "/art" + std::to_string(format) + (source == TXZ ? ".txz" : ".tex");
+}
+
+void SetLabel(benchmark::State& state, Source source, PixelFormat format)
+{
+    static const char* sources[] = {"png", "txz", "tex"};
+    state.SetLabel(std::string(sources[source]) + (format == PIXEL_FORMAT_RGBA8888 ? " rgba8888" : " rgba4444"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide * GetBytesPerPixel(format));
+}
+
+// The whole load: file to texture.
+void BM_GetImage(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    if (!f.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    Source source = static_cast<Source>(state.range(0));
+    PixelFormat format = static_cast<PixelFormat>(state.range(1));
+    std::string path = PathFor(f, source, format);
+    for (auto _ : state) {
+        std::unique_ptr<Tando::DDImage> image(f.app->GetImage(path, format, false));
+        if (!image) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        // The software rasteriser may work behind the calls.
+        glFinish();
+    }
+    SetLabel(state, source, format);
+}
+
+// The same without the upload.
+void BM_Decode(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    if (!f.ready) {
+        state.SkipWithError("no fixture");
+        return;
+    }
+    Source source = static_cast<Source>(state.range(0));
+    PixelFormat format = static_cast<PixelFormat>(state.range(1));
+    std::string path = PathFor(f, source, format);
+    for (auto _ : state) {
+        if (source == PNG) {
+            std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true));
+            if (!picture) {
+                state.SkipWithError("decode failed");
+                return;
+            }
+            size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
+            Tando::PremultiplyPixels(picture->GetBits(), count);
+            Tando::ConvertPixels(picture->GetBits(), count, format);
+            benchmark::DoNotOptimize(picture->GetBits());
+        } else {
+            Tando::TextureFileData data;
+            bool ok = source == TXZ ? Tando::ReadCompressedTexFile(path.c_str(), &data)
+                                    : Tando::ReadTexFile(path.c_str(), &data);
+            if (!ok) {
+                state.SkipWithError("read failed");
+                return;
+            }
+            benchmark::DoNotOptimize(data.mPixels.get());
+        }
+    }
+    SetLabel(state, source, format);
+}
+
+void Arguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"source", "format"});
+    for (int source : {PNG, TXZ, TEX})
+        for (int format : {PIXEL_FORMAT_RGBA8888, PIXEL_FORMAT_RGBA4444})
+            b->Args({source, format});
+    b->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_GetImage)->Apply(Arguments);
+BENCHMARK(BM_Decode)->Apply(Arguments);
+
+} // namespace

@@ -1,0 +1,108 @@
+// One frame of 5000 small quads through the drawing context and the vertex
+// batch, on the real GL view (headless: SDL's offscreen driver and Mesa's
+// software rasteriser). Counters: glDrawArrays calls and milliseconds per
+// frame, from one texture and from two textures taken in turn.
+
+#include "LinuxShell/GameViewController.h"
+#include "TandoAppFramework/AutoCrit.h"
+#include "TandoAppFramework/Graphics.h"
+#include "TandoAppFramework/Image.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/VertexBatch.h"
+
+#include <GLES/gl.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Mesa's software rasteriser reallocates large blocks on every texture
+// switch; without a high trim threshold glibc hands them back to the system
+// each time and the benchmark measures the page faults.
+const bool gTrimThresholdSet = [] {
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return true;
+}();
+
+constexpr int kQuads = 5000;
+constexpr int kQuadSize = 16;
+
+// The GL view and two 16 x 16 textures, made once for the program.
+struct Renderer {
+    GameViewController controller;
+    std::unique_ptr<Tando::Image> images[2];
+    bool ready = false;
+
+    Renderer()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (!controller.LoadView(1024, 768, "Zindle bench"))
+            return;
+        if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
+            return;
+        for (int t = 0; t < 2; ++t) {
+            std::vector<uint32_t> pixels(kQuadSize * kQuadSize, t == 0 ? 0xFF2080FFu : 0xFFFF8020u);
+            images[t] = std::make_unique<Tando::Image>(PIXEL_FORMAT_RGBA8888, kQuadSize, kQuadSize, pixels.data());
+        }
+        Tando::SetWorldRotation(90.0f);
+        Tando::InitGraphics();
+        ready = true;
+    }
+};
+
+Renderer& GetRenderer()
+{
+    static Renderer renderer;
+    return renderer;
+}
+
+void DrawFrame(Renderer& r, int textures)
+{
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    Tando::BeginFrame();
+    Tando::Graphics g;
+    g.SetColorizeImages(true);
+    g.SetColor(Tando::Color(255, 255, 255, 200));
+    for (int i = 0; i < kQuads; ++i) {
+        int x = (i * 37) % (1024 - kQuadSize);
+        int y = (i * 53) % (768 - kQuadSize);
+        g.DrawImage(r.images[i % textures].get(), x, y);
+    }
+    Tando::EndFrame();
+    // The software rasteriser works behind the calls; a frame ends when its
+    // pixels are done.
+    glFinish();
+}
+
+void BM_QuadFrame(benchmark::State& state)
+{
+    Renderer& r = GetRenderer();
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    int textures = static_cast<int>(state.range(0));
+    uint64_t drawCalls = 0;
+    double milliseconds = 0.0;
+    for (auto _ : state) {
+        uint64_t before = Tando::gBatchDrawCalls;
+        auto start = std::chrono::steady_clock::now();
+        DrawFrame(r, textures);
+        auto end = std::chrono::steady_clock::now();
+        milliseconds += std::chrono::duration<double, std::milli>(end - start).count();
+        drawCalls += Tando::gBatchDrawCalls - before;
+    }
+    state.counters["draw_calls_per_frame"] =
+        benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
+    state.counters["ms_per_frame"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_QuadFrame)->ArgName("textures")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace

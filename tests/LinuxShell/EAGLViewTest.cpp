@@ -1,0 +1,311 @@
+// The GL view: its main frame buffer, the presented landscape picture, the
+// letterbox on resizing, and that presenting leaves GL state alone.
+
+#include "LinuxShell/EAGLView.h"
+
+#include "LinuxShell/GLContext.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "support/GLTestContext.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <gtest/gtest.h>
+
+using TandoTest::GLTestContext;
+using TandoTest::Pixel;
+using TandoTest::PixelImage;
+
+namespace {
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kClear{0, 0, 0, 0};
+const Pixel kRed{255, 0, 0, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kWhite{255, 255, 255, 255};
+
+// The first column and row, from the top-left, where the image is not black.
+bool FindPicture(const PixelImage& image, int* left, int* top, int* right, int* bottom)
+{
+    *left = image.width;
+    *top = image.height;
+    *right = -1;
+    *bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            Pixel p = image.At(x, y);
+            if (p.r == 0 && p.g == 0 && p.b == 0)
+                continue;
+            *left = std::min(*left, x);
+            *top = std::min(*top, y);
+            *right = std::max(*right, x);
+            *bottom = std::max(*bottom, y);
+        }
+    }
+    return *right >= 0;
+}
+
+} // namespace
+
+TEST(EAGLView, MainFrameBufferIsPortraitAndAnsweredByThePlatformFunctions)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    EXPECT_EQ(gl.SurfaceWidth(), 768);
+    EXPECT_EQ(gl.SurfaceHeight(), 1024);
+    EXPECT_NE(gl.MainFrameBuffer(), 0u);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
+    EXPECT_EQ(Tando::GetMainGLContext(), gl.View().Context());
+    EXPECT_EQ(Tando::GetCurrentGLContext(), gl.View().Context());
+    // A fresh surface is transparent black.
+    EXPECT_EQ(gl.ReadFrameBufferPixel(0, 0), kClear);
+    EXPECT_EQ(gl.ReadFrameBufferPixel(767, 1023), kClear);
+}
+
+TEST(EAGLView, FirstSurfaceStaysBoundWithViewportAndScissorOverIt)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EAGLView view;
+    ASSERT_TRUE(view.InitWithFrame(1024, 768));
+    ASSERT_TRUE(view.CreateSurface(768, 1024));
+    GLint bound = 0;
+    GLint viewport[4] = {};
+    GLint scissor[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(static_cast<unsigned>(bound), view.Framebuffer());
+    EXPECT_EQ(viewport[2], 768);
+    EXPECT_EQ(viewport[3], 1024);
+    EXPECT_EQ(scissor[2], 768);
+    EXPECT_EQ(scissor[3], 1024);
+
+    // A failed surface leaves nothing behind and the old binding in place.
+    EXPECT_FALSE(view.CreateSurface(0, 1024));
+    EXPECT_EQ(view.Framebuffer(), static_cast<unsigned>(bound));
+
+    view.DestroySurface();
+    EXPECT_EQ(view.Framebuffer(), 0u);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), 0u);
+}
+
+TEST(EAGLView, MarkerAtLogicalOriginShowsAtTheTopLeftOfThePresentedPicture)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    gl.ClearMainFrameBuffer(kBlue);
+    gl.SetupLogicalDrawing(90.0f);   // start orientation 3
+    gl.FillLogicalRect(0, 0, 10, 10, kRed);
+    gl.FillLogicalRect(1014, 0, 10, 10, kGreen);   // top-right
+    gl.FillLogicalRect(0, 758, 10, 10, kWhite);    // bottom-left
+
+    // In the portrait buffer the logical top-left is the view's top-right.
+    EXPECT_EQ(gl.ReadFrameBufferPixel(767, 0), kRed);
+    EXPECT_EQ(gl.ReadFrameBufferPixel(0, 0), kWhite);
+    EXPECT_EQ(gl.ReadFrameBufferPixel(767, 1023), kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kRed);
+    EXPECT_EQ(gl.ReadLogicalPixel(9, 9), kRed);
+    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kBlue);
+
+    PixelImage window = gl.ReadWindowImage();
+    ASSERT_EQ(window.width, 1024);
+    ASSERT_EQ(window.height, 768);
+    EXPECT_EQ(window.At(0, 0), kRed);
+    EXPECT_EQ(window.At(9, 9), kRed);
+    EXPECT_EQ(window.At(10, 10), kBlue);
+    EXPECT_EQ(window.At(1023, 0), kGreen);
+    EXPECT_EQ(window.At(1014, 9), kGreen);
+    EXPECT_EQ(window.At(0, 767), kWhite);
+    EXPECT_EQ(window.At(512, 384), kBlue);
+
+    // The window shows the logical picture pixel for pixel at 1:1.
+    PixelImage logical = gl.ReadLogicalImage();
+    ASSERT_EQ(logical.width, 1024);
+    ASSERT_EQ(logical.height, 768);
+    int differences = 0;
+    for (size_t i = 0; i < logical.pixels.size(); ++i) {
+        Pixel a = logical.pixels[i];
+        a.a = 255;   // the window has no alpha
+        differences += a != window.pixels[i];
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(EAGLView, FitPictureKeepsTheAspectAndCentres)
+{
+    struct Case {
+        int areaWidth, areaHeight;
+        int x, y, width, height;
+    } cases[] = {
+        {1024, 768, 0, 0, 1024, 768},   // exact
+        {2048, 1536, 0, 0, 2048, 1536},
+        {1024, 1024, 0, 128, 1024, 768},   // bars above and below
+        {700, 700, 0, 87, 700, 525},
+        {1600, 768, 288, 0, 1024, 768},   // bars left and right
+        {700, 400, 83, 0, 533, 400},
+        {0, 768, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Tando::TRect<int> r = EAGLView::FitPicture(1024, 768, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(r.mX, c.x) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(r.mY, c.y) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(r.mWidth, c.width) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(r.mHeight, c.height) << c.areaWidth << "x" << c.areaHeight;
+    }
+}
+
+TEST(EAGLView, ResizedWindowLetterboxesThePicture)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    gl.ClearMainFrameBuffer(kBlue);
+    gl.SetupLogicalDrawing(90.0f);
+    gl.FillLogicalRect(0, 0, 64, 64, kRed);
+
+    struct Case {
+        int width, height;
+    } cases[] = {{1024, 1024}, {700, 400}, {512, 384}, {1600, 900}};
+    for (const Case& c : cases) {
+        gl.ResizeWindow(c.width, c.height);
+        PixelImage window = gl.ReadWindowImage();
+        ASSERT_EQ(window.width, c.width);
+        ASSERT_EQ(window.height, c.height);
+        Tando::TRect<int> expected = EAGLView::FitPicture(1024, 768, c.width, c.height);
+        int left, top, right, bottom;
+        ASSERT_TRUE(FindPicture(window, &left, &top, &right, &bottom)) << c.width << "x" << c.height;
+        EXPECT_EQ(left, expected.mX) << c.width << "x" << c.height;
+        EXPECT_EQ(top, expected.mY) << c.width << "x" << c.height;
+        EXPECT_EQ(right, expected.mX + expected.mWidth - 1) << c.width << "x" << c.height;
+        EXPECT_EQ(bottom, expected.mY + expected.mHeight - 1) << c.width << "x" << c.height;
+        // The aspect is kept within a pixel.
+        EXPECT_NEAR(double(right - left + 1) / (bottom - top + 1), 1024.0 / 768.0, 0.01);
+        // The marker stays at the picture's top-left corner, scaled.
+        EXPECT_EQ(window.At(expected.mX + 1, expected.mY + 1), kRed) << c.width << "x" << c.height;
+        // Bars are opaque black.
+        if (expected.mX > 0) {
+            EXPECT_EQ(window.At(0, c.height / 2), kBlack);
+        }
+        if (expected.mY > 0) {
+            EXPECT_EQ(window.At(c.width / 2, 0), kBlack);
+        }
+    }
+}
+
+TEST(EAGLView, WindowPointsMapToViewPoints)
+{
+    GLTestContext gl(1024, 1024);   // picture at y 128..895
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    float x = -1;
+    float y = -1;
+    // The picture's top-left is the view's top-right corner.
+    ASSERT_TRUE(gl.View().WindowToViewPoint(0, 128, &x, &y));
+    EXPECT_FLOAT_EQ(x, 768);
+    EXPECT_FLOAT_EQ(y, 0);
+    ASSERT_TRUE(gl.View().WindowToViewPoint(200, 128 + 100, &x, &y));
+    EXPECT_FLOAT_EQ(x, 668);
+    EXPECT_FLOAT_EQ(y, 200);
+    // Bars are outside the picture.
+    x = y = -1;
+    EXPECT_FALSE(gl.View().WindowToViewPoint(10, 10, &x, &y));
+    EXPECT_FALSE(gl.View().WindowToViewPoint(10, 896, &x, &y));
+    EXPECT_EQ(x, -1);
+}
+
+TEST(EAGLView, PresentingLeavesTheRenderersGLStateAsItWas)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    static const short vertices[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glVertexPointer(2, GL_SHORT, 8, vertices);
+    glTexCoordPointer(2, GL_SHORT, 8, vertices + 2);
+    glColor4ub(10, 20, 30, 40);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(1.0f / 2048, 1.0f / 2048, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(384, 512, 0);
+    glMatrixMode(GL_TEXTURE);   // the renderer leaves this mode selected
+
+    GLfloat textureMatrix[16], modelview[16], projection[16], color[4];
+    glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    glGetFloatv(GL_CURRENT_COLOR, color);
+
+    gl.View().SwapBuffers();
+
+    GLint value = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &value);
+    EXPECT_EQ(static_cast<unsigned>(value), gl.MainFrameBuffer());
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(static_cast<GLuint>(value), texture);
+    glGetIntegerv(GL_MATRIX_MODE, &value);
+    EXPECT_EQ(value, GL_TEXTURE);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 768);
+    EXPECT_EQ(viewport[3], 1024);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    void* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, vertices);
+    glGetIntegerv(GL_VERTEX_ARRAY_TYPE, &value);
+    EXPECT_EQ(value, GL_SHORT);
+    glGetIntegerv(GL_VERTEX_ARRAY_STRIDE, &value);
+    EXPECT_EQ(value, 8);
+    glGetPointerv(GL_TEXTURE_COORD_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, vertices + 2);
+    GLint blend = 0;
+    glGetIntegerv(GL_BLEND_SRC, &blend);
+    EXPECT_EQ(blend, GL_ONE);
+    glGetIntegerv(GL_BLEND_DST, &blend);
+    EXPECT_EQ(blend, GL_ONE_MINUS_SRC_ALPHA);
+
+    GLfloat after[16];
+    glGetFloatv(GL_TEXTURE_MATRIX, after);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], textureMatrix[i]) << "texture matrix " << i;
+    glGetFloatv(GL_MODELVIEW_MATRIX, after);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], modelview[i]) << "modelview " << i;
+    glGetFloatv(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(after[i], projection[i]) << "projection " << i;
+    glGetFloatv(GL_CURRENT_COLOR, after);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(after[i], color[i]) << "colour " << i;
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(EAGLView, F11TogglesTheFullScreen)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    EXPECT_TRUE(gl.View().HandleEvent(key));
+    EXPECT_NE(SDL_GetWindowFlags(gl.View().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    key.key.repeat = 1;   // a held key toggles once
+    EXPECT_FALSE(gl.View().HandleEvent(key));
+    key.key.repeat = 0;
+    EXPECT_TRUE(gl.View().HandleEvent(key));
+    EXPECT_EQ(SDL_GetWindowFlags(gl.View().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    key.key.keysym.sym = SDLK_F10;
+    EXPECT_FALSE(gl.View().HandleEvent(key));
+}

@@ -1,0 +1,258 @@
+// GL contexts for worker threads: made on the GL view's thread, shared with
+// the main context, pooled, and finished before another context may draw
+// what they made.
+
+#include "LinuxShell/GLContext.h"
+
+#include "LinuxShell/ContextList.h"
+#include "LinuxShell/EAGLView.h"
+#include "TandoAppFramework/AutoCrit.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/TandoAppBase.h"
+#include "TandoAppFramework/VertexBatch.h"
+#include "support/GLTestContext.h"
+
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+using TandoTest::GLTestContext;
+using TandoTest::Pixel;
+
+namespace {
+
+const Pixel kBlue{0, 0, 255, 255};
+const Pixel kGreen{0, 255, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+
+template <typename T>
+T Proc(const char* name)
+{
+    return reinterpret_cast<T>(Tando::GetGLProcAddress(name));
+}
+
+// Draws the texture over the logical rectangle with raw GL.
+void DrawTexture(GLTestContext& gl, GLuint texture, float x, float y, float size)
+{
+    gl.SetupLogicalDrawing(90.0f);
+    const GLfloat corners[] = {x, y, x, y + size, x + size, y, x + size, y + size};
+    const GLfloat coords[] = {0, 0, 0, 1, 1, 0, 1, 1};
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, coords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// On the calling thread's context: a 64 x 64 texture, made red by uploading
+// and then painted green by many draws into it through a frame buffer, so
+// the driver has queued work on it when the context is given back.
+GLuint PaintTextureGreen()
+{
+    auto genFramebuffers = Proc<PFNGLGENFRAMEBUFFERSOESPROC>("glGenFramebuffersOES");
+    auto bindFramebuffer = Proc<PFNGLBINDFRAMEBUFFEROESPROC>("glBindFramebufferOES");
+    auto framebufferTexture = Proc<PFNGLFRAMEBUFFERTEXTURE2DOESPROC>("glFramebufferTexture2DOES");
+    auto deleteFramebuffers = Proc<PFNGLDELETEFRAMEBUFFERSOESPROC>("glDeleteFramebuffersOES");
+
+    std::vector<unsigned char> red(64 * 64 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, red.data());
+
+    GLuint framebuffer = 0;
+    genFramebuffers(1, &framebuffer);
+    bindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
+    framebufferTexture(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glVertexPointer(2, GL_FLOAT, 0, quad);
+    for (int i = 0; i < 200; ++i) {
+        glColor4ub(static_cast<GLubyte>(i), 255, 0, 255);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    glColor4ub(0, 255, 0, 255);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    bindFramebuffer(GL_FRAMEBUFFER_OES, 0);
+    deleteFramebuffers(1, &framebuffer);
+    return texture;
+}
+
+} // namespace
+
+TEST(GLContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    gl.ClearMainFrameBuffer(kBlue);
+
+    GLuint texture = 0;
+    void* workerContext = nullptr;
+    std::thread worker([&] {
+        void* record = Tando::TandoAppBase::CreateThreadContext();
+        workerContext = Tando::GetCurrentGLContext();
+        {
+            Tando::AutoCrit lock(Tando::GraphicsCritSect);
+            texture = PaintTextureGreen();
+        }
+        Tando::TandoAppBase::DestroyThreadContext(record);
+        EXPECT_EQ(Tando::GetCurrentGLContext(), nullptr);
+    });
+    worker.join();
+
+    ASSERT_NE(workerContext, nullptr);
+    EXPECT_NE(workerContext, Tando::GetMainGLContext());
+    ASSERT_NE(texture, 0u);
+    gl.MakeMainFrameBufferCurrent();
+    DrawTexture(gl, texture, 100, 50, 64);
+    EXPECT_EQ(gl.ReadLogicalPixel(100, 50), kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(163, 113), kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(164, 114), kBlue);
+    EXPECT_EQ(gl.ReadWindowPixel(130, 80), kGreen);
+    glDeleteTextures(1, &texture);
+}
+
+// A worker that gives its context straight back, without finishing its
+// work itself, still leaves complete textures behind.
+TEST(GLContext, GivingAContextBackFinishesItsWork)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    for (int round = 0; round < 5; ++round) {
+        gl.ClearMainFrameBuffer(kBlue);
+        GLuint texture = 0;
+        std::thread worker([&] {
+            void* context = nullptr;
+            {
+                Tando::AutoCrit lock(Tando::GraphicsCritSect);
+                context = Tando::CreateGLContext();
+                Tando::SetCurrentGLContext(context);
+            }
+            ASSERT_NE(context, nullptr);
+            texture = PaintTextureGreen();
+            Tando::AutoCrit lock(Tando::GraphicsCritSect);
+            Tando::DestroyGLContext(context);
+        });
+        worker.join();
+        gl.MakeMainFrameBufferCurrent();
+        DrawTexture(gl, texture, 0, 0, 64);
+        EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kGreen) << "round " << round;
+        EXPECT_EQ(gl.ReadLogicalPixel(63, 63), kGreen) << "round " << round;
+        glDeleteTextures(1, &texture);
+        gl.View().SwapBuffers();   // the view's thread readies the next worker's context
+    }
+}
+
+TEST(GLContext, ContextsComeFromThePoolFirstInFirstOut)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    // The view keeps one spare ready for the next worker.
+    EXPECT_EQ(Tando::gFreeContexts.size(), 1);
+
+    void* main = Tando::GetMainGLContext();
+    void* first = Tando::CreateGLContext();    // the spare
+    void* second = Tando::CreateGLContext();   // made here, on the view's thread
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, main);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), main) << "making a context keeps the caller's current";
+    EXPECT_TRUE(Tando::gFreeContexts.empty());
+
+    Tando::DestroyGLContext(main);   // never pooled
+    EXPECT_TRUE(Tando::gFreeContexts.empty());
+    Tando::DestroyGLContext(second);
+    Tando::DestroyGLContext(first);
+    EXPECT_EQ(Tando::gFreeContexts.size(), 2);
+    EXPECT_EQ(Tando::CreateGLContext(), second);
+    EXPECT_EQ(Tando::CreateGLContext(), first);
+    Tando::DestroyGLContext(first);
+    Tando::DestroyGLContext(second);
+
+    // A context given back while current leaves the thread without one.
+    ASSERT_NE(Tando::GetCurrentGLContext(), nullptr);
+    void* taken = Tando::CreateGLContext();
+    Tando::SetCurrentGLContext(taken);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), taken);
+    Tando::DestroyGLContext(taken);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), nullptr);
+    Tando::SetCurrentGLContext(main);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), main);
+}
+
+TEST(GLContext, WorkerFindsNoContextWhenThePoolIsEmpty)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    void* spare = nullptr;
+    {
+        Tando::AutoCrit lock(Tando::GraphicsCritSect);
+        spare = Tando::CreateGLContext();
+    }
+    void* workerContext = &spare;
+    testing::internal::CaptureStdout();
+    std::thread worker([&] {
+        void* record = Tando::TandoAppBase::CreateThreadContext();
+        workerContext = Tando::GetCurrentGLContext();
+        Tando::TandoAppBase::DestroyThreadContext(record);
+    });
+    worker.join();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(workerContext, nullptr);
+    EXPECT_NE(out.find("No GL context is free for this thread."), std::string::npos) << out;
+
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    Tando::DestroyGLContext(spare);
+}
+
+TEST(GLContext, HundredthContextGivenBackReleasesThemAll)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    std::vector<void*> contexts;
+    for (int i = 0; i < 100; ++i) {
+        contexts.push_back(Tando::CreateGLContext());
+        ASSERT_NE(contexts.back(), nullptr) << i;
+    }
+    for (int i = 0; i < 99; ++i)
+        Tando::DestroyGLContext(contexts[i]);
+    EXPECT_EQ(Tando::gFreeContexts.size(), 99);
+    Tando::DestroyGLContext(contexts[99]);
+    EXPECT_TRUE(Tando::gFreeContexts.empty());
+}
+
+TEST(GLContext, WithoutAGLViewThereAreNoContexts)
+{
+    ASSERT_EQ(EAGLView::GetMainView(), nullptr);
+    EXPECT_EQ(Tando::GetMainGLContext(), nullptr);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), 0u);
+    EXPECT_EQ(Tando::CreateGLContext(), nullptr);
+    Tando::DestroyGLContext(nullptr);
+    void* record = Tando::TandoAppBase::CreateThreadContext();
+    EXPECT_EQ(Tando::GetCurrentGLContext(), nullptr);
+    Tando::TandoAppBase::DestroyThreadContext(record);
+}
