@@ -19,6 +19,27 @@ std::wstring DereferenceMessage(const std::wstring& name)
     return L"Unable to Dereference \"" + name + L"\"";
 }
 
+// A list of words, each converted to a number; false at the first word that
+// is not one.
+template <typename T>
+bool DataToNumberVector(DescParser* parser, const DataElement* element, std::vector<T>* out,
+                        bool (*convert)(const std::wstring&, T*))
+{
+    if (out == nullptr)
+        return false;
+    out->clear();
+    std::vector<std::wstring> texts;
+    if (!parser->DataToStringVector(element, &texts))
+        return false;
+    for (const std::wstring& text : texts) {
+        T value = T();
+        if (!convert(text, &value))
+            return false;
+        out->push_back(value);
+    }
+    return true;
+}
+
 // Weight and height of a tree (a lone word has height 1), descending at most
 // maxHeight levels, so a value from any source is measured with bounded
 // recursion. False when the tree is taller than maxHeight.
@@ -563,36 +584,12 @@ bool DescParser::DataToStringVector(const DataElement* element, std::vector<std:
 
 bool DescParser::DataToIntVector(const DataElement* element, std::vector<int>* out)
 {
-    if (out == nullptr)
-        return false;
-    out->clear();
-    std::vector<std::wstring> texts;
-    if (!DataToStringVector(element, &texts))
-        return false;
-    for (const std::wstring& text : texts) {
-        int value = 0;
-        if (!StringToInt(text, &value))
-            return false;
-        out->push_back(value);
-    }
-    return true;
+    return DataToNumberVector(this, element, out, StringToInt);
 }
 
 bool DescParser::DataToDoubleVector(const DataElement* element, std::vector<double>* out)
 {
-    if (out == nullptr)
-        return false;
-    out->clear();
-    std::vector<std::wstring> texts;
-    if (!DataToStringVector(element, &texts))
-        return false;
-    for (const std::wstring& text : texts) {
-        double value = 0.0;
-        if (!StringToDouble(text, &value))
-            return false;
-        out->push_back(value);
-    }
-    return true;
+    return DataToNumberVector(this, element, out, StringToDouble);
 }
 
 } // namespace Tando

@@ -126,6 +126,16 @@ static bool Finish(FontData* data, bool badType, bool sizeMismatch)
     return true;
 }
 
+// The glyph that one entry of a per-character list describes, with the
+// entry's `count` numbers in `values`; null when the entry is not acceptable.
+static CharData* GlyphEntry(FontData* data, FontLayer* layer, const std::wstring& text, const DataElement* element,
+                            size_t count, std::vector<int>* values)
+{
+    if (!OneChar(text) || !data->DataToIntVector(element, values) || values->size() != count)
+        return nullptr;
+    return layer->GetCharData(text[0]);
+}
+
 bool FontData::HandleCommand(const ListDataElement& command)
 {
     const std::vector<DataElement*>& elements = command.mElementVector;
@@ -370,11 +380,7 @@ bool FontData::DoLayerSetImageMap(const ListDataElement& command)
     bool badType = false;
     for (size_t i = 0; i < chars.size(); ++i) {
         std::vector<int> rect;
-        if (!OneChar(chars[i]) || !DataToIntVector(rects.mElementVector[i], &rect) || rect.size() != 4) {
-            badType = true;
-            continue;
-        }
-        CharData* glyph = layer->GetCharData(chars[i][0]);
+        CharData* glyph = GlyphEntry(this, layer, chars[i], rects.mElementVector[i], 4, &rect);
         if (glyph == nullptr) {
             badType = true;
             continue;
@@ -415,11 +421,7 @@ bool FontData::DoLayerSetCharOffsets(const ListDataElement& command)
     bool badType = false;
     for (size_t i = 0; i < chars.size(); ++i) {
         std::vector<int> offset;
-        if (!OneChar(chars[i]) || !DataToIntVector(offsets.mElementVector[i], &offset) || offset.size() != 2) {
-            badType = true;
-            continue;
-        }
-        CharData* glyph = layer->GetCharData(chars[i][0]);
+        CharData* glyph = GlyphEntry(this, layer, chars[i], offsets.mElementVector[i], 2, &offset);
         if (glyph == nullptr) {
             badType = true;
             continue;

@@ -292,8 +292,6 @@ void TandoAppBase::LoadingThreadProc() {}
 void TandoAppBase::PreDisplayHook() {}
 void TandoAppBase::AccelerometerDidAccelerate(double, double, double, double) {}
 void TandoAppBase::DoMemoryWarning() {}
-void TandoAppBase::ModalOpen() {}
-void TandoAppBase::ModalClose() {}
 void TandoAppBase::AppEnteredBackground() {}
 void TandoAppBase::InitPropertiesHook() {}
 void TandoAppBase::ImagePickerDone() {}
@@ -331,58 +329,6 @@ void TandoAppBase::KeyboardWillHide(TRect<int>& rect)
 void TandoAppBase::KeyboardDidHide(TRect<int>& rect)
 {
     mWidgetManager->KeyboardDidHide(rect);
-}
-
-// ---------------------------------------------------------------------------
-// Dialogs and deferred deletion
-
-Dialog* TandoAppBase::GetDialog(int id)
-{
-    auto it = mDialogMap.find(id);
-    return it != mDialogMap.end() ? it->second : nullptr;
-}
-
-int TandoAppBase::GetDialogCount()
-{
-    return static_cast<int>(mDialogMap.size());
-}
-
-void TandoAppBase::DialogButtonPress(int dialogId, int buttonId)
-{
-    if (buttonId == 1000)
-        ButtonPress(dialogId + 2000);
-    else if (buttonId == 1001)
-        ButtonPress(dialogId + 3000);
-}
-
-void TandoAppBase::DialogButtonDepress(int dialogId, int buttonId)
-{
-    if (buttonId == 1000)
-        ButtonDepress(dialogId + 2000);
-    else if (buttonId == 1001)
-        ButtonDepress(dialogId + 3000);
-}
-
-void TandoAppBase::SafeDeleteWidget(Widget* widget)
-{
-    mSafeDeleteList.push_back(WidgetSafeDeleteInfo{mUpdateDepth, widget});
-}
-
-void TandoAppBase::ProcessSafeDeleteList()
-{
-    // A widget's destructor may queue more widgets; they are appended behind
-    // the cursor and reached in this same walk.
-    auto it = mSafeDeleteList.begin();
-    while (it != mSafeDeleteList.end()) {
-        if (it->mUpdateDepth >= mUpdateDepth) {
-            Widget* widget = it->mWidget;
-            it->mWidget = nullptr;
-            delete widget;
-            it = mSafeDeleteList.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 } // namespace Tando

@@ -211,8 +211,26 @@ public:
                                           bool* created = nullptr);
     virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
                                           const std::string& variant, bool* created = nullptr);
+    // Replaces any dialog under the id by a new registered one.
+    virtual Dialog* DoDialog(int id, bool modal, const TandoString& header, const TandoString& lines,
+                             const TandoString& footer, int buttonMode);
+    // A new framework dialog, not registered; the game makes its own kind.
+    virtual Dialog* NewDialog(int id, bool modal, const TandoString& header, const TandoString& lines,
+                              const TandoString& footer, int buttonMode);
+    // Registers the dialog (replacing any under the id), sizes it when its
+    // width is 0, adds it to the widget manager and, when modal, makes it the
+    // base modal layer. Each dialog object is registered once.
+    virtual void AddDialog(int id, Dialog* dialog);
+    virtual void AddDialog(Dialog* dialog);
+    // Unregisters the dialog; with either flag takes it off the screen, with
+    // deleteWidget queues it for deletion at the end of the step. False when
+    // no dialog has the id.
+    virtual bool KillDialog(int id, bool removeWidget, bool deleteWidget);
+    virtual bool KillDialog(int id);
+    virtual bool KillDialog(Dialog* dialog);
     virtual Dialog* GetDialog(int id);
     virtual int GetDialogCount();
+    // Called when a modal dialog is registered or removed.
     virtual void ModalOpen();
     virtual void ModalClose();
     // Button 1000 of dialog d becomes button d + 2000 of the application,

@@ -124,15 +124,32 @@ uint64_t PixelBytes(const Header& header, int bytesPerPixel)
            static_cast<uint64_t>(bytesPerPixel);
 }
 
+// The file the extension rule picks for `path`, opened just past its header.
+FilePtr OpenTexture(const char* path, const char* extension, bool ignoreCase, Header* header)
+{
+    std::string chosen;
+    if (!ChoosePath(path, extension, ignoreCase, &chosen))
+        return nullptr;
+    return OpenWithHeader(chosen, header);
+}
+
+// Hands the `n` bytes of pixels read for the header to the caller.
+bool Deliver(const Header& header, uint64_t n, std::unique_ptr<uint8_t[]> pixels, TextureFileData* out)
+{
+    out->mWidth = header.width;
+    out->mHeight = header.height;
+    out->mFormat = header.format;
+    out->mByteCount = static_cast<size_t>(n);
+    out->mPixels = std::move(pixels);
+    return true;
+}
+
 } // namespace
 
 bool ReadTexFile(const char* path, TextureFileData* out)
 {
-    std::string chosen;
-    if (!ChoosePath(path, ".tex", true, &chosen))
-        return false;
     Header header;
-    FilePtr file = OpenWithHeader(chosen, &header);
+    FilePtr file = OpenTexture(path, ".tex", true, &header);
     if (!file)
         return false;
 
@@ -151,21 +168,13 @@ bool ReadTexFile(const char* path, TextureFileData* out)
         return false;
     }
 
-    out->mWidth = header.width;
-    out->mHeight = header.height;
-    out->mFormat = header.format;
-    out->mByteCount = static_cast<size_t>(n);
-    out->mPixels = std::move(pixels);
-    return true;
+    return Deliver(header, n, std::move(pixels), out);
 }
 
 bool ReadCompressedTexFile(const char* path, TextureFileData* out)
 {
-    std::string chosen;
-    if (!ChoosePath(path, ".txz", false, &chosen))
-        return false;
     Header header;
-    FilePtr file = OpenWithHeader(chosen, &header);
+    FilePtr file = OpenTexture(path, ".txz", false, &header);
     if (!file)
         return false;
 
@@ -194,12 +203,7 @@ bool ReadCompressedTexFile(const char* path, TextureFileData* out)
         return false;
     }
 
-    out->mWidth = header.width;
-    out->mHeight = header.height;
-    out->mFormat = header.format;
-    out->mByteCount = static_cast<size_t>(n);
-    out->mPixels = std::move(pixels);
-    return true;
+    return Deliver(header, n, std::move(pixels), out);
 }
 
 } // namespace Tando

@@ -151,6 +151,21 @@ void FillCommon(FindData* data, uint32_t attributes, const struct stat& status)
     data->nFileSizeLow = static_cast<uint32_t>(size & 0xFFFFFFFFu);
 }
 
+// The search's next matching entry: its name, and the record with the common
+// fields filled in. False for a bad handle or record, or when none is left.
+template <typename FindData>
+bool NextEntry(HANDLE handle, FindData* data, std::string* name)
+{
+    if (IsInvalidHandle(handle) || data == nullptr)
+        return false;
+    uint32_t attributes;
+    struct stat status;
+    if (!NextMatch(static_cast<__emulateFFF*>(handle), name, &attributes, &status))
+        return false;
+    FillCommon(data, attributes, status);
+    return true;
+}
+
 // Opens the search; null when the folder cannot be opened.
 __emulateFFF* OpenSearch(const std::string& path)
 {
@@ -417,14 +432,9 @@ HANDLE FindFirstFileW(const wchar_t* path, WIN32_FIND_DATAW* data)
 
 bool FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data)
 {
-    if (IsInvalidHandle(handle) || data == nullptr)
-        return false;
     std::string name;
-    uint32_t attributes;
-    struct stat status;
-    if (!NextMatch(static_cast<__emulateFFF*>(handle), &name, &attributes, &status))
+    if (!NextEntry(handle, data, &name))
         return false;
-    FillCommon(data, attributes, status);
     // Entry names are at most 255 bytes; the rest of the field stays zero.
     std::memcpy(data->cFileName, name.data(), std::min<size_t>(name.size(), 1024));
     return true;
@@ -432,14 +442,9 @@ bool FindNextFileA(HANDLE handle, WIN32_FIND_DATAA* data)
 
 bool FindNextFileW(HANDLE handle, WIN32_FIND_DATAW* data)
 {
-    if (IsInvalidHandle(handle) || data == nullptr)
-        return false;
     std::string name;
-    uint32_t attributes;
-    struct stat status;
-    if (!NextMatch(static_cast<__emulateFFF*>(handle), &name, &attributes, &status))
+    if (!NextEntry(handle, data, &name))
         return false;
-    FillCommon(data, attributes, status);
     const std::wstring wide = TandoCommon::UTF8StringToWString(name);
     std::wmemcpy(data->cFileName, wide.c_str(), std::min<size_t>(wide.size(), MAX_PATH - 1));
     return true;

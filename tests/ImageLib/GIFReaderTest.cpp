@@ -62,19 +62,19 @@ class GIFEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
 TEST_P(GIFEncoding, DecodesExactPixels)
 {
-    GifSpec spec;
-    spec.width = 7;
-    spec.height = 5;
-    spec.globalTable = kEightColours;
-    spec.minimumCodeSize = 3;
+    GifLayout layout;
+    layout.width = 7;
+    layout.height = 5;
+    layout.globalTable = kEightColours;
+    layout.minimumCodeSize = 3;
     std::vector<uint8_t> indices = Pattern(35, 8);
     // Runs of one index make the encoder send codes for strings not yet in the
     // reader's table.
     for (int i = 14; i < 28; ++i)
         indices[i] = 6;
-    spec.data = GetParam().encode(indices, 3);
+    layout.data = GetParam().encode(indices, 3);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->mWidth, 7);
     EXPECT_EQ(image->mHeight, 5);
@@ -83,16 +83,16 @@ TEST_P(GIFEncoding, DecodesExactPixels)
 
 TEST_P(GIFEncoding, InterlacedRowsLandInPictureOrder)
 {
-    GifSpec spec;
-    spec.width = 3;
-    spec.height = 10;
-    spec.globalTable = kEightColours;
-    spec.interlaced = true;
-    spec.minimumCodeSize = 3;
+    GifLayout layout;
+    layout.width = 3;
+    layout.height = 10;
+    layout.globalTable = kEightColours;
+    layout.interlaced = true;
+    layout.minimumCodeSize = 3;
     std::vector<uint8_t> indices = Pattern(30, 8);
-    spec.data = GetParam().encode(InterlaceRows(indices, 3, 10), 3);
+    layout.data = GetParam().encode(InterlaceRows(indices, 3, 10), 3);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), Expected(indices, kEightColours));
 }
@@ -105,15 +105,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, GIFEncoding,
 TEST(GIFReader, InterlacedRowsAreFilledInPassOrder)
 {
     // Two rows of data only: a 10-row interlaced picture fills rows 0 and 8 first.
-    GifSpec spec;
-    spec.width = 2;
-    spec.height = 10;
-    spec.globalTable = {0x000000, 0xFFFFFF, 0xFF0000, 0x0000FF};
-    spec.interlaced = true;
+    GifLayout layout;
+    layout.width = 2;
+    layout.height = 10;
+    layout.globalTable = {0x000000, 0xFFFFFF, 0xFF0000, 0x0000FF};
+    layout.interlaced = true;
     // clear, then four indices (the width grows after the third), no end code
-    spec.data = PackCodes({{4, 3}, {1, 3}, {2, 3}, {3, 3}, {1, 4}});
+    layout.data = PackCodes({{4, 3}, {1, 3}, {2, 3}, {3, 3}, {1, 4}});
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     std::vector<uint32_t> expected(20, 0);
     expected[0] = Decoded(0xFFFFFF);
@@ -125,51 +125,51 @@ TEST(GIFReader, InterlacedRowsAreFilledInPassOrder)
 
 TEST(GIFReader, LargeImageUsesTwelveBitCodesAndTableResets)
 {
-    GifSpec spec;
-    spec.width = 120;
-    spec.height = 100;
+    GifLayout layout;
+    layout.width = 120;
+    layout.height = 100;
     for (uint32_t i = 0; i < 256; ++i)
-        spec.globalTable.push_back(i * 0x010101u ^ 0x00A05F);
-    spec.minimumCodeSize = 8;
+        layout.globalTable.push_back(i * 0x010101u ^ 0x00A05F);
+    layout.minimumCodeSize = 8;
     std::mt19937 random(7);
     std::vector<uint8_t> indices(120 * 100);
     for (uint8_t& index : indices)
         index = static_cast<uint8_t>(random() % 256);
-    spec.data = LzwCompress(indices, 8);
+    layout.data = LzwCompress(indices, 8);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
-    EXPECT_EQ(PixelsOf(*image), Expected(indices, spec.globalTable));
+    EXPECT_EQ(PixelsOf(*image), Expected(indices, layout.globalTable));
 }
 
 TEST(GIFReader, LocalTableTakesPrecedence)
 {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.globalTable = {0x111111, 0x222222};
-    spec.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
+    GifLayout layout;
+    layout.width = 4;
+    layout.height = 1;
+    layout.globalTable = {0x111111, 0x222222};
+    layout.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
     std::vector<uint8_t> indices = {3, 2, 1, 0};
-    spec.data = LzwCompress(indices, 2);
+    layout.data = LzwCompress(indices, 2);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
-    EXPECT_EQ(PixelsOf(*image), Expected(indices, spec.localTable));
+    EXPECT_EQ(PixelsOf(*image), Expected(indices, layout.localTable));
 }
 
 TEST(GIFReader, TransparentIndexBecomesTransparentBlack)
 {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.globalTable = kEightColours;
-    spec.transparentIndex = 5;
-    spec.comment = true;
-    spec.minimumCodeSize = 3;
+    GifLayout layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.globalTable = kEightColours;
+    layout.transparentIndex = 5;
+    layout.comment = true;
+    layout.minimumCodeSize = 3;
     std::vector<uint8_t> indices = {5, 1, 5, 5, 0, 7, 5, 2};
-    spec.data = LzwCompress(indices, 3);
+    layout.data = LzwCompress(indices, 3);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), Expected(indices, kEightColours, 5));
     EXPECT_EQ(image->GetBits()[0], 0u);
@@ -177,15 +177,15 @@ TEST(GIFReader, TransparentIndexBecomesTransparentBlack)
 
 TEST(GIFReader, ShortGraphicControlBlockSetsNoTransparency)
 {
-    GifSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.globalTable = kEightColours;
-    spec.transparentIndex = 5;
-    spec.minimumCodeSize = 3;
+    GifLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.globalTable = kEightColours;
+    layout.transparentIndex = 5;
+    layout.minimumCodeSize = 3;
     std::vector<uint8_t> indices = {5, 1};
-    spec.data = LzwCompress(indices, 3);
-    Bytes file = MakeGIF(spec);
+    layout.data = LzwCompress(indices, 3);
+    Bytes file = MakeGIF(layout);
     // The extension's block claims 2 bytes instead of 4, so it holds no index.
     size_t at = 13 + 8 * 3 + 2;
     ASSERT_EQ(file[at], 4);
@@ -198,42 +198,42 @@ TEST(GIFReader, ShortGraphicControlBlockSetsNoTransparency)
 
 TEST(GIFReader, IndicesBeyondTheTableAreTransparentBlack)
 {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.globalTable = {0xFF0000, 0x00FF00};
-    spec.data = LzwCompress({0, 1, 2, 3}, 2);
+    GifLayout layout;
+    layout.width = 4;
+    layout.height = 1;
+    layout.globalTable = {0xFF0000, 0x00FF00};
+    layout.data = LzwCompress({0, 1, 2, 3}, 2);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{Decoded(0xFF0000), Decoded(0x00FF00), 0, 0}));
 }
 
 TEST(GIFReader, LargestMinimumCodeSizeDecodes)
 {
-    GifSpec spec;
-    spec.width = 5;
-    spec.height = 1;
-    spec.globalTable = kEightColours;
-    spec.minimumCodeSize = 11;
+    GifLayout layout;
+    layout.width = 5;
+    layout.height = 1;
+    layout.globalTable = kEightColours;
+    layout.minimumCodeSize = 11;
     std::vector<uint8_t> indices = {1, 2, 3, 4, 7};
-    spec.data = LzwLiterals(indices, 11);
+    layout.data = LzwLiterals(indices, 11);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), Expected(indices, kEightColours));
 }
 
 TEST(GIFReader, DataEndingEarlyLeavesTheRestTransparentBlack)
 {
-    GifSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    GifLayout layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     // clear and six indices fill exactly three bytes; then the empty block
-    spec.data = PackCodes({{4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 4}, {1, 4}, {2, 4}});
+    layout.data = PackCodes({{4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 4}, {1, 4}, {2, 4}});
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{Decoded(0xFFFFFF), Decoded(0x0000FF), Decoded(0x00FF00),
                                                        Decoded(0xFF0000), Decoded(0x00FF00), Decoded(0x0000FF),
@@ -242,32 +242,32 @@ TEST(GIFReader, DataEndingEarlyLeavesTheRestTransparentBlack)
 
 TEST(GIFReader, CodeAfterClearThatNamesNoStringEndsDecoding)
 {
-    GifSpec spec;
-    spec.width = 8;
-    spec.height = 1;
-    spec.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    GifLayout layout;
+    layout.width = 8;
+    layout.height = 1;
+    layout.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
     // clear, index 1, clear, then code 6: the first free code, which has no string
     // yet. Taken as a string it would make code 6 its own prefix.
-    spec.data = PackCodes({{4, 3}, {1, 3}, {4, 3}, {6, 3}, {6, 3}, {6, 3}});
+    layout.data = PackCodes({{4, 3}, {1, 3}, {4, 3}, {6, 3}, {6, 3}, {6, 3}});
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{Decoded(0x00FF00), 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(GIFReader, EveryTruncationFailsCleanly)
 {
-    GifSpec spec;
-    spec.width = 9;
-    spec.height = 7;
-    spec.globalTable = kEightColours;
-    spec.transparentIndex = 4;
-    spec.comment = true;
-    spec.interlaced = true;
-    spec.minimumCodeSize = 3;
+    GifLayout layout;
+    layout.width = 9;
+    layout.height = 7;
+    layout.globalTable = kEightColours;
+    layout.transparentIndex = 4;
+    layout.comment = true;
+    layout.interlaced = true;
+    layout.minimumCodeSize = 3;
     std::vector<uint8_t> indices = Pattern(63, 8);
-    spec.data = LzwCompress(InterlaceRows(indices, 9, 7), 3);
-    Bytes whole = MakeGIF(spec);
+    layout.data = LzwCompress(InterlaceRows(indices, 9, 7), 3);
+    Bytes whole = MakeGIF(layout);
     std::vector<uint32_t> expected = Expected(indices, kEightColours, 4);
     std::string path = ScratchDir() + "/cut.gif";
 
@@ -287,19 +287,19 @@ TEST(GIFReader, EveryTruncationFailsCleanly)
 
 TEST(GIFReader, MutatedFilesFailCleanly)
 {
-    GifSpec spec;
-    spec.width = 40;
-    spec.height = 30;
+    GifLayout layout;
+    layout.width = 40;
+    layout.height = 30;
     for (uint32_t i = 0; i < 256; ++i)
-        spec.globalTable.push_back(i * 0x010101u);
-    spec.transparentIndex = 9;
-    spec.minimumCodeSize = 8;
+        layout.globalTable.push_back(i * 0x010101u);
+    layout.transparentIndex = 9;
+    layout.minimumCodeSize = 8;
     std::mt19937 random(11);
     std::vector<uint8_t> indices(40 * 30);
     for (size_t i = 0; i < indices.size(); ++i)
         indices[i] = static_cast<uint8_t>(i % 3 == 0 ? random() % 256 : i / 40);
-    spec.data = LzwCompress(indices, 8);
-    const Bytes whole = MakeGIF(spec);
+    layout.data = LzwCompress(indices, 8);
+    const Bytes whole = MakeGIF(layout);
     std::string path = ScratchDir() + "/mutated.gif";
 
     for (int round = 0; round < 400; ++round) {
@@ -337,14 +337,14 @@ TEST_P(GIFRefused, ReturnsNull)
 
 namespace {
 
-GifSpec SmallSpec()
+GifLayout SmallLayout()
 {
-    GifSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    spec.data = LzwCompress({0, 1, 2, 3}, 2);
-    return spec;
+    GifLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    layout.data = LzwCompress({0, 1, 2, 3}, 2);
+    return layout;
 }
 
 } // namespace
@@ -355,21 +355,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedGif{"emptyFile", [] { return Bytes(); }},
         RefusedGif{"badSignature",
                    [] {
-                       Bytes file = MakeGIF(SmallSpec());
+                       Bytes file = MakeGIF(SmallLayout());
                        file[4] = '8';
                        return file;
                    }},
         RefusedGif{"zeroWidth",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.width = 0;
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.width = 0;
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"zeroHeight",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.height = 0;
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.height = 0;
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"noImage",
                    [] {
@@ -378,50 +378,50 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         RefusedGif{"noColourTable",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.globalTable.clear();
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.globalTable.clear();
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"codeSize12",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.minimumCodeSize = 12;
-                       spec.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.minimumCodeSize = 12;
+                       layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"noColourTableAndCodeSize12",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.globalTable.clear();
-                       spec.minimumCodeSize = 12;
-                       spec.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.globalTable.clear();
+                       layout.minimumCodeSize = 12;
+                       layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"codeSize255",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.minimumCodeSize = 255;
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.minimumCodeSize = 255;
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"wideByOne",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.width = ImageLib::MAX_IMAGE_SIDE + 1;
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.width = ImageLib::MAX_IMAGE_SIDE + 1;
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"largest",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.width = 65535;
-                       spec.height = 65535;
-                       return MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.width = 65535;
+                       layout.height = 65535;
+                       return MakeGIF(layout);
                    }},
         RefusedGif{"cutInLocalTable",
                    [] {
-                       GifSpec spec = SmallSpec();
-                       spec.globalTable.clear();
-                       spec.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-                       Bytes file = MakeGIF(spec);
+                       GifLayout layout = SmallLayout();
+                       layout.globalTable.clear();
+                       layout.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+                       Bytes file = MakeGIF(layout);
                        file.resize(13 + 10 + 5);
                        return file;
                    }}),
@@ -429,13 +429,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GIFReader, WidestAllowedPictureDecodes)
 {
-    GifSpec spec;
-    spec.width = ImageLib::MAX_IMAGE_SIDE;
-    spec.height = 1;
-    spec.globalTable = {0xFF0000, 0x00FF00};
-    spec.data = LzwCompress(std::vector<uint8_t>(ImageLib::MAX_IMAGE_SIDE, 1), 2);
+    GifLayout layout;
+    layout.width = ImageLib::MAX_IMAGE_SIDE;
+    layout.height = 1;
+    layout.globalTable = {0xFF0000, 0x00FF00};
+    layout.data = LzwCompress(std::vector<uint8_t>(ImageLib::MAX_IMAGE_SIDE, 1), 2);
 
-    ImagePtr image = Decode(MakeGIF(spec));
+    ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->mWidth, ImageLib::MAX_IMAGE_SIDE);
     EXPECT_EQ(image->GetBits()[ImageLib::MAX_IMAGE_SIDE - 1], Decoded(0x00FF00));

@@ -31,12 +31,12 @@ Bytes JpgOfWidth(unsigned width)
 
 Bytes PngGrey(std::vector<uint8_t> values)
 {
-    PngSpec spec;
-    spec.width = static_cast<unsigned>(values.size());
-    spec.height = 1;
-    spec.colourType = PNG_COLOR_TYPE_GRAY;
-    spec.rows = values;
-    return MakePNG(spec);
+    PngLayout layout;
+    layout.width = static_cast<unsigned>(values.size());
+    layout.height = 1;
+    layout.colourType = PNG_COLOR_TYPE_GRAY;
+    layout.rows = values;
+    return MakePNG(layout);
 }
 
 Bytes PngOfWidth(unsigned width)
@@ -46,22 +46,22 @@ Bytes PngOfWidth(unsigned width)
 
 Bytes GifOfWidth(unsigned width)
 {
-    GifSpec spec;
-    spec.width = width;
-    spec.height = 1;
-    spec.globalTable = {0x000000, 0xFFFFFF};
-    spec.data = LzwCompress(std::vector<uint8_t>(width, 1), 2);
-    return MakeGIF(spec);
+    GifLayout layout;
+    layout.width = width;
+    layout.height = 1;
+    layout.globalTable = {0x000000, 0xFFFFFF};
+    layout.data = LzwCompress(std::vector<uint8_t>(width, 1), 2);
+    return MakeGIF(layout);
 }
 
 Bytes PngRGBA(std::vector<uint8_t> samples)
 {
-    PngSpec spec;
-    spec.width = static_cast<unsigned>(samples.size() / 4);
-    spec.height = 1;
-    spec.colourType = PNG_COLOR_TYPE_RGBA;
-    spec.rows = samples;
-    return MakePNG(spec);
+    PngLayout layout;
+    layout.width = static_cast<unsigned>(samples.size() / 4);
+    layout.height = 1;
+    layout.colourType = PNG_COLOR_TYPE_RGBA;
+    layout.rows = samples;
+    return MakePNG(layout);
 }
 
 class ImageLibTest : public ::testing::Test {

@@ -28,7 +28,7 @@ ImagePtr Decode(const Bytes& file)
 
 struct PngCase {
     const char* what;
-    PngSpec spec;
+    PngLayout layout;
     std::vector<uint32_t> expected;
 };
 
@@ -42,37 +42,37 @@ class PNGDecode : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PNGDecode, GivesEightBitRGBA)
 {
     const PngCase& c = GetParam();
-    ImagePtr image = Decode(MakePNG(c.spec));
+    ImagePtr image = Decode(MakePNG(c.layout));
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->mWidth, static_cast<int>(c.spec.width));
-    EXPECT_EQ(image->mHeight, static_cast<int>(c.spec.height));
+    EXPECT_EQ(image->mWidth, static_cast<int>(c.layout.width));
+    EXPECT_EQ(image->mHeight, static_cast<int>(c.layout.height));
     EXPECT_EQ(PixelsOf(*image), c.expected);
 }
 
 namespace {
 
-PngSpec Spec(unsigned w, unsigned h, int colourType, int depth, Bytes rows)
+PngLayout Layout(unsigned w, unsigned h, int colourType, int depth, Bytes rows)
 {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.colourType = colourType;
-    spec.bitDepth = depth;
-    spec.rows = std::move(rows);
-    return spec;
+    PngLayout layout;
+    layout.width = w;
+    layout.height = h;
+    layout.colourType = colourType;
+    layout.bitDepth = depth;
+    layout.rows = std::move(rows);
+    return layout;
 }
 
-PngSpec WithPalette(PngSpec spec, std::vector<uint32_t> palette, Bytes alpha)
+PngLayout WithPalette(PngLayout layout, std::vector<uint32_t> palette, Bytes alpha)
 {
-    spec.palette = std::move(palette);
-    spec.paletteAlpha = std::move(alpha);
-    return spec;
+    layout.palette = std::move(palette);
+    layout.paletteAlpha = std::move(alpha);
+    return layout;
 }
 
-PngSpec Interlaced(PngSpec spec)
+PngLayout Interlaced(PngLayout layout)
 {
-    spec.interlaced = true;
-    return spec;
+    layout.interlaced = true;
+    return layout;
 }
 
 // A 9 x 9 RGBA picture whose every pixel differs, so a misplaced Adam7 pass shows.
@@ -105,45 +105,45 @@ std::vector<uint32_t> NineByNinePixels()
 INSTANTIATE_TEST_SUITE_P(
     Cases, PNGDecode,
     ::testing::Values(
-        PngCase{"grey8", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 0x7F, 0xFF}),
+        PngCase{"grey8", Layout(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 0x7F, 0xFF}),
                 {RGBA(0, 0, 0, 255), RGBA(0x7F, 0x7F, 0x7F, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"grey4", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x5F}),
+        PngCase{"grey4", Layout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x5F}),
                 {RGBA(0x55, 0x55, 0x55, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"grey1", Spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
+        PngCase{"grey1", Layout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
                 {RGBA(255, 255, 255, 255), RGBA(0, 0, 0, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"greyAlpha8", Spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
+        PngCase{"greyAlpha8", Layout(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
                 {RGBA(10, 10, 10, 20), RGBA(30, 30, 30, 40)}},
-        PngCase{"rgb8", Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
+        PngCase{"rgb8", Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
                 {RGBA(1, 2, 3, 255), RGBA(4, 5, 6, 255)}},
-        PngCase{"rgba8", Spec(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}),
+        PngCase{"rgba8", Layout(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}),
                 {RGBA(1, 2, 3, 4), RGBA(5, 6, 7, 8), RGBA(9, 10, 11, 12), RGBA(13, 14, 15, 0)}},
         PngCase{"paletteWithTransparency",
-                WithPalette(Spec(4, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}),
+                WithPalette(Layout(4, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}),
                             {0xFF0000, 0x00FF00, 0x0000FF, 0x102030}, {0, 128}),
                 {RGBA(255, 0, 0, 0), RGBA(0, 255, 0, 128), RGBA(0, 0, 255, 255), RGBA(0x10, 0x20, 0x30, 255)}},
         PngCase{"palette2Bit",
-                WithPalette(Spec(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}), {0xFF0000, 0x00FF00, 0x0000FF, 0x102030},
+                WithPalette(Layout(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0x1B}), {0xFF0000, 0x00FF00, 0x0000FF, 0x102030},
                             {255, 255, 7}),
                 {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 255, 7), RGBA(0x10, 0x20, 0x30, 255)}},
         // 16-bit channels are cut to their high byte.
         PngCase{"rgba16",
-                Spec(2, 1, PNG_COLOR_TYPE_RGBA, 16,
+                Layout(2, 1, PNG_COLOR_TYPE_RGBA, 16,
                      {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x7F, 0xFE, 0xFF, 0x40, 0x00}),
                 {RGBA(0x12, 0x56, 0x9A, 0xFF), RGBA(0x00, 0x80, 0xFE, 0x40)}},
-        PngCase{"rgb16", Spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x01, 0x02, 0xFF, 0xEE}),
+        PngCase{"rgb16", Layout(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x01, 0x02, 0xFF, 0xEE}),
                 {RGBA(0xAB, 0x01, 0xFF, 0xFF)}},
-        PngCase{"grey16", Spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xC0, 0xFF, 0x3F, 0x00}),
+        PngCase{"grey16", Layout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xC0, 0xFF, 0x3F, 0x00}),
                 {RGBA(0xC0, 0xC0, 0xC0, 255), RGBA(0x3F, 0x3F, 0x3F, 255)}},
-        PngCase{"greyAlpha16", Spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
+        PngCase{"greyAlpha16", Layout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
                 {RGBA(0x44, 0x44, 0x44, 0x88)}},
-        PngCase{"interlacedRGBA", Interlaced(Spec(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())), NineByNinePixels()}),
+        PngCase{"interlacedRGBA", Interlaced(Layout(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())), NineByNinePixels()}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(PNGReader, WidestAllowedPictureDecodes)
 {
     Bytes row(ImageLib::MAX_IMAGE_SIDE, 0);
     row.back() = 200;
-    ImagePtr image = Decode(MakePNG(Spec(ImageLib::MAX_IMAGE_SIDE, 1, PNG_COLOR_TYPE_GRAY, 8, row)));
+    ImagePtr image = Decode(MakePNG(Layout(ImageLib::MAX_IMAGE_SIDE, 1, PNG_COLOR_TYPE_GRAY, 8, row)));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetBits()[ImageLib::MAX_IMAGE_SIDE - 1], RGBA(200, 200, 200, 255));
 }
@@ -165,7 +165,7 @@ TEST_P(PNGHugeHeader, IsRefused)
 {
     // Only the header: a reader that trusted it would allocate before noticing.
     Bytes file = MakePNGHeaderOnly(GetParam().width, GetParam().height, 8, PNG_COLOR_TYPE_RGBA);
-    Bytes rest = MakePNG(Spec(1, 1, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4}));
+    Bytes rest = MakePNG(Layout(1, 1, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4}));
     file.insert(file.end(), rest.begin() + 33, rest.end());  // the fixture's IDAT and IEND
     EXPECT_FALSE(Decode(file));
 }
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PNGHugeHeader,
 
 TEST(PNGReader, EveryTruncationIsRefused)
 {
-    Bytes whole = MakePNG(Interlaced(Spec(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())));
+    Bytes whole = MakePNG(Interlaced(Layout(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())));
     std::string path = ScratchDir() + "/cut.png";
     for (size_t length = 0; length < whole.size(); ++length) {
         WriteFile(path, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
@@ -189,7 +189,7 @@ TEST(PNGReader, EveryTruncationIsRefused)
 
 TEST(PNGReader, CorruptChunkIsRefused)
 {
-    Bytes file = MakePNG(Spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
+    Bytes file = MakePNG(Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
     file[20] ^= 0x01;  // inside IHDR: its CRC no longer matches
     EXPECT_FALSE(Decode(file));
 }

@@ -1,8 +1,9 @@
 #include "MacDynamicContentLib/TandoCommon.h"
 
+#include "support/TestScratchDir.h"
+
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,18 +19,7 @@ namespace {
 
 fs::path ScratchDir()
 {
-    const char* env = std::getenv("ZINDLE_TEST_TMP");
-    fs::path dir = env != nullptr && env[0] != 0 ? env : "/tmp/zindle-tandocommon-test";
-    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string sub = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : sub) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.')
-            c = '_';
-    }
-    dir /= sub;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return TandoTest::TestScratchDir("/tmp/zindle-tandocommon-test");
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes)

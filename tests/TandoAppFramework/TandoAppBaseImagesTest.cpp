@@ -384,12 +384,12 @@ protected:
 
     void WritePng(const std::string& name, unsigned width, unsigned height, const Bytes& rgba)
     {
-        ImageFixtures::PngSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
-        spec.rows = rgba;
-        WriteFile(mDir + "/" + name, ImageFixtures::MakePNG(spec));
+        ImageFixtures::PngLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
+        layout.rows = rgba;
+        WriteFile(mDir + "/" + name, ImageFixtures::MakePNG(layout));
     }
 
     std::string mDir;

@@ -196,35 +196,35 @@ void PutTable(Bytes& out, const std::vector<uint32_t>& table)
 
 } // namespace
 
-Bytes MakeGIF(const GifSpec& spec)
+Bytes MakeGIF(const GifLayout& layout)
 {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
-    Put16(out, spec.width);
-    Put16(out, spec.height);
-    out.push_back(spec.globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | TableSizeBits(spec.globalTable.size())));
+    Put16(out, layout.width);
+    Put16(out, layout.height);
+    out.push_back(layout.globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | TableSizeBits(layout.globalTable.size())));
     out.push_back(0);
     out.push_back(0);
-    PutTable(out, spec.globalTable);
-    if (spec.comment) {
+    PutTable(out, layout.globalTable);
+    if (layout.comment) {
         Bytes comment = {0x21, 0xFE, 5, 'h', 'e', 'l', 'l', 'o', 3, 'a', 'b', 'c', 0};
         out.insert(out.end(), comment.begin(), comment.end());
     }
-    if (spec.transparentIndex >= 0) {
-        Bytes control = {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(spec.transparentIndex), 0};
+    if (layout.transparentIndex >= 0) {
+        Bytes control = {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(layout.transparentIndex), 0};
         out.insert(out.end(), control.begin(), control.end());
     }
     out.push_back(0x2C);
     Put16(out, 0);
     Put16(out, 0);
-    Put16(out, spec.width);
-    Put16(out, spec.height);
-    uint8_t flags = spec.interlaced ? 0x40 : 0;
-    if (!spec.localTable.empty())
-        flags |= static_cast<uint8_t>(0x80 | TableSizeBits(spec.localTable.size()));
+    Put16(out, layout.width);
+    Put16(out, layout.height);
+    uint8_t flags = layout.interlaced ? 0x40 : 0;
+    if (!layout.localTable.empty())
+        flags |= static_cast<uint8_t>(0x80 | TableSizeBits(layout.localTable.size()));
     out.push_back(flags);
-    PutTable(out, spec.localTable);
-    out.push_back(static_cast<uint8_t>(spec.minimumCodeSize));
-    out.insert(out.end(), spec.data.begin(), spec.data.end());
+    PutTable(out, layout.localTable);
+    out.push_back(static_cast<uint8_t>(layout.minimumCodeSize));
+    out.insert(out.end(), layout.data.begin(), layout.data.end());
     out.push_back(0x3B);
     return out;
 }
@@ -261,27 +261,27 @@ void NoFlush(png_structp) {}
 
 } // namespace
 
-Bytes MakePNG(const PngSpec& spec)
+Bytes MakePNG(const PngLayout& layout)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, FixtureError, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, AppendToBytes, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (uint32_t rgb : spec.palette)
+    for (uint32_t rgb : layout.palette)
         palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
     png_write_info(png, info);
     size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<png_bytep> rows(spec.height);
-    for (unsigned y = 0; y < spec.height; ++y)
-        rows[y] = const_cast<png_bytep>(spec.rows.data() + y * rowBytes);
+    std::vector<png_bytep> rows(layout.height);
+    for (unsigned y = 0; y < layout.height; ++y)
+        rows[y] = const_cast<png_bytep>(layout.rows.data() + y * rowBytes);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -38,7 +38,7 @@ Bytes LzwLiterals(const std::vector<uint8_t>& indices, unsigned minimumCodeSize)
 // Packs codes of the given widths into sub-blocks, least significant bit first.
 Bytes PackCodes(const std::vector<std::pair<unsigned, unsigned>>& codesAndWidths);
 
-struct GifSpec {
+struct GifLayout {
     unsigned width = 0, height = 0;
     std::vector<uint32_t> globalTable;  // 0xRRGGBB entries; count must be a power of two >= 2
     std::vector<uint32_t> localTable;
@@ -48,12 +48,12 @@ struct GifSpec {
     unsigned minimumCodeSize = 2;
     Bytes data;                         // code stream, e.g. from LzwCompress
 };
-Bytes MakeGIF(const GifSpec& spec);
+Bytes MakeGIF(const GifLayout& layout);
 
 // Rows of indices in the order an interlaced GIF stores them.
 std::vector<uint8_t> InterlaceRows(const std::vector<uint8_t>& indices, unsigned width, unsigned height);
 
-struct PngSpec {
+struct PngLayout {
     unsigned width = 0, height = 0;
     int colourType = 0;  // PNG_COLOR_TYPE_*
     int bitDepth = 8;
@@ -62,7 +62,7 @@ struct PngSpec {
     std::vector<uint32_t> palette;  // 0xRRGGBB
     Bytes paletteAlpha;  // tRNS for palette pictures
 };
-Bytes MakePNG(const PngSpec& spec);
+Bytes MakePNG(const PngLayout& layout);
 // A PNG made only of a signature and an IHDR chunk with a valid CRC.
 Bytes MakePNGHeaderOnly(uint32_t width, uint32_t height, int bitDepth, int colourType);
 

@@ -1,0 +1,580 @@
+#include "LinuxShell/AppController.h"
+
+#include "ImageLib/ImageLib.h"
+#include "LinuxShell/NativeTextField.h"
+#include "LinuxShell/TandoTracker.h"
+#include "TandoAppFramework/AppEntry.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/TandoAppBridge.h"
+#include "Win32Fakery/Win32Emulation.h"
+
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <utility>
+
+AppController* gAppController = nullptr;
+
+namespace {
+
+constexpr Uint64 kFramesPerSecond = 30;
+constexpr int kRotationMilliseconds = 300;
+
+// World angles at the start and the end of a rotation from (row) to (column),
+// orientations 1 to 4. A half turn between the landscapes goes through 0; a
+// quarter turn from or to 2 goes the short way.
+struct RotationEnds {
+    float from;
+    float to;
+};
+constexpr RotationEnds kRotationTab[4][4] = {
+    {{0, 0}, {0, 180}, {0, 90}, {0, -90}},
+    {{180, 0}, {180, 180}, {180, 90}, {180, 270}},
+    {{90, 0}, {90, 180}, {90, 90}, {90, -90}},
+    {{-90, 0}, {-90, -180}, {-90, 90}, {-90, -90}},
+};
+
+bool IsInterfaceOrientation(int orientation)
+{
+    return orientation >= UI_ORIENTATION_PORTRAIT && orientation <= UI_ORIENTATION_LANDSCAPE_RIGHT;
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+int NextPowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n)
+        p <<= 1;
+    return p;
+}
+
+} // namespace
+
+AppController::AppController() : AppController(Options()) {}
+
+AppController::AppController(Options options)
+    : mOptions(std::move(options)),
+      mView(nullptr),
+      mOwnsVideo(false),
+      mIsAnimating(false),
+      mIsRotating(false),
+      mRotatedHalfWay(false),
+      mNewOrientation(UI_ORIENTATION_UNKNOWN),
+      mStartRotTick(0),
+      mStopAnimatingAfterRotation(false),
+      mAllowInputTimestamp(0),
+      mAppFinishedLoading(false),
+      mAppBackgroundLoading(false),
+      mTerminated(false),
+      mLegacyInputGate(false),
+      mShowedSplash(false),
+      mActive(false),
+      mInBackground(false),
+      mClosed(false),
+      mFrameAnchor(0),
+      mFramesSinceAnchor(0)
+{
+    if (!mOptions.appMain)
+        mOptions.appMain = &AppMain;
+    if (!mOptions.appExit)
+        mOptions.appExit = &AppExit;
+}
+
+AppController::~AppController()
+{
+    // The game goes while its GL view still exists.
+    ApplicationWillTerminate();
+    if (mView)
+        mView->SetEventDelegate(nullptr);
+    if (mViewController)
+        mViewController->SetRotationDelegate(nullptr);
+    mView = nullptr;
+    mViewController.reset();
+    if (mOwnsVideo)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (gAppController == this)
+        gAppController = nullptr;
+}
+
+int AppController::Run(long maxFrames)
+{
+    if (!ApplicationDidFinishLaunching())
+        return 1;
+    BecomeActive();
+    if (!mAppFinishedLoading) {
+        Close();
+        return 1;
+    }
+
+    long frames = 0;
+    bool open = true;
+    while (open && (maxFrames < 0 || frames < maxFrames)) {
+        if (!mIsAnimating) {
+            // No frames while inactive: sleep until something happens.
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, 100))
+                open = HandleEvent(event) && PumpEvents();
+            continue;
+        }
+        Uint64 due = mFrameAnchor + mFramesSinceAnchor * 1000 / kFramesPerSecond;
+        Uint64 now = SDL_GetTicks64();
+        if (now < due) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(due - now)))
+                open = HandleEvent(event);
+            continue;
+        }
+        open = PumpEvents();
+        if (!open || !mIsAnimating)
+            continue;
+        RenderGLScene();
+        ++frames;
+        // A loop that falls behind re-anchors instead of rushing frames to
+        // catch up.
+        ++mFramesSinceAnchor;
+        due = mFrameAnchor + mFramesSinceAnchor * 1000 / kFramesPerSecond;
+        now = SDL_GetTicks64();
+        if (now > due && now - due > 1000 / kFramesPerSecond) {
+            mFrameAnchor = now;
+            mFramesSinceAnchor = 0;
+        }
+    }
+    Close();
+    return 0;
+}
+
+bool AppController::ApplicationDidFinishLaunching()
+{
+    mAppFinishedLoading = false;
+    mAppBackgroundLoading = false;
+    gAppController = this;
+    mIsRotating = false;
+    mIsAnimating = false;
+    if (!mOwnsVideo) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "zindle: SDL_Init failed: %s\n", SDL_GetError());
+            return false;
+        }
+        mOwnsVideo = true;
+    }
+    return true;
+}
+
+void AppController::ApplicationDidBecomeActive()
+{
+    if (mAppFinishedLoading) {
+        RenderGLScene();
+        TandoAppBridge_AppBecameActive();
+        StartAnimating();
+        mStopAnimatingAfterRotation = false;
+        Tando::TandoTracker::SharedInstance().AppLaunched();
+    } else if (!mAppBackgroundLoading && !mTerminated) {
+        LoadGame();
+    }
+}
+
+void AppController::ApplicationWillResignActive()
+{
+    if (!mAppFinishedLoading)
+        return;
+    TandoAppBridge_AppResignedActive();
+    StopAnimating();
+    RenderGLScene();
+}
+
+void AppController::ApplicationDidEnterBackground()
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_AppDidEnterBackground();
+}
+
+void AppController::ApplicationWillEnterForeground()
+{
+    if (!mAppFinishedLoading)
+        return;
+    TandoAppBridge_AppWillEnterForeground();
+    Tando::TandoTracker::SharedInstance().AppLaunched();
+}
+
+void AppController::ApplicationWillTerminate()
+{
+    if (!mAppFinishedLoading)
+        return;
+    StopAnimating();
+    mOptions.appExit();
+    TandoAppBridge_Terminated();
+    mRotationInterpolator.reset();
+    mIsRotating = false;
+    // The application is gone: nothing may reach the bridge any more.
+    mAppFinishedLoading = false;
+    mTerminated = true;
+}
+
+void AppController::ApplicationDidReceiveMemoryWarning()
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_MemoryWarning();
+}
+
+bool AppController::LoadGame()
+{
+    mAppBackgroundLoading = true;
+
+    mViewController = std::make_unique<GameViewController>();
+    mViewController->WillRotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_RIGHT, 10.0);
+    if (!mViewController->LoadView(mOptions.windowWidth, mOptions.windowHeight, mOptions.title,
+                                   mOptions.extraWindowFlags)) {
+        std::fprintf(stderr, "zindle: cannot open the OpenGL ES 1.1 window\n");
+        mViewController.reset();
+        return false;
+    }
+    mView = mViewController->View();
+    mView->SetEventDelegate(this);
+    mViewController->SetRotationDelegate(this);
+
+    // The surface is the display's portrait size; its content scale is 1 for
+    // the 1024-point display class.
+    int width = Tando::GetPhysicalDisplayWidth();
+    int height = Tando::GetPhysicalDisplayHeight();
+    if (!mView->CreateSurface(width, height)) {
+        std::fprintf(stderr, "zindle: cannot make the main frame buffer\n");
+        return false;
+    }
+    ShowSplash();
+
+    mRotationInterpolator = std::make_unique<Tando::KeyInterpolator<float>>();
+    mAllowInputTimestamp = 0;
+
+    TandoAppBridge_Init();
+    mOptions.appMain();
+
+    mAppFinishedLoading = true;
+    ApplicationDidBecomeActive();
+    return true;
+}
+
+// The launch picture, shown while the game loads, when the data has one. It
+// is portrait, like the main frame buffer, and fills it.
+void AppController::ShowSplash()
+{
+    std::string folder = Tando::GetResourceDir();
+    if (folder.empty())
+        return;
+    std::string path = folder + "Default-Portrait~ipad.png";
+    if (!IsFile(path))
+        return;
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, false));
+    if (!picture || picture->mWidth <= 0 || picture->mHeight <= 0) {
+        std::printf("Cannot read the launch picture %s\n", path.c_str());
+        return;
+    }
+
+    int textureWidth = NextPowerOfTwo(picture->mWidth);
+    int textureHeight = NextPowerOfTwo(picture->mHeight);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->mWidth, picture->mHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                    picture->GetBits());
+
+    float u = static_cast<float>(picture->mWidth) / static_cast<float>(textureWidth);
+    float v = static_cast<float>(picture->mHeight) / static_cast<float>(textureHeight);
+    // The frame buffer's rows run bottom-up; the picture's top goes to its top.
+    const GLfloat corners[] = {-1, 1, 1, 1, -1, -1, 1, -1};
+    const GLfloat uvs[] = {0, 0, u, 0, 0, v, u, v};
+
+    glViewport(0, 0, mView->SurfaceWidth(), mView->SurfaceHeight());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, corners);
+    glTexCoordPointer(2, GL_FLOAT, 0, uvs);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    TandoAppBridge_GraphicsLock();
+    mView->SwapBuffers();
+    TandoAppBridge_GraphicsUnlock();
+    glDeleteTextures(1, &texture);
+    mShowedSplash = true;
+}
+
+bool AppController::HandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_QUIT)
+        return false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+        return false;
+    // Typing goes to the text field while it is shown, and nowhere else.
+    if (NativeTextField_HandleEvent(event))
+        return true;
+    // The view first: a focus loss cancels a held finger before the game
+    // hears of it.
+    if (mView)
+        mView->HandleEvent(event);
+    if (event.type != SDL_WINDOWEVENT)
+        return true;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        if (!mInBackground)
+            BecomeActive();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        ResignActive();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        EnterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        ReturnToForeground();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool AppController::PumpEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (!HandleEvent(event))
+            return false;
+    return true;
+}
+
+void AppController::Close()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    EnterBackground();
+    ApplicationWillTerminate();
+}
+
+void AppController::BecomeActive()
+{
+    if (mActive)
+        return;
+    mActive = true;
+    ApplicationDidBecomeActive();
+}
+
+void AppController::ResignActive()
+{
+    if (!mActive)
+        return;
+    mActive = false;
+    ApplicationWillResignActive();
+}
+
+void AppController::EnterBackground()
+{
+    if (mInBackground)
+        return;
+    ResignActive();
+    mInBackground = true;
+    ApplicationDidEnterBackground();
+}
+
+void AppController::ReturnToForeground()
+{
+    if (!mInBackground)
+        return;
+    mInBackground = false;
+    ApplicationWillEnterForeground();
+    BecomeActive();
+}
+
+void AppController::StartAnimating()
+{
+    if (mIsAnimating)
+        return;
+    mFrameAnchor = SDL_GetTicks64();
+    mFramesSinceAnchor = 0;
+    mIsAnimating = true;
+}
+
+void AppController::StopAnimating()
+{
+    mIsAnimating = false;
+}
+
+void AppController::RenderGLScene()
+{
+    if (!mAppFinishedLoading)
+        return;
+    RefreshInputGate();
+
+    if (!mIsRotating) {
+        TandoAppBridge_Update();
+    } else {
+        uint32_t elapsed = Ticks() - mStartRotTick;
+        float angle = (*mRotationInterpolator)(static_cast<float>(elapsed));
+        uint32_t last = static_cast<uint32_t>(mRotationInterpolator->LastTick());
+        if (!mRotatedHalfWay && elapsed >= last / 2) {
+            TandoAppBridge_InterfaceOrientationChanged(static_cast<UI_ORIENTATION>(mNewOrientation));
+            mRotatedHalfWay = true;
+        }
+        TandoAppBridge_GraphicsSetWorldRotation(angle);
+        if (last < elapsed) {
+            mIsRotating = false;
+            if (mStopAnimatingAfterRotation)
+                StopAnimating();
+        }
+    }
+
+    TandoAppBridge_GraphicsLock();
+    mView->SetCurrentContext();
+    TandoAppBridge_Draw();
+    mView->SetCurrentContext();
+    mView->SwapBuffers();
+    TandoAppBridge_GraphicsUnlock();
+}
+
+void AppController::RotateOrientationFrom(UI_ORIENTATION from, UI_ORIENTATION to)
+{
+    if (from == to || !mRotationInterpolator)
+        return;
+    // Only the four interface orientations have angles.
+    if (!IsInterfaceOrientation(from) || !IsInterfaceOrientation(to))
+        return;
+    mNewOrientation = to;
+    const RotationEnds& ends = kRotationTab[from - 1][to - 1];
+    mRotationInterpolator->SetKey(0, ends.from, true, true);
+    mRotationInterpolator->SetKey(kRotationMilliseconds, ends.to, true, true);
+    mStartRotTick = Ticks();
+    mIsRotating = true;
+    mRotatedHalfWay = false;
+    if (mIsAnimating) {
+        mStopAnimatingAfterRotation = false;
+    } else {
+        mStopAnimatingAfterRotation = true;
+        StartAnimating();
+    }
+}
+
+void AppController::RefreshInputGate()
+{
+    if (TandoAppBridge_UpdateAllowInputTimeStamp() && !mLegacyInputGate)
+        mAllowInputTimestamp = UpTime();
+}
+
+void AppController::DeliverTouches(std::vector<_Touch>& touches, double eventTimestamp, void (*bridge)(_Touch*),
+                                   bool ending)
+{
+    if (!mAppFinishedLoading)
+        return;
+    RefreshInputGate();
+    // All touches of one call came with one event: all pass or none.
+    if (eventTimestamp < mAllowInputTimestamp)
+        return;
+    for (const _Touch& original : touches) {
+        // The core may rewrite the record; the caller's stays as it was.
+        _Touch touch = original;
+        if (ending)
+            touch.timestamp = eventTimestamp;
+        bridge(&touch);
+    }
+}
+
+void AppController::TouchesBegan(std::vector<_Touch>& touches, double eventTimestamp)
+{
+    DeliverTouches(touches, eventTimestamp, &TandoAppBridge_TouchBegan, false);
+}
+
+void AppController::TouchesMoved(std::vector<_Touch>& touches, double eventTimestamp)
+{
+    DeliverTouches(touches, eventTimestamp, &TandoAppBridge_TouchMoved, false);
+}
+
+void AppController::TouchesEnded(std::vector<_Touch>& touches, double eventTimestamp)
+{
+    DeliverTouches(touches, eventTimestamp, &TandoAppBridge_TouchEnded, true);
+}
+
+void AppController::TouchesCancelled(std::vector<_Touch>&, double)
+{
+    // Reaches the core even when the gate would drop the touches it cancels.
+    if (mAppFinishedLoading)
+        TandoAppBridge_TouchesCancelled();
+}
+
+void AppController::MotionBegan(int subtype, double timestamp)
+{
+    if (mAppFinishedLoading && subtype == 1)
+        TandoAppBridge_ShakeBegan(timestamp);
+}
+
+void AppController::MotionEnded(int subtype, double timestamp)
+{
+    if (mAppFinishedLoading && subtype == 1)
+        TandoAppBridge_ShakeEnded(timestamp);
+}
+
+void AppController::MotionCancelled(int subtype, double timestamp)
+{
+    if (mAppFinishedLoading && subtype == 1)
+        TandoAppBridge_ShakeCancelled(timestamp);
+}
+
+void AppController::KeyboardWillShow(const float* rect)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_KeyboardWillShow(rect);
+}
+
+void AppController::KeyboardDidShow(const float* rect)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_KeyboardDidShow(rect);
+}
+
+void AppController::KeyboardWillHide(const float* rect)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_KeyboardWillHide(rect);
+}
+
+void AppController::KeyboardDidHide(const float* rect)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_KeyboardDidHide(rect);
+}
+
+void AppController::AccelerometerDidAccelerate(double x, double y, double z, double timestamp)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_AccelerometerDidAccelerate(x, y, z, timestamp);
+}
+
+uint32_t AppController::Ticks() const
+{
+    return mOptions.tickSource ? mOptions.tickSource() : Win32Emulation::GetTickCount();
+}
+
+double AppController::UpTime()
+{
+    return static_cast<double>(SDL_GetTicks()) / 1000.0;
+}

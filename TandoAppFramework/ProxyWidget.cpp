@@ -1,0 +1,17 @@
+#include "TandoAppFramework/ProxyWidget.h"
+
+#include "TandoAppFramework/ProxyWidgetListener.h"
+
+namespace Tando {
+
+ProxyWidget::ProxyWidget(ProxyWidgetListener* listener) : mListener(listener) {}
+
+ProxyWidget::~ProxyWidget() = default;
+
+void ProxyWidget::Draw(Graphics* g)
+{
+    if (mListener)
+        mListener->DrawProxyWidget(g, this);
+}
+
+} // namespace Tando

@@ -1,0 +1,283 @@
+#include "support/ResourceFixtures.h"
+
+#include "ImageLib/ImageLib.h"
+#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/TandoAppBase.h"
+#include "support/FontFixtures.h"
+#include "support/ImageFixtures.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace ResourceFixtures {
+
+MapWriter& MapWriter::U8(uint8_t value)
+{
+    mBytes.push_back(value);
+    return *this;
+}
+
+MapWriter& MapWriter::U16(uint16_t value)
+{
+    mBytes.push_back(static_cast<uint8_t>(value));
+    mBytes.push_back(static_cast<uint8_t>(value >> 8));
+    return *this;
+}
+
+MapWriter& MapWriter::U32(uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        mBytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    return *this;
+}
+
+MapWriter& MapWriter::F64(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        mBytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    return *this;
+}
+
+MapWriter& MapWriter::String(const std::string& text)
+{
+    U16(static_cast<uint16_t>(text.size()));
+    mBytes.insert(mBytes.end(), text.begin(), text.end());
+    return *this;
+}
+
+MapWriter& MapWriter::List(const std::vector<int32_t>& values)
+{
+    U32(static_cast<uint32_t>(values.size()));
+    for (int32_t value : values)
+        I32(value);
+    return *this;
+}
+
+MapWriter& MapWriter::Append(const Bytes& bytes)
+{
+    mBytes.insert(mBytes.end(), bytes.begin(), bytes.end());
+    return *this;
+}
+
+Bytes Common(int32_t kind, const std::string& id, const std::string& group, const std::string& path, bool fromProgram)
+{
+    MapWriter out;
+    out.I32(kind).String(id).String(group).String(path).U8(fromProgram ? 1 : 0);
+    return out.mBytes;
+}
+
+Bytes ImageRecord(const ImageSpec& spec)
+{
+    MapWriter out;
+    out.Append(Common(spec.kind, spec.id, spec.group, spec.path, spec.fromProgram));
+    out.String(spec.alphaImage).String(spec.alphaGrid).String(spec.variant);
+    for (uint8_t flag : spec.flags)
+        out.U8(flag);
+    out.I32(spec.rows).I32(spec.cols).U32(spec.alphaColor);
+    out.I32(spec.animType).I32(spec.frameDelay).I32(spec.celCount);
+    for (int i = 0; i < 6; ++i)
+        out.U32(0);
+    out.I32(spec.totalTime);
+    out.U32(spec.marker);
+    return out.mBytes;
+}
+
+Bytes SoundRecord(const SoundSpec& spec)
+{
+    MapWriter out;
+    out.Append(Common(1, spec.id, spec.group, spec.path, spec.fromProgram));
+    out.I32(spec.soundId).F64(spec.volume).I32(spec.pan).U32(spec.marker);
+    return out.mBytes;
+}
+
+Bytes FontRecord(const FontSpec& spec)
+{
+    MapWriter out;
+    out.Append(Common(2, spec.id, spec.group, spec.path, spec.fromProgram));
+    out.String(spec.imagePath).String(spec.tags);
+    out.U8(spec.sysFont).U8(spec.bold).U8(spec.italic).U8(spec.underline).U8(spec.shadow);
+    out.I32(spec.size).U32(spec.marker);
+    return out.mBytes;
+}
+
+Bytes EntryRecord(const EntrySpec& spec)
+{
+    MapWriter out;
+    out.Append(Common(4, spec.id, spec.group, ""));
+    out.I32(spec.x).I32(spec.y).I32(spec.width).I32(spec.height).I32(spec.rows).I32(spec.cols);
+    out.I32(spec.animType).I32(spec.frameDelay).I32(spec.beginDelay).I32(spec.endDelay);
+    out.List(spec.perFrameDelay).List(spec.frameMap).String(spec.parent).U32(spec.marker);
+    return out.mBytes;
+}
+
+Bytes MapFile(int32_t count, const std::vector<Bytes>& records)
+{
+    MapWriter out;
+    out.I32(count);
+    for (const Bytes& record : records)
+        out.Append(record);
+    return out.mBytes;
+}
+
+Bytes MapFile(const std::vector<Bytes>& records)
+{
+    return MapFile(static_cast<int32_t>(records.size()), records);
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ImageFixtures::WriteFile(path, bytes);
+}
+
+Bytes SolidTGA(int width, int height, uint32_t rgb)
+{
+    Bytes pixels;
+    for (int i = 0; i < width * height; ++i) {
+        pixels.push_back(static_cast<uint8_t>(rgb));
+        pixels.push_back(static_cast<uint8_t>(rgb >> 8));
+        pixels.push_back(static_cast<uint8_t>(rgb >> 16));
+        pixels.push_back(0xFF);
+    }
+    return ImageFixtures::MakeTGA(static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0x28, pixels);
+}
+
+Bundle WriteBundle(const std::string& res)
+{
+    std::filesystem::create_directories(res + "images");
+    std::filesystem::create_directories(res + "sounds");
+    WriteFile(res + "images/red.tga", SolidTGA(4, 2, 0xFF0000));
+    WriteFile(res + "images/blue.tga", SolidTGA(2, 2, 0x0000FF));
+    WriteFile(res + "images/menu.tga", SolidTGA(2, 2, 0x00FF00));
+    WriteFile(res + "images/atlas.tga", SolidTGA(8, 8, 0xFFFF00));
+    WriteFile(res + "sounds/pop.caf", Bytes{'c', 'a', 'f', 'f'});
+    FontFixtures::WriteSampleFonts(res);
+
+    Bundle bundle;
+    bundle.mapDir = res + "data_res/1024x768/";
+
+    ImageSpec red;
+    red.id = "IMAGE_RED";
+    red.group = "Common";
+    red.path = "images/red.tga";
+    red.cols = 2;
+    ImageSpec blue;
+    blue.id = "IMAGE_BLUE";
+    blue.group = "COMMON";
+    blue.path = "images/blue.tga";
+    blue.animType = 3;
+    blue.frameDelay = 5;
+    blue.celCount = 1;
+    blue.totalTime = 5;
+    ImageSpec menu;
+    menu.id = "IMAGE_MENU";
+    menu.group = "Menu";
+    menu.path = "images/menu.tga";
+    WriteFile(bundle.mapDir + "imageMap.dat", MapFile({ImageRecord(red), ImageRecord(blue), ImageRecord(menu)}));
+
+    SoundSpec pop;
+    pop.id = "SOUND_POP";
+    pop.group = "Common";
+    pop.path = "sounds/pop.caf";
+    pop.volume = 0.5;
+    pop.pan = 20;
+    WriteFile(bundle.mapDir + "soundMap.dat", MapFile({SoundRecord(pop)}));
+
+    FontSpec main;
+    main.id = "FONT_MAIN";
+    main.group = "Common";
+    main.path = "fonts/Sample.txt";
+    main.tags = "SHADOW, FLAT";
+    FontSpec copy;
+    copy.id = "FONT_COPY";
+    copy.group = "Common";
+    copy.path = "!ref:FONT_MAIN";
+    WriteFile(bundle.mapDir + "fontMap.dat", MapFile({FontRecord(main), FontRecord(copy)}));
+
+    ImageSpec atlas;
+    atlas.kind = 3;
+    atlas.id = "ATLAS_MAIN";
+    atlas.group = "Common";
+    atlas.path = "images/atlas.tga";
+    WriteFile(bundle.mapDir + "atlasMap.dat", MapFile({ImageRecord(atlas)}));
+
+    EntrySpec a;
+    a.id = "ENTRY_A";
+    a.group = "Common";
+    a.parent = "ATLAS_MAIN";
+    a.x = 2;
+    a.y = 4;
+    a.width = 4;
+    a.height = 2;
+    a.cols = 2;
+    a.animType = 3;
+    a.frameDelay = 3;
+    EntrySpec b;
+    b.id = "ENTRY_B";
+    b.group = "Common";
+    b.parent = "ATLAS_MAIN";
+    b.width = 8;
+    b.height = 4;
+    WriteFile(bundle.mapDir + "atlasImageMap.dat", MapFile({EntryRecord(a), EntryRecord(b)}));
+    return bundle;
+}
+
+Tando::DDImage* ResourceApp::GetImage(const std::string& name, PixelFormat format, bool unused)
+{
+    ++mImageLoads;
+    if (!mWithoutTextures)
+        return TestApplication::GetImage(name, format, unused);
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(name, true));
+    if (!picture)
+        return nullptr;
+    Tando::DDImage* image = new Tando::DDImage();
+    image->mWidth = picture->mWidth;
+    image->mHeight = picture->mHeight;
+    return image;
+}
+
+TandoTest::GLTestContext* ResourceTest::sGL = nullptr;
+
+void ResourceTest::SetUpTestSuite()
+{
+    if (sGL == nullptr)
+        sGL = new TandoTest::GLTestContext();
+}
+
+void ResourceTest::TearDownTestSuite()
+{
+    delete sGL;
+    sGL = nullptr;
+}
+
+void ResourceTest::SetUp()
+{
+    ASSERT_TRUE(sGL->IsReady()) << sGL->Failure();
+    sGL->MakeMainFrameBufferCurrent();
+    std::filesystem::path dir = std::filesystem::path(ImageFixtures::ScratchDir()) / "res";
+    std::filesystem::create_directories(dir);
+    mResourceDir = std::filesystem::canonical(dir).string() + "/";
+    Tando::SetResourceDirOption(mResourceDir);
+    Tando::TandoAppBase::mResPathPrefix = "1024x768/";
+    mApp = std::make_unique<ResourceApp>();
+    if (mApp->mSoundManager == nullptr)
+        mApp->mSoundManager = new Tando::CoreAudioSoundManager();
+    mManager = std::make_unique<Tando::ResourceManager>(mApp.get());
+}
+
+void ResourceTest::TearDown()
+{
+    mManager.reset();
+    mApp.reset();
+    Tando::ResetResourceDirForTests();
+}
+
+Tando::CoreAudioSoundManager* ResourceTest::Sounds()
+{
+    return static_cast<Tando::CoreAudioSoundManager*>(mApp->mSoundManager);
+}
+
+} // namespace ResourceFixtures
