@@ -104,31 +104,6 @@ private:
     size_t mPos;
 };
 
-bool ReadWholeFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    out->clear();
-    unsigned char chunk[4096];
-    bool ok = true;
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof(chunk), file);
-        if (got > 0) {
-            if (out->size() + got > maxSize) {
-                ok = false;
-                break;
-            }
-            out->insert(out->end(), chunk, chunk + got);
-        }
-        if (got < sizeof(chunk)) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
-}
 
 } // namespace
 
@@ -209,7 +184,8 @@ bool FontData::LoadLegacy(Image* image, const std::string& path)
     layer.mAscent = imageHeight;
 
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, MAX_BINARY_SIZE, &bytes))
+    bool tooLarge = false;
+    if (!ReadCappedFile(path, MAX_BINARY_SIZE, &bytes, &tooLarge))
         return false;
     mSourceFile = path;
 
@@ -348,6 +324,33 @@ bool FontData::GetColorFromDataElement(const DataElement* element, Color* out)
         return false;
     *out = Color(packed);
     return true;
+}
+
+bool FontData::ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
+                              bool* tooLarge)
+{
+    *tooLarge = false;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return false;
+    out->clear();
+    unsigned char chunk[8192];
+    bool ok = true;
+    for (;;) {
+        size_t got = std::fread(chunk, 1, sizeof(chunk), file);
+        if (out->size() + got > maxSize) {
+            *tooLarge = true;
+            ok = false;
+            break;
+        }
+        out->insert(out->end(), chunk, chunk + got);
+        if (got < sizeof(chunk)) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
 }
 
 } // namespace Tando

@@ -84,6 +84,11 @@ public:
     std::wstring mErrorHeader;      // "Font Descriptor Error in <path>\r\n"
 
 private:
+    // Reads a whole font file of at most maxSize bytes; *tooLarge tells a
+    // refused size from a missing or unreadable file.
+    static bool ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
+                               bool* tooLarge);
+
     // The descriptor commands; each answers the command's result.
     bool DoDefine(const ListDataElement& command);
     bool DoCreateHorzSpanRectList(const ListDataElement& command);

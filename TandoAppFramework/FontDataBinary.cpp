@@ -122,31 +122,6 @@ private:
     size_t mPos;
 };
 
-bool ReadFileBytes(const std::string& path, std::vector<unsigned char>* out, bool* tooLarge)
-{
-    *tooLarge = false;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    out->clear();
-    unsigned char chunk[8192];
-    bool ok = true;
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof(chunk), file);
-        if (out->size() + got > FontData::MAX_BINARY_SIZE) {
-            *tooLarge = true;
-            ok = false;
-            break;
-        }
-        out->insert(out->end(), chunk, chunk + got);
-        if (got < sizeof(chunk)) {
-            ok = std::ferror(file) == 0;
-            break;
-        }
-    }
-    std::fclose(file);
-    return ok;
-}
 
 // Reads one layer record into the layer; false with *problem set (or left
 // null for a file that ends early).
@@ -199,7 +174,7 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
 
     std::vector<unsigned char> bytes;
     bool tooLarge = false;
-    if (!ReadFileBytes(path, &bytes, &tooLarge)) {
+    if (!ReadCappedFile(path, MAX_BINARY_SIZE, &bytes, &tooLarge)) {
         if (tooLarge)
             std::printf("FontData: Error: %s: file too large\n", path.c_str());
         return false;
