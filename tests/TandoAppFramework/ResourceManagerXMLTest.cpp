@@ -254,3 +254,12 @@ TEST(ReadIntVector, ReadsANumberAtTheStartAndAfterEveryComma)
         EXPECT_EQ(list, c.list);
     }
 }
+
+// A broken document stops the group; its text stays with the XML parser.
+TEST_F(ManifestTest, AnXMLErrorEndsTheGroupWithoutAManagerText)
+{
+    EXPECT_FALSE(Parse("<image id=\"A\" path=\"images/foo.png\"/><image path=\"images/bar.png\"></sound>"));
+    EXPECT_EQ(mManager->GetErrorText(), "");
+    EXPECT_FALSE(mManager->HadError());
+    EXPECT_EQ(mManager->mImageMap.count("A"), 1u) << "records filed before the error stay";
+}
