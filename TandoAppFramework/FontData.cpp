@@ -3,6 +3,8 @@
 
 #include "TandoAppFramework/FontData.h"
 
+#include "MacDynamicContentLib/TandoCommon.h"
+
 #include "TandoAppFramework/Color.h"
 #include "TandoAppFramework/Image.h"
 #include "TandoAppFramework/MemoryImage.h"
@@ -19,34 +21,6 @@
 namespace Tando {
 
 namespace {
-
-// Messages are printed as UTF-8 whatever the C library's locale is, so a
-// path or statement with any characters prints whole.
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t wc : text) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 // The numbers and characters of a legacy width file, read like scanf's "%d"
 // and "%1s" but without its undefined behaviour on numbers out of range.
@@ -141,7 +115,8 @@ bool FontData::Error(const std::wstring& message)
     std::wstring text = mErrorHeader + message;
     if (!mCurrentStatement.empty())
         text += L" on Line " + StrFormat(L"%d:\r\n\r\n", mStatementLineNum) + mCurrentStatement;
-    std::printf("FontData: Error: %s\n", ToUtf8(text).c_str());
+    // UTF-8 whatever the C library's locale is, so any text prints whole.
+    std::printf("FontData: Error: %s\n", TandoCommon::WStringToUTF8String(text).c_str());
     std::fflush(stdout);
     return false;
 }
