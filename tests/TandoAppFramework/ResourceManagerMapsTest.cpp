@@ -39,20 +39,20 @@ protected:
     }
 };
 
-ImageSpec Img(const std::string& id, const std::string& group = "G")
+ImageDesc Img(const std::string& id, const std::string& group = "G")
 {
-    ImageSpec spec;
-    spec.id = id;
-    spec.group = group;
-    spec.path = "images/" + id + ".tga";
-    return spec;
+    ImageDesc desc;
+    desc.id = id;
+    desc.group = group;
+    desc.path = "images/" + id + ".tga";
+    return desc;
 }
 
 } // namespace
 
 TEST_F(MapsTest, ReadsEveryKindWithItsFieldsFromTheDisplayClassFolder)
 {
-    ImageSpec image = Img("IMG", "Common");
+    ImageDesc image = Img("IMG", "Common");
     image.alphaImage = "a.png";
     image.alphaGrid = "g.png";
     image.variant = "v1";
@@ -66,9 +66,9 @@ TEST_F(MapsTest, ReadsEveryKindWithItsFieldsFromTheDisplayClassFolder)
     image.celCount = 6;
     image.totalTime = 42;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(image)}));
-    SoundSpec sound{"SND", "Common", "s.caf", true, -1, 0.25, -30};
+    SoundDesc sound{"SND", "Common", "s.caf", true, -1, 0.25, -30};
     WriteFile(MapPath("soundMap.dat"), MapFile({SoundRecord(sound)}));
-    FontSpec font;
+    FontDesc font;
     font.id = "FNT";
     font.group = "Common";
     font.path = "f.txt";
@@ -77,10 +77,10 @@ TEST_F(MapsTest, ReadsEveryKindWithItsFieldsFromTheDisplayClassFolder)
     font.bold = font.shadow = true;
     font.size = 18;
     WriteFile(MapPath("fontMap.dat"), MapFile({FontRecord(font)}));
-    ImageSpec atlas = Img("ATL", "Common");
+    ImageDesc atlas = Img("ATL", "Common");
     atlas.kind = 3;
     WriteFile(MapPath("atlasMap.dat"), MapFile({ImageRecord(atlas)}));
-    EntrySpec entry{"ENT", "Common", "ATL", 1, 2, 3, 4, 5, 6, 3, 8, 9, 10, {1, 2}, {3, 4, 5}};
+    EntryDesc entry{"ENT", "Common", "ATL", 1, 2, 3, 4, 5, 6, 3, 8, 9, 10, {1, 2}, {3, 4, 5}};
     WriteFile(MapPath("atlasImageMap.dat"), MapFile({EntryRecord(entry)}));
 
     std::string out = Console([&] { mManager->ReadAllMaps(); });
@@ -177,7 +177,7 @@ TEST_F(MapsTest, CountsOfZeroOrLessGiveNoRecordsAndNoMessage)
 
 TEST_F(MapsTest, AWrongEndMarkerIsReportedAndTheRecordKept)
 {
-    ImageSpec bad = Img("BAD");
+    ImageDesc bad = Img("BAD");
     bad.marker = 0x12345678;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(bad), ImageRecord(Img("NEXT"))}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
@@ -189,8 +189,8 @@ TEST_F(MapsTest, AWrongEndMarkerIsReportedAndTheRecordKept)
 
 TEST_F(MapsTest, ADuplicateIdIsReportedAndTheFirstStays)
 {
-    ImageSpec first = Img("DUP", "G1");
-    ImageSpec second = Img("DUP", "G2");
+    ImageDesc first = Img("DUP", "G1");
+    ImageDesc second = Img("DUP", "G2");
     second.path = "second.tga";
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(first), ImageRecord(second)}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
@@ -214,7 +214,7 @@ TEST_F(MapsTest, GroupNamesDifferingInCaseShareOneList)
 
 TEST_F(MapsTest, AnEntryWithoutItsAtlasIsReportedAndKeptWithoutParent)
 {
-    EntrySpec entry;
+    EntryDesc entry;
     entry.id = "ORPHAN";
     entry.group = "G";
     entry.parent = "NO_SUCH_ATLAS";
@@ -228,10 +228,10 @@ TEST_F(MapsTest, AnEntryWithoutItsAtlasIsReportedAndKeptWithoutParent)
 
 TEST_F(MapsTest, AZeroByteEndsAStringAndTheNextFieldStillLinesUp)
 {
-    ImageSpec spec = Img("ID");
-    spec.path = std::string("abc\0def", 7);
-    spec.variant = std::string("v\0xx", 4);
-    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(spec), ImageRecord(Img("NEXT"))}));
+    ImageDesc desc = Img("ID");
+    desc.path = std::string("abc\0def", 7);
+    desc.variant = std::string("v\0xx", 4);
+    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(desc), ImageRecord(Img("NEXT"))}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
     EXPECT_EQ(out, "");
     ASSERT_NE(Image("ID"), nullptr);
@@ -243,10 +243,10 @@ TEST_F(MapsTest, AZeroByteEndsAStringAndTheNextFieldStillLinesUp)
 // Strings over 255 bytes are read whole, and the stream stays in step.
 TEST_F(MapsTest, LongStringsAreReadWhole)
 {
-    ImageSpec spec = Img(std::string(300, 'I'));
-    spec.path = std::string(1000, 'p');
-    spec.variant = std::string(65535, 'v');
-    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(spec), ImageRecord(Img("NEXT"))}));
+    ImageDesc desc = Img(std::string(300, 'I'));
+    desc.path = std::string(1000, 'p');
+    desc.variant = std::string(65535, 'v');
+    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(desc), ImageRecord(Img("NEXT"))}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
     EXPECT_EQ(out, "");
     ResourceManager::ImageRes* res = Image(std::string(300, 'I'));
@@ -271,12 +271,12 @@ TEST_F(MapsTest, AnUnknownKindConsumesOnlyItsCommonPart)
 // would be taken for the catalogue's class.
 TEST_F(MapsTest, RecordsOfAnotherKindAreDroppedWithAMessage)
 {
-    SoundSpec sound{"SND_IN_IMAGES", "G", "s.caf"};
-    ImageSpec atlas = Img("ATLAS_IN_IMAGES");
+    SoundDesc sound{"SND_IN_IMAGES", "G", "s.caf"};
+    ImageDesc atlas = Img("ATLAS_IN_IMAGES");
     atlas.kind = 3;
     WriteFile(MapPath("imageMap.dat"),
               MapFile({SoundRecord(sound), ImageRecord(atlas), ImageRecord(Img("GOOD"))}));
-    ImageSpec image = Img("IMAGE_IN_SOUNDS");
+    ImageDesc image = Img("IMAGE_IN_SOUNDS");
     WriteFile(MapPath("soundMap.dat"), MapFile({ImageRecord(image)}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
     EXPECT_EQ(out,
@@ -292,7 +292,7 @@ TEST_F(MapsTest, RecordsOfAnotherKindAreDroppedWithAMessage)
 // Every cut of a map keeps exactly the records that lie wholly before it.
 TEST_F(MapsTest, ATruncatedMapKeepsTheWholeRecordsBeforeTheCut)
 {
-    EntrySpec entry;
+    EntryDesc entry;
     entry.id = "E";
     entry.group = "G";
     entry.perFrameDelay = {1, 2, 3};
@@ -328,7 +328,7 @@ TEST_F(MapsTest, OversizedCountsRunIntoTheEndOfTheFile)
     for (int i = 0; i < 10; ++i)
         entry.I32(0);
     entry.U32(0xFFFFFFFFu).I32(1).I32(2);
-    EntrySpec ok;
+    EntryDesc ok;
     ok.id = "OK";
     ok.group = "G";
     WriteFile(MapPath("atlasImageMap.dat"), MapFile({EntryRecord(ok), entry.mBytes}));
@@ -341,7 +341,7 @@ TEST_F(MapsTest, OversizedCountsRunIntoTheEndOfTheFile)
 
 TEST_F(MapsTest, AStoredSoundIdIsCountedButNeverLoaded)
 {
-    SoundSpec sound{"PRELOADED", "G", "missing.caf"};
+    SoundDesc sound{"PRELOADED", "G", "missing.caf"};
     sound.soundId = 5;
     WriteFile(MapPath("soundMap.dat"), MapFile({SoundRecord(sound)}));
     mManager->ReadAllMaps();

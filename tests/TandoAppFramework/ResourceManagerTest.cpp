@@ -50,13 +50,13 @@ protected:
     }
 };
 
-ImageSpec Img(const std::string& id, const std::string& path, const std::string& group = "G")
+ImageDesc Img(const std::string& id, const std::string& path, const std::string& group = "G")
 {
-    ImageSpec spec;
-    spec.id = id;
-    spec.group = group;
-    spec.path = path;
-    return spec;
+    ImageDesc desc;
+    desc.id = id;
+    desc.group = group;
+    desc.path = path;
+    return desc;
 }
 
 std::atomic<int> gDeletedImages(0);
@@ -189,7 +189,7 @@ TEST_F(ManagerTest, EmptyAndAlreadyLoadedGroups)
 
 TEST_F(ManagerTest, ProgramSuppliedRecordsAreSkippedAndNotCounted)
 {
-    ImageSpec program = Img("PROG", "", "G");
+    ImageDesc program = Img("PROG", "", "G");
     program.fromProgram = true;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(program)}));
     mManager->ReadAllMaps();
@@ -210,25 +210,25 @@ TEST_F(ManagerTest, LoadFailuresGiveTheirTextsWordForWord)
         Bytes imageMap, soundMap, fontMap;
         std::string text;
     };
-    FontSpec sys;
+    FontDesc sys;
     sys.id = "SYS";
     sys.group = "G";
     sys.path = "Arial";
     sys.sysFont = true;
-    FontSpec ref;
+    FontDesc ref;
     ref.id = "REF";
     ref.group = "G";
     ref.path = "!ref:NOPE";
-    FontSpec bad;
+    FontDesc bad;
     bad.id = "BAD";
     bad.group = "G";
     bad.path = "fonts/none.txt";
-    FontSpec legacy;
+    FontDesc legacy;
     legacy.id = "LEGACY";
     legacy.group = "G";
     legacy.path = "fonts/widths.txt";
     legacy.imagePath = mResourceDir + "fonts/none.tga";
-    SoundSpec sound{"SND", "G", "sounds/none.caf"};
+    SoundDesc sound{"SND", "G", "sounds/none.caf"};
     std::vector<Case> cases = {
         {"no path", MapFile({ImageRecord(Img("IMG", ""))}), {}, {}, "Image has no path: IMG"},
         {"no picture", MapFile({ImageRecord(Img("IMG", "images/none.tga"))}), {}, {},
@@ -298,11 +298,11 @@ TEST_F(ManagerTest, LookupFailuresThrowTheirTextsWordForWord)
 {
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
-    EntrySpec orphan;
+    EntryDesc orphan;
     orphan.id = "ORPHAN";
     orphan.group = "Common";
     orphan.parent = "NO_ATLAS";
-    EntrySpec entry;
+    EntryDesc entry;
     entry.id = "ENTRY_A";
     entry.group = "Common";
     entry.parent = "ATLAS_MAIN";
@@ -343,9 +343,9 @@ TEST_F(ManagerTest, TheComposeColourIsWhiteAgainAfterEveryImageLoad)
 {
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
-    ImageSpec good = Img("GOOD", "images/red.tga", "Good");
+    ImageDesc good = Img("GOOD", "images/red.tga", "Good");
     good.alphaColor = 0x00112233;
-    ImageSpec bad = Img("BAD", "images/none.tga", "Bad");
+    ImageDesc bad = Img("BAD", "images/none.tga", "Bad");
     bad.alphaColor = 0x00445566;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(good), ImageRecord(bad)}));
     mManager->ReadAllMaps();
@@ -365,12 +365,12 @@ TEST_F(ManagerTest, TagsAreSplitWholeAtEverySeparator)
         many += "tag" + std::to_string(i) + (i % 3 == 0 ? ",\t" : " \r\n");
     }
     ASSERT_GT(many.size(), 1023u);
-    FontSpec three;
+    FontDesc three;
     three.id = "THREE";
     three.group = "G";
     three.path = "fonts/Sample.txt";
     three.tags = "one, two,,three";
-    FontSpec lots = three;
+    FontDesc lots = three;
     lots.id = "LOTS";
     lots.tags = many;
     WriteFile(MapPath("fontMap.dat"), MapFile({FontRecord(three), FontRecord(lots)}));
@@ -388,7 +388,7 @@ TEST_F(ManagerTest, AFontFromAPictureKeepsThePictureWithoutOwningIt)
     // A legacy font: a glyph strip and a file of widths.
     WriteFile(mResourceDir + "fonts/strip.tga", SolidTGA(8, 4, 0xFFFFFF));
     FontFixtures::WriteText(mResourceDir + "fonts/widths.txt", "4 4\n");
-    FontSpec legacy;
+    FontDesc legacy;
     legacy.id = "LEGACY";
     legacy.group = "G";
     legacy.path = "fonts/widths.txt";
@@ -405,7 +405,7 @@ TEST_F(ManagerTest, AFontFromAPictureKeepsThePictureWithoutOwningIt)
 TEST_F(ManagerTest, ASoundWithoutVolumeOrPanKeepsTheDefaults)
 {
     WriteBundle(mResourceDir);
-    SoundSpec plain{"PLAIN", "G", "sounds/pop.caf"};
+    SoundDesc plain{"PLAIN", "G", "sounds/pop.caf"};
     WriteFile(MapPath("soundMap.dat"), MapFile({SoundRecord(plain)}));
     mManager->ReadAllMaps();
     ASSERT_TRUE(mManager->LoadResources("G"));

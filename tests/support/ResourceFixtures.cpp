@@ -69,47 +69,47 @@ Bytes Common(int32_t kind, const std::string& id, const std::string& group, cons
     return out.mBytes;
 }
 
-Bytes ImageRecord(const ImageSpec& spec)
+Bytes ImageRecord(const ImageDesc& desc)
 {
     MapWriter out;
-    out.Append(Common(spec.kind, spec.id, spec.group, spec.path, spec.fromProgram));
-    out.String(spec.alphaImage).String(spec.alphaGrid).String(spec.variant);
-    for (uint8_t flag : spec.flags)
+    out.Append(Common(desc.kind, desc.id, desc.group, desc.path, desc.fromProgram));
+    out.String(desc.alphaImage).String(desc.alphaGrid).String(desc.variant);
+    for (uint8_t flag : desc.flags)
         out.U8(flag);
-    out.I32(spec.rows).I32(spec.cols).U32(spec.alphaColor);
-    out.I32(spec.animType).I32(spec.frameDelay).I32(spec.celCount);
+    out.I32(desc.rows).I32(desc.cols).U32(desc.alphaColor);
+    out.I32(desc.animType).I32(desc.frameDelay).I32(desc.celCount);
     for (int i = 0; i < 6; ++i)
         out.U32(0);
-    out.I32(spec.totalTime);
-    out.U32(spec.marker);
+    out.I32(desc.totalTime);
+    out.U32(desc.marker);
     return out.mBytes;
 }
 
-Bytes SoundRecord(const SoundSpec& spec)
+Bytes SoundRecord(const SoundDesc& desc)
 {
     MapWriter out;
-    out.Append(Common(1, spec.id, spec.group, spec.path, spec.fromProgram));
-    out.I32(spec.soundId).F64(spec.volume).I32(spec.pan).U32(spec.marker);
+    out.Append(Common(1, desc.id, desc.group, desc.path, desc.fromProgram));
+    out.I32(desc.soundId).F64(desc.volume).I32(desc.pan).U32(desc.marker);
     return out.mBytes;
 }
 
-Bytes FontRecord(const FontSpec& spec)
+Bytes FontRecord(const FontDesc& desc)
 {
     MapWriter out;
-    out.Append(Common(2, spec.id, spec.group, spec.path, spec.fromProgram));
-    out.String(spec.imagePath).String(spec.tags);
-    out.U8(spec.sysFont).U8(spec.bold).U8(spec.italic).U8(spec.underline).U8(spec.shadow);
-    out.I32(spec.size).U32(spec.marker);
+    out.Append(Common(2, desc.id, desc.group, desc.path, desc.fromProgram));
+    out.String(desc.imagePath).String(desc.tags);
+    out.U8(desc.sysFont).U8(desc.bold).U8(desc.italic).U8(desc.underline).U8(desc.shadow);
+    out.I32(desc.size).U32(desc.marker);
     return out.mBytes;
 }
 
-Bytes EntryRecord(const EntrySpec& spec)
+Bytes EntryRecord(const EntryDesc& desc)
 {
     MapWriter out;
-    out.Append(Common(4, spec.id, spec.group, ""));
-    out.I32(spec.x).I32(spec.y).I32(spec.width).I32(spec.height).I32(spec.rows).I32(spec.cols);
-    out.I32(spec.animType).I32(spec.frameDelay).I32(spec.beginDelay).I32(spec.endDelay);
-    out.List(spec.perFrameDelay).List(spec.frameMap).String(spec.parent).U32(spec.marker);
+    out.Append(Common(4, desc.id, desc.group, ""));
+    out.I32(desc.x).I32(desc.y).I32(desc.width).I32(desc.height).I32(desc.rows).I32(desc.cols);
+    out.I32(desc.animType).I32(desc.frameDelay).I32(desc.beginDelay).I32(desc.endDelay);
+    out.List(desc.perFrameDelay).List(desc.frameMap).String(desc.parent).U32(desc.marker);
     return out.mBytes;
 }
 
@@ -159,12 +159,12 @@ Bundle WriteBundle(const std::string& res)
     Bundle bundle;
     bundle.mapDir = res + "data_res/1024x768/";
 
-    ImageSpec red;
+    ImageDesc red;
     red.id = "IMAGE_RED";
     red.group = "Common";
     red.path = "images/red.tga";
     red.cols = 2;
-    ImageSpec blue;
+    ImageDesc blue;
     blue.id = "IMAGE_BLUE";
     blue.group = "COMMON";
     blue.path = "images/blue.tga";
@@ -172,13 +172,13 @@ Bundle WriteBundle(const std::string& res)
     blue.frameDelay = 5;
     blue.celCount = 1;
     blue.totalTime = 5;
-    ImageSpec menu;
+    ImageDesc menu;
     menu.id = "IMAGE_MENU";
     menu.group = "Menu";
     menu.path = "images/menu.tga";
     WriteFile(bundle.mapDir + "imageMap.dat", MapFile({ImageRecord(red), ImageRecord(blue), ImageRecord(menu)}));
 
-    SoundSpec pop;
+    SoundDesc pop;
     pop.id = "SOUND_POP";
     pop.group = "Common";
     pop.path = "sounds/pop.caf";
@@ -186,25 +186,25 @@ Bundle WriteBundle(const std::string& res)
     pop.pan = 20;
     WriteFile(bundle.mapDir + "soundMap.dat", MapFile({SoundRecord(pop)}));
 
-    FontSpec main;
+    FontDesc main;
     main.id = "FONT_MAIN";
     main.group = "Common";
     main.path = "fonts/Sample.txt";
     main.tags = "SHADOW, FLAT";
-    FontSpec copy;
+    FontDesc copy;
     copy.id = "FONT_COPY";
     copy.group = "Common";
     copy.path = "!ref:FONT_MAIN";
     WriteFile(bundle.mapDir + "fontMap.dat", MapFile({FontRecord(main), FontRecord(copy)}));
 
-    ImageSpec atlas;
+    ImageDesc atlas;
     atlas.kind = 3;
     atlas.id = "ATLAS_MAIN";
     atlas.group = "Common";
     atlas.path = "images/atlas.tga";
     WriteFile(bundle.mapDir + "atlasMap.dat", MapFile({ImageRecord(atlas)}));
 
-    EntrySpec a;
+    EntryDesc a;
     a.id = "ENTRY_A";
     a.group = "Common";
     a.parent = "ATLAS_MAIN";
@@ -215,7 +215,7 @@ Bundle WriteBundle(const std::string& res)
     a.cols = 2;
     a.animType = 3;
     a.frameDelay = 3;
-    EntrySpec b;
+    EntryDesc b;
     b.id = "ENTRY_B";
     b.group = "Common";
     b.parent = "ATLAS_MAIN";

@@ -47,7 +47,7 @@ public:
 Bytes Common(int32_t kind, const std::string& id, const std::string& group, const std::string& path,
              bool fromProgram = false);
 
-struct ImageSpec {
+struct ImageDesc {
     int32_t kind = 0;   // 0 image, 3 atlas
     std::string id, group, path;
     bool fromProgram = false;
@@ -59,9 +59,9 @@ struct ImageSpec {
     int32_t animType = 0, frameDelay = 1, celCount = 1, totalTime = 0;
     uint32_t marker = Tando::ResourceManager::RECORD_END_MARKER;
 };
-Bytes ImageRecord(const ImageSpec& spec);
+Bytes ImageRecord(const ImageDesc& desc);
 
-struct SoundSpec {
+struct SoundDesc {
     std::string id, group, path;
     bool fromProgram = false;
     int32_t soundId = -1;
@@ -69,9 +69,9 @@ struct SoundSpec {
     int32_t pan = 0;
     uint32_t marker = Tando::ResourceManager::RECORD_END_MARKER;
 };
-Bytes SoundRecord(const SoundSpec& spec);
+Bytes SoundRecord(const SoundDesc& desc);
 
-struct FontSpec {
+struct FontDesc {
     std::string id, group, path;
     bool fromProgram = false;
     std::string imagePath, tags;
@@ -79,16 +79,16 @@ struct FontSpec {
     int32_t size = 0;
     uint32_t marker = Tando::ResourceManager::RECORD_END_MARKER;
 };
-Bytes FontRecord(const FontSpec& spec);
+Bytes FontRecord(const FontDesc& desc);
 
-struct EntrySpec {
+struct EntryDesc {
     std::string id, group, parent;
     int32_t x = 0, y = 0, width = 0, height = 0, rows = 1, cols = 1;
     int32_t animType = 0, frameDelay = 1, beginDelay = 0, endDelay = 0;
     std::vector<int32_t> perFrameDelay, frameMap;
     uint32_t marker = Tando::ResourceManager::RECORD_END_MARKER;
 };
-Bytes EntryRecord(const EntrySpec& spec);
+Bytes EntryRecord(const EntryDesc& desc);
 
 // A record count and the records.
 Bytes MapFile(const std::vector<Bytes>& records);
