@@ -318,6 +318,16 @@ void ExpectSameFontData(const Tando::FontData& a, const Tando::FontData& b)
     }
 }
 
+std::string UseFreshResourceDir()
+{
+    std::filesystem::path dir = std::filesystem::path(ImageFixtures::ScratchDir()) / "res";
+    std::filesystem::create_directories(dir);
+    // As the resource folder is named: resolved, with a trailing '/'.
+    std::string resolved = std::filesystem::canonical(dir).string() + "/";
+    Tando::SetResourceDirOption(resolved);
+    return resolved;
+}
+
 TandoTest::GLTestContext* FontTest::sGL = nullptr;
 
 void FontTest::SetUpTestSuite()
@@ -336,11 +346,7 @@ void FontTest::SetUp()
 {
     ASSERT_TRUE(sGL->IsReady()) << sGL->Failure();
     sGL->MakeMainFrameBufferCurrent();
-    std::filesystem::path dir = std::filesystem::path(ImageFixtures::ScratchDir()) / "res";
-    std::filesystem::create_directories(dir);
-    // As the resource folder is named: resolved, with a trailing '/'.
-    mResourceDir = std::filesystem::canonical(dir).string() + "/";
-    Tando::SetResourceDirOption(mResourceDir);
+    mResourceDir = UseFreshResourceDir();
     mApp = std::make_unique<TandoTest::TestApplication>();
 }
 

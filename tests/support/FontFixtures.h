@@ -112,6 +112,10 @@ void ExpectSameLayer(const Tando::FontLayer& a, const Tando::FontLayer& b);
 // Character map, default point size and every layer, in order.
 void ExpectSameFontData(const Tando::FontData& a, const Tando::FontData& b);
 
+// Makes a fresh scratch "res" folder, names it as the resource folder and
+// returns it resolved, ending in '/'.
+std::string UseFreshResourceDir();
+
 class FontTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -257,10 +257,7 @@ void ResourceTest::SetUp()
 {
     ASSERT_TRUE(sGL->IsReady()) << sGL->Failure();
     sGL->MakeMainFrameBufferCurrent();
-    std::filesystem::path dir = std::filesystem::path(ImageFixtures::ScratchDir()) / "res";
-    std::filesystem::create_directories(dir);
-    mResourceDir = std::filesystem::canonical(dir).string() + "/";
-    Tando::SetResourceDirOption(mResourceDir);
+    mResourceDir = FontFixtures::UseFreshResourceDir();
     Tando::TandoAppBase::mResPathPrefix = "1024x768/";
     mApp = std::make_unique<ResourceApp>();
     if (mApp->mSoundManager == nullptr)
