@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -25,7 +26,8 @@ Buffer MakeBuffer(const std::string& bytes)
 std::string ScratchDir()
 {
     const char* tmp = getenv("ZINDLE_TEST_TMP");
-    std::string dir = tmp != nullptr ? tmp : "/tmp/zindle-properties-test";
+    // ctest runs the tests of one program in parallel processes: one folder each.
+    std::string dir = std::string(tmp != nullptr ? tmp : "/tmp/zindle-properties-test") + "/pid-" + std::to_string(getpid());
     std::string partial;
     for (size_t i = 0; i <= dir.size(); ++i) {
         if ((i == dir.size() || dir[i] == '/') && !partial.empty())

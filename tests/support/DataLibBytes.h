@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <sys/stat.h>
@@ -87,7 +88,8 @@ inline void WriteWholeFile(const std::string& path, const Bytes& bytes)
 inline std::string ScratchDir()
 {
 	const char* env = std::getenv("ZINDLE_TEST_TMP");
-	std::string dir = env && *env ? env : "/tmp/zindle-datalib-test";
+	// ctest runs the tests of one program in parallel processes: one folder each.
+	std::string dir = std::string(env && *env ? env : "/tmp/zindle-datalib-test") + "/pid-" + std::to_string(getpid());
 	std::string partial;
 	for (size_t i = 0; i <= dir.size(); ++i)
 	{
