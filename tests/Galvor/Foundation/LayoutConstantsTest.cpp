@@ -1,6 +1,6 @@
 // The display classes and what each gives the resource paths.
 
-#include "Galvor/LayoutConstants.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 
 #include <gtest/gtest.h>
 

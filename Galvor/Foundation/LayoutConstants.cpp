@@ -1,4 +1,4 @@
-#include "Galvor/LayoutConstants.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 
 namespace Tando {
 
