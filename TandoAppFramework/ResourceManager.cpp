@@ -379,6 +379,8 @@ void ResourceManager::DeleteResources(const std::string& group)
         if (mLoadedGroups.count(group) == 0)
             return;
     }
+    if (auto hook = mGroupDeletedHook.load())
+        hook(group.c_str());
     DeleteResources(mImageMap, group);
     DeleteResources(mSoundMap, group);
     DeleteResources(mFontMap, group);

@@ -17,6 +17,7 @@
 #include "TandoAppFramework/ResourceManagerException.h"
 #include "TandoAppFramework/SharedImageRef.h"
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -218,7 +219,12 @@ public:
 
     // Releases a loaded group's objects and unmarks it; raises the
     // application's allow-input refresh flag. Nothing for a group not loaded.
+    // Calls mGroupDeletedHook first.
     virtual void DeleteResources(const std::string& group);
+
+    // Told the name of a loaded group just before DeleteResources releases
+    // its objects, so copies of them held outside the manager can be dropped.
+    std::atomic<bool (*)(const char* group)> mGroupDeletedHook{nullptr};
 
     // The binary maps (ResourceManagerMaps.cpp).
     void ReadAllMaps();
