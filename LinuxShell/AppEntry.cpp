@@ -2,6 +2,7 @@
 
 #include "TandoAppFramework/AppEntry.h"
 
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/TandoApp.h"
 
 namespace {
@@ -13,6 +14,9 @@ Tando::TandoApp* gApp = nullptr;
 void AppMain()
 {
     gApp = new Tando::TandoApp();
+    // The choice the game's application constructor makes; the resource
+    // maps are looked for under the class's folder.
+    Tando::ChooseDisplayClass(*gApp);
     gApp->Init();
     gApp->Start();
 }

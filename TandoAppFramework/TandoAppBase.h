@@ -69,7 +69,11 @@ public:
     // (possibly on the loading thread); read and cleared on the main thread
     // by UpdateAllowInputTimeStamp, so the shell drops touches made meanwhile.
     static std::atomic<bool> mUpdateAllowInputTimeStamp;
-    // Put in front of resource paths by the resource manager.
+    // The display class (0, 1, 2), its layout scale factor and its resource
+    // folder prefix, which the resource manager puts in front of resource
+    // paths. Set once by the game's application constructor.
+    static int mResoultionType;
+    static int mLayoutScaleFactor;
     static std::string mResPathPrefix;
 
     std::string mProductName;

@@ -1,10 +1,75 @@
-// The display classes and what each gives the resource paths.
+// The display classes, what each gives the application and the resource
+// paths, and the one scaling pass over the layout constants.
 
 #include "Galvor/Foundation/LayoutConstants.h"
 
+#include "TandoAppFramework/ResourceManager.h"
+#include "support/ResourceFixtures.h"
+#include "support/TestApplication.h"
+
 #include <gtest/gtest.h>
 
-TEST(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Tando;
+
+namespace {
+
+// Each test starts from the 1024x768 values and an application base that has
+// chosen no class yet.
+class DisplayClass : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset()
+    {
+        RestoreLayoutConstantsForTests();
+        TandoAppBase::mResoultionType = 0;
+        TandoAppBase::mLayoutScaleFactor = 1;
+        TandoAppBase::mResPathPrefix.clear();
+        gPhysicalDisplayHeight = 320;
+    }
+};
+
+enum Scaling { SCALE, KEEP, READER };
+
+// Every constant against its listed value times the factor it should have
+// taken: `factor` for the scaled ones, 1 for the rest. Returns the names that
+// differ.
+std::vector<std::string> ConstantsOff(int factor)
+{
+    std::vector<std::string> off;
+    // clang-format off
+#define CHECK_INT(name, value, scaling) \
+    if (name != (scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
+#define CHECK_INTS(name, scaling, ...) \
+    { \
+        const int32_t listed[] = {__VA_ARGS__}; \
+        for (size_t i = 0; i < std::size(listed); ++i) \
+            if (name[i] != (scaling == SCALE ? factor : 1) * listed[i]) off.push_back(#name); \
+    }
+#define CHECK_FLOAT(name, value, scaling) \
+    if (name != static_cast<float>(scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
+#define CHECK_FLOATS(name, scaling, ...) \
+    { \
+        const float listed[] = {__VA_ARGS__}; \
+        for (size_t i = 0; i < std::size(listed); ++i) \
+            if (name[i] != static_cast<float>(scaling == SCALE ? factor : 1) * listed[i]) off.push_back(#name); \
+    }
+    ZINDLE_LAYOUT_CONSTANTS(CHECK_INT, CHECK_INTS, CHECK_FLOAT, CHECK_FLOATS)
+#undef CHECK_INT
+#undef CHECK_INTS
+#undef CHECK_FLOAT
+#undef CHECK_FLOATS
+    // clang-format on
+    return off;
+}
+
+} // namespace
+
+TEST_F(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
 {
     struct Case {
         int longSide;
@@ -14,14 +79,125 @@ TEST(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
     };
     for (const Case& c : {Case{480, 0, 1, "480x320/"}, Case{1024, 1, 1, "1024x768/"}, Case{960, 2, 2, "960x640/"},
                           Case{1136, 0, 1, "480x320/"}, Case{0, 0, 1, "480x320/"}}) {
-        int displayClass = Tando::DisplayClassForLongSide(c.longSide);
+        int displayClass = DisplayClassForLongSide(c.longSide);
         EXPECT_EQ(displayClass, c.displayClass) << c.longSide;
-        EXPECT_EQ(Tando::RESOLUTION_SCALE_FACTOR[displayClass], c.factor) << c.longSide;
-        EXPECT_EQ(Tando::PATH_RESOLUTION_PREFIX[displayClass], c.prefix) << c.longSide;
+        EXPECT_EQ(RESOLUTION_SCALE_FACTOR[displayClass], c.factor) << c.longSide;
+        EXPECT_EQ(PATH_RESOLUTION_PREFIX[displayClass], c.prefix) << c.longSide;
     }
 }
 
-TEST(DisplayClass, ThePhysicalHeightStartsAt320)
+TEST_F(DisplayClass, ThePhysicalHeightStartsAt320)
 {
-    EXPECT_EQ(Tando::gPhysicalDisplayHeight, 320);
+    EXPECT_EQ(gPhysicalDisplayHeight, 320);
+}
+
+TEST_F(DisplayClass, TheListHolds649Constants)
+{
+    int count = 0;
+#define COUNT_ONE(name, ...) ++count;
+    ZINDLE_LAYOUT_CONSTANTS(COUNT_ONE, COUNT_ONE, COUNT_ONE, COUNT_ONE)
+#undef COUNT_ONE
+    EXPECT_EQ(count, 649);
+    EXPECT_EQ(std::size(CHARACTER_IMAGE_STORY_SCREEN_SCALE), 11u);
+    EXPECT_EQ(std::size(TROPHY_ROOM_BADGE_LOCATION_X), 14u);
+    EXPECT_EQ(std::size(SLOT_MACHINE_LIGHTS_X), 40u);
+    EXPECT_EQ(std::size(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W), 6u);
+}
+
+TEST_F(DisplayClass, The1024ClassKeepsTheListedValues)
+{
+    TandoTest::TestApplication app;
+    ChooseDisplayClass(app, 768, 1024);
+    EXPECT_EQ(TandoAppBase::mResoultionType, 1);
+    EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1);
+    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(gPhysicalDisplayHeight, 768);
+    EXPECT_EQ(app.mWidth, 1024);
+    EXPECT_EQ(app.mHeight, 768);
+    EXPECT_EQ(ConstantsOff(1), std::vector<std::string>{});
+    EXPECT_EQ(SCREEN_WIDTH, 1024);
+    EXPECT_EQ(DIALOG_SAPCE_AFTER_HEADER, 48);
+}
+
+TEST_F(DisplayClass, The960ClassDoublesWhatItScalesAndNothingElse)
+{
+    TandoTest::TestApplication app;
+    ChooseDisplayClass(app, 640, 960);
+    EXPECT_EQ(TandoAppBase::mResoultionType, 2);
+    EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 2);
+    EXPECT_EQ(TandoAppBase::mResPathPrefix, "960x640/");
+    EXPECT_EQ(gPhysicalDisplayHeight, 640);
+    EXPECT_EQ(app.mWidth, 960);
+    EXPECT_EQ(app.mHeight, 640);
+    EXPECT_EQ(ConstantsOff(2), std::vector<std::string>{});
+
+    EXPECT_EQ(SCREEN_WIDTH, 2048);
+    EXPECT_EQ(MAIN_MENU_SUN_X, -540);
+    EXPECT_FLOAT_EQ(LOAD_BAR_X_END, 25.0f);
+    EXPECT_EQ(CHARACTER_IMAGE_DUEL_OFFSET_X[0], -100);
+    EXPECT_EQ(BUTTON_BLUE_INDEX, 2);
+    EXPECT_EQ(RATE_NOTE_FLAG, 2);
+    EXPECT_EQ(BOARD_FLOATING_TEXT_POS_Y, 426);
+    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, 944);
+    // Left alone: the float array, counts, a few offsets, and the arrays
+    // whose readers scale them.
+    EXPECT_FLOAT_EQ(CHARACTER_IMAGE_STORY_SCREEN_SCALE[5], 1.25f);
+    EXPECT_EQ(EFFECT_MGR_NUM_CRACKLES, 12);
+    EXPECT_EQ(EFFECT_MGR_NUM_STREAKS, 12);
+    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, 10);
+    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y, 22);
+    EXPECT_EQ(BACKGROUND_IMAGE_WIDTH, 827);
+    EXPECT_EQ(BACKGROUND_IMAGE_HEIGHT, 696);
+    EXPECT_EQ(BOARD_FLOATING_TEXT_POS_X, 330);
+    EXPECT_EQ(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y, 30);
+    EXPECT_EQ(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y, 12);
+    EXPECT_EQ(SLOT_MACHINE_LIGHTS_X[0], 168);
+    EXPECT_EQ(TROPHY_ROOM_BADGE_LOCATION_XFLIP[6], -1);
+    EXPECT_EQ(PROGRESS_PORTRAIT_MIDX[0], 86);
+    EXPECT_EQ(RESOLUTION_SCALE_FACTOR[2], 2);
+}
+
+TEST_F(DisplayClass, ASecondApplicationDoesNotScaleAgain)
+{
+    {
+        TandoTest::TestApplication first;
+        ChooseDisplayClass(first, 640, 960);
+    }
+    TandoTest::TestApplication second;
+    ChooseDisplayClass(second, 640, 960);
+    EXPECT_EQ(SCREEN_WIDTH, 2048);
+    EXPECT_EQ(ConstantsOff(2), std::vector<std::string>{});
+}
+
+TEST_F(DisplayClass, OtherLengthsTakeThe480ClassUnscaled)
+{
+    for (int longSide : {480, 1136, 2048, 0}) {
+        TandoTest::TestApplication app;
+        ChooseDisplayClass(app, 320, longSide);
+        EXPECT_EQ(TandoAppBase::mResoultionType, 0) << longSide;
+        EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1) << longSide;
+        EXPECT_EQ(TandoAppBase::mResPathPrefix, "480x320/") << longSide;
+        EXPECT_EQ(ConstantsOff(1), std::vector<std::string>{}) << longSide;
+    }
+}
+
+TEST_F(DisplayClass, TheDevicesDisplayIsOfThe1024Class)
+{
+    TandoTest::TestApplication app;
+    ChooseDisplayClass(app);
+    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(gPhysicalDisplayHeight, 768);
+}
+
+// With the class chosen, the resource maps are read from the class's folder.
+class DisplayClassMaps : public ResourceFixtures::ResourceTest {};
+
+TEST_F(DisplayClassMaps, TheResourceMapsAreReadFromTheClassFolder)
+{
+    ResourceFixtures::WriteBundle(mResourceDir);
+    TandoAppBase::mResPathPrefix.clear();
+    ChooseDisplayClass(*mApp, 768, 1024);
+    Console([&] { mManager->ReadAllMaps(); });
+    EXPECT_EQ(mManager->GetNumImages("Common"), 1);   // IMAGE_RED
+    EXPECT_TRUE(mManager->LoadResources("Common")) << mManager->GetErrorText();
 }
