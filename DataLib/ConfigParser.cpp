@@ -2,7 +2,7 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/TextChars.h"
-#include "TandoAppFramework/StringUtils.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <climits>
 #include <cstdlib>

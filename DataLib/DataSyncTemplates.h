@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "DataLib/DataSync.h"
-#include "TandoAppFramework/RefCount.h"
-#include "TandoAppFramework/SmartPtr.h"
-#include "TandoAppFramework/TandoVector2.h"
+#include "TandoAppFramework/Base/RefCount.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
 
 namespace Tando {
 

@@ -3,9 +3,9 @@
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
 #include "LinuxShell/TandoTracker.h"
-#include "TandoAppFramework/AppEntry.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/App/AppEntry.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>

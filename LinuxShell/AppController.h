@@ -23,7 +23,7 @@
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/GameViewEventDelegate.h"
 #include "LinuxShell/GameViewRotationDelegate.h"
-#include "TandoAppFramework/KeyInterpolator.h"
+#include "TandoAppFramework/Base/KeyInterpolator.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 // Until the game's application class exists, the shell runs the framework's plain application.
 
-#include "TandoAppFramework/AppEntry.h"
+#include "TandoAppFramework/App/AppEntry.h"
 
-#include "TandoAppFramework/TandoApp.h"
+#include "TandoAppFramework/App/TandoApp.h"
 
 namespace {
 

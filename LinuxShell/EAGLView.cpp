@@ -2,9 +2,9 @@
 
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/GLContext.h"
-#include "TandoAppFramework/AutoCrit.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -1,9 +1,9 @@
 #include "LinuxShell/NativeTextField.h"
 
-#include "TandoAppFramework/Buffer.h"
-#include "TandoAppFramework/Font.h"
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,12 +3,12 @@
 // saver and the GL contexts of the GL view (LinuxShell/EAGLView.h). URLs are
 // only logged.
 
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/EAGLView.h"
 #include "LinuxShell/GLContext.h"
-#include "TandoAppFramework/TandoAppBase.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>

@@ -16,7 +16,7 @@
 // while its writer holds that lock, so any found under the lock is left over
 // from a crash and removed.
 
-#include "TandoAppFramework/PreferencesStore.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 
 #include <zlib.h>
 

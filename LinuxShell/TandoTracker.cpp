@@ -2,8 +2,8 @@
 
 #include "LinuxShell/TandoTracker.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/PreferencesStore.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 
 #include <chrono>
 #include <climits>

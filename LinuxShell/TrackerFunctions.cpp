@@ -1,4 +1,4 @@
-#include "TandoAppFramework/TrackerFunctions.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
 
 #include "LinuxShell/TandoDevice.h"
 #include "LinuxShell/TandoGameCenter.h"

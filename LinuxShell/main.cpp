@@ -5,7 +5,7 @@
 // CI: --frames N quits cleanly after N frames.
 
 #include "LinuxShell/AppController.h"
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "Win32Fakery/Win32Emulation.h"
 
 #include "MacDynamicContentLib/TandoCommon.h"
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/Utf8.h"
 
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "LinuxShell/NativeTextField.h"
 
-#include "TandoAppFramework/EditListener.h"
-#include "TandoAppFramework/EditManager.h"
-#include "TandoAppFramework/EditWidget.h"
-#include "TandoAppFramework/Font.h"
-#include "TandoAppFramework/Graphics.h"
+#include "TandoAppFramework/Widgets/EditListener.h"
+#include "TandoAppFramework/Widgets/EditManager.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/WidgetTreeFixture.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
-#include "TandoAppFramework/TandoApp.h"
+#include "TandoAppFramework/App/TandoApp.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

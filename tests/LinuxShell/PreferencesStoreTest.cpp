@@ -1,4 +1,4 @@
-#include "TandoAppFramework/PreferencesStore.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 
 #include "support/PreferencesFixtures.h"
 

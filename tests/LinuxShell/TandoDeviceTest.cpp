@@ -1,6 +1,6 @@
 #include "LinuxShell/TandoDevice.h"
 
-#include "TandoAppFramework/TrackerFunctions.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
 
 #include <gtest/gtest.h>
 

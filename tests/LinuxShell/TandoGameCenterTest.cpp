@@ -1,7 +1,7 @@
 #include "LinuxShell/TandoGameCenter.h"
 
-#include "TandoAppFramework/PreferencesStore.h"
-#include "TandoAppFramework/TrackerFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
 
 #include "support/PreferencesFixtures.h"
 

@@ -1,8 +1,8 @@
 #include "LinuxShell/TandoTracker.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/PreferencesStore.h"
-#include "TandoAppFramework/TrackerFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
 #include "support/PreferencesFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "Win32Fakery/Win32Emulation.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include "support/TestScratchDir.h"
 
