@@ -44,15 +44,6 @@ std::wstring DecodeUtf8(const char* text)
 
 } // namespace
 
-namespace Tando {
-
-TextField* GetSharedTextField()
-{
-    return NativeTextField::Get();
-}
-
-} // namespace Tando
-
 NativeTextField* NativeTextField::Get()
 {
     static NativeTextField field;

@@ -1,6 +1,6 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
-#include "MacDynamicContentLib/ContentUpdateDriver.h"
+#include "TandoAppFramework/App/ContentUpdater.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
@@ -87,7 +87,7 @@ TandoAppBase::TandoAppBase()
     mOrientation = GetStartupOrientation();
     GetWidthHeightForOrientation(mOrientation, &mWidth, &mHeight);
 
-    mContentUpdater = new DynamicContent::ContentUpdateDriver();
+    mContentUpdater = ContentUpdater::Make();
     mMusicVolume = 0.85;
     mSfxVolume = 0.85;
     mWidgetManager = new WidgetManager(this);

@@ -26,13 +26,10 @@
 #include <string>
 #include <vector>
 
-namespace DynamicContent {
-class ContentUpdateDriver;
-}
-
 namespace Tando {
 
 class Buffer;
+class ContentUpdater;
 class DDImage;
 class Image;
 class MemoryImage;
@@ -134,7 +131,7 @@ public:
     bool mMusicOn;
 
     double mStepRemainder;   // seconds carried from one update call to the next
-    DynamicContent::ContentUpdateDriver* mContentUpdater;   // owned
+    ContentUpdater* mContentUpdater;   // owned; null without a registered maker
 
     TandoAppBase();
 

@@ -2,9 +2,8 @@
 
 // The platform's audio session as the application base talks to it: whether
 // another program is playing audio, the session's category and whether it is
-// active. Each call answers a status, 0 for success. Implemented by the
-// platform layer (LinuxShell/AudioSession.cpp); Linux has no session to
-// share, so there it only keeps what it was told.
+// active. Each call answers a status, 0 for success. Linux has no session to
+// share, so AudioSession.cpp only keeps what it was told.
 
 #include <cstdint>
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The core's only road to the platform: small free functions, each defined by
-// the platform layer (LinuxShell/PlatformFunctions.cpp).
+// The core's only road to the platform: small free functions. Those that need
+// no window system are defined over POSIX (PlatformFunctions.cpp); the GL
+// contexts and the screen saver go to the platform back end the shell
+// registers (PlatformBackend.h), and answer null or do nothing without one.
 
 #include "TandoAppFramework/Base/TandoString.h"
 #include "TandoAppFramework/App/UIOrientation.h"

@@ -4,7 +4,7 @@
 // names. The application base's settings ("MusicVolume", "CurUser", ...) and
 // the launch tracker's counts live in it. Every change is on disk when the
 // call that made it returns: the file is replaced by a complete new one.
-// Implemented by the platform layer (LinuxShell/PreferencesStore.cpp).
+// Implemented over POSIX files in PreferencesStore.cpp.
 
 #include <cstdint>
 #include <functional>

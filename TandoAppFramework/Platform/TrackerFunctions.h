@@ -1,8 +1,7 @@
 #pragma once
 
-// The core's road to the shell's launch tracker, game service and device
-// helpers, for the rating prompt and the achievements. Defined by the platform
-// layer (LinuxShell/TrackerFunctions.cpp).
+// The core's road to the launch tracker, game service and device helpers, for
+// the rating prompt and the achievements (TrackerFunctions.cpp).
 
 #include <string>
 

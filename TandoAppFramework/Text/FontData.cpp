@@ -3,12 +3,11 @@
 
 #include "TandoAppFramework/Text/FontData.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
-
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "Win32Fakery/Utf8Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,7 +115,7 @@ bool FontData::Error(const std::wstring& message)
     if (!mCurrentStatement.empty())
         text += L" on Line " + StrFormat(L"%d:\r\n\r\n", mStatementLineNum) + mCurrentStatement;
     // UTF-8 whatever the C library's locale is, so any text prints whole.
-    std::printf("FontData: Error: %s\n", TandoCommon::WStringToUTF8String(text).c_str());
+    std::printf("FontData: Error: %s\n", Win32Emulation::WideToUtf8(text).c_str());
     std::fflush(stdout);
     return false;
 }

@@ -54,7 +54,8 @@ public:
     virtual void Draw(Graphics* g) = 0;
 };
 
-// The shell's field; null where the shell has none.
+// The registered platform back end's field (PlatformBackend.h); null where
+// there is none.
 TextField* GetSharedTextField();
 
 } // namespace Tando

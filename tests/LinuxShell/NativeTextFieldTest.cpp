@@ -1,5 +1,6 @@
 #include "LinuxShell/NativeTextField.h"
 
+#include "LinuxShell/SDLPlatformBackend.h"
 #include "TandoAppFramework/Widgets/EditListener.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Widgets/EditWidget.h"
@@ -13,6 +14,9 @@
 #include <cctype>
 #include <string>
 #include <vector>
+
+// The edit manager reaches the field through the shell's back end.
+[[maybe_unused]] static const bool sBackendInstalled = (SDLPlatformBackend::Install(), true);
 
 using Tando::EditManager;
 using Tando::EditWidget;

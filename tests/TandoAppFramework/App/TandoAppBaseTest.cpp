@@ -1,5 +1,6 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
+#include "TandoAppFramework/App/ContentUpdater.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
@@ -71,7 +72,7 @@ TEST(TandoAppBase, ConstructionSetsDefaultsAndTheGlobalPointer)
     EXPECT_NE(app->mWidgetManager, nullptr);
     EXPECT_EQ(app->mWidgetManager->mApp, app.get());
     EXPECT_NE(app->mResourceManager, nullptr);
-    EXPECT_NE(app->mContentUpdater, nullptr);
+    EXPECT_EQ(app->mContentUpdater, nullptr) << "no content updater is registered";
     EXPECT_EQ(app->mSoundManager, nullptr);
     EXPECT_EQ(app->mMusicInterface, nullptr);
     EXPECT_EQ(app->mLocaleCode, "en");
@@ -89,6 +90,34 @@ TEST(TandoAppBase, ConstructionSetsDefaultsAndTheGlobalPointer)
 
     app.reset();
     EXPECT_EQ(gTandoAppBase, nullptr);
+}
+
+namespace {
+
+int gUpdatersAlive = 0;
+
+class CountingUpdater : public Tando::ContentUpdater {
+public:
+    CountingUpdater() { ++gUpdatersAlive; }
+    ~CountingUpdater() override { --gUpdatersAlive; }
+};
+
+Tando::ContentUpdater* MakeCountingUpdater()
+{
+    return new CountingUpdater();
+}
+
+} // namespace
+
+TEST(TandoAppBase, TheRegisteredContentUpdaterLivesAsLongAsTheApplication)
+{
+    Tando::ContentUpdater::SetMaker(&MakeCountingUpdater);
+    auto app = std::make_unique<TestApplication>();
+    Tando::ContentUpdater::SetMaker(nullptr);
+    EXPECT_NE(dynamic_cast<CountingUpdater*>(app->mContentUpdater), nullptr);
+    EXPECT_EQ(gUpdatersAlive, 1);
+    app.reset();
+    EXPECT_EQ(gUpdatersAlive, 0);
 }
 
 TEST(TandoAppBase, WidthAndHeightFollowTheOrientation)

@@ -1,6 +1,7 @@
 #include "TandoAppFramework/Widgets/EditManager.h"
 
 #include "LinuxShell/NativeTextField.h"
+#include "LinuxShell/SDLPlatformBackend.h"
 #include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
 #include "support/TestApplication.h"
@@ -9,6 +10,9 @@
 
 #include <numbers>
 #include <string>
+
+// The edit manager reaches the shell's text field through its back end.
+[[maybe_unused]] static const bool sBackendInstalled = (SDLPlatformBackend::Install(), true);
 
 using Tando::EditManager;
 

@@ -1,6 +1,7 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 
 #include "LinuxShell/NativeTextField.h"
+#include "LinuxShell/SDLPlatformBackend.h"
 #include "TandoAppFramework/Widgets/EditListener.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Text/Font.h"
@@ -12,6 +13,9 @@
 #include <cwctype>
 #include <string>
 #include <vector>
+
+// The edit manager reaches the shell's text field through its back end.
+[[maybe_unused]] static const bool sBackendInstalled = (SDLPlatformBackend::Install(), true);
 
 using Tando::Color;
 using Tando::EditManager;

@@ -1,17 +1,15 @@
-// The platform functions of the core, over Linux: the data folders, the
-// version, the locale from the environment, the display class, the screen
-// saver and the GL contexts of the GL view (LinuxShell/EAGLView.h). URLs are
+// The platform functions of the core that need no window system: the data
+// folders, the version, the locale from the environment, the display class
+// and the clock, over POSIX. The GL contexts, the screen saver and the text
+// field are the registered platform back end's (PlatformBackend.h). URLs are
 // only logged.
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
-#include "LinuxShell/ContextList.h"
-#include "LinuxShell/EAGLView.h"
-#include "LinuxShell/GLContext.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
-
-#include <GLES/gl.h>
-#include <SDL2/SDL.h>
+#include "TandoAppFramework/Platform/PlatformBackend.h"
+#include "TandoAppFramework/Widgets/TextField.h"
+#include "Win32Fakery/Win32Emulation.h"
 
 #include <atomic>
 #include <cerrno>
@@ -26,8 +24,6 @@
 
 namespace Tando {
 
-ContextList gFreeContexts(&EAGLView::ReleasePooledContext);
-
 namespace {
 
 // The program's version; keep it equal to the project version in CMakeLists.txt.
@@ -35,9 +31,6 @@ constexpr int kVersionMajor = 1;
 constexpr int kVersionMinor = 0;
 constexpr int kVersionPatch = 0;
 constexpr wchar_t kShortVersion[] = L"1.0.0";
-
-// A pool this large is emptied, releasing every context.
-constexpr int kMaxPooledContexts = 99;
 
 std::mutex sResourceDirLock;
 std::string sResourceDir;         // "" until worked out
@@ -253,6 +246,8 @@ double GetCurrentAbsoluteTime()
 void SetAbsoluteTimeSourceForTests(double (*source)())
 {
     sTimeSourceForTests = source;
+    // The tick counter below runs on the same clock.
+    Win32Emulation::SetTimeSourceForTests(source);
 }
 
 UI_ORIENTATION GetStartupOrientation()
@@ -291,10 +286,7 @@ bool OpenURL(const char* url)
 
 void SetIdleTimerDisabled(bool disabled)
 {
-    if (disabled)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
+    PlatformBackend::Get().SetIdleTimerDisabled(disabled);
 }
 
 void* CreateAutoReleasePool()
@@ -306,69 +298,42 @@ void DestroyAutoReleasePool(void*) {}
 
 void* GetMainGLContext()
 {
-    // Asked each time: a GL view may be closed and another opened (tests do).
-    EAGLView* view = EAGLView::GetMainView();
-    return view ? view->Context() : nullptr;
+    return PlatformBackend::Get().GetMainGLContext();
 }
 
 unsigned int GetMainFrameBuffer()
 {
-    EAGLView* view = EAGLView::GetMainView();
-    return view ? view->Framebuffer() : 0;
+    return PlatformBackend::Get().GetMainFrameBuffer();
 }
 
 void* GetCurrentGLContext()
 {
-    return GLContext::Current();
+    return PlatformBackend::Get().GetCurrentGLContext();
 }
 
 void SetCurrentGLContext(void* context)
 {
-    if (context)
-        static_cast<GLContext*>(context)->MakeCurrent();
-    else
-        GLContext::ClearCurrent();
+    PlatformBackend::Get().SetCurrentGLContext(context);
 }
 
 void* CreateGLContext()
 {
-    if (void* pooled = gFreeContexts.take_front())
-        return pooled;
-    EAGLView* view = EAGLView::GetMainView();
-    if (!view)
-        return nullptr;
-    if (!view->IsOnViewThread()) {
-        std::printf("No GL context is free for this thread.\n");
-        return nullptr;
-    }
-    return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));
+    return PlatformBackend::Get().CreateGLContext();
 }
 
 void DestroyGLContext(void* context)
 {
-    if (!context || context == GetMainGLContext())
-        return;
-    GLContext* glContext = static_cast<GLContext*>(context);
-    if (GLContext::Current() == glContext) {
-        // Another context may draw what this one made as soon as it is back
-        // in the pool: its commands must have run, not only been queued.
-        glFinish();
-        GLContext::ClearCurrent();
-        // SDL frees its per-thread records only for threads it started
-        // itself; a worker done with GL must give them back, or they leak
-        // when it ends.
-        EAGLView* view = EAGLView::GetMainView();
-        if (!view || !view->IsOnViewThread())
-            SDL_TLSCleanup();
-    }
-    gFreeContexts.push_back(glContext);
-    if (gFreeContexts.size() > kMaxPooledContexts)
-        gFreeContexts.purge();
+    PlatformBackend::Get().DestroyGLContext(context);
 }
 
 void* GetGLProcAddress(const char* name)
 {
-    return SDL_GL_GetProcAddress(name);
+    return PlatformBackend::Get().GetGLProcAddress(name);
+}
+
+TextField* GetSharedTextField()
+{
+    return PlatformBackend::Get().GetSharedTextField();
 }
 
 } // namespace Tando

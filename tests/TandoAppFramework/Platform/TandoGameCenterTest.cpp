@@ -1,4 +1,4 @@
-#include "LinuxShell/TandoGameCenter.h"
+#include "TandoAppFramework/Platform/TandoGameCenter.h"
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
@@ -10,7 +10,7 @@
 using namespace Tando;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("LinuxShell_TandoGameCenterTest");
+[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoGameCenterTest");
 
 TEST(TandoGameCenter, VersionsCompareNumberByNumber)
 {

@@ -1,4 +1,4 @@
-#include "LinuxShell/TandoTracker.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
@@ -14,7 +14,7 @@ using namespace Tando;
 using namespace PreferencesFixtures;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("LinuxShell_TandoTrackerTest");
+[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoTrackerTest");
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "LinuxShell/TandoDevice.h"
+#include "TandoAppFramework/Platform/TandoDevice.h"
 
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 
-#include "LinuxShell/TandoDevice.h"
-#include "LinuxShell/TandoGameCenter.h"
-#include "LinuxShell/TandoTracker.h"
+#include "TandoAppFramework/Platform/TandoDevice.h"
+#include "TandoAppFramework/Platform/TandoGameCenter.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
 
 namespace Tando {
 

@@ -1,6 +1,6 @@
 // The launch tracker over the preferences store.
 
-#include "LinuxShell/TandoTracker.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"

@@ -1,8 +1,9 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Platform/NullPlatformBackend.h"
+#include "TandoAppFramework/Widgets/TextField.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -305,18 +306,68 @@ TEST(PlatformFunctions, VersionIsTheProjectVersion)
               std::stoi(match[1]) * 10000 + std::stoi(match[2]) * 100 + std::stoi(match[3]));
 }
 
-TEST(PlatformFunctions, IdleTimerIsTheScreenSaver)
+TEST(PlatformFunctions, WithoutAShellThereIsNoGLViewNoContextAndNoTextField)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    EXPECT_EQ(Tando::GetMainGLContext(), nullptr);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), 0u);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), nullptr);
+    EXPECT_EQ(Tando::CreateGLContext(), nullptr);
+    Tando::SetCurrentGLContext(nullptr);
+    Tando::DestroyGLContext(nullptr);
+    EXPECT_EQ(Tando::GetGLProcAddress("glBindFramebufferOES"), nullptr);
+    EXPECT_EQ(Tando::GetSharedTextField(), nullptr);
     Tando::SetIdleTimerDisabled(true);
-    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     Tando::SetIdleTimerDisabled(false);
-    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
     // There are no autorelease pools here; the calls are harmless.
     void* pool = Tando::CreateAutoReleasePool();
     EXPECT_EQ(pool, nullptr);
     Tando::DestroyAutoReleasePool(pool);
+}
+
+namespace {
+
+// Records what reaches it and answers with recognisable handles.
+class RecordingBackend final : public Tando::PlatformBackend {
+public:
+    void* GetMainGLContext() override { return &mMain; }
+    unsigned int GetMainFrameBuffer() override { return 7; }
+    void* GetCurrentGLContext() override { return mCurrent; }
+    void SetCurrentGLContext(void* context) override { mCurrent = context; }
+    void* CreateGLContext() override { return &mWorker; }
+    void DestroyGLContext(void* context) override { mDestroyed = context; }
+    void* GetGLProcAddress(const char*) override { return &mProc; }
+    void SetIdleTimerDisabled(bool disabled) override { mIdleDisabled = disabled; }
+    Tando::TextField* GetSharedTextField() override { return nullptr; }
+
+    int mMain = 0;
+    int mWorker = 0;
+    int mProc = 0;
+    void* mCurrent = nullptr;
+    void* mDestroyed = nullptr;
+    bool mIdleDisabled = false;
+};
+
+} // namespace
+
+TEST(PlatformFunctions, TheRegisteredBackEndAnswersUntilItIsTakenAway)
+{
+    RecordingBackend backend;
+    Tando::PlatformBackend::Set(&backend);
+    EXPECT_EQ(&Tando::PlatformBackend::Get(), &backend);
+    EXPECT_EQ(Tando::GetMainGLContext(), &backend.mMain);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), 7u);
+    void* worker = Tando::CreateGLContext();
+    EXPECT_EQ(worker, &backend.mWorker);
+    Tando::SetCurrentGLContext(worker);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), worker);
+    Tando::DestroyGLContext(worker);
+    EXPECT_EQ(backend.mDestroyed, worker);
+    EXPECT_EQ(Tando::GetGLProcAddress("glBindFramebufferOES"), &backend.mProc);
+    Tando::SetIdleTimerDisabled(true);
+    EXPECT_TRUE(backend.mIdleDisabled);
+
+    Tando::PlatformBackend::Set(nullptr);
+    EXPECT_EQ(&Tando::PlatformBackend::Get(), &Tando::NullPlatformBackend::Instance());
+    EXPECT_EQ(Tando::GetMainGLContext(), nullptr);
 }

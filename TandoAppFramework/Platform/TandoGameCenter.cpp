@@ -1,6 +1,6 @@
-#include "LinuxShell/TandoGameCenter.h"
+#include "TandoAppFramework/Platform/TandoGameCenter.h"
 
-#include "LinuxShell/TandoDevice.h"
+#include "TandoAppFramework/Platform/TandoDevice.h"
 
 #include <cctype>
 

@@ -14,7 +14,7 @@ using namespace Tando;
 using namespace PreferencesFixtures;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("LinuxShell_PreferencesStoreTest");
+[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_PreferencesStoreTest");
 
 namespace {
 
