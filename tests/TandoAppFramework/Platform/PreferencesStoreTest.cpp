@@ -225,18 +225,20 @@ TEST(PreferencesStore, ALeftoverTemporaryFileChangesNothingAndIsCleared)
 
 TEST(PreferencesStore, AnUnwritableFolderFailsTheWrite)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into any folder";
     std::string path = StorePath("read-only");
     std::string folder = path.substr(0, path.rfind('/'));
     PreferencesStore store(path);
     ASSERT_TRUE(store.SetValue("Save", PreferenceValue::Text("old")));
-    chmod(folder.c_str(), 0500);
+    // A regular file where the folder was: no one, root included, can write
+    // below it.
+    ASSERT_EQ(rename(folder.c_str(), (folder + ".away").c_str()), 0);
+    WriteBytes(folder, "not a folder");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(store.SetValue("Save", PreferenceValue::Text("new")));
     std::string printed = testing::internal::GetCapturedStdout();
-    chmod(folder.c_str(), 0700);
-    EXPECT_NE(printed.find("cannot be written"), std::string::npos) << printed;
+    ASSERT_EQ(unlink(folder.c_str()), 0);
+    ASSERT_EQ(rename((folder + ".away").c_str(), folder.c_str()), 0);
+    EXPECT_NE(printed.find("its folder cannot be made"), std::string::npos) << printed;
     EXPECT_EQ(TextAt(store, "Save"), "old");
 }
 
