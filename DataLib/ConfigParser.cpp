@@ -2,7 +2,6 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/TextChars.h"
-#include "TandoAppFramework/StringUtils.h"
 
 #include <climits>
 #include <cstdlib>
@@ -15,6 +14,20 @@ using TextChars::IsSpace;
 using TextChars::Widen;
 
 namespace {
+
+// The folder part of a path with its trailing '/'; "" without one.
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The part of a path after its last '/'.
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 bool SameNoCase(const std::wstring& a, const wchar_t* b)
 {
@@ -80,8 +93,8 @@ bool ConfigParser::Open(const std::string& path, bool reportMissing)
 {
     mFiles.erase(mFiles.begin() + 1, mFiles.end());
     FileInfo& top = mFiles[0];
-    top.mName = GetFileName(path, false);
-    top.mFolder = GetFileDir(path, true);
+    top.mName = NameOf(path);
+    top.mFolder = FolderOf(path);
     SetCurFile();
     mError.clear();
     mKey.clear();
@@ -373,8 +386,8 @@ bool ConfigParser::IncludeFile(const std::string& path)
         return Error(L"File not found: " + shown + L"\n", false, true);
     }
     FileInfo& info = mFiles.back();
-    info.mName = GetFileName(path, false);
-    info.mFolder = folder + GetFileDir(path, true);
+    info.mName = NameOf(path);
+    info.mFolder = folder + FolderOf(path);
     RemovePathDots(info.mFolder);
     if (known) {
         info.mDevice = st.st_dev;

@@ -16,11 +16,13 @@
 #include <utility>
 
 #include "DataLib/DataSync.h"
-#include "TandoAppFramework/RefCount.h"
-#include "TandoAppFramework/SmartPtr.h"
-#include "TandoAppFramework/TandoVector2.h"
 
 namespace Tando {
+
+// The framework's counted pointer, which the shared-pointer fields take. Only
+// its name is needed here: whoever syncs one has the whole class.
+template <typename T>
+class SmartPtr;
 
 // Vectors are reserved up front, so their count is bounded.
 const int DATASYNC_MAX_VECTOR_COUNT = 100000;
@@ -356,11 +358,12 @@ void DataSync_SyncSmartPtrFactory(DataSync& sync, SmartPtr<T>& ptr)
 
 // Element functors of the game's own records, outside the framework namespace.
 
-// A polygon point: x, then y, as floats.
+// A polygon point (a TandoVector2): x, then y, as floats.
 class DataSyncFunc_SyncTandoVector2
 {
 public:
-	void operator()(Tando::DataSync& sync, Tando::TandoVector2& point) const
+	template <class Point>
+	void operator()(Tando::DataSync& sync, Point& point) const
 	{
 		sync.SyncFloat(point.x);
 		sync.SyncFloat(point.y);

@@ -2,10 +2,9 @@
 
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
-#include "LinuxShell/TandoTracker.h"
-#include "TandoAppFramework/AppEntry.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>
@@ -81,10 +80,6 @@ AppController::AppController(Options options)
       mFrameAnchor(0),
       mFramesSinceAnchor(0)
 {
-    if (!mOptions.appMain)
-        mOptions.appMain = &AppMain;
-    if (!mOptions.appExit)
-        mOptions.appExit = &AppExit;
 }
 
 AppController::~AppController()
@@ -208,7 +203,8 @@ void AppController::ApplicationWillTerminate()
     if (!mAppFinishedLoading)
         return;
     StopAnimating();
-    mOptions.appExit();
+    if (mOptions.appExit)
+        mOptions.appExit();
     TandoAppBridge_Terminated();
     mRotationInterpolator.reset();
     mIsRotating = false;
@@ -253,7 +249,8 @@ bool AppController::LoadGame()
     mAllowInputTimestamp = 0;
 
     TandoAppBridge_Init();
-    mOptions.appMain();
+    if (mOptions.appMain)
+        mOptions.appMain();
 
     mAppFinishedLoading = true;
     ApplicationDidBecomeActive();

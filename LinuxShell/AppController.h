@@ -4,7 +4,8 @@
 // window's life-cycle events, builds the GL view and the game, runs the frame
 // clock at 30 frames a second, plays the interface rotation animation and
 // turns the mouse into touches. It reaches the core only through the bridge
-// functions and the game's entry functions AppMain and AppExit.
+// functions and the game's entry functions it is given (the program passes
+// AppMain and AppExit).
 //
 // The desktop differs from the tablet in three ways the code keeps to:
 // - the start-up sequence runs on the main thread: the GL view's context and
@@ -15,7 +16,7 @@
 //   their entries exist and nothing calls them.
 //
 // API:
-//   AppController app;                 // or AppController(options)
+//   AppController app(options);        // options.appMain = &AppMain, ...
 //   return app.Run(maxFrames);         // -1: until the window is closed
 // Tests drive the parts: ApplicationDidFinishLaunching, HandleEvent,
 // RenderGLScene, RotateOrientationFrom and the life-cycle callbacks.
@@ -23,7 +24,7 @@
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/GameViewEventDelegate.h"
 #include "LinuxShell/GameViewRotationDelegate.h"
-#include "TandoAppFramework/KeyInterpolator.h"
+#include "TandoAppFramework/Base/KeyInterpolator.h"
 
 #include <SDL.h>
 
@@ -39,9 +40,11 @@ public:
         int windowHeight = 768;
         const char* title = "Zindle";
         Uint32 extraWindowFlags = 0;
-        // The game's entry functions; tests put their own application in.
-        std::function<void()> appMain;   // AppMain when empty
-        std::function<void()> appExit;   // AppExit when empty
+        // The game's entry functions (the shell sits beside the game and
+        // cannot name them); tests put their own application in. Empty runs
+        // no game.
+        std::function<void()> appMain;
+        std::function<void()> appExit;
         // Milliseconds of the rotation clock; GetTickCount when empty.
         std::function<uint32_t()> tickSource;
     };

@@ -2,9 +2,10 @@
 
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/GLContext.h"
-#include "TandoAppFramework/AutoCrit.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "LinuxShell/SDLPlatformBackend.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -232,6 +233,8 @@ EAGLView::EAGLView()
       mAutoresize(false),
       mOwnsVideo(false)
 {
+    // The framework reaches this view's contexts through the shell's back end.
+    SDLPlatformBackend::Install();
 }
 
 EAGLView::~EAGLView()

@@ -23,7 +23,7 @@
 // Tando::GetMainGLContext / GetMainFrameBuffer answer for the last view
 // initialised and not yet destroyed.
 
-#include "TandoAppFramework/TRect.h"
+#include "TandoAppFramework/Base/TRect.h"
 
 #include <SDL.h>
 

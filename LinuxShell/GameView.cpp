@@ -1,6 +1,6 @@
 #include "LinuxShell/GameView.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "LinuxShell/GameViewController.h"
 
-#include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 
 GameViewController::GameViewController()
     : mView(nullptr), mRotationDelegate(nullptr), mToOrientation(UI_ORIENTATION_UNKNOWN)

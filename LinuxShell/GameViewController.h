@@ -5,7 +5,7 @@
 
 #include "LinuxShell/GameView.h"
 #include "LinuxShell/GameViewRotationDelegate.h"
-#include "TandoAppFramework/UIOrientation.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 
 class GameViewController {
 public:

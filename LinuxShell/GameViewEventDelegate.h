@@ -3,7 +3,7 @@
 // What the game view hands its touches and motions to: the shell's
 // application delegate. Locations are the view's portrait points.
 
-#include "TandoAppFramework/Touch.h"
+#include "TandoAppFramework/App/Touch.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // Told by the view controller when an interface rotation has finished: the
 // shell's application delegate, which then animates the world rotation.
 
-#include "TandoAppFramework/UIOrientation.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 
 class GameViewRotationDelegate {
 public:

@@ -1,9 +1,9 @@
 #include "LinuxShell/NativeTextField.h"
 
-#include "TandoAppFramework/Buffer.h"
-#include "TandoAppFramework/Font.h"
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 
 #include <cmath>
 #include <cstring>
@@ -43,15 +43,6 @@ std::wstring DecodeUtf8(const char* text)
 }
 
 } // namespace
-
-namespace Tando {
-
-TextField* GetSharedTextField()
-{
-    return NativeTextField::Get();
-}
-
-} // namespace Tando
 
 NativeTextField* NativeTextField::Get()
 {

@@ -6,8 +6,8 @@
 // given. It implements the core's TextField; the core reaches it through
 // Tando::GetSharedTextField(). Main thread only.
 
-#include "TandoAppFramework/Color.h"
-#include "TandoAppFramework/TextField.h"
+#include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Widgets/TextField.h"
 
 #include <SDL.h>
 

@@ -4,8 +4,9 @@
 // Options: --data FOLDER names the data folder. Hidden option for tests and
 // CI: --frames N quits cleanly after N frames.
 
+#include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
 
@@ -65,6 +66,9 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, &maxFrames))
         return 2;
 
-    AppController app;
+    AppController::Options options;
+    options.appMain = &AppMain;
+    options.appExit = &AppExit;
+    AppController app(options);
     return app.Run(maxFrames);
 }

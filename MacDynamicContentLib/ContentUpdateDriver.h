@@ -4,17 +4,19 @@
 // staging folder a background check fills, and the version file of what is
 // installed. For now it only lays out its folders and files.
 
+#include "TandoAppFramework/App/ContentUpdater.h"
+
 #include <cstdint>
 #include <string>
 
 namespace DynamicContent {
 
-class ContentUpdateDriver {
+class ContentUpdateDriver : public Tando::ContentUpdater {
 public:
     // Builds the paths under the documents folder and creates its folder
     // "liveversion" (an existing one is fine). No network, no other disk use.
     ContentUpdateDriver();
-    ~ContentUpdateDriver();
+    ~ContentUpdateDriver() override;
 
 private:
     ContentUpdateDriver(const ContentUpdateDriver&) = delete;

@@ -1,11 +1,11 @@
 #include "Win32Fakery/Win32Emulation.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
-#include "TandoAppFramework/PlatformFunctions.h"
 #include "Win32Fakery/Utf8.h"
+#include "Win32Fakery/Utf8Text.h"
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -20,11 +20,15 @@ namespace Win32Emulation {
 
 namespace {
 
+std::atomic<double (*)()> gTimeSourceForTests{nullptr};
+
 // The clock of the fixed-step update (monotonic), in seconds, so that changes
 // of the wall clock never move the tick counter.
 double AbsoluteTime()
 {
-    return Tando::GetCurrentAbsoluteTime();
+    if (double (*source)() = gTimeSourceForTests.load())
+        return source();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Function-local so that any static initialiser that asks for ticks sees an
@@ -40,7 +44,7 @@ const bool gGenesisSet = (Genesis(), true);
 
 std::string ToUtf8(const wchar_t* text)
 {
-    return text == nullptr ? std::string() : TandoCommon::WStringToUTF8String(text);
+    return text == nullptr ? std::string() : WideToUtf8(text);
 }
 
 bool IsInvalidHandle(HANDLE search)
@@ -202,6 +206,11 @@ FILETIME MAKE_FILETIME(int64_t seconds)
     return time;
 }
 
+void SetTimeSourceForTests(double (*source)())
+{
+    gTimeSourceForTests = source;
+}
+
 void SetGenesis()
 {
     Genesis().store(AbsoluteTime());
@@ -268,8 +277,8 @@ bool GetTempFileNameW(const wchar_t* folder, const wchar_t* prefix, unsigned int
 
     // A name that does not come back whole from UTF-8 would send the caller
     // to another file than the one just created.
-    const std::wstring wide = TandoCommon::UTF8StringToWString(name);
-    if (TandoCommon::WStringToUTF8String(wide) != name) {
+    const std::wstring wide = Utf8ToWide(name);
+    if (WideToUtf8(wide) != name) {
         unlink(name.c_str());
         return false;
     }
@@ -285,8 +294,8 @@ uint32_t GetTempPathW(uint32_t count, wchar_t* buffer)
     if (dir.back() != '/')
         dir += '/';
 
-    const std::wstring wide = TandoCommon::UTF8StringToWString(dir);
-    const bool usable = TandoCommon::WStringToUTF8String(wide) == dir;
+    const std::wstring wide = Utf8ToWide(dir);
+    const bool usable = WideToUtf8(wide) == dir;
     // The folder goes out only whole and terminated.
     if (buffer == nullptr || !usable || static_cast<uint64_t>(wide.size()) + 1 > count) {
         if (buffer != nullptr && count > 0)
@@ -445,7 +454,7 @@ bool FindNextFileW(HANDLE handle, WIN32_FIND_DATAW* data)
     std::string name;
     if (!NextEntry(handle, data, &name))
         return false;
-    const std::wstring wide = TandoCommon::UTF8StringToWString(name);
+    const std::wstring wide = Utf8ToWide(name);
     std::wmemcpy(data->cFileName, wide.c_str(), std::min<size_t>(wide.size(), MAX_PATH - 1));
     return true;
 }

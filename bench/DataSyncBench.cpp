@@ -9,8 +9,8 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "TandoAppFramework/RefCount.h"
-#include "TandoAppFramework/SmartPtr.h"
+#include "TandoAppFramework/Base/RefCount.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 // word-wrapped height of a 10 KB text, which measures every character.
 
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/AutoCrit.h"
-#include "TandoAppFramework/FontData.h"
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/Image.h"
-#include "TandoAppFramework/ImageFont.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/RenderCommand.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/ImageFont.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

@@ -7,11 +7,11 @@
 
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/DDImage.h"
-#include "TandoAppFramework/PixelConversion.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/TandoApp.h"
-#include "TandoAppFramework/TextureFile.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
+#include "TandoAppFramework/Graphics/PixelConversion.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Graphics/TextureFile.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

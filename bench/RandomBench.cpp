@@ -1,8 +1,8 @@
 // Cost of the framework's random generator: single draws (the rules and the
 // shot search draw one number at a time), reseeding, and the shared Rand().
 
-#include "TandoAppFramework/MTRand.h"
-#include "TandoAppFramework/StringUtils.h"
+#include "TandoAppFramework/Base/MTRand.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <benchmark/benchmark.h>
 

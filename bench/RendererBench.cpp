@@ -4,11 +4,11 @@
 // frame, from one texture and from two textures taken in turn.
 
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/AutoCrit.h"
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/Image.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

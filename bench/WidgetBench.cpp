@@ -3,9 +3,9 @@
 // widgets draw nothing themselves, so the draw measures the walk: the flag
 // words, the drawing-context copies, translations and clips.
 
-#include "TandoAppFramework/TandoApp.h"
-#include "TandoAppFramework/Widget.h"
-#include "TandoAppFramework/WidgetManager.h"
+#include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Widgets/Widget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 #include <benchmark/benchmark.h>
 

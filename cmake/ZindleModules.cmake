@@ -1,11 +1,11 @@
 # Helpers shared by the top-level build, the tests and the benchmarks.
 
-set(ZINDLE_LIBS "" CACHE INTERNAL "")
-
-# zindle_folder_library(<name> <folder> [EXCLUDE files...]): a static library of
-# every .cpp in the folder (and below), if it has any yet.
+# zindle_folder_library(<name> <folder> [EXCLUDE files...] [LINKS items...]):
+# a static library of every .cpp in the folder (and below), if it has any
+# yet, linking exactly the items given: the libraries of the layers below it
+# that it uses and its own packages.
 function(zindle_folder_library name folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.c)
   foreach(ex ${ARG_EXCLUDE})
     list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${folder}/${ex})
@@ -15,13 +15,7 @@ function(zindle_folder_library name folder)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC Threads::Threads ZLIB::ZLIB PNG::PNG JPEG::JPEG
-                        PkgConfig::SDL2 PkgConfig::GLESV1 PkgConfig::EGL)
-  set(ZINDLE_LIBS ${ZINDLE_LIBS} ${name} CACHE INTERNAL "")
-endfunction()
-
-# Sets <out> to a link item naming every folder library as one group.
-function(zindle_link_group out)
-  string(JOIN "," joined ${ZINDLE_LIBS})
-  set(${out} "$<LINK_GROUP:RESCAN,${joined}>" PARENT_SCOPE)
+  if(ARG_LINKS)
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  endif()
 endfunction()

@@ -1,7 +1,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/TandoAppBase.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 
 namespace Tando {
 

@@ -1,10 +1,10 @@
 #include "Galvor/Foundation/Resources.h"
 
 #include "Galvor/Foundation/ResourceSlots.h"
-#include "TandoAppFramework/Image.h"
-#include "TandoAppFramework/ResourceManager.h"
-#include "TandoAppFramework/ResourceManagerException.h"
-#include "TandoAppFramework/SharedImageRef.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Resources/ResourceManagerException.h"
+#include "TandoAppFramework/Graphics/SharedImageRef.h"
 
 #include <cstring>
 #include <memory>

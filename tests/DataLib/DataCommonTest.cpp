@@ -1,6 +1,6 @@
 #include "DataLib/DataCommon.h"
 
-#include "TandoAppFramework/Color.h"
+#include "TandoAppFramework/Base/Color.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "TandoAppFramework/RefCount.h"
-#include "TandoAppFramework/SmartPtr.h"
-#include "TandoAppFramework/StringUtils.h"
-#include "TandoAppFramework/TandoVector2.h"
+#include "TandoAppFramework/Base/RefCount.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
 #include "support/DataLibBytes.h"
 
 using namespace DataLibTest;

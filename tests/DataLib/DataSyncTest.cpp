@@ -4,8 +4,8 @@
 #include <string>
 
 #include "DataLib/DataSync.h"
-#include "TandoAppFramework/RefCount.h"
-#include "TandoAppFramework/SmartPtr.h"
+#include "TandoAppFramework/Base/RefCount.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
 #include "support/DataLibBytes.h"
 
 using namespace DataLibTest;

@@ -4,7 +4,7 @@
 #include "LinuxShell/EAGLView.h"
 
 #include "LinuxShell/GLContext.h"
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/GLTestContext.h"
 
 #include <GLES/gl.h>

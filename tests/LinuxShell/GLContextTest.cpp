@@ -6,10 +6,10 @@
 
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/EAGLView.h"
-#include "TandoAppFramework/AutoCrit.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/TandoAppBase.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/GLTestContext.h"
 
 #include <GLES/gl.h>

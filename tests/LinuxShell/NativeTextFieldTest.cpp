@@ -1,10 +1,11 @@
 #include "LinuxShell/NativeTextField.h"
 
-#include "TandoAppFramework/EditListener.h"
-#include "TandoAppFramework/EditManager.h"
-#include "TandoAppFramework/EditWidget.h"
-#include "TandoAppFramework/Font.h"
-#include "TandoAppFramework/Graphics.h"
+#include "LinuxShell/SDLPlatformBackend.h"
+#include "TandoAppFramework/Widgets/EditListener.h"
+#include "TandoAppFramework/Widgets/EditManager.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/WidgetTreeFixture.h"
 
 #include <SDL.h>
@@ -13,6 +14,9 @@
 #include <cctype>
 #include <string>
 #include <vector>
+
+// The edit manager reaches the field through the shell's back end.
+[[maybe_unused]] static const bool sBackendInstalled = (SDLPlatformBackend::Install(), true);
 
 using Tando::EditManager;
 using Tando::EditWidget;

@@ -58,8 +58,24 @@ struct ProgramRun {
     std::string err;
 };
 
+// Whether the process has its own SIGTERM handler yet. Before it does, the
+// signal's default action would kill it instead of asking it to quit.
+bool CatchesTermination(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1u;
+        }
+    }
+    return false;
+}
+
 // Starts the program with the arguments, headless; signals it after
-// signalAfter when that is positive; waits at most a minute.
+// signalAfter when that is positive, once it handles the signal (a slow
+// start-up must not turn the request into a kill); waits at most a minute.
 ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {})
 {
     ProgramRun run;
@@ -96,7 +112,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
         if (done == child)
             break;
         auto elapsed = std::chrono::steady_clock::now() - start;
-        if (signalAfter.count() > 0 && !signalled && elapsed >= signalAfter) {
+        if (signalAfter.count() > 0 && !signalled && elapsed >= signalAfter && CatchesTermination(child)) {
             kill(child, SIGTERM);
             signalled = true;
         }

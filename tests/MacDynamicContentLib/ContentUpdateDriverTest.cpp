@@ -1,6 +1,6 @@
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #include "Win32Fakery/Win32Emulation.h"
 
-#include "TandoAppFramework/PlatformFunctions.h"
-
 #include "support/TestScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -164,8 +162,8 @@ double FakeNow()
 
 class FakeClock {
 public:
-    FakeClock() { Tando::SetAbsoluteTimeSourceForTests(&FakeNow); }
-    ~FakeClock() { Tando::SetAbsoluteTimeSourceForTests(nullptr); }
+    FakeClock() { SetTimeSourceForTests(&FakeNow); }
+    ~FakeClock() { SetTimeSourceForTests(nullptr); }
 };
 
 TEST(Win32EmulationTest, TickCountIsMillisecondsSinceGenesis)

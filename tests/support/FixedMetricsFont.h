@@ -3,7 +3,7 @@
 // A font with set metrics and every character the same width, for measuring
 // layout without font files or GL. It draws nothing.
 
-#include "TandoAppFramework/Font.h"
+#include "TandoAppFramework/Text/Font.h"
 
 #include <string>
 

@@ -8,10 +8,10 @@
 // FontTest gives each test a GL context (layer images are textures), an
 // application for the shared-image cache, and a fresh resource folder.
 
-#include "TandoAppFramework/CharData.h"
-#include "TandoAppFramework/CharMapping.h"
-#include "TandoAppFramework/Color.h"
-#include "TandoAppFramework/KernPair.h"
+#include "TandoAppFramework/Text/CharData.h"
+#include "TandoAppFramework/Text/CharMapping.h"
+#include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Text/KernPair.h"
 #include "support/GLTestContext.h"
 #include "support/TestApplication.h"
 

@@ -1,7 +1,7 @@
 #include "GLTestContext.h"
 
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

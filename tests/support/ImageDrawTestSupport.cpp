@@ -1,9 +1,9 @@
 #include "ImageDrawTestSupport.h"
 
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/MemoryImage.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/VertexBatch.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

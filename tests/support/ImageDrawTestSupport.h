@@ -6,9 +6,9 @@
 // batch holds and what a render target holds.
 
 #include "GLTestContext.h"
-#include "TandoAppFramework/Color.h"
-#include "TandoAppFramework/Image.h"
-#include "TandoAppFramework/TRect.h"
+#include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Base/TRect.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 // minimal sound manager) and a manager of its own over that folder; the
 // manager goes before the application.
 
-#include "TandoAppFramework/CoreAudioSoundManager.h"
-#include "TandoAppFramework/DDImage.h"
-#include "TandoAppFramework/PixelFormat.h"
-#include "TandoAppFramework/ResourceManager.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/GLTestContext.h"
 #include "support/TestApplication.h"
 

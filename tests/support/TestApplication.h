@@ -4,12 +4,12 @@
 // the framework calls, in order, and lets a test choose what the loading
 // thread does. Also a hand-moved clock for the fixed-step update.
 
-#include "TandoAppFramework/CoreAudioMusicInterface.h"
-#include "TandoAppFramework/Dialog.h"
-#include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/PreferencesStore.h"
-#include "TandoAppFramework/TandoApp.h"
-#include "TandoAppFramework/Widget.h"
+#include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Widgets/Widget.h"
 
 #include <functional>
 #include <string>

@@ -5,7 +5,7 @@
 // black and read back as 8-bit RGBA.
 
 #include "GLTestContext.h"
-#include "TandoAppFramework/PixelFormat.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
 
 #include <cstdint>
 #include <vector>

@@ -5,8 +5,8 @@
 // code from inside a handler (to remove, reorder or disable widgets while the
 // tree is walking or routing a touch).
 
-#include "TandoAppFramework/Graphics.h"
-#include "TandoAppFramework/Widget.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Widgets/Widget.h"
 
 #include <functional>
 #include <string>

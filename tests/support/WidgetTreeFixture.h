@@ -4,8 +4,8 @@
 // points are logical points), its widget manager, and probes that log into
 // one shared log. Touches go in through the bridge, as the shell sends them.
 
-#include "TandoAppFramework/TandoAppBridge.h"
-#include "TandoAppFramework/WidgetManager.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/TestApplication.h"
 #include "support/WidgetProbe.h"
 

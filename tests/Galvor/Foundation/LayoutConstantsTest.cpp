@@ -3,7 +3,7 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 
-#include "TandoAppFramework/ResourceManager.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestApplication.h"
 

@@ -3,7 +3,7 @@
 
 #include "Galvor/Foundation/Resources.h"
 
-#include "TandoAppFramework/Image.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "support/FontFixtures.h"
 #include "support/ResourceFixtures.h"
 

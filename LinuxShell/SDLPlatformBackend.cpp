@@ -1,0 +1,115 @@
+#include "LinuxShell/SDLPlatformBackend.h"
+
+#include "LinuxShell/ContextList.h"
+#include "LinuxShell/EAGLView.h"
+#include "LinuxShell/GLContext.h"
+#include "LinuxShell/NativeTextField.h"
+
+#include <GLES/gl.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+
+namespace Tando {
+
+ContextList gFreeContexts(&EAGLView::ReleasePooledContext);
+
+} // namespace Tando
+
+namespace {
+
+// A pool this large is emptied, releasing every context.
+constexpr int kMaxPooledContexts = 99;
+
+} // namespace
+
+SDLPlatformBackend& SDLPlatformBackend::Instance()
+{
+    static SDLPlatformBackend backend;
+    return backend;
+}
+
+void SDLPlatformBackend::Install()
+{
+    Tando::PlatformBackend::Set(&Instance());
+}
+
+void* SDLPlatformBackend::GetMainGLContext()
+{
+    // Asked each time: a GL view may be closed and another opened (tests do).
+    EAGLView* view = EAGLView::GetMainView();
+    return view ? view->Context() : nullptr;
+}
+
+unsigned int SDLPlatformBackend::GetMainFrameBuffer()
+{
+    EAGLView* view = EAGLView::GetMainView();
+    return view ? view->Framebuffer() : 0;
+}
+
+void* SDLPlatformBackend::GetCurrentGLContext()
+{
+    return GLContext::Current();
+}
+
+void SDLPlatformBackend::SetCurrentGLContext(void* context)
+{
+    if (context)
+        static_cast<GLContext*>(context)->MakeCurrent();
+    else
+        GLContext::ClearCurrent();
+}
+
+void* SDLPlatformBackend::CreateGLContext()
+{
+    if (void* pooled = Tando::gFreeContexts.take_front())
+        return pooled;
+    EAGLView* view = EAGLView::GetMainView();
+    if (!view)
+        return nullptr;
+    if (!view->IsOnViewThread()) {
+        std::printf("No GL context is free for this thread.\n");
+        return nullptr;
+    }
+    return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));
+}
+
+void SDLPlatformBackend::DestroyGLContext(void* context)
+{
+    if (!context || context == GetMainGLContext())
+        return;
+    GLContext* glContext = static_cast<GLContext*>(context);
+    if (GLContext::Current() == glContext) {
+        // Another context may draw what this one made as soon as it is back
+        // in the pool: its commands must have run, not only been queued.
+        glFinish();
+        GLContext::ClearCurrent();
+        // SDL frees its per-thread records only for threads it started
+        // itself; a worker done with GL must give them back, or they leak
+        // when it ends.
+        EAGLView* view = EAGLView::GetMainView();
+        if (!view || !view->IsOnViewThread())
+            SDL_TLSCleanup();
+    }
+    Tando::gFreeContexts.push_back(glContext);
+    if (Tando::gFreeContexts.size() > kMaxPooledContexts)
+        Tando::gFreeContexts.purge();
+}
+
+void* SDLPlatformBackend::GetGLProcAddress(const char* name)
+{
+    return SDL_GL_GetProcAddress(name);
+}
+
+void SDLPlatformBackend::SetIdleTimerDisabled(bool disabled)
+{
+    if (disabled)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+Tando::TextField* SDLPlatformBackend::GetSharedTextField()
+{
+    return NativeTextField::Get();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The platform back end of the Linux shell: GL contexts of the GL view
+// (EAGLView.h) and its pool of shared contexts, SDL's screen saver switch and
+// the shell's native text field. The GL view registers it when it is made;
+// the program and tests need do nothing else.
+
+#include "TandoAppFramework/Platform/PlatformBackend.h"
+
+class SDLPlatformBackend final : public Tando::PlatformBackend {
+public:
+    static SDLPlatformBackend& Instance();
+    // Registers the shell's back end with the framework.
+    static void Install();
+
+    void* GetMainGLContext() override;
+    unsigned int GetMainFrameBuffer() override;
+    void* GetCurrentGLContext() override;
+    void SetCurrentGLContext(void* context) override;
+    void* CreateGLContext() override;
+    void DestroyGLContext(void* context) override;
+    void* GetGLProcAddress(const char* name) override;
+    void SetIdleTimerDisabled(bool disabled) override;
+    Tando::TextField* GetSharedTextField() override;
+
+private:
+    SDLPlatformBackend() = default;
+};

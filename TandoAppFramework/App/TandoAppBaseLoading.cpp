@@ -1,0 +1,97 @@
+// The application's loading thread: started once by Start, it runs the game's
+// loading procedure with a GL context of its own that shares textures with
+// the main one, and hands over to the main thread through mLoadingThreadDone.
+
+#include "TandoAppFramework/App/TandoAppBase.h"
+
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Threads/CDetachedThread.h"
+#include "TandoAppFramework/Threads/CSimpleThread.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+
+#include <GLES/gl.h>
+
+namespace Tando {
+
+namespace {
+
+// What a worker thread needs of the platform while it runs.
+struct ThreadContext {
+    void* mGLContext;
+    void* mAutoReleasePool;
+};
+
+} // namespace
+
+void TandoAppBase::StartLoadingThread()
+{
+    if (mLoadingThreadStarted)
+        return;
+    CSimpleThread::SetPriority(1.5f);
+    mLoadingThreadStarted = true;
+    // Detached: WaitForLoadingThread watches mLoadingThreadDone instead of joining.
+    CDetachedThread thread(&TandoAppBase::LoadingThreadProcStub, this, 1.0f);
+    if (!thread.IsStarted()) {
+        // Nothing would ever set the flag, and every wait for it would hang.
+        Popup("Cannot start the loading thread.");
+        mLoadingFailed = true;
+        mLoadingThreadDone = true;
+    }
+}
+
+void TandoAppBase::LoadingThreadProcStub(void* data)
+{
+    TandoAppBase* app = static_cast<TandoAppBase*>(data);
+    void* context = CreateThreadContext();
+    app->LoadingThreadProc();
+    DestroyThreadContext(context);
+    // The last touch of the application: it may be deleted from here on.
+    app->mLoadingThreadDone = true;
+}
+
+void* TandoAppBase::CreateThreadContext()
+{
+    AutoCrit lock(GraphicsCritSect);
+    ThreadContext* context = new ThreadContext();
+    context->mAutoReleasePool = CreateAutoReleasePool();
+    context->mGLContext = CreateGLContext();
+    SetCurrentGLContext(context->mGLContext);
+    return context;
+}
+
+void TandoAppBase::DestroyThreadContext(void* data)
+{
+    AutoCrit lock(GraphicsCritSect);
+    ThreadContext* context = static_cast<ThreadContext*>(data);
+    if (!context)
+        return;
+    // The main thread may draw this thread's textures from now on.
+    if (context->mGLContext)
+        glFinish();
+    DestroyGLContext(context->mGLContext);
+    DestroyAutoReleasePool(context->mAutoReleasePool);
+    delete context;
+}
+
+void TandoAppBase::WaitForLoadingThread()
+{
+    while (mLoadingThreadStarted && !mLoadingThreadDone)
+        Sleep(20);
+}
+
+double TandoAppBase::GetLoadingThreadProgress()
+{
+    if (mLoadingCompletedCalled)
+        return 1.0;
+    if (!mLoadingThreadStarted)
+        return 0.0;
+    int count = mLoadingTaskCount;
+    if (count == 0)
+        return 0.0;
+    double progress = static_cast<double>(mLoadingTasksDone) / static_cast<double>(count);
+    return progress < 1.0 ? progress : 1.0;
+}
+
+} // namespace Tando

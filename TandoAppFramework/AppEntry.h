@@ -1,8 +1,0 @@
-#pragma once
-
-// The game's two entry functions. The shell calls AppMain once at start-up to
-// create, initialise and start the application object, and AppExit once at
-// termination to shut it down and delete it.
-
-void AppMain();
-void AppExit();

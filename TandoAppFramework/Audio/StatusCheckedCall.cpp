@@ -1,0 +1,18 @@
+#include "TandoAppFramework/Audio/StatusCheckedCall.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace Tando {
+
+int32_t StatusCheckedCall(int32_t status, const char* text)
+{
+    if (status != 0) {
+        char bytes[4];
+        std::memcpy(bytes, &status, sizeof bytes);
+        std::printf("%s error %ld (%.4s)\n", text, static_cast<long>(status), bytes);
+    }
+    return status;
+}
+
+} // namespace Tando

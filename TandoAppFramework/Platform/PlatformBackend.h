@@ -1,0 +1,41 @@
+#pragma once
+
+// What only the platform shell can do for the framework: the GL contexts of
+// the drawing and loading threads, the screen saver and the native text
+// field. The shell registers its back end at start; until it does, and in
+// programs without a shell (the framework's tests), the null back end
+// answers: no GL view, no contexts, no text field.
+//
+// The free functions of PlatformFunctions.h and GetSharedTextField() reach
+// the registered back end; the framework calls those, never this directly.
+
+namespace Tando {
+
+class TextField;
+
+class PlatformBackend {
+public:
+    virtual ~PlatformBackend() = default;
+
+    // The GL calls as PlatformFunctions.h describes them.
+    virtual void* GetMainGLContext() = 0;
+    virtual unsigned int GetMainFrameBuffer() = 0;
+    virtual void* GetCurrentGLContext() = 0;
+    virtual void SetCurrentGLContext(void* context) = 0;
+    virtual void* CreateGLContext() = 0;
+    virtual void DestroyGLContext(void* context) = 0;
+    virtual void* GetGLProcAddress(const char* name) = 0;
+
+    virtual void SetIdleTimerDisabled(bool disabled) = 0;
+
+    // The one native text field; null where there is none.
+    virtual TextField* GetSharedTextField() = 0;
+
+    // The registered back end; the null one while none is.
+    static PlatformBackend& Get();
+    // Registers a back end, which must outlive its registration; null goes
+    // back to the null back end.
+    static void Set(PlatformBackend* backend);
+};
+
+} // namespace Tando

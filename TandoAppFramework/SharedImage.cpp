@@ -1,7 +1,0 @@
-#include "TandoAppFramework/SharedImage.h"
-
-namespace Tando {
-
-SharedImage::SharedImage() : mImage(nullptr), mRefCount(0) {}
-
-} // namespace Tando

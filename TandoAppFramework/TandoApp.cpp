@@ -1,9 +1,0 @@
-#include "TandoAppFramework/TandoApp.h"
-
-namespace Tando {
-
-TandoApp::TandoApp() = default;
-
-TandoApp::~TandoApp() = default;
-
-} // namespace Tando

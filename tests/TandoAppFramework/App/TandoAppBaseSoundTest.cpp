@@ -1,0 +1,270 @@
+// The application base's sound effects, volumes, muting, music switch and
+// audio session.
+
+#include "TandoAppFramework/App/TandoAppBase.h"
+
+#include "TandoAppFramework/Platform/AudioSession.h"
+#include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Audio/SoundInstance.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Tando;
+
+namespace {
+
+// Everything the fakes are told, in order.
+using Log = std::vector<std::string>;
+
+class FakeInstance : public SoundInstance {
+public:
+    explicit FakeInstance(Log* log) : mLog(log) {}
+    void SetPan(int pan) override { mLog->push_back("pan " + std::to_string(pan)); }
+    bool Play(bool looping, bool autoRelease) override
+    {
+        mLog->push_back(std::string("play looping=") + (looping ? "1" : "0") + " release=" + (autoRelease ? "1" : "0"));
+        return true;
+    }
+
+private:
+    Log* mLog;
+};
+
+// Knows sound 5 only.
+class FakeSoundManager : public SoundManager {
+public:
+    explicit FakeSoundManager(Log* log) : mLog(log), mInstance(log) {}
+    void Enable(bool on) override
+    {
+        mEnabled = on;
+        mLog->push_back(on ? "sound on" : "sound off");
+    }
+    void SetVolume(double volume) override { mVolume = volume; }
+    SoundInstance* GetSoundInstance(unsigned int soundId) override { return soundId == 5 ? &mInstance : nullptr; }
+    double GetMasterVolume() override { return mMaster; }
+    void SetMasterVolume(double volume) override { mMaster = volume; }
+
+    bool mEnabled = false;
+    double mVolume = -1.0;
+    double mMaster = -1.0;
+
+private:
+    Log* mLog;
+    FakeInstance mInstance;
+};
+
+class FakeMusic : public MusicInterface {
+public:
+    explicit FakeMusic(Log* log) : mLog(log) {}
+    void Enable(bool on) override
+    {
+        mEnabled = on;
+        mLog->push_back(on ? "music on" : "music off");
+    }
+    void SetVolume(float volume) override { mVolume = volume; }
+
+    bool mEnabled = false;
+    float mVolume = -1.0f;
+
+private:
+    Log* mLog;
+};
+
+class SoundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAudioSessionForTests(false, 0);
+        mSound = new FakeSoundManager(&mLog);
+        mMusic = new FakeMusic(&mLog);
+        app.mSoundManager = mSound;     // owned by the application from here on
+        app.mMusicInterface = mMusic;
+    }
+    void TearDown() override { SetAudioSessionForTests(false, 0); }
+
+    int SessionCalls() { return GetAudioSessionStateForTests().mCalls; }
+
+    Log mLog;
+    TandoAppBase app;
+    FakeSoundManager* mSound = nullptr;
+    FakeMusic* mMusic = nullptr;
+};
+
+} // namespace
+
+TEST_F(SoundTest, PlaySampleFromTheSoundManager)
+{
+    app.PlaySample(5);
+    app.PlaySample(5, -3);
+    app.PlaySample(99);       // no such sound: no sound and no error
+    app.PlaySample(99, 2);
+    EXPECT_EQ(mLog, (Log{"play looping=0 release=1", "pan -3", "play looping=0 release=1"}));
+}
+
+TEST_F(SoundTest, BeforeInitOnlyValuesAreStored)
+{
+    TandoAppBase bare;
+    bare.PlaySample(5);
+    bare.PlaySample(5, 1);
+    bare.SetMusicVolume(0.3);
+    bare.SetSfxVolume(0.2);
+    bare.Mute();
+    bare.GotFocus();
+    bare.EnableMusic(false);
+    bare.LostFocus();
+    EXPECT_DOUBLE_EQ(bare.GetMusicVolume(), 0.3);
+    EXPECT_DOUBLE_EQ(bare.GetSfxVolume(), 0.2);
+    EXPECT_TRUE(bare.IsMuted());
+}
+
+TEST_F(SoundTest, MutesNestAndNeverChangeTheStoredVolumes)
+{
+    app.SetMusicVolume(0.7);
+    app.SetSfxVolume(0.6);
+    EXPECT_FLOAT_EQ(mMusic->mVolume, 0.7f);
+    EXPECT_DOUBLE_EQ(mSound->mVolume, 0.6);
+
+    app.Mute();
+    app.Mute();
+    app.Unmute();
+    EXPECT_TRUE(app.IsMuted()) << "two mutes need two unmutes";
+    EXPECT_FLOAT_EQ(mMusic->mVolume, 0.0f);
+    EXPECT_DOUBLE_EQ(mSound->mVolume, 0.0);
+
+    app.SetMusicVolume(0.4);
+    EXPECT_DOUBLE_EQ(app.GetMusicVolume(), 0.4);
+    EXPECT_FLOAT_EQ(mMusic->mVolume, 0.0f) << "muted music stays silent";
+
+    app.Unmute();
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_FLOAT_EQ(mMusic->mVolume, 0.4f);
+    EXPECT_DOUBLE_EQ(mSound->mVolume, 0.6);
+
+    app.Unmute();
+    app.Unmute();
+    EXPECT_EQ(app.mMuteCount, 0) << "extra unmutes do nothing";
+    app.Mute();
+    EXPECT_TRUE(app.IsMuted()) << "and do not bank against later mutes";
+}
+
+TEST_F(SoundTest, MasterVolumeIsTheEffectsVolumeAndTheManagersMaster)
+{
+    app.SetMasterVolume(0.5);
+    EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.5);
+    EXPECT_DOUBLE_EQ(mSound->mMaster, 0.5);
+    EXPECT_DOUBLE_EQ(app.GetMasterVolume(), 0.5);
+}
+
+TEST_F(SoundTest, MusicInterfaceIsSilentWithoutMusic)
+{
+    MusicInterface* normal = app.CreateMusicInterface();
+    EXPECT_NE(dynamic_cast<CoreAudioMusicInterface*>(normal), nullptr);
+    delete normal;
+    app.mNoMusic = true;
+    MusicInterface* silent = app.CreateMusicInterface();
+    EXPECT_EQ(dynamic_cast<CoreAudioMusicInterface*>(silent), nullptr);
+    delete silent;
+}
+
+TEST_F(SoundTest, FocusWithNoOtherAudioPlayingTurnsMusicOn)
+{
+    app.GotFocus();
+    EXPECT_TRUE(app.mAudioSessionActive);
+    EXPECT_TRUE(app.mMusicOn);
+    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    EXPECT_TRUE(session.mActive);
+    EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
+    EXPECT_EQ(mLog, (Log{"sound on", "music on"}));
+
+    mLog.clear();
+    app.LostFocus();
+    EXPECT_FALSE(app.mAudioSessionActive);
+    EXPECT_FALSE(GetAudioSessionStateForTests().mActive);
+    EXPECT_EQ(mLog, (Log{"music off", "sound off"}));
+}
+
+TEST_F(SoundTest, FocusWhileAnotherProgramPlaysKeepsOurMusicOff)
+{
+    SetAudioSessionForTests(true, 0);
+    app.GotFocus();
+    EXPECT_FALSE(app.mMusicOn);
+    EXPECT_TRUE(app.mAudioSessionActive);
+    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS) << "effects mix with it";
+    EXPECT_TRUE(session.mActive);
+    EXPECT_TRUE(mSound->mEnabled);
+    EXPECT_FALSE(mMusic->mEnabled);
+}
+
+TEST_F(SoundTest, TheSessionIsAskedOncePerActivation)
+{
+    int before = SessionCalls();
+    app.ActivateAudioSession();
+    int once = SessionCalls() - before;
+    EXPECT_EQ(once, 4) << "ask, category, activate, category";
+    app.ActivateAudioSession();
+    EXPECT_EQ(SessionCalls() - before, once) << "a second activation talks to nobody";
+    app.DeactivateAudioSession();
+    app.ActivateAudioSession();
+    EXPECT_EQ(SessionCalls() - before, 2 * once + 1);
+}
+
+TEST_F(SoundTest, EnableMusicTakesTheSessionFromOtherPrograms)
+{
+    SetAudioSessionForTests(true, 0);
+    app.GotFocus();
+    ASSERT_FALSE(app.mMusicOn);
+    mLog.clear();
+
+    app.EnableMusic(true);
+    EXPECT_TRUE(app.mMusicOn);
+    EXPECT_EQ(mLog, (Log{"sound off", "sound on", "music on"}));
+    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
+    EXPECT_TRUE(session.mActive);
+
+    int calls = SessionCalls();
+    mLog.clear();
+    app.EnableMusic(true);
+    EXPECT_EQ(SessionCalls(), calls) << "already on: nothing";
+    EXPECT_TRUE(mLog.empty());
+
+    app.EnableMusic(false);
+    EXPECT_FALSE(app.mMusicOn);
+    EXPECT_EQ(mLog, (Log{"music off"}));
+    EXPECT_EQ(SessionCalls(), calls) << "switching off keeps the session";
+    mLog.clear();
+    app.EnableMusic(false);
+    EXPECT_TRUE(mLog.empty());
+}
+
+TEST_F(SoundTest, SessionFailuresArePrintedAndIgnored)
+{
+    // "!cat" as the platform would answer it.
+    const int32_t status = 0x74616321;
+    SetAudioSessionForTests(false, status);
+    testing::internal::CaptureStdout();
+    app.GotFocus();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(app.mAudioSessionActive);
+    EXPECT_TRUE(app.mMusicOn);
+    const std::string status_text = " error " + std::to_string(status) + " (!cat)\n";
+    EXPECT_EQ(printed,
+              "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, "
+              "&otherAudioIsPlaying )" + status_text +
+              "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
+              "&sessionCategory )" + status_text +
+              "AudioSessionSetActive( true )" + status_text +
+              "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
+              "&sessionCategory )" + status_text);
+
+    testing::internal::CaptureStdout();
+    app.LostFocus();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "AudioSessionSetActive( false )" + status_text);
+    EXPECT_FALSE(app.mAudioSessionActive);
+}

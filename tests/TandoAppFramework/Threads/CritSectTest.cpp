@@ -1,0 +1,60 @@
+#include "TandoAppFramework/Threads/CritSect.h"
+
+#include "TandoAppFramework/Threads/AutoCrit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+namespace {
+
+// Whether another thread can take the lock within a short wait; it releases
+// it again at once.
+bool FreeForAnotherThread(Tando::CritSect& lock, std::chrono::milliseconds wait)
+{
+    auto other = std::async(std::launch::async, [&lock] {
+        lock.Lock();
+        lock.Unlock();
+    });
+    if (other.wait_for(wait) == std::future_status::ready)
+        return true;
+    return false;
+}
+
+} // namespace
+
+TEST(CritSect, TheHolderMayLockAgainAndNeedsAsManyUnlocks)
+{
+    Tando::CritSect lock;
+    lock.Lock();
+    lock.Lock();   // does not block the holder
+    lock.Unlock();
+
+    auto other = std::async(std::launch::async, [&lock] {
+        lock.Lock();
+        lock.Unlock();
+    });
+    EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+        << "still held after one of two unlocks";
+    lock.Unlock();
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+TEST(CritSect, AutoCritHoldsTheLockForItsScope)
+{
+    Tando::CritSect lock;
+    std::future<void> other;
+    {
+        Tando::AutoCrit outer(lock);
+        Tando::AutoCrit inner(lock);
+        other = std::async(std::launch::async, [&lock] {
+            lock.Lock();
+            lock.Unlock();
+        });
+        EXPECT_EQ(other.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    }
+    // Leaving the scope released both locks.
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(FreeForAnotherThread(lock, std::chrono::seconds(10)));
+}
