@@ -265,24 +265,25 @@ void DrawBoardBackground(cairo_t* cr, double w, double h, uint32_t rgb, uint32_t
 
 void DrawFrame(cairo_t* cr, double x, double y, double w, double h, uint32_t border, uint32_t fill, double fillAlpha)
 {
+    // Every shade runs across the edges, never along them: a nine-part box
+    // stretches its edge cells along the edge, which must not show.
     cairo_save(cr);
     double edge = std::max(2.0, std::min(w, h) / 12.0);
     double r = std::min(w, h) / 4.0;
     SetColor(cr, fill, fillAlpha);
     RoundedRectPath(cr, x + edge / 2, y + edge / 2, w - edge, h - edge, r);
     cairo_fill(cr);
-    cairo_pattern_t* metal = cairo_pattern_create_linear(0, y, 0, y + h);
-    AddStop(metal, 0.0, Lighten(border, 0.5));
-    AddStop(metal, 0.5, border);
-    AddStop(metal, 1.0, Darken(border, 0.4));
-    cairo_set_source(cr, metal);
+    SetColor(cr, Darken(border, 0.45));
     cairo_set_line_width(cr, edge);
     RoundedRectPath(cr, x + edge / 2, y + edge / 2, w - edge, h - edge, r);
     cairo_stroke(cr);
-    cairo_pattern_destroy(metal);
-    SetColor(cr, 0xFFFFFF, 0.5);
-    cairo_set_line_width(cr, std::max(1.0, edge / 4));
-    RoundedRectPath(cr, x + edge * 0.3, y + edge * 0.3, w - edge * 0.6, h - edge * 0.6, r);
+    SetColor(cr, border);
+    cairo_set_line_width(cr, edge * 0.6);
+    RoundedRectPath(cr, x + edge / 2, y + edge / 2, w - edge, h - edge, r);
+    cairo_stroke(cr);
+    SetColor(cr, Lighten(border, 0.6), 0.8);
+    cairo_set_line_width(cr, std::max(1.0, edge / 5));
+    RoundedRectPath(cr, x + edge * 0.4, y + edge * 0.4, w - edge * 0.8, h - edge * 0.8, r);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
