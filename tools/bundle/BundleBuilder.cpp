@@ -166,6 +166,7 @@ bool Commit(const std::string& staging, const std::string& outDir, std::string* 
 
 bool BuildBundle(const BundlePlan& plan, const std::string& outDir, BuildResult* result, std::string* error)
 {
+    *result = BuildResult();
     std::string target = fs::path(outDir).lexically_normal().string();
     while (target.size() > 1 && target.back() == '/')
         target.pop_back();

@@ -26,7 +26,8 @@ struct BuildResult {
     std::vector<SheetItem> mPictures;   // every picture, paths inside the bundle
 };
 
-// Builds the bundle into outDir; false with *error set on any failure.
+// Builds the bundle into outDir, starting *result afresh; false with *error
+// set on any failure.
 bool BuildBundle(const BundlePlan& plan, const std::string& outDir, BuildResult* result, std::string* error);
 
 } // namespace ZindleBundle
