@@ -68,8 +68,10 @@ void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
     case PictureStyle::PANEL: {
         DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.9);
         std::string label = spec.mLabel.empty() ? spec.mId : spec.mLabel;
-        if (spec.mRows * spec.mCols > 1)
-            label += " " + std::to_string(cel);
+        if (spec.mRows * spec.mCols > 1) {
+            label.push_back(' ');
+            label.append(std::to_string(cel));
+        }
         DrawTextCentered(cr, LABEL_FACE, std::max(8, static_cast<int>(h / 5)), label, cx, cy, w * 0.9, 0xFFFFFF, 1);
         break;
     }
