@@ -1,0 +1,89 @@
+// Synthesised effects: every recipe sounds, lasts as long as asked, starts
+// and ends without a click, follows its pitch, and repeats exactly per seed.
+
+#include "tools/bundle/SoundSynth.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using ZindleBundle::SoundSpec;
+using ZindleBundle::SoundStyle;
+using ZindleBundle::SynthesizeSound;
+
+namespace {
+
+const int RATE = 22050;
+
+SoundSpec Spec(SoundStyle style, double pitch, double seconds, uint32_t seed = 5)
+{
+    SoundSpec spec;
+    spec.mPath = "sounds/TEST.caf";
+    spec.mStyle = style;
+    spec.mPitch = pitch;
+    spec.mDuration = seconds;
+    spec.mSeed = seed;
+    return spec;
+}
+
+// Upward zero crossings a second over the first part of the sound.
+double Frequency(const std::vector<float>& samples, double seconds)
+{
+    size_t end = std::min(samples.size(), static_cast<size_t>(seconds * RATE));
+    int crossings = 0;
+    for (size_t i = 1; i < end; ++i)
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+            ++crossings;
+    return crossings / seconds;
+}
+
+} // namespace
+
+TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
+{
+    const SoundStyle styles[] = {
+        SoundStyle::TONE,      SoundStyle::CHIME,     SoundStyle::CLICK,     SoundStyle::KNOCK,
+        SoundStyle::CANNON,    SoundStyle::COCK,      SoundStyle::APPLAUSE,  SoundStyle::GONG,
+        SoundStyle::DRUM_ROLL, SoundStyle::CYMBAL,    SoundStyle::POP,       SoundStyle::FIREWORKS,
+        SoundStyle::EXPLOSION, SoundStyle::SIGH,      SoundStyle::CHOIR,     SoundStyle::WHISTLE,
+        SoundStyle::WHOOSH,    SoundStyle::SWEEP_UP,  SoundStyle::SWEEP_DOWN, SoundStyle::ZAP,
+        SoundStyle::BUBBLES,   SoundStyle::COIN,      SoundStyle::BUZZ,      SoundStyle::FANFARE,
+        SoundStyle::SAD,       SoundStyle::STAMP,
+    };
+    for (SoundStyle style : styles) {
+        std::vector<float> samples = SynthesizeSound(Spec(style, 440.0, 1.5), RATE);
+        ASSERT_EQ(samples.size(), static_cast<size_t>(1.5 * RATE)) << static_cast<int>(style);
+        float loudest = 0.0f;
+        for (float s : samples) {
+            ASSERT_TRUE(std::isfinite(s)) << static_cast<int>(style);
+            loudest = std::max(loudest, std::fabs(s));
+        }
+        EXPECT_GT(loudest, 0.02f) << static_cast<int>(style);
+        EXPECT_LT(loudest, 4.0f) << static_cast<int>(style);
+        EXPECT_EQ(samples.front(), 0.0f) << static_cast<int>(style);
+        EXPECT_EQ(samples.back(), 0.0f) << static_cast<int>(style);
+    }
+}
+
+TEST(SoundSynth, PegHitsSoundAtTheirPitch)
+{
+    for (double pitch : {440.0, 880.0, 1320.0}) {
+        std::vector<float> samples = SynthesizeSound(Spec(SoundStyle::TONE, pitch, 0.4), RATE);
+        EXPECT_NEAR(Frequency(samples, 0.1), pitch, pitch * 0.08) << pitch;
+    }
+}
+
+TEST(SoundSynth, SameSeedSameSamplesOtherSeedOther)
+{
+    std::vector<float> a = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
+    std::vector<float> b = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
+    std::vector<float> c = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 8), RATE);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(SoundSynth, TooShortALengthStillGivesASound)
+{
+    std::vector<float> samples = SynthesizeSound(Spec(SoundStyle::CLICK, 2000.0, 0.0), RATE);
+    EXPECT_GE(samples.size(), static_cast<size_t>(0.02 * RATE));
+}

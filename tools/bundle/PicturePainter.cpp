@@ -1,0 +1,206 @@
+#include "tools/bundle/PicturePainter.h"
+
+#include "tools/bundle/DrawKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZindleBundle {
+
+namespace {
+
+const char* const LABEL_FACE = "DejaVuSans-Bold.ttf";
+const double PI = 3.14159265358979323846;
+
+void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
+{
+    if (mark <= 0)
+        return;
+    cairo_save(cr);
+    SetColor(cr, 0xFFFFFF, 0.95);
+    cairo_set_line_width(cr, std::max(1.5, r * 0.22));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    switch (mark) {
+    case 1:
+        cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * PI);
+        cairo_stroke(cr);
+        break;
+    case 2:
+        cairo_move_to(cr, cx - r * 0.5, cy);
+        cairo_line_to(cr, cx + r * 0.5, cy);
+        cairo_move_to(cr, cx, cy - r * 0.5);
+        cairo_line_to(cr, cx, cy + r * 0.5);
+        cairo_stroke(cr);
+        break;
+    case 3:
+        cairo_move_to(cr, cx, cy - r * 0.55);
+        cairo_line_to(cr, cx + r * 0.55, cy);
+        cairo_line_to(cr, cx, cy + r * 0.55);
+        cairo_line_to(cr, cx - r * 0.55, cy);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        break;
+    default:
+        DrawStar(cr, cx, cy, r * 0.6, r * 0.25, 5, 0xFFFFFF, 0.95);
+        break;
+    }
+    cairo_restore(cr);
+}
+
+// One cel of a cel-grid style, in the cel's own coordinates.
+void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
+{
+    double cx = w / 2;
+    double cy = h / 2;
+    double r = std::min(w, h) / 2;
+    switch (spec.mStyle) {
+    case PictureStyle::PEG:
+        DrawPeg(cr, cx, cy, r, spec.mColor, spec.mLit);
+        DrawMark(cr, spec.mMark, cx, cy, r * 0.8);
+        break;
+    case PictureStyle::GLOW:
+        // Later cels fade, so a cel grid of glows reads as a pulse.
+        DrawGlow(cr, cx, cy, r, spec.mColor, 1.0 - 0.7 * cel / std::max(1, spec.mRows * spec.mCols));
+        break;
+    case PictureStyle::STAR:
+        DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, spec.mColor, 1.0);
+        break;
+    case PictureStyle::PANEL: {
+        DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.9);
+        std::string label = spec.mLabel.empty() ? spec.mId : spec.mLabel;
+        if (spec.mRows * spec.mCols > 1) {
+            label.push_back(' ');
+            label.append(std::to_string(cel));
+        }
+        DrawTextCentered(cr, LABEL_FACE, std::max(8, static_cast<int>(h / 5)), label, cx, cy, w * 0.9, 0xFFFFFF, 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PaintWhole(const PictureSpec& spec, cairo_t* cr)
+{
+    double w = spec.mWidth;
+    double h = spec.mHeight;
+    switch (spec.mStyle) {
+    case PictureStyle::BALL:
+        DrawBall(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5);
+        break;
+    case PictureStyle::BALL_SHADOW:
+        DrawSoftShadow(cr, w / 2, h / 2, w / 2, h / 2, 0.6);
+        break;
+    case PictureStyle::BRICK:
+        DrawBrick(cr, 0, 0, w, h, spec.mColor, spec.mLit);
+        DrawMark(cr, spec.mMark, w / 2, h / 2, h * 0.4);
+        break;
+    case PictureStyle::LAUNCHER:
+        DrawLauncher(cr, w, h, spec.mColor);
+        break;
+    case PictureStyle::BUCKET:
+        DrawBucket(cr, w, h, spec.mColor);
+        break;
+    case PictureStyle::BOARD:
+        DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed);
+        break;
+    case PictureStyle::FRAME:
+        DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.0);
+        break;
+    case PictureStyle::BUTTON: {
+        double cel = h / 3;
+        for (int state = 0; state < 3; ++state)
+            DrawButtonFace(cr, 0, state * cel, w, cel, spec.mColor, state);
+        break;
+    }
+    case PictureStyle::CHECKBOX4:
+    case PictureStyle::CHECKBOX3: {
+        int looks = spec.mStyle == PictureStyle::CHECKBOX4 ? 4 : 3;
+        double cel = h / looks;
+        for (int look = 0; look < looks; ++look)
+            DrawCheckFace(cr, 0, look * cel, w, cel, look >= 2, look % 2 == 1);
+        break;
+    }
+    case PictureStyle::SLIDER_TRACK: {
+        double split = std::clamp(static_cast<double>(spec.mParam), 0.0, w);
+        if (split > 0)
+            DrawFrame(cr, 0, 0, split, h, spec.mColor, spec.mColor2, 0.85);
+        DrawGroove(cr, split, h * 0.3, w - split, h * 0.4);
+        break;
+    }
+    case PictureStyle::SLIDER_FILL:
+        DrawGrooveFill(cr, 0, 0, w, h, spec.mColor);
+        break;
+    case PictureStyle::SLIDER_ORB:
+        DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, spec.mColor);
+        break;
+    case PictureStyle::SPLASH: {
+        DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed);
+        for (int i = 0; i < 7; ++i) {
+            double x = w * (0.2 + 0.1 * i);
+            double y = h * 0.62 + (i % 2) * h * 0.04;
+            DrawPeg(cr, x, y, w * 0.035, i == 3 ? 0xFF7A1A : 0x3C8CFF, false);
+        }
+        DrawBall(cr, w * 0.5, h * 0.5, w * 0.03);
+        std::string title = spec.mLabel.empty() ? "Zindle" : spec.mLabel;
+        DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool IsCelStyle(PictureStyle style)
+{
+    return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
+           style == PictureStyle::PANEL;
+}
+
+} // namespace
+
+uint32_t KindColor(int kind, bool colorBlind)
+{
+    // Colour-blind colours keep the kinds apart by brightness as well.
+    static const uint32_t NORMAL[] = {0x9A9A9A, 0x2F7BFF, 0xFF7A1A, 0xB04BFF, 0x36D03A};
+    static const uint32_t BLIND[] = {0x9A9A9A, 0x1F5FD0, 0xFFC21A, 0x7A2A9A, 0x9CF0FF};
+    int index = kind >= 1 && kind <= 4 ? kind : 0;
+    return colorBlind ? BLIND[index] : NORMAL[index];
+}
+
+void PaintPictureAt(const PictureSpec& spec, Canvas& canvas, int x, int y)
+{
+    cairo_t* cr = canvas.Cr();
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, spec.mWidth, spec.mHeight);
+    cairo_clip(cr);
+    cairo_translate(cr, x, y);
+    if (IsCelStyle(spec.mStyle)) {
+        int rows = std::max(1, spec.mRows);
+        int cols = std::max(1, spec.mCols);
+        double w = static_cast<double>(spec.mWidth / cols);
+        double h = static_cast<double>(spec.mHeight / rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < cols; ++col) {
+                cairo_save(cr);
+                cairo_rectangle(cr, col * w, row * h, w, h);
+                cairo_clip(cr);
+                cairo_translate(cr, col * w, row * h);
+                PaintCel(spec, cr, w, h, row * cols + col);
+                cairo_restore(cr);
+            }
+        }
+    } else {
+        PaintWhole(spec, cr);
+    }
+    cairo_restore(cr);
+}
+
+Canvas PaintPicture(const PictureSpec& spec)
+{
+    Canvas canvas(spec.mWidth, spec.mHeight);
+    PaintPictureAt(spec, canvas, 0, 0);
+    return canvas;
+}
+
+} // namespace ZindleBundle

@@ -1,0 +1,20 @@
+#pragma once
+
+// Draws a picture by its style: the one entry point the resource catalogue
+// calls for each picture id (or atlas entry) it lists.
+
+#include "tools/bundle/Canvas.h"
+#include "tools/bundle/PictureSpec.h"
+
+namespace ZindleBundle {
+
+// A new canvas of the spec's size with the picture drawn on it.
+Canvas PaintPicture(const PictureSpec& spec);
+// Draws the picture into a region of an existing canvas (atlas packing).
+void PaintPictureAt(const PictureSpec& spec, Canvas& canvas, int x, int y);
+
+// The colour of each zid kind (1 normal, 2 goal, 3 score, 4 power-up) and its
+// colour-blind variant, which also differs in brightness.
+uint32_t KindColor(int kind, bool colorBlind);
+
+} // namespace ZindleBundle
