@@ -2,6 +2,7 @@
 
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
+#include "LinuxShell/SDLAudioOutput.h"
 #include "LinuxShell/TandoTracker.h"
 #include "TandoAppFramework/AppEntry.h"
 #include "TandoAppFramework/PlatformFunctions.h"
@@ -164,6 +165,8 @@ bool AppController::ApplicationDidFinishLaunching()
         }
         mOwnsVideo = true;
     }
+    // The sound manager and the music open the device when they are enabled.
+    RegisterSDLAudioOutput();
     return true;
 }
 

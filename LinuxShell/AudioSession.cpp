@@ -2,7 +2,7 @@
 // sound server, so there is no session to claim: another program's audio
 // never counts as playing, and the calls only keep what they were told.
 
-#include "TandoAppFramework/AudioSession.h"
+#include "TandoAppFramework/Audio/AudioSession.h"
 
 #include <mutex>
 

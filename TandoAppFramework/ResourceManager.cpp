@@ -10,7 +10,7 @@
 #include "TandoAppFramework/FontData.h"
 #include "TandoAppFramework/ImageFont.h"
 #include "TandoAppFramework/PlatformFunctions.h"
-#include "TandoAppFramework/SoundManager.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/StringUtils.h"
 #include "TandoAppFramework/TandoAppBase.h"
 #include "TandoAppFramework/VertexBatch.h"

@@ -4,11 +4,11 @@
 
 #include "TandoAppFramework/TandoAppBase.h"
 
-#include "TandoAppFramework/AudioSession.h"
-#include "TandoAppFramework/CoreAudioMusicInterface.h"
-#include "TandoAppFramework/MusicInterface.h"
-#include "TandoAppFramework/SoundInstance.h"
-#include "TandoAppFramework/SoundManager.h"
+#include "TandoAppFramework/Audio/AudioSession.h"
+#include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Audio/SoundInstance.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/StatusCheckedCall.h"
 
 namespace Tando {

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/TandoAppBase.h"
 
-#include "TandoAppFramework/CoreAudioMusicInterface.h"
-#include "TandoAppFramework/CoreAudioSoundManager.h"
-#include "TandoAppFramework/MusicInterface.h"
+#include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/PlatformFunctions.h"
 #include "TandoAppFramework/ResourceManager.h"
 #include "TandoAppFramework/VertexBatch.h"

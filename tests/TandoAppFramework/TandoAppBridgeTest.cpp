@@ -1,6 +1,6 @@
 #include "TandoAppFramework/TandoAppBridge.h"
 
-#include "TandoAppFramework/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/EditManager.h"
 #include "TandoAppFramework/EditManagerDelegate.h"
 #include "TandoAppFramework/RenderCommand.h"

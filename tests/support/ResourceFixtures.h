@@ -8,7 +8,7 @@
 // minimal sound manager) and a manager of its own over that folder; the
 // manager goes before the application.
 
-#include "TandoAppFramework/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/DDImage.h"
 #include "TandoAppFramework/PixelFormat.h"
 #include "TandoAppFramework/ResourceManager.h"

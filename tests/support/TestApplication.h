@@ -4,7 +4,7 @@
 // the framework calls, in order, and lets a test choose what the loading
 // thread does. Also a hand-moved clock for the fixed-step update.
 
-#include "TandoAppFramework/CoreAudioMusicInterface.h"
+#include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Dialog.h"
 #include "TandoAppFramework/PlatformFunctions.h"
 #include "TandoAppFramework/PreferencesStore.h"
