@@ -5,6 +5,7 @@
 #include "TandoAppFramework/Platform/TandoTracker.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
+#include "LinuxShell/SDLAudioOutput.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>
@@ -159,6 +160,8 @@ bool AppController::ApplicationDidFinishLaunching()
         }
         mOwnsVideo = true;
     }
+    // The sound manager and the music open the device when they are enabled.
+    RegisterSDLAudioOutput();
     return true;
 }
 

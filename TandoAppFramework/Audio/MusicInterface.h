@@ -1,6 +1,11 @@
 #pragma once
 
-// Minimal form for now: the silent music player; every operation does nothing.
+// The music player as the rest of the program reaches it, and its silent
+// form, which does nothing at all (used when the player has other audio on).
+// Every play request ends in the five-argument PlayMusic; the offset is
+// accepted and not used.
+
+#include <string>
 
 namespace Tando {
 
@@ -10,9 +15,35 @@ public:
     virtual ~MusicInterface();
 
     virtual void Enable(bool on);
+    virtual bool LoadMusic(int id, const std::string& path);
+    virtual void PlayMusic(int id);
+    virtual void PlayMusic(int id, bool loop);
+    virtual void PlayMusic(int id, float fadeIn);
+    virtual void PlayMusic(int id, float fadeIn, bool loop);
+    virtual void PlayMusic(int id, float fadeOut, float fadeIn);
+    virtual void PlayMusic(int id, float fadeOut, float fadeIn, bool loop);
+    virtual void PlayMusic(int id, int offset);
+    virtual void PlayMusic(int id, int offset, bool loop);
+    virtual void PlayMusic(int id, int offset, float fadeIn);
+    virtual void PlayMusic(int id, int offset, float fadeIn, bool loop);
+    virtual void PlayMusic(int id, int offset, float fadeOut, float fadeIn);
+    virtual void PlayMusic(int id, int offset, float fadeOut, float fadeIn, bool loop);
+    virtual void StopMusic();
+    virtual void StopMusic(float fadeOut);
+    virtual void PauseMusic();
+    virtual void ResumeMusic();
+    virtual void UnloadMusic(int id);
+    virtual void UnloadAllMusic();
+    virtual void SetDefaultFadeOut(float seconds);
+    virtual void SetDefaultFadeIn(float seconds);
+    virtual bool IsPlaying(int id);
+    // The music volume, 0..1.
     virtual void SetVolume(float volume);
-    // One step of the music fades; called every update step.
+    // One step of the fades; called every update step (100 a second).
     virtual void Update();
+
+    float mDefaultFadeIn;    // seconds
+    float mDefaultFadeOut;   // seconds
 };
 
 } // namespace Tando

@@ -3,6 +3,7 @@
 #include "ImageLib/ImageLib.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "support/AudioFixtures.h"
 #include "support/FontFixtures.h"
 #include "support/ImageFixtures.h"
 
@@ -153,7 +154,7 @@ Bundle WriteBundle(const std::string& res)
     WriteFile(res + "images/blue.tga", SolidTGA(2, 2, 0x0000FF));
     WriteFile(res + "images/menu.tga", SolidTGA(2, 2, 0x00FF00));
     WriteFile(res + "images/atlas.tga", SolidTGA(8, 8, 0xFFFF00));
-    WriteFile(res + "sounds/pop.caf", Bytes{'c', 'a', 'f', 'f'});
+    AudioFixtures::WriteSound(res + "sounds/pop.caf", {0.0f, 0.5f, -0.5f, 0.0f}, 1, 44100);
     FontFixtures::WriteSampleFonts(res);
 
     Bundle bundle;

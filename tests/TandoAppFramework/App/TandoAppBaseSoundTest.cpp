@@ -30,6 +30,16 @@ public:
         mLog->push_back(std::string("play looping=") + (looping ? "1" : "0") + " release=" + (autoRelease ? "1" : "0"));
         return true;
     }
+    bool Play(bool looping) override { return Play(looping, true); }
+    void Release() override {}
+    void SetBaseVolume(double) override {}
+    void SetBasePan(int) override {}
+    void AdjustPitch(double) override {}
+    void SetVolume(double) override {}
+    void Stop() override {}
+    bool IsPlaying() override { return false; }
+    bool IsDormant() override { return true; }
+    double GetVolume() override { return 1.0; }
 
 private:
     Log* mLog;
@@ -48,6 +58,18 @@ public:
     SoundInstance* GetSoundInstance(unsigned int soundId) override { return soundId == 5 ? &mInstance : nullptr; }
     double GetMasterVolume() override { return mMaster; }
     void SetMasterVolume(double volume) override { mMaster = volume; }
+    bool Initialized() override { return mEnabled; }
+    bool LoadSound(unsigned int, const std::string&) override { return false; }
+    int LoadSound(const std::string&) override { return -1; }
+    void ReleaseSound(unsigned int) override {}
+    bool SetBaseVolume(unsigned int, double) override { return false; }
+    bool SetBasePan(unsigned int, int) override { return false; }
+    void ReleaseSounds() override {}
+    void ReleaseChannels() override {}
+    void Flush() override {}
+    void StopAllSounds() override {}
+    int GetFreeSoundId() override { return -1; }
+    int GetNumSounds() override { return 0; }
 
     bool mEnabled = false;
     double mVolume = -1.0;

@@ -1,0 +1,98 @@
+#pragma once
+
+// One song: its open file, its buffers and its position. The song is decoded
+// from the file in buffers of about half a second, converted to the output's
+// stereo rate; its first three buffers are read once and kept, so that a
+// start plays at once. A looping song runs from its last frame straight into
+// its first.
+//
+// Threads: the feeding thread calls FeedAudioQueue; the owner calls the rest;
+// the owner's feed lock keeps them apart.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;
+
+namespace Tando {
+
+class AudioQueue;
+
+// A song file's data format.
+struct MusicFormat {
+    double mSampleRate = 0.0;
+    int mChannels = 0;
+    int mFormatId = 0;   // the sound-file library's format code; 0: none
+};
+
+// Stereo frames at the output rate on their way into the queue.
+struct QueueBuffer {
+    std::vector<float> mAudio;       // capacity x 2 samples
+    unsigned int mCapacityFrames = 0;
+    unsigned int mFrames = 0;        // filled
+    unsigned int mPackets = 0;       // file frames they came from
+};
+
+class CoreAudioMusicStream {
+public:
+    static constexpr int NUM_BUFFERS = 3;
+    // Bounds of one buffer in bytes of decoded frames.
+    static constexpr uint32_t MAX_BUFFER_BYTES = 0x50000;
+    static constexpr uint32_t MIN_BUFFER_BYTES = 0x4000;
+
+    explicit CoreAudioMusicStream(int id);
+    ~CoreAudioMusicStream();
+    CoreAudioMusicStream(const CoreAudioMusicStream&) = delete;
+    CoreAudioMusicStream& operator=(const CoreAudioMusicStream&) = delete;
+
+    int id() const { return mId; }
+    const MusicFormat& Format() const { return mFormat; }
+
+    bool Open(const std::string& path);
+    // Buffer size for `seconds` of the file; one packet is one decoded frame.
+    void DeriveBufferSize(uint32_t maxPacketSize, double seconds);
+    void AllocateBuffers(AudioQueue* queue);
+    // Reads the first three buffers once.
+    void Prime(AudioQueue* queue);
+    // Queues the primed start; feeding goes on after it.
+    void Start(AudioQueue* queue, bool loop);
+    // Feeding thread: reads the next buffer into the queue when it has room
+    // for one. True when it queued or ended something.
+    bool FeedAudioQueue(AudioQueue* queue);
+    void DisposeBuffers(AudioQueue* queue);
+    void Close(AudioQueue* queue);
+
+    uint32_t mBufferSize;          // bytes of decoded frames per buffer
+    uint32_t mPacketsPerBuffer;
+    uint32_t mNumPrimedPackets;
+    uint64_t mCurrentPacket;
+    uint64_t mPacketCount;
+    bool mStopped;
+    bool mLooping;
+
+private:
+    // Reads up to `count` packets from `start` and converts them into `out`;
+    // returns the packets read.
+    uint32_t ReadPackets(uint64_t start, uint32_t count, QueueBuffer& out);
+    void ResetConverter();
+
+    int mId;
+    MusicFormat mFormat;
+    sf_private_tag* mAudioFile;
+    uint64_t mFilePosition;
+    std::vector<QueueBuffer> mBuffers;
+    std::vector<QueueBuffer> mPrimed;
+    int mNextBuffer;
+    std::vector<float> mDecoded;   // one read of the file's own frames
+
+    // Linear rate conversion, carried across reads: the next output frame
+    // lies mPhase input frames after the first frame of the next read; frame
+    // -1 is the last frame of the previous read.
+    double mPhase;
+    float mPrevious[2];
+    double mPrimedPhase;
+    float mPrimedPrevious[2];
+};
+
+} // namespace Tando
