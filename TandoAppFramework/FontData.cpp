@@ -3,7 +3,7 @@
 
 #include "TandoAppFramework/FontData.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
+#include "Win32Fakery/Utf8Codec.h"
 
 #include "TandoAppFramework/Color.h"
 #include "TandoAppFramework/Image.h"

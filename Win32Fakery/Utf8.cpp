@@ -1,6 +1,6 @@
 #include "Win32Fakery/Utf8.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
+#include "Win32Fakery/Utf8Codec.h"
 
 namespace Win32Emulation {
 

@@ -1,6 +1,6 @@
 #include "Win32Fakery/Win32Emulation.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
+#include "Win32Fakery/Utf8Codec.h"
 #include "TandoAppFramework/PlatformFunctions.h"
 #include "Win32Fakery/Utf8.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// Path, folder and text helpers of the content-update and archive code.
+// UTF-8 conversions between wide (UTF-32) text and the file system's bytes.
+// They sit in the bottom layer because the Windows-style file calls need them;
+// the content code reaches them through its own helper header.
 
 #include <string>
 
@@ -15,10 +17,5 @@ std::string WStringToUTF8String(const std::wstring& text);
 // or surrogate sequence, FFFE/FFFF, or a lead byte from 0xFC on. Five-byte
 // forms and values above 0x10FFFF are kept as they are.
 std::wstring UTF8StringToWString(const std::string& text);
-
-// Deletes everything inside the folder and keeps the folder. Goes on past
-// failures and reports any in its result; false at once for a path shorter
-// than two characters. A symbolic link inside is removed, never followed.
-bool ClearDir(const std::string& path);
 
 } // namespace TandoCommon
