@@ -29,7 +29,7 @@ protected:
         // Each test runs in its own process under ctest, so the documents
         // folder (looked up once per process) is the test's own. Run as one
         // program, the tests share it and clear it here.
-        setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 0);
+        setenv("XDG_DATA_HOME", (mRoot / "data").c_str(), 1);
         mDocuments = Tando::GetDocumentsDir();
         ASSERT_FALSE(mDocuments.empty());
         for (const char* name : {"net_content", "tmpcontent", "liveversion"})
