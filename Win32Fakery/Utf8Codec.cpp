@@ -9,22 +9,25 @@ std::string WStringToUTF8String(const std::wstring& text)
     std::string out;
     out.reserve(text.size());
     for (wchar_t wc : text) {
-        uint32_t c = static_cast<uint32_t>(wc);
+        const uint32_t c = static_cast<uint32_t>(wc);
+        char bytes[4];
+        size_t n = 0;
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            bytes[n++] = static_cast<char>(c);
         } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            bytes[n++] = static_cast<char>(0xC0 | (c >> 6));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            bytes[n++] = static_cast<char>(0xE0 | (c >> 12));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            bytes[n++] = static_cast<char>(0xF0 | (c >> 18));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = static_cast<char>(0x80 | (c & 0x3F));
         }
+        out.append(bytes, n);
     }
     return out;
 }
