@@ -1,32 +1,15 @@
-#include "MacDynamicContentLib/TandoCommon.h"
-
-#include "support/TestScratchDir.h"
+#include "Win32Fakery/Utf8Codec.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 using namespace TandoCommon;
-namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ScratchDir()
-{
-    return TandoTest::TestScratchDir("/tmp/zindle-tandocommon-test");
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::wstring W(std::initializer_list<uint32_t> chars)
 {
@@ -36,7 +19,7 @@ std::wstring W(std::initializer_list<uint32_t> chars)
     return text;
 }
 
-TEST(TandoCommonTest, EncodesWideTextAsUtf8)
+TEST(Utf8CodecTest, EncodesWideTextAsUtf8)
 {
     const struct {
         std::wstring in;
@@ -62,7 +45,7 @@ struct DecodeCase {
     std::wstring out;
 };
 
-TEST(TandoCommonTest, DecodesUtf8AndStopsAtTheFirstBadByte)
+TEST(Utf8CodecTest, DecodesUtf8AndStopsAtTheFirstBadByte)
 {
     const DecodeCase cases[] = {
         {"empty", "", L""},
@@ -94,7 +77,7 @@ TEST(TandoCommonTest, DecodesUtf8AndStopsAtTheFirstBadByte)
         EXPECT_EQ(UTF8StringToWString(c.in), c.out) << c.what;
 }
 
-TEST(TandoCommonTest, DecodingNeverReadsPastTheText)
+TEST(Utf8CodecTest, DecodingNeverReadsPastTheText)
 {
     // Each cut-off sequence sits at the very end of its own heap block, so a
     // read beyond it is caught by the address sanitizer; the string is built
@@ -110,7 +93,7 @@ TEST(TandoCommonTest, DecodingNeverReadsPastTheText)
     }
 }
 
-TEST(TandoCommonTest, RoundTripsEveryValidScalar)
+TEST(Utf8CodecTest, RoundTripsEveryValidScalar)
 {
     std::wstring all;
     for (uint32_t c = 1; c < 0x110000; c += 97) {
@@ -119,55 +102,6 @@ TEST(TandoCommonTest, RoundTripsEveryValidScalar)
         all += static_cast<wchar_t>(c);
     }
     EXPECT_EQ(UTF8StringToWString(WStringToUTF8String(all)), all);
-}
-
-TEST(TandoCommonTest, ClearDirDeletesEverythingInsideAndKeepsTheFolder)
-{
-    const fs::path dir = ScratchDir() / "content";
-    fs::create_directories(dir / "sub" / "deeper");
-    fs::create_directories(dir / ".hidden");
-    WriteFile(dir / "a.txt", "a");
-    WriteFile(dir / ".dot", "d");
-    WriteFile(dir / "sub" / "b.txt", "b");
-    WriteFile(dir / "sub" / "deeper" / "c.txt", "c");
-    WriteFile(dir / "ro.txt", "r");
-    chmod((dir / "ro.txt").c_str(), 0444);
-
-    EXPECT_TRUE(ClearDir(dir.string()));
-    EXPECT_TRUE(fs::is_directory(dir));
-    EXPECT_TRUE(fs::is_empty(dir));
-
-    // A trailing separator is accepted too; an empty folder clears fine.
-    WriteFile(dir / "again", "x");
-    EXPECT_TRUE(ClearDir(dir.string() + "/"));
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_TRUE(ClearDir(dir.string()));
-}
-
-TEST(TandoCommonTest, ClearDirRefusesShortAndMissingPaths)
-{
-    const fs::path dir = ScratchDir();
-    EXPECT_FALSE(ClearDir(""));
-    EXPECT_FALSE(ClearDir("/"));
-    EXPECT_FALSE(ClearDir((dir / "missing").string()));
-}
-
-TEST(TandoCommonTest, ClearDirRemovesLinksWithoutFollowingThem)
-{
-    const fs::path root = ScratchDir();
-    const fs::path outside = root / "outside";
-    const fs::path dir = root / "content";
-    fs::create_directories(outside);
-    fs::create_directories(dir);
-    WriteFile(outside / "keep.txt", "precious");
-    WriteFile(outside / "file.txt", "precious too");
-    fs::create_directory_symlink(outside, dir / "linkdir");
-    fs::create_symlink(outside / "file.txt", dir / "linkfile");
-
-    EXPECT_TRUE(ClearDir(dir.string()));
-    EXPECT_TRUE(fs::is_empty(dir));
-    EXPECT_TRUE(fs::exists(outside / "keep.txt"));
-    EXPECT_TRUE(fs::exists(outside / "file.txt"));
 }
 
 } // namespace

@@ -1,0 +1,157 @@
+#include "DiffArcLib/CircularBuffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace DiffArchive {
+
+std::list<std::vector<unsigned char>*> gBufferPool;
+bool gUsingBufferPool = false;
+
+namespace {
+
+constexpr size_t DEFAULT_SIZE = 1024;
+constexpr int POOL_BLOCKS = 256;
+
+// Rings may be made on any thread; the pool is shared, so it is locked.
+std::mutex& PoolLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+struct PoolLifetime {
+    PoolLifetime()
+    {
+        std::lock_guard<std::mutex> guard(PoolLock());
+        for (int i = 0; i < POOL_BLOCKS; ++i)
+            gBufferPool.push_back(new std::vector<unsigned char>(DEFAULT_SIZE, 0));
+        gUsingBufferPool = true;
+    }
+    ~PoolLifetime()
+    {
+        std::lock_guard<std::mutex> guard(PoolLock());
+        gUsingBufferPool = false;
+        for (std::vector<unsigned char>* block : gBufferPool)
+            delete block;
+        gBufferPool.clear();
+    }
+};
+
+PoolLifetime gPoolLifetime;
+
+// First pooled block of at least size bytes, or null.
+std::vector<unsigned char>* TakePooled(size_t size)
+{
+    std::lock_guard<std::mutex> guard(PoolLock());
+    if (!gUsingBufferPool)
+        return nullptr;
+    for (auto it = gBufferPool.begin(); it != gBufferPool.end(); ++it) {
+        if ((*it)->size() >= size) {
+            std::vector<unsigned char>* block = *it;
+            gBufferPool.erase(it);
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+void GiveBack(std::vector<unsigned char>* block)
+{
+    {
+        std::lock_guard<std::mutex> guard(PoolLock());
+        if (gUsingBufferPool) {
+            gBufferPool.push_back(block);
+            return;
+        }
+    }
+    delete block;
+}
+
+std::vector<unsigned char>* TakeBlock(size_t size)
+{
+    std::vector<unsigned char>* block = TakePooled(size);
+    return block != nullptr ? block : new std::vector<unsigned char>(size, 0);
+}
+
+} // namespace
+
+CircularBuffer::CircularBuffer(int size)
+    : mStorage(TakeBlock(size < 1 ? DEFAULT_SIZE : static_cast<size_t>(size))),
+      mRead(0),
+      mWrite(0)
+{
+}
+
+CircularBuffer::~CircularBuffer()
+{
+    GiveBack(mStorage);
+}
+
+size_t CircularBuffer::GetStored() const
+{
+    const size_t capacity = mStorage->size();
+    return mWrite >= mRead ? mWrite - mRead : mWrite + capacity - mRead;
+}
+
+void CircularBuffer::Advance(size_t count)
+{
+    const size_t capacity = mStorage->size();
+    mRead = (mRead + count % capacity) % capacity;
+}
+
+void CircularBuffer::AlignBuffer() const
+{
+    if (mRead == 0)
+        return;
+    const size_t capacity = mStorage->size();
+    const size_t stored = GetStored();
+    std::vector<unsigned char>* fresh = TakeBlock(capacity);
+    PeekData(fresh->data(), stored);
+    GiveBack(mStorage);
+    mStorage = fresh;
+    mRead = 0;
+    mWrite = stored;
+}
+
+bool CircularBuffer::WriteData(const unsigned char* data, long long count)
+{
+    if (count <= 0)
+        return true;
+    const size_t n = static_cast<size_t>(count);
+    if (mStorage->size() <= GetStored() + n) {
+        AlignBuffer();
+        const size_t capacity = mStorage->size();
+        // 2 * (capacity + n) + 1 must fit.
+        if (n > (SIZE_MAX - 1) / 2 - capacity)
+            return false;
+        try {
+            mStorage->resize(2 * (capacity + n) + 1, 0);
+        } catch (const std::bad_alloc&) {
+            return false;
+        } catch (const std::length_error&) {
+            return false;
+        }
+    }
+
+    const size_t capacity = mStorage->size();
+    const size_t first = capacity - mWrite < n ? capacity - mWrite : n;
+    std::memcpy(mStorage->data() + mWrite, data, first);
+    if (first < n)
+        std::memcpy(mStorage->data(), data + first, n - first);
+    mWrite = (mWrite + n) % capacity;
+    return true;
+}
+
+void CircularBuffer::PeekData(unsigned char* out, size_t count) const
+{
+    const size_t capacity = mStorage->size();
+    const size_t first = capacity - mRead < count ? capacity - mRead : count;
+    std::memcpy(out, mStorage->data() + mRead, first);
+    if (first < count)
+        std::memcpy(out + first, mStorage->data(), count - first);
+}
+
+} // namespace DiffArchive

@@ -1,0 +1,50 @@
+#pragma once
+
+// A growable byte ring. Storage blocks come from, and go back to, one
+// process-wide pool so that small rings cost no allocation and outgrown
+// blocks are reused by later rings. At most capacity - 1 bytes are stored:
+// equal read and write positions mean empty.
+
+#include <cstddef>
+#include <list>
+#include <vector>
+
+namespace DiffArchive {
+
+// The pooled storage blocks: taken first-fit from the front, returned at the
+// back. Filled with 256 blocks of 1 KB at start, emptied at exit.
+extern std::list<std::vector<unsigned char>*> gBufferPool;
+// True from start until the clean-up at exit.
+extern bool gUsingBufferPool;
+
+class CircularBuffer {
+public:
+    // An empty ring of at least size bytes (1024 when size is below 1).
+    explicit CircularBuffer(int size);
+    virtual ~CircularBuffer();
+
+    CircularBuffer(const CircularBuffer&) = delete;
+    CircularBuffer& operator=(const CircularBuffer&) = delete;
+
+    // Appends count bytes, growing when needed; a negative count does
+    // nothing. False (and nothing stored) when the ring cannot grow that far.
+    bool WriteData(const unsigned char* data, long long count);
+    // Copies count bytes from the oldest on without consuming them; count
+    // must not exceed GetStored().
+    void PeekData(unsigned char* out, size_t count) const;
+    // Moves the stored bytes to the start of a storage block (read position
+    // 0); the stored bytes do not change.
+    void AlignBuffer() const;
+
+    size_t GetStored() const;
+    // Consumes count stored bytes (at most GetStored()).
+    void Advance(size_t count);
+    size_t GetCapacity() const { return mStorage->size(); }
+
+private:
+    mutable std::vector<unsigned char>* mStorage;   // owned
+    mutable size_t mRead;
+    mutable size_t mWrite;
+};
+
+} // namespace DiffArchive

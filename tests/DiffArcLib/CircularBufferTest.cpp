@@ -1,0 +1,92 @@
+#include "DiffArcLib/CircularBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+using namespace DiffArchive;
+
+namespace {
+
+std::vector<unsigned char> Bytes(size_t count, unsigned char first)
+{
+    std::vector<unsigned char> bytes(count);
+    std::iota(bytes.begin(), bytes.end(), first);
+    return bytes;
+}
+
+std::vector<unsigned char> Take(CircularBuffer& ring, size_t count)
+{
+    std::vector<unsigned char> out(count);
+    ring.PeekData(out.data(), count);
+    ring.Advance(count);
+    return out;
+}
+
+TEST(CircularBufferTest, GrowsOnlyWhenAFreeByteWouldBeLost)
+{
+    ASSERT_TRUE(gUsingBufferPool);
+    CircularBuffer ring(1024);
+    const size_t capacity = ring.GetCapacity();
+    ASSERT_GE(capacity, 1024u);
+    const auto bytes = Bytes(capacity, 0);
+    EXPECT_TRUE(ring.WriteData(bytes.data(), static_cast<long long>(capacity - 1)));
+    EXPECT_EQ(ring.GetCapacity(), capacity);
+    EXPECT_EQ(ring.GetStored(), capacity - 1);
+
+    CircularBuffer exact(1024);
+    if (exact.GetCapacity() == 1024) {
+        EXPECT_TRUE(exact.WriteData(bytes.data(), 1024));
+        EXPECT_EQ(exact.GetCapacity(), 4097u);
+        EXPECT_EQ(Take(exact, 1024), Bytes(1024, 0));
+    }
+}
+
+TEST(CircularBufferTest, SmallOrNegativeSizesGiveTheDefault)
+{
+    CircularBuffer zero(0);
+    CircularBuffer negative(-5);
+    EXPECT_GE(zero.GetCapacity(), 1024u);
+    EXPECT_GE(negative.GetCapacity(), 1024u);
+    // A pooled block taken for a smaller request keeps its size.
+    CircularBuffer small(10);
+    EXPECT_GE(small.GetCapacity(), 1024u);
+    EXPECT_TRUE(small.WriteData(nullptr, -3));
+    EXPECT_EQ(small.GetStored(), 0u);
+}
+
+TEST(CircularBufferTest, WrappedBytesStayInOrderThroughAlignAndGrowth)
+{
+    CircularBuffer ring(1024);
+    const size_t capacity = ring.GetCapacity();
+    const auto first = Bytes(capacity - 100, 0);
+    ASSERT_TRUE(ring.WriteData(first.data(), static_cast<long long>(first.size())));
+    Take(ring, capacity - 200);
+    // 100 stored near the end; 150 more wrap around to the start.
+    const auto second = Bytes(150, 7);
+    ASSERT_TRUE(ring.WriteData(second.data(), 150));
+    ASSERT_EQ(ring.GetStored(), 250u);
+
+    std::vector<unsigned char> expected(first.end() - 100, first.end());
+    expected.insert(expected.end(), second.begin(), second.end());
+
+    ring.AlignBuffer();
+    EXPECT_EQ(ring.GetStored(), 250u);
+    // Growth with wrapped content keeps the order too.
+    const auto third = Bytes(5000, 3);
+    ASSERT_TRUE(ring.WriteData(third.data(), 5000));
+    expected.insert(expected.end(), third.begin(), third.end());
+    EXPECT_EQ(Take(ring, expected.size()), expected);
+    EXPECT_EQ(ring.GetStored(), 0u);
+}
+
+TEST(CircularBufferTest, HugeWritesAreRefusedWithoutOverflow)
+{
+    CircularBuffer ring(16);
+    unsigned char byte = 1;
+    EXPECT_FALSE(ring.WriteData(&byte, static_cast<long long>(SIZE_MAX / 2)));
+    EXPECT_EQ(ring.GetStored(), 0u);
+}
+
+} // namespace
