@@ -4,6 +4,7 @@
 #include "Galvor/Foundation/Resources.h"
 
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/AudioFixtures.h"
 #include "support/FontFixtures.h"
 #include "support/ResourceFixtures.h"
 
@@ -50,7 +51,7 @@ void WriteCatalogueBundle(const std::string& res, const std::vector<std::string>
     using namespace ResourceFixtures;
     std::filesystem::create_directories(res + "images");
     std::filesystem::create_directories(res + "sounds");
-    WriteFile(res + "sounds/pop.caf", Bytes{'c', 'a', 'f', 'f'});
+    AudioFixtures::WriteSound(res + "sounds/pop.caf", {0.0f, 0.5f, -0.5f, 0.0f}, 1, 44100);
     FontFixtures::WriteSampleFonts(res);
 
     std::vector<Bytes> images, atlases, entries, fonts, sounds;
