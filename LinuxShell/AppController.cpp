@@ -6,6 +6,7 @@
 #include "TandoAppFramework/AppEntry.h"
 #include "TandoAppFramework/PlatformFunctions.h"
 #include "TandoAppFramework/TandoAppBridge.h"
+#include "TandoAppFramework/VertexBatch.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>
@@ -45,14 +46,6 @@ bool IsFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-int NextPowerOfTwo(int n)
-{
-    int p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
 }
 
 } // namespace
@@ -276,8 +269,8 @@ void AppController::ShowSplash()
         return;
     }
 
-    int textureWidth = NextPowerOfTwo(picture->mWidth);
-    int textureHeight = NextPowerOfTwo(picture->mHeight);
+    int textureWidth = Tando::GetClosestPowerOf2Above(picture->mWidth);
+    int textureHeight = Tando::GetClosestPowerOf2Above(picture->mHeight);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
