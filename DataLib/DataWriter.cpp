@@ -25,18 +25,20 @@ DataWriter::~DataWriter()
 	// Only Close commits: an owner that returns early, by an exception or
 	// not, must not replace a whole file with the part written so far.
 	DiscardFile();
-	Close();
+	(void)Close(); // only the memory block is left, which always closes
 }
 
 bool DataWriter::OpenFile(const std::string& path)
 {
-	Close();
+	// A caller that needs to know whether the previous file was committed
+	// closes it itself first.
+	(void)Close();
 	return mFile.Open(path, TEMP_INFIX, 0666);
 }
 
 void DataWriter::OpenMemory(size_t capacity)
 {
-	Close();
+	(void)Close(); // as in OpenFile
 	size_t size = capacity < MIN_BLOCK ? MIN_BLOCK : capacity;
 	mData = static_cast<unsigned char*>(std::malloc(size));
 	if (!mData)

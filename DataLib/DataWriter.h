@@ -28,14 +28,14 @@ public:
 
 	// Closes, then starts a new file for the path. False when the temporary file
 	// cannot be made (the writer is then closed and drops every write).
-	bool OpenFile(const std::string& path);
+	[[nodiscard]] bool OpenFile(const std::string& path);
 	// Closes, then allocates a block of max(capacity, 32) bytes.
 	void OpenMemory(size_t capacity);
 	// File mode: writes a pending bit group, then commits the file; false when
 	// any write, the flush, the sync or the rename failed, in which case the old
 	// file is kept and the temporary file removed. Memory mode frees the block.
 	// Always true when there was no file.
-	bool Close();
+	[[nodiscard]] bool Close();
 
 	void WriteBytes(const void* data, size_t n);
 	void WriteLong(uint32_t value);

@@ -23,7 +23,7 @@ public:
     void SetMasterVolume(double volume) override;
     int GetFreeSoundId() override;
     // Records the path when the file can be opened for reading.
-    bool LoadSound(unsigned int soundId, const std::string& path) override;
+    [[nodiscard]] bool LoadSound(unsigned int soundId, const std::string& path) override;
     void SetBaseVolume(unsigned int soundId, double volume) override;
     void SetBasePan(unsigned int soundId, int pan) override;
     void ReleaseSound(unsigned int soundId) override;

@@ -199,7 +199,7 @@ public:
     // Loads the whole group and marks it loaded on success. The group becomes
     // the started one, as with StartLoadResources, so a later LoadNextResource
     // walks it. Raises the application's allow-input refresh flag.
-    virtual bool LoadResources(const std::string& group);
+    [[nodiscard]] virtual bool LoadResources(const std::string& group);
 
     // Throwing lookups: a missing or unloaded resource records the failure
     // and throws ResourceManagerException.

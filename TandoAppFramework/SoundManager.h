@@ -28,7 +28,7 @@ public:
     // An id no sound is loaded into, or negative when none is free.
     virtual int GetFreeSoundId() { return -1; }
     // Loads the file at the full path into the id; false on failure.
-    virtual bool LoadSound(unsigned int /*soundId*/, const std::string& /*path*/) { return false; }
+    [[nodiscard]] virtual bool LoadSound(unsigned int /*soundId*/, const std::string& /*path*/) { return false; }
     // Volume 0..1 and pan (-100 left .. 100 right) every play of the id starts from.
     virtual void SetBaseVolume(unsigned int /*soundId*/, double /*volume*/) {}
     virtual void SetBasePan(unsigned int /*soundId*/, int /*pan*/) {}
