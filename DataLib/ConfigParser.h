@@ -56,7 +56,7 @@ public:
     void SetThrowExceptions(bool throwOnError);
     // Opens the top file. On failure with reportMissing records "Unable to open
     // file: " and the path.
-    bool Open(const std::string& path, bool reportMissing);
+    [[nodiscard]] bool Open(const std::string& path, bool reportMissing);
     // The next item; false at the end of the input or after an error.
     bool ReadNext();
     int GetType() const { return mType; }

@@ -23,7 +23,7 @@ public:
 	DataReader& operator=(const DataReader&) = delete;
 
 	// Closes, then opens the path for reading; false when it cannot be opened.
-	bool OpenFile(const std::string& path);
+	[[nodiscard]] bool OpenFile(const std::string& path);
 	// Closes, then reads from the size bytes at data. With own the reader frees
 	// the block with std::free when it is closed, so it must come from malloc.
 	void OpenMemory(const void* data, size_t size, bool own);

@@ -36,7 +36,7 @@ void DataSync::Reset()
 	mReader = nullptr;
 	mWriter = nullptr;
 	mOwnReader.Close();
-	mOwnWriter.Close();
+	(void)mOwnWriter.Close(); // memory mode only: always succeeds
 	mCanSyncPointers = true;
 	ResetPointerTable();
 }

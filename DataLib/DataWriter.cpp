@@ -1,86 +1,44 @@
 #include "DataLib/DataWriter.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <new>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Tando {
 
 namespace {
 
 const size_t MIN_BLOCK = 32;
-
-std::atomic<unsigned> gTempCounter{0};
-
-// Makes the rename itself durable. Best effort: by now the new file is complete
-// and in place, so there is nothing left to keep or undo.
-void SyncDirectoryOf(const std::string& path)
-{
-	std::string::size_type slash = path.rfind('/');
-	std::string dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-	int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-	if (fd < 0)
-		return;
-	(void)fsync(fd);
-	close(fd);
-}
+// Temporary files are named after their target, so a crash leaves them
+// recognisable beside it.
+const char TEMP_INFIX[] = ".tmp-";
 
 } // namespace
 
 DataWriter::DataWriter()
-	: mFile(nullptr), mData(nullptr), mLength(0), mCapacity(0), mPendingByte(0), mBitIndex(0),
-	  mFileFailed(false), mUncaughtAtOpen(0)
+	: mData(nullptr), mLength(0), mCapacity(0), mPendingByte(0), mBitIndex(0)
 {
 }
 
 DataWriter::~DataWriter()
 {
-	if (mFile && std::uncaught_exceptions() > mUncaughtAtOpen)
-		DiscardFile();
-	Close();
+	// Only Close commits: an owner that returns early, by an exception or
+	// not, must not replace a whole file with the part written so far.
+	DiscardFile();
+	(void)Close(); // only the memory block is left, which always closes
 }
 
 bool DataWriter::OpenFile(const std::string& path)
 {
-	Close();
-	if (path.empty())
-		return false;
-
-	// Same folder as the target, so the final rename cannot cross file systems.
-	int fd = -1;
-	std::string temp;
-	for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-	{
-		temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter++);
-		fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-		if (fd < 0 && errno != EEXIST)
-			return false;
-	}
-	if (fd < 0)
-		return false;
-	mFile = fdopen(fd, "wb");
-	if (!mFile)
-	{
-		close(fd);
-		unlink(temp.c_str());
-		return false;
-	}
-	mTargetPath = path;
-	mTempPath = temp;
-	mFileFailed = false;
-	mUncaughtAtOpen = std::uncaught_exceptions();
-	return true;
+	// A caller that needs to know whether the previous file was committed
+	// closes it itself first.
+	(void)Close();
+	return mFile.Open(path, TEMP_INFIX, 0666);
 }
 
 void DataWriter::OpenMemory(size_t capacity)
 {
-	Close();
+	(void)Close(); // as in OpenFile
 	size_t size = capacity < MIN_BLOCK ? MIN_BLOCK : capacity;
 	mData = static_cast<unsigned char*>(std::malloc(size));
 	if (!mData)
@@ -91,40 +49,18 @@ void DataWriter::OpenMemory(size_t capacity)
 
 void DataWriter::DiscardFile()
 {
-	if (!mFile)
-		return;
-	fclose(mFile);
-	unlink(mTempPath.c_str());
-	mFile = nullptr;
-	mTempPath.clear();
-	mTargetPath.clear();
+	mFile.Discard();
 	mPendingByte = 0;
 	mBitIndex = 0;
-	mFileFailed = false;
 }
 
 bool DataWriter::Close()
 {
 	bool ok = true;
-	if (mFile)
+	if (mFile.IsOpen())
 	{
 		FlushPendingBits();
-		ok = !mFileFailed;
-		if (ok && fflush(mFile) != 0)
-			ok = false;
-		if (ok && fsync(fileno(mFile)) != 0)
-			ok = false;
-		if (fclose(mFile) != 0)
-			ok = false;
-		mFile = nullptr;
-		if (ok && rename(mTempPath.c_str(), mTargetPath.c_str()) != 0)
-			ok = false;
-		if (ok)
-			SyncDirectoryOf(mTargetPath);
-		else
-			unlink(mTempPath.c_str());
-		mTempPath.clear();
-		mTargetPath.clear();
+		ok = mFile.Commit();
 	}
 	std::free(mData);
 	mData = nullptr;
@@ -132,8 +68,6 @@ bool DataWriter::Close()
 	mCapacity = 0;
 	mPendingByte = 0;
 	mBitIndex = 0;
-	mFileFailed = false;
-	mUncaughtAtOpen = 0;
 	return ok;
 }
 
@@ -159,20 +93,11 @@ void DataWriter::EnsureCapacity(size_t needed)
 	mCapacity = capacity;
 }
 
-void DataWriter::PutFileBytes(const void* data, size_t n)
-{
-	// After the first failed write the file is lost anyway; Close reports it.
-	if (mFileFailed || n == 0)
-		return;
-	if (fwrite(data, 1, n, mFile) != n)
-		mFileFailed = true;
-}
-
 void DataWriter::FlushPendingBits()
 {
-	if (mFile && mBitIndex > 0)
+	if (mFile.IsOpen() && mBitIndex > 0)
 	{
-		PutFileBytes(&mPendingByte, 1);
+		mFile.Write(&mPendingByte, 1);
 		mPendingByte = 0;
 		mBitIndex = 0;
 	}
@@ -190,10 +115,10 @@ void DataWriter::WriteBytes(const void* data, size_t n)
 		mLength += n;
 		mBitIndex = 0;
 	}
-	else if (mFile)
+	else if (mFile.IsOpen())
 	{
 		FlushPendingBits();
-		PutFileBytes(data, n);
+		mFile.Write(data, n);
 	}
 }
 
@@ -239,13 +164,13 @@ void DataWriter::WriteBit(bool value)
 			mData[mLength - 1] |= static_cast<unsigned char>(1u << mBitIndex);
 		mBitIndex = (mBitIndex + 1) & 7;
 	}
-	else if (mFile)
+	else if (mFile.IsOpen())
 	{
 		if (value)
 			mPendingByte |= static_cast<uint8_t>(1u << mBitIndex);
 		if (++mBitIndex == 8)
 		{
-			PutFileBytes(&mPendingByte, 1);
+			mFile.Write(&mPendingByte, 1);
 			mPendingByte = 0;
 			mBitIndex = 0;
 		}
@@ -254,7 +179,7 @@ void DataWriter::WriteBit(bool value)
 
 void DataWriter::EndBit()
 {
-	if (mFile)
+	if (mFile.IsOpen())
 		FlushPendingBits();
 	mBitIndex = 0;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Win32Fakery/AtomicFile.h"
+
 namespace Tando {
 
 // Writes the little-endian byte layout of every save, level and replay file,
@@ -13,8 +15,8 @@ namespace Tando {
 // A file is never written in place: OpenFile writes a temporary file beside the
 // target, and Close flushes, syncs and renames it over the target only when
 // every write succeeded. Until then, and after any failure, the old file stays
-// as it was. A writer destroyed while an exception unwinds throws its temporary
-// file away instead of committing a half-written record.
+// as it was. A writer destroyed without Close (an early return, an exception)
+// throws its temporary file away instead of committing a half-written record.
 class DataWriter
 {
 public:
@@ -26,14 +28,14 @@ public:
 
 	// Closes, then starts a new file for the path. False when the temporary file
 	// cannot be made (the writer is then closed and drops every write).
-	bool OpenFile(const std::string& path);
+	[[nodiscard]] bool OpenFile(const std::string& path);
 	// Closes, then allocates a block of max(capacity, 32) bytes.
 	void OpenMemory(size_t capacity);
 	// File mode: writes a pending bit group, then commits the file; false when
 	// any write, the flush, the sync or the rename failed, in which case the old
 	// file is kept and the temporary file removed. Memory mode frees the block.
 	// Always true when there was no file.
-	bool Close();
+	[[nodiscard]] bool Close();
 
 	void WriteBytes(const void* data, size_t n);
 	void WriteLong(uint32_t value);
@@ -60,20 +62,15 @@ public:
 	void EnsureCapacity(size_t needed);
 
 private:
-	void PutFileBytes(const void* data, size_t n);
 	void FlushPendingBits();
 	void DiscardFile();
 
-	FILE* mFile;
+	AtomicFile mFile;
 	unsigned char* mData; // owned, from malloc
 	size_t mLength;
 	size_t mCapacity;
 	uint8_t mPendingByte; // bits of the current group in file mode
 	uint32_t mBitIndex; // bits already written in the current group, 0..7
-	bool mFileFailed;
-	int mUncaughtAtOpen;
-	std::string mTargetPath;
-	std::string mTempPath;
 };
 
 } // namespace Tando

@@ -28,7 +28,7 @@ public:
     // is not a regular file, its size cannot be told or exceeds MAX_FILE_BYTES.
     // A reader that already holds a file is closed first. The read position,
     // mark and line count are otherwise kept (meant for a new or closed reader).
-    bool Open(const std::string& path);
+    [[nodiscard]] bool Open(const std::string& path);
     // Frees the buffer; positions become 0 and the line count 1.
     void Close();
 

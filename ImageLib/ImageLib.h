@@ -26,7 +26,7 @@ extern uint32_t gAlphaComposeColor;
 // turn when there is none). With withAlpha, also looks for "_name" and then
 // "name_" as an alpha picture and merges it. The caller owns the result; null
 // when nothing loaded.
-Image* GetImage(const std::string& path, bool withAlpha);
+[[nodiscard]] Image* GetImage(const std::string& path, bool withAlpha);
 
 } // namespace ImageLib
 
@@ -34,11 +34,11 @@ Image* GetImage(const std::string& path, bool withAlpha);
 // picture or null. PNG, JPEG and GIF pixels hold red in bits 0-7; TGA pixels are
 // the file's bytes unchanged (blue in bits 0-7). Pixels a short file does not
 // reach are transparent black.
-ImageLib::Image* GetTGAImage(const std::string& path);
-ImageLib::Image* GetJPEGImage(const std::string& path);
-ImageLib::Image* GetPNGImage(const std::string& path);
-ImageLib::Image* GetGIFImage(const std::string& path);
-ImageLib::Image* GetJPEG2000Image(const std::string& path);
+[[nodiscard]] ImageLib::Image* GetTGAImage(const std::string& path);
+[[nodiscard]] ImageLib::Image* GetJPEGImage(const std::string& path);
+[[nodiscard]] ImageLib::Image* GetPNGImage(const std::string& path);
+[[nodiscard]] ImageLib::Image* GetGIFImage(const std::string& path);
+[[nodiscard]] ImageLib::Image* GetJPEG2000Image(const std::string& path);
 
 // Reads one GIF data sub-block into buf (room for 255 bytes) and returns the
 // number of bytes read: 0 at the terminator or at the end of the file.

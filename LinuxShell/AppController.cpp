@@ -6,6 +6,8 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
 #include "LinuxShell/SDLAudioOutput.h"
+#include "Galvor/App/AppEntry.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>
@@ -45,14 +47,6 @@ bool IsFile(const std::string& path)
 {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-int NextPowerOfTwo(int n)
-{
-    int p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
 }
 
 } // namespace
@@ -276,8 +270,8 @@ void AppController::ShowSplash()
         return;
     }
 
-    int textureWidth = NextPowerOfTwo(picture->mWidth);
-    int textureHeight = NextPowerOfTwo(picture->mHeight);
+    int textureWidth = Tando::GetClosestPowerOf2Above(picture->mWidth);
+    int textureHeight = Tando::GetClosestPowerOf2Above(picture->mHeight);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -63,14 +63,6 @@ bool HasExtension(const char* name)
     return false;
 }
 
-int PowerOfTwoAtLeast(int n)
-{
-    int p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
-
 // Keeps Mesa's driver loaded until the program ends. SDL unloads it with
 // the last window; views that come and go (tests) would reload it each time,
 // and leaks inside it could no longer be told apart from ours.
@@ -316,8 +308,8 @@ bool EAGLView::CreateSurface(int width, int height)
     DrainGLErrors();
 
     bool anySize = HasExtension("GL_OES_texture_npot") || HasExtension("GL_ARB_texture_non_power_of_two");
-    int textureWidth = anySize ? width : PowerOfTwoAtLeast(width);
-    int textureHeight = anySize ? height : PowerOfTwoAtLeast(height);
+    int textureWidth = anySize ? width : Tando::GetClosestPowerOf2Above(width);
+    int textureHeight = anySize ? height : Tando::GetClosestPowerOf2Above(height);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);

@@ -1,8 +1,8 @@
 // The program entry: sets up the locale and the heap, reads the command line
 // and hands over to the application delegate, which runs the SDL main loop.
 //
-// Options: --data FOLDER names the data folder. Hidden option for tests and
-// CI: --frames N quits cleanly after N frames.
+// Options: --data FOLDER names the data folder, --help and --version answer
+// and exit. For tests and CI: --frames N quits cleanly after N frames.
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
@@ -17,26 +17,54 @@
 #include <cstring>
 #include <malloc.h>
 
+#ifndef ZINDLE_VERSION
+#error "The build defines ZINDLE_VERSION as the project's version"
+#endif
+
 namespace {
 
-// Reads the command line; false with a message on standard error when it is
-// not understood. maxFrames stays -1 (no limit) without --frames.
-bool ParseArguments(int argc, char** argv, long* maxFrames)
+const char USAGE[] =
+    "Usage: zindle [OPTION]...\n"
+    "Starts the game.\n"
+    "\n"
+    "Options:\n"
+    "  --data FOLDER   read the game's data from FOLDER\n"
+    "  --frames N      quit after N frames (for tests)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Environment:\n"
+    "  ZINDLE_DATA     the data folder when --data is not given\n";
+
+enum class Parsed { RUN, DONE, REFUSED };
+
+// Reads the command line. DONE after answering --help or --version on
+// standard output; REFUSED with a message and the usage on standard error
+// when it is not understood. maxFrames stays -1 (no limit) without --frames.
+Parsed ParseArguments(int argc, char** argv, long* maxFrames)
 {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            return Parsed::DONE;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("zindle " ZINDLE_VERSION "\n", stdout);
+            return Parsed::DONE;
+        }
         if (std::strcmp(argv[i], "--data") == 0) {
             const char* folder = i + 1 < argc ? argv[++i] : "";
             struct stat info;
             if (*folder == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
                 std::fprintf(stderr, "zindle: --data needs an existing folder, not '%s'\n", folder);
-                return false;
+                return Parsed::REFUSED;
             }
             Tando::SetResourceDirOption(folder);
             continue;
         }
         if (std::strcmp(argv[i], "--frames") != 0) {
-            std::fprintf(stderr, "zindle: unknown argument '%s'\n", argv[i]);
-            return false;
+            std::fprintf(stderr, "zindle: unknown argument '%s'\n%s", argv[i], USAGE);
+            return Parsed::REFUSED;
         }
         const char* count = i + 1 < argc ? argv[++i] : "";
         char* end = nullptr;
@@ -44,11 +72,11 @@ bool ParseArguments(int argc, char** argv, long* maxFrames)
         long frames = std::strtol(count, &end, 10);
         if (*count == '\0' || *end != '\0' || frames < 0 || errno == ERANGE) {
             std::fprintf(stderr, "zindle: --frames needs a whole number of frames, not '%s'\n", count);
-            return false;
+            return Parsed::REFUSED;
         }
         *maxFrames = frames;
     }
-    return true;
+    return Parsed::RUN;
 }
 
 } // namespace
@@ -63,8 +91,14 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 
     long maxFrames = -1;
-    if (!ParseArguments(argc, argv, &maxFrames))
+    switch (ParseArguments(argc, argv, &maxFrames)) {
+    case Parsed::DONE:
+        return 0;
+    case Parsed::REFUSED:
         return 2;
+    case Parsed::RUN:
+        break;
+    }
 
     AppController::Options options;
     options.appMain = &AppMain;

@@ -1,5 +1,8 @@
 #include "Win32Fakery/Win32Emulation.h"
 
+#include "MacDynamicContentLib/TandoCommon.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "Win32Fakery/AtomicFile.h"
 #include "Win32Fakery/Utf8.h"
 #include "Win32Fakery/Utf8Text.h"
 
@@ -66,25 +69,9 @@ void SplitSearchPath(const std::string& path, std::string* folder, std::string* 
     }
 }
 
-bool WriteAll(int fd, const char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (written == 0)
-            return false;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// Copies the rest of src to dst in 8 KB blocks and makes it durable.
-bool CopyBytes(int src, int dst)
+// Hands the rest of src to put in 8 KB blocks; false when a read or put fails.
+template <typename Put>
+bool ReadBlocks(int src, Put put)
 {
     char block[8192];
     for (;;) {
@@ -95,11 +82,10 @@ bool CopyBytes(int src, int dst)
             return false;
         }
         if (got == 0)
-            break;
-        if (!WriteAll(dst, block, static_cast<size_t>(got)))
+            return true;
+        if (!put(block, static_cast<size_t>(got)))
             return false;
     }
-    return fsync(dst) == 0;
 }
 
 } // namespace
@@ -333,7 +319,19 @@ bool MoveFileExW(const wchar_t* from, const wchar_t* to, uint32_t flags)
 
     bool moved;
     if (replace) {
+        // The rename is what puts the new bytes in the target's place: they
+        // must be on disk before it, and the rename itself after it.
+        // A source that cannot be opened is left to the rename to report.
+        const int fd = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const bool synced = fsync(fd) == 0 || errno == EINVAL;
+            close(fd);
+            if (!synced)
+                return false;
+        }
         moved = rename(source.c_str(), target.c_str()) == 0;
+        if (moved)
+            Tando::AtomicFile::SyncFolderOf(target);
     } else {
         // Atomic test-and-rename where the file system supports it.
         moved = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
@@ -374,7 +372,9 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
             close(src);
             return false;
         }
-        bool ok = CopyBytes(src, dst);
+        bool ok = ReadBlocks(src, [dst](const char* data, size_t n) {
+            return Tando::AtomicFile::WriteAll(dst, data, n);
+        }) && fsync(dst) == 0;
         if (close(dst) != 0)
             ok = false;
         close(src);
@@ -383,26 +383,23 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
         return ok;
     }
 
-    // Replacing: write a complete copy beside the target, then rename it over
-    // the target, so a failed copy never leaves the target cut short (and a
-    // file copied onto itself keeps its bytes).
-    const std::string target = to;
-    const size_t slash = target.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".copy.XXXXXX";
-    const int dst = mkstemp(&temp[0]);
-    if (dst < 0) {
+    // Replacing: the target is replaced only by a complete copy (and a file
+    // copied onto itself keeps its bytes).
+    Tando::AtomicFile copy;
+    if (!copy.Open(to, ".copy-", 0700)) {
         close(src);
         return false;
     }
-    bool ok = fchmod(dst, 0700) == 0 && CopyBytes(src, dst);
-    if (close(dst) != 0)
-        ok = false;
+    bool ok = fchmod(copy.GetFd(), 0700) == 0 && ReadBlocks(src, [&copy](const char* data, size_t n) {
+        copy.Write(data, n);
+        return !copy.HasFailed();
+    });
     close(src);
-    if (ok && rename(temp.c_str(), to) != 0)
-        ok = false;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        copy.Discard();
+        return false;
+    }
+    return copy.Commit();
 }
 
 bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists)

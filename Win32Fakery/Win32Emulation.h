@@ -86,10 +86,10 @@ bool SetFileAttributesW(const wchar_t* path, uint32_t attributes);
 // ("\\" in the folder read as "/", an empty folder is the working folder, an
 // empty prefix is "tmp"). False when it cannot be created or the name would
 // not fit in 1023 bytes. The created name goes to *outName when given.
-bool GetTempFileName(const std::string& folder, const std::string& prefix, std::string* outName);
+[[nodiscard]] bool GetTempFileName(const std::string& folder, const std::string& prefix, std::string* outName);
 // Wide form. The number is ignored. outName, when given, must hold 1024 wide
 // characters: the name never needs more (terminator included).
-bool GetTempFileNameW(const wchar_t* folder, const wchar_t* prefix, unsigned int number, wchar_t* outName);
+[[nodiscard]] bool GetTempFileNameW(const wchar_t* folder, const wchar_t* prefix, unsigned int number, wchar_t* outName);
 // The temporary folder ($TMPDIR, else /tmp), ending in "/", terminated.
 // Returns the characters written with the terminator, or 0 when there is no
 // usable folder or it does not fit in count characters (the buffer then holds
@@ -105,13 +105,13 @@ bool DeleteFileW(const wchar_t* path);
 // Renames; without MOVEFILE_REPLACE_EXISTING an existing target makes it
 // fail. With MOVEFILE_COPY_ALLOWED a move to another file system copies the
 // file and then deletes the source.
-bool MoveFileExW(const wchar_t* from, const wchar_t* to, uint32_t flags);
+[[nodiscard]] bool MoveFileExW(const wchar_t* from, const wchar_t* to, uint32_t flags);
 
 // Copies the file's bytes; the target gets mode 0700. An existing target is
 // replaced only by a complete copy, and with failIfExists it is never
 // touched. On failure no partial target remains.
-bool CopyFileA(const char* from, const char* to, bool failIfExists);
-bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists);
+[[nodiscard]] bool CopyFileA(const char* from, const char* to, bool failIfExists);
+[[nodiscard]] bool CopyFileW(const wchar_t* from, const wchar_t* to, bool failIfExists);
 
 // "folder/pattern" (shell pattern; "*.*" or empty means every entry, "." and
 // ".." included). Returns the search with the first match in *data, or

@@ -198,8 +198,8 @@ public:
     // the caller owns it. Picture pixels are premultiplied and converted to
     // the format (0 = RGBA 8888); texture files keep their own format. The
     // bool is unused.
-    virtual DDImage* GetImage(const std::string& name, PixelFormat format, bool unused);
-    virtual DDImage* GetImage(const std::string& name, bool unused);
+    [[nodiscard]] virtual DDImage* GetImage(const std::string& name, PixelFormat format, bool unused);
+    [[nodiscard]] virtual DDImage* GetImage(const std::string& name, bool unused);
     // Stores the image under (name, variant) unless the key exists; the cache
     // then owns it, else it stays the caller's. *created (when given) tells
     // which.
@@ -299,9 +299,9 @@ public:
     void ShowResourceError(bool doExit = false);
     // Reads the properties file from the resource folder into the property
     // maps. A missing file is an error only when required; errors are printed.
-    bool LoadProperties(const std::string& fileName, bool required, bool checkSignature);
+    [[nodiscard]] bool LoadProperties(const std::string& fileName, bool required, bool checkSignature);
     // LoadProperties("properties/default.xml", true, false).
-    bool LoadProperties();
+    [[nodiscard]] bool LoadProperties();
     // No signature scheme exists: always false.
     bool CheckSignature(const Buffer& buffer, const std::string& fileName);
 
@@ -323,10 +323,10 @@ public:
     bool FileExists(const std::string& path);
     bool EraseFile(const std::string& path);
     // The whole file or false, the buffer then unchanged. The bool is unused.
-    bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused = false);
+    [[nodiscard]] bool ReadBufferFromFile(const std::string& path, Buffer* buffer, bool unused = false);
     // Makes the path's folders and replaces the file by one holding exactly
     // the bytes; on false the old file is untouched.
-    bool WriteBytesToFile(const std::string& path, const void* data, size_t length);
+    [[nodiscard]] bool WriteBytesToFile(const std::string& path, const void* data, size_t length);
 
     // Deletes the queued widgets.
     void ProcessSafeDeleteList();

@@ -57,55 +57,62 @@ void TandoAppBase::InterfaceOrientationChanged(UI_ORIENTATION orientation)
     mOrientation = orientation;
 }
 
+namespace {
+
+// How a view point becomes a logical one in each orientation: logical =
+// R * view + (tw * width, th * height), with R a quarter-turn matrix. The
+// way back uses the same entry (R's transpose), so the two maps cannot drift
+// apart.
+struct OrientationMap {
+    float r[2][2];
+    float tw;
+    float th;
+};
+
+const OrientationMap* MapFor(UI_ORIENTATION orientation)
+{
+    static const OrientationMap PORTRAIT = {{{1, 0}, {0, 1}}, 0, 0};
+    static const OrientationMap UPSIDE_DOWN = {{{-1, 0}, {0, -1}}, 1, 1};
+    static const OrientationMap LANDSCAPE_LEFT = {{{0, 1}, {-1, 0}}, 0, 1};
+    static const OrientationMap LANDSCAPE_RIGHT = {{{0, -1}, {1, 0}}, 1, 0};
+    switch (orientation) {
+    case UI_ORIENTATION_PORTRAIT: return &PORTRAIT;
+    case UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN: return &UPSIDE_DOWN;
+    case UI_ORIENTATION_LANDSCAPE_LEFT: return &LANDSCAPE_LEFT;
+    case UI_ORIENTATION_LANDSCAPE_RIGHT: return &LANDSCAPE_RIGHT;
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
 void TandoAppBase::MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY)
 {
+    // Without a known orientation view points are already logical.
+    const OrientationMap* map = MapFor(mOrientation);
+    if (map == nullptr) {
+        *outX = x;
+        *outY = y;
+        return;
+    }
     float w = static_cast<float>(mWidth);
     float h = static_cast<float>(mHeight);
-    switch (mOrientation) {
-    case UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN:
-        *outX = w - x;
-        *outY = h - y;
-        break;
-    case UI_ORIENTATION_LANDSCAPE_LEFT:
-        *outX = y;
-        *outY = h - x;
-        break;
-    case UI_ORIENTATION_LANDSCAPE_RIGHT:
-        *outX = w - y;
-        *outY = x;
-        break;
-    default:
-        // Portrait view points are already logical: the caller's point stays.
-        break;
-    }
+    *outX = map->r[0][0] * x + map->r[0][1] * y + map->tw * w;
+    *outY = map->r[1][0] * x + map->r[1][1] * y + map->th * h;
 }
 
 void TandoAppBase::MapLogicalPointToScreenPoint(float x, float y, float* outX, float* outY)
 {
-    float w = static_cast<float>(mWidth);
-    float h = static_cast<float>(mHeight);
-    switch (mOrientation) {
-    case UI_ORIENTATION_PORTRAIT:
-        *outX = x;
-        *outY = y;
-        break;
-    case UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN:
-        *outX = w - x;
-        *outY = h - y;
-        break;
-    case UI_ORIENTATION_LANDSCAPE_LEFT:
-        *outX = h - y;
-        *outY = x;
-        break;
-    case UI_ORIENTATION_LANDSCAPE_RIGHT:
-        *outX = y;
-        *outY = w - x;
-        break;
-    default:
+    const OrientationMap* map = MapFor(mOrientation);
+    if (map == nullptr) {
         *outX = -1.0f;
         *outY = -1.0f;
-        break;
+        return;
     }
+    float dx = x - map->tw * static_cast<float>(mWidth);
+    float dy = y - map->th * static_cast<float>(mHeight);
+    *outX = map->r[0][0] * dx + map->r[1][0] * dy;
+    *outY = map->r[0][1] * dx + map->r[1][1] * dy;
 }
 
 void TandoAppBase::TransformTouch(_Touch* touch)

@@ -33,7 +33,7 @@ public:
 
     void Enable(bool on) override;
     bool Initialized() override;
-    bool LoadSound(unsigned int soundId, const std::string& path) override;
+    [[nodiscard]] bool LoadSound(unsigned int soundId, const std::string& path) override;
     int LoadSound(const std::string& path) override;
     void ReleaseSound(unsigned int soundId) override;
     void SetVolume(double volume) override;

@@ -21,7 +21,7 @@ public:
     virtual bool Initialized() = 0;
     // Loads a file into the id; false on failure, which leaves the id as it
     // was. A path without an extension gets ".caf".
-    virtual bool LoadSound(unsigned int soundId, const std::string& path) = 0;
+    [[nodiscard]] virtual bool LoadSound(unsigned int soundId, const std::string& path) = 0;
     // The id already holding this file, or a newly loaded one counted down
     // from the top; -1 when none is free or the load fails.
     virtual int LoadSound(const std::string& path) = 0;

@@ -4,13 +4,7 @@
 #include <vector>
 
 #include "TandoAppFramework/Base/TandoString.h"
-
-// Decodes one UTF-8 character from *text, of which len bytes are readable.
-// On success stores it in *out, moves *text past it and returns the bytes used
-// (1 to 5). Returns 0 for empty input and for any invalid, overlong, surrogate,
-// non-character (FFFE, FFFF) or incomplete sequence, and then changes neither
-// *text nor *out. Never reads past len bytes.
-int GetUTF8Char(const char** text, int len, wchar_t* out);
+#include "Win32Fakery/Utf8.h"
 
 namespace Tando {
 

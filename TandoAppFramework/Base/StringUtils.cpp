@@ -208,21 +208,6 @@ bool StringToDoubleT(const S& s, double* out)
     return true;
 }
 
-// The framework's case-insensitive order: bytes as signed values after tolower.
-int CompareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        int ca = static_cast<int8_t>(tolower(static_cast<unsigned char>(*a)));
-        int cb = static_cast<int8_t>(tolower(static_cast<unsigned char>(*b)));
-        if (ca < cb)
-            return -1;
-        if (ca > cb)
-            return 1;
-        if (ca == 0)
-            return 0;
-    }
-}
-
 template <typename S, typename F>
 S GetFileDir_(const S& path, bool withSlash)
 {
@@ -296,6 +281,20 @@ S GetPathFrom_(const S& relPathIn, const S& dirIn)
 }
 
 } // namespace
+
+int CompareNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        int ca = static_cast<int8_t>(tolower(static_cast<unsigned char>(*a)));
+        int cb = static_cast<int8_t>(tolower(static_cast<unsigned char>(*b)));
+        if (ca < cb)
+            return -1;
+        if (ca > cb)
+            return 1;
+        if (ca == 0)
+            return 0;
+    }
+}
 
 std::string StrFormat(const char* fmt, ...)
 {
@@ -599,11 +598,6 @@ int Rand()
 }
 
 } // namespace Tando
-
-int strcasecmp(const char* a, const char* b) noexcept
-{
-    return Tando::CompareNoCase(a, b);
-}
 
 int wcsicmp(const wchar_t* a, const wchar_t* b)
 {

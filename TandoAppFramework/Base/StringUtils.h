@@ -64,7 +64,14 @@ std::wstring Trim(const std::wstring& s);
 // maxLength characters.
 bool StrPrefixNoCase(const char* str, const char* prefix, int maxLength);
 
-// Orders narrow strings case-insensitively (by ::strcasecmp), so names that
+// The framework's case-insensitive order: bytes compare as signed values after
+// tolower (so bytes 128-255 sort before ASCII); the answer is -1, 0 or 1.
+// A Tando function rather than a global strcasecmp: a global one would be
+// exported from the executable and replace the C library's for every shared
+// library in the process.
+int CompareNoCase(const char* a, const char* b);
+
+// Orders narrow strings case-insensitively (by CompareNoCase), so names that
 // differ only in case are one key.
 struct StringLessNoCase {
     bool operator()(const std::string& a, const std::string& b) const;
@@ -106,9 +113,6 @@ int Rand();
 } // namespace Tando
 
 // C-style helpers, global as their callers expect.
-// strcasecmp here replaces the C library's: bytes compare as signed values
-// after tolower (so bytes 128-255 sort before ASCII) and the answer is -1, 0 or 1.
-// It is declared by <strings.h>.
 int wcsicmp(const wchar_t* a, const wchar_t* b);
 // wcstok with one save position per thread.
 wchar_t* _wcstok(wchar_t* s, const wchar_t* delimiters);

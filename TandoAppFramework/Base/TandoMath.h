@@ -1,6 +1,8 @@
 #pragma once
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 // Small numeric helpers shared by drawing, widgets and game code.
 
@@ -16,6 +18,12 @@ inline T ClampRange(T value, T min, T max)
     if (value > max)
         return max;
     return value;
+}
+
+// A wide sum or difference as an int, saturating instead of wrapping.
+inline int ClampInt(int64_t value)
+{
+    return static_cast<int>(ClampRange<int64_t>(value, INT_MIN, INT_MAX));
 }
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 
 #include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 
 #include <climits>
 #include <cstdint>
@@ -25,15 +26,6 @@ thread_local std::wstring SharedCharBuf;
 namespace {
 
 constexpr size_t kRunBufferKeep = 4096;
-
-int ClampInt(int64_t value)
-{
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // trunc(value + translation) in single precision, as the drawing calls place
 // integer positions; out-of-range sums are clamped instead of undefined.

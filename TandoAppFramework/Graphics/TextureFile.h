@@ -35,8 +35,8 @@ struct TextureFileData {
 
 // Read the file without touching GL; on false *out is unchanged. The path
 // rules of the loaders below apply.
-bool ReadTexFile(const char* path, TextureFileData* out);
-bool ReadCompressedTexFile(const char* path, TextureFileData* out);
+[[nodiscard]] bool ReadTexFile(const char* path, TextureFileData* out);
+[[nodiscard]] bool ReadCompressedTexFile(const char* path, TextureFileData* out);
 
 } // namespace Tando
 
@@ -45,8 +45,8 @@ bool ReadCompressedTexFile(const char* path, TextureFileData* out);
 // of another extension, or invalid. A path without an extension gets ".tex"
 // (".txz"); an extension other than ".tex" in any case (".txz" exactly) is
 // refused without opening a file.
-Tando::DDImage* LoadTexImage(const char* path);
-Tando::DDImage* LoadCompressedTexImage(const char* path);
+[[nodiscard]] Tando::DDImage* LoadTexImage(const char* path);
+[[nodiscard]] Tando::DDImage* LoadCompressedTexImage(const char* path);
 
 // Inflates the zlib stream from the file's current position into size bytes
 // at dest. 0 when the stream ended properly, -1 on a read error, -3

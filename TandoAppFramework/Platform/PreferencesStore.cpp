@@ -17,6 +17,7 @@
 // from a crash and removed.
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "Win32Fakery/AtomicFile.h"
 
 #include <zlib.h>
 
@@ -84,20 +85,6 @@ public:
     FdGuard(const FdGuard&) = delete;
     FdGuard& operator=(const FdGuard&) = delete;
     int Get() const { return mFd; }
-    // Hands the descriptor over; the guard then holds none.
-    int Release()
-    {
-        int fd = mFd;
-        mFd = -1;
-        return fd;
-    }
-    // Closes now; false when close reported an error.
-    bool Close()
-    {
-        int fd = mFd;
-        mFd = -1;
-        return fd < 0 || close(fd) == 0;
-    }
 
 private:
     int mFd;
@@ -353,25 +340,6 @@ bool ReadAll(int fd, std::string* out)
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 const char* NonEmptyEnv(const char* name)
 {
     const char* value = std::getenv(name);
@@ -479,34 +447,23 @@ struct PreferencesStore::State {
     // Replaces the file by one holding bytes, which the caller then makes
     // mValues. Caller holds mLock and the folder lock. On failure the old
     // file stays and nothing is left behind.
-    bool WriteReplacing(int folderFd, const std::string& bytes)
+    bool WriteReplacing(const std::string& bytes)
     {
-        std::string temp = mPath + kTempInfix + "XXXXXX";
-        std::vector<char> name(temp.begin(), temp.end());
-        name.push_back('\0');
-        FdGuard fd(mkostemp(name.data(), O_CLOEXEC));   // mode 0600
-        if (fd.Get() < 0) {
-            Report(std::string("cannot be written (") + std::strerror(errno) + ")");
+        AtomicFile file;
+        if (!file.Open(mPath, kTempInfix, 0600)) {
+            Report(std::string("cannot be written (") + std::strerror(file.GetError()) + ")");
             return false;
         }
-        bool ok = WriteAll(fd.Get(), bytes) && fsync(fd.Get()) == 0;
-        FdGuard kept(ok ? dup(fd.Get()) : -1);
-        ok = kept.Get() >= 0 && ok;
-        ok = fd.Close() && ok;
-        ok = ok && rename(name.data(), mPath.c_str()) == 0;
-        if (!ok) {
-            int error = errno;
-            unlink(name.data());
-            Report(std::string("cannot be written (") + std::strerror(error) + "); the old settings stay");
+        file.Write(bytes.data(), bytes.size());
+        int kept = -1;
+        if (!file.Commit(&kept)) {
+            Report(std::string("cannot be written (") + std::strerror(file.GetError()) + "); the old settings stay");
             return false;
         }
-        // Makes the rename durable. The new file is complete and in place by
-        // now, so a failure here has nothing left to undo.
-        (void)fsync(folderFd);
         // Read after the rename, which may itself change the times.
         struct stat st;
-        mIdentity = fstat(kept.Get(), &st) == 0 ? FileIdentity::Of(st) : FileIdentity();
-        Hold(kept.Release());
+        mIdentity = fstat(kept, &st) == 0 ? FileIdentity::Of(st) : FileIdentity();
+        Hold(kept);
         return true;
     }
 };
@@ -588,7 +545,7 @@ bool PreferencesStore::Update(const std::function<bool(PreferenceMap&)>& change)
     PreferenceMap next = s.mValues;
     if (!change(next))
         return true;
-    if (!s.WriteReplacing(folderFd.Get(), Serialize(next)))
+    if (!s.WriteReplacing(Serialize(next)))
         return false;
     s.mValues = std::move(next);
     return true;

@@ -38,7 +38,7 @@ public:
     virtual void SetEncodingType(EncodingType type);
     // Opens the file for reading. Closes a file still open first; on failure
     // (a folder included) the source has no file. Keeps the put-back stack.
-    virtual bool OpenFile(const std::string& fileName);
+    [[nodiscard]] virtual bool OpenFile(const std::string& fileName);
     // True when a file was open.
     virtual bool CloseFile();
     // True when the put-back stack is empty and there is no file or the file's

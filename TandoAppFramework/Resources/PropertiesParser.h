@@ -34,9 +34,9 @@ public:
     virtual ~PropertiesParser();
 
     // The file is decoded by its byte-order mark (none: one byte per character).
-    bool ParsePropertiesFile(const std::string& fileName);
+    [[nodiscard]] bool ParsePropertiesFile(const std::string& fileName);
     // The buffer holds UTF-8 text.
-    bool ParsePropertiesBuffer(const Buffer& buffer);
+    [[nodiscard]] bool ParsePropertiesBuffer(const Buffer& buffer);
 
     // The first failure, with " on Line <n>" and " in File '<name>'" when known.
     TandoString GetErrorText() const;

@@ -330,13 +330,19 @@ bool ResourceManager::LoadNextResource()
 
 bool ResourceManager::LoadResources(const std::string& group)
 {
+    // The group becomes the started one, so a one-at-a-time load after this
+    // walks it rather than a group started earlier. The walk here is its own,
+    // so whole-group loads on two threads never take each other's records.
     ResList* list = nullptr;
     ResList::iterator next;
     {
         Guard lock(mLock);
         mErrorText.clear();
         mHadError = false;
-        list = &mGroupLists[group];
+        mCurGroup = group;
+        mCurGroupList = &mGroupLists[group];
+        mNextResource = mCurGroupList->begin();
+        list = mCurGroupList;
         next = list->begin();
     }
     for (;;) {

@@ -197,10 +197,10 @@ public:
     // Called after every successful load; does nothing here.
     virtual void ResourceLoadedHook(BaseRes* res);
     virtual void StartLoadResources(const std::string& group);
-    // Loads the whole group and marks it loaded on success. It keeps a walk
-    // of its own, so a one-at-a-time load running meanwhile goes on with its
-    // own group. Raises the application's allow-input refresh flag.
-    virtual bool LoadResources(const std::string& group);
+    // Loads the whole group and marks it loaded on success. The group becomes
+    // the started one, as with StartLoadResources, so a later LoadNextResource
+    // walks it. Raises the application's allow-input refresh flag.
+    [[nodiscard]] virtual bool LoadResources(const std::string& group);
 
     // Throwing lookups: a missing or unloaded resource records the failure
     // and throws ResourceManagerException.

@@ -36,7 +36,7 @@ public:
 
     // On failure: line 0 and the failure "Unable to open file <name>".
     // On success the name is kept and the reading state starts afresh.
-    bool OpenFile(const std::string& fileName) override;
+    [[nodiscard]] bool OpenFile(const std::string& fileName) override;
     // Starts afresh, then reads the string (before any open file).
     void SetStringSource(const std::wstring& text) override;
     // Reads the next node into the element (reset first). False at the end of

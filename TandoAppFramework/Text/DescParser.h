@@ -63,7 +63,7 @@ public:
     virtual bool HandleCommand(const ListDataElement& command) = 0;
     // Reads and executes the whole file (decoding by its byte-order mark);
     // false at the first failure, with the statements before it executed.
-    virtual bool LoadDescriptor(const std::string& fileName);
+    [[nodiscard]] virtual bool LoadDescriptor(const std::string& fileName);
 
     // Parses one statement and executes it through HandleCommand.
     bool ParseDescriptorLine(const std::wstring& statement);

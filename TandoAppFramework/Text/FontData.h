@@ -48,15 +48,15 @@ public:
 
     // Reads a ".txt" descriptor. False only when the data was already loaded;
     // whether the descriptor ran without error is mInitialized.
-    bool Load(TandoAppBase* app, const std::string& path);
+    [[nodiscard]] bool Load(TandoAppBase* app, const std::string& path);
     // Reads a ".dat" font; the result is also stored in mInitialized. Layers
     // read before a failure stay.
-    bool LoadBinary(TandoAppBase* app, const std::string& path);
+    [[nodiscard]] bool LoadBinary(TandoAppBase* app, const std::string& path);
     // Builds one layer from a strip of glyphs side by side and a text file of
     // widths. Unless the data was already loaded (false, image untouched), the
     // layer takes the image over; it must be a MemoryImage (the loaders'
     // images are), any other image is deleted and the layer has none.
-    bool LoadLegacy(Image* image, const std::string& path);
+    [[nodiscard]] bool LoadLegacy(Image* image, const std::string& path);
 
     void Ref();
     // The last DeRef deletes the data.
@@ -86,7 +86,7 @@ public:
 private:
     // Reads a whole font file of at most maxSize bytes; *tooLarge tells a
     // refused size from a missing or unreadable file.
-    static bool ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
+    [[nodiscard]] static bool ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
                                bool* tooLarge);
 
     // The descriptor commands; each answers the command's result.

@@ -7,11 +7,11 @@
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 namespace Tando {
@@ -234,7 +234,7 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
             layer.mImageFileName = GetResourceDir() + imageName;
             if (app != nullptr) {
                 PixelFormat format =
-                    strcasecmp(imageName.c_str(), FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888 : PIXEL_FORMAT_RGBA4444;
+                    CompareNoCase(imageName.c_str(), FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888 : PIXEL_FORMAT_RGBA4444;
                 layer.mImage = app->GetSharedImage(layer.mImageFileName, format, std::string());
             }
         }

@@ -48,11 +48,13 @@ ImageFont::ImageFont(TandoAppBase* app, const std::string& path)
     mFontData->Ref();
     if (path.find('.') == std::string::npos)
         return;
+    // The outcome is kept in the data's mInitialized, which FinishLoad and
+    // every later use check; the fresh data was never loaded before.
     const std::string extension = UpperExtension(path);
     if (extension == ".TXT")
-        mFontData->Load(app, path);
+        (void)mFontData->Load(app, path);
     else if (extension == ".DAT")
-        mFontData->LoadBinary(app, path);
+        (void)mFontData->LoadBinary(app, path);
     FinishLoad();
 }
 
@@ -60,7 +62,8 @@ ImageFont::ImageFont(Image* image, const std::string& path)
     : mFontData(new FontData()), mPointSize(0), mActiveListValid(false), mScale(1.0)
 {
     mFontData->Ref();
-    mFontData->LoadLegacy(image, path);
+    // As above: the outcome is in mInitialized.
+    (void)mFontData->LoadLegacy(image, path);
     FinishLoad();
 }
 

@@ -14,6 +14,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 
 #include <climits>
 #include <cmath>
@@ -27,15 +28,6 @@ RenderCommand* gRenderTail[RENDER_ORDER_BUCKETS];
 CritSect gRenderCritSec;
 
 namespace {
-
-int ClampInt(int64_t value)
-{
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
-}
 
 // A double already cut to a whole number, as an int64 that cannot overflow
 // the sums it takes part in.

@@ -1,8 +1,8 @@
 #pragma once
 
 // Told by push buttons, dialog buttons and link buttons. Every call carries the
-// id the owner gave the button, so one owner can serve many buttons. No virtual
-// destructor: owners are never deleted through a listener pointer.
+// id the owner gave the button, so one owner can serve many buttons. Owners are
+// never deleted through a listener pointer: its destructor is protected.
 
 namespace Tando {
 
@@ -19,6 +19,9 @@ public:
     virtual void ButtonMouseLeave(int /*id*/) {}
     // Hover movement, in button coordinates.
     virtual void ButtonMouseMove(int /*id*/, int /*x*/, int /*y*/) {}
+
+protected:
+    ~ButtonListener() = default;
 };
 
 } // namespace Tando

@@ -1,7 +1,7 @@
 #pragma once
 
 // Told by dialogs when one of their own buttons (ids 1000 and 1001) is pressed
-// or released. No virtual destructor: owners are never deleted through it.
+// or released. Owners are never deleted through it: its destructor is protected.
 
 namespace Tando {
 
@@ -10,6 +10,9 @@ public:
     virtual void DialogButtonPress(int /*dialogId*/, int /*buttonId*/) {}
     // Release on one of the dialog's buttons: the dialog's answer.
     virtual void DialogButtonDepress(int /*dialogId*/, int /*buttonId*/) {}
+
+protected:
+    ~DialogListener() = default;
 };
 
 } // namespace Tando

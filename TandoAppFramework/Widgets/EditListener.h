@@ -2,7 +2,8 @@
 
 // Told by an edit widget: the final text when editing ends, and questions on
 // each proposed change. Every call carries the id the owner gave the widget.
-// No virtual destructor: owners are never deleted through a listener pointer.
+// Owners are never deleted through a listener pointer: its destructor is
+// protected.
 
 #include <string>
 
@@ -17,6 +18,9 @@ public:
     virtual bool AllowText(int /*id*/, const std::wstring& /*text*/) { return true; }
     // Whether the field's clear button may empty it.
     virtual bool ShouldClear() { return true; }
+
+protected:
+    ~EditListener() = default;
 };
 
 } // namespace Tando

@@ -17,7 +17,8 @@ const int gEditWidgetColors[5][3] = {
 };
 
 // The owner's questions fall back to these defaults when it has none.
-EditListener gDefaultEditListener;
+class DefaultEditListener final : public EditListener {};
+DefaultEditListener gDefaultEditListener;
 
 } // namespace
 

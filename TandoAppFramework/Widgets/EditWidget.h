@@ -43,6 +43,7 @@ public:
 
     void Update() override;
     void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
     void DrawOverlay(Graphics* g, int priority) override;
     void Resize(int x, int y, int width, int height) override;
     void Resize(const TRect<int>& rect) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-// Told by list widgets. No virtual destructor: owners are never deleted through it.
+// Told by list widgets. Owners are never deleted through it: its destructor is protected.
 
 namespace Tando {
 
@@ -9,6 +9,9 @@ public:
     virtual void ListClicked(int /*id*/, int /*index*/, int /*clickCount*/) {}
     virtual void ListClosed(int /*id*/) {}
     virtual void ListHiliteChanged(int /*id*/, int /*oldIndex*/, int /*newIndex*/) {}
+
+protected:
+    ~ListListener() = default;
 };
 
 } // namespace Tando

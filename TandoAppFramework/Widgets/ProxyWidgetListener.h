@@ -9,6 +9,9 @@ class ProxyWidget;
 class ProxyWidgetListener {
 public:
     virtual void DrawProxyWidget(Graphics* g, ProxyWidget* proxy) = 0;
+
+protected:
+    ~ProxyWidgetListener() = default;
 };
 
 } // namespace Tando

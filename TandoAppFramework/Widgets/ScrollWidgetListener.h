@@ -1,7 +1,7 @@
 #pragma once
 
-// Told by a scroll view about its eased scrolls. No virtual destructor: owners
-// are never deleted through a listener pointer.
+// Told by a scroll view about its eased scrolls. Owners are never
+// deleted through a listener pointer: its destructor is protected.
 
 namespace Tando {
 
@@ -13,6 +13,9 @@ public:
     virtual void ScrollAnimationFinished(ScrollWidget* /*scrollWidget*/) {}
     // A touch stopped an eased scroll.
     virtual void ScrollAnimationInterrupted(ScrollWidget* /*scrollWidget*/) {}
+
+protected:
+    ~ScrollWidgetListener() = default;
 };
 
 } // namespace Tando

@@ -1,6 +1,6 @@
 #pragma once
 
-// Told by sliders. No virtual destructor: owners are never deleted through it.
+// Told by sliders. Owners are never deleted through it: its destructor is protected.
 
 namespace Tando {
 
@@ -9,6 +9,9 @@ public:
     // The value (0.0 to 1.0) changed while the thumb is dragged, and once more
     // on release.
     virtual void SliderVal(int /*id*/, double /*value*/) {}
+
+protected:
+    ~SliderListener() = default;
 };
 
 } // namespace Tando

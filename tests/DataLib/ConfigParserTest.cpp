@@ -350,7 +350,7 @@ TEST_F(ConfigParserTest, MissingFile)
 
     ConfigParser loud(true);
     try {
-        loud.Open(mDir + "none.cfg", true);
+        (void)loud.Open(mDir + "none.cfg", true); // throws
         FAIL() << "no exception";
     } catch (const ParserException& e) {
         std::wstring path(mDir.begin(), mDir.end());

@@ -292,16 +292,38 @@ TEST(DataWriterTest, OldFileStaysUntilTheNewOneIsComplete)
 	EXPECT_TRUE(FilesStartingWith("save.dat.").empty()) << "no temporary file left";
 }
 
-TEST(DataWriterTest, DestructorCommitsTheFile)
+// A save routine that gives up half way and returns without closing: the
+// writer it drops must not turn a whole save into the few bytes written.
+static bool SaveThatGivesUpHalfWay(const std::string& path)
 {
-	std::string path = ScratchFile("destroyed.dat");
-	WriteWholeFile(path, B({9}));
+	DataWriter w;
+	if (!w.OpenFile(path))
+		return false;
+	w.WriteLong(0x53415645);
+	bool restOfTheRecordReady = false;
+	if (!restOfTheRecordReady)
+		return false;
+	return w.Close();
+}
+
+TEST(DataWriterTest, WriterDroppedWithoutCloseKeepsTheOldFile)
+{
+	std::string path = ScratchFile("abandoned.dat");
+	Bytes old(404, 0x5A);
+	WriteWholeFile(path, old);
+	EXPECT_FALSE(SaveThatGivesUpHalfWay(path));
+	EXPECT_EQ(ReadWholeFile(path), old);
+	EXPECT_TRUE(FilesStartingWith("abandoned.dat.").empty()) << "the temporary file is removed";
+
+	std::string fresh = ScratchFile("never-closed.dat");
+	unlink(fresh.c_str());
 	{
 		DataWriter w;
-		ASSERT_TRUE(w.OpenFile(path));
+		ASSERT_TRUE(w.OpenFile(fresh));
 		w.WriteBit(true);
 	}
-	EXPECT_EQ(Hex(ReadWholeFile(path)), "01");
+	EXPECT_NE(access(fresh.c_str(), F_OK), 0) << "no file appears without Close";
+	EXPECT_TRUE(FilesStartingWith("never-closed.dat.").empty());
 }
 
 TEST(DataWriterTest, ReopeningCommitsThePreviousFile)

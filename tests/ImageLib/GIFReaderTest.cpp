@@ -100,7 +100,7 @@ TEST_P(GIFEncoding, InterlacedRowsLandInPictureOrder)
 INSTANTIATE_TEST_SUITE_P(Cases, GIFEncoding,
                          ::testing::Values(EncodingCase{"compressed", LzwCompress},
                                            EncodingCase{"literals", LzwLiterals}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(GIFReader, InterlacedRowsAreFilledInPassOrder)
 {
@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
                        file.resize(13 + 10 + 5);
                        return file;
                    }}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(GIFReader, WidestAllowedPictureDecodes)
 {

@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"noExtensionGifLast", {"images/ball.gif"}, "images/ball", 5},
         ChoiceCase{"dotInAFolderIsNoExtension", {"images/set.v2/ball.png"}, "images/set.v2/ball", 3},
         ChoiceCase{"nothingThere", {}, "images/ball", 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST_F(ImageLibTest, AlphaPictureGivesEveryPixelItsAlpha)
 {

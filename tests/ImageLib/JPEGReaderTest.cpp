@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JPEGHugeHeader,
                          ::testing::Values(HugeJpeg{"wideByOne", ImageLib::MAX_IMAGE_SIDE + 1, 16},
                                            HugeJpeg{"tallByOne", 16, ImageLib::MAX_IMAGE_SIDE + 1},
                                            HugeJpeg{"largest", 65500, 65500}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(JPEGReader, MissingFileGivesNull)
 {

@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"greyAlpha16", Layout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
                 {RGBA(0x44, 0x44, 0x44, 0x88)}},
         PngCase{"interlacedRGBA", Interlaced(Layout(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())), NineByNinePixels()}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(PNGReader, WidestAllowedPictureDecodes)
 {
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PNGHugeHeader,
                                            HugeCase{"tallByOne", 1, ImageLib::MAX_IMAGE_SIDE + 1},
                                            HugeCase{"overflows32Bits", 70000, 70000},
                                            HugeCase{"largestPng", 0x7FFFFFFF, 0x7FFFFFFF}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(PNGReader, EveryTruncationIsRefused)
 {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TGARefusedHeader,
                                            RefusedHeader{"bottomUp", 32, 0x08},
                                            RefusedHeader{"noAlphaBits", 32, 0x20},
                                            RefusedHeader{"rightToLeft", 32, 0x38}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(TGAReader, MissingFileGivesNull)
 {
@@ -166,4 +166,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, TGASize,
                                            SizeCase{"tallByOne", 1, ImageLib::MAX_IMAGE_SIDE + 1, false},
                                            SizeCase{"widest", ImageLib::MAX_IMAGE_SIDE, 1, true},
                                            SizeCase{"tallest", 1, ImageLib::MAX_IMAGE_SIDE, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });

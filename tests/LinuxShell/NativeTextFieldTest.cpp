@@ -30,7 +30,7 @@ std::string Narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
-class Owner : public Tando::EditListener {
+class Owner final : public Tando::EditListener {
 public:
     void EditWidgetText(int id, const std::wstring& text) override
     {

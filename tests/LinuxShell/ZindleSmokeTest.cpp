@@ -164,6 +164,36 @@ TEST(ZindleSmoke, QuitRequestEndsTheLoopCleanly)
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+TEST(ZindleSmoke, HelpAndVersionAnswerWithoutStartingTheGame)
+{
+    ProgramRun help = RunProgram({"--help"});
+    ASSERT_TRUE(help.exited);
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_EQ(help.out.rfind("Usage: zindle", 0), 0u) << help.out;
+    for (const char* word : {"--data", "--frames", "--help", "--version", "ZINDLE_DATA"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(help.err, "");
+
+    ProgramRun version = RunProgram({"--frames", "5", "--version"});
+    ASSERT_TRUE(version.exited);
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out, "zindle 1.0.0\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(ZindleSmoke, UnknownArgumentsGetTheUsageOnStandardError)
+{
+    for (const char* argument : {"--window", "-h", "play"}) {
+        ProgramRun run = RunProgram({argument});
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.status, 2) << argument;
+        EXPECT_NE(run.err.find(std::string("zindle: unknown argument '") + argument + "'"), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("Usage: zindle"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << argument;
+    }
+}
+
 TEST(ZindleSmoke, BadArgumentsAreRefused)
 {
     const std::vector<std::vector<std::string>> cases = {

@@ -1,5 +1,7 @@
 #include "Win32Fakery/Win32Emulation.h"
 
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/FileSyncTrace.h"
 #include "support/TestScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -411,6 +413,24 @@ TEST(Win32EmulationTest, MoveFailsOntoExistingTargetUnlessReplacing)
     EXPECT_EQ(ReadFile(dir / "to"), "new");
 }
 
+// A replacing move is how a new file takes the place of the old one: the new
+// bytes must be on disk before the rename and the rename itself after it.
+TEST(Win32EmulationTest, ReplacingMoveSyncsBeforeAndAfterTheRename)
+{
+    const fs::path dir = fs::canonical(ScratchDir());
+    WriteFile(dir / "from", "new");
+    WriteFile(dir / "to", "old");
+    FileSyncTrace::Recording recording;
+    ASSERT_TRUE(MoveFileExW((dir / "from").wstring().c_str(), (dir / "to").wstring().c_str(),
+                            MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(recording.Events(), (std::vector<std::string> {
+                                      "fsync " + (dir / "from").string(),
+                                      "rename " + (dir / "from").string() + " " + (dir / "to").string(),
+                                      "fsync " + dir.string(),
+                                  }));
+    EXPECT_EQ(ReadFile(dir / "to"), "new");
+}
+
 TEST(Win32EmulationTest, MoveToFreeNameAndMissingSource)
 {
     const fs::path dir = ScratchDir();
@@ -457,6 +477,22 @@ TEST(Win32EmulationTest, CopyCopiesEveryBlockWithMode0700)
     EXPECT_EQ(ReadFile(dir / "dst2"), data);
     EXPECT_EQ(Mode(dir / "dst2"), 0700u);
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "dst2", "src"}));  // nothing left over
+}
+
+TEST(Win32EmulationTest, ReplacingCopySyncsTheCopyBeforeRenamingItOverTheTarget)
+{
+    const fs::path dir = fs::canonical(ScratchDir());
+    WriteFile(dir / "src", "new");
+    WriteFile(dir / "dst", "old");
+    FileSyncTrace::Recording recording;
+    ASSERT_TRUE(CopyFileA((dir / "src").c_str(), (dir / "dst").c_str(), false));
+    const std::vector<std::string> events = recording.Events();
+    ASSERT_EQ(events.size(), 3u);
+    const std::string temp = events[0].substr(6);
+    EXPECT_EQ(temp.rfind((dir / "dst").string() + ".copy-", 0), 0u) << events[0];
+    EXPECT_EQ(events[1], "rename " + temp + " " + (dir / "dst").string());
+    EXPECT_EQ(events[2], "fsync " + dir.string());
+    EXPECT_EQ(ReadFile(dir / "dst"), "new");
 }
 
 TEST(Win32EmulationTest, CopyEmptyFile)

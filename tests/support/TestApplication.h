@@ -152,6 +152,7 @@ public:
         return mMusic;
     }
     void InitHook() override { mCalls.push_back("InitHook"); }
+    using Tando::TandoApp::ButtonPress;
     void ButtonPress(int id) override { mButtonPresses.push_back(id); }
     void ButtonDepress(int id) override { mButtonDepresses.push_back(id); }
 };

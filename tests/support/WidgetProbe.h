@@ -68,6 +68,7 @@ public:
         g->SetClipRect(0, 0, 1, 1);
         Run(mOnDraw);
     }
+    using Widget::DrawOverlay;
     void DrawOverlay(Tando::Graphics* g, int priority) override
     {
         Add("Overlay " + std::to_string(priority) + " at " + std::to_string(static_cast<int>(g->mTransX)) + "," +
@@ -88,6 +89,8 @@ public:
         Run(mOnLeave);
     }
     void MouseMove(int x, int y) override { Add("Move " + Point(x, y)); }
+    using Widget::MouseDown;
+    using Widget::MouseUp;
     void MouseDown(int x, int y, int button, int count) override
     {
         Add("Down " + Point(x, y) + " b" + std::to_string(button) + " c" + std::to_string(count) +

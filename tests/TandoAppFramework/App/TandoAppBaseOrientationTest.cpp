@@ -34,7 +34,7 @@ TEST_F(Orientation, ScreenPointsMapToLogicalPointsInEveryOrientation)
         {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 924, 568},
         {UI_ORIENTATION_LANDSCAPE_LEFT, 200, 668},
         {UI_ORIENTATION_LANDSCAPE_RIGHT, 824, 100},
-        {UI_ORIENTATION_UNKNOWN, 100, 200},   // nothing is written: the caller's point stays
+        {UI_ORIENTATION_UNKNOWN, 100, 200},   // view points are already logical
         {UI_ORIENTATION_FACE_UP, 100, 200},
     };
     for (const Case& c : cases) {
@@ -44,6 +44,12 @@ TEST_F(Orientation, ScreenPointsMapToLogicalPointsInEveryOrientation)
         mApp.MapScreenPointToLogicalPoint(x, y, &x, &y);
         EXPECT_FLOAT_EQ(x, c.x);
         EXPECT_FLOAT_EQ(y, c.y);
+        // Apart from the input, the answer is written too, also where the
+        // point does not move.
+        float lx = -7, ly = -7;
+        mApp.MapScreenPointToLogicalPoint(100, 200, &lx, &ly);
+        EXPECT_FLOAT_EQ(lx, c.x);
+        EXPECT_FLOAT_EQ(ly, c.y);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -397,7 +398,7 @@ TEST(StringUtilsTest, Trim)
     EXPECT_EQ(Trim(L"nospace"), L"nospace");
 }
 
-TEST(StringUtilsTest, Strcasecmp)
+TEST(StringUtilsTest, CompareNoCaseOrdersBytesAsSignedAfterTolower)
 {
     const struct {
         const char* a;
@@ -411,8 +412,26 @@ TEST(StringUtilsTest, Strcasecmp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-        EXPECT_EQ(strcasecmp(c.a, c.b), c.result);
+        EXPECT_EQ(CompareNoCase(c.a, c.b), c.result);
     }
+}
+
+// The framework's order must not leak into the C library's strcasecmp, which
+// SDL, Mesa and every other library in the process call: that one compares
+// bytes as unsigned values.
+TEST(StringUtilsTest, CLibraryStrcasecmpIsNotReplaced)
+{
+    EXPECT_GT(strcasecmp("\xC8name", "a"), 0);
+    EXPECT_LT(strcasecmp("\x7F", "\xC8"), 0);
+    EXPECT_EQ(strcasecmp("Level1", "level1"), 0);
+    // What every shared library binds to must not live in this program.
+    void* found = dlsym(RTLD_DEFAULT, "strcasecmp");
+    ASSERT_NE(found, nullptr);
+    Dl_info bound {};
+    Dl_info program {};
+    ASSERT_NE(dladdr(found, &bound), 0);
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&Tando::CompareNoCase), &program), 0);
+    EXPECT_NE(bound.dli_fbase, program.dli_fbase) << "strcasecmp is bound in " << bound.dli_fname;
 }
 
 TEST(StringUtilsTest, Wcsicmp)

@@ -105,9 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{1, 100, 30, 1.0f, 1.0f}, // the image's own size
                       SizeCase{1, 1, 1, 1.0f, 1.0f},
                       SizeCase{1, 17, 200, 1.0f, 1.0f}),
-    [](const ::testing::TestParamInfo<SizeCase>& info) {
-        return std::string(info.param.npot ? "Npot" : "Pot") + std::to_string(info.param.width) + "x" +
-               std::to_string(info.param.height);
+    [](const ::testing::TestParamInfo<SizeCase>& caseInfo) {
+        return std::string(caseInfo.param.npot ? "Npot" : "Pot") + std::to_string(caseInfo.param.width) + "x" +
+               std::to_string(caseInfo.param.height);
     });
 
 TEST_F(ImageTest, ByDefaultAsksGLForTheLimitedNpotExtension)

@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"TopLeftCorner", {0, 0, 40, 40}, 4, {10, 20, 30, 20}},
                       EdgeCase{"AllFour", {0, 0, 200, 100}, 4, {10, 20, 100, 50}},
                       EdgeCase{"Inside", {20, 30, 40, 20}, 4, {20, 30, 40, 20}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EdgeCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 using DrawPolyClippedCasesTest = TandoTest::ImageDrawTest;
 

@@ -447,7 +447,7 @@ TEST_F(ManagerTest, ReplacingAnImage)
 // ---------------------------------------------------------------------------
 // One at a time, and threads
 
-TEST_F(ManagerTest, AWholeGroupLoadLeavesARunningOneAtATimeLoadOnItsGroup)
+TEST_F(ManagerTest, AWholeGroupLoadBecomesTheGroupAOneAtATimeLoadWalks)
 {
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
@@ -455,11 +455,19 @@ TEST_F(ManagerTest, AWholeGroupLoadLeavesARunningOneAtATimeLoadOnItsGroup)
     mManager->StartLoadResources("Common");
     ASSERT_TRUE(mManager->LoadNextResource());
     ASSERT_TRUE(mManager->LoadResources("Menu"));
-    int loaded = 1;
+    int loads = mApp->mImageLoads;
+    EXPECT_FALSE(mManager->LoadNextResource()) << "the walk is on the loaded Menu group, not on Common";
+    EXPECT_EQ(mApp->mImageLoads, loads);
+    EXPECT_FALSE(mManager->HadError()) << mManager->GetErrorText();
+    EXPECT_THROW(mManager->GetFontThrow("FONT_COPY"), ResourceManagerException) << "Common's rest is not loaded";
+
+    // Starting Common again loads what it still lacks.
+    mManager->StartLoadResources("Common");
+    int loaded = 0;
     while (mManager->LoadNextResource())
         ++loaded;
     EXPECT_FALSE(mManager->HadError()) << mManager->GetErrorText();
-    EXPECT_EQ(loaded, 6) << "two images, a sound, two fonts and an atlas";
+    EXPECT_EQ(loaded, 5) << "an image, a sound, two fonts and an atlas";
     EXPECT_NE(mManager->GetFontThrow("FONT_COPY"), nullptr);
 }
 

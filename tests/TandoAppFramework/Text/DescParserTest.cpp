@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"BackslashOutsideQuotes", "A a\\ b;", {L"(A, a\\ b)"}},
         LoadCase{"OneBytePerCharacter", "A \xE9;", {L"(A, \u00E9)"}},
         LoadCase{"Utf8WithMark", "\xEF\xBB\xBF" "A '\xC3\xA9\xE2\x82\xAC';", {L"(A, '\u00E9\u20AC')"}}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LoadCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DescParser, LoadsUtf16)
 {
@@ -798,7 +798,7 @@ TEST(DescParser, RandomInputNeverCrashes)
                 bytes.push_back(static_cast<char>(alphabet[random() % alphabetSize]));
         }
         TestParser fresh;
-        fresh.LoadDescriptor(WriteFile(bytes, "soup.txt"));
+        (void)fresh.LoadDescriptor(WriteFile(bytes, "soup.txt")); // random bytes: only the state after counts
         EXPECT_TRUE(fresh.EndOfFile());
         EXPECT_EQ(fresh.mStatementLineNum, 0);
     }

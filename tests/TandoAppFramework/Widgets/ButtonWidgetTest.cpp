@@ -17,9 +17,10 @@ using Tando::TRect;
 
 namespace {
 
-class RecordingButtonListener : public Tando::ButtonListener {
+class RecordingButtonListener final : public Tando::ButtonListener {
 public:
     std::vector<std::string> mLog;
+    using Tando::ButtonListener::ButtonPress;
     void ButtonPress(int id, int count) override
     {
         mLog.push_back("Press " + std::to_string(id) + " c" + std::to_string(count));

@@ -12,7 +12,7 @@
 
 namespace {
 
-class RecordingCheckboxListener : public Tando::CheckboxListener {
+class RecordingCheckboxListener final : public Tando::CheckboxListener {
 public:
     std::vector<std::string> mLog;
     void CheckboxChecked(int id, bool checked) override

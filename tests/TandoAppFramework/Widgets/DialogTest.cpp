@@ -18,7 +18,7 @@ using Tando::DialogButton;
 
 namespace {
 
-class RecordingDialogListener : public Tando::DialogListener {
+class RecordingDialogListener final : public Tando::DialogListener {
 public:
     std::vector<std::string> mLog;
     void DialogButtonPress(int dialogId, int buttonId) override

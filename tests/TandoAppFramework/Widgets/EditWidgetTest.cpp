@@ -48,7 +48,7 @@ public:
     std::shared_ptr<Log> mDrawn = std::make_shared<Log>();
 };
 
-class RecordingListener : public Tando::EditListener {
+class RecordingListener final : public Tando::EditListener {
 public:
     void EditWidgetText(int id, const std::wstring& text) override
     {

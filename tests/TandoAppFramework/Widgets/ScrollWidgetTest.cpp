@@ -26,7 +26,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class RecordingListener : public Tando::ScrollWidgetListener {
+class RecordingListener final : public Tando::ScrollWidgetListener {
 public:
     void ScrollAnimationFinished(ScrollWidget*) override { mEvents.push_back("finished"); }
     void ScrollAnimationInterrupted(ScrollWidget*) override { mEvents.push_back("interrupted"); }

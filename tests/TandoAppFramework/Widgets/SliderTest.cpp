@@ -12,7 +12,7 @@
 
 namespace {
 
-class RecordingSliderListener : public Tando::SliderListener {
+class RecordingSliderListener final : public Tando::SliderListener {
 public:
     std::vector<double> mValues;
     void SliderVal(int id, double value) override
