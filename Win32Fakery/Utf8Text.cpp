@@ -1,5 +1,4 @@
 #include "Win32Fakery/Utf8Text.h"
-#include "MacDynamicContentLib/TandoCommon.h"
 #include "Win32Fakery/Utf8.h"
 #include "Win32Fakery/Win32Emulation.h"
 

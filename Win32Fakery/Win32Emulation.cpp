@@ -1,7 +1,5 @@
 #include "Win32Fakery/Win32Emulation.h"
 
-#include "MacDynamicContentLib/TandoCommon.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/AtomicFile.h"
 #include "Win32Fakery/Utf8.h"
 #include "Win32Fakery/Utf8Text.h"
