@@ -5,7 +5,12 @@
 #include <cstdlib>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Graphics.h"
+#include "TandoAppFramework/Image.h"
 #include "TandoAppFramework/TandoMath.h"
 
 namespace Tando {
@@ -327,6 +332,217 @@ void Brick::SyncState(DataSync& sync)
         sync.SyncByte(index);
     if (reading && mSyncType != 3)
         InitFromParams();
+}
+
+// ---- drawing -------------------------------------------------------------------
+
+namespace {
+
+const int BRICK_IMAGES[9] = {85, 86, 87, 88, 89, 90, 91, 92, -1};
+const int BRICK_IMAGES_COLORBLIND[9] = {93, 94, 95, 96, 97, 98, 99, 100, -1};
+
+} // namespace
+
+Image* Brick::GetBrickImage(int index)
+{
+    if (!mZidInfo || index < 0 || index >= 8)
+        return nullptr;
+    const int* table = ZidInfo::mColorblind ? BRICK_IMAGES_COLORBLIND : BRICK_IMAGES;
+    return GetImageById(table[index]);
+}
+
+void Brick::ConfigureBrick(int index)
+{
+    Image* image = GetBrickImage(index);
+    if (!image)
+        return;
+    BuildStrip(image->GetWidth(), image->GetHeight());
+}
+
+void Brick::Draw(Graphics* g)
+{
+    if (mZidInfo)
+        mZidInfo->DrawBrick(this, g, false);
+    else
+        Poly::Draw(g);
+}
+
+void Brick::DrawBrick(Graphics* g, int index)
+{
+    // Zoomed drawing belongs to the play field, which is not built yet.
+    const bool zoomed = false;
+    if (mNumVerts == 0)
+        ConfigureBrick(index);
+    Image* image = GetBrickImage(index);
+    if (mNumVerts < 3 || !image)
+        return;
+    float hw = (mVertBoxW + 3.0f) / 2.0f;
+    float hh = (mVertBoxH + 3.0f) / 2.0f;
+    float ox = mCenterX + mImageDX - hw;
+    float oy = mCenterY + mImageDY - hh;
+    bool linear = g->GetLinearBlend();
+    g->SetLinearBlend(true);
+    bool recompute = (mLastDrawZoomed && !zoomed) || zoomed || std::fabs(ox - mLastDrawX) >= 1.0f ||
+                     std::fabs(oy - mLastDrawY) >= 1.0f || mImageAngle != 0.0f || mRotationStopped;
+    if (recompute)
+    {
+        mRotationStopped = false;
+        float scale = static_cast<float>(gPhysicalDisplayHeight);
+        float s = 0.0f, c = 1.0f;
+        if (mImageAngle != 0.0f)
+        {
+            mLastDrawAngle = mImageAngle;
+            StableSinCos(mImageAngle, s, c);
+        }
+        TandoVector2 pivot(hw - mImageDX, hh - mImageDY);
+        for (int i = 0; i < mNumVerts; ++i)
+        {
+            const TriVertex& base = mBaseVerts[static_cast<size_t>(i)];
+            TriVertex& out = mDrawVerts[static_cast<size_t>(i)];
+            TandoVector2 d(base.x - mVertBoxMinX, base.y - mVertBoxMinY);
+            TandoVector2 p;
+            if (mImageAngle != 0.0f)
+            {
+                d -= pivot;
+                p = TandoVector2(d.x * c + d.y * s, d.y * c - d.x * s) + pivot + TandoVector2(ox, oy);
+            }
+            else
+                p = d + TandoVector2(ox, oy);
+            out.x = p.x * scale / 600.0f;
+            out.y = p.y * scale / 600.0f;
+            out.u = base.u;
+            out.v = base.v;
+        }
+        mLastDrawX = ox;
+        mLastDrawY = oy;
+    }
+    mLastDrawZoomed = zoomed;
+    for (int i = 0; i + 2 < mNumVerts; ++i)
+        g->DrawTriangleTex(image, mDrawVerts[static_cast<size_t>(i)], mDrawVerts[static_cast<size_t>(i + 1)],
+                           mDrawVerts[static_cast<size_t>(i + 2)]);
+    g->SetLinearBlend(linear);
+}
+
+// ---- anchoring and editing ----------------------------------------------------------
+
+void Brick::CommonAttach(const TandoVector2& p1, const TandoVector2& p2, bool endSide, bool outerSide)
+{
+    EditSetPos(0.0f, 0.0f);
+    TandoVector2 d = p2 - p1;
+    float deg = static_cast<float>(std::atan2(-static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 /
+                                   3.14159265358979323846);
+    float f = deg - std::trunc(deg);
+    if (f > 0.0f)
+    {
+        if (f >= 0.99f)
+            deg = std::ceil(deg);
+        else if (f <= 0.01f)
+            deg = std::floor(deg);
+    }
+    else
+    {
+        if (f >= -0.01f)
+            deg = std::ceil(deg);
+        else if (f <= -0.99f)
+            deg = std::floor(deg);
+    }
+    float half = mSweep / 2.0f;
+    if (mBrickType == 2 || mBrickType == 4)
+        half = 0.0f;
+    else if (mBrickType == 5)
+        half = endSide ? mRightAngle : -mLeftAngle;
+    if (outerSide)
+        mAngle = endSide ? deg + half + 180.0f : deg - half + 180.0f;
+    else
+        mAngle = endSide ? deg - half : deg + half;
+    mWidth = d.Magnitude();
+    InitFromParams();
+    int corner = outerSide ? (endSide ? 1 : 3) : (endSide ? 2 : 0);
+    TandoVector2 at = mCenterX == 0.0f && mCenterY == 0.0f ? mPoints[static_cast<size_t>(mCornerIndex[corner])]
+                                                           : mPoints[static_cast<size_t>(mCornerIndex[corner])] +
+                                                                 TandoVector2(mCenterX, mCenterY);
+    EditTranslate(p1.x - at.x, p1.y - at.y);
+}
+
+bool Brick::AnchoredInit()
+{
+    TandoVector2 corners[4];
+    if ((mAnchoredStart && mAnchoredEnd) || !GetCorners(corners))
+        return false;
+    if (mAnchoredStart)
+        CommonAttach(corners[0], corners[1], false, false);
+    else if (mAnchoredEnd)
+        CommonAttach(corners[2], corners[3], true, false);
+    else
+        InitFromParams();
+    return true;
+}
+
+bool Brick::AnchoredStretch(float x, float y, bool changeSweep, bool changeLength)
+{
+    if (mAnchoredStart == mAnchoredEnd)
+        return false;
+    if (changeLength)
+    {
+        TandoVector2 corners[4];
+        if (!GetCorners(corners))
+            return false;
+        TandoVector2 m = mAnchoredEnd ? (corners[2] + corners[3]) / 2.0f : (corners[0] + corners[1]) / 2.0f;
+        mInnerRadius = std::max((m - TandoVector2(x, y)).Magnitude(), 5.0f);
+    }
+    else if (changeSweep)
+    {
+        float b = DegToRad(mAngle + 180.0f);
+        TandoVector2 q = TandoVector2(mCenterX, mCenterY) + Direction(b) * (mInnerRadius + mWidth / 2.0f);
+        float deg = static_cast<float>(std::atan2(static_cast<double>(q.y - y), static_cast<double>(x - q.x)) *
+                                       180.0 / 3.14159265358979323846);
+        float sweep = mAnchoredEnd ? (mAngle + mSweep / 2.0f - deg) : (deg - (mAngle - mSweep / 2.0f));
+        sweep = std::fmod(sweep, 360.0f);
+        if (sweep < 0.0f)
+            sweep += 360.0f;
+        mSweep = sweep;
+    }
+    return AnchoredInit();
+}
+
+void Brick::EditGetDragMode(float x, float y)
+{
+    TandoVector2 corners[4];
+    if (!GetCorners(corners) || (mAnchoredStart && mAnchoredEnd))
+        return;
+    if (mAnchoredStart || mAnchoredEnd)
+        mEditDragPoint = -2;
+    else
+        mEditDragPoint = distsqr(x, y, mCenterX, mCenterY) <= 100.0f ? -1 : 0;
+}
+
+void Brick::EditDoPointDrag(float x, float y)
+{
+    if (mEditDragPoint == -2)
+    {
+        AnchoredStretch(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
+                        mBrickType != 5, mBrickType == 5);
+        return;
+    }
+    float cx = mCenterX;
+    float cy = mCenterY;
+    if (mEditDragPoint == -1)
+        MoveCenterTo(x, y);
+    mOffsetX += mCenterX - cx;
+    mOffsetY += mCenterY - cy;
+}
+
+void Brick::EditReflect(float cx, float cy, bool horizontal, bool reshape)
+{
+    PhysObj::EditReflect(cx, cy, horizontal, reshape);
+    if (!reshape)
+        return;
+    float angle = horizontal ? 180.0f - mAngle : 360.0f - mAngle;
+    angle = std::fmod(angle, 360.0f);
+    if (angle < 0.0f)
+        angle += 360.0f;
+    mAngle = angle;
+    InitFromParams();
 }
 
 } // namespace Tando
