@@ -122,32 +122,38 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
 {
     size_t n = axis.size();
     EndPoint* ends = axis.data();
+    for (size_t i = 0; i < n; ++i)
+        ends[i].mCached = *ends[i].mValue;
+    // Insertion sort that shifts instead of swapping; each element passed is
+    // one swap, handled in the same order as swapping would.
     for (size_t i = 1; i < n; ++i)
     {
-        for (size_t j = i; j >= 1; --j)
+        EndPoint b = ends[i];
+        size_t j = i;
+        while (j >= 1 && !(ends[j - 1].mCached < b.mCached))
         {
-            EndPoint& a = ends[j - 1];
-            EndPoint& b = ends[j];
-            if (*a.mValue < *b.mValue)
-                break;
-            // Equal values swap too, so boxes that only touch lose and regain
-            // their pair on alternate sorts.
-            if (a.mIsMin && !b.mIsMin)
+            const EndPoint& a = ends[j - 1];
+            // Equal values pass each other too, so boxes that only touch lose
+            // and regain their pair on alternate sorts. Only a pair with a
+            // game ball can change.
+            if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin)
             {
-                if (CanPair(a.mObj, b.mObj))
+                if (a.mIsMin)
                 {
-                    PairSet::iterator it = mPairs.find(CollisionPair(a.mObj, b.mObj));
-                    if (it != mPairs.end())
-                        ErasePair(it);
+                    if (CanPair(a.mObj, b.mObj))
+                    {
+                        PairSet::iterator it = mPairs.find(CollisionPair(a.mObj, b.mObj));
+                        if (it != mPairs.end())
+                            ErasePair(it);
+                    }
                 }
-            }
-            else if (!a.mIsMin && b.mIsMin)
-            {
-                if (CanPair(a.mObj, b.mObj) && BoxesOverlap(a.mObj, b.mObj))
+                else if (CanPair(a.mObj, b.mObj) && BoxesOverlap(a.mObj, b.mObj))
                     mPairs.insert(CollisionPair(a.mObj, b.mObj));
             }
-            std::swap(a, b);
+            ends[j] = a;
+            --j;
         }
+        ends[j] = b;
     }
 }
 

@@ -28,8 +28,15 @@ public:
         PhysObj* mObj;
         float* mValue;
         bool mIsMin;
+        // Copies kept for the sort: the value read once per sort, and whether
+        // the object is a game ball (only pairs with one can change).
+        bool mIsBall;
+        float mCached;
 
-        EndPoint(PhysObj* obj, float* value, bool isMin) : mObj(obj), mValue(value), mIsMin(isMin) {}
+        EndPoint(PhysObj* obj, float* value, bool isMin)
+            : mObj(obj), mValue(value), mIsMin(isMin), mIsBall(obj->mType == 2), mCached(*value)
+        {
+        }
         bool operator<(const EndPoint& other) const { return *mValue < *other.mValue; }
     };
 

@@ -24,6 +24,9 @@
 // nothing per update.
 static long gAllocations = 0;
 
+// The replacements pair malloc with free themselves; GCC cannot see that.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size)
 {
     ++gAllocations;
@@ -39,6 +42,7 @@ void operator delete(void* p, size_t) noexcept
 {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 using namespace Tando;
 
