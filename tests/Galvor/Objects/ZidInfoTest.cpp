@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Graphics.h"
 #include "support/ObjectStreams.h"
 
 using namespace Tando;
@@ -270,4 +273,96 @@ TEST(ZidInfoTest, OnlyKindsOneToFourHavePictures)
     }
     EXPECT_EQ(ZidInfo::GetZidImage(-1, false), nullptr);
     EXPECT_EQ(ZidInfo::GetZidImage(8, true), nullptr);
+}
+
+namespace {
+
+// Records the pictures a brick is asked to draw.
+struct BrickDouble
+{
+    void DrawBrick(Graphics*, int index) { mDrawn.push_back(index); }
+    void DrawPoly(Graphics*, int, int) { ++mOutlines; }
+    TandoVector2 GetCenter() { return TandoVector2(10.0f, 20.0f); }
+    std::vector<int> mDrawn;
+    int mOutlines = 0;
+};
+
+// A round zid at rest whose pictures are not bound: drawing draws nothing
+// but runs the overlay passes.
+struct BallDouble
+{
+    float mX = 50.0f;
+    float mY = 60.0f;
+    float mVelX = 0.0f;
+    float mVelY = 0.0f;
+};
+
+} // namespace
+
+TEST(ZidInfoTest, BrickDrawingPicksPicturesAndOverlays)
+{
+    Graphics g;
+    ZidInfo zid;
+    zid.mZidType = ZIDTYPE_SCORE;
+    BrickDouble plain;
+    zid.DrawBrick(&plain, &g, false);
+    EXPECT_EQ(plain.mDrawn, std::vector<int>{2});
+
+    // A blink draws the lit picture over the unlit one and leaves the hit flag.
+    zid.DoFlashBlink(1);
+    zid.Update(nullptr);
+    BrickDouble blink;
+    zid.DrawBrick(&blink, &g, false);
+    EXPECT_EQ(blink.mDrawn, (std::vector<int>{2, 6}));
+    EXPECT_FALSE(zid.mHit);
+    EXPECT_EQ(g.GetDrawMode(), 0);
+    EXPECT_FALSE(g.GetColorizeImages());
+
+    // Glow: one more pass of the same picture.
+    zid.Reset();
+    zid.mGlow = 0.5f;
+    BrickDouble glow;
+    zid.DrawBrick(&glow, &g, false);
+    EXPECT_EQ(glow.mDrawn, (std::vector<int>{2, 2}));
+
+    // Outline modes: 1 adds the outline; 2 leaves the zid part out (the
+    // editor draws outlines itself then).
+    zid.mGlow = 0.0f;
+    for (int mode : {1, 2})
+    {
+        PhysObj::mOutlineMode = mode;
+        BrickDouble b;
+        zid.DrawBrick(&b, &g, false);
+        EXPECT_EQ(b.mDrawn.size(), mode == 1 ? 1u : 0u);
+        EXPECT_EQ(b.mOutlines, mode == 1 ? 1 : 0);
+    }
+    PhysObj::mOutlineMode = 0;
+
+    // Kinds without pictures draw nothing at all.
+    for (int type : {0, 5, 200})
+    {
+        zid.mZidType = static_cast<ZidType>(type);
+        BrickDouble none;
+        zid.DrawBrick(&none, &g, false);
+        EXPECT_TRUE(none.mDrawn.empty());
+        EXPECT_EQ(none.mOutlines, 0);
+    }
+}
+
+TEST(ZidInfoTest, RoundZidDrawingRestoresTheState)
+{
+    Graphics g;
+    ZidInfo zid;
+    BallDouble ball;
+    zid.DoFlashBlink(2);
+    zid.Update(nullptr);
+    zid.DrawBall(&ball, &g, false);
+    EXPECT_FALSE(zid.mHit);
+    EXPECT_EQ(g.GetDrawMode(), 0);
+    EXPECT_FALSE(g.GetColorizeImages());
+    zid.mZidType = static_cast<ZidType>(9);
+    zid.DrawBall(&ball, &g, false); // no picture, no pulse: nothing happens
+    SmartPtr<PhysObj> holder = new PhysObj();
+    zid.DoFlash(0);
+    zid.DrawLight(holder.get(), &g);
 }
