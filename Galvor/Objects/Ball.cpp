@@ -1,0 +1,491 @@
+#include "Galvor/Objects/Ball.h"
+
+#include <cmath>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Base/TandoMath.h"
+
+namespace Tando {
+
+float Ball::mDefRadius = 6.0f;
+
+namespace {
+
+const int32_t NEVER_ROLLED = 1000000;
+const int32_t NO_ROLL_HIT_TICK = -1000;
+const float MAX_SPEED = 15.0f;
+
+} // namespace
+
+Ball::Ball(bool isZid)
+    : mBallStopCount(0), mBallKey(0), mX(0.0f), mY(0.0f), mPrevX(0.0f), mPrevY(0.0f), mVelX(0.0f), mVelY(0.0f),
+      mHatX(0.0f), mHatY(0.0f), mDrawX(0.0f), mDrawY(0.0f), mRadius(mDefRadius), mStationary(isZid), mMoved(false),
+      mCollided(false), mLogPosApplied(false), mHitFlipper(false), mHitFreeBallCover(false), mHasWrapped(false),
+      mUpdatesSinceRoll(NEVER_ROLLED), mSpareRollCount(NEVER_ROLLED), mHoleOutDelay(0), mRollHitTimer(0),
+      mRollHitCount(0), mLastRollHitTick(NO_ROLL_HIT_TICK), mWrapPending(false), mFireball(false),
+      mElectrified(false), mSparkEffect(nullptr), mHitBumperHole(false), mLive(true), mStopStepBack(false),
+      mHasCollided(false), mSparkDistance(0.0f), mFreeBallTouchTick(0), mFreeBallTouches(0), mWallTouchTick(0),
+      mWallTouches(0), mMinYSinceFreeBall(10000), mFireballSound(nullptr), mLightningSound(nullptr),
+      mIsHatFollower(false), mWearsHat(false), mLightningSoundDelay(0)
+{
+    mType = isZid ? 3 : 2;
+    mBallKey = mSortId;
+    SetPos(0.0f, 0.0f);
+    SetVelocity(0.0f, 0.0f);
+}
+
+Ball::~Ball()
+{
+    StopFireballSound();
+    StopLightningSound();
+}
+
+int Ball::GetClass()
+{
+    return mType == 2 ? 4 : 5;
+}
+
+TandoVector2 Ball::GetCenter()
+{
+    return TandoVector2(mX, mY);
+}
+
+float Ball::GetXPos()
+{
+    return mX;
+}
+
+float Ball::GetYPos()
+{
+    return mY;
+}
+
+void Ball::SyncBounds()
+{
+    mLeft = mX - mRadius;
+    mRight = mX + mRadius;
+    mTop = mY - mRadius;
+    mBottom = mY + mRadius;
+}
+
+void Ball::SetPos(float x, float y)
+{
+    mX = x;
+    mY = y;
+    SyncBounds();
+}
+
+void Ball::SetAbsPos(float x, float y)
+{
+    SetPos(x, y);
+    mPrevX = mDrawX = mHatX = mX;
+    mPrevY = mDrawY = mHatY = mY;
+}
+
+void Ball::Translate(float dx, float dy)
+{
+    mX += dx;
+    mY += dy;
+    mLeft += dx;
+    mRight += dx;
+    mTop += dy;
+    mBottom += dy;
+}
+
+void Ball::SetVelocity(float vx, float vy)
+{
+    mVelX = vx;
+    mVelY = vy;
+}
+
+void Ball::SetRadius(float r)
+{
+    mRadius = r;
+    SyncBounds();
+}
+
+void Ball::SetFireballRadius()
+{
+    mRadius = 10.0f;
+}
+
+void Ball::DoNonCollideUpdate()
+{
+    Translate(mVelX, mVelY);
+}
+
+void Ball::AddedToGame()
+{
+    PhysObj::AddedToGame();
+    mPrevX = mDrawX = mX;
+    mPrevY = mDrawY = mY;
+}
+
+void Ball::UpdateSlowMo(float fraction)
+{
+    PhysObj::UpdateSlowMo(fraction);
+    if (mStationary)
+        return;
+    mDrawX = mPrevX * (1.0f - fraction) + mX * fraction;
+    mDrawY = mPrevY * (1.0f - fraction) + mY * fraction;
+}
+
+void Ball::Update()
+{
+    UpdateEffects();
+    if (mIsHatFollower)
+    {
+        // A follower has no mover; the step count is its age.
+        mMoveUpdateCnt += 1;
+        return;
+    }
+    if (mStationary)
+    {
+        mPrevX = mX;
+        mPrevY = mY;
+        PhysObj::Update();
+        mMoved = true;
+        return;
+    }
+    PhysObj::Update();
+    mUpdatesSinceRoll += 1;
+    if (mRollHitTimer != 0)
+    {
+        mRollHitTimer -= 1;
+        if (mRollHitTimer == 0)
+            mRollHitCount = 0;
+    }
+
+    // Stuck detection: sample the centre every 10 counts and compare.
+    mBallStopCount += 1;
+    if (mBallStopCount % 10 == 0)
+    {
+        int k = ClampRange(mBallStopCount / 10, 1, 6) - 1;
+        if (k <= 4)
+            mPosHistory[k] = TandoVector2(mX, mY);
+        bool steppedBack = mStopStepBack;
+        mStopStepBack = false;
+        for (int i = 0; i < k; ++i)
+        {
+            float d2 = distsqr(mX, mY, mPosHistory[i].x, mPosHistory[i].y);
+            if (d2 >= 4.0f)
+            {
+                mBallStopCount = 0;
+                break;
+            }
+            if (d2 >= 0.04f && !steppedBack)
+            {
+                steppedBack = true;
+                mStopStepBack = true;
+                mBallStopCount -= 5;
+            }
+        }
+    }
+
+    mPrevX = mX;
+    mPrevY = mY;
+
+    if (mHoleOutDelay > 0)
+    {
+        mBallStopCount = 0;
+        mHoleOutDelay -= 1;
+        if (mHoleOutDelay > 0)
+        {
+            mMoved = true;
+            return;
+        }
+        SetActive(true);
+        if (mHoleExit)
+        {
+            SetAbsPos(mHoleExit->GetXPos(), mHoleExit->GetYPos());
+            mHoleExit = nullptr;
+        }
+    }
+
+    mVelY += PhysObj::mGravity;
+
+    if (mWearsHat)
+    {
+        if (mHatY > mY + 2.0f)
+            mHatY = mY + 2.0f;
+        mHatX += (mX - mHatX) / 4.0f;
+        mHatY += (mY - mHatY) / 4.0f;
+        if (mHatBall)
+            mHatBall->SetPos(mHatX + 0.0f, mHatY - 21.0f);
+    }
+
+    if (mVelX * mVelX + mVelY * mVelY > MAX_SPEED * MAX_SPEED)
+    {
+        TandoVector2 v = TandoVector2(mVelX, mVelY).Normalize() * MAX_SPEED;
+        mVelX = v.x;
+        mVelY = v.y;
+    }
+
+    // The box covers the whole coming move, so the broad phase pairs the ball
+    // with everything it may reach in this update.
+    mLeft = mX - mRadius + std::fmin(mVelX, 0.0f);
+    mRight = mX + mRadius + std::fmax(mVelX, 0.0f);
+    mTop = mY - mRadius + std::fmin(mVelY, 0.0f);
+    mBottom = mY + mRadius + std::fmax(mVelY, 0.0f);
+
+    mDrawX = mX;
+    mDrawY = mY;
+    mMoved = false;
+    mCollided = false;
+}
+
+void Ball::SetHoleOut(PhysObj* exit, int delay)
+{
+    if (delay > 0)
+    {
+        SetActive(false);
+        mHoleOutDelay = delay;
+        mHoleExit = exit;
+        return;
+    }
+    SetAbsPos(exit->GetXPos(), exit->GetYPos());
+}
+
+void Ball::SetFireball(bool on)
+{
+    mFireball = on;
+    if (on)
+    {
+        SetFireballRadius();
+        StartFireballSound();
+    }
+    else
+    {
+        StopFireballSound();
+        mRadius = mDefRadius;
+    }
+}
+
+void Ball::SetElectrified(bool on, int soundDelay)
+{
+    mElectrified = on;
+    if (on)
+    {
+        mLightningSoundDelay = soundDelay;
+        if (soundDelay == 0)
+            StartLightningSound();
+    }
+    else
+    {
+        StopLightningSound();
+        mLightningSoundDelay = 0;
+    }
+}
+
+bool Ball::IsCollidableWith(PhysObj* other)
+{
+    if (mIsHatFollower)
+        return mMoveUpdateCnt > 10 && other->mZidInfo && !other->mZidInfo->mHit && other->mCollidable;
+    if (mStationary && other->mType != 2)
+        return false;
+    return mCollidable && other->mCollidable;
+}
+
+void Ball::DrawShadow(Graphics*) {}
+
+void Ball::SetHat(bool on, bool makeFollower)
+{
+    mWearsHat = on;
+    if (makeFollower && on && !mHatBall)
+    {
+        Ball* follower = new Ball(false);
+        mHatBall = follower;
+        follower->mIsHatFollower = true;
+        // Set directly: a follower makes no sound and keeps its own radius.
+        follower->mFireball = true;
+        follower->mCollidable = false;
+        follower->mRadius = 20.0f;
+    }
+    if (on)
+    {
+        mHatX = mX > 325.0f ? mX - 200.0f : mX + 200.0f;
+        mHatY = mY - 200.0f;
+    }
+}
+
+// The ball's sparks, loop sounds and drawing are made with its drawing code;
+// the flight only marks where they start and stop.
+void Ball::UpdateEffects() {}
+void Ball::StartFireballSound() {}
+void Ball::StopFireballSound() {}
+void Ball::StartLightningSound() {}
+void Ball::StopLightningSound() {}
+void Ball::Draw(Graphics*) {}
+
+bool Ball::EditGetSetValHook(const std::string& key, bool apply)
+{
+    // Game balls take no mover.
+    if (mType == 2 && EditKeyPrefix(key, "mover_"))
+        return false;
+    if (PhysObj::EditGetSetValHook(key, apply))
+        return true;
+    if (key == "ball_radius")
+    {
+        EditValSyncNum(mRadius, 2.0f, 200.0f);
+        if (apply)
+            SyncBounds();
+        return true;
+    }
+    return false;
+}
+
+void Ball::SyncState(DataSync& sync)
+{
+    PhysObj::SyncState(sync);
+    bool reading = sync.GetReader() != nullptr;
+    int version = sync.GetVersion();
+    if (reading)
+    {
+        mUpdatesSinceRoll = NEVER_ROLLED;
+        mSpareRollCount = NEVER_ROLLED;
+        mWrapPending = false;
+        mHoleOutDelay = 0;
+        mRollHitTimer = 0;
+        mRollHitCount = 0;
+        mLastRollHitTick = NO_ROLL_HIT_TICK;
+        mHoleExit = nullptr;
+        mCollided = false;
+        mLogPosApplied = false;
+    }
+    bool hasMover = mMover.get() != nullptr;
+    bool noMover = !hasMover;
+    bool hasRollCount = mUpdatesSinceRoll <= 999999;
+    bool hasHoleDelay = mHoleOutDelay != 0;
+    bool hasExit = mHoleExit.get() != nullptr;
+    sync.SyncBoolBit(mStationary);
+    sync.SyncBoolBit(noMover);
+    sync.SyncBoolBit(hasRollCount);
+    sync.SyncBoolBit(mWrapPending);
+    sync.SyncBoolBit(mLive);
+    sync.SyncBoolBit(hasHoleDelay);
+    sync.SyncBoolBit(hasExit);
+    sync.SyncBoolBit(mFireball);
+    sync.EndBit();
+
+    bool levelRead = reading && mSyncType == 1;
+    bool gateG = (levelRead && version > 81) || version > 84;
+    bool hasSpareCount = mSpareRollCount <= 999999;
+    if (gateG)
+    {
+        sync.SyncBoolBit(hasSpareCount);
+        sync.EndBit();
+    }
+    else
+        hasSpareCount = false;
+
+    if (noMover)
+    {
+        sync.SyncFloat(mX);
+        sync.SyncFloat(mY);
+    }
+    else if (!hasMover)
+        throw DataReaderException(std::wstring());
+    else
+    {
+        mX = mMover->mX;
+        mY = mMover->mY;
+    }
+    sync.SyncFloat(mRadius);
+
+    if (mType == 2)
+    {
+        sync.SyncFloat(mPrevX);
+        sync.SyncFloat(mPrevY);
+        sync.SyncFloat(mVelX);
+        sync.SyncFloat(mVelY);
+        sync.SyncFloat(mDrawX);
+        sync.SyncFloat(mDrawY);
+        sync.SyncLong(mBallStopCount);
+        sync.SyncFloat(mPosHistory[0].x);
+        sync.SyncFloat(mPosHistory[0].y);
+        if (version > 11)
+        {
+            for (int i = 1; i < 5; ++i)
+            {
+                sync.SyncFloat(mPosHistory[i].x);
+                sync.SyncFloat(mPosHistory[i].y);
+            }
+        }
+        bool hasTimer = mRollHitTimer != 0;
+        bool hasTick = mLastRollHitTick != NO_ROLL_HIT_TICK;
+        bool hasCount = mRollHitCount != 0;
+        if (version > 12)
+        {
+            sync.SyncBoolBit(mStopStepBack);
+            sync.SyncBoolBit(mHasCollided);
+            sync.SyncBoolBit(hasTimer);
+            sync.SyncBoolBit(hasTick);
+            sync.SyncBoolBit(hasCount);
+            sync.SyncBoolBit(mCollided);
+            sync.SyncBoolBit(mHitFlipper);
+            sync.SyncBoolBit(mHitFreeBallCover);
+            sync.EndBit();
+        }
+        else
+            hasTimer = hasTick = hasCount = false;
+        if (version > 23)
+            sync.SyncLong(mBallKey);
+        bool hasTouches = mFreeBallTouchTick != 0;
+        if (version > 29)
+        {
+            sync.SyncBoolBit(mHasWrapped);
+            sync.SyncBoolBit(mWearsHat);
+            sync.SyncBoolBit(mIsHatFollower);
+            sync.SyncBoolBit(hasTouches);
+            sync.SyncBoolBit(mHitBumperHole);
+            if (version > 84)
+                sync.SyncBoolBit(mElectrified);
+            sync.EndBit();
+        }
+        else
+            hasTouches = false;
+        if (hasRollCount)
+            sync.SyncLong(mUpdatesSinceRoll);
+        if (gateG && hasSpareCount)
+            sync.SyncLong(mSpareRollCount);
+        if (hasHoleDelay)
+            sync.SyncLong(mHoleOutDelay);
+        if (hasExit)
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, mHoleExit);
+        if (hasTimer)
+            sync.SyncLong(mRollHitTimer);
+        if (hasTick)
+            sync.SyncLong(mLastRollHitTick);
+        if (hasCount)
+            sync.SyncLong(mRollHitCount);
+        if (hasTouches)
+        {
+            sync.SyncLong(mFreeBallTouchTick);
+            sync.SyncLong(mFreeBallTouches);
+            if (version > 62)
+                sync.SyncLong(mMinYSinceFreeBall);
+        }
+        if (mWearsHat)
+            DataSync_SyncSmartPtr<Ball>(sync, mHatBall);
+        if (version > 74)
+        {
+            sync.SyncLong(mWallTouchTick);
+            sync.SyncLong(mWallTouches);
+        }
+    }
+
+    if (reading)
+    {
+        SyncBounds();
+        mHatX = mX;
+        mHatY = mY;
+        if (mFireball)
+            StartFireballSound();
+        if (mElectrified)
+            StartLightningSound();
+    }
+}
+
+} // namespace Tando

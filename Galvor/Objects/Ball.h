@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
+
+namespace Tando {
+
+class DataSync;
+class Graphics;
+class LightningSparkEffect;
+class SoundInstance;
+
+// The game ball and the round zid in one class: a circle with a centre and a
+// radius. A game ball falls and bounces; a round zid (and a ball held in the
+// launcher) stays put and is met as an immovable peg.
+class Ball : public PhysObj {
+public:
+    static float mDefRadius;
+
+    int32_t mBallStopCount;
+    int32_t mBallKey;
+    float mX;
+    float mY;
+    float mPrevX;
+    float mPrevY;
+    float mVelX;
+    float mVelY;
+    float mHatX;
+    float mHatY;
+    TandoVector2 mPosHistory[5];
+    float mDrawX;
+    float mDrawY;
+    float mRadius;
+    bool mStationary;
+    bool mMoved;
+    bool mCollided;
+    bool mLogPosApplied;
+    bool mHitFlipper;
+    bool mHitFreeBallCover;
+    bool mHasWrapped;
+    int32_t mUpdatesSinceRoll;
+    int32_t mSpareRollCount;
+    int32_t mHoleOutDelay;
+    int32_t mRollHitTimer;
+    int32_t mRollHitCount;
+    int32_t mLastRollHitTick;
+    SmartPtr<PhysObj> mHoleExit;
+    bool mWrapPending;
+    bool mFireball;
+    bool mElectrified;
+    LightningSparkEffect* mSparkEffect;
+    bool mHitBumperHole;
+    bool mLive;
+    bool mStopStepBack;
+    bool mHasCollided;
+    TandoVector2 mLastNormal;
+    float mSparkDistance;
+    int32_t mFreeBallTouchTick;
+    int32_t mFreeBallTouches;
+    int32_t mWallTouchTick;
+    int32_t mWallTouches;
+    int32_t mMinYSinceFreeBall;
+    SoundInstance* mFireballSound;
+    SoundInstance* mLightningSound;
+    SmartPtr<Ball> mHatBall;
+    bool mIsHatFollower;
+    bool mWearsHat;
+    int32_t mLightningSoundDelay;
+
+    explicit Ball(bool isZid = false);
+    ~Ball() override;
+
+    bool EditGetSetValHook(const std::string& key, bool apply) override;
+    void SyncState(DataSync& sync) override;
+    int GetClass() override;
+    void SetPos(float x, float y) override;
+    void Translate(float dx, float dy) override;
+    void SetVelocity(float vx, float vy) override;
+    void Update() override;
+    void UpdateSlowMo(float fraction) override;
+    void DrawShadow(Graphics* g) override;
+    void Draw(Graphics* g) override;
+    void AddedToGame() override;
+    TandoVector2 GetCenter() override;
+    float GetXPos() override;
+    float GetYPos() override;
+    bool IsCollidableWith(PhysObj* other) override;
+
+    float GetX() const { return mX; }
+    float GetY() const { return mY; }
+    float GetRadius() const { return mRadius; }
+
+    void SetAbsPos(float x, float y);
+    void SetRadius(float r);
+    void SyncBounds();
+    void SetFireballRadius();
+    void DoNonCollideUpdate();
+
+    void SetHoleOut(PhysObj* exit, int delay);
+    void SetHat(bool on, bool makeFollower);
+    void SetFireball(bool on);
+    void SetElectrified(bool on, int soundDelay);
+
+    // Narrow phase: one update of the moving ball against nearby shapes.
+    bool DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit);
+    bool CheckBallCollision(Ball* other);
+    void DoBallCollision(Ball* other);
+    void DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& normal, TandoVector2& hitPos,
+                         TandoVector2& hitVel, TandoVector2& spinVel);
+    void DoBallZidCollision(Ball* zid);
+    void DoBallBallCollision(Ball* other);
+    // Swept test of a moving circle against this round zid.
+    bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& t,
+                        TandoVector2& hitPos);
+    // Look-ahead of a probe ball against one polygon or round zid.
+    bool CheckCollision(PhysObj* shape, float tMax, float margin);
+
+private:
+    // Sparks and loop sounds belong with the ball's drawing; these are the
+    // points where the flight hands over to them.
+    void UpdateEffects();
+    void StartFireballSound();
+    void StopFireballSound();
+    void StartLightningSound();
+    void StopLightningSound();
+};
+
+} // namespace Tando

@@ -1,0 +1,259 @@
+#include "Galvor/Objects/Hole.h"
+
+#include "DataLib/DataSync.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Mover.h"
+#include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+
+#include <utility>
+
+namespace Tando {
+
+namespace {
+
+// The image stretched over the ellipse's box, tinted by the current colour.
+void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image)
+{
+    if (!image)
+        return;
+    bool colorize = g->GetColorizeImages();
+    g->SetColorizeImages(true);
+    g->SetFastStretch(true);
+    g->DrawImage(image, static_cast<int>(cx - rx), static_cast<int>(cy - ry), static_cast<int>(2.0f * rx),
+                 static_cast<int>(2.0f * ry));
+    g->SetColorizeImages(colorize);
+}
+
+} // namespace
+
+Hole::Hole()
+    : mOutDelay(0), mFlashCount(0), mScore(0), mX(0.0f), mY(0.0f), mVelX(0.0f), mVelY(0.0f), mWidth(100),
+      mHeight(20), mCircular(false)
+{
+    mType = 1;
+    SetSize(100, 20);
+}
+
+Hole::~Hole()
+{
+    mExit = nullptr;
+}
+
+int Hole::GetClass()
+{
+    return 8;
+}
+
+float Hole::GetXPos()
+{
+    return mX;
+}
+
+float Hole::GetYPos()
+{
+    return mY;
+}
+
+void Hole::SetSize(int w, int h)
+{
+    mWidth = w;
+    mHeight = h;
+    float hw = static_cast<float>(mWidth) / 2.0f;
+    float hh = static_cast<float>(mHeight) / 2.0f;
+    mLeft = mX - hw;
+    mTop = mY - hh;
+    mRight = mX + hw;
+    mBottom = mY + hh;
+}
+
+void Hole::SetPos(float x, float y)
+{
+    Translate(x - mX, y - mY);
+}
+
+void Hole::Translate(float dx, float dy)
+{
+    mX += dx;
+    mY += dy;
+    mLeft += dx;
+    mRight += dx;
+    mTop += dy;
+    mBottom += dy;
+}
+
+void Hole::SetVelocity(float vx, float vy)
+{
+    mVelX = vx;
+    mVelY = vy;
+}
+
+void Hole::Update()
+{
+    PhysObj::Update();
+    if (mFlashCount != 0)
+        mFlashCount -= 1;
+}
+
+bool Hole::CheckCollision(Ball* ball)
+{
+    float bx = ball->mX;
+    float by = ball->mY;
+    float hw = static_cast<float>(mWidth) / 2.0f;
+    float hh = static_cast<float>(mHeight) / 2.0f;
+    if (mX - hw > bx || mX + hw < bx || mY - hh > by || mY + hh < by)
+        return false;
+    if (mCircular)
+    {
+        float d = (bx - mX) * (bx - mX) / (hw * hw) + (by - mY) * (by - mY) / (hh * hh);
+        if (d > 1.0f)
+            return false;
+    }
+    // Only a recorded update flashes the hole; a prediction leaves it alone.
+    if (mNotifyCollisionFunc)
+    {
+        mNotifyCollisionFunc(ball, this);
+        SetFlashCount(100);
+    }
+    return true;
+}
+
+void Hole::SyncState(DataSync& sync)
+{
+    PhysObj::SyncState(sync);
+    bool reading = sync.GetReader() != nullptr;
+    if (reading)
+    {
+        mFlashCount = 0;
+        mScore = 0;
+        mOutDelay = 0;
+        mExit = nullptr;
+    }
+    bool hasMover = mMover.get() != nullptr;
+    bool hasFlash = mFlashCount != 0;
+    bool hasPos = !hasMover;
+    bool hasScore = mScore != 0;
+    bool hasExit = mExit.get() != nullptr;
+    bool hasDelay = mOutDelay != 0;
+    bool hasVel = mVelX != 0.0f || mVelY != 0.0f;
+    sync.SyncBoolBit(mCircular);
+    sync.SyncBoolBit(hasFlash);
+    sync.SyncBoolBit(hasPos);
+    sync.SyncBoolBit(hasScore);
+    sync.SyncBoolBit(hasExit);
+    sync.SyncBoolBit(hasDelay);
+    sync.SyncBoolBit(hasVel);
+    sync.EndBit();
+    sync.SyncLong(mWidth);
+    sync.SyncLong(mHeight);
+    if (hasFlash)
+        sync.SyncShort(mFlashCount);
+    if (hasScore)
+        sync.SyncLong(mScore);
+    if (hasDelay)
+        sync.SyncLong(mOutDelay);
+    if (hasExit)
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, mExit);
+    if (hasPos)
+    {
+        sync.SyncFloat(mX);
+        sync.SyncFloat(mY);
+    }
+    if (hasVel)
+    {
+        sync.SyncFloat(mVelX);
+        sync.SyncFloat(mVelY);
+    }
+    if (reading)
+    {
+        if (!hasPos && mMover)
+        {
+            mX = mMover->mX;
+            mY = mMover->mY;
+        }
+        if (!hasVel)
+            mVelX = mVelY = 0.0f;
+    }
+    SetSize(mWidth, mHeight);
+}
+
+bool Hole::EditGetSetValHook(const std::string& key, bool set)
+{
+    if (PhysObj::EditGetSetValHook(key, set))
+        return true;
+    if (key == "poly_width" || key == "poly_height")
+    {
+        EditValSyncNum(key == "poly_width" ? mWidth : mHeight, 1, 100000);
+        if (set)
+            SetSize(mWidth, mHeight);
+        return true;
+    }
+    if (key == "hole_circular")
+        return EditValSyncBool(mCircular);
+    if (key == "hole_score")
+        return EditValSyncNum(mScore);
+    if (key == "hole_outdelay")
+        return EditValSyncNum(mOutDelay);
+    return false;
+}
+
+void Hole::EditDrawOutline(Graphics* g)
+{
+    g->DrawRect(static_cast<int>(mLeft - 3.0f), static_cast<int>(mTop - 3.0f), static_cast<int>(mRight - mLeft + 6.0f),
+                static_cast<int>(mBottom - mTop + 6.0f));
+    if (mExit)
+        g->DrawLine(static_cast<int>(mX), static_cast<int>(mY), static_cast<int>(mExit->GetXPos()),
+                    static_cast<int>(mExit->GetYPos()));
+}
+
+void Hole::DrawHole(Graphics* g, int fill, int border)
+{
+    if (IsBlinkOn())
+        std::swap(fill, border);
+    int h = gPhysicalDisplayHeight;
+    int px = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
+    int py = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
+    int pw = (mWidth * h) / 600;
+    int ph = (mHeight * h) / 600;
+    if (mCircular)
+    {
+        float rx = static_cast<float>(pw) / 2.0f;
+        float ry = static_cast<float>(ph) / 2.0f;
+        float cx = static_cast<float>(px);
+        float cy = static_cast<float>(py);
+        g->SetColor(Color(0, 0, 0, 255));
+        DrawEllipse(g, cx, cy, rx + 1.0f, ry + 1.0f, IMAGE_CIRCLE);
+        g->SetColor(Color(border));
+        DrawEllipse(g, cx, cy, rx, ry, IMAGE_CIRCLE);
+        g->SetColor(Color(fill));
+        DrawEllipse(g, cx, cy, rx - 3.0f, ry - 3.0f, IMAGE_CIRCLE);
+    }
+    else
+    {
+        int left = px - pw / 2;
+        int top = py - ph / 2;
+        g->SetColor(Color(fill));
+        g->FillRect(left, top, pw, ph);
+        g->SetColor(Color(border));
+        for (int i = 0; i < 3; ++i)
+            g->DrawRect(left + i, top + i, pw - 2 * i, ph - 2 * i);
+        g->SetColor(Color(0, 0, 0, 255));
+        g->DrawRect(left - 1, top - 1, pw + 2, ph + 2);
+    }
+}
+
+void Hole::Draw(Graphics* g)
+{
+    if (!mImage || mOutlineMode == 2)
+    {
+        DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
+        return;
+    }
+    DrawImage(g, mX, mY, 0.0f, g->Is3D(), false);
+    if (mOutlineMode == 1)
+        DrawHole(g, 0, 0x00FFFFFF);
+}
+
+} // namespace Tando

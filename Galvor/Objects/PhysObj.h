@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Galvor/Objects/EditValObj.h"
+#include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
+
+namespace Tando {
+
+class Ball;
+class DataSync;
+class Graphics;
+class Image;
+
+// Type codes (mType).
+enum PhysObjType : int32_t
+{
+    PHYSOBJ_TYPE_PLAIN = 0,
+    PHYSOBJ_TYPE_HOLE = 1,
+    PHYSOBJ_TYPE_BALL = 2,
+    PHYSOBJ_TYPE_ZIDBALL = 3,
+    PHYSOBJ_TYPE_LINE = 4,
+    PHYSOBJ_TYPE_POLY = 5,
+    PHYSOBJ_TYPE_EMITTER = 6,
+};
+
+// Class ids (GetClass), the number a record stores in front of a new object.
+enum PhysObjClass : int32_t
+{
+    PHYSOBJ_CLASS_PLAIN = 1,
+    PHYSOBJ_CLASS_LINE = 2,
+    PHYSOBJ_CLASS_POLY = 3,
+    PHYSOBJ_CLASS_BALL = 4,
+    PHYSOBJ_CLASS_ZIDBALL = 5,
+    PHYSOBJ_CLASS_BRICK = 6,
+    PHYSOBJ_CLASS_GUN = 7,
+    PHYSOBJ_CLASS_HOLE = 8,
+    PHYSOBJ_CLASS_EMITTER = 9,
+};
+
+// Base of every object a level places on the board. Holds what all kinds
+// share: type, bounding box in board units (600 high), flags, an optional
+// mover and zid record, a picture with offset and rotation, and names. Kinds
+// override the hooks below and call the base versions as they need.
+class PhysObj : public EditValObj
+{
+public:
+    typedef void (*NotifyCollisionFunc)(Ball* ball, PhysObj* obj);
+
+    PhysObj();
+    virtual ~PhysObj();
+
+    virtual bool EditGetSetValHook(const std::string& key, bool set) override;
+    virtual void SyncState(DataSync& sync);
+    virtual int GetClass();
+    virtual int GetTypeFlags();
+    virtual void EditDrawMovement(Graphics* g);
+    virtual void EditDrawOutline(Graphics* g);
+    virtual void EditDrawPoints(Graphics* g);
+    virtual bool EditContains(float x, float y, bool flag);
+    virtual bool EditIntersects(const TRect<int>& rect);
+    virtual void EditTranslate(float dx, float dy);
+    virtual void EditSetPos(float x, float y);
+    virtual void EditGetDragMode(float x, float y);
+    virtual void EditDoPointDrag(float x, float y);
+    virtual void EditFinishDrag();
+    virtual void EditReloadImage();
+    virtual void EditReflect(float cx, float cy, bool horizontal, bool flag);
+    virtual void SetPos(float x, float y);
+    virtual void Translate(float dx, float dy);
+    virtual void SetVelocity(float vx, float vy);
+    virtual void ZidChangedHook(bool hasZid);
+    virtual void DeleteImage();
+    virtual void Update();
+    virtual void UpdateSlowMo(float fraction);
+    virtual void DrawShadow(Graphics* g);
+    virtual void Draw(Graphics* g);
+    virtual void DrawLight(Graphics* g);
+    virtual void AddedToGame();
+    virtual void NotifyCollision(PhysObj* other);
+    virtual TandoVector2 GetCenter();
+    virtual float GetXPos();
+    virtual float GetYPos();
+    virtual bool IsCollidableWith(PhysObj* other);
+    virtual void SetActiveWithGrowAnim(bool active);
+
+    void InitDefaults();
+    bool IsVisible() const { return mVisible; }
+    bool IsMoving() const { return mMoving; }
+    bool IsBackground() const { return mBackground; }
+    void SetActive(bool active);
+    void SetIsZid(bool zid);
+    void SetZidType(ZidType type);
+    float GetOrigX();
+    float GetOrigY();
+    void SyncPosWithMover();
+    void SetMoveUpdateCnt(int n);
+    float GetFutureX(int n);
+    void SetMovingPercent(float phase, bool jump);
+    bool LoadImage();
+
+    void DrawImage(Graphics* g, float x, float y, float angle, bool smooth, bool mirror);
+    void DrawImage(Graphics* g, Image* image, float x, float y, float angle, bool smooth, bool mirror);
+    void DrawImage(Graphics* g, float x, float y, float angle, bool smooth, int revealType, float amount);
+
+    // A new object of the class (an unknown id gives a plain object); the
+    // caller takes the reference.
+    static PhysObj* ClassFactory(int classId);
+
+    int32_t mType;
+    float mLeft;
+    float mTop;
+    float mRight;
+    float mBottom;
+    bool mCollidable;
+    bool mVisible;
+    bool mMoving;
+    bool mBackground;
+    bool mForeground;
+    bool mForeground2;
+    bool mBaseObj;
+    bool mBallStopReset;
+    bool mDrawSort;
+    bool mDrawFloat;
+    bool mImageShared;
+    bool mAIMarked;
+    bool mDrawShadow;
+    float mBouncy;
+    float mRolly;
+    float mMaxBounceVel;
+    uint32_t mSolidColor;
+    uint32_t mOutlineColor;
+    SmartPtr<Mover> mMover;
+    int32_t mMoveUpdateCnt;
+    int32_t mStopMovingCnt;
+    int32_t mSound;
+    int32_t mSortId;
+    std::string mId;
+    std::string mLogic;
+    std::string mImageName;
+    int32_t mSubId;
+    Image* mImage;
+    float mImageDX;
+    float mImageDY;
+    float mImageRot;
+    int32_t mDeactivateCnt;
+    int32_t mFlipperFlags;
+    SmartPtr<ZidInfo> mZidInfo;
+    int32_t mEditDragPoint;
+
+    static float mGravity;
+    static const float mDefaultGravity;
+    static bool mSlowMoPending;
+    static int32_t mSyncType;
+    static bool mFastLoad;
+    static int32_t mCurSortId;
+    static NotifyCollisionFunc mNotifyCollisionFunc;
+    static void* mNotifyCollisionData;
+    static bool mLevelEditing;
+    static int32_t mOutlineMode;
+    static int32_t mEditDragPointMod;
+
+private:
+    bool EditAlign(bool set);
+    bool EditZidKey(const std::string& key, bool set);
+    bool EditMoverKey(const std::string& key, bool set);
+    void DrawImagePart(Graphics* g, Image* image, float x, float y, float angle, bool smooth, const TRect<int>& src,
+                       float offsetX, float offsetY);
+};
+
+// The board picture bound to one of the fixed level picture names, or null.
+Image* GetLevelImage(const std::string& name);
+
+} // namespace Tando

@@ -1,0 +1,15 @@
+#pragma once
+
+// Sine and cosine for the board physics. Replays and the computer opponent
+// need bit-identical flights on every machine, and libm's results may change
+// from one library version to the next; these use only IEEE basic operations
+// (no fused multiply-add, see the build flags), so they give the same bits
+// everywhere.
+
+namespace Tando {
+
+void StableSinCos(float angle, float& sinOut, float& cosOut);
+float StableSin(float angle);
+float StableCos(float angle);
+
+} // namespace Tando

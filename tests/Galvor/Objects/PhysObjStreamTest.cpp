@@ -1,0 +1,177 @@
+// Level-object lists as a level file holds them: shared movers written once,
+// owned zid records, and damaged or cut streams that must end in the data
+// library's exception only.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <list>
+
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Objects/SyncNestingGuard.h"
+#include "support/ObjectStreams.h"
+
+using namespace Tando;
+using DataLibTest::Bytes;
+using DataLibTest::Hex;
+using ObjectTest::ReadStream;
+using ObjectTest::WriteStream;
+
+namespace {
+
+using ObjList = std::list<SmartPtr<PhysObj>>;
+
+void SyncList(DataSync& sync, ObjList& objs)
+{
+    DataSync_SyncSTLListImplSimple(sync, objs, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+}
+
+// Three objects: two sharing a riding mover, one a crumbling goal zid.
+ObjList MakeLevel()
+{
+    SmartPtr<Mover> base = new Mover();
+    base->mType = 3;
+    base->mRadius = 20;
+    base->SetPos(300.0f, 300.0f);
+    SmartPtr<Mover> shared = new Mover();
+    shared->mType = 2;
+    shared->mRadius = 40;
+    shared->mTime = 150;
+    shared->mPause1 = 10;
+    shared->mPhase1 = 50;
+    shared->SetPos(100.0f, 120.0f);
+    shared->mBaseMover = base;
+
+    ObjList objs;
+    for (int i = 0; i < 3; ++i)
+    {
+        SmartPtr<PhysObj> obj = new PhysObj();
+        obj->mId = "obj" + std::to_string(i);
+        obj->mImageName = i == 0 ? "images/pic.png" : "";
+        obj->mBouncy = 0.5f * static_cast<float>(i);
+        objs.push_back(obj);
+    }
+    auto it = objs.begin();
+    (*it)->mMover = shared;
+    (*it)->mMoveUpdateCnt = 77;
+    ++it;
+    (*it)->mMover = shared;
+    ++it;
+    (*it)->SetIsZid(true);
+    (*it)->SetZidType(ZIDTYPE_GOAL);
+    (*it)->mZidInfo->mCrumble = true;
+    (*it)->mZidInfo->SetHit(true);
+    return objs;
+}
+
+class PhysObjStreamTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PhysObj::mFastLoad = true;
+        PhysObj::mSyncType = 1;
+    }
+    void TearDown() override
+    {
+        PhysObj::mFastLoad = false;
+        PhysObj::mSyncType = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(PhysObjStreamTest, SharedMoverIsWrittenOnce)
+{
+    ObjList objs = MakeLevel();
+    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+
+    ObjList back;
+    ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
+    ASSERT_EQ(back.size(), 3u);
+    auto it = back.begin();
+    PhysObj* a = it->get();
+    PhysObj* b = (++it)->get();
+    PhysObj* c = (++it)->get();
+    ASSERT_NE(a->mMover, nullptr);
+    EXPECT_EQ(a->mMover, b->mMover);
+    EXPECT_EQ(a->mMoveUpdateCnt, 77);
+    ASSERT_NE(a->mMover->mBaseMover, nullptr);
+    EXPECT_EQ(a->mMover->mBaseMover->mRadius, 20);
+    EXPECT_EQ(a->mMover->mPause1, 10);
+    EXPECT_EQ(a->mImageName, "images/pic.png");
+    EXPECT_EQ(b->mBouncy, 0.5f);
+    ASSERT_NE(c->mZidInfo, nullptr);
+    EXPECT_EQ(c->mZidInfo->mZidType, ZIDTYPE_GOAL);
+    EXPECT_TRUE(c->mZidInfo->mCrumble && c->mZidInfo->mHit);
+    EXPECT_EQ(c->mZidInfo->mHitAge, 1);
+    EXPECT_EQ(c->mMover, nullptr);
+
+    // The second object refers to the mover by its number: its record ends
+    // with tag 4 (objects and movers share one numbering: obj 3, mover 4,
+    // base mover 5, obj 6).
+    EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
+    const std::string hex = Hex(written);
+    EXPECT_NE(hex.find("04 00 00 00 01 00 00 00 01 00 00 00"), std::string::npos); // mover ref 4, then obj 3
+}
+
+TEST_F(PhysObjStreamTest, ZidRecordsAreNeverShared)
+{
+    ObjList objs = MakeLevel();
+    SmartPtr<PhysObj> twin = new PhysObj();
+    twin->mZidInfo = objs.back()->mZidInfo; // even when two objects hold one
+    objs.push_back(twin);
+    ObjList back;
+    ReadStream(WriteStream([&](DataSync& sync) { SyncList(sync, objs); }),
+               [&](DataSync& sync) { SyncList(sync, back); });
+    ASSERT_EQ(back.size(), 4u);
+    EXPECT_NE(back.back()->mZidInfo, nullptr);
+    EXPECT_NE(back.back()->mZidInfo, (*std::next(back.begin(), 2))->mZidInfo);
+}
+
+// Every cut of the stream, and each byte damaged in a few ways, either reads
+// or throws DataReaderException; the sanitizers catch anything else.
+TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
+{
+    ObjList objs = MakeLevel();
+    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    auto tryRead = [&](const Bytes& bytes) {
+        ObjList back;
+        try
+        {
+            ReadStream(bytes, [&](DataSync& sync) { SyncList(sync, back); });
+            for (auto& obj : back)
+                for (int i = 0; obj && i < 3; ++i) // a list may hold empty references
+                    obj->Update();
+        }
+        catch (const DataReaderException&)
+        {
+        }
+        EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
+    };
+    for (size_t n = 0; n < written.size(); ++n)
+    {
+        Bytes cut(written.begin(), written.begin() + static_cast<long>(n));
+        bool threw = false;
+        try
+        {
+            ObjList back;
+            ReadStream(cut, [&](DataSync& sync) { SyncList(sync, back); });
+        }
+        catch (const DataReaderException&)
+        {
+            threw = true;
+        }
+        EXPECT_TRUE(threw) << "cut at " << n;
+    }
+    for (size_t i = 0; i < written.size(); ++i)
+        for (int value : {0x00, 0xFF, 0x7F, 0x80, 0x01, 0x03, 0x04, 0x05})
+        {
+            Bytes damaged = written;
+            damaged[i] = static_cast<uint8_t>(value);
+            tryRead(damaged);
+            damaged[i] = static_cast<uint8_t>(written[i] ^ 0x55);
+            tryRead(damaged);
+        }
+}
