@@ -232,6 +232,19 @@ ImageLib::Image* ReadGIF(FILE* file)
     if (!ReadByte(file, minimumCodeSize) || minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
+    // Each code of at least minimumCodeSize + 1 bits stands for at most
+    // kMaxCodes pixels, so the data left bounds the pixels it can fill; a
+    // larger header is damaged and must not cost that much memory.
+    long start = ftell(file);
+    if (start < 0 || fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long end = ftell(file);
+    if (end < start || fseek(file, start, SEEK_SET) != 0)
+        return nullptr;
+    uint64_t codes = static_cast<uint64_t>(end - start) * 8 / (minimumCodeSize + 1);
+    if (static_cast<uint64_t>(width) * height > codes * kMaxCodes)
+        return nullptr;
+
     ImageLib::Image* image = ImageLib::NewImage(width, height);
     if (image == nullptr)
         return nullptr;
