@@ -33,10 +33,18 @@ ImageLib::Image* ReadJPEG(FILE* file)
         return nullptr;
     }
 
+    // Every 8 x 8 block costs at least one bit of the file, so its size
+    // bounds the picture; a larger header is damaged and must not cost the
+    // memory and time of decoding a picture the data cannot fill.
+    long fileBytes = 0;
+    if (fseek(file, 0, SEEK_END) != 0 || (fileBytes = ftell(file)) < 0 || fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    if (!ImageLib::IsAcceptableSize(cinfo.image_width, cinfo.image_height)) {
+    if (!ImageLib::IsAcceptableSize(cinfo.image_width, cinfo.image_height) ||
+        static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > static_cast<uint64_t>(fileBytes) * 8 * 64) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }

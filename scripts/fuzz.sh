@@ -28,7 +28,7 @@ run_one() {
     mkdir -p $FUZZ/corpus/$t $FUZZ/crashes/$t $FUZZ/seeds/$t $FUZZ/logs fuzz/regressions/$t
     # stdout holds the readers' own console messages: closed, as are the
     # readers' diagnostics; libFuzzer and the sanitizers keep their reports.
-    $FUZZ/fuzz_$t -max_total_time=$SECONDS_EACH -runs=$RUNS -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=1024 \
+    $FUZZ/fuzz_$t -max_total_time=$SECONDS_EACH -runs=$RUNS -timeout=20 -max_len=65536 -rss_limit_mb=2560 -malloc_limit_mb=1024 \
         -close_fd_mask=3 -print_final_stats=1 -artifact_prefix=$FUZZ/crashes/$t/ \
         $FUZZ/corpus/$t $FUZZ/seeds/$t fuzz/regressions/$t >$FUZZ/logs/$t.log 2>&1
     rc=$?
