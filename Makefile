@@ -1,10 +1,12 @@
 # make run  - install missing packages, build the release build, start the game
 # make test - install missing packages, build with ASan+UBSan, run every test
+# make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
+#             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
 
-.PHONY: run test deps build bench clean
+.PHONY: run test deps build bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -25,6 +27,20 @@ test: deps
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON -DZINDLE_TESTS=OFF >/dev/null
 	@cmake --build build/bench -j $(JOBS)
+
+FUZZ_DIR := build/fuzz
+PNG_CORPUS ?= /work/shared/corpora/pngsuite
+
+# Seeds come from the tests' fixture code (written by a program of the test
+# build), plus any PNG corpus at hand; new failures land in fuzz/regressions/.
+fuzz: deps
+	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS) --target zindle_fuzz_seeds
+	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@$(TEST_DIR)/tests/zindle_fuzz_seeds $(FUZZ_DIR)/seeds
+	@if [ -d $(PNG_CORPUS) ]; then cp $(PNG_CORPUS)/*.png $(FUZZ_DIR)/seeds/PNG/ 2>/dev/null || true; fi
+	scripts/fuzz.sh
 
 clean:
 	rm -rf build

@@ -1,5 +1,7 @@
 #include "DataLib/DataSync.h"
 
+#include "TandoAppFramework/Base/RefCount.h"
+
 namespace Tando {
 
 namespace {
@@ -10,7 +12,7 @@ const int FIRST_OBJECT_NUMBER = 3;
 } // namespace
 
 DataSync::DataSync()
-	: mReader(nullptr), mWriter(nullptr), mVersion(0), mCanSyncPointers(true)
+	: mReader(nullptr), mWriter(nullptr), mVersion(0), mCanSyncPointers(true), mObjectDepth(0)
 {
 	Reset();
 }
@@ -29,6 +31,7 @@ DataSync::DataSync(DataWriter& writer)
 
 DataSync::~DataSync()
 {
+	ResetPointerTable();
 }
 
 void DataSync::Reset()
@@ -38,6 +41,7 @@ void DataSync::Reset()
 	mOwnReader.Close();
 	(void)mOwnWriter.Close(); // memory mode only: always succeeds
 	mCanSyncPointers = true;
+	mObjectDepth = 0;
 	ResetPointerTable();
 }
 
@@ -216,10 +220,36 @@ RefCount* DataSync::GetRefCount(int number) const
 	return mObjects[static_cast<size_t>(number - FIRST_OBJECT_NUMBER)];
 }
 
+void DataSync::AddReadObject(RefCount* object)
+{
+	AddRefCount(object);
+	mHeld.push_back(object);
+	object->CreateRef();
+}
+
+void DataSync::EnterObject()
+{
+	if (mObjectDepth >= MAX_OBJECT_DEPTH)
+		throw DataReaderException(std::wstring());
+	++mObjectDepth;
+}
+
+void DataSync::LeaveObject()
+{
+	if (mObjectDepth > 0)
+		--mObjectDepth;
+}
+
 void DataSync::ResetPointerTable()
 {
 	mObjectNumbers.clear();
 	mObjects.clear();
+	// Taken out first: a release may delete objects whose destructors drop
+	// further objects.
+	std::vector<const RefCount*> held;
+	held.swap(mHeld);
+	for (const RefCount* object : held)
+		object->Release();
 }
 
 void DataSync::SyncPointers()

@@ -70,11 +70,24 @@ public:
 	void SyncString(std::wstring& value);
 	void SyncBytes(void* data, size_t n);
 
+	// Records nest new objects at most this deep; a deeper stream is refused
+	// before it can exhaust the stack.
+	static constexpr int MAX_OBJECT_DEPTH = 512;
+
 	// 0 for null; the number of an object already registered in this unit; or 1
 	// after registering a new object. The result is what a writer stores.
 	int AddRefCount(RefCount* object);
+	// Registers an object made by reading and holds a reference to it until
+	// the unit ends, so a back-reference can never name a deleted object (a
+	// map entry read twice under one key drops the first object it read).
+	void AddReadObject(RefCount* object);
+	// Around the record of a new object: EnterObject throws
+	// DataReaderException beyond MAX_OBJECT_DEPTH.
+	void EnterObject();
+	void LeaveObject();
 	// The object registered under number; DataReaderException when none is.
 	RefCount* GetRefCount(int number) const;
+	// Also drops the references held on objects made by reading.
 	void ResetPointerTable();
 	// Ends a unit: the next object registered is numbered 3 again.
 	void SyncPointers();
@@ -88,10 +101,12 @@ private:
 	DataWriter mOwnWriter;
 	int mVersion;
 	bool mCanSyncPointers;
-	// Plain pointers, no references: the records being synced keep the objects
-	// alive for the unit.
+	// Plain pointers: the records being synced keep written and pre-registered
+	// objects alive for the unit; objects made by reading are also in mHeld.
 	std::unordered_map<const RefCount*, int> mObjectNumbers;
 	std::vector<RefCount*> mObjects; // number n is at index n - 3
+	std::vector<const RefCount*> mHeld; // one reference each, dropped at the unit's end
+	int mObjectDepth;
 };
 
 } // namespace Tando

@@ -263,28 +263,32 @@ T* DataSync_GetRefCountAs(DataSync& sync, int number)
 	return object;
 }
 
-// Registers a freshly made object and reads its record into it, holding a
-// reference meanwhile so that nothing inside the record can delete it. Should
-// the record fail, that reference is released: the object is deleted unless a
-// half-read record holds it, which then owns it. On success the reference is
-// dropped without deleting, and the caller gets the object as made.
+// Keeps the serialiser's count of nested new objects for one record.
+class DataSyncObjectDepthScope
+{
+public:
+	explicit DataSyncObjectDepthScope(DataSync& sync) : mSync(sync) { sync.EnterObject(); }
+	~DataSyncObjectDepthScope() { mSync.LeaveObject(); }
+	DataSyncObjectDepthScope(const DataSyncObjectDepthScope&) = delete;
+	DataSyncObjectDepthScope& operator=(const DataSyncObjectDepthScope&) = delete;
+
+private:
+	DataSync& mSync;
+};
+
+// Registers a freshly made object and reads its record into it. The unit's
+// table holds a reference to it until the unit ends, so nothing inside the
+// record, nor a later entry that replaces the field holding it, can delete it
+// while a back-reference may still name it; should the record fail, the object
+// goes with the serialiser unless the half-read record holds it.
 template <class T>
 T* DataSync_ReadNewObject(DataSync& sync, T* created)
 {
 	if (!created)
 		throw DataReaderException(std::wstring());
-	created->CreateRef();
-	try
-	{
-		sync.AddRefCount(created);
-		created->SyncState(sync);
-	}
-	catch (...)
-	{
-		created->Release();
-		throw;
-	}
-	--created->mRefCount;
+	sync.AddReadObject(created);
+	DataSyncObjectDepthScope depth(sync);
+	created->SyncState(sync);
 	return created;
 }
 

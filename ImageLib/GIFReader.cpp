@@ -146,16 +146,18 @@ void DecodeLZW(FILE* file, unsigned minimumCodeSize, const uint32_t* palette, in
     static const int kPassStart[4] = {0, 4, 2, 1};
     static const int kPassStep[4] = {8, 8, 4, 2};
     const int passes = interlaced ? 4 : 1;
+    bool ended = false;
     for (int pass = 0; pass < passes; ++pass) {
         int start = interlaced ? kPassStart[pass] : 0;
         int step = interlaced ? kPassStep[pass] : 1;
         for (int y = start; y < height; y += step) {
             uint32_t* row = image->mBits + static_cast<size_t>(y) * width;
             for (int x = 0; x < width; ++x) {
-                unsigned char index;
-                if (!nextIndex(index))
-                    return;
-                row[x] = static_cast<int>(index) == transparent ? 0u : palette[index];
+                // Once the data ends, the pixels left are transparent black.
+                unsigned char index = 0;
+                if (!ended && !nextIndex(index))
+                    ended = true;
+                row[x] = ended || static_cast<int>(index) == transparent ? 0u : palette[index];
             }
         }
     }
@@ -230,7 +232,20 @@ ImageLib::Image* ReadGIF(FILE* file)
     if (!ReadByte(file, minimumCodeSize) || minimumCodeSize > kMaxMinimumCodeSize)
         return nullptr;
 
-    ImageLib::Image* image = ImageLib::NewBlankImage(width, height);
+    // Each code of at least minimumCodeSize + 1 bits stands for at most
+    // kMaxCodes pixels, so the data left bounds the pixels it can fill; a
+    // larger header is damaged and must not cost that much memory.
+    long start = ftell(file);
+    if (start < 0 || fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long end = ftell(file);
+    if (end < start || fseek(file, start, SEEK_SET) != 0)
+        return nullptr;
+    uint64_t codes = static_cast<uint64_t>(end - start) * 8 / (minimumCodeSize + 1);
+    if (static_cast<uint64_t>(width) * height > codes * kMaxCodes)
+        return nullptr;
+
+    ImageLib::Image* image = ImageLib::NewImage(width, height);
     if (image == nullptr)
         return nullptr;
     DecodeLZW(file, minimumCodeSize, palette, transparent, (flags & 0x40) != 0, image);

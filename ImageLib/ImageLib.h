@@ -17,6 +17,9 @@ namespace ImageLib {
 // Largest width or height any reader accepts; larger headers are refused before
 // anything is allocated (16384 x 16384 x 4 bytes is 1 GiB).
 constexpr int MAX_IMAGE_SIDE = 16384;
+// Most pixels of any picture accepted: what the game's largest picture needs
+// (4096 x 4096, 64 MiB), so a header of a few bytes cannot ask for more.
+constexpr int64_t MAX_IMAGE_PIXELS = 4096 * 4096;
 
 // Colour of pictures made from an alpha picture alone, in the PNG pixel layout
 // (red in bits 0-7). The resource manager sets it around each load.

@@ -11,23 +11,23 @@
 namespace ImageLib {
 
 // Whether a picture of this size may be allocated: each side within
-// MAX_IMAGE_SIDE and the byte count representable (computed in 64 bits).
+// MAX_IMAGE_SIDE and the pixel count within MAX_IMAGE_PIXELS.
 inline bool IsAcceptableSize(int64_t width, int64_t height)
 {
     if (width < 0 || height < 0 || width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
         return false;
-    uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
-    return bytes <= SIZE_MAX;
+    return width * height <= MAX_IMAGE_PIXELS;
 }
 
-// A new picture of the given size with every pixel transparent black, or null when
-// the size is refused or memory runs out.
-inline Image* NewBlankImage(int64_t width, int64_t height)
+// A new picture of the given size, or null when the size is refused or memory
+// runs out. Its pixels are not set: the reader writes every one of them, so
+// clearing them first would only touch the memory twice.
+inline Image* NewImage(int64_t width, int64_t height)
 {
     if (!IsAcceptableSize(width, height))
         return nullptr;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    uint32_t* bits = new (std::nothrow) uint32_t[count]();
+    uint32_t* bits = new (std::nothrow) uint32_t[count];
     if (bits == nullptr)
         return nullptr;
     Image* image = new (std::nothrow) Image();

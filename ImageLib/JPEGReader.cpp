@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <jpeglib.h>
 
 #include "ImageLib/ImageLib.h"
@@ -32,10 +33,18 @@ ImageLib::Image* ReadJPEG(FILE* file)
         return nullptr;
     }
 
+    // Every 8 x 8 block costs at least one bit of the file, so its size
+    // bounds the picture; a larger header is damaged and must not cost the
+    // memory and time of decoding a picture the data cannot fill.
+    long fileBytes = 0;
+    if (fseek(file, 0, SEEK_END) != 0 || (fileBytes = ftell(file)) < 0 || fseek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    if (!ImageLib::IsAcceptableSize(cinfo.image_width, cinfo.image_height)) {
+    if (!ImageLib::IsAcceptableSize(cinfo.image_width, cinfo.image_height) ||
+        static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height > static_cast<uint64_t>(fileBytes) * 8 * 64) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
     }
@@ -50,7 +59,7 @@ ImageLib::Image* ReadJPEG(FILE* file)
     // Freed by the library with the decompressor.
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                 width * cinfo.output_components, 1);
-    image = ImageLib::NewBlankImage(width, cinfo.output_height);
+    image = ImageLib::NewImage(width, cinfo.output_height);
     if (image == nullptr) {
         jpeg_destroy_decompress(&cinfo);
         return nullptr;
@@ -58,8 +67,12 @@ ImageLib::Image* ReadJPEG(FILE* file)
 
     while (cinfo.output_scanline < cinfo.output_height) {
         uint32_t* out = image->mBits + static_cast<size_t>(cinfo.output_scanline) * width;
-        if (jpeg_read_scanlines(&cinfo, row, 1) != 1)
+        if (jpeg_read_scanlines(&cinfo, row, 1) != 1) {
+            // Rows the decoder could not give are transparent black.
+            size_t done = static_cast<size_t>(cinfo.output_scanline) * width;
+            memset(image->mBits + done, 0, (static_cast<size_t>(cinfo.output_height) * width - done) * 4);
             break;
+        }
         const JSAMPLE* in = row[0];
         for (JDIMENSION x = 0; x < width; ++x, in += 3)
             out[x] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];

@@ -58,7 +58,8 @@ ImageLib::Image* ReadPNG(FILE* file)
         return nullptr;
     }
 
-    image = ImageLib::NewBlankImage(width, height);
+    // Every row is read, or the picture is dropped.
+    image = ImageLib::NewImage(width, height);
     if (image == nullptr) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "ImageLib/ImageLib.h"
 #include "ImageLib/ImageLibInternal.h"
@@ -13,6 +14,8 @@ const size_t kHeaderSize = 18;
 const unsigned kRequiredDepth = 32;
 // 8 alpha bits, rows from the top.
 const unsigned kRequiredDescriptor = 0x28;
+// Pixel bytes a file may lack and still load as cut short (a 16384-pixel row).
+const size_t kMaxMissingBytes = 64 * 1024;
 
 unsigned Read16(const unsigned char* p)
 {
@@ -41,15 +44,28 @@ ImageLib::Image* ReadTGA(FILE* file)
     if (skip > 0 && fseek(file, skip, SEEK_CUR) != 0)
         return nullptr;
 
-    ImageLib::Image* image = ImageLib::NewBlankImage(width, height);
+    // The pixels are stored uncompressed, so the file's size bounds the
+    // picture: a cut-short file still loads, but a header asking for far more
+    // than the file holds is damaged, and must not cost that much memory.
+    size_t bytes = static_cast<size_t>(width) * height * 4;
+    long start = ftell(file);
+    if (start < 0 || fseek(file, 0, SEEK_END) != 0)
+        return nullptr;
+    long end = ftell(file);
+    if (end < start || fseek(file, start, SEEK_SET) != 0)
+        return nullptr;
+    size_t held = static_cast<size_t>(end - start);
+    if (bytes > held && bytes - held > kMaxMissingBytes)
+        return nullptr;
+
+    ImageLib::Image* image = ImageLib::NewImage(width, height);
     if (image == nullptr)
         return nullptr;
     // A file that ends early leaves the pixels it did not reach, including a
     // partly read one, transparent black.
-    size_t bytes = static_cast<size_t>(width) * height * 4;
     size_t got = bytes > 0 ? fread(image->mBits, 1, bytes, file) : 0;
-    if (got % 4 != 0)
-        image->mBits[got / 4] = 0;
+    size_t whole = got / 4 * 4;
+    memset(reinterpret_cast<unsigned char*>(image->mBits) + whole, 0, bytes - whole);
     return image;
 }
 

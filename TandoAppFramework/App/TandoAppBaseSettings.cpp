@@ -154,9 +154,10 @@ bool TandoAppBase::RegistryWrite(const std::string& key, uint32_t kind, const un
 
 bool TandoAppBase::RegistryReadInteger(const std::string& key, int* value)
 {
-    unsigned char buffer[4];
+    // A text value of the length's size is copied with its NUL: one byte more.
+    unsigned char buffer[5];
     uint32_t kind = 0;
-    uint32_t length = sizeof buffer;
+    uint32_t length = 4;
     if (!RegistryRead(key, &kind, buffer, &length) || kind != 1)
         return false;
     int32_t number;

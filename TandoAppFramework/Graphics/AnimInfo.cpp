@@ -1,5 +1,8 @@
 #include "TandoAppFramework/Graphics/AnimInfo.h"
 
+#include <climits>
+#include <cstdint>
+
 namespace Tando {
 
 // The total time starts as that of the default single frame, so a time can be
@@ -17,7 +20,7 @@ void AnimInfo::SetPerFrameDelay(int frame, int delay)
 
 void AnimInfo::Compute(int celCount, int beginDelay, int endDelay)
 {
-    mFrameCount = celCount < 1 ? 1 : celCount;
+    mFrameCount = celCount < 1 ? 1 : celCount > MAX_CEL_COUNT ? MAX_CEL_COUNT : celCount;
     if (mFrameDelay < 1)
         mFrameDelay = 1;
 
@@ -38,14 +41,16 @@ void AnimInfo::Compute(int celCount, int beginDelay, int endDelay)
 
     if (!mPerFrameDelays.empty()) {
         mPerFrameDelays.resize(mFrameCount, 0);
-        mTotalTime = 0;
+        int64_t total = 0;
         for (int& delay : mPerFrameDelays) {
             if (delay < 1)
                 delay = mFrameDelay;
-            mTotalTime += delay;
+            total += delay;
         }
+        mTotalTime = total > INT_MAX ? INT_MAX : static_cast<int>(total);
     } else {
-        mTotalTime = mFrameDelay * mFrameCount;
+        int64_t total = static_cast<int64_t>(mFrameDelay) * mFrameCount;
+        mTotalTime = total > INT_MAX ? INT_MAX : static_cast<int>(total);
     }
 }
 

@@ -16,6 +16,11 @@ public:
         ANIM_LOOP = 3,
     };
 
+    // Cel counts come from resource files: a picture holds at most this many
+    // cels in a row or column (one per pixel of its widest side), so no count
+    // above it is taken.
+    static constexpr int MAX_CEL_COUNT = 16384;
+
     int mType;
     int mFrameDelay;                  // ticks per frame without per-frame delays
     int mFrameCount;                  // frames of one cycle
@@ -30,8 +35,9 @@ public:
 
     // Grows the per-frame list with zeros as needed.
     void SetPerFrameDelay(int frame, int delay);
-    // Completes the info from a cel count and optional delays of the first and
-    // last frame (ignored when not above 0); sets the total time.
+    // Completes the info from a cel count (at most MAX_CEL_COUNT taken) and
+    // optional delays of the first and last frame (ignored when not above 0);
+    // sets the total time, which stops at the largest int.
     void Compute(int celCount, int beginDelay, int endDelay);
 
     int GetPerFrameCel(int time) const;

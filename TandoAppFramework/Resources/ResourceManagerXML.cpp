@@ -27,14 +27,19 @@ bool HasAttribute(const XMLElement* element, const wchar_t* name)
 }
 
 // Base 10, leading blanks skipped, stopping at the first non-digit; no digits give 0.
-int ReadDecimal(const std::wstring& text)
+int ReadDecimal(const wchar_t* text)
 {
-    long value = std::wcstol(text.c_str(), nullptr, 10);
+    long value = std::wcstol(text, nullptr, 10);
     if (value > INT32_MAX)
         return INT32_MAX;
     if (value < INT32_MIN)
         return INT32_MIN;
     return static_cast<int>(value);
+}
+
+int ReadDecimal(const std::wstring& text)
+{
+    return ReadDecimal(text.c_str());
 }
 
 // 0 none, 1 once, 2 ping-pong, 3 loop; -1 for anything else.
@@ -62,7 +67,8 @@ void ReadIntVector(const std::wstring& text, std::vector<int>& list)
     list.clear();
     size_t pos = 0;
     for (;;) {
-        list.push_back(ReadDecimal(text.substr(pos)));
+        // Read in place: a copy of the rest per number made long lists quadratic.
+        list.push_back(ReadDecimal(text.c_str() + pos));
         size_t comma = text.find(L',', pos);
         if (comma == std::wstring::npos)
             break;

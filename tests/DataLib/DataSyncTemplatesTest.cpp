@@ -538,12 +538,14 @@ TEST_F(DataSyncObjectsTest, RawPointerFormsReturnTheObject)
 	});
 	EXPECT_EQ(Hex(bytes), Hex(Concat({Long(1), Long(3), Long(0), Long(0), Long(0), Long(0), Long(3)})));
 
+	SmartPtr<Shape> made;
 	Read(bytes, [&](DataSync& s) {
-		SmartPtr<Shape> made = DataSync_SyncRefCountFactory<Shape>(s, nullptr);
+		made = DataSync_SyncRefCountFactory<Shape>(s, nullptr);
 		ASSERT_NE(dynamic_cast<Square*>(made.get()), nullptr);
-		EXPECT_EQ(made->mRefCount.load(), 1) << "handed out without a reference of its own";
+		EXPECT_EQ(made->mRefCount.load(), 2) << "the caller's reference and the unit's";
 		EXPECT_EQ(DataSync_SyncRefCount<Shape>(s, nullptr), made.get());
 	});
+	EXPECT_EQ(made->mRefCount.load(), 1) << "the unit lets go of its reference when it ends";
 }
 
 TEST_F(DataSyncObjectsTest, ARecordMayReferToItsOwnObject)
@@ -689,6 +691,60 @@ TEST_F(DataSyncObjectsTest, NestedFailureReleasesOuterAndInnerOnce)
 	SmartPtr<Shape> p;
 	EXPECT_THROW(Read(cut, [&](DataSync& s) { DataSync_SyncSmartPtrFactory(s, p); }), DataReaderException);
 	EXPECT_EQ(p.get(), nullptr);
+	EXPECT_TRUE(LiveObjects().empty());
+}
+
+TEST_F(DataSyncObjectsTest, AMapKeyReadTwiceKeepsItsFirstObjectForBackReferences)
+{
+	// Key 5 twice, each with a new shape (#3 then #4); then a pointer naming #3,
+	// which the second entry replaced in the map.
+	Bytes stored = Concat({Long(2), Long(5), Long(1), Long(1), Long(1), Long(0), Long(5), Long(1), Long(1), Long(2),
+						   Long(0), Long(3)});
+	std::map<int, SmartPtr<Shape>> map;
+	SmartPtr<Shape> later;
+	Read(stored, [&](DataSync& s) {
+		DataSync_SyncSTLMapImplSimple(s, map, DataSyncFunc_SyncLong(), DataSyncFunc_SyncSmartPtrFactory<Shape>());
+		DataSync_SyncSmartPtrFactory(s, later);
+	});
+	ASSERT_EQ(map.size(), 1u);
+	EXPECT_EQ(map[5]->mId, 2) << "the later value replaces the earlier one";
+	ASSERT_NE(later.get(), nullptr);
+	EXPECT_EQ(later->mId, 1);
+	map.clear();
+	later = nullptr;
+	EXPECT_TRUE(LiveObjects().empty()) << "the unit's end lets go of the replaced object";
+}
+
+TEST_F(DataSyncObjectsTest, NestingOfNewObjectsIsCapped)
+{
+	// A chain of shapes, each new inside the record of the one before.
+	auto chain = [](int depth) {
+		Bytes out;
+		for (int i = 0; i < depth; ++i)
+			for (const Bytes& part : {Long(1), Long(1), Long(static_cast<uint32_t>(i))})
+				out.insert(out.end(), part.begin(), part.end());
+		return Concat({out, Long(0)});
+	};
+	auto read = [](const Bytes& bytes) {
+		SmartPtr<Shape> head;
+		Read(bytes, [&](DataSync& s) { DataSync_SyncSmartPtrFactory(s, head); });
+		int length = 0;
+		for (Shape* p = head.get(); p; p = p->mLink.get())
+			++length;
+		// Unlinked one by one: dropping the head would free the chain recursively.
+		while (head)
+		{
+			SmartPtr<Shape> next = head->mLink;
+			head->mLink = nullptr;
+			head = next;
+		}
+		return length;
+	};
+	EXPECT_EQ(read(chain(DataSync::MAX_OBJECT_DEPTH)), DataSync::MAX_OBJECT_DEPTH);
+	EXPECT_THROW(read(chain(DataSync::MAX_OBJECT_DEPTH + 1)), DataReaderException);
+	EXPECT_TRUE(LiveObjects().empty());
+	// A stream far deeper than any stack: refused, not overflowing.
+	EXPECT_THROW(read(chain(200000)), DataReaderException);
 	EXPECT_TRUE(LiveObjects().empty());
 }
 

@@ -441,6 +441,25 @@ TEST(GIFReader, WidestAllowedPictureDecodes)
     EXPECT_EQ(image->GetBits()[ImageLib::MAX_IMAGE_SIDE - 1], Decoded(0x00FF00));
 }
 
+TEST(GIFReader, HeaderAskingMoreThanItsDataCanFillIsRefused)
+{
+    // Three bytes of codes can fill at most a few thousand pixels, not 4096 x 4096.
+    GifLayout layout;
+    layout.width = 4096;
+    layout.height = 4096;
+    layout.globalTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    layout.data = PackCodes({{4, 3}, {3, 3}, {2, 3}, {1, 3}, {0, 4}, {1, 4}, {2, 4}});
+    EXPECT_FALSE(Decode(MakeGIF(layout)));
+
+    // The same data under a header it can fill still decodes, cut short.
+    layout.width = 64;
+    layout.height = 64;
+    ImagePtr image = Decode(MakeGIF(layout));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetBits()[0], Decoded(0xFFFFFF));
+    EXPECT_EQ(image->GetBits()[64 * 64 - 1], 0u);
+}
+
 TEST(GIFReader, MissingFileGivesNull)
 {
     EXPECT_EQ(GetGIFImage(ScratchDir() + "/absent.gif"), nullptr);

@@ -148,7 +148,9 @@ TEST_P(JPEGHugeHeader, IsRefused)
 INSTANTIATE_TEST_SUITE_P(Cases, JPEGHugeHeader,
                          ::testing::Values(HugeJpeg{"wideByOne", ImageLib::MAX_IMAGE_SIDE + 1, 16},
                                            HugeJpeg{"tallByOne", 16, ImageLib::MAX_IMAGE_SIDE + 1},
-                                           HugeJpeg{"largest", 65500, 65500}),
+                                           HugeJpeg{"largest", 65500, 65500},
+                                           // Within the size limits, but far more blocks than the file has bits.
+                                           HugeJpeg{"moreThanTheDataFills", 4096, 4096}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(JPEGReader, MissingFileGivesNull)

@@ -174,6 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PNGHugeHeader,
                          ::testing::Values(HugeCase{"wideByOne", ImageLib::MAX_IMAGE_SIDE + 1, 1},
                                            HugeCase{"tallByOne", 1, ImageLib::MAX_IMAGE_SIDE + 1},
                                            HugeCase{"overflows32Bits", 70000, 70000},
+                                           HugeCase{"pixelsByOneRow", 4096, 4097},
+                                           HugeCase{"widestTooTall", ImageLib::MAX_IMAGE_SIDE, 1025},
                                            HugeCase{"largestPng", 0x7FFFFFFF, 0x7FFFFFFF}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 

@@ -128,6 +128,24 @@ TEST(TGAReader, PixelsBeyondAShortFileAreTransparentBlack)
     EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{SamplePixel(0), 0, 0, 0}));
 }
 
+TEST(TGAReader, HeaderAskingFarMoreThanTheFileHoldsIsRefused)
+{
+    // Within the size limits, but the file holds a few pixels of 64 MiB.
+    std::string path = ScratchDir() + "/huge.tga";
+    WriteFile(path, MakeTGA(4096, 4096, 32, 0x28, SamplePixels(4)));
+    EXPECT_EQ(GetTGAImage(path), nullptr);
+
+    // A picture missing no more than one widest row still loads as cut short.
+    WriteFile(path, MakeTGA(16384, 1, 32, 0x28, SamplePixels(2)));
+    ImagePtr cut(GetTGAImage(path));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->GetBits()[1], SamplePixel(1));
+    EXPECT_EQ(cut->GetBits()[2], 0u);
+    EXPECT_EQ(cut->GetBits()[16383], 0u);
+    WriteFile(path, MakeTGA(16384, 2, 32, 0x28, SamplePixels(2)));
+    EXPECT_EQ(GetTGAImage(path), nullptr);
+}
+
 struct SizeCase {
     const char* what;
     unsigned width;

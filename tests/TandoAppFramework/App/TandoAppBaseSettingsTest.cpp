@@ -130,6 +130,18 @@ TEST_F(SettingsTest, KindsDoNotMix)
     EXPECT_EQ(StoredInteger("Number"), 12);
 }
 
+TEST_F(SettingsTest, IntegerReadOfTextsAroundFourBytesStaysInItsBuffer)
+{
+    // Texts that fill the integer's four bytes, with and without room for the
+    // NUL; the sanitizer sees any byte written past the buffer.
+    for (const char* text : {"abc", "abcd", "abcde"}) {
+        ASSERT_TRUE(app.RegistryWriteString("Text", text));
+        int number = 41;
+        EXPECT_FALSE(app.RegistryReadInteger("Text", &number)) << text;
+        EXPECT_EQ(number, 41) << text;
+    }
+}
+
 TEST_F(SettingsTest, BadWritesFailAndKeepTheOldValue)
 {
     ASSERT_TRUE(app.RegistryWriteString("Name", "old"));

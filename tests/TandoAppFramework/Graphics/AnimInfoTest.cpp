@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <vector>
 
@@ -187,3 +188,43 @@ TEST(AnimInfoTest, CopyKeepsTheLists)
 }
 
 } // namespace
+
+TEST(AnimInfoTest, CelCountsAreBoundedByWhatAPictureHolds)
+{
+    // A ping-pong map over a count from a damaged file is no larger than the
+    // largest picture's cels allow, and so is the table of an end delay.
+    AnimInfo a;
+    a.mType = AnimInfo::ANIM_PING_PONG;
+    a.Compute(INT_MAX, 0, 5);
+    EXPECT_EQ(a.mFrameMap.size(), static_cast<size_t>(2 * AnimInfo::MAX_CEL_COUNT - 2));
+    EXPECT_EQ(a.mPerFrameDelays.size(), a.mFrameMap.size());
+    EXPECT_EQ(a.mPerFrameDelays.back(), 5);
+
+    AnimInfo loop = Make(AnimInfo::ANIM_LOOP, 1, AnimInfo::MAX_CEL_COUNT + 1);
+    EXPECT_EQ(loop.mFrameCount, AnimInfo::MAX_CEL_COUNT);
+}
+
+TEST(AnimInfoTest, TotalTimeStopsAtTheLargestInt)
+{
+    struct Case {
+        const char* what;
+        int delay;
+        int count;
+        std::vector<int> perFrame;
+        int total;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"product", INT_MAX / 2, 3, {}, INT_MAX},
+             {"product just fits", INT_MAX / 3, 3, {}, INT_MAX / 3 * 3},
+             {"sum", 1, 3, {INT_MAX, INT_MAX, 2}, INT_MAX},
+             {"sum of defaults", INT_MAX, 2, {0, 0}, INT_MAX},
+         }) {
+        AnimInfo a;
+        a.mType = AnimInfo::ANIM_LOOP;
+        a.mFrameDelay = c.delay;
+        a.mPerFrameDelays = c.perFrame;
+        a.Compute(c.count, 0, 0);
+        EXPECT_EQ(a.mTotalTime, c.total) << c.what;
+        EXPECT_GE(a.GetCel(INT_MAX), 0) << c.what;
+    }
+}

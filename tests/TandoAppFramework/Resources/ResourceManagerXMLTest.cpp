@@ -255,6 +255,20 @@ TEST(ReadIntVector, ReadsANumberAtTheStartAndAfterEveryComma)
     }
 }
 
+TEST(ReadIntVector, ReadsALongListWhole)
+{
+    // Long enough that copying the rest of the text per number would crawl.
+    std::wstring text;
+    const int count = 200000;
+    for (int i = 0; i < count; ++i)
+        text += std::to_wstring(i % 1000) + L",";
+    std::vector<int> list;
+    Tando::ReadIntVector(text, list);
+    ASSERT_EQ(list.size(), static_cast<size_t>(count + 1));
+    EXPECT_EQ(list[count - 1], (count - 1) % 1000);
+    EXPECT_EQ(list[count], 0);
+}
+
 // A broken document stops the group; its text stays with the XML parser.
 TEST_F(ManifestTest, AnXMLErrorEndsTheGroupWithoutAManagerText)
 {

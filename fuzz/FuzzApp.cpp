@@ -1,0 +1,40 @@
+#include "fuzz/FuzzApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoApp.h"
+#include "fuzz/FuzzTarget.h"
+
+namespace ZindleFuzz {
+
+Tando::TandoAppBase* App()
+{
+    static Tando::TandoApp* app = [] {
+        std::string config = ScratchFolder() + "config";
+        std::string resources = ScratchFolder() + "res/";
+        std::error_code ec;
+        std::filesystem::create_directories(config, ec);
+        std::filesystem::create_directories(resources, ec);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        Tando::SetResourceDirOption(resources);
+        // Lives until exit, as the game's own does.
+        return new Tando::TandoApp();
+    }();
+    return app;
+}
+
+void ClearAppProperties()
+{
+    Tando::TandoAppBase* app = App();
+    app->mStringProperties.clear();
+    app->mBoolProperties.clear();
+    app->mIntProperties.clear();
+    app->mDoubleProperties.clear();
+    app->mStringListProperties.clear();
+    app->mLocTable = Tando::Brevloc();
+}
+
+} // namespace ZindleFuzz
