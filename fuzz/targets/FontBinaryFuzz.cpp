@@ -8,7 +8,8 @@ ZINDLE_FUZZ_TARGET(FontBinary)
 {
     Tando::FontData* font = new Tando::FontData();
     font->Ref();
-    font->LoadBinary(nullptr, ZindleFuzz::ScratchFile("fonts/font.dat", data, size));
+    // Only safe reading matters here, not whether the font loads.
+    (void)font->LoadBinary(nullptr, ZindleFuzz::ScratchFile("fonts/font.dat", data, size));
     font->DeRef();
     return 0;
 }

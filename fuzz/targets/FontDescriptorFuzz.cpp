@@ -8,7 +8,8 @@ ZINDLE_FUZZ_TARGET(FontDescriptor)
 {
     Tando::FontData* font = new Tando::FontData();
     font->Ref();
-    font->Load(nullptr, ZindleFuzz::ScratchFile("fonts/font.txt", data, size));
+    // Only safe reading matters here, not whether the font loads.
+    (void)font->Load(nullptr, ZindleFuzz::ScratchFile("fonts/font.txt", data, size));
     font->DeRef();
     return 0;
 }

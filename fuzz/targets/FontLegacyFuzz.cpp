@@ -8,7 +8,8 @@ ZINDLE_FUZZ_TARGET(FontLegacy)
 {
     Tando::FontData* font = new Tando::FontData();
     font->Ref();
-    font->LoadLegacy(nullptr, ZindleFuzz::ScratchFile("fonts/widths.txt", data, size));
+    // Only safe reading matters here, not whether the font loads.
+    (void)font->LoadLegacy(nullptr, ZindleFuzz::ScratchFile("fonts/widths.txt", data, size));
     font->DeRef();
     return 0;
 }

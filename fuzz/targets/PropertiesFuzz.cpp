@@ -13,7 +13,8 @@ ZINDLE_FUZZ_TARGET(Properties)
     Tando::Buffer buffer;
     buffer.SetData(data, static_cast<int>(size));
     Tando::PropertiesParser parser(app);
-    parser.ParsePropertiesBuffer(buffer);
+    // Only safe reading matters here, not whether the file parses.
+    (void)parser.ParsePropertiesBuffer(buffer);
     parser.GetErrorText();
     ZindleFuzz::ClearAppProperties();
     return 0;

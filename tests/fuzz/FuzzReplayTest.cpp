@@ -66,7 +66,7 @@ TEST_P(FuzzReplay, SeedsAndKeptFailuresRunClean)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(TargetNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& caseInfo) { return caseInfo.param; });
 
 TEST(FuzzReplay, EveryKeptFolderNamesATarget)
 {
