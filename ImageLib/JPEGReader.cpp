@@ -10,6 +10,7 @@
 
 #include "ImageLib/ImageLib.h"
 #include "ImageLib/ImageLibInternal.h"
+#include "Win32Fakery/Log.h"
 
 namespace {
 
@@ -18,12 +19,21 @@ struct ErrorManager {
     jmp_buf jump;
 };
 
+// libjpeg's own message writer prints to stderr; its warnings go to the log instead.
+void OutputMessage(jpeg_common_struct* cinfo)
+{
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    Tando::Log(Tando::LogLevel::Warning, "Image", "%s", text);
+}
+
 ImageLib::Image* ReadJPEG(FILE* file)
 {
     jpeg_decompress_struct cinfo{};
     ErrorManager error;
     cinfo.err = jpeg_std_error(&error.pub);
     error.pub.error_exit = my_error_exit;
+    error.pub.output_message = OutputMessage;
 
     // Set after the jump point and read after a jump back, hence volatile.
     ImageLib::Image* volatile image = nullptr;
@@ -86,7 +96,9 @@ ImageLib::Image* ReadJPEG(FILE* file)
 
 void my_error_exit(jpeg_common_struct* cinfo)
 {
-    (*cinfo->err->output_message)(cinfo);
+    char text[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, text);
+    Tando::Log(Tando::LogLevel::Error, "Image", "%s", text);
     ErrorManager* error = reinterpret_cast<ErrorManager*>(cinfo->err);
     longjmp(error->jump, 1);
 }

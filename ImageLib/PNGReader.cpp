@@ -8,12 +8,26 @@
 
 #include "ImageLib/ImageLib.h"
 #include "ImageLib/ImageLibInternal.h"
+#include "Win32Fakery/Log.h"
 
 namespace {
 
+// libpng's default handlers print to stderr; these send its messages to the log.
+// The error handler must not return: it jumps back to the reader's setjmp.
+[[noreturn]] void PngError(png_structp png, png_const_charp message)
+{
+    Tando::Log(Tando::LogLevel::Error, "Image", "%s", message);
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp message)
+{
+    Tando::Log(Tando::LogLevel::Warning, "Image", "%s", message);
+}
+
 ImageLib::Image* ReadPNG(FILE* file)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
         return nullptr;
     png_infop info = png_create_info_struct(png);

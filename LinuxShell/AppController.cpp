@@ -9,6 +9,7 @@
 #include "Galvor/App/AppEntry.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "Win32Fakery/Win32Emulation.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <GLES/gl.h>
 
@@ -149,7 +150,7 @@ bool AppController::ApplicationDidFinishLaunching()
     mIsAnimating = false;
     if (!mOwnsVideo) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "zindle: SDL_Init failed: %s\n", SDL_GetError());
+            Tando::Log(Tando::LogLevel::Error, "Shell", "zindle: SDL_Init failed: %s", SDL_GetError());
             return false;
         }
         mOwnsVideo = true;
@@ -224,7 +225,7 @@ bool AppController::LoadGame()
     mViewController->WillRotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_RIGHT, 10.0);
     if (!mViewController->LoadView(mOptions.windowWidth, mOptions.windowHeight, mOptions.title,
                                    mOptions.extraWindowFlags)) {
-        std::fprintf(stderr, "zindle: cannot open the OpenGL ES 1.1 window\n");
+        Tando::Log(Tando::LogLevel::Error, "Shell", "zindle: cannot open the OpenGL ES 1.1 window");
         mViewController.reset();
         return false;
     }
@@ -237,7 +238,7 @@ bool AppController::LoadGame()
     int width = Tando::GetPhysicalDisplayWidth();
     int height = Tando::GetPhysicalDisplayHeight();
     if (!mView->CreateSurface(width, height)) {
-        std::fprintf(stderr, "zindle: cannot make the main frame buffer\n");
+        Tando::Log(Tando::LogLevel::Error, "Shell", "zindle: cannot make the main frame buffer");
         return false;
     }
     ShowSplash();
@@ -266,7 +267,7 @@ void AppController::ShowSplash()
         return;
     std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, false));
     if (!picture || picture->mWidth <= 0 || picture->mHeight <= 0) {
-        std::printf("Cannot read the launch picture %s\n", path.c_str());
+        Tando::Log(Tando::LogLevel::Warning, "Shell", "Cannot read the launch picture %s", path.c_str());
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -255,11 +256,11 @@ EAGLView::~EAGLView()
 bool EAGLView::InitWithFrame(int windowWidth, int windowHeight, const char* title, Uint32 extraFlags)
 {
     if (mWindow) {
-        std::printf("The GL view already has a window.\n");
+        Tando::Log(Tando::LogLevel::Warning, "GL", "The GL view already has a window.");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::printf("Cannot start SDL's video: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot start SDL's video: %s", SDL_GetError());
         return false;
     }
     mOwnsVideo = true;
@@ -269,18 +270,18 @@ bool EAGLView::InitWithFrame(int windowWidth, int windowHeight, const char* titl
     mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | extraFlags);
     if (!mWindow) {
-        std::printf("Cannot open the window: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot open the window: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(mWindow, 64, 48);
     SDL_GLContext context = SDL_GL_CreateContext(mWindow);
     if (!context) {
-        std::printf("Cannot create an OpenGL ES 1.1 context: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot create an OpenGL ES 1.1 context: %s", SDL_GetError());
         return false;
     }
     mContext = new GLContext(mWindow, context, false);
     if (!mContext->MakeCurrent() || !LoadFramebufferFunctions()) {
-        std::printf("The GL driver lacks frame-buffer objects.\n");
+        Tando::Log(Tando::LogLevel::Error, "GL", "The GL driver lacks frame-buffer objects.");
         delete mContext;
         mContext = nullptr;
         return false;
@@ -320,7 +321,7 @@ bool EAGLView::CreateSurface(int width, int height)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     if (glGetError() != GL_NO_ERROR) {
-        std::printf("Cannot make the %dx%d main frame buffer's texture.\n", width, height);
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot make the %dx%d main frame buffer's texture.", width, height);
         glDeleteTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
         return false;
@@ -331,7 +332,7 @@ bool EAGLView::CreateSurface(int width, int height)
     pBindFramebuffer(GL_FRAMEBUFFER_OES, framebuffer);
     pFramebufferTexture2D(GL_FRAMEBUFFER_OES, GL_COLOR_ATTACHMENT0_OES, GL_TEXTURE_2D, texture, 0);
     if (pCheckFramebufferStatus(GL_FRAMEBUFFER_OES) != GL_FRAMEBUFFER_COMPLETE_OES) {
-        std::printf("The main frame buffer is not complete.\n");
+        Tando::Log(Tando::LogLevel::Error, "GL", "The main frame buffer is not complete.");
         pBindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(oldFramebuffer));
         pDeleteFramebuffers(1, &framebuffer);
         glDeleteTextures(1, &texture);
@@ -532,7 +533,7 @@ void EAGLView::ToggleFullscreen()
         return;
     bool full = (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     if (SDL_SetWindowFullscreen(mWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-        std::printf("Cannot change the full screen: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Warning, "Shell", "Cannot change the full screen: %s", SDL_GetError());
 }
 
 bool EAGLView::HandleEvent(const SDL_Event& event)

@@ -1,4 +1,5 @@
 #include "LinuxShell/GLContext.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 
@@ -50,11 +51,11 @@ GLContext* GLContext::CreateShared(GLContext* main)
     SDL_Window* surface = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!surface) {
-        std::printf("Cannot make a surface for a GL context: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot make a surface for a GL context: %s", SDL_GetError());
     } else if (SDL_GLContext context = SDL_GL_CreateContext(surface)) {
         made = new GLContext(surface, context, true);
     } else {
-        std::printf("Cannot make a shared GL context: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot make a shared GL context: %s", SDL_GetError());
         SDL_DestroyWindow(surface);
     }
     SetContextAttributes(false);
@@ -71,7 +72,7 @@ GLContext* GLContext::CreateShared(GLContext* main)
 bool GLContext::MakeCurrent()
 {
     if (SDL_GL_MakeCurrent(mSurface, mContext) != 0) {
-        std::printf("Cannot make a GL context current: %s\n", SDL_GetError());
+        Tando::Log(Tando::LogLevel::Error, "GL", "Cannot make a GL context current: %s", SDL_GetError());
         return false;
     }
     tCurrent = this;

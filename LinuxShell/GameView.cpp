@@ -1,6 +1,7 @@
 #include "LinuxShell/GameView.h"
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 
@@ -45,7 +46,7 @@ void GameView::SetBounds(int width, int height)
 {
     if (mLockBounds)
         return;
-    std::printf("Setting Bounds: %dx%d\n", width, height);
+    Tando::Log(Tando::LogLevel::Info, "Shell", "Setting Bounds: %dx%d", width, height);
     mBoundsWidth = width;
     mBoundsHeight = height;
 }

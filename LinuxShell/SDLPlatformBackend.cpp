@@ -4,6 +4,7 @@
 #include "LinuxShell/EAGLView.h"
 #include "LinuxShell/GLContext.h"
 #include "LinuxShell/NativeTextField.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <GLES/gl.h>
 #include <SDL2/SDL.h>
@@ -68,7 +69,7 @@ void* SDLPlatformBackend::CreateGLContext()
     if (!view)
         return nullptr;
     if (!view->IsOnViewThread()) {
-        std::printf("No GL context is free for this thread.\n");
+        Tando::Log(Tando::LogLevel::Error, "GL", "No GL context is free for this thread.");
         return nullptr;
     }
     return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));

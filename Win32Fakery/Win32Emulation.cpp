@@ -3,6 +3,7 @@
 #include "Win32Fakery/AtomicFile.h"
 #include "Win32Fakery/Utf8.h"
 #include "Win32Fakery/Utf8Text.h"
+#include "Win32Fakery/Log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -468,5 +469,5 @@ void OutputDebugStringA(const char* text)
 {
     if (text == nullptr)
         return;
-    printf("%s\n", text);
+    Tando::Log(Tando::LogLevel::Debug, "Win32", "%s", text);
 }

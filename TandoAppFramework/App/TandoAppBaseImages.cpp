@@ -10,6 +10,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/TextureFile.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 #include <memory>
@@ -34,7 +35,8 @@ DDImage* TandoAppBase::GetImage(const std::string& name, PixelFormat format, boo
     if (format == 0)
         format = PIXEL_FORMAT_RGBA8888;
     if (!ConvertPixels(picture->GetBits(), count, format)) {
-        std::printf("TandoAppBase::GetImage - unsupported pixel format for %s\n", name.c_str());
+        Tando::Log(Tando::LogLevel::Error, "Image",
+                   "TandoAppBase::GetImage - unsupported pixel format for %s", name.c_str());
         return nullptr;
     }
     return new DDImage(format, picture->mWidth, picture->mHeight, picture->GetBits());
@@ -108,7 +110,7 @@ SharedImageRef TandoAppBase::GetSharedImage(const std::string& name, PixelFormat
         delete image;
     }
     if (inserted && !placeholder && static_cast<DDImage*>(ref) == nullptr)
-        std::printf("ERROR Image not loaded: %s\n", name.c_str());
+        Tando::Log(Tando::LogLevel::Error, "Image", "ERROR Image not loaded: %s", name.c_str());
     if (created != nullptr)
         *created = inserted;
     return ref;

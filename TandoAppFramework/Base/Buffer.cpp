@@ -1,4 +1,5 @@
 #include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 
@@ -17,7 +18,7 @@ void Buffer::Clear()
 void Buffer::SetData(const unsigned char* data, int len)
 {
     if (len < 0 || len > MAX_DATA_LEN || (data == nullptr && len > 0)) {
-        std::printf("Buffer::SetData: refusing %d bytes\n", len);
+        Tando::Log(Tando::LogLevel::Error, "Buffer", "Buffer::SetData: refusing %d bytes", len);
         Clear();
         return;
     }

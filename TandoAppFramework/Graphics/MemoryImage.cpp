@@ -4,6 +4,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -109,7 +110,7 @@ void MemoryImage::Create(int width, int height, PixelFormat format)
         if (LookUp(gCheckFramebufferStatus, "glCheckFramebufferStatusOES") != nullptr)
             gCheckFramebufferStatus(GL_FRAMEBUFFER_OES);
     } else {
-        std::printf("MemoryImage::Create - no frame-buffer objects\n");
+        Tando::Log(Tando::LogLevel::Error, "Image", "MemoryImage::Create - no frame-buffer objects");
     }
 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

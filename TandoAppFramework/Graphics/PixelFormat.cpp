@@ -1,4 +1,5 @@
 #include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <GLES/gl.h>
 
@@ -14,7 +15,7 @@ int GetBytesPerPixel(PixelFormat format)
     case PIXEL_FORMAT_RGB565:
         return 2;
     default:
-        std::printf("Unsupported pixel format!\n");
+        Tando::Log(Tando::LogLevel::Error, "Image", "Unsupported pixel format!");
         return -1;
     }
 }

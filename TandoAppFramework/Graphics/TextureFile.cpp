@@ -2,6 +2,7 @@
 
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <zlib.h>
 
@@ -157,14 +158,14 @@ bool ReadTexFile(const char* path, TextureFileData* out)
     uint64_t n = bytesPerPixel > 0 ? PixelBytes(header, bytesPerPixel) : 0;
     if (bytesPerPixel <= 0 || !SidesAllowed(header) ||
         static_cast<uint64_t>(header.fileSize - TEXTURE_FILE_HEADER_SIZE) != n) {
-        std::printf("LoadTexImage - invalid file %s\n", path);
+        Tando::Log(Tando::LogLevel::Error, "Image", "LoadTexImage - invalid file %s", path);
         return false;
     }
 
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[n]);
     if (!pixels || std::fread(pixels.get(), 1, n, file.get()) != n) {
         // Out of memory, or the file shrank since its size was taken.
-        std::printf("LoadTexImage - invalid file %s\n", path);
+        Tando::Log(Tando::LogLevel::Error, "Image", "LoadTexImage - invalid file %s", path);
         return false;
     }
 
@@ -184,13 +185,13 @@ bool ReadCompressedTexFile(const char* path, TextureFileData* out)
     uint64_t n = PixelBytes(header, bytesPerPixel);
     uint64_t body = static_cast<uint64_t>(header.fileSize - TEXTURE_FILE_HEADER_SIZE);
     if (!SidesAllowed(header) || n > body * kMaxDeflateRatio) {
-        std::printf("LoadCompressedTexImage - invalid file %s\n", path);
+        Tando::Log(Tando::LogLevel::Error, "Image", "LoadCompressedTexImage - invalid file %s", path);
         return false;
     }
 
     std::unique_ptr<uint8_t[]> pixels(new (std::nothrow) uint8_t[n]);
     if (!pixels) {
-        std::printf("LoadCompressedTexImage - invalid file %s\n", path);
+        Tando::Log(Tando::LogLevel::Error, "Image", "LoadCompressedTexImage - invalid file %s", path);
         return false;
     }
     // A stream that is damaged, short or too long gives no image: a partly
@@ -199,7 +200,7 @@ bool ReadCompressedTexFile(const char* path, TextureFileData* out)
     int result = UncompressFileToBuffer(file.get(), reinterpret_cast<char*>(pixels.get()),
                                         static_cast<int>(n), &produced);
     if (result != 0 || static_cast<uint64_t>(produced) != n) {
-        std::printf("LoadCompressedTexImage - invalid file %s\n", path);
+        Tando::Log(Tando::LogLevel::Error, "Image", "LoadCompressedTexImage - invalid file %s", path);
         return false;
     }
 

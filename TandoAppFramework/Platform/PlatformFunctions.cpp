@@ -10,6 +10,7 @@
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Widgets/TextField.h"
 #include "Win32Fakery/Win32Emulation.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -280,7 +281,7 @@ std::string GetPreferredOSLocale()
 bool OpenURL(const char* url)
 {
     // No browser is started on the player's behalf; the request is only logged.
-    std::printf("openURL: %s\n", url ? url : "");
+    Tando::Log(Tando::LogLevel::Info, "Platform", "openURL: %s", url ? url : "");
     return false;
 }
 

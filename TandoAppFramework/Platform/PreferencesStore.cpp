@@ -18,6 +18,7 @@
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "Win32Fakery/AtomicFile.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <zlib.h>
 
@@ -381,8 +382,7 @@ struct PreferencesStore::State {
 
     void Report(const std::string& text)
     {
-        std::printf("Preferences file '%s': %s\n", mPath.c_str(), text.c_str());
-        std::fflush(stdout);
+        Tando::Log(Tando::LogLevel::Warning, "Prefs", "Preferences file '%s': %s", mPath.c_str(), text.c_str());
     }
 
     // Brings mValues up to what the file holds now. Caller holds mLock.
@@ -514,8 +514,9 @@ bool PreferencesStore::Update(const std::function<bool(PreferenceMap&)>& change)
     std::lock_guard<std::mutex> guard(s.mLock);
     if (s.mPath.empty()) {
         if (!s.mReportedNoPath) {
-            std::printf("Preferences: no settings folder (neither XDG_CONFIG_HOME nor HOME is set); "
-                        "settings are not kept\n");
+            Tando::Log(Tando::LogLevel::Warning, "Prefs",
+                       "Preferences: no settings folder (neither XDG_CONFIG_HOME nor HOME is set); "
+                       "settings are not kept");
             std::fflush(stdout);
             s.mReportedNoPath = true;
         }

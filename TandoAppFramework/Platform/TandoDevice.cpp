@@ -1,4 +1,5 @@
 #include "TandoAppFramework/Platform/TandoDevice.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 
@@ -79,8 +80,7 @@ bool TandoDevice::ConnectedToNetwork()
 {
     struct ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
-        std::printf("Error. Could not recover network reachability flags\n");
-        std::fflush(stdout);
+        Tando::Log(Tando::LogLevel::Warning, "Device", "Error. Could not recover network reachability flags");
         return false;
     }
     bool connected = AnyInterfaceConnected(interfaces);

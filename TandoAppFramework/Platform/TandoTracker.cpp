@@ -4,6 +4,7 @@
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <chrono>
 #include <climits>
@@ -94,8 +95,7 @@ void TandoTracker::AppLaunched()
         });
         mThreads.push_back(CountingThread{std::move(thread), std::move(done)});
     } catch (const std::exception& e) {
-        std::printf("%s\n", e.what());
-        std::fflush(stdout);
+        Tando::Log(Tando::LogLevel::Error, "Tracker", "%s", e.what());
     }
 }
 
@@ -180,8 +180,7 @@ void TandoTracker::AppDidRate()
 {
     WriteBool(kRated, true);
     // There is no store application here to show the page in.
-    std::printf("Rate this game: the store page cannot be opened on this system\n");
-    std::fflush(stdout);
+    Tando::Log(Tando::LogLevel::Info, "Tracker", "Rate this game: the store page cannot be opened on this system");
 }
 
 void TandoTracker::AppDidDeclineToRate()

@@ -12,6 +12,7 @@
 #include "DataLib/DataReader.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <cstdio>
 #include <cstring>
@@ -200,8 +201,9 @@ void ResourceManager::ReadRes(ResMap& map, const std::string& path)
 
             if (kind != expectedKind) {
                 // Filed in this catalogue, it would be taken for the wrong class.
-                std::printf("___________ERROR: wrong resource kind %d in map for res %s: \n", static_cast<int>(kind),
-                            res->mId.c_str());
+                Tando::Log(Tando::LogLevel::Error, "Resources",
+                           "___________ERROR: wrong resource kind %d in map for res %s: ",
+                           static_cast<int>(kind), res->mId.c_str());
                 continue;
             }
 
@@ -212,10 +214,12 @@ void ResourceManager::ReadRes(ResMap& map, const std::string& path)
                 if (found != mAtlasMap.end())
                     parent = static_cast<AtlasRes*>(found->second);
                 else
-                    std::printf("ERROR: no parent Atlas for res %s: \n", res->mId.c_str());
+                    Tando::Log(Tando::LogLevel::Error, "Resources",
+                               "ERROR: no parent Atlas for res %s: ", res->mId.c_str());
             }
             if (marker != RECORD_END_MARKER)
-                std::printf("___________ERROR: magic not read correctly %s: \n", res->mId.c_str());
+                Tando::Log(Tando::LogLevel::Error, "Resources",
+                           "___________ERROR: magic not read correctly %s: ", res->mId.c_str());
 
             BaseRes* record = res.get();
             if (!InsertToMap(map, record))
@@ -254,7 +258,8 @@ bool ResourceManager::InsertToMap(ResMap& map, BaseRes* res)
 {
     std::lock_guard<std::recursive_mutex> lock(mLock);
     if (!map.emplace(res->mId, res).second) {
-        std::printf("___________ERROR: resource already defined %s: \n", res->mId.c_str());
+        Tando::Log(Tando::LogLevel::Error, "Resources",
+                   "___________ERROR: resource already defined %s: ", res->mId.c_str());
         return false;
     }
     mGroupLists[res->mGroup].push_back(res);

@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "Win32Fakery/Utf8Text.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,8 +116,7 @@ bool FontData::Error(const std::wstring& message)
     if (!mCurrentStatement.empty())
         text += L" on Line " + StrFormat(L"%d:\r\n\r\n", mStatementLineNum) + mCurrentStatement;
     // UTF-8 whatever the C library's locale is, so any text prints whole.
-    std::printf("FontData: Error: %s\n", Win32Emulation::WideToUtf8(text).c_str());
-    std::fflush(stdout);
+    Tando::Log(Tando::LogLevel::Error, "Font", "FontData: Error: %s", Win32Emulation::WideToUtf8(text).c_str());
     return false;
 }
 
@@ -150,7 +150,8 @@ bool FontData::LoadLegacy(Image* image, const std::string& path)
             layer.mImage = plain;
             layer.mImage.mOwnsPlainImage = true;
         } else {
-            std::printf("FontData: Error: the glyph strip of %s is not a memory image\n", path.c_str());
+            Tando::Log(Tando::LogLevel::Error, "Font",
+                       "FontData: Error: the glyph strip of %s is not a memory image", path.c_str());
             delete image;
         }
     }

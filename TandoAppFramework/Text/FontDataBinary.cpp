@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -176,7 +177,7 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
     bool tooLarge = false;
     if (!ReadCappedFile(path, MAX_BINARY_SIZE, &bytes, &tooLarge)) {
         if (tooLarge)
-            std::printf("FontData: Error: %s: file too large\n", path.c_str());
+            Tando::Log(Tando::LogLevel::Error, "Font", "FontData: Error: %s: file too large", path.c_str());
         return false;
     }
 
@@ -225,8 +226,9 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
                 break;
             }
             if (!IsSafeRelativePath(imageName)) {
-                std::printf("FontData: Error: %s: layer image path leaves the resource folder: %s\n", path.c_str(),
-                            imageName.c_str());
+                Tando::Log(Tando::LogLevel::Error, "Font",
+                           "FontData: Error: %s: layer image path leaves the resource folder: %s",
+                           path.c_str(), imageName.c_str());
                 problem = "";
                 layersOk = false;
                 break;
@@ -253,7 +255,7 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
     if (!ok && problem == nullptr)
         problem = "file ends early";
     if (!ok && problem[0] != '\0')
-        std::printf("FontData: Error: %s: %s\n", path.c_str(), problem);
+        Tando::Log(Tando::LogLevel::Error, "Font", "FontData: Error: %s: %s", path.c_str(), problem);
     mApp = app;
     mSourceFile = path;
     mInitialized = ok;

@@ -4,6 +4,7 @@
 #include "TandoAppFramework/Text/ImageFont.h"
 
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/Log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +143,7 @@ void ImageFont::GenerateActiveFontLayers()
             activeLayer.mOwnsImage = false;
         } else {
             // Scaled glyph images are not made; the layer is measured only.
-            std::printf("**** UNSUPPORTED ****\n");
+            Tando::Log(Tando::LogLevel::Warning, "Font", "**** UNSUPPORTED ****");
         }
 
         int ascent = RoundMetric(layer.mAscent * mScale);

@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ImageLib/ImageLib.h"
+#include "Win32Fakery/Log.h"
 #include "support/ImageFixtures.h"
 
 using namespace ImageFixtures;
@@ -98,6 +101,25 @@ TEST(JPEGReader, LibraryErrorsGiveNullInsteadOfEndingTheProgram)
     file[at + 4] = 0;  // no components
     WriteFile(path, file);
     EXPECT_EQ(GetJPEGImage(path), nullptr);
+}
+
+// libjpeg's messages reach the log, tagged as image messages, not the console.
+TEST(JPEGReader, LibraryErrorsGoToTheLog)
+{
+    std::vector<std::string> errors;
+    Tando::SetLogSink([&](Tando::LogLevel level, const char* tag, const char* message) {
+        if (level == Tando::LogLevel::Error && std::string(tag) == "Image")
+            errors.push_back(message);
+    });
+    std::string path = ScratchDir() + "/junk.jpg";
+    WriteFile(path, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'J', 'P', 'E', 'G'});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetJPEGImage(path), nullptr);
+    std::string console = testing::internal::GetCapturedStderr();
+    Tando::SetLogSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("JPEG"), std::string::npos) << errors[0];
+    EXPECT_EQ(console, "");
 }
 
 TEST(JPEGReader, EveryTruncationFailsCleanly)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <png.h>
 
 #include "ImageLib/ImageLib.h"
+#include "Win32Fakery/Log.h"
 #include "support/ImageFixtures.h"
 
 using namespace ImageFixtures;
@@ -194,6 +197,25 @@ TEST(PNGReader, CorruptChunkIsRefused)
     Bytes file = MakePNG(Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
     file[20] ^= 0x01;  // inside IHDR: its CRC no longer matches
     EXPECT_FALSE(Decode(file));
+}
+
+// libpng's messages reach the log, tagged as image messages, not the console.
+TEST(PNGReader, LibraryErrorsGoToTheLog)
+{
+    std::vector<std::string> errors;
+    Tando::SetLogSink([&](Tando::LogLevel level, const char* tag, const char* message) {
+        if (level == Tando::LogLevel::Error && std::string(tag) == "Image")
+            errors.push_back(message);
+    });
+    Bytes file = MakePNG(Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
+    file[20] ^= 0x01;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Decode(file));
+    std::string console = testing::internal::GetCapturedStderr();
+    Tando::SetLogSink({});
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("CRC"), std::string::npos) << errors[0];
+    EXPECT_EQ(console, "");
 }
 
 TEST(PNGReader, OtherFilesAreRefused)

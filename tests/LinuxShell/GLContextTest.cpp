@@ -11,6 +11,7 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/GLTestContext.h"
+#include "support/LogCapture.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -213,14 +214,14 @@ TEST(GLContext, WorkerFindsNoContextWhenThePoolIsEmpty)
         spare = Tando::CreateGLContext();
     }
     void* workerContext = &spare;
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     std::thread worker([&] {
         void* record = Tando::TandoAppBase::CreateThreadContext();
         workerContext = Tando::GetCurrentGLContext();
         Tando::TandoAppBase::DestroyThreadContext(record);
     });
     worker.join();
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = TandoTest::GetCapturedLog();
     EXPECT_EQ(workerContext, nullptr);
     EXPECT_NE(out.find("No GL context is free for this thread."), std::string::npos) << out;
 

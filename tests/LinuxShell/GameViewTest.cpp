@@ -4,6 +4,7 @@
 #include "LinuxShell/GameView.h"
 
 #include "support/GLTestContext.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,21 @@ TEST(GameView, LockedBoundsCentreAndTransformStayAsMade)
     GameView& view = gl.View();
     EXPECT_EQ(view.BoundsWidth(), 768);
     EXPECT_EQ(view.BoundsHeight(), 1024);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     view.SetBounds(1024, 768);
     view.SetCenter(5, 5);
     const float turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     view.SetTransform(turn);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "");
     EXPECT_EQ(view.BoundsWidth(), 768);
     EXPECT_EQ(view.BoundsHeight(), 1024);
     EXPECT_FLOAT_EQ(view.CenterX(), 384);
     EXPECT_FLOAT_EQ(view.CenterY(), 512);
 
     view.SetLockBounds(false);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     view.SetBounds(600, 800);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Setting Bounds: 600x800\n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "Setting Bounds: 600x800\n");
     view.SetCenter(1, 2);
     EXPECT_FLOAT_EQ(view.CenterX(), 300);
     EXPECT_FLOAT_EQ(view.CenterY(), 400);

@@ -3,6 +3,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/FileSyncTrace.h"
 #include "support/TestScratchDir.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -737,11 +738,11 @@ TEST(Win32EmulationTest, SearchReportsDevices)
 
 TEST(Win32EmulationTest, OutputDebugStringWritesALine)
 {
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     OutputDebugStringA("hello");
     OutputDebugStringA(nullptr);
     OutputDebugStringA("");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "hello\n\n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "hello\n\n");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/GLTestContext.h"
+#include "support/LogCapture.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -131,13 +132,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The manager's console output while it runs fn.
+    // What the manager printed and logged while it runs fn.
     template <typename Fn>
     std::string Console(Fn fn)
     {
         ::testing::internal::CaptureStdout();
-        fn();
-        return ::testing::internal::GetCapturedStdout();
+        std::string logged;
+        {
+            TandoTest::LogCapture log;
+            fn();
+            logged = log.Take();
+        }
+        return ::testing::internal::GetCapturedStdout() + logged;
     }
     Tando::CoreAudioSoundManager* Sounds();
 

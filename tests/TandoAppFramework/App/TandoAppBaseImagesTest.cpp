@@ -14,6 +14,7 @@
 #include "support/ImageFixtures.h"
 #include "support/TestApplication.h"
 #include "support/TextureFixtures.h"
+#include "support/LogCapture.h"
 
 #include <png.h>
 #include <gtest/gtest.h>
@@ -192,11 +193,11 @@ TEST(SharedImageCache, UnheldImagesGoAtTheNextCleanUp)
 TEST(SharedImageCache, FailedLoadsKeepAnEmptyEntry)
 {
     CacheApp app;
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     bool created = false;
     SharedImageRef ref = app.GetSharedImage("images/missing", "", &created);
     SharedImageRef again = app.GetSharedImage("IMAGES/MISSING", "", &created);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = TandoTest::GetCapturedLog();
     EXPECT_EQ(out, "ERROR Image not loaded: images/missing\n");
     EXPECT_FALSE(created);
     EXPECT_EQ(app.LoadCount(), 1) << "an existing entry is returned as it is";
@@ -446,9 +447,9 @@ TEST_F(ImageLoadTest, UnsupportedFormatsGiveNothing)
     WritePng("one.png", 1, 1, Bytes{1, 2, 3, 255});
     TestApplication app;
     for (PixelFormat format : {7, 5, -1}) {
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         DDImage* image = app.GetImage(mDir + "/one.png", format, false);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = TandoTest::GetCapturedLog();
         EXPECT_EQ(image, nullptr) << format;
         EXPECT_EQ(out, "TandoAppBase::GetImage - unsupported pixel format for " + mDir + "/one.png\n");
     }
@@ -504,9 +505,9 @@ TEST_F(ImageLoadTest, TextureFilesComeBeforePictures)
     Bytes damaged = TextureFixtures::MakeTxz(1, 1, PIXEL_FORMAT_RGBA4444, txzPixels);
     damaged.resize(damaged.size() - 3);
     WriteFile(mDir + "/ball.txz", damaged);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     image.reset(app.GetImage(path, 0, false));
-    testing::internal::GetCapturedStdout();
+    TandoTest::GetCapturedLog();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->mFormat, PIXEL_FORMAT_RGBA8888);
     EXPECT_EQ(Drawn(image.get()).At(0, 0), (Pixel{128, 128, 128, 128}));

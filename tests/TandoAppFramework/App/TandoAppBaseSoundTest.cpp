@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,11 @@ using namespace Tando;
 namespace {
 
 // Everything the fakes are told, in order.
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 
 class FakeInstance : public SoundInstance {
 public:
-    explicit FakeInstance(Log* log) : mLog(log) {}
+    explicit FakeInstance(CallLog* log) : mLog(log) {}
     void SetPan(int pan) override { mLog->push_back("pan " + std::to_string(pan)); }
     bool Play(bool looping, bool autoRelease) override
     {
@@ -42,13 +43,13 @@ public:
     double GetVolume() override { return 1.0; }
 
 private:
-    Log* mLog;
+    CallLog* mLog;
 };
 
 // Knows sound 5 only.
 class FakeSoundManager : public SoundManager {
 public:
-    explicit FakeSoundManager(Log* log) : mLog(log), mInstance(log) {}
+    explicit FakeSoundManager(CallLog* log) : mLog(log), mInstance(log) {}
     void Enable(bool on) override
     {
         mEnabled = on;
@@ -76,13 +77,13 @@ public:
     double mMaster = -1.0;
 
 private:
-    Log* mLog;
+    CallLog* mLog;
     FakeInstance mInstance;
 };
 
 class FakeMusic : public MusicInterface {
 public:
-    explicit FakeMusic(Log* log) : mLog(log) {}
+    explicit FakeMusic(CallLog* log) : mLog(log) {}
     void Enable(bool on) override
     {
         mEnabled = on;
@@ -94,7 +95,7 @@ public:
     float mVolume = -1.0f;
 
 private:
-    Log* mLog;
+    CallLog* mLog;
 };
 
 class SoundTest : public ::testing::Test {
@@ -111,7 +112,7 @@ protected:
 
     int SessionCalls() { return GetAudioSessionStateForTests().mCalls; }
 
-    Log mLog;
+    CallLog mLog;
     TandoAppBase app;
     FakeSoundManager* mSound = nullptr;
     FakeMusic* mMusic = nullptr;
@@ -125,7 +126,7 @@ TEST_F(SoundTest, PlaySampleFromTheSoundManager)
     app.PlaySample(5, -3);
     app.PlaySample(99);       // no such sound: no sound and no error
     app.PlaySample(99, 2);
-    EXPECT_EQ(mLog, (Log{"play looping=0 release=1", "pan -3", "play looping=0 release=1"}));
+    EXPECT_EQ(mLog, (CallLog{"play looping=0 release=1", "pan -3", "play looping=0 release=1"}));
 }
 
 TEST_F(SoundTest, BeforeInitOnlyValuesAreStored)
@@ -201,13 +202,13 @@ TEST_F(SoundTest, FocusWithNoOtherAudioPlayingTurnsMusicOn)
     AudioSessionStateForTests session = GetAudioSessionStateForTests();
     EXPECT_TRUE(session.mActive);
     EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
-    EXPECT_EQ(mLog, (Log{"sound on", "music on"}));
+    EXPECT_EQ(mLog, (CallLog{"sound on", "music on"}));
 
     mLog.clear();
     app.LostFocus();
     EXPECT_FALSE(app.mAudioSessionActive);
     EXPECT_FALSE(GetAudioSessionStateForTests().mActive);
-    EXPECT_EQ(mLog, (Log{"music off", "sound off"}));
+    EXPECT_EQ(mLog, (CallLog{"music off", "sound off"}));
 }
 
 TEST_F(SoundTest, FocusWhileAnotherProgramPlaysKeepsOurMusicOff)
@@ -245,7 +246,7 @@ TEST_F(SoundTest, EnableMusicTakesTheSessionFromOtherPrograms)
 
     app.EnableMusic(true);
     EXPECT_TRUE(app.mMusicOn);
-    EXPECT_EQ(mLog, (Log{"sound off", "sound on", "music on"}));
+    EXPECT_EQ(mLog, (CallLog{"sound off", "sound on", "music on"}));
     AudioSessionStateForTests session = GetAudioSessionStateForTests();
     EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
     EXPECT_TRUE(session.mActive);
@@ -258,7 +259,7 @@ TEST_F(SoundTest, EnableMusicTakesTheSessionFromOtherPrograms)
 
     app.EnableMusic(false);
     EXPECT_FALSE(app.mMusicOn);
-    EXPECT_EQ(mLog, (Log{"music off"}));
+    EXPECT_EQ(mLog, (CallLog{"music off"}));
     EXPECT_EQ(SessionCalls(), calls) << "switching off keeps the session";
     mLog.clear();
     app.EnableMusic(false);
@@ -270,9 +271,9 @@ TEST_F(SoundTest, SessionFailuresArePrintedAndIgnored)
     // "!cat" as the platform would answer it.
     const int32_t status = 0x74616321;
     SetAudioSessionForTests(false, status);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     app.GotFocus();
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = TandoTest::GetCapturedLog();
     EXPECT_TRUE(app.mAudioSessionActive);
     EXPECT_TRUE(app.mMusicOn);
     const std::string status_text = " error " + std::to_string(status) + " (!cat)\n";
@@ -285,8 +286,8 @@ TEST_F(SoundTest, SessionFailuresArePrintedAndIgnored)
               "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
               "&sessionCategory )" + status_text);
 
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     app.LostFocus();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "AudioSessionSetActive( false )" + status_text);
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "AudioSessionSetActive( false )" + status_text);
     EXPECT_FALSE(app.mAudioSessionActive);
 }

@@ -1,4 +1,5 @@
 #include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "support/LogCapture.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -16,9 +17,9 @@ TEST(PixelFormatTest, BytesPerPixel)
 TEST(PixelFormatTest, UnknownFormatsAreReported)
 {
     for (int format : {0, -1, 5, 7}) {
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         EXPECT_EQ(GetBytesPerPixel(format), -1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unsupported pixel format!\n");
+        EXPECT_EQ(TandoTest::GetCapturedLog(), "Unsupported pixel format!\n");
     }
 }
 

@@ -9,6 +9,7 @@
 #include "support/ImageDrawTestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/TextureFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -213,9 +214,9 @@ TEST(TextureFile, RefusesBadRawFiles)
         std::string path = dir + "/bad.tex";
         WriteFile(path, c.file);
         Tando::TextureFileData data = Untouched();
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         bool ok = Tando::ReadTexFile(path.c_str(), &data);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = TandoTest::GetCapturedLog();
         EXPECT_FALSE(ok) << c.what;
         ExpectUntouched(data);
         if (*c.message == '\0') {
@@ -298,13 +299,13 @@ TEST(TextureFile, RefusesDamagedCompressedFiles)
         std::string path = dir + "/bad.txz";
         WriteFile(path, c.file);
         Tando::TextureFileData data = Untouched();
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         EXPECT_FALSE(Tando::ReadCompressedTexFile(path.c_str(), &data)) << c.what;
-        testing::internal::GetCapturedStdout();
+        TandoTest::GetCapturedLog();
         ExpectUntouched(data);
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         EXPECT_EQ(LoadCompressedTexImage(path.c_str()), nullptr) << c.what;
-        testing::internal::GetCapturedStdout();
+        TandoTest::GetCapturedLog();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Platform/NullPlatformBackend.h"
 #include "TandoAppFramework/Widgets/TextField.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,10 +127,10 @@ TEST(PlatformFunctions, DisplayIsALandscapeWindowInPortraitTerms)
 
 TEST(PlatformFunctions, OpenURLOnlyLogs)
 {
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_FALSE(Tando::OpenURL("http://example.invalid/page?a=1"));
     EXPECT_FALSE(Tando::OpenURL(nullptr));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "openURL: http://example.invalid/page?a=1\nopenURL: \n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "openURL: http://example.invalid/page?a=1\nopenURL: \n");
 }
 
 namespace {

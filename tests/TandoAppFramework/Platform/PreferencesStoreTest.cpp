@@ -1,6 +1,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 
 #include "support/PreferencesFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -233,9 +234,9 @@ TEST(PreferencesStore, AnUnwritableFolderFailsTheWrite)
     // below it.
     ASSERT_EQ(rename(folder.c_str(), (folder + ".away").c_str()), 0);
     WriteBytes(folder, "not a folder");
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_FALSE(store.SetValue("Save", PreferenceValue::Text("new")));
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = TandoTest::GetCapturedLog();
     ASSERT_EQ(unlink(folder.c_str()), 0);
     ASSERT_EQ(rename((folder + ".away").c_str(), folder.c_str()), 0);
     EXPECT_NE(printed.find("its folder cannot be made"), std::string::npos) << printed;
@@ -276,11 +277,11 @@ TEST(PreferencesStore, DamagedFilesReadAsEmptyAndAreReportedOnce)
     for (const Case& c : cases) {
         WriteBytes(path, c.bytes);
         PreferencesStore store(path);
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         PreferenceValue value;
         EXPECT_FALSE(store.CopyValue("Name", &value)) << c.name;
         EXPECT_FALSE(store.CopyValue("Volume", &value)) << c.name;
-        std::string printed = testing::internal::GetCapturedStdout();
+        std::string printed = TandoTest::GetCapturedLog();
         EXPECT_NE(printed.find("damaged (" + c.reason), std::string::npos) << c.name << ": " << printed;
         EXPECT_EQ(printed.find("damaged ("), printed.rfind("damaged (")) << c.name << ": reported once";
     }
@@ -288,9 +289,9 @@ TEST(PreferencesStore, DamagedFilesReadAsEmptyAndAreReportedOnce)
     // The next write replaces the damaged file with a sound one.
     WriteBytes(path, good.substr(0, good.size() - 1));
     PreferencesStore store(path);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     ASSERT_TRUE(store.SetValue("Volume", PreferenceValue::Integer(40)));
-    testing::internal::GetCapturedStdout();
+    TandoTest::GetCapturedLog();
     PreferencesStore reader(path);
     EXPECT_EQ(IntegerAt(reader, "Volume"), 40);
     EXPECT_EQ(TextAt(reader, "Name"), "<missing>");
@@ -336,10 +337,10 @@ TEST(PreferencesStore, MalformedEntriesAreReported)
     for (const Case& c : cases) {
         WriteBytes(path, c.bytes);
         PreferencesStore store(path);
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         PreferenceValue value;
         EXPECT_FALSE(store.CopyValue("A", &value)) << c.name;
-        std::string printed = testing::internal::GetCapturedStdout();
+        std::string printed = TandoTest::GetCapturedLog();
         EXPECT_NE(printed.find(std::string("damaged (") + c.reason + ")"), std::string::npos)
             << c.name << ": " << printed;
     }
@@ -354,10 +355,10 @@ TEST(PreferencesStore, StoreWithoutAPathHoldsNothing)
     PreferencesStore store("");
     PreferenceValue value;
     EXPECT_FALSE(store.CopyValue("Key", &value));
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_FALSE(store.SetValue("Key", PreferenceValue::Integer(1)));
     EXPECT_FALSE(store.SetValue("Key", PreferenceValue::Integer(2)));
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = TandoTest::GetCapturedLog();
     EXPECT_NE(printed.find("settings are not kept"), std::string::npos);
     EXPECT_EQ(printed.find("not kept"), printed.rfind("not kept")) << "reported once";
 }

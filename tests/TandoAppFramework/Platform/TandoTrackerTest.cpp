@@ -4,6 +4,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 #include "support/PreferencesFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +152,9 @@ TEST_F(TrackerTest, RatingAnswers)
 {
     TandoTracker tracker(mStore.get(), "10000");
     EXPECT_TRUE(tracker.IsAppReadyToRate()) << "nothing stored yet";
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     tracker.AppDidRate();
-    std::string printed = testing::internal::GetCapturedStdout();
+    std::string printed = TandoTest::GetCapturedLog();
     EXPECT_NE(printed.find("store page"), std::string::npos) << printed;
     EXPECT_FALSE(tracker.IsAppReadyToRate());
 
@@ -231,9 +232,9 @@ TEST(TrackerFunctions, ReachTheSharedTracker)
     EXPECT_EQ(version.mBytes, std::to_string(GetBundleVersionInteger()));
 
     EXPECT_TRUE(IsAppReadyToRate());
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     AppDidRate();
-    testing::internal::GetCapturedStdout();
+    TandoTest::GetCapturedLog();
     EXPECT_FALSE(IsAppReadyToRate());
     ResetAppLaunchCount();
     EXPECT_EQ(GetAppLaunchCount(), 0);

@@ -7,6 +7,7 @@
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/SharedImage.h"
 #include "support/FontFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,9 @@ protected:
     {
         FontFixtures::WriteText(mPath, text);
         mData = std::make_unique<FontData>();
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         EXPECT_TRUE(mData->Load(mApp.get(), mPath));
-        mOutput = testing::internal::GetCapturedStdout();
+        mOutput = TandoTest::GetCapturedLog();
         return mData->mInitialized;
     }
 
@@ -68,9 +69,9 @@ protected:
         const std::string path = mResourceDir + "fonts/T.dat";
         FontFixtures::WriteFile(path, bytes);
         mData = std::make_unique<FontData>();
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         bool ok = mData->LoadBinary(mApp.get(), path);
-        mOutput = testing::internal::GetCapturedStdout();
+        mOutput = TandoTest::GetCapturedLog();
         EXPECT_EQ(ok, mData->mInitialized);
         return ok;
     }
@@ -201,9 +202,9 @@ TEST_F(FontDataTest, MessagesWithoutAStatementCarryOnlyTheHeader)
 {
     mData = std::make_unique<FontData>();
     const std::string missing = mResourceDir + "fonts/none.txt";
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_TRUE(mData->Load(mApp.get(), missing));
-    std::string output = testing::internal::GetCapturedStdout();
+    std::string output = TandoTest::GetCapturedLog();
     EXPECT_FALSE(mData->mInitialized);
     EXPECT_EQ(output, "FontData: Error: Font Descriptor Error in " + missing + "\r\nUnable to open file: " + missing +
                           "\n");
@@ -631,17 +632,17 @@ TEST_F(FontDataTest, FileLargerThanTheLimitIsRefused)
     FontFixtures::WriteFile(path, FontFixtures::MakeDat(DatFont()));
     std::filesystem::resize_file(path, FontData::MAX_BINARY_SIZE + 1);
     FontData data;
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_FALSE(data.LoadBinary(mApp.get(), path));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "FontData: Error: " + path + ": file too large\n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "FontData: Error: " + path + ": file too large\n");
 }
 
 TEST_F(FontDataTest, MissingBinaryFileFailsQuietly)
 {
     FontData data;
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     EXPECT_FALSE(data.LoadBinary(mApp.get(), mResourceDir + "fonts/none.dat"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "");
     EXPECT_FALSE(data.mInitialized);
 }
 

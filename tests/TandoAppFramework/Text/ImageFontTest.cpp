@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/FontFixtures.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +120,9 @@ TEST_F(ImageFontTest, ExtensionChoosesTheReaderInAnyCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         fs::copy_file(*c.source, mResourceDir + c.file);
-        testing::internal::CaptureStdout();
+        TandoTest::CaptureLog();
         ImageFont* font = Load(mResourceDir + c.file);
-        std::string output = testing::internal::GetCapturedStdout();
+        std::string output = TandoTest::GetCapturedLog();
         EXPECT_EQ(font->mFontData->mInitialized, c.loads);
         EXPECT_EQ(font->mFontData->mFontLayerList.empty(), !c.loads || c.file == "fonts/F.txt");
         if (c.file == "fonts/G.bin" || c.file == "fonts/H.txt.bak") {
@@ -254,9 +255,9 @@ TEST_F(ImageFontTest, ScaleRoundsTheMetricsAndLeavesLayersWithoutImages)
     font->AddTag("shadow");
     font->SetScale(1.5);
     EXPECT_FALSE(font->mActiveListValid);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     font->Prepare();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "**** UNSUPPORTED ****\n**** UNSUPPORTED ****\n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "**** UNSUPPORTED ****\n**** UNSUPPORTED ****\n");
     EXPECT_EQ(font->GetAscent(), 17);          // 16.5 + 0.501, truncated
     EXPECT_EQ(font->GetAscentPadding(), -5);   // -4.5 - 0.501, truncated
     EXPECT_EQ(font->GetHeight(), 21);
@@ -276,9 +277,9 @@ TEST_F(ImageFontTest, LayerDesignedForAnotherPointSizeHasNoImage)
     EXPECT_NE(font->mActiveLayerList.back().mScaledImage, nullptr);
 
     font->SetPointSize(30);
-    testing::internal::CaptureStdout();
+    TandoTest::CaptureLog();
     font->Prepare();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "**** UNSUPPORTED ****\n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "**** UNSUPPORTED ****\n");
     // FILL is drawn at any size, SHADOW only at its own.
     EXPECT_EQ(font->mActiveLayerList.front().mScaledImage,
               static_cast<Tando::Image*>(Layer(*font, "FILL").mImage));

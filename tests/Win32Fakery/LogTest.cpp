@@ -1,4 +1,4 @@
-#include "TandoAppFramework/Base/Log.h"
+#include "Win32Fakery/Log.h"
 
 #include <gtest/gtest.h>
 
