@@ -5,6 +5,7 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -160,49 +161,49 @@ void Mover::CalcPos(int step, float fraction)
     auto tangent = [&](float e) {
         if (mRadius2 == 0 || mRadius == 0)
             return rot + e;
-        return rot + std::atan2(std::sin(e + HALF_PI) * ry, std::cos(e + HALF_PI) * rx);
+        return rot + StableAtan2(StableSin(e + HALF_PI) * ry, StableCos(e + HALF_PI) * rx);
     };
 
     switch (kind)
     {
     case 1:
         mX = cx;
-        mY = cy - std::sin(a) * ry;
+        mY = cy - StableSin(a) * ry;
         mAngle = rot;
         break;
     case 2:
-        mX = cx + std::cos(a) * rx;
+        mX = cx + StableCos(a) * rx;
         mY = cy;
         mAngle = rot;
         break;
     case 3:
-        mX = cx + std::cos(a) * rx;
-        mY = cy - std::sin(a) * ry;
+        mX = cx + StableCos(a) * rx;
+        mY = cy - StableSin(a) * ry;
         mAngle = rot;
         break;
     case 4:
-        mX = cx + std::cos(a) * rx;
-        mY = cy - std::sin(2.0f * a) * ry / 2.0f;
+        mX = cx + StableCos(a) * rx;
+        mY = cy - StableSin(2.0f * a) * ry / 2.0f;
         mAngle = rot;
         break;
     case 5:
-        mX = cx + std::sin(2.0f * a) * rx;
-        mY = cy - std::sin(a) * ry;
+        mX = cx + StableSin(2.0f * a) * rx;
+        mY = cy - StableSin(a) * ry;
         mAngle = rot;
         break;
     case 6:
     case 7: {
         // A swing from 0 to m and back; the sign of the kind does not turn it.
-        const float b = (std::sin(p * TWO_PI - HALF_PI) + 1.0f) * m / 2.0f;
+        const float b = (StableSin(p * TWO_PI - HALF_PI) + 1.0f) * m / 2.0f;
         if (kind == 6)
         {
-            mX = cx + std::cos(b) * rx;
-            mY = cy - std::sin(b) * ry;
+            mX = cx + StableCos(b) * rx;
+            mY = cy - StableSin(b) * ry;
         }
         else
         {
-            mX = cx + std::sin(b) * rx;
-            mY = cy - std::cos(b) * ry;
+            mX = cx + StableSin(b) * rx;
+            mY = cy - StableCos(b) * ry;
         }
         mAngle = rot;
         break;
@@ -215,7 +216,7 @@ void Mover::CalcPos(int step, float fraction)
     case 9:
         mX = cx;
         mY = cy;
-        mAngle = rot + (std::sin(p * TWO_PI) * m + mMoveRotation) * dir;
+        mAngle = rot + (StableSin(p * TWO_PI) * m + mMoveRotation) * dir;
         break;
     case 11: {
         const float f = p - std::trunc(p);
@@ -232,28 +233,36 @@ void Mover::CalcPos(int step, float fraction)
         break;
     }
     case 13:
-        mX = cx + std::cos(a) * rx;
-        mY = cy - std::sin(a) * ry;
+        mX = cx + StableCos(a) * rx;
+        mY = cy - StableSin(a) * ry;
         mAngle = tangent(a);
         break;
     case 14: {
         const float c = mPhase * TWO_PI * dir +
-                        (std::sin((GetMovePos(step) - mPhase) * TWO_PI) * m + mMoveRotation) * dir;
-        mX = cx + std::cos(c) * rx;
-        mY = cy - std::sin(c) * ry;
+                        (StableSin((GetMovePos(step) - mPhase) * TWO_PI) * m + mMoveRotation) * dir;
+        mX = cx + StableCos(c) * rx;
+        mY = cy - StableSin(c) * ry;
         mAngle = tangent(c);
         break;
     }
     case 15:
-        mX = cx + 0.8f * rx * std::cos(4.0f * a) + 0.2f * rx * std::cos(3.0f * a);
-        mY = cy - 0.8f * ry * std::sin(3.0f * a) - 0.17725f * ry * std::sin(4.0f * a);
+        mX = cx + 0.8f * rx * StableCos(4.0f * a) + 0.2f * rx * StableCos(3.0f * a);
+        mY = cy - 0.8f * ry * StableSin(3.0f * a) - 0.17725f * ry * StableSin(4.0f * a);
         break;
     default:
         // Kind 10 and unknown kinds keep the last outputs.
         break;
     }
     if (mMoveRotation != 0.0f)
-        RotateXY(mX, mY, cx, cy, mMoveRotation);
+    {
+        // As RotateXY, but with the stable sine so paths match on every libm.
+        float s, c;
+        StableSinCos(mMoveRotation, s, c);
+        const float dx = mX - cx;
+        const float dy = mY - cy;
+        mX = cx + c * dx + s * dy;
+        mY = cy + c * dy - s * dx;
+    }
 }
 
 int Mover::GetTimeTillPhase(int step, float target)

@@ -80,6 +80,29 @@ void SinCosDouble(double x, double& s, double& c)
     }
 }
 
+const double PI = 3.14159265358979323846;
+const double QUARTER_PI = 0.78539816339744830962;
+const double TAN_EIGHTH_PI = 0.41421356237309504880;
+
+// atan on [0, 1]: shift by pi/4 to |u| <= tan(pi/8), halve the angle once
+// (sqrt is exact in IEEE) to |v| < 0.2, then 14 terms of the series leave an
+// error far below a float's last bit.
+double AtanUnit(double t)
+{
+    double base = 0.0;
+    if (t > TAN_EIGHTH_PI)
+    {
+        base = QUARTER_PI;
+        t = (t - 1.0) / (t + 1.0);
+    }
+    double v = t / (1.0 + std::sqrt(1.0 + t * t));
+    double v2 = v * v;
+    double p = 1.0 / 27.0;
+    for (int n = 25; n >= 1; n -= 2)
+        p = p * -v2 + 1.0 / n;
+    return base + 2.0 * v * p;
+}
+
 } // namespace
 
 void StableSinCos(float angle, float& sinOut, float& cosOut)
@@ -102,6 +125,24 @@ float StableCos(float angle)
     float s, c;
     StableSinCos(angle, s, c);
     return c;
+}
+
+float StableAtan2(float y, float x)
+{
+    if (std::isnan(x) || std::isnan(y))
+        return std::nanf("");
+    double ax = std::fabs(static_cast<double>(x));
+    double ay = std::fabs(static_cast<double>(y));
+    double r;
+    if (ax == ay)
+        r = ax == 0.0 ? 0.0 : QUARTER_PI; // also both infinite
+    else if (ay < ax)
+        r = AtanUnit(ay / ax);
+    else
+        r = PI / 2.0 - AtanUnit(ax / ay);
+    if (std::signbit(x))
+        r = PI - r;
+    return static_cast<float>(std::signbit(y) ? -r : r);
 }
 
 } // namespace Tando

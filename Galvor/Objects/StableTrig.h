@@ -11,5 +11,8 @@ namespace Tando {
 void StableSinCos(float angle, float& sinOut, float& cosOut);
 float StableSin(float angle);
 float StableCos(float angle);
+// atan2 with the usual quadrants and signed zeros, from basic operations and
+// sqrt only.
+float StableAtan2(float y, float x);
 
 } // namespace Tando

@@ -505,6 +505,17 @@ uint64_t HashFlight(DropBoard& board, int updates, size_t* contacts = nullptr)
             mix(ball->mVelX);
             mix(ball->mVelY);
         }
+        // The moving objects too, so that a path a ball happens to miss
+        // still counts.
+        for (SmartPtr<PhysObj>& obj : board.mObjects)
+        {
+            if (obj->mMover)
+            {
+                mix(obj->mMover->mX);
+                mix(obj->mMover->mY);
+                mix(obj->mMover->mAngle);
+            }
+        }
     }
     if (contacts)
         *contacts = total;
@@ -525,7 +536,7 @@ TEST_F(CollisionMgrTest, ScriptedDropIsBitIdenticalToTheStoredFlight)
         EXPECT_TRUE(std::isfinite(ball->mX));
         EXPECT_TRUE(std::isfinite(ball->mY));
     }
-    const uint64_t STORED = 0x6ab1eb475061fb35ull;
+    const uint64_t STORED = 0x2844d4b219ade2fcull;
     EXPECT_EQ(hash, STORED) << std::hex << "0x" << hash;
 }
 

@@ -147,9 +147,11 @@ TEST(MoverTest, EveryKindAtSteps)
                 break;
             default: break; // 10 and above 15 keep everything
             }
-            EXPECT_EQ(m->mX, x) << "kind " << kind << " step " << step;
-            EXPECT_EQ(m->mY, y) << "kind " << kind << " step " << step;
-            EXPECT_EQ(m->mAngle, ang) << "kind " << kind << " step " << step;
+            // The mover uses its own machine-independent sine, so libm's may
+            // differ from it in the last bit.
+            EXPECT_NEAR(m->mX, x, 1e-4f) << "kind " << kind << " step " << step;
+            EXPECT_NEAR(m->mY, y, 1e-4f) << "kind " << kind << " step " << step;
+            EXPECT_NEAR(m->mAngle, ang, 1e-5f) << "kind " << kind << " step " << step;
         }
     }
 }
@@ -204,7 +206,7 @@ TEST(MoverTest, FractionPlacesBetweenSteps)
     SmartPtr<Mover> m = MakeMover(2, 40, 100);
     m->CalcPos(10, 0.5f);
     const float p = 0.1f + 0.5f / 100.0f;
-    EXPECT_EQ(m->mX, 100.0f + std::cos(p * TWO_PI) * 40.0f);
+    EXPECT_NEAR(m->mX, 100.0f + std::cos(p * TWO_PI) * 40.0f, 1e-4f);
 }
 
 TEST(MoverTest, KindTenTurnsItsKeptPointEachTime)

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <list>
 
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Brick.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Objects/Poly.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
 #include "support/ObjectStreams.h"
 
@@ -174,4 +180,80 @@ TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
             damaged[i] = static_cast<uint8_t>(written[i] ^ 0x55);
             tryRead(damaged);
         }
+}
+
+// One object of every kind the factory knows, each with a field of its own
+// part changed, comes back as the same kind and writes the same bytes.
+TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
+{
+    ObjList objs;
+    objs.push_back(new PhysObj());
+    objs.push_back(new Line(10.0f, 20.0f, 110.0f, 60.0f));
+    SmartPtr<Poly> poly = new Poly();
+    poly->AddPoint(200.0f, 200.0f);
+    poly->AddPoint(240.0f, 200.0f);
+    poly->AddPoint(240.0f, 230.0f);
+    poly->Close();
+    objs.push_back(poly.get());
+    SmartPtr<Ball> ball = new Ball(false);
+    ball->SetPos(300.0f, 40.0f);
+    objs.push_back(ball.get());
+    SmartPtr<Ball> zid = new Ball(true);
+    zid->SetPos(320.0f, 240.0f);
+    objs.push_back(zid.get());
+    SmartPtr<Brick> brick = new Brick();
+    brick->mSubdivisions = 4;
+    brick->InitFromParams();
+    objs.push_back(brick.get());
+    SmartPtr<Hole> hole = new Hole();
+    hole->mCircular = true;
+    hole->SetPos(400.0f, 500.0f);
+    objs.push_back(hole.get());
+    for (auto& obj : objs)
+        obj->mId = "kind" + std::to_string(obj->GetClass());
+
+    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    ObjList back;
+    ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
+    ASSERT_EQ(back.size(), objs.size());
+    const int32_t classes[] = {PHYSOBJ_CLASS_PLAIN, PHYSOBJ_CLASS_LINE,    PHYSOBJ_CLASS_POLY, PHYSOBJ_CLASS_BALL,
+                               PHYSOBJ_CLASS_ZIDBALL, PHYSOBJ_CLASS_BRICK, PHYSOBJ_CLASS_HOLE};
+    auto it = back.begin();
+    for (int32_t cls : classes)
+    {
+        EXPECT_EQ((*it)->GetClass(), cls);
+        EXPECT_EQ((*it)->mId, "kind" + std::to_string(cls));
+        ++it;
+    }
+    EXPECT_NE(dynamic_cast<Line*>(std::next(back.begin(), 1)->get()), nullptr);
+    EXPECT_EQ(dynamic_cast<Brick*>(std::next(back.begin(), 5)->get())->mSubdivisions, 4);
+    EXPECT_TRUE(dynamic_cast<Hole*>(back.back().get())->mCircular);
+    EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
+}
+
+// Class ids no kind claims (the launcher and the emitter are not built here)
+// read the base part as a plain object; what follows stays in step.
+TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
+{
+    ObjList objs;
+    objs.push_back(new PhysObj());
+    objs.push_back(new PhysObj());
+    objs.front()->mId = "first";
+    objs.back()->mId = "second";
+    Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    // The list count comes first, then tag 1 and the class id of the first object.
+    const std::string hex = Hex(written);
+    ASSERT_EQ(hex.substr(0, 36), "02 00 00 00 01 00 00 00 01 00 00 00 ");
+    for (uint8_t cls : {0, 7, 9, 10, 200})
+    {
+        Bytes changed = written;
+        changed[8] = cls;
+        ObjList back;
+        ReadStream(changed, [&](DataSync& sync) { SyncList(sync, back); });
+        ASSERT_EQ(back.size(), 2u) << int(cls);
+        EXPECT_EQ(back.front()->GetClass(), PHYSOBJ_CLASS_PLAIN);
+        EXPECT_EQ(back.front()->mType, 0);
+        EXPECT_EQ(back.front()->mId, "first");
+        EXPECT_EQ(back.back()->mId, "second");
+    }
 }
