@@ -299,7 +299,8 @@ T* DataSync_SyncRefCount(DataSync& sync, T* object)
 	{
 		int tag = sync.AddRefCount(object);
 		sync.SyncLong(tag);
-		if (tag == 1)
+		// A null object is written as tag 0; the check also tells the optimiser so.
+		if (tag == 1 && object)
 			object->SyncState(sync);
 		return object;
 	}
