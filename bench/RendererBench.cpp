@@ -3,6 +3,7 @@
 // software rasteriser). Counters: glDrawArrays calls and milliseconds per
 // frame, from one texture and from two textures taken in turn.
 
+#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -12,7 +13,6 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,11 +22,9 @@
 
 namespace {
 
-// Mesa's software rasteriser reallocates large blocks on every texture
-// switch; without a high trim threshold glibc hands them back to the system
-// each time and the benchmark measures the page faults.
-const bool gTrimThresholdSet = [] {
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+// The allocator thresholds the game runs with, so the figures are the game's.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
     return true;
 }();
 
