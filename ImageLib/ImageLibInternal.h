@@ -21,13 +21,14 @@ inline bool IsAcceptableSize(int64_t width, int64_t height)
 }
 
 // A new picture of the given size with every pixel transparent black, or null when
-// the size is refused or memory runs out.
-inline Image* NewBlankImage(int64_t width, int64_t height)
+// the size is refused or memory runs out. A reader that writes every pixel
+// itself passes clear = false and saves a pass over the picture.
+inline Image* NewBlankImage(int64_t width, int64_t height, bool clear = true)
 {
     if (!IsAcceptableSize(width, height))
         return nullptr;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    uint32_t* bits = new (std::nothrow) uint32_t[count]();
+    uint32_t* bits = clear ? new (std::nothrow) uint32_t[count]() : new (std::nothrow) uint32_t[count];
     if (bits == nullptr)
         return nullptr;
     Image* image = new (std::nothrow) Image();

@@ -58,7 +58,8 @@ ImageLib::Image* ReadPNG(FILE* file)
         return nullptr;
     }
 
-    image = ImageLib::NewBlankImage(width, height);
+    // Every row is written below, or the decode fails and the picture goes.
+    image = ImageLib::NewBlankImage(width, height, false);
     if (image == nullptr) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
