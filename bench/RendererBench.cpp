@@ -139,7 +139,40 @@ void BM_QuadFrame(benchmark::State& state)
     state.counters["ms_per_frame"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
 }
 
+// The present step alone: the finished surface composed into the window,
+// letterbox bars and all, as SwapBuffers does before the swap.
+void BM_Present(benchmark::State& state)
+{
+    Renderer& r = GetRenderer();
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    DrawFrame(r, 1);
+    for (auto _ : state) {
+        r.controller.View()->ComposeWindowPicture();
+        glFinish();
+    }
+}
+
+// A whole frame as the game draws it: the quads, then the present and swap.
+void BM_WholeFrame(benchmark::State& state)
+{
+    Renderer& r = GetRenderer();
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    for (auto _ : state) {
+        DrawFrame(r, 1);
+        r.controller.View()->SwapBuffers();
+        glFinish();
+    }
+}
+
 BENCHMARK(BM_WrapToFixed16)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuadFrame)->ArgName("textures")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
