@@ -422,15 +422,37 @@ void EAGLView::ComposeWindowPicture()
     int windowHeight = 0;
     GetWindowPixelSize(&windowWidth, &windowHeight);
     pBindFramebuffer(GL_FRAMEBUFFER_OES, 0);
-    glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
 
     // The landscape picture is the surface turned a quarter: its width is the
     // surface's height.
     Tando::TRect<int> picture = GetPictureRect();
-    if (picture.mWidth > 0 && picture.mHeight > 0) {
+    if (picture.mWidth <= 0 || picture.mHeight <= 0) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        // Only the letterbox bars are cleared: the quad covers the rest, and
+        // on a software rasteriser a full-window clear costs as much again.
+        GLint oldScissor[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_SCISSOR_BOX, oldScissor);
+        glEnable(GL_SCISSOR_TEST);
+        int left = picture.mX;
+        int bottom = windowHeight - picture.mY - picture.mHeight;
+        int right = left + picture.mWidth;
+        int top = bottom + picture.mHeight;
+        const int bars[4][4] = {{0, 0, left, windowHeight},
+                                {right, 0, windowWidth - right, windowHeight},
+                                {left, 0, picture.mWidth, bottom},
+                                {left, top, picture.mWidth, windowHeight - top}};
+        for (const auto& bar : bars) {
+            if (bar[2] <= 0 || bar[3] <= 0)
+                continue;
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glScissor(oldScissor[0], oldScissor[1], oldScissor[2], oldScissor[3]);
+
         glViewport(picture.mX, windowHeight - picture.mY - picture.mHeight, picture.mWidth, picture.mHeight);
         for (GLenum caps : SavedGLState::kCaps)
             glDisable(caps);

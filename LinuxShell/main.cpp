@@ -6,6 +6,7 @@
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
+#include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 
 #ifndef ZINDLE_VERSION
 #error "The build defines ZINDLE_VERSION as the project's version"
@@ -86,9 +86,7 @@ int main(int argc, char** argv)
     // Wide text conversions need a UTF-8 character type; numbers keep the
     // C locale's '.' (LC_NUMERIC is never set).
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    // The software GL driver frees and reallocates large blocks whenever
-    // textures switch; keeping them saves trimming and refaulting the heap.
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    Tando::ConfigureHeap();
 
     long maxFrames = -1;
     switch (ParseArguments(argc, argv, &maxFrames)) {

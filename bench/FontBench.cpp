@@ -3,6 +3,7 @@
 // 80 characters in a three-layer font (shadow, outline, fill), and the
 // word-wrapped height of a 10 KB text, which measures every character.
 
+#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Text/FontData.h"
@@ -15,7 +16,6 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +27,9 @@
 
 namespace {
 
-// Mesa's software rasteriser reallocates large blocks on every texture
-// switch; without a high trim threshold glibc hands them back to the system
-// each time and the benchmark measures the page faults.
-const bool gTrimThresholdSet = [] {
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+// The allocator thresholds the game runs with, so the figures are the game's.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
     return true;
 }();
 

@@ -3,6 +3,7 @@
 // as a fan) and half inside it (straight into the batch), on the real GL view
 // (headless: SDL's offscreen driver and Mesa's software rasteriser).
 
+#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -12,7 +13,6 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,11 +21,9 @@
 
 namespace {
 
-// Mesa's software rasteriser reallocates large blocks as it goes; without a
-// high trim threshold glibc hands them back each time and the benchmark
-// measures page faults.
-const bool gTrimThresholdSet = [] {
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+// The allocator thresholds the game runs with, so the figures are the game's.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
     return true;
 }();
 

@@ -5,6 +5,7 @@
 // driver and Mesa's software rasteriser). The "Decode" benchmarks stop before
 // the upload, so the difference is the texture's cost.
 
+#include "LinuxShell/HeapSettings.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
@@ -15,7 +16,6 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -30,11 +30,9 @@
 
 namespace {
 
-// Each load allocates and frees blocks of 16 MiB; without a high trim
-// threshold glibc hands them back to the system every time and the benchmark
-// measures page faults.
-const bool gTrimThresholdSet = [] {
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+// The allocator thresholds the game runs with, so the figures are the game's.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
     return true;
 }();
 

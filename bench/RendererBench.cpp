@@ -3,6 +3,7 @@
 // software rasteriser). Counters: glDrawArrays calls and milliseconds per
 // frame, from one texture and from two textures taken in turn.
 
+#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -12,9 +13,9 @@
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,11 +23,9 @@
 
 namespace {
 
-// Mesa's software rasteriser reallocates large blocks on every texture
-// switch; without a high trim threshold glibc hands them back to the system
-// each time and the benchmark measures the page faults.
-const bool gTrimThresholdSet = [] {
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+// The allocator thresholds the game runs with, so the figures are the game's.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
     return true;
 }();
 
@@ -80,6 +79,43 @@ void DrawFrame(Renderer& r, int textures)
     glFinish();
 }
 
+// The fixed-point conversion every vertex coordinate goes through, against
+// the plain double truncate, finite check and fmod, timed in turn over the
+// same coordinates; "ratio" is ours over the plain one.
+int16_t WrapThroughDouble(float value)
+{
+    double t = std::trunc(static_cast<double>(value));
+    if (!std::isfinite(t))
+        return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(std::fmod(t, 65536.0)));
+}
+
+void BM_WrapToFixed16(benchmark::State& state)
+{
+    std::vector<float> values(1 << 16);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = (static_cast<float>(i) * 0.37f - 12000.0f) * 8.0f;
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        int sum = 0;
+        for (float v : values)
+            sum += Tando::WrapToFixed16(v);
+        benchmark::DoNotOptimize(sum);
+        auto middle = std::chrono::steady_clock::now();
+        for (float v : values)
+            sum += WrapThroughDouble(v);
+        benchmark::DoNotOptimize(sum);
+        auto end = std::chrono::steady_clock::now();
+        ours += std::chrono::duration<double>(middle - start).count();
+        plain += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    state.counters["ns_per_value"] = ours / static_cast<double>(state.iterations()) / values.size() * 1e9;
+    state.counters["ns_per_value_double"] = plain / static_cast<double>(state.iterations()) / values.size() * 1e9;
+    state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+}
+
 void BM_QuadFrame(benchmark::State& state)
 {
     Renderer& r = GetRenderer();
@@ -103,6 +139,40 @@ void BM_QuadFrame(benchmark::State& state)
     state.counters["ms_per_frame"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
 }
 
+// The present step alone: the finished surface composed into the window,
+// letterbox bars and all, as SwapBuffers does before the swap.
+void BM_Present(benchmark::State& state)
+{
+    Renderer& r = GetRenderer();
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    DrawFrame(r, 1);
+    for (auto _ : state) {
+        r.controller.View()->ComposeWindowPicture();
+        glFinish();
+    }
+}
+
+// A whole frame as the game draws it: the quads, then the present and swap.
+void BM_WholeFrame(benchmark::State& state)
+{
+    Renderer& r = GetRenderer();
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return;
+    }
+    for (auto _ : state) {
+        DrawFrame(r, 1);
+        r.controller.View()->SwapBuffers();
+        glFinish();
+    }
+}
+
+BENCHMARK(BM_WrapToFixed16)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuadFrame)->ArgName("textures")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -207,10 +207,17 @@ void TandoAppBase::ReadFromRegistry()
 
 void TandoAppBase::WriteToRegistry()
 {
-    RegistryWriteInteger("MusicVolume", static_cast<int>(mMusicVolume * 100.0));
-    RegistryWriteInteger("SfxVolume", static_cast<int>(mSfxVolume * 100.0));
-    RegistryWriteInteger("Muted", mMuteCount > 0 ? 1 : 0);
-    RegistryWriteInteger("InProgress", 0);
+    // One replacement of the file for all four, not one each.
+    int musicVolume = static_cast<int>(mMusicVolume * 100.0);
+    int sfxVolume = static_cast<int>(mSfxVolume * 100.0);
+    int muted = mMuteCount > 0 ? 1 : 0;
+    (void)PreferencesStore::Application().Update([&](PreferenceMap& values) {
+        values["MusicVolume"] = PreferenceValue::Integer(musicVolume);
+        values["SfxVolume"] = PreferenceValue::Integer(sfxVolume);
+        values["Muted"] = PreferenceValue::Integer(muted);
+        values["InProgress"] = PreferenceValue::Integer(0);
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------------------

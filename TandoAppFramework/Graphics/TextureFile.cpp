@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <sys/types.h>
@@ -247,18 +248,25 @@ int UncompressFileToBuffer(FILE* file, char* dest, int size, int* produced)
     stream.next_out = reinterpret_cast<Bytef*>(dest);
     stream.avail_out = size > 0 ? static_cast<uInt>(size) : 0u;
 
-    // Local, so two threads can read compressed textures at once.
-    unsigned char input[4096];
+    // Per call, so two threads can read compressed textures at once; large
+    // enough that inflate rarely stops for input, on the heap to spare the
+    // loading thread's stack.
+    constexpr size_t INPUT_CHUNK = 64 * 1024;
+    std::unique_ptr<unsigned char[]> input(new (std::nothrow) unsigned char[INPUT_CHUNK]);
+    if (!input) {
+        inflateEnd(&stream);
+        return Z_MEM_ERROR;
+    }
     int result = Z_DATA_ERROR;
     bool done = false;
     while (!done) {
-        size_t got = std::fread(input, 1, sizeof(input), file);
+        size_t got = std::fread(input.get(), 1, INPUT_CHUNK, file);
         if (got == 0) {
             if (std::ferror(file))
                 result = -1;
             break;
         }
-        stream.next_in = input;
+        stream.next_in = input.get();
         stream.avail_in = static_cast<uInt>(got);
         while (stream.avail_in > 0) {
             int r = inflate(&stream, Z_NO_FLUSH);

@@ -36,17 +36,6 @@ uint64_t gBatchDrawCalls = 0;
 
 namespace {
 
-// The low 16 bits of trunc(value): fixed-point positions and texture
-// coordinates wrap outside their range. Done through fmod so that no float
-// to integer conversion can go out of range.
-int16_t Wrap16(float value)
-{
-    double t = std::trunc(static_cast<double>(value));
-    if (!std::isfinite(t))
-        return 0;
-    return static_cast<int16_t>(static_cast<int32_t>(std::fmod(t, 65536.0)));
-}
-
 // Vertices one primitive of the kind takes; a full batch is drawn only in
 // whole primitives.
 int VerticesPerPrimitive(int kind)
@@ -104,6 +93,20 @@ void BindFramebuffer(GLuint frameBuffer)
 
 } // namespace
 
+int16_t WrapToFixed16(float value)
+{
+    // Inside int32's range the conversion truncates exactly as trunc does and
+    // keeps the low 16 bits; NaN fails both comparisons.
+    if (value > -2147483648.0f && value < 2147483648.0f)
+        return static_cast<int16_t>(static_cast<int32_t>(value));
+    // Huge values through fmod, so no float to integer conversion can go out
+    // of range; infinities and NaN give 0.
+    double t = std::trunc(static_cast<double>(value));
+    if (!std::isfinite(t))
+        return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(std::fmod(t, 65536.0)));
+}
+
 void GetLogicalScreenSize(int* width, int* height)
 {
     if (gTandoAppBase != nullptr) {
@@ -137,11 +140,11 @@ void AddVertex(float x, float y, unsigned int color, float u, float v)
     }
 
     BatchVertex& vertex = Vertices[VertexCount];
-    vertex.x = Wrap16(x * 8.0f);
-    vertex.y = Wrap16(y * 8.0f);
+    vertex.x = WrapToFixed16(x * 8.0f);
+    vertex.y = WrapToFixed16(y * 8.0f);
     if (!NoTextureBound) {
-        vertex.u = Wrap16(u * 2048.0f - 32768.0f);
-        vertex.v = Wrap16(v * 2048.0f - 32768.0f);
+        vertex.u = WrapToFixed16(u * 2048.0f - 32768.0f);
+        vertex.v = WrapToFixed16(v * 2048.0f - 32768.0f);
     }
     ++VertexCount;
 }

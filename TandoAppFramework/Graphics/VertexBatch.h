@@ -72,6 +72,11 @@ extern CritSect GraphicsCritSect;
 // benchmarks.
 extern uint64_t gBatchDrawCalls;
 
+// The low 16 bits of trunc(value), as the batch stores fixed-point positions
+// and texture coordinates: they wrap outside their range. Infinities and NaN
+// give 0.
+int16_t WrapToFixed16(float value);
+
 // Appends one vertex. The colour must be premultiplied; u and v are ignored
 // while no texture is bound. A full batch draws its whole primitives and
 // carries an unfinished one over, so it is never overrun.

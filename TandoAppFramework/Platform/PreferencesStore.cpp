@@ -546,6 +546,11 @@ bool PreferencesStore::Update(const std::function<bool(PreferenceMap&)>& change)
     PreferenceMap next = s.mValues;
     if (!change(next))
         return true;
+    // The file holds these values already: rewriting it would cost two
+    // fsyncs for nothing, and launch and quit set many values to what they
+    // were.
+    if (next == s.mValues)
+        return true;
     if (!s.WriteReplacing(Serialize(next)))
         return false;
     s.mValues = std::move(next);

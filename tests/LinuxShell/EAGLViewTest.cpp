@@ -181,12 +181,19 @@ TEST(EAGLView, ResizedWindowLetterboxesThePicture)
         EXPECT_NEAR(double(right - left + 1) / (bottom - top + 1), 1024.0 / 768.0, 0.01);
         // The marker stays at the picture's top-left corner, scaled.
         EXPECT_EQ(window.At(expected.mX + 1, expected.mY + 1), kRed) << c.width << "x" << c.height;
-        // Bars are opaque black.
+        // Both bars are opaque black right to their edges, whatever the
+        // window showed before.
         if (expected.mX > 0) {
             EXPECT_EQ(window.At(0, c.height / 2), kBlack);
+            EXPECT_EQ(window.At(expected.mX - 1, c.height / 2), kBlack);
+            EXPECT_EQ(window.At(c.width - 1, c.height / 2), kBlack);
+            EXPECT_EQ(window.At(expected.mX + expected.mWidth, 0), kBlack);
         }
         if (expected.mY > 0) {
             EXPECT_EQ(window.At(c.width / 2, 0), kBlack);
+            EXPECT_EQ(window.At(c.width / 2, expected.mY - 1), kBlack);
+            EXPECT_EQ(window.At(c.width / 2, c.height - 1), kBlack);
+            EXPECT_EQ(window.At(0, expected.mY + expected.mHeight), kBlack);
         }
     }
 }
@@ -235,6 +242,7 @@ TEST(EAGLView, PresentingLeavesTheRenderersGLStateAsItWas)
     glLoadIdentity();
     glTranslatef(384, 512, 0);
     glMatrixMode(GL_TEXTURE);   // the renderer leaves this mode selected
+    glScissor(3, 4, 50, 60);
 
     GLfloat textureMatrix[16], modelview[16], projection[16], color[4];
     glGetFloatv(GL_TEXTURE_MATRIX, textureMatrix);
@@ -251,6 +259,12 @@ TEST(EAGLView, PresentingLeavesTheRenderersGLStateAsItWas)
     EXPECT_EQ(static_cast<GLuint>(value), texture);
     glGetIntegerv(GL_MATRIX_MODE, &value);
     EXPECT_EQ(value, GL_TEXTURE);
+    GLint scissor[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    EXPECT_EQ(scissor[0], 3);
+    EXPECT_EQ(scissor[1], 4);
+    EXPECT_EQ(scissor[2], 50);
+    EXPECT_EQ(scissor[3], 60);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 768);

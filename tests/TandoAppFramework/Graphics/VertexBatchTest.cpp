@@ -70,6 +70,51 @@ class VertexBatchTest : public TandoTest::RendererTest {};
 // ---------------------------------------------------------------------------
 // Colours and fixed point
 
+// Truncation then the low 16 bits, worked through doubles and fmod: the
+// meaning the fixed-point conversion must keep for every input.
+int16_t WrapReference(float value)
+{
+    double t = std::trunc(static_cast<double>(value));
+    if (!std::isfinite(t))
+        return 0;
+    return static_cast<int16_t>(static_cast<int32_t>(std::fmod(t, 65536.0)));
+}
+
+TEST(WrapToFixed16, MatchesTruncationModulo65536AcrossEdgeValues)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[] = {
+        0.0f, -0.0f, 0.4f, 0.999f, -0.999f, 1.0f, -1.0f, 1.5f, -1.5f, 7.99f, -7.99f,
+        32767.0f, 32767.9f, 32768.0f, -32768.0f, -32768.9f, -32769.0f, 65535.0f, 65536.0f,
+        65537.5f, -65536.0f, -65537.5f, 98304.25f, -98304.25f, 1e6f, -1e6f, 8388607.5f,
+        16777216.0f, -16777216.0f, 2147483520.0f, -2147483520.0f, 2147483648.0f,
+        -2147483648.0f, 4294967296.0f, -4294967296.0f, 1e20f, -1e20f,
+        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+        inf, -inf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    for (float value : cases)
+        EXPECT_EQ(Tando::WrapToFixed16(value), WrapReference(value)) << "value " << value;
+    // Known answers, so the reference itself is pinned.
+    EXPECT_EQ(Tando::WrapToFixed16(32768.0f), -32768);
+    EXPECT_EQ(Tando::WrapToFixed16(-32769.0f), 32767);
+    EXPECT_EQ(Tando::WrapToFixed16(65537.5f), 1);
+    EXPECT_EQ(Tando::WrapToFixed16(-1.5f), -1);
+    EXPECT_EQ(Tando::WrapToFixed16(1e20f), WrapReference(1e20f));
+    EXPECT_EQ(Tando::WrapToFixed16(inf), 0);
+    EXPECT_EQ(Tando::WrapToFixed16(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST(WrapToFixed16, MatchesTheReferenceOnAScanOfFixedPointPositions)
+{
+    // Positions and texture coordinates as the batch scales them, past both
+    // ends of the 16-bit range, in steps that hit fractions of both signs.
+    for (float x = -20000.0f; x <= 20000.0f; x += 0.37f) {
+        ASSERT_EQ(Tando::WrapToFixed16(x * 8.0f), WrapReference(x * 8.0f)) << "x " << x;
+        ASSERT_EQ(Tando::WrapToFixed16(x / 64.0f * 2048.0f - 32768.0f),
+                  WrapReference(x / 64.0f * 2048.0f - 32768.0f)) << "u " << x / 64.0f;
+    }
+}
+
 TEST(PremultiplyColor, ScalesTheChannelsByAlpha)
 {
     struct Case {

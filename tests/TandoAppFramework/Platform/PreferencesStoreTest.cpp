@@ -4,6 +4,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -176,6 +177,32 @@ TEST(PreferencesStore, UpdateThatChangesNothingWritesNothing)
     }));
     EXPECT_TRUE(called);
     EXPECT_FALSE(Exists(path));
+}
+
+TEST(PreferencesStore, SettingAValueItAlreadyHoldsLeavesTheFileInPlace)
+{
+    std::string path = StorePath("same-value");
+    PreferencesStore store(path);
+    ASSERT_TRUE(store.SetValue("k", PreferenceValue::Integer(7)));
+    struct stat first {};
+    ASSERT_EQ(stat(path.c_str(), &first), 0);
+    // The same value, and an update that rewrites it unchanged: no new file.
+    EXPECT_TRUE(store.SetValue("k", PreferenceValue::Integer(7)));
+    EXPECT_TRUE(store.Update([](PreferenceMap& values) {
+        values["k"] = PreferenceValue::Integer(7);
+        return true;
+    }));
+    struct stat same {};
+    ASSERT_EQ(stat(path.c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, first.st_ino);
+    // Same number, other kind, is a change.
+    EXPECT_TRUE(store.SetValue("k", PreferenceValue::Real(7)));
+    struct stat changed {};
+    ASSERT_EQ(stat(path.c_str(), &changed), 0);
+    EXPECT_NE(changed.st_ino, first.st_ino);
+    PreferenceValue value;
+    ASSERT_TRUE(store.CopyValue("k", &value));
+    EXPECT_EQ(value.mKind, PreferenceValue::REAL);
 }
 
 TEST(PreferencesStore, AFailedWriteKeepsTheOldFileAndValue)
