@@ -263,6 +263,17 @@ PictureSpec CataloguePicture(const std::string& name)
         DefaultSize(shortName, ownFile, &spec.mWidth, &spec.mHeight);
     }
 
+    // A colour its name gives wins over the rule's.
+    static const struct {
+        const char* mWord;
+        uint32_t mColor;
+    } COLOR_WORDS[] = {{"BLUE", 0x3C8CFF}, {"GREEN", 0x36D03A}, {"RED", 0xE83C3C},
+                       {"ORANGE", 0xFF8A1A}, {"PURPLE", 0xB04BFF}, {"YELLOW", 0xFFD84A}};
+    for (const auto& word : COLOR_WORDS) {
+        if (shortName.find(word.mWord) != std::string::npos)
+            spec.mColor = word.mColor;
+    }
+
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB
     // is the colour-blind set, which carries a mark as well.
     if (spec.mStyle == PictureStyle::PEG || spec.mStyle == PictureStyle::BRICK) {
