@@ -274,6 +274,13 @@ PictureSpec CataloguePicture(const std::string& name)
             spec.mColor = word.mColor;
     }
 
+    // The ten in-game panel skins each wear a colour of their own.
+    if (shortName.size() > 3 && shortName.compare(0, 3, "IP_") == 0 && std::isdigit(static_cast<unsigned char>(shortName[3]))) {
+        static const uint32_t SKINS[] = {0x4F7BFF, 0x36D03A, 0xFF7A1A, 0xB04BFF, 0xE83C3C,
+                                         0x38D8FF, 0xFFD84A, 0xD83CA8, 0x8C5A3C, 0xA8A8B8};
+        spec.mColor = SKINS[(NumberAfter(shortName, 3) + 9) % 10];
+    }
+
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB
     // is the colour-blind set, which carries a mark as well.
     if (spec.mStyle == PictureStyle::PEG || spec.mStyle == PictureStyle::BRICK) {

@@ -136,7 +136,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
     EXPECT_EQ(CataloguePicture("IMAGE_HELP_ICONS").mLabel, "HELP_ICONS");
 }
 
-TEST(CataloguePlan, CharactersAndPacksLookApart)
+TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)
 {
     std::set<uint32_t> colours;
     std::set<std::string> labels;
@@ -152,6 +152,11 @@ TEST(CataloguePlan, CharactersAndPacksLookApart)
     EXPECT_NE(CataloguePicture("IMAGE_CHR_CHARACTER01").mLabel, CataloguePicture("IMAGE_CHR_QUORLS_CHARACTER01").mLabel);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_LOGO").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_LOGO").mColor);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_BACK").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_BACK").mColor);
+    // So do the in-game panel's ten skins.
+    std::set<uint32_t> skins;
+    for (int skin = 1; skin <= 10; ++skin)
+        skins.insert(CataloguePicture("IMAGE_IP_" + std::to_string(skin) + "_BALLOFRAME").mColor);
+    EXPECT_EQ(skins.size(), 10u);
 }
 
 TEST(CataloguePlan, ImageFactsHoldInThePlan)
