@@ -75,6 +75,8 @@ const StyleRule STYLE_RULES[] = {
     {"LOAD_BALL", PictureStyle::BALL, 48, 48, 0},
     {"LOAD_QUORLS_BALL", PictureStyle::BALL, 48, 48, 0},
     {"PYRAMIDBALL", PictureStyle::BALL, 32, 32, 0},
+    {"FIREBALL", PictureStyle::BALL, 32, 32, 0},
+    {"LEVEL_*BUMPER*", PictureStyle::PEG, 64, 64, 0xA8A8B8},
     {"IP_SHOOTER", PictureStyle::LAUNCHER, 64, 120, 0x8A93A8},
     {"LEVEL_CATCHER*", PictureStyle::BUCKET, 160, 56, 0xC8A040},
     {"LOAD_BACK", PictureStyle::BOARD, 1024, 768, 0x2A3C9A},
@@ -283,7 +285,7 @@ PictureSpec CataloguePicture(const std::string& name)
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB
     // is the colour-blind set, which carries a mark as well.
-    if (spec.mStyle == PictureStyle::PEG || spec.mStyle == PictureStyle::BRICK) {
+    if (shortName.compare(0, 7, "BALLPEG") == 0 || shortName.compare(0, 5, "BRICK") == 0) {
         bool blind = shortName.find("CB") != std::string::npos;
         int index = std::max(0, NumberAfter(shortName, 0));
         int kind = index % 4 + 1;

@@ -111,7 +111,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_DLG_BUTTON1", PictureStyle::CHECKBOX4, 1}, {"IMAGE_DLG_BUTTON2", PictureStyle::CHECKBOX3, 1},
         {"IMAGE_DLG_SLIDER", PictureStyle::SLIDER_TRACK, 1}, {"IMAGE_DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 1},
         {"IMAGE_DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 1}, {"IMAGE_01_PULSE_NORMAL", PictureStyle::GLOW, 8},
-        {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},      {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
+        {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},      {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},      {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
     };
     for (const Case& c : CASES) {
         ZindleBundle::PictureSpec spec = CataloguePicture(c.mName);
