@@ -4,7 +4,7 @@
 // sheet of every picture in it. A build tool: its messages go to the console.
 
 #include "tools/bundle/BundleBuilder.h"
-#include "tools/bundle/ProvisionalPlan.h"
+#include "tools/bundle/CataloguePlan.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     std::string outDir = argv[1];
     ZindleBundle::BuildResult result;
     std::string error;
-    if (!ZindleBundle::BuildBundle(ZindleBundle::ProvisionalPlan(), outDir, &result, &error)) {
+    if (!ZindleBundle::BuildBundle(ZindleBundle::CataloguePlan(), outDir, &result, &error)) {
         std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
         return 1;
     }

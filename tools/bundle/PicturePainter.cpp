@@ -62,6 +62,9 @@ void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
         // Later cels fade, so a cel grid of glows reads as a pulse.
         DrawGlow(cr, cx, cy, r, spec.mColor, 1.0 - 0.7 * cel / std::max(1, spec.mRows * spec.mCols));
         break;
+    case PictureStyle::LAUNCHER:
+        DrawLauncher(cr, w, h, spec.mColor);
+        break;
     case PictureStyle::STAR:
         DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, spec.mColor, 1.0);
         break;
@@ -95,9 +98,6 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
         DrawBrick(cr, 0, 0, w, h, spec.mColor, spec.mLit);
         DrawMark(cr, spec.mMark, w / 2, h / 2, h * 0.4);
         break;
-    case PictureStyle::LAUNCHER:
-        DrawLauncher(cr, w, h, spec.mColor);
-        break;
     case PictureStyle::BUCKET:
         DrawBucket(cr, w, h, spec.mColor);
         break;
@@ -108,9 +108,11 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
         DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.0);
         break;
     case PictureStyle::BUTTON: {
-        double cel = h / 3;
-        for (int state = 0; state < 3; ++state)
-            DrawButtonFace(cr, 0, state * cel, w, cel, spec.mColor, state);
+        // Three looks unless mParam says two: then normal over pressed.
+        int looks = spec.mParam == 2 ? 2 : 3;
+        double cel = h / looks;
+        for (int look = 0; look < looks; ++look)
+            DrawButtonFace(cr, 0, look * cel, w, cel, spec.mColor, looks == 2 && look == 1 ? 2 : look);
         break;
     }
     case PictureStyle::CHECKBOX4:
@@ -154,7 +156,7 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
 bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
-           style == PictureStyle::PANEL;
+           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER;
 }
 
 } // namespace

@@ -16,11 +16,11 @@ enum class PictureStyle {
     GLOW,           // soft round glow per cel
     STAR,           // star per cel
     BRICK,          // bevelled bar
-    LAUNCHER,       // cannon, barrel down
+    LAUNCHER,       // cannon, barrel down, per cel
     BUCKET,         // open trough
     BOARD,          // play-field background; mSeed varies the lights
     FRAME,          // nine-part dialog frame (at least 3x3)
-    BUTTON,         // push button, three looks stacked: normal, hover, pressed
+    BUTTON,         // push button, looks stacked: normal, hover, pressed (mParam 2: normal, pressed)
     CHECKBOX4,      // check box, four looks stacked: off, off lit, on, on lit
     CHECKBOX3,      // check box, three looks stacked: off, off lit, on
     SLIDER_TRACK,   // label plate left of mParam pixels, groove to the right
