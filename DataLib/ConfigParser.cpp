@@ -68,7 +68,11 @@ std::string RealPath(const std::string& path)
 } // namespace
 
 ConfigParser::ConfigParser(bool throwOnError)
-    : mCurFile(nullptr), mKeyLine(0), mType(CONFIG_NOTHING), mThrowOnError(false), mStopped(false)
+    : mCurFile(nullptr),
+      mKeyLine(0),
+      mType(CONFIG_NOTHING),
+      mThrowOnError(false),
+      mStopped(false)
 {
     mFiles.reserve(MAX_OPEN_FILES);
     mFiles.emplace_back();

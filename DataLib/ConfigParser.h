@@ -34,8 +34,8 @@ public:
     static constexpr size_t MAX_OPEN_FILES = 100;
 
     struct FileInfo {
-        TextReader mReader; // owns its own copy of the file
-        std::string mName;  // last component of the path
+        TextReader mReader;  // owns its own copy of the file
+        std::string mName;   // last component of the path
         std::string mFolder; // ends in '/', or empty
         // Identity of the file, to refuse an include cycle.
         dev_t mDevice = 0;

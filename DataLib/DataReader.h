@@ -13,57 +13,56 @@ namespace Tando {
 // a file or a memory block. Its input may come from players or downloads, so
 // every read is bounds-checked: running short throws DataReaderException (with
 // an empty message) and nothing is read or written outside the block.
-class DataReader
-{
+class DataReader {
 public:
-	DataReader();
-	virtual ~DataReader();
+    DataReader();
+    virtual ~DataReader();
 
-	DataReader(const DataReader&) = delete;
-	DataReader& operator=(const DataReader&) = delete;
+    DataReader(const DataReader&) = delete;
+    DataReader& operator=(const DataReader&) = delete;
 
-	// Closes, then opens the path for reading; false when it cannot be opened.
-	[[nodiscard]] bool OpenFile(const std::string& path);
-	// Closes, then reads from the size bytes at data. With own the reader frees
-	// the block with std::free when it is closed, so it must come from malloc.
-	void OpenMemory(const void* data, size_t size, bool own);
-	void Close();
+    // Closes, then opens the path for reading; false when it cannot be opened.
+    [[nodiscard]] bool OpenFile(const std::string& path);
+    // Closes, then reads from the size bytes at data. With own the reader frees
+    // the block with std::free when it is closed, so it must come from malloc.
+    void OpenMemory(const void* data, size_t size, bool own);
+    void Close();
 
-	void ReadBytes(void* dest, size_t n);
-	uint32_t ReadLong();
-	uint16_t ReadShort();
-	uint8_t ReadByte();
-	bool ReadBool();
-	float ReadFloat();
-	bool ReadBit();
-	void EndBit();
-	void ReadString(std::string& value);
-	// Keeps count / 4 characters; the one to three bytes of a count that is not
-	// a multiple of 4 are consumed and dropped.
-	void ReadString(std::wstring& value);
-	// A narrow string, each byte widened to one character of the same value.
-	void ReadStringToWString(std::wstring& value);
+    void ReadBytes(void* dest, size_t n);
+    uint32_t ReadLong();
+    uint16_t ReadShort();
+    uint8_t ReadByte();
+    bool ReadBool();
+    float ReadFloat();
+    bool ReadBit();
+    void EndBit();
+    void ReadString(std::string& value);
+    // Keeps count / 4 characters; the one to three bytes of a count that is not
+    // a multiple of 4 are consumed and dropped.
+    void ReadString(std::wstring& value);
+    // A narrow string, each byte widened to one character of the same value.
+    void ReadStringToWString(std::wstring& value);
 
-	// Memory mode only: returns the read position and skips n bytes without
-	// copying; the pointer stays valid while the block lives.
-	const void* ReadBytesFromMem(size_t n);
-	// True when n more bytes can be read from the block (false for a negative n,
-	// and for every n above 0 in file mode).
-	bool CanReadBytes(int n) const;
+    // Memory mode only: returns the read position and skips n bytes without
+    // copying; the pointer stays valid while the block lives.
+    const void* ReadBytesFromMem(size_t n);
+    // True when n more bytes can be read from the block (false for a negative n,
+    // and for every n above 0 in file mode).
+    bool CanReadBytes(int n) const;
 
 private:
-	[[noreturn]] void Fail();
+    [[noreturn]] void Fail();
 
-	FILE* mFile;
-	const unsigned char* mReadPtr;
-	size_t mSize;
-	size_t mPos;
-	bool mOwn;
-	bool mMemory; // a block is open (possibly an empty one)
-	bool mExhausted; // a read failed: every later read fails too
-	uint8_t mCurByte;
-	uint32_t mBitIndex; // next bit of mCurByte; 0 fetches a new byte
-	const void* mBlock; // the address the block was opened with, for freeing
+    FILE* mFile;
+    const unsigned char* mReadPtr;
+    size_t mSize;
+    size_t mPos;
+    bool mOwn;
+    bool mMemory;    // a block is open (possibly an empty one)
+    bool mExhausted; // a read failed: every later read fails too
+    uint8_t mCurByte;
+    uint32_t mBitIndex; // next bit of mCurByte; 0 fetches a new byte
+    const void* mBlock; // the address the block was opened with, for freeing
 };
 
 } // namespace Tando

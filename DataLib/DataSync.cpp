@@ -12,249 +12,253 @@ const int FIRST_OBJECT_NUMBER = 3;
 } // namespace
 
 DataSync::DataSync()
-	: mReader(nullptr), mWriter(nullptr), mVersion(0), mCanSyncPointers(true), mObjectDepth(0)
+    : mReader(nullptr),
+      mWriter(nullptr),
+      mVersion(0),
+      mCanSyncPointers(true),
+      mObjectDepth(0)
 {
-	Reset();
+    Reset();
 }
 
 DataSync::DataSync(DataReader& reader)
-	: DataSync()
+    : DataSync()
 {
-	mReader = &reader;
+    mReader = &reader;
 }
 
 DataSync::DataSync(DataWriter& writer)
-	: DataSync()
+    : DataSync()
 {
-	mWriter = &writer;
+    mWriter = &writer;
 }
 
 DataSync::~DataSync()
 {
-	ResetPointerTable();
+    ResetPointerTable();
 }
 
 void DataSync::Reset()
 {
-	mReader = nullptr;
-	mWriter = nullptr;
-	mOwnReader.Close();
-	(void)mOwnWriter.Close(); // memory mode only: always succeeds
-	mCanSyncPointers = true;
-	mObjectDepth = 0;
-	ResetPointerTable();
+    mReader = nullptr;
+    mWriter = nullptr;
+    mOwnReader.Close();
+    (void)mOwnWriter.Close(); // memory mode only: always succeeds
+    mCanSyncPointers = true;
+    mObjectDepth = 0;
+    ResetPointerTable();
 }
 
 void DataSync::SetReader(DataReader& reader)
 {
-	Reset();
-	mReader = &reader;
+    Reset();
+    mReader = &reader;
 }
 
 void DataSync::SetWriter(DataWriter& writer)
 {
-	Reset();
-	mWriter = &writer;
+    Reset();
+    mWriter = &writer;
 }
 
 DataReader* DataSync::StartReadMemory(const void* data, size_t size, bool own)
 {
-	SetReader(mOwnReader);
-	mOwnReader.OpenMemory(data, size, own);
-	return &mOwnReader;
+    SetReader(mOwnReader);
+    mOwnReader.OpenMemory(data, size, own);
+    return &mOwnReader;
 }
 
 DataWriter* DataSync::StartWriteMemory(size_t capacity)
 {
-	SetWriter(mOwnWriter);
-	mOwnWriter.OpenMemory(capacity);
-	return &mOwnWriter;
+    SetWriter(mOwnWriter);
+    mOwnWriter.OpenMemory(capacity);
+    return &mOwnWriter;
 }
 
 DataWriter& DataSync::Writer()
 {
-	// Syncing with no direction set is a caller error; refuse it the one way
-	// the loaders already handle.
-	if (!mWriter)
-		throw DataReaderException(std::wstring());
-	return *mWriter;
+    // Syncing with no direction set is a caller error; refuse it the one way
+    // the loaders already handle.
+    if (!mWriter)
+        throw DataReaderException(std::wstring());
+    return *mWriter;
 }
 
 void DataSync::SyncLong(uint32_t& value)
 {
-	if (mReader)
-		value = mReader->ReadLong();
-	else
-		Writer().WriteLong(value);
+    if (mReader)
+        value = mReader->ReadLong();
+    else
+        Writer().WriteLong(value);
 }
 
 void DataSync::SyncLong(int& value)
 {
-	if (mReader)
-		value = static_cast<int32_t>(mReader->ReadLong());
-	else
-		Writer().WriteLong(static_cast<uint32_t>(value));
+    if (mReader)
+        value = static_cast<int32_t>(mReader->ReadLong());
+    else
+        Writer().WriteLong(static_cast<uint32_t>(value));
 }
 
 void DataSync::SyncShort(uint32_t& value)
 {
-	if (mReader)
-		value = mReader->ReadShort();
-	else
-		Writer().WriteShort(static_cast<uint16_t>(value));
+    if (mReader)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
 }
 
 void DataSync::SyncShort(int& value)
 {
-	if (mReader)
-		value = mReader->ReadShort();
-	else
-		Writer().WriteShort(static_cast<uint16_t>(value));
+    if (mReader)
+        value = mReader->ReadShort();
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
 }
 
 void DataSync::SyncSShort(int& value)
 {
-	if (mReader)
-		value = static_cast<int16_t>(mReader->ReadShort());
-	else
-		Writer().WriteShort(static_cast<uint16_t>(value));
+    if (mReader)
+        value = static_cast<int16_t>(mReader->ReadShort());
+    else
+        Writer().WriteShort(static_cast<uint16_t>(value));
 }
 
 void DataSync::SyncByte(uint32_t& value)
 {
-	if (mReader)
-		value = mReader->ReadByte();
-	else
-		Writer().WriteByte(static_cast<uint8_t>(value));
+    if (mReader)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
 }
 
 void DataSync::SyncByte(int& value)
 {
-	if (mReader)
-		value = mReader->ReadByte();
-	else
-		Writer().WriteByte(static_cast<uint8_t>(value));
+    if (mReader)
+        value = mReader->ReadByte();
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
 }
 
 void DataSync::SyncSByte(int& value)
 {
-	if (mReader)
-		value = static_cast<int8_t>(mReader->ReadByte());
-	else
-		Writer().WriteByte(static_cast<uint8_t>(value));
+    if (mReader)
+        value = static_cast<int8_t>(mReader->ReadByte());
+    else
+        Writer().WriteByte(static_cast<uint8_t>(value));
 }
 
 void DataSync::SyncBool(bool& value)
 {
-	if (mReader)
-		value = mReader->ReadBool();
-	else
-		Writer().WriteBool(value);
+    if (mReader)
+        value = mReader->ReadBool();
+    else
+        Writer().WriteBool(value);
 }
 
 void DataSync::SyncBoolBit(bool& value)
 {
-	if (mReader)
-		value = mReader->ReadBit();
-	else
-		Writer().WriteBit(value);
+    if (mReader)
+        value = mReader->ReadBit();
+    else
+        Writer().WriteBit(value);
 }
 
 void DataSync::EndBit()
 {
-	if (mReader)
-		mReader->EndBit();
-	else
-		Writer().EndBit();
+    if (mReader)
+        mReader->EndBit();
+    else
+        Writer().EndBit();
 }
 
 void DataSync::SyncFloat(float& value)
 {
-	if (mReader)
-		value = mReader->ReadFloat();
-	else
-		Writer().WriteFloat(value);
+    if (mReader)
+        value = mReader->ReadFloat();
+    else
+        Writer().WriteFloat(value);
 }
 
 void DataSync::SyncString(std::string& value)
 {
-	if (mReader)
-		mReader->ReadString(value);
-	else
-		Writer().WriteString(value);
+    if (mReader)
+        mReader->ReadString(value);
+    else
+        Writer().WriteString(value);
 }
 
 void DataSync::SyncString(std::wstring& value)
 {
-	if (mReader)
-		mReader->ReadString(value);
-	else
-		Writer().WriteString(value);
+    if (mReader)
+        mReader->ReadString(value);
+    else
+        Writer().WriteString(value);
 }
 
 void DataSync::SyncBytes(void* data, size_t n)
 {
-	if (mReader)
-		mReader->ReadBytes(data, n);
-	else
-		Writer().WriteBytes(data, n);
+    if (mReader)
+        mReader->ReadBytes(data, n);
+    else
+        Writer().WriteBytes(data, n);
 }
 
 int DataSync::AddRefCount(RefCount* object)
 {
-	if (!object)
-		return 0;
-	auto found = mObjectNumbers.find(object);
-	if (found != mObjectNumbers.end())
-		return found->second;
-	int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
-	mObjects.push_back(object);
-	mObjectNumbers.emplace(object, number);
-	return 1;
+    if (!object)
+        return 0;
+    auto found = mObjectNumbers.find(object);
+    if (found != mObjectNumbers.end())
+        return found->second;
+    int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
+    mObjects.push_back(object);
+    mObjectNumbers.emplace(object, number);
+    return 1;
 }
 
 RefCount* DataSync::GetRefCount(int number) const
 {
-	if (number < FIRST_OBJECT_NUMBER || static_cast<size_t>(number - FIRST_OBJECT_NUMBER) >= mObjects.size())
-		throw DataReaderException(std::wstring());
-	return mObjects[static_cast<size_t>(number - FIRST_OBJECT_NUMBER)];
+    if (number < FIRST_OBJECT_NUMBER || static_cast<size_t>(number - FIRST_OBJECT_NUMBER) >= mObjects.size())
+        throw DataReaderException(std::wstring());
+    return mObjects[static_cast<size_t>(number - FIRST_OBJECT_NUMBER)];
 }
 
 void DataSync::AddReadObject(RefCount* object)
 {
-	AddRefCount(object);
-	mHeld.push_back(object);
-	object->CreateRef();
+    AddRefCount(object);
+    mHeld.push_back(object);
+    object->CreateRef();
 }
 
 void DataSync::EnterObject()
 {
-	if (mObjectDepth >= MAX_OBJECT_DEPTH)
-		throw DataReaderException(std::wstring());
-	++mObjectDepth;
+    if (mObjectDepth >= MAX_OBJECT_DEPTH)
+        throw DataReaderException(std::wstring());
+    ++mObjectDepth;
 }
 
 void DataSync::LeaveObject()
 {
-	if (mObjectDepth > 0)
-		--mObjectDepth;
+    if (mObjectDepth > 0)
+        --mObjectDepth;
 }
 
 void DataSync::ResetPointerTable()
 {
-	mObjectNumbers.clear();
-	mObjects.clear();
-	// Taken out first: a release may delete objects whose destructors drop
-	// further objects.
-	std::vector<const RefCount*> held;
-	held.swap(mHeld);
-	for (const RefCount* object : held)
-		object->Release();
+    mObjectNumbers.clear();
+    mObjects.clear();
+    // Taken out first: a release may delete objects whose destructors drop
+    // further objects.
+    std::vector<const RefCount*> held;
+    held.swap(mHeld);
+    for (const RefCount* object : held)
+        object->Release();
 }
 
 void DataSync::SyncPointers()
 {
-	ResetPointerTable();
+    ResetPointerTable();
 }
 
 } // namespace Tando

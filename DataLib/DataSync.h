@@ -18,95 +18,94 @@ class RefCount;
 // with a reader set, every Sync call reads into its argument; with a writer
 // set, it writes the argument. Shared objects are numbered per unit (3, 4, ...
 // in order of registration) so that a second reference stores only a number.
-class DataSync
-{
+class DataSync {
 public:
-	DataSync();
-	explicit DataSync(DataReader& reader);
-	explicit DataSync(DataWriter& writer);
-	virtual ~DataSync();
+    DataSync();
+    explicit DataSync(DataReader& reader);
+    explicit DataSync(DataWriter& writer);
+    virtual ~DataSync();
 
-	DataSync(const DataSync&) = delete;
-	DataSync& operator=(const DataSync&) = delete;
+    DataSync(const DataSync&) = delete;
+    DataSync& operator=(const DataSync&) = delete;
 
-	// Detaches the reader and writer, closes the own ones, forgets every shared
-	// object and sets CanSyncPointers; the version is kept.
-	void Reset();
-	void SetReader(DataReader& reader);
-	void SetWriter(DataWriter& writer);
-	// Reads from a block through the own reader (see DataReader::OpenMemory for
-	// ownership); the reader is returned so that a header can be read directly.
-	DataReader* StartReadMemory(const void* data, size_t size, bool own);
-	// Writes into a growing block of the own writer; take the bytes from the
-	// returned writer before the serialiser is reset or destroyed.
-	DataWriter* StartWriteMemory(size_t capacity);
+    // Detaches the reader and writer, closes the own ones, forgets every shared
+    // object and sets CanSyncPointers; the version is kept.
+    void Reset();
+    void SetReader(DataReader& reader);
+    void SetWriter(DataWriter& writer);
+    // Reads from a block through the own reader (see DataReader::OpenMemory for
+    // ownership); the reader is returned so that a header can be read directly.
+    DataReader* StartReadMemory(const void* data, size_t size, bool own);
+    // Writes into a growing block of the own writer; take the bytes from the
+    // returned writer before the serialiser is reset or destroyed.
+    DataWriter* StartWriteMemory(size_t capacity);
 
-	DataReader* GetReader() const { return mReader; }
-	DataWriter* GetWriter() const { return mWriter; }
+    DataReader* GetReader() const { return mReader; }
+    DataWriter* GetWriter() const { return mWriter; }
 
-	void SetVersion(int version) { mVersion = version; }
-	int GetVersion() const { return mVersion; }
-	void SetCanSyncPointers(bool can) { mCanSyncPointers = can; }
-	bool GetCanSyncPointers() const { return mCanSyncPointers; }
+    void SetVersion(int version) { mVersion = version; }
+    int GetVersion() const { return mVersion; }
+    void SetCanSyncPointers(bool can) { mCanSyncPointers = can; }
+    bool GetCanSyncPointers() const { return mCanSyncPointers; }
 
-	// Stored as 4 bytes.
-	void SyncLong(uint32_t& value);
-	void SyncLong(int& value);
-	// Stored as the low 16 bits; read back zero-extended.
-	void SyncShort(uint32_t& value);
-	void SyncShort(int& value);
-	// Stored as the low 16 bits; read back sign-extended.
-	void SyncSShort(int& value);
-	// Stored as the low 8 bits; read back zero-extended.
-	void SyncByte(uint32_t& value);
-	void SyncByte(int& value);
-	// Stored as the low 8 bits; read back sign-extended.
-	void SyncSByte(int& value);
-	void SyncBool(bool& value);
-	void SyncBoolBit(bool& value);
-	void EndBit();
-	void SyncFloat(float& value);
-	void SyncString(std::string& value);
-	void SyncString(std::wstring& value);
-	void SyncBytes(void* data, size_t n);
+    // Stored as 4 bytes.
+    void SyncLong(uint32_t& value);
+    void SyncLong(int& value);
+    // Stored as the low 16 bits; read back zero-extended.
+    void SyncShort(uint32_t& value);
+    void SyncShort(int& value);
+    // Stored as the low 16 bits; read back sign-extended.
+    void SyncSShort(int& value);
+    // Stored as the low 8 bits; read back zero-extended.
+    void SyncByte(uint32_t& value);
+    void SyncByte(int& value);
+    // Stored as the low 8 bits; read back sign-extended.
+    void SyncSByte(int& value);
+    void SyncBool(bool& value);
+    void SyncBoolBit(bool& value);
+    void EndBit();
+    void SyncFloat(float& value);
+    void SyncString(std::string& value);
+    void SyncString(std::wstring& value);
+    void SyncBytes(void* data, size_t n);
 
-	// Records nest new objects at most this deep; a deeper stream is refused
-	// before it can exhaust the stack.
-	static constexpr int MAX_OBJECT_DEPTH = 512;
+    // Records nest new objects at most this deep; a deeper stream is refused
+    // before it can exhaust the stack.
+    static constexpr int MAX_OBJECT_DEPTH = 512;
 
-	// 0 for null; the number of an object already registered in this unit; or 1
-	// after registering a new object. The result is what a writer stores.
-	int AddRefCount(RefCount* object);
-	// Registers an object made by reading and holds a reference to it until
-	// the unit ends, so a back-reference can never name a deleted object (a
-	// map entry read twice under one key drops the first object it read).
-	void AddReadObject(RefCount* object);
-	// Around the record of a new object: EnterObject throws
-	// DataReaderException beyond MAX_OBJECT_DEPTH.
-	void EnterObject();
-	void LeaveObject();
-	// The object registered under number; DataReaderException when none is.
-	RefCount* GetRefCount(int number) const;
-	// Also drops the references held on objects made by reading.
-	void ResetPointerTable();
-	// Ends a unit: the next object registered is numbered 3 again.
-	void SyncPointers();
+    // 0 for null; the number of an object already registered in this unit; or 1
+    // after registering a new object. The result is what a writer stores.
+    int AddRefCount(RefCount* object);
+    // Registers an object made by reading and holds a reference to it until
+    // the unit ends, so a back-reference can never name a deleted object (a
+    // map entry read twice under one key drops the first object it read).
+    void AddReadObject(RefCount* object);
+    // Around the record of a new object: EnterObject throws
+    // DataReaderException beyond MAX_OBJECT_DEPTH.
+    void EnterObject();
+    void LeaveObject();
+    // The object registered under number; DataReaderException when none is.
+    RefCount* GetRefCount(int number) const;
+    // Also drops the references held on objects made by reading.
+    void ResetPointerTable();
+    // Ends a unit: the next object registered is numbered 3 again.
+    void SyncPointers();
 
 private:
-	DataWriter& Writer();
+    DataWriter& Writer();
 
-	DataReader* mReader;
-	DataWriter* mWriter;
-	DataReader mOwnReader;
-	DataWriter mOwnWriter;
-	int mVersion;
-	bool mCanSyncPointers;
-	// Plain pointers: the records being synced keep written and pre-registered
-	// objects alive for the unit; objects made by reading are also in mHeld.
-	std::unordered_map<const RefCount*, int> mObjectNumbers;
-	std::vector<RefCount*> mObjects; // number n is at index n - 3
-	std::vector<const RefCount*> mHeld; // one reference each, dropped at the unit's end
-	int mObjectDepth;
+    DataReader* mReader;
+    DataWriter* mWriter;
+    DataReader mOwnReader;
+    DataWriter mOwnWriter;
+    int mVersion;
+    bool mCanSyncPointers;
+    // Plain pointers: the records being synced keep written and pre-registered
+    // objects alive for the unit; objects made by reading are also in mHeld.
+    std::unordered_map<const RefCount*, int> mObjectNumbers;
+    std::vector<RefCount*> mObjects;    // number n is at index n - 3
+    std::vector<const RefCount*> mHeld; // one reference each, dropped at the unit's end
+    int mObjectDepth;
 };
 
 } // namespace Tando

@@ -29,31 +29,27 @@ const int DATASYNC_MAX_VECTOR_COUNT = 100000;
 
 // ---- element functors -------------------------------------------------------
 
-class DataSyncFunc_SyncLong
-{
+class DataSyncFunc_SyncLong {
 public:
-	void operator()(DataSync& sync, int& value) const { sync.SyncLong(value); }
-	void operator()(DataSync& sync, uint32_t& value) const { sync.SyncLong(value); }
+    void operator()(DataSync& sync, int& value) const { sync.SyncLong(value); }
+    void operator()(DataSync& sync, uint32_t& value) const { sync.SyncLong(value); }
 };
 
-class DataSyncFunc_SyncByte
-{
+class DataSyncFunc_SyncByte {
 public:
-	void operator()(DataSync& sync, int& value) const { sync.SyncByte(value); }
-	void operator()(DataSync& sync, uint32_t& value) const { sync.SyncByte(value); }
+    void operator()(DataSync& sync, int& value) const { sync.SyncByte(value); }
+    void operator()(DataSync& sync, uint32_t& value) const { sync.SyncByte(value); }
 };
 
-class DataSyncFunc_SyncString
-{
+class DataSyncFunc_SyncString {
 public:
-	void operator()(DataSync& sync, std::string& value) const { sync.SyncString(value); }
+    void operator()(DataSync& sync, std::string& value) const { sync.SyncString(value); }
 };
 
 template <class T>
-class DataSyncFunc_SyncClass
-{
+class DataSyncFunc_SyncClass {
 public:
-	void operator()(DataSync& sync, T& value) const { value.SyncState(sync); }
+    void operator()(DataSync& sync, T& value) const { value.SyncState(sync); }
 };
 
 template <class T>
@@ -62,44 +58,42 @@ template <class T>
 void DataSync_SyncSmartPtrFactory(DataSync& sync, SmartPtr<T>& ptr);
 
 template <class T>
-class DataSyncFunc_SyncSmartPtr
-{
+class DataSyncFunc_SyncSmartPtr {
 public:
-	void operator()(DataSync& sync, SmartPtr<T>& ptr) const { DataSync_SyncSmartPtr<T>(sync, ptr); }
+    void operator()(DataSync& sync, SmartPtr<T>& ptr) const { DataSync_SyncSmartPtr<T>(sync, ptr); }
 };
 
 template <class T>
-class DataSyncFunc_SyncSmartPtrFactory
-{
+class DataSyncFunc_SyncSmartPtrFactory {
 public:
-	void operator()(DataSync& sync, SmartPtr<T>& ptr) const { DataSync_SyncSmartPtrFactory<T>(sync, ptr); }
+    void operator()(DataSync& sync, SmartPtr<T>& ptr) const { DataSync_SyncSmartPtrFactory<T>(sync, ptr); }
 };
 
 // Makes one fresh, value-initialised element for reading.
 template <class T>
-class DataSyncFunc_AllocStack
-{
+class DataSyncFunc_AllocStack {
 public:
-	T operator()() const { return T(); }
-	// No element kind of this system holds pointer slots.
-	bool CanSyncPointers() const { return false; }
+    T operator()() const { return T(); }
+    // No element kind of this system holds pointer slots.
+    bool CanSyncPointers() const { return false; }
 };
 
 // Restores the serialiser's CanSyncPointers flag however the scope is left.
-class DataSyncPointerFlagScope
-{
+class DataSyncPointerFlagScope {
 public:
-	DataSyncPointerFlagScope(DataSync& sync, bool value) : mSync(sync), mSaved(sync.GetCanSyncPointers())
-	{
-		sync.SetCanSyncPointers(value);
-	}
-	~DataSyncPointerFlagScope() { mSync.SetCanSyncPointers(mSaved); }
-	DataSyncPointerFlagScope(const DataSyncPointerFlagScope&) = delete;
-	DataSyncPointerFlagScope& operator=(const DataSyncPointerFlagScope&) = delete;
+    DataSyncPointerFlagScope(DataSync& sync, bool value)
+        : mSync(sync),
+          mSaved(sync.GetCanSyncPointers())
+    {
+        sync.SetCanSyncPointers(value);
+    }
+    ~DataSyncPointerFlagScope() { mSync.SetCanSyncPointers(mSaved); }
+    DataSyncPointerFlagScope(const DataSyncPointerFlagScope&) = delete;
+    DataSyncPointerFlagScope& operator=(const DataSyncPointerFlagScope&) = delete;
 
 private:
-	DataSync& mSync;
-	bool mSaved;
+    DataSync& mSync;
+    bool mSaved;
 };
 
 // ---- containers -------------------------------------------------------------
@@ -107,138 +101,128 @@ private:
 template <class Vector, class Func, class Maker>
 void DataSync_SyncSTLVectorImpl(DataSync& sync, Vector& vec, Func func, Maker maker, bool clearFirst)
 {
-	if (!sync.GetReader())
-	{
-		int count = static_cast<int>(vec.size());
-		sync.SyncLong(count);
-		for (auto& element : vec)
-			func(sync, element);
-		return;
-	}
-	if (clearFirst)
-		vec.clear();
-	int count = 0;
-	sync.SyncLong(count);
-	// A negative count would otherwise pass the bound and fail in reserve.
-	if (count < 0 || count > DATASYNC_MAX_VECTOR_COUNT)
-		throw DataReaderException(std::wstring());
-	vec.reserve(vec.size() + static_cast<size_t>(count));
-	for (int i = 0; i < count; ++i)
-	{
-		vec.push_back(maker());
-		func(sync, vec.back());
-	}
+    if (!sync.GetReader()) {
+        int count = static_cast<int>(vec.size());
+        sync.SyncLong(count);
+        for (auto& element : vec)
+            func(sync, element);
+        return;
+    }
+    if (clearFirst)
+        vec.clear();
+    int count = 0;
+    sync.SyncLong(count);
+    // A negative count would otherwise pass the bound and fail in reserve.
+    if (count < 0 || count > DATASYNC_MAX_VECTOR_COUNT)
+        throw DataReaderException(std::wstring());
+    vec.reserve(vec.size() + static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        vec.push_back(maker());
+        func(sync, vec.back());
+    }
 }
 
 template <class Vector, class Func>
 void DataSync_SyncSTLVectorImplSimple(DataSync& sync, Vector& vec, Func func, bool clearFirst)
 {
-	DataSync_SyncSTLVectorImpl(sync, vec, func, DataSyncFunc_AllocStack<typename Vector::value_type>(), clearFirst);
+    DataSync_SyncSTLVectorImpl(sync, vec, func, DataSyncFunc_AllocStack<typename Vector::value_type>(), clearFirst);
 }
 
 template <class List, class Func, class Maker>
 void DataSync_SyncSTLListImpl(DataSync& sync, List& list, Func func, Maker maker)
 {
-	if (!sync.GetReader())
-	{
-		int count = static_cast<int>(list.size());
-		sync.SyncLong(count);
-		for (auto& element : list)
-			func(sync, element);
-		return;
-	}
-	list.clear();
-	int count = 0;
-	sync.SyncLong(count);
-	// No bound: each element reads from the stream, so a count larger than the
-	// stream ends in the reader's short-data exception.
-	for (int i = 0; i < count; ++i)
-	{
-		list.push_back(maker());
-		func(sync, list.back());
-	}
+    if (!sync.GetReader()) {
+        int count = static_cast<int>(list.size());
+        sync.SyncLong(count);
+        for (auto& element : list)
+            func(sync, element);
+        return;
+    }
+    list.clear();
+    int count = 0;
+    sync.SyncLong(count);
+    // No bound: each element reads from the stream, so a count larger than the
+    // stream ends in the reader's short-data exception.
+    for (int i = 0; i < count; ++i) {
+        list.push_back(maker());
+        func(sync, list.back());
+    }
 }
 
 template <class List, class Func>
 void DataSync_SyncSTLListImplSimple(DataSync& sync, List& list, Func func)
 {
-	DataSync_SyncSTLListImpl(sync, list, func, DataSyncFunc_AllocStack<typename List::value_type>());
+    DataSync_SyncSTLListImpl(sync, list, func, DataSyncFunc_AllocStack<typename List::value_type>());
 }
 
 template <class Set, class Func, class Maker>
 void DataSync_SyncSTLSetImpl(DataSync& sync, Set& set, Func func, Maker maker)
 {
-	DataSyncPointerFlagScope flag(sync, maker.CanSyncPointers());
-	if (!sync.GetReader())
-	{
-		int count = static_cast<int>(set.size());
-		sync.SyncLong(count);
-		for (const auto& element : set)
-		{
-			typename Set::value_type copy = element;
-			func(sync, copy);
-		}
-		return;
-	}
-	set.clear();
-	int count = 0;
-	sync.SyncLong(count);
-	auto hint = set.begin();
-	for (int i = 0; i < count; ++i)
-	{
-		typename Set::value_type value = maker();
-		func(sync, value);
-		hint = set.insert(hint, std::move(value));
-	}
+    DataSyncPointerFlagScope flag(sync, maker.CanSyncPointers());
+    if (!sync.GetReader()) {
+        int count = static_cast<int>(set.size());
+        sync.SyncLong(count);
+        for (const auto& element : set) {
+            typename Set::value_type copy = element;
+            func(sync, copy);
+        }
+        return;
+    }
+    set.clear();
+    int count = 0;
+    sync.SyncLong(count);
+    auto hint = set.begin();
+    for (int i = 0; i < count; ++i) {
+        typename Set::value_type value = maker();
+        func(sync, value);
+        hint = set.insert(hint, std::move(value));
+    }
 }
 
 template <class Set, class Func>
 void DataSync_SyncSTLSetImplSimple(DataSync& sync, Set& set, Func func)
 {
-	DataSync_SyncSTLSetImpl(sync, set, func, DataSyncFunc_AllocStack<typename Set::value_type>());
+    DataSync_SyncSTLSetImpl(sync, set, func, DataSyncFunc_AllocStack<typename Set::value_type>());
 }
 
 template <class Map, class KeyFunc, class ValueFunc, class KeyMaker, class ValueMaker>
 void DataSync_SyncSTLMapImpl(DataSync& sync, Map& map, KeyFunc keyFunc, ValueFunc valueFunc, KeyMaker keyMaker,
-							 ValueMaker valueMaker)
+                             ValueMaker valueMaker)
 {
-	if (!sync.GetReader())
-	{
-		int count = static_cast<int>(map.size());
-		sync.SyncLong(count);
-		for (auto& entry : map)
-		{
-			typename Map::key_type key = entry.first;
-			{
-				DataSyncPointerFlagScope flag(sync, keyMaker.CanSyncPointers());
-				keyFunc(sync, key);
-			}
-			valueFunc(sync, entry.second);
-		}
-		return;
-	}
-	map.clear();
-	int count = 0;
-	sync.SyncLong(count);
-	auto hint = map.begin();
-	for (int i = 0; i < count; ++i)
-	{
-		typename Map::key_type key = keyMaker();
-		{
-			DataSyncPointerFlagScope flag(sync, keyMaker.CanSyncPointers());
-			keyFunc(sync, key);
-		}
-		// An existing key is not inserted again; the value read replaces its value.
-		hint = map.insert(hint, typename Map::value_type(std::move(key), valueMaker()));
-		valueFunc(sync, hint->second);
-	}
+    if (!sync.GetReader()) {
+        int count = static_cast<int>(map.size());
+        sync.SyncLong(count);
+        for (auto& entry : map) {
+            typename Map::key_type key = entry.first;
+            {
+                DataSyncPointerFlagScope flag(sync, keyMaker.CanSyncPointers());
+                keyFunc(sync, key);
+            }
+            valueFunc(sync, entry.second);
+        }
+        return;
+    }
+    map.clear();
+    int count = 0;
+    sync.SyncLong(count);
+    auto hint = map.begin();
+    for (int i = 0; i < count; ++i) {
+        typename Map::key_type key = keyMaker();
+        {
+            DataSyncPointerFlagScope flag(sync, keyMaker.CanSyncPointers());
+            keyFunc(sync, key);
+        }
+        // An existing key is not inserted again; the value read replaces its value.
+        hint = map.insert(hint, typename Map::value_type(std::move(key), valueMaker()));
+        valueFunc(sync, hint->second);
+    }
 }
 
 template <class Map, class KeyFunc, class ValueFunc>
 void DataSync_SyncSTLMapImplSimple(DataSync& sync, Map& map, KeyFunc keyFunc, ValueFunc valueFunc)
 {
-	DataSync_SyncSTLMapImpl(sync, map, keyFunc, valueFunc, DataSyncFunc_AllocStack<typename Map::key_type>(),
-							DataSyncFunc_AllocStack<typename Map::mapped_type>());
+    DataSync_SyncSTLMapImpl(sync, map, keyFunc, valueFunc, DataSyncFunc_AllocStack<typename Map::key_type>(),
+                            DataSyncFunc_AllocStack<typename Map::mapped_type>());
 }
 
 // The enumeration type needs a fixed underlying type wide enough for any value
@@ -246,9 +230,9 @@ void DataSync_SyncSTLMapImplSimple(DataSync& sync, Map& map, KeyFunc keyFunc, Va
 template <class Enum, class IntFunc>
 void DataSync_SyncEnumImpl(DataSync& sync, Enum& value, IntFunc func)
 {
-	int number = static_cast<int>(value);
-	func(sync, number);
-	value = static_cast<Enum>(number);
+    int number = static_cast<int>(value);
+    func(sync, number);
+    value = static_cast<Enum>(number);
 }
 
 // ---- shared objects ---------------------------------------------------------
@@ -257,23 +241,26 @@ void DataSync_SyncEnumImpl(DataSync& sync, Enum& value, IntFunc func)
 template <class T>
 T* DataSync_GetRefCountAs(DataSync& sync, int number)
 {
-	T* object = dynamic_cast<T*>(sync.GetRefCount(number));
-	if (!object)
-		throw DataReaderException(std::wstring());
-	return object;
+    T* object = dynamic_cast<T*>(sync.GetRefCount(number));
+    if (!object)
+        throw DataReaderException(std::wstring());
+    return object;
 }
 
 // Keeps the serialiser's count of nested new objects for one record.
-class DataSyncObjectDepthScope
-{
+class DataSyncObjectDepthScope {
 public:
-	explicit DataSyncObjectDepthScope(DataSync& sync) : mSync(sync) { sync.EnterObject(); }
-	~DataSyncObjectDepthScope() { mSync.LeaveObject(); }
-	DataSyncObjectDepthScope(const DataSyncObjectDepthScope&) = delete;
-	DataSyncObjectDepthScope& operator=(const DataSyncObjectDepthScope&) = delete;
+    explicit DataSyncObjectDepthScope(DataSync& sync)
+        : mSync(sync)
+    {
+        sync.EnterObject();
+    }
+    ~DataSyncObjectDepthScope() { mSync.LeaveObject(); }
+    DataSyncObjectDepthScope(const DataSyncObjectDepthScope&) = delete;
+    DataSyncObjectDepthScope& operator=(const DataSyncObjectDepthScope&) = delete;
 
 private:
-	DataSync& mSync;
+    DataSync& mSync;
 };
 
 // Registers a freshly made object and reads its record into it. The unit's
@@ -284,79 +271,75 @@ private:
 template <class T>
 T* DataSync_ReadNewObject(DataSync& sync, T* created)
 {
-	if (!created)
-		throw DataReaderException(std::wstring());
-	sync.AddReadObject(created);
-	DataSyncObjectDepthScope depth(sync);
-	created->SyncState(sync);
-	return created;
+    if (!created)
+        throw DataReaderException(std::wstring());
+    sync.AddReadObject(created);
+    DataSyncObjectDepthScope depth(sync);
+    created->SyncState(sync);
+    return created;
 }
 
 template <class T>
 T* DataSync_SyncRefCount(DataSync& sync, T* object)
 {
-	if (!sync.GetReader())
-	{
-		int tag = sync.AddRefCount(object);
-		sync.SyncLong(tag);
-		// A null object is written as tag 0; the check also tells the optimiser so.
-		if (tag == 1 && object)
-			object->SyncState(sync);
-		return object;
-	}
-	int tag = 0;
-	sync.SyncLong(tag);
-	if (tag == 0)
-		return nullptr;
-	if (tag == 1)
-		return DataSync_ReadNewObject<T>(sync, new T());
-	return DataSync_GetRefCountAs<T>(sync, tag);
+    if (!sync.GetReader()) {
+        int tag = sync.AddRefCount(object);
+        sync.SyncLong(tag);
+        // A null object is written as tag 0; the check also tells the optimiser so.
+        if (tag == 1 && object)
+            object->SyncState(sync);
+        return object;
+    }
+    int tag = 0;
+    sync.SyncLong(tag);
+    if (tag == 0)
+        return nullptr;
+    if (tag == 1)
+        return DataSync_ReadNewObject<T>(sync, new T());
+    return DataSync_GetRefCountAs<T>(sync, tag);
 }
 
 template <class T>
 void DataSync_SyncSmartPtr(DataSync& sync, SmartPtr<T>& ptr)
 {
-	if (sync.GetReader())
-		ptr = DataSync_SyncRefCount<T>(sync, static_cast<T*>(nullptr));
-	else
-		DataSync_SyncRefCount<T>(sync, ptr.get());
+    if (sync.GetReader())
+        ptr = DataSync_SyncRefCount<T>(sync, static_cast<T*>(nullptr));
+    else
+        DataSync_SyncRefCount<T>(sync, ptr.get());
 }
 
 template <class T>
 T* DataSync_SyncRefCountFactory(DataSync& sync, T* object)
 {
-	if (!sync.GetReader())
-	{
-		int tag = sync.AddRefCount(object);
-		sync.SyncLong(tag);
-		if (tag == 1)
-		{
-			int classId = object->GetClass();
-			sync.SyncLong(classId);
-			object->SyncState(sync);
-		}
-		return object;
-	}
-	int tag = 0;
-	sync.SyncLong(tag);
-	if (tag == 0)
-		return nullptr;
-	if (tag == 1)
-	{
-		int classId = 0;
-		sync.SyncLong(classId);
-		return DataSync_ReadNewObject<T>(sync, T::ClassFactory(classId));
-	}
-	return DataSync_GetRefCountAs<T>(sync, tag);
+    if (!sync.GetReader()) {
+        int tag = sync.AddRefCount(object);
+        sync.SyncLong(tag);
+        if (tag == 1) {
+            int classId = object->GetClass();
+            sync.SyncLong(classId);
+            object->SyncState(sync);
+        }
+        return object;
+    }
+    int tag = 0;
+    sync.SyncLong(tag);
+    if (tag == 0)
+        return nullptr;
+    if (tag == 1) {
+        int classId = 0;
+        sync.SyncLong(classId);
+        return DataSync_ReadNewObject<T>(sync, T::ClassFactory(classId));
+    }
+    return DataSync_GetRefCountAs<T>(sync, tag);
 }
 
 template <class T>
 void DataSync_SyncSmartPtrFactory(DataSync& sync, SmartPtr<T>& ptr)
 {
-	if (sync.GetReader())
-		ptr = DataSync_SyncRefCountFactory<T>(sync, static_cast<T*>(nullptr));
-	else
-		DataSync_SyncRefCountFactory<T>(sync, ptr.get());
+    if (sync.GetReader())
+        ptr = DataSync_SyncRefCountFactory<T>(sync, static_cast<T*>(nullptr));
+    else
+        DataSync_SyncRefCountFactory<T>(sync, ptr.get());
 }
 
 } // namespace Tando
@@ -364,26 +347,24 @@ void DataSync_SyncSmartPtrFactory(DataSync& sync, SmartPtr<T>& ptr)
 // Element functors of the game's own records, outside the framework namespace.
 
 // A polygon point (a TandoVector2): x, then y, as floats.
-class DataSyncFunc_SyncTandoVector2
-{
+class DataSyncFunc_SyncTandoVector2 {
 public:
-	template <class Point>
-	void operator()(Tando::DataSync& sync, Point& point) const
-	{
-		sync.SyncFloat(point.x);
-		sync.SyncFloat(point.y);
-	}
+    template <class Point>
+    void operator()(Tando::DataSync& sync, Point& point) const
+    {
+        sync.SyncFloat(point.x);
+        sync.SyncFloat(point.y);
+    }
 };
 
 // One high-score table (a list of entries, each with its own SyncState), as
 // the value of the map of tables.
-class DataSyncFunc_SyncHighScoreList
-{
+class DataSyncFunc_SyncHighScoreList {
 public:
-	template <class EntryList>
-	void operator()(Tando::DataSync& sync, EntryList& entries) const
-	{
-		Tando::DataSync_SyncSTLListImplSimple(sync, entries,
-											  Tando::DataSyncFunc_SyncClass<typename EntryList::value_type>());
-	}
+    template <class EntryList>
+    void operator()(Tando::DataSync& sync, EntryList& entries) const
+    {
+        Tando::DataSync_SyncSTLListImplSimple(sync, entries,
+                                              Tando::DataSyncFunc_SyncClass<typename EntryList::value_type>());
+    }
 };

@@ -17,60 +17,59 @@ namespace Tando {
 // every write succeeded. Until then, and after any failure, the old file stays
 // as it was. A writer destroyed without Close (an early return, an exception)
 // throws its temporary file away instead of committing a half-written record.
-class DataWriter
-{
+class DataWriter {
 public:
-	DataWriter();
-	virtual ~DataWriter();
+    DataWriter();
+    virtual ~DataWriter();
 
-	DataWriter(const DataWriter&) = delete;
-	DataWriter& operator=(const DataWriter&) = delete;
+    DataWriter(const DataWriter&) = delete;
+    DataWriter& operator=(const DataWriter&) = delete;
 
-	// Closes, then starts a new file for the path. False when the temporary file
-	// cannot be made (the writer is then closed and drops every write).
-	[[nodiscard]] bool OpenFile(const std::string& path);
-	// Closes, then allocates a block of max(capacity, 32) bytes.
-	void OpenMemory(size_t capacity);
-	// File mode: writes a pending bit group, then commits the file; false when
-	// any write, the flush, the sync or the rename failed, in which case the old
-	// file is kept and the temporary file removed. Memory mode frees the block.
-	// Always true when there was no file.
-	[[nodiscard]] bool Close();
+    // Closes, then starts a new file for the path. False when the temporary file
+    // cannot be made (the writer is then closed and drops every write).
+    [[nodiscard]] bool OpenFile(const std::string& path);
+    // Closes, then allocates a block of max(capacity, 32) bytes.
+    void OpenMemory(size_t capacity);
+    // File mode: writes a pending bit group, then commits the file; false when
+    // any write, the flush, the sync or the rename failed, in which case the old
+    // file is kept and the temporary file removed. Memory mode frees the block.
+    // Always true when there was no file.
+    [[nodiscard]] bool Close();
 
-	void WriteBytes(const void* data, size_t n);
-	void WriteLong(uint32_t value);
-	void WriteShort(uint16_t value);
-	void WriteByte(uint8_t value);
-	void WriteBool(bool value);
-	void WriteFloat(float value);
-	void WriteBit(bool value);
-	void EndBit();
-	// A u16 byte count (the length modulo 65536), then that many bytes.
-	void WriteString(const std::string& value);
-	// A u16 byte count (4 per character, modulo 65536), then UTF-32LE units.
-	void WriteString(const std::wstring& value);
+    void WriteBytes(const void* data, size_t n);
+    void WriteLong(uint32_t value);
+    void WriteShort(uint16_t value);
+    void WriteByte(uint8_t value);
+    void WriteBool(bool value);
+    void WriteFloat(float value);
+    void WriteBit(bool value);
+    void EndBit();
+    // A u16 byte count (the length modulo 65536), then that many bytes.
+    void WriteString(const std::string& value);
+    // A u16 byte count (4 per character, modulo 65536), then UTF-32LE units.
+    void WriteString(const std::wstring& value);
 
-	// Memory mode only: overwrites the 4 bytes at offset when they lie inside
-	// the block's capacity; otherwise nothing. Used to patch a placeholder count.
-	void SetLong(uint32_t value, size_t offset);
+    // Memory mode only: overwrites the 4 bytes at offset when they lie inside
+    // the block's capacity; otherwise nothing. Used to patch a placeholder count.
+    void SetLong(uint32_t value, size_t offset);
 
-	// The block moves when it grows: take the pointer after the last write.
-	unsigned char* GetDataPtr() const { return mData; }
-	size_t GetDataLen() const { return mData ? mLength : 0; }
-	size_t GetPos() const { return mData ? mLength : 0; }
+    // The block moves when it grows: take the pointer after the last write.
+    unsigned char* GetDataPtr() const { return mData; }
+    size_t GetDataLen() const { return mData ? mLength : 0; }
+    size_t GetPos() const { return mData ? mLength : 0; }
 
-	void EnsureCapacity(size_t needed);
+    void EnsureCapacity(size_t needed);
 
 private:
-	void FlushPendingBits();
-	void DiscardFile();
+    void FlushPendingBits();
+    void DiscardFile();
 
-	AtomicFile mFile;
-	unsigned char* mData; // owned, from malloc
-	size_t mLength;
-	size_t mCapacity;
-	uint8_t mPendingByte; // bits of the current group in file mode
-	uint32_t mBitIndex; // bits already written in the current group, 0..7
+    AtomicFile mFile;
+    unsigned char* mData; // owned, from malloc
+    size_t mLength;
+    size_t mCapacity;
+    uint8_t mPendingByte; // bits of the current group in file mode
+    uint32_t mBitIndex;   // bits already written in the current group, 0..7
 };
 
 } // namespace Tando

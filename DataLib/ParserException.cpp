@@ -2,7 +2,8 @@
 
 namespace Tando {
 
-ParserException::ParserException(const std::wstring& message) : mMessage(message)
+ParserException::ParserException(const std::wstring& message)
+    : mMessage(message)
 {
 }
 

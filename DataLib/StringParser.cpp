@@ -64,11 +64,19 @@ long long DecimalMagnitude(const std::string& s)
 
 } // namespace
 
-StringParser::StringParser() : mThrowOnError(false), mText(kEmptyText), mPos(0), mLength(0)
+StringParser::StringParser()
+    : mThrowOnError(false),
+      mText(kEmptyText),
+      mPos(0),
+      mLength(0)
 {
 }
 
-StringParser::StringParser(const std::wstring& text) : mThrowOnError(false), mText(kEmptyText), mPos(0), mLength(0)
+StringParser::StringParser(const std::wstring& text)
+    : mThrowOnError(false),
+      mText(kEmptyText),
+      mPos(0),
+      mLength(0)
 {
     Set(text);
 }

@@ -26,7 +26,12 @@ uint16_t* CopyUnits(const uint16_t* src, int length)
 
 } // namespace
 
-TextReader::TextReader() : mBuffer(nullptr), mPos(0), mMark(0), mLength(0), mLine(0)
+TextReader::TextReader()
+    : mBuffer(nullptr),
+      mPos(0),
+      mMark(0),
+      mLength(0),
+      mLine(0)
 {
 }
 
@@ -40,7 +45,11 @@ TextReader::TextReader(const TextReader& other)
 }
 
 TextReader::TextReader(TextReader&& other) noexcept
-    : mBuffer(other.mBuffer), mPos(other.mPos), mMark(other.mMark), mLength(other.mLength), mLine(other.mLine)
+    : mBuffer(other.mBuffer),
+      mPos(other.mPos),
+      mMark(other.mMark),
+      mLength(other.mLength),
+      mLine(other.mLine)
 {
     other.mBuffer = nullptr;
     other.mPos = other.mMark = other.mLength = 0;

@@ -49,10 +49,10 @@ public:
     int GetLine() const { return mLine; }
 
 protected:
-    uint16_t* mBuffer;  // mLength units and one 0 unit after them; owned
-    int mPos;           // index of the next unit to deliver
+    uint16_t* mBuffer; // mLength units and one 0 unit after them; owned
+    int mPos;          // index of the next unit to deliver
     int mMark;
-    int mLength;        // units in mBuffer, not counting the trailing 0
+    int mLength; // units in mBuffer, not counting the trailing 0
     int mLine;
 };
 

@@ -17,11 +17,11 @@ namespace DiffArchive {
 
 namespace {
 
-constexpr uint32_t TAG_DIFF = 0x46464944;   // "DIFF"
-constexpr uint32_t TAG_ARCH = 0x48435241;   // "ARCH"
-constexpr uint32_t TAG_DELE = 0x454C4544;   // "DELE"
-constexpr uint32_t TAG_ADD = 0x20444441;    // "ADD "
-constexpr uint32_t TAG_CHNG = 0x474E4843;   // "CHNG"
+constexpr uint32_t TAG_DIFF = 0x46464944; // "DIFF"
+constexpr uint32_t TAG_ARCH = 0x48435241; // "ARCH"
+constexpr uint32_t TAG_DELE = 0x454C4544; // "DELE"
+constexpr uint32_t TAG_ADD = 0x20444441;  // "ADD "
+constexpr uint32_t TAG_CHNG = 0x474E4843; // "CHNG"
 
 // Smallest records, to refuse counts that the bytes left cannot hold.
 constexpr unsigned long MIN_ENTRY_BYTES = 4 + 4 + 32 + 4;
@@ -86,8 +86,8 @@ bool Archive::LoadFromFile(const std::wstring& path)
     uint32_t diff = 0;
     uint32_t arch = 0;
     uint32_t version = 1;
-    if (!ReadWord(file, &diff) || diff != TAG_DIFF || !ReadWord(file, &arch) || arch != TAG_ARCH
-        || !ReadWord(file, &version) || version != 0) {
+    if (!ReadWord(file, &diff) || diff != TAG_DIFF || !ReadWord(file, &arch) || arch != TAG_ARCH ||
+        !ReadWord(file, &version) || version != 0) {
         std::fclose(file);
         return false;
     }
@@ -148,15 +148,15 @@ bool Archive::ReadInstructions(ZipIn* input)
             if (oldEntry == nullptr || !ReadWord(input, &newIndex))
                 return false;
             CabinetEntry* newEntry = mNewCabinet.GetIndexedEntry(static_cast<int>(newIndex));
-            if (newEntry == nullptr || !ReadWord(input, &blocks)
-                || blocks > input->GetDataAvailable() / BLOCK_HEADER_BYTES)
+            if (newEntry == nullptr || !ReadWord(input, &blocks) ||
+                blocks > input->GetDataAvailable() / BLOCK_HEADER_BYTES)
                 return false;
             ChangeFileInstruction* change = new ChangeFileInstruction(oldEntry, newEntry);
             for (uint32_t b = 0; b < blocks; ++b) {
                 ChangeFileInstruction::ChangeBlockInfo info{};
-                if (!ReadWord(input, &info.oldOffset) || !ReadWord(input, &info.oldLength)
-                    || !ReadWord(input, &info.reserved) || !ReadWord(input, &info.size)
-                    || !ReadBytes(input, info.size, &info.data)) {
+                if (!ReadWord(input, &info.oldOffset) || !ReadWord(input, &info.oldLength) ||
+                    !ReadWord(input, &info.reserved) || !ReadWord(input, &info.size) ||
+                    !ReadBytes(input, info.size, &info.data)) {
                     delete change;
                     return false;
                 }
@@ -193,9 +193,9 @@ bool Archive::ReadCabinetVersion0(ZipIn* input, FileCabinet* cabinet)
         uint32_t attributes = 0;
         unsigned char digest[SHA256_DIGEST_SIZE];
         uint32_t length = 0;
-        if (!ReadWord(input, &index) || !ReadWord(input, &attributes)
-            || input->ReadData(digest, 1, SHA256_DIGEST_SIZE) != SHA256_DIGEST_SIZE
-            || !ReadWord(input, &length) || length > input->GetDataAvailable() / 2)
+        if (!ReadWord(input, &index) || !ReadWord(input, &attributes) ||
+            input->ReadData(digest, 1, SHA256_DIGEST_SIZE) != SHA256_DIGEST_SIZE || !ReadWord(input, &length) ||
+            length > input->GetDataAvailable() / 2)
             return false;
         units.resize(size_t(length) * 2);
         if (length > 0 && input->ReadData(units.data(), 2, length) != length)

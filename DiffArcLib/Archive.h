@@ -25,8 +25,8 @@ class Archive {
 public:
     // Result codes of RunInstructions.
     static constexpr int RUN_OK = 0;
-    static constexpr int RUN_NOT_APPLIED = 1;     // target untouched, nothing applied
-    static constexpr int RUN_FINAL_FAILED = 2;    // applied to the copy only; target untouched
+    static constexpr int RUN_NOT_APPLIED = 1;  // target untouched, nothing applied
+    static constexpr int RUN_FINAL_FAILED = 2; // applied to the copy only; target untouched
 
     Archive();
     ~Archive();
@@ -60,7 +60,7 @@ private:
 
     FileCabinet mOldCabinet;
     FileCabinet mNewCabinet;
-    std::list<DiffInstruction*> mInstructions;   // owned
+    std::list<DiffInstruction*> mInstructions; // owned
     size_t mMaxBodySize;
 };
 

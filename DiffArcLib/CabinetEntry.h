@@ -22,9 +22,9 @@ public:
     int GetIndex() const { return mIndex; }
 
 private:
-    friend class FileCabinet;   // only the cabinet files an entry under an index
+    friend class FileCabinet; // only the cabinet files an entry under an index
 
-    std::wstring mName;                         // as read, case kept
+    std::wstring mName; // as read, case kept
     unsigned char mDigest[SHA256_DIGEST_SIZE];
     uint32_t mAttributes;
     int mIndex;

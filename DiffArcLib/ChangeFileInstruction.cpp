@@ -95,11 +95,10 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
 
     // A file that did not come out whole, or not as the archive says, is
     // dropped: the old file stays and the final check reports the step.
-    if (rebuilt && closed && VerifyFileHash(tempName, mNewEntry)
-        && Win32Emulation::MoveFileExW(tempName, path.c_str(),
-                                       Win32Emulation::MOVEFILE_REPLACE_EXISTING
-                                           | Win32Emulation::MOVEFILE_COPY_ALLOWED
-                                           | Win32Emulation::MOVEFILE_WRITE_THROUGH)) {
+    if (rebuilt && closed && VerifyFileHash(tempName, mNewEntry) &&
+        Win32Emulation::MoveFileExW(tempName, path.c_str(),
+                                    Win32Emulation::MOVEFILE_REPLACE_EXISTING | Win32Emulation::MOVEFILE_COPY_ALLOWED |
+                                        Win32Emulation::MOVEFILE_WRITE_THROUGH)) {
         Win32Emulation::SetFileAttributesW(path.c_str(), mNewEntry->GetAttributes());
     }
     Win32Emulation::DeleteFileW(tempName);

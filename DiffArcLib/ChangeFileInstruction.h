@@ -18,7 +18,7 @@ public:
         uint32_t oldLength;
         uint32_t reserved;
         uint32_t size;
-        std::vector<unsigned char> data;   // size bytes
+        std::vector<unsigned char> data; // size bytes
     };
 
     ChangeFileInstruction(CabinetEntry* oldEntry, CabinetEntry* newEntry);

@@ -42,7 +42,7 @@ public:
     size_t GetCapacity() const { return mStorage->size(); }
 
 private:
-    mutable std::vector<unsigned char>* mStorage;   // owned
+    mutable std::vector<unsigned char>* mStorage; // owned
     mutable size_t mRead;
     mutable size_t mWrite;
 };

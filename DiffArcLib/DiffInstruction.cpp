@@ -14,9 +14,7 @@ DiffInstruction::DiffInstruction(CabinetEntry* oldEntry, CabinetEntry* newEntry)
 {
 }
 
-DiffInstruction::~DiffInstruction()
-{
-}
+DiffInstruction::~DiffInstruction() {}
 
 bool DiffInstruction::EntryPath(const CabinetEntry* entry, const std::wstring& folder, std::wstring* path)
 {

@@ -31,7 +31,7 @@ public:
     size_t GetEntryCount() const { return mNameLookup.size(); }
 
 private:
-    std::map<std::wstring, CabinetEntry*> mNameLookup;   // owns the entries
+    std::map<std::wstring, CabinetEntry*> mNameLookup; // owns the entries
     std::map<int, CabinetEntry*> mIndexLookup;
 };
 

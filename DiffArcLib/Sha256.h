@@ -12,9 +12,9 @@ constexpr size_t SHA256_DIGEST_SIZE = 32;
 constexpr size_t SHA256_BLOCK_SIZE = 64;
 
 struct sha256_ctx {
-    uint32_t count[2];   // bytes hashed, low word first
+    uint32_t count[2]; // bytes hashed, low word first
     uint32_t hash[8];
-    uint32_t wbuf[16];   // the block being filled, big-endian words
+    uint32_t wbuf[16]; // the block being filled, big-endian words
 };
 
 void sha256_begin(sha256_ctx* ctx);

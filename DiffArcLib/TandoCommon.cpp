@@ -155,9 +155,9 @@ bool CopyDirectory(const std::string& source, const std::string& target)
         const std::string to = GetPathFrom(name, target);
         // The search reports what a link points at; a link is refused like
         // the reparse point it would be elsewhere.
-        if ((data.dwFileAttributes & (Win32Emulation::FILE_ATTRIBUTE_DEVICE
-                                      | Win32Emulation::FILE_ATTRIBUTE_REPARSE_POINT)) != 0
-            || IsLink(from)) {
+        if ((data.dwFileAttributes &
+             (Win32Emulation::FILE_ATTRIBUTE_DEVICE | Win32Emulation::FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
+            IsLink(from)) {
             result = false;
         } else if ((data.dwFileAttributes & Win32Emulation::FILE_ATTRIBUTE_DIRECTORY) != 0) {
             result = CopyDirectory(from, to);

@@ -48,14 +48,13 @@ bool ReadColourTable(FILE* file, unsigned count, uint32_t* palette)
 void SkipSubBlocks(FILE* file)
 {
     char block[256];
-    while (ReadBlobBlock(file, block) > 0) {
-    }
+    while (ReadBlobBlock(file, block) > 0) {}
 }
 
 // Decodes the LZW data into image, rows in interlace order when asked. Stops at
 // the first sign of bad or missing data, leaving the rest of the picture as it is.
-void DecodeLZW(FILE* file, unsigned minimumCodeSize, const uint32_t* palette, int transparent,
-               bool interlaced, ImageLib::Image* image)
+void DecodeLZW(FILE* file, unsigned minimumCodeSize, const uint32_t* palette, int transparent, bool interlaced,
+               ImageLib::Image* image)
 {
     std::vector<uint16_t> prefix(kMaxCodes, 0);
     std::vector<unsigned char> suffix(kMaxCodes, 0);
@@ -172,8 +171,8 @@ ImageLib::Image* ReadGIF(FILE* file)
         return nullptr;
 
     unsigned screenWidth, screenHeight, screenFlags, background, aspect;
-    if (!Read16(file, screenWidth) || !Read16(file, screenHeight) || !ReadByte(file, screenFlags)
-        || !ReadByte(file, background) || !ReadByte(file, aspect))
+    if (!Read16(file, screenWidth) || !Read16(file, screenHeight) || !ReadByte(file, screenFlags) ||
+        !ReadByte(file, background) || !ReadByte(file, aspect))
         return nullptr;
 
     uint32_t globalTable[256];
@@ -210,8 +209,8 @@ ImageLib::Image* ReadGIF(FILE* file)
     }
 
     unsigned left, top, width, height, flags;
-    if (!Read16(file, left) || !Read16(file, top) || !Read16(file, width) || !Read16(file, height)
-        || !ReadByte(file, flags))
+    if (!Read16(file, left) || !Read16(file, top) || !Read16(file, width) || !Read16(file, height) ||
+        !ReadByte(file, flags))
         return nullptr;
     if (width == 0 || height == 0 || !ImageLib::IsAcceptableSize(width, height))
         return nullptr;

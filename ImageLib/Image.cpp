@@ -2,7 +2,12 @@
 
 namespace ImageLib {
 
-Image::Image() : mWidth(0), mHeight(0), mBits(nullptr) {}
+Image::Image()
+    : mWidth(0),
+      mHeight(0),
+      mBits(nullptr)
+{
+}
 
 Image::~Image()
 {

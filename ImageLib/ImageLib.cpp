@@ -18,12 +18,8 @@ struct ReaderEntry {
 
 // Tried in this order when the path has no extension.
 const ReaderEntry kReaders[] = {
-    {".tga", GetTGAImage},
-    {".jpg", GetJPEGImage},
-    {".png", GetPNGImage},
-    {".pnx", GetPNGImage},
-    {".gif", GetGIFImage},
-    {".jp2", GetJPEG2000Image},
+    {".tga", GetTGAImage}, {".jpg", GetJPEGImage}, {".png", GetPNGImage},
+    {".pnx", GetPNGImage}, {".gif", GetGIFImage},  {".jp2", GetJPEG2000Image},
 };
 
 // The separator is the earlier of the last '\\' and the last '/', of those present.
@@ -62,9 +58,8 @@ Image* DecodeColour(const std::string& path)
 Image* FindAlphaPicture(const std::string& path)
 {
     size_t separator = FindSeparator(path);
-    std::string underscored = separator == std::string::npos
-        ? "_" + path
-        : path.substr(0, separator + 1) + "_" + path.substr(separator + 1);
+    std::string underscored =
+        separator == std::string::npos ? "_" + path : path.substr(0, separator + 1) + "_" + path.substr(separator + 1);
     Image* alpha = GetImage(underscored, false);
     if (alpha != nullptr)
         return alpha;

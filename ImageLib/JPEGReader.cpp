@@ -15,7 +15,7 @@
 namespace {
 
 struct ErrorManager {
-    jpeg_error_mgr pub;  // first, so the library's pointer to it is a pointer to us
+    jpeg_error_mgr pub; // first, so the library's pointer to it is a pointer to us
     jmp_buf jump;
 };
 

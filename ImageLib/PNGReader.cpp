@@ -66,8 +66,8 @@ ImageLib::Image* ReadPNG(FILE* file)
     int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 || png_get_bit_depth(png, info) != 8
-        || png_get_channels(png, info) != 4) {
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4 || png_get_bit_depth(png, info) != 8 ||
+        png_get_channels(png, info) != 4) {
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }

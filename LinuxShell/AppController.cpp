@@ -1,15 +1,15 @@
 #include "LinuxShell/AppController.h"
 
+#include "Galvor/App/AppEntry.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
-#include "TandoAppFramework/Platform/TandoTracker.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoAppBridge.h"
 #include "LinuxShell/SDLAudioOutput.h"
-#include "Galvor/App/AppEntry.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
-#include "Win32Fakery/Win32Emulation.h"
+#include "TandoAppFramework/App/TandoAppBridge.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
+#include "Win32Fakery/Win32Emulation.h"
 
 #include <GLES/gl.h>
 
@@ -52,7 +52,10 @@ bool IsFile(const std::string& path)
 
 } // namespace
 
-AppController::AppController() : AppController(Options()) {}
+AppController::AppController()
+    : AppController(Options())
+{
+}
 
 AppController::AppController(Options options)
     : mOptions(std::move(options)),
@@ -335,17 +338,10 @@ bool AppController::HandleEvent(const SDL_Event& event)
         if (!mInBackground)
             BecomeActive();
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        ResignActive();
-        break;
-    case SDL_WINDOWEVENT_MINIMIZED:
-        EnterBackground();
-        break;
-    case SDL_WINDOWEVENT_RESTORED:
-        ReturnToForeground();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: ResignActive(); break;
+    case SDL_WINDOWEVENT_MINIMIZED: EnterBackground(); break;
+    case SDL_WINDOWEVENT_RESTORED: ReturnToForeground(); break;
+    default: break;
     }
     return true;
 }

@@ -148,16 +148,16 @@ private:
 
     Options mOptions;
     std::unique_ptr<GameViewController> mViewController;
-    GameView* mView;   // the controller's view; not owned
+    GameView* mView; // the controller's view; not owned
     bool mOwnsVideo;
     bool mIsAnimating;
     bool mIsRotating;
     bool mRotatedHalfWay;
-    std::unique_ptr<Tando::KeyInterpolator<float>> mRotationInterpolator;   // degrees over milliseconds
+    std::unique_ptr<Tando::KeyInterpolator<float>> mRotationInterpolator; // degrees over milliseconds
     int mNewOrientation;
-    uint32_t mStartRotTick;   // milliseconds on the rotation clock
+    uint32_t mStartRotTick; // milliseconds on the rotation clock
     bool mStopAnimatingAfterRotation;
-    double mAllowInputTimestamp;   // seconds; older touch events are dropped
+    double mAllowInputTimestamp; // seconds; older touch events are dropped
     bool mAppFinishedLoading;
     bool mAppBackgroundLoading;
     bool mTerminated;

@@ -2,7 +2,10 @@
 
 namespace Tando {
 
-ContextList::ContextList(void (*release)(void*)) : mRelease(release) {}
+ContextList::ContextList(void (*release)(void*))
+    : mRelease(release)
+{
+}
 
 ContextList::~ContextList()
 {

@@ -3,10 +3,10 @@
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/GLContext.h"
 #include "LinuxShell/SDLPlatformBackend.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -80,8 +80,7 @@ void PinGLDriver()
 
 void DrainGLErrors()
 {
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {}
 }
 
 // The GL state presenting changes, saved before and put back after, so the
@@ -100,8 +99,8 @@ struct SavedGLState {
     GLint arrayBuffer = 0;
     GLfloat color[4] = {1, 1, 1, 1};
     GLfloat clearColor[4] = {};
-    static constexpr GLenum kCaps[] = {GL_TEXTURE_2D, GL_BLEND,   GL_SCISSOR_TEST, GL_ALPHA_TEST,
-                                       GL_CULL_FACE,  GL_DEPTH_TEST, GL_LIGHTING,   GL_FOG};
+    static constexpr GLenum kCaps[] = {GL_TEXTURE_2D, GL_BLEND,      GL_SCISSOR_TEST, GL_ALPHA_TEST,
+                                       GL_CULL_FACE,  GL_DEPTH_TEST, GL_LIGHTING,     GL_FOG};
     GLboolean caps[sizeof kCaps / sizeof kCaps[0]] = {};
     static constexpr GLenum kArrays[] = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY};
     GLboolean arrays[4] = {};
@@ -131,8 +130,8 @@ struct SavedGLState {
             caps[i] = glIsEnabled(kCaps[i]);
         for (size_t i = 0; i < 4; ++i)
             arrays[i] = glIsEnabled(kArrays[i]);
-        SavePointer(GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE,
-                    GL_VERTEX_ARRAY_BUFFER_BINDING, GL_VERTEX_ARRAY_POINTER, &vertexPointer);
+        SavePointer(GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_BUFFER_BINDING,
+                    GL_VERTEX_ARRAY_POINTER, &vertexPointer);
         SavePointer(GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_STRIDE,
                     GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING, GL_TEXTURE_COORD_ARRAY_POINTER, &texCoordPointer);
     }
@@ -189,7 +188,9 @@ private:
 // Keeps another thread's (or no) context current on this thread for a call.
 class MainContextScope {
 public:
-    explicit MainContextScope(GLContext* main) : mPrevious(GLContext::Current()), mMain(main)
+    explicit MainContextScope(GLContext* main)
+        : mPrevious(GLContext::Current()),
+          mMain(main)
     {
         if (mPrevious != mMain)
             mOk = mMain->MakeCurrent();
@@ -475,7 +476,7 @@ void EAGLView::ComposeWindowPicture()
         // point (x, y), y downward, is texel (x, height - y) of the texture.
         GLfloat s = static_cast<GLfloat>(mSurfaceWidth) / static_cast<GLfloat>(mTextureWidth);
         GLfloat t = static_cast<GLfloat>(mSurfaceHeight) / static_cast<GLfloat>(mTextureHeight);
-        const GLfloat positions[] = {-1, 1, -1, -1, 1, 1, 1, -1};   // top-left, bottom-left, top-right, bottom-right
+        const GLfloat positions[] = {-1, 1, -1, -1, 1, 1, 1, -1}; // top-left, bottom-left, top-right, bottom-right
         const GLfloat texCoords[] = {s, t, 0, t, s, 0, 0, 0};
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -519,12 +520,14 @@ Tando::TRect<int> EAGLView::FitPicture(int pictureWidth, int pictureHeight, int 
     long long tall = static_cast<long long>(areaHeight) * pictureWidth;
     int width;
     int height;
-    if (wide >= tall) {   // bars left and right
+    if (wide >= tall) { // bars left and right
         height = areaHeight;
-        width = static_cast<int>((static_cast<long long>(areaHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
-    } else {              // bars above and below
+        width =
+            static_cast<int>((static_cast<long long>(areaHeight) * pictureWidth + pictureHeight / 2) / pictureHeight);
+    } else { // bars above and below
         width = areaWidth;
-        height = static_cast<int>((static_cast<long long>(areaWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
+        height =
+            static_cast<int>((static_cast<long long>(areaWidth) * pictureHeight + pictureWidth / 2) / pictureWidth);
     }
     return Tando::TRect<int>((areaWidth - width) / 2, (areaHeight - height) / 2, width, height);
 }
@@ -537,8 +540,8 @@ bool EAGLView::WindowToViewPoint(float windowX, float windowY, float* viewX, flo
     int height = 0;
     SDL_GetWindowSize(mWindow, &width, &height);
     Tando::TRect<int> picture = FitPicture(mSurfaceHeight, mSurfaceWidth, width, height);
-    if (picture.mWidth <= 0 || windowX < picture.mX || windowY < picture.mY ||
-        windowX >= picture.mX + picture.mWidth || windowY >= picture.mY + picture.mHeight)
+    if (picture.mWidth <= 0 || windowX < picture.mX || windowY < picture.mY || windowX >= picture.mX + picture.mWidth ||
+        windowY >= picture.mY + picture.mHeight)
         return false;
     float across = (windowX - static_cast<float>(picture.mX)) * static_cast<float>(mSurfaceHeight) /
                    static_cast<float>(picture.mWidth);

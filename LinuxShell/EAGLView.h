@@ -116,15 +116,15 @@ private:
     static void ReleaseRetiredContexts();
 
     SDL_Window* mWindow;
-    GLContext* mContext;   // owned; its surface is mWindow
+    GLContext* mContext; // owned; its surface is mWindow
     unsigned int mFramebuffer;
     unsigned int mSurfaceTexture;
     int mSurfaceWidth;
     int mSurfaceHeight;
     int mTextureWidth;    // the texture may be larger than the surface
     int mTextureHeight;   // when the driver lacks odd-sized textures
-    bool mHasBeenCurrent;   // viewport and scissor set for a surface
+    bool mHasBeenCurrent; // viewport and scissor set for a surface
     bool mAutoresize;
-    bool mOwnsVideo;        // SDL's video subsystem started by this view
+    bool mOwnsVideo; // SDL's video subsystem started by this view
     std::thread::id mThread;
 };

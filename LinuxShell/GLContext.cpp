@@ -10,7 +10,9 @@ thread_local GLContext* tCurrent = nullptr;
 } // namespace
 
 GLContext::GLContext(SDL_Window* surface, SDL_GLContext context, bool ownsSurface)
-    : mSurface(surface), mContext(context), mOwnsSurface(ownsSurface)
+    : mSurface(surface),
+      mContext(context),
+      mOwnsSurface(ownsSurface)
 {
 }
 

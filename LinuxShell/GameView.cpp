@@ -1,7 +1,7 @@
 #include "LinuxShell/GameView.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <cstdio>
 
@@ -182,7 +182,6 @@ bool GameView::HandleEvent(const SDL_Event& event)
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -58,7 +58,7 @@ private:
     int mBoundsHeight;
     float mCenterX;
     float mCenterY;
-    bool mMouseDown;        // the left button is a finger on the glass
-    float mLastX;           // the finger's last view point
+    bool mMouseDown; // the left button is a finger on the glass
+    float mLastX;    // the finger's last view point
     float mLastY;
 };

@@ -3,7 +3,9 @@
 #include "TandoAppFramework/App/TandoAppBridge.h"
 
 GameViewController::GameViewController()
-    : mView(nullptr), mRotationDelegate(nullptr), mToOrientation(UI_ORIENTATION_UNKNOWN)
+    : mView(nullptr),
+      mRotationDelegate(nullptr),
+      mToOrientation(UI_ORIENTATION_UNKNOWN)
 {
 }
 

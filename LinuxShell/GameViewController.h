@@ -33,7 +33,7 @@ public:
     UI_ORIENTATION ToOrientation() const { return mToOrientation; }
 
 private:
-    GameView* mView;   // owned
+    GameView* mView; // owned
     GameViewRotationDelegate* mRotationDelegate;
     UI_ORIENTATION mToOrientation;
 };

@@ -1,9 +1,9 @@
 #include "LinuxShell/NativeTextField.h"
 
-#include "TandoAppFramework/Base/Buffer.h"
-#include "TandoAppFramework/Text/Font.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
 
 #include <cmath>
 #include <cstring>
@@ -122,8 +122,7 @@ bool NativeTextField::HandleEvent(const SDL_Event& event)
             return true;
         Hide();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

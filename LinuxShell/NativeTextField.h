@@ -64,7 +64,7 @@ private:
     void ProposeChange(int location, int length, const std::wstring& replacement);
 
     std::wstring mText;
-    Tando::Font* mFont = nullptr;   // not owned
+    Tando::Font* mFont = nullptr; // not owned
     bool mShown = false;
 };
 

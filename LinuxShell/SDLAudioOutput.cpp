@@ -15,7 +15,11 @@ std::unique_ptr<Tando::AudioOutput> MakeSDLAudioOutput()
 } // namespace
 
 SDLAudioOutput::SDLAudioOutput()
-    : mDevice(0), mOwnsSubsystem(false), mRender(nullptr), mContext(nullptr), mFramesRendered(0)
+    : mDevice(0),
+      mOwnsSubsystem(false),
+      mRender(nullptr),
+      mContext(nullptr),
+      mFramesRendered(0)
 {
 }
 

@@ -23,18 +23,17 @@
 
 namespace {
 
-const char USAGE[] =
-    "Usage: zindle [OPTION]...\n"
-    "Starts the game.\n"
-    "\n"
-    "Options:\n"
-    "  --data FOLDER   read the game's data from FOLDER\n"
-    "  --frames N      quit after N frames (for tests)\n"
-    "  --help          show this help and exit\n"
-    "  --version       show the version and exit\n"
-    "\n"
-    "Environment:\n"
-    "  ZINDLE_DATA     the data folder when --data is not given\n";
+const char USAGE[] = "Usage: zindle [OPTION]...\n"
+                     "Starts the game.\n"
+                     "\n"
+                     "Options:\n"
+                     "  --data FOLDER   read the game's data from FOLDER\n"
+                     "  --frames N      quit after N frames (for tests)\n"
+                     "  --help          show this help and exit\n"
+                     "  --version       show the version and exit\n"
+                     "\n"
+                     "Environment:\n"
+                     "  ZINDLE_DATA     the data folder when --data is not given\n";
 
 enum class Parsed { RUN, DONE, REFUSED };
 
@@ -90,12 +89,9 @@ int main(int argc, char** argv)
 
     long maxFrames = -1;
     switch (ParseArguments(argc, argv, &maxFrames)) {
-    case Parsed::DONE:
-        return 0;
-    case Parsed::REFUSED:
-        return 2;
-    case Parsed::RUN:
-        break;
+    case Parsed::DONE: return 0;
+    case Parsed::REFUSED: return 2;
+    case Parsed::RUN: break;
     }
 
     AppController::Options options;

@@ -24,7 +24,7 @@ struct Transfer {
     size_t cap;
     bool tooLarge;
     bool writeFailed;
-    std::string* body;   // also kept in memory when set
+    std::string* body; // also kept in memory when set
     const std::atomic<bool>* cancel;
 };
 
@@ -34,7 +34,7 @@ size_t OnData(char* data, size_t size, size_t count, void* user)
     const size_t n = size * count;
     if (n > transfer->cap - transfer->received) {
         transfer->tooLarge = true;
-        return 0;   // any short count aborts the transfer
+        return 0; // any short count aborts the transfer
     }
     size_t done = 0;
     while (done < n) {
@@ -101,8 +101,8 @@ bool CachedConnection::Fetch(std::string* body)
         return false;
     }
 
-    Transfer transfer{fd, 0, mContents ? mLimits.maxIndexBytes : mLimits.maxResourceBytes, false, false, body,
-                      mLimits.cancel};
+    Transfer transfer{
+        fd, 0, mContents ? mLimits.maxIndexBytes : mLimits.maxResourceBytes, false, false, body, mLimits.cancel};
     CURL* curl = curl_easy_init();
     CURLcode result = CURLE_FAILED_INIT;
     if (curl != nullptr) {

@@ -15,8 +15,8 @@ class ContentDownloader;
 
 class CachedConnection {
 public:
-    CachedConnection(const std::string& url, const std::string& cachePath, bool isContents,
-                     ContentDownloader* delegate, const DownloadLimits& limits);
+    CachedConnection(const std::string& url, const std::string& cachePath, bool isContents, ContentDownloader* delegate,
+                     const DownloadLimits& limits);
 
     CachedConnection(const CachedConnection&) = delete;
     CachedConnection& operator=(const CachedConnection&) = delete;

@@ -19,8 +19,8 @@ bool IsSafeFileName(const std::string& name)
     if (name.empty() || name.size() > MAX_NAME_LENGTH || name[0] == '.')
         return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
-            || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == '-';
         if (!ok)
             return false;
     }
@@ -60,7 +60,8 @@ std::unique_ptr<ContentDownloader> ContentDownloader::initWithURL(const std::str
     struct stat status;
     if (stat(downloadPath.c_str(), &status) != 0 && mkdir(downloadPath.c_str(), 0700) != 0)
         return nullptr;
-    return std::unique_ptr<ContentDownloader>(new ContentDownloader(baseUrl + fileName, fileName, downloadPath, limits));
+    return std::unique_ptr<ContentDownloader>(
+        new ContentDownloader(baseUrl + fileName, fileName, downloadPath, limits));
 }
 
 ContentDownloader::ContentDownloader(const std::string& indexUrl, const std::string& fileName,

@@ -66,12 +66,12 @@ private:
     std::string mContentIndexURL;
     std::string mFileName;
     bool mFoundURI;
-    std::map<std::string, std::string> mQueue;   // local path -> URL
+    std::map<std::string, std::string> mQueue; // local path -> URL
     bool mSucceeded;
     std::string mURI;
     DownloadLimits mLimits;
     bool mLastFetchOk;
-    bool mRejected;   // the index named something we will not fetch
+    bool mRejected; // the index named something we will not fetch
 };
 
 } // namespace DynamicContent

@@ -125,7 +125,8 @@ bool ContentUpdateDriver::DownloadFile(const std::string& baseUrl, const std::st
     limits.cancel = &mCheckThread.StopFlag();
     bool succeeded = false;
     {
-        std::unique_ptr<ContentDownloader> downloader = ContentDownloader::initWithURL(baseUrl, fileName, folder, limits);
+        std::unique_ptr<ContentDownloader> downloader =
+            ContentDownloader::initWithURL(baseUrl, fileName, folder, limits);
         if (downloader != nullptr) {
             downloader->updateContent();
             succeeded = downloader->isSucceeded();

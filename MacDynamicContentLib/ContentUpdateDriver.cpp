@@ -1,9 +1,9 @@
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "DiffArcLib/TandoCommon.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <cerrno>

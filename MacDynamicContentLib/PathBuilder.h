@@ -9,7 +9,10 @@ namespace DynamicContent {
 class PathBuilder {
 public:
     PathBuilder() = default;
-    explicit PathBuilder(const std::string& path) : mPath(path) {}
+    explicit PathBuilder(const std::string& path)
+        : mPath(path)
+    {
+    }
 
     const std::string& ToString() const { return mPath; }
     // The path with a '/' appended unless it ends in one (empty stays empty).

@@ -77,7 +77,8 @@ bool VersionFile::parseVersionInfo(const std::string& text)
         return false;
 
     mVersion = text.substr(0, versionEnd);
-    mUpdateInterval = hours > static_cast<uint64_t>(MAX_UPDATE_INTERVAL) ? MAX_UPDATE_INTERVAL : static_cast<int32_t>(hours);
+    mUpdateInterval =
+        hours > static_cast<uint64_t>(MAX_UPDATE_INTERVAL) ? MAX_UPDATE_INTERVAL : static_cast<int32_t>(hours);
     return true;
 }
 

@@ -24,11 +24,11 @@ std::atomic<unsigned long> gNameCounter{0};
 std::string UniqueSuffix()
 {
     static const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long long mix = (static_cast<unsigned long long>(getpid()) << 32) ^
-        static_cast<unsigned long long>(now.tv_nsec) ^
-        (static_cast<unsigned long long>(gNameCounter++) * 0x9E3779B97F4A7C15ull);
+                             static_cast<unsigned long long>(now.tv_nsec) ^
+                             (static_cast<unsigned long long>(gNameCounter++) * 0x9E3779B97F4A7C15ull);
     std::string suffix;
     for (int i = 0; i < 6; ++i) {
         mix ^= mix >> 29;
@@ -48,7 +48,11 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-AtomicFile::AtomicFile() : mFd(-1), mError(0) {}
+AtomicFile::AtomicFile()
+    : mFd(-1),
+      mError(0)
+{
+}
 
 AtomicFile::~AtomicFile()
 {
@@ -143,8 +147,7 @@ bool AtomicFile::Commit(int* keptFd)
         if (kept >= 0)
             close(kept);
         unlink(mTempPath.c_str());
-    } else
-    {
+    } else {
         // The new file is complete and in place: a failure here has nothing
         // left to undo.
         SyncFolderOf(mTargetPath);

@@ -1,9 +1,9 @@
 #include "Win32Fakery/Win32Emulation.h"
 
 #include "Win32Fakery/AtomicFile.h"
+#include "Win32Fakery/Log.h"
 #include "Win32Fakery/Utf8.h"
 #include "Win32Fakery/Utf8Text.h"
-#include "Win32Fakery/Log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -93,7 +93,7 @@ bool ReadBlocks(int src, Put put)
 struct __emulateFFF {
     DIR* mDir;
     std::string mPattern;
-    std::string mFolder;    // ends in "/"
+    std::string mFolder; // ends in "/"
 };
 
 namespace {
@@ -371,9 +371,9 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
             close(src);
             return false;
         }
-        bool ok = ReadBlocks(src, [dst](const char* data, size_t n) {
-            return Tando::AtomicFile::WriteAll(dst, data, n);
-        }) && fsync(dst) == 0;
+        bool ok =
+            ReadBlocks(src, [dst](const char* data, size_t n) { return Tando::AtomicFile::WriteAll(dst, data, n); }) &&
+            fsync(dst) == 0;
         if (close(dst) != 0)
             ok = false;
         close(src);
@@ -390,9 +390,9 @@ bool CopyFileA(const char* from, const char* to, bool failIfExists)
         return false;
     }
     bool ok = fchmod(copy.GetFd(), 0700) == 0 && ReadBlocks(src, [&copy](const char* data, size_t n) {
-        copy.Write(data, n);
-        return !copy.HasFailed();
-    });
+                  copy.Write(data, n);
+                  return !copy.HasFailed();
+              });
     close(src);
     if (!ok) {
         copy.Discard();

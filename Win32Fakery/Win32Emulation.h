@@ -29,7 +29,7 @@ constexpr uint32_t FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // MoveFileExW flags.
 constexpr uint32_t MOVEFILE_REPLACE_EXISTING = 0x1;
-constexpr uint32_t MOVEFILE_COPY_ALLOWED = 0x2;   // a move across file systems may copy, then delete
+constexpr uint32_t MOVEFILE_COPY_ALLOWED = 0x2; // a move across file systems may copy, then delete
 constexpr uint32_t MOVEFILE_WRITE_THROUGH = 0x8;
 
 // 100-nanosecond intervals since 1601-01-01, low part first.
@@ -40,14 +40,14 @@ struct FILETIME {
 
 struct _WIN32_FIND_DATAA {
     uint32_t dwFileAttributes;
-    FILETIME ftCreationTime;     // from the status-change time
+    FILETIME ftCreationTime; // from the status-change time
     FILETIME ftLastAccessTime;
     FILETIME ftLastWriteTime;
     uint32_t nFileSizeHigh;
     uint32_t nFileSizeLow;
     uint32_t dwReserved0;
     uint32_t dwReserved1;
-    char cFileName[1040];        // UTF-8, terminated
+    char cFileName[1040]; // UTF-8, terminated
 };
 
 struct _WIN32_FIND_DATAW {
@@ -89,7 +89,8 @@ bool SetFileAttributesW(const wchar_t* path, uint32_t attributes);
 [[nodiscard]] bool GetTempFileName(const std::string& folder, const std::string& prefix, std::string* outName);
 // Wide form. The number is ignored. outName, when given, must hold 1024 wide
 // characters: the name never needs more (terminator included).
-[[nodiscard]] bool GetTempFileNameW(const wchar_t* folder, const wchar_t* prefix, unsigned int number, wchar_t* outName);
+[[nodiscard]] bool GetTempFileNameW(const wchar_t* folder, const wchar_t* prefix, unsigned int number,
+                                    wchar_t* outName);
 // The temporary folder ($TMPDIR, else /tmp), ending in "/", terminated.
 // Returns the characters written with the terminator, or 0 when there is no
 // usable folder or it does not fit in count characters (the buffer then holds

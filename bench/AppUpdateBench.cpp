@@ -1,8 +1,8 @@
 // The per-step and per-frame cost of the application base's update with an
 // empty widget tree: the floor every game step and frame stands on.
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <benchmark/benchmark.h>
 

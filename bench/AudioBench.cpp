@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int PASS_FRAMES = 441;   // 10 ms at 44.1 kHz
+constexpr int PASS_FRAMES = 441; // 10 ms at 44.1 kHz
 
 // An output the benchmark pulls itself.
 Tando::AudioOutput::RenderProc gRender = nullptr;
@@ -94,7 +94,7 @@ static void BM_Mix32Channels(benchmark::State& state)
         for (int ch = 0; ch < Tando::CoreAudioSoundManager::NUM_CHANNELS; ++ch) {
             Tando::SoundInstance* instance = sounds.GetSoundInstance(0);
             instance->SetPan(ch * 300 - 4800);
-            instance->AdjustPitch((ch % 7) - 3);   // rates between 0.84 and 1.1
+            instance->AdjustPitch((ch % 7) - 3); // rates between 0.84 and 1.1
             instance->SetVolume(0.5);
             instance->Play(true, false);
         }
@@ -146,7 +146,7 @@ static void DecodeMusic(benchmark::State& state, int channels, int format, const
     stream.Start(&queue, true);
     int64_t frames = 0;
     for (auto _ : state) {
-        queue.Stop();   // drops what is queued, so the next buffer fits
+        queue.Stop(); // drops what is queued, so the next buffer fits
         stream.FeedAudioQueue(&queue);
         frames += stream.mPacketsPerBuffer;
     }

@@ -82,7 +82,7 @@ void LoadGroups(benchmark::State& state, const std::vector<std::string>& groups)
         for (const std::string& group : groups)
             manager->DeleteResources(group);
         fresh.reset();
-        f.app->CleanSharedImages();   // else the next load finds the pictures cached
+        f.app->CleanSharedImages(); // else the next load finds the pictures cached
         state.ResumeTiming();
     }
     state.SetLabel(std::to_string(groups.size()) + " groups");

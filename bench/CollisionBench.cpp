@@ -47,8 +47,7 @@ public:
     void AddPegs(int count, float top)
     {
         int perRow = 15;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             int row = i / perRow;
             int col = i % perRow;
             Ball* peg = new Ball(true);
@@ -77,13 +76,11 @@ public:
         for (SmartPtr<PhysObj>& obj : mObjects)
             obj->Update();
         mMgr.Update(true);
-        for (Ball* ball : mBalls)
-        {
+        for (Ball* ball : mBalls) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
             // A ball that leaves the board is dropped again from the top.
-            if (ball->mY > 600.0f || ball->mX < -20.0f || ball->mX > 670.0f)
-            {
+            if (ball->mY > 600.0f || ball->mX < -20.0f || ball->mX > 670.0f) {
                 ++mDrops;
                 ball->SetAbsPos(100.0f + static_cast<float>((mDrops * 97) % 450), DROP_Y);
                 ball->SetVelocity(0.3f, 0.0f);
@@ -96,16 +93,14 @@ void BuildDense(BenchBoard& board, int balls)
 {
     board.AddWalls();
     board.AddPegs(300, 80.0f);
-    for (int i = 0; i < 20; ++i)
-    {
+    for (int i = 0; i < 20; ++i) {
         Poly* poly = new Poly();
         poly->InitFromRect(30.0f + 30.0f * static_cast<float>(i), 60.0f + 25.0f * static_cast<float>(i % 20), 21.0f,
                            9.0f);
         poly->SetRotation(0.2f * static_cast<float>(i % 5));
         board.Add(poly);
     }
-    for (int i = 0; i < 10; ++i)
-    {
+    for (int i = 0; i < 10; ++i) {
         Brick* brick = new Brick();
         brick->mCenterX = 60.0f + 60.0f * static_cast<float>(i);
         brick->mCenterY = 560.0f;
@@ -113,8 +108,7 @@ void BuildDense(BenchBoard& board, int balls)
         brick->InitFromParams();
         board.Add(brick);
     }
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         Poly* slider = new Poly();
         slider->InitFromRect(100.0f + 130.0f * static_cast<float>(i), 500.0f, 51.0f, 9.0f);
         slider->mMover = new Mover();
@@ -169,8 +163,7 @@ public:
     }
     void AddWalls()
     {
-        for (float x : {0.0f, 650.0f})
-        {
+        for (float x : {0.0f, 650.0f}) {
             b2BodyDef def;
             b2Body* body = mWorld.CreateBody(&def);
             b2EdgeShape edge;
@@ -181,11 +174,11 @@ public:
     void AddPegs(int count, float top)
     {
         int perRow = 15;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             int row = i / perRow;
             int col = i % perRow;
-            AddCircle(40.0f + (row % 2) * 20.0f + 40.0f * static_cast<float>(col), top + 30.0f * static_cast<float>(row));
+            AddCircle(40.0f + (row % 2) * 20.0f + 40.0f * static_cast<float>(col),
+                      top + 30.0f * static_cast<float>(row));
         }
     }
     void AddBall(float x)
@@ -208,11 +201,9 @@ public:
     void Step()
     {
         mWorld.Step(1.0f, 8, 3);
-        for (b2Body* ball : mBalls)
-        {
+        for (b2Body* ball : mBalls) {
             b2Vec2 p = ball->GetPosition();
-            if (p.y > 600.0f || p.x < -20.0f || p.x > 670.0f)
-            {
+            if (p.y > 600.0f || p.x < -20.0f || p.x > 670.0f) {
                 ++mDrops;
                 ball->SetTransform(b2Vec2(100.0f + static_cast<float>((mDrops * 97) % 450), DROP_Y), 0.0f);
                 ball->SetLinearVelocity(b2Vec2(0.3f, 0.0f));
@@ -310,15 +301,13 @@ void BM_CollisionMgrUpdate(benchmark::State& state)
     board.AddBall(200.0f);
     for (int i = 0; i < 200; ++i)
         board.Step();
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         // The ball's own update keeps its swept box current; the manager's
         // update is what is measured around it.
         for (Ball* ball : board.mBalls)
             ball->Update();
         board.mMgr.Update(true);
-        for (Ball* ball : board.mBalls)
-        {
+        for (Ball* ball : board.mBalls) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
             if (ball->mY > 600.0f)
@@ -332,15 +321,13 @@ void BM_CollisionMgrInsertion(benchmark::State& state)
 {
     int count = static_cast<int>(state.range(0));
     std::vector<SmartPtr<Ball>> pegs;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         Ball* peg = new Ball(true);
         peg->SetPos(40.0f + 40.0f * static_cast<float>(i % 15) + (i / 15 % 2) * 20.0f,
                     60.0f + 30.0f * static_cast<float>(i / 15));
         pegs.push_back(SmartPtr<Ball>(peg));
     }
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CollisionMgr mgr;
         for (SmartPtr<Ball>& peg : pegs)
             mgr.AddObj(peg.get());

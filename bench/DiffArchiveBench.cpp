@@ -17,8 +17,8 @@ namespace {
 // deflate finds matches as it would in real content files.
 std::vector<unsigned char> ContentLikeData(size_t size)
 {
-    static const char* words[] = {"image", "layer", "peg", "board", "launcher", "bucket", "0.25", "1024", "true",
-                                  "<item name=\"", "\"/>\n", "font", "sound", "level"};
+    static const char* words[] = {"image", "layer", "peg",           "board",  "launcher", "bucket", "0.25",
+                                  "1024",  "true",  "<item name=\"", "\"/>\n", "font",     "sound",  "level"};
     std::mt19937 generator(7);
     std::vector<unsigned char> data;
     data.reserve(size);

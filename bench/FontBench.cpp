@@ -3,16 +3,16 @@
 // 80 characters in a three-layer font (shadow, outline, fill), and the
 // word-wrapped height of a 10 KB text, which measures every character.
 
-#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Text/FontData.h"
+#include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Text/ImageFont.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/ImageFont.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -80,8 +80,8 @@ struct Setup {
 
     Setup()
     {
-        font = std::make_unique<Tando::ImageFont>(static_cast<Tando::TandoAppBase*>(nullptr),
-                                                  std::string("bench-font"));
+        font =
+            std::make_unique<Tando::ImageFont>(static_cast<Tando::TandoAppBase*>(nullptr), std::string("bench-font"));
         font->mFontData->mInitialized = true;
         AddLayer(*font, 2, -1, Tando::Color(0, 0, 0, 160));      // shadow
         AddLayer(*font, 1, 0, Tando::Color(40, 40, 120, 255));   // outline

@@ -3,13 +3,13 @@
 // as a fan) and half inside it (straight into the batch), on the real GL view
 // (headless: SDL's offscreen driver and Mesa's software rasteriser).
 
-#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -118,8 +118,8 @@ void BM_RotatedBlitsHalfCrossingTheClip(benchmark::State& state)
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * kBlits);
-    state.counters["drawCallsPerFrame"] = benchmark::Counter(
-        static_cast<double>(Tando::gBatchDrawCalls - drawCalls) / static_cast<double>(state.iterations()));
+    state.counters["drawCallsPerFrame"] = benchmark::Counter(static_cast<double>(Tando::gBatchDrawCalls - drawCalls) /
+                                                             static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RotatedBlitsHalfCrossingTheClip)->Unit(benchmark::kMillisecond);
 

@@ -5,14 +5,14 @@
 // driver and Mesa's software rasteriser). The "Decode" benchmarks stop before
 // the upload, so the difference is the texture's cost.
 
-#include "LinuxShell/HeapSettings.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/GameViewController.h"
+#include "LinuxShell/HeapSettings.h"
+#include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/PixelConversion.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Graphics/TextureFile.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -68,8 +68,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> TextureFile(PixelFormat format, const std::vector<uint8_t>& body)
 {
-    const uint8_t header[8] = {0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8,
-                               static_cast<uint8_t>(format), 0};
+    const uint8_t header[8] = {
+        0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8, static_cast<uint8_t>(format), 0};
     std::vector<uint8_t> out(sizeof(header) + body.size());
     std::memcpy(out.data(), header, sizeof(header));
     if (!body.empty())

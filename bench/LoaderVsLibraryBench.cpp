@@ -92,8 +92,9 @@ struct Files {
             return;
         deflated.resize(size);
         deflatedBytes = size;
-        const uint8_t header[kHeaderSize] = {0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8,
-                                             static_cast<uint8_t>(PIXEL_FORMAT_RGBA8888), 0};
+        const uint8_t header[kHeaderSize] = {
+            0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8, static_cast<uint8_t>(PIXEL_FORMAT_RGBA8888),
+            0};
         ready = WriteBytes(Tex(), header, body) && WriteBytes(Txz(), header, deflated);
     }
 

@@ -3,13 +3,13 @@
 // software rasteriser). Counters: glDrawArrays calls and milliseconds per
 // frame, from one texture and from two textures taken in turn.
 
-#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>

@@ -20,7 +20,8 @@ constexpr int kControlsPerPanel = 10;
 
 class WidgetTree {
 public:
-    explicit WidgetTree(Tando::WidgetManager* manager) : mManager(manager)
+    explicit WidgetTree(Tando::WidgetManager* manager)
+        : mManager(manager)
     {
         for (int s = 0; s < kScreens; ++s) {
             Tando::Widget* screen = Add(manager, 0, 0, 1024, 768);

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace ZindleFuzz {

@@ -20,7 +20,7 @@ const std::string& ScratchFolder()
         const char* base = std::getenv("ZINDLE_TEST_TMP");
         std::string root = base != nullptr && base[0] == '/' ? std::string(base)
                            : access("/dev/shm", W_OK) == 0   ? std::string("/dev/shm")
-                                                              : std::string("/tmp");
+                                                             : std::string("/tmp");
         std::string path = root + "/zindle-fuzz-" + std::to_string(getpid()) + "/";
         std::error_code ec;
         std::filesystem::create_directories(path, ec);

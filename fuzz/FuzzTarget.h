@@ -34,7 +34,10 @@ const std::string& ScratchFolder();
 #ifdef ZINDLE_LIBFUZZER
 #define ZINDLE_FUZZ_TARGET(name)                                                                                       \
     static int ZindleFuzz_##name(const uint8_t* data, size_t size);                                                    \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return ZindleFuzz_##name(data, size); } \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)                                            \
+    {                                                                                                                  \
+        return ZindleFuzz_##name(data, size);                                                                          \
+    }                                                                                                                  \
     static int ZindleFuzz_##name(const uint8_t* data, size_t size)
 #else
 #define ZINDLE_FUZZ_TARGET(name)                                                                                       \

@@ -7,7 +7,8 @@
 
 namespace Tando {
 
-LightningSparkEffect::LightningSparkEffect() : mScale(1.0f)
+LightningSparkEffect::LightningSparkEffect()
+    : mScale(1.0f)
 {
     mSparkAges.reserve(MAX_SPARKS);
 }
@@ -33,8 +34,7 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
     const float radius = 10.0f * mScale;
     const int cx = x * gPhysicalDisplayHeight / 600;
     const int cy = y * gPhysicalDisplayHeight / 600;
-    for (size_t i = 0; i < mSparkAges.size(); ++i)
-    {
+    for (size_t i = 0; i < mSparkAges.size(); ++i) {
         const float a = static_cast<float>(i) * 0.785398f + static_cast<float>(mSparkAges[i]) * 0.1f;
         g->DrawLine(cx, cy, cx + static_cast<int>(std::cos(a) * radius), cy - static_cast<int>(std::sin(a) * radius));
     }

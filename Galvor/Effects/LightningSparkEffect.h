@@ -8,8 +8,7 @@ class Graphics;
 
 // The ring of sparks around a charged peg or ball. Sparks live a fixed number
 // of updates; while spawning, one new spark starts each update.
-class LightningSparkEffect
-{
+class LightningSparkEffect {
 public:
     static const int SPARK_LIFE = 20;
     static const int MAX_SPARKS = 8;

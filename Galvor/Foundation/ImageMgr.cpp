@@ -1,10 +1,10 @@
 #include "Galvor/Foundation/ImageMgr.h"
 
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 
 namespace Tando {
 
@@ -24,8 +24,7 @@ bool ImageMgr::IsAllowedPath(const std::string& path)
     if (rest[0] == '/' || rest[0] == '\\')
         return false;
     size_t start = 0;
-    while (start <= rest.size())
-    {
+    while (start <= rest.size()) {
         size_t end = rest.find_first_of("/\\", start);
         if (end == std::string::npos)
             end = rest.size();
@@ -38,8 +37,7 @@ bool ImageMgr::IsAllowedPath(const std::string& path)
 
 MemoryImage* ImageMgr::GetImage(const std::string& path, bool* cached, bool load)
 {
-    if (!IsAllowedPath(path))
-    {
+    if (!IsAllowedPath(path)) {
         Log(LogLevel::Warning, "ImageMgr", "Refused picture path outside the resources: %s", path.c_str());
         if (cached)
             *cached = false;
@@ -47,8 +45,7 @@ MemoryImage* ImageMgr::GetImage(const std::string& path, bool* cached, bool load
     }
     MemoryImage*& entry = mPathMap.emplace(path, nullptr).first->second;
     const bool wasCached = entry != nullptr;
-    if (!wasCached && load)
-    {
+    if (!wasCached && load) {
         if (mLoader)
             entry = mLoader(path);
         else if (gTandoAppBase)

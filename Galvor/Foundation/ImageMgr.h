@@ -15,8 +15,7 @@ class MemoryImage;
 // Pictures loaded by path at run time (board object pictures named in level
 // files), each loaded once and owned here until Clear. Paths come from level
 // files and saves, so only paths inside the resource folder are loaded.
-class ImageMgr
-{
+class ImageMgr {
 public:
     typedef std::function<MemoryImage*(const std::string& path)> Loader;
 

@@ -1,7 +1,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 namespace Tando {
 
@@ -27,7 +27,10 @@ namespace {
 
 enum Scaling { SCALE, KEEP, READER };
 
-constexpr bool Scaled(Scaling scaling) { return scaling == SCALE; }
+constexpr bool Scaled(Scaling scaling)
+{
+    return scaling == SCALE;
+}
 
 // The factor the constants hold now (1 = as listed).
 int gAppliedFactor = 1;

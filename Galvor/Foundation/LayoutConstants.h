@@ -18,8 +18,8 @@ namespace Tando {
 class TandoAppBase;
 
 // Indexed by display class 0, 1, 2.
-extern const int32_t RESOLUTION_SCALE_FACTOR[3];        // 1, 1, 2
-extern const std::string PATH_RESOLUTION_PREFIX[3];     // "480x320/", "1024x768/", "960x640/"
+extern const int32_t RESOLUTION_SCALE_FACTOR[3];    // 1, 1, 2
+extern const std::string PATH_RESOLUTION_PREFIX[3]; // "480x320/", "1024x768/", "960x640/"
 
 // The physical display's short side in pixels (the landscape height); 320
 // until the application sets it at start-up. Play-field units convert to

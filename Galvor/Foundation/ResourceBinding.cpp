@@ -2,9 +2,9 @@
 
 #include "Galvor/Foundation/ResourceSlots.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/SharedImageRef.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Resources/ResourceManagerException.h"
-#include "TandoAppFramework/Graphics/SharedImageRef.h"
 
 #include <cstring>
 #include <memory>
@@ -24,7 +24,7 @@ std::unique_ptr<Image> gEntryPictures[RESOURCE_ID_COUNT];
 void SetEntryPicture(int id, Image* picture)
 {
     *gResources[id].mImage = picture;
-    gEntryPictures[id].reset(picture);   // frees the displaced picture, now unreachable
+    gEntryPictures[id].reset(picture); // frees the displaced picture, now unreachable
 }
 
 bool UnpackAtlas(int atlas, ResourceManager* manager)
@@ -36,7 +36,7 @@ bool UnpackAtlas(int atlas, ResourceManager* manager)
             SetEntryPicture(id, manager->GetAtlasImageThrow(RESOURCES[id].name));
         }
     } catch (const ResourceManagerException&) {
-        return false;   // the manager has recorded the failure
+        return false; // the manager has recorded the failure
     }
     return true;
 }
@@ -45,19 +45,14 @@ void BindOne(const ResourceTable::ResourceInfo& res, ResourceManager* manager)
 {
     const ResourceSlot& slot = gResources[res.id];
     switch (res.kind) {
-    case Kind::Font:
-        *slot.mFont = manager->GetFontThrow(res.name);
-        break;
+    case Kind::Font: *slot.mFont = manager->GetFontThrow(res.name); break;
     case Kind::Image:
         // The manager keeps its own reference, so the picture outlives the handle.
         *slot.mImage = res.form == ImageForm::Atlas ? static_cast<Image*>(manager->GetAtlasThrow(res.name))
                                                     : static_cast<Image*>(manager->GetImageThrow(res.name));
         break;
-    case Kind::Sound:
-        *slot.mSound = manager->GetSoundThrow(res.name);
-        break;
-    case Kind::Reserved:
-        break;
+    case Kind::Sound: *slot.mSound = manager->GetSoundThrow(res.name); break;
+    case Kind::Reserved: break;
     }
 }
 
@@ -86,18 +81,18 @@ bool ExtractGroup(int group, ResourceManager* manager, bool unpack)
 
 } // namespace
 
-#define ZINDLE_RES_EXTRACT_DEF(group)                                   \
-    bool Extract##group##Resources(ResourceManager* manager, bool unpack) \
-    {                                                                   \
-        return ExtractGroup(ResourceTable::GROUP_##group, manager, unpack); \
+#define ZINDLE_RES_EXTRACT_DEF(group)                                                                                  \
+    bool Extract##group##Resources(ResourceManager* manager, bool unpack)                                              \
+    {                                                                                                                  \
+        return ExtractGroup(ResourceTable::GROUP_##group, manager, unpack);                                            \
     }
 ZINDLE_RESOURCE_GROUPS(ZINDLE_RES_EXTRACT_DEF)
 #undef ZINDLE_RES_EXTRACT_DEF
 
-#define ZINDLE_RES_UNPACK_DEF(atlas, ...)                       \
-    bool Unpack##atlas##AtlasImages(ResourceManager* manager)   \
-    {                                                           \
-        return UnpackAtlas(ResourceTable::ATLAS_##atlas, manager); \
+#define ZINDLE_RES_UNPACK_DEF(atlas, ...)                                                                              \
+    bool Unpack##atlas##AtlasImages(ResourceManager* manager)                                                          \
+    {                                                                                                                  \
+        return UnpackAtlas(ResourceTable::ATLAS_##atlas, manager);                                                     \
     }
 ZINDLE_RESOURCE_ATLASES(ZINDLE_RES_UNPACK_DEF)
 #undef ZINDLE_RES_UNPACK_DEF

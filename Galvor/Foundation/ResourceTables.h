@@ -63,10 +63,22 @@ static_assert(IMAGE_01_PULSE_NORMAL_ID == FIRST_IMAGE_ID && IMAGE_ZOOMCAM_RIGHT_
 static_assert(SOUND_AAH_ID == FIRST_SOUND_ID && SOUND_WOOSH_ID == 635 && RESOURCE_ID_COUNT == 636);
 static_assert(RESERVED_ID_68 == 68 && RESERVED_ID_181 == 181 && RESERVED_ID_205 == 205);
 
-constexpr bool IsFontId(int id) { return id >= FIRST_FONT_ID && id < FIRST_IMAGE_ID; }
-constexpr bool IsSoundId(int id) { return id >= FIRST_SOUND_ID && id < RESOURCE_ID_COUNT; }
-constexpr bool IsReservedId(int id) { return id == RESERVED_ID_68 || id == RESERVED_ID_181 || id == RESERVED_ID_205; }
-constexpr bool IsImageId(int id) { return id >= FIRST_IMAGE_ID && id < FIRST_SOUND_ID && !IsReservedId(id); }
+constexpr bool IsFontId(int id)
+{
+    return id >= FIRST_FONT_ID && id < FIRST_IMAGE_ID;
+}
+constexpr bool IsSoundId(int id)
+{
+    return id >= FIRST_SOUND_ID && id < RESOURCE_ID_COUNT;
+}
+constexpr bool IsReservedId(int id)
+{
+    return id == RESERVED_ID_68 || id == RESERVED_ID_181 || id == RESERVED_ID_205;
+}
+constexpr bool IsImageId(int id)
+{
+    return id >= FIRST_IMAGE_ID && id < FIRST_SOUND_ID && !IsReservedId(id);
+}
 
 namespace ResourceTable {
 
@@ -90,21 +102,21 @@ enum Atlas : int8_t { ZINDLE_RESOURCE_ATLASES(ZINDLE_RT_ATLAS_ENUM) ATLAS_COUNT 
 
 struct ResourceInfo {
     int id;
-    const char* name;    // the string id; "" when reserved
+    const char* name; // the string id; "" when reserved
     Kind kind;
     ImageForm form;
-    int group;           // Group whose binding fills the global; -1 when reserved
-    int atlas;           // Atlas of an atlas picture or of an entry; else -1
-    int entryIndex;      // an entry's place in its atlas's unpack order; else -1
+    int group;      // Group whose binding fills the global; -1 when reserved
+    int atlas;      // Atlas of an atlas picture or of an entry; else -1
+    int entryIndex; // an entry's place in its atlas's unpack order; else -1
 };
 
 struct AtlasInfo {
     const char* name;
     const char* unpackFunction;
-    int imageId;         // the atlas picture
+    int imageId; // the atlas picture
     int group;
     LoadingScreen loadingScreen;
-    int firstEntry;      // index into ATLAS_ENTRIES
+    int firstEntry; // index into ATLAS_ENTRIES
     int entryCount;
 };
 
@@ -141,11 +153,14 @@ inline constexpr int ENTRY_COUNTS[ATLAS_COUNT] = {ZINDLE_RESOURCE_ATLASES(ZINDLE
 #undef ZINDLE_RT_ONE
 
 // The catalogue as written: kind, form and group token; atlas fields filled below.
-#define ZINDLE_RT_FONT(name, group) ResourceInfo{name##_ID, #name, Kind::Font, ImageForm::NotImage, GROUP_##group, -1, -1},
+#define ZINDLE_RT_FONT(name, group)                                                                                    \
+    ResourceInfo{name##_ID, #name, Kind::Font, ImageForm::NotImage, GROUP_##group, -1, -1},
 #define ZINDLE_RT_FILE(name, group) ResourceInfo{name##_ID, #name, Kind::Image, ImageForm::File, GROUP_##group, -1, -1},
-#define ZINDLE_RT_ATLAS(name, group) ResourceInfo{name##_ID, #name, Kind::Image, ImageForm::Atlas, GROUP_##group, -1, -1},
+#define ZINDLE_RT_ATLAS(name, group)                                                                                   \
+    ResourceInfo{name##_ID, #name, Kind::Image, ImageForm::Atlas, GROUP_##group, -1, -1},
 #define ZINDLE_RT_ENTRY(name) ResourceInfo{name##_ID, #name, Kind::Image, ImageForm::AtlasEntry, -1, -1, -1},
-#define ZINDLE_RT_SOUND(name, group) ResourceInfo{name##_ID, #name, Kind::Sound, ImageForm::NotImage, GROUP_##group, -1, -1},
+#define ZINDLE_RT_SOUND(name, group)                                                                                   \
+    ResourceInfo{name##_ID, #name, Kind::Sound, ImageForm::NotImage, GROUP_##group, -1, -1},
 #define ZINDLE_RT_RESERVED(id) ResourceInfo{id, "", Kind::Reserved, ImageForm::NotImage, -1, -1, -1},
 inline constexpr ResourceInfo CATALOGUE[RESOURCE_ID_COUNT] = {ZINDLE_RESOURCE_CATALOGUE(
     ZINDLE_RT_FONT, ZINDLE_RT_FILE, ZINDLE_RT_ATLAS, ZINDLE_RT_ENTRY, ZINDLE_RT_SOUND, ZINDLE_RT_RESERVED)};
@@ -177,8 +192,9 @@ constexpr std::array<AtlasInfo, ATLAS_COUNT> MakeAtlases()
     std::array<AtlasInfo, ATLAS_COUNT> atlases{};
     int first = 0;
     for (int a = 0; a < ATLAS_COUNT; ++a) {
-        atlases[a] = AtlasInfo{ATLAS_NAMES[a], ATLAS_FUNCTIONS[a], ATLAS_IMAGES[a],
-                               CATALOGUE[ATLAS_IMAGES[a]].group, ATLAS_USES[a], first, ENTRY_COUNTS[a]};
+        atlases[a] = AtlasInfo{
+            ATLAS_NAMES[a], ATLAS_FUNCTIONS[a], ATLAS_IMAGES[a], CATALOGUE[ATLAS_IMAGES[a]].group, ATLAS_USES[a],
+            first,          ENTRY_COUNTS[a]};
         first += ENTRY_COUNTS[a];
     }
     return atlases;
@@ -242,17 +258,16 @@ constexpr int FindGroup(std::string_view name)
 // The cel facts that the game's drawing code relies on. The counts are lower
 // bounds: a picture may have more cels than are drawn.
 inline constexpr ImageFact IMAGE_FACTS[] = {
-    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},          // cels 0-3 drawn
-    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0},        // one cel per free-ball level
-    {IMAGE_IP_BANNERS_ID, 22, 11, 2},             // a row per character, two columns
-    {IMAGE_IP_SHOOTER_ID, 3, 0, 0},               // cels 0, 1 and 2
-    {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},              // cels 0-4: two caps and middles
-    {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},           // cels 0 and 1
-    {IMAGE_TIPARROW_ID, 2, 0, 0},                 // arrow up and arrow down
-    {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},           // upper half normal, lower half pressed
-    {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1},        // two cels stacked vertically
-    {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1},
-    {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0},    // one cel per trophy of the pack
+    {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},   // cels 0-3 drawn
+    {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0}, // one cel per free-ball level
+    {IMAGE_IP_BANNERS_ID, 22, 11, 2},      // a row per character, two columns
+    {IMAGE_IP_SHOOTER_ID, 3, 0, 0},        // cels 0, 1 and 2
+    {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},       // cels 0-4: two caps and middles
+    {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},    // cels 0 and 1
+    {IMAGE_TIPARROW_ID, 2, 0, 0},          // arrow up and arrow down
+    {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},    // upper half normal, lower half pressed
+    {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1}, // two cels stacked vertically
+    {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1}, {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0}, // one cel per trophy of the pack
 };
 
 } // namespace ResourceTable

@@ -20,15 +20,51 @@ const float MAX_SPEED = 15.0f;
 } // namespace
 
 Ball::Ball(bool isZid)
-    : mBallStopCount(0), mBallKey(0), mX(0.0f), mY(0.0f), mPrevX(0.0f), mPrevY(0.0f), mVelX(0.0f), mVelY(0.0f),
-      mHatX(0.0f), mHatY(0.0f), mDrawX(0.0f), mDrawY(0.0f), mRadius(mDefRadius), mStationary(isZid), mMoved(false),
-      mCollided(false), mLogPosApplied(false), mHitFlipper(false), mHitFreeBallCover(false), mHasWrapped(false),
-      mUpdatesSinceRoll(NEVER_ROLLED), mSpareRollCount(NEVER_ROLLED), mHoleOutDelay(0), mRollHitTimer(0),
-      mRollHitCount(0), mLastRollHitTick(NO_ROLL_HIT_TICK), mWrapPending(false), mFireball(false),
-      mElectrified(false), mSparkEffect(nullptr), mHitBumperHole(false), mLive(true), mStopStepBack(false),
-      mHasCollided(false), mSparkDistance(0.0f), mFreeBallTouchTick(0), mFreeBallTouches(0), mWallTouchTick(0),
-      mWallTouches(0), mMinYSinceFreeBall(10000), mFireballSound(nullptr), mLightningSound(nullptr),
-      mIsHatFollower(false), mWearsHat(false), mLightningSoundDelay(0)
+    : mBallStopCount(0),
+      mBallKey(0),
+      mX(0.0f),
+      mY(0.0f),
+      mPrevX(0.0f),
+      mPrevY(0.0f),
+      mVelX(0.0f),
+      mVelY(0.0f),
+      mHatX(0.0f),
+      mHatY(0.0f),
+      mDrawX(0.0f),
+      mDrawY(0.0f),
+      mRadius(mDefRadius),
+      mStationary(isZid),
+      mMoved(false),
+      mCollided(false),
+      mLogPosApplied(false),
+      mHitFlipper(false),
+      mHitFreeBallCover(false),
+      mHasWrapped(false),
+      mUpdatesSinceRoll(NEVER_ROLLED),
+      mSpareRollCount(NEVER_ROLLED),
+      mHoleOutDelay(0),
+      mRollHitTimer(0),
+      mRollHitCount(0),
+      mLastRollHitTick(NO_ROLL_HIT_TICK),
+      mWrapPending(false),
+      mFireball(false),
+      mElectrified(false),
+      mSparkEffect(nullptr),
+      mHitBumperHole(false),
+      mLive(true),
+      mStopStepBack(false),
+      mHasCollided(false),
+      mSparkDistance(0.0f),
+      mFreeBallTouchTick(0),
+      mFreeBallTouches(0),
+      mWallTouchTick(0),
+      mWallTouches(0),
+      mMinYSinceFreeBall(10000),
+      mFireballSound(nullptr),
+      mLightningSound(nullptr),
+      mIsHatFollower(false),
+      mWearsHat(false),
+      mLightningSoundDelay(0)
 {
     mType = isZid ? 3 : 2;
     mBallKey = mSortId;
@@ -135,14 +171,12 @@ void Ball::UpdateSlowMo(float fraction)
 void Ball::Update()
 {
     UpdateEffects();
-    if (mIsHatFollower)
-    {
+    if (mIsHatFollower) {
         // A follower has no mover; the step count is its age.
         mMoveUpdateCnt += 1;
         return;
     }
-    if (mStationary)
-    {
+    if (mStationary) {
         mPrevX = mX;
         mPrevY = mY;
         PhysObj::Update();
@@ -151,8 +185,7 @@ void Ball::Update()
     }
     PhysObj::Update();
     mUpdatesSinceRoll += 1;
-    if (mRollHitTimer != 0)
-    {
+    if (mRollHitTimer != 0) {
         mRollHitTimer -= 1;
         if (mRollHitTimer == 0)
             mRollHitCount = 0;
@@ -160,23 +193,19 @@ void Ball::Update()
 
     // Stuck detection: sample the centre every 10 counts and compare.
     mBallStopCount += 1;
-    if (mBallStopCount % 10 == 0)
-    {
+    if (mBallStopCount % 10 == 0) {
         int k = ClampRange(mBallStopCount / 10, 1, 6) - 1;
         if (k <= 4)
             mPosHistory[k] = TandoVector2(mX, mY);
         bool steppedBack = mStopStepBack;
         mStopStepBack = false;
-        for (int i = 0; i < k; ++i)
-        {
+        for (int i = 0; i < k; ++i) {
             float d2 = distsqr(mX, mY, mPosHistory[i].x, mPosHistory[i].y);
-            if (d2 >= 4.0f)
-            {
+            if (d2 >= 4.0f) {
                 mBallStopCount = 0;
                 break;
             }
-            if (d2 >= 0.04f && !steppedBack)
-            {
+            if (d2 >= 0.04f && !steppedBack) {
                 steppedBack = true;
                 mStopStepBack = true;
                 mBallStopCount -= 5;
@@ -187,18 +216,15 @@ void Ball::Update()
     mPrevX = mX;
     mPrevY = mY;
 
-    if (mHoleOutDelay > 0)
-    {
+    if (mHoleOutDelay > 0) {
         mBallStopCount = 0;
         mHoleOutDelay -= 1;
-        if (mHoleOutDelay > 0)
-        {
+        if (mHoleOutDelay > 0) {
             mMoved = true;
             return;
         }
         SetActive(true);
-        if (mHoleExit)
-        {
+        if (mHoleExit) {
             SetAbsPos(mHoleExit->GetXPos(), mHoleExit->GetYPos());
             mHoleExit = nullptr;
         }
@@ -206,8 +232,7 @@ void Ball::Update()
 
     mVelY += PhysObj::mGravity;
 
-    if (mWearsHat)
-    {
+    if (mWearsHat) {
         if (mHatY > mY + 2.0f)
             mHatY = mY + 2.0f;
         mHatX += (mX - mHatX) / 4.0f;
@@ -216,8 +241,7 @@ void Ball::Update()
             mHatBall->SetPos(mHatX + 0.0f, mHatY - 21.0f);
     }
 
-    if (mVelX * mVelX + mVelY * mVelY > MAX_SPEED * MAX_SPEED)
-    {
+    if (mVelX * mVelX + mVelY * mVelY > MAX_SPEED * MAX_SPEED) {
         TandoVector2 v = TandoVector2(mVelX, mVelY).Normalize() * MAX_SPEED;
         mVelX = v.x;
         mVelY = v.y;
@@ -238,8 +262,7 @@ void Ball::Update()
 
 void Ball::SetHoleOut(PhysObj* exit, int delay)
 {
-    if (delay > 0)
-    {
+    if (delay > 0) {
         SetActive(false);
         mHoleOutDelay = delay;
         mHoleExit = exit;
@@ -251,13 +274,10 @@ void Ball::SetHoleOut(PhysObj* exit, int delay)
 void Ball::SetFireball(bool on)
 {
     mFireball = on;
-    if (on)
-    {
+    if (on) {
         SetFireballRadius();
         StartFireballSound();
-    }
-    else
-    {
+    } else {
         StopFireballSound();
         mRadius = mDefRadius;
     }
@@ -266,14 +286,11 @@ void Ball::SetFireball(bool on)
 void Ball::SetElectrified(bool on, int soundDelay)
 {
     mElectrified = on;
-    if (on)
-    {
+    if (on) {
         mLightningSoundDelay = soundDelay;
         if (soundDelay == 0)
             StartLightningSound();
-    }
-    else
-    {
+    } else {
         StopLightningSound();
         mLightningSoundDelay = 0;
     }
@@ -293,8 +310,7 @@ void Ball::DrawShadow(Graphics*) {}
 void Ball::SetHat(bool on, bool makeFollower)
 {
     mWearsHat = on;
-    if (makeFollower && on && !mHatBall)
-    {
+    if (makeFollower && on && !mHatBall) {
         Ball* follower = new Ball(false);
         mHatBall = follower;
         follower->mIsHatFollower = true;
@@ -303,8 +319,7 @@ void Ball::SetHat(bool on, bool makeFollower)
         follower->mCollidable = false;
         follower->mRadius = 20.0f;
     }
-    if (on)
-    {
+    if (on) {
         mHatX = mX > 325.0f ? mX - 200.0f : mX + 200.0f;
         mHatY = mY - 200.0f;
     }
@@ -326,8 +341,7 @@ bool Ball::EditGetSetValHook(const std::string& key, bool apply)
         return false;
     if (PhysObj::EditGetSetValHook(key, apply))
         return true;
-    if (key == "ball_radius")
-    {
+    if (key == "ball_radius") {
         EditValSyncNum(mRadius, 2.0f, 200.0f);
         if (apply)
             SyncBounds();
@@ -341,8 +355,7 @@ void Ball::SyncState(DataSync& sync)
     PhysObj::SyncState(sync);
     bool reading = sync.GetReader() != nullptr;
     int version = sync.GetVersion();
-    if (reading)
-    {
+    if (reading) {
         mUpdatesSinceRoll = NEVER_ROLLED;
         mSpareRollCount = NEVER_ROLLED;
         mWrapPending = false;
@@ -372,30 +385,24 @@ void Ball::SyncState(DataSync& sync)
     bool levelRead = reading && mSyncType == 1;
     bool gateG = (levelRead && version > 81) || version > 84;
     bool hasSpareCount = mSpareRollCount <= 999999;
-    if (gateG)
-    {
+    if (gateG) {
         sync.SyncBoolBit(hasSpareCount);
         sync.EndBit();
-    }
-    else
+    } else
         hasSpareCount = false;
 
-    if (noMover)
-    {
+    if (noMover) {
         sync.SyncFloat(mX);
         sync.SyncFloat(mY);
-    }
-    else if (!hasMover)
+    } else if (!hasMover)
         throw DataReaderException(std::wstring());
-    else
-    {
+    else {
         mX = mMover->mX;
         mY = mMover->mY;
     }
     sync.SyncFloat(mRadius);
 
-    if (mType == 2)
-    {
+    if (mType == 2) {
         sync.SyncFloat(mPrevX);
         sync.SyncFloat(mPrevY);
         sync.SyncFloat(mVelX);
@@ -405,10 +412,8 @@ void Ball::SyncState(DataSync& sync)
         sync.SyncLong(mBallStopCount);
         sync.SyncFloat(mPosHistory[0].x);
         sync.SyncFloat(mPosHistory[0].y);
-        if (version > 11)
-        {
-            for (int i = 1; i < 5; ++i)
-            {
+        if (version > 11) {
+            for (int i = 1; i < 5; ++i) {
                 sync.SyncFloat(mPosHistory[i].x);
                 sync.SyncFloat(mPosHistory[i].y);
             }
@@ -416,8 +421,7 @@ void Ball::SyncState(DataSync& sync)
         bool hasTimer = mRollHitTimer != 0;
         bool hasTick = mLastRollHitTick != NO_ROLL_HIT_TICK;
         bool hasCount = mRollHitCount != 0;
-        if (version > 12)
-        {
+        if (version > 12) {
             sync.SyncBoolBit(mStopStepBack);
             sync.SyncBoolBit(mHasCollided);
             sync.SyncBoolBit(hasTimer);
@@ -427,14 +431,12 @@ void Ball::SyncState(DataSync& sync)
             sync.SyncBoolBit(mHitFlipper);
             sync.SyncBoolBit(mHitFreeBallCover);
             sync.EndBit();
-        }
-        else
+        } else
             hasTimer = hasTick = hasCount = false;
         if (version > 23)
             sync.SyncLong(mBallKey);
         bool hasTouches = mFreeBallTouchTick != 0;
-        if (version > 29)
-        {
+        if (version > 29) {
             sync.SyncBoolBit(mHasWrapped);
             sync.SyncBoolBit(mWearsHat);
             sync.SyncBoolBit(mIsHatFollower);
@@ -443,8 +445,7 @@ void Ball::SyncState(DataSync& sync)
             if (version > 84)
                 sync.SyncBoolBit(mElectrified);
             sync.EndBit();
-        }
-        else
+        } else
             hasTouches = false;
         if (hasRollCount)
             sync.SyncLong(mUpdatesSinceRoll);
@@ -460,8 +461,7 @@ void Ball::SyncState(DataSync& sync)
             sync.SyncLong(mLastRollHitTick);
         if (hasCount)
             sync.SyncLong(mRollHitCount);
-        if (hasTouches)
-        {
+        if (hasTouches) {
             sync.SyncLong(mFreeBallTouchTick);
             sync.SyncLong(mFreeBallTouches);
             if (version > 62)
@@ -469,15 +469,13 @@ void Ball::SyncState(DataSync& sync)
         }
         if (mWearsHat)
             DataSync_SyncSmartPtr<Ball>(sync, mHatBall);
-        if (version > 74)
-        {
+        if (version > 74) {
             sync.SyncLong(mWallTouchTick);
             sync.SyncLong(mWallTouches);
         }
     }
 
-    if (reading)
-    {
+    if (reading) {
         SyncBounds();
         mHatX = mX;
         mHatY = mY;

@@ -115,8 +115,7 @@ public:
     void DoBallZidCollision(Ball* zid);
     void DoBallBallCollision(Ball* other);
     // Swept test of a moving circle against this round zid.
-    bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& t,
-                        TandoVector2& hitPos);
+    bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& t, TandoVector2& hitPos);
     // Look-ahead of a probe ball against one polygon or round zid.
     bool CheckCollision(PhysObj* shape, float tMax, float margin);
 

@@ -40,19 +40,15 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
     float t = 1.0f;
     Line::mAllowKissCollision = true;
     bool result = false;
-    for (int i = 0; i < MAX_SUB_STEPS; ++i)
-    {
+    for (int i = 0; i < MAX_SUB_STEPS; ++i) {
         TandoVector2 pos(mX, mY);
         TandoVector2 vel(mVelX, mVelY);
         TandoVector2 hitPos, normal, hitVel, spinVel;
         PhysObj* hit = nullptr;
-        for (PhysObj* shape : shapes)
-        {
-            switch (shape->mType)
-            {
+        for (PhysObj* shape : shapes) {
+            switch (shape->mType) {
             case 4:
-                if (static_cast<Line*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, true))
-                {
+                if (static_cast<Line*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, true)) {
                     hit = shape;
                     spinVel = TandoVector2(0.0f, 0.0f);
                 }
@@ -65,18 +61,15 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
                 if (static_cast<Ball*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos))
                     hit = shape;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
-        if (!hit)
-        {
+        if (!hit) {
             mX = mX + mVelX * remaining;
             mY = mY + mVelY * remaining;
             break;
         }
-        if (mFireball && hit->mZidInfo)
-        {
+        if (mFireball && hit->mZidInfo) {
             // Burn through the zid. The bound stays at the pass-through time,
             // so only earlier impacts are found before moving on.
             NotifyHook(this, hit);
@@ -88,12 +81,10 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
         result = true;
         if (firstHit && i == 0)
             *firstHit = hitPos;
-        if (hit->mType == 3)
-        {
+        if (hit->mType == 3) {
             SetPos(hitPos.x, hitPos.y);
             DoBallZidCollision(static_cast<Ball*>(hit));
-        }
-        else
+        } else
             DoLineCollision(vel, hit, normal, hitPos, hitVel, spinVel);
         mDrawX = mX;
         mDrawY = mY;
@@ -118,8 +109,7 @@ void Ball::DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& norm
     // Walls take a harder knock before a ball will roll down them.
     if (std::fabs(n.x) > 0.99f)
         s = s * 5.0f;
-    if (s > r)
-    {
+    if (s > r) {
         float vn = vel.Dot(n);
         if (vn < 0.0f)
             vel = (vel - n * (2.0f * vn)) * e;
@@ -131,15 +121,12 @@ void Ball::DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& norm
         mVelX = vel.x;
         mVelY = vel.y;
         float m = shape->mMaxBounceVel;
-        if (m > 0.0f && TandoVector2(mVelX, mVelY).Magnitude() > m)
-        {
+        if (m > 0.0f && TandoVector2(mVelX, mVelY).Magnitude() > m) {
             TandoVector2 capped = TandoVector2(mVelX, mVelY).Normalize() * m;
             mVelX = capped.x;
             mVelY = capped.y;
         }
-    }
-    else
-    {
+    } else {
         mUpdatesSinceRoll = 0;
         TandoVector2 tangent = vel - n * n.Dot(vel);
         float spinIn = spinVel.Dot(n);
@@ -170,8 +157,7 @@ void Ball::DoBallZidCollision(Ball* zid)
         s = 2.0f * s;
     else
         mUpdatesSinceRoll = 0;
-    if (!(mFireball && zid->mZidInfo))
-    {
+    if (!(mFireball && zid->mZidInfo)) {
         float j1 = (m1 * s) / (m1 + m2);
         float j2 = ((-j1) * m2) / m1;
         TandoVector2 v = ballVel + n * j2;
@@ -201,8 +187,7 @@ void Ball::DoBallBallCollision(Ball* other)
     mVelX = newA.x;
     mVelY = newA.y;
     float overlap = mRadius + other->mRadius - std::sqrt(distsqr(mX, mY, other->mX, other->mY));
-    if (overlap > 0.0f)
-    {
+    if (overlap > 0.0f) {
         TandoVector2 half = n * overlap / 2.0f;
         other->Translate(half.x, half.y);
         Translate(-half.x, -half.y);
@@ -213,8 +198,7 @@ void Ball::DoBallBallCollision(Ball* other)
 bool Ball::CheckBallCollision(Ball* other)
 {
     float reach = mRadius + other->mRadius - 0.01f;
-    if (distsqr(mX, mY, other->mX, other->mY) <= reach * reach)
-    {
+    if (distsqr(mX, mY, other->mX, other->mY) <= reach * reach) {
         DoBallCollision(other);
         return true;
     }
@@ -236,8 +220,7 @@ bool Ball::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
 {
     float rsum = radius + mRadius - 0.01f;
     TandoVector2 c(mX, mY);
-    if ((pos - c).MagnitudeSquared() < rsum * rsum)
-    {
+    if ((pos - c).MagnitudeSquared() < rsum * rsum) {
         t = 0.0f;
         hitPos = pos;
         return true;
@@ -253,8 +236,7 @@ bool Ball::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     float s = (-b - root) / (2.0f * a);
     if (s < 0.0f)
         s = (root - b) / (2.0f * a);
-    if (s >= 0.0f && t > s)
-    {
+    if (s >= 0.0f && t > s) {
         t = s;
         hitPos = pos + vel * s;
         return true;

@@ -9,9 +9,9 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
 
@@ -52,11 +52,29 @@ float RadToDeg(float r)
 }
 
 Brick::Brick()
-    : mInnerRadius(35.0f), mSweep(30.0f), mLeftAngle(0.0f), mRightAngle(0.0f), mWidth(20.0f), mAngle(-90.0f),
-      mOffsetX(0.0f), mOffsetY(0.0f), mSubdivisions(2), mBrickType(0), mCornerIndex{0, 0, 0, 0},
-      mFlipTexture(false), mAnchoredStart(false), mAnchoredEnd(false), mVertBoxMinX(0.0f), mVertBoxMinY(0.0f),
-      mVertBoxW(0.0f), mVertBoxH(0.0f), mLastDrawX(-1.0f), mLastDrawY(-1.0f), mNumVerts(0),
-      mLastDrawAngle(-32767.0f), mLastDrawZoomed(false)
+    : mInnerRadius(35.0f),
+      mSweep(30.0f),
+      mLeftAngle(0.0f),
+      mRightAngle(0.0f),
+      mWidth(20.0f),
+      mAngle(-90.0f),
+      mOffsetX(0.0f),
+      mOffsetY(0.0f),
+      mSubdivisions(2),
+      mBrickType(0),
+      mCornerIndex{0, 0, 0, 0},
+      mFlipTexture(false),
+      mAnchoredStart(false),
+      mAnchoredEnd(false),
+      mVertBoxMinX(0.0f),
+      mVertBoxMinY(0.0f),
+      mVertBoxW(0.0f),
+      mVertBoxH(0.0f),
+      mLastDrawX(-1.0f),
+      mLastDrawY(-1.0f),
+      mNumVerts(0),
+      mLastDrawAngle(-32767.0f),
+      mLastDrawZoomed(false)
 {
 }
 
@@ -100,42 +118,32 @@ void Brick::InitFromParams()
 
     TandoVector2 innerMid;
     TandoVector2 blockC, blockH;
-    if (type == 5)
-    {
+    if (type == 5) {
         float s, c;
         StableSinCos(a0, s, c);
         blockC = PolarPoint(r1, a0);
         blockH = TandoVector2(r1 * s / 2.0f, r1 * c / 2.0f);
     }
     TandoVector2 innerA, innerB;
-    if (innerArc)
-    {
+    if (innerArc) {
         size_t first = next;
         mCornerIndex[2] = static_cast<int>(next);
         mPoints[next++] = PolarPoint(r1, aE);
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             float t = static_cast<float>(i + 1) / static_cast<float>(n + 1);
             mPoints[next++] = PolarPoint(r1, t * aS + (1.0f - t) * aE);
         }
         mCornerIndex[0] = static_cast<int>(next);
         mPoints[next++] = PolarPoint(r1, aS);
         innerMid = (mPoints[first + (n + 1) / 2] + mPoints[first + (n + 2) / 2]) / 2.0f;
-    }
-    else
-    {
-        if (type == 1)
-        {
+    } else {
+        if (type == 1) {
             innerA = PolarPoint(r1, aS);
             innerB = PolarPoint(r1, aE);
-        }
-        else if (type == 2)
-        {
+        } else if (type == 2) {
             innerA = PolarPoint(r2, aS) - d * mWidth;
             innerB = PolarPoint(r2, aE) - d * mWidth;
-        }
-        else
-        {
+        } else {
             innerA = blockC + blockH;
             innerB = blockC - blockH;
         }
@@ -148,35 +156,26 @@ void Brick::InitFromParams()
     }
 
     TandoVector2 outerMid;
-    if (outerArc)
-    {
+    if (outerArc) {
         size_t first = next;
         mCornerIndex[1] = static_cast<int>(next);
         mPoints[next++] = PolarPoint(r2, aS);
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             float t = static_cast<float>(i + 1) / static_cast<float>(n + 1);
             mPoints[next++] = PolarPoint(r2, (1.0f - t) * aS + t * aE);
         }
         mCornerIndex[3] = static_cast<int>(next);
         mPoints[next++] = PolarPoint(r2, aE);
         outerMid = (mPoints[first + (n + 1) / 2] + mPoints[first + (n + 2) / 2]) / 2.0f;
-    }
-    else
-    {
+    } else {
         TandoVector2 a, b;
-        if (type == 3)
-        {
+        if (type == 3) {
             a = PolarPoint(r2, aS);
             b = PolarPoint(r2, aE);
-        }
-        else if (type == 4)
-        {
+        } else if (type == 4) {
             a = PolarPoint(r1, aS) + d * mWidth;
             b = PolarPoint(r1, aE) + d * mWidth;
-        }
-        else
-        {
+        } else {
             a = innerA + Direction(DegToRad(mAngle + mLeftAngle)) * mWidth;
             b = innerB + Direction(DegToRad(mAngle + mRightAngle)) * mWidth;
         }
@@ -198,8 +197,7 @@ void Brick::InitFromParams()
 bool Brick::GetCorners(TandoVector2* out)
 {
     EnsureLines();
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         int index = mCornerIndex[i];
         if (index < 0 || static_cast<size_t>(index) >= mLines.size())
             return false;
@@ -228,21 +226,15 @@ void Brick::BuildStrip(int w, int h)
         float f = count > 1 ? static_cast<float>(std::abs(index - first)) / static_cast<float>(count - 1) : 0.0f;
         return f * (fw - 1.0f) / fw + (1.0f - f) / fw;
     };
-    for (int i = 0; i < steps; ++i)
-    {
+    for (int i = 0; i < steps; ++i) {
         int inner, outer;
-        if (innerCount > outerCount)
-        {
+        if (innerCount > outerCount) {
             inner = mCornerIndex[0] + innerStep * i;
             outer = mCornerIndex[1] + (outerStep * i * outerCount) / (steps - 1);
-        }
-        else if (innerCount < outerCount)
-        {
+        } else if (innerCount < outerCount) {
             inner = mCornerIndex[0] + (innerStep * i * innerCount) / steps;
             outer = mCornerIndex[1] + outerStep * i;
-        }
-        else
-        {
+        } else {
             inner = mCornerIndex[0] + innerStep * i;
             outer = mCornerIndex[1] + outerStep * i;
         }
@@ -251,12 +243,13 @@ void Brick::BuildStrip(int w, int h)
         outer = ClampRange(outer, 0, pointCount - 1);
         const TandoVector2& pi = mPoints[static_cast<size_t>(inner)];
         const TandoVector2& po = mPoints[static_cast<size_t>(outer)];
-        mBaseVerts[static_cast<size_t>(mNumVerts++)] = TriVertex(pi.x, pi.y, u(inner, mCornerIndex[0], innerCount), innerV);
-        mBaseVerts[static_cast<size_t>(mNumVerts++)] = TriVertex(po.x, po.y, u(outer, mCornerIndex[1], outerCount), outerV);
+        mBaseVerts[static_cast<size_t>(mNumVerts++)] =
+            TriVertex(pi.x, pi.y, u(inner, mCornerIndex[0], innerCount), innerV);
+        mBaseVerts[static_cast<size_t>(mNumVerts++)] =
+            TriVertex(po.x, po.y, u(outer, mCornerIndex[1], outerCount), outerV);
     }
     float minX = 32767.0f, minY = 32767.0f, maxX = -32767.0f, maxY = -32767.0f;
-    for (int i = 0; i < mNumVerts; ++i)
-    {
+    for (int i = 0; i < mNumVerts; ++i) {
         const TriVertex& v = mBaseVerts[static_cast<size_t>(i)];
         minX = std::min(minX, v.x);
         minY = std::min(minY, v.y);
@@ -277,8 +270,7 @@ void Brick::SyncState(DataSync& sync)
     PhysObj::SyncState(sync);
     SyncCommon(sync, mSyncType == 3);
     bool reading = sync.GetReader() != nullptr;
-    if (reading)
-    {
+    if (reading) {
         mBrickType = 0;
         mSubdivisions = 1;
         mWidth = 20.0f;
@@ -316,8 +308,7 @@ void Brick::SyncState(DataSync& sync)
         sync.SyncByte(mSubdivisions);
     if (hasLeft)
         sync.SyncFloat(mLeftAngle);
-    if (hasRight)
-    {
+    if (hasRight) {
         // Stored twice in a row; level files carry both copies.
         sync.SyncFloat(mRightAngle);
         sync.SyncFloat(mRightAngle);
@@ -384,29 +375,24 @@ void Brick::DrawBrick(Graphics* g, int index)
     g->SetLinearBlend(true);
     bool recompute = (mLastDrawZoomed && !zoomed) || zoomed || std::fabs(ox - mLastDrawX) >= 1.0f ||
                      std::fabs(oy - mLastDrawY) >= 1.0f || mImageAngle != 0.0f || mRotationStopped;
-    if (recompute)
-    {
+    if (recompute) {
         mRotationStopped = false;
         float scale = static_cast<float>(gPhysicalDisplayHeight);
         float s = 0.0f, c = 1.0f;
-        if (mImageAngle != 0.0f)
-        {
+        if (mImageAngle != 0.0f) {
             mLastDrawAngle = mImageAngle;
             StableSinCos(mImageAngle, s, c);
         }
         TandoVector2 pivot(hw - mImageDX, hh - mImageDY);
-        for (int i = 0; i < mNumVerts; ++i)
-        {
+        for (int i = 0; i < mNumVerts; ++i) {
             const TriVertex& base = mBaseVerts[static_cast<size_t>(i)];
             TriVertex& out = mDrawVerts[static_cast<size_t>(i)];
             TandoVector2 d(base.x - mVertBoxMinX, base.y - mVertBoxMinY);
             TandoVector2 p;
-            if (mImageAngle != 0.0f)
-            {
+            if (mImageAngle != 0.0f) {
                 d -= pivot;
                 p = TandoVector2(d.x * c + d.y * s, d.y * c - d.x * s) + pivot + TandoVector2(ox, oy);
-            }
-            else
+            } else
                 p = d + TandoVector2(ox, oy);
             out.x = p.x * scale / 600.0f;
             out.y = p.y * scale / 600.0f;
@@ -432,15 +418,12 @@ void Brick::CommonAttach(const TandoVector2& p1, const TandoVector2& p2, bool en
     float deg = static_cast<float>(std::atan2(-static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 /
                                    3.14159265358979323846);
     float f = deg - std::trunc(deg);
-    if (f > 0.0f)
-    {
+    if (f > 0.0f) {
         if (f >= 0.99f)
             deg = std::ceil(deg);
         else if (f <= 0.01f)
             deg = std::floor(deg);
-    }
-    else
-    {
+    } else {
         if (f >= -0.01f)
             deg = std::ceil(deg);
         else if (f <= -0.99f)
@@ -458,9 +441,9 @@ void Brick::CommonAttach(const TandoVector2& p1, const TandoVector2& p2, bool en
     mWidth = d.Magnitude();
     InitFromParams();
     int corner = outerSide ? (endSide ? 1 : 3) : (endSide ? 2 : 0);
-    TandoVector2 at = mCenterX == 0.0f && mCenterY == 0.0f ? mPoints[static_cast<size_t>(mCornerIndex[corner])]
-                                                           : mPoints[static_cast<size_t>(mCornerIndex[corner])] +
-                                                                 TandoVector2(mCenterX, mCenterY);
+    TandoVector2 at = mCenterX == 0.0f && mCenterY == 0.0f
+                          ? mPoints[static_cast<size_t>(mCornerIndex[corner])]
+                          : mPoints[static_cast<size_t>(mCornerIndex[corner])] + TandoVector2(mCenterX, mCenterY);
     EditTranslate(p1.x - at.x, p1.y - at.y);
 }
 
@@ -482,20 +465,17 @@ bool Brick::AnchoredStretch(float x, float y, bool changeSweep, bool changeLengt
 {
     if (mAnchoredStart == mAnchoredEnd)
         return false;
-    if (changeLength)
-    {
+    if (changeLength) {
         TandoVector2 corners[4];
         if (!GetCorners(corners))
             return false;
         TandoVector2 m = mAnchoredEnd ? (corners[2] + corners[3]) / 2.0f : (corners[0] + corners[1]) / 2.0f;
         mInnerRadius = std::max((m - TandoVector2(x, y)).Magnitude(), 5.0f);
-    }
-    else if (changeSweep)
-    {
+    } else if (changeSweep) {
         float b = DegToRad(mAngle + 180.0f);
         TandoVector2 q = TandoVector2(mCenterX, mCenterY) + Direction(b) * (mInnerRadius + mWidth / 2.0f);
-        float deg = static_cast<float>(std::atan2(static_cast<double>(q.y - y), static_cast<double>(x - q.x)) *
-                                       180.0 / 3.14159265358979323846);
+        float deg = static_cast<float>(std::atan2(static_cast<double>(q.y - y), static_cast<double>(x - q.x)) * 180.0 /
+                                       3.14159265358979323846);
         float sweep = mAnchoredEnd ? (mAngle + mSweep / 2.0f - deg) : (deg - (mAngle - mSweep / 2.0f));
         sweep = std::fmod(sweep, 360.0f);
         if (sweep < 0.0f)
@@ -518,8 +498,7 @@ void Brick::EditGetDragMode(float x, float y)
 
 void Brick::EditDoPointDrag(float x, float y)
 {
-    if (mEditDragPoint == -2)
-    {
+    if (mEditDragPoint == -2) {
         AnchoredStretch(static_cast<float>(static_cast<int>(x)), static_cast<float>(static_cast<int>(y)),
                         mBrickType != 5, mBrickType == 5);
         return;

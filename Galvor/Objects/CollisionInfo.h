@@ -14,8 +14,16 @@ public:
     SmartPtr<PhysObj> mObj;
 
     CollisionInfo() {}
-    CollisionInfo(Ball* ball, PhysObj* obj) : mBall(ball), mObj(obj) {}
-    CollisionInfo(const CollisionInfo& other) : mBall(other.mBall), mObj(other.mObj) {}
+    CollisionInfo(Ball* ball, PhysObj* obj)
+        : mBall(ball),
+          mObj(obj)
+    {
+    }
+    CollisionInfo(const CollisionInfo& other)
+        : mBall(other.mBall),
+          mObj(other.mObj)
+    {
+    }
     CollisionInfo& operator=(const CollisionInfo& other)
     {
         mBall = other.mBall;

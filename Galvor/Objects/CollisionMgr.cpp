@@ -25,10 +25,17 @@ bool BoxOverlaps(const PhysObj* a, float x1, float y1, float x2, float y2)
 } // namespace
 
 CollisionMgr::CollisionMgr()
-    : mTeleported(false), mPairs(std::less<CollisionPair>(), NodePoolAllocator<CollisionPair>(&mPairPool)),
-      mPairIter(mPairs.end()), mCacheMinX(0.0f), mCacheMaxX(0.0f), mCacheMinY(0.0f), mCacheMaxY(0.0f),
-      mIgnorePegs(false), mOneBallPairs(std::less<CollisionPair>(), NodePoolAllocator<CollisionPair>(&mPairPool)),
-      mWalkBall(nullptr), mPairIterMoved(false)
+    : mTeleported(false),
+      mPairs(std::less<CollisionPair>(), NodePoolAllocator<CollisionPair>(&mPairPool)),
+      mPairIter(mPairs.end()),
+      mCacheMinX(0.0f),
+      mCacheMaxX(0.0f),
+      mCacheMinY(0.0f),
+      mCacheMaxY(0.0f),
+      mIgnorePegs(false),
+      mOneBallPairs(std::less<CollisionPair>(), NodePoolAllocator<CollisionPair>(&mPairPool)),
+      mWalkBall(nullptr),
+      mPairIterMoved(false)
 {
 }
 
@@ -59,8 +66,7 @@ void CollisionMgr::Clear()
 
 void CollisionMgr::AddObj(PhysObj* obj)
 {
-    for (const EndPoint& end : mEndPointsX)
-    {
+    for (const EndPoint& end : mEndPointsX) {
         if (!end.mIsMin)
             continue;
         PhysObj* other = end.mObj;
@@ -86,10 +92,8 @@ void CollisionMgr::RemoveObj(PhysObj* obj)
 {
     RemoveObj(obj, mEndPointsX);
     RemoveObj(obj, mEndPointsY);
-    for (PairSet::iterator it = mPairs.begin(); it != mPairs.end();)
-    {
-        if (it->BallObj() != obj && it->mOther != obj)
-        {
+    for (PairSet::iterator it = mPairs.begin(); it != mPairs.end();) {
+        if (it->BallObj() != obj && it->mOther != obj) {
             ++it;
             continue;
         }
@@ -104,8 +108,7 @@ void CollisionMgr::RemoveObj(PhysObj* obj)
 CollisionMgr::PairSet::iterator CollisionMgr::ErasePair(PairSet::iterator it)
 {
     // Keeps a walk of Update valid when a pair goes under its feet.
-    if (mPairIter == it)
-    {
+    if (mPairIter == it) {
         ++mPairIter;
         mPairIterMoved = true;
     }
@@ -126,28 +129,22 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
         ends[i].mCached = *ends[i].mValue;
     // Insertion sort that shifts instead of swapping; each element passed is
     // one swap, handled in the same order as swapping would.
-    for (size_t i = 1; i < n; ++i)
-    {
+    for (size_t i = 1; i < n; ++i) {
         EndPoint b = ends[i];
         size_t j = i;
-        while (j >= 1 && !(ends[j - 1].mCached < b.mCached))
-        {
+        while (j >= 1 && !(ends[j - 1].mCached < b.mCached)) {
             const EndPoint& a = ends[j - 1];
             // Equal values pass each other too, so boxes that only touch lose
             // and regain their pair on alternate sorts. Only a pair with a
             // game ball can change.
-            if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin)
-            {
-                if (a.mIsMin)
-                {
-                    if (CanPair(a.mObj, b.mObj))
-                    {
+            if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin) {
+                if (a.mIsMin) {
+                    if (CanPair(a.mObj, b.mObj)) {
                         PairSet::iterator it = mPairs.find(CollisionPair(a.mObj, b.mObj));
                         if (it != mPairs.end())
                             ErasePair(it);
                     }
-                }
-                else if (CanPair(a.mObj, b.mObj) && BoxesOverlap(a.mObj, b.mObj))
+                } else if (CanPair(a.mObj, b.mObj) && BoxesOverlap(a.mObj, b.mObj))
                     mPairs.insert(CollisionPair(a.mObj, b.mObj));
             }
             ends[j] = a;
@@ -178,8 +175,7 @@ void CollisionMgr::NotifyCollision(Ball* a, PhysObj* b)
 void CollisionMgr::Update(bool record)
 {
     mCandidates.clear();
-    if (record)
-    {
+    if (record) {
         PhysObj::mNotifyCollisionFunc = &CollisionMgr::NotifyCollision;
         PhysObj::mNotifyCollisionData = this;
         mCollisions.clear();
@@ -189,33 +185,22 @@ void CollisionMgr::Update(bool record)
 
     mWalkBall = nullptr;
     mPairIter = mPairs.begin();
-    while (mPairIter != mPairs.end())
-    {
+    while (mPairIter != mPairs.end()) {
         Ball* ball = mPairIter->mBall;
         PhysObj* other = mPairIter->mOther;
-        if (ball != mWalkBall)
-        {
+        if (ball != mWalkBall) {
             FinishWalkBall();
             mWalkBall = ball;
         }
         mPairIterMoved = false;
-        if (ball->IsCollidableWith(other))
-        {
-            switch (other->mType)
-            {
-            case 1:
-                static_cast<Hole*>(other)->CheckCollision(ball);
-                break;
-            case 2:
-                ball->CheckBallCollision(static_cast<Ball*>(other));
-                break;
+        if (ball->IsCollidableWith(other)) {
+            switch (other->mType) {
+            case 1: static_cast<Hole*>(other)->CheckCollision(ball); break;
+            case 2: ball->CheckBallCollision(static_cast<Ball*>(other)); break;
             case 3:
             case 4:
-            case 5:
-                mCandidates.push_back(other);
-                break;
-            default:
-                break;
+            case 5: mCandidates.push_back(other); break;
+            default: break;
             }
         }
         // A removal during the tests (from a collision hook) has already
@@ -235,8 +220,7 @@ void CollisionMgr::BeginUpdateOneBall(Ball* ball)
     mCacheMinY = ball->mTop - CACHE_MARGIN;
     mCacheMaxY = ball->mBottom + CACHE_MARGIN;
     mCache.clear();
-    for (const EndPoint& end : mEndPointsX)
-    {
+    for (const EndPoint& end : mEndPointsX) {
         if (end.mIsMin)
             continue;
         PhysObj* obj = end.mObj;
@@ -252,17 +236,13 @@ bool CollisionMgr::UpdateOneBall(Ball* ball, TandoVector2* hitOut)
 {
     mCandidates.clear();
     bool result = false;
-    if (ball->mRight > mCacheMaxX || ball->mLeft < mCacheMinX || ball->mTop < mCacheMinY ||
-        ball->mBottom > mCacheMaxY)
+    if (ball->mRight > mCacheMaxX || ball->mLeft < mCacheMinX || ball->mTop < mCacheMinY || ball->mBottom > mCacheMaxY)
         BeginUpdateOneBall(ball);
-    for (PhysObj* obj : mCache)
-    {
+    for (PhysObj* obj : mCache) {
         if (!obj->mCollidable || !BoxesOverlap(obj, ball))
             continue;
-        switch (obj->mType)
-        {
-        case 1:
-        {
+        switch (obj->mType) {
+        case 1: {
             Hole* hole = static_cast<Hole*>(obj);
             PhysObj* exit = hole->mExit.get();
             if (!exit || !hole->CheckCollision(ball))
@@ -271,8 +251,7 @@ bool CollisionMgr::UpdateOneBall(Ball* ball, TandoVector2* hitOut)
             ball->SetHoleOut(exit, 0);
             bool holeMoves = hole->mMover && hole->mMoving;
             bool exitMoves = exit->mMover && exit->mMoving;
-            if (holeMoves || exitMoves)
-            {
+            if (holeMoves || exitMoves) {
                 result = true;
                 if (hitOut)
                     *hitOut = TandoVector2(ball->mX, ball->mY);
@@ -281,11 +260,8 @@ bool CollisionMgr::UpdateOneBall(Ball* ball, TandoVector2* hitOut)
         }
         case 3:
         case 4:
-        case 5:
-            mOneBallPairs.insert(CollisionPair(ball, obj));
-            break;
-        default:
-            break;
+        case 5: mOneBallPairs.insert(CollisionPair(ball, obj)); break;
+        default: break;
         }
     }
     for (const CollisionPair& pair : mOneBallPairs)

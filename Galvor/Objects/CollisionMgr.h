@@ -34,7 +34,11 @@ public:
         float mCached;
 
         EndPoint(PhysObj* obj, float* value, bool isMin)
-            : mObj(obj), mValue(value), mIsMin(isMin), mIsBall(obj->mType == 2), mCached(*value)
+            : mObj(obj),
+              mValue(value),
+              mIsMin(isMin),
+              mIsBall(obj->mType == 2),
+              mCached(*value)
         {
         }
         bool operator<(const EndPoint& other) const { return *mValue < *other.mValue; }

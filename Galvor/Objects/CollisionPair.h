@@ -17,23 +17,16 @@ public:
     {
         PhysObj* first;
         PhysObj* second;
-        if (x->mType != 2)
-        {
+        if (x->mType != 2) {
             first = y;
             second = x;
-        }
-        else if (y->mType != 2)
-        {
+        } else if (y->mType != 2) {
             first = x;
             second = y;
-        }
-        else if (x->mSortId < y->mSortId)
-        {
+        } else if (x->mSortId < y->mSortId) {
             first = x;
             second = y;
-        }
-        else
-        {
+        } else {
             first = y;
             second = x;
         }

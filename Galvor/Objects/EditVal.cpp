@@ -4,14 +4,24 @@
 
 namespace Tando {
 
-EditVal::EditVal(double num) : mHasString(false), mHasNum(true), mNum(num) {}
+EditVal::EditVal(double num)
+    : mHasString(false),
+      mHasNum(true),
+      mNum(num)
+{
+}
 
-EditVal::EditVal(const std::string& text) : mHasString(true), mHasNum(false), mString(text), mNum(0.0) {}
+EditVal::EditVal(const std::string& text)
+    : mHasString(true),
+      mHasNum(false),
+      mString(text),
+      mNum(0.0)
+{
+}
 
 const std::string& EditVal::ToString() const
 {
-    if (!mHasString)
-    {
+    if (!mHasString) {
         char buf[64];
         std::snprintf(buf, sizeof(buf), "%g", mNum);
         mString = buf;
@@ -22,8 +32,7 @@ const std::string& EditVal::ToString() const
 
 double EditVal::ToNum() const
 {
-    if (!mHasNum)
-    {
+    if (!mHasNum) {
         double num = 0.0;
         if (std::sscanf(mString.c_str(), "%lf", &num) != 1)
             num = 0.0;

@@ -7,8 +7,7 @@ namespace Tando {
 // A property value that holds a number, a text or both; the missing form is
 // made on first demand and then kept, so a value built from a number keeps
 // that number even after it was shown as text.
-class EditVal
-{
+class EditVal {
 public:
     explicit EditVal(double num);
     explicit EditVal(const std::string& text);

@@ -29,7 +29,12 @@ uint32_t ToUInt32Saturated(double v)
 
 } // namespace
 
-EditValObj::EditValObj() : mEditVal(nullptr), mEditSetting(false), mEditKeepEmpty(false) {}
+EditValObj::EditValObj()
+    : mEditVal(nullptr),
+      mEditSetting(false),
+      mEditKeepEmpty(false)
+{
+}
 
 EditValObj::~EditValObj() {}
 
@@ -107,16 +112,14 @@ bool EditValObj::EditValSyncNum(float& member, float min, float max)
 {
     if (!mEditVal)
         return true;
-    if (mEditSetting)
-    {
+    if (mEditSetting) {
         float v = static_cast<float>(mEditVal->ToNum());
         if (v < min)
             v = min;
         else if (v > max)
             v = max;
         member = v;
-    }
-    else
+    } else
         *mEditVal = EditVal(static_cast<double>(member));
     return true;
 }
@@ -147,16 +150,14 @@ bool EditValObj::EditValSyncNum(int& member, int min, int max)
 {
     if (!mEditVal)
         return true;
-    if (mEditSetting)
-    {
+    if (mEditSetting) {
         int v = ToInt32Saturated(mEditVal->ToNum());
         if (v < min)
             v = min;
         else if (v > max)
             v = max;
         member = v;
-    }
-    else
+    } else
         *mEditVal = EditVal(static_cast<double>(member));
     return true;
 }

@@ -11,8 +11,7 @@ namespace Tando {
 // Base of everything a level author edits by property key (level objects,
 // zid records, movers). One call at a time runs against an object: the
 // caller's value is reachable only for the length of that call.
-class EditValObj : public RefCount
-{
+class EditValObj : public RefCount {
 public:
     EditValObj();
     virtual ~EditValObj();

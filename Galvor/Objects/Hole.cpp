@@ -1,9 +1,9 @@
 #include "Galvor/Objects/Hole.h"
 
 #include "DataLib/DataSync.h"
-#include "Galvor/Objects/Ball.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Mover.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -30,8 +30,16 @@ void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* ima
 } // namespace
 
 Hole::Hole()
-    : mOutDelay(0), mFlashCount(0), mScore(0), mX(0.0f), mY(0.0f), mVelX(0.0f), mVelY(0.0f), mWidth(100),
-      mHeight(20), mCircular(false)
+    : mOutDelay(0),
+      mFlashCount(0),
+      mScore(0),
+      mX(0.0f),
+      mY(0.0f),
+      mVelX(0.0f),
+      mVelY(0.0f),
+      mWidth(100),
+      mHeight(20),
+      mCircular(false)
 {
     mType = 1;
     SetSize(100, 20);
@@ -105,15 +113,13 @@ bool Hole::CheckCollision(Ball* ball)
     float hh = static_cast<float>(mHeight) / 2.0f;
     if (mX - hw > bx || mX + hw < bx || mY - hh > by || mY + hh < by)
         return false;
-    if (mCircular)
-    {
+    if (mCircular) {
         float d = (bx - mX) * (bx - mX) / (hw * hw) + (by - mY) * (by - mY) / (hh * hh);
         if (d > 1.0f)
             return false;
     }
     // Only a recorded update flashes the hole; a prediction leaves it alone.
-    if (mNotifyCollisionFunc)
-    {
+    if (mNotifyCollisionFunc) {
         mNotifyCollisionFunc(ball, this);
         SetFlashCount(100);
     }
@@ -124,8 +130,7 @@ void Hole::SyncState(DataSync& sync)
 {
     PhysObj::SyncState(sync);
     bool reading = sync.GetReader() != nullptr;
-    if (reading)
-    {
+    if (reading) {
         mFlashCount = 0;
         mScore = 0;
         mOutDelay = 0;
@@ -156,20 +161,16 @@ void Hole::SyncState(DataSync& sync)
         sync.SyncLong(mOutDelay);
     if (hasExit)
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, mExit);
-    if (hasPos)
-    {
+    if (hasPos) {
         sync.SyncFloat(mX);
         sync.SyncFloat(mY);
     }
-    if (hasVel)
-    {
+    if (hasVel) {
         sync.SyncFloat(mVelX);
         sync.SyncFloat(mVelY);
     }
-    if (reading)
-    {
-        if (!hasPos && mMover)
-        {
+    if (reading) {
+        if (!hasPos && mMover) {
             mX = mMover->mX;
             mY = mMover->mY;
         }
@@ -183,8 +184,7 @@ bool Hole::EditGetSetValHook(const std::string& key, bool set)
 {
     if (PhysObj::EditGetSetValHook(key, set))
         return true;
-    if (key == "poly_width" || key == "poly_height")
-    {
+    if (key == "poly_width" || key == "poly_height") {
         EditValSyncNum(key == "poly_width" ? mWidth : mHeight, 1, 100000);
         if (set)
             SetSize(mWidth, mHeight);
@@ -217,8 +217,7 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
     int py = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
     int pw = (mWidth * h) / 600;
     int ph = (mHeight * h) / 600;
-    if (mCircular)
-    {
+    if (mCircular) {
         float rx = static_cast<float>(pw) / 2.0f;
         float ry = static_cast<float>(ph) / 2.0f;
         float cx = static_cast<float>(px);
@@ -229,9 +228,7 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
         DrawEllipse(g, cx, cy, rx, ry, IMAGE_CIRCLE);
         g->SetColor(Color(fill));
         DrawEllipse(g, cx, cy, rx - 3.0f, ry - 3.0f, IMAGE_CIRCLE);
-    }
-    else
-    {
+    } else {
         int left = px - pw / 2;
         int top = py - ph / 2;
         g->SetColor(Color(fill));
@@ -246,8 +243,7 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
 
 void Hole::Draw(Graphics* g)
 {
-    if (!mImage || mOutlineMode == 2)
-    {
+    if (!mImage || mOutlineMode == 2) {
         DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
         return;
     }

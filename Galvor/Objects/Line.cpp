@@ -5,8 +5,8 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
@@ -28,13 +28,23 @@ int ToScreen(float v)
 } // namespace
 
 Line::Line()
-    : mDeltaX(0.0f), mDeltaY(0.0f), mX1(0.0f), mX2(0.0f), mY1(0.0f), mY2(0.0f), mVelX(0.0f), mVelY(0.0f),
-      mNormalDist(0.0f), mMostlyVertical(false), mOneSided(false)
+    : mDeltaX(0.0f),
+      mDeltaY(0.0f),
+      mX1(0.0f),
+      mX2(0.0f),
+      mY1(0.0f),
+      mY2(0.0f),
+      mVelX(0.0f),
+      mVelY(0.0f),
+      mNormalDist(0.0f),
+      mMostlyVertical(false),
+      mOneSided(false)
 {
     mType = 4;
 }
 
-Line::Line(float x1, float y1, float x2, float y2) : Line()
+Line::Line(float x1, float y1, float x2, float y2)
+    : Line()
 {
     Init(x1, y1, x2, y2);
 }
@@ -119,8 +129,7 @@ bool Line::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     // A zero-length segment has no face and no normal: only its point can be
     // met, and the face tests would give NaN positions.
     bool degenerate = IsDegenerate();
-    if (!degenerate && CheckPenetration(pos, radius, hitPos, normal, hitVel))
-    {
+    if (!degenerate && CheckPenetration(pos, radius, hitPos, normal, hitVel)) {
         time = 0.0f;
         return true;
     }
@@ -135,13 +144,12 @@ bool Line::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     return hit;
 }
 
-bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius,
-                                  TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, float& time)
+bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, TandoVector2& hitPos,
+                                  TandoVector2& normal, TandoVector2& hitVel, float& time)
 {
     TandoVector2 n = mNormal;
     float k = mNormalDist;
-    if (!mOneSided && (pos - TandoVector2(mX1, mY1)).Dot(n) < 0.0f)
-    {
+    if (!mOneSided && (pos - TandoVector2(mX1, mY1)).Dot(n) < 0.0f) {
         n = -n;
         k = -k;
     }
@@ -149,14 +157,12 @@ bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& v
     // A slow drift away is still tested, so a ball easing off a wall keeps it.
     if (vn > 0.2f)
         return false;
-    if (vn == 0.0f)
-    {
+    if (vn == 0.0f) {
         if (!(mAllowKissCollision && n.y == 0.0f))
             return false;
         TandoVector2 foot = pos - n * radius;
         float dist = std::fabs(pos.Dot(n) + k);
-        if (InSpan(foot) && dist <= radius)
-        {
+        if (InSpan(foot) && dist <= radius) {
             time = 0.0f;
             hitPos = pos;
             normal = n;
@@ -215,20 +221,17 @@ bool Line::CheckPenetration(const TandoVector2& pos, float radius, TandoVector2&
     float s = pos.Dot(mNormal) + mNormalDist;
     if (std::fabs(s) > rr)
         return false;
-    if (mMostlyVertical)
-    {
+    if (mMostlyVertical) {
         if (pos.y + radius < mTop || pos.y - radius > mBottom)
             return false;
-    }
-    else if (pos.x + radius < mLeft || pos.x - radius > mRight)
+    } else if (pos.x + radius < mLeft || pos.x - radius > mRight)
         return false;
 
     TandoVector2 crossing;
     int count = CircleIntersect(pos.x, pos.y, rr, &crossing, nullptr);
     if (count == 0)
         return false;
-    if (count == 1)
-    {
+    if (count == 1) {
         // One end lies inside the circle: push the ball off that end.
         TandoVector2 p1(mX1, mY1);
         TandoVector2 p2(mX2, mY2);
@@ -245,8 +248,7 @@ bool Line::CheckPenetration(const TandoVector2& pos, float radius, TandoVector2&
         return true;
     }
     normal = mNormal;
-    if (!mOneSided && s < 0.0f)
-    {
+    if (!mOneSided && s < 0.0f) {
         normal = -mNormal;
         s = -s;
     }
@@ -268,8 +270,7 @@ int Line::CircleIntersect(float cx, float cy, float r, TandoVector2* out1, Tando
     float root = std::sqrt(disc);
     float ts[2] = {(root - b) / (2.0f * a), (-b - root) / (2.0f * a)};
     int count = 0;
-    for (float t : ts)
-    {
+    for (float t : ts) {
         if (!(t >= 0.0f && t <= 1.0f))
             continue;
         TandoVector2 p = TandoVector2(mX1, mY1) + d * t;
@@ -309,8 +310,7 @@ void CalcMinMax(const TandoVector2* points, int count, const TandoVector2& axis,
 {
     min = 1e10f;
     max = -1e10f;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         float v = points[i].Dot(axis);
         if (v < min)
             min = v;
@@ -334,8 +334,7 @@ bool Line::IsPartlyInsideRect(const TRect<int>& rect)
     TandoVector2 corners[4] = {TandoVector2(x, y), TandoVector2(x2, y), TandoVector2(x, y2), TandoVector2(x2, y2)};
     TandoVector2 ends[2] = {TandoVector2(mX1, mY1), TandoVector2(mX2, mY2)};
     TandoVector2 axes[3] = {TandoVector2(1.0f, 0.0f), TandoVector2(0.0f, 1.0f), TandoVector2(mY1 - mY2, mX2 - mX1)};
-    for (const TandoVector2& axis : axes)
-    {
+    for (const TandoVector2& axis : axes) {
         float rMin, rMax, sMin, sMax;
         CalcMinMax(corners, 4, axis, rMin, rMax);
         CalcMinMax(ends, 2, axis, sMin, sMax);
@@ -373,8 +372,7 @@ void Line::SyncState(DataSync& sync)
         sync.SyncFloat(mVelY);
     else if (reading)
         mVelY = 0.0f;
-    if (mSyncType == 3)
-    {
+    if (mSyncType == 3) {
         sync.SyncFloat(mDeltaX);
         sync.SyncFloat(mDeltaY);
         sync.SyncFloat(mNormal.x);
@@ -382,8 +380,7 @@ void Line::SyncState(DataSync& sync)
         sync.SyncBoolBit(mMostlyVertical);
         sync.EndBit();
         SetPos(mX1, mY1);
-    }
-    else if (reading)
+    } else if (reading)
         Init(mX1, mY1, mX2, mY2);
 }
 
@@ -399,8 +396,8 @@ void Line::EditDrawOutline(Graphics* g)
     TandoVector2 p(t.y, -t.x);
     TandoVector2 corners[5] = {p1 + p, p2 + p, p2 - p, p1 - p, p1 + p};
     for (int i = 0; i < 4; ++i)
-        g->DrawLine(static_cast<int>(corners[i].x), static_cast<int>(corners[i].y),
-                    static_cast<int>(corners[i + 1].x), static_cast<int>(corners[i + 1].y));
+        g->DrawLine(static_cast<int>(corners[i].x), static_cast<int>(corners[i].y), static_cast<int>(corners[i + 1].x),
+                    static_cast<int>(corners[i + 1].y));
 }
 
 void Line::EditDrawPoints(Graphics* g)

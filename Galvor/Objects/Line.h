@@ -64,8 +64,7 @@ public:
     bool CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, TandoVector2& hitPos,
                                 TandoVector2& normal, TandoVector2& hitVel, float& time);
     bool CheckVertexTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
-                                  TandoVector2& hitPos, float vx, float vy, TandoVector2& normal,
-                                  TandoVector2& hitVel);
+                                  TandoVector2& hitPos, float vx, float vy, TandoVector2& normal, TandoVector2& hitVel);
     int CircleIntersect(float cx, float cy, float r, TandoVector2* out1, TandoVector2* out2);
     void CalcEdgeHitVelocity(const TandoVector2& normal, TandoVector2& out);
     void CalcVertexHitVelocity(const TandoVector2& normal, TandoVector2& out);

@@ -7,8 +7,8 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
@@ -54,7 +54,9 @@ int MyMod(int a, int b)
     return static_cast<int>(b - ((-static_cast<int64_t>(a)) % b));
 }
 
-Mover::Mover() : mBaseLastX(0.0f), mBaseLastY(0.0f)
+Mover::Mover()
+    : mBaseLastX(0.0f),
+      mBaseLastY(0.0f)
 {
     InitDefaults();
 }
@@ -104,11 +106,9 @@ float Mover::GetMovePos(int step)
     if (period <= 0)
         return 0.0f;
     int64_t u = static_cast<int64_t>(mOffset) + step;
-    if (mPause1 > 0)
-    {
+    if (mPause1 > 0) {
         const int64_t full = static_cast<int64_t>(period) + mPause1 + mPause2;
-        if (full > 0 && full <= INT32_MAX)
-        {
+        if (full > 0 && full <= INT32_MAX) {
             const int64_t a = (static_cast<int64_t>(mPhase1) * period) / 100;
             const int64_t b = a + mPause1;
             const int64_t c = b + ((static_cast<int64_t>(mPhase2) - mPhase1) * period) / 100;
@@ -132,14 +132,12 @@ float Mover::GetMovePos(int step)
 
 void Mover::CalcPos(int step, float fraction)
 {
-    if (mBaseMover)
-    {
+    if (mBaseMover) {
         Translate(mBaseMover->mX - mBaseLastX, mBaseMover->mY - mBaseLastY);
         mBaseLastX = mBaseMover->mX;
         mBaseLastY = mBaseMover->mY;
     }
-    if (mType == 0 || mTime <= 0)
-    {
+    if (mType == 0 || mTime <= 0) {
         mX = mAnchorX;
         mY = mAnchorY;
         mAngle = mRotation;
@@ -164,8 +162,7 @@ void Mover::CalcPos(int step, float fraction)
         return rot + StableAtan2(StableSin(e + HALF_PI) * ry, StableCos(e + HALF_PI) * rx);
     };
 
-    switch (kind)
-    {
+    switch (kind) {
     case 1:
         mX = cx;
         mY = cy - StableSin(a) * ry;
@@ -195,13 +192,10 @@ void Mover::CalcPos(int step, float fraction)
     case 7: {
         // A swing from 0 to m and back; the sign of the kind does not turn it.
         const float b = (StableSin(p * TWO_PI - HALF_PI) + 1.0f) * m / 2.0f;
-        if (kind == 6)
-        {
+        if (kind == 6) {
             mX = cx + StableCos(b) * rx;
             mY = cy - StableSin(b) * ry;
-        }
-        else
-        {
+        } else {
             mX = cx + StableSin(b) * rx;
             mY = cy - StableCos(b) * ry;
         }
@@ -238,8 +232,8 @@ void Mover::CalcPos(int step, float fraction)
         mAngle = tangent(a);
         break;
     case 14: {
-        const float c = mPhase * TWO_PI * dir +
-                        (StableSin((GetMovePos(step) - mPhase) * TWO_PI) * m + mMoveRotation) * dir;
+        const float c =
+            mPhase * TWO_PI * dir + (StableSin((GetMovePos(step) - mPhase) * TWO_PI) * m + mMoveRotation) * dir;
         mX = cx + StableCos(c) * rx;
         mY = cy - StableSin(c) * ry;
         mAngle = tangent(c);
@@ -253,8 +247,7 @@ void Mover::CalcPos(int step, float fraction)
         // Kind 10 and unknown kinds keep the last outputs.
         break;
     }
-    if (mMoveRotation != 0.0f)
-    {
+    if (mMoveRotation != 0.0f) {
         // As RotateXY, but with the stable sine so paths match on every libm.
         float s, c;
         StableSinCos(mMoveRotation, s, c);
@@ -268,8 +261,7 @@ void Mover::CalcPos(int step, float fraction)
 int Mover::GetTimeTillPhase(int step, float target)
 {
     const int64_t u = static_cast<int64_t>(mOffset) + step;
-    if (mPause1 > 0)
-    {
+    if (mPause1 > 0) {
         const int64_t full = static_cast<int64_t>(mTime) + mPause1 + mPause2;
         if (mTime <= 0 || full <= 0 || full > INT32_MAX)
             return 0;
@@ -296,8 +288,7 @@ void Mover::DrawMovement(Graphics* g)
     const int COUNT = 10;
     int xs[COUNT + 1];
     int ys[COUNT + 1];
-    for (int i = 0; i < COUNT; ++i)
-    {
+    for (int i = 0; i < COUNT; ++i) {
         CalcPos(static_cast<int>((static_cast<int64_t>(mTime) * i) / COUNT), 0.0f);
         xs[i] = TruncToInt(mX);
         ys[i] = TruncToInt(mY);
@@ -331,10 +322,8 @@ bool Mover::EditGetSetValHook(const std::string& key, bool set)
         return EditValSyncNum(mPause2);
     if (key == "mover_phase2")
         return EditValSyncNum(mPhase2);
-    if (key == "mover_phase")
-    {
-        if (set)
-        {
+    if (key == "mover_phase") {
+        if (set) {
             float v = static_cast<float>(GetEditValNum());
             if (v < 0.0f)
                 v = 100.0f - std::fmod(-v, 100.0f);
@@ -346,8 +335,7 @@ bool Mover::EditGetSetValHook(const std::string& key, bool set)
         SetEditValNum(mPhase * 100.0f);
         return true;
     }
-    if (key == "mover_postdelayphase")
-    {
+    if (key == "mover_postdelayphase") {
         if (set)
             mPostDelayPhase = ClampRange(static_cast<float>(GetEditValNum()) / 100.0f, -1.0f, 1.0f);
         else
@@ -361,8 +349,7 @@ bool Mover::EditGetSetValHook(const std::string& key, bool set)
         angle = &mMaxAngle;
     else if (key == "mover_rotation")
         angle = &mRotation;
-    if (angle)
-    {
+    if (angle) {
         if (set)
             *angle = DegToRad(static_cast<float>(GetEditValNum()));
         else
@@ -443,12 +430,10 @@ void Mover::SyncState(DataSync& sync)
         sync.SyncFloat(mAngle);
     if (hasRotation)
         sync.SyncFloat(mRotation);
-    if (hasBaseMover)
-    {
+    if (hasBaseMover) {
         sync.SyncFloat(mBaseLastX);
         sync.SyncFloat(mBaseLastY);
-        if (reading)
-        {
+        if (reading) {
             SmartPtr<Mover> base;
             DataSync_SyncSmartPtr<Mover>(sync, base);
             // A mover that rode itself, directly or round a chain, would keep
@@ -458,17 +443,13 @@ void Mover::SyncState(DataSync& sync)
                 if (m == this)
                     throw DataReaderException(std::wstring());
             mBaseMover = base;
-        }
-        else
+        } else
             DataSync_SyncSmartPtr<Mover>(sync, mBaseMover);
     }
-    if (hasPosition)
-    {
+    if (hasPosition) {
         sync.SyncFloat(mX);
         sync.SyncFloat(mY);
-    }
-    else if (reading)
-    {
+    } else if (reading) {
         mX = mAnchorX;
         mY = mAnchorY;
     }

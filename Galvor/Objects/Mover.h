@@ -19,8 +19,7 @@ int MyMod(int a, int b);
 // of mTime updates with optional pauses, turned by mMoveRotation about the
 // anchor, optionally riding a base mover. It only computes positions; the
 // owner chooses the step and places itself.
-class Mover : public EditValObj
-{
+class Mover : public EditValObj {
 public:
     Mover();
     virtual ~Mover();

@@ -37,8 +37,7 @@ public:
 
     void Deallocate(void* p, size_t size)
     {
-        if (size > mNodeSize)
-        {
+        if (size > mNodeSize) {
             ::operator delete(p);
             return;
         }
@@ -55,12 +54,11 @@ private:
     void Grow()
     {
         const size_t count = 64;
-        size_t stride = (mNodeSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                        alignof(std::max_align_t);
-        char* block = static_cast<char*>(::operator new(stride * count));
+        size_t stride =
+            (mNodeSize + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+        char* block = static_cast<char*>(::operator new(stride* count));
         mBlocks.push_back(block);
-        for (size_t i = 0; i < count; ++i)
-        {
+        for (size_t i = 0; i < count; ++i) {
             FreeNode* node = reinterpret_cast<FreeNode*>(block + i * stride);
             node->mNext = mFree;
             mFree = node;
@@ -78,9 +76,13 @@ class NodePoolAllocator {
 public:
     using value_type = T;
 
-    explicit NodePoolAllocator(NodePool* pool) : mPool(pool) {}
+    explicit NodePoolAllocator(NodePool* pool)
+        : mPool(pool)
+    {
+    }
     template <typename U>
-    NodePoolAllocator(const NodePoolAllocator<U>& other) : mPool(other.mPool)
+    NodePoolAllocator(const NodePoolAllocator<U>& other)
+        : mPool(other.mPool)
     {
     }
 

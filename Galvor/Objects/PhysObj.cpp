@@ -1,7 +1,7 @@
 #include "Galvor/Objects/PhysObj.h"
 
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
@@ -44,12 +44,40 @@ float RadToDegF(float r)
 } // namespace
 
 PhysObj::PhysObj()
-    : mType(PHYSOBJ_TYPE_PLAIN), mLeft(0.0f), mTop(0.0f), mRight(0.0f), mBottom(0.0f), mCollidable(true),
-      mVisible(true), mMoving(true), mBackground(false), mForeground(false), mForeground2(false), mBaseObj(false),
-      mBallStopReset(false), mDrawSort(false), mDrawFloat(false), mImageShared(false), mAIMarked(false),
-      mDrawShadow(true), mBouncy(0.0f), mRolly(0.0f), mMaxBounceVel(0.0f), mSolidColor(0),
-      mOutlineColor(DEFAULT_OUTLINE_COLOR), mMoveUpdateCnt(0), mStopMovingCnt(0), mSound(0), mSortId(0), mSubId(0),
-      mImage(nullptr), mImageDX(0.0f), mImageDY(0.0f), mImageRot(0.0f), mDeactivateCnt(0), mFlipperFlags(0),
+    : mType(PHYSOBJ_TYPE_PLAIN),
+      mLeft(0.0f),
+      mTop(0.0f),
+      mRight(0.0f),
+      mBottom(0.0f),
+      mCollidable(true),
+      mVisible(true),
+      mMoving(true),
+      mBackground(false),
+      mForeground(false),
+      mForeground2(false),
+      mBaseObj(false),
+      mBallStopReset(false),
+      mDrawSort(false),
+      mDrawFloat(false),
+      mImageShared(false),
+      mAIMarked(false),
+      mDrawShadow(true),
+      mBouncy(0.0f),
+      mRolly(0.0f),
+      mMaxBounceVel(0.0f),
+      mSolidColor(0),
+      mOutlineColor(DEFAULT_OUTLINE_COLOR),
+      mMoveUpdateCnt(0),
+      mStopMovingCnt(0),
+      mSound(0),
+      mSortId(0),
+      mSubId(0),
+      mImage(nullptr),
+      mImageDX(0.0f),
+      mImageDY(0.0f),
+      mImageRot(0.0f),
+      mDeactivateCnt(0),
+      mFlipperFlags(0),
       mEditDragPoint(0)
 {
     mCurSortId = WrapAdd(mCurSortId, 1);
@@ -151,14 +179,12 @@ void PhysObj::EditTranslate(float dx, float dy)
 
 void PhysObj::EditSetPos(float x, float y)
 {
-    if (mMover)
-    {
+    if (mMover) {
         const float dx = x - mMover->mAnchorX;
         const float dy = y - mMover->mAnchorY;
         mMover->Translate(dx, dy);
         Translate(dx, dy);
-    }
-    else
+    } else
         SetPos(x, y);
 }
 
@@ -209,17 +235,14 @@ void PhysObj::Update()
         SetActive(false);
     if (mZidInfo)
         mZidInfo->Update(this);
-    if (mMover)
-    {
+    if (mMover) {
         Mover* mover = mMover.get();
         const float x0 = mover->mX;
         const float y0 = mover->mY;
-        if (mMoving)
-        {
+        if (mMoving) {
             mMoveUpdateCnt = WrapAdd(mMoveUpdateCnt, 1);
             mover->CalcPos(mMoveUpdateCnt, 0.0f);
-        }
-        else if (mover->mBaseMover)
+        } else if (mover->mBaseMover)
             mover->CalcPos(mMoveUpdateCnt, 0.0f);
         SetPos(mover->mX, mover->mY);
         SetVelocity(mover->mX - x0, mover->mY - y0);
@@ -288,13 +311,10 @@ void PhysObj::SetActive(bool active)
 
 void PhysObj::SetIsZid(bool zid)
 {
-    if (zid && !mZidInfo)
-    {
+    if (zid && !mZidInfo) {
         mZidInfo = new ZidInfo();
         ZidChangedHook(true);
-    }
-    else if (!zid && mZidInfo)
-    {
+    } else if (!zid && mZidInfo) {
         mZidInfo = nullptr;
         ZidChangedHook(false);
     }
@@ -360,8 +380,7 @@ void PhysObj::SetMovingPercent(float phase, bool jump)
         return;
     if (jump)
         SetMoveUpdateCnt(WrapAdd(mMoveUpdateCnt, t));
-    else
-    {
+    else {
         mMoving = true;
         mStopMovingCnt = t;
     }
@@ -377,21 +396,18 @@ bool PhysObj::EditAlign(bool set)
     const float top = y0 - mTop;
     const float centreY = 240.0f;
     const float bottom = 480.0f - (mBottom - y0);
-    if (set)
-    {
+    if (set) {
         int v = 0;
         EditValSyncNum(v);
         float x = x0;
         float y = y0;
-        switch (v & 3)
-        {
+        switch (v & 3) {
         case 1: x = left; break;
         case 2: x = centreX; break;
         case 3: x = right; break;
         default: break;
         }
-        switch ((v >> 4) & 3)
-        {
+        switch ((v >> 4) & 3) {
         case 1: y = top; break;
         case 2: y = centreY; break;
         case 3: y = bottom; break;
@@ -434,8 +450,7 @@ bool PhysObj::EditZidKey(const std::string& key, bool set)
 
 bool PhysObj::EditMoverKey(const std::string& key, bool set)
 {
-    if (set && !mMover)
-    {
+    if (set && !mMover) {
         Mover* mover = new Mover();
         mover->SetPos(GetXPos(), GetYPos());
         mMover = mover;
@@ -448,17 +463,14 @@ bool PhysObj::EditMoverKey(const std::string& key, bool set)
 
 bool PhysObj::EditGetSetValHook(const std::string& key, bool set)
 {
-    if (key == "physobj_xpos" || key == "physobj_ypos")
-    {
+    if (key == "physobj_xpos" || key == "physobj_ypos") {
         float x = GetOrigX();
         float y = GetOrigY();
         float& named = key == "physobj_xpos" ? x : y;
-        if (set)
-        {
+        if (set) {
             EditValSyncNum(named);
             EditSetPos(x, y);
-        }
-        else
+        } else
             EditValSyncNum(named);
         return true;
     }
@@ -512,8 +524,7 @@ bool PhysObj::EditGetSetValHook(const std::string& key, bool set)
         return EditValSyncBool(mDrawFloat);
     if (key == "physobj_baseobj")
         return EditValSyncBool(mBaseObj);
-    if (key == "physobj_imagerot")
-    {
+    if (key == "physobj_imagerot") {
         if (set)
             mImageRot = DegToRad(static_cast<float>(GetEditValNum()));
         else

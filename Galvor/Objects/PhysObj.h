@@ -18,8 +18,7 @@ class Graphics;
 class Image;
 
 // Type codes (mType).
-enum PhysObjType : int32_t
-{
+enum PhysObjType : int32_t {
     PHYSOBJ_TYPE_PLAIN = 0,
     PHYSOBJ_TYPE_HOLE = 1,
     PHYSOBJ_TYPE_BALL = 2,
@@ -30,8 +29,7 @@ enum PhysObjType : int32_t
 };
 
 // Class ids (GetClass), the number a record stores in front of a new object.
-enum PhysObjClass : int32_t
-{
+enum PhysObjClass : int32_t {
     PHYSOBJ_CLASS_PLAIN = 1,
     PHYSOBJ_CLASS_LINE = 2,
     PHYSOBJ_CLASS_POLY = 3,
@@ -47,8 +45,7 @@ enum PhysObjClass : int32_t
 // share: type, bounding box in board units (600 high), flags, an optional
 // mover and zid record, a picture with offset and rotation, and names. Kinds
 // override the hooks below and call the base versions as they need.
-class PhysObj : public EditValObj
-{
+class PhysObj : public EditValObj {
 public:
     typedef void (*NotifyCollisionFunc)(Ball* ball, PhysObj* obj);
 

@@ -10,25 +10,17 @@ namespace Tando {
 
 PhysObj* PhysObj::ClassFactory(int classId)
 {
-    switch (classId)
-    {
-    case PHYSOBJ_CLASS_LINE:
-        return new Line();
-    case PHYSOBJ_CLASS_POLY:
-        return new Poly();
-    case PHYSOBJ_CLASS_BALL:
-        return new Ball(false);
-    case PHYSOBJ_CLASS_ZIDBALL:
-        return new Ball(true);
-    case PHYSOBJ_CLASS_BRICK:
-        return new Brick();
-    case PHYSOBJ_CLASS_HOLE:
-        return new Hole();
+    switch (classId) {
+    case PHYSOBJ_CLASS_LINE: return new Line();
+    case PHYSOBJ_CLASS_POLY: return new Poly();
+    case PHYSOBJ_CLASS_BALL: return new Ball(false);
+    case PHYSOBJ_CLASS_ZIDBALL: return new Ball(true);
+    case PHYSOBJ_CLASS_BRICK: return new Brick();
+    case PHYSOBJ_CLASS_HOLE: return new Hole();
     // The launcher and the particle emitter are built by the board and the
     // effects; until they exist here their records read as plain objects.
     case PHYSOBJ_CLASS_PLAIN:
-    default:
-        return new PhysObj();
+    default: return new PhysObj();
     }
 }
 

@@ -5,20 +5,19 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
-#include "TandoAppFramework/Base/Transform.h"
 
 namespace Tando {
 
 namespace {
 
-struct LevelImageName
-{
+struct LevelImageName {
     const char* name;
     Image** image;
 };
@@ -50,8 +49,7 @@ bool NormalisePictureName(const std::string& name, std::string& out)
     if (out.empty() || out[0] == '/' || (out.size() >= 2 && out[1] == ':'))
         return false;
     size_t start = 0;
-    while (start <= out.size())
-    {
+    while (start <= out.size()) {
         size_t end = out.find('/', start);
         if (end == std::string::npos)
             end = out.size();
@@ -78,15 +76,13 @@ bool PhysObj::LoadImage()
         return false;
     DeleteImage();
     Image* level = GetLevelImage(AfterLast(mImageName, "/"));
-    if (level)
-    {
+    if (level) {
         mImage = level;
         return true;
     }
     const bool hasFolder = mImageName.find_first_of("/\\") != std::string::npos;
     const std::string tail = AfterLast(mImageName, "/\\");
-    if (hasFolder)
-    {
+    if (hasFolder) {
         std::string base = tail;
         for (char& c : base)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -94,28 +90,24 @@ bool PhysObj::LoadImage()
             base = "12_3DRAGON";
         const std::string resName = "IMAGE_EMITTERS_" + base;
         const int id = GetIdByStringId(resName.c_str());
-        if (id != NO_RESOURCE_ID)
-        {
+        if (id != NO_RESOURCE_ID) {
             mImage = GetImageById(id);
             return mImage != nullptr;
         }
     }
     std::string safeName;
-    if (!NormalisePictureName(mImageName, safeName))
-    {
+    if (!NormalisePictureName(mImageName, safeName)) {
         Log(LogLevel::Warning, "PhysObj", "Refused picture name outside the resources: %s", mImageName.c_str());
         return false;
     }
     ImageMgr* cache = GetImageMgr();
     const std::string resDir = GetResourceDir();
     const std::string emitters = resDir + "images/" + TandoAppBase::mResPathPrefix + "emitters/";
-    if (hasFolder)
-    {
+    if (hasFolder) {
         mImage = cache->GetImage(resDir + safeName, &mImageShared, true);
         if (!mImage)
             mImage = cache->GetImage(emitters + tail, &mImageShared, true);
-    }
-    else
+    } else
         mImage = cache->GetImage(emitters + safeName, &mImageShared, true);
     return mImage != nullptr;
 }
@@ -134,15 +126,12 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float angle
     const double h = static_cast<double>(gPhysicalDisplayHeight);
     const float sx = static_cast<float>(static_cast<double>(x + mImageDX) * h / 600.0) - hw;
     const float sy = static_cast<float>(static_cast<double>(y + mImageDY) * h / 600.0) - hh;
-    if (mirror)
-    {
-        if (smooth && g->Is3D())
-        {
+    if (mirror) {
+        if (smooth && g->Is3D()) {
             Transform t;
             t.Scale(-1.0f, 1.0f);
             g->DrawImageTransformF(image, t, sx + hw, sy + hh);
-        }
-        else
+        } else
             g->DrawImageMirror(image, static_cast<int>(sx), static_cast<int>(sy), true);
         return;
     }
@@ -154,14 +143,12 @@ void PhysObj::DrawImagePart(Graphics* g, Image* image, float sx, float sy, float
 {
     const float h = static_cast<float>(gPhysicalDisplayHeight);
     angle += mImageRot;
-    if (angle != 0.0f)
-    {
+    if (angle != 0.0f) {
         // Turns about the board point itself, whatever the picture offset.
         const float cx = hw + mImageDX * h / -600.0f;
         const float cy = hh + mImageDY * h / -600.0f;
         g->DrawImageRotatedF(image, sx, sy, angle, cx, cy, &src);
-    }
-    else if (smooth)
+    } else if (smooth)
         g->DrawImageF(image, sx, sy, src);
     else
         g->DrawImage(image, static_cast<int>(sx), static_cast<int>(sy), src);
@@ -184,18 +171,13 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth,
         a = 1.0f - a;
     const int vw = static_cast<int>(static_cast<float>(w) * a);
     TRect<int> src(0, 0, vw, ih);
-    switch (revealType & 0xFF)
-    {
+    switch (revealType & 0xFF) {
     case 2:
         src = TRect<int>(w - vw, 0, vw, ih);
         sx += static_cast<float>(w - vw);
         break;
-    case 3:
-        src = TRect<int>(w - vw, 0, vw, ih);
-        break;
-    case 4:
-        sx += static_cast<float>(w - vw);
-        break;
+    case 3: src = TRect<int>(w - vw, 0, vw, ih); break;
+    case 4: sx += static_cast<float>(w - vw); break;
     case 5:
         src = TRect<int>((w - vw) / 2, 0, vw, ih);
         sx += static_cast<float>((w - vw) / 2);
@@ -212,11 +194,8 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth,
         sy += static_cast<float>(ih - vh);
         break;
     }
-    case 8:
-        src = TRect<int>(0, 0, w, ih);
-        break;
-    default:
-        break;
+    case 8: src = TRect<int>(0, 0, w, ih); break;
+    default: break;
     }
     DrawImagePart(g, image, sx, sy, angle, smooth, src, hw, hh);
 }

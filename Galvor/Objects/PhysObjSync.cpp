@@ -70,8 +70,7 @@ void PhysObj::SyncState(DataSync& sync)
     sync.SyncBoolBit(hasMaxBounceVel);
     sync.EndBit();
 
-    if (version >= VERSION_GROUP4)
-    {
+    if (version >= VERSION_GROUP4) {
         sync.SyncBoolBit(mDrawSort);
         sync.SyncBoolBit(mForeground2);
         sync.SyncBoolBit(hasSubId);
@@ -82,9 +81,7 @@ void PhysObj::SyncState(DataSync& sync)
         if ((reading && mSyncType == 1 && version >= VERSION_DRAWSHADOW_LEVEL) || version >= VERSION_DRAWSHADOW)
             sync.SyncBoolBit(mDrawShadow);
         sync.EndBit();
-    }
-    else
-    {
+    } else {
         // Without the group the fields it announces are not in the record.
         hasSubId = false;
         hasFlipperFlags = false;
@@ -125,8 +122,7 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasFlipperFlags)
         sync.SyncByte(mFlipperFlags);
 
-    if (hasZid)
-    {
+    if (hasZid) {
         if (reading)
             mZidInfo = new ZidInfo();
         mZidInfo->SyncState(sync);

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DataLib/DataSync.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "DataLib/DataSync.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
@@ -148,31 +148,26 @@ void Poly::InitFromRect(float x, float y, float w, float h)
 void Poly::InitFromPoints()
 {
     size_t pointCount = mPoints.size();
-    if (pointCount != mLines.size() + 1)
-    {
+    if (pointCount != mLines.size() + 1) {
         mLines.clear();
         mLineOffsets.clear();
-        for (size_t i = 0; i + 1 < pointCount; ++i)
-        {
+        for (size_t i = 0; i + 1 < pointCount; ++i) {
             Line* line = new Line();
             line->mOneSided = mNormalDir != 0;
             mLines.push_back(SmartPtr<Line>(line));
             mLineOffsets.push_back(TandoVector2());
         }
     }
-    if (mRotation == 0.0f)
-    {
+    if (mRotation == 0.0f) {
         TandoVector2 centre(mCenterX, mCenterY);
-        for (size_t i = 0; i < mLines.size(); ++i)
-        {
+        for (size_t i = 0; i < mLines.size(); ++i) {
             TandoVector2 p1 = centre + mPoints[i];
             TandoVector2 p2 = centre + mPoints[i + 1];
             mLines[i]->Init(p1.x, p1.y, p2.x, p2.y);
             mLineOffsets[i] = TandoVector2(mLines[i]->mX1, mLines[i]->mY1) - centre;
         }
         CalcBoundingBox();
-    }
-    else
+    } else
         InitRotatedFromPoints(mRotation);
     CheckConvex();
 }
@@ -187,8 +182,7 @@ void Poly::SetNormalDir(int dir)
 {
     if (dir == -mNormalDir)
         ReverseLines();
-    else if (dir == 0)
-    {
+    else if (dir == 0) {
         for (SmartPtr<Line>& line : mLines)
             line->mOneSided = false;
     }
@@ -211,8 +205,7 @@ void Poly::CheckConvex()
     if (count <= 2)
         return;
     mClosed = mPoints.back() == mPoints.front();
-    if (!mClosed)
-    {
+    if (!mClosed) {
         mConvex = false;
         return;
     }
@@ -220,12 +213,10 @@ void Poly::CheckConvex()
     float sign = 0.0f;
     TandoVector2 prev = mPoints[0];
     TandoVector2 prevEdge = mPoints[0] - mPoints[count - 2];
-    for (size_t i = 1; i < count; ++i)
-    {
+    for (size_t i = 1; i < count; ++i) {
         TandoVector2 edge = mPoints[i] - prev;
         float c = prevEdge.x * edge.y - prevEdge.y * edge.x;
-        if ((sign < 0.0f && c > 0.0f) || (sign > 0.0f && c < 0.0f))
-        {
+        if ((sign < 0.0f && c > 0.0f) || (sign > 0.0f && c < 0.0f)) {
             mConvex = false;
             return;
         }
@@ -287,8 +278,7 @@ void Poly::InitRotatedFromPoints(float angle)
     StableSinCos(angle, s, c);
     TandoVector2 centre(mCenterX, mCenterY);
     size_t edges = std::min(mLines.size(), mPoints.size() - 1);
-    for (size_t i = 0; i < edges; ++i)
-    {
+    for (size_t i = 0; i < edges; ++i) {
         TandoVector2 p1 = centre + Rotate(mPoints[i], c, s);
         TandoVector2 p2 = centre + Rotate(mPoints[i + 1], c, s);
         mLines[i]->Init(p1.x, p1.y, p2.x, p2.y);
@@ -304,8 +294,7 @@ void Poly::DelayedInitRotatedFromPoints(float angle)
     TandoVector2 centre(mCenterX, mCenterY);
     mLeft = mTop = BOX_START;
     mRight = mBottom = -BOX_START;
-    for (const TandoVector2& point : mPoints)
-    {
+    for (const TandoVector2& point : mPoints) {
         TandoVector2 p = centre + Rotate(point, c, s);
         mLeft = std::min(mLeft, p.x);
         mRight = std::max(mRight, p.x);
@@ -327,8 +316,7 @@ void Poly::CalcBoundingBox()
 {
     mLeft = mTop = BOX_START;
     mRight = mBottom = -BOX_START;
-    for (SmartPtr<Line>& line : mLines)
-    {
+    for (SmartPtr<Line>& line : mLines) {
         mLeft = std::min(mLeft, line->mLeft);
         mRight = std::max(mRight, line->mRight);
         mTop = std::min(mTop, line->mTop);
@@ -359,8 +347,7 @@ bool Poly::PointInside(float x, float y)
     EnsureLines();
     TandoVector2 p(x, y);
     int crossings = 0;
-    for (SmartPtr<Line>& line : mLines)
-    {
+    for (SmartPtr<Line>& line : mLines) {
         if (RayCrosses(*line, p))
             ++crossings;
     }
@@ -384,7 +371,9 @@ bool Poly::GetStandardRect(TRect<int>& rect)
     if (!GetStandardRectF(r))
         return false;
     double h = static_cast<double>(gPhysicalDisplayHeight);
-    auto px = [h](double v) { return static_cast<int>(static_cast<double>(static_cast<float>(v) * static_cast<float>(h)) / 600.0); };
+    auto px = [h](double v) {
+        return static_cast<int>(static_cast<double>(static_cast<float>(v) * static_cast<float>(h)) / 600.0);
+    };
     rect = TRect<int>(px(r.mX), px(r.mY), px(r.mWidth), px(r.mHeight));
     return true;
 }
@@ -405,28 +394,22 @@ bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     Line* bestLine = nullptr;
     Line* hitLine = nullptr;
     int crossings = 0;
-    for (SmartPtr<Line>& ptr : mLines)
-    {
+    for (SmartPtr<Line>& ptr : mLines) {
         Line* line = ptr.get();
         if (line->CheckCollision(pos, vel, radius, time, hitPos, normal, hitVel, false))
             hitLine = line;
         if (!insideTest)
             continue;
         float depth = line->mNormal.Dot(TandoVector2(line->mX1, line->mY1) - pos);
-        if (mConvex)
-        {
-            if (depth < best)
-            {
+        if (mConvex) {
+            if (depth < best) {
                 best = depth;
                 bestLine = line;
             }
-        }
-        else
-        {
+        } else {
             if (RayCrosses(*line, pos))
                 ++crossings;
-            if (depth > 0.0f && depth < best)
-            {
+            if (depth > 0.0f && depth < best) {
                 best = depth;
                 bestLine = line;
             }
@@ -434,8 +417,7 @@ bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     }
     if (mConvex && insideTest && best > 0.0f)
         crossings = 1;
-    if ((crossings & 1) != 0 && bestLine && time != 0.0f)
-    {
+    if ((crossings & 1) != 0 && bestLine && time != 0.0f) {
         // The centre is inside: push it out through the nearest edge.
         time = 0.0f;
         hitPos = pos + bestLine->mNormal * (best + radius);
@@ -445,8 +427,7 @@ bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     }
     if (!hitLine)
         return false;
-    if (mAngularVel != 0.0f)
-    {
+    if (mAngularVel != 0.0f) {
         TandoVector2 r = hitPos - TandoVector2(mCenterX, mCenterY);
         spinVel += TandoVector2(mAngularVel * r.y, -mAngularVel * r.x);
     }
@@ -484,11 +465,9 @@ void Poly::MoveCenterTo(float x, float y)
 void Poly::Update()
 {
     PhysObj::Update();
-    if (mMover)
-    {
+    if (mMover) {
         float a = mMover->mAngle;
-        if (a != mRotation)
-        {
+        if (a != mRotation) {
             float turn = a - mRotation;
             while (turn > PI_F)
                 turn -= TWO_PI_F;
@@ -497,22 +476,18 @@ void Poly::Update()
             mAngularVel = turn;
             mImageAngle = mRotation = a;
             DelayedInitRotatedFromPoints(a);
-        }
-        else
-        {
+        } else {
             if (mAngularVel != 0.0f)
                 mRotationStopped = true;
             mAngularVel = 0.0f;
         }
     }
-    if (mLogic == "movetoggle" && mStopMovingCnt == 40)
-    {
+    if (mLogic == "movetoggle" && mStopMovingCnt == 40) {
         mImageMirror = !mImageMirror;
         mImageDX = -mImageDX;
         AddBubbles(SOUND_FLIP);
     }
-    if (mGrowCounter > 0)
-    {
+    if (mGrowCounter > 0) {
         mGrowCounter -= 1;
         if ((mGrowType & GROW_SHRINKING) != 0)
             mVisible = mGrowCounter != 0;
@@ -541,19 +516,14 @@ void Poly::NotifyCollision(PhysObj*)
     if (mLogic != "movetoggle" || mMoving || !mMover || mMover->mTime <= 0)
         return;
     int phase = MyMod(mMoveUpdateCnt, mMover->mTime);
-    if (phase <= 9)
-    {
-        if (mImageMirror)
-        {
+    if (phase <= 9) {
+        if (mImageMirror) {
             mImageMirror = false;
             mImageDX = -mImageDX;
         }
         SetMovingPercent(0.5f, false);
-    }
-    else
-    {
-        if (!mImageMirror)
-        {
+    } else {
+        if (!mImageMirror) {
             mImageMirror = true;
             mImageDX = -mImageDX;
         }
@@ -570,8 +540,7 @@ void Poly::SetActiveWithGrowAnim(bool active)
         return;
     if (active)
         mGrowType &= ~GROW_SHRINKING;
-    else
-    {
+    else {
         mGrowType |= GROW_SHRINKING;
         // Stay on screen while shrinking; the object no longer collides.
         mVisible = true;
@@ -589,8 +558,7 @@ void Poly::AddBubbles(int)
 
 void Poly::Draw(Graphics* g)
 {
-    if (!mImage || mOutlineMode == 2)
-    {
+    if (!mImage || mOutlineMode == 2) {
         DrawPoly(g, mSolidColor, mOutlineColor);
         return;
     }
@@ -598,11 +566,9 @@ void Poly::Draw(Graphics* g)
     if (mGrowCounter != 0 && mGrowType != 0)
         DrawImage(g, mCenterX, mCenterY, mImageAngle, smooth, mGrowType,
                   static_cast<float>(mGrowCounter) / static_cast<float>(GROW_TICKS));
-    else
-    {
+    else {
         DrawImage(g, mCenterX, mCenterY, mImageAngle, smooth, mImageMirror);
-        if (mFlashCounter > 0 && (mFlashCounter / 20) % 2 == 0)
-        {
+        if (mFlashCounter > 0 && (mFlashCounter / 20) % 2 == 0) {
             g->SetColorizeImages(true);
             g->SetColor(Color(0x808080));
             g->SetDrawMode(1);
@@ -633,14 +599,12 @@ void Poly::DrawLight(Graphics* g)
 void Poly::DrawPoly(Graphics* g, uint32_t fillColor, uint32_t lineColor)
 {
     EnsureLines();
-    if (fillColor != 0)
-    {
+    if (fillColor != 0) {
         g->SetColor(Color(static_cast<int>(fillColor)));
         TRect<int> rect;
         if (GetStandardRect(rect))
             g->FillRect(rect);
-        else if (mLines.size() >= 2)
-        {
+        else if (mLines.size() >= 2) {
             const size_t MAX_FILL_POINTS = 100;
             TPoint<int> points[MAX_FILL_POINTS];
             size_t count = std::min(MAX_FILL_POINTS, mLines.size());
@@ -649,8 +613,7 @@ void Poly::DrawPoly(Graphics* g, uint32_t fillColor, uint32_t lineColor)
             g->PolyFill(points, static_cast<int>(count));
         }
     }
-    if (lineColor != 0)
-    {
+    if (lineColor != 0) {
         g->SetColor(Color(static_cast<int>(lineColor)));
         for (SmartPtr<Line>& line : mLines)
             g->DrawLine(ToScreen(line->mX1), ToScreen(line->mY1), ToScreen(line->mX2), ToScreen(line->mY2));
@@ -688,15 +651,13 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
     bool hasGrowCounter = mGrowCounter != 0;
     bool hasGrowType = mGrowType != 0;
     bool hasFlashCounter = mFlashCounter != 0;
-    if (sync.GetVersion() >= 35)
-    {
+    if (sync.GetVersion() >= 35) {
         sync.SyncBoolBit(hasGrowCounter);
         sync.SyncBoolBit(hasGrowType);
         sync.SyncBoolBit(hasFlashCounter);
         sync.SyncBoolBit(mAllowFlash);
         sync.EndBit();
-    }
-    else
+    } else
         hasGrowCounter = hasGrowType = hasFlashCounter = false;
     if (hasRotation)
         sync.SyncFloat(mRotation);
@@ -706,24 +667,20 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         sync.SyncFloat(mScale);
     if (hasNormalDir)
         sync.SyncSByte(mNormalDir);
-    if (hasCenter)
-    {
+    if (hasCenter) {
         sync.SyncFloat(mCenterX);
         sync.SyncFloat(mCenterY);
     }
-    if (reading && mMover)
-    {
+    if (reading && mMover) {
         mRotation = mMover->mAngle;
         mCenterX = mMover->mX;
         mCenterY = mMover->mY;
     }
     if (reading)
         mImageAngle = mRotation;
-    if (withPoints)
-    {
+    if (withPoints) {
         DataSync_SyncSTLVectorImplSimple(sync, mPoints, DataSyncFunc_SyncTandoVector2(), true);
-        if (mSyncType == 3)
-        {
+        if (mSyncType == 3) {
             if (!reading)
                 EnsureLines();
             sync.SyncFloat(mLeft);
@@ -732,8 +689,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
             sync.SyncFloat(mBottom);
             DataSync_SyncSTLVectorImplSimple(sync, mLineOffsets, DataSyncFunc_SyncTandoVector2(), true);
             DataSync_SyncSTLVectorImplSimple(sync, mLines, DataSyncFunc_SyncLineRef(), true);
-        }
-        else if (reading)
+        } else if (reading)
             InitFromPoints();
     }
     if (hasGrowCounter)
@@ -747,8 +703,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
 bool Poly::EditGetSetValHook(const std::string& key, bool set)
 {
     bool hadMover = mMover.get() != nullptr;
-    if (PhysObj::EditGetSetValHook(key, set))
-    {
+    if (PhysObj::EditGetSetValHook(key, set)) {
         if (!hadMover && mMover && EditKeyPrefix(key, "mover_"))
             mMover->mRotation = mRotation;
         return true;
@@ -761,8 +716,7 @@ bool Poly::EditGetSetValHook(const std::string& key, bool set)
         return EditValSyncBool(mImageMirror);
     if (key == "poly_growtype")
         return EditValSyncNum(mGrowType);
-    if (key == "poly_width" || key == "poly_height")
-    {
+    if (key == "poly_width" || key == "poly_height") {
         if (!mIsRect || mPoints.size() != 5)
             return false;
         bool width = key == "poly_width";
@@ -774,24 +728,21 @@ bool Poly::EditGetSetValHook(const std::string& key, bool set)
             InitFromRect(mCenterX - (w - 1.0f) / 2.0f, mCenterY - (h - 1.0f) / 2.0f, w, h);
         return true;
     }
-    if (key == "poly_normaldir")
-    {
+    if (key == "poly_normaldir") {
         int dir = mNormalDir;
         EditValSyncNum(dir, -1, 1);
         if (set)
             SetNormalDir(dir);
         return true;
     }
-    if (key == "poly_rotation")
-    {
+    if (key == "poly_rotation") {
         float degrees = mRotation * 180.0f / PI_F;
         EditValSyncNum(degrees);
         if (set)
             SetRotation(DegToRad(degrees));
         return true;
     }
-    if (key == "poly_scale")
-    {
+    if (key == "poly_scale") {
         float scale = mScale;
         EditValSyncNum(scale);
         if (set)

@@ -46,8 +46,7 @@ double CosPoly(double r)
 
 void SinCosDouble(double x, double& s, double& c)
 {
-    if (std::isnan(x) || std::isinf(x))
-    {
+    if (std::isnan(x) || std::isinf(x)) {
         s = c = std::nan("");
         return;
     }
@@ -59,8 +58,7 @@ void SinCosDouble(double x, double& s, double& c)
     int quadrant = static_cast<int>(static_cast<int64_t>(k) & 3);
     double sr = SinPoly(r);
     double cr = CosPoly(r);
-    switch (quadrant)
-    {
+    switch (quadrant) {
     case 0:
         s = sr;
         c = cr;
@@ -90,8 +88,7 @@ const double TAN_EIGHTH_PI = 0.41421356237309504880;
 double AtanUnit(double t)
 {
     double base = 0.0;
-    if (t > TAN_EIGHTH_PI)
-    {
+    if (t > TAN_EIGHTH_PI) {
         base = QUARTER_PI;
         t = (t - 1.0) / (t + 1.0);
     }

@@ -9,7 +9,8 @@ namespace {
 thread_local int gSyncNestingDepth = 0;
 } // namespace
 
-SyncNestingGuard::SyncNestingGuard(DataSync& sync) : mCounted(false)
+SyncNestingGuard::SyncNestingGuard(DataSync& sync)
+    : mCounted(false)
 {
     if (!sync.GetReader())
         return;

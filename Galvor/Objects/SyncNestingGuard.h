@@ -9,8 +9,7 @@ class DataSync;
 // saves and replays, so a crafted chain must end in the data library's
 // exception rather than in a stack overflow. Writing is not counted: what the
 // game holds in memory was itself built within the bound.
-class SyncNestingGuard
-{
+class SyncNestingGuard {
 public:
     static const int MAX_DEPTH = 64;
 

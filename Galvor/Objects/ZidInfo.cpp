@@ -6,10 +6,10 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
-#include "TandoAppFramework/Graphics/AnimInfo.h"
-#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
 #include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/AnimInfo.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
 
 namespace Tando {
@@ -22,26 +22,38 @@ namespace {
 const int ZID_IMAGE_COUNT = 8;
 
 // Each table: unlit kinds 1-4, then lit kinds 1-4, then the end mark.
-const int ZID_IMAGES[ZID_IMAGE_COUNT + 1] = {
-    IMAGE_BALLPEG0_ID, IMAGE_BALLPEG1_ID, IMAGE_BALLPEG2_ID, IMAGE_BALLPEG3_ID,
-    IMAGE_BALLPEG4_ID, IMAGE_BALLPEG5_ID, IMAGE_BALLPEG6_ID, IMAGE_BALLPEG7_ID, -1};
-const int ZID_IMAGES_CB[ZID_IMAGE_COUNT + 1] = {
-    IMAGE_BALLPEGCB0_ID, IMAGE_BALLPEGCB1_ID, IMAGE_BALLPEGCB2_ID, IMAGE_BALLPEGCB3_ID,
-    IMAGE_BALLPEGCB4_ID, IMAGE_BALLPEGCB5_ID, IMAGE_BALLPEGCB6_ID, IMAGE_BALLPEGCB7_ID, -1};
+const int ZID_IMAGES[ZID_IMAGE_COUNT + 1] = {IMAGE_BALLPEG0_ID, IMAGE_BALLPEG1_ID, IMAGE_BALLPEG2_ID,
+                                             IMAGE_BALLPEG3_ID, IMAGE_BALLPEG4_ID, IMAGE_BALLPEG5_ID,
+                                             IMAGE_BALLPEG6_ID, IMAGE_BALLPEG7_ID, -1};
+const int ZID_IMAGES_CB[ZID_IMAGE_COUNT + 1] = {IMAGE_BALLPEGCB0_ID, IMAGE_BALLPEGCB1_ID, IMAGE_BALLPEGCB2_ID,
+                                                IMAGE_BALLPEGCB3_ID, IMAGE_BALLPEGCB4_ID, IMAGE_BALLPEGCB5_ID,
+                                                IMAGE_BALLPEGCB6_ID, IMAGE_BALLPEGCB7_ID, -1};
 const int ZID_IMAGES_LARGE[ZID_IMAGE_COUNT + 1] = {
-    IMAGE_BALLPEG0_LARGE_ID, IMAGE_BALLPEG1_LARGE_ID, IMAGE_BALLPEG2_LARGE_ID, IMAGE_BALLPEG3_LARGE_ID,
-    IMAGE_BALLPEG4_LARGE_ID, IMAGE_BALLPEG5_LARGE_ID, IMAGE_BALLPEG6_LARGE_ID, IMAGE_BALLPEG7_LARGE_ID, -1};
+    IMAGE_BALLPEG0_LARGE_ID, IMAGE_BALLPEG1_LARGE_ID, IMAGE_BALLPEG2_LARGE_ID,
+    IMAGE_BALLPEG3_LARGE_ID, IMAGE_BALLPEG4_LARGE_ID, IMAGE_BALLPEG5_LARGE_ID,
+    IMAGE_BALLPEG6_LARGE_ID, IMAGE_BALLPEG7_LARGE_ID, -1};
 const int ZID_IMAGES_LARGE_CB[ZID_IMAGE_COUNT + 1] = {
-    IMAGE_BALLPEGCB0_LARGE_ID, IMAGE_BALLPEGCB1_LARGE_ID, IMAGE_BALLPEGCB2_LARGE_ID, IMAGE_BALLPEGCB3_LARGE_ID,
-    IMAGE_BALLPEGCB4_LARGE_ID, IMAGE_BALLPEGCB5_LARGE_ID, IMAGE_BALLPEGCB6_LARGE_ID, IMAGE_BALLPEGCB7_LARGE_ID, -1};
+    IMAGE_BALLPEGCB0_LARGE_ID, IMAGE_BALLPEGCB1_LARGE_ID, IMAGE_BALLPEGCB2_LARGE_ID,
+    IMAGE_BALLPEGCB3_LARGE_ID, IMAGE_BALLPEGCB4_LARGE_ID, IMAGE_BALLPEGCB5_LARGE_ID,
+    IMAGE_BALLPEGCB6_LARGE_ID, IMAGE_BALLPEGCB7_LARGE_ID, -1};
 
 const float GLOW_STEP = 0.04f;
 
 } // namespace
 
 ZidInfo::ZidInfo()
-    : mZidType(ZIDTYPE_NORMAL), mHit(false), mVariable(true), mCrumble(false), mShowFlower(false), mHitAge(0),
-      mCrumbleStage(0), mFlashCounter(0), mFlashKind(0), mGlow(0.0f), mGlowTarget(0.0f), mSparkEffect(nullptr)
+    : mZidType(ZIDTYPE_NORMAL),
+      mHit(false),
+      mVariable(true),
+      mCrumble(false),
+      mShowFlower(false),
+      mHitAge(0),
+      mCrumbleStage(0),
+      mFlashCounter(0),
+      mFlashKind(0),
+      mGlow(0.0f),
+      mGlowTarget(0.0f),
+      mSparkEffect(nullptr)
 {
 }
 
@@ -86,32 +98,24 @@ void ZidInfo::IncCrumble()
 
 void ZidInfo::Update(PhysObj* obj)
 {
-    if (mHitAge != 0)
-    {
+    if (mHitAge != 0) {
         // Ages come from files: stop at the top instead of overflowing.
         if (mHitAge < INT32_MAX)
             ++mHitAge;
-        if (mCrumble && mCrumbleStage >= 3 && mCrumbleStage <= 99)
-        {
+        if (mCrumble && mCrumbleStage >= 3 && mCrumbleStage <= 99) {
             ++mCrumbleStage;
             if (mCrumbleStage == 100 && obj)
                 obj->SetActive(false);
         }
     }
-    if (mFlashCounter != 0)
-    {
-        if (mFlashKind == FLASH_BLINK)
-        {
-            if (mFlashCounter <= 1)
-            {
+    if (mFlashCounter != 0) {
+        if (mFlashKind == FLASH_BLINK) {
+            if (mFlashCounter <= 1) {
                 mFlashCounter = 0;
                 mFlashKind = 0;
-            }
-            else
+            } else
                 --mFlashCounter;
-        }
-        else
-        {
+        } else {
             // Tested before the step, so a counter read from a file as the
             // largest int ends rather than overflows.
             if (mFlashCounter >= 100)
@@ -120,21 +124,16 @@ void ZidInfo::Update(PhysObj* obj)
                 ++mFlashCounter;
         }
     }
-    if (mGlowTarget == static_cast<float>(GLOW_SPARK_TARGET))
-    {
-        if (!mSparkEffect)
-        {
+    if (mGlowTarget == static_cast<float>(GLOW_SPARK_TARGET)) {
+        if (!mSparkEffect) {
             mSparkEffect = new LightningSparkEffect();
             mSparkEffect->SetScale(0.5f);
         }
         mSparkEffect->Update(true);
-    }
-    else if (mSparkEffect)
-    {
+    } else if (mSparkEffect) {
         if (mSparkEffect->GetSparkCount() > 0)
             mSparkEffect->Update(false);
-        else
-        {
+        else {
             delete mSparkEffect;
             mSparkEffect = nullptr;
         }
@@ -156,8 +155,8 @@ Image* ZidInfo::GetZidImage(int index, bool large)
 {
     if (index < 0 || index >= ZID_IMAGE_COUNT)
         return nullptr;
-    const int* table = large ? (mColorblind ? ZID_IMAGES_LARGE_CB : ZID_IMAGES_LARGE)
-                             : (mColorblind ? ZID_IMAGES_CB : ZID_IMAGES);
+    const int* table =
+        large ? (mColorblind ? ZID_IMAGES_LARGE_CB : ZID_IMAGES_LARGE) : (mColorblind ? ZID_IMAGES_CB : ZID_IMAGES);
     return GetImageById(table[index]);
 }
 
@@ -184,8 +183,7 @@ void ZidInfo::DrawBallImage(float x, float y, bool moving, Graphics* g)
     if (!image)
         return;
     const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
-    if (!mFullSized)
-    {
+    if (!mFullSized) {
         const float sx = static_cast<float>(x * scale) - static_cast<float>(image->GetWidth() / 2);
         const float sy = static_cast<float>(y * scale) - static_cast<float>(image->GetHeight() / 2);
         if (moving)
@@ -231,8 +229,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
     if (obj->IsVisible() && mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
         DrawColorblind(g, obj);
     const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
-    if (mHitAge != 0 && mShowFlower && mHitAge < 100 && IMAGE_FLOWER)
-    {
+    if (mHitAge != 0 && mShowFlower && mHitAge < 100 && IMAGE_FLOWER) {
         float s;
         if (mHitAge <= 9)
             s = static_cast<float>(mHitAge) * 1.5f / 10.0f + 0.5f;
@@ -240,8 +237,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
             s = static_cast<float>(20 - mHitAge) / 10.0f + 1.0f;
         else
             s = 1.0f;
-        if (mHitAge > 80)
-        {
+        if (mHitAge > 80) {
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, (100 - mHitAge) * 255 / 20));
         }
@@ -254,8 +250,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
         g->DrawImageTransform(IMAGE_FLOWER, t, x, y);
         g->SetColorizeImages(false);
     }
-    if (mFlashCounter != 0 && mFlashKind <= 9 && HasDrawableType())
-    {
+    if (mFlashCounter != 0 && mFlashKind <= 9 && HasDrawableType()) {
         TandoVector2 c = obj->GetCenter();
         DrawBigPulse(g, mZidType - 1, static_cast<int>(c.x * scale), static_cast<int>(c.y * scale), mFlashCounter,
                      mFlashKind);
@@ -270,14 +265,11 @@ void ZidInfo::DrawBigPulse(Graphics* g, int index, int x, int y, int counter, in
     if (!image)
         return;
     int cel;
-    if (image->mAnimInfo)
-    {
+    if (image->mAnimInfo) {
         if (image->mAnimInfo->mFrameCount < counter)
             return;
         cel = image->GetAnimCel(counter);
-    }
-    else
-    {
+    } else {
         cel = counter / 2;
         if (cel >= image->GetColumns())
             return;
@@ -293,16 +285,12 @@ void ZidInfo::DrawColorblind(Graphics*, PhysObj*) {}
 
 bool ZidInfo::EditGetSetValHook(const std::string& key, bool set)
 {
-    if (key == "zid_type")
-    {
-        if (set)
-        {
+    if (key == "zid_type") {
+        if (set) {
             int type = 0;
             EditValSyncNum(type);
             mZidType = static_cast<ZidType>(type);
-        }
-        else
-        {
+        } else {
             uint32_t type = static_cast<uint32_t>(mZidType);
             EditValSyncNum(type);
         }
@@ -317,8 +305,7 @@ bool ZidInfo::EditGetSetValHook(const std::string& key, bool set)
 
 void ZidInfo::SyncState(DataSync& sync)
 {
-    if (sync.GetReader())
-    {
+    if (sync.GetReader()) {
         mHitAge = 0;
         mFlashKind = 0;
         mFlashCounter = 0;

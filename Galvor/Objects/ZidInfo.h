@@ -5,8 +5,8 @@
 
 #include "Galvor/Objects/EditValObj.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
@@ -17,8 +17,7 @@ class PhysObj;
 
 // The kind of a zid; records store it as one byte, so any value 0-255 may
 // come back from a file. Only 1-4 have pictures.
-enum ZidType : int32_t
-{
+enum ZidType : int32_t {
     ZIDTYPE_NONE = 0,
     ZIDTYPE_NORMAL = 1,
     ZIDTYPE_GOAL = 2,
@@ -29,8 +28,7 @@ enum ZidType : int32_t
 // What makes a level object a zid: its kind, whether the rules may reassign
 // it, crumbling, the hit of the current shot and the look of hits, flashes
 // and glow. Owned by one level object.
-class ZidInfo : public EditValObj
-{
+class ZidInfo : public EditValObj {
 public:
     static const int FLASH_BLINK = 10;
     static const int GLOW_SPARK_TARGET = 2;
@@ -98,8 +96,7 @@ private:
 template <class DrawFn>
 void ZidInfo::DrawOverlays(Graphics* g, bool overlay, DrawFn draw)
 {
-    if (mFlashKind == FLASH_BLINK && mFlashCounter != 0 && !mHit)
-    {
+    if (mFlashKind == FLASH_BLINK && mFlashCounter != 0 && !mHit) {
         // The blink shows the lit picture brightened over the unlit one.
         mHit = true;
         g->SetColorizeImages(true);
@@ -109,9 +106,7 @@ void ZidInfo::DrawOverlays(Graphics* g, bool overlay, DrawFn draw)
         g->SetColorizeImages(false);
         g->SetDrawMode(0);
         mHit = false;
-    }
-    else if (!overlay && mGlow != 0.0f)
-    {
+    } else if (!overlay && mGlow != 0.0f) {
         g->SetColor(Color(0xFFFFFF, static_cast<int>(mGlow * 255.0f)));
         g->SetDrawMode(1);
         g->SetColorizeImages(true);
@@ -138,15 +133,13 @@ void ZidInfo::DrawBrick(BrickT* brick, Graphics* g, bool overlay)
     if (!HasDrawableType())
         return;
     const int mode = GetOutlineMode();
-    if (mode != 2)
-    {
+    if (mode != 2) {
         brick->DrawBrick(g, GetImageIndex());
         DrawOverlays(g, overlay, [&](bool over) { DrawBrick(brick, g, over); });
     }
     if (mode == 1)
         brick->DrawPoly(g, 0, 0xFFFFFF);
-    if (!overlay && mSparkEffect)
-    {
+    if (!overlay && mSparkEffect) {
         TandoVector2 c = brick->GetCenter();
         DrawSparks(g, static_cast<int>(c.x), static_cast<int>(c.y));
     }

@@ -14,7 +14,7 @@ public:
     TandoApp();
     ~TandoApp() override;
 
-    std::string mAppText;   // empty; the framework does not read it
+    std::string mAppText; // empty; the framework does not read it
 };
 
 } // namespace Tando

@@ -1,17 +1,17 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 #include "TandoAppFramework/App/ContentUpdater.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
-#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "Win32Fakery/Win32Emulation.h"
@@ -35,8 +35,8 @@ namespace {
 // the application itself; kept outside the function only so tests can reset it.
 double sPreviousUpdateTime = 0.0;
 
-constexpr double kStepSeconds = 0.01;       // 100 update steps a second
-constexpr double kMaxFrameSeconds = 0.1;    // at most 10 steps a frame; a longer stall is dropped
+constexpr double kStepSeconds = 0.01;    // 100 update steps a second
+constexpr double kMaxFrameSeconds = 0.1; // at most 10 steps a frame; a longer stall is dropped
 
 } // namespace
 
@@ -256,8 +256,7 @@ uint32_t TandoAppBase::HSLToRGB(int h, int s, int l)
 {
     // The integer divisions before the conversion to double are part of the
     // result: the game's colours depend on this exact rounding.
-    double v = l <= 127 ? static_cast<double>(l * (s + 255) / 255)
-                        : static_cast<double>((l + s) - (l * s) / 255);
+    double v = l <= 127 ? static_cast<double>(l * (s + 255) / 255) : static_cast<double>((l + s) - (l * s) / 255);
     int m = static_cast<int>(2 * l - v);
     int sextant = (h * 6) / 256;
     int fraction = (h - (sextant * 256) / 6) * 6;
@@ -272,12 +271,36 @@ uint32_t TandoAppBase::HSLToRGB(int h, int s, int l)
 
     int red, green, blue;
     switch (sextant) {
-    case 1: red = falling; green = top; blue = m; break;
-    case 2: red = m; green = top; blue = rising; break;
-    case 3: red = m; green = falling; blue = top; break;
-    case 4: red = rising; green = m; blue = top; break;
-    case 5: red = top; green = m; blue = falling; break;
-    default: red = top; green = rising; blue = m; break;
+    case 1:
+        red = falling;
+        green = top;
+        blue = m;
+        break;
+    case 2:
+        red = m;
+        green = top;
+        blue = rising;
+        break;
+    case 3:
+        red = m;
+        green = falling;
+        blue = top;
+        break;
+    case 4:
+        red = rising;
+        green = m;
+        blue = top;
+        break;
+    case 5:
+        red = top;
+        green = m;
+        blue = falling;
+        break;
+    default:
+        red = top;
+        green = rising;
+        blue = m;
+        break;
     }
     return 0xFF000000u | static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
            static_cast<uint32_t>(blue);

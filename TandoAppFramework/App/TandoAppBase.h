@@ -6,17 +6,17 @@
 // It owns the framework services and drives start-up, the fixed-step update
 // (100 steps a second whatever the frame rate), the draw and shutdown.
 
-#include "TandoAppFramework/Resources/Brevloc.h"
-#include "TandoAppFramework/Widgets/ButtonListener.h"
-#include "TandoAppFramework/Widgets/DialogListener.h"
-#include "TandoAppFramework/Graphics/PixelFormat.h"
-#include "TandoAppFramework/Graphics/SharedImage.h"
-#include "TandoAppFramework/Graphics/SharedImageRef.h"
+#include "TandoAppFramework/App/Touch.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Base/TandoString.h"
-#include "TandoAppFramework/App/Touch.h"
-#include "TandoAppFramework/App/UIOrientation.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "TandoAppFramework/Graphics/SharedImage.h"
+#include "TandoAppFramework/Graphics/SharedImageRef.h"
+#include "TandoAppFramework/Resources/Brevloc.h"
+#include "TandoAppFramework/Widgets/ButtonListener.h"
+#include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/WidgetSafeDeleteInfo.h"
 
 #include <atomic>
@@ -75,42 +75,42 @@ public:
 
     std::string mProductName;
     TandoString mTitle;
-    int mUpdateDepth;   // recorded with each deferred deletion
+    int mUpdateDepth; // recorded with each deferred deletion
     // Logical screen size in pixels for the current interface orientation.
     int mWidth;
     int mHeight;
-    double mMusicVolume;   // 0..1
-    double mSfxVolume;     // 0..1
-    WidgetManager* mWidgetManager;   // owned
-    std::map<int, Dialog*> mDialogMap;   // registered dialogs by id; deleted by the destructor
-    std::list<Dialog*> mDialogList;      // the same dialogs in registration order
+    double mMusicVolume;               // 0..1
+    double mSfxVolume;                 // 0..1
+    WidgetManager* mWidgetManager;     // owned
+    std::map<int, Dialog*> mDialogMap; // registered dialogs by id; deleted by the destructor
+    std::list<Dialog*> mDialogList;    // the same dialogs in registration order
     // When set, Init does nothing and the game's loading procedure stops.
     // Read on the loading thread.
     std::atomic<bool> mShutdownRequested;
     bool mInitialized;
-    MusicInterface* mMusicInterface;   // owned; made by Init
-    int mMuteCount;                    // outstanding Mute calls
+    MusicInterface* mMusicInterface; // owned; made by Init
+    int mMuteCount;                  // outstanding Mute calls
     // Shared images by (upper-cased name, upper-cased variant). Changed only
     // under the graphics lock; entries never move, so handles point at them.
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImageCache;
     // Set when some entry's count drops to 0 (on any thread); the next
     // clean-up pass runs only when it is set.
     std::atomic<bool> mSharedImagePurgePending;
-    bool mNoMusic;   // Init then makes the silent music interface
-    int mUpdateCount;                  // update steps run so far
-    SoundManager* mSoundManager;       // owned; made by Init
-    std::list<WidgetSafeDeleteInfo> mSafeDeleteList;   // oldest first
-    bool mLoadOnThread;   // Start starts the loading thread only when set
+    bool mNoMusic;                                   // Init then makes the silent music interface
+    int mUpdateCount;                                // update steps run so far
+    SoundManager* mSoundManager;                     // owned; made by Init
+    std::list<WidgetSafeDeleteInfo> mSafeDeleteList; // oldest first
+    bool mLoadOnThread;                              // Start starts the loading thread only when set
 
     // The loading thread's hand-over to the main thread. The loading thread
     // writes these while frames run, so they are atomic; mLoadingThreadDone
     // is its last write.
     std::atomic<bool> mLoadingThreadStarted;
     std::atomic<bool> mLoadingThreadDone;
-    bool mLoadingCompletedCalled;   // main thread only
+    bool mLoadingCompletedCalled; // main thread only
     std::atomic<bool> mLoadingFailed;
-    std::atomic<int> mLoadingTaskCount;   // resources the loading procedure will load
-    std::atomic<int> mLoadingTasksDone;   // resources it has loaded
+    std::atomic<int> mLoadingTaskCount; // resources the loading procedure will load
+    std::atomic<int> mLoadingTasksDone; // resources it has loaded
 
     std::string mLocaleCode;
     std::string mLanguageCode;
@@ -122,8 +122,8 @@ public:
     std::map<std::string, std::vector<std::string>> mStringListProperties;
 
     Brevloc mLocTable;
-    bool mSettingsRead;   // Shutdown writes the settings back only when set
-    ResourceManager* mResourceManager;   // owned
+    bool mSettingsRead;                // Shutdown writes the settings back only when set
+    ResourceManager* mResourceManager; // owned
 
     UI_ORIENTATION mOrientation;
     bool mRotationLocked;
@@ -134,8 +134,8 @@ public:
     bool mAudioSessionActive;
     bool mMusicOn;
 
-    double mStepRemainder;   // seconds carried from one update call to the next
-    ContentUpdater* mContentUpdater;   // owned; null without a registered maker
+    double mStepRemainder;           // seconds carried from one update call to the next
+    ContentUpdater* mContentUpdater; // owned; null without a registered maker
 
     TandoAppBase();
 
@@ -203,15 +203,14 @@ public:
     // Stores the image under (name, variant) unless the key exists; the cache
     // then owns it, else it stays the caller's. *created (when given) tells
     // which.
-    virtual SharedImageRef SetSharedImage(const std::string& name, const std::string& variant,
-                                          DDImage* image, bool* created = nullptr);
+    virtual SharedImageRef SetSharedImage(const std::string& name, const std::string& variant, DDImage* image,
+                                          bool* created = nullptr);
     // A handle on the cached image of (name, variant), loading it when the key
     // is new. A name starting with '!' gives an empty image (no texture) for
     // the caller to fill. A failed load keeps an entry with a null image.
-    virtual SharedImageRef GetSharedImage(const std::string& name, const std::string& variant,
+    virtual SharedImageRef GetSharedImage(const std::string& name, const std::string& variant, bool* created = nullptr);
+    virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format, const std::string& variant,
                                           bool* created = nullptr);
-    virtual SharedImageRef GetSharedImage(const std::string& name, PixelFormat format,
-                                          const std::string& variant, bool* created = nullptr);
     // Replaces any dialog under the id by a new registered one.
     virtual Dialog* DoDialog(int id, bool modal, const TandoString& header, const TandoString& lines,
                              const TandoString& footer, int buttonMode);

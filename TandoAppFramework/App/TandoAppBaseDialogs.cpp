@@ -3,8 +3,8 @@
 // every widget is deleted at the end of an update step, never inside its own
 // handler.
 
-#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 

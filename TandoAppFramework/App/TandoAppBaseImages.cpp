@@ -3,14 +3,14 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 #include "ImageLib/ImageLib.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/PixelConversion.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/TextureFile.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
-#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <cstdio>
 #include <memory>
@@ -35,8 +35,8 @@ DDImage* TandoAppBase::GetImage(const std::string& name, PixelFormat format, boo
     if (format == 0)
         format = PIXEL_FORMAT_RGBA8888;
     if (!ConvertPixels(picture->GetBits(), count, format)) {
-        Tando::Log(Tando::LogLevel::Error, "Image",
-                   "TandoAppBase::GetImage - unsupported pixel format for %s", name.c_str());
+        Tando::Log(Tando::LogLevel::Error, "Image", "TandoAppBase::GetImage - unsupported pixel format for %s",
+                   name.c_str());
         return nullptr;
     }
     return new DDImage(format, picture->mWidth, picture->mHeight, picture->GetBits());
@@ -47,8 +47,8 @@ DDImage* TandoAppBase::GetImage(const std::string& name, bool /*unused*/)
     return GetImage(name, 0, false);
 }
 
-SharedImageRef TandoAppBase::SetSharedImage(const std::string& name, const std::string& variant,
-                                            DDImage* image, bool* created)
+SharedImageRef TandoAppBase::SetSharedImage(const std::string& name, const std::string& variant, DDImage* image,
+                                            bool* created)
 {
     std::pair<std::string, std::string> key(StringToUpper(name), StringToUpper(variant));
     SharedImageRef ref;
@@ -71,8 +71,8 @@ SharedImageRef TandoAppBase::GetSharedImage(const std::string& name, const std::
     return GetSharedImage(name, 0, variant, created);
 }
 
-SharedImageRef TandoAppBase::GetSharedImage(const std::string& name, PixelFormat format,
-                                            const std::string& variant, bool* created)
+SharedImageRef TandoAppBase::GetSharedImage(const std::string& name, PixelFormat format, const std::string& variant,
+                                            bool* created)
 {
     std::pair<std::string, std::string> key(StringToUpper(name), StringToUpper(variant));
     SharedImageRef ref;

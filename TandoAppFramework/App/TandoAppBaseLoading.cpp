@@ -4,12 +4,12 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Threads/CDetachedThread.h"
 #include "TandoAppFramework/Threads/CSimpleThread.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 
 #include <GLES/gl.h>
 

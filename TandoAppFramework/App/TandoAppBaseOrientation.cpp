@@ -3,9 +3,9 @@
 // touches from view points (the view never turns) to logical pixels before
 // the widget manager sees them.
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -118,8 +118,8 @@ void TandoAppBase::MapLogicalPointToScreenPoint(float x, float y, float* outX, f
 void TandoAppBase::TransformTouch(_Touch* touch)
 {
     MapScreenPointToLogicalPoint(touch->location.mX, touch->location.mY, &touch->location.mX, &touch->location.mY);
-    MapScreenPointToLogicalPoint(touch->previousLocation.mX, touch->previousLocation.mY,
-                                 &touch->previousLocation.mX, &touch->previousLocation.mY);
+    MapScreenPointToLogicalPoint(touch->previousLocation.mX, touch->previousLocation.mY, &touch->previousLocation.mX,
+                                 &touch->previousLocation.mY);
 }
 
 void TandoAppBase::DeluxeTransformPoint(TPoint<float>& point)

@@ -3,11 +3,11 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 #include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/PropertiesParser.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <atomic>
 #include <cerrno>
@@ -73,7 +73,7 @@ std::atomic<unsigned> sTempCounter{0};
 
 uint32_t GetApplicationTextEncoding()
 {
-    return 0x08000100;   // the platform's code for UTF-8
+    return 0x08000100; // the platform's code for UTF-8
 }
 
 // ---------------------------------------------------------------------------
@@ -110,8 +110,7 @@ bool TandoAppBase::RegistryRead(const std::string& key, uint32_t* kind, unsigned
         // Blobs can be stored but are not handed back.
         *kind = 2;
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -143,8 +142,7 @@ bool TandoAppBase::RegistryWrite(const std::string& key, uint32_t kind, const un
         value = PreferenceValue::Data(length > 0 ? std::string(reinterpret_cast<const char*>(data), length)
                                                  : std::string());
         break;
-    default:
-        return false;
+    default: return false;
     }
     if (!IsValidUTF8(key))
         return false;

@@ -4,12 +4,12 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
-#include "TandoAppFramework/Platform/AudioSession.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Audio/StatusCheckedCall.h"
+#include "TandoAppFramework/Platform/AudioSession.h"
 
 namespace Tando {
 

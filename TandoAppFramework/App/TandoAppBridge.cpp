@@ -1,10 +1,10 @@
 #include "TandoAppFramework/App/TandoAppBridge.h"
 
-#include "TandoAppFramework/Widgets/EditManager.h"
-#include "TandoAppFramework/Text/RenderCommand.h"
-#include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
+#include "TandoAppFramework/Widgets/EditManager.h"
 
 using Tando::gTandoAppBase;
 

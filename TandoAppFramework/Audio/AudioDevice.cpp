@@ -26,7 +26,10 @@ AudioDevice& AudioDevice::Shared()
     return device;
 }
 
-AudioDevice::AudioDevice() : mInRender(false), mOpen(false), mAttached(0)
+AudioDevice::AudioDevice()
+    : mInRender(false),
+      mOpen(false),
+      mAttached(0)
 {
     for (std::atomic<AudioSource*>& source : mSources)
         source.store(nullptr);

@@ -47,7 +47,7 @@ private:
 
     std::atomic<AudioSource*> mSources[MAX_SOURCES];
     std::atomic<bool> mInRender;
-    std::mutex mLock;   // attaching and detaching; never taken by the render pass
+    std::mutex mLock; // attaching and detaching; never taken by the render pass
     std::unique_ptr<AudioOutput> mOutput;
     bool mOpen;
     int mAttached;

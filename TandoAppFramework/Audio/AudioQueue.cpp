@@ -52,7 +52,7 @@ void AudioQueue::Start()
     mEndQueued.store(false);
     mPaused.store(false);
     mRunning.store(true);
-    mAppliedVolume = mVolume.load();   // no glide from an earlier song's volume
+    mAppliedVolume = mVolume.load(); // no glide from an earlier song's volume
     ReleaseRender();
     Wake();
 }
@@ -84,8 +84,7 @@ unsigned int AudioQueue::Enqueue(const float* stereo, unsigned int frames)
 
 void AudioQueue::FeedUntilIdle()
 {
-    while (mFeed(mContext, this)) {
-    }
+    while (mFeed(mContext, this)) {}
 }
 
 void AudioQueue::Wake()
@@ -138,7 +137,7 @@ void AudioQueue::MixInto(float* stereo, int frames)
         unsigned int got = mRing.ReadAdd(stereo, wanted, mAppliedVolume, target, wanted);
         mAppliedVolume = target;
         if (got < wanted && ended && mRing.Available() == 0)
-            mRunning.store(false);   // the last of the song has played
+            mRunning.store(false); // the last of the song has played
     }
     mInRender.store(false);
 }

@@ -83,7 +83,7 @@ private:
     std::atomic<bool> mPaused;
     std::atomic<bool> mEndQueued;
     std::atomic<float> mVolume;
-    float mAppliedVolume;   // render pass only
+    float mAppliedVolume; // render pass only
     std::atomic<bool> mHold;
     std::atomic<bool> mInRender;
     bool mAttached;

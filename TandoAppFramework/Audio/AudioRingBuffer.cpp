@@ -4,7 +4,10 @@
 
 namespace Tando {
 
-AudioRingBuffer::AudioRingBuffer(unsigned int frames) : mMask(0), mWritten(0), mRead(0)
+AudioRingBuffer::AudioRingBuffer(unsigned int frames)
+    : mMask(0),
+      mWritten(0),
+      mRead(0)
 {
     unsigned int capacity = 1;
     while (capacity < frames)
@@ -15,8 +18,7 @@ AudioRingBuffer::AudioRingBuffer(unsigned int frames) : mMask(0), mWritten(0), m
 
 unsigned int AudioRingBuffer::Available() const
 {
-    return static_cast<unsigned int>(mWritten.load(std::memory_order_acquire) -
-                                     mRead.load(std::memory_order_acquire));
+    return static_cast<unsigned int>(mWritten.load(std::memory_order_acquire) - mRead.load(std::memory_order_acquire));
 }
 
 unsigned int AudioRingBuffer::Write(const float* stereo, unsigned int frames)

@@ -32,8 +32,8 @@ public:
 private:
     std::vector<float> mData;
     unsigned int mMask;
-    std::atomic<uint64_t> mWritten;   // frames ever written
-    std::atomic<uint64_t> mRead;      // frames ever read
+    std::atomic<uint64_t> mWritten; // frames ever written
+    std::atomic<uint64_t> mRead;    // frames ever read
 };
 
 } // namespace Tando

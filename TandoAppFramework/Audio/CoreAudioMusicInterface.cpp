@@ -46,7 +46,7 @@ bool CoreAudioMusicInterface::LoadMusic(int id, const std::string& path)
         delete stream;
         return false;
     }
-    UnloadMusic(id);   // a song loaded again replaces the old one
+    UnloadMusic(id); // a song loaded again replaces the old one
     mSongs[id] = stream;
     if (mFormat.mFormatId == 0)
         mFormat = stream->Format();
@@ -68,7 +68,7 @@ void CoreAudioMusicInterface::UnloadMusic(int id)
         return;
     CoreAudioMusicStream* stream = found->second;
     if (mCurrentSong == stream)
-        Stop();   // the queue stops too, so a pending song can follow
+        Stop(); // the queue stops too, so a pending song can follow
     if (mPendingSong == stream)
         mPendingSong = nullptr;
     {
@@ -196,7 +196,7 @@ void CoreAudioMusicInterface::PropertyChanged()
 {
     bool running = mQueue != nullptr && mQueue->IsRunning();
     if (!running && mCurrentSong)
-        SetCurrentSong(nullptr);   // a song without a loop has played out
+        SetCurrentSong(nullptr); // a song without a loop has played out
     mQueueRunning = running;
 }
 
@@ -212,9 +212,9 @@ void CoreAudioMusicInterface::SetVolumeTarget(double target, double seconds)
     mFadeTarget = target;
     if (seconds > 0.0)
         mFadeStep = (target - mQueueVolume) / seconds / 100.0;
-    else if (target != mQueueVolume)   // no time: there at the next update
-        mFadeStep = target > mQueueVolume ? std::numeric_limits<double>::infinity()
-                                          : -std::numeric_limits<double>::infinity();
+    else if (target != mQueueVolume) // no time: there at the next update
+        mFadeStep =
+            target > mQueueVolume ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     else
         mFadeStep = 0.0;
 }

@@ -45,9 +45,9 @@ public:
     AudioQueue* GetQueue() { return mQueue; }
 
     bool mEnabled;
-    MusicFormat mFormat;   // that of the first song loaded; a queue needs one
+    MusicFormat mFormat; // that of the first song loaded; a queue needs one
     AudioQueue* mQueue;
-    bool mQueueRunning;    // as last seen by Update
+    bool mQueueRunning; // as last seen by Update
     std::map<int, CoreAudioMusicStream*> mSongs;
     CoreAudioMusicStream* mCurrentSong;
     CoreAudioMusicStream* mPendingSong;
@@ -58,7 +58,7 @@ public:
     float mLastRequestFadeIn;
     double mVolume;
     double mQueueVolume;
-    double mFadeStep;     // per update; 0 when no fade runs
+    double mFadeStep; // per update; 0 when no fade runs
     double mFadeTarget;
 
 protected:

@@ -79,8 +79,7 @@ void CoreAudioMusicStream::AllocateBuffers(AudioQueue*)
         buffer.mAudio.assign(static_cast<size_t>(capacity) * 2, 0.0f);
         buffer.mCapacityFrames = capacity;
     }
-    mDecoded.assign(static_cast<size_t>(mPacketsPerBuffer) * static_cast<size_t>(std::max(1, mFormat.mChannels)),
-                    0.0f);
+    mDecoded.assign(static_cast<size_t>(mPacketsPerBuffer) * static_cast<size_t>(std::max(1, mFormat.mChannels)), 0.0f);
     mNextBuffer = 0;
 }
 

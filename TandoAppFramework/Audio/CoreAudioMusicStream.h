@@ -23,15 +23,15 @@ class AudioQueue;
 struct MusicFormat {
     double mSampleRate = 0.0;
     int mChannels = 0;
-    int mFormatId = 0;   // the sound-file library's format code; 0: none
+    int mFormatId = 0; // the sound-file library's format code; 0: none
 };
 
 // Stereo frames at the output rate on their way into the queue.
 struct QueueBuffer {
-    std::vector<float> mAudio;       // capacity x 2 samples
+    std::vector<float> mAudio; // capacity x 2 samples
     unsigned int mCapacityFrames = 0;
-    unsigned int mFrames = 0;        // filled
-    unsigned int mPackets = 0;       // file frames they came from
+    unsigned int mFrames = 0;  // filled
+    unsigned int mPackets = 0; // file frames they came from
 };
 
 class CoreAudioMusicStream {
@@ -63,7 +63,7 @@ public:
     void DisposeBuffers(AudioQueue* queue);
     void Close(AudioQueue* queue);
 
-    uint32_t mBufferSize;          // bytes of decoded frames per buffer
+    uint32_t mBufferSize; // bytes of decoded frames per buffer
     uint32_t mPacketsPerBuffer;
     uint32_t mNumPrimedPackets;
     uint64_t mCurrentPacket;
@@ -84,7 +84,7 @@ private:
     std::vector<QueueBuffer> mBuffers;
     std::vector<QueueBuffer> mPrimed;
     int mNextBuffer;
-    std::vector<float> mDecoded;   // one read of the file's own frames
+    std::vector<float> mDecoded; // one read of the file's own frames
 
     // Linear rate conversion, carried across reads: the next output frame
     // lies mPhase input frames after the first frame of the next read; frame

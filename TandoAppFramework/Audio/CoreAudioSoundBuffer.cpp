@@ -14,7 +14,12 @@ constexpr sf_count_t MAX_SOUND_FRAMES = 10 * 60 * 48000;
 } // namespace
 
 CoreAudioSoundBuffer::CoreAudioSoundBuffer()
-    : mFrames(0), mChannels(0), mSampleRate(0.0), mLoaded(false), mBaseVolume(1.0), mBasePan(0)
+    : mFrames(0),
+      mChannels(0),
+      mSampleRate(0.0),
+      mLoaded(false),
+      mBaseVolume(1.0),
+      mBasePan(0)
 {
 }
 

@@ -26,9 +26,9 @@ public:
     void Clear();
 
     std::string mFileName;
-    std::vector<float> mData;   // mFrames x mChannels samples
+    std::vector<float> mData; // mFrames x mChannels samples
     unsigned int mFrames;
-    int mChannels;              // 1 or 2
+    int mChannels; // 1 or 2
     double mSampleRate;
     bool mLoaded;
     double mBaseVolume;

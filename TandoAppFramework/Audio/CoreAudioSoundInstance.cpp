@@ -11,8 +11,8 @@ namespace Tando {
 
 namespace {
 
-constexpr double SEMITONE = 1.0594630943592953;   // 2 ^ (1/12)
-constexpr double PAN_SCALE = 10000.0;             // pan units per half turn
+constexpr double SEMITONE = 1.0594630943592953; // 2 ^ (1/12)
+constexpr double PAN_SCALE = 10000.0;           // pan units per half turn
 
 uint32_t FlagBit(int flag)
 {
@@ -79,7 +79,7 @@ bool CoreAudioSoundInstance::ReadMaintenanceFlag(int flag)
 void CoreAudioSoundInstance::Release()
 {
     if (mLock == nullptr) {
-        delete this;   // a zombie belongs to its holder alone
+        delete this; // a zombie belongs to its holder alone
         return;
     }
     if (mState.load() != STATE_DORMANT)
@@ -136,7 +136,7 @@ bool CoreAudioSoundInstance::Play(bool looping)
 bool CoreAudioSoundInstance::Play(bool looping, bool autoRelease)
 {
     if (mLock == nullptr || mSound == nullptr)
-        return false;   // its sound has been unloaded
+        return false; // its sound has been unloaded
     mRequestedLoop.store(looping);
     mRequestedAutoRelease.store(autoRelease);
     int dormant = STATE_DORMANT;
@@ -339,7 +339,7 @@ void CoreAudioSoundInstance::FeedAudioUnit(float* stereo, int frames)
         unsigned int j = i + 1;
         bool hasNext = j < count;
         if (!hasNext && mLooping) {
-            j = 0;   // the loop's end runs straight into its start
+            j = 0; // the loop's end runs straight into its start
             hasNext = true;
         }
         if (twoChannels) {

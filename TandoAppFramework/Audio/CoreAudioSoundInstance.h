@@ -88,8 +88,8 @@ private:
     void StartRamp(int frames);
 
     CoreAudioSoundManager* mManager;
-    CoreAudioSoundBuffer* mSound;   // null once detached or a zombie
-    SpinLock* mLock;                // null once a zombie
+    CoreAudioSoundBuffer* mSound; // null once detached or a zombie
+    SpinLock* mLock;              // null once a zombie
 
     // Written by the game thread, read by the audio thread after the flag.
     std::atomic<bool> mRequestedLoop;
@@ -105,15 +105,15 @@ private:
 
     // The audio thread's own.
     bool mLooping;
-    double mPosition;   // frames into the sound
-    double mStep;       // frames of the sound per output frame
+    double mPosition; // frames into the sound
+    double mStep;     // frames of the sound per output frame
     double mLinearGain;
     double mAzimuth;
-    float mGainL, mGainR;       // now
-    float mTargetL, mTargetR;   // where the ramp ends
+    float mGainL, mGainR;     // now
+    float mTargetL, mTargetR; // where the ramp ends
     float mDeltaL, mDeltaR;
     int mRampLeft;
-    bool mFadingOut;   // stopped: glide to silence, then go quiet
+    bool mFadingOut; // stopped: glide to silence, then go quiet
 
     std::atomic<float> mAppliedGainDb;
     std::atomic<float> mAppliedAzimuth;

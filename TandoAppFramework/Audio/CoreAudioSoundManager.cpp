@@ -82,7 +82,7 @@ void CoreAudioSoundManager::ReleaseAudioUnits()
 {
     if (!mOutputUnit)
         return;
-    AudioDevice::Shared().Detach(this);   // no pass runs from here on
+    AudioDevice::Shared().Detach(this); // no pass runs from here on
     ReleaseChannels();
     mOutputUnit = false;
 }
@@ -203,7 +203,7 @@ int CoreAudioSoundManager::FindFreeChannel()
         if (instance->IsFree()) {
             mChannels[ch].store(nullptr);
             mChannelLocks[ch].Unlock();
-            delete instance;   // out of the channel, so outside the lock
+            delete instance; // out of the channel, so outside the lock
             return ch;
         }
         mChannelLocks[ch].Unlock();
@@ -225,7 +225,7 @@ SoundInstance* CoreAudioSoundManager::GetSoundInstance(unsigned int soundId)
     if (!sound.mLoaded)
         return nullptr;
     auto* instance = new CoreAudioSoundInstance(this, &sound, &mChannelLocks[ch]);
-    mChannels[ch].store(instance);   // whole before the audio thread can see it
+    mChannels[ch].store(instance); // whole before the audio thread can see it
     return instance;
 }
 
@@ -337,7 +337,7 @@ void CoreAudioSoundManager::MixInto(float* stereo, int frames)
         std::fill(mix, mix + 2 * n, 0.0f);
         for (int ch = 0; ch < NUM_CHANNELS; ++ch) {
             if (!mChannelLocks[ch].TryLockFor(LOCK_TRIES))
-                continue;   // its flags wait for the next pass
+                continue; // its flags wait for the next pass
             CoreAudioSoundInstance* instance = mChannels[ch].load(std::memory_order_acquire);
             if (instance != nullptr) {
                 if (firstChunk && instance->GetState() != CoreAudioSoundInstance::STATE_DORMANT)

@@ -61,7 +61,7 @@ public:
     CoreAudioSoundInstance* GetChannel(int channel);
 
     bool mEnabled;
-    std::atomic<double> mMasterVolume;   // the effects volume every instance's gain is multiplied by
+    std::atomic<double> mMasterVolume; // the effects volume every instance's gain is multiplied by
 
 protected:
     void CreateAudioUnits();
@@ -72,17 +72,17 @@ protected:
     bool LoadCoreAudioFile(unsigned int soundId, const std::string& path);
 
 private:
-    bool mOutputUnit;   // the mixer exists and an output pulls it
+    bool mOutputUnit; // the mixer exists and an output pulls it
     bool mAttached;
-    std::atomic<float> mOutputVolume;   // the effects output's own volume
-    float mAppliedOutputVolume;         // audio thread
+    std::atomic<float> mOutputVolume; // the effects output's own volume
+    float mAppliedOutputVolume;       // audio thread
     std::atomic<CoreAudioSoundInstance*> mChannels[NUM_CHANNELS];
     SpinLock mChannelLocks[NUM_CHANNELS];
     // The sound table, shared by the game and loading threads; the audio
     // thread reads sounds only through the instances bound to them.
     std::mutex mSoundsLock;
     CoreAudioSoundBuffer mSounds[MAX_SOUNDS];
-    std::vector<float> mScratch;   // one chunk of the mix, made before the output starts
+    std::vector<float> mScratch; // one chunk of the mix, made before the output starts
 };
 
 } // namespace Tando

@@ -2,7 +2,11 @@
 
 namespace Tando {
 
-MusicInterface::MusicInterface() : mDefaultFadeIn(0.1f), mDefaultFadeOut(0.5f) {}
+MusicInterface::MusicInterface()
+    : mDefaultFadeIn(0.1f),
+      mDefaultFadeOut(0.5f)
+{
+}
 
 MusicInterface::~MusicInterface() = default;
 

@@ -42,8 +42,8 @@ public:
     // One step of the fades; called every update step (100 a second).
     virtual void Update();
 
-    float mDefaultFadeIn;    // seconds
-    float mDefaultFadeOut;   // seconds
+    float mDefaultFadeIn;  // seconds
+    float mDefaultFadeOut; // seconds
 };
 
 } // namespace Tando

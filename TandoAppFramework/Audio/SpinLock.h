@@ -38,7 +38,11 @@ private:
 // Holds a lock for a scope (game thread only: it waits).
 class SpinLockGuard {
 public:
-    explicit SpinLockGuard(SpinLock& lock) : mLock(lock) { mLock.Lock(); }
+    explicit SpinLockGuard(SpinLock& lock)
+        : mLock(lock)
+    {
+        mLock.Lock();
+    }
     ~SpinLockGuard() { mLock.Unlock(); }
     SpinLockGuard(const SpinLockGuard&) = delete;
     SpinLockGuard& operator=(const SpinLockGuard&) = delete;

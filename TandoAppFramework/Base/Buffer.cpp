@@ -5,7 +5,10 @@
 
 namespace Tando {
 
-Buffer::Buffer() : mDataBitSize(0) {}
+Buffer::Buffer()
+    : mDataBitSize(0)
+{
+}
 
 Buffer::~Buffer() {}
 

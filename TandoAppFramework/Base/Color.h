@@ -17,7 +17,13 @@ public:
     static const Color Black;
     static const Color White;
 
-    constexpr Color() : mRed(0), mGreen(0), mBlue(0), mAlpha(255) {}
+    constexpr Color()
+        : mRed(0),
+          mGreen(0),
+          mBlue(0),
+          mAlpha(255)
+    {
+    }
     constexpr Color(int packed)
         : mRed((packed >> 16) & 0xFF),
           mGreen((packed >> 8) & 0xFF),
@@ -27,22 +33,39 @@ public:
     }
     // Alpha is taken as given, 0 included.
     constexpr Color(int rgb, int alpha)
-        : mRed((rgb >> 16) & 0xFF), mGreen((rgb >> 8) & 0xFF), mBlue(rgb & 0xFF), mAlpha(alpha)
+        : mRed((rgb >> 16) & 0xFF),
+          mGreen((rgb >> 8) & 0xFF),
+          mBlue(rgb & 0xFF),
+          mAlpha(alpha)
     {
     }
-    constexpr Color(int red, int green, int blue) : mRed(red), mGreen(green), mBlue(blue), mAlpha(255) {}
+    constexpr Color(int red, int green, int blue)
+        : mRed(red),
+          mGreen(green),
+          mBlue(blue),
+          mAlpha(255)
+    {
+    }
     constexpr Color(int red, int green, int blue, int alpha)
-        : mRed(red), mGreen(green), mBlue(blue), mAlpha(alpha)
+        : mRed(red),
+          mGreen(green),
+          mBlue(blue),
+          mAlpha(alpha)
     {
     }
     // Red, green and blue from the first three ints; opaque.
-    constexpr Color(const int* rgb) : mRed(rgb[0]), mGreen(rgb[1]), mBlue(rgb[2]), mAlpha(255) {}
+    constexpr Color(const int* rgb)
+        : mRed(rgb[0]),
+          mGreen(rgb[1]),
+          mBlue(rgb[2]),
+          mAlpha(255)
+    {
+    }
 
     // No masking: a channel outside 0..255 spills into its neighbours.
     constexpr int ToInt() const
     {
-        return static_cast<int>((static_cast<uint32_t>(mAlpha) << 24) |
-                                (static_cast<uint32_t>(mRed) << 16) |
+        return static_cast<int>((static_cast<uint32_t>(mAlpha) << 24) | (static_cast<uint32_t>(mRed) << 16) |
                                 (static_cast<uint32_t>(mGreen) << 8) | static_cast<uint32_t>(mBlue));
     }
 };

@@ -15,13 +15,20 @@ class ConstSmartPtr {
 public:
     const T* mPtr;
 
-    ConstSmartPtr() : mPtr(nullptr) {}
-    ConstSmartPtr(const T* p) : mPtr(p)
+    ConstSmartPtr()
+        : mPtr(nullptr)
+    {
+    }
+    ConstSmartPtr(const T* p)
+        : mPtr(p)
     {
         if (mPtr)
             mPtr->CreateRef();
     }
-    ConstSmartPtr(const ConstSmartPtr& other) : ConstSmartPtr(other.mPtr) {}
+    ConstSmartPtr(const ConstSmartPtr& other)
+        : ConstSmartPtr(other.mPtr)
+    {
+    }
     ~ConstSmartPtr()
     {
         if (mPtr)

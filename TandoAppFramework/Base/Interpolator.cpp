@@ -2,7 +2,10 @@
 
 namespace Tando {
 
-Interpolator::Interpolator() : mEaseFuncReady(false) {}
+Interpolator::Interpolator()
+    : mEaseFuncReady(false)
+{
+}
 
 void Interpolator::SetupEaseFunc(Key& from, Key& to)
 {

@@ -20,11 +20,16 @@ public:
     // The key that starts the segment in use; mKeys.end() before the first key.
     typename KeyMap::iterator mCurrentKey;
 
-    KeyInterpolator() : mCurrentKey(mKeys.end()) {}
+    KeyInterpolator()
+        : mCurrentKey(mKeys.end())
+    {
+    }
     // The position is re-found by tick, never copied as an iterator into
     // another object's map.
     KeyInterpolator(const KeyInterpolator& other)
-        : Interpolator(other), mKeys(other.mKeys), mCurrentKey(mKeys.end())
+        : Interpolator(other),
+          mKeys(other.mKeys),
+          mCurrentKey(mKeys.end())
     {
         if (other.mCurrentKey != other.mKeys.end())
             mCurrentKey = mKeys.find(other.mCurrentKey->first);

@@ -6,8 +6,8 @@ namespace {
 constexpr int M = 397;
 constexpr uint32_t UPPER_MASK = 0x80000000u;
 constexpr uint32_t LOWER_MASK = 0x7FFFFFFFu;
-constexpr uint32_t mag01[2] = { 0u, 0x9908B0DFu };
-}
+constexpr uint32_t mag01[2] = {0u, 0x9908B0DFu};
+} // namespace
 
 void MTRand::Regenerate()
 {

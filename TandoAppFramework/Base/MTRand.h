@@ -33,7 +33,7 @@ public:
 private:
     void Regenerate();
 
-    uint32_t mMT[N] {};
+    uint32_t mMT[N]{};
     int mMTI = N;
 };
 

@@ -5,14 +5,16 @@
 
 namespace Tando {
 
-PerfTimer::TimeBase PerfTimer::mTimeBase = { 0, 0 };
+PerfTimer::TimeBase PerfTimer::mTimeBase = {0, 0};
 
 namespace {
 std::once_flag gTimeBaseOnce;
 }
 
 PerfTimer::PerfTimer()
-    : mStart(0), mDuration(0.0), mRunning(false)
+    : mStart(0),
+      mDuration(0.0),
+      mRunning(false)
 {
     // Timers are made on the loading thread too: read the time base once only.
     std::call_once(gTimeBaseOnce, [] {

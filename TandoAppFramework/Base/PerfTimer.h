@@ -29,8 +29,8 @@ private:
 
     static uint64_t Now();
 
-    uint64_t mStart;    // clock ticks at Start
-    double mDuration;   // seconds
+    uint64_t mStart;  // clock ticks at Start
+    double mDuration; // seconds
     bool mRunning;
 
     static TimeBase mTimeBase; // zero until the first timer is made

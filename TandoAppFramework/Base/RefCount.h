@@ -14,10 +14,16 @@ public:
     // Adding a reference does not change the object, so it is allowed on const.
     mutable std::atomic<int32_t> mRefCount;
 
-    RefCount() : mRefCount(0) {}
+    RefCount()
+        : mRefCount(0)
+    {
+    }
     // A copy is a new object: it starts unreferenced, and assigning over an
     // object leaves its references alone.
-    RefCount(const RefCount&) : mRefCount(0) {}
+    RefCount(const RefCount&)
+        : mRefCount(0)
+    {
+    }
     RefCount& operator=(const RefCount&) { return *this; }
     virtual ~RefCount() {}
 

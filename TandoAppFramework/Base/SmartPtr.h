@@ -10,8 +10,14 @@ template <typename T>
 class SmartPtr : public ConstSmartPtr<T> {
 public:
     SmartPtr() {}
-    SmartPtr(T* p) : ConstSmartPtr<T>(p) {}
-    SmartPtr(const SmartPtr& other) : ConstSmartPtr<T>(other) {}
+    SmartPtr(T* p)
+        : ConstSmartPtr<T>(p)
+    {
+    }
+    SmartPtr(const SmartPtr& other)
+        : ConstSmartPtr<T>(other)
+    {
+    }
 
     T* operator=(T* p)
     {

@@ -504,8 +504,8 @@ std::wstring XMLDecodeString(const std::wstring& s)
         const wchar_t* name;
         wchar_t ch;
     } entities[] = {
-        { L"lt", L'<' }, { L"amp", L'&' }, { L"gt", L'>' }, { L"quot", L'"' },
-        { L"apos", L'\'' }, { L"nbsp", L' ' }, { L"cr", L'\n' },
+        {L"lt", L'<'},    {L"amp", L'&'},  {L"gt", L'>'},  {L"quot", L'"'},
+        {L"apos", L'\''}, {L"nbsp", L' '}, {L"cr", L'\n'},
     };
 
     std::wstring result;

@@ -8,8 +8,16 @@ struct TPoint {
     T mX;
     T mY;
 
-    TPoint() : mX(0), mY(0) {}
-    TPoint(T x, T y) : mX(x), mY(y) {}
+    TPoint()
+        : mX(0),
+          mY(0)
+    {
+    }
+    TPoint(T x, T y)
+        : mX(x),
+          mY(y)
+    {
+    }
     TPoint(const TPoint& other) = default;
     TPoint& operator=(const TPoint& other) = default;
 

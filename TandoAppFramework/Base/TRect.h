@@ -14,22 +14,30 @@ struct TRect {
     T mWidth;
     T mHeight;
 
-    TRect() : mX(0), mY(0), mWidth(0), mHeight(0) {}
-    TRect(T x, T y, T width, T height) : mX(x), mY(y), mWidth(width), mHeight(height) {}
+    TRect()
+        : mX(0),
+          mY(0),
+          mWidth(0),
+          mHeight(0)
+    {
+    }
+    TRect(T x, T y, T width, T height)
+        : mX(x),
+          mY(y),
+          mWidth(width),
+          mHeight(height)
+    {
+    }
     TRect(const TRect& other) = default;
     TRect& operator=(const TRect& other) = default;
 
-    bool Contains(T x, T y) const
-    {
-        return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
-    }
+    bool Contains(T x, T y) const { return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight; }
     bool Contains(const TPoint<T>& p) const { return Contains(p.mX, p.mY); }
 
     // Rectangles that only touch along an edge or at a corner do not intersect.
     bool Intersects(const TRect& r) const
     {
-        return r.mX + r.mWidth > mX && r.mY + r.mHeight > mY && r.mX < mX + mWidth &&
-               r.mY < mY + mHeight;
+        return r.mX + r.mWidth > mX && r.mY + r.mHeight > mY && r.mX < mX + mWidth && r.mY < mY + mHeight;
     }
 
     // Empty (all zero) only when the overlap is negative; rectangles touching

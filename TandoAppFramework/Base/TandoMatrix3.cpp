@@ -25,14 +25,12 @@ TandoMatrix3 TandoMatrix3::operator*(const TandoMatrix3& n) const
 
 TandoVector2 TandoMatrix3::operator*(const TandoVector2& v) const
 {
-    return TandoVector2(m[0][0] * v.x + m[0][1] * v.y + m[0][2],
-                        m[1][0] * v.x + m[1][1] * v.y + m[1][2]);
+    return TandoVector2(m[0][0] * v.x + m[0][1] * v.y + m[0][2], m[1][0] * v.x + m[1][1] * v.y + m[1][2]);
 }
 
 TandoVector3 TandoMatrix3::operator*(const TandoVector3& v) const
 {
-    return TandoVector3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-                        m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+    return TandoVector3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                         m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
 }
 

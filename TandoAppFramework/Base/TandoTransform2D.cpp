@@ -15,7 +15,10 @@ TandoTransform2D::TandoTransform2D(bool loadIdentity)
         LoadIdentity();
 }
 
-TandoTransform2D::TandoTransform2D(const TandoMatrix3& other) : TandoMatrix3(other) {}
+TandoTransform2D::TandoTransform2D(const TandoMatrix3& other)
+    : TandoMatrix3(other)
+{
+}
 
 TandoTransform2D& TandoTransform2D::operator=(const TandoMatrix3& other)
 {

@@ -10,8 +10,16 @@ public:
     float x;
     float y;
 
-    TandoVector2() : x(0.0f), y(0.0f) {}
-    TandoVector2(float inX, float inY) : x(inX), y(inY) {}
+    TandoVector2()
+        : x(0.0f),
+          y(0.0f)
+    {
+    }
+    TandoVector2(float inX, float inY)
+        : x(inX),
+          y(inY)
+    {
+    }
 
     TandoVector2 operator+(const TandoVector2& v) const { return TandoVector2(x + v.x, y + v.y); }
     TandoVector2 operator-(const TandoVector2& v) const { return TandoVector2(x - v.x, y - v.y); }

@@ -9,8 +9,18 @@ public:
     float y;
     float z;
 
-    TandoVector3() : x(0.0f), y(0.0f), z(0.0f) {}
-    TandoVector3(float inX, float inY, float inZ) : x(inX), y(inY), z(inZ) {}
+    TandoVector3()
+        : x(0.0f),
+          y(0.0f),
+          z(0.0f)
+    {
+    }
+    TandoVector3(float inX, float inY, float inZ)
+        : x(inX),
+          y(inY),
+          z(inZ)
+    {
+    }
 };
 
 } // namespace Tando

@@ -4,7 +4,8 @@
 
 namespace Tando {
 
-Transform::Transform() : mMatrix(false)
+Transform::Transform()
+    : mMatrix(false)
 {
     Reset();
 }

@@ -10,9 +10,14 @@ class TypedKey : public Key {
 public:
     T mValue;
 
-    TypedKey() : Key(), mValue() {}
+    TypedKey()
+        : Key(),
+          mValue()
+    {
+    }
     TypedKey(int32_t tick, const T& value, bool ease, bool interpolate)
-        : Key(tick, ease, interpolate), mValue(value)
+        : Key(tick, ease, interpolate),
+          mValue(value)
     {
     }
 };

@@ -7,7 +7,13 @@ namespace Tando {
 
 // The total time starts as that of the default single frame, so a time can be
 // asked before Compute runs.
-AnimInfo::AnimInfo() : mType(ANIM_NONE), mFrameDelay(1), mFrameCount(1), mTotalTime(1) {}
+AnimInfo::AnimInfo()
+    : mType(ANIM_NONE),
+      mFrameDelay(1),
+      mFrameCount(1),
+      mTotalTime(1)
+{
+}
 
 void AnimInfo::SetPerFrameDelay(int frame, int delay)
 {

@@ -2,7 +2,10 @@
 
 namespace Tando {
 
-DDImage::DDImage() : MemoryImage() {}
+DDImage::DDImage()
+    : MemoryImage()
+{
+}
 
 DDImage::DDImage(PixelFormat format, int width, int height, void* pixels)
     : MemoryImage(format, width, height, pixels)

@@ -1,12 +1,12 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Base/TandoVector3.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/PointClipper.h"
-#include "TandoAppFramework/Base/TandoVector3.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Graphics/VertexList.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 
@@ -54,7 +54,10 @@ Graphics::Graphics(MemoryImage* destImage)
     ClearClipRect();
 }
 
-Graphics::Graphics(const Graphics& other) : GraphicsState(other) {}
+Graphics::Graphics(const Graphics& other)
+    : GraphicsState(other)
+{
+}
 
 Graphics& Graphics::operator=(const Graphics& other)
 {
@@ -272,8 +275,8 @@ void Graphics::PolyFill(const TPoint<int>* points, int count)
     DrawPolyClipped(&mClipRect, polygon);
 }
 
-void Graphics::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color,
-                                int drawMode, Image* image, float offsetX, float offsetY, bool linear)
+void Graphics::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode,
+                                Image* image, float offsetX, float offsetY, bool linear)
 {
     if (image == nullptr)
         return;
@@ -288,19 +291,18 @@ void Graphics::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, cons
 
 void Graphics::DrawTrianglesTex(Image* image, const TriVertex (*triangles)[3], int count)
 {
-    DrawTrianglesTex(triangles, count, mColorizeImages ? mColor : Color::White, mDrawMode, image,
-                     mTransX, mTransY, mLinearBlend);
+    DrawTrianglesTex(triangles, count, mColorizeImages ? mColor : Color::White, mDrawMode, image, mTransX, mTransY,
+                     mLinearBlend);
 }
 
-void Graphics::DrawTriangleTex(const TriVertex& v1, const TriVertex& v2, const TriVertex& v3,
-                               const Color& color, int drawMode, Image* image, bool linear)
+void Graphics::DrawTriangleTex(const TriVertex& v1, const TriVertex& v2, const TriVertex& v3, const Color& color,
+                               int drawMode, Image* image, bool linear)
 {
     TriVertex triangle[1][3] = {{v1, v2, v3}};
     DrawTrianglesTex(triangle, 1, color, drawMode, image, mTransX, mTransY, linear);
 }
 
-void Graphics::DrawTriangleTex(Image* image, const TriVertex& v1, const TriVertex& v2,
-                               const TriVertex& v3)
+void Graphics::DrawTriangleTex(Image* image, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3)
 {
     DrawTriangleTex(v1, v2, v3, mColorizeImages ? mColor : Color::White, mDrawMode, image, mLinearBlend);
 }

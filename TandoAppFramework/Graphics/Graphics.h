@@ -10,10 +10,10 @@
 // the last one. Lines and textured triangles ignore it.
 
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/GraphicsState.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
+#include "TandoAppFramework/Graphics/GraphicsState.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
 
 #include <list>
@@ -114,15 +114,14 @@ public:
 
     // Textured triangles in the order given, offset by (offsetX, offsetY);
     // neither clipped nor transformed. linear: GL_LINEAR filtering.
-    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color,
-                          int drawMode, Image* image, float offsetX, float offsetY, bool linear);
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, Image* image,
+                          float offsetX, float offsetY, bool linear);
     // From the drawing state: the colour when colourise images is on (else
     // white), the draw mode, the translation and the linear-blend flag.
     void DrawTrianglesTex(Image* image, const TriVertex (*triangles)[3], int count);
-    void DrawTriangleTex(const TriVertex& v1, const TriVertex& v2, const TriVertex& v3,
-                         const Color& color, int drawMode, Image* image, bool linear);
-    void DrawTriangleTex(Image* image, const TriVertex& v1, const TriVertex& v2,
-                         const TriVertex& v3);
+    void DrawTriangleTex(const TriVertex& v1, const TriVertex& v2, const TriVertex& v3, const Color& color,
+                         int drawMode, Image* image, bool linear);
+    void DrawTriangleTex(Image* image, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3);
 
     // Image draws. Images are not owned. They draw in the drawing colour when
     // colourise images is on, else untinted, with the context's draw mode.
@@ -149,26 +148,22 @@ public:
     // source (or of the image when src is null). Always filtered linearly;
     // no scale.
     void DrawImageRotated(Image* image, int x, int y, double angle, const TRect<int>* src);
-    void DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY,
-                          const TRect<int>* src);
+    void DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY, const TRect<int>* src);
     void DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src);
-    void DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
-                           float centerY, const TRect<int>* src);
+    void DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX, float centerY,
+                           const TRect<int>* src);
     // The matrix acts about the source's centre, which lands on (x, y).
     void DrawImageMatrix(Image* image, const TandoMatrix3& matrix, float x, float y);
-    void DrawImageMatrix(Image* image, const TandoMatrix3& matrix, const TRect<int>& src, float x,
-                         float y);
+    void DrawImageMatrix(Image* image, const TandoMatrix3& matrix, const TRect<int>& src, float x, float y);
     // Centred on (x, y) through the transform, with a plain, mirrored or
     // rotated draw while the transform is simple; the F forms always go
     // through the matrix.
     void DrawImageTransform(Image* image, const Transform& transform, float x, float y);
-    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src,
-                            float x, float y);
+    void DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
     void DrawImageTransformF(Image* image, const Transform& transform, float x, float y);
-    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src,
-                             float x, float y);
-    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src,
-                                  float x, float y, bool subPixel);
+    void DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y);
+    void DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x, float y,
+                                  bool subPixel);
     // One cel of the image's grid, by number (column = cel mod columns, row =
     // cel div columns) or by column and row; out of the grid draws nothing.
     void DrawImageCel(Image* image, int x, int y, int cel);
@@ -192,8 +187,8 @@ public:
     // length of them (negative: to the end), justified in width: -1 left,
     // 0 centred, 1 right. Returns the width written. Leaves the colour of
     // the last code met.
-    int WriteString(const std::wstring& text, int x, int y, int width, int justification,
-                    bool draw, int offset, int length, int oldColor);
+    int WriteString(const std::wstring& text, int x, int y, int width, int justification, bool draw, int offset,
+                    int length, int oldColor);
     int DrawStringColor(const std::wstring& text, int x, int y, int oldColor);
     // Word-wraps the text into rect's width from its top (the height is not
     // a limit; only the clip is). lineSpacing -1: the font's. limit: the
@@ -201,12 +196,10 @@ public:
     // that of the whole text. lastWidth, in and out: the first line's indent,
     // then the last line's width. Each out pointer may be null. Returns the
     // height of the text.
-    int WriteWordWrapped(const TRect<int>& rect, const std::wstring& text, int lineSpacing,
-                         int justification, int* maxWidth, int limit, int* lastWidth,
-                         int* lineCount);
+    int WriteWordWrapped(const TRect<int>& rect, const std::wstring& text, int lineSpacing, int justification,
+                         int* maxWidth, int limit, int* lastWidth, int* lineCount);
     // The height WriteWordWrapped would return, left-justified; draws nothing.
-    int GetWordWrappedHeight(int width, const std::wstring& text, int lineSpacing, int* maxWidth,
-                             int limit);
+    int GetWordWrappedHeight(int width, const std::wstring& text, int lineSpacing, int* maxWidth, int limit);
     int StringWidth(const std::wstring& text);
 
 private:
@@ -215,8 +208,7 @@ private:
 
 // The line writer of the wrapping calls: WriteString of length characters
 // from offset, cut at limit; -1 when nothing of it lies below the limit.
-int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int width,
-                           int justification, bool draw, int offset, int length, int oldColor,
-                           int limit);
+int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int width, int justification, bool draw,
+                           int offset, int length, int oldColor, int limit);
 
 } // namespace Tando

@@ -5,10 +5,10 @@
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <cmath>
 
@@ -114,8 +114,7 @@ void Graphics::DrawImage(Image* image, int x, int y, int width, int height)
     TRect<int> d(PosX(*this, x), PosY(*this, y), width, height);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
-    image->StretchBlt(d, WholeImage(image), mClipRect, DrawColor(*this), mDrawMode, mFastStretch,
-                      false);
+    image->StretchBlt(d, WholeImage(image), mClipRect, DrawColor(*this), mDrawMode, mFastStretch, false);
 }
 
 void Graphics::DrawImageF(Image* image, float x, float y)
@@ -125,8 +124,8 @@ void Graphics::DrawImageF(Image* image, float x, float y)
     TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
     TRect<double> d = TRect<double>(fx, fy, image->GetWidth(), image->GetHeight()).Intersection(clip);
     // The whole-image form rounds the clipped size to the nearest pixel.
-    TRect<int> s(static_cast<int>(d.mX - fx), static_cast<int>(d.mY - fy),
-                 static_cast<int>(d.mWidth + 0.5), static_cast<int>(d.mHeight + 0.5));
+    TRect<int> s(static_cast<int>(d.mX - fx), static_cast<int>(d.mY - fy), static_cast<int>(d.mWidth + 0.5),
+                 static_cast<int>(d.mHeight + 0.5));
     if (IsEmpty(s))
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -140,8 +139,8 @@ void Graphics::DrawImageF(Image* image, float x, float y, const TRect<int>& src)
     float fy = y + mTransY;
     TRect<double> clip(mClipRect.mX, mClipRect.mY, mClipRect.mWidth, mClipRect.mHeight);
     TRect<double> d = TRect<double>(fx, fy, src.mWidth, src.mHeight).Intersection(clip);
-    TRect<int> s(static_cast<int>(src.mX + d.mX - fx), static_cast<int>(src.mY + d.mY - fy),
-                 static_cast<int>(d.mWidth), static_cast<int>(d.mHeight));
+    TRect<int> s(static_cast<int>(src.mX + d.mX - fx), static_cast<int>(src.mY + d.mY - fy), static_cast<int>(d.mWidth),
+                 static_cast<int>(d.mHeight));
     if (IsEmpty(s))
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -167,8 +166,7 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const TRect<int>& src
     TRect<int> d = TRect<int>(X, Y, src.mWidth, src.mHeight).Intersection(mClipRect);
     // A cut on the left of the destination removes columns from the right of
     // the source, and the reverse.
-    TRect<int> s(src.mX + (src.mWidth - d.mWidth) - (d.mX - X), src.mY + d.mY - Y, d.mWidth,
-                 d.mHeight);
+    TRect<int> s(src.mX + (src.mWidth - d.mWidth) - (d.mX - X), src.mY + d.mY - Y, d.mWidth, d.mHeight);
     if (IsEmpty(s))
         return;
     AutoCrit lock(GraphicsCritSect);
@@ -176,8 +174,7 @@ void Graphics::DrawImageMirror(Image* image, int x, int y, const TRect<int>& src
     image->BltMirror(d.mX, d.mY, s, DrawColor(*this), mDrawMode);
 }
 
-void Graphics::DrawImageMirror(Image* image, const TRect<int>& dest, const TRect<int>& src,
-                               bool mirror)
+void Graphics::DrawImageMirror(Image* image, const TRect<int>& dest, const TRect<int>& src, bool mirror)
 {
     if (!mirror) {
         DrawImage(image, dest, src);
@@ -194,31 +191,29 @@ void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, const 
     DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, src);
 }
 
-void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int centerX,
-                                int centerY, const TRect<int>* src)
+void Graphics::DrawImageRotated(Image* image, int x, int y, double angle, int centerX, int centerY,
+                                const TRect<int>* src)
 {
-    DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle,
-                      static_cast<float>(centerX), static_cast<float>(centerY), src);
+    DrawImageRotatedF(image, static_cast<float>(x), static_cast<float>(y), angle, static_cast<float>(centerX),
+                      static_cast<float>(centerY), src);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle,
-                                 const TRect<int>* src)
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, const TRect<int>* src)
 {
     int w = src != nullptr ? src->mWidth : image->GetWidth();
     int h = src != nullptr ? src->mHeight : image->GetHeight();
     DrawImageRotatedF(image, x, y, angle, static_cast<float>(w / 2), static_cast<float>(h / 2), src);
 }
 
-void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX,
-                                 float centerY, const TRect<int>* src)
+void Graphics::DrawImageRotatedF(Image* image, float x, float y, double angle, float centerX, float centerY,
+                                 const TRect<int>* src)
 {
     float fx = x + mTransX;
     float fy = y + mTransY;
     TRect<int> s = src != nullptr ? *src : WholeImage(image);
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
-    image->BltRotated(fx, fy, s, mClipRect, DrawColor(*this), mDrawMode, angle, centerX, centerY,
-                      mFastStretch);
+    image->BltRotated(fx, fy, s, mClipRect, DrawColor(*this), mDrawMode, angle, centerX, centerY, mFastStretch);
 }
 
 void Graphics::DrawImageMatrix(Image* image, const TandoMatrix3& matrix, float x, float y)
@@ -226,13 +221,11 @@ void Graphics::DrawImageMatrix(Image* image, const TandoMatrix3& matrix, float x
     DrawImageMatrix(image, matrix, WholeImage(image), x, y);
 }
 
-void Graphics::DrawImageMatrix(Image* image, const TandoMatrix3& matrix, const TRect<int>& src,
-                               float x, float y)
+void Graphics::DrawImageMatrix(Image* image, const TandoMatrix3& matrix, const TRect<int>& src, float x, float y)
 {
     AutoCrit lock(GraphicsCritSect);
     SetupDestContext();
-    image->BltMatrix(mTransX + x, mTransY + y, matrix, mClipRect, DrawColor(*this), mDrawMode, src,
-                     mLinearBlend);
+    image->BltMatrix(mTransX + x, mTransY + y, matrix, mClipRect, DrawColor(*this), mDrawMode, src, mLinearBlend);
 }
 
 void Graphics::DrawImageTransform(Image* image, const Transform& transform, float x, float y)
@@ -240,8 +233,7 @@ void Graphics::DrawImageTransform(Image* image, const Transform& transform, floa
     DrawImageTransformHelper(image, transform, WholeImage(image), x, y, false);
 }
 
-void Graphics::DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src,
-                                  float x, float y)
+void Graphics::DrawImageTransform(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
 {
     DrawImageTransformHelper(image, transform, src, x, y, false);
 }
@@ -251,16 +243,15 @@ void Graphics::DrawImageTransformF(Image* image, const Transform& transform, flo
     DrawImageTransformHelper(image, transform, WholeImage(image), x, y, true);
 }
 
-void Graphics::DrawImageTransformF(Image* image, const Transform& transform,
-                                   const TRect<int>& src, float x, float y)
+void Graphics::DrawImageTransformF(Image* image, const Transform& transform, const TRect<int>& src, float x, float y)
 {
     DrawImageTransformHelper(image, transform, src, x, y, true);
 }
 
 // Draws the source centred on (x, y) through the transform, with the cheapest
 // blit that its simple form allows.
-void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform,
-                                        const TRect<int>& src, float x, float y, bool subPixel)
+void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform, const TRect<int>& src, float x,
+                                        float y, bool subPixel)
 {
     if (transform.mIsComplex || subPixel) {
         DrawImageMatrix(image, transform.GetMatrix(), src, x, y);
@@ -278,8 +269,8 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform
         float cy = hh - o1y;
         float X = o2x + x - cx + 0.5f;
         float Y = o2y + y - cy + 0.5f;
-        DrawImageRotated(image, static_cast<int>(X), static_cast<int>(Y), transform.mAngle,
-                         static_cast<int>(cx), static_cast<int>(cy), &src);
+        DrawImageRotated(image, static_cast<int>(X), static_cast<int>(Y), transform.mAngle, static_cast<int>(cx),
+                         static_cast<int>(cy), &src);
         return;
     }
     if (transform.mHasScale) {
@@ -303,8 +294,7 @@ void Graphics::DrawImageTransformHelper(Image* image, const Transform& transform
                         src, mirror);
         return;
     }
-    DrawImage(image, static_cast<int>(o1x + x + o2x - hw + 0.5f),
-              static_cast<int>(o1y + y + o2y - hh + 0.5f), src);
+    DrawImage(image, static_cast<int>(o1x + x + o2x - hw + 0.5f), static_cast<int>(o1y + y + o2y - hh + 0.5f), src);
 }
 
 void Graphics::DrawImageCel(Image* image, int x, int y, int cel)

@@ -26,8 +26,8 @@ public:
     // In absolute destination pixels; drawing outside it is cut off.
     TRect<int> mClipRect;
     Color mColor;
-    Font* mFont;          // not owned; may be null
-    int mDrawMode;        // 0 normal, 1 additive
+    Font* mFont;   // not owned; may be null
+    int mDrawMode; // 0 normal, 1 additive
     // Images and textured triangles are tinted with mColor when set, drawn
     // untinted (opaque white) otherwise.
     bool mColorizeImages;
@@ -37,7 +37,7 @@ public:
     bool mWriteColoredString;
     // Matrix draws and textured triangles filter linearly.
     bool mLinearBlend;
-    MemoryImage* mDestImage;   // not owned; null = the screen
+    MemoryImage* mDestImage; // not owned; null = the screen
 
     // Clip (0, 0, 0, 0) and opaque black; the other fields get the values of
     // a fresh screen context, and the owner sets them as it needs.

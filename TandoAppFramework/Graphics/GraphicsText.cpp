@@ -7,8 +7,8 @@
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Text/Font.h"
 
 #include <climits>
 #include <cstdint>
@@ -81,9 +81,8 @@ struct RunBufferTrim {
 // The writer behind WriteString and the wrapping calls: the text is given as
 // characters and a length, so a line of a long text is written without
 // copying the whole text.
-int WriteChars(Graphics* g, const wchar_t* text, size_t textLength, int x, int y,
-                      int width, int justification, bool draw, int offset, int length,
-                      int oldColor)
+int WriteChars(Graphics* g, const wchar_t* text, size_t textLength, int x, int y, int width, int justification,
+               bool draw, int offset, int length, int oldColor)
 {
     Font* font = g->GetFont();
     if (oldColor == -1)
@@ -138,28 +137,24 @@ int WriteChars(Graphics* g, const wchar_t* text, size_t textLength, int x, int y
     return ClampInt(advance);
 }
 
-int WriteLine(Graphics* g, const wchar_t* text, size_t textLength, int x, int y, int width,
-                     int justification, bool draw, int offset, int length, int oldColor,
-                     int limit)
+int WriteLine(Graphics* g, const wchar_t* text, size_t textLength, int x, int y, int width, int justification,
+              bool draw, int offset, int length, int oldColor, int limit)
 {
     if (static_cast<int64_t>(offset) + length > limit)
         length = ClampInt(static_cast<int64_t>(limit) - offset);
     if (length <= 0)
         return -1;
-    return WriteChars(g, text, textLength, x, y, width, justification, draw, offset, length,
-                      oldColor);
+    return WriteChars(g, text, textLength, x, y, width, justification, draw, offset, length, oldColor);
 }
 
 } // namespace
 
-int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int width,
-                           int justification, bool draw, int offset, int length, int oldColor,
-                           int limit)
+int WriteWordWrappedHelper(Graphics* g, const wchar_t* text, int x, int y, int width, int justification, bool draw,
+                           int offset, int length, int oldColor, int limit)
 {
     if (text == nullptr)
         return -1;
-    return WriteLine(g, text, std::wcslen(text), x, y, width, justification, draw, offset, length,
-                     oldColor, limit);
+    return WriteLine(g, text, std::wcslen(text), x, y, width, justification, draw, offset, length, oldColor, limit);
 }
 
 void Graphics::DrawString(const wchar_t* text, int x, int y)
@@ -190,11 +185,10 @@ void Graphics::DrawString(const std::wstring& text, int x, int y)
         mFont->DrawString(this, x, y, text.substr(0, zero), mColor, mClipRect);
 }
 
-int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification,
-                          bool draw, int offset, int length, int oldColor)
+int Graphics::WriteString(const std::wstring& text, int x, int y, int width, int justification, bool draw, int offset,
+                          int length, int oldColor)
 {
-    return WriteChars(this, text.data(), text.size(), x, y, width, justification, draw, offset,
-                      length, oldColor);
+    return WriteChars(this, text.data(), text.size(), x, y, width, justification, draw, offset, length, oldColor);
 }
 
 int Graphics::DrawStringColor(const std::wstring& text, int x, int y, int oldColor)
@@ -202,9 +196,8 @@ int Graphics::DrawStringColor(const std::wstring& text, int x, int y, int oldCol
     return WriteString(text, x, y, -1, -1, true, 0, -1, oldColor);
 }
 
-int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text, int lineSpacing,
-                               int justification, int* maxWidth, int limit, int* lastWidth,
-                               int* lineCount)
+int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text, int lineSpacing, int justification,
+                               int* maxWidth, int limit, int* lastWidth, int* lineCount)
 {
     const wchar_t* chars = text.data();
     const int64_t length = static_cast<int64_t>(text.size());
@@ -266,11 +259,9 @@ int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text,
         const int lineY = ClampInt(static_cast<int64_t>(rect.mY) + baseline);
         if (breakPoint >= 0) {
             int64_t y = TranslatedPos(lineY, mTransY);
-            if (y >= mClipRect.mY &&
-                y < static_cast<int64_t>(mClipRect.mY) + mClipRect.mHeight + lineSpacing) {
-                WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification,
-                          true, ClampInt(lineStart), ClampInt(breakPoint - lineStart), oldColor,
-                          limit);
+            if (y >= mClipRect.mY && y < static_cast<int64_t>(mClipRect.mY) + mClipRect.mHeight + lineSpacing) {
+                WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification, true, ClampInt(lineStart),
+                          ClampInt(breakPoint - lineStart), oldColor, limit);
             }
             if (lineWidth + indent > widest)
                 widest = lineWidth + indent;
@@ -286,9 +277,8 @@ int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text,
             int64_t cut = charStart;
             if (cut <= lineStart)
                 cut = i + 1;
-            int w = WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification,
-                              true, ClampInt(lineStart), ClampInt(cut - lineStart), oldColor,
-                              limit);
+            int w = WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification, true,
+                              ClampInt(lineStart), ClampInt(cut - lineStart), oldColor, limit);
             if (w == -1) {
                 stopped = true;
                 break;
@@ -311,9 +301,8 @@ int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text,
         if (lineStart < length) {
             const int lineX = ClampInt(static_cast<int64_t>(rect.mX) + indent);
             const int lineY = ClampInt(static_cast<int64_t>(rect.mY) + baseline);
-            int w = WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification,
-                              true, ClampInt(lineStart), ClampInt(length - lineStart), oldColor,
-                              limit);
+            int w = WriteLine(this, chars, text.size(), lineX, lineY, rect.mWidth, justification, true,
+                              ClampInt(lineStart), ClampInt(length - lineStart), oldColor, limit);
             if (w != -1) {
                 if (w > widest)
                     widest = w;
@@ -336,14 +325,12 @@ int Graphics::WriteWordWrapped(const TRect<int>& rect, const std::wstring& text,
     return ClampInt(static_cast<int64_t>(mFont->GetDescent()) + baseline - lineSpacing);
 }
 
-int Graphics::GetWordWrappedHeight(int width, const std::wstring& text, int lineSpacing,
-                                   int* maxWidth, int limit)
+int Graphics::GetWordWrappedHeight(int width, const std::wstring& text, int lineSpacing, int* maxWidth, int limit)
 {
     Graphics g(nullptr);
     g.SetFont(mFont);
     g.SetClipRect(0, 0, 0, 0);
-    return g.WriteWordWrapped(TRect<int>(0, 0, width, 0), text, lineSpacing, -1, maxWidth, limit,
-                              nullptr, nullptr);
+    return g.WriteWordWrapped(TRect<int>(0, 0, width, 0), text, lineSpacing, -1, maxWidth, limit, nullptr, nullptr);
 }
 
 int Graphics::StringWidth(const std::wstring& text)

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
 #include "TandoAppFramework/Graphics/AnimInfo.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 
@@ -48,7 +48,8 @@ Image::Image()
 {
 }
 
-Image::Image(PixelFormat format, int width, int height, void* pixels) : Image()
+Image::Image(PixelFormat format, int width, int height, void* pixels)
+    : Image()
 {
     AutoCrit lock(GraphicsCritSect);
 
@@ -92,8 +93,8 @@ Image::Image(PixelFormat format, int width, int height, void* pixels) : Image()
     bool known = GetGLFormatAndType(format, &glFormat, &glType);
     bool exact = textureWidth == width && textureHeight == height;
     if (known) {
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), textureWidth, textureHeight, 0,
-                     glFormat, glType, exact ? pixels : nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), textureWidth, textureHeight, 0, glFormat, glType,
+                     exact ? pixels : nullptr);
     }
 
     mOffsetX = 0;
@@ -113,7 +114,8 @@ Image::Image(PixelFormat format, int width, int height, void* pixels) : Image()
     glPixelStorei(GL_UNPACK_ALIGNMENT, savedAlignment);
 }
 
-Image::Image(Image* parent, int x, int y, int width, int height) : Image()
+Image::Image(Image* parent, int x, int y, int width, int height)
+    : Image()
 {
     mTexture = parent->mTexture;
     mMaxU = parent->mMaxU;
@@ -195,12 +197,10 @@ void Image::GetTexCoord(int x, int y, float* u, float* v) const
 {
     // An image without a picture (empty, or a 0-sized one) has no coordinates
     // to scale; 0 keeps NaNs out of the batch.
-    *u = mTextureImageWidth != 0
-             ? static_cast<float>(x + mOffsetX) / static_cast<float>(mTextureImageWidth) * mMaxU
-             : 0.0f;
-    *v = mTextureImageHeight != 0
-             ? static_cast<float>(y + mOffsetY) / static_cast<float>(mTextureImageHeight) * mMaxV
-             : 0.0f;
+    *u = mTextureImageWidth != 0 ? static_cast<float>(x + mOffsetX) / static_cast<float>(mTextureImageWidth) * mMaxU
+                                 : 0.0f;
+    *v = mTextureImageHeight != 0 ? static_cast<float>(y + mOffsetY) / static_cast<float>(mTextureImageHeight) * mMaxV
+                                  : 0.0f;
 }
 
 void Image::GetTexCoordF(float fx, float fy, float* u, float* v) const

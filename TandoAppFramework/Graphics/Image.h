@@ -10,9 +10,9 @@
 // destination the current render target; they never lock.
 
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
+#include "TandoAppFramework/Graphics/PixelFormat.h"
 
 namespace Tando {
 
@@ -23,9 +23,9 @@ class Image {
 public:
     int mWidth;
     int mHeight;
-    int mRows;    // cel rows; below 1 reads as 1
-    int mColumns; // cel columns; below 1 reads as 1
-    AnimInfo* mAnimInfo; // owned; null = no animation
+    int mRows;             // cel rows; below 1 reads as 1
+    int mColumns;          // cel columns; below 1 reads as 1
+    AnimInfo* mAnimInfo;   // owned; null = no animation
     unsigned int mTexture; // GL texture name
     // Texture coordinates of the right and bottom edge of the picture held in
     // the texture.
@@ -82,34 +82,30 @@ public:
     void BltF(float x, float y, const TRect<int>& src, const Color& color, int drawMode);
     void BltMirror(int x, int y, const TRect<int>& src, const Color& color, int drawMode);
     // fast: nearest sampling instead of linear.
-    void StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip,
-                    const Color& color, int drawMode, bool fast, bool mirror);
+    void StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                    int drawMode, bool fast, bool mirror);
     // Angle in radians; (cx, cy) relative to the drawn rectangle's top-left.
     // Always filters linearly; the last flag has no effect.
-    void BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip,
-                    const Color& color, int drawMode, double angle, float cx, float cy,
-                    bool flag);
+    void BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip, const Color& color, int drawMode,
+                    double angle, float cx, float cy, bool flag);
     // The source through the matrix, acting about the source's centre, placed
     // at (x, y).
-    void BltMatrix(float x, float y, const TandoMatrix3& matrix, const TRect<int>& clip,
-                   const Color& color, int drawMode, const TRect<int>& src, bool linear);
+    void BltMatrix(float x, float y, const TandoMatrix3& matrix, const TRect<int>& clip, const Color& color,
+                   int drawMode, const TRect<int>& src, bool linear);
     // Through the matrix and the current transform of the global stack. A null
     // clip clips to the wide rectangle.
-    void BltTransformed(const TRect<int>* clip, const Color& color, int drawMode,
-                        const TRect<int>& src, const TandoMatrix3& matrix, bool linear, float x,
-                        float y, bool center);
+    void BltTransformed(const TRect<int>* clip, const Color& color, int drawMode, const TRect<int>& src,
+                        const TandoMatrix3& matrix, bool linear, float x, float y, bool center);
     // Through the matrix alone; clipped in software only when a corner leaves
     // the clip rectangle.
-    void TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src, const Color& color,
-                           int drawMode, bool linear, const TRect<int>* clip, float x, float y,
-                           bool center);
+    void TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src, const Color& color, int drawMode,
+                           bool linear, const TRect<int>* clip, float x, float y, bool center);
     // A plain quad: no clip, no transform, no alpha test.
-    void FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode,
-                 bool mirror);
+    void FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror);
     // Textured triangles in the order given, offset by (dx, dy); neither
     // clipped nor transformed. The caller keeps 3 x count within the batch.
-    void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip,
-                         const Color& color, int drawMode, float dx, float dy, bool linear);
+    void BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& clip, const Color& color,
+                         int drawMode, float dx, float dy, bool linear);
 };
 
 // Tests only: answers "does GL have limited non-power-of-two textures?" for

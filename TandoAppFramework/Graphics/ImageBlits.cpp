@@ -4,9 +4,9 @@
 
 #include "TandoAppFramework/Graphics/Image.h"
 
+#include "TandoAppFramework/Base/TandoTransform2D.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/PointClipper.h"
-#include "TandoAppFramework/Base/TandoTransform2D.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Graphics/VertexList.h"
@@ -44,8 +44,7 @@ VERTEX MakeVertex(const TandoVector2& p, unsigned int color, float u, float v)
 
 } // namespace
 
-void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode,
-                    bool mirror)
+void Image::FastBlt(float x, float y, const TRect<int>& src, const Color& color, int drawMode, bool mirror)
 {
     SetupDraw(this, drawMode, mLinearFilter);
     BeginPrimitive(6, GL_TRIANGLES);
@@ -102,8 +101,8 @@ void Image::BltMirror(int x, int y, const TRect<int>& src, const Color& color, i
     BltTransformed(nullptr, color, drawMode, src, t, true, 0.0f, 0.0f, false);
 }
 
-void Image::StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip,
-                       const Color& color, int drawMode, bool fast, bool mirror)
+void Image::StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                       int drawMode, bool fast, bool mirror)
 {
     if (color.mAlpha == 0)
         return;
@@ -123,9 +122,8 @@ void Image::StretchBlt(const TRect<int>& dest, const TRect<int>& src, const TRec
     BltTransformed(&clip, color, drawMode, src, t, !fast, 0.0f, 0.0f, false);
 }
 
-void Image::BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip,
-                       const Color& color, int drawMode, double angle, float cx, float cy,
-                       bool /*flag*/)
+void Image::BltRotated(float x, float y, const TRect<int>& src, const TRect<int>& clip, const Color& color,
+                       int drawMode, double angle, float cx, float cy, bool /*flag*/)
 {
     if (color.mAlpha == 0)
         return;
@@ -136,15 +134,14 @@ void Image::BltRotated(float x, float y, const TRect<int>& src, const TRect<int>
     BltTransformed(&clip, color, drawMode, src, t, true, 0.0f, 0.0f, false);
 }
 
-void Image::BltMatrix(float x, float y, const TandoMatrix3& matrix, const TRect<int>& clip,
-                      const Color& color, int drawMode, const TRect<int>& src, bool linear)
+void Image::BltMatrix(float x, float y, const TandoMatrix3& matrix, const TRect<int>& clip, const Color& color,
+                      int drawMode, const TRect<int>& src, bool linear)
 {
     BltTransformed(&clip, color, drawMode, src, matrix, linear, x, y, true);
 }
 
-void Image::BltTransformed(const TRect<int>* clip, const Color& color, int drawMode,
-                           const TRect<int>& src, const TandoMatrix3& matrix, bool linear,
-                           float x, float y, bool center)
+void Image::BltTransformed(const TRect<int>* clip, const Color& color, int drawMode, const TRect<int>& src,
+                           const TandoMatrix3& matrix, bool linear, float x, float y, bool center)
 {
     if (color.mAlpha == 0)
         return;
@@ -156,8 +153,7 @@ void Image::BltTransformed(const TRect<int>* clip, const Color& color, int drawM
     if (x != 0.0f || y != 0.0f) {
         TandoTransform2D t;
         if (center)
-            t.Translate(-static_cast<float>(src.mWidth) / 2.0f,
-                        -static_cast<float>(src.mHeight) / 2.0f);
+            t.Translate(-static_cast<float>(src.mWidth) / 2.0f, -static_cast<float>(src.mHeight) / 2.0f);
         t = matrix * t;
         t.Translate(x, y);
         t = current * t;
@@ -167,9 +163,8 @@ void Image::BltTransformed(const TRect<int>* clip, const Color& color, int drawM
     TexBltTransformed(current * matrix, src, color, drawMode, linear, clip, 0.0f, 0.0f, center);
 }
 
-void Image::TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src,
-                              const Color& color, int drawMode, bool linear,
-                              const TRect<int>* clip, float x, float y, bool center)
+void Image::TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src, const Color& color, int drawMode,
+                              bool linear, const TRect<int>* clip, float x, float y, bool center)
 {
     float w = static_cast<float>(src.mWidth);
     float h = static_cast<float>(src.mHeight);
@@ -215,8 +210,7 @@ void Image::TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src,
 
     unsigned int packed = (static_cast<unsigned int>(color.mAlpha) << 24) |
                           (static_cast<unsigned int>(color.mRed) << 16) |
-                          (static_cast<unsigned int>(color.mGreen) << 8) |
-                          static_cast<unsigned int>(color.mBlue);
+                          (static_cast<unsigned int>(color.mGreen) << 8) | static_cast<unsigned int>(color.mBlue);
     VertexList& quad = QuadList();
     quad.clear();
     quad.push_back(MakeVertex(c0, packed, uL, vT));
@@ -226,8 +220,8 @@ void Image::TexBltTransformed(const TandoMatrix3& matrix, const TRect<int>& src,
     DrawPolyClipped(clip, quad);
 }
 
-void Image::BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& /*clip*/,
-                            const Color& color, int drawMode, float dx, float dy, bool linear)
+void Image::BltTrianglesTex(const TriVertex (*triangles)[3], int count, const TRect<int>& /*clip*/, const Color& color,
+                            int drawMode, float dx, float dy, bool linear)
 {
     if (count < 0)
         count = 0;

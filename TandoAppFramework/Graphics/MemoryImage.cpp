@@ -1,10 +1,10 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -41,13 +41,22 @@ int PowerOf2AtLeast16(int n)
 
 } // namespace
 
-MemoryImage::MemoryImage() : Image(), mFrameBuffer(0), mTargetId(0), mTextureWidth(0), mTextureHeight(0)
+MemoryImage::MemoryImage()
+    : Image(),
+      mFrameBuffer(0),
+      mTargetId(0),
+      mTextureWidth(0),
+      mTextureHeight(0)
 {
     mTexture = 0;
 }
 
 MemoryImage::MemoryImage(PixelFormat format, int width, int height, void* pixels)
-    : Image(format, width, height, pixels), mFrameBuffer(0), mTargetId(0), mTextureWidth(0), mTextureHeight(0)
+    : Image(format, width, height, pixels),
+      mFrameBuffer(0),
+      mTargetId(0),
+      mTextureWidth(0),
+      mTextureHeight(0)
 {
 }
 
@@ -94,8 +103,8 @@ void MemoryImage::Create(int width, int height, PixelFormat format)
     unsigned int glFormat = 0;
     unsigned int glType = 0;
     if (GetGLFormatAndType(mFormat, &glFormat, &glType)) {
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), mTextureWidth, mTextureHeight, 0,
-                     glFormat, glType, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(glFormat), mTextureWidth, mTextureHeight, 0, glFormat, glType,
+                     nullptr);
     }
 
     GLuint frameBuffer = 0;

@@ -32,8 +32,7 @@ uint16_t Pack5551(uint32_t p)
 
 uint16_t Pack565(uint32_t p)
 {
-    return static_cast<uint16_t>(((p & 0xFF) >> 3) << 11 | (((p >> 8) & 0xFF) >> 2) << 5 |
-                                 (((p >> 16) & 0xFF) >> 3));
+    return static_cast<uint16_t>(((p & 0xFF) >> 3) << 11 | (((p >> 8) & 0xFF) >> 2) << 5 | (((p >> 16) & 0xFF) >> 3));
 }
 
 // Writes 16-bit values over the 32-bit words they come from. Value i lands in
@@ -54,19 +53,11 @@ void PackInPlace(uint32_t* pixels, size_t count)
 bool ConvertPixels(uint32_t* pixels, size_t count, PixelFormat format)
 {
     switch (format) {
-    case PIXEL_FORMAT_RGBA8888:
-        return true;
-    case PIXEL_FORMAT_RGBA4444:
-        PackInPlace<Pack4444>(pixels, count);
-        return true;
-    case PIXEL_FORMAT_RGBA5551:
-        PackInPlace<Pack5551>(pixels, count);
-        return true;
-    case PIXEL_FORMAT_RGB565:
-        PackInPlace<Pack565>(pixels, count);
-        return true;
-    default:
-        return false;
+    case PIXEL_FORMAT_RGBA8888: return true;
+    case PIXEL_FORMAT_RGBA4444: PackInPlace<Pack4444>(pixels, count); return true;
+    case PIXEL_FORMAT_RGBA5551: PackInPlace<Pack5551>(pixels, count); return true;
+    case PIXEL_FORMAT_RGB565: PackInPlace<Pack565>(pixels, count); return true;
+    default: return false;
     }
 }
 

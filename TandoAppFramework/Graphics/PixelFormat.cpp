@@ -8,15 +8,11 @@
 int GetBytesPerPixel(PixelFormat format)
 {
     switch (format) {
-    case PIXEL_FORMAT_RGBA8888:
-        return 4;
+    case PIXEL_FORMAT_RGBA8888: return 4;
     case PIXEL_FORMAT_RGBA4444:
     case PIXEL_FORMAT_RGBA5551:
-    case PIXEL_FORMAT_RGB565:
-        return 2;
-    default:
-        Tando::Log(Tando::LogLevel::Error, "Image", "Unsupported pixel format!");
-        return -1;
+    case PIXEL_FORMAT_RGB565: return 2;
+    default: Tando::Log(Tando::LogLevel::Error, "Image", "Unsupported pixel format!"); return -1;
     }
 }
 
@@ -41,8 +37,7 @@ bool GetGLFormatAndType(PixelFormat format, unsigned int* glFormat, unsigned int
         *glFormat = GL_RGB;
         *glType = GL_UNSIGNED_SHORT_5_6_5;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -42,8 +42,7 @@ public:
     }
 
     // One step along the edge from previous to current.
-    void ClipPoint(int coordinate, float bound, const VERTEX& previous, const VERTEX& current,
-                   VertexList& out)
+    void ClipPoint(int coordinate, float bound, const VERTEX& previous, const VERTEX& current, VertexList& out)
     {
         float p = GetCoord(previous, coordinate);
         float c = GetCoord(current, coordinate);

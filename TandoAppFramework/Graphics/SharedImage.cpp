@@ -2,6 +2,10 @@
 
 namespace Tando {
 
-SharedImage::SharedImage() : mImage(nullptr), mRefCount(0) {}
+SharedImage::SharedImage()
+    : mImage(nullptr),
+      mRefCount(0)
+{
+}
 
 } // namespace Tando

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Graphics/SharedImageRef.h"
 
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/SharedImage.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 
 namespace Tando {
 
@@ -24,15 +24,25 @@ void DropRef(SharedImage* entry)
 
 } // namespace
 
-SharedImageRef::SharedImageRef() : mEntry(nullptr), mPlainImage(nullptr), mOwnsPlainImage(false) {}
+SharedImageRef::SharedImageRef()
+    : mEntry(nullptr),
+      mPlainImage(nullptr),
+      mOwnsPlainImage(false)
+{
+}
 
-SharedImageRef::SharedImageRef(SharedImage* entry) : mEntry(entry), mPlainImage(nullptr), mOwnsPlainImage(false)
+SharedImageRef::SharedImageRef(SharedImage* entry)
+    : mEntry(entry),
+      mPlainImage(nullptr),
+      mOwnsPlainImage(false)
 {
     AddRef(mEntry);
 }
 
 SharedImageRef::SharedImageRef(const SharedImageRef& other)
-    : mEntry(other.mEntry), mPlainImage(other.mPlainImage), mOwnsPlainImage(false)
+    : mEntry(other.mEntry),
+      mPlainImage(other.mPlainImage),
+      mOwnsPlainImage(false)
 {
     AddRef(mEntry);
 }

@@ -14,8 +14,8 @@ class SharedImage;
 
 class SharedImageRef {
 public:
-    SharedImage* mEntry;        // not owned; null = none
-    MemoryImage* mPlainImage;   // null = none; deleted on release when mOwnsPlainImage
+    SharedImage* mEntry;      // not owned; null = none
+    MemoryImage* mPlainImage; // null = none; deleted on release when mOwnsPlainImage
     // Set by a holder that hands the handle an image to free with it; the
     // constructors and assignments leave it as it is.
     bool mOwnsPlainImage;

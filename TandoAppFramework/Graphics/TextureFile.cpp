@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Graphics/TextureFile.h"
 
-#include "TandoAppFramework/Graphics/DDImage.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
 
 #include <zlib.h>
 
@@ -198,8 +198,8 @@ bool ReadCompressedTexFile(const char* path, TextureFileData* out)
     // A stream that is damaged, short or too long gives no image: a partly
     // filled buffer would show whatever memory held.
     int produced = 0;
-    int result = UncompressFileToBuffer(file.get(), reinterpret_cast<char*>(pixels.get()),
-                                        static_cast<int>(n), &produced);
+    int result =
+        UncompressFileToBuffer(file.get(), reinterpret_cast<char*>(pixels.get()), static_cast<int>(n), &produced);
     if (result != 0 || static_cast<uint64_t>(produced) != n) {
         Tando::Log(Tando::LogLevel::Error, "Image", "LoadCompressedTexImage - invalid file %s", path);
         return false;

@@ -2,9 +2,19 @@
 
 namespace Tando {
 
-TriVertex::TriVertex() : color(0) {}
+TriVertex::TriVertex()
+    : color(0)
+{
+}
 
-TriVertex::TriVertex(float inX, float inY, float inU, float inV) : x(inX), y(inY), u(inU), v(inV), color(0) {}
+TriVertex::TriVertex(float inX, float inY, float inU, float inV)
+    : x(inX),
+      y(inY),
+      u(inU),
+      v(inV),
+      color(0)
+{
+}
 
 TriVertex::~TriVertex() {}
 

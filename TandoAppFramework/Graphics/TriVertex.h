@@ -5,7 +5,7 @@ namespace Tando {
 // One corner of a textured triangle. A triangle is TriVertex[3]; a triangle
 // list is an array of them.
 struct TriVertex {
-    float x;   // position before the drawing offset is added
+    float x; // position before the drawing offset is added
     float y;
     // Position in the image as fractions 0 to 1 of its width and height; the
     // image cuts them to whole pixels.

@@ -1,9 +1,9 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -41,12 +41,9 @@ namespace {
 int VerticesPerPrimitive(int kind)
 {
     switch (kind) {
-    case GL_TRIANGLES:
-        return 3;
-    case GL_LINES:
-        return 2;
-    default:
-        return 1;
+    case GL_TRIANGLES: return 3;
+    case GL_LINES: return 2;
+    default: return 1;
     }
 }
 
@@ -260,8 +257,8 @@ unsigned int PremultiplyColor(const Color& color)
     // channel value can overflow.
     int64_t a = color.mAlpha;
     auto channel = [a](int value) { return static_cast<uint32_t>(value * a / 255); };
-    return static_cast<uint32_t>(color.mAlpha) << 24 | channel(color.mBlue) << 16 |
-           channel(color.mGreen) << 8 | channel(color.mRed);
+    return static_cast<uint32_t>(color.mAlpha) << 24 | channel(color.mBlue) << 16 | channel(color.mGreen) << 8 |
+           channel(color.mRed);
 }
 
 unsigned int PremultiplyColor(unsigned int argb)
@@ -410,8 +407,7 @@ void SwitchToMainContext()
 
 bool IsFullScreenClip(const TRect<int>* rect)
 {
-    return rect != nullptr && rect->mX == 0 && rect->mY == 0 &&
-           rect->mWidth == CurrentRenderTargetLogicalWidth &&
+    return rect != nullptr && rect->mX == 0 && rect->mY == 0 && rect->mWidth == CurrentRenderTargetLogicalWidth &&
            rect->mHeight == CurrentRenderTargetLogicalHeight;
 }
 

@@ -11,8 +11,8 @@
 // main thread and the loading thread.
 
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Threads/CritSect.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Threads/CritSect.h"
 
 #include <cstdint>
 
@@ -48,14 +48,14 @@ extern int VertexCount;
 // VertexCount, each vertex with its own entry in VertexColors.
 extern int ColorsCount;
 extern uint32_t GlobalColor;
-extern int CurrentPrimitive;      // GL primitive kind of the batch; -1 none
-extern int CurrentDrawingMode;    // the draw mode whose blend function GL has
-extern bool NoTextureBound;       // no texture bound, or the binding must be redone
+extern int CurrentPrimitive;   // GL primitive kind of the batch; -1 none
+extern int CurrentDrawingMode; // the draw mode whose blend function GL has
+extern bool NoTextureBound;    // no texture bound, or the binding must be redone
 extern unsigned int CurrentTexture;
-extern uint32_t glGLGlobalColor;  // colour last sent with glColor4ub
+extern uint32_t glGLGlobalColor; // colour last sent with glColor4ub
 extern bool gGLTextureEnabled;
 extern bool gGLColorArrayEnabled;
-extern int LastDrawTarget;        // render-target id in use; 0 the screen
+extern int LastDrawTarget; // render-target id in use; 0 the screen
 extern int CurrentRenderTargetLogicalWidth;
 extern int CurrentRenderTargetLogicalHeight;
 

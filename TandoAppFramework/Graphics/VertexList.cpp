@@ -4,9 +4,15 @@
 
 namespace Tando {
 
-VertexList::VertexList() : mData(mInline), mSize(0), mCapacity(INLINE_CAPACITY) {}
+VertexList::VertexList()
+    : mData(mInline),
+      mSize(0),
+      mCapacity(INLINE_CAPACITY)
+{
+}
 
-VertexList::VertexList(const VertexList& other) : VertexList()
+VertexList::VertexList(const VertexList& other)
+    : VertexList()
 {
     *this = other;
 }

@@ -36,7 +36,7 @@ public:
 
 private:
     VERTEX mInline[INLINE_CAPACITY];
-    VERTEX* mData;   // mInline, or a heap block owned by the list
+    VERTEX* mData; // mInline, or a heap block owned by the list
     int mSize;
     int mCapacity;
 };

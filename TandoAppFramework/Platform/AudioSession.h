@@ -10,9 +10,9 @@
 namespace Tando {
 
 // Session categories, by their four-character codes.
-constexpr uint32_t AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS = 0x75696678;   // "uifx": mixes with others
-constexpr uint32_t AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK = 0x6D656469;                 // "medi"
-constexpr uint32_t AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND = 0x736F6C6F;             // "solo"
+constexpr uint32_t AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS = 0x75696678; // "uifx": mixes with others
+constexpr uint32_t AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK = 0x6D656469;               // "medi"
+constexpr uint32_t AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND = 0x736F6C6F;           // "solo"
 
 // *playing becomes non-zero while another program's audio plays.
 int32_t AudioSessionGetOtherAudioIsPlaying(uint32_t* playing);
@@ -21,7 +21,7 @@ int32_t AudioSessionSetActive(bool active);
 
 // Tests only: what the session was told, and how many calls reached it.
 struct AudioSessionStateForTests {
-    uint32_t mCategory;   // 0 before any was set
+    uint32_t mCategory; // 0 before any was set
     bool mActive;
     int mCalls;
 };

@@ -7,10 +7,10 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Widgets/TextField.h"
 #include "Win32Fakery/Win32Emulation.h"
-#include "TandoAppFramework/Base/Log.h"
 
 #include <atomic>
 #include <cerrno>
@@ -34,8 +34,8 @@ constexpr int kVersionPatch = 0;
 constexpr wchar_t kShortVersion[] = L"1.0.0";
 
 std::mutex sResourceDirLock;
-std::string sResourceDir;         // "" until worked out
-std::string sResourceDirOption;   // the --data option; "" when not given
+std::string sResourceDir;       // "" until worked out
+std::string sResourceDirOption; // the --data option; "" when not given
 
 std::atomic<double (*)()> sTimeSourceForTests{nullptr};
 
@@ -77,7 +77,7 @@ std::string LanguageFromEnvironment()
 // Creates the folder and every missing parent; false when one cannot be made.
 bool MakeFolders(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string part = path.substr(0, slash);
         if (!part.empty() && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;

@@ -5,8 +5,8 @@
 // contexts and the screen saver go to the platform back end the shell
 // registers (PlatformBackend.h), and answer null or do nothing without one.
 
-#include "TandoAppFramework/Base/TandoString.h"
 #include "TandoAppFramework/App/UIOrientation.h"
+#include "TandoAppFramework/Base/TandoString.h"
 
 #include <string>
 

@@ -17,8 +17,8 @@
 // from a crash and removed.
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
-#include "Win32Fakery/AtomicFile.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "Win32Fakery/AtomicFile.h"
 
 #include <zlib.h>
 
@@ -77,7 +77,10 @@ struct FileIdentity {
 
 class FdGuard {
 public:
-    explicit FdGuard(int fd) : mFd(fd) {}
+    explicit FdGuard(int fd)
+        : mFd(fd)
+    {
+    }
     ~FdGuard()
     {
         if (mFd >= 0)
@@ -121,21 +124,15 @@ std::string EncodeValue(const PreferenceValue& value)
     std::string bytes;
     switch (value.mKind) {
     case PreferenceValue::TEXT:
-    case PreferenceValue::DATA:
-        bytes = value.mBytes;
-        break;
-    case PreferenceValue::INTEGER:
-        PutU32(&bytes, static_cast<uint32_t>(value.mInteger));
-        break;
+    case PreferenceValue::DATA: bytes = value.mBytes; break;
+    case PreferenceValue::INTEGER: PutU32(&bytes, static_cast<uint32_t>(value.mInteger)); break;
     case PreferenceValue::REAL: {
         uint64_t bits;
         std::memcpy(&bits, &value.mReal, sizeof bits);
         PutU64(&bytes, bits);
         break;
     }
-    case PreferenceValue::BOOLEAN:
-        bytes.push_back(value.mBoolean ? 1 : 0);
-        break;
+    case PreferenceValue::BOOLEAN: bytes.push_back(value.mBoolean ? 1 : 0); break;
     }
     return bytes;
 }
@@ -160,7 +157,11 @@ std::string Serialize(const PreferenceMap& values)
 // Reads the file's bytes in order, never past the end.
 class Reader {
 public:
-    Reader(const std::string& bytes, size_t end) : mBytes(bytes), mEnd(end) {}
+    Reader(const std::string& bytes, size_t end)
+        : mBytes(bytes),
+          mEnd(end)
+    {
+    }
     bool U32(uint32_t* v)
     {
         if (mEnd - mPos < 4)
@@ -197,12 +198,8 @@ private:
 bool DecodeValue(uint8_t kind, const std::string& bytes, PreferenceValue* value)
 {
     switch (kind) {
-    case PreferenceValue::TEXT:
-        *value = PreferenceValue::Text(bytes);
-        return true;
-    case PreferenceValue::DATA:
-        *value = PreferenceValue::Data(bytes);
-        return true;
+    case PreferenceValue::TEXT: *value = PreferenceValue::Text(bytes); return true;
+    case PreferenceValue::DATA: *value = PreferenceValue::Data(bytes); return true;
     case PreferenceValue::INTEGER: {
         if (bytes.size() != 4)
             return false;
@@ -228,8 +225,7 @@ bool DecodeValue(uint8_t kind, const std::string& bytes, PreferenceValue* value)
             return false;
         *value = PreferenceValue::Boolean(bytes[0] == 1);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -368,7 +364,7 @@ struct PreferencesStore::State {
     PreferenceMap mValues;
     bool mLoaded = false;
     FileIdentity mIdentity;
-    int mHeldFd = -1;   // the file mIdentity describes, kept open (see FileIdentity)
+    int mHeldFd = -1; // the file mIdentity describes, kept open (see FileIdentity)
     bool mReportedNoPath = false;
 
     ~State() { Hold(-1); }
@@ -468,7 +464,8 @@ struct PreferencesStore::State {
     }
 };
 
-PreferencesStore::PreferencesStore(std::string path) : mState(std::make_unique<State>())
+PreferencesStore::PreferencesStore(std::string path)
+    : mState(std::make_unique<State>())
 {
     mState->mPath = std::move(path);
 }

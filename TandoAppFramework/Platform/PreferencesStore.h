@@ -20,10 +20,10 @@ struct PreferenceValue {
     enum Kind : uint8_t { TEXT = 1, INTEGER = 2, DATA = 3, REAL = 4, BOOLEAN = 5 };
 
     Kind mKind = TEXT;
-    std::string mBytes;      // TEXT (UTF-8) and DATA
-    int32_t mInteger = 0;    // INTEGER
-    double mReal = 0.0;      // REAL
-    bool mBoolean = false;   // BOOLEAN
+    std::string mBytes;    // TEXT (UTF-8) and DATA
+    int32_t mInteger = 0;  // INTEGER
+    double mReal = 0.0;    // REAL
+    bool mBoolean = false; // BOOLEAN
 
     static PreferenceValue Text(std::string text)
     {

@@ -2,9 +2,9 @@
 
 #include "TandoAppFramework/Platform/TandoTracker.h"
 
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
-#include "TandoAppFramework/Base/Log.h"
 
 #include <chrono>
 #include <climits>
@@ -59,7 +59,11 @@ std::string ApplicationVersion()
 } // namespace
 
 TandoTracker::TandoTracker(PreferencesStore* store, std::string version)
-    : mStore(store), mVersion(std::move(version)), mLaunchCount(0), mEventCount(0), mExecutionCount(0)
+    : mStore(store),
+      mVersion(std::move(version)),
+      mLaunchCount(0),
+      mEventCount(0),
+      mExecutionCount(0)
 {
 }
 

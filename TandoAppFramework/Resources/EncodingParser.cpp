@@ -22,9 +22,9 @@ EncodingParser::~EncodingParser()
 void EncodingParser::SetEncodingType(EncodingType type)
 {
     switch (type) {
-    case ENCODING_ASCII:    mDecoder = &EncodingParser::GetAsciiChar; break;
-    case ENCODING_UTF8:     mDecoder = &EncodingParser::GetUTF8Char; break;
-    case ENCODING_UTF16:    mDecoder = &EncodingParser::GetUTF16Char; break;
+    case ENCODING_ASCII: mDecoder = &EncodingParser::GetAsciiChar; break;
+    case ENCODING_UTF8: mDecoder = &EncodingParser::GetUTF8Char; break;
+    case ENCODING_UTF16: mDecoder = &EncodingParser::GetUTF16Char; break;
     case ENCODING_UTF16_LE: mDecoder = &EncodingParser::GetUTF16LEChar; break;
     case ENCODING_UTF16_BE: mDecoder = &EncodingParser::GetUTF16BEChar; break;
     default: return;
@@ -55,12 +55,12 @@ bool EncodingParser::OpenFile(const std::string& fileName)
         if (fseek(mFile, 0, SEEK_END) == 0)
             size = ftell(mFile);
         if (fseek(mFile, 0, SEEK_SET) != 0)
-            size = -1;  // not seekable: nothing can be peeked and put back
+            size = -1; // not seekable: nothing can be peeked and put back
 
         unsigned char mark[3];
         if (size > 1) {
-            if (fread(mark, 1, 2, mFile) == 2
-                && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))
+            if (fread(mark, 1, 2, mFile) == 2 &&
+                ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF)))
                 mDecoder = &EncodingParser::GetUTF16Char;
             fseek(mFile, 0, SEEK_SET);
         }

@@ -14,18 +14,18 @@
 namespace Tando {
 
 enum EncodingType {
-    ENCODING_ASCII = 0,     // one byte per character (0..255)
+    ENCODING_ASCII = 0, // one byte per character (0..255)
     ENCODING_UTF8 = 1,
-    ENCODING_UTF16 = 2,     // byte order from the byte-order mark
+    ENCODING_UTF16 = 2, // byte order from the byte-order mark
     ENCODING_UTF16_LE = 3,
     ENCODING_UTF16_BE = 4
 };
 
 enum CharReadResult {
-    CHAR_OK = 0,        // a character was delivered
-    CHAR_INVALID = 1,   // the bytes here are no valid character in the current decoding
-    CHAR_END = 2,       // no more characters (no file, end of file, or an incomplete last unit)
-    CHAR_FAILED = 3     // the caller gave no place for the character
+    CHAR_OK = 0,      // a character was delivered
+    CHAR_INVALID = 1, // the bytes here are no valid character in the current decoding
+    CHAR_END = 2,     // no more characters (no file, end of file, or an incomplete last unit)
+    CHAR_FAILED = 3   // the caller gave no place for the character
 };
 
 class EncodingParser {
@@ -69,12 +69,12 @@ protected:
 
     typedef bool (EncodingParser::*Decoder)(wchar_t* out, bool* error);
 
-    FILE* mFile;                    // owned; null when no file is open
-    std::vector<wchar_t> mPutBack;  // last element is returned next
+    FILE* mFile;                   // owned; null when no file is open
+    std::vector<wchar_t> mPutBack; // last element is returned next
     Decoder mDecoder;
-    bool mForcedEncoding;           // OpenFile keeps mDecoder instead of detecting
-    bool mAtFirstChar;              // next character is the file's first (a mark there is dropped)
-    bool mSwapBytes;                // automatic UTF-16: the file is big-endian
+    bool mForcedEncoding; // OpenFile keeps mDecoder instead of detecting
+    bool mAtFirstChar;    // next character is the file's first (a mark there is dropped)
+    bool mSwapBytes;      // automatic UTF-16: the file is big-endian
 
 private:
     // Reads one 16-bit unit, low byte first; false at end of file, including a

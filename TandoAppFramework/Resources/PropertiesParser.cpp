@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Resources/XMLParser.h"
 
 namespace Tando {
@@ -138,8 +138,8 @@ bool PropertiesParser::DoParseProperties()
 
     // Bytes that are not UTF-8 cut the text short; reading that stops at the
     // cut is their failure, not a clean (or unexpected) end of the document.
-    if (mInputCut && !mHasFailed
-        && (!mXMLParser->HasFailed() || mXMLParser->GetErrorText() == L"Unexpected End of File"))
+    if (mInputCut && !mHasFailed &&
+        (!mXMLParser->HasFailed() || mXMLParser->GetErrorText() == L"Unexpected End of File"))
         Fail(L"Illegal Character");
     if (mXMLParser->HasFailed())
         Fail(mXMLParser->GetErrorText());
@@ -229,7 +229,7 @@ bool PropertiesParser::ParseSingleElement(std::wstring* out)
             return false;
         }
         if (e.mKind == XML_TEXT)
-            *out = e.mValue;   // of several texts split by comments, the last counts
+            *out = e.mValue; // of several texts split by comments, the last counts
         else if (e.mKind == XML_END)
             return true;
     }

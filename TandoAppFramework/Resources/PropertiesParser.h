@@ -53,7 +53,7 @@ protected:
     bool ParseStringArray(std::vector<std::string>* out);
 
     TandoAppBase* mApp;
-    std::unique_ptr<XMLParser> mXMLParser;   // only while a parse runs
+    std::unique_ptr<XMLParser> mXMLParser; // only while a parse runs
     std::wstring mErrorText;
     bool mHasFailed;
     // The buffer being read had bytes that are not UTF-8; the text stops before them.

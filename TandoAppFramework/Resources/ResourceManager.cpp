@@ -5,16 +5,16 @@
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
 #include "ImageLib/ImageLib.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Graphics/DDImage.h"
-#include "TandoAppFramework/Text/FontData.h"
-#include "TandoAppFramework/Text/ImageFont.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/XMLParser.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/ImageFont.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <cctype>
 #include <climits>
@@ -63,7 +63,11 @@ SharedImageRef* TakeRef(SharedImageRef& from)
 // ---------------------------------------------------------------------------
 // Records
 
-ResourceManager::BaseRes::BaseRes() : mType(-1), mFromProgram(false) {}
+ResourceManager::BaseRes::BaseRes()
+    : mType(-1),
+      mFromProgram(false)
+{
+}
 
 ResourceManager::BaseRes::~BaseRes() = default;
 
@@ -96,7 +100,10 @@ ResourceManager::AtlasRes::AtlasRes()
     mType = RESTYPE_ATLAS;
 }
 
-ResourceManager::SoundRes::SoundRes() : mSoundId(-1), mVolume(-1.0), mPanning(0)
+ResourceManager::SoundRes::SoundRes()
+    : mSoundId(-1),
+      mVolume(-1.0),
+      mPanning(0)
 {
     mType = RESTYPE_SOUND;
 }
@@ -215,8 +222,7 @@ void ResourceManager::DetachLoaded(BaseRes* res, Released& out)
         font->mImage = nullptr;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -266,12 +272,9 @@ bool ResourceManager::IsLoaded(BaseRes* res)
     case RESTYPE_ATLAS:
         // A plain image put in by ReplaceImage does not count.
         return static_cast<DDImage*>(static_cast<ImageRes*>(res)->mImage) != nullptr;
-    case RESTYPE_SOUND:
-        return static_cast<SoundRes*>(res)->mSoundId != -1;
-    case RESTYPE_FONT:
-        return static_cast<FontRes*>(res)->mFont != nullptr;
-    default:
-        return true;
+    case RESTYPE_SOUND: return static_cast<SoundRes*>(res)->mSoundId != -1;
+    case RESTYPE_FONT: return static_cast<FontRes*>(res)->mFont != nullptr;
+    default: return true;
     }
 }
 
@@ -293,14 +296,10 @@ bool ResourceManager::LoadRecord(BaseRes* res)
 {
     switch (res->mType) {
     case RESTYPE_IMAGE:
-    case RESTYPE_ATLAS:
-        return DoLoadImage(static_cast<ImageRes*>(res));
-    case RESTYPE_SOUND:
-        return DoLoadSound(static_cast<SoundRes*>(res));
-    case RESTYPE_FONT:
-        return DoLoadFont(static_cast<FontRes*>(res));
-    default:
-        return false;
+    case RESTYPE_ATLAS: return DoLoadImage(static_cast<ImageRes*>(res));
+    case RESTYPE_SOUND: return DoLoadSound(static_cast<SoundRes*>(res));
+    case RESTYPE_FONT: return DoLoadFont(static_cast<FontRes*>(res));
+    default: return false;
     }
 }
 
@@ -401,7 +400,7 @@ void ResourceManager::DeleteResources(const std::string& group)
 
 void ResourceManager::DeleteResources(ResMap& map, const std::string& group)
 {
-    Released released;   // destroyed after the lock is let go
+    Released released; // destroyed after the lock is let go
     Guard lock(mLock);
     for (auto& entry : map) {
         if (group.empty() || entry.second->mGroup == group)
@@ -500,7 +499,7 @@ bool ResourceManager::DoLoadImage(ImageRes* res)
     {
         Guard lock(mLock);
         if (!IsLoaded(res)) {
-            DetachLoaded(res, released);   // a plain image put in by ReplaceImage
+            DetachLoaded(res, released); // a plain image put in by ReplaceImage
             res->mImage = ref;
         }
     }
@@ -538,7 +537,7 @@ bool ResourceManager::DoLoadSound(SoundRes* res)
         }
     }
     if (!stored)
-        sounds->ReleaseSound(static_cast<unsigned int>(id));   // another load was first
+        sounds->ReleaseSound(static_cast<unsigned int>(id)); // another load was first
     ResourceLoadedHook(res);
     return true;
 }
@@ -603,7 +602,7 @@ bool ResourceManager::DoLoadFont(FontRes* res)
             res->mFont = font;
             res->mImage = image;
         } else {
-            loser = font;   // another load was first
+            loser = font; // another load was first
         }
     }
     delete loser;
@@ -672,7 +671,7 @@ Font* ResourceManager::GetFontThrow(const std::string& id)
 
 Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
 {
-    SharedImageRef atlasImage;   // keeps the atlas picture alive while cutting
+    SharedImageRef atlasImage; // keeps the atlas picture alive while cutting
     AtlasImageRes entry;
     {
         Guard lock(mLock);
@@ -680,7 +679,7 @@ Image* ResourceManager::GetAtlasImageThrow(const std::string& id)
         AtlasImageRes* res = found != mAtlasImageMap.end() ? static_cast<AtlasImageRes*>(found->second) : nullptr;
         if (res != nullptr && res->mAtlas != nullptr && static_cast<Image*>(res->mAtlas->mImage) != nullptr) {
             atlasImage = res->mAtlas->mImage;
-            atlasImage.mPlainImage = res->mAtlas->mImage.mPlainImage;   // not owned
+            atlasImage.mPlainImage = res->mAtlas->mImage.mPlainImage; // not owned
             entry.mX = res->mX;
             entry.mY = res->mY;
             entry.mWidth = res->mWidth;
@@ -832,8 +831,7 @@ bool ResourceManager::ResolveResPath(BaseRes* res)
                     break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 

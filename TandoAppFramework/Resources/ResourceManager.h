@@ -14,8 +14,8 @@
 // and the frame, which holds those, may look resources up.
 
 #include "TandoAppFramework/Graphics/AnimInfo.h"
-#include "TandoAppFramework/Resources/ResourceManagerException.h"
 #include "TandoAppFramework/Graphics/SharedImageRef.h"
+#include "TandoAppFramework/Resources/ResourceManagerException.h"
 
 #include <atomic>
 #include <cstdint>
@@ -57,12 +57,12 @@ public:
     class BaseRes {
     public:
         int32_t mType;
-        std::string mId;      // key in its kind's catalogue; case counts
-        std::string mGroup;   // resource group
+        std::string mId;    // key in its kind's catalogue; case counts
+        std::string mGroup; // resource group
         // Relative to the resource folder; a font may hold "!ref:" + another font's id.
         std::string mPath;
-        std::map<std::wstring, std::wstring> mXMLAttributes;   // manifest only
-        bool mFromProgram;    // the program supplies the object; group loads skip it
+        std::map<std::wstring, std::wstring> mXMLAttributes; // manifest only
+        bool mFromProgram;                                   // the program supplies the object; group loads skip it
 
         BaseRes();
         virtual ~BaseRes();
@@ -74,22 +74,22 @@ public:
 
     class ImageRes : public BaseRes {
     public:
-        SharedImageRef mImage;          // the loaded image
-        std::string mAlphaImage;        // carried only
-        std::string mAlphaGridImage;    // carried only
-        std::string mVariant;           // shared-image cache variant
-        bool mNoAlpha;                  // carried only
-        bool mNoPalette;                // carried only
-        bool mA4R4G4B4;                 // pixel format wishes, first set wins:
-        bool mA8R8G8B8;                 //   4444, then 565, then 8888, then 5551
+        SharedImageRef mImage;       // the loaded image
+        std::string mAlphaImage;     // carried only
+        std::string mAlphaGridImage; // carried only
+        std::string mVariant;        // shared-image cache variant
+        bool mNoAlpha;               // carried only
+        bool mNoPalette;             // carried only
+        bool mA4R4G4B4;              // pixel format wishes, first set wins:
+        bool mA8R8G8B8;              //   4444, then 565, then 8888, then 5551
         bool mR5G6B5;
         bool mA1R5G5B5;
-        bool mDDSurface;                // carried only
-        bool mNoBits;                   // carried only
-        bool mMinSubdivide;             // carried only
-        int32_t mRows;                  // cel rows
-        int32_t mCols;                  // cel columns
-        uint32_t mAlphaColor;           // compose colour of an alpha-only picture; 0x00FFFFFF white
+        bool mDDSurface;      // carried only
+        bool mNoBits;         // carried only
+        bool mMinSubdivide;   // carried only
+        int32_t mRows;        // cel rows
+        int32_t mCols;        // cel columns
+        uint32_t mAlphaColor; // compose colour of an alpha-only picture; 0x00FFFFFF white
         AnimInfo mAnimInfo;
 
         ImageRes();
@@ -100,16 +100,16 @@ public:
 
     class AtlasRes : public ImageRes {
     public:
-        std::list<AtlasImageRes*> mEntries;   // not owned; in reading order
+        std::list<AtlasImageRes*> mEntries; // not owned; in reading order
 
         AtlasRes();
     };
 
     class SoundRes : public BaseRes {
     public:
-        int32_t mSoundId;   // in the application's sound manager; -1 = not loaded
-        double mVolume;     // applied when 0 or more
-        int32_t mPanning;   // applied when not 0
+        int32_t mSoundId; // in the application's sound manager; -1 = not loaded
+        double mVolume;   // applied when 0 or more
+        int32_t mPanning; // applied when not 0
 
         SoundRes();
         void DeleteResource() override;
@@ -117,18 +117,18 @@ public:
 
     class FontRes : public BaseRes {
     public:
-        Font* mFont;   // owned
+        Font* mFont; // owned
         // The picture a font made from mImagePath was built from. The font
         // took it over, so the record keeps it without owning it.
         Image* mImage;
         std::string mImagePath;
-        std::string mTags;   // separated by commas, blanks, CR, LF or tabs
-        bool mSysFont;       // loading one fails
-        bool mBold;          // carried only
-        bool mItalic;        // carried only
-        bool mUnderline;     // carried only
-        bool mShadow;        // carried only
-        int32_t mSize;       // carried only
+        std::string mTags; // separated by commas, blanks, CR, LF or tabs
+        bool mSysFont;     // loading one fails
+        bool mBold;        // carried only
+        bool mItalic;      // carried only
+        bool mUnderline;   // carried only
+        bool mShadow;      // carried only
+        int32_t mSize;     // carried only
 
         FontRes();
         void DeleteResource() override;
@@ -136,25 +136,25 @@ public:
 
     class AtlasImageRes : public BaseRes {
     public:
-        int32_t mX;   // rectangle in the atlas picture, pixels
+        int32_t mX; // rectangle in the atlas picture, pixels
         int32_t mY;
         int32_t mWidth;
         int32_t mHeight;
         int32_t mRows;
         int32_t mCols;
-        int32_t mAnimType;     // 0 none, 1 once, 2 ping-pong, 3 loop
-        int32_t mFrameDelay;   // update ticks
+        int32_t mAnimType;   // 0 none, 1 once, 2 ping-pong, 3 loop
+        int32_t mFrameDelay; // update ticks
         int32_t mBeginDelay;
         int32_t mEndDelay;
         std::vector<int> mPerFrameDelay;
         std::vector<int> mFrameMap;
-        AtlasRes* mAtlas;      // not owned; null when the atlas was not found
+        AtlasRes* mAtlas; // not owned; null when the atlas was not found
 
         AtlasImageRes();
     };
 
-    typedef std::map<std::string, BaseRes*> ResMap;   // owns its records
-    typedef std::list<BaseRes*> ResList;              // owns nothing
+    typedef std::map<std::string, BaseRes*> ResMap; // owns its records
+    typedef std::list<BaseRes*> ResList;            // owns nothing
 
     // Group names match whatever their letter case.
     struct NoCaseLess {
@@ -274,17 +274,17 @@ public:
     ResMap mFontMap;
     ResMap mAtlasMap;
     ResMap mAtlasImageMap;
-    AtlasRes* mCurrentAtlas;   // manifest: the atlas whose entries are read
-    XMLParser* mXMLParser;     // not owned; set while a manifest is read
+    AtlasRes* mCurrentAtlas; // manifest: the atlas whose entries are read
+    XMLParser* mXMLParser;   // not owned; set while a manifest is read
     std::string mErrorText;
     bool mHadError;
     TandoAppBase* mApp;
     std::string mCurGroup;
-    std::string mDefaultPath;       // manifest; ends with '/' when not empty
-    std::string mDefaultIdPrefix;   // manifest
-    std::string mSavedIdPrefix;     // manifest: the group-level prefix
+    std::string mDefaultPath;     // manifest; ends with '/' when not empty
+    std::string mDefaultIdPrefix; // manifest
+    std::string mSavedIdPrefix;   // manifest: the group-level prefix
     ResListMap mGroupLists;
-    ResList* mCurGroupList;         // null until the first StartLoadResources
+    ResList* mCurGroupList; // null until the first StartLoadResources
     ResList::iterator mNextResource;
 
 private:

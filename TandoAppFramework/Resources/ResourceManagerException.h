@@ -11,7 +11,10 @@ namespace Tando {
 
 class ResourceManagerException : public std::exception {
 public:
-    explicit ResourceManagerException(const std::string& text) : mText(text) {}
+    explicit ResourceManagerException(const std::string& text)
+        : mText(text)
+    {
+    }
 
     const char* what() const noexcept override { return mText.c_str(); }
 

@@ -10,9 +10,9 @@
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
 #include "DataLib/DataReader.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <cstdio>
 #include <cstring>
@@ -135,8 +135,7 @@ void ResourceManager::ReadKindPart(DataReader* file, BaseRes* res, std::string* 
         *parentId = ReadStringRes(file);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -171,21 +170,11 @@ void ResourceManager::ReadRes(ResMap& map, const std::string& path)
 
             std::unique_ptr<BaseRes> res;
             switch (kind) {
-            case RESTYPE_IMAGE:
-                res.reset(new ImageRes());
-                break;
-            case RESTYPE_SOUND:
-                res.reset(new SoundRes());
-                break;
-            case RESTYPE_FONT:
-                res.reset(new FontRes());
-                break;
-            case RESTYPE_ATLAS:
-                res.reset(new AtlasRes());
-                break;
-            case RESTYPE_ATLAS_ENTRY:
-                res.reset(new AtlasImageRes());
-                break;
+            case RESTYPE_IMAGE: res.reset(new ImageRes()); break;
+            case RESTYPE_SOUND: res.reset(new SoundRes()); break;
+            case RESTYPE_FONT: res.reset(new FontRes()); break;
+            case RESTYPE_ATLAS: res.reset(new AtlasRes()); break;
+            case RESTYPE_ATLAS_ENTRY: res.reset(new AtlasImageRes()); break;
             default:
                 // No kind part and no end marker to read.
                 continue;
@@ -202,8 +191,8 @@ void ResourceManager::ReadRes(ResMap& map, const std::string& path)
             if (kind != expectedKind) {
                 // Filed in this catalogue, it would be taken for the wrong class.
                 Tando::Log(Tando::LogLevel::Error, "Resources",
-                           "___________ERROR: wrong resource kind %d in map for res %s: ",
-                           static_cast<int>(kind), res->mId.c_str());
+                           "___________ERROR: wrong resource kind %d in map for res %s: ", static_cast<int>(kind),
+                           res->mId.c_str());
                 continue;
             }
 
@@ -223,7 +212,7 @@ void ResourceManager::ReadRes(ResMap& map, const std::string& path)
 
             BaseRes* record = res.get();
             if (!InsertToMap(map, record))
-                continue;   // the duplicate is deleted with res
+                continue; // the duplicate is deleted with res
             res.release();
             if (parent != nullptr) {
                 std::lock_guard<std::recursive_mutex> lock(mLock);

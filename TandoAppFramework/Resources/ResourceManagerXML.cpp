@@ -4,8 +4,8 @@
 
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Resources/XMLElement.h"
 #include "TandoAppFramework/Resources/XMLParser.h"
 

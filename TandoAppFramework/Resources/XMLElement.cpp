@@ -7,8 +7,7 @@ namespace Tando {
 namespace {
 
 // Rebuilds an order list against another map that holds the same keys.
-void CopyOrder(const XMLElement::AttributeOrder& from, XMLElement::AttributeMap& map,
-               XMLElement::AttributeOrder& to)
+void CopyOrder(const XMLElement::AttributeOrder& from, XMLElement::AttributeMap& map, XMLElement::AttributeOrder& to)
 {
     to.clear();
     for (const XMLElement::AttributeMap::iterator& it : from) {

@@ -10,12 +10,12 @@
 namespace Tando {
 
 enum XMLElementKind {
-    XML_NONE = 0,           // nothing read yet (only while a node is being read)
-    XML_START = 1,          // start tag; an empty-element tag too, its end tag follows as its own node
-    XML_END = 2,            // end tag
-    XML_TEXT = 3,           // character data between tags
-    XML_INSTRUCTION = 4,    // processing instruction
-    XML_COMMENT = 5         // comment; skipped, never returned
+    XML_NONE = 0,        // nothing read yet (only while a node is being read)
+    XML_START = 1,       // start tag; an empty-element tag too, its end tag follows as its own node
+    XML_END = 2,         // end tag
+    XML_TEXT = 3,        // character data between tags
+    XML_INSTRUCTION = 4, // processing instruction
+    XML_COMMENT = 5      // comment; skipped, never returned
 };
 
 class XMLElement {
@@ -25,15 +25,15 @@ public:
     // Positions in the map in order of first appearance in the document.
     typedef std::list<AttributeMap::iterator> AttributeOrder;
 
-    int mKind;                          // an XMLElementKind
-    std::wstring mPath;                 // parser's open-element path when the node began
-    std::wstring mValue;                // tag name, text or instruction target; entities decoded
-    std::wstring mRawValue;             // mValue before entity decoding
-    std::wstring mBody;                 // an instruction's remainder after its target; not decoded
-    AttributeMap mAttributes;           // names and values entity-decoded
-    AttributeMap mRawAttributes;        // as written
-    AttributeOrder mAttributeOrder;     // positions in mAttributes
-    AttributeOrder mRawAttributeOrder;  // positions in mRawAttributes
+    int mKind;                         // an XMLElementKind
+    std::wstring mPath;                // parser's open-element path when the node began
+    std::wstring mValue;               // tag name, text or instruction target; entities decoded
+    std::wstring mRawValue;            // mValue before entity decoding
+    std::wstring mBody;                // an instruction's remainder after its target; not decoded
+    AttributeMap mAttributes;          // names and values entity-decoded
+    AttributeMap mRawAttributes;       // as written
+    AttributeOrder mAttributeOrder;    // positions in mAttributes
+    AttributeOrder mRawAttributeOrder; // positions in mRawAttributes
 
     XMLElement();
     // The order lists hold positions in this element's own maps, so a copy

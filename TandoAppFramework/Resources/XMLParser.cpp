@@ -221,14 +221,9 @@ bool XMLParser::NextElement(XMLElement* element)
         while (!finished) {
             wchar_t c = 0;
             switch (GetChar(&c)) {
-            case CHAR_OK:
-                break;
-            case CHAR_INVALID:
-                Fail(L"Illegal Character");
-                return false;
-            case CHAR_FAILED:
-                Fail(L"Internal Error");
-                return false;
+            case CHAR_OK: break;
+            case CHAR_INVALID: Fail(L"Illegal Character"); return false;
+            case CHAR_FAILED: Fail(L"Internal Error"); return false;
             case CHAR_END:
             default:
                 if (element->mKind == XML_NONE)
@@ -329,8 +324,8 @@ bool XMLParser::NextElement(XMLElement* element)
                         st.inAttributes = true;
                         st.afterEquals = false;
                     } else if (!st.inQuotes) {
-                        if ((!st.afterEquals && c != L'=')
-                            || (st.afterEquals && (!st.value.empty() || st.quoteClosed))) {
+                        if ((!st.afterEquals && c != L'=') ||
+                            (st.afterEquals && (!st.value.empty() || st.quoteClosed))) {
                             if (!StoreAttribute(element, st))
                                 return false;
                         }
@@ -373,8 +368,7 @@ bool XMLParser::NextElement(XMLElement* element)
                 st.pendingSpace = false;
             }
             element->mValue += c;
-            if (!(element->mKind == XML_TEXT ? ValueWithinLimit(element->mValue)
-                                             : NameWithinLimit(element->mValue)))
+            if (!(element->mKind == XML_TEXT ? ValueWithinLimit(element->mValue) : NameWithinLimit(element->mValue)))
                 return false;
         }
 

@@ -68,8 +68,8 @@ protected:
     std::wstring mErrorText;
     int mLineNum;
     bool mHasFailed;
-    std::wstring mPath;     // open elements, outermost first, joined by "/"
-    int mCharsRead;         // towards MAX_DOCUMENT_CHARS
+    std::wstring mPath; // open elements, outermost first, joined by "/"
+    int mCharsRead;     // towards MAX_DOCUMENT_CHARS
 
 private:
     struct ReadState;

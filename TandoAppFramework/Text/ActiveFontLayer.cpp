@@ -1,16 +1,23 @@
 #include "TandoAppFramework/Text/ActiveFontLayer.h"
 
-#include "TandoAppFramework/Text/FontLayer.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Text/FontLayer.h"
 
 namespace Tando {
 
-ActiveFontLayer::ActiveFontLayer() : mBaseFontLayer(nullptr), mScaledImage(nullptr), mOwnsImage(false) {}
+ActiveFontLayer::ActiveFontLayer()
+    : mBaseFontLayer(nullptr),
+      mScaledImage(nullptr),
+      mOwnsImage(false)
+{
+}
 
 ActiveFontLayer::ActiveFontLayer(const ActiveFontLayer& other)
-    : mBaseFontLayer(other.mBaseFontLayer), mScaledImage(other.mScaledImage), mOwnsImage(other.mOwnsImage)
+    : mBaseFontLayer(other.mBaseFontLayer),
+      mScaledImage(other.mScaledImage),
+      mOwnsImage(other.mOwnsImage)
 {
     if (mOwnsImage && mScaledImage != nullptr) {
         mScaledImage = gTandoAppBase != nullptr ? gTandoAppBase->CopyImage(other.mScaledImage) : nullptr;

@@ -22,8 +22,8 @@ public:
     // The glyph's rectangle in the layer image; (0, 0, 0, 0) without a glyph.
     void GetRectForChar(wchar_t ch, TRect<int>* out);
 
-    FontLayer* mBaseFontLayer;   // not owned; lives as long as the font data
-    Image* mScaledImage;         // null: glyphs are measured but not drawn
+    FontLayer* mBaseFontLayer; // not owned; lives as long as the font data
+    Image* mScaledImage;       // null: glyphs are measured but not drawn
     bool mOwnsImage;
 };
 

@@ -13,12 +13,18 @@ namespace Tando {
 struct CharData {
     uint16_t mChar;
     uint16_t mPadding;
-    TRect<int> mImageRect;  // the glyph's rectangle in the layer image
-    TPoint<int> mOffset;    // drawn at this offset from the pen
-    int32_t mWidth;         // advance in pixels
-    int32_t mOrder;         // drawing order, added to the layer's base order
+    TRect<int> mImageRect; // the glyph's rectangle in the layer image
+    TPoint<int> mOffset;   // drawn at this offset from the pen
+    int32_t mWidth;        // advance in pixels
+    int32_t mOrder;        // drawing order, added to the layer's base order
 
-    CharData() : mChar(0), mPadding(0), mWidth(0), mOrder(0) {}
+    CharData()
+        : mChar(0),
+          mPadding(0),
+          mWidth(0),
+          mOrder(0)
+    {
+    }
 };
 
 static_assert(sizeof(CharData) == 36, "CharData is a file record");

@@ -12,8 +12,16 @@ struct CharMapping {
     uint16_t mSrcChar;
     uint16_t mDestChar;
 
-    CharMapping() : mSrcChar(0), mDestChar(0) {}
-    CharMapping(uint16_t src, uint16_t dest) : mSrcChar(src), mDestChar(dest) {}
+    CharMapping()
+        : mSrcChar(0),
+          mDestChar(0)
+    {
+    }
+    CharMapping(uint16_t src, uint16_t dest)
+        : mSrcChar(src),
+          mDestChar(dest)
+    {
+    }
 };
 
 static_assert(sizeof(CharMapping) == 4, "CharMapping is a file record");

@@ -7,13 +7,16 @@ namespace Tando {
 
 class DataElement {
 public:
-    explicit DataElement(bool isList) : mIsList(isList) {}
+    explicit DataElement(bool isList)
+        : mIsList(isList)
+    {
+    }
     virtual ~DataElement() {}
 
     // A new deep copy, owned by the caller.
     virtual DataElement* Duplicate() const = 0;
 
-    bool mIsList;   // true for a ListDataElement
+    bool mIsList; // true for a ListDataElement
 
 protected:
     DataElement(const DataElement&) = default;

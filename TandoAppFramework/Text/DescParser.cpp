@@ -75,7 +75,9 @@ bool Measure(const DataElement* element, int maxHeight, size_t* weight, int* hei
 } // namespace
 
 DescParser::DescParser()
-    : mSeparatorFlags(SEPARATOR_SEMICOLON), mStatementLineNum(0), mDefineWeight(0)
+    : mSeparatorFlags(SEPARATOR_SEMICOLON),
+      mStatementLineNum(0),
+      mDefineWeight(0)
 {
 }
 
@@ -288,9 +290,9 @@ bool DescParser::ParseToList(const std::wstring& text, ListDataElement* list, bo
     bool inDouble = false;
     bool escape = false;
     bool closed = false;
-    SingleDataElement* target = nullptr;    // the word before an "=", waiting for its value
+    SingleDataElement* target = nullptr; // the word before an "=", waiting for its value
     int targetDepth = 0;
-    SingleDataElement* current = nullptr;   // the word being read
+    SingleDataElement* current = nullptr; // the word being read
     int currentDepth = 0;
 
     auto applyClose = [&]() {
@@ -396,7 +398,7 @@ std::wstring DescParser::Unquote(const std::wstring& text)
         return text;
     const wchar_t quote = text[0];
     std::wstring out;
-    bool afterQuote = true;     // the opening quote counts
+    bool afterQuote = true; // the opening quote counts
     bool escape = false;
     for (size_t i = 1; i + 1 < text.size(); ++i) {
         const wchar_t c = text[i];

@@ -17,8 +17,8 @@
 // resolved values and of the define table. Exceeding a bound fails like any
 // other malformed statement.
 
-#include "TandoAppFramework/Text/DataElement.h"
 #include "TandoAppFramework/Resources/EncodingParser.h"
+#include "TandoAppFramework/Text/DataElement.h"
 #include "TandoAppFramework/Text/ListDataElement.h"
 #include "TandoAppFramework/Text/SingleDataElement.h"
 
@@ -33,8 +33,8 @@ class DescParser : public EncodingParser {
 public:
     // Separator flags: which characters end a statement.
     enum {
-        SEPARATOR_SEMICOLON = 1,    // an unquoted ';'
-        SEPARATOR_LINE_START = 2    // a line that begins without a blank
+        SEPARATOR_SEMICOLON = 1, // an unquoted ';'
+        SEPARATOR_LINE_START = 2 // a line that begins without a blank
     };
 
     // Characters of one statement.
@@ -113,7 +113,7 @@ protected:
 
 private:
     struct Define {
-        DataElement* mValue;    // owned
+        DataElement* mValue; // owned
         size_t mWeight;
     };
 
@@ -123,8 +123,8 @@ private:
     // on a character-source failure or an over-long statement.
     bool ReadStatement(int* lineCount, bool* sourceEnded);
 
-    std::map<std::wstring, Define> mDefines;   // keyed by upper-cased name
-    size_t mDefineWeight;                      // sum of the defines' weights
+    std::map<std::wstring, Define> mDefines; // keyed by upper-cased name
+    size_t mDefineWeight;                    // sum of the defines' weights
 
     DescParser(const DescParser&) = delete;
     DescParser& operator=(const DescParser&) = delete;

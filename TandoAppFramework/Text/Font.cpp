@@ -100,8 +100,6 @@ int Font::CharWidthKern(wchar_t ch, wchar_t)
     return CharWidth(ch);
 }
 
-void Font::DrawString(Graphics*, int, int, const std::wstring&, const Color&, const TRect<int>&)
-{
-}
+void Font::DrawString(Graphics*, int, int, const std::wstring&, const Color&, const TRect<int>&) {}
 
 } // namespace Tando

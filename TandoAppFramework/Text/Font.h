@@ -47,12 +47,12 @@ public:
 
     // Metrics in pixels. Sums and differences of them wrap instead of
     // overflowing, since they come from font files.
-    int mAscent;                // top of a line to the baseline
-    int mAscentPadding;         // empty space at the top of the ascent
-    int mHeight;                // height of one line
-    int mLineSpacingOffset;     // extra space between two lines
-    int mMaxCharHeight;         // height of the tallest glyph image; -1 none
-    int mTallestCharOffsetY;    // vertical offset of that glyph
+    int mAscent;             // top of a line to the baseline
+    int mAscentPadding;      // empty space at the top of the ascent
+    int mHeight;             // height of one line
+    int mLineSpacingOffset;  // extra space between two lines
+    int mMaxCharHeight;      // height of the tallest glyph image; -1 none
+    int mTallestCharOffsetY; // vertical offset of that glyph
 
 protected:
     Font& operator=(const Font&) = default;

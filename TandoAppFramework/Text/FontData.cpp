@@ -4,11 +4,11 @@
 #include "TandoAppFramework/Text/FontData.h"
 
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "Win32Fakery/Utf8Text.h"
-#include "TandoAppFramework/Base/Log.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +26,11 @@ namespace {
 // and "%1s" but without its undefined behaviour on numbers out of range.
 class WidthFileReader {
 public:
-    explicit WidthFileReader(std::vector<unsigned char> bytes) : mBytes(std::move(bytes)), mPos(0) {}
+    explicit WidthFileReader(std::vector<unsigned char> bytes)
+        : mBytes(std::move(bytes)),
+          mPos(0)
+    {
+    }
 
     bool ReadInt(int* out)
     {
@@ -77,7 +81,6 @@ private:
     std::vector<unsigned char> mBytes;
     size_t mPos;
 };
-
 
 } // namespace
 
@@ -150,8 +153,8 @@ bool FontData::LoadLegacy(Image* image, const std::string& path)
             layer.mImage = plain;
             layer.mImage.mOwnsPlainImage = true;
         } else {
-            Tando::Log(Tando::LogLevel::Error, "Font",
-                       "FontData: Error: the glyph strip of %s is not a memory image", path.c_str());
+            Tando::Log(Tando::LogLevel::Error, "Font", "FontData: Error: the glyph strip of %s is not a memory image",
+                       path.c_str());
             delete image;
         }
     }
@@ -301,8 +304,7 @@ bool FontData::GetColorFromDataElement(const DataElement* element, Color* out)
     return true;
 }
 
-bool FontData::ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
-                              bool* tooLarge)
+bool FontData::ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out, bool* tooLarge)
 {
     *tooLarge = false;
     FILE* file = std::fopen(path.c_str(), "rb");

@@ -72,22 +72,22 @@ public:
     // is relative to: not empty, not absolute, no ".." component.
     static bool IsSafeRelativePath(const std::string& name);
 
-    bool mInitialized;              // a load succeeded
+    bool mInitialized; // a load succeeded
     int mRefCount;
-    TandoAppBase* mApp;             // loads the layer images; not owned
+    TandoAppBase* mApp; // loads the layer images; not owned
     int mDefaultPointSize;
-    CharMapping* mCharMap;          // owned array, sorted by source character
+    CharMapping* mCharMap; // owned array, sorted by source character
     int32_t mCharMapCount;
-    std::list<FontLayer> mFontLayerList;            // creation order; elements never move
+    std::list<FontLayer> mFontLayerList;             // creation order; elements never move
     std::map<std::string, FontLayer*> mFontLayerMap; // upper-case name to a layer of the list
     std::string mSourceFile;
-    std::wstring mErrorHeader;      // "Font Descriptor Error in <path>\r\n"
+    std::wstring mErrorHeader; // "Font Descriptor Error in <path>\r\n"
 
 private:
     // Reads a whole font file of at most maxSize bytes; *tooLarge tells a
     // refused size from a missing or unreadable file.
     [[nodiscard]] static bool ReadCappedFile(const std::string& path, size_t maxSize, std::vector<unsigned char>* out,
-                               bool* tooLarge);
+                                             bool* tooLarge);
 
     // The descriptor commands; each answers the command's result.
     bool DoDefine(const ListDataElement& command);

@@ -5,10 +5,10 @@
 
 #include "TandoAppFramework/Text/FontData.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,11 @@ const char* const FULL_COLOUR_IMAGE = "fonts/1024x768/Overload24-Gradient";
 // Little-endian fields from a byte buffer; every read fails cleanly at the end.
 class ByteReader {
 public:
-    explicit ByteReader(const std::vector<unsigned char>& bytes) : mBytes(bytes), mPos(0) {}
+    explicit ByteReader(const std::vector<unsigned char>& bytes)
+        : mBytes(bytes),
+          mPos(0)
+    {
+    }
 
     size_t Remaining() const { return mBytes.size() - mPos; }
 
@@ -122,7 +126,6 @@ private:
     const std::vector<unsigned char>& mBytes;
     size_t mPos;
 };
-
 
 // Reads one layer record into the layer; false with *problem set (or left
 // null for a file that ends early).
@@ -227,16 +230,16 @@ bool FontData::LoadBinary(TandoAppBase* app, const std::string& path)
             }
             if (!IsSafeRelativePath(imageName)) {
                 Tando::Log(Tando::LogLevel::Error, "Font",
-                           "FontData: Error: %s: layer image path leaves the resource folder: %s",
-                           path.c_str(), imageName.c_str());
+                           "FontData: Error: %s: layer image path leaves the resource folder: %s", path.c_str(),
+                           imageName.c_str());
                 problem = "";
                 layersOk = false;
                 break;
             }
             layer.mImageFileName = GetResourceDir() + imageName;
             if (app != nullptr) {
-                PixelFormat format =
-                    CompareNoCase(imageName.c_str(), FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888 : PIXEL_FORMAT_RGBA4444;
+                PixelFormat format = CompareNoCase(imageName.c_str(), FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888
+                                                                                              : PIXEL_FORMAT_RGBA4444;
                 layer.mImage = app->GetSharedImage(layer.mImageFileName, format, std::string());
             }
         }

@@ -4,9 +4,9 @@
 
 #include "TandoAppFramework/Text/FontData.h"
 
-#include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Image.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,7 +56,7 @@ enum CommandId {
 
 struct CommandInfo {
     const wchar_t* mName;
-    size_t mCount;   // elements, the command name included
+    size_t mCount; // elements, the command name included
     CommandId mId;
 };
 
@@ -156,10 +156,8 @@ bool FontData::HandleCommand(const ListDataElement& command)
         return Error(L"Invalid Number of Parameters");
 
     switch (info->mId) {
-    case CMD_DEFINE:
-        return DoDefine(command);
-    case CMD_CREATE_HORZ_SPAN_RECT_LIST:
-        return DoCreateHorzSpanRectList(command);
+    case CMD_DEFINE: return DoDefine(command);
+    case CMD_CREATE_HORZ_SPAN_RECT_LIST: return DoCreateHorzSpanRectList(command);
     case CMD_SET_DEFAULT_POINT_SIZE: {
         int size = 0;
         if (!LiteralInt(elements[1], &size))
@@ -167,32 +165,19 @@ bool FontData::HandleCommand(const ListDataElement& command)
         mDefaultPointSize = size;
         return true;
     }
-    case CMD_SET_CHAR_MAP:
-        return DoSetCharMap(command);
-    case CMD_CREATE_LAYER:
-        return DoCreateLayer(command, false);
-    case CMD_CREATE_LAYER_FROM:
-        return DoCreateLayer(command, true);
-    case CMD_LAYER_REQUIRE_TAGS:
-        return DoLayerTags(command, true);
-    case CMD_LAYER_EXCLUDE_TAGS:
-        return DoLayerTags(command, false);
-    case CMD_LAYER_SET_IMAGE:
-        return DoLayerSetImage(command);
-    case CMD_LAYER_SET_IMAGE_MAP:
-        return DoLayerSetImageMap(command);
-    case CMD_LAYER_SET_CHAR_OFFSETS:
-        return DoLayerSetCharOffsets(command);
-    case CMD_LAYER_SET_KERNING_PAIRS:
-        return DoLayerSetKerningPairs(command);
-    case CMD_LAYER_SET_EX_INFO:
-        return DoLayerSetExInfo(command);
-    case CMD_LAYER_SET_CHAR_WIDTHS:
-        return DoLayerSetCharInts(command, false);
-    case CMD_LAYER_SET_CHAR_ORDERS:
-        return DoLayerSetCharInts(command, true);
-    default:
-        return DoLayerSetInts(command, info->mId);
+    case CMD_SET_CHAR_MAP: return DoSetCharMap(command);
+    case CMD_CREATE_LAYER: return DoCreateLayer(command, false);
+    case CMD_CREATE_LAYER_FROM: return DoCreateLayer(command, true);
+    case CMD_LAYER_REQUIRE_TAGS: return DoLayerTags(command, true);
+    case CMD_LAYER_EXCLUDE_TAGS: return DoLayerTags(command, false);
+    case CMD_LAYER_SET_IMAGE: return DoLayerSetImage(command);
+    case CMD_LAYER_SET_IMAGE_MAP: return DoLayerSetImageMap(command);
+    case CMD_LAYER_SET_CHAR_OFFSETS: return DoLayerSetCharOffsets(command);
+    case CMD_LAYER_SET_KERNING_PAIRS: return DoLayerSetKerningPairs(command);
+    case CMD_LAYER_SET_EX_INFO: return DoLayerSetExInfo(command);
+    case CMD_LAYER_SET_CHAR_WIDTHS: return DoLayerSetCharInts(command, false);
+    case CMD_LAYER_SET_CHAR_ORDERS: return DoLayerSetCharInts(command, true);
+    default: return DoLayerSetInts(command, info->mId);
     }
 }
 
@@ -527,41 +512,25 @@ bool FontData::DoLayerSetInts(const ListDataElement& command, int which)
             return Error(BAD_TYPE);
         layer->mUseAlphaCorrection = value != 0;
         return true;
-    default:
-        break;
+    default: break;
     }
 
     if (!LiteralInt(elements[2], &value))
         return Error(BAD_TYPE);
     switch (which) {
-    case CMD_LAYER_SET_POINT_SIZE:
-        layer->mPointSize = value;
-        break;
-    case CMD_LAYER_SET_HEIGHT:
-        layer->mHeight = value;
-        break;
+    case CMD_LAYER_SET_POINT_SIZE: layer->mPointSize = value; break;
+    case CMD_LAYER_SET_HEIGHT: layer->mHeight = value; break;
     case CMD_LAYER_SET_DRAW_MODE:
         if (value != 0 && value != 1)
             return Error(BAD_TYPE);
         layer->mDrawMode = value;
         break;
-    case CMD_LAYER_SET_ASCENT:
-        layer->mAscent = value;
-        break;
-    case CMD_LAYER_SET_ASCENT_PADDING:
-        layer->mAscentPadding = value;
-        break;
-    case CMD_LAYER_SET_LINE_SPACING_OFFSET:
-        layer->mLineSpacingOffset = value;
-        break;
-    case CMD_LAYER_SET_SPACING:
-        layer->mSpacing = value;
-        break;
-    case CMD_LAYER_SET_BASE_ORDER:
-        layer->mBaseOrder = value;
-        break;
-    default:
-        return Error(L"Unknown Command");
+    case CMD_LAYER_SET_ASCENT: layer->mAscent = value; break;
+    case CMD_LAYER_SET_ASCENT_PADDING: layer->mAscentPadding = value; break;
+    case CMD_LAYER_SET_LINE_SPACING_OFFSET: layer->mLineSpacingOffset = value; break;
+    case CMD_LAYER_SET_SPACING: layer->mSpacing = value; break;
+    case CMD_LAYER_SET_BASE_ORDER: layer->mBaseOrder = value; break;
+    default: return Error(L"Unknown Command");
     }
     return true;
 }

@@ -6,11 +6,11 @@
 // descriptor commands fill them, and game code recolours a font by writing
 // mColorMult and mColorAdd (read afresh at every draw).
 
-#include "TandoAppFramework/Text/CharData.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Text/KernPair.h"
-#include "TandoAppFramework/Graphics/SharedImageRef.h"
 #include "TandoAppFramework/Base/TPoint.h"
+#include "TandoAppFramework/Graphics/SharedImageRef.h"
+#include "TandoAppFramework/Text/CharData.h"
+#include "TandoAppFramework/Text/KernPair.h"
 
 #include <cstdint>
 #include <map>
@@ -41,36 +41,36 @@ public:
     // 16-bit count leaves the table empty.
     void SetLayerCharacterMap(const std::vector<std::wstring>& chars);
 
-    FontData* mFontData;   // the owner; not counted
-    std::map<std::wstring, std::wstring> mExInfo;   // stored and copied only
+    FontData* mFontData;                          // the owner; not counted
+    std::map<std::wstring, std::wstring> mExInfo; // stored and copied only
     std::string mLayerName;
-    std::vector<std::string> mRequiredTags;   // upper-case
-    std::vector<std::string> mExcludedTags;   // upper-case
-    CharData* mCharData;          // owned array, sorted by character
+    std::vector<std::string> mRequiredTags; // upper-case
+    std::vector<std::string> mExcludedTags; // upper-case
+    CharData* mCharData;                    // owned array, sorted by character
     uint16_t mCharDataCount;
-    KernPair* mKerningPairs;      // owned array, sorted by key
+    KernPair* mKerningPairs; // owned array, sorted by key
     uint16_t mKerningPairCount;
-    Color mColorMult;             // white when new
-    Color mColorAdd;              // (0, 0, 0, 0) when new
+    Color mColorMult; // white when new
+    Color mColorAdd;  // (0, 0, 0, 0) when new
     SharedImageRef mImage;
     std::string mImageFileName;
-    int mDrawMode;                // Graphics draw mode; -1 keeps the caller's
+    int mDrawMode; // Graphics draw mode; -1 keeps the caller's
     TPoint<int> mOffset;
-    int mSpacing;                 // pixels added between two characters
+    int mSpacing; // pixels added between two characters
     // Point sizes at which the layer is active; a maximum of -1 has no bound.
     int mMinPointSize;
     int mMaxPointSize;
-    int mPointSize;               // design point size; 0 = any
+    int mPointSize; // design point size; 0 = any
     int mAscent;
     int mAscentPadding;
-    int mHeight;                  // 0 = use mDefaultHeight
+    int mHeight; // 0 = use mDefaultHeight
     int mDefaultHeight;
     int mLineSpacingOffset;
     int mBaseOrder;
-    bool mUseAlphaCorrection;     // stored and copied only
-    int mMaxCharHeight;           // height of the tallest glyph rectangle; -1 none
-    int mTallestCharOffsetY;      // vertical glyph offset of that glyph
-    int mTallestCharIndex;        // its position in the image-map list; -1 none
+    bool mUseAlphaCorrection; // stored and copied only
+    int mMaxCharHeight;       // height of the tallest glyph rectangle; -1 none
+    int mTallestCharOffsetY;  // vertical glyph offset of that glyph
+    int mTallestCharIndex;    // its position in the image-map list; -1 none
     std::string mTallestCharLayerName;
 };
 

@@ -3,8 +3,8 @@
 
 #include "TandoAppFramework/Text/ImageFont.h"
 
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,10 @@ std::string UpperExtension(const std::string& path)
 } // namespace
 
 ImageFont::ImageFont(TandoAppBase* app, const std::string& path)
-    : mFontData(new FontData()), mPointSize(0), mActiveListValid(false), mScale(1.0)
+    : mFontData(new FontData()),
+      mPointSize(0),
+      mActiveListValid(false),
+      mScale(1.0)
 {
     mFontData->Ref();
     if (path.find('.') == std::string::npos)
@@ -60,7 +63,10 @@ ImageFont::ImageFont(TandoAppBase* app, const std::string& path)
 }
 
 ImageFont::ImageFont(Image* image, const std::string& path)
-    : mFontData(new FontData()), mPointSize(0), mActiveListValid(false), mScale(1.0)
+    : mFontData(new FontData()),
+      mPointSize(0),
+      mActiveListValid(false),
+      mScale(1.0)
 {
     mFontData->Ref();
     // As above: the outcome is in mInitialized.

@@ -8,11 +8,11 @@
 // A font must not be changed (point size, scale, tags, layer fields) while
 // another thread measures or draws with it.
 
-#include "TandoAppFramework/Text/ActiveFontLayer.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Text/ActiveFontLayer.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Text/FontData.h"
-#include "TandoAppFramework/Base/TRect.h"
 
 #include <list>
 #include <string>
@@ -73,12 +73,12 @@ public:
     // The substitute of ch from the character map, or ch itself.
     wchar_t GetMappedChar(wchar_t ch);
 
-    FontData* mFontData;        // shared and counted
+    FontData* mFontData; // shared and counted
     int mPointSize;
-    std::vector<std::string> mTags;   // upper-case
+    std::vector<std::string> mTags; // upper-case
     bool mActiveListValid;
-    std::list<ActiveFontLayer> mActiveLayerList;   // in mFontLayerList order
-    double mScale;              // extra scale factor
+    std::list<ActiveFontLayer> mActiveLayerList; // in mFontLayerList order
+    double mScale;                               // extra scale factor
 
 private:
     // Steps shared by the loading constructors: point size from the data,

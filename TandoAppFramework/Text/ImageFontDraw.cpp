@@ -9,12 +9,12 @@
 
 #include "TandoAppFramework/Text/ImageFont.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
-#include "TandoAppFramework/Base/TandoMath.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <climits>
 #include <cmath>
@@ -154,9 +154,8 @@ void ImageFont::DrawString(Graphics* g, int x, int y, const std::wstring& text, 
     DrawStringEx(g, x, y, text, color, &clipRect, nullptr, nullptr);
 }
 
-void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text,
-                             const Color& color, const TRect<int>* /*clipRect*/,
-                             std::list<TRect<int>>* glyphRects, int* width)
+void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text, const Color& color,
+                             const TRect<int>* /*clipRect*/, std::list<TRect<int>>* glyphRects, int* width)
 {
     AutoCrit fontLock(gRenderCritSec);
     ClearBuckets();
@@ -197,8 +196,7 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
 
             const double s = LayerScale(*this, *layer);
             const int64_t offsetX = static_cast<int64_t>(layer->mOffset.mX) + glyph->mOffset.mX;
-            const int64_t rise = static_cast<int64_t>(layer->mAscent) - layer->mOffset.mY -
-                                 glyph->mOffset.mY;
+            const int64_t rise = static_cast<int64_t>(layer->mAscent) - layer->mOffset.mY - glyph->mOffset.mY;
             int64_t destX;
             int64_t destY;
             int64_t advance;
@@ -222,10 +220,9 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
 
             const Color& mult = layer->mColorMult;
             const Color& add = layer->mColorAdd;
-            const Color tint(TintChannel(color.mRed, mult.mRed, add.mRed),
-                             TintChannel(color.mGreen, mult.mGreen, add.mGreen),
-                             TintChannel(color.mBlue, mult.mBlue, add.mBlue),
-                             TintChannel(color.mAlpha, mult.mAlpha, add.mAlpha));
+            const Color tint(
+                TintChannel(color.mRed, mult.mRed, add.mRed), TintChannel(color.mGreen, mult.mGreen, add.mGreen),
+                TintChannel(color.mBlue, mult.mBlue, add.mBlue), TintChannel(color.mAlpha, mult.mAlpha, add.mAlpha));
 
             int64_t bucket = static_cast<int64_t>(layer->mBaseOrder) + glyph->mOrder + 128;
             if (bucket < 0)
@@ -253,8 +250,8 @@ void ImageFont::DrawStringEx(Graphics* g, int x, int y, const std::wstring& text
             gRenderTail[bucket] = cmd;
 
             if (glyphRects != nullptr) {
-                glyphRects->push_back(TRect<int>(cmd->mX, cmd->mY, glyph->mImageRect.mWidth,
-                                                 glyph->mImageRect.mHeight));
+                glyphRects->push_back(
+                    TRect<int>(cmd->mX, cmd->mY, glyph->mImageRect.mWidth, glyph->mImageRect.mHeight));
             }
             const int64_t reach = pen + advance + spacing;
             if (reach > furthest)

@@ -8,11 +8,16 @@
 namespace Tando {
 
 struct KernPair {
-    uint32_t mKey;      // (left character << 16) | right character
-    int16_t mOffset;    // adjustment in pixels
+    uint32_t mKey;   // (left character << 16) | right character
+    int16_t mOffset; // adjustment in pixels
     uint16_t mPadding;
 
-    KernPair() : mKey(0), mOffset(0), mPadding(0) {}
+    KernPair()
+        : mKey(0),
+          mOffset(0),
+          mPadding(0)
+    {
+    }
 
     static uint32_t MakeKey(wchar_t left, wchar_t right)
     {

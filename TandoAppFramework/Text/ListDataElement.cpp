@@ -2,9 +2,13 @@
 
 namespace Tando {
 
-ListDataElement::ListDataElement() : DataElement(true) {}
+ListDataElement::ListDataElement()
+    : DataElement(true)
+{
+}
 
-ListDataElement::ListDataElement(const ListDataElement& other) : DataElement(true)
+ListDataElement::ListDataElement(const ListDataElement& other)
+    : DataElement(true)
 {
     mElementVector.reserve(other.mElementVector.size());
     for (const DataElement* e : other.mElementVector)

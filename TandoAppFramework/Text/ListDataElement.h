@@ -21,7 +21,7 @@ public:
     // Releases every element and leaves the list empty.
     void Clear();
 
-    std::vector<DataElement*> mElementVector;   // owned, in order
+    std::vector<DataElement*> mElementVector; // owned, in order
 };
 
 } // namespace Tando

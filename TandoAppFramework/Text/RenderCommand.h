@@ -13,23 +13,30 @@
 // holding it.
 
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Threads/CritSect.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Threads/CritSect.h"
 
 namespace Tando {
 
 class Image;
 
 struct RenderCommand {
-    Image* mImage;        // null: sets colour and draw mode, draws nothing
-    int mX;               // destination top-left, before the translation
+    Image* mImage; // null: sets colour and draw mode, draws nothing
+    int mX;        // destination top-left, before the translation
     int mY;
-    TRect<int> mSrc;      // the glyph in mImage
-    int mDrawMode;        // -1 keeps the context's mode
+    TRect<int> mSrc; // the glyph in mImage
+    int mDrawMode;   // -1 keeps the context's mode
     Color mColor;
     RenderCommand* mNext; // next command of the same bucket
 
-    RenderCommand() : mImage(nullptr), mX(0), mY(0), mDrawMode(-1), mNext(nullptr) {}
+    RenderCommand()
+        : mImage(nullptr),
+          mX(0),
+          mY(0),
+          mDrawMode(-1),
+          mNext(nullptr)
+    {
+    }
 };
 
 // A string with more glyph layers than the pool holds is drawn in pieces of

@@ -2,9 +2,18 @@
 
 namespace Tando {
 
-SingleDataElement::SingleDataElement() : DataElement(false), mValue(nullptr) {}
+SingleDataElement::SingleDataElement()
+    : DataElement(false),
+      mValue(nullptr)
+{
+}
 
-SingleDataElement::SingleDataElement(const std::wstring& text) : DataElement(false), mString(text), mValue(nullptr) {}
+SingleDataElement::SingleDataElement(const std::wstring& text)
+    : DataElement(false),
+      mString(text),
+      mValue(nullptr)
+{
+}
 
 SingleDataElement::SingleDataElement(const SingleDataElement& other)
     : DataElement(false),

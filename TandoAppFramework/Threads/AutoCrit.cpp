@@ -2,7 +2,8 @@
 
 namespace Tando {
 
-AutoCrit::AutoCrit(CritSect& critSect) : mCritSect(critSect)
+AutoCrit::AutoCrit(CritSect& critSect)
+    : mCritSect(critSect)
 {
     mCritSect.Lock();
 }

@@ -2,7 +2,8 @@
 
 namespace Tando {
 
-CCondition::CCondition(bool shared) : mShared(shared)
+CCondition::CCondition(bool shared)
+    : mShared(shared)
 {
     pthread_cond_init(&mCondition, nullptr);
 }

@@ -23,7 +23,11 @@ void* Run(void* start)
 } // namespace
 
 CDetachedThread::CDetachedThread(void (*function)(void*), void* data, float priority)
-    : mThread(0), mSignal(false, false), mFunction(function), mData(data), mStarted(false)
+    : mThread(0),
+      mSignal(false, false),
+      mFunction(function),
+      mData(data),
+      mStarted(false)
 {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);

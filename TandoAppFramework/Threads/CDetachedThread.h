@@ -24,7 +24,7 @@ public:
     // False when the system refused the thread; the function then never runs.
     bool IsStarted() const { return mStarted; }
 
-    pthread_t mThread;   // 0 until started
+    pthread_t mThread; // 0 until started
     CSignal mSignal;
     void (*mFunction)(void*);
     void* mData;

@@ -2,7 +2,8 @@
 
 namespace Tando {
 
-CMutex::CMutex(bool shared) : mShared(shared)
+CMutex::CMutex(bool shared)
+    : mShared(shared)
 {
     pthread_mutex_init(&mMutex, nullptr);
 }

@@ -3,7 +3,10 @@
 namespace Tando {
 
 CSignal::CSignal(bool initiallySignalled, bool shared)
-    : mMutex(shared), mCondition(shared), mSignalled(initiallySignalled), mShared(shared)
+    : mMutex(shared),
+      mCondition(shared),
+      mSignalled(initiallySignalled),
+      mShared(shared)
 {
 }
 

@@ -2,7 +2,11 @@
 
 namespace Tando {
 
-Thread::Thread() : mRunning(false), mHandle(nullptr) {}
+Thread::Thread()
+    : mRunning(false),
+      mHandle(nullptr)
+{
+}
 
 Thread::~Thread()
 {
@@ -22,7 +26,7 @@ void Thread::WaitFor()
 {
     while (IsRunning()) {
         if (!mHandle)
-            return;   // nothing to join: waiting could never end
+            return; // nothing to join: waiting could never end
         pthread_join(*mHandle, nullptr);
         // The thread has ended, whether or not it cleared its flag; a second
         // join of the same thread would be undefined.

@@ -22,7 +22,7 @@ public:
     void WaitFor();
 
     std::atomic<bool> mRunning;
-    pthread_t* mHandle;   // owned; null when there is none
+    pthread_t* mHandle; // owned; null when there is none
 };
 
 } // namespace Tando

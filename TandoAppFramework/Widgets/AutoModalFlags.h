@@ -15,7 +15,9 @@ public:
     int mOldBelowFlags;
 
     AutoModalFlags(ModalFlags* modalFlags, const FlagsMod& mod)
-        : mModalFlags(modalFlags), mOldAboveFlags(modalFlags->mAboveFlags), mOldBelowFlags(modalFlags->mBelowFlags)
+        : mModalFlags(modalFlags),
+          mOldAboveFlags(modalFlags->mAboveFlags),
+          mOldBelowFlags(modalFlags->mBelowFlags)
     {
         mModalFlags->ModFlags(mod);
     }

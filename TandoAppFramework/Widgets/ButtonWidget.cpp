@@ -1,9 +1,9 @@
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
 
-#include "TandoAppFramework/Widgets/ButtonListener.h"
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -109,7 +109,7 @@ void ButtonWidget::MouseLeave()
     if (mOverAlphaFadeOutSpeed == 0.0 && mOverAlpha > 0.0)
         mOverAlpha = 0.0;
     else if (mOverAlphaFadeOutSpeed > 0.0 && mOverAlpha == 0.0)
-        mOverAlpha = 1.0;   // a fade-out starts from full strength
+        mOverAlpha = 1.0; // a fade-out starts from full strength
     MarkDirty();
     mButtonListener->ButtonMouseLeave(mId);
 }

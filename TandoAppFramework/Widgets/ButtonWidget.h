@@ -23,11 +23,11 @@ extern int gButtonWidgetColors[6][3];
 
 class ButtonWidget : public Widget {
 public:
-    int mId;                      // passed to every listener call
+    int mId; // passed to every listener call
     std::wstring mLabel;
-    int mLabelJustify;            // 0 centred, 1 right, other values at x = 0
-    Font* mFont;                  // owned copy; may be null
-    Image* mButtonImage;          // normal look; also the source of every cel rectangle
+    int mLabelJustify;   // 0 centred, 1 right, other values at x = 0
+    Font* mFont;         // owned copy; may be null
+    Image* mButtonImage; // normal look; also the source of every cel rectangle
     Image* mOverImage;
     Image* mDownImage;
     Image* mDisabledImage;
@@ -36,13 +36,13 @@ public:
     TRect<int> mOverRect;
     TRect<int> mDownRect;
     TRect<int> mDisabledRect;
-    bool mInverted;               // swaps the pressed and unpressed looks
-    bool mNoDraw;                 // draws nothing but still takes touches
-    bool mNoFrame;                // image-less look without background and bevel
-    ButtonListener* mButtonListener;   // not owned; must not be null
-    double mOverAlpha;                 // 0..1, strength of the hovered image
-    double mOverAlphaFadeOutSpeed;     // per update tick once the finger left; 0 = at once
-    double mOverAlphaFadeInSpeed;      // per update tick while hovered; 0 = no fade-in
+    bool mInverted;                  // swaps the pressed and unpressed looks
+    bool mNoDraw;                    // draws nothing but still takes touches
+    bool mNoFrame;                   // image-less look without background and bevel
+    ButtonListener* mButtonListener; // not owned; must not be null
+    double mOverAlpha;               // 0..1, strength of the hovered image
+    double mOverAlphaFadeOutSpeed;   // per update tick once the finger left; 0 = at once
+    double mOverAlphaFadeInSpeed;    // per update tick while hovered; 0 = no fade-in
 
     ButtonWidget(int id, ButtonListener* listener);
     ~ButtonWidget() override;

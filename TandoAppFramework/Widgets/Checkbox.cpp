@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/Checkbox.h"
 
-#include "TandoAppFramework/Widgets/CheckboxListener.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/CheckboxListener.h"
 
 namespace Tando {
 

@@ -16,12 +16,12 @@ class Image;
 
 class Checkbox : public Widget {
 public:
-    CheckboxListener* mCheckboxListener;   // not owned; may be null
+    CheckboxListener* mCheckboxListener; // not owned; may be null
     int mId;
     bool mChecked;
-    Image* mUncheckedImage;   // also the source of both cel rectangles
+    Image* mUncheckedImage; // also the source of both cel rectangles
     Image* mCheckedImage;
-    TRect<int> mCheckedRect;     // cels of mUncheckedImage; width 0 = unused
+    TRect<int> mCheckedRect; // cels of mUncheckedImage; width 0 = unused
     TRect<int> mUncheckedRect;
     Color mOutlineColor;
     Color mFillColor;

@@ -1,11 +1,11 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
 
-#include "TandoAppFramework/Widgets/DialogButton.h"
-#include "TandoAppFramework/Widgets/DialogListener.h"
-#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -16,8 +16,7 @@ std::wstring DIALOG_OK_STRING = L"OK";
 std::wstring DIALOG_CANCEL_STRING = L"CANCEL";
 
 int gDialogColors[7][3] = {
-    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255},
-    {255, 255, 255}, {80, 80, 80},  {255, 255, 255},
+    {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
 };
 
 namespace {
@@ -74,11 +73,8 @@ Dialog::Dialog(Image* componentImage, Image* buttonImage, int id, bool isModal, 
         yesCaption = &DIALOG_OK_STRING;
         noCaption = &DIALOG_CANCEL_STRING;
         break;
-    case ButtonsFooter:
-        yesCaption = &mFooter;
-        break;
-    default:
-        break;
+    case ButtonsFooter: yesCaption = &mFooter; break;
+    default: break;
     }
     if (yesCaption) {
         mYesButton = new DialogButton(buttonImage, ButtonIdYes, this);
@@ -165,7 +161,8 @@ void Dialog::Resize(int x, int y, int width, int height)
     const int bh = mButtonHeight;
     const int buttonY = y + height - bi.mBottom - ci.mBottom - bh;
     if (mYesButton && mNoButton) {
-        int bw = (width - bi.mLeft - bi.mRight - ci.mLeft - ci.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) / 2;
+        int bw =
+            (width - bi.mLeft - bi.mRight - ci.mLeft - ci.mRight - 2 * mButtonSidePadding - mButtonHorzSpacing) / 2;
         int yesX = x + ci.mLeft + bi.mLeft + mButtonSidePadding;
         mYesButton->Resize(yesX, buttonY, bw, bh);
         mNoButton->Resize(yesX + bw + mButtonHorzSpacing, buttonY, bw, bh);
@@ -269,9 +266,9 @@ void Dialog::Draw(Graphics* g)
 
     g->SetFont(mLinesFont);
     g->SetColor(GetColor(1));
-    y += WriteWordWrapped(g,
-                          TRect<int>(bi.mLeft + ci.mLeft + 2, y, mWidth - bi.mLeft - bi.mRight - ci.mLeft - ci.mRight - 4, 0),
-                          mLines, mLinesFont->GetLineSpacing() + mLineSpacingOffset, mTextAlign);
+    y += WriteWordWrapped(
+        g, TRect<int>(bi.mLeft + ci.mLeft + 2, y, mWidth - bi.mLeft - bi.mRight - ci.mLeft - ci.mRight - 4, 0), mLines,
+        mLinesFont->GetLineSpacing() + mLineSpacingOffset, mTextAlign);
 
     if (!mFooter.empty() && mButtonMode != ButtonsFooter) {
         y += 8 + mHeaderFont->GetLineSpacing();

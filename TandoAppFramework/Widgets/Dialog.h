@@ -43,7 +43,7 @@ public:
         ButtonsNone = 0,
         ButtonsYesNo = 1,
         ButtonsOkCancel = 2,
-        ButtonsFooter = 3,   // one button captioned with the footer text
+        ButtonsFooter = 3, // one button captioned with the footer text
     };
     enum {
         ButtonIdYes = 1000,
@@ -51,30 +51,30 @@ public:
     };
     static constexpr int kNoResult = 0x7FFFFFFF;
 
-    DialogListener* mDialogListener;   // not owned
-    Image* mComponentImage;            // nine-part frame; null: the plain drawn frame
-    DialogButton* mYesButton;          // owned; button 1000
-    DialogButton* mNoButton;           // owned; button 1001
+    DialogListener* mDialogListener; // not owned
+    Image* mComponentImage;          // nine-part frame; null: the plain drawn frame
+    DialogButton* mYesButton;        // owned; button 1000
+    DialogButton* mNoButton;         // owned; button 1001
     std::wstring mHeader;
     std::wstring mFooter;
     std::wstring mLines;
     int mButtonMode;
-    Font* mHeaderFont;                 // owned copy
-    Font* mLinesFont;                  // owned copy
-    int mTextAlign;                    // body: -1 left, 0 centred, 1 right
-    int mLineSpacingOffset;            // added to the body font's line spacing
+    Font* mHeaderFont;      // owned copy
+    Font* mLinesFont;       // owned copy
+    int mTextAlign;         // body: -1 left, 0 centred, 1 right
+    int mLineSpacingOffset; // added to the body font's line spacing
     int mButtonHeight;
-    Insets mContentInsets;             // between the bounds and the frame box
-    Insets mBackgroundInsets;          // between the frame box and the content
+    Insets mContentInsets;    // between the bounds and the frame box
+    Insets mBackgroundInsets; // between the frame box and the content
     int mSpaceAfterHeader;
     bool mDragging;
-    int mDragGrabX;                    // grab point inside the dialog while dragging
+    int mDragGrabX; // grab point inside the dialog while dragging
     int mDragGrabY;
     int mId;
     bool mIsModal;
-    int mResult;                       // answering button id; kNoResult until answered
-    int mButtonHorzSpacing;            // gap between the two buttons
-    int mButtonSidePadding;            // extra inset of the two-button row on each side
+    int mResult;            // answering button id; kNoResult until answered
+    int mButtonHorzSpacing; // gap between the two buttons
+    int mButtonSidePadding; // extra inset of the two-button row on each side
 
     // The defaults make a modeless dialog with id 0, no images, no text and no buttons.
     Dialog(Image* componentImage = nullptr, Image* buttonImage = nullptr, int id = 0, bool isModal = false,

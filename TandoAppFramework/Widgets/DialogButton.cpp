@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
 
 namespace Tando {
 

@@ -13,10 +13,10 @@ extern int gDialogButtonColors[6][3];
 
 class DialogButton : public ButtonWidget {
 public:
-    Image* mComponentImage;   // nine-part box; not owned
-    int mPressTranslateX;     // shift of the drawing while pressed
+    Image* mComponentImage; // nine-part box; not owned
+    int mPressTranslateX;   // shift of the drawing while pressed
     int mPressTranslateY;
-    int mTextOffsetX;         // caption offset
+    int mTextOffsetX; // caption offset
     int mTextOffsetY;
 
     DialogButton(Image* componentImage, int id, ButtonListener* listener);

@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Widgets/EditManager.h"
 
-#include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 #include "TandoAppFramework/Widgets/TextField.h"
 
 #include <algorithm>
@@ -15,7 +15,11 @@ EditManager* EditManager::GetManager()
     return &manager;
 }
 
-EditManager::EditManager() : mDelegate(nullptr), mEditing(false) {}
+EditManager::EditManager()
+    : mDelegate(nullptr),
+      mEditing(false)
+{
+}
 
 void EditManager::SetDelegate(EditManagerDelegate* delegate)
 {
@@ -96,17 +100,10 @@ void EditManager::SetBounds(int x, int y, int width, int height)
         if (smaller <= 767 && smaller > 0)
             scale = static_cast<float>(smaller) / 320.0f;
         switch (gTandoAppBase->mOrientation) {
-        case 2:
-            angle = std::numbers::pi_v<float>;
-            break;
-        case 3:
-            angle = std::numbers::pi_v<float> / 2.0f;
-            break;
-        case 4:
-            angle = -std::numbers::pi_v<float> / 2.0f;
-            break;
-        default:
-            break;
+        case 2: angle = std::numbers::pi_v<float>; break;
+        case 3: angle = std::numbers::pi_v<float> / 2.0f; break;
+        case 4: angle = -std::numbers::pi_v<float> / 2.0f; break;
+        default: break;
         }
     }
     field->SetCenter(screenX / scale, screenY / scale);
@@ -116,8 +113,7 @@ void EditManager::SetBounds(int x, int y, int width, int height)
 void EditManager::SetTextColor(const Color& color)
 {
     if (TextField* field = GetSharedTextField())
-        field->SetTextColor(color.mRed / 255.0f, color.mGreen / 255.0f, color.mBlue / 255.0f,
-                            color.mAlpha / 255.0f);
+        field->SetTextColor(color.mRed / 255.0f, color.mGreen / 255.0f, color.mBlue / 255.0f, color.mAlpha / 255.0f);
 }
 
 void EditManager::SetBackgroundColor(const Color& color)

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/EditWidget.h"
 
-#include "TandoAppFramework/Widgets/EditListener.h"
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/EditListener.h"
 
 #include <algorithm>
 #include <memory>

@@ -24,15 +24,15 @@ public:
     // while editing: above every ordinary overlay.
     static constexpr int kTextFieldOverlayPriority = 0x40000000;
 
-    int mId;                       // passed back to the listener
+    int mId; // passed back to the listener
     std::wstring mText;
-    std::wstring mPasswordDisplayText;   // cached mask shown instead of mText
-    Font* mFont;                   // owned copy
-    EditListener* mListener;       // the owner; not owned
-    int mMaxChars;                 // 0 or less: no limit
-    wchar_t mPasswordChar;         // 0: show the text
-    bool mEditing;                 // the native field edits for this widget
-    bool mReturnKeyAlwaysEnabled;  // false: return enabled only while there is text
+    std::wstring mPasswordDisplayText; // cached mask shown instead of mText
+    Font* mFont;                       // owned copy
+    EditListener* mListener;           // the owner; not owned
+    int mMaxChars;                     // 0 or less: no limit
+    wchar_t mPasswordChar;             // 0: show the text
+    bool mEditing;                     // the native field edits for this widget
+    bool mReturnKeyAlwaysEnabled;      // false: return enabled only while there is text
     KEYBOARD_TYPE mKeyboardType;
     AUTO_CAPITALIZATION_TYPE mAutoCapitalizationType;
     EDIT_BORDER_STYLE mBorderStyle;

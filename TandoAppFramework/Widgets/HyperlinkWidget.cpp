@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
 
 namespace Tando {
 

@@ -10,9 +10,18 @@ public:
     int mRight;
     int mBottom;
 
-    Insets() : mLeft(0), mTop(0), mRight(0), mBottom(0) {}
+    Insets()
+        : mLeft(0),
+          mTop(0),
+          mRight(0),
+          mBottom(0)
+    {
+    }
     Insets(int left, int top, int right, int bottom)
-        : mLeft(left), mTop(top), mRight(right), mBottom(bottom)
+        : mLeft(left),
+          mTop(top),
+          mRight(right),
+          mBottom(bottom)
     {
     }
 };

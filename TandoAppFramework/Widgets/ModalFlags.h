@@ -15,7 +15,12 @@ public:
     int mBelowFlags;
     bool mIsAbove;
 
-    ModalFlags() : mAboveFlags(0), mBelowFlags(0), mIsAbove(true) {}
+    ModalFlags()
+        : mAboveFlags(0),
+          mBelowFlags(0),
+          mIsAbove(true)
+    {
+    }
 
     int GetFlags() const { return mIsAbove ? mAboveFlags : mBelowFlags; }
 

@@ -2,7 +2,10 @@
 
 namespace Tando {
 
-PageControl::PageControl() : mCurrentPage(0) {}
+PageControl::PageControl()
+    : mCurrentPage(0)
+{
+}
 
 void PageControl::SetCurrentPage(int page)
 {

@@ -13,12 +13,17 @@ class Widget;
 
 class PreModalInfo {
 public:
-    Widget* mWidget;          // the widget this layer made base modal
+    Widget* mWidget; // the widget this layer made base modal
     Widget* mPrevBaseModal;
     Widget* mPrevFocus;
     FlagsMod mPrevBelowModalFlagsMod;
 
-    PreModalInfo() : mWidget(nullptr), mPrevBaseModal(nullptr), mPrevFocus(nullptr) {}
+    PreModalInfo()
+        : mWidget(nullptr),
+          mPrevBaseModal(nullptr),
+          mPrevFocus(nullptr)
+    {
+    }
 };
 
 } // namespace Tando

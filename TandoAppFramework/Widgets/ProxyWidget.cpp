@@ -4,7 +4,10 @@
 
 namespace Tando {
 
-ProxyWidget::ProxyWidget(ProxyWidgetListener* listener) : mListener(listener) {}
+ProxyWidget::ProxyWidget(ProxyWidgetListener* listener)
+    : mListener(listener)
+{
+}
 
 ProxyWidget::~ProxyWidget() = default;
 

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 
-#include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Widgets/PageControl.h"
 #include "TandoAppFramework/Widgets/ProxyWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidgetListener.h"
@@ -153,11 +153,10 @@ void ScrollWidget::EnablePaging(bool enable)
 void ScrollWidget::CacheDerivedValues()
 {
     if (mClient) {
-        mMinScrollOffset = TPoint<float>(
-            static_cast<float>(mWidth - mClient->mWidth - mContentInsets.mRight),
-            static_cast<float>(mHeight - mClient->mHeight - mContentInsets.mBottom));
-        mMaxScrollOffset = TPoint<float>(static_cast<float>(mContentInsets.mLeft),
-                                         static_cast<float>(mContentInsets.mTop));
+        mMinScrollOffset = TPoint<float>(static_cast<float>(mWidth - mClient->mWidth - mContentInsets.mRight),
+                                         static_cast<float>(mHeight - mClient->mHeight - mContentInsets.mBottom));
+        mMaxScrollOffset =
+            TPoint<float>(static_cast<float>(mContentInsets.mLeft), static_cast<float>(mContentInsets.mTop));
         int possible = 0;
         if (mMinScrollOffset.mX < mMaxScrollOffset.mX)
             possible |= SCROLL_MODE_HORIZONTAL;
@@ -202,8 +201,7 @@ void ScrollWidget::SetScrollOffset(TPoint<float> offset, bool animated)
 
 void ScrollWidget::ScrollToMin(bool animated)
 {
-    SetScrollOffset(TPoint<float>(static_cast<float>(mContentInsets.mLeft),
-                                  static_cast<float>(mContentInsets.mTop)),
+    SetScrollOffset(TPoint<float>(static_cast<float>(mContentInsets.mLeft), static_cast<float>(mContentInsets.mTop)),
                     animated);
 }
 
@@ -580,7 +578,8 @@ void ScrollWidget::DrawProxyWidget(Graphics* g, ProxyWidget*)
         int end = start + length;
         start = ClampLow(start, 0, track - iw);
         end = ClampLow(end, iw, track);
-        DrawHorizontalStretchableImage(g, image, TRect<int>(in.mLeft + start, mHeight - in.mBottom - ih, end - start, ih));
+        DrawHorizontalStretchableImage(g, image,
+                                       TRect<int>(in.mLeft + start, mHeight - in.mBottom - ih, end - start, ih));
     }
     if ((mScrollableDirections & SCROLL_MODE_VERTICAL) && mClient->mHeight > 0) {
         float ratio = static_cast<float>(mHeight) / static_cast<float>(mClient->mHeight);

@@ -12,10 +12,10 @@
 // the scroll offset is the client's top-left corner inside the view (scrolling
 // down makes it more negative).
 
-#include "TandoAppFramework/Widgets/Insets.h"
-#include "TandoAppFramework/Widgets/ProxyWidgetListener.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Widgets/Insets.h"
+#include "TandoAppFramework/Widgets/ProxyWidgetListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 namespace Tando {
@@ -35,42 +35,42 @@ public:
         SCROLL_MODE_BOTH = 3,
     };
 
-    static constexpr float SCROLL_VELOCITY_DAMPING = 0.975f;            // per update inside the limits
-    static constexpr float SCROLL_VELOCITY_DEVIATION_DAMPING = 0.85f;   // per update outside them
-    static constexpr float SCROLL_PAGE_FLICK_THRESHOLD = 40.0f;         // pixels per second
-    static constexpr int SCROLL_INDICATORS_FLASH_TICKS = 100;           // one second of updates
+    static constexpr float SCROLL_VELOCITY_DAMPING = 0.975f;          // per update inside the limits
+    static constexpr float SCROLL_VELOCITY_DEVIATION_DAMPING = 0.85f; // per update outside them
+    static constexpr float SCROLL_PAGE_FLICK_THRESHOLD = 40.0f;       // pixels per second
+    static constexpr int SCROLL_INDICATORS_FLASH_TICKS = 100;         // one second of updates
     // Movement in pixels that turns a touch into a drag.
     static constexpr float SCROLL_DRAG_THRESHOLD = 4.0f;
 
-    ScrollWidgetListener* mListener;   // not owned; may be null
-    Widget* mClient;                   // the one scrolled child
-    Widget* mTouchedChild;             // the client's widget receiving the touch
-    PageControl* mPageControl;         // not owned; may be null
-    ProxyWidget* mIndicatorProxy;      // owned child drawing the indicators
-    Image* mIndicatorImage;            // not owned
-    Image* mBackgroundImage;           // not owned
-    bool mFillBackground;              // fill with colour 0 when there is no background image
+    ScrollWidgetListener* mListener; // not owned; may be null
+    Widget* mClient;                 // the one scrolled child
+    Widget* mTouchedChild;           // the client's widget receiving the touch
+    PageControl* mPageControl;       // not owned; may be null
+    ProxyWidget* mIndicatorProxy;    // owned child drawing the indicators
+    Image* mIndicatorImage;          // not owned
+    Image* mBackgroundImage;         // not owned
+    bool mFillBackground;            // fill with colour 0 when there is no background image
     ScrollMode mScrollMode;
-    Insets mContentInsets;             // margins around the client's scroll range
-    TPoint<float> mTargetOffset;       // end of an eased scroll
+    Insets mContentInsets;       // margins around the client's scroll range
+    TPoint<float> mTargetOffset; // end of an eased scroll
     TPoint<float> mScrollOffset;
-    TPoint<float> mScrollVelocity;     // pixels per second
+    TPoint<float> mScrollVelocity; // pixels per second
     TPoint<float> mTouchStartPos;
     TPoint<float> mTouchStartOffset;
     bool mBounces;
     bool mPagingEnabled;
     bool mIndicatorsEnabled;
     Insets mIndicatorInsets;
-    int mIndicatorTicks;               // updates left before the indicators fade out
-    float mIndicatorAlpha;             // 0 to 1
+    int mIndicatorTicks;   // updates left before the indicators fade out
+    float mIndicatorAlpha; // 0 to 1
     TPoint<int> mCurrentPage;
     bool mAnimating;
     bool mDragging;
-    double mLastTouchTime;             // seconds
+    double mLastTouchTime; // seconds
     TPoint<float> mMinScrollOffset;
     TPoint<float> mMaxScrollOffset;
     TPoint<float> mPageSize;
-    int mScrollableDirections;         // ScrollMode bits
+    int mScrollableDirections; // ScrollMode bits
     TPoint<int> mPageCount;
 
     ScrollWidget();

@@ -21,16 +21,16 @@ void DrawStretchableImage(Graphics* g, Image* image, const TRect<int>& rect);
 
 class Slider : public Widget {
 public:
-    SliderListener* mSliderListener;   // not owned; must not be null
-    double mValue;                     // 0.0 .. 1.0
+    SliderListener* mSliderListener; // not owned; must not be null
+    double mValue;                   // 0.0 .. 1.0
     int mId;
     // When both are set, the track is drawn stretched in two parts split at the thumb.
     Image* mTrackLeftImage;
     Image* mTrackRightImage;
-    Image* mTrackImage;   // otherwise three cels side by side: left end, middle, right end
+    Image* mTrackImage; // otherwise three cels side by side: left end, middle, right end
     Image* mThumbImage;
-    bool mDragging;       // a drag that began on the thumb
-    int mDragOffset;      // x of the touch inside the thumb when the drag began
+    bool mDragging;  // a drag that began on the thumb
+    int mDragOffset; // x of the touch inside the thumb when the drag began
 
     Slider(Image* track, Image* thumb, int id, SliderListener* listener);
 

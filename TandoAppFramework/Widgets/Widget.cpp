@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/Widget.h"
 
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 #include <algorithm>
@@ -289,7 +289,7 @@ void Widget::Layout(int flags, Widget* reference, int left, int top, int width, 
         case LayoutStretchToBottom: h = rt + rh - t + height; break;
         case LayoutCenterH: l = rl + (rw - w) / 2 + left; break;
         case LayoutCenterV: t = rt + (rh - h) / 2 + top; break;
-        default: break;   // 0x4 and 0x8 mean nothing
+        default: break; // 0x4 and 0x8 mean nothing
         }
     }
     Resize(l, t, w, h);
@@ -330,8 +330,8 @@ TRect<int> Widget::WriteCenteredLine(Graphics* g, int y, const std::wstring& lin
     return TRect<int>(x, y - font->GetAscent(), width, font->GetHeight());
 }
 
-TRect<int> Widget::WriteCenteredLine(Graphics* g, int y, const std::wstring& line, Color textColor,
-                                     Color shadowColor, const TPoint<int>& shadowOffset)
+TRect<int> Widget::WriteCenteredLine(Graphics* g, int y, const std::wstring& line, Color textColor, Color shadowColor,
+                                     const TPoint<int>& shadowOffset)
 {
     Font* font = g->GetFont();
     int width = font->StringWidth(line);
@@ -344,8 +344,8 @@ TRect<int> Widget::WriteCenteredLine(Graphics* g, int y, const std::wstring& lin
                       width + std::abs(shadowOffset.mX), font->GetHeight() + std::abs(shadowOffset.mY));
 }
 
-int Widget::WriteString(Graphics* g, const std::wstring& text, int x, int y, int width, int justification,
-                        bool draw, int offset, int length)
+int Widget::WriteString(Graphics* g, const std::wstring& text, int x, int y, int width, int justification, bool draw,
+                        int offset, int length)
 {
     bool colorCodes = g->mWriteColoredString;
     g->mWriteColoredString = mWriteColoredString;

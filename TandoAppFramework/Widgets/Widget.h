@@ -6,12 +6,12 @@
 // and number drawing conveniences. A finger arrives as the first mouse button
 // with click count 1. Main thread only.
 
+#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Widgets/Insets.h"
 #include "TandoAppFramework/Base/KeyCode.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
-#include "TandoAppFramework/App/Touch.h"
+#include "TandoAppFramework/Widgets/Insets.h"
 #include "TandoAppFramework/Widgets/WidgetContainer.h"
 
 #include <string>
@@ -53,18 +53,18 @@ public:
     // Whether the text-writing calls read colour codes.
     static bool mWriteColoredString;
 
-    bool mVisible;          // drawn and hit-tested
-    bool mMouseVisible;     // the widget itself can be touched (its children regardless)
-    bool mDisabled;         // never a touch target, yet hides what lies below it
+    bool mVisible;      // drawn and hit-tested
+    bool mMouseVisible; // the widget itself can be touched (its children regardless)
+    bool mDisabled;     // never a touch target, yet hides what lies below it
     bool mHasFocus;
-    bool mIsDown;           // a touch that began on the widget is still held
-    bool mIsOver;           // the touch is over the widget; the manager keeps it
+    bool mIsDown; // a touch that began on the widget is still held
+    bool mIsOver; // the touch is over the widget; the manager keeps it
     std::vector<Color> mColors;
-    Insets mMouseInsets;    // shrinks (negative: grows) the touch area inside the bounds
-    bool mShowFinger;       // the manager calls ShowFinger on enter and leave
+    Insets mMouseInsets; // shrinks (negative: grows) the touch area inside the bounds
+    bool mShowFinger;    // the manager calls ShowFinger on enter and leave
     bool mWantsFocus;
-    Widget* mTabPrev;       // focus target for Shift+Tab; not owned
-    Widget* mTabNext;       // focus target for Tab; not owned
+    Widget* mTabPrev; // focus target for Shift+Tab; not owned
+    Widget* mTabNext; // focus target for Tab; not owned
 
     Widget();
     ~Widget() override;

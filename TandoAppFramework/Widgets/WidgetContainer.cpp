@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Widgets/WidgetContainer.h"
 
-#include "TandoAppFramework/Widgets/AutoModalFlags.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Widgets/AutoModalFlags.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 

@@ -9,11 +9,11 @@
 //
 // Positions are relative to the parent's top-left corner, in logical pixels.
 
-#include "TandoAppFramework/Widgets/FlagsMod.h"
-#include "TandoAppFramework/Widgets/ModalFlags.h"
+#include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
-#include "TandoAppFramework/App/UIOrientation.h"
+#include "TandoAppFramework/Widgets/FlagsMod.h"
+#include "TandoAppFramework/Widgets/ModalFlags.h"
 
 #include <list>
 
@@ -27,9 +27,9 @@ class WidgetContainer {
 public:
     typedef std::list<Widget*> WidgetList;
 
-    WidgetList mChildren;        // ascending mZOrder; not owned
-    WidgetManager* mManager;     // null while detached; the manager points to itself
-    WidgetContainer* mParent;    // null for the manager and for detached widgets
+    WidgetList mChildren;     // ascending mZOrder; not owned
+    WidgetManager* mManager;  // null while detached; the manager points to itself
+    WidgetContainer* mParent; // null for the manager and for detached widgets
     // The cursor of the update passes over mChildren, and whether a removal or
     // reordering has already moved it on during the visit of one child.
     bool mUpdateIteratorMoved;
@@ -40,10 +40,10 @@ public:
     int mY;
     int mWidth;
     int mHeight;
-    bool mClip;                  // clip drawing to own bounds when kFlagClip applies
-    FlagsMod mSubtreeFlagsMod;   // applied to the flag words for this node and its subtree
-    int mPriority;               // deferred overlays below it are drawn before this node
-    int mZOrder;                 // ordering key among siblings
+    bool mClip;                // clip drawing to own bounds when kFlagClip applies
+    FlagsMod mSubtreeFlagsMod; // applied to the flag words for this node and its subtree
+    int mPriority;             // deferred overlays below it are drawn before this node
+    int mZOrder;               // ordering key among siblings
 
     WidgetContainer();
     virtual ~WidgetContainer();

@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 #include <iterator>

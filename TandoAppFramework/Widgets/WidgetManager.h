@@ -12,9 +12,9 @@
 //
 // The manager owns none of the widgets. Main thread only.
 
+#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Widgets/PreModalInfo.h"
-#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/WidgetContainer.h"
 
 #include <cstdint>
@@ -36,26 +36,26 @@ public:
 
     static constexpr int kNoDeferredPriority = 0x7FFFFFFF;
 
-    TandoAppBase* mApp;                 // owner; not owned
-    Graphics* mCurrentGraphics;         // the frame's context; null outside DrawScreen and DrawWidgetsTo
-    std::vector<DeferredOverlay> mDeferredOverlays;   // in the order deferred
-    int mMinDeferredPriority;           // lowest pending priority; kNoDeferredPriority = none
-    bool mHasFocus;                     // whether the application has input focus
+    TandoAppBase* mApp;                             // owner; not owned
+    Graphics* mCurrentGraphics;                     // the frame's context; null outside DrawScreen and DrawWidgetsTo
+    std::vector<DeferredOverlay> mDeferredOverlays; // in the order deferred
+    int mMinDeferredPriority;                       // lowest pending priority; kNoDeferredPriority = none
+    bool mHasFocus;                                 // whether the application has input focus
     Widget* mFocusWidget;
-    Widget* mHeldWidget;                // captured the current touch
-    Widget* mOverWidget;                // under the touch
+    Widget* mHeldWidget; // captured the current touch
+    Widget* mOverWidget; // under the touch
     Widget* mBaseModalWidget;
-    FlagsMod mLostFocusFlagsMod;        // applied while mHasFocus is false
-    FlagsMod mBelowModalFlagsMod;       // applied below mBaseModalWidget
-    FlagsMod mDefaultBelowModalFlagsMod;   // removes touch input and focus
-    std::list<PreModalInfo> mPreModalStack;   // last = most recent layer
+    FlagsMod mLostFocusFlagsMod;            // applied while mHasFocus is false
+    FlagsMod mBelowModalFlagsMod;           // applied below mBaseModalWidget
+    FlagsMod mDefaultBelowModalFlagsMod;    // removes touch input and focus
+    std::list<PreModalInfo> mPreModalStack; // last = most recent layer
     bool mMouseMoved;
-    int mMouseX;                        // last touch position on the screen; -1, -1 with no finger down
+    int mMouseX; // last touch position on the screen; -1, -1 with no finger down
     int mMouseY;
-    int mHeldButtons;                   // buttons held on mHeldWidget; the finger is bit 0
-    int mPressedButtons;                // buttons physically down; the finger is bit 0
-    bool mKeyDown[255];                 // held state per key code
-    int mWidgetFlags;                   // the base flag word
+    int mHeldButtons;    // buttons held on mHeldWidget; the finger is bit 0
+    int mPressedButtons; // buttons physically down; the finger is bit 0
+    bool mKeyDown[255];  // held state per key code
+    int mWidgetFlags;    // the base flag word
 
     explicit WidgetManager(TandoAppBase* app);
     ~WidgetManager() override;

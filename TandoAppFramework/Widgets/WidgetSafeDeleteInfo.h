@@ -8,7 +8,7 @@ namespace Tando {
 class Widget;
 
 struct WidgetSafeDeleteInfo {
-    int mUpdateDepth;   // the application's update depth when the widget was queued
+    int mUpdateDepth; // the application's update depth when the widget was queued
     Widget* mWidget;
 };
 

@@ -86,12 +86,9 @@ public:
 Node* Node::ClassFactory(int classId)
 {
     switch (classId) {
-    case 2:
-        return new Leaf;
-    case 3:
-        return new Branch;
-    default:
-        return new Node;
+    case 2: return new Leaf;
+    case 3: return new Branch;
+    default: return new Node;
     }
 }
 
@@ -126,7 +123,8 @@ struct Root {
         sync.SyncLong(version);
         sync.SetVersion(version);
         DataSync_SyncSTLListImplSimple(sync, mNodes, DataSyncFunc_SyncSmartPtrFactory<Node>());
-        DataSync_SyncSTLMapImplSimple(sync, mByNumber, DataSyncFunc_SyncLong(), DataSyncFunc_SyncSmartPtrFactory<Node>());
+        DataSync_SyncSTLMapImplSimple(sync, mByNumber, DataSyncFunc_SyncLong(),
+                                      DataSyncFunc_SyncSmartPtrFactory<Node>());
         DataSync_SyncSTLSetImplSimple(sync, mSet, DataSyncFunc_SyncSmartPtrFactory<Node>());
         DataSync_SyncSTLSetImplSimple(sync, mCounts, DataSyncFunc_SyncLong());
         DataSync_SyncSTLSetImplSimple(sync, mNames, DataSyncFunc_SyncString());
@@ -175,21 +173,11 @@ void ReadPrimitives(const uint8_t* data, size_t size)
                 reader.ReadStringToWString(s);
                 break;
             }
-            case 3:
-                reader.ReadBit();
-                break;
-            case 4:
-                reader.EndBit();
-                break;
-            case 5:
-                reader.ReadFloat();
-                break;
-            case 6:
-                reader.ReadShort();
-                break;
-            case 7:
-                reader.ReadBool();
-                break;
+            case 3: reader.ReadBit(); break;
+            case 4: reader.EndBit(); break;
+            case 5: reader.ReadFloat(); break;
+            case 6: reader.ReadShort(); break;
+            case 7: reader.ReadBool(); break;
             case 8: {
                 int n = static_cast<int>(reader.ReadShort());
                 if (reader.CanReadBytes(n))

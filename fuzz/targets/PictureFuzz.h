@@ -17,7 +17,8 @@ inline int DecodePicture(ImageLib::Image* (*reader)(const std::string&), const c
     std::unique_ptr<ImageLib::Image> image(reader(ScratchFile(name, data, size)));
     if (!image)
         return 0;
-    if (image->mWidth < 0 || image->mHeight < 0 || (image->mWidth * static_cast<int64_t>(image->mHeight) > 0 && !image->mBits))
+    if (image->mWidth < 0 || image->mHeight < 0 ||
+        (image->mWidth * static_cast<int64_t>(image->mHeight) > 0 && !image->mBits))
         __builtin_trap();
     // Touches every pixel, so a short allocation shows.
     volatile uint32_t sum = 0;

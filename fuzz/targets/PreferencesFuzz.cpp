@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "fuzz/FuzzApp.h"
 
 ZINDLE_FUZZ_TARGET(Preferences)

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Resources/XMLElement.h"
 #include "TandoAppFramework/Resources/XMLParser.h"
 #include "fuzz/FuzzApp.h"

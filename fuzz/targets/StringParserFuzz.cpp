@@ -22,21 +22,15 @@ ZINDLE_FUZZ_TARGET(StringParser)
     try {
         for (int round = 0; round < 64 && !parser.HadError(); ++round) {
             switch ((plan + round) % 11) {
-            case 0:
-                parser.ReadInt();
-                break;
-            case 1:
-                parser.ReadInt(7);
-                break;
+            case 0: parser.ReadInt(); break;
+            case 1: parser.ReadInt(7); break;
             case 2: {
                 float value = 0;
                 bool isFloat = false;
                 parser.ReadIntOrFloat(value, isFloat, (plan & 0x80) != 0);
                 break;
             }
-            case 3:
-                parser.ReadFloat(1.5f);
-                break;
+            case 3: parser.ReadFloat(1.5f); break;
             case 4: {
                 std::wstring out;
                 parser.ReadString(out, (plan & 0x40) != 0, (plan & 0x20) != 0);
@@ -52,9 +46,7 @@ ZINDLE_FUZZ_TARGET(StringParser)
                 parser.ReadHTMLString(out);
                 break;
             }
-            case 7:
-                parser.ReadBool();
-                break;
+            case 7: parser.ReadBool(); break;
             case 8: {
                 std::vector<std::wstring> list;
                 Tando::StringParser_ReadStringList(parser, list, true);

@@ -19,25 +19,16 @@ ZINDLE_FUZZ_TARGET(TextReader)
         wchar_t c = static_cast<wchar_t>(op >> 3);
         switch (op & 7) {
         case 0:
-            while (reader.NextChar() != 0) {
-            }
+            while (reader.NextChar() != 0) {}
             break;
         case 1:
             reader.PeekChar();
             reader.UngetChar();
             break;
-        case 2:
-            reader.UngetChars(op >> 3);
-            break;
-        case 3:
-            reader.Mark();
-            break;
-        case 4:
-            reader.RewindToMark();
-            break;
-        case 5:
-            reader.GotoChar(c + L' ', (op & 0x80) != 0);
-            break;
+        case 2: reader.UngetChars(op >> 3); break;
+        case 3: reader.Mark(); break;
+        case 4: reader.RewindToMark(); break;
+        case 5: reader.GotoChar(c + L' ', (op & 0x80) != 0); break;
         case 6: {
             const wchar_t text[] = {static_cast<wchar_t>(L'a' + (op >> 5)), L'b', 0};
             reader.GotoString(text, (op & 0x10) != 0);
@@ -50,8 +41,7 @@ ZINDLE_FUZZ_TARGET(TextReader)
         }
     }
     Tando::TextReader copy(reader);
-    while (copy.NextChar() != 0) {
-    }
+    while (copy.NextChar() != 0) {}
     copy.GetLine();
     return 0;
 }

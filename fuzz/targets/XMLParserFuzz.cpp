@@ -22,8 +22,7 @@ ZINDLE_FUZZ_TARGET(XMLParser)
             return 0;
     }
     Tando::XMLElement element;
-    while (parser.NextElement(&element)) {
-    }
+    while (parser.NextElement(&element)) {}
     parser.GetErrorText();
     parser.GetCurrentLineNum();
     return 0;

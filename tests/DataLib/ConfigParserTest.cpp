@@ -44,17 +44,10 @@ Reading ReadAll(ConfigParser& p, int bound = 1000)
                 break;
             }
             switch (p.GetType()) {
-            case Tando::CONFIG_GROUP_START:
-                run.items.push_back(L"G |" + p.GetGroupName());
-                break;
-            case Tando::CONFIG_KEY_VALUE:
-                run.items.push_back(L"K " + p.GetKey() + L"=" + RawValue(p));
-                break;
-            case Tando::CONFIG_GROUP_END:
-                run.items.push_back(L"E " + p.GetGroupName());
-                break;
-            default:
-                run.items.push_back(L"?");
+            case Tando::CONFIG_GROUP_START: run.items.push_back(L"G |" + p.GetGroupName()); break;
+            case Tando::CONFIG_KEY_VALUE: run.items.push_back(L"K " + p.GetKey() + L"=" + RawValue(p)); break;
+            case Tando::CONFIG_GROUP_END: run.items.push_back(L"E " + p.GetGroupName()); break;
+            default: run.items.push_back(L"?");
             }
         }
     } catch (const ParserException& e) {
@@ -68,8 +61,8 @@ class ConfigParserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mDir = ScratchDir(std::string("ConfigParser_") +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mDir =
+            ScratchDir(std::string("ConfigParser_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         ASSERT_FALSE(mDir.empty());
     }
 
@@ -282,8 +275,7 @@ TEST_F(ConfigParserTest, CodeBlocks)
     const Case cases[] = {
         // The line that ends the block goes with it, so the value goes on
         // with the next line; a blank line or a brace ends it.
-        {L"Script: [\n  a { b } // note\n  x] y\n]\n\nNext: 1",
-         {L"K Script=a { b } \n  x] y", L"K Next=1"}},
+        {L"Script: [\n  a { b } // note\n  x] y\n]\n\nNext: 1", {L"K Script=a { b } \n  x] y", L"K Next=1"}},
         {L"G {\nCode: [one /* gone */two]  \n}", {L"G |", L"K Code=one two", L"E "}},
         {L"Code: pre[mid]\npost\nk: 3", {L"K Code=premidpost", L"K k=3"}},
         {L"Code: [x]\nk: 4", {L"K Code=xk: 4"}},

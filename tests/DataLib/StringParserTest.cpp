@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <list>
 #include <string>
 #include <vector>
@@ -53,11 +53,11 @@ TEST(StringParser, ReadIntCases)
         {L"+5", 0, true, L'+'},
         {L"12abc", 12, false, L'a'},
         {L" \t\v\f\r\n42 ", 42, false, L' '},
-        {L"\u00a042", 0, true, 0x00A0},  // a no-break space is not white space
-        {L"\u0663", 0, true, 0x0663},    // nor is an Arabic-Indic digit a digit
+        {L"\u00a042", 0, true, 0x00A0}, // a no-break space is not white space
+        {L"\u0663", 0, true, 0x0663},   // nor is an Arabic-Indic digit a digit
         {L"2147483647", INT_MAX, false, 0},
         {L"-2147483648", INT_MIN, false, 0},
-        {L"2147483648", INT_MAX, false, 0},  // clamps to the 32-bit range
+        {L"2147483648", INT_MAX, false, 0}, // clamps to the 32-bit range
         {L"-2147483649", INT_MIN, false, 0},
         {L"99999999999999999999999", INT_MAX, false, 0},
         {L"-99999999999999999999999", INT_MIN, false, 0},
@@ -65,7 +65,7 @@ TEST(StringParser, ReadIntCases)
         {L"0x80000000", INT_MIN, false, 0},
         {L"-0x80000000", INT_MIN, false, 0},
         {L"0x7fffffff", INT_MAX, false, 0},
-        {L"0x123456789", -1, false, 0},        // more than eight digits: all bits set
+        {L"0x123456789", -1, false, 0}, // more than eight digits: all bits set
         {L"-0x123456789", 1, false, 0},
         {L"0x00000000000000ff", 255, false, 0}, // leading zeros are not significant
     };
@@ -148,7 +148,7 @@ TEST(StringParser, ReadIntOrFloatCases)
         {L".", unchanged, true, true, 0},
         {L"-.", unchanged, true, true, 0},
         {L"abc", 0.0f, false, true, L'a'},
-        {L"1.0e400", FLT_MAX, true, false, L'e'},   // clamps to the finite range
+        {L"1.0e400", FLT_MAX, true, false, L'e'}, // clamps to the finite range
         {L"-1.0e400", -FLT_MAX, true, false, L'e'},
         {L"1.0e39", FLT_MAX, true, false, L'e'},
         {L"1.0e-400", 0.0f, true, false, L'e'},
@@ -304,12 +304,14 @@ TEST(StringParser, NarrowReadStringTestsTheLowByte)
     };
     const Case cases[] = {
         {L"path/to.cfg", true, "path/to.cfg"},
-        {L"\u0141x", true, "Ax"},                    // U+0141 keeps its low byte 0x41
-        {L"a\u0120b", true, "a"},                    // U+0120 narrows to a space
-        {L"a\u00e9b c", true, "a\xe9" "b"},          // bytes from 128 up are not space
-        {L"\"a\u0122b\"", true, "a"},                // U+0122 narrows to a closing quote
-        {L"\u0122ab", true, "\"ab"},                 // but only '"' itself opens one
-        {L"a\u012Cb", false, "a"},                   // U+012C narrows to a comma
+        {L"\u0141x", true, "Ax"}, // U+0141 keeps its low byte 0x41
+        {L"a\u0120b", true, "a"}, // U+0120 narrows to a space
+        {L"a\u00e9b c", true,
+         "a\xe9"
+         "b"},                        // bytes from 128 up are not space
+        {L"\"a\u0122b\"", true, "a"}, // U+0122 narrows to a closing quote
+        {L"\u0122ab", true, "\"ab"},  // but only '"' itself opens one
+        {L"a\u012Cb", false, "a"},    // U+012C narrows to a comma
         {L"\"a\\nb\"", true, "a\nb"},
     };
     for (const Case& c : cases) {
@@ -360,10 +362,9 @@ TEST(StringParser, ReadBoolCases)
         bool error;
     };
     const Case cases[] = {
-        {L"Y", true, false},    {L"TRUE", true, false}, {L" true ", true, false},
-        {L"n", false, false},   {L"False", false, false}, {L"\"y\"", true, false},
-        {L"1", false, true},    {L"yes", false, true},   {L"", false, true},
-        {L"truex", false, true},
+        {L"Y", true, false},      {L"TRUE", true, false},  {L" true ", true, false}, {L"n", false, false},
+        {L"False", false, false}, {L"\"y\"", true, false}, {L"1", false, true},      {L"yes", false, true},
+        {L"", false, true},       {L"truex", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "text " << testing::PrintToString(std::wstring(c.text)));

@@ -202,12 +202,9 @@ TEST(TextReader, GotoStringRestartsOneCharacterLater)
         wchar_t next; // character at the position afterwards
     };
     const Case cases[] = {
-        {L"aaab!", L"aab", true, true, L'!'},
-        {L"aaab!", L"aab", false, true, L'a'},
-        {L"x**/y", L"*/", true, true, L'y'},
-        {L"x* /y", L"*/", true, false, 0},
-        {L"abc", L"abcd", true, false, 0},
-        {L"abc", L"", true, true, L'a'},
+        {L"aaab!", L"aab", true, true, L'!'}, {L"aaab!", L"aab", false, true, L'a'},
+        {L"x**/y", L"*/", true, true, L'y'},  {L"x* /y", L"*/", true, false, 0},
+        {L"abc", L"abcd", true, false, 0},    {L"abc", L"", true, true, L'a'},
     };
     std::string dir = Dir();
     int n = 0;

@@ -212,8 +212,20 @@ TEST_F(ArchiveTest, RefusesBrokenCabinetsAndInstructions)
 TEST_F(ArchiveTest, RefusesNamesThatLeaveTheFolder)
 {
     const std::u16string names[] = {
-        u"../evil.txt", u"a/../../evil.txt", u"/etc/evil", u"..", u".", u"a//b", u"a/./b",
-        u"a\\b", u"..\\evil", u"C:evil", u"\\\\server\\share\\x", u"", u"a\nb", std::u16string(1, char16_t(0)),
+        u"../evil.txt",
+        u"a/../../evil.txt",
+        u"/etc/evil",
+        u"..",
+        u".",
+        u"a//b",
+        u"a/./b",
+        u"a\\b",
+        u"..\\evil",
+        u"C:evil",
+        u"\\\\server\\share\\x",
+        u"",
+        u"a\nb",
+        std::u16string(1, char16_t(0)),
     };
     for (const std::u16string& name : names) {
         DiffArchiveWriter writer;
@@ -230,7 +242,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
     std::vector<std::pair<const char*, Bytes>> bodies;
     {
         Bytes body;
-        TandoTest::PutU32(&body, 0xFFFFFFFF);   // entry count
+        TandoTest::PutU32(&body, 0xFFFFFFFF); // entry count
         bodies.push_back({"entry count", body});
     }
     {
@@ -239,7 +251,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
         TandoTest::PutU32(&body, 1);
         TandoTest::PutU32(&body, 0x80);
         body.insert(body.end(), 32, 0);
-        TandoTest::PutU32(&body, 0x7FFFFFFF);   // name length
+        TandoTest::PutU32(&body, 0x7FFFFFFF); // name length
         TandoTest::PutU32(&body, 0);
         bodies.push_back({"name length", body});
     }
@@ -248,7 +260,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
         writer.NewEntry(1, u"a", "x");
         Bytes add = {'A', 'D', 'D', ' '};
         TandoTest::PutU32(&add, 1);
-        TandoTest::PutU32(&add, 0xFFFFFFF0);   // size
+        TandoTest::PutU32(&add, 0xFFFFFFF0); // size
         add.insert(add.end(), 16, 7);
         writer.RawInstruction(add);
         bodies.push_back({"add size", writer.Body()});
@@ -260,7 +272,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
         Bytes change = {'C', 'H', 'N', 'G'};
         TandoTest::PutU32(&change, 1);
         TandoTest::PutU32(&change, 1);
-        TandoTest::PutU32(&change, 0xFFFFFFFF);   // block count
+        TandoTest::PutU32(&change, 0xFFFFFFFF); // block count
         bodies.push_back({"block count", writer.Body()});
         bodies.back().second.insert(bodies.back().second.end() - 0, change.begin(), change.end());
     }
@@ -275,7 +287,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
         TandoTest::PutU32(&change, 0);
         TandoTest::PutU32(&change, 0);
         TandoTest::PutU32(&change, 0);
-        TandoTest::PutU32(&change, 0xFFFFFFFF);   // block size
+        TandoTest::PutU32(&change, 0xFFFFFFFF); // block size
         change.insert(change.end(), 8, 1);
         writer.RawInstruction(change);
         bodies.push_back({"block size", writer.Body()});
@@ -284,7 +296,7 @@ TEST_F(ArchiveTest, RefusesLengthsBeyondTheData)
         DiffArchiveWriter writer;
         Bytes body = writer.Body();
         body.resize(body.size() - 4);
-        TandoTest::PutU32(&body, 0xFFFFFFFF);   // instruction count
+        TandoTest::PutU32(&body, 0xFFFFFFFF); // instruction count
         bodies.push_back({"instruction count", body});
     }
     for (const auto& body : bodies) {

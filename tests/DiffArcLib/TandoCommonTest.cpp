@@ -236,7 +236,7 @@ TEST(TandoCommonTest, ReplaceDirectorySwapsInACompleteCopy)
         (void)entry;
         ++entries;
     }
-    EXPECT_EQ(entries, 2u);   // live and fresh
+    EXPECT_EQ(entries, 2u); // live and fresh
 }
 
 TEST(TandoCommonTest, RemoveTreeDoesNotFollowLinks)

@@ -48,7 +48,7 @@ TEST(ZipInTest, RoundTripsInAnyChunking)
 
 TEST(ZipInTest, InflatesOnlyWhenTheInputBufferIsFullAndMoreWaits)
 {
-    const auto packed = Compress(Noise(100000, 2), 0);   // stored: 100,000+ bytes in
+    const auto packed = Compress(Noise(100000, 2), 0); // stored: 100,000+ bytes in
     ASSERT_GT(packed.size(), 100000u);
     ZipIn zip(2);
     EXPECT_EQ(zip.AddData(packed.data(), 1, 100000), 100000u);
@@ -101,7 +101,7 @@ TEST(ZipInTest, FlushReportsTheStreamEndAndDropsTrailingBytes)
     {
         ZipIn zip(2);
         ASSERT_EQ(zip.AddData(packed.data(), 1, packed.size() / 2), packed.size() / 2);
-        EXPECT_FALSE(zip.Flush());   // more would be needed
+        EXPECT_FALSE(zip.Flush()); // more would be needed
         EXPECT_FALSE(zip.HasFailed());
     }
     packed.push_back(0xAA);
@@ -135,7 +135,7 @@ TEST(ZipInTest, CorruptInputFailsAndAcceptsNothingMore)
 
 TEST(ZipInTest, OutputLimitStopsADecompressionBomb)
 {
-    const std::vector<unsigned char> zeros(20 << 20, 0);   // 20 MB in about 20 KB
+    const std::vector<unsigned char> zeros(20 << 20, 0); // 20 MB in about 20 KB
     const auto packed = Compress(zeros, 9);
     ASSERT_LT(packed.size(), 65536u);
     ZipIn zip(2);

@@ -236,8 +236,7 @@ TEST(GIFReader, DataEndingEarlyLeavesTheRestTransparentBlack)
     ImagePtr image = Decode(MakeGIF(layout));
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), (std::vector<uint32_t>{Decoded(0xFFFFFF), Decoded(0x0000FF), Decoded(0x00FF00),
-                                                       Decoded(0xFF0000), Decoded(0x00FF00), Decoded(0x0000FF),
-                                                       0, 0}));
+                                                       Decoded(0xFF0000), Decoded(0x00FF00), Decoded(0x0000FF), 0, 0}));
 }
 
 TEST(GIFReader, CodeAfterClearThatNamesNoStringEndsDecoding)
@@ -349,83 +348,82 @@ GifLayout SmallLayout()
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GIFRefused,
-    ::testing::Values(
-        RefusedGif{"emptyFile", [] { return Bytes(); }},
-        RefusedGif{"badSignature",
-                   [] {
-                       Bytes file = MakeGIF(SmallLayout());
-                       file[4] = '8';
-                       return file;
-                   }},
-        RefusedGif{"zeroWidth",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.width = 0;
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"zeroHeight",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.height = 0;
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"noImage",
-                   [] {
-                       Bytes file = {'G', 'I', 'F', '8', '7', 'a', 2, 0, 2, 0, 0, 0, 0, 0x21, 0xFE, 1, 'x', 0, 0x3B};
-                       return file;
-                   }},
-        RefusedGif{"noColourTable",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.globalTable.clear();
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"codeSize12",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.minimumCodeSize = 12;
-                       layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"noColourTableAndCodeSize12",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.globalTable.clear();
-                       layout.minimumCodeSize = 12;
-                       layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"codeSize255",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.minimumCodeSize = 255;
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"wideByOne",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.width = ImageLib::MAX_IMAGE_SIDE + 1;
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"largest",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.width = 65535;
-                       layout.height = 65535;
-                       return MakeGIF(layout);
-                   }},
-        RefusedGif{"cutInLocalTable",
-                   [] {
-                       GifLayout layout = SmallLayout();
-                       layout.globalTable.clear();
-                       layout.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-                       Bytes file = MakeGIF(layout);
-                       file.resize(13 + 10 + 5);
-                       return file;
-                   }}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, GIFRefused,
+                         ::testing::Values(RefusedGif{"emptyFile", [] { return Bytes(); }},
+                                           RefusedGif{"badSignature",
+                                                      [] {
+                                                          Bytes file = MakeGIF(SmallLayout());
+                                                          file[4] = '8';
+                                                          return file;
+                                                      }},
+                                           RefusedGif{"zeroWidth",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.width = 0;
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"zeroHeight",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.height = 0;
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"noImage",
+                                                      [] {
+                                                          Bytes file = {'G', 'I', 'F', '8',  '7',  'a', 2,   0, 2,   0,
+                                                                        0,   0,   0,   0x21, 0xFE, 1,   'x', 0, 0x3B};
+                                                          return file;
+                                                      }},
+                                           RefusedGif{"noColourTable",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.globalTable.clear();
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"codeSize12",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.minimumCodeSize = 12;
+                                                          layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"noColourTableAndCodeSize12",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.globalTable.clear();
+                                                          layout.minimumCodeSize = 12;
+                                                          layout.data = PackCodes({{4096, 13}, {1, 13}, {4097, 13}});
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"codeSize255",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.minimumCodeSize = 255;
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"wideByOne",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.width = ImageLib::MAX_IMAGE_SIDE + 1;
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"largest",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.width = 65535;
+                                                          layout.height = 65535;
+                                                          return MakeGIF(layout);
+                                                      }},
+                                           RefusedGif{"cutInLocalTable",
+                                                      [] {
+                                                          GifLayout layout = SmallLayout();
+                                                          layout.globalTable.clear();
+                                                          layout.localTable = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+                                                          Bytes file = MakeGIF(layout);
+                                                          file.resize(13 + 10 + 5);
+                                                          return file;
+                                                      }}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 
 TEST(GIFReader, WidestAllowedPictureDecodes)
 {

@@ -93,9 +93,9 @@ protected:
 
 struct ChoiceCase {
     const char* what;
-    std::vector<std::string> files;  // names under images/; the extension picks the kind
+    std::vector<std::string> files; // names under images/; the extension picks the kind
     std::string asked;
-    int expectedWidth;  // 0: nothing loads
+    int expectedWidth; // 0: nothing loads
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os)
@@ -141,9 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"extensionLimitsTheReader", {"images/ball.tga"}, "images/ball.png", 0},
         ChoiceCase{"jp2NeverLoads", {"images/ball.jp2"}, "images/ball.jp2", 0},
         ChoiceCase{"noExtensionTgaFirst",
-                   {"images/ball.gif", "images/ball.png", "images/ball.jpg", "images/ball.tga"}, "images/ball", 1},
-        ChoiceCase{"noExtensionJpgBeforePng", {"images/ball.gif", "images/ball.png", "images/ball.jpg"},
-                   "images/ball", 2},
+                   {"images/ball.gif", "images/ball.png", "images/ball.jpg", "images/ball.tga"},
+                   "images/ball",
+                   1},
+        ChoiceCase{
+            "noExtensionJpgBeforePng", {"images/ball.gif", "images/ball.png", "images/ball.jpg"}, "images/ball", 2},
         ChoiceCase{"noExtensionPngBeforePnx", {"images/ball.pnx", "images/ball.png"}, "images/ball", 3},
         ChoiceCase{"noExtensionPnxBeforeGif", {"images/ball.gif", "images/ball.pnx"}, "images/ball", 4},
         ChoiceCase{"noExtensionGifLast", {"images/ball.gif"}, "images/ball", 5},
@@ -191,7 +193,7 @@ TEST_F(ImageLibTest, LeadingUnderscoreKeepsTheExtension)
 
     ImagePtr image = Load("images/ball.jpg", true);
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->GetBits()[0] >> 24, 0xFFu);  // the GIF's white: low byte 0xFF
+    EXPECT_EQ(image->GetBits()[0] >> 24, 0xFFu); // the GIF's white: low byte 0xFF
     EXPECT_NEAR(static_cast<int>(image->GetBits()[0] & 0xFF), 0x80, 2);
 }
 

@@ -98,7 +98,7 @@ TEST(JPEGReader, LibraryErrorsGiveNullInsteadOfEndingTheProgram)
     Bytes file = MakeJPEG(8, 8, 3, Flat(8, 8, {1, 2, 3}));
     size_t at = FrameSizeOffset(file);
     ASSERT_GT(at, 0u);
-    file[at + 4] = 0;  // no components
+    file[at + 4] = 0; // no components
     WriteFile(path, file);
     EXPECT_EQ(GetJPEGImage(path), nullptr);
 }

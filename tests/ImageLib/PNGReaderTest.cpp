@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <png.h>
 #include <string>
 #include <vector>
-#include <png.h>
 
 #include "ImageLib/ImageLib.h"
 #include "Win32Fakery/Log.h"
@@ -108,17 +108,22 @@ std::vector<uint32_t> NineByNinePixels()
 INSTANTIATE_TEST_SUITE_P(
     Cases, PNGDecode,
     ::testing::Values(
-        PngCase{"grey8", Layout(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 0x7F, 0xFF}),
+        PngCase{"grey8",
+                Layout(3, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 0x7F, 0xFF}),
                 {RGBA(0, 0, 0, 255), RGBA(0x7F, 0x7F, 0x7F, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"grey4", Layout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x5F}),
+        PngCase{"grey4",
+                Layout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x5F}),
                 {RGBA(0x55, 0x55, 0x55, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"grey1", Layout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
+        PngCase{"grey1",
+                Layout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0xA0}),
                 {RGBA(255, 255, 255, 255), RGBA(0, 0, 0, 255), RGBA(255, 255, 255, 255)}},
-        PngCase{"greyAlpha8", Layout(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
+        PngCase{"greyAlpha8",
+                Layout(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 20, 30, 40}),
                 {RGBA(10, 10, 10, 20), RGBA(30, 30, 30, 40)}},
-        PngCase{"rgb8", Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}),
-                {RGBA(1, 2, 3, 255), RGBA(4, 5, 6, 255)}},
-        PngCase{"rgba8", Layout(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}),
+        PngCase{
+            "rgb8", Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), {RGBA(1, 2, 3, 255), RGBA(4, 5, 6, 255)}},
+        PngCase{"rgba8",
+                Layout(2, 2, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}),
                 {RGBA(1, 2, 3, 4), RGBA(5, 6, 7, 8), RGBA(9, 10, 11, 12), RGBA(13, 14, 15, 0)}},
         PngCase{"paletteWithTransparency",
                 WithPalette(Layout(4, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 3}),
@@ -129,15 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
                             {255, 255, 7}),
                 {RGBA(255, 0, 0, 255), RGBA(0, 255, 0, 255), RGBA(0, 0, 255, 7), RGBA(0x10, 0x20, 0x30, 255)}},
         // 16-bit channels are cut to their high byte.
-        PngCase{"rgba16",
-                Layout(2, 1, PNG_COLOR_TYPE_RGBA, 16,
-                     {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x7F, 0xFE, 0xFF, 0x40, 0x00}),
-                {RGBA(0x12, 0x56, 0x9A, 0xFF), RGBA(0x00, 0x80, 0xFE, 0x40)}},
-        PngCase{"rgb16", Layout(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x01, 0x02, 0xFF, 0xEE}),
+        PngCase{
+            "rgba16",
+            Layout(2, 1, PNG_COLOR_TYPE_RGBA, 16,
+                   {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x7F, 0xFE, 0xFF, 0x40, 0x00}),
+            {RGBA(0x12, 0x56, 0x9A, 0xFF), RGBA(0x00, 0x80, 0xFE, 0x40)}},
+        PngCase{"rgb16",
+                Layout(1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x01, 0x02, 0xFF, 0xEE}),
                 {RGBA(0xAB, 0x01, 0xFF, 0xFF)}},
-        PngCase{"grey16", Layout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xC0, 0xFF, 0x3F, 0x00}),
+        PngCase{"grey16",
+                Layout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xC0, 0xFF, 0x3F, 0x00}),
                 {RGBA(0xC0, 0xC0, 0xC0, 255), RGBA(0x3F, 0x3F, 0x3F, 255)}},
-        PngCase{"greyAlpha16", Layout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
+        PngCase{"greyAlpha16",
+                Layout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x44, 0x99, 0x88, 0x11}),
                 {RGBA(0x44, 0x44, 0x44, 0x88)}},
         PngCase{"interlacedRGBA", Interlaced(Layout(9, 9, PNG_COLOR_TYPE_RGBA, 8, NineByNine())), NineByNinePixels()}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
@@ -169,7 +178,7 @@ TEST_P(PNGHugeHeader, IsRefused)
     // Only the header: a reader that trusted it would allocate before noticing.
     Bytes file = MakePNGHeaderOnly(GetParam().width, GetParam().height, 8, PNG_COLOR_TYPE_RGBA);
     Bytes rest = MakePNG(Layout(1, 1, PNG_COLOR_TYPE_RGBA, 8, {1, 2, 3, 4}));
-    file.insert(file.end(), rest.begin() + 33, rest.end());  // the fixture's IDAT and IEND
+    file.insert(file.end(), rest.begin() + 33, rest.end()); // the fixture's IDAT and IEND
     EXPECT_FALSE(Decode(file));
 }
 
@@ -195,7 +204,7 @@ TEST(PNGReader, EveryTruncationIsRefused)
 TEST(PNGReader, CorruptChunkIsRefused)
 {
     Bytes file = MakePNG(Layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}));
-    file[20] ^= 0x01;  // inside IHDR: its CRC no longer matches
+    file[20] ^= 0x01; // inside IHDR: its CRC no longer matches
     EXPECT_FALSE(Decode(file));
 }
 

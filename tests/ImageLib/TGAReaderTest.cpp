@@ -16,10 +16,10 @@ Bytes SamplePixels(unsigned count)
 {
     Bytes pixels;
     for (unsigned i = 0; i < count; ++i) {
-        pixels.push_back(static_cast<uint8_t>(0x10 + i));   // blue
-        pixels.push_back(static_cast<uint8_t>(0x40 + i));   // green
-        pixels.push_back(static_cast<uint8_t>(0x80 + i));   // red
-        pixels.push_back(static_cast<uint8_t>(0xF0 + i));   // alpha
+        pixels.push_back(static_cast<uint8_t>(0x10 + i)); // blue
+        pixels.push_back(static_cast<uint8_t>(0x40 + i)); // green
+        pixels.push_back(static_cast<uint8_t>(0x80 + i)); // red
+        pixels.push_back(static_cast<uint8_t>(0xF0 + i)); // alpha
     }
     return pixels;
 }
@@ -95,8 +95,7 @@ TEST_P(TGARefusedHeader, ReturnsNull)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TGARefusedHeader,
                          ::testing::Values(RefusedHeader{"depth24", 24, 0x28}, RefusedHeader{"depth16", 16, 0x28},
-                                           RefusedHeader{"bottomUp", 32, 0x08},
-                                           RefusedHeader{"noAlphaBits", 32, 0x20},
+                                           RefusedHeader{"bottomUp", 32, 0x08}, RefusedHeader{"noAlphaBits", 32, 0x20},
                                            RefusedHeader{"rightToLeft", 32, 0x38}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.what); });
 

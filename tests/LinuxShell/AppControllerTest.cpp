@@ -8,10 +8,10 @@
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "Win32Fakery/Win32Emulation.h"
 #include "support/ImageFixtures.h"
@@ -35,7 +35,7 @@ using TandoTest::WidgetProbe;
 
 namespace {
 
-std::vector<std::string> gHooks;   // what the application heard, in order
+std::vector<std::string> gHooks; // what the application heard, in order
 
 // Records the hooks the shell's events must reach.
 class RecordingApp : public TestApplication {
@@ -77,7 +77,7 @@ public:
     }
     void ShakeBegan(double) override { gHooks.push_back("Shake"); }
 
-    std::vector<double> mTimestamps;   // as the core received them
+    std::vector<double> mTimestamps; // as the core received them
 };
 
 RecordingApp* gApp = nullptr;
@@ -229,9 +229,9 @@ TEST_F(AppControllerTest, WindowPointsAreMappedThroughTheScalingAndTheBars)
         int mouseX, mouseY;
     };
     const Case cases[] = {
-        {512, 384, 150, 100},     // half size
-        {1024, 1024, 300, 328},   // bars of 128 above and below
-        {2048, 768, 812, 200},    // bars of 512 left and right
+        {512, 384, 150, 100},   // half size
+        {1024, 1024, 300, 328}, // bars of 128 above and below
+        {2048, 768, 812, 200},  // bars of 512 left and right
     };
     Launch();
     for (const Case& c : cases) {
@@ -246,7 +246,8 @@ TEST_F(AppControllerTest, WindowPointsAreMappedThroughTheScalingAndTheBars)
         Push(MouseButton(SDL_MOUSEBUTTONUP, c.mouseX, c.mouseY));
         Pump();
         std::vector<std::string> log = TakeLog();
-        bool down = std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 50,50", 0) == 0; });
+        bool down =
+            std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 50,50", 0) == 0; });
         EXPECT_TRUE(down) << c.windowWidth << "x" << c.windowHeight << " " << ::testing::PrintToString(log);
     }
 }
@@ -269,7 +270,7 @@ TEST_F(AppControllerTest, TypedTextReachesTheShownFieldAndNothingElse)
     typed.type = SDL_TEXTINPUT;
     std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "ab");
 
-    Push(typed);   // hidden: the field ignores it
+    Push(typed); // hidden: the field ignores it
     Pump();
     EXPECT_EQ(field->GetText(), L"");
 
@@ -287,7 +288,7 @@ TEST_F(AppControllerTest, OtherButtonsAndClicksOnTheBarsAreNoTouches)
     SDL_Event right = MouseButton(SDL_MOUSEBUTTONDOWN, 300, 328);
     right.button.button = SDL_BUTTON_RIGHT;
     Push(right);
-    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 50));   // on the top bar
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 300, 50)); // on the top bar
     Pump();
     EXPECT_TRUE(mLog.empty()) << ::testing::PrintToString(mLog);
     TakeLog();
@@ -308,14 +309,15 @@ TEST_F(AppControllerTest, TouchMadeBeforeALoadEndedIsDropped)
     EXPECT_TRUE(mLog.empty()) << ::testing::PrintToString(mLog);
     TakeLog();
     EXPECT_GT(mController->AllowInputTimestamp(), 0.0);
-    EXPECT_FALSE(TandoAppBridge_UpdateAllowInputTimeStamp());   // consumed
+    EXPECT_FALSE(TandoAppBridge_UpdateAllowInputTimeStamp()); // consumed
 
     // Made after the load: delivered.
     Push(MouseButton(SDL_MOUSEBUTTONUP, 300, 200));
     Push(MouseButton(SDL_MOUSEBUTTONDOWN, 310, 210));
     Pump();
     std::vector<std::string> log = TakeLog();
-    bool down = std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 60,60", 0) == 0; });
+    bool down =
+        std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 60,60", 0) == 0; });
     EXPECT_TRUE(down) << ::testing::PrintToString(log);
 }
 
@@ -423,7 +425,7 @@ TEST_F(AppControllerRotationTest, TurnsOver300MillisecondsReportsHalfWayAndPause
 {
     Launch();
     FrameAt(0);
-    EXPECT_TRUE(mUpdated);   // the game runs before the rotation
+    EXPECT_TRUE(mUpdated); // the game runs before the rotation
 
     mController->RotateOrientationFrom(UI_ORIENTATION_LANDSCAPE_LEFT, UI_ORIENTATION_LANDSCAPE_RIGHT);
     ASSERT_TRUE(mController->IsRotating());
@@ -449,14 +451,14 @@ TEST_F(AppControllerRotationTest, TurnsOver300MillisecondsReportsHalfWayAndPause
     EXPECT_TRUE(mController->IsRotating());
     EXPECT_FALSE(mUpdated);
 
-    FrameAt(301);   // the last frame of the animation
+    FrameAt(301); // the last frame of the animation
     EXPECT_FALSE(mController->IsRotating());
     EXPECT_FALSE(mUpdated);
     EXPECT_EQ(Reports(), 1);
 
     FrameAt(334);
     EXPECT_TRUE(mUpdated);
-    EXPECT_TRUE(mController->IsAnimating());   // the clock ran before: it keeps running
+    EXPECT_TRUE(mController->IsAnimating()); // the clock ran before: it keeps running
 }
 
 TEST_F(AppControllerRotationTest, StartAnglesAndEndAnglesFollowTheTable)
@@ -529,10 +531,11 @@ TEST_F(AppControllerRotationTest, TouchesFollowTheNewOrientation)
     mController->RotateOrientationFrom(UI_ORIENTATION_LANDSCAPE_LEFT, UI_ORIENTATION_LANDSCAPE_RIGHT);
     FrameAt(301);
     mProbe->Resize(900, 600, 50, 100);
-    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));   // logical (924, 668)
+    Push(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)); // logical (924, 668)
     Pump();
     std::vector<std::string> log = TakeLog();
-    bool down = std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 24,68", 0) == 0; });
+    bool down =
+        std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("p.Down 24,68", 0) == 0; });
     EXPECT_TRUE(down) << ::testing::PrintToString(log);
 }
 
@@ -563,16 +566,16 @@ TEST_F(AppControllerTest, WindowEventsReachTheApplicationInOrder)
     Pump();
     EXPECT_EQ(gHooks, (std::vector<std::string>{"LostFocus"}));
     EXPECT_FALSE(mController->IsAnimating());
-    EXPECT_EQ(draws, 1);   // one last frame after the clock stopped
+    EXPECT_EQ(draws, 1); // one last frame after the clock stopped
 
     Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
-    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));   // ignored while minimised
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)); // ignored while minimised
     Pump();
     EXPECT_EQ(gHooks, (std::vector<std::string>{"LostFocus", "Background"}));
     EXPECT_FALSE(mController->IsAnimating());
 
     Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
-    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));   // already active
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)); // already active
     Pump();
     EXPECT_EQ(gHooks, (std::vector<std::string>{"LostFocus", "Background", "GotFocus"}));
     EXPECT_TRUE(mController->IsAnimating());
@@ -583,8 +586,8 @@ TEST_F(AppControllerTest, WindowEventsReachTheApplicationInOrder)
     gApp->mWidgetManager->RemoveWidget(mProbe.get());
     mProbe.reset();
     mController->Close();
-    EXPECT_EQ(gHooks, (std::vector<std::string>{"LostFocus", "Background", "GotFocus", "LostFocus", "Background",
-                                                "AppExit"}));
+    EXPECT_EQ(gHooks,
+              (std::vector<std::string>{"LostFocus", "Background", "GotFocus", "LostFocus", "Background", "AppExit"}));
     EXPECT_EQ(gApp, nullptr);
 }
 
@@ -691,8 +694,7 @@ TEST_F(AppControllerTest, LaunchPictureIsShownWhileTheGameLoadsWhenTheDataHasOne
         mController->ApplicationDidBecomeActive();
         bool showed = mController->ShowedSplash();
         mController.reset();
-        std::fprintf(stderr, "launched %d showed %d pixel %d %d %d\n", launched, showed, seen[0], seen[1],
-                     seen[2]);
+        std::fprintf(stderr, "launched %d showed %d pixel %d %d %d\n", launched, showed, seen[0], seen[1], seen[2]);
         std::_Exit(0);
     };
     EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "launched 1 showed 1 pixel 200 10 20");

@@ -27,7 +27,7 @@ TEST(ContextList, HandsContextsOutFirstInFirstOutAndPurgesThemAll)
         list.push_back(&b);
         list.push_back(&c);
         EXPECT_EQ(list.size(), 3);
-        EXPECT_EQ(list.take_front(), &a);   // handed out unchanged, not released
+        EXPECT_EQ(list.take_front(), &a); // handed out unchanged, not released
         EXPECT_TRUE(sReleased.empty());
         list.purge();
         EXPECT_TRUE(list.empty());

@@ -94,10 +94,10 @@ TEST(EAGLView, MarkerAtLogicalOriginShowsAtTheTopLeftOfThePresentedPicture)
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     gl.ClearMainFrameBuffer(kBlue);
-    gl.SetupLogicalDrawing(90.0f);   // start orientation 3
+    gl.SetupLogicalDrawing(90.0f); // start orientation 3
     gl.FillLogicalRect(0, 0, 10, 10, kRed);
-    gl.FillLogicalRect(1014, 0, 10, 10, kGreen);   // top-right
-    gl.FillLogicalRect(0, 758, 10, 10, kWhite);    // bottom-left
+    gl.FillLogicalRect(1014, 0, 10, 10, kGreen); // top-right
+    gl.FillLogicalRect(0, 758, 10, 10, kWhite);  // bottom-left
 
     // In the portrait buffer the logical top-left is the view's top-right.
     EXPECT_EQ(gl.ReadFrameBufferPixel(767, 0), kRed);
@@ -125,7 +125,7 @@ TEST(EAGLView, MarkerAtLogicalOriginShowsAtTheTopLeftOfThePresentedPicture)
     int differences = 0;
     for (size_t i = 0; i < logical.pixels.size(); ++i) {
         Pixel a = logical.pixels[i];
-        a.a = 255;   // the window has no alpha
+        a.a = 255; // the window has no alpha
         differences += a != window.pixels[i];
     }
     EXPECT_EQ(differences, 0);
@@ -137,13 +137,10 @@ TEST(EAGLView, FitPictureKeepsTheAspectAndCentres)
         int areaWidth, areaHeight;
         int x, y, width, height;
     } cases[] = {
-        {1024, 768, 0, 0, 1024, 768},   // exact
-        {2048, 1536, 0, 0, 2048, 1536},
-        {1024, 1024, 0, 128, 1024, 768},   // bars above and below
-        {700, 700, 0, 87, 700, 525},
-        {1600, 768, 288, 0, 1024, 768},   // bars left and right
-        {700, 400, 83, 0, 533, 400},
-        {0, 768, 0, 0, 0, 0},
+        {1024, 768, 0, 0, 1024, 768},                                    // exact
+        {2048, 1536, 0, 0, 2048, 1536}, {1024, 1024, 0, 128, 1024, 768}, // bars above and below
+        {700, 700, 0, 87, 700, 525},    {1600, 768, 288, 0, 1024, 768},  // bars left and right
+        {700, 400, 83, 0, 533, 400},    {0, 768, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Tando::TRect<int> r = EAGLView::FitPicture(1024, 768, c.areaWidth, c.areaHeight);
@@ -200,7 +197,7 @@ TEST(EAGLView, ResizedWindowLetterboxesThePicture)
 
 TEST(EAGLView, WindowPointsMapToViewPoints)
 {
-    GLTestContext gl(1024, 1024);   // picture at y 128..895
+    GLTestContext gl(1024, 1024); // picture at y 128..895
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     float x = -1;
     float y = -1;
@@ -241,7 +238,7 @@ TEST(EAGLView, PresentingLeavesTheRenderersGLStateAsItWas)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(384, 512, 0);
-    glMatrixMode(GL_TEXTURE);   // the renderer leaves this mode selected
+    glMatrixMode(GL_TEXTURE); // the renderer leaves this mode selected
     glScissor(3, 4, 50, 60);
 
     GLfloat textureMatrix[16], modelview[16], projection[16], color[4];
@@ -315,7 +312,7 @@ TEST(EAGLView, F11TogglesTheFullScreen)
     key.key.keysym.sym = SDLK_F11;
     EXPECT_TRUE(gl.View().HandleEvent(key));
     EXPECT_NE(SDL_GetWindowFlags(gl.View().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
-    key.key.repeat = 1;   // a held key toggles once
+    key.key.repeat = 1; // a held key toggles once
     EXPECT_FALSE(gl.View().HandleEvent(key));
     key.key.repeat = 0;
     EXPECT_TRUE(gl.View().HandleEvent(key));

@@ -6,10 +6,10 @@
 
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/EAGLView.h"
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -161,7 +161,7 @@ TEST(GLContext, GivingAContextBackFinishesItsWork)
         EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kGreen) << "round " << round;
         EXPECT_EQ(gl.ReadLogicalPixel(63, 63), kGreen) << "round " << round;
         glDeleteTextures(1, &texture);
-        gl.View().SwapBuffers();   // the view's thread readies the next worker's context
+        gl.View().SwapBuffers(); // the view's thread readies the next worker's context
     }
 }
 
@@ -174,8 +174,8 @@ TEST(GLContext, ContextsComeFromThePoolFirstInFirstOut)
     EXPECT_EQ(Tando::gFreeContexts.size(), 1);
 
     void* main = Tando::GetMainGLContext();
-    void* first = Tando::CreateGLContext();    // the spare
-    void* second = Tando::CreateGLContext();   // made here, on the view's thread
+    void* first = Tando::CreateGLContext();  // the spare
+    void* second = Tando::CreateGLContext(); // made here, on the view's thread
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, main);
@@ -183,7 +183,7 @@ TEST(GLContext, ContextsComeFromThePoolFirstInFirstOut)
     EXPECT_EQ(Tando::GetCurrentGLContext(), main) << "making a context keeps the caller's current";
     EXPECT_TRUE(Tando::gFreeContexts.empty());
 
-    Tando::DestroyGLContext(main);   // never pooled
+    Tando::DestroyGLContext(main); // never pooled
     EXPECT_TRUE(Tando::gFreeContexts.empty());
     Tando::DestroyGLContext(second);
     Tando::DestroyGLContext(first);

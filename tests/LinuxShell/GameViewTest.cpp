@@ -29,9 +29,18 @@ public:
     void TouchesMoved(std::vector<_Touch>& t, double when) override { mLog.push_back({"moved", t, when}); }
     void TouchesEnded(std::vector<_Touch>& t, double when) override { mLog.push_back({"ended", t, when}); }
     void TouchesCancelled(std::vector<_Touch>& t, double when) override { mLog.push_back({"cancelled", t, when}); }
-    void MotionBegan(int subtype, double when) override { mLog.push_back({"motion began " + std::to_string(subtype), {}, when}); }
-    void MotionEnded(int subtype, double when) override { mLog.push_back({"motion ended " + std::to_string(subtype), {}, when}); }
-    void MotionCancelled(int subtype, double when) override { mLog.push_back({"motion cancelled " + std::to_string(subtype), {}, when}); }
+    void MotionBegan(int subtype, double when) override
+    {
+        mLog.push_back({"motion began " + std::to_string(subtype), {}, when});
+    }
+    void MotionEnded(int subtype, double when) override
+    {
+        mLog.push_back({"motion ended " + std::to_string(subtype), {}, when});
+    }
+    void MotionCancelled(int subtype, double when) override
+    {
+        mLog.push_back({"motion cancelled " + std::to_string(subtype), {}, when});
+    }
 };
 
 SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1, Uint32 ticks = 1500)
@@ -60,7 +69,7 @@ SDL_Event Motion(int x, int y, Uint32 ticks = 1600)
 
 TEST(GameView, LockedBoundsCentreAndTransformStayAsMade)
 {
-    GLTestContext gl;   // the view comes from its controller, bounds locked
+    GLTestContext gl; // the view comes from its controller, bounds locked
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     GameView& view = gl.View();
     EXPECT_EQ(view.BoundsWidth(), 768);
@@ -100,9 +109,9 @@ TEST(GameView, MouseBecomesOneFingerInViewPoints)
     // Window (100, 200) of the 1024 x 768 picture is view point (568, 100).
     EXPECT_TRUE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_BUTTON_LEFT, 2)));
     EXPECT_TRUE(gl.View().HandleEvent(Motion(110, 190)));
-    EXPECT_TRUE(gl.View().HandleEvent(Motion(2000, -50)));   // dragged out: held at the edge
+    EXPECT_TRUE(gl.View().HandleEvent(Motion(2000, -50))); // dragged out: held at the edge
     EXPECT_TRUE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONUP, 2000, -50, SDL_BUTTON_LEFT, 2, 1700)));
-    EXPECT_FALSE(gl.View().HandleEvent(Motion(120, 120)));   // no finger down
+    EXPECT_FALSE(gl.View().HandleEvent(Motion(120, 120))); // no finger down
     EXPECT_FALSE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)));
 
     ASSERT_EQ(delegate.mLog.size(), 4u);
@@ -126,8 +135,8 @@ TEST(GameView, MouseBecomesOneFingerInViewPoints)
     EXPECT_EQ(moved.phase, 1);
 
     const _Touch& outside = delegate.mLog[2].touches.at(0);
-    EXPECT_NEAR(outside.location.mX, 768, 0.01);   // the picture's top edge
-    EXPECT_NEAR(outside.location.mY, 1024, 0.01);  // its right edge
+    EXPECT_NEAR(outside.location.mX, 768, 0.01);  // the picture's top edge
+    EXPECT_NEAR(outside.location.mY, 1024, 0.01); // its right edge
 
     const _Touch& ended = delegate.mLog[3].touches.at(0);
     EXPECT_EQ(delegate.mLog[3].kind, "ended");
@@ -146,7 +155,7 @@ TEST(GameView, TouchesAndMotionsPassToTheDelegateUnchanged)
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     std::vector<_Touch> touches(2);
     touches[1].location = Tando::TPoint<float>(3, 4);
-    gl.View().TouchesBegan(touches, 1.0);   // no delegate: dropped
+    gl.View().TouchesBegan(touches, 1.0); // no delegate: dropped
     RecordingDelegate delegate;
     gl.View().SetEventDelegate(&delegate);
     gl.View().TouchesBegan(touches, 1.0);
@@ -156,8 +165,8 @@ TEST(GameView, TouchesAndMotionsPassToTheDelegateUnchanged)
     gl.View().MotionBegan(1, 5.0);
     gl.View().MotionEnded(1, 6.0);
     gl.View().MotionCancelled(2, 7.0);
-    const char* kinds[] = {"began", "moved", "ended", "cancelled", "motion began 1", "motion ended 1",
-                           "motion cancelled 2"};
+    const char* kinds[] = {
+        "began", "moved", "ended", "cancelled", "motion began 1", "motion ended 1", "motion cancelled 2"};
     ASSERT_EQ(delegate.mLog.size(), 7u);
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(delegate.mLog[i].kind, kinds[i]);

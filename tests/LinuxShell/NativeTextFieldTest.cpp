@@ -1,11 +1,11 @@
 #include "LinuxShell/NativeTextField.h"
 
 #include "LinuxShell/SDLPlatformBackend.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/EditListener.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Widgets/EditWidget.h"
-#include "TandoAppFramework/Text/Font.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/WidgetTreeFixture.h"
 
 #include <SDL.h>
@@ -68,7 +68,8 @@ protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     static void TearDownTestSuite() { SDL_Quit(); }
 
-    NativeTextFieldTest() : mEdit(4, &mOwner)
+    NativeTextFieldTest()
+        : mEdit(4, &mOwner)
     {
         mEdit.Resize(100, 300, 200, 40);
         mEdit.SetFont(&mFont);
@@ -126,7 +127,7 @@ TEST_F(NativeTextFieldTest, TypingGoesThroughTheWidgetIntoTheField)
     EXPECT_TRUE(SDL_IsTextInputActive());
 
     EXPECT_EQ(Type("ab"), 1);
-    EXPECT_EQ(Type("\xC3\xA9"), 1);   // UTF-8 for e-acute
+    EXPECT_EQ(Type("\xC3\xA9"), 1); // UTF-8 for e-acute
     EXPECT_EQ(mField->GetText(), L"ab\u00E9");
     EXPECT_EQ(mEdit.mText, L"ab\u00E9");
 

@@ -33,7 +33,7 @@ void CountingRender(void* context, float* stereo, int frames)
     auto* counter = static_cast<Counter*>(context);
     for (int i = 0; i < 2 * frames; ++i) {
         if (stereo[i] != 0.0f)
-            std::abort();   // the device hands the mix a zeroed block
+            std::abort(); // the device hands the mix a zeroed block
     }
     counter->calls.fetch_add(1);
     counter->frames.fetch_add(frames);
@@ -62,7 +62,7 @@ TEST(SDLAudioOutput, TheDummyDeviceCallsTheMixAndIsSilent)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(counter.calls.load(), calls) << "no callback after Close";
     EXPECT_EQ(output.FramesRendered(), static_cast<unsigned long>(counter.frames.load()));
-    output.Close();   // twice is harmless
+    output.Close(); // twice is harmless
 }
 
 TEST(SDLAudioOutput, TheGamePlaysThroughTheDeviceAndSaysItIsSilent)

@@ -52,8 +52,8 @@ std::string ReadFile(const std::string& path)
 }
 
 struct ProgramRun {
-    bool exited = false;   // ended by itself within the time limit
-    int status = -1;       // exit status when it did
+    bool exited = false; // ended by itself within the time limit
+    int status = -1;     // exit status when it did
     std::string out;
     std::string err;
 };

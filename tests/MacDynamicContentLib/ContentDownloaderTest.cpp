@@ -3,8 +3,8 @@
 #include "support/LocalHttpServer.h"
 #include "support/TestScratchDir.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -116,8 +116,8 @@ TEST_F(ContentDownloaderTest, EmptyOrBrokenManifests)
 
 TEST_F(ContentDownloaderTest, UnsafeLocalNamesAreRefused)
 {
-    const std::string names[] = {"/x/..", "/x/latest.txt", "/x/MANIFEST.XML", "/x/.hidden", "/x/a%2f..",
-                                 "/x/", "/x/a b"};
+    const std::string names[] = {"/x/..",     "/x/latest.txt", "/x/MANIFEST.XML", "/x/.hidden",
+                                 "/x/a%2f..", "/x/",           "/x/a b"};
     for (const std::string& name : names) {
         fs::remove_all(mFolder);
         mServer.Serve("/base/manifest.xml", "<M><URI>" + mServer.Url(name) + "</URI></M>");
@@ -149,8 +149,10 @@ TEST_F(ContentDownloaderTest, NetworkFaultsFailAndKeepTheOldFile)
         {"truncated", [](TandoTest::LocalHttpServer& s) { s.Truncate("/pkg/update.qbx", std::string(5000, 'T')); }},
         {"oversized", [&big](TandoTest::LocalHttpServer& s) { s.Serve("/pkg/update.qbx", big); }},
         {"oversized, no length", [&big](TandoTest::LocalHttpServer& s) { s.Chunked("/pkg/update.qbx", big); }},
-        {"redirect to file", [](TandoTest::LocalHttpServer& s) { s.Redirect("/pkg/update.qbx", "file:///etc/hostname"); }},
-        {"redirect to ftp", [](TandoTest::LocalHttpServer& s) { s.Redirect("/pkg/update.qbx", "ftp://127.0.0.1:1/x"); }},
+        {"redirect to file",
+         [](TandoTest::LocalHttpServer& s) { s.Redirect("/pkg/update.qbx", "file:///etc/hostname"); }},
+        {"redirect to ftp",
+         [](TandoTest::LocalHttpServer& s) { s.Redirect("/pkg/update.qbx", "ftp://127.0.0.1:1/x"); }},
         {"redirect loop", [](TandoTest::LocalHttpServer& s) { s.Redirect("/pkg/update.qbx", "/pkg/update.qbx"); }},
     };
     mServer.Serve("/base/manifest.xml", Manifest({"/pkg/update.qbx"}));

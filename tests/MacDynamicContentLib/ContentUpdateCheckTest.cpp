@@ -4,8 +4,8 @@
 #include "support/DiffArchiveWriter.h"
 #include "support/LocalHttpServer.h"
 
-#include <httplib.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <ctime>
@@ -70,10 +70,7 @@ protected:
     }
 
     std::string Base() { return mServer.Url("/content/Zindle"); }
-    std::string DownloadLine(const std::string& url)
-    {
-        return "DownloadFile: " + url + " --> " + Downloads().string();
-    }
+    std::string DownloadLine(const std::string& url) { return "DownloadFile: " + url + " --> " + Downloads().string(); }
 
     // Runs one whole check and waits for its thread.
     void RunCheck(ContentUpdateDriver& driver, const std::string& prefix = std::string())
@@ -250,7 +247,7 @@ TEST_F(ContentUpdateCheckTest, ShutdownDuringADownloadJoinsPromptly)
     ASSERT_EQ(mServer.Hits("/files/diff/update.qbx"), 1);
 
     const auto started = std::chrono::steady_clock::now();
-    driver.reset();   // the destructor stops and joins the check
+    driver.reset(); // the destructor stops and joins the check
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
     EXPECT_FALSE(fs::exists(Staged()));
     EXPECT_EQ(Snapshot(Live()), mLiveBefore);

@@ -74,7 +74,7 @@ TEST(VersionFileTest, VersionsCompareByUnsignedParts)
         {"1.00", "1.0", false},
         {"", "1.0", false},
         {"1.0", "", true},
-        {"1.3000000000", "1.2", true},      // would be negative as a signed 32-bit part
+        {"1.3000000000", "1.2", true}, // would be negative as a signed 32-bit part
         {"1.2", "1.3000000000", false},
         {"1.99999999999999999999999", "1.5", true},
     };

@@ -67,7 +67,7 @@ public:
     ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
 
 private:
-    rlimit mSaved {};
+    rlimit mSaved{};
     void (*mOldHandler)(int) = nullptr;
 };
 
@@ -90,13 +90,13 @@ TEST(AtomicFileTest, CommitSyncsTheFileThenRenamesThenSyncsTheFolder)
 
     FileSyncTrace::Recording recording;
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(recording.Events(), (std::vector<std::string> {
+    EXPECT_EQ(recording.Events(), (std::vector<std::string>{
                                       "fsync " + temp,
                                       "rename " + temp + " " + target,
                                       "fsync " + dir.string(),
                                   }));
     EXPECT_EQ(ReadFile(target), "new bytes");
-    EXPECT_EQ(Names(dir), (std::vector<std::string> {"save.dat"}));
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"save.dat"}));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_FALSE(file.Commit()) << "nothing left to commit";
 }
@@ -118,7 +118,7 @@ TEST(AtomicFileTest, DroppedOrDiscardedFilesLeaveTheTargetAsItWas)
         EXPECT_FALSE(file.Commit());
     }
     EXPECT_EQ(ReadFile(dir / "kept"), "old");
-    EXPECT_EQ(Names(dir), (std::vector<std::string> {"kept"}));
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"kept"}));
 }
 
 TEST(AtomicFileTest, SmallAndLargeWritesKeepTheirOrder)
@@ -157,7 +157,7 @@ TEST(AtomicFileTest, AFailedWriteFailsTheCommitAndKeepsTheOldFile)
     EXPECT_FALSE(committed);
     EXPECT_EQ(error, EFBIG);
     EXPECT_EQ(ReadFile(dir / "full"), old);
-    EXPECT_EQ(Names(dir), (std::vector<std::string> {"full"}));
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"full"}));
 }
 
 TEST(AtomicFileTest, OpenFailsWhereNoFileCanBeMade)

@@ -22,7 +22,7 @@ TEST(Utf8Test, EncodesEachRangeAndDropsValuesBeyondUnicode)
         {std::wstring(1, 0x7FF), "\xDF\xBF"},
         {std::wstring(1, 0x800), "\xE0\xA0\x80"},
         {L"\u20AC", "\xE2\x82\xAC"},
-        {std::wstring(1, 0xD800), "\xED\xA0\x80"},  // encoded like any other value
+        {std::wstring(1, 0xD800), "\xED\xA0\x80"}, // encoded like any other value
         {std::wstring(1, 0xFFFF), "\xEF\xBF\xBF"},
         {std::wstring(1, 0x10000), "\xF0\x90\x80\x80"},
         {std::wstring(1, 0x1F600), "\xF0\x9F\x98\x80"},

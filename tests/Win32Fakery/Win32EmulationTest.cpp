@@ -2,8 +2,8 @@
 
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/FileSyncTrace.h"
-#include "support/TestScratchDir.h"
 #include "support/LogCapture.h"
+#include "support/TestScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,8 @@ mode_t Mode(const fs::path& path)
 // Sets an environment variable for one scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
+    ScopedEnv(const char* name, const char* value)
+        : mName(name)
     {
         const char* old = getenv(name);
         if (old != nullptr)
@@ -106,7 +107,11 @@ private:
 
 class ScopedCwd {
 public:
-    explicit ScopedCwd(const fs::path& dir) : mOld(fs::current_path()) { fs::current_path(dir); }
+    explicit ScopedCwd(const fs::path& dir)
+        : mOld(fs::current_path())
+    {
+        fs::current_path(dir);
+    }
     ~ScopedCwd() { fs::current_path(mOld); }
 
 private:
@@ -147,7 +152,7 @@ TEST(Win32EmulationTest, MakeFileTimeCountsFrom1601In100nsSteps)
         {0, 116444736000000000ull},
         {1, 116444736010000000ull},
         {1000000000, 126444736000000000ull},
-        {4102444800, 157469184000000000ull},  // 2100-01-01, beyond 32-bit seconds
+        {4102444800, 157469184000000000ull}, // 2100-01-01, beyond 32-bit seconds
     };
     for (const auto& c : cases)
         EXPECT_EQ(Value(MAKE_FILETIME(c.seconds)), c.expected) << c.seconds;
@@ -180,10 +185,10 @@ TEST(Win32EmulationTest, TickCountIsMillisecondsSinceGenesis)
     } cases[] = {
         {5000.0, 0},
         {5001.5, 1500},
-        {5000.0019, 1},                  // truncated, not rounded
-        {4999.0, 0},                     // before the origin
+        {5000.0019, 1}, // truncated, not rounded
+        {4999.0, 0},    // before the origin
         {5000.0 + 4294967.0, 4294967000u},
-        {5000.0 + 5e6, 4294967295u},     // no longer fits: saturates
+        {5000.0 + 5e6, 4294967295u}, // no longer fits: saturates
     };
     for (const auto& c : cases) {
         gFakeNow = c.now;
@@ -241,7 +246,7 @@ TEST(Win32EmulationTest, TempFileFolderWithBackslashesUsesSlashes)
 {
     const fs::path dir = ScratchDir();
     fs::create_directories(dir / "sub");
-    std::string folder = dir.string() + "\\sub";  // no trailing separator either
+    std::string folder = dir.string() + "\\sub"; // no trailing separator either
     std::string name;
     ASSERT_TRUE(GetTempFileName(folder, "pre", &name));
     const std::string expectedStart = dir.string() + "/sub/pre";
@@ -341,8 +346,8 @@ TEST(Win32EmulationTest, TempPathNeverReportsSuccessWithoutTerminator)
         uint32_t count;
         uint32_t result;
     } cases[] = {
-        {static_cast<uint32_t>(expected.size() + 1), static_cast<uint32_t>(expected.size() + 1)},  // exactly fits
-        {static_cast<uint32_t>(expected.size()), 0},  // no room for the terminator
+        {static_cast<uint32_t>(expected.size() + 1), static_cast<uint32_t>(expected.size() + 1)}, // exactly fits
+        {static_cast<uint32_t>(expected.size()), 0}, // no room for the terminator
         {4, 0},
         {1, 0},
     };
@@ -353,7 +358,7 @@ TEST(Win32EmulationTest, TempPathNeverReportsSuccessWithoutTerminator)
         if (c.result != 0)
             EXPECT_EQ(std::wstring(buffer), expected);
         else
-            EXPECT_EQ(buffer[0], L'\0') << c.count;  // an empty text, never a cut one
+            EXPECT_EQ(buffer[0], L'\0') << c.count; // an empty text, never a cut one
     }
 
     wchar_t untouched = L'#';
@@ -422,9 +427,9 @@ TEST(Win32EmulationTest, ReplacingMoveSyncsBeforeAndAfterTheRename)
     WriteFile(dir / "from", "new");
     WriteFile(dir / "to", "old");
     FileSyncTrace::Recording recording;
-    ASSERT_TRUE(MoveFileExW((dir / "from").wstring().c_str(), (dir / "to").wstring().c_str(),
-                            MOVEFILE_REPLACE_EXISTING));
-    EXPECT_EQ(recording.Events(), (std::vector<std::string> {
+    ASSERT_TRUE(
+        MoveFileExW((dir / "from").wstring().c_str(), (dir / "to").wstring().c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(recording.Events(), (std::vector<std::string>{
                                       "fsync " + (dir / "from").string(),
                                       "rename " + (dir / "from").string() + " " + (dir / "to").string(),
                                       "fsync " + dir.string(),
@@ -447,8 +452,8 @@ TEST(Win32EmulationTest, MoveAcrossFileSystemsCopiesWhenAllowed)
     const fs::path dir = ScratchDir();
     const fs::path other = "/dev/shm";
     struct stat a, b;
-    if (stat(dir.c_str(), &a) != 0 || stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev
-        || access(other.c_str(), W_OK) != 0)
+    if (stat(dir.c_str(), &a) != 0 || stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev ||
+        access(other.c_str(), W_OK) != 0)
         GTEST_SKIP() << "no second file system to move across";
 
     const fs::path source = other / ("zindle-move-" + std::to_string(getpid()));
@@ -477,7 +482,7 @@ TEST(Win32EmulationTest, CopyCopiesEveryBlockWithMode0700)
     ASSERT_TRUE(CopyFileA((dir / "src").c_str(), (dir / "dst2").c_str(), false));
     EXPECT_EQ(ReadFile(dir / "dst2"), data);
     EXPECT_EQ(Mode(dir / "dst2"), 0700u);
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "dst2", "src"}));  // nothing left over
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "dst2", "src"})); // nothing left over
 }
 
 TEST(Win32EmulationTest, ReplacingCopySyncsTheCopyBeforeRenamingItOverTheTarget)
@@ -546,7 +551,7 @@ TEST(Win32EmulationTest, CopyFailuresCreateNothing)
     EXPECT_FALSE(CopyFileA((dir / "missing").c_str(), (dir / "dst").c_str(), false));
     EXPECT_FALSE(CopyFileA((dir / "missing").c_str(), (dir / "dst").c_str(), true));
     EXPECT_FALSE(CopyFileA((dir / "src").c_str(), (dir / "nofolder" / "dst").c_str(), false));
-    EXPECT_FALSE(CopyFileA((dir / "src").c_str(), (dir / "folder").c_str(), false));  // a folder is no file
+    EXPECT_FALSE(CopyFileA((dir / "src").c_str(), (dir / "folder").c_str(), false)); // a folder is no file
     EXPECT_FALSE(CopyFileA((dir / "folder").c_str(), (dir / "dst").c_str(), true));
     EXPECT_FALSE(CopyFileA(nullptr, (dir / "dst").c_str(), false));
     EXPECT_EQ(Names(dir), (std::vector<std::string>{"folder", "src"}));
@@ -566,7 +571,7 @@ TEST(Win32EmulationTest, CopyThatCannotWriteEverythingFailsAndKeepsTheOldTarget)
         EXPECT_FALSE(CopyFileA((dir / "src").c_str(), (dir / "new").c_str(), true));
     }
     EXPECT_EQ(ReadFile(dir / "dst"), "old");
-    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "src"}));  // no partial file anywhere
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"dst", "src"})); // no partial file anywhere
 }
 
 TEST(Win32EmulationTest, WideCopyUsesUtf8Paths)
@@ -620,24 +625,19 @@ protected:
 TEST_F(FindFileTest, StarDotStarListsEveryEntryWithItsAttributes)
 {
     const std::map<std::string, uint32_t> expected = {
-        {".", 0x12},
-        {"..", 0x12},
-        {".hidden", 0x12},
-        {".locked", 0x13},
-        {"a.txt", 0x00},
-        {"ro.txt", 0x01},
-        {"sub", 0x10},
+        {".", 0x12},     {"..", 0x12},     {".hidden", 0x12}, {".locked", 0x13},
+        {"a.txt", 0x00}, {"ro.txt", 0x01}, {"sub", 0x10},
     };
     EXPECT_EQ(FindAllA(mDir.string() + "/*.*"), expected);
     EXPECT_EQ(FindAllA(mDir.string() + "/*"), expected);
-    EXPECT_EQ(FindAllA(mDir.string() + "/"), expected);  // empty pattern
+    EXPECT_EQ(FindAllA(mDir.string() + "/"), expected); // empty pattern
 }
 
 TEST_F(FindFileTest, PatternsMatchByShellRules)
 {
     EXPECT_EQ(FindAllA(mDir.string() + "/*.txt"), (std::map<std::string, uint32_t>{{"a.txt", 0}, {"ro.txt", 1}}));
     EXPECT_EQ(FindAllA(mDir.string() + "/sub"), (std::map<std::string, uint32_t>{{"sub", 0x10}}));
-    EXPECT_EQ(FindAllA(mDir.string() + "/A.TXT"), (std::map<std::string, uint32_t>{}));  // case-sensitive
+    EXPECT_EQ(FindAllA(mDir.string() + "/A.TXT"), (std::map<std::string, uint32_t>{})); // case-sensitive
 }
 
 TEST_F(FindFileTest, RecordHoldsSizeAndTimes)
@@ -676,7 +676,7 @@ TEST_F(FindFileTest, NothingFoundGivesInvalidHandle)
     EXPECT_EQ(FindFirstFileA((mDir.string() + "/*.none").c_str(), &data), INVALID_HANDLE_VALUE);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(FindFirstFileA((mDir.string() + "/missing/*").c_str(), &data), INVALID_HANDLE_VALUE);
-    EXPECT_EQ(FindFirstFileA("*.*", &data), INVALID_HANDLE_VALUE);  // no folder part
+    EXPECT_EQ(FindFirstFileA("*.*", &data), INVALID_HANDLE_VALUE); // no folder part
     EXPECT_EQ(FindFirstFileA(nullptr, &data), INVALID_HANDLE_VALUE);
     WIN32_FIND_DATAW wdata;
     EXPECT_EQ(FindFirstFileW(L"a.txt", &wdata), INVALID_HANDLE_VALUE);

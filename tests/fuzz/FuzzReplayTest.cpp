@@ -29,7 +29,8 @@ std::vector<std::string> RegressionFiles(const std::string& target)
 {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(ZINDLE_FUZZ_REGRESSIONS) + "/" + target, ec)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(ZINDLE_FUZZ_REGRESSIONS) + "/" + target, ec)) {
         if (entry.is_regular_file())
             files.push_back(entry.path().string());
     }

@@ -76,8 +76,8 @@ std::vector<float> DistinctWave(int frames, float scale)
 {
     std::vector<float> wave(static_cast<size_t>(frames));
     for (int n = 0; n < frames; ++n)
-        wave[static_cast<size_t>(n)] = scale * static_cast<float>(n + 1) / static_cast<float>(frames + 1) *
-                                       (n % 2 == 0 ? 1.0f : -1.0f);
+        wave[static_cast<size_t>(n)] =
+            scale * static_cast<float>(n + 1) / static_cast<float>(frames + 1) * (n % 2 == 0 ? 1.0f : -1.0f);
     return wave;
 }
 

@@ -1,8 +1,8 @@
 #include "support/FontFixtures.h"
 
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/FontData.h"
 #include "TandoAppFramework/Text/FontLayer.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/ImageFixtures.h"
 
 #include <filesystem>

@@ -8,9 +8,9 @@
 // FontTest gives each test a GL context (layer images are textures), an
 // application for the shared-image cache, and a fresh resource folder.
 
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Text/CharData.h"
 #include "TandoAppFramework/Text/CharMapping.h"
-#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Text/KernPair.h"
 #include "support/GLTestContext.h"
 #include "support/TestApplication.h"
@@ -25,7 +25,7 @@
 namespace Tando {
 class FontData;
 class FontLayer;
-}
+} // namespace Tando
 
 namespace FontFixtures {
 
@@ -53,8 +53,8 @@ public:
 struct DatLayer {
     std::string name;
     std::vector<std::string> required, excluded;
-    std::vector<Tando::CharData> glyphs;   // written in this order
-    std::vector<Tando::KernPair> kerns;    // written in this order
+    std::vector<Tando::CharData> glyphs; // written in this order
+    std::vector<Tando::KernPair> kerns;  // written in this order
     Tando::Color mult{255, 255, 255, 255};
     Tando::Color add{0, 0, 0, 0};
     std::string image;
@@ -69,7 +69,7 @@ struct DatLayer {
 
 struct DatFont {
     int defaultPointSize = 0;
-    std::vector<Tando::CharMapping> charMap;   // written in this order
+    std::vector<Tando::CharMapping> charMap; // written in this order
     std::vector<DatLayer> layers;
 };
 
@@ -98,10 +98,10 @@ std::string SampleDescriptor();
 DatFont SampleDat();
 
 struct SampleFiles {
-    std::string resourceDir;      // ends in '/'
-    std::string descriptorPath;   // <res>fonts/Sample.txt
-    std::string datPath;          // <res>fonts/Sample.dat
-    std::string picturePath;      // <res>fonts/glyphs.tga
+    std::string resourceDir;    // ends in '/'
+    std::string descriptorPath; // <res>fonts/Sample.txt
+    std::string datPath;        // <res>fonts/Sample.dat
+    std::string picturePath;    // <res>fonts/glyphs.tga
 };
 // Writes the picture, the descriptor and the binary font below the folder.
 SampleFiles WriteSampleFonts(const std::string& resourceDir);

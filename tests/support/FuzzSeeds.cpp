@@ -94,22 +94,22 @@ std::vector<Bytes> DataStreamSeeds()
     // Nodes: a branch (3) holding a leaf partner (4) and a child naming the
     // branch back; a plain node linking to the leaf; a back-reference.
     graph.L(3);
-    graph.L(1).L(3).L(7).L(0);                  // branch 3: id 7, no link
-    graph.L(2).L(10).L(20);                     // values
-    graph.L(1).L(11).L(0).F(1.5f).B(1);         // partner: leaf 4
-    graph.L(1).L(3);                            // children: the branch itself
-    graph.L(1).L(5).L(1).L(1).L(9).L(4);        // named: 5 -> node 5 linking the leaf
-    graph.L(1).L(2).L(12).L(3).F(2.0f).B(2);    // leaf 6 linking the branch
-    graph.L(5);                                 // node 5 again
-    graph.L(2).L(1).L(1).L(1).L(13).L(0).L(2).L(6);   // map: 1 -> new node 7, 2 -> leaf 6
-    graph.L(2).L(3).L(4);                       // set: branch, leaf
-    graph.L(3).L(5).L(5).L(7);                  // multiset
-    graph.L(2).S("beta").S("Alpha");            // names
-    graph.L(1).S("Scores").L(1).L(100).L(4).B('h').B(0).B(0).B(0).L(1).S("ann");   // tables
-    graph.L(1).F(1.0f).F(-2.0f);                // points
-    graph.L(3);                                 // the branch
-    graph.B(2);                                 // kind
-    graph.L(1).L(1).L(2).L(14).L(0).F(0.5f).B(0);   // second unit: a new leaf numbered 3
+    graph.L(1).L(3).L(7).L(0);                                                   // branch 3: id 7, no link
+    graph.L(2).L(10).L(20);                                                      // values
+    graph.L(1).L(11).L(0).F(1.5f).B(1);                                          // partner: leaf 4
+    graph.L(1).L(3);                                                             // children: the branch itself
+    graph.L(1).L(5).L(1).L(1).L(9).L(4);                                         // named: 5 -> node 5 linking the leaf
+    graph.L(1).L(2).L(12).L(3).F(2.0f).B(2);                                     // leaf 6 linking the branch
+    graph.L(5);                                                                  // node 5 again
+    graph.L(2).L(1).L(1).L(1).L(13).L(0).L(2).L(6);                              // map: 1 -> new node 7, 2 -> leaf 6
+    graph.L(2).L(3).L(4);                                                        // set: branch, leaf
+    graph.L(3).L(5).L(5).L(7);                                                   // multiset
+    graph.L(2).S("beta").S("Alpha");                                             // names
+    graph.L(1).S("Scores").L(1).L(100).L(4).B('h').B(0).B(0).B(0).L(1).S("ann"); // tables
+    graph.L(1).F(1.0f).F(-2.0f);                                                 // points
+    graph.L(3);                                                                  // the branch
+    graph.B(2);                                                                  // kind
+    graph.L(1).L(1).L(2).L(14).L(0).F(0.5f).B(0);                                // second unit: a new leaf numbered 3
     seeds.push_back(graph.mBytes);
 
     // The reader's primitives: op bytes and their data.
@@ -134,8 +134,9 @@ std::vector<Bytes> ConfigSeeds()
 std::vector<Bytes> StringParserSeeds()
 {
     std::vector<Bytes> seeds;
-    const wchar_t* texts[] = {L"12, -7, 0x1F, 3.5e2", L"\"quoted \\\"text\\\"\\n\" rest", L"true false yes no 1",
-                              L"<b>bold</b>   folded\n\ttext &amp; more", L"a, b c, \"d, e\"", L"-2147483648 4294967296"};
+    const wchar_t* texts[] = {L"12, -7, 0x1F, 3.5e2", L"\"quoted \\\"text\\\"\\n\" rest",
+                              L"true false yes no 1", L"<b>bold</b>   folded\n\ttext &amp; more",
+                              L"a, b c, \"d, e\"",    L"-2147483648 4294967296"};
     uint8_t plan = 0;
     for (const wchar_t* text : texts) {
         Bytes units = Utf16(text, false);
@@ -153,22 +154,21 @@ std::vector<Bytes> TextReaderSeeds()
     return {ops, Prefixed(0, Utf16(L"x"))};
 }
 
-const char* const kProperties =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!-- game properties -->\n"
-    "<Properties>\n"
-    "  <String id=\"Title\">Zindle</String>\n"
-    "  <String id=\"1234\">  Caf\xC3\xA9   &amp;  more </String>\n"
-    "  <StringArray id=\"Names\">\n"
-    "    <String>one</String>\n"
-    "    <!-- skipped -->\n"
-    "    <String>two words</String>\n"
-    "    <String></String>\n"
-    "  </StringArray>\n"
-    "  <Boolean id=\"Sound\" note=\"ignored\">yes</Boolean>\n"
-    "  <Integer id=\"Colour\">0xFF8000</Integer>\n"
-    "  <Double id=\"Speed\">-1.25</Double>\n"
-    "</Properties>\n";
+const char* const kProperties = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!-- game properties -->\n"
+                                "<Properties>\n"
+                                "  <String id=\"Title\">Zindle</String>\n"
+                                "  <String id=\"1234\">  Caf\xC3\xA9   &amp;  more </String>\n"
+                                "  <StringArray id=\"Names\">\n"
+                                "    <String>one</String>\n"
+                                "    <!-- skipped -->\n"
+                                "    <String>two words</String>\n"
+                                "    <String></String>\n"
+                                "  </StringArray>\n"
+                                "  <Boolean id=\"Sound\" note=\"ignored\">yes</Boolean>\n"
+                                "  <Integer id=\"Colour\">0xFF8000</Integer>\n"
+                                "  <Double id=\"Speed\">-1.25</Double>\n"
+                                "</Properties>\n";
 
 const char* const kManifest =
     "<Resources id=\"Common\">\n"
@@ -180,7 +180,8 @@ const char* const kManifest =
     "<atlas path=\"at.png\">\n"
     "  <atlas-entry id=\"E1\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>\n"
     "  <SetDefaults idprefix=\"B_\"/>\n"
-    "  <atlas-entry id=\"E2\" x=\"5\" y=\"6\" width=\"7\" height=\"8\" cols=\"2\" anim=\"once\" perframedelay=\"5,6\"/>\n"
+    "  <atlas-entry id=\"E2\" x=\"5\" y=\"6\" width=\"7\" height=\"8\" cols=\"2\" anim=\"once\" "
+    "perframedelay=\"5,6\"/>\n"
     "</atlas>\n"
     "</Resources>\n"
     "<Resources id=\"Menu\"><image id=\"MENU\" path=\"menu.png\" anim=\"loop\"/></Resources>\n";

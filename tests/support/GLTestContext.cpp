@@ -15,8 +15,7 @@ namespace {
 
 void BindFramebuffer(GLuint framebuffer)
 {
-    static auto bind =
-        reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(Tando::GetGLProcAddress("glBindFramebufferOES"));
+    static auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFEROESPROC>(Tando::GetGLProcAddress("glBindFramebufferOES"));
     bind(GL_FRAMEBUFFER_OES, framebuffer);
 }
 
@@ -43,7 +42,8 @@ PixelImage ReadBound(int width, int height)
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.pixels[static_cast<size_t>(y) * width + x] = bottomUp[static_cast<size_t>(height - 1 - y) * width + x];
+            image.pixels[static_cast<size_t>(y) * width + x] =
+                bottomUp[static_cast<size_t>(height - 1 - y) * width + x];
     return image;
 }
 

@@ -65,10 +65,7 @@ struct Pixel {
     uint8_t b = 0;
     uint8_t a = 0;
 
-    bool operator==(const Pixel& other) const
-    {
-        return r == other.r && g == other.g && b == other.b && a == other.a;
-    }
+    bool operator==(const Pixel& other) const { return r == other.r && g == other.g && b == other.b && a == other.a; }
     bool operator!=(const Pixel& other) const { return !(*this == other); }
 };
 
@@ -77,9 +74,12 @@ std::ostream& operator<<(std::ostream& out, const Pixel& pixel);
 struct PixelImage {
     int width = 0;
     int height = 0;
-    std::vector<Pixel> pixels;   // width * height, rows from the top
+    std::vector<Pixel> pixels; // width * height, rows from the top
 
-    Pixel At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    Pixel At(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 class GLTestContext {

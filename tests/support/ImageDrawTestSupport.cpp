@@ -2,8 +2,8 @@
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>

@@ -7,8 +7,8 @@
 
 #include "GLTestContext.h"
 #include "TandoAppFramework/Base/Color.h"
-#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Graphics/Image.h"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@ std::string ScratchDir()
 {
     const char* root = getenv("ZINDLE_TEST_TMP");
     std::filesystem::path base = root != nullptr && *root != '\0'
-        ? std::filesystem::path(root)
-        : std::filesystem::temp_directory_path() / "zindle-test-tmp";
+                                     ? std::filesystem::path(root)
+                                     : std::filesystem::temp_directory_path() / "zindle-test-tmp";
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "none";
     for (char& c : name) {
@@ -70,8 +70,8 @@ Bytes MakeTGA(unsigned width, unsigned height, unsigned depth, unsigned descript
 {
     Bytes out;
     out.push_back(static_cast<uint8_t>(id.size()));
-    out.push_back(0);  // no colour map
-    out.push_back(2);  // uncompressed true colour
+    out.push_back(0); // no colour map
+    out.push_back(2); // uncompressed true colour
     Put16(out, 0);
     Put16(out, 0);
     out.push_back(0);
@@ -201,7 +201,8 @@ Bytes MakeGIF(const GifLayout& layout)
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
     Put16(out, layout.width);
     Put16(out, layout.height);
-    out.push_back(layout.globalTable.empty() ? 0 : static_cast<uint8_t>(0x80 | TableSizeBits(layout.globalTable.size())));
+    out.push_back(layout.globalTable.empty() ? 0
+                                             : static_cast<uint8_t>(0x80 | TableSizeBits(layout.globalTable.size())));
     out.push_back(0);
     out.push_back(0);
     PutTable(out, layout.globalTable);
@@ -272,7 +273,8 @@ Bytes MakePNG(const PngLayout& layout)
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
     for (uint32_t rgb : layout.palette)
-        palette.push_back({static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
+        palette.push_back(
+            {static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8), static_cast<png_byte>(rgb)});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!layout.paletteAlpha.empty())

@@ -22,7 +22,7 @@ Bytes ReadFile(const std::string& path);
 // The picture's pixels as a vector, for comparing whole pictures.
 std::vector<uint32_t> PixelsOf(ImageLib::Image& image);
 
-void Put16(Bytes& out, unsigned value);  // little-endian
+void Put16(Bytes& out, unsigned value); // little-endian
 void Put32BE(Bytes& out, uint32_t value);
 
 // 18-byte TGA header, then the given pixel bytes.
@@ -40,13 +40,13 @@ Bytes PackCodes(const std::vector<std::pair<unsigned, unsigned>>& codesAndWidths
 
 struct GifLayout {
     unsigned width = 0, height = 0;
-    std::vector<uint32_t> globalTable;  // 0xRRGGBB entries; count must be a power of two >= 2
+    std::vector<uint32_t> globalTable; // 0xRRGGBB entries; count must be a power of two >= 2
     std::vector<uint32_t> localTable;
-    int transparentIndex = -1;          // written as a graphic control extension
+    int transparentIndex = -1; // written as a graphic control extension
     bool interlaced = false;
-    bool comment = false;               // a comment extension before the image
+    bool comment = false; // a comment extension before the image
     unsigned minimumCodeSize = 2;
-    Bytes data;                         // code stream, e.g. from LzwCompress
+    Bytes data; // code stream, e.g. from LzwCompress
 };
 Bytes MakeGIF(const GifLayout& layout);
 
@@ -55,12 +55,12 @@ std::vector<uint8_t> InterlaceRows(const std::vector<uint8_t>& indices, unsigned
 
 struct PngLayout {
     unsigned width = 0, height = 0;
-    int colourType = 0;  // PNG_COLOR_TYPE_*
+    int colourType = 0; // PNG_COLOR_TYPE_*
     int bitDepth = 8;
     bool interlaced = false;
-    Bytes rows;          // packed rows as libpng takes them (16-bit samples big-endian)
-    std::vector<uint32_t> palette;  // 0xRRGGBB
-    Bytes paletteAlpha;  // tRNS for palette pictures
+    Bytes rows;                    // packed rows as libpng takes them (16-bit samples big-endian)
+    std::vector<uint32_t> palette; // 0xRRGGBB
+    Bytes paletteAlpha;            // tRNS for palette pictures
 };
 Bytes MakePNG(const PngLayout& layout);
 // A PNG made only of a signature and an IHDR chunk with a valid CRC.

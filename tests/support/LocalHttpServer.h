@@ -20,9 +20,8 @@ class LocalHttpServer {
 public:
     LocalHttpServer()
     {
-        mServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            Answer(request, response);
-        });
+        mServer.Get(
+            ".*", [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); });
         mPort = mServer.bind_to_any_port("127.0.0.1");
         mThread = std::thread([this] { mServer.listen_after_bind(); });
         for (int i = 0; i < 500 && !mServer.is_running(); ++i)
@@ -91,14 +90,12 @@ private:
             response.status = route.status;
             response.set_content(route.text, "application/octet-stream");
             break;
-        case REDIRECT:
-            response.set_redirect(route.text, route.status);
-            break;
+        case REDIRECT: response.set_redirect(route.text, route.status); break;
         case STALL:
             response.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
                 const auto start = std::chrono::steady_clock::now();
-                while (!mStopping && sink.is_writable()
-                       && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+                while (!mStopping && sink.is_writable() &&
+                       std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return false;
             });

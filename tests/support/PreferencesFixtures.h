@@ -85,8 +85,7 @@ inline int RunInChild(const std::function<int()>& body)
     if (pid < 0)
         return -1;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
+    while (waitpid(pid, &status, 0) < 0) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -120,10 +119,10 @@ inline bool RedirectConfigHome(const char* program)
 {
     static ConfigFolderRemover remover;
     const char* base = std::getenv("ZINDLE_TEST_TMP");
-    std::string folder = (base != nullptr && base[0] == '/'
-                              ? std::string(base)
-                              : "/tmp/zindle-test-" + std::to_string(getuid()) + "/" + program) +
-                         "/config-" + std::to_string(getpid());
+    std::string folder =
+        (base != nullptr && base[0] == '/' ? std::string(base)
+                                           : "/tmp/zindle-test-" + std::to_string(getuid()) + "/" + program) +
+        "/config-" + std::to_string(getpid());
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     remover.Set(folder);

@@ -27,8 +27,7 @@ inline std::vector<uint8_t> WriteRecord(Tando::PhysObj& obj, int syncType = 0)
 }
 
 // Returns how many bytes the record took.
-inline size_t ReadRecord(Tando::PhysObj& obj, const std::vector<uint8_t>& bytes, int version = 86,
-                         int syncType = 0)
+inline size_t ReadRecord(Tando::PhysObj& obj, const std::vector<uint8_t>& bytes, int version = 86, int syncType = 0)
 {
     Tando::PhysObj::mSyncType = syncType;
     bool fastLoad = Tando::PhysObj::mFastLoad;

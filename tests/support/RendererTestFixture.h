@@ -7,9 +7,9 @@
 // graphics lock held. Logical pixels are read back through At, which first
 // draws what the batch holds.
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "support/ResourceFixtures.h"
 
 #include "ImageLib/ImageLib.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/AudioFixtures.h"
 #include "support/FontFixtures.h"
 #include "support/ImageFixtures.h"

@@ -49,7 +49,7 @@ Bytes Common(int32_t kind, const std::string& id, const std::string& group, cons
              bool fromProgram = false);
 
 struct ImageDesc {
-    int32_t kind = 0;   // 0 image, 3 atlas
+    int32_t kind = 0; // 0 image, 3 atlas
     std::string id, group, path;
     bool fromProgram = false;
     std::string alphaImage, alphaGrid, variant;
@@ -110,7 +110,7 @@ Bytes SolidTGA(int width, int height, uint32_t rgb);
 //   group "Menu": IMAGE_MENU (images/menu.tga).
 // Common holds 8 records, 6 of which load (entries never do).
 struct Bundle {
-    std::string mapDir;   // <res>data_res/1024x768/
+    std::string mapDir; // <res>data_res/1024x768/
 };
 Bundle WriteBundle(const std::string& resourceDir);
 
@@ -149,7 +149,7 @@ protected:
 
     std::unique_ptr<ResourceApp> mApp;
     std::unique_ptr<Tando::ResourceManager> mManager;
-    std::string mResourceDir;   // ends in '/'
+    std::string mResourceDir; // ends in '/'
     static TandoTest::GLTestContext* sGL;
 };
 

@@ -4,11 +4,11 @@
 // the framework calls, in order, and lets a test choose what the loading
 // thread does. Also a hand-moved clock for the fixed-step update.
 
+#include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
-#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
-#include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 #include <functional>
@@ -56,7 +56,9 @@ public:
 class TrackedWidget : public Tando::Widget {
 public:
     TrackedWidget(std::vector<std::string>* log, std::string name, Tando::Widget* queueOnDelete = nullptr)
-        : mLog(log), mName(std::move(name)), mQueueOnDelete(queueOnDelete)
+        : mLog(log),
+          mName(std::move(name)),
+          mQueueOnDelete(queueOnDelete)
     {
     }
     ~TrackedWidget() override
@@ -74,7 +76,11 @@ private:
 
 class TrackedDialog : public Tando::Dialog {
 public:
-    TrackedDialog(std::vector<std::string>* log, std::string name) : mLog(log), mName(std::move(name)) {}
+    TrackedDialog(std::vector<std::string>* log, std::string name)
+        : mLog(log),
+          mName(std::move(name))
+    {
+    }
     ~TrackedDialog() override { mLog->push_back(mName); }
 
 private:
@@ -84,7 +90,7 @@ private:
 
 class TestApplication : public Tando::TandoApp {
 public:
-    std::vector<std::string> mCalls;   // hooks in the order they ran
+    std::vector<std::string> mCalls; // hooks in the order they ran
     int mSteps = 0;
     int mLoadingCompletedCalls = 0;
     int mUpdateCountAtLoadingCompleted = -1;

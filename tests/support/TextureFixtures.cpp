@@ -88,9 +88,7 @@ TandoTest::Pixel DrawnTexel(PixelFormat format, const uint8_t* bytes)
     TandoTest::Pixel p;
     unsigned v = static_cast<unsigned>(bytes[0] | bytes[1] << 8);
     switch (format) {
-    case PIXEL_FORMAT_RGBA8888:
-        p = TandoTest::Pixel{bytes[0], bytes[1], bytes[2], bytes[3]};
-        break;
+    case PIXEL_FORMAT_RGBA8888: p = TandoTest::Pixel{bytes[0], bytes[1], bytes[2], bytes[3]}; break;
     case PIXEL_FORMAT_RGBA4444:
         p = TandoTest::Pixel{Expand(v >> 12, 4), Expand((v >> 8) & 15, 4), Expand((v >> 4) & 15, 4), Expand(v & 15, 4)};
         break;
@@ -101,8 +99,7 @@ TandoTest::Pixel DrawnTexel(PixelFormat format, const uint8_t* bytes)
     case PIXEL_FORMAT_RGB565:
         p = TandoTest::Pixel{Expand(v >> 11, 5), Expand((v >> 5) & 63, 6), Expand(v & 31, 5), 255};
         break;
-    default:
-        break;
+    default: break;
     }
     return p;
 }

@@ -20,7 +20,8 @@ public:
     typedef std::vector<std::string> Log;
 
     WidgetProbe(Log* log, std::string name, int x = 0, int y = 0, int width = 0, int height = 0)
-        : mLog(log), mName(std::move(name))
+        : mLog(log),
+          mName(std::move(name))
     {
         Resize(x, y, width, height);
     }

@@ -74,8 +74,7 @@ bool BuildAtlases(const BundlePlan& plan, const std::string& dir, BuildResult* r
             entry.mAnimType = planned.mAnimType;
             entry.mFrameDelay = planned.mFrameDelay;
             result->mMaps.AddAtlasEntry(entry);
-            result->mPictures.push_back(
-                {entry.mId, record.mPath, entry.mX, entry.mY, entry.mWidth, entry.mHeight});
+            result->mPictures.push_back({entry.mId, record.mPath, entry.mX, entry.mY, entry.mWidth, entry.mHeight});
         }
     }
     return true;

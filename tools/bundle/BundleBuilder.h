@@ -22,8 +22,8 @@ extern const int EFFECT_SAMPLE_RATE;
 extern const int MUSIC_SAMPLE_RATE;
 
 struct BuildResult {
-    ResourceMapWriter mMaps;            // every record written
-    std::vector<SheetItem> mPictures;   // every picture, paths inside the bundle
+    ResourceMapWriter mMaps;          // every record written
+    std::vector<SheetItem> mPictures; // every picture, paths inside the bundle
 };
 
 // Builds the bundle into outDir, starting *result afresh; false with *error

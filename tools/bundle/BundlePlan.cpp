@@ -24,9 +24,9 @@ std::vector<MusicSpec> MusicLoops()
         int mRoot;
         bool mMinor;
         double mTempo;
-    } STYLES[12] = {{57, false, 112}, {60, false, 120}, {55, true, 100}, {62, false, 126}, {59, true, 108},
-                    {53, false, 116}, {58, true, 104}, {61, false, 122}, {56, false, 110}, {54, true, 96},
-                    {60, false, 100}, {55, false, 132}};
+    } STYLES[12] = {{57, false, 112}, {60, false, 120}, {55, true, 100},  {62, false, 126},
+                    {59, true, 108},  {53, false, 116}, {58, true, 104},  {61, false, 122},
+                    {56, false, 110}, {54, true, 96},   {60, false, 100}, {55, false, 132}};
     for (int i = 0; i < 12; ++i) {
         MusicSpec spec;
         char name[32];
@@ -37,7 +37,7 @@ std::vector<MusicSpec> MusicLoops()
         spec.mTempo = STYLES[i].mTempo;
         spec.mBars = 8;
         spec.mSeed = 1000 + static_cast<uint32_t>(i) * 77;
-        spec.mDrums = i != 10;   // the menu loop stays calm
+        spec.mDrums = i != 10; // the menu loop stays calm
         loops.push_back(spec);
     }
     MusicSpec opening;

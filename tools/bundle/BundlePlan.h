@@ -58,13 +58,13 @@ struct BundlePlan {
     std::vector<PlannedSound> mSounds;
     std::vector<MusicSpec> mMusic;
     std::vector<PropertyValue> mProperties;
-    PictureSpec mSplash;   // the launch picture
+    PictureSpec mSplash; // the launch picture
 };
 
 // Paths of the display class the bundle is made for.
-extern const char* const DISPLAY_PREFIX;   // "1024x768/"
-std::string ImagePath(const std::string& name);   // images/1024x768/<name>.png
-std::string SoundPath(const std::string& name);   // sounds/<name>.caf
+extern const char* const DISPLAY_PREFIX;        // "1024x768/"
+std::string ImagePath(const std::string& name); // images/1024x768/<name>.png
+std::string SoundPath(const std::string& name); // sounds/<name>.caf
 
 // The fourteen music loops, whose file names are fixed.
 std::vector<MusicSpec> MusicLoops();

@@ -6,8 +6,10 @@
 namespace ZindleBundle {
 
 Canvas::Canvas(int width, int height)
-    : mWidth(width > 0 ? width : 1), mHeight(height > 0 ? height : 1),
-      mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight)), mCr(cairo_create(mSurface))
+    : mWidth(width > 0 ? width : 1),
+      mHeight(height > 0 ? height : 1),
+      mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight)),
+      mCr(cairo_create(mSurface))
 {
 }
 
@@ -17,7 +19,10 @@ Canvas::~Canvas()
 }
 
 Canvas::Canvas(Canvas&& other) noexcept
-    : mWidth(other.mWidth), mHeight(other.mHeight), mSurface(other.mSurface), mCr(other.mCr)
+    : mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mSurface(other.mSurface),
+      mCr(other.mCr)
 {
     other.mSurface = nullptr;
     other.mCr = nullptr;

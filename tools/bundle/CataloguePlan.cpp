@@ -127,8 +127,8 @@ const StyleRule STYLE_RULES[] = {
 };
 
 // The eleven characters, in the order of their numbers; each has its colour.
-const char* const CHARACTERS[] = {"TORVEK",  "DUNRO", "ZEFIRA", "GLOOBIX", "CRUSTOV", "HOLLISK",
-                                  "VENNIA",  "BRUSKO", "SMOLDRETH", "WEXU", "SELKARI"};
+const char* const CHARACTERS[] = {"TORVEK", "DUNRO",  "ZEFIRA",    "GLOOBIX", "CRUSTOV", "HOLLISK",
+                                  "VENNIA", "BRUSKO", "SMOLDRETH", "WEXU",    "SELKARI"};
 const uint32_t CHARACTER_COLORS[] = {0xC83C3C, 0x3C8C3C, 0x3CA8D8, 0x8CC83C, 0xD8783C, 0x6C6CA8,
                                      0xD83CA8, 0x8C5A3C, 0xA83C3C, 0x3CC8A8, 0xD8C83C};
 const int CHARACTER_COUNT = 11;
@@ -269,7 +269,7 @@ PictureSpec CataloguePicture(const std::string& name)
     static const struct {
         const char* mWord;
         uint32_t mColor;
-    } COLOR_WORDS[] = {{"BLUE", 0x3C8CFF}, {"GREEN", 0x36D03A}, {"RED", 0xE83C3C},
+    } COLOR_WORDS[] = {{"BLUE", 0x3C8CFF},   {"GREEN", 0x36D03A},  {"RED", 0xE83C3C},
                        {"ORANGE", 0xFF8A1A}, {"PURPLE", 0xB04BFF}, {"YELLOW", 0xFFD84A}};
     for (const auto& word : COLOR_WORDS) {
         if (shortName.find(word.mWord) != std::string::npos)
@@ -277,7 +277,8 @@ PictureSpec CataloguePicture(const std::string& name)
     }
 
     // The ten in-game panel skins each wear a colour of their own.
-    if (shortName.size() > 3 && shortName.compare(0, 3, "IP_") == 0 && std::isdigit(static_cast<unsigned char>(shortName[3]))) {
+    if (shortName.size() > 3 && shortName.compare(0, 3, "IP_") == 0 &&
+        std::isdigit(static_cast<unsigned char>(shortName[3]))) {
         static const uint32_t SKINS[] = {0x4F7BFF, 0x36D03A, 0xFF7A1A, 0xB04BFF, 0xE83C3C,
                                          0x38D8FF, 0xFFD84A, 0xD83CA8, 0x8C5A3C, 0xA8A8B8};
         spec.mColor = SKINS[(NumberAfter(shortName, 3) + 9) % 10];
@@ -431,20 +432,20 @@ FontSpec CatalogueFont(const std::string& name)
             uint32_t mTop, mBottom;
         };
         static const Colours GRADIENTS[] = {
-            {"GRAD1", 0xFFF6A0, 0xFF8A00}, {"GRAD2", 0xE0FFE0, 0x20A040}, {"GRAD_BLUE", 0xD0F0FF, 0x2060E0},
+            {"GRAD1", 0xFFF6A0, 0xFF8A00},       {"GRAD2", 0xE0FFE0, 0x20A040},       {"GRAD_BLUE", 0xD0F0FF, 0x2060E0},
             {"GRAD_ORANGE", 0xFFE0A0, 0xF06010}, {"GRAD_PURPLE", 0xF0D0FF, 0x8030C0},
         };
         for (const Colours& colours : GRADIENTS) {
             if (shortName.find(colours.mSuffix) != std::string::npos)
-                return GradientHeadlineFont(stem, colours.mTop, colours.mBottom, std::strcmp(colours.mSuffix, "GRAD1") == 0);
+                return GradientHeadlineFont(stem, colours.mTop, colours.mBottom,
+                                            std::strcmp(colours.mSuffix, "GRAD1") == 0);
         }
         return GradientHeadlineFont(stem, 0xFFFFFF, 0xA0A0A0, false);
     }
     std::string face = SANS_BOLD;
     if (shortName.find("MONO") != std::string::npos)
         face = MONO;
-    else if (shortName.compare(0, 5, "PLAIN") == 0 || shortName.compare(0, 5, "SMALL") == 0 ||
-             shortName == "CAPTION")
+    else if (shortName.compare(0, 5, "PLAIN") == 0 || shortName.compare(0, 5, "SMALL") == 0 || shortName == "CAPTION")
         face = SANS;
     if (shortName.compare(0, 5, "PLAIN") == 0)
         size = shortName.compare(0, 6, "PLAIN2") == 0 ? 16 : 20;

@@ -10,7 +10,7 @@ namespace ZindleBundle {
 
 struct SheetItem {
     std::string mId;
-    std::string mFile;   // the PNG to show
+    std::string mFile; // the PNG to show
     // The part of it to show; a width of 0 shows the whole picture.
     int mX = 0, mY = 0, mWidth = 0, mHeight = 0;
 };

@@ -111,8 +111,8 @@ void DrawPeg(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, boo
 void DrawBall(cairo_t* cr, double cx, double cy, double radius)
 {
     cairo_save(cr);
-    cairo_pattern_t* steel = cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, radius * 0.05, cx, cy,
-                                                         radius);
+    cairo_pattern_t* steel =
+        cairo_pattern_create_radial(cx - radius * 0.3, cy - radius * 0.35, radius * 0.05, cx, cy, radius);
     AddStop(steel, 0.0, 0xFFFFFF);
     AddStop(steel, 0.3, 0xD8DCE4);
     AddStop(steel, 0.75, 0x8A909C);

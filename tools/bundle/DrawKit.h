@@ -11,8 +11,8 @@
 
 namespace ZindleBundle {
 
-uint32_t Lighten(uint32_t rgb, double amount);   // towards white, 0..1
-uint32_t Darken(uint32_t rgb, double amount);    // towards black, 0..1
+uint32_t Lighten(uint32_t rgb, double amount); // towards white, 0..1
+uint32_t Darken(uint32_t rgb, double amount);  // towards black, 0..1
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 void AddStop(cairo_pattern_t* pattern, double offset, uint32_t rgb, double alpha = 1.0);
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);

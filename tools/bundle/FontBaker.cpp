@@ -20,7 +20,7 @@ const int GLYPH_PADDING = 1;
 struct PlacedGlyph {
     uint32_t mChar = 0;
     RasterGlyph mRaster;
-    int mX = 0, mY = 0;   // place in the layer picture
+    int mX = 0, mY = 0; // place in the layer picture
 };
 
 uint8_t Channel(uint32_t rgb, int shift)
@@ -65,12 +65,16 @@ Canvas PaintLayer(const FontLayerSpec& layer, const std::vector<PlacedGlyph>& gl
             double fade = 1.0;
             if (layer.mKind == FontLayerKind::GLOSS)
                 fade = std::clamp((0.55 - v) / 0.25, 0.0, 1.0);
-            uint8_t red = static_cast<uint8_t>(std::lround(Channel(layer.mTopColor, 16) * (1 - v) + Channel(layer.mBottomColor, 16) * v));
-            uint8_t green = static_cast<uint8_t>(std::lround(Channel(layer.mTopColor, 8) * (1 - v) + Channel(layer.mBottomColor, 8) * v));
-            uint8_t blue = static_cast<uint8_t>(std::lround(Channel(layer.mTopColor, 0) * (1 - v) + Channel(layer.mBottomColor, 0) * v));
+            uint8_t red = static_cast<uint8_t>(
+                std::lround(Channel(layer.mTopColor, 16) * (1 - v) + Channel(layer.mBottomColor, 16) * v));
+            uint8_t green = static_cast<uint8_t>(
+                std::lround(Channel(layer.mTopColor, 8) * (1 - v) + Channel(layer.mBottomColor, 8) * v));
+            uint8_t blue = static_cast<uint8_t>(
+                std::lround(Channel(layer.mTopColor, 0) * (1 - v) + Channel(layer.mBottomColor, 0) * v));
             uint32_t* out = reinterpret_cast<uint32_t*>(data + (glyph.mY + row) * stride) + glyph.mX;
             for (int col = 0; col < r.mWidth; ++col) {
-                uint32_t a = static_cast<uint32_t>(std::lround(r.mCoverage[static_cast<size_t>(row) * r.mWidth + col] * fade));
+                uint32_t a =
+                    static_cast<uint32_t>(std::lround(r.mCoverage[static_cast<size_t>(row) * r.mWidth + col] * fade));
                 if (a == 0)
                     continue;
                 auto mul = [a](uint8_t c) { return (static_cast<uint32_t>(c) * a + 127) / 255; };
@@ -153,8 +157,8 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         for (char32_t right : present) {
             int adjust = raster.Kerning(spec.mFace, spec.mPixelSize, left, right);
             if (adjust != 0)
-                kerns.push_back({(static_cast<uint32_t>(left) << 16) | static_cast<uint32_t>(right),
-                                 static_cast<int16_t>(adjust)});
+                kerns.push_back(
+                    {(static_cast<uint32_t>(left) << 16) | static_cast<uint32_t>(right), static_cast<int16_t>(adjust)});
         }
     if (kerns.size() > 0xFFFF)
         kerns.resize(0xFFFF);
@@ -177,8 +181,8 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         return false;
     }
     dat.WriteLong(FONT_MARKER);
-    WriteInt(dat, spec.mPixelSize);   // default point size
-    WriteInt(dat, 0);                 // no character substitutions
+    WriteInt(dat, spec.mPixelSize); // default point size
+    WriteInt(dat, 0);               // no character substitutions
     dat.WriteShort(static_cast<uint16_t>(spec.mLayers.size()));
 
     for (const FontLayerSpec& layer : spec.mLayers) {
@@ -192,8 +196,8 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         }
         int height = PackGlyphs(&glyphs);
 
-        std::string imageName = layer.mImageName.empty() ? folder + spec.mName + "_" + layer.mName + ".png"
-                                                         : layer.mImageName;
+        std::string imageName =
+            layer.mImageName.empty() ? folder + spec.mName + "_" + layer.mName + ".png" : layer.mImageName;
         std::string imageFile = imageName;
         if (std::filesystem::path(imageName).extension().empty())
             imageFile += ".png";
@@ -211,8 +215,8 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
             }
 
         WriteString(dat, layer.mName);
-        dat.WriteShort(0);   // required tags
-        dat.WriteShort(0);   // excluded tags
+        dat.WriteShort(0); // required tags
+        dat.WriteShort(0); // excluded tags
         dat.WriteShort(static_cast<uint16_t>(glyphs.size()));
         for (const PlacedGlyph& glyph : glyphs) {
             dat.WriteShort(static_cast<uint16_t>(glyph.mChar));
@@ -224,7 +228,7 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
             WriteInt(dat, glyph.mRaster.mLeft);
             WriteInt(dat, ascent - glyph.mRaster.mTop);
             WriteInt(dat, glyph.mRaster.mAdvance);
-            WriteInt(dat, 0);   // order
+            WriteInt(dat, 0); // order
         }
         dat.WriteShort(static_cast<uint16_t>(kerns.size()));
         for (const Pair& pair : kerns) {
@@ -233,22 +237,22 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
             dat.WriteShort(0);
         }
         WriteColor(dat, layer.mMultiply);
-        WriteColor(dat, 0x00000000);   // nothing added
+        WriteColor(dat, 0x00000000); // nothing added
         WriteString(dat, imageName);
-        WriteInt(dat, -1);   // the caller's draw mode
+        WriteInt(dat, -1); // the caller's draw mode
         WriteInt(dat, layer.mOffsetX);
         WriteInt(dat, layer.mOffsetY);
         WriteInt(dat, spec.mSpacing);
-        WriteInt(dat, -1);   // every point size
+        WriteInt(dat, -1); // every point size
         WriteInt(dat, -1);
-        WriteInt(dat, 0);    // designed for any point size
+        WriteInt(dat, 0); // designed for any point size
         WriteInt(dat, ascent);
-        WriteInt(dat, 0);    // ascent padding
+        WriteInt(dat, 0); // ascent padding
         WriteInt(dat, lineHeight);
         WriteInt(dat, lineHeight);
         WriteInt(dat, spec.mLineSpacingOffset);
         WriteInt(dat, layer.mBaseOrder);
-        dat.WriteByte(1);    // alpha correction
+        dat.WriteByte(1); // alpha correction
         WriteInt(dat, tallest);
         WriteInt(dat, tallestOffset);
     }

@@ -12,22 +12,22 @@
 namespace ZindleBundle {
 
 enum class FontLayerKind {
-    FILL,      // the glyphs, in a flat colour or a top-to-bottom gradient
-    OUTLINE,   // the glyphs grown by mOutline pixels
-    GLOSS,     // the upper part of the glyphs, fading out downwards
+    FILL,    // the glyphs, in a flat colour or a top-to-bottom gradient
+    OUTLINE, // the glyphs grown by mOutline pixels
+    GLOSS,   // the upper part of the glyphs, fading out downwards
 };
 
 struct FontLayerSpec {
-    std::string mName;                   // upper case, unique in the font
+    std::string mName; // upper case, unique in the font
     FontLayerKind mKind = FontLayerKind::FILL;
-    int mOutline = 0;                    // pixels an OUTLINE layer grows by
-    uint32_t mTopColor = 0xFFFFFF;       // colour at the top of the line
-    uint32_t mBottomColor = 0xFFFFFF;    // colour at its bottom
+    int mOutline = 0;                 // pixels an OUTLINE layer grows by
+    uint32_t mTopColor = 0xFFFFFF;    // colour at the top of the line
+    uint32_t mBottomColor = 0xFFFFFF; // colour at its bottom
     // The layer's colour multiplier, 0xAARRGGBB: white keeps the picture's
     // colours; callers may recolour white pictures through it.
     uint32_t mMultiply = 0xFFFFFFFF;
-    int mOffsetX = 0, mOffsetY = 0;      // where the layer sits against the others
-    int mBaseOrder = 0;                  // lower draws first
+    int mOffsetX = 0, mOffsetY = 0; // where the layer sits against the others
+    int mBaseOrder = 0;             // lower draws first
     // The picture's name in the font file, relative to the bundle; empty for
     // "fonts/1024x768/<font>_<layer>.png". A name without an extension is
     // written as that name plus ".png", which the image loader finds.
@@ -35,20 +35,20 @@ struct FontLayerSpec {
 };
 
 struct FontSpec {
-    std::string mName;           // file stem: fonts/1024x768/<name>.dat
-    std::string mFace;           // a DejaVu file, such as "DejaVuSans-Bold.ttf"
+    std::string mName; // file stem: fonts/1024x768/<name>.dat
+    std::string mFace; // a DejaVu file, such as "DejaVuSans-Bold.ttf"
     int mPixelSize = 16;
-    int mSpacing = 0;            // extra pixels between characters
+    int mSpacing = 0; // extra pixels between characters
     int mLineSpacingOffset = 0;
-    std::u32string mChars;       // empty: DefaultCharacters()
+    std::u32string mChars; // empty: DefaultCharacters()
     std::vector<FontLayerSpec> mLayers;
 };
 
 struct BakedFont {
-    std::string mDatPath;                  // relative to the bundle
-    std::vector<std::string> mImagePaths;  // relative, one per layer, as written
-    int mGlyphCount = 0;                   // per layer
-    int mKernCount = 0;                    // per layer
+    std::string mDatPath;                 // relative to the bundle
+    std::vector<std::string> mImagePaths; // relative, one per layer, as written
+    int mGlyphCount = 0;                  // per layer
+    int mKernCount = 0;                   // per layer
     int mAscent = 0;
     int mLineHeight = 0;
 };

@@ -29,7 +29,8 @@ void TakeBitmap(const FT_Bitmap& bitmap, RasterGlyph* out)
 
 } // namespace
 
-GlyphRasterizer::GlyphRasterizer() : mLibrary(nullptr)
+GlyphRasterizer::GlyphRasterizer()
+    : mLibrary(nullptr)
 {
     if (FT_Init_FreeType(&mLibrary) != 0)
         mLibrary = nullptr;

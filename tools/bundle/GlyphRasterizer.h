@@ -18,18 +18,18 @@ namespace ZindleBundle {
 extern const char* const DEJAVU_FOLDER;
 
 struct RasterGlyph {
-    bool mPresent = false;     // the face has a glyph for the character
-    int mWidth = 0;            // bitmap size in pixels
+    bool mPresent = false; // the face has a glyph for the character
+    int mWidth = 0;        // bitmap size in pixels
     int mHeight = 0;
-    int mLeft = 0;             // bitmap left edge relative to the pen
-    int mTop = 0;              // bitmap top edge above the baseline
-    int mAdvance = 0;          // whole pixels
-    std::vector<uint8_t> mCoverage;   // mWidth * mHeight bytes, rows top down
+    int mLeft = 0;                  // bitmap left edge relative to the pen
+    int mTop = 0;                   // bitmap top edge above the baseline
+    int mAdvance = 0;               // whole pixels
+    std::vector<uint8_t> mCoverage; // mWidth * mHeight bytes, rows top down
 };
 
 struct FaceMetrics {
-    int mAscent = 0;    // whole pixels above the baseline
-    int mDescent = 0;   // whole pixels below it, positive
+    int mAscent = 0;  // whole pixels above the baseline
+    int mDescent = 0; // whole pixels below it, positive
     int mLineHeight = 0;
 };
 

@@ -21,7 +21,12 @@ double MidiHz(double note)
 // Renders into a loop buffer: sample positions wrap at the loop's end.
 class LoopBuffer {
 public:
-    LoopBuffer(size_t frames, int rate) : mLeft(frames, 0.0f), mRight(frames, 0.0f), mRate(rate) {}
+    LoopBuffer(size_t frames, int rate)
+        : mLeft(frames, 0.0f),
+          mRight(frames, 0.0f),
+          mRate(rate)
+    {
+    }
 
     void Add(size_t at, double value, double pan)
     {
@@ -37,8 +42,9 @@ public:
         size_t count = static_cast<size_t>((length + release) * mRate);
         for (size_t k = 0; k < count; ++k) {
             double t = static_cast<double>(k) / mRate;
-            double env = t < attack ? t / attack : t < length ? 1.0 - 0.3 * (t - attack) / std::max(1e-3, length)
-                                                              : 0.7 * std::exp(-(t - length) / (release / 4.0));
+            double env = t < attack   ? t / attack
+                         : t < length ? 1.0 - 0.3 * (t - attack) / std::max(1e-3, length)
+                                      : 0.7 * std::exp(-(t - length) / (release / 4.0));
             double v = 0.0;
             for (int h = 1; h <= harmonics; ++h)
                 v += std::pow(brightness, h - 1) * std::sin(TWO_PI * hz * h * t) / h;
@@ -105,7 +111,7 @@ std::vector<MelodyNote> GenerateMelody(const MusicSpec& spec, const std::vector<
 {
     static const double RHYTHMS[4][4] = {{1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {2, 1, 0.5, 0.5}};
     std::vector<MelodyNote> melody;
-    int degree = 7;   // the tonic an octave up
+    int degree = 7; // the tonic an octave up
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const double* rhythm = RHYTHMS[random.Next() % 4];
         for (int k = 0; k < 4; ++k) {
@@ -202,14 +208,12 @@ MusicSpec OdeToJoy()
     spec.mMinor = false;
     spec.mDrums = true;
     spec.mMelody = {
-        {E, 1}, {E, 1}, {F, 1}, {G, 1}, {G, 1}, {F, 1}, {E, 1}, {D, 1},
-        {C, 1}, {C, 1}, {D, 1}, {E, 1}, {E, 1.5}, {D, 0.5}, {D, 2},
-        {E, 1}, {E, 1}, {F, 1}, {G, 1}, {G, 1}, {F, 1}, {E, 1}, {D, 1},
-        {C, 1}, {C, 1}, {D, 1}, {E, 1}, {D, 1.5}, {C, 0.5}, {C, 2},
-        {D, 1}, {D, 1}, {E, 1}, {C, 1}, {D, 1}, {E, 0.5}, {F, 0.5}, {E, 1}, {C, 1},
-        {D, 1}, {E, 0.5}, {F, 0.5}, {E, 1}, {D, 1}, {C, 1}, {D, 1}, {LG, 2},
-        {E, 1}, {E, 1}, {F, 1}, {G, 1}, {G, 1}, {F, 1}, {E, 1}, {D, 1},
-        {C, 1}, {C, 1}, {D, 1}, {E, 1}, {D, 1.5}, {C, 0.5}, {C, 2},
+        {E, 1}, {E, 1},   {F, 1},   {G, 1},   {G, 1},   {F, 1},   {E, 1},   {D, 1},   {C, 1},   {C, 1}, {D, 1},
+        {E, 1}, {E, 1.5}, {D, 0.5}, {D, 2},   {E, 1},   {E, 1},   {F, 1},   {G, 1},   {G, 1},   {F, 1}, {E, 1},
+        {D, 1}, {C, 1},   {C, 1},   {D, 1},   {E, 1},   {D, 1.5}, {C, 0.5}, {C, 2},   {D, 1},   {D, 1}, {E, 1},
+        {C, 1}, {D, 1},   {E, 0.5}, {F, 0.5}, {E, 1},   {C, 1},   {D, 1},   {E, 0.5}, {F, 0.5}, {E, 1}, {D, 1},
+        {C, 1}, {D, 1},   {LG, 2},  {E, 1},   {E, 1},   {F, 1},   {G, 1},   {G, 1},   {F, 1},   {E, 1}, {D, 1},
+        {C, 1}, {C, 1},   {D, 1},   {E, 1},   {D, 1.5}, {C, 0.5}, {C, 2},
     };
     // One chord a bar, as scale degrees: tonic 0, dominant 4.
     spec.mChords = {0, 4, 0, 4, 0, 4, 0, 0, 4, 0, 4, 4, 0, 4, 0, 0};

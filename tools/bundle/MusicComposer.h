@@ -12,19 +12,19 @@
 namespace ZindleBundle {
 
 struct MelodyNote {
-    int mPitch;        // MIDI note number; below 0 a rest
-    double mBeats;     // length in beats
+    int mPitch;    // MIDI note number; below 0 a rest
+    double mBeats; // length in beats
 };
 
 struct MusicSpec {
-    std::string mPath;       // relative to the bundle, ending in ".caf"
-    double mTempo = 112.0;   // beats a minute
-    int mRoot = 57;          // MIDI note of the key's tonic
+    std::string mPath;     // relative to the bundle, ending in ".caf"
+    double mTempo = 112.0; // beats a minute
+    int mRoot = 57;        // MIDI note of the key's tonic
     bool mMinor = false;
-    int mBars = 8;           // of four beats; a given melody sets its own length
+    int mBars = 8; // of four beats; a given melody sets its own length
     uint32_t mSeed = 1;
     bool mDrums = true;
-    std::vector<MelodyNote> mMelody;   // empty: a melody is generated
+    std::vector<MelodyNote> mMelody; // empty: a melody is generated
     // Chords of a given melody, one per bar, as scale degrees 0..6.
     std::vector<int> mChords;
 };

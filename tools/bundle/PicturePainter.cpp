@@ -40,9 +40,7 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
         cairo_close_path(cr);
         cairo_fill(cr);
         break;
-    default:
-        DrawStar(cr, cx, cy, r * 0.6, r * 0.25, 5, 0xFFFFFF, 0.95);
-        break;
+    default: DrawStar(cr, cx, cy, r * 0.6, r * 0.25, 5, 0xFFFFFF, 0.95); break;
     }
     cairo_restore(cr);
 }
@@ -62,12 +60,8 @@ void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
         // Later cels fade, so a cel grid of glows reads as a pulse.
         DrawGlow(cr, cx, cy, r, spec.mColor, 1.0 - 0.7 * cel / std::max(1, spec.mRows * spec.mCols));
         break;
-    case PictureStyle::LAUNCHER:
-        DrawLauncher(cr, w, h, spec.mColor);
-        break;
-    case PictureStyle::STAR:
-        DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, spec.mColor, 1.0);
-        break;
+    case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, spec.mColor); break;
+    case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, spec.mColor, 1.0); break;
     case PictureStyle::PANEL: {
         DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.9);
         std::string label = spec.mLabel.empty() ? spec.mId : spec.mLabel;
@@ -78,8 +72,7 @@ void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
         DrawTextCentered(cr, LABEL_FACE, std::max(8, static_cast<int>(h / 5)), label, cx, cy, w * 0.9, 0xFFFFFF, 1);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -88,25 +81,15 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
     double w = spec.mWidth;
     double h = spec.mHeight;
     switch (spec.mStyle) {
-    case PictureStyle::BALL:
-        DrawBall(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5);
-        break;
-    case PictureStyle::BALL_SHADOW:
-        DrawSoftShadow(cr, w / 2, h / 2, w / 2, h / 2, 0.6);
-        break;
+    case PictureStyle::BALL: DrawBall(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5); break;
+    case PictureStyle::BALL_SHADOW: DrawSoftShadow(cr, w / 2, h / 2, w / 2, h / 2, 0.6); break;
     case PictureStyle::BRICK:
         DrawBrick(cr, 0, 0, w, h, spec.mColor, spec.mLit);
         DrawMark(cr, spec.mMark, w / 2, h / 2, h * 0.4);
         break;
-    case PictureStyle::BUCKET:
-        DrawBucket(cr, w, h, spec.mColor);
-        break;
-    case PictureStyle::BOARD:
-        DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed);
-        break;
-    case PictureStyle::FRAME:
-        DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.0);
-        break;
+    case PictureStyle::BUCKET: DrawBucket(cr, w, h, spec.mColor); break;
+    case PictureStyle::BOARD: DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed); break;
+    case PictureStyle::FRAME: DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.0); break;
     case PictureStyle::BUTTON: {
         // Three looks unless mParam says two: then normal over pressed.
         int looks = spec.mParam == 2 ? 2 : 3;
@@ -130,12 +113,8 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
         DrawGroove(cr, split, h * 0.3, w - split, h * 0.4);
         break;
     }
-    case PictureStyle::SLIDER_FILL:
-        DrawGrooveFill(cr, 0, 0, w, h, spec.mColor);
-        break;
-    case PictureStyle::SLIDER_ORB:
-        DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, spec.mColor);
-        break;
+    case PictureStyle::SLIDER_FILL: DrawGrooveFill(cr, 0, 0, w, h, spec.mColor); break;
+    case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, spec.mColor); break;
     case PictureStyle::SPLASH: {
         DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed);
         for (int i = 0; i < 7; ++i) {
@@ -148,8 +127,7 @@ void PaintWhole(const PictureSpec& spec, cairo_t* cr)
         DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

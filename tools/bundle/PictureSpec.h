@@ -10,42 +10,42 @@
 namespace ZindleBundle {
 
 enum class PictureStyle {
-    PEG,            // round peg per cel; mColor the kind colour, mLit lit
-    BALL,           // steel ball
-    BALL_SHADOW,    // the ball's soft shadow
-    GLOW,           // soft round glow per cel
-    STAR,           // star per cel
-    BRICK,          // bevelled bar
-    LAUNCHER,       // cannon, barrel down, per cel
-    BUCKET,         // open trough
-    BOARD,          // play-field background; mSeed varies the lights
-    FRAME,          // nine-part dialog frame (at least 3x3)
-    BUTTON,         // push button, looks stacked: normal, hover, pressed (mParam 2: normal, pressed)
-    CHECKBOX4,      // check box, four looks stacked: off, off lit, on, on lit
-    CHECKBOX3,      // check box, three looks stacked: off, off lit, on
-    SLIDER_TRACK,   // label plate left of mParam pixels, groove to the right
-    SLIDER_FILL,    // the value bar
-    SLIDER_ORB,     // the thumb
-    PANEL,          // a framed panel with the label: pictures later work refines
-    SPLASH,         // the launch picture, portrait
+    PEG,          // round peg per cel; mColor the kind colour, mLit lit
+    BALL,         // steel ball
+    BALL_SHADOW,  // the ball's soft shadow
+    GLOW,         // soft round glow per cel
+    STAR,         // star per cel
+    BRICK,        // bevelled bar
+    LAUNCHER,     // cannon, barrel down, per cel
+    BUCKET,       // open trough
+    BOARD,        // play-field background; mSeed varies the lights
+    FRAME,        // nine-part dialog frame (at least 3x3)
+    BUTTON,       // push button, looks stacked: normal, hover, pressed (mParam 2: normal, pressed)
+    CHECKBOX4,    // check box, four looks stacked: off, off lit, on, on lit
+    CHECKBOX3,    // check box, three looks stacked: off, off lit, on
+    SLIDER_TRACK, // label plate left of mParam pixels, groove to the right
+    SLIDER_FILL,  // the value bar
+    SLIDER_ORB,   // the thumb
+    PANEL,        // a framed panel with the label: pictures later work refines
+    SPLASH,       // the launch picture, portrait
 };
 
 struct PictureSpec {
-    std::string mId;           // the string id, shown on the contact sheet
+    std::string mId; // the string id, shown on the contact sheet
     PictureStyle mStyle = PictureStyle::PANEL;
-    int mWidth = 64;           // whole picture, all cels
+    int mWidth = 64; // whole picture, all cels
     int mHeight = 64;
-    int mRows = 1;             // cel grid
+    int mRows = 1; // cel grid
     int mCols = 1;
-    uint32_t mColor = 0x3C6FD8;    // main colour, 0xRRGGBB
-    uint32_t mColor2 = 0x170B64;   // second colour where a style has one
+    uint32_t mColor = 0x3C6FD8;  // main colour, 0xRRGGBB
+    uint32_t mColor2 = 0x170B64; // second colour where a style has one
     bool mLit = false;
     uint32_t mSeed = 1;
     int mParam = 0;
     // A symbol over pegs and bricks, so kinds differ in shape as well as
     // colour: 0 none, 1 ring, 2 plus, 3 diamond, 4 star.
     int mMark = 0;
-    std::string mLabel;        // UTF-8 text some styles carry
+    std::string mLabel; // UTF-8 text some styles carry
 };
 
 } // namespace ZindleBundle

@@ -13,7 +13,7 @@ enum class PropertyKind { STRING, BOOLEAN, INTEGER, DOUBLE };
 struct PropertyValue {
     PropertyKind mKind;
     std::string mId;
-    std::string mValue;   // as written in the file
+    std::string mValue; // as written in the file
 };
 
 const std::vector<PropertyValue>& DefaultProperties();

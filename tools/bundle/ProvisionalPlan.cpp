@@ -64,7 +64,7 @@ FontSpec ButtonFont()
     outline.mName = "OUTLINE";
     outline.mKind = FontLayerKind::OUTLINE;
     outline.mOutline = 3;
-    outline.mMultiply = 0xFF821C01;   // the standard button's idle colours
+    outline.mMultiply = 0xFF821C01; // the standard button's idle colours
     outline.mBaseOrder = -1;
     FontLayerSpec fill;
     fill.mName = "MAIN";
@@ -171,7 +171,8 @@ BundlePlan ProvisionalPlan()
             PlannedAtlasEntry peg = Entry("IMAGE_BALLPEG" + index, PictureStyle::PEG, 40, 40, KindColor(kind, false));
             peg.mPicture.mLit = lit != 0;
             dialog.mEntries.push_back(peg);
-            PlannedAtlasEntry blind = Entry("IMAGE_BALLPEGCB" + index, PictureStyle::PEG, 40, 40, KindColor(kind, true));
+            PlannedAtlasEntry blind =
+                Entry("IMAGE_BALLPEGCB" + index, PictureStyle::PEG, 40, 40, KindColor(kind, true));
             blind.mPicture.mLit = lit != 0;
             blind.mPicture.mMark = kind;
             dialog.mEntries.push_back(blind);
@@ -191,7 +192,8 @@ BundlePlan ProvisionalPlan()
 
     PlannedFont buttonFont{"FONT_BUTTON", "Dialog", "", ButtonFont()};
     plan.mFonts.push_back(buttonFont);
-    plan.mFonts.push_back({"FONT_OVERLOAD24GRAD1", "Dialog", "", GradientHeadlineFont("Overload24Grad1", 0xFFF6A0, 0xFF8A00, true)});
+    plan.mFonts.push_back(
+        {"FONT_OVERLOAD24GRAD1", "Dialog", "", GradientHeadlineFont("Overload24Grad1", 0xFFF6A0, 0xFF8A00, true)});
     plan.mFonts.push_back({"FONT_PLAIN", "LoadingThread", "", PlainFont("Plain", "DejaVuSans.ttf", 20, 0xFFFFFF)});
     plan.mFonts.push_back(
         {"FONT_PLAINOUTLINE", "LoadingThread", "", OutlinedFont("PlainOutline", "DejaVuSans.ttf", 20, 0xFFFFFF, 2)});

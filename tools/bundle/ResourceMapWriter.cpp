@@ -39,30 +39,29 @@ void Double(Tando::DataWriter& out, double value)
     out.WriteLong(static_cast<uint32_t>(bits >> 32));
 }
 
-void Common(Tando::DataWriter& out, Kind kind, const std::string& id, const std::string& group,
-            const std::string& path)
+void Common(Tando::DataWriter& out, Kind kind, const std::string& id, const std::string& group, const std::string& path)
 {
     Int(out, kind);
     Text(out, id);
     Text(out, group);
     Text(out, path);
-    Flag(out, false);   // never made by the program
+    Flag(out, false); // never made by the program
 }
 
 void ImagePart(Tando::DataWriter& out, const MapImage& image)
 {
-    Text(out, "");   // alpha image
-    Text(out, "");   // alpha grid image
-    Text(out, "");   // variant
-    Flag(out, false);   // no alpha
-    Flag(out, false);   // no palette
+    Text(out, "");    // alpha image
+    Text(out, "");    // alpha grid image
+    Text(out, "");    // variant
+    Flag(out, false); // no alpha
+    Flag(out, false); // no palette
     Flag(out, image.mA4R4G4B4);
     Flag(out, image.mA8R8G8B8);
     Flag(out, image.mR5G6B5);
     Flag(out, image.mA1R5G5B5);
-    Flag(out, false);   // DD surface
-    Flag(out, false);   // no bits
-    Flag(out, false);   // min subdivide
+    Flag(out, false); // DD surface
+    Flag(out, false); // no bits
+    Flag(out, false); // min subdivide
     Int(out, image.mRows);
     Int(out, image.mCols);
     out.WriteLong(image.mAlphaColor);
@@ -87,8 +86,7 @@ void IntList(Tando::DataWriter& out, const std::vector<int>& values)
 }
 
 template <typename Record, typename WriteRecord>
-bool WriteMap(const std::string& path, const std::vector<Record>& records, WriteRecord writeRecord,
-              std::string* error)
+bool WriteMap(const std::string& path, const std::vector<Record>& records, WriteRecord writeRecord, std::string* error)
 {
     Tando::DataWriter out;
     if (!out.OpenFile(path)) {
@@ -216,19 +214,19 @@ bool ResourceMapWriter::Write(const std::string& mapDir, std::string* error) con
     };
     auto sound = [](Tando::DataWriter& out, const MapSound& record) {
         Common(out, KIND_SOUND, record.mId, record.mGroup, record.mPath);
-        Int(out, -1);   // not loaded yet
+        Int(out, -1); // not loaded yet
         Double(out, record.mVolume);
         Int(out, record.mPanning);
     };
     auto font = [](Tando::DataWriter& out, const MapFont& record) {
         Common(out, KIND_FONT, record.mId, record.mGroup, record.mPath);
-        Text(out, "");   // no legacy glyph picture: the path is a ".dat" font
+        Text(out, ""); // no legacy glyph picture: the path is a ".dat" font
         Text(out, record.mTags);
-        Flag(out, false);   // not a system font
+        Flag(out, false); // not a system font
         Flag(out, record.mBold);
-        Flag(out, false);   // italic
-        Flag(out, false);   // underline
-        Flag(out, false);   // shadow
+        Flag(out, false); // italic
+        Flag(out, false); // underline
+        Flag(out, false); // shadow
         Int(out, record.mSize);
     };
     auto entry = [](Tando::DataWriter& out, const MapAtlasEntry& record) {

@@ -21,15 +21,15 @@ struct MapImage {
     int mRows = 1, mCols = 1;
     uint32_t mAlphaColor = 0x00FFFFFF;
     bool mA4R4G4B4 = false, mA8R8G8B8 = false, mR5G6B5 = false, mA1R5G5B5 = false;
-    int mAnimType = 0;      // 0 none, 1 once, 2 ping-pong, 3 loop
-    int mFrameDelay = 1;    // update ticks per cel
+    int mAnimType = 0;   // 0 none, 1 once, 2 ping-pong, 3 loop
+    int mFrameDelay = 1; // update ticks per cel
     // Atlases only: the picture's size, to check the entries against.
     int mWidth = 0, mHeight = 0;
 };
 
 struct MapSound {
     std::string mId, mGroup, mPath;
-    double mVolume = -1.0;   // negative keeps the sound manager's default
+    double mVolume = -1.0; // negative keeps the sound manager's default
     int mPanning = 0;
 };
 

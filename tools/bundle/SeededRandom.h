@@ -9,7 +9,10 @@ namespace ZindleBundle {
 
 class SeededRandom {
 public:
-    explicit SeededRandom(uint32_t seed) : mState(seed != 0 ? seed : 0x9E3779B9u) {}
+    explicit SeededRandom(uint32_t seed)
+        : mState(seed != 0 ? seed : 0x9E3779B9u)
+    {
+    }
 
     uint32_t Next()
     {

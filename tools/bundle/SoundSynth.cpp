@@ -14,7 +14,11 @@ const double TWO_PI = 6.28318530717958647692;
 // A one-pole low-pass for coloured noise.
 class LowPass {
 public:
-    LowPass(double cutoff, int rate) : mAlpha(1.0 - std::exp(-TWO_PI * cutoff / rate)), mState(0.0) {}
+    LowPass(double cutoff, int rate)
+        : mAlpha(1.0 - std::exp(-TWO_PI * cutoff / rate)),
+          mState(0.0)
+    {
+    }
     double operator()(double in)
     {
         mState += mAlpha * (in - mState);
@@ -88,7 +92,8 @@ void AddVowel(std::vector<float>& out, int rate, SeededRandom& random, double st
         for (int h = 1; h <= 8; ++h) {
             double hf = f * h;
             // Formants near 700 Hz and 1200 Hz: an open "ah".
-            double weight = std::exp(-std::pow((hf - 700.0) / 300.0, 2)) + 0.6 * std::exp(-std::pow((hf - 1200.0) / 350.0, 2)) + 0.15;
+            double weight = std::exp(-std::pow((hf - 700.0) / 300.0, 2)) +
+                            0.6 * std::exp(-std::pow((hf - 1200.0) / 350.0, 2)) + 0.15;
             voice += weight * std::sin(phase * h) / h;
         }
         double env = amp * std::pow(std::sin(3.14159265 * u), 0.7);
@@ -205,9 +210,7 @@ std::vector<float> SynthesizeSound(const SoundSpec& spec, int sampleRate)
         AddNoiseBurst(out, rate, random, 0.01, 0.5, duration * 0.15, 3000.0);
         AddGlide(out, rate, 0, duration * 0.5, 80.0, 30.0, 0.6);
         break;
-    case SoundStyle::SIGH:
-        AddVowel(out, rate, random, 0, duration, p, p * 0.6, 0.6);
-        break;
+    case SoundStyle::SIGH: AddVowel(out, rate, random, 0, duration, p, p * 0.6, 0.6); break;
     case SoundStyle::CHOIR:
         for (double ratio : {1.0, 1.25, 1.5, 2.0})
             AddVowel(out, rate, random, 0, duration, p * ratio, p * ratio * 1.01, 0.25);
@@ -237,12 +240,8 @@ std::vector<float> SynthesizeSound(const SoundSpec& spec, int sampleRate)
         }
         break;
     }
-    case SoundStyle::SWEEP_UP:
-        AddGlide(out, rate, 0, duration, p, p * 4.0, 0.5);
-        break;
-    case SoundStyle::SWEEP_DOWN:
-        AddGlide(out, rate, 0, duration, p * 4.0, p, 0.5);
-        break;
+    case SoundStyle::SWEEP_UP: AddGlide(out, rate, 0, duration, p, p * 4.0, 0.5); break;
+    case SoundStyle::SWEEP_DOWN: AddGlide(out, rate, 0, duration, p * 4.0, p, 0.5); break;
     case SoundStyle::ZAP: {
         for (double at = 0; at < duration; at += random.Range(0.005, 0.03))
             AddNoiseBurst(out, rate, random, at, random.Range(0.2, 0.7), 0.006, 8000.0, true);
@@ -289,7 +288,8 @@ std::vector<float> SynthesizeSound(const SoundSpec& spec, int sampleRate)
         const double steps[] = {1.0, 0.9439, 0.8909, 0.7937};
         double note = duration / 4.5;
         for (int i = 0; i < 4; ++i)
-            AddGlide(out, rate, i * note, i == 3 ? note * 1.5 : note, p * steps[i], p * steps[i] * (i == 3 ? 0.97 : 1.0), 0.45);
+            AddGlide(out, rate, i * note, i == 3 ? note * 1.5 : note, p * steps[i],
+                     p * steps[i] * (i == 3 ? 0.97 : 1.0), 0.45);
         break;
     }
     case SoundStyle::STAMP:

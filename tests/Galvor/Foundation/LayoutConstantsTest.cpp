@@ -198,6 +198,6 @@ TEST_F(DisplayClassMaps, TheResourceMapsAreReadFromTheClassFolder)
     TandoAppBase::mResPathPrefix.clear();
     ChooseDisplayClass(*mApp, 768, 1024);
     Console([&] { mManager->ReadAllMaps(); });
-    EXPECT_EQ(mManager->GetNumImages("Common"), 1);   // IMAGE_RED
+    EXPECT_EQ(mManager->GetNumImages("Common"), 1); // IMAGE_RED
     EXPECT_TRUE(mManager->LoadResources("Common")) << mManager->GetErrorText();
 }

@@ -281,7 +281,7 @@ TEST_F(ResourceBinding, AGroupNotLoadedFailsToBind)
 TEST_F(ResourceBinding, AMissingEntryStopsItsAtlasButNotTheGroup)
 {
     std::vector<int> board = EntriesOf("IMAGE_BOARD");
-    const int k = 10;   // the failing entry's place
+    const int k = 10; // the failing entry's place
     Load({"Game"}, {RESOURCES[board[k]].name});
     ASSERT_TRUE(ExtractGameResources(mManager.get(), false));
     EXPECT_FALSE(UnpackBoardAtlasImages(mManager.get()));

@@ -71,17 +71,28 @@ TEST(ResourceTables, NumberedFamiliesSitAtTheirIds)
         int id;
         const char* name;
     };
-    for (const Case& c : {Case{26, "IMAGE_01_PULSE_NORMAL"}, Case{30, "IMAGE_05_PULSE2_POWERUP"},
-                          Case{71, "IMAGE_BONUS_00_100000LIGHT"}, Case{76, "IMAGE_BONUS_05_100000"},
-                          Case{80, "IMAGE_BONUS_09_5000"}, Case{108, "IMAGE_CHARSEL_01_TORVEK_LARGE"},
-                          Case{118, "IMAGE_CHARSEL_11_SELKARI_LARGE"}, Case{123, "IMAGE_CHR_CHARACTER01"},
-                          Case{132, "IMAGE_CHR_CHARACTER10"}, Case{135, "IMAGE_CHR_QUORLS_CHARACTER01"},
-                          Case{145, "IMAGE_CHR_QUORLS_CHARACTER11"}, Case{173, "IMAGE_DLG_INSTRUCTIONS"},
-                          Case{178, "IMAGE_DLG_INSTRUCTIONS_ZOOM"}, Case{216, "IMAGE_FEVERSTAR00"},
-                          Case{227, "IMAGE_FEVERSTAR11"}, Case{489, "IMAGE_TR_BADGE00"},
-                          Case{501, "IMAGE_TR_BADGE12_TROPHY_GRANDMASTER"}, Case{514, "IMAGE_TR_QUORLS_PORTRAIT_01"},
-                          Case{524, "IMAGE_TR_QUORLS_PORTRAIT_11"}, Case{604, "SOUND_POWERUP_00_GUIDE"},
-                          Case{614, "SOUND_POWERUP_10_LIGHTNING"}, Case{70, "IMAGE_BOARD"}}) {
+    for (const Case& c : {Case{26, "IMAGE_01_PULSE_NORMAL"},
+                          Case{30, "IMAGE_05_PULSE2_POWERUP"},
+                          Case{71, "IMAGE_BONUS_00_100000LIGHT"},
+                          Case{76, "IMAGE_BONUS_05_100000"},
+                          Case{80, "IMAGE_BONUS_09_5000"},
+                          Case{108, "IMAGE_CHARSEL_01_TORVEK_LARGE"},
+                          Case{118, "IMAGE_CHARSEL_11_SELKARI_LARGE"},
+                          Case{123, "IMAGE_CHR_CHARACTER01"},
+                          Case{132, "IMAGE_CHR_CHARACTER10"},
+                          Case{135, "IMAGE_CHR_QUORLS_CHARACTER01"},
+                          Case{145, "IMAGE_CHR_QUORLS_CHARACTER11"},
+                          Case{173, "IMAGE_DLG_INSTRUCTIONS"},
+                          Case{178, "IMAGE_DLG_INSTRUCTIONS_ZOOM"},
+                          Case{216, "IMAGE_FEVERSTAR00"},
+                          Case{227, "IMAGE_FEVERSTAR11"},
+                          Case{489, "IMAGE_TR_BADGE00"},
+                          Case{501, "IMAGE_TR_BADGE12_TROPHY_GRANDMASTER"},
+                          Case{514, "IMAGE_TR_QUORLS_PORTRAIT_01"},
+                          Case{524, "IMAGE_TR_QUORLS_PORTRAIT_11"},
+                          Case{604, "SOUND_POWERUP_00_GUIDE"},
+                          Case{614, "SOUND_POWERUP_10_LIGHTNING"},
+                          Case{70, "IMAGE_BOARD"}}) {
         EXPECT_STREQ(RESOURCES[c.id].name, c.name) << c.id;
         EXPECT_EQ(FindResourceId(c.name), c.id) << c.name;
     }
@@ -137,8 +148,8 @@ TEST(ResourceTables, TwentyEightAtlasesHold460EntriesEachInOneAtlas)
         ASSERT_EQ(atlases, std::vector<std::string>{skin});
         int atlas = RESOURCES[FindResourceId("IMAGE_" + skin)].atlas;
         ASSERT_EQ(ATLASES[atlas].entryCount, 6);
-        const char* suffixes[] = {"_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME",
-                                  "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
+        const char* suffixes[] = {
+            "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
         for (int k = 0; k < 6; ++k) {
             EXPECT_EQ(RESOURCES[ATLAS_ENTRIES[ATLASES[atlas].firstEntry + k]].name, "IMAGE_" + skin + suffixes[k]);
         }
@@ -220,9 +231,9 @@ TEST(ResourceTables, ThirtyOneGroupsBind173ResourcesDirectly)
           "IMAGE_LOAD_OVERLAY", "IMAGE_LOAD_PLAYNOW", "IMAGE_LOAD_BREVANE", "IMAGE_LOAD_TM"},
          {}},
         {"LoadQuorls",
-         {"IMAGE_LOAD_QUORLS_BACK", "IMAGE_LOAD_QUORLS_BALL", "IMAGE_LOAD_QUORLS_FRONT",
-          "IMAGE_LOAD_QUORLS_FRONT_TOP", "IMAGE_LOAD_QUORLS_HILL", "IMAGE_LOAD_QUORLS_LOADINGBAR",
-          "IMAGE_LOAD_QUORLS_LOGO", "IMAGE_LOAD_QUORLS_LOGO_OVERLAY", "IMAGE_LOAD_QUORLS_MOON"},
+         {"IMAGE_LOAD_QUORLS_BACK", "IMAGE_LOAD_QUORLS_BALL", "IMAGE_LOAD_QUORLS_FRONT", "IMAGE_LOAD_QUORLS_FRONT_TOP",
+          "IMAGE_LOAD_QUORLS_HILL", "IMAGE_LOAD_QUORLS_LOADINGBAR", "IMAGE_LOAD_QUORLS_LOGO",
+          "IMAGE_LOAD_QUORLS_LOGO_OVERLAY", "IMAGE_LOAD_QUORLS_MOON"},
          {}},
         {"MainMenuCommon",
          {"IMAGE_MAINMENUCOMMON", "IMAGE_MAINMENUCOMMON_LOC"},

@@ -41,8 +41,8 @@ TEST(ResourceNames, StringIdsById)
         const char* name;
     };
     for (const Case& c : {Case{0, "FONT_BONK"}, Case{26, "IMAGE_01_PULSE_NORMAL"}, Case{553, "IMAGE_ZOOMCAM_RIGHT"},
-                          Case{554, "SOUND_AAH"}, Case{635, "SOUND_WOOSH"}, Case{636, ""}, Case{-1, ""},
-                          Case{68, ""}, Case{181, ""}, Case{205, ""}, Case{1 << 30, ""}, Case{-636, ""}}) {
+                          Case{554, "SOUND_AAH"}, Case{635, "SOUND_WOOSH"}, Case{636, ""}, Case{-1, ""}, Case{68, ""},
+                          Case{181, ""}, Case{205, ""}, Case{1 << 30, ""}, Case{-636, ""}}) {
         EXPECT_STREQ(GetStringIdById(c.id), c.name) << c.id;
     }
 }
@@ -53,9 +53,9 @@ TEST(ResourceNames, IdsByStringId)
         const char* name;
         int id;
     };
-    for (const Case& c : {Case{"IMAGE_BOARD", 70}, Case{"FONT_OVERLOAD24GRAD1", 11}, Case{"SOUND_POWERUP_00_GUIDE", 604},
-                          Case{"", 636}, Case{"image_board", 636}, Case{"IMAGE_BOARD ", 636}, Case{"IMAGE_BOAR", 636},
-                          Case{"IMAGE_EMITTERS_SPARK", 636}}) {
+    for (const Case& c : {Case{"IMAGE_BOARD", 70}, Case{"FONT_OVERLOAD24GRAD1", 11},
+                          Case{"SOUND_POWERUP_00_GUIDE", 604}, Case{"", 636}, Case{"image_board", 636},
+                          Case{"IMAGE_BOARD ", 636}, Case{"IMAGE_BOAR", 636}, Case{"IMAGE_EMITTERS_SPARK", 636}}) {
         EXPECT_EQ(GetIdByStringId(c.name), c.id) << '"' << c.name << '"';
     }
     EXPECT_EQ(GetIdByStringId(nullptr), 636);
@@ -113,7 +113,8 @@ TEST_F(ResourceGlobals, GettersAnswerNothingForIdsOfAnotherKindOrOutOfRange)
     IMAGE_BOARD = reinterpret_cast<Image*>(0x1000);
     FONT_PLAIN = reinterpret_cast<Font*>(0x3000);
     SOUND_PEGHIT = 42;
-    for (int id : std::initializer_list<int>{-1, -636, 636, 637, 100000, INT_MIN, INT_MAX, FONT_PLAIN_ID, SOUND_PEGHIT_ID, 68, 181, 205})
+    for (int id : std::initializer_list<int>{-1, -636, 636, 637, 100000, INT_MIN, INT_MAX, FONT_PLAIN_ID,
+                                             SOUND_PEGHIT_ID, 68, 181, 205})
         EXPECT_EQ(GetImageById(id), nullptr) << id;
     for (int id : std::initializer_list<int>{-1, 26, IMAGE_BOARD_ID, SOUND_PEGHIT_ID, 636, INT_MIN})
         EXPECT_EQ(GetFontById(id), nullptr) << id;

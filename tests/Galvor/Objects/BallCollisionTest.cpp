@@ -66,21 +66,19 @@ TEST_F(BallCollision, BounceAndRollOffLines)
         {"slow into a wall still bounces", true, 0.5f, 0.0f, -0.41f, false},
         {"own restitution", false, 5.0f, 0.5f, -2.5f, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SmartPtr<Line> line(c.wall ? new Line(100.0f, 0.0f, 100.0f, 200.0f) : new Line(0.0f, 100.0f, 200.0f, 100.0f));
         line->mBouncy = c.bouncy;
         // Touching the surface, moving into it.
-        SmartPtr<Ball> ball = c.wall ? MovingBall(94.0f, 50.0f, c.speed, 0.0f)
-                                     : MovingBall(50.0f, 94.0f, 0.7f, c.speed);
+        SmartPtr<Ball> ball =
+            c.wall ? MovingBall(94.0f, 50.0f, c.speed, 0.0f) : MovingBall(50.0f, 94.0f, 0.7f, c.speed);
         std::vector<PhysObj*> shapes{line.get()};
         EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr));
         float normalSpeed = c.wall ? ball->mVelX : ball->mVelY;
         EXPECT_NEAR(normalSpeed, c.expectNormalSpeed, 1e-5);
         EXPECT_EQ(ball->mUpdatesSinceRoll == 0, c.rolls);
-        if (!c.wall)
-        {
+        if (!c.wall) {
             EXPECT_FLOAT_EQ(ball->mVelX, c.rolls ? 0.7f : 0.7f * (c.bouncy != 0.0f ? c.bouncy : 0.82f));
         }
         EXPECT_TRUE(ball->mCollided);

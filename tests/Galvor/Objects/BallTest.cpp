@@ -47,8 +47,7 @@ TEST_F(BallTest, GravitySpeedCapAndSweptBox)
     EXPECT_FALSE(ball->mMoved);
 
     ball->SetVelocity(0.0f, 14.99f);
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         ball->Update();
         ball->DoNonCollideUpdate();
     }
@@ -82,12 +81,10 @@ TEST_F(BallTest, WobblingBallStepsBackEveryOtherSample)
     SmartPtr<Ball> ball(new Ball(false));
     std::vector<int> stepBacks;
     float x = 0.0f;
-    for (int i = 1; i <= 120; ++i)
-    {
+    for (int i = 1; i <= 120; ++i) {
         // Half a unit either side of the start, changing every 10 updates.
         float target = ((i / 10) % 2 == 0) ? 0.0f : 0.5f;
-        if (target != x)
-        {
+        if (target != x) {
             ball->SetPos(target, 0.0f);
             x = target;
         }
@@ -123,8 +120,7 @@ TEST_F(BallTest, HoleOutParksThenReappearsAtTheExit)
     ball->SetHoleOut(exit.get(), 3);
     EXPECT_FALSE(ball->mCollidable);
     EXPECT_FALSE(ball->mVisible);
-    for (int i = 0; i < 2; ++i)
-    {
+    for (int i = 0; i < 2; ++i) {
         ball->Update();
         EXPECT_TRUE(ball->mMoved);
         EXPECT_EQ(ball->mX, 10.0f);

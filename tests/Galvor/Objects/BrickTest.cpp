@@ -55,8 +55,7 @@ TEST(Brick, BlockLengthIsLimited)
 
 TEST(Brick, StripIsSizedFromTheOutlineForAnySubdivisionCount)
 {
-    for (int n : {0, 2, 13, 40, 255})
-    {
+    for (int n : {0, 2, 13, 40, 255}) {
         SmartPtr<Brick> brick(new Brick());
         brick->mSubdivisions = n;
         brick->InitFromParams();

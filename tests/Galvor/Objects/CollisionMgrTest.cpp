@@ -142,8 +142,7 @@ TEST_F(CollisionMgrTest, EdgeSharingBoxesLoseAndRegainTheirPairOnAlternateSorts)
     mgr.AddObj(ball.get());
     mgr.AddObj(peg.get());
     std::vector<bool> paired;
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         mgr.SortEndPoints(mgr.mEndPointsX);
         paired.push_back(HasPair(mgr, ball.get(), peg.get()));
     }
@@ -379,12 +378,10 @@ public:
         PhysObj::mCurSortId = 0;
         Add(new Line(0.0f, 0.0f, 0.0f, 600.0f));
         Add(new Line(650.0f, 600.0f, 650.0f, 0.0f));
-        for (int row = 0; row < 12; ++row)
-        {
+        for (int row = 0; row < 12; ++row) {
             float y = 120.0f + 36.0f * static_cast<float>(row);
             float shift = (row % 2) * 22.0f;
-            for (int col = 0; col < 14; ++col)
-            {
+            for (int col = 0; col < 14; ++col) {
                 Ball* peg = new Ball(true);
                 peg->SetPos(60.0f + shift + 44.0f * static_cast<float>(col), y);
                 if (col % 3 == 0)
@@ -392,8 +389,7 @@ public:
                 Add(peg);
             }
         }
-        for (int i = 0; i < 4; ++i)
-        {
+        for (int i = 0; i < 4; ++i) {
             Poly* block = new Poly();
             block->InitFromRect(90.0f + 140.0f * static_cast<float>(i), 560.0f, 41.0f, 11.0f);
             Add(block);
@@ -473,8 +469,7 @@ public:
         for (SmartPtr<PhysObj>& obj : mObjects)
             obj->Update();
         mMgr.Update(true);
-        for (SmartPtr<Ball>& ball : mBalls)
-        {
+        for (SmartPtr<Ball>& ball : mBalls) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
         }
@@ -487,19 +482,16 @@ uint64_t HashFlight(DropBoard& board, int updates, size_t* contacts = nullptr)
     auto mix = [&hash](float v) {
         uint32_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i)
-        {
+        for (int i = 0; i < 4; ++i) {
             hash ^= (bits >> (8 * i)) & 0xFF;
             hash *= 1099511628211ull;
         }
     };
     size_t total = 0;
-    for (int i = 0; i < updates; ++i)
-    {
+    for (int i = 0; i < updates; ++i) {
         board.Step();
         total += board.mMgr.mCollisions.size();
-        for (SmartPtr<Ball>& ball : board.mBalls)
-        {
+        for (SmartPtr<Ball>& ball : board.mBalls) {
             mix(ball->mX);
             mix(ball->mY);
             mix(ball->mVelX);
@@ -507,10 +499,8 @@ uint64_t HashFlight(DropBoard& board, int updates, size_t* contacts = nullptr)
         }
         // The moving objects too, so that a path a ball happens to miss
         // still counts.
-        for (SmartPtr<PhysObj>& obj : board.mObjects)
-        {
-            if (obj->mMover)
-            {
+        for (SmartPtr<PhysObj>& obj : board.mObjects) {
+            if (obj->mMover) {
                 mix(obj->mMover->mX);
                 mix(obj->mMover->mY);
                 mix(obj->mMover->mAngle);
@@ -531,8 +521,7 @@ TEST_F(CollisionMgrTest, ScriptedDropIsBitIdenticalToTheStoredFlight)
     uint64_t hash = HashFlight(board, 600, &contacts);
     // Several seconds of flight with many contacts.
     EXPECT_GT(contacts, 40u);
-    for (SmartPtr<Ball>& ball : board.mBalls)
-    {
+    for (SmartPtr<Ball>& ball : board.mBalls) {
         EXPECT_TRUE(std::isfinite(ball->mX));
         EXPECT_TRUE(std::isfinite(ball->mY));
     }

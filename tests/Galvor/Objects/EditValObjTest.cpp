@@ -10,8 +10,7 @@ using namespace Tando;
 namespace {
 
 // A small object with one member of each kind.
-class Props : public EditValObj
-{
+class Props : public EditValObj {
 public:
     bool EditGetSetValHook(const std::string& key, bool set) override
     {
@@ -29,8 +28,7 @@ public:
             return EditValSyncNum(mInt);
         if (key == "ic")
             return EditValSyncNum(mInt, 20, 65000);
-        if (key == "peek")
-        {
+        if (key == "peek") {
             mSeenSetting = mEditSetting;
             mSeenKeep = mEditKeepEmpty;
             return true;
@@ -66,8 +64,7 @@ EditVal Get(Props& p, const std::string& key)
 TEST(EditValObjTest, SetConversions)
 {
     Props p;
-    struct Case
-    {
+    struct Case {
         const char* key;
         EditVal value;
         double expected;
@@ -87,8 +84,7 @@ TEST(EditValObjTest, SetConversions)
         {"fc", EditVal(4.0), 1.0},
         {"fc", EditVal(-4.0), -1.0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ASSERT_TRUE(Set(p, c.key, c.value)) << c.key;
         EXPECT_EQ(Get(p, c.key).ToNum(), c.expected) << c.key << " from " << c.value.ToString();
     }
@@ -144,8 +140,7 @@ TEST(EditValObjTest, DelegationPassesTheCallOn)
     EXPECT_EQ(v.ToNum(), 8.0);
 
     // The child sees the same value, direction and keep flag.
-    class Child : public Props
-    {
+    class Child : public Props {
     public:
         bool EditGetSetValHook(const std::string& key, bool set) override
         {

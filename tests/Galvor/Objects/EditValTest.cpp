@@ -8,8 +8,7 @@ using Tando::EditVal;
 
 TEST(EditValTest, NumberToText)
 {
-    struct Case
-    {
+    struct Case {
         double num;
         const char* text;
     };
@@ -20,8 +19,7 @@ TEST(EditValTest, NumberToText)
 
 TEST(EditValTest, TextToNumber)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         double num;
     };

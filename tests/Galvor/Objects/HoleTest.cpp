@@ -45,14 +45,12 @@ TEST(Hole, CatchTestUsesTheCentreOnly)
         float x, y;
         bool circular, caught;
     } cases[] = {
-        {50.0f, 10.0f, false, true},   // exactly on the corner
-        {53.0f, 0.0f, false, false},   // overlapping, centre outside
-        {45.0f, 5.0f, false, true},
-        {45.0f, 5.0f, true, false},    // 0.81 + 0.25 > 1
+        {50.0f, 10.0f, false, true},                             // exactly on the corner
+        {53.0f, 0.0f, false, false},                             // overlapping, centre outside
+        {45.0f, 5.0f, false, true},  {45.0f, 5.0f, true, false}, // 0.81 + 0.25 > 1
         {0.0f, 9.0f, true, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         hole->mCircular = c.circular;
         EXPECT_EQ(hole->CheckCollision(BallAt(c.x, c.y).get()), c.caught) << c.x << "," << c.y;
     }
@@ -77,15 +75,13 @@ TEST(Hole, BlinkPeriods)
     SmartPtr<Hole> hole(new Hole());
     hole->SetFlashCount(100);
     std::vector<int> on;
-    while (hole->mFlashCount > 0)
-    {
+    while (hole->mFlashCount > 0) {
         if (hole->IsBlinkOn())
             on.push_back(hole->mFlashCount);
         hole->Update();
     }
     std::vector<int> expected;
-    for (int from : {100, 74, 44, 14})
-    {
+    for (int from : {100, 74, 44, 14}) {
         int to = from == 100 ? 90 : (from == 14 ? 1 : from - 14);
         for (int n = from; n >= to; --n)
             expected.push_back(n);

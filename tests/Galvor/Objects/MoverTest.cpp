@@ -70,8 +70,7 @@ TEST(MoverTest, MyMod)
 
 TEST(MoverTest, KindZeroOrNoCycleSitsOnTheAnchor)
 {
-    for (int time : {200, 0, -5})
-    {
+    for (int time : {200, 0, -5}) {
         SmartPtr<Mover> m = MakeMover(time == 200 ? 0 : 3, 40, time);
         m->mRotation = 0.3f;
         m->mMoveRotation = 1.0f;
@@ -100,10 +99,8 @@ TEST(MoverTest, CircleStartsRightAndTurnsWithTheSign)
 TEST(MoverTest, EveryKindAtSteps)
 {
     const float cx = 100.0f, cy = 200.0f, rx = 40.0f, ry = 20.0f, rot = 0.25f;
-    for (int kind = 1; kind <= 16; ++kind)
-    {
-        for (int step : {0, 13, 37, 50, 88})
-        {
+    for (int kind = 1; kind <= 16; ++kind) {
+        for (int step : {0, 13, 37, 50, 88}) {
             SmartPtr<Mover> m = MakeMover(kind, 40, 100, cx, cy);
             m->mRadius2 = 20;
             m->mRotation = rot;
@@ -120,20 +117,67 @@ TEST(MoverTest, EveryKindAtSteps)
             auto tangent = [&](float e) {
                 return rot + std::atan2(std::sin(e + 1.5707964f) * ry, std::cos(e + 1.5707964f) * rx);
             };
-            switch (kind)
-            {
-            case 1: x = cx; y = cy - std::sin(a) * ry; ang = rot; break;
-            case 2: x = cx + std::cos(a) * rx; y = cy; ang = rot; break;
-            case 3: x = cx + std::cos(a) * rx; y = cy - std::sin(a) * ry; ang = rot; break;
-            case 4: x = cx + std::cos(a) * rx; y = cy - std::sin(2.0f * a) * ry / 2.0f; ang = rot; break;
-            case 5: x = cx + std::sin(2.0f * a) * rx; y = cy - std::sin(a) * ry; ang = rot; break;
-            case 6: x = cx + std::cos(b) * rx; y = cy - std::sin(b) * ry; ang = rot; break;
-            case 7: x = cx + std::sin(b) * rx; y = cy - std::cos(b) * ry; ang = rot; break;
-            case 8: x = cx; y = cy; ang = rot + a; break;
-            case 9: x = cx; y = cy; ang = rot + std::sin(p * TWO_PI) * mm; break;
-            case 11: x = cx; y = cy - ry * f; ang = rot; break;
-            case 12: x = cx + rx * f; y = cy; ang = rot; break;
-            case 13: x = cx + std::cos(a) * rx; y = cy - std::sin(a) * ry; ang = tangent(a); break;
+            switch (kind) {
+            case 1:
+                x = cx;
+                y = cy - std::sin(a) * ry;
+                ang = rot;
+                break;
+            case 2:
+                x = cx + std::cos(a) * rx;
+                y = cy;
+                ang = rot;
+                break;
+            case 3:
+                x = cx + std::cos(a) * rx;
+                y = cy - std::sin(a) * ry;
+                ang = rot;
+                break;
+            case 4:
+                x = cx + std::cos(a) * rx;
+                y = cy - std::sin(2.0f * a) * ry / 2.0f;
+                ang = rot;
+                break;
+            case 5:
+                x = cx + std::sin(2.0f * a) * rx;
+                y = cy - std::sin(a) * ry;
+                ang = rot;
+                break;
+            case 6:
+                x = cx + std::cos(b) * rx;
+                y = cy - std::sin(b) * ry;
+                ang = rot;
+                break;
+            case 7:
+                x = cx + std::sin(b) * rx;
+                y = cy - std::cos(b) * ry;
+                ang = rot;
+                break;
+            case 8:
+                x = cx;
+                y = cy;
+                ang = rot + a;
+                break;
+            case 9:
+                x = cx;
+                y = cy;
+                ang = rot + std::sin(p * TWO_PI) * mm;
+                break;
+            case 11:
+                x = cx;
+                y = cy - ry * f;
+                ang = rot;
+                break;
+            case 12:
+                x = cx + rx * f;
+                y = cy;
+                ang = rot;
+                break;
+            case 13:
+                x = cx + std::cos(a) * rx;
+                y = cy - std::sin(a) * ry;
+                ang = tangent(a);
+                break;
             case 14: {
                 const float c = std::sin(p * TWO_PI) * mm;
                 x = cx + std::cos(c) * rx;
@@ -158,12 +202,10 @@ TEST(MoverTest, EveryKindAtSteps)
 
 TEST(MoverTest, SwingsIgnoreTheSignOfTheKind)
 {
-    for (int kind : {6, 7})
-    {
+    for (int kind : {6, 7}) {
         SmartPtr<Mover> plus = MakeMover(kind, 40, 100);
         SmartPtr<Mover> minus = MakeMover(-kind, 40, 100);
-        for (int step : {10, 30, 70})
-        {
+        for (int step : {10, 30, 70}) {
             plus->CalcPos(step, 0.0f);
             minus->CalcPos(step, 0.0f);
             EXPECT_EQ(plus->mX, minus->mX);
@@ -191,8 +233,7 @@ TEST(MoverTest, FixedTurnOfKindEight)
     SmartPtr<Mover> m = MakeMover(8, 0, 100);
     m->mMaxAngle = DegToRad(30.0f);
     m->mRotation = 1.0f;
-    for (int step : {0, 40})
-    {
+    for (int step : {0, 40}) {
         m->CalcPos(step, 0.0f);
         EXPECT_EQ(m->mAngle, 1.0f + DegToRad(30.0f));
     }
@@ -247,12 +288,11 @@ TEST(MoverTest, PausesHoldTheCycle)
     SmartPtr<Mover> m = MakeMover(3, 40, 100);
     m->mPause1 = 50;
     m->mPhase1 = 50;
-    struct Case
-    {
+    struct Case {
         int step;
         float pos;
     };
-    const Case cases[] = {{0, 0.0f}, {30, 0.3f}, {50, 0.5f}, {75, 0.5f}, {100, 0.5f},
+    const Case cases[] = {{0, 0.0f},    {30, 0.3f},  {50, 0.5f},   {75, 0.5f}, {100, 0.5f},
                           {101, 0.51f}, {120, 0.7f}, {149, 0.99f}, {150, 0.0f}};
     for (const Case& c : cases)
         EXPECT_EQ(m->GetMovePos(c.step), c.pos) << c.step;
@@ -294,7 +334,7 @@ TEST(MoverTest, TimeTillPhase)
     m->mPhase = 0.0f;
     m->mPause1 = 50;
     m->mPhase1 = 50;
-    EXPECT_EQ(m->GetTimeTillPhase(0, 0.5f), 50);  // reaches the pause point
+    EXPECT_EQ(m->GetTimeTillPhase(0, 0.5f), 50);   // reaches the pause point
     EXPECT_EQ(m->GetTimeTillPhase(0, 0.75f), 125); // after the pause
     EXPECT_EQ(m->GetMovePos(125), 0.75f);
     EXPECT_EQ(m->GetTimeTillPhase(0, 1.0f), 0); // a whole cycle is phase 0
@@ -312,8 +352,7 @@ TEST(MoverTest, RidingABaseMover)
     base->CalcPos(0, 0.0f);
     rider->mBaseLastX = base->mX;
     rider->mBaseLastY = base->mY;
-    for (int step : {25, 50})
-    {
+    for (int step : {25, 50}) {
         base->CalcPos(step, 0.0f);
         rider->CalcPos(step, 0.0f);
     }
@@ -338,30 +377,36 @@ TEST(MoverTest, TranslateAndSetPosMoveAnchorAndPosition)
 TEST(MoverTest, PropertyKeys)
 {
     SmartPtr<Mover> m = new Mover();
-    struct Case
-    {
+    struct Case {
         const char* key;
         double set;
         double get;
     };
     const Case cases[] = {
-        {"mover_type", -3, -3},          {"mover_radius", 40, 40},       {"mover_time", 5, 20},
-        {"mover_time", 70000, 65000},    {"mover_radius2", 7, 7},        {"mover_offset", -4, -4},
-        {"mover_pause1", 30, 30},        {"mover_phase1", 40, 40},       {"mover_pause2", 9, 9},
-        {"mover_phase2", 80, 80},        {"mover_phase", -25, 75},       {"mover_phase", -100, 100},
-        {"mover_phase", 250, 50},        {"mover_postdelayphase", 150, 100},
+        {"mover_type", -3, -3},
+        {"mover_radius", 40, 40},
+        {"mover_time", 5, 20},
+        {"mover_time", 70000, 65000},
+        {"mover_radius2", 7, 7},
+        {"mover_offset", -4, -4},
+        {"mover_pause1", 30, 30},
+        {"mover_phase1", 40, 40},
+        {"mover_pause2", 9, 9},
+        {"mover_phase2", 80, 80},
+        {"mover_phase", -25, 75},
+        {"mover_phase", -100, 100},
+        {"mover_phase", 250, 50},
+        {"mover_postdelayphase", 150, 100},
         {"mover_postdelayphase", -30, -30},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_TRUE(Set(*m, c.key, c.set)) << c.key;
         EXPECT_NEAR(Get(*m, c.key), c.get, 1e-4) << c.key << " " << c.set;
     }
     EXPECT_EQ(m->mPostDelayPhase, -0.3f);
     Set(*m, "mover_phase", -100);
     EXPECT_EQ(m->mPhase, 1.0f);
-    for (const char* key : {"mover_moverotation", "mover_maxangle", "mover_rotation"})
-    {
+    for (const char* key : {"mover_moverotation", "mover_maxangle", "mover_rotation"}) {
         EXPECT_TRUE(Set(*m, key, 90));
         EXPECT_NEAR(Get(*m, key), 90.0, 1e-4) << key;
     }
@@ -439,18 +484,17 @@ TEST(MoverTest, FullRecordRoundTrip)
 TEST(MoverTest, RefusesAMoverThatRidesItself)
 {
     // Tag 1, a mover whose base-mover bit is set, then a reference to itself (3).
-    const Bytes selfRide = Concat({Long(1), B({0x03}), F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}),
-                                   F(0.0f), F(0.0f), Long(3)});
+    const Bytes selfRide =
+        Concat({Long(1), B({0x03}), F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}), F(0.0f), F(0.0f), Long(3)});
     SmartPtr<Mover> m;
     EXPECT_THROW(ReadStream(selfRide, [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }),
                  DataReaderException);
 
     // A riding B riding A.
-    const Bytes loop = Concat({Long(1), B({0x03}), F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}), F(0.0f),
-                               F(0.0f), Long(1), B({0x03}), F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}),
-                               F(0.0f), F(0.0f), Long(3)});
-    EXPECT_THROW(ReadStream(loop, [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }),
-                 DataReaderException);
+    const Bytes loop =
+        Concat({Long(1), B({0x03}), F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}), F(0.0f), F(0.0f), Long(1), B({0x03}),
+                F(0.0f), F(0.0f), B({0xC8, 0x00, 0x00, 0x10}), F(0.0f), F(0.0f), Long(3)});
+    EXPECT_THROW(ReadStream(loop, [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }), DataReaderException);
 }
 
 TEST(MoverTest, RefusesChainsDeeperThanTheLimit)
@@ -458,8 +502,7 @@ TEST(MoverTest, RefusesChainsDeeperThanTheLimit)
     auto chain = [](int length) {
         Bytes out;
         const Bytes zero = F(0.0f);
-        for (int i = 0; i < length; ++i)
-        {
+        for (int i = 0; i < length; ++i) {
             const bool last = i == length - 1;
             for (const Bytes& part : {Long(1), B({0x03}), zero, zero, B({0xC8, 0x00, 0x00, last ? 0x00 : 0x10})})
                 out.insert(out.end(), part.begin(), part.end());
@@ -470,8 +513,8 @@ TEST(MoverTest, RefusesChainsDeeperThanTheLimit)
         return out;
     };
     SmartPtr<Mover> m;
-    EXPECT_NO_THROW(ReadStream(chain(SyncNestingGuard::MAX_DEPTH),
-                               [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }));
+    EXPECT_NO_THROW(
+        ReadStream(chain(SyncNestingGuard::MAX_DEPTH), [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
     EXPECT_THROW(ReadStream(chain(SyncNestingGuard::MAX_DEPTH + 1),

@@ -11,18 +11,17 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "support/TestScratchDir.h"
 
 using namespace Tando;
 
 namespace {
 
-class PhysObjImageTest : public ::testing::Test
-{
+class PhysObjImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -105,8 +104,8 @@ TEST_F(PhysObjImageTest, PathsTryTheResourceFolderThenTheEmitterFolder)
     SmartPtr<PhysObj> obj = new PhysObj();
     obj->mImageName = "levels\\pics\\tree.png"; // backslashes read as slashes
     EXPECT_FALSE(obj->LoadImage());
-    EXPECT_EQ(mAsked, (std::vector<std::string>{mRoot + "levels/pics/tree.png",
-                                                 mRoot + "images/1024x768/emitters/tree.png"}));
+    EXPECT_EQ(mAsked,
+              (std::vector<std::string>{mRoot + "levels/pics/tree.png", mRoot + "images/1024x768/emitters/tree.png"}));
     EXPECT_EQ(obj->mImage, nullptr);
     EXPECT_EQ(obj->mImageName, "levels\\pics\\tree.png"); // stored as given
 
@@ -118,9 +117,8 @@ TEST_F(PhysObjImageTest, PathsTryTheResourceFolderThenTheEmitterFolder)
 
 TEST_F(PhysObjImageTest, NamesLeavingTheResourceFolderAreRefused)
 {
-    for (const char* name : {"../secret.png", "/etc/passwd", "levels/../../x.png", "a\\..\\b.png", "C:\\x.png",
-                             "..", "\\\\server\\share\\x.png"})
-    {
+    for (const char* name : {"../secret.png", "/etc/passwd", "levels/../../x.png", "a\\..\\b.png", "C:\\x.png", "..",
+                             "\\\\server\\share\\x.png"}) {
         mLog.clear();
         SmartPtr<PhysObj> obj = new PhysObj();
         obj->mImageName = name;
@@ -154,8 +152,7 @@ TEST_F(PhysObjImageTest, FastLoadReadsRecordsWithoutPictures)
     DataWriter* w = writer.StartWriteMemory(64);
     writer.SetVersion(86);
     obj->SyncState(writer);
-    for (bool fast : {true, false})
-    {
+    for (bool fast : {true, false}) {
         PhysObj::mFastLoad = fast;
         SmartPtr<PhysObj> back = new PhysObj();
         DataSync reader;

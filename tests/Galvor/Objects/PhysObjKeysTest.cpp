@@ -15,8 +15,7 @@ namespace {
 
 // A box of 20 by 10 whose reference point is 10 units right of its left
 // edge; records the zid hook's calls.
-class BoxObj : public PhysObj
-{
+class BoxObj : public PhysObj {
 public:
     BoxObj(float x = 100.0f, float y = 100.0f) { BoxObj::SetPos(x, y); }
     void SetPos(float x, float y) override
@@ -52,24 +51,25 @@ double GetNum(PhysObj& obj, const std::string& key)
 TEST(PhysObjKeysTest, MemberKeysRoundTrip)
 {
     SmartPtr<BoxObj> obj = new BoxObj();
-    struct Case
-    {
+    struct Case {
         const char* key;
         double set;
         double get;
     };
     const Case cases[] = {
-        {"physobj_collidable", 0, 0},      {"physobj_visible", 0.0, 0},      {"physobj_drawshadow", 0, 0},
-        {"physobj_moving", 0, 0},          {"physobj_background", 3, 1},     {"physobj_ballstopreset", 1, 1},
-        {"physobj_bouncy", 0.75, 0.75},    {"physobj_maxbouncevel", -4, -4}, {"physobj_rolly", 100, 100},
-        {"physobj_solidcolor", 0xFF00FF00, 0xFF00FF00},                     {"physobj_outlinecolor", -1, 0},
-        {"physobj_sound", 300, 300},       {"physobj_subid", -7.9, -7},      {"physobj_flipperflags", 2, 2},
-        {"physobj_imagedx", 1.5, 1.5},     {"physobj_imagedy", -2, -2},      {"physobj_foreground", 1, 1},
-        {"physobj_foreground2", 1, 1},     {"physobj_drawsort", 1, 1},       {"physobj_drawfloat", 1, 1},
-        {"physobj_baseobj", 1, 1},         {"physobj_imagerot", 90, 90},
+        {"physobj_collidable", 0, 0},    {"physobj_visible", 0.0, 0},
+        {"physobj_drawshadow", 0, 0},    {"physobj_moving", 0, 0},
+        {"physobj_background", 3, 1},    {"physobj_ballstopreset", 1, 1},
+        {"physobj_bouncy", 0.75, 0.75},  {"physobj_maxbouncevel", -4, -4},
+        {"physobj_rolly", 100, 100},     {"physobj_solidcolor", 0xFF00FF00, 0xFF00FF00},
+        {"physobj_outlinecolor", -1, 0}, {"physobj_sound", 300, 300},
+        {"physobj_subid", -7.9, -7},     {"physobj_flipperflags", 2, 2},
+        {"physobj_imagedx", 1.5, 1.5},   {"physobj_imagedy", -2, -2},
+        {"physobj_foreground", 1, 1},    {"physobj_foreground2", 1, 1},
+        {"physobj_drawsort", 1, 1},      {"physobj_drawfloat", 1, 1},
+        {"physobj_baseobj", 1, 1},       {"physobj_imagerot", 90, 90},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         EXPECT_TRUE(Set(*obj, c.key, EditVal(c.set))) << c.key;
         EXPECT_NEAR(GetNum(*obj, c.key), c.get, 1e-4) << c.key;
     }
@@ -77,8 +77,7 @@ TEST(PhysObjKeysTest, MemberKeysRoundTrip)
     EXPECT_FALSE(obj->mCollidable || obj->mVisible || obj->mDrawShadow || obj->mMoving);
     EXPECT_EQ(obj->mSound, 300); // keys do not clamp; the record keeps the low byte
 
-    for (const char* key : {"physobj_id", "physobj_logic", "physobj_image"})
-    {
+    for (const char* key : {"physobj_id", "physobj_logic", "physobj_image"}) {
         EXPECT_TRUE(Set(*obj, key, EditVal(std::string("catchera"))));
         EditVal v(0.0);
         EXPECT_TRUE(Get(*obj, key, v));
@@ -179,8 +178,7 @@ TEST(PhysObjKeysTest, MoverKeysCreateAndDropTheMover)
 
 TEST(PhysObjKeysTest, TypeFlags)
 {
-    class RoundZid : public PhysObj
-    {
+    class RoundZid : public PhysObj {
     public:
         RoundZid() { mType = PHYSOBJ_TYPE_ZIDBALL; }
         int GetClass() override { return PHYSOBJ_CLASS_ZIDBALL; }
@@ -191,8 +189,7 @@ TEST(PhysObjKeysTest, TypeFlags)
     zid->mZidInfo->mVariable = false;
     EXPECT_EQ(zid->GetTypeFlags(), 0x1 | 0x2 | 0x20 | 0x4000 | 0x8000 | 0x10000 | 0x20000);
 
-    class Emitter : public PhysObj
-    {
+    class Emitter : public PhysObj {
     public:
         int GetClass() override { return PHYSOBJ_CLASS_EMITTER; }
     };
@@ -314,8 +311,7 @@ TEST(PhysObjKeysTest, StillObjectFollowsARidingMover)
     m->mBaseLastY = carrier->mMover->mY;
     rider->mMover = m;
     rider->mMoving = false;
-    for (int i = 0; i < 50; ++i)
-    {
+    for (int i = 0; i < 50; ++i) {
         carrier->Update();
         rider->Update();
     }

@@ -50,8 +50,7 @@ ObjList MakeLevel()
     shared->mBaseMover = base;
 
     ObjList objs;
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         SmartPtr<PhysObj> obj = new PhysObj();
         obj->mId = "obj" + std::to_string(i);
         obj->mImageName = i == 0 ? "images/pic.png" : "";
@@ -71,8 +70,7 @@ ObjList MakeLevel()
     return objs;
 }
 
-class PhysObjStreamTest : public ::testing::Test
-{
+class PhysObjStreamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -144,36 +142,28 @@ TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
     const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
     auto tryRead = [&](const Bytes& bytes) {
         ObjList back;
-        try
-        {
+        try {
             ReadStream(bytes, [&](DataSync& sync) { SyncList(sync, back); });
             for (auto& obj : back)
                 for (int i = 0; obj && i < 3; ++i) // a list may hold empty references
                     obj->Update();
-        }
-        catch (const DataReaderException&)
-        {
+        } catch (const DataReaderException&) {
         }
         EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
     };
-    for (size_t n = 0; n < written.size(); ++n)
-    {
+    for (size_t n = 0; n < written.size(); ++n) {
         Bytes cut(written.begin(), written.begin() + static_cast<long>(n));
         bool threw = false;
-        try
-        {
+        try {
             ObjList back;
             ReadStream(cut, [&](DataSync& sync) { SyncList(sync, back); });
-        }
-        catch (const DataReaderException&)
-        {
+        } catch (const DataReaderException&) {
             threw = true;
         }
         EXPECT_TRUE(threw) << "cut at " << n;
     }
     for (size_t i = 0; i < written.size(); ++i)
-        for (int value : {0x00, 0xFF, 0x7F, 0x80, 0x01, 0x03, 0x04, 0x05})
-        {
+        for (int value : {0x00, 0xFF, 0x7F, 0x80, 0x01, 0x03, 0x04, 0x05}) {
             Bytes damaged = written;
             damaged[i] = static_cast<uint8_t>(value);
             tryRead(damaged);
@@ -216,11 +206,10 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     ObjList back;
     ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
     ASSERT_EQ(back.size(), objs.size());
-    const int32_t classes[] = {PHYSOBJ_CLASS_PLAIN, PHYSOBJ_CLASS_LINE,    PHYSOBJ_CLASS_POLY, PHYSOBJ_CLASS_BALL,
+    const int32_t classes[] = {PHYSOBJ_CLASS_PLAIN,   PHYSOBJ_CLASS_LINE,  PHYSOBJ_CLASS_POLY, PHYSOBJ_CLASS_BALL,
                                PHYSOBJ_CLASS_ZIDBALL, PHYSOBJ_CLASS_BRICK, PHYSOBJ_CLASS_HOLE};
     auto it = back.begin();
-    for (int32_t cls : classes)
-    {
+    for (int32_t cls : classes) {
         EXPECT_EQ((*it)->GetClass(), cls);
         EXPECT_EQ((*it)->mId, "kind" + std::to_string(cls));
         ++it;
@@ -244,8 +233,7 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
     // The list count comes first, then tag 1 and the class id of the first object.
     const std::string hex = Hex(written);
     ASSERT_EQ(hex.substr(0, 36), "02 00 00 00 01 00 00 00 01 00 00 00 ");
-    for (uint8_t cls : {0, 7, 9, 10, 200})
-    {
+    for (uint8_t cls : {0, 7, 9, 10, 200}) {
         Bytes changed = written;
         changed[8] = cls;
         ObjList back;

@@ -21,8 +21,7 @@ using ObjectTest::WriteStream;
 namespace {
 
 // Records where the base object is placed, as a kind would place itself.
-class PlacedObj : public PhysObj
-{
+class PlacedObj : public PhysObj {
 public:
     void SetPos(float x, float y) override
     {
@@ -42,8 +41,7 @@ public:
     float mVelY = -1.0f;
 };
 
-class PhysObjTest : public ::testing::Test
-{
+class PhysObjTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -105,8 +103,7 @@ TEST_F(PhysObjTest, SortIdsCountFromTheReset)
 
 TEST_F(PhysObjTest, FactoryGivesPlainObjectsForUnknownIds)
 {
-    for (int id : {0, 1, 10, -5})
-    {
+    for (int id : {0, 1, 10, -5}) {
         SmartPtr<PhysObj> obj = PhysObj::ClassFactory(id);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->mType, 0) << id;
@@ -150,10 +147,10 @@ TEST_F(PhysObjTest, EveryFieldInItsOrder)
     obj->mDrawFloat = true;
     obj->mAIMarked = true;
     obj->mDrawShadow = false;
-    const Bytes expected = Concat({B({0x1 | 0x2 | 0x10 | 0x40 | 0x80, 0xFF, 0xFF, 0x3F}), F(1.5f), F(0.25f),
-                                   Long(uint32_t(-7)), Long(0x11223344), Long(0), Str("a/b"), F(2.0f), F(-3.0f),
-                                   F(0.5f), Long(4), Str("id"), Long(9), B({44}), Str("lg"), F(8.0f), Long(12),
-                                   B({2})});
+    const Bytes expected =
+        Concat({B({0x1 | 0x2 | 0x10 | 0x40 | 0x80, 0xFF, 0xFF, 0x3F}), F(1.5f), F(0.25f), Long(uint32_t(-7)),
+                Long(0x11223344), Long(0), Str("a/b"), F(2.0f), F(-3.0f), F(0.5f), Long(4), Str("id"), Long(9), B({44}),
+                Str("lg"), F(8.0f), Long(12), B({2})});
     const Bytes written = WriteBase(*obj);
     EXPECT_EQ(Hex(written), Hex(expected));
 
@@ -193,7 +190,8 @@ TEST_F(PhysObjTest, OldRecordsHaveThreeBitBytes)
     SmartPtr<PhysObj> back = new PhysObj();
     back->mSubId = 3; // not part of an old record: kept as the object had it
     back->mDrawShadow = false;
-    ReadStream(B({0xE0, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, 14);
+    ReadStream(
+        B({0xE0, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, 14);
     EXPECT_TRUE(back->mDrawShadow);
     EXPECT_EQ(back->mFlipperFlags, 0);
     EXPECT_FALSE(back->mDrawSort);
@@ -201,8 +199,7 @@ TEST_F(PhysObjTest, OldRecordsHaveThreeBitBytes)
 
 TEST_F(PhysObjTest, DrawShadowBitGate)
 {
-    struct Case
-    {
+    struct Case {
         int version;
         int syncType;
         bool carried;
@@ -210,13 +207,13 @@ TEST_F(PhysObjTest, DrawShadowBitGate)
     const Case cases[] = {
         {80, 1, true}, {80, 0, false}, {84, 3, false}, {85, 0, true}, {79, 1, false}, {86, 0, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         PhysObj::mSyncType = c.syncType;
         // The group-4 byte with only the shadow bit: when it is not carried the
         // bit is ignored and the shadow stays on.
         SmartPtr<PhysObj> back = new PhysObj();
-        ReadStream(B({0xE0, 0x00, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, c.version);
+        ReadStream(
+            B({0xE0, 0x00, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, c.version);
         EXPECT_EQ(back->mDrawShadow, !c.carried) << c.version << "/" << c.syncType;
     }
 }
@@ -275,7 +272,7 @@ TEST_F(PhysObjTest, UpdatePlacesTheObjectOnItsMover)
     EXPECT_NEAR(obj->GetXPos(), 100.0f, 1e-4f);
     EXPECT_EQ(obj->GetYPos(), 50.0f);
     EXPECT_NEAR(obj->mVelX, 0.0f, 1e-4f); // mover started on its anchor
-    obj->Update(); // step 2: half a turn
+    obj->Update();                        // step 2: half a turn
     EXPECT_NEAR(obj->GetXPos(), 60.0f, 1e-4f);
     EXPECT_NEAR(obj->mVelX, -40.0f, 1e-4f);
     EXPECT_EQ(obj->mMoveUpdateCnt, 2);

@@ -17,15 +17,12 @@ SmartPtr<Poly> Square(float size, bool clockwise)
 {
     SmartPtr<Poly> poly(new Poly());
     float s = size / 2.0f;
-    if (clockwise)
-    {
+    if (clockwise) {
         poly->AddPoint(-s, -s);
         poly->AddPoint(s, -s);
         poly->AddPoint(s, s);
         poly->AddPoint(-s, s);
-    }
-    else
-    {
+    } else {
         poly->AddPoint(-s, -s);
         poly->AddPoint(-s, s);
         poly->AddPoint(s, s);

@@ -30,11 +30,9 @@ int64_t UlpDiff(float a, float b)
 
 TEST(StableTrigTest, Atan2AgreesWithLibmAllRound)
 {
-    for (int i = 0; i < 720; ++i)
-    {
+    for (int i = 0; i < 720; ++i) {
         const double t = i * 3.14159265358979323846 / 360.0;
-        for (float r : {1e-3f, 0.5f, 1.0f, 37.0f, 6.0e5f})
-        {
+        for (float r : {1e-3f, 0.5f, 1.0f, 37.0f, 6.0e5f}) {
             const float y = static_cast<float>(std::sin(t) * r);
             const float x = static_cast<float>(std::cos(t) * r);
             const float want = static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
@@ -46,14 +44,12 @@ TEST(StableTrigTest, Atan2AgreesWithLibmAllRound)
 TEST(StableTrigTest, Atan2EdgeCases)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    struct Case
-    {
+    struct Case {
         float y, x;
-    } cases[] = {{0.0f, 0.0f},   {-0.0f, 0.0f}, {0.0f, -0.0f}, {-0.0f, -0.0f}, {1.0f, 0.0f},  {-1.0f, 0.0f},
-                 {0.0f, -1.0f},  {-0.0f, -1.0f}, {inf, 1.0f},  {1.0f, inf},    {1.0f, -inf},  {-inf, -inf},
-                 {inf, inf},     {2.0f, 2.0f},  {-3.0f, 3.0f}, {1e-30f, 1e30f}, {1e30f, -1e-30f}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{0.0f, 0.0f},  {-0.0f, 0.0f},  {0.0f, -0.0f}, {-0.0f, -0.0f},  {1.0f, 0.0f},    {-1.0f, 0.0f},
+                 {0.0f, -1.0f}, {-0.0f, -1.0f}, {inf, 1.0f},   {1.0f, inf},     {1.0f, -inf},    {-inf, -inf},
+                 {inf, inf},    {2.0f, 2.0f},   {-3.0f, 3.0f}, {1e-30f, 1e30f}, {1e30f, -1e-30f}};
+    for (const Case& c : cases) {
         const float got = StableAtan2(c.y, c.x);
         const float want = std::atan2(c.y, c.x);
         EXPECT_LE(UlpDiff(got, want), 1) << c.y << " " << c.x;
@@ -65,8 +61,7 @@ TEST(StableTrigTest, Atan2EdgeCases)
 
 TEST(StableTrigTest, SinCosAgreeWithLibm)
 {
-    for (int i = -2000; i <= 2000; ++i)
-    {
+    for (int i = -2000; i <= 2000; ++i) {
         const float a = static_cast<float>(i) * 0.0137f;
         float s, c;
         StableSinCos(a, s, c);

@@ -159,8 +159,7 @@ TEST(ZidInfoTest, GlowTargetTwoKeepsSparksThenLetsThemDie)
 
     zid.mGlowTarget = 0.0f;
     int updates = 0;
-    while (zid.mSparkEffect && updates < 1000)
-    {
+    while (zid.mSparkEffect && updates < 1000) {
         zid.Update(nullptr);
         ++updates;
     }
@@ -256,16 +255,14 @@ TEST(ZidInfoTest, RecordRoundTripDropsGlow)
 TEST(ZidInfoTest, OnlyKindsOneToFourHavePictures)
 {
     ZidInfo zid;
-    struct Case
-    {
+    struct Case {
         int type;
         bool hit;
         int index;
     };
-    const Case cases[] = {{1, false, 0}, {4, false, 3}, {1, true, 4}, {4, true, 7},
+    const Case cases[] = {{1, false, 0}, {4, false, 3},  {1, true, 4},    {4, true, 7},
                           {0, true, -1}, {5, false, -1}, {255, true, -1}, {-1, false, -1}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         zid.mZidType = static_cast<ZidType>(c.type);
         zid.mHit = c.hit;
         EXPECT_EQ(zid.GetImageIndex(), c.index) << c.type;
@@ -278,8 +275,7 @@ TEST(ZidInfoTest, OnlyKindsOneToFourHavePictures)
 namespace {
 
 // Records the pictures a brick is asked to draw.
-struct BrickDouble
-{
+struct BrickDouble {
     void DrawBrick(Graphics*, int index) { mDrawn.push_back(index); }
     void DrawPoly(Graphics*, int, int) { ++mOutlines; }
     TandoVector2 GetCenter() { return TandoVector2(10.0f, 20.0f); }
@@ -289,8 +285,7 @@ struct BrickDouble
 
 // A round zid at rest whose pictures are not bound: drawing draws nothing
 // but runs the overlay passes.
-struct BallDouble
-{
+struct BallDouble {
     float mX = 50.0f;
     float mY = 60.0f;
     float mVelX = 0.0f;
@@ -328,8 +323,7 @@ TEST(ZidInfoTest, BrickDrawingPicksPicturesAndOverlays)
     // Outline modes: 1 adds the outline; 2 leaves the zid part out (the
     // editor draws outlines itself then).
     zid.mGlow = 0.0f;
-    for (int mode : {1, 2})
-    {
+    for (int mode : {1, 2}) {
         PhysObj::mOutlineMode = mode;
         BrickDouble b;
         zid.DrawBrick(&b, &g, false);
@@ -339,8 +333,7 @@ TEST(ZidInfoTest, BrickDrawingPicksPicturesAndOverlays)
     PhysObj::mOutlineMode = 0;
 
     // Kinds without pictures draw nothing at all.
-    for (int type : {0, 5, 200})
-    {
+    for (int type : {0, 5, 200}) {
         zid.mZidType = static_cast<ZidType>(type);
         BrickDouble none;
         zid.DrawBrick(&none, &g, false);

@@ -1,6 +1,6 @@
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/FixedMetricsFont.h"
 #include "support/WidgetTreeFixture.h"
@@ -22,7 +22,8 @@ class LoggedDialog : public Dialog {
 public:
     LoggedDialog(Lines* log, int id, bool modal, const std::wstring& header, const std::wstring& lines,
                  const std::wstring& footer, int mode)
-        : Dialog(nullptr, nullptr, id, modal, header, lines, footer, mode), mLog(log)
+        : Dialog(nullptr, nullptr, id, modal, header, lines, footer, mode),
+          mLog(log)
     {
         TandoTest::FixedMetricsFont font;
         SetHeaderFont(&font);
@@ -37,7 +38,10 @@ private:
 class DialogApplication : public TandoTest::TestApplication {
 public:
     // Outlives the application, whose destructor deletes dialogs still registered.
-    explicit DialogApplication(Lines* events) : mEvents(*events) {}
+    explicit DialogApplication(Lines* events)
+        : mEvents(*events)
+    {
+    }
     Lines& mEvents;
     int mModalOpens = 0;
     int mModalCloses = 0;
@@ -60,7 +64,8 @@ public:
 
 class TandoAppBaseDialogsTest : public ::testing::Test {
 protected:
-    TandoAppBaseDialogsTest() : mApp(&mEvents)
+    TandoAppBaseDialogsTest()
+        : mApp(&mEvents)
     {
         mApp.mWidth = 1024;
         mApp.mHeight = 768;
@@ -120,7 +125,7 @@ TEST_F(TandoAppBaseDialogsTest, SameIdTwiceKeepsOneAndDeletesTheFirstAtTheEndOfT
     EXPECT_EQ(mApp.GetDialog(3), second);
     EXPECT_EQ(mApp.mDialogList.size(), 1u);
     EXPECT_FALSE(OnScreen(first));
-    EXPECT_TRUE(mApp.mEvents.empty());   // queued, not yet deleted
+    EXPECT_TRUE(mApp.mEvents.empty()); // queued, not yet deleted
 
     mApp.UpdateFrames();
     EXPECT_EQ(mApp.mEvents, (Lines{"deleted 3"}));
@@ -178,7 +183,7 @@ TEST_F(TandoAppBaseDialogsTest, ModalDialogButtonsTakeTouchesAndAnswersReachTheA
     Dialog* dialog = mApp.DoDialog(5, true, L"", L"Sure?", L"", Dialog::ButtonsYesNo);
     Tap(dialog->mYesButton->GetRect());
     Tap(dialog->mNoButton->GetRect());
-    Tap(Tando::TRect<int>(5, 5, 1, 1));   // below the modal layer: nothing
+    Tap(Tando::TRect<int>(5, 5, 1, 1)); // below the modal layer: nothing
     EXPECT_EQ(mApp.mButtonPresses, (std::vector<int>{2005, 3005}));
     EXPECT_EQ(mApp.mButtonDepresses, (std::vector<int>{2005, 3005}));
     EXPECT_EQ(dialog->mResult, 1001);

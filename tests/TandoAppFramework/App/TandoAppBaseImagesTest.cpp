@@ -5,19 +5,19 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 #include "ImageLib/ImageLib.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/ImageFixtures.h"
+#include "support/LogCapture.h"
 #include "support/TestApplication.h"
 #include "support/TextureFixtures.h"
-#include "support/LogCapture.h"
 
-#include <png.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <atomic>
 #include <chrono>
@@ -47,7 +47,11 @@ std::atomic<int> gLiveImages(0);
 
 class CountedImage : public DDImage {
 public:
-    explicit CountedImage(int marker) : mMarker(marker) { ++gLiveImages; }
+    explicit CountedImage(int marker)
+        : mMarker(marker)
+    {
+        ++gLiveImages;
+    }
     ~CountedImage() override { --gLiveImages; }
     int mMarker;
 };
@@ -252,7 +256,7 @@ TEST(SharedImageCache, SubImagesAreNotDeletedByTheCache)
 {
     CacheApp app;
     CountedImage sub(3);
-    sub.mIsSubImage = true;   // owned by its atlas, not by the cache
+    sub.mIsSubImage = true; // owned by its atlas, not by the cache
     {
         SharedImageRef ref = app.SetSharedImage("atlas/piece", "", &sub);
     }
@@ -418,12 +422,17 @@ TEST_F(ImageLoadTest, PicturesArePremultipliedAndConvertedToEachFormat)
     };
     const Case cases[] = {
         {0, PIXEL_FORMAT_RGBA8888, {{255, 0, 0, 255}, {128, 128, 128, 128}, {0, 0, 0, 0}, {20, 40, 10, 51}}},
-        {PIXEL_FORMAT_RGBA8888, PIXEL_FORMAT_RGBA8888, {{255, 0, 0, 255}, {128, 128, 128, 128}, {0, 0, 0, 0}, {20, 40, 10, 51}}},
-        {PIXEL_FORMAT_RGBA4444, PIXEL_FORMAT_RGBA4444,
+        {PIXEL_FORMAT_RGBA8888,
+         PIXEL_FORMAT_RGBA8888,
+         {{255, 0, 0, 255}, {128, 128, 128, 128}, {0, 0, 0, 0}, {20, 40, 10, 51}}},
+        {PIXEL_FORMAT_RGBA4444,
+         PIXEL_FORMAT_RGBA4444,
          {Drawn16(2, 0xF00F), Drawn16(2, 0x8888), Drawn16(2, 0x0000), Drawn16(2, 0x1203)}},
-        {PIXEL_FORMAT_RGBA5551, PIXEL_FORMAT_RGBA5551,
+        {PIXEL_FORMAT_RGBA5551,
+         PIXEL_FORMAT_RGBA5551,
          {Drawn16(3, 0xF801), Drawn16(3, 0x8421), Drawn16(3, 0x0000), Drawn16(3, 0x1142)}},
-        {PIXEL_FORMAT_RGB565, PIXEL_FORMAT_RGB565,
+        {PIXEL_FORMAT_RGB565,
+         PIXEL_FORMAT_RGB565,
          {Drawn16(4, 0xF800), Drawn16(4, 0x8410), Drawn16(4, 0x0000), Drawn16(4, 0x1141)}},
     };
     for (const Case& c : cases) {
@@ -476,8 +485,8 @@ TEST_F(ImageLoadTest, AlphaPicturesAreMergedBeforePremultiplying)
 // premultiplied.
 TEST_F(ImageLoadTest, TextureFilesComeBeforePictures)
 {
-    Bytes txzPixels{0x34, 0x12};                 // RGBA 4444 0x1234
-    Bytes texPixels{0x10, 0x20, 0x30, 0x08};     // RGBA 8888, colour above alpha
+    Bytes txzPixels{0x34, 0x12};             // RGBA 4444 0x1234
+    Bytes texPixels{0x10, 0x20, 0x30, 0x08}; // RGBA 8888, colour above alpha
     WriteFile(mDir + "/ball.txz", TextureFixtures::MakeTxz(1, 1, PIXEL_FORMAT_RGBA4444, txzPixels));
     WriteFile(mDir + "/ball.tex", TextureFixtures::MakeTex(1, 1, PIXEL_FORMAT_RGBA8888, texPixels));
     WritePng("ball.png", 1, 1, Bytes{255, 255, 255, 128});

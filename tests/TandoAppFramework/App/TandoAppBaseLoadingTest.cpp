@@ -3,9 +3,9 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/GLTestContext.h"
 #include "support/TestApplication.h"
 
@@ -30,7 +30,7 @@ TEST(TandoAppBaseLoading, LoadingThreadMakesTexturesOnItsOwnSharedContext)
     app.mLoadingWork = [&](TestApplication&) {
         loadingContext = Tando::GetCurrentGLContext();
         Tando::AutoCrit lock(Tando::GraphicsCritSect);
-        std::vector<unsigned char> pixels(16 * 16 * 4, 255);   // opaque white
+        std::vector<unsigned char> pixels(16 * 16 * 4, 255); // opaque white
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

@@ -4,8 +4,8 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -27,14 +27,12 @@ TEST_F(Orientation, ScreenPointsMapToLogicalPointsInEveryOrientation)
 {
     struct Case {
         UI_ORIENTATION orientation;
-        float x, y;   // expected logical point of the view point (100, 200)
+        float x, y; // expected logical point of the view point (100, 200)
     };
     const Case cases[] = {
-        {UI_ORIENTATION_PORTRAIT, 100, 200},
-        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 924, 568},
-        {UI_ORIENTATION_LANDSCAPE_LEFT, 200, 668},
-        {UI_ORIENTATION_LANDSCAPE_RIGHT, 824, 100},
-        {UI_ORIENTATION_UNKNOWN, 100, 200},   // view points are already logical
+        {UI_ORIENTATION_PORTRAIT, 100, 200},       {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 924, 568},
+        {UI_ORIENTATION_LANDSCAPE_LEFT, 200, 668}, {UI_ORIENTATION_LANDSCAPE_RIGHT, 824, 100},
+        {UI_ORIENTATION_UNKNOWN, 100, 200}, // view points are already logical
         {UI_ORIENTATION_FACE_UP, 100, 200},
     };
     for (const Case& c : cases) {
@@ -137,7 +135,7 @@ TEST_F(Orientation, RotationSwapsTheLogicalSizeAndTellsTheWidgetsFirst)
     class Watcher : public WidgetProbe {
     public:
         using WidgetProbe::WidgetProbe;
-        std::vector<int> mSeenOrientation;   // the application's, while told
+        std::vector<int> mSeenOrientation; // the application's, while told
         std::vector<int> mSeenWidth;
         void InterfaceOrientationChanged(UI_ORIENTATION o) override
         {
@@ -161,9 +159,9 @@ TEST_F(Orientation, RotationSwapsTheLogicalSizeAndTellsTheWidgetsFirst)
         {UI_ORIENTATION_PORTRAIT, 768, 1024},
         {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 768, 1024},
         {UI_ORIENTATION_LANDSCAPE_RIGHT, 1024, 768},
-        {UI_ORIENTATION_LANDSCAPE_RIGHT, 1024, 768},   // the same code: nothing changes but the calls
+        {UI_ORIENTATION_LANDSCAPE_RIGHT, 1024, 768}, // the same code: nothing changes but the calls
         {UI_ORIENTATION_LANDSCAPE_LEFT, 1024, 768},
-        {UI_ORIENTATION_FACE_UP, 1024, 768},            // any other code counts as landscape
+        {UI_ORIENTATION_FACE_UP, 1024, 768}, // any other code counts as landscape
     };
     UI_ORIENTATION before = mApp.mOrientation;
     for (const Step& s : steps) {
@@ -201,9 +199,12 @@ TEST_F(Orientation, RotationAnswersAndOrientationClasses)
         bool landscape;
     };
     const Case cases[] = {
-        {UI_ORIENTATION_UNKNOWN, false, false},          {UI_ORIENTATION_PORTRAIT, true, false},
-        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, true, false}, {UI_ORIENTATION_LANDSCAPE_LEFT, false, true},
-        {UI_ORIENTATION_LANDSCAPE_RIGHT, false, true},   {UI_ORIENTATION_FACE_UP, false, false},
+        {UI_ORIENTATION_UNKNOWN, false, false},
+        {UI_ORIENTATION_PORTRAIT, true, false},
+        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, true, false},
+        {UI_ORIENTATION_LANDSCAPE_LEFT, false, true},
+        {UI_ORIENTATION_LANDSCAPE_RIGHT, false, true},
+        {UI_ORIENTATION_FACE_UP, false, false},
         {UI_ORIENTATION_FACE_DOWN, false, false},
     };
     for (const Case& c : cases) {

@@ -20,7 +20,8 @@ using namespace Tando;
 using namespace PreferencesFixtures;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_App_TandoAppBaseSettingsTest");
+[[maybe_unused]] static const bool sConfigRedirected =
+    PreferencesFixtures::RedirectConfigHome("TandoAppFramework_App_TandoAppBaseSettingsTest");
 
 namespace {
 
@@ -332,10 +333,7 @@ protected:
     }
     void TearDown() override { ResetResourceDirForTests(); }
 
-    void WriteProperties(const std::string& name, const std::string& text)
-    {
-        WriteBytes(mFolder + "/" + name, text);
-    }
+    void WriteProperties(const std::string& name, const std::string& text) { WriteBytes(mFolder + "/" + name, text); }
 
     // LoadProperties' answer and what it printed.
     std::pair<bool, std::string> Load(const std::string& name, bool required, bool checkSignature)

@@ -3,11 +3,11 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
-#include "TandoAppFramework/Platform/AudioSession.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Platform/AudioSession.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,10 @@ using CallLog = std::vector<std::string>;
 
 class FakeInstance : public SoundInstance {
 public:
-    explicit FakeInstance(CallLog* log) : mLog(log) {}
+    explicit FakeInstance(CallLog* log)
+        : mLog(log)
+    {
+    }
     void SetPan(int pan) override { mLog->push_back("pan " + std::to_string(pan)); }
     bool Play(bool looping, bool autoRelease) override
     {
@@ -49,7 +52,11 @@ private:
 // Knows sound 5 only.
 class FakeSoundManager : public SoundManager {
 public:
-    explicit FakeSoundManager(CallLog* log) : mLog(log), mInstance(log) {}
+    explicit FakeSoundManager(CallLog* log)
+        : mLog(log),
+          mInstance(log)
+    {
+    }
     void Enable(bool on) override
     {
         mEnabled = on;
@@ -83,7 +90,10 @@ private:
 
 class FakeMusic : public MusicInterface {
 public:
-    explicit FakeMusic(CallLog* log) : mLog(log) {}
+    explicit FakeMusic(CallLog* log)
+        : mLog(log)
+    {
+    }
     void Enable(bool on) override
     {
         mEnabled = on;
@@ -105,7 +115,7 @@ protected:
         SetAudioSessionForTests(false, 0);
         mSound = new FakeSoundManager(&mLog);
         mMusic = new FakeMusic(&mLog);
-        app.mSoundManager = mSound;     // owned by the application from here on
+        app.mSoundManager = mSound; // owned by the application from here on
         app.mMusicInterface = mMusic;
     }
     void TearDown() override { SetAudioSessionForTests(false, 0); }
@@ -124,7 +134,7 @@ TEST_F(SoundTest, PlaySampleFromTheSoundManager)
 {
     app.PlaySample(5);
     app.PlaySample(5, -3);
-    app.PlaySample(99);       // no such sound: no sound and no error
+    app.PlaySample(99); // no such sound: no sound and no error
     app.PlaySample(99, 2);
     EXPECT_EQ(mLog, (CallLog{"play looping=0 release=1", "pan -3", "play looping=0 release=1"}));
 }
@@ -277,14 +287,15 @@ TEST_F(SoundTest, SessionFailuresArePrintedAndIgnored)
     EXPECT_TRUE(app.mAudioSessionActive);
     EXPECT_TRUE(app.mMusicOn);
     const std::string status_text = " error " + std::to_string(status) + " (!cat)\n";
-    EXPECT_EQ(printed,
-              "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, "
-              "&otherAudioIsPlaying )" + status_text +
-              "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
-              "&sessionCategory )" + status_text +
-              "AudioSessionSetActive( true )" + status_text +
-              "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
-              "&sessionCategory )" + status_text);
+    EXPECT_EQ(printed, "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, "
+                       "&otherAudioIsPlaying )" +
+                           status_text +
+                           "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
+                           "&sessionCategory )" +
+                           status_text + "AudioSessionSetActive( true )" + status_text +
+                           "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
+                           "&sessionCategory )" +
+                           status_text);
 
     TandoTest::CaptureLog();
     app.LostFocus();

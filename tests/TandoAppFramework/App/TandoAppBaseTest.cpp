@@ -4,9 +4,9 @@
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/TestApplication.h"
 
@@ -128,9 +128,12 @@ TEST(TandoAppBase, WidthAndHeightFollowTheOrientation)
         UI_ORIENTATION orientation;
         bool portrait;
     } cases[] = {
-        {UI_ORIENTATION_UNKNOWN, false},          {UI_ORIENTATION_PORTRAIT, true},
-        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, true}, {UI_ORIENTATION_LANDSCAPE_LEFT, false},
-        {UI_ORIENTATION_LANDSCAPE_RIGHT, false},  {UI_ORIENTATION_FACE_UP, false},
+        {UI_ORIENTATION_UNKNOWN, false},
+        {UI_ORIENTATION_PORTRAIT, true},
+        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, true},
+        {UI_ORIENTATION_LANDSCAPE_LEFT, false},
+        {UI_ORIENTATION_LANDSCAPE_RIGHT, false},
+        {UI_ORIENTATION_FACE_UP, false},
         {UI_ORIENTATION_FACE_DOWN, false},
     };
     for (const Case& c : cases) {
@@ -177,9 +180,9 @@ TEST(TandoAppBase, InitRunsItsStepsInOrder)
 
     app.Init();
 
-    EXPECT_EQ(app.mCalls, (std::vector<std::string>{"InitPropertiesHook", "ReadFromRegistry", "PreDisplayHook",
-                                                    "SetSfxVolume", "CreateMusicInterface", "SetMusicVolume",
-                                                    "InitHook"}));
+    EXPECT_EQ(app.mCalls,
+              (std::vector<std::string>{"InitPropertiesHook", "ReadFromRegistry", "PreDisplayHook", "SetSfxVolume",
+                                        "CreateMusicInterface", "SetMusicVolume", "InitHook"}));
     servicesReadyAtInitHook = app.mSoundManager != nullptr && app.mMusicInterface == app.mMusic;
     EXPECT_TRUE(servicesReadyAtInitHook);
     EXPECT_NE(dynamic_cast<Tando::CoreAudioSoundManager*>(app.mSoundManager), nullptr);
@@ -223,7 +226,7 @@ TEST(TandoAppBase, InitTurnsTheWorldForTheStartOrientation)
     struct Case {
         UI_ORIENTATION orientation;
         const char* printed;
-        float rotation;   // NAN: left as it was
+        float rotation; // NAN: left as it was
     } cases[] = {
         {UI_ORIENTATION_LANDSCAPE_LEFT, "*** STARTING LANDSCAPE LEFT ***\n", 90.0f},
         {UI_ORIENTATION_LANDSCAPE_RIGHT, "*** STARTING LANDSCAPE RIGHT ***\n", -90.0f},
@@ -265,7 +268,7 @@ TEST(TandoAppBase, StartWithoutTheLoadingThreadStartsNothing)
     }
     EXPECT_EQ(app.mLoadingProcCalls, 0);
     EXPECT_EQ(app.mLoadingCompletedCalls, 0) << "never called when the thread never ran";
-    app.WaitForLoadingThread();   // returns at once
+    app.WaitForLoadingThread(); // returns at once
 }
 
 TEST(TandoAppBase, StartRunsTheLoadingProcedureOnItsOwnThreadOnce)
@@ -296,7 +299,7 @@ TEST(TandoAppBase, LoadingProgress)
     TestApplication app;
     EXPECT_EQ(app.GetLoadingThreadProgress(), 0.0) << "before Start";
 
-    app.mLoadingThreadStarted = true;   // as StartLoadingThread leaves it, without a thread
+    app.mLoadingThreadStarted = true; // as StartLoadingThread leaves it, without a thread
     struct Case {
         int count;
         int done;
@@ -324,7 +327,7 @@ TEST(TandoAppBase, LoadingThreadFinishesWhileTheMainThreadSteps)
     TestApplication app;
     app.Init();
     constexpr int kTasks = 5000;
-    std::vector<int> loaded;   // written only by the loading thread
+    std::vector<int> loaded; // written only by the loading thread
     app.mLoadingWork = [&](TestApplication& self) {
         self.mLoadingTaskCount = kTasks;
         for (int task = 0; task < kTasks; ++task) {
@@ -379,9 +382,9 @@ TEST(TandoAppBase, StepsPerFrameAndCarriedRemainder)
 {
     struct Case {
         const char* name;
-        std::vector<double> gaps;   // seconds before each frame after the first
-        std::vector<int> steps;     // steps each of those frames runs
-        double remainder;           // carried after the last one
+        std::vector<double> gaps; // seconds before each frame after the first
+        std::vector<int> steps;   // steps each of those frames runs
+        double remainder;         // carried after the last one
     } cases[] = {
         {"16 ms frames", {0.016, 0.016, 0.016}, {1, 2, 1}, 0.008},
         {"30 frames a second", {1.0 / 30, 1.0 / 30, 1.0 / 30, 1.0 / 30}, {3, 3, 3, 4}, 1.0 / 300},
@@ -412,7 +415,7 @@ TEST(TandoAppBase, ClockSteppingBackRestartsAsOnTheFirstFrame)
     TestApplication app;
     ASSERT_EQ(StepsOfOneFrame(app), 1);
     clock.Advance(0.016);
-    ASSERT_EQ(StepsOfOneFrame(app), 1);   // 6 ms carried
+    ASSERT_EQ(StepsOfOneFrame(app), 1); // 6 ms carried
 
     clock.Advance(-0.5);
     EXPECT_EQ(StepsOfOneFrame(app), 0);
@@ -432,10 +435,10 @@ TEST(TandoAppBase, EachStepUpdatesTheServicesInOrder)
     app.Init();
     std::vector<std::string> deleted;
     app.SafeDeleteWidget(new TrackedWidget(&deleted, "queued"));
-    app.mLoadingThreadDone = true;   // as the loading thread leaves it
+    app.mLoadingThreadDone = true; // as the loading thread leaves it
 
     clock.Advance(0.05);
-    app.UpdateApp();   // first frame: one step
+    app.UpdateApp(); // first frame: one step
     EXPECT_EQ(app.mLoadingCompletedCalls, 1);
     EXPECT_EQ(app.mUpdateCountAtLoadingCompleted, 0) << "the hook runs before the step is counted";
     EXPECT_EQ(app.mUpdateCount, 1);
@@ -493,7 +496,7 @@ TEST(TandoAppBase, ShutdownWaitsForTheLoadingThread)
     app->mLoadingWork = [&](TestApplication& self) {
         started = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        self.mCalls.push_back("loaded");   // touches the derived object
+        self.mCalls.push_back("loaded"); // touches the derived object
     };
     app->Start();
     ASSERT_TRUE(WaitUntil([&] { return started.load(); }));
@@ -658,7 +661,7 @@ TEST(TandoAppBase, MasterVolumeGoesToTheSoundManagerAndTheEffectsVolume)
     app.SetMasterVolume(0.5);
     EXPECT_DOUBLE_EQ(app.GetSfxVolume(), 0.5);
     EXPECT_DOUBLE_EQ(app.GetMasterVolume(), 0.5);
-    app.PlaySample(3);   // no sound is loaded: nothing plays, nothing fails
+    app.PlaySample(3); // no sound is loaded: nothing plays, nothing fails
 }
 
 TEST(TandoAppBase, CreateMusicInterfaceIsSilentWithoutMusic)

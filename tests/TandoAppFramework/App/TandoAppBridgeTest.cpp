@@ -1,13 +1,13 @@
 #include "TandoAppFramework/App/TandoAppBridge.h"
 
+#include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
 #include "TandoAppFramework/Widgets/EditManagerDelegate.h"
-#include "TandoAppFramework/Text/RenderCommand.h"
-#include "TandoAppFramework/Resources/ResourceManager.h"
-#include "TandoAppFramework/Base/TRect.h"
-#include "TandoAppFramework/App/TandoApp.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -27,15 +27,24 @@ namespace {
 class BridgeApp : public TandoTest::TestApplication {
 public:
     std::vector<std::string> mEvents;
-    std::vector<_Touch> mTouches;   // copies taken after the base mapped them
+    std::vector<_Touch> mTouches; // copies taken after the base mapped them
     std::vector<Tando::TRect<int>> mKeyboardRects;
     std::vector<double> mValues;
     UI_ORIENTATION mDeviceOrientation = UI_ORIENTATION_UNKNOWN;
     bool mAllowRotation = true;
 
-    void TouchBegan(_Touch* touch) override { RecordTouch("TouchBegan", touch, [&] { TestApplication::TouchBegan(touch); }); }
-    void TouchMoved(_Touch* touch) override { RecordTouch("TouchMoved", touch, [&] { TestApplication::TouchMoved(touch); }); }
-    void TouchEnded(_Touch* touch) override { RecordTouch("TouchEnded", touch, [&] { TestApplication::TouchEnded(touch); }); }
+    void TouchBegan(_Touch* touch) override
+    {
+        RecordTouch("TouchBegan", touch, [&] { TestApplication::TouchBegan(touch); });
+    }
+    void TouchMoved(_Touch* touch) override
+    {
+        RecordTouch("TouchMoved", touch, [&] { TestApplication::TouchMoved(touch); });
+    }
+    void TouchEnded(_Touch* touch) override
+    {
+        RecordTouch("TouchEnded", touch, [&] { TestApplication::TouchEnded(touch); });
+    }
     void TouchesCanceled() override
     {
         mEvents.push_back("TouchesCanceled");
@@ -139,18 +148,16 @@ TEST(TandoAppBridge, TouchesReachTheApplicationMappedToLogicalPixels)
 {
     struct Case {
         UI_ORIENTATION orientation;
-        float x, y;   // where (100, 200) lands
+        float x, y; // where (100, 200) lands
     } cases[] = {
-        {UI_ORIENTATION_LANDSCAPE_LEFT, 200, 668},
-        {UI_ORIENTATION_LANDSCAPE_RIGHT, 824, 100},
-        {UI_ORIENTATION_PORTRAIT, 100, 200},
-        {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 924, 568},
+        {UI_ORIENTATION_LANDSCAPE_LEFT, 200, 668}, {UI_ORIENTATION_LANDSCAPE_RIGHT, 824, 100},
+        {UI_ORIENTATION_PORTRAIT, 100, 200},       {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, 924, 568},
         {UI_ORIENTATION_UNKNOWN, 100, 200},
     };
     using BridgeCall = void (*)(_Touch*);
     const std::pair<const char*, BridgeCall> calls[] = {{"TouchBegan", TandoAppBridge_TouchBegan},
-                                                         {"TouchMoved", TandoAppBridge_TouchMoved},
-                                                         {"TouchEnded", TandoAppBridge_TouchEnded}};
+                                                        {"TouchMoved", TandoAppBridge_TouchMoved},
+                                                        {"TouchEnded", TandoAppBridge_TouchEnded}};
     for (const Case& c : cases) {
         for (const auto& [name, call] : calls) {
             BridgeApp app;
@@ -186,8 +193,8 @@ TEST(TandoAppBridge, LogicalPointsMapBackToTheScreen)
     BridgeApp app;
     app.mWidth = 1024;
     app.mHeight = 768;
-    for (UI_ORIENTATION o : {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, UI_ORIENTATION_LANDSCAPE_LEFT,
-                             UI_ORIENTATION_LANDSCAPE_RIGHT}) {
+    for (UI_ORIENTATION o :
+         {UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN, UI_ORIENTATION_LANDSCAPE_LEFT, UI_ORIENTATION_LANDSCAPE_RIGHT}) {
         app.mOrientation = o;
         float sx = 0, sy = 0, lx = 0, ly = 0;
         app.MapLogicalPointToScreenPoint(321, 123, &sx, &sy);
@@ -327,7 +334,7 @@ TEST(TandoAppBridge, DrawRunsUnderTheGraphicsLockItTakes)
 {
     BridgeApp app;
     TandoAppBridge_GraphicsLock();
-    TandoAppBridge_GraphicsLock();   // recursive: the frame's drawing may lock again
+    TandoAppBridge_GraphicsLock(); // recursive: the frame's drawing may lock again
     TandoAppBridge_Draw();
     TandoAppBridge_GraphicsUnlock();
 

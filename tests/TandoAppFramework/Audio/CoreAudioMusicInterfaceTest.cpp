@@ -19,14 +19,14 @@ using Tando::CoreAudioMusicInterface;
 
 namespace {
 
-constexpr int PASS = 441;   // 10 ms of output
+constexpr int PASS = 441; // 10 ms of output
 
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override { mDir = TandoTest::TestScratchDir("/tmp/zindle-music-tests").string() + "/"; }
 
-    std::string Song(const std::string& name, const std::vector<float>& samples, int channels = 1,
-                     int rate = 44100, int format = AudioFixtures::CAF_FLOAT)
+    std::string Song(const std::string& name, const std::vector<float>& samples, int channels = 1, int rate = 44100,
+                     int format = AudioFixtures::CAF_FLOAT)
     {
         std::string path = mDir + name;
         AudioFixtures::WriteSound(path, samples, channels, rate, format);
@@ -87,7 +87,7 @@ TEST_F(MusicTest, AFadeInRisesPerUpdateToTheMusicVolume)
             EXPECT_NEAR(Level(), 0.5 * 0.4, 1e-6);
         }
     }
-    mMusic.Update();   // rounding may leave the last step a hair short
+    mMusic.Update(); // rounding may leave the last step a hair short
     EXPECT_EQ(mMusic.mFadeStep, 0.0) << "the fade ends at its target";
     EXPECT_EQ(mMusic.mQueueVolume, 0.8f);
     EXPECT_NEAR(Level(), 0.5 * 0.8f, 1e-6);
@@ -103,7 +103,7 @@ TEST_F(MusicTest, ASecondSongWaitsForTheFirstToFadeOut)
     mMusic.Update();
     EXPECT_NEAR(Level(), 0.4, 1e-6);
 
-    mMusic.PlayMusic(2);   // default times: out over 0.5 s, in over 0.1 s
+    mMusic.PlayMusic(2); // default times: out over 0.5 s, in over 0.1 s
     int updates = 0;
     while (mMusic.IsPlaying(1) && updates < 100) {
         mMusic.Update();

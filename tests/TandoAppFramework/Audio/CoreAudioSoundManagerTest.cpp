@@ -28,7 +28,7 @@ using Tando::SoundInstance;
 namespace {
 
 constexpr int RAMP = CoreAudioSoundInstance::RAMP_FRAMES;
-constexpr float CENTRE = 0.70710677f;   // each side of a mono sound at pan 0
+constexpr float CENTRE = 0.70710677f; // each side of a mono sound at pan 0
 
 std::vector<std::string> gMessages;
 
@@ -49,8 +49,7 @@ protected:
         AudioFixtures::WriteSound(path, std::vector<float>(static_cast<size_t>(frames), level), 1, rate);
         return path;
     }
-    std::string Samples(const std::string& name, const std::vector<float>& samples, int channels = 1,
-                        int rate = 44100)
+    std::string Samples(const std::string& name, const std::vector<float>& samples, int channels = 1, int rate = 44100)
     {
         std::string path = mDir + name;
         AudioFixtures::WriteSound(path, samples, channels, rate);
@@ -144,8 +143,8 @@ TEST_F(SoundManagerTest, APathWithoutExtensionGetsCaf)
         std::string asked;
         std::string opened;
     } cases[] = {
-        {bare, path},                                   // no extension: ".caf" added
-        {path, path},                                   // an extension: as given
+        {bare, path}, // no extension: ".caf" added
+        {path, path}, // an extension: as given
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(sounds.LoadSound(1, c.asked)) << c.asked;
@@ -176,7 +175,7 @@ TEST_F(SoundManagerTest, LoadingByPathFillsIdsFromTheTopAndReusesAnIdenticalPath
 
 TEST_F(SoundManagerTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
 {
-    Tando::SetAudioOutputFactory(nullptr);   // as on a machine without sound
+    Tando::SetAudioOutputFactory(nullptr); // as on a machine without sound
     Tando::AudioDevice::ResetSilentNoticeForTests();
     std::string path = Constant("pop.caf", 0.25f);
     CoreAudioSoundManager sounds;
@@ -186,7 +185,7 @@ TEST_F(SoundManagerTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
         EXPECT_TRUE(sounds.mEnabled);
         EXPECT_FALSE(sounds.Initialized());
         EXPECT_EQ(sounds.GetSoundInstance(0), nullptr);
-        sounds.ReleaseSound(0);   // returns: nothing waits for an output that never runs
+        sounds.ReleaseSound(0); // returns: nothing waits for an output that never runs
         ASSERT_TRUE(sounds.LoadSound(0, path));
         sounds.Enable(false);
     }
@@ -199,7 +198,7 @@ TEST_F(SoundManagerTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
 TEST_F(SoundManagerTest, EnableBuildsOneMixerAndDisableTakesItDown)
 {
     CoreAudioSoundManager sounds;
-    sounds.Enable(false);   // nothing to take down
+    sounds.Enable(false); // nothing to take down
     EXPECT_FALSE(mOutput.IsOpen());
     sounds.Enable(true);
     sounds.Enable(true);
@@ -223,14 +222,14 @@ TEST_F(SoundManagerTest, AppliedGainAzimuthAndRate)
         double semitones;
         float gainDb, azimuth, rate;
     } cases[] = {
-        {0.8, 1.0, 0.0, 0, 0, 0, -120.0f, 0.0f, 1.0f},       // volume 0 is the floor
-        {0.8, 1.0, 1.0, 0, 0, 0, -1.9382f, 0.0f, 1.0f},      // the default effects volume
+        {0.8, 1.0, 0.0, 0, 0, 0, -120.0f, 0.0f, 1.0f},  // volume 0 is the floor
+        {0.8, 1.0, 1.0, 0, 0, 0, -1.9382f, 0.0f, 1.0f}, // the default effects volume
         {0.5, 1.0, 1.0, 0, 0, 0, -6.0206f, 0.0f, 1.0f},
         {1.0, 0.5, 0.5, 0, 5000, 0, -12.0412f, 90.0f, 1.0f},
-        {1.0, 1.0, 1.0, 2500, 7500, 0, 0.0f, 180.0f, 1.0f},  // base pan and pan add up
-        {1.0, 1.0, 1.0, 0, -5000, 12, 0.0f, -90.0f, 1.1f},   // an octave up is held at 1.1
+        {1.0, 1.0, 1.0, 2500, 7500, 0, 0.0f, 180.0f, 1.0f}, // base pan and pan add up
+        {1.0, 1.0, 1.0, 0, -5000, 12, 0.0f, -90.0f, 1.1f},  // an octave up is held at 1.1
         {1.0, 1.0, 1.0, 0, 0, -12, 0.0f, 0.0f, 0.5f},
-        {1.0, 1.0, 1.0, 0, 0, -24, 0.0f, 0.0f, 0.5f},        // and down at 0.5
+        {1.0, 1.0, 1.0, 0, 0, -24, 0.0f, 0.0f, 0.5f}, // and down at 0.5
         {1.0, 1.0, 1.0, 0, 0, 1, 0.0f, 0.0f, 1.0594631f},
     };
     CoreAudioSoundManager sounds;
@@ -277,12 +276,12 @@ TEST_F(SoundManagerTest, MixedSamplesFollowGainAndPan)
     } cases[] = {
         {"mono", 1.0, 0, 0.5 * CENTRE, 0.5 * CENTRE},
         {"mono", 0.5, 0, 0.5 * down6 * CENTRE, 0.5 * down6 * CENTRE},
-        {"mono", 1.0, 5000, 0.0, 0.5},                                           // hard right
-        {"mono", 1.0, -5000, 0.5, 0.0},                                          // hard left
+        {"mono", 1.0, 5000, 0.0, 0.5},  // hard right
+        {"mono", 1.0, -5000, 0.5, 0.0}, // hard left
         {"mono", 1.0, 2500, 0.5 * std::cos(3 * M_PI / 8), 0.5 * std::sin(3 * M_PI / 8)},
-        {"mono", 1.0, 10000, 0.5 * CENTRE, 0.5 * CENTRE},                        // behind folds to the front
+        {"mono", 1.0, 10000, 0.5 * CENTRE, 0.5 * CENTRE}, // behind folds to the front
         {"mono", 0.0, 0, 0.0, 0.0},
-        {"stereo", 1.0, 0, 0.5, -0.25},                                          // a centred pair is untouched
+        {"stereo", 1.0, 0, 0.5, -0.25}, // a centred pair is untouched
         {"stereo", 1.0, 5000, 0.0, -0.25},
         {"stereo", 0.5, -2500, 0.5 * down6, -0.25 * down6 * M_SQRT2 * std::sin(M_PI / 8)},
     };
@@ -328,7 +327,7 @@ TEST_F(SoundManagerTest, EffectsVolumeAndOutputVolumeScaleTheMix)
     for (int f = 1; f < RAMP; ++f)
         EXPECT_LE(L(glide, f), L(glide, f - 1) + 1e-7);
 
-    sounds.SetVolume(0.5);   // the effects volume goes through the gain in dB
+    sounds.SetVolume(0.5); // the effects volume goes through the gain in dB
     mOutput.Pull(RAMP);
     EXPECT_NEAR(L(mOutput.Pull(8), 7), 0.125 * CENTRE, 1e-6);
     instance->Release();
@@ -347,11 +346,16 @@ TEST_F(SoundManagerTest, RateResamplesTheSound)
     struct Case {
         unsigned id;
         double semitones;
-        double step;   // sound frames per output frame
-    } cases[] = {{0, 0, 1.0}, {0, -12, 0.5}, {0, 12, static_cast<double>(1.1f)}, {0, 1, static_cast<double>(static_cast<float>(std::pow(2.0, 1.0 / 12.0)))}, {1, 0, 0.5}, {1, 12, static_cast<double>(1.1f) * 0.5}};
+        double step; // sound frames per output frame
+    } cases[] = {{0, 0, 1.0},
+                 {0, -12, 0.5},
+                 {0, 12, static_cast<double>(1.1f)},
+                 {0, 1, static_cast<double>(static_cast<float>(std::pow(2.0, 1.0 / 12.0)))},
+                 {1, 0, 0.5},
+                 {1, 12, static_cast<double>(1.1f) * 0.5}};
     for (const Case& c : cases) {
         SoundInstance* instance = sounds.GetSoundInstance(c.id);
-        instance->SetPan(5000);   // all of it on the right
+        instance->SetPan(5000); // all of it on the right
         instance->AdjustPitch(c.semitones);
         instance->Play(false, true);
         std::vector<float> out = mOutput.Pull(400);
@@ -419,7 +423,7 @@ TEST_F(SoundManagerTest, ALoopWrapsSampleExactly)
     Enable(sounds);
     ASSERT_TRUE(sounds.LoadSound(0, Samples("wave.caf", wave)));
     SoundInstance* instance = sounds.GetSoundInstance(0);
-    instance->SetPan(-5000);   // unit gain on the left
+    instance->SetPan(-5000); // unit gain on the left
     instance->Play(true, false);
     std::vector<float> left;
     // Odd pass sizes put the wrap anywhere in a pass.

@@ -88,10 +88,13 @@ TEST(Buffer, SetDataFromItsOwnContent)
 TEST(Buffer, SetDataRefusesLengthsItCannotHold)
 {
     unsigned char one[1] = {42};
-    struct Case { const unsigned char* data; int len; } cases[] = {
+    struct Case {
+        const unsigned char* data;
+        int len;
+    } cases[] = {
         {one, -1},
         {nullptr, 5},
-        {one, INT_MAX},                  // its bit size would overflow
+        {one, INT_MAX}, // its bit size would overflow
         {one, Buffer::MAX_DATA_LEN + 1},
     };
     for (const Case& c : cases) {
@@ -116,7 +119,11 @@ TEST(Buffer, DeletesThroughABasePointer)
 
 TEST(GetUTF8Char, DecodesValidSequences)
 {
-    struct Case { std::vector<unsigned char> bytes; int used; wchar_t ch; } cases[] = {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int used;
+        wchar_t ch;
+    } cases[] = {
         {{'A'}, 1, L'A'},
         {{0x00}, 1, 0},
         {{0x7F}, 1, 0x7F},
@@ -125,8 +132,8 @@ TEST(GetUTF8Char, DecodesValidSequences)
         {{0xDF, 0xBF}, 2, 0x7FF},
         {{0xE0, 0xA0, 0x80}, 3, 0x800},
         {{0xE2, 0x82, 0xAC}, 3, 0x20AC},
-        {{0xED, 0x9F, 0xBF}, 3, 0xD7FF},  // just below the surrogates
-        {{0xEE, 0x80, 0x80}, 3, 0xE000},  // just above them
+        {{0xED, 0x9F, 0xBF}, 3, 0xD7FF}, // just below the surrogates
+        {{0xEE, 0x80, 0x80}, 3, 0xE000}, // just above them
         {{0xEF, 0xBB, 0xBF}, 3, 0xFEFF},
         {{0xEF, 0xBF, 0xBD}, 3, 0xFFFD},
         {{0xF0, 0x90, 0x80, 0x80}, 4, 0x10000},
@@ -147,7 +154,10 @@ TEST(GetUTF8Char, DecodesValidSequences)
 
 TEST(GetUTF8Char, RefusesInvalidSequencesWithoutTouchingOutputs)
 {
-    struct Case { const char* what; std::vector<unsigned char> bytes; } cases[] = {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
         {"lone continuation 80", {0x80}},
         {"lone continuation BF", {0xBF, 'A'}},
         {"FE", {0xFE, 0x80, 0x80, 0x80, 0x80, 0x80}},
@@ -184,7 +194,10 @@ TEST(GetUTF8Char, RefusesTruncatedSequencesWithoutReadingPastTheEnd)
 {
     // Each input is cut short; the decoder only sees `len` bytes, held in a
     // block of exactly that size.
-    struct Case { std::vector<unsigned char> bytes; int len; } cases[] = {
+    struct Case {
+        std::vector<unsigned char> bytes;
+        int len;
+    } cases[] = {
         {{0xC3, 0xA9}, 1},
         {{0xE2, 0x82, 0xAC}, 1},
         {{0xE2, 0x82, 0xAC}, 2},
@@ -220,22 +233,21 @@ TEST(Buffer, UTF8ToWideStringDecodesWholeText)
 TEST(Buffer, UTF8ToWideStringDropsOnlyALeadingByteOrderMark)
 {
     EXPECT_EQ(MakeBuffer({0xEF, 0xBB, 0xBF, 'H', 'i'}).UTF8ToWideString(), TandoString(L"Hi"));
-    EXPECT_EQ(MakeBuffer({'H', 'i', 0xEF, 0xBB, 0xBF}).UTF8ToWideString(),
-              TandoString(L"Hi\uFEFF"));
-    EXPECT_EQ(MakeBuffer({0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}).UTF8ToWideString(),
-              TandoString(L"\uFEFF"));
+    EXPECT_EQ(MakeBuffer({'H', 'i', 0xEF, 0xBB, 0xBF}).UTF8ToWideString(), TandoString(L"Hi\uFEFF"));
+    EXPECT_EQ(MakeBuffer({0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF}).UTF8ToWideString(), TandoString(L"\uFEFF"));
     EXPECT_EQ(MakeBuffer({0xEF, 0xBB, 0xBF}).UTF8ToWideString(), TandoString());
 }
 
 TEST(Buffer, UTF8ToWideStringStopsAtTheFirstUndecodableSequence)
 {
-    struct Case { const char* what; std::vector<unsigned char> bytes; const wchar_t* expected; } cases[] = {
-        {"invalid byte", {'a', 'b', 0xFF, 'c', 'd'}, L"ab"},
-        {"surrogate", {'a', 0xED, 0xA0, 0x80, 'b'}, L"a"},
-        {"overlong", {'a', 0xC0, 0xAF, 'b'}, L"a"},
-        {"truncated at the end", {'a', 'b', 0xE2, 0x82}, L"ab"},
-        {"truncated lead at the end", {'x', 0xF0}, L"x"},
-        {"invalid first", {0x80, 'a'}, L""},
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const wchar_t* expected;
+    } cases[] = {
+        {"invalid byte", {'a', 'b', 0xFF, 'c', 'd'}, L"ab"}, {"surrogate", {'a', 0xED, 0xA0, 0x80, 'b'}, L"a"},
+        {"overlong", {'a', 0xC0, 0xAF, 'b'}, L"a"},          {"truncated at the end", {'a', 'b', 0xE2, 0x82}, L"ab"},
+        {"truncated lead at the end", {'x', 0xF0}, L"x"},    {"invalid first", {0x80, 'a'}, L""},
         {"nul is a character", {'a', 0x00, 'b'}, nullptr},
     };
     for (const Case& c : cases) {

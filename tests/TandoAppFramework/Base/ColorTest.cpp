@@ -32,7 +32,10 @@ TEST(Color, DefaultAndStaticColoursAreOpaque)
 
 TEST(Color, PackedValueReadsZeroAlphaAsOpaque)
 {
-    struct Case { uint32_t packed; int r, g, b, a; } cases[] = {
+    struct Case {
+        uint32_t packed;
+        int r, g, b, a;
+    } cases[] = {
         {0x00102030u, 0x10, 0x20, 0x30, 255},
         {0x80102030u, 0x10, 0x20, 0x30, 128},
         {0xFF102030u, 0x10, 0x20, 0x30, 255}, // a negative int

@@ -23,8 +23,12 @@ TEST(EaseFunction, TheFourCurvesOfTheInterpolator)
     } cases[] = {
         {1, 1, [](float x) { return x; }},
         {0, 0, [](float x) { return x < 0.5f ? 2 * x * x : 1 - 2 * (1 - x) * (1 - x); }},
-        {0, 1, [](float x) { return x < 0.5f ? 1.5f * x * x : 0.375f + 1.5f * (x - 0.5f) - 0.5f * (x - 0.5f) * (x - 0.5f); }},
-        {1, 0, [](float x) { return x < 0.5f ? x + 0.5f * x * x : 0.625f + 1.5f * (x - 0.5f) - 1.5f * (x - 0.5f) * (x - 0.5f); }},
+        {0, 1,
+         [](float x) { return x < 0.5f ? 1.5f * x * x : 0.375f + 1.5f * (x - 0.5f) - 0.5f * (x - 0.5f) * (x - 0.5f); }},
+        {1, 0,
+         [](float x) {
+             return x < 0.5f ? x + 0.5f * x * x : 0.625f + 1.5f * (x - 0.5f) - 1.5f * (x - 0.5f) * (x - 0.5f);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "," << c.b);
@@ -64,8 +68,8 @@ TEST(EaseFunction, DegeneratePhasesHaveNoAcceleration)
 TEST(EaseFunction, OutsideTheSpanTheParabolasContinue)
 {
     EaseFunction f(0.0f, 0.0f, 0.5f, 0.5f);
-    EXPECT_FLOAT_EQ(f(-0.5f), 0.5f);  // 2x^2
-    EXPECT_FLOAT_EQ(f(1.5f), 0.5f);   // 1 - 2(1 - x)^2
+    EXPECT_FLOAT_EQ(f(-0.5f), 0.5f); // 2x^2
+    EXPECT_FLOAT_EQ(f(1.5f), 0.5f);  // 1 - 2(1 - x)^2
 }
 
 TEST(Interpolator, SetupEaseFuncFollowsTheKeysFlags)

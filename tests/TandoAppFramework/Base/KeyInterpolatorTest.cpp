@@ -21,7 +21,10 @@ protected:
 
 TEST_F(KeyInterpolatorTest, EasesBetweenTwoKeysAndHoldsOutside)
 {
-    struct Case { float t; float value; } cases[] = {
+    struct Case {
+        float t;
+        float value;
+    } cases[] = {
         {-5, 10}, {0, 10}, {75, 11.25f}, {150, 15}, {225, 18.75f}, {300, 20}, {400, 20},
     };
     for (const Case& c : cases)

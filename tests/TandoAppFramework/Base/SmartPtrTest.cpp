@@ -22,8 +22,18 @@ struct Tracked : RefCount {
     // An object reachable only through this one, as a mover riding on another.
     SmartPtr<Tracked> mChild;
 
-    explicit Tracked(int value = 0) : mValue(value) { ++sLive; }
-    Tracked(const Tracked& other) : RefCount(other), mValue(other.mValue), mChild(other.mChild) { ++sLive; }
+    explicit Tracked(int value = 0)
+        : mValue(value)
+    {
+        ++sLive;
+    }
+    Tracked(const Tracked& other)
+        : RefCount(other),
+          mValue(other.mValue),
+          mChild(other.mChild)
+    {
+        ++sLive;
+    }
     Tracked& operator=(const Tracked& other) = default;
     ~Tracked() override { --sLive; }
 };

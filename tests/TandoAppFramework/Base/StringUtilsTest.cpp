@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
-#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <locale.h>
 #include <map>
 #include <set>
 #include <spawn.h>
@@ -21,7 +22,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-#include <chrono>
 #include <vector>
 
 extern char** environ;
@@ -47,7 +47,11 @@ std::string ScratchDir(const std::string& name)
 // Restores the process locale categories a test changes.
 class LocaleRestorer {
 public:
-    explicit LocaleRestorer(int category) : mCategory(category), mSaved(std::setlocale(category, nullptr)) {}
+    explicit LocaleRestorer(int category)
+        : mCategory(category),
+          mSaved(std::setlocale(category, nullptr))
+    {
+    }
     ~LocaleRestorer() { std::setlocale(mCategory, mSaved.c_str()); }
 
 private:
@@ -72,7 +76,7 @@ TEST(StringUtilsTest, StrFormatNarrowAndWide)
 
 TEST(StringUtilsTest, StrFormatNarrowReturnsResultsLongerThanItsBuffer)
 {
-    for (size_t len : { size_t(8191), size_t(8192), size_t(8193), size_t(20000) }) {
+    for (size_t len : {size_t(8191), size_t(8192), size_t(8193), size_t(20000)}) {
         SCOPED_TRACE(len);
         std::string big(len, 'n');
         big[len / 2] = 'M';
@@ -85,7 +89,7 @@ TEST(StringUtilsTest, StrFormatNarrowReturnsResultsLongerThanItsBuffer)
 
 TEST(StringUtilsTest, StrFormatWideReturnsResultsLongerThanItsBuffer)
 {
-    for (size_t len : { size_t(2046), size_t(2047), size_t(2048), size_t(5000) }) {
+    for (size_t len : {size_t(2046), size_t(2047), size_t(2048), size_t(5000)}) {
         SCOPED_TRACE(len);
         std::wstring big(len, L'w');
         big[len - 1] = L'\u00e9';
@@ -138,8 +142,8 @@ TEST(StringUtilsTest, StrFormatBuffersArePerThread)
 
 TEST(StringUtilsTest, TwoThreadsFormattingAtOnce)
 {
-    std::atomic<int> failures { 0 };
-    std::atomic<bool> go { false };
+    std::atomic<int> failures{0};
+    std::atomic<bool> go{false};
     auto work = [&](int id) {
         while (!go.load())
             std::this_thread::yield();
@@ -172,9 +176,16 @@ TEST(StringUtilsTest, CommaSeperate)
         int value;
         const wchar_t* text;
     } cases[] = {
-        { 0, L"0" }, { 7, L"7" }, { 100, L"100" }, { 999, L"999" }, { 1000, L"1,000" },
-        { 100000, L"100,000" }, { 1234567, L"1,234,567" }, { 2147483647, L"2,147,483,647" },
-        { -5, L"" }, { -2147483647 - 1, L"" },
+        {0, L"0"},
+        {7, L"7"},
+        {100, L"100"},
+        {999, L"999"},
+        {1000, L"1,000"},
+        {100000, L"100,000"},
+        {1234567, L"1,234,567"},
+        {2147483647, L"2,147,483,647"},
+        {-5, L""},
+        {-2147483647 - 1, L""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommaSeperate(c.value), c.text) << c.value;
@@ -201,15 +212,32 @@ TEST(StringUtilsTest, StringToInt)
         bool ok;
         int value;
     } cases[] = {
-        { "0", true, 0 }, { "42", true, 42 }, { "-17", true, -17 }, { "007", true, 7 },
-        { "0x1F", true, 31 }, { "0X1f", true, 31 }, { "0xffffffff", true, -1 },
-        { "-x1F", true, -31 }, { "-x10", true, -16 }, { "0x", true, 0 },
-        { "-0x10", false, 0 }, { "12a", false, 0 }, { "", false, 0 }, { "-", true, 0 },
-        { "ff", false, 0 }, { " 1", false, 0 }, { "1 ", false, 0 }, { "+1", false, 0 },
-        { "1,000", false, 0 }, { "00x1", false, 0 }, { "1x1", false, 0 }, { "0x1g", false, 0 },
-        { "2147483647", true, 2147483647 }, { "-2147483648", true, -2147483647 - 1 },
-        { "4294967296", true, 0 }, // wraps modulo 2^32
-        { "4294967297", true, 1 },
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-17", true, -17},
+        {"007", true, 7},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"0xffffffff", true, -1},
+        {"-x1F", true, -31},
+        {"-x10", true, -16},
+        {"0x", true, 0},
+        {"-0x10", false, 0},
+        {"12a", false, 0},
+        {"", false, 0},
+        {"-", true, 0},
+        {"ff", false, 0},
+        {" 1", false, 0},
+        {"1 ", false, 0},
+        {"+1", false, 0},
+        {"1,000", false, 0},
+        {"00x1", false, 0},
+        {"1x1", false, 0},
+        {"0x1g", false, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"4294967296", true, 0}, // wraps modulo 2^32
+        {"4294967297", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -242,11 +270,10 @@ TEST(StringUtilsTest, StringToDouble)
         bool ok;
         double value;
     } cases[] = {
-        { "3.25", true, 3.25 }, { "-0.5", true, -0.5 }, { ".5", true, 0.5 }, { "10", true, 10.0 },
-        { "10.", true, 10.0 }, { "-", true, 0.0 }, { ".", true, 0.0 }, { "0.125", true, 0.125 },
-        { "1e3", false, 0.0 }, { "1.2.3", false, 0.0 }, { "", false, 0.0 }, { " 1", false, 0.0 },
-        { "1,5", false, 0.0 }, { "+1", false, 0.0 }, { "--1", false, 0.0 }, { "nan", false, 0.0 },
-        { "inf", false, 0.0 }, { "0x10", false, 0.0 },
+        {"3.25", true, 3.25}, {"-0.5", true, -0.5}, {".5", true, 0.5},      {"10", true, 10.0},  {"10.", true, 10.0},
+        {"-", true, 0.0},     {".", true, 0.0},     {"0.125", true, 0.125}, {"1e3", false, 0.0}, {"1.2.3", false, 0.0},
+        {"", false, 0.0},     {" 1", false, 0.0},   {"1,5", false, 0.0},    {"+1", false, 0.0},  {"--1", false, 0.0},
+        {"nan", false, 0.0},  {"inf", false, 0.0},  {"0x10", false, 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -278,7 +305,7 @@ TEST(StringUtilsTest, NumbersIgnoreLcNumeric)
 {
     std::string dir = ScratchDir("locale");
     std::string out = dir + "/de_DE.UTF-8";
-    const char* argv[] = { "localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr };
+    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
     pid_t pid;
     int status = -1;
     if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) == 0)
@@ -348,7 +375,7 @@ TEST(StringUtilsTest, WStringToStringAscii)
     EXPECT_EQ(ToString(L"abc"), "abc");
     EXPECT_EQ(TandoStringToString(L"abc"), "abc");
     // Longer than the short-result buffer, and exactly at its edge.
-    for (size_t len : { size_t(255), size_t(256), size_t(4000) }) {
+    for (size_t len : {size_t(255), size_t(256), size_t(4000)}) {
         std::string s(len, 'q');
         EXPECT_EQ(WStringToString(std::wstring(len, L'q')), s) << len;
     }
@@ -405,10 +432,9 @@ TEST(StringUtilsTest, CompareNoCaseOrdersBytesAsSignedAfterTolower)
         const char* b;
         int result;
     } cases[] = {
-        { "abc", "ABD", -1 }, { "Level1", "level1", 0 }, { "abd", "ABC", 1 }, { "", "", 0 },
-        { "", "a", -1 }, { "a", "", 1 }, { "abc", "abcd", -1 }, { "B", "a", 1 },
-        { "\xC8name", "a", -1 }, { "a", "\xC8name", 1 }, { "\xC8", "\x7F", -1 },
-        { "\xFF", "\x80", 1 }, { "[", "a", -1 }, { "[", "A", -1 }, { "Z", "[", 1 },
+        {"abc", "ABD", -1},   {"Level1", "level1", 0}, {"abd", "ABC", 1}, {"", "", 0},           {"", "a", -1},
+        {"a", "", 1},         {"abc", "abcd", -1},     {"B", "a", 1},     {"\xC8name", "a", -1}, {"a", "\xC8name", 1},
+        {"\xC8", "\x7F", -1}, {"\xFF", "\x80", 1},     {"[", "a", -1},    {"[", "A", -1},        {"Z", "[", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
@@ -427,8 +453,8 @@ TEST(StringUtilsTest, CLibraryStrcasecmpIsNotReplaced)
     // What every shared library binds to must not live in this program.
     void* found = dlsym(RTLD_DEFAULT, "strcasecmp");
     ASSERT_NE(found, nullptr);
-    Dl_info bound {};
-    Dl_info program {};
+    Dl_info bound{};
+    Dl_info program{};
     ASSERT_NE(dladdr(found, &bound), 0);
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&Tando::CompareNoCase), &program), 0);
     EXPECT_NE(bound.dli_fbase, program.dli_fbase) << "strcasecmp is bound in " << bound.dli_fname;
@@ -441,9 +467,14 @@ TEST(StringUtilsTest, Wcsicmp)
         const wchar_t* b;
         int result;
     } cases[] = {
-        { L"IncludeFile", L"includefile", 0 }, { L"true", L"TRUE", 0 }, { L"abc", L"ABD", -1 },
-        { L"b", L"A", 1 }, { L"", L"", 0 }, { L"ab", L"a", 1 }, { L"a", L"ab", -1 },
-        { L"\u4e2d", L"a", 1 },
+        {L"IncludeFile", L"includefile", 0},
+        {L"true", L"TRUE", 0},
+        {L"abc", L"ABD", -1},
+        {L"b", L"A", 1},
+        {L"", L"", 0},
+        {L"ab", L"a", 1},
+        {L"a", L"ab", -1},
+        {L"\u4e2d", L"a", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wcsicmp(c.a, c.b), c.result);
@@ -457,10 +488,16 @@ TEST(StringUtilsTest, StrPrefixNoCase)
         int max;
         bool result;
     } cases[] = {
-        { "Hello world", "HELLO", 100, true }, { "Hel", "hello", 100, false },
-        { "abc", "abd", 2, true }, { "abc", "abd", 3, false }, { "abc", "xyz", 0, true },
-        { "abc", "", 5, true }, { "", "", 5, true }, { "", "a", 5, false }, { "ABC", "abc", 3, true },
-        { "http://x", "HTTP://", 7, true },
+        {"Hello world", "HELLO", 100, true},
+        {"Hel", "hello", 100, false},
+        {"abc", "abd", 2, true},
+        {"abc", "abd", 3, false},
+        {"abc", "xyz", 0, true},
+        {"abc", "", 5, true},
+        {"", "", 5, true},
+        {"", "a", 5, false},
+        {"ABC", "abc", 3, true},
+        {"http://x", "HTTP://", 7, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrPrefixNoCase(c.str, c.prefix, c.max), c.result) << c.str << " | " << c.prefix << " | " << c.max;
@@ -478,8 +515,8 @@ TEST(StringUtilsTest, StringLessNoCaseMakesCaseVariantsOneKey)
     EXPECT_EQ(m.begin()->first, "\xC8tude"); // bytes above 127 sort first
     EXPECT_EQ(std::next(m.begin())->first, "Level1");
 
-    std::set<std::string, StringLessNoCase> s { "b", "A", "c", "B" };
-    EXPECT_EQ(std::vector<std::string>(s.begin(), s.end()), (std::vector<std::string> { "A", "b", "c" }));
+    std::set<std::string, StringLessNoCase> s{"b", "A", "c", "B"};
+    EXPECT_EQ(std::vector<std::string>(s.begin(), s.end()), (std::vector<std::string>{"A", "b", "c"}));
 }
 
 // ---- entities ------------------------------------------------------------
@@ -490,17 +527,17 @@ TEST(StringUtilsTest, XMLDecodeString)
         const wchar_t* in;
         const wchar_t* out;
     } cases[] = {
-        { L"a &lt;b&gt; &amp;&nbsp;c&cr;d", L"a <b> & c\nd" },
-        { L"&quot;q&quot; &apos;s&apos;", L"\"q\" 's'" },
-        { L"x &foo; y", L"x & y" },
-        { L"&#65;", L"&" },
-        { L"&LT;", L"&" }, // names are case-sensitive
-        { L"a & b", L"a & b" },
-        { L"trailing &", L"trailing &" },
-        { L"&amp;lt;", L"&lt;" }, // decoded once only
-        { L"&;", L"&" },
-        { L"", L"" },
-        { L"plain", L"plain" },
+        {L"a &lt;b&gt; &amp;&nbsp;c&cr;d", L"a <b> & c\nd"},
+        {L"&quot;q&quot; &apos;s&apos;", L"\"q\" 's'"},
+        {L"x &foo; y", L"x & y"},
+        {L"&#65;", L"&"},
+        {L"&LT;", L"&"}, // names are case-sensitive
+        {L"a & b", L"a & b"},
+        {L"trailing &", L"trailing &"},
+        {L"&amp;lt;", L"&lt;"}, // decoded once only
+        {L"&;", L"&"},
+        {L"", L""},
+        {L"plain", L"plain"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(XMLDecodeString(c.in), c.out) << "input: " << WStringToString(c.in);
@@ -537,9 +574,16 @@ TEST(StringUtilsTest, GetFileName)
         bool noExt;
         const char* name;
     } cases[] = {
-        { "a/b/c.txt", true, "c" }, { "a/b/c.txt", false, "c.txt" }, { "a.b/c", true, "c" },
-        { "c.tar.gz", true, "c.tar" }, { "a/b/", false, "" }, { "a/b/", true, "" }, { "", true, "" },
-        { "noext", true, "noext" }, { "dir/.hidden", true, "" }, { "x.png", false, "x.png" },
+        {"a/b/c.txt", true, "c"},
+        {"a/b/c.txt", false, "c.txt"},
+        {"a.b/c", true, "c"},
+        {"c.tar.gz", true, "c.tar"},
+        {"a/b/", false, ""},
+        {"a/b/", true, ""},
+        {"", true, ""},
+        {"noext", true, "noext"},
+        {"dir/.hidden", true, ""},
+        {"x.png", false, "x.png"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFileName(c.path, c.noExt), c.name) << c.path << " " << c.noExt;
@@ -552,20 +596,20 @@ TEST(StringUtilsTest, GetPathFrom)
         const char* dir;
         const char* result;
     } cases[] = {
-        { "../x/y.png", "fonts/big", "fonts/x/y.png" },
-        { "./a.txt", "d", "d/a.txt" },
-        { "../../x", "a/", "../x" },
-        { "/abs/f", "d/", "/abs/f" },
-        { "a/../b", "d", "d/a/../b" },
-        { "f", "", "f" },
-        { "C:x", "d", "C:x" },
-        { "x.png", "C:fonts", "C:fonts/x.png" },
-        { "../x.png", "C:fonts/big/", "C:fonts/x.png" },
-        { "../y", "../", "../../y" },
-        { "./.././z", "a/b", "a/z" },
-        { "../f", "a/b/c", "a/b/f" },
-        { "f", "d/", "d/f" },
-        { "./f", "", "./f" },
+        {"../x/y.png", "fonts/big", "fonts/x/y.png"},
+        {"./a.txt", "d", "d/a.txt"},
+        {"../../x", "a/", "../x"},
+        {"/abs/f", "d/", "/abs/f"},
+        {"a/../b", "d", "d/a/../b"},
+        {"f", "", "f"},
+        {"C:x", "d", "C:x"},
+        {"x.png", "C:fonts", "C:fonts/x.png"},
+        {"../x.png", "C:fonts/big/", "C:fonts/x.png"},
+        {"../y", "../", "../../y"},
+        {"./.././z", "a/b", "a/z"},
+        {"../f", "a/b/c", "a/b/f"},
+        {"f", "d/", "d/f"},
+        {"./f", "", "./f"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPathFrom(c.rel, c.dir), c.result) << "rel " << c.rel << ", dir " << c.dir;
@@ -584,8 +628,8 @@ TEST(StringUtilsTest, MkDirCreatesEveryFolder)
     EXPECT_TRUE(st.st_mode & S_ISVTX);
     EXPECT_TRUE(st.st_mode & S_IRWXU);
 
-    MkDir(path);        // already there: no harm
-    MkDir(path + "/");  // trailing slash
+    MkDir(path);       // already there: no harm
+    MkDir(path + "/"); // trailing slash
     EXPECT_TRUE(fs::is_directory(path));
 
     // A file in the way is left alone.
@@ -612,7 +656,7 @@ TEST(StringUtilsTest, DeleteFile)
 TEST(StringUtilsTest, SleepWaitsAtLeastTheTime)
 {
     using Clock = std::chrono::steady_clock;
-    for (unsigned ms : { 0u, 25u, 1010u }) {
+    for (unsigned ms : {0u, 25u, 1010u}) {
         auto t0 = Clock::now();
         Tando::Sleep(ms);
         auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
@@ -626,7 +670,7 @@ TEST(StringUtilsTest, Wcstok)
     std::vector<std::wstring> tokens;
     for (wchar_t* t = _wcstok(text, L", "); t; t = _wcstok(nullptr, L", "))
         tokens.push_back(t);
-    EXPECT_EQ(tokens, (std::vector<std::wstring> { L"a", L"b", L"c" }));
+    EXPECT_EQ(tokens, (std::vector<std::wstring>{L"a", L"b", L"c"}));
 
     wchar_t empty[] = L" ,, ";
     EXPECT_EQ(_wcstok(empty, L", "), nullptr);

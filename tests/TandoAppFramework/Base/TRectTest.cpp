@@ -30,9 +30,12 @@ TEST(TRect, DefaultIsAllZeroAndFieldsKeepTheirOrder)
 TEST(TRect, ContainsHoldsLeftAndTopEdgesButNotRightAndBottom)
 {
     const TRect<int> r(0, 0, 10, 10);
-    struct Case { int x, y; bool inside; } cases[] = {
-        {0, 0, true}, {9, 9, true}, {5, 5, true}, {10, 5, false}, {5, 10, false},
-        {10, 10, false}, {-1, 5, false}, {5, -1, false},
+    struct Case {
+        int x, y;
+        bool inside;
+    } cases[] = {
+        {0, 0, true},   {9, 9, true},    {5, 5, true},   {10, 5, false},
+        {5, 10, false}, {10, 10, false}, {-1, 5, false}, {5, -1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(r.Contains(c.x, c.y), c.inside) << c.x << "," << c.y;

@@ -13,8 +13,8 @@ TEST(TandoMath, ClampRangeTestsTheMinimumFirst)
     EXPECT_EQ(ClampRange(5, 0, 3), 3);
     EXPECT_EQ(ClampRange(-1, 0, 3), 0);
     EXPECT_EQ(ClampRange(2, 0, 3), 2);
-    EXPECT_EQ(ClampRange(2, 3, 1), 3);  // min > max: below min gives min
-    EXPECT_EQ(ClampRange(5, 3, 1), 1);  // above max and not below min gives max
+    EXPECT_EQ(ClampRange(2, 3, 1), 3); // min > max: below min gives min
+    EXPECT_EQ(ClampRange(5, 3, 1), 1); // above max and not below min gives max
     EXPECT_EQ(ClampRange(0.5f, 0.0f, 1.0f), 0.5f);
     EXPECT_EQ(ClampRange(1.5f, 0.0f, 1.0f), 1.0f);
     float nan = std::numeric_limits<float>::quiet_NaN();

@@ -37,9 +37,18 @@ void Apply(const std::vector<Step>& steps, Transform& lazy, TandoTransform2D& ea
 {
     for (const Step& s : steps) {
         switch (s.kind) {
-        case 't': lazy.Translate(s.a, s.b); eager.Translate(s.a, s.b); break;
-        case 's': lazy.Scale(s.a, s.b); eager.Scale(s.a, s.b); break;
-        default: lazy.RotateRad(s.a); eager.RotateRad(s.a); break;
+        case 't':
+            lazy.Translate(s.a, s.b);
+            eager.Translate(s.a, s.b);
+            break;
+        case 's':
+            lazy.Scale(s.a, s.b);
+            eager.Scale(s.a, s.b);
+            break;
+        default:
+            lazy.RotateRad(s.a);
+            eager.RotateRad(s.a);
+            break;
         }
     }
 }

@@ -130,19 +130,14 @@ TEST_P(AnimInfoCelTest, CelOfTime)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AnimInfoCelTest,
-                         ::testing::Values(CelCase{AnimInfo::ANIM_ONCE, 2, 2},
-                                           CelCase{AnimInfo::ANIM_ONCE, 3, 3},
-                                           CelCase{AnimInfo::ANIM_ONCE, 4, 3},
-                                           CelCase{AnimInfo::ANIM_ONCE, 10, 3},
-                                           CelCase{AnimInfo::ANIM_LOOP, 10, 2},
-                                           CelCase{AnimInfo::ANIM_LOOP, 4, 0},
+                         ::testing::Values(CelCase{AnimInfo::ANIM_ONCE, 2, 2}, CelCase{AnimInfo::ANIM_ONCE, 3, 3},
+                                           CelCase{AnimInfo::ANIM_ONCE, 4, 3}, CelCase{AnimInfo::ANIM_ONCE, 10, 3},
+                                           CelCase{AnimInfo::ANIM_LOOP, 10, 2}, CelCase{AnimInfo::ANIM_LOOP, 4, 0},
                                            CelCase{AnimInfo::ANIM_NONE, 5, 1},
                                            // A time before the start shows the
                                            // first frame, never a negative one.
-                                           CelCase{AnimInfo::ANIM_LOOP, -1, 0},
-                                           CelCase{AnimInfo::ANIM_LOOP, -7, 0},
-                                           CelCase{AnimInfo::ANIM_ONCE, -3, 0},
-                                           CelCase{AnimInfo::ANIM_NONE, -100, 0}));
+                                           CelCase{AnimInfo::ANIM_LOOP, -1, 0}, CelCase{AnimInfo::ANIM_LOOP, -7, 0},
+                                           CelCase{AnimInfo::ANIM_ONCE, -3, 0}, CelCase{AnimInfo::ANIM_NONE, -100, 0}));
 
 TEST(AnimInfoTest, OnceEndsOnTheLastMapEntry)
 {

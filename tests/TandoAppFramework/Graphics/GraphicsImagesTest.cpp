@@ -3,11 +3,11 @@
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 
-#include "support/ImageDrawTestSupport.h"
-#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Base/TandoTransform2D.h"
 #include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/ImageDrawTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 
-#include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Base/TandoTransform2D.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/RendererTestFixture.h"
@@ -101,8 +101,8 @@ TEST(GraphicsState, ClipRectsAreMovedByTheTranslationAndNeverGrow)
     struct Case {
         const char* name;
         float transX, transY;
-        TRect<int> first;    // ClipRect
-        TRect<int> second;   // a second ClipRect
+        TRect<int> first;  // ClipRect
+        TRect<int> second; // a second ClipRect
         TRect<int> expected;
     };
     const Case cases[] = {
@@ -158,7 +158,7 @@ TEST(GraphicsState, PushedStatesComeBackExactly)
 {
     FakeTarget target;
     Graphics g;
-    g.PopState();   // nothing pushed: nothing changes
+    g.PopState(); // nothing pushed: nothing changes
     EXPECT_EQ(g.mClipRect, TRect<int>(0, 0, 1024, 768));
 
     g.SetColor(Color(1, 2, 3, 4));
@@ -222,7 +222,7 @@ TEST(GraphicsState, ACopyHasTheStateButNoPushedStates)
 TEST(GraphicsState, ConcatenatedTransformsApplyTheOlderFirst)
 {
     Tando::gTransformStack.clear();
-    Graphics::PopTransform();   // empty: nothing happens
+    Graphics::PopTransform(); // empty: nothing happens
     EXPECT_TRUE(Graphics::GetTransformStack().empty());
 
     Tando::TandoMatrix3 m = Translation(10, 0);
@@ -258,7 +258,7 @@ TEST(TriVertex, StartsInTheColourOfTheCall)
 
 class GraphicsTest : public TandoTest::RendererTest {
 protected:
-    Graphics mG;   // the screen
+    Graphics mG; // the screen
 };
 
 TEST_F(GraphicsTest, EmptyOrInvisibleFillsAddNothing)
@@ -484,7 +484,7 @@ TEST_F(GraphicsTest, AnImageContextDrawsIntoTheImageAndFlushesWhenDestroyed)
         onImage.SetColor(Color(0, 255, 0));
         onImage.FillRect(0, 0, 100, 50);
         onImage.SetClipRect(0, 0, 10, 10);
-        onImage.Clear();   // the whole image, whatever the clip
+        onImage.Clear(); // the whole image, whatever the clip
         onImage.FillRect(0, 0, 4, 4);
         EXPECT_GT(Tando::VertexCount, 0);
     }
@@ -588,7 +588,7 @@ TEST_F(TexturedTrianglesTest, AVertexColourOfItsOwnOverridesTheCall)
     Quad(tris, 0, 0, 64);
     for (auto& tri : tris)
         for (TriVertex& v : tri)
-            v.color = 0x00FF0000u;   // alpha byte 0 counts as opaque
+            v.color = 0x00FF0000u; // alpha byte 0 counts as opaque
     mG.SetColorizeImages(false);
     mG.DrawTrianglesTex(mImage.get(), tris, 2);
     EXPECT_EQ(At(56, 56), kRedPixel);

@@ -60,8 +60,7 @@ public:
         return w;
     }
 
-    void DrawString(Graphics*, int x, int y, const std::wstring& text, const Color& color,
-                    const TRect<int>&) override
+    void DrawString(Graphics*, int x, int y, const std::wstring& text, const Color& color, const TRect<int>&) override
     {
         mCalls.push_back({x, y, text, color});
     }
@@ -123,8 +122,7 @@ TEST_F(GraphicsTextTest, DrawStringSkipsBaselinesOutsideTheClip)
         int translateY;
         bool drawn;
     } cases[] = {
-        {99, 0, false}, {100, 0, true}, {164, 0, true}, {165, 0, false},
-        {90, 10, true}, {90, 9, false},
+        {99, 0, false}, {100, 0, true}, {164, 0, true}, {165, 0, false}, {90, 10, true}, {90, 9, false},
     };
     for (const auto& c : cases) {
         Graphics g(mG);
@@ -172,7 +170,7 @@ TEST_F(GraphicsTextTest, ColourCodeReadingRules)
     const struct {
         const wchar_t* text;
         int oldColor;
-        std::wstring drawn;   // all runs joined
+        std::wstring drawn; // all runs joined
         int width;
         Color after;
     } cases[] = {
@@ -207,7 +205,7 @@ TEST_F(GraphicsTextTest, MeasuringDrawsNothingAndKeepsTheColour)
 
 TEST_F(GraphicsTextTest, JustificationPlacesTheTextInTheWidth)
 {
-    mFont.mWidths[L'i'] = 1;   // "aaaai" is 41 wide
+    mFont.mWidths[L'i'] = 1; // "aaaai" is 41 wide
     const struct {
         int justification;
         int x;
@@ -233,7 +231,7 @@ TEST_F(GraphicsTextTest, OffsetAndLengthSelectTheCharacters)
         std::wstring drawn;
     } cases[] = {
         {2, 3, L"cde"}, {2, -1, L"cdefg"}, {2, 10, L"cdefg"}, {0, 0, L""},
-        {7, 2, L""},   {50, 2, L""},      {-3, 2, L"ab"},   {2, 2147483647, L"cdefg"},
+        {7, 2, L""},    {50, 2, L""},      {-3, 2, L"ab"},    {2, 2147483647, L"cdefg"},
     };
     for (const auto& c : cases) {
         mFont.mCalls.clear();
@@ -283,13 +281,12 @@ TEST_F(GraphicsTextTest, LineWriterCutsAtTheLimit)
         int result;
         std::wstring drawn;
     } cases[] = {
-        {0, 11, 5, 50, L"hello"}, {0, 11, 11, 105, L"hello world"}, {6, 5, 6, -1, L""},
-        {6, 5, 3, -1, L""},       {0, 0, 10, -1, L""},
+        {0, 11, 5, 50, L"hello"}, {0, 11, 11, 105, L"hello world"}, {6, 5, 6, -1, L""}, {6, 5, 3, -1, L""},
+        {0, 0, 10, -1, L""},
     };
     for (const auto& c : cases) {
         mFont.mCalls.clear();
-        int r = Tando::WriteWordWrappedHelper(&mG, text, 0, 50, 500, -1, true, c.offset, c.length,
-                                              -1, c.limit);
+        int r = Tando::WriteWordWrappedHelper(&mG, text, 0, 50, 500, -1, true, c.offset, c.length, -1, c.limit);
         EXPECT_EQ(r, c.result) << c.offset << " " << c.length << " " << c.limit;
         EXPECT_EQ(mFont.DrawnText(), c.drawn);
     }
@@ -301,8 +298,7 @@ TEST_F(GraphicsTextTest, WrapsAtTheLastSpaceThatFits)
     // "one tw" is 55 wide: "one two" breaks before "two".
     int maxWidth = 0;
     int lines = 0;
-    int h = mG.WriteWordWrapped(TRect<int>(10, 20, 55, 0), L"one two", -1, -1, &maxWidth, -1,
-                                nullptr, &lines);
+    int h = mG.WriteWordWrapped(TRect<int>(10, 20, 55, 0), L"one two", -1, -1, &maxWidth, -1, nullptr, &lines);
     ASSERT_EQ(mFont.mCalls.size(), 2u);
     EXPECT_EQ(mFont.mCalls[0].text, L"one");
     EXPECT_EQ(mFont.mCalls[0].x, 10);
@@ -321,7 +317,7 @@ TEST_F(GraphicsTextTest, WrapLayoutTable)
         const wchar_t* text;
         int width;
         std::vector<std::wstring> lines;
-        int lineCount;   // 0: not checked
+        int lineCount; // 0: not checked
     } cases[] = {
         // A word wider than the line is cut before the character that does not fit.
         {L"abcdefgh", 35, {L"abc", L"def", L"gh"}, 3},
@@ -338,8 +334,7 @@ TEST_F(GraphicsTextTest, WrapLayoutTable)
     for (const auto& c : cases) {
         mFont.mCalls.clear();
         int lines = 0;
-        mG.WriteWordWrapped(TRect<int>(0, 0, c.width, 0), c.text, -1, -1, nullptr, -1, nullptr,
-                            &lines);
+        mG.WriteWordWrapped(TRect<int>(0, 0, c.width, 0), c.text, -1, -1, nullptr, -1, nullptr, &lines);
         std::vector<std::wstring> drawn;
         int lastY = -1;
         for (const DrawCall& call : mFont.mCalls) {
@@ -365,8 +360,7 @@ TEST_F(GraphicsTextTest, WrapLayoutTable)
 TEST_F(GraphicsTextTest, WrappedColourCodesCarryToTheNextLineAndOldclrMeansTheStartColour)
 {
     mG.SetColor(Color::White);
-    mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), L"^FF0000^ab cd ^oldclr^ef", -1, -1, nullptr,
-                        -1, nullptr, nullptr);
+    mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), L"^FF0000^ab cd ^oldclr^ef", -1, -1, nullptr, -1, nullptr, nullptr);
     ASSERT_EQ(mFont.mCalls.size(), 3u);
     EXPECT_EQ(mFont.mCalls[0].color, Color(255, 0, 0, 255));
     EXPECT_EQ(mFont.mCalls[1].text, L"cd");
@@ -379,38 +373,32 @@ TEST_F(GraphicsTextTest, WrappedColourCodesCarryToTheNextLineAndOldclrMeansTheSt
 
 TEST_F(GraphicsTextTest, HeightsOfWrappedText)
 {
-    mFont.mAscentPadding = 2;   // baseline offset 13
+    mFont.mAscentPadding = 2; // baseline offset 13
     const struct {
         const wchar_t* text;
         int lineSpacing;
         int height;
     } cases[] = {
-        {L"", -1, 13 + 5 - 20},
-        {L"ab", -1, 13 + 5},
-        {L"ab\n", -1, 13 + 5 + 20},
-        {L"ab\ncd", -1, 13 + 5 + 20},
-        {L"ab\ncd", 30, 13 + 5 + 30},
-        {L"ab cd ef", -1, 13 + 5 + 40},
+        {L"", -1, 13 + 5 - 20},       {L"ab", -1, 13 + 5},          {L"ab\n", -1, 13 + 5 + 20},
+        {L"ab\ncd", -1, 13 + 5 + 20}, {L"ab\ncd", 30, 13 + 5 + 30}, {L"ab cd ef", -1, 13 + 5 + 40},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), c.text, c.lineSpacing, -1, nullptr,
-                                      -1, nullptr, nullptr),
-                  c.height)
+        EXPECT_EQ(
+            mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), c.text, c.lineSpacing, -1, nullptr, -1, nullptr, nullptr),
+            c.height)
             << c.text;
     }
 }
 
 TEST_F(GraphicsTextTest, LimitDrawsOnlyTheFirstCharactersOfTheWholeLayout)
 {
-    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 500, 0), L"hello world", -1, -1, nullptr, 5,
-                                nullptr, nullptr);
+    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 500, 0), L"hello world", -1, -1, nullptr, 5, nullptr, nullptr);
     EXPECT_EQ(mFont.DrawnText(), L"hello");
     EXPECT_EQ(h, 20);
 
     // Wrapped: the lines past the limit are not drawn.
     mFont.mCalls.clear();
-    h = mG.WriteWordWrapped(TRect<int>(0, 0, 55, 0), L"one two six", -1, -1, nullptr, 5, nullptr,
-                            nullptr);
+    h = mG.WriteWordWrapped(TRect<int>(0, 0, 55, 0), L"one two six", -1, -1, nullptr, 5, nullptr, nullptr);
     EXPECT_EQ(mFont.DrawnText(), L"onet");
     // The last line lies wholly past the limit and adds no height.
     EXPECT_EQ(h, 40);
@@ -419,8 +407,7 @@ TEST_F(GraphicsTextTest, LimitDrawsOnlyTheFirstCharactersOfTheWholeLayout)
 TEST_F(GraphicsTextTest, LastWidthIndentsTheFirstLineAndReportsTheLast)
 {
     int last = 20;
-    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 60, 0), L"abc de fgh", -1, -1, nullptr, -1,
-                                &last, nullptr);
+    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 60, 0), L"abc de fgh", -1, -1, nullptr, -1, &last, nullptr);
     // 20 + "abc de" (55) passes 60: "abc" on the indented line, then "de fgh".
     ASSERT_EQ(mFont.mCalls.size(), 2u);
     EXPECT_EQ(mFont.mCalls[0].text, L"abc");
@@ -437,13 +424,11 @@ TEST_F(GraphicsTextTest, LastWidthIndentsTheFirstLineAndReportsTheLast)
 
 TEST_F(GraphicsTextTest, WrappedLinesAreJustifiedInTheRectangle)
 {
-    mG.WriteWordWrapped(TRect<int>(100, 0, 60, 0), L"ab cd", -1, 0, nullptr, -1, nullptr,
-                        nullptr);
+    mG.WriteWordWrapped(TRect<int>(100, 0, 60, 0), L"ab cd", -1, 0, nullptr, -1, nullptr, nullptr);
     ASSERT_EQ(mFont.mCalls.size(), 1u);
     EXPECT_EQ(mFont.mCalls[0].x, 100 + (60 - 45) / 2);
     mFont.mCalls.clear();
-    mG.WriteWordWrapped(TRect<int>(100, 0, 60, 0), L"ab cd", -1, 1, nullptr, -1, nullptr,
-                        nullptr);
+    mG.WriteWordWrapped(TRect<int>(100, 0, 60, 0), L"ab cd", -1, 1, nullptr, -1, nullptr, nullptr);
     EXPECT_EQ(mFont.mCalls.at(0).x, 115);
 }
 
@@ -460,8 +445,7 @@ TEST_F(GraphicsTextTest, LinesBelowTheClipAreNotWrittenButStillCount)
 {
     mG.SetClipRect(0, 0, 1024, 30);
     int lines = 0;
-    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), L"ab cd ef gh", -1, -1, nullptr, -1,
-                                nullptr, &lines);
+    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 25, 0), L"ab cd ef gh", -1, -1, nullptr, -1, nullptr, &lines);
     // Baselines 15 and 35 pass the test (below the clip's bottom plus one
     // line spacing); 55 does not; the last line is always written and
     // skipped by DrawString's own test.
@@ -484,8 +468,7 @@ TEST_F(GraphicsTextTest, LongWrappedTextsLayOutWhole)
     // One 10000-character word: 1000 lines of 10 characters.
     std::wstring word(10000, L'a');
     int lines = 0;
-    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 100, 0), word, -1, -1, nullptr, -1, nullptr,
-                                &lines);
+    int h = mG.WriteWordWrapped(TRect<int>(0, 0, 100, 0), word, -1, -1, nullptr, -1, nullptr, &lines);
     EXPECT_EQ(lines, 1000);
     EXPECT_EQ(h, 20 + 999 * 20);
 

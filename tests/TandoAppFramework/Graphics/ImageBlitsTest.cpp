@@ -2,11 +2,11 @@
 
 #include "TandoAppFramework/Graphics/Image.h"
 
-#include "support/ImageDrawTestSupport.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Base/TandoTransform2D.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/ImageDrawTestSupport.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -141,8 +141,7 @@ TEST_F(ImageBlitsTest, StretchBltOfAnEmptySourceDrawsNothing)
     TRect<int> screen(0, 0, 1024, 768);
     image->StretchBlt(TRect<int>(10, 20, 40, 60), TRect<int>(8, 4, 0, 30), screen, kWhite, 0, false, false);
     image->StretchBlt(TRect<int>(10, 20, 40, 60), TRect<int>(8, 4, 10, 0), screen, kWhite, 0, false, false);
-    image->StretchBlt(TRect<int>(10, 20, 40, 60), TRect<int>(8, 4, 10, 10), screen, Color(0, 0, 0, 0), 0, false,
-                      false);
+    image->StretchBlt(TRect<int>(10, 20, 40, 60), TRect<int>(8, 4, 10, 10), screen, Color(0, 0, 0, 0), 0, false, false);
     EXPECT_EQ(Tando::VertexCount, 0);
 }
 

@@ -1,9 +1,9 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
-#include "support/ImageDrawTestSupport.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/ImageDrawTestSupport.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -99,12 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, ImageTextureSizeTest,
     ::testing::Values(SizeCase{0, 100, 30, 0.78125f, 0.9375f}, // 128 x 32, uploaded into the corner
                       SizeCase{0, 1, 1, 0.0625f, 0.0625f},     // at least 16 x 16
-                      SizeCase{0, 64, 64, 1.0f, 1.0f},          // uploaded whole
-                      SizeCase{0, 17, 200, 17.0f / 32.0f, 200.0f / 256.0f},
-                      SizeCase{0, 16, 8, 1.0f, 0.5f},
+                      SizeCase{0, 64, 64, 1.0f, 1.0f},         // uploaded whole
+                      SizeCase{0, 17, 200, 17.0f / 32.0f, 200.0f / 256.0f}, SizeCase{0, 16, 8, 1.0f, 0.5f},
                       SizeCase{1, 100, 30, 1.0f, 1.0f}, // the image's own size
-                      SizeCase{1, 1, 1, 1.0f, 1.0f},
-                      SizeCase{1, 17, 200, 1.0f, 1.0f}),
+                      SizeCase{1, 1, 1, 1.0f, 1.0f}, SizeCase{1, 17, 200, 1.0f, 1.0f}),
     [](const ::testing::TestParamInfo<SizeCase>& caseInfo) {
         return std::string(caseInfo.param.npot ? "Npot" : "Pot") + std::to_string(caseInfo.param.width) + "x" +
                std::to_string(caseInfo.param.height);

@@ -1,10 +1,10 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 
-#include "support/ImageDrawTestSupport.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/ImageDrawTestSupport.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
@@ -25,8 +25,7 @@ using MemoryImageTest = TandoTest::ImageDrawTest;
 
 bool IsFramebuffer(unsigned int name)
 {
-    auto isFramebuffer =
-        reinterpret_cast<PFNGLISFRAMEBUFFEROESPROC>(Tando::GetGLProcAddress("glIsFramebufferOES"));
+    auto isFramebuffer = reinterpret_cast<PFNGLISFRAMEBUFFEROESPROC>(Tando::GetGLProcAddress("glIsFramebufferOES"));
     return isFramebuffer(name) == GL_TRUE;
 }
 

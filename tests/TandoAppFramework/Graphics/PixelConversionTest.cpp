@@ -32,11 +32,11 @@ TEST(PixelConversion, PremultipliesEachColourFieldByAlphaRoundingDown)
         uint32_t out;
     };
     const Case cases[] = {
-        {Pixel(255, 255, 255, 128), Pixel(128, 128, 128, 128)},   // 255 * 128 / 255
-        {Pixel(200, 100, 7, 255), Pixel(200, 100, 7, 255)},       // opaque: unchanged
-        {Pixel(200, 100, 7, 0), Pixel(0, 0, 0, 0)},               // transparent: black
-        {Pixel(1, 254, 128, 1), Pixel(0, 0, 0, 1)},               // 254 / 255 rounds down
-        {Pixel(255, 51, 10, 51), Pixel(51, 10, 2, 51)},           // 51*51/255 = 10.2, 10*51/255 = 2
+        {Pixel(255, 255, 255, 128), Pixel(128, 128, 128, 128)}, // 255 * 128 / 255
+        {Pixel(200, 100, 7, 255), Pixel(200, 100, 7, 255)},     // opaque: unchanged
+        {Pixel(200, 100, 7, 0), Pixel(0, 0, 0, 0)},             // transparent: black
+        {Pixel(1, 254, 128, 1), Pixel(0, 0, 0, 1)},             // 254 / 255 rounds down
+        {Pixel(255, 51, 10, 51), Pixel(51, 10, 2, 51)},         // 51*51/255 = 10.2, 10*51/255 = 2
     };
     for (const Case& c : cases) {
         uint32_t p = c.in;
@@ -49,16 +49,16 @@ TEST(PixelConversion, PacksEachFormat)
 {
     struct Case {
         PixelFormat format;
-        uint32_t in;      // already premultiplied
+        uint32_t in; // already premultiplied
         uint16_t out;
     };
     const Case cases[] = {
-        {PIXEL_FORMAT_RGBA4444, Pixel(255, 0, 0, 255), 0xF00F},    // opaque red
+        {PIXEL_FORMAT_RGBA4444, Pixel(255, 0, 0, 255), 0xF00F}, // opaque red
         {PIXEL_FORMAT_RGBA4444, Pixel(0x12, 0x34, 0x56, 0x78), 0x1357},
         {PIXEL_FORMAT_RGBA5551, Pixel(255, 255, 255, 255), 0xFFFF},
         {PIXEL_FORMAT_RGBA5551, Pixel(0x08, 0x10, 0x18, 0x7F), static_cast<uint16_t>(1 << 11 | 2 << 6 | 3 << 1 | 0)},
         {PIXEL_FORMAT_RGBA5551, Pixel(0, 0, 0, 0x80), 0x0001},
-        {PIXEL_FORMAT_RGB565, Pixel(128, 128, 128, 128), 0x8410},   // half-transparent white, premultiplied
+        {PIXEL_FORMAT_RGB565, Pixel(128, 128, 128, 128), 0x8410}, // half-transparent white, premultiplied
         {PIXEL_FORMAT_RGB565, Pixel(255, 0, 0, 0), 0xF800},
         {PIXEL_FORMAT_RGB565, Pixel(0, 255, 0, 0), 0x07E0},
         {PIXEL_FORMAT_RGB565, Pixel(0, 0, 255, 0), 0x001F},

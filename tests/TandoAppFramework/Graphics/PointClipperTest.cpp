@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Graphics/PointClipper.h"
 
-#include "support/ImageDrawTestSupport.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/ImageDrawTestSupport.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -206,16 +206,17 @@ TEST_P(DrawPolyClippedTest, QuadCrossingTheClip)
         EXPECT_EQ(v.color, 0xFF808080u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, DrawPolyClippedTest,
-    ::testing::Values(EdgeCase{"Left", {0, 30, 40, 30}, 4, {10, 30, 30, 30}},
-                      EdgeCase{"Top", {50, 0, 30, 40}, 4, {50, 20, 30, 20}},
-                      EdgeCase{"Right", {90, 30, 40, 30}, 4, {90, 30, 20, 30}},
-                      EdgeCase{"Bottom", {50, 50, 30, 40}, 4, {50, 50, 30, 20}},
-                      EdgeCase{"TopLeftCorner", {0, 0, 40, 40}, 4, {10, 20, 30, 20}},
-                      EdgeCase{"AllFour", {0, 0, 200, 100}, 4, {10, 20, 100, 50}},
-                      EdgeCase{"Inside", {20, 30, 40, 20}, 4, {20, 30, 40, 20}}),
-    [](const ::testing::TestParamInfo<EdgeCase>& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, DrawPolyClippedTest,
+                         ::testing::Values(EdgeCase{"Left", {0, 30, 40, 30}, 4, {10, 30, 30, 30}},
+                                           EdgeCase{"Top", {50, 0, 30, 40}, 4, {50, 20, 30, 20}},
+                                           EdgeCase{"Right", {90, 30, 40, 30}, 4, {90, 30, 20, 30}},
+                                           EdgeCase{"Bottom", {50, 50, 30, 40}, 4, {50, 50, 30, 20}},
+                                           EdgeCase{"TopLeftCorner", {0, 0, 40, 40}, 4, {10, 20, 30, 20}},
+                                           EdgeCase{"AllFour", {0, 0, 200, 100}, 4, {10, 20, 100, 50}},
+                                           EdgeCase{"Inside", {20, 30, 40, 20}, 4, {20, 30, 40, 20}}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 using DrawPolyClippedCasesTest = TandoTest::ImageDrawTest;
 

@@ -19,7 +19,10 @@ namespace {
 // An image (no texture) that reports its deletion.
 class NotedImage : public DDImage {
 public:
-    explicit NotedImage(int* deletions) : mDeletions(deletions) {}
+    explicit NotedImage(int* deletions)
+        : mDeletions(deletions)
+    {
+    }
     ~NotedImage() override { ++*mDeletions; }
 
 private:
@@ -43,7 +46,7 @@ TEST(SharedImageRef, CountsHandlesOnAnEntry)
         SharedImageRef c;
         c = a;
         EXPECT_EQ(entry.mRefCount, 3);
-        c = &entry;   // drops one, takes one
+        c = &entry; // drops one, takes one
         EXPECT_EQ(entry.mRefCount, 3);
         EXPECT_EQ(static_cast<DDImage*>(b), &image);
         b.Release();
@@ -86,7 +89,7 @@ TEST(SharedImageRef, PlainImages)
 
     SharedImageRef ref(&entry);
     MemoryImage* plain = new NotedImage(&deletions);
-    ref = plain;   // drops the entry
+    ref = plain; // drops the entry
     EXPECT_EQ(entry.mRefCount, 0);
     EXPECT_EQ(ref.mEntry, nullptr);
     EXPECT_EQ(static_cast<MemoryImage*>(ref), plain);

@@ -8,8 +8,8 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/ImageFixtures.h"
-#include "support/TextureFixtures.h"
 #include "support/LogCapture.h"
+#include "support/TextureFixtures.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -105,7 +105,7 @@ TEST(TextureFile, RawAndCompressedFilesGiveExactPixelsInEachFormat)
 TEST(TextureFile, CompressedBodyOverManyInputBlocks)
 {
     std::string dir = ScratchDir();
-    Bytes pixels = SamplePixels(120, 70, PIXEL_FORMAT_RGBA8888, 9);   // hardly compressible
+    Bytes pixels = SamplePixels(120, 70, PIXEL_FORMAT_RGBA8888, 9); // hardly compressible
     Bytes file = MakeTxz(120, 70, PIXEL_FORMAT_RGBA8888, pixels);
     ASSERT_GT(file.size(), 3u * 4096u);
     WriteFile(dir + "/big.txz", file);
@@ -138,7 +138,7 @@ TEST(TextureFile, PathRules)
     WriteFile(dir + "/ball.txz", txz);
     WriteFile(dir + "/BALL.TEX", tex);
     WriteFile(dir + "/BALL.TXZ", txz);
-    WriteFile(dir + "/ball.png", tex);   // texture bytes under a picture's name
+    WriteFile(dir + "/ball.png", tex); // texture bytes under a picture's name
     WriteFile(dir + "/levels.old/ball.tex", tex);
     WriteFile(dir + "/levels.old/ball.txz", txz);
 
@@ -148,13 +148,13 @@ TEST(TextureFile, PathRules)
         bool compressed;
     };
     const Case cases[] = {
-        {"/ball", true, true},               // the extension is appended
+        {"/ball", true, true}, // the extension is appended
         {"/ball.tex", true, false},
         {"/ball.txz", false, true},
-        {"/BALL.TEX", true, false},          // ".tex" in any case
-        {"/BALL.TXZ", false, false},         // ".txz" exactly
-        {"/ball.png", false, false},         // another extension: not opened
-        {"/levels.old/ball", true, true},    // only the file name's dot counts
+        {"/BALL.TEX", true, false},       // ".tex" in any case
+        {"/BALL.TXZ", false, false},      // ".txz" exactly
+        {"/ball.png", false, false},      // another extension: not opened
+        {"/levels.old/ball", true, true}, // only the file name's dot counts
         {"/missing", false, false},
     };
     for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST(TextureFile, RefusesBadRawFiles)
     struct Case {
         const char* what;
         Bytes file;
-        const char* message;   // the line printed, or "" for none
+        const char* message; // the line printed, or "" for none
     };
     Bytes longer = good;
     longer.push_back(0);
@@ -203,8 +203,10 @@ TEST(TextureFile, RefusesBadRawFiles)
         {"height 0", Concat(Header(0x0A75, 2, 0, 2), Bytes(8)), ""},
         {"one byte too many", longer, "LoadTexImage - invalid file "},
         {"one byte short", shorter, "LoadTexImage - invalid file "},
-        {"format 0", Concat(Header(0x0A75, 2, 2, 0), Bytes(8)), "Unsupported pixel format!\nLoadTexImage - invalid file "},
-        {"format 5", Concat(Header(0x0A75, 2, 2, 5), Bytes(8)), "Unsupported pixel format!\nLoadTexImage - invalid file "},
+        {"format 0", Concat(Header(0x0A75, 2, 2, 0), Bytes(8)),
+         "Unsupported pixel format!\nLoadTexImage - invalid file "},
+        {"format 5", Concat(Header(0x0A75, 2, 2, 5), Bytes(8)),
+         "Unsupported pixel format!\nLoadTexImage - invalid file "},
         // 65535 x 65535 x 4 overflows 32 bits; the file is tiny.
         {"huge header", Concat(Header(0x0A75, 65535, 65535, 1), Bytes(16)), "LoadTexImage - invalid file "},
         // 32768 x 32769 x 4 is 2^32 + 131072: in 32 bits it would match the body.
@@ -422,8 +424,8 @@ TEST_F(TextureFileImageTest, LoadersUploadTheFilePixelsInTheirFormat)
             size_t bytesPerPixel = static_cast<size_t>(GetBytesPerPixel(format));
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
-                    ASSERT_EQ(screen.At(x, y),
-                              TextureFixtures::DrawnTexel(format, &pixels[(static_cast<size_t>(y) * w + x) * bytesPerPixel]))
+                    ASSERT_EQ(screen.At(x, y), TextureFixtures::DrawnTexel(
+                                                   format, &pixels[(static_cast<size_t>(y) * w + x) * bytesPerPixel]))
                         << "pixel " << x << ", " << y;
             EXPECT_EQ(screen.At(w, 0), Pixel{});
         }

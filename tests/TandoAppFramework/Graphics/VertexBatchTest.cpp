@@ -83,15 +83,51 @@ int16_t WrapReference(float value)
 TEST(WrapToFixed16, MatchesTruncationModulo65536AcrossEdgeValues)
 {
     const float inf = std::numeric_limits<float>::infinity();
-    const float cases[] = {
-        0.0f, -0.0f, 0.4f, 0.999f, -0.999f, 1.0f, -1.0f, 1.5f, -1.5f, 7.99f, -7.99f,
-        32767.0f, 32767.9f, 32768.0f, -32768.0f, -32768.9f, -32769.0f, 65535.0f, 65536.0f,
-        65537.5f, -65536.0f, -65537.5f, 98304.25f, -98304.25f, 1e6f, -1e6f, 8388607.5f,
-        16777216.0f, -16777216.0f, 2147483520.0f, -2147483520.0f, 2147483648.0f,
-        -2147483648.0f, 4294967296.0f, -4294967296.0f, 1e20f, -1e20f,
-        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-        std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
-        inf, -inf, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()};
+    const float cases[] = {0.0f,
+                           -0.0f,
+                           0.4f,
+                           0.999f,
+                           -0.999f,
+                           1.0f,
+                           -1.0f,
+                           1.5f,
+                           -1.5f,
+                           7.99f,
+                           -7.99f,
+                           32767.0f,
+                           32767.9f,
+                           32768.0f,
+                           -32768.0f,
+                           -32768.9f,
+                           -32769.0f,
+                           65535.0f,
+                           65536.0f,
+                           65537.5f,
+                           -65536.0f,
+                           -65537.5f,
+                           98304.25f,
+                           -98304.25f,
+                           1e6f,
+                           -1e6f,
+                           8388607.5f,
+                           16777216.0f,
+                           -16777216.0f,
+                           2147483520.0f,
+                           -2147483520.0f,
+                           2147483648.0f,
+                           -2147483648.0f,
+                           4294967296.0f,
+                           -4294967296.0f,
+                           1e20f,
+                           -1e20f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::lowest(),
+                           std::numeric_limits<float>::denorm_min(),
+                           -std::numeric_limits<float>::denorm_min(),
+                           inf,
+                           -inf,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           -std::numeric_limits<float>::quiet_NaN()};
     for (float value : cases)
         EXPECT_EQ(Tando::WrapToFixed16(value), WrapReference(value)) << "value " << value;
     // Known answers, so the reference itself is pinned.
@@ -110,8 +146,8 @@ TEST(WrapToFixed16, MatchesTheReferenceOnAScanOfFixedPointPositions)
     // ends of the 16-bit range, in steps that hit fractions of both signs.
     for (float x = -20000.0f; x <= 20000.0f; x += 0.37f) {
         ASSERT_EQ(Tando::WrapToFixed16(x * 8.0f), WrapReference(x * 8.0f)) << "x " << x;
-        ASSERT_EQ(Tando::WrapToFixed16(x / 64.0f * 2048.0f - 32768.0f),
-                  WrapReference(x / 64.0f * 2048.0f - 32768.0f)) << "u " << x / 64.0f;
+        ASSERT_EQ(Tando::WrapToFixed16(x / 64.0f * 2048.0f - 32768.0f), WrapReference(x / 64.0f * 2048.0f - 32768.0f))
+            << "u " << x / 64.0f;
     }
 }
 
@@ -377,8 +413,7 @@ TEST_F(VertexBatchTest, ATriangleCutByAFullBatchKeepsItsCornersAndColours)
     for (int i : {0, 2697, 2698, 2699}) {
         int x = (i % 100) * 10;
         int y = (i / 100) * 10;
-        EXPECT_EQ(sGL->ReadLogicalPixel(x + 1, y + 1), i % 2 == 0 ? kRedPixel : kBluePixel)
-            << "triangle " << i;
+        EXPECT_EQ(sGL->ReadLogicalPixel(x + 1, y + 1), i % 2 == 0 ? kRedPixel : kBluePixel) << "triangle " << i;
         EXPECT_EQ(sGL->ReadLogicalPixel(x + 7, y + 7), kClear) << "triangle " << i;
     }
 }
@@ -420,7 +455,11 @@ TEST_F(VertexBatchTest, DrawModeOneIsAdditiveAndEveryOtherModeNormal)
         int mode;
         GLint dst;
     };
-    const Case cases[] = {{1, GL_ONE}, {0, GL_ONE_MINUS_SRC_ALPHA}, {1, GL_ONE}, {2, GL_ONE_MINUS_SRC_ALPHA}, {-1, GL_ONE_MINUS_SRC_ALPHA}};
+    const Case cases[] = {{1, GL_ONE},
+                          {0, GL_ONE_MINUS_SRC_ALPHA},
+                          {1, GL_ONE},
+                          {2, GL_ONE_MINUS_SRC_ALPHA},
+                          {-1, GL_ONE_MINUS_SRC_ALPHA}};
     for (const Case& c : cases) {
         Tando::BeginPrimitive(6, GL_TRIANGLES);
         AddQuad(0, 0, 1, 1, kWhite);
@@ -543,8 +582,16 @@ TEST_F(VertexBatchTest, SwitchingTargetsFlushesAndRebindsTextures)
 
 TEST(GetClosestPowerOf2Above, IsTheSmallestPowerNotBelowItsArgument)
 {
-    const int cases[][2] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {17, 32}, {64, 64}, {1000, 1024},
-                            {(1 << 30), (1 << 30)}, {INT_MAX, (1 << 30)}};
+    const int cases[][2] = {{-5, 1},
+                            {0, 1},
+                            {1, 1},
+                            {2, 2},
+                            {3, 4},
+                            {17, 32},
+                            {64, 64},
+                            {1000, 1024},
+                            {(1 << 30), (1 << 30)},
+                            {INT_MAX, (1 << 30)}};
     for (const auto& c : cases)
         EXPECT_EQ(Tando::GetClosestPowerOf2Above(c[0]), c[1]) << c[0];
 }

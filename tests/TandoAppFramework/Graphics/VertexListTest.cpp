@@ -56,7 +56,7 @@ TEST(VertexList, PushingItsOwnEntryWhileGrowingCopiesItFirst)
     Tando::VertexList list;
     for (int i = 0; i < Tando::VertexList::INLINE_CAPACITY; ++i)
         list.push_back(Vertex(static_cast<float>(i)));
-    list.push_back(list[0]);   // the list moves to the heap during this call
+    list.push_back(list[0]); // the list moves to the heap during this call
     ASSERT_EQ(list.size(), Tando::VertexList::INLINE_CAPACITY + 1);
     EXPECT_EQ(list[Tando::VertexList::INLINE_CAPACITY].x, 0.0f);
 }

@@ -78,15 +78,15 @@ TEST(PlatformFunctions, PreferredLanguageFromTheEnvironment)
         {nullptr, nullptr, nullptr, "POSIX", "en"},
         {"it:en", nullptr, nullptr, "de_DE.UTF-8", "it"},
         {":pt_BR:en", nullptr, nullptr, "de_DE.UTF-8", "pt"},
-        {"it:en", "C", nullptr, nullptr, "en"},   // LANGUAGE is ignored in the C locale
+        {"it:en", "C", nullptr, nullptr, "en"}, // LANGUAGE is ignored in the C locale
         {"", nullptr, nullptr, "nl_NL", "nl"},
         {nullptr, "", "", "sv", "sv"},
     };
     for (const Case& c : cases) {
         LocaleEnvironment env(c.language, c.all, c.messages, c.lang);
         EXPECT_EQ(Tando::GetPreferredOSLang(), c.expected)
-            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " "
-            << (c.messages ? c.messages : "-") << " " << (c.lang ? c.lang : "-");
+            << (c.language ? c.language : "-") << " " << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-")
+            << " " << (c.lang ? c.lang : "-");
         EXPECT_EQ(Tando::GetPreferredOSLocale(), Tando::GetPreferredOSLang());
     }
 }
@@ -157,7 +157,8 @@ void WriteFile(const std::string& path, const std::string& text)
 // Sets (or, with null, removes) one environment variable for a scope.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : mName(name)
+    ScopedEnv(const char* name, const char* value)
+        : mName(name)
     {
         const char* old = std::getenv(name);
         mHad = old != nullptr;
@@ -263,22 +264,22 @@ TEST(PlatformFunctions, ResourcesAreFoundInTheUsersLanguageThenEnglish)
         {"en", "levels/stages.cfg", r + "levels/stages.cfg"},
         {"de", "levels/stages.cfg", r + "levels/de.lproj/stages.cfg"},
         {"fr", "levels/stages.cfg", r + "levels/stages.cfg"},
-        {"fr", "levels/english.txt", r + "levels/en.lproj/english.txt"},   // falls back to English
+        {"fr", "levels/english.txt", r + "levels/en.lproj/english.txt"}, // falls back to English
         {"en", "levels/german.txt", ""},
         {"de", "levels/german.txt", r + "levels/de.lproj/german.txt"},
-        {"en", "top.txt", r + "top.txt"},                  // no separator: the top folder
-        {"en", "/top.txt", r + "/top.txt"},                // a leading slash stays with the name
+        {"en", "top.txt", r + "top.txt"},   // no separator: the top folder
+        {"en", "/top.txt", r + "/top.txt"}, // a leading slash stays with the name
         {"en", "a/b/c.txt", r + "a/b/c.txt"},
-        {"en", "a\\b/c.txt", r + "a/b/c.txt"},             // split at the backslash: "b/c.txt" in "a"
-        {"en", "net_content", r + "net_content"},          // folders are found too
+        {"en", "a\\b/c.txt", r + "a/b/c.txt"},    // split at the backslash: "b/c.txt" in "a"
+        {"en", "net_content", r + "net_content"}, // folders are found too
         {"en", "levels/none.cfg", ""},
-        {"../../x", "levels/stages.cfg", r + "levels/stages.cfg"},   // not a language code
+        {"../../x", "levels/stages.cfg", r + "levels/stages.cfg"}, // not a language code
     };
     for (const Case& c : cases) {
         app.mLanguageCode = c.language;
         EXPECT_EQ(Tando::GetResourceDir(c.name), c.expected) << c.language << " " << c.name;
     }
-    WriteFile(root + "/a/b\\c.txt", "odd");   // both separators: the earlier split wins
+    WriteFile(root + "/a/b\\c.txt", "odd"); // both separators: the earlier split wins
     app.mLanguageCode = "en";
     EXPECT_EQ(Tando::GetResourceDir("a/b\\c.txt"), r + "a/b\\c.txt");
 }

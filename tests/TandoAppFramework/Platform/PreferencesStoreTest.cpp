@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 
-#include "support/PreferencesFixtures.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesFixtures.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,7 +16,8 @@ using namespace Tando;
 using namespace PreferencesFixtures;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_PreferencesStoreTest");
+[[maybe_unused]] static const bool sConfigRedirected =
+    PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_PreferencesStoreTest");
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(PreferencesStore, TwoStoresOverOneFileLoseNoChange)
     PreferencesStore first(path);
     PreferencesStore second(path);
     PreferenceValue none;
-    EXPECT_FALSE(second.CopyValue("A", &none));   // second has read the (absent) file
+    EXPECT_FALSE(second.CopyValue("A", &none)); // second has read the (absent) file
     ASSERT_TRUE(first.SetValue("A", PreferenceValue::Integer(1)));
     ASSERT_TRUE(second.SetValue("B", PreferenceValue::Integer(2)));
     PreferencesStore third(path);
@@ -220,9 +221,9 @@ TEST(PreferencesStore, AFailedWriteKeepsTheOldFileAndValue)
         LimitFileSize(before.size() + 100);
         PreferencesStore store(path);
         if (store.SetValue("Save", PreferenceValue::Data(std::string(100000, 'x'))))
-            return 1;   // reported success
+            return 1; // reported success
         if (TextAt(store, "Save") != "old")
-            return 2;   // the store forgot the old value
+            return 2; // the store forgot the old value
         return 0;
     });
     EXPECT_EQ(code, 0);

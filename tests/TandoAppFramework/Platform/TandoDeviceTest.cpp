@@ -16,8 +16,8 @@ using namespace Tando;
 
 TEST(TandoDevice, ModelCodes)
 {
-    const char* const models[] = {"iPod1,1",   "iPhone1,1", "iPhone1,2", "iPod2,1", "iPod3,1", "iPhone2,1",
-                                  "iPad1,1",   "iPhone3,1", "iPod4,1",   "iPhone4,1", "iPad2,1", "i386"};
+    const char* const models[] = {"iPod1,1", "iPhone1,1", "iPhone1,2", "iPod2,1",   "iPod3,1", "iPhone2,1",
+                                  "iPad1,1", "iPhone3,1", "iPod4,1",   "iPhone4,1", "iPad2,1", "i386"};
     for (int code = 0; code < 12; ++code)
         EXPECT_EQ(TandoDevice::ModelCodeForIdentifier(models[code]), code) << models[code];
     for (const char* other : {"x86_64", "aarch64", "iPad3,1", "ipad1,1", "iPad1,1 ", ""})
@@ -49,10 +49,11 @@ struct FakeInterfaces {
     struct Entry {
         const char* name;
         unsigned flags;
-        int family;   // AF_UNSPEC: no address at all
+        int family; // AF_UNSPEC: no address at all
     };
     explicit FakeInterfaces(const std::vector<Entry>& entries)
-        : mList(entries.size()), mAddresses(entries.size())
+        : mList(entries.size()),
+          mAddresses(entries.size())
     {
         for (size_t i = 0; i < entries.size(); ++i) {
             std::memset(&mList[i], 0, sizeof mList[i]);
@@ -60,8 +61,7 @@ struct FakeInterfaces {
             mAddresses[i].ss_family = static_cast<sa_family_t>(entries[i].family);
             mList[i].ifa_name = const_cast<char*>(entries[i].name);
             mList[i].ifa_flags = entries[i].flags;
-            mList[i].ifa_addr =
-                entries[i].family == AF_UNSPEC ? nullptr : reinterpret_cast<sockaddr*>(&mAddresses[i]);
+            mList[i].ifa_addr = entries[i].family == AF_UNSPEC ? nullptr : reinterpret_cast<sockaddr*>(&mAddresses[i]);
             mList[i].ifa_next = i + 1 < entries.size() ? &mList[i + 1] : nullptr;
         }
     }

@@ -10,7 +10,8 @@
 using namespace Tando;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoGameCenterTest");
+[[maybe_unused]] static const bool sConfigRedirected =
+    PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoGameCenterTest");
 
 TEST(TandoGameCenter, VersionsCompareNumberByNumber)
 {
@@ -20,9 +21,11 @@ TEST(TandoGameCenter, VersionsCompareNumberByNumber)
         int sign;
     };
     const Case cases[] = {
-        {"4.1", "4.1", 0},   {"4.2", "4.1", 1},     {"4.0.2", "4.1", -1}, {"4.10", "4.9", 1},
-        {"5.0", "4.1", 1},   {"3.2.2", "4.1", -1},  {"4.1.1", "4.1", 1},  {"10.0", "4.1", 1},
-        {"", "4.1", -1},     {"6.1.0-13-amd64", "4.1", 1},
+        {"4.1", "4.1", 0},    {"4.2", "4.1", 1},
+        {"4.0.2", "4.1", -1}, {"4.10", "4.9", 1},
+        {"5.0", "4.1", 1},    {"3.2.2", "4.1", -1},
+        {"4.1.1", "4.1", 1},  {"10.0", "4.1", 1},
+        {"", "4.1", -1},      {"6.1.0-13-amd64", "4.1", 1},
     };
     for (const Case& c : cases) {
         int result = TandoGameCenter::CompareVersions(c.a, c.b);
@@ -41,8 +44,8 @@ TEST(TandoGameCenter, AvailabilityNeedsTheServiceANewSystemAndALaterDevice)
         bool available;
     };
     const Case cases[] = {
-        {true, "4.1", 3, true},   {true, "5.0", 12, true},  {true, "4.0.2", 6, false},
-        {true, "4.1", 2, false},  {true, "4.2", 0, false},  {false, "5.0", 10, false},
+        {true, "4.1", 3, true},  {true, "5.0", 12, true}, {true, "4.0.2", 6, false},
+        {true, "4.1", 2, false}, {true, "4.2", 0, false}, {false, "5.0", 10, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TandoGameCenter::ServiceAvailable(c.hasLocalPlayer, c.version, c.model), c.available)

@@ -3,8 +3,8 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
-#include "support/PreferencesFixtures.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,8 @@ using namespace Tando;
 using namespace PreferencesFixtures;
 
 // The settings of this program live in a test folder, never the user's.
-[[maybe_unused]] static const bool sConfigRedirected = PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoTrackerTest");
+[[maybe_unused]] static const bool sConfigRedirected =
+    PreferencesFixtures::RedirectConfigHome("TandoAppFramework_Platform_TandoTrackerTest");
 
 namespace {
 

@@ -31,7 +31,8 @@ std::filesystem::path ScratchDir()
     return dir;
 }
 
-std::string WriteBytes(const std::filesystem::path& dir, const std::string& name, const std::vector<unsigned char>& bytes)
+std::string WriteBytes(const std::filesystem::path& dir, const std::string& name,
+                       const std::vector<unsigned char>& bytes)
 {
     const std::filesystem::path path = dir / name;
     std::ofstream out(path, std::ios::binary);
@@ -100,35 +101,51 @@ const std::vector<FileCase> kFileCases = {
     {"empty file", {}, {}, {R(CHAR_END)}},
     {"one byte file", {0x41}, {}, {R(CHAR_OK, L'A'), R(CHAR_END)}},
     {"half a utf8 mark is text", {0xEF, 0xBB}, {}, {R(CHAR_OK, 0xEF), R(CHAR_OK, 0xBB), R(CHAR_END)}},
-    {"utf8 multi-byte forms", {0xEF, 0xBB, 0xBF, 0x41, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}, {},
+    {"utf8 multi-byte forms",
+     {0xEF, 0xBB, 0xBF, 0x41, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80},
+     {},
      {R(CHAR_OK, L'A'), R(CHAR_OK, 0x20AC), R(CHAR_OK, 0x1F600), R(CHAR_END)}},
-    {"utf8 five-byte form kept", {0xEF, 0xBB, 0xBF, 0xF8, 0x88, 0x80, 0x80, 0x80}, {},
+    {"utf8 five-byte form kept",
+     {0xEF, 0xBB, 0xBF, 0xF8, 0x88, 0x80, 0x80, 0x80},
+     {},
      {R(CHAR_OK, 0x200000), R(CHAR_END)}},
-    {"utf8 second mark is a character", {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 0x41}, {},
+    {"utf8 second mark is a character",
+     {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 0x41},
+     {},
      {R(CHAR_OK, 0xFEFF), R(CHAR_OK, L'A'), R(CHAR_END)}},
 
     // Invalid UTF-8: reported once, reading goes on after the bad sequence.
-    {"utf8 overlong two-byte", {0xEF, 0xBB, 0xBF, 0xC0, 0x80, 0x41}, {},
+    {"utf8 overlong two-byte",
+     {0xEF, 0xBB, 0xBF, 0xC0, 0x80, 0x41},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 overlong three-byte", {0xEF, 0xBB, 0xBF, 0xE0, 0x80, 0x80, 0x41}, {},
+    {"utf8 overlong three-byte",
+     {0xEF, 0xBB, 0xBF, 0xE0, 0x80, 0x80, 0x41},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 overlong four-byte", {0xEF, 0xBB, 0xBF, 0xF0, 0x80, 0x80, 0x80, 0x41}, {},
+    {"utf8 overlong four-byte",
+     {0xEF, 0xBB, 0xBF, 0xF0, 0x80, 0x80, 0x80, 0x41},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 overlong five-byte", {0xEF, 0xBB, 0xBF, 0xF8, 0x80, 0x80, 0x80, 0x80, 0x41}, {},
+    {"utf8 overlong five-byte",
+     {0xEF, 0xBB, 0xBF, 0xF8, 0x80, 0x80, 0x80, 0x80, 0x41},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 surrogate", {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 0x41}, {},
+    {"utf8 surrogate",
+     {0xEF, 0xBB, 0xBF, 0xED, 0xA0, 0x80, 0x41},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 FFFE", {0xEF, 0xBB, 0xBF, 0xEF, 0xBF, 0xBE, 0x41}, {},
-     {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 FFFF", {0xEF, 0xBB, 0xBF, 0xEF, 0xBF, 0xBF, 0x41}, {},
-     {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 stray continuation", {0xEF, 0xBB, 0xBF, 0x80, 0x41}, {},
-     {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 lead FE", {0xEF, 0xBB, 0xBF, 0xFE, 0x41}, {},
-     {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"utf8 missing continuation consumes the bad byte", {0xEF, 0xBB, 0xBF, 0xC3, 0x41, 0x42}, {},
+    {"utf8 FFFE", {0xEF, 0xBB, 0xBF, 0xEF, 0xBF, 0xBE, 0x41}, {}, {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
+    {"utf8 FFFF", {0xEF, 0xBB, 0xBF, 0xEF, 0xBF, 0xBF, 0x41}, {}, {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
+    {"utf8 stray continuation", {0xEF, 0xBB, 0xBF, 0x80, 0x41}, {}, {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
+    {"utf8 lead FE", {0xEF, 0xBB, 0xBF, 0xFE, 0x41}, {}, {R(CHAR_INVALID), R(CHAR_OK, L'A'), R(CHAR_END)}},
+    {"utf8 missing continuation consumes the bad byte",
+     {0xEF, 0xBB, 0xBF, 0xC3, 0x41, 0x42},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'B'), R(CHAR_END)}},
-    {"utf8 cut off at the end", {0xEF, 0xBB, 0xBF, 0x41, 0xE2, 0x82}, {},
+    {"utf8 cut off at the end",
+     {0xEF, 0xBB, 0xBF, 0x41, 0xE2, 0x82},
+     {},
      {R(CHAR_OK, L'A'), R(CHAR_INVALID), R(CHAR_END)}},
     {"utf8 lone lead at the end", {0xEF, 0xBB, 0xBF, 0xF0}, {}, {R(CHAR_INVALID), R(CHAR_END)}},
 
@@ -136,22 +153,31 @@ const std::vector<FileCase> kFileCases = {
     {"utf16 odd byte count", {0xFF, 0xFE, 0x41, 0x00, 0x42}, {}, {R(CHAR_OK, L'A'), R(CHAR_END)}},
     {"utf16 le pair", {0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}, {}, {R(CHAR_OK, 0x1F600), R(CHAR_END)}},
     {"utf16 be pair", {0xFE, 0xFF, 0xD8, 0x3D, 0xDE, 0x00}, {}, {R(CHAR_OK, 0x1F600), R(CHAR_END)}},
-    {"utf16 high surrogate without low", {0xFF, 0xFE, 0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00}, {},
+    {"utf16 high surrogate without low",
+     {0xFF, 0xFE, 0x3D, 0xD8, 0x41, 0x00, 0x42, 0x00},
+     {},
      {R(CHAR_INVALID), R(CHAR_OK, L'B'), R(CHAR_END)}},
     {"utf16 high surrogate at the end", {0xFF, 0xFE, 0x3D, 0xD8}, {}, {R(CHAR_INVALID), R(CHAR_END)}},
     {"utf16 lone low surrogate passes", {0xFF, 0xFE, 0x00, 0xDC}, {}, {R(CHAR_OK, 0xDC00), R(CHAR_END)}},
 
     // Forced decodings.
-    {"forced le returns the mark", {0xFF, 0xFE, 0x41, 0x00}, ENCODING_UTF16_LE,
+    {"forced le returns the mark",
+     {0xFF, 0xFE, 0x41, 0x00},
+     ENCODING_UTF16_LE,
      {R(CHAR_OK, 0xFEFF), R(CHAR_OK, L'A'), R(CHAR_END)}},
-    {"forced be returns the mark", {0xFE, 0xFF, 0x00, 0x41}, ENCODING_UTF16_BE,
+    {"forced be returns the mark",
+     {0xFE, 0xFF, 0x00, 0x41},
+     ENCODING_UTF16_BE,
      {R(CHAR_OK, 0xFEFF), R(CHAR_OK, L'A'), R(CHAR_END)}},
     {"forced be pair", {0xD8, 0x3D, 0xDE, 0x00}, ENCODING_UTF16_BE, {R(CHAR_OK, 0x1F600), R(CHAR_END)}},
-    {"forced ascii keeps mark bytes", {0xEF, 0xBB, 0xBF}, ENCODING_ASCII,
+    {"forced ascii keeps mark bytes",
+     {0xEF, 0xBB, 0xBF},
+     ENCODING_ASCII,
      {R(CHAR_OK, 0xEF), R(CHAR_OK, 0xBB), R(CHAR_OK, 0xBF), R(CHAR_END)}},
-    {"forced utf8 without mark", {0x41, 0xC3, 0xA9}, ENCODING_UTF8,
-     {R(CHAR_OK, L'A'), R(CHAR_OK, 0xE9), R(CHAR_END)}},
-    {"forced utf16 without mark is little-endian", {0x41, 0x00, 0x42, 0x00}, ENCODING_UTF16,
+    {"forced utf8 without mark", {0x41, 0xC3, 0xA9}, ENCODING_UTF8, {R(CHAR_OK, L'A'), R(CHAR_OK, 0xE9), R(CHAR_END)}},
+    {"forced utf16 without mark is little-endian",
+     {0x41, 0x00, 0x42, 0x00},
+     ENCODING_UTF16,
      {R(CHAR_OK, L'A'), R(CHAR_OK, L'B'), R(CHAR_END)}},
     {"forced utf16 with be mark", {0xFE, 0xFF, 0x00, 0x41}, ENCODING_UTF16, {R(CHAR_OK, L'A'), R(CHAR_END)}},
 };
@@ -326,7 +352,7 @@ TEST(EncodingParserTest, ReopeningDetectsAfresh)
     const std::string plain = WriteBytes(dir, "plain.txt", {0xC3, 0xA9});
     EncodingParser parser;
     ASSERT_TRUE(parser.OpenFile(utf16));
-    ASSERT_TRUE(parser.OpenFile(plain));  // the first stream is closed, not leaked
+    ASSERT_TRUE(parser.OpenFile(plain)); // the first stream is closed, not leaked
     EXPECT_EQ(ReadAll(parser), (std::vector<Read>{R(CHAR_OK, 0xC3), R(CHAR_OK, 0xA9), R(CHAR_END)}));
 }
 
@@ -347,7 +373,7 @@ TEST(EncodingParserTest, EncodingSetWhileOpenAppliesToTheOpenFile)
 {
     const std::string path = WriteBytes(ScratchDir(), "f.txt", {0x41, 0xC3, 0xA9});
     EncodingParser parser;
-    ASSERT_TRUE(parser.OpenFile(path));  // no mark: one byte per character
+    ASSERT_TRUE(parser.OpenFile(path)); // no mark: one byte per character
     wchar_t c;
     ASSERT_EQ(parser.GetChar(&c), CHAR_OK);
     EXPECT_EQ(c, L'A');
@@ -360,7 +386,7 @@ TEST(EncodingParserTest, UnknownEncodingChangesNothing)
     const std::string path = WriteBytes(ScratchDir(), "f.txt", {0xFF, 0xFE, 0x41, 0x00});
     EncodingParser parser;
     parser.SetEncodingType(static_cast<EncodingType>(7));
-    ASSERT_TRUE(parser.OpenFile(path));  // still detected from the mark
+    ASSERT_TRUE(parser.OpenFile(path)); // still detected from the mark
     EXPECT_EQ(ReadAll(parser), (std::vector<Read>{R(CHAR_OK, L'A'), R(CHAR_END)}));
 }
 
@@ -372,8 +398,8 @@ TEST(EncodingParserTest, ForcedEncodingOutlivesCloseFile)
     ASSERT_TRUE(parser.OpenFile(WriteBytes(dir, "a.txt", {0x41})));
     parser.CloseFile();
     ASSERT_TRUE(parser.OpenFile(WriteBytes(dir, "b.txt", {0xFF, 0xFE, 0x41, 0x00})));
-    EXPECT_EQ(ReadAll(parser), (std::vector<Read>{R(CHAR_OK, 0xFF), R(CHAR_OK, 0xFE), R(CHAR_OK, 0x41),
-                                                  R(CHAR_OK, 0x00), R(CHAR_END)}));
+    EXPECT_EQ(ReadAll(parser),
+              (std::vector<Read>{R(CHAR_OK, 0xFF), R(CHAR_OK, 0xFE), R(CHAR_OK, 0x41), R(CHAR_OK, 0x00), R(CHAR_END)}));
 }
 
 } // namespace

@@ -1,15 +1,15 @@
 #include "TandoAppFramework/Resources/PropertiesParser.h"
 
-#include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tando;
@@ -27,7 +27,8 @@ std::string ScratchDir()
 {
     const char* tmp = getenv("ZINDLE_TEST_TMP");
     // ctest runs the tests of one program in parallel processes: one folder each.
-    std::string dir = std::string(tmp != nullptr ? tmp : "/tmp/zindle-properties-test") + "/pid-" + std::to_string(getpid());
+    std::string dir =
+        std::string(tmp != nullptr ? tmp : "/tmp/zindle-properties-test") + "/pid-" + std::to_string(getpid());
     std::string partial;
     for (size_t i = 0; i <= dir.size(); ++i) {
         if ((i == dir.size() || dir[i] == '/') && !partial.empty())
@@ -82,22 +83,21 @@ protected:
 
 TEST_F(PropertiesParserTest, FillsEveryPropertyMapAndTheLocalisationTable)
 {
-    const std::string doc =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!-- game properties -->\n"
-        "<Properties>\n"
-        "  <String id=\"Title\">Zindle</String>\n"
-        "  <String id=\"1234\">  Caf\xC3\xA9   &amp;  more </String>\n"
-        "  <StringArray id=\"Names\">\n"
-        "    <String>one</String>\n"
-        "    <!-- skipped -->\n"
-        "    <String>two words</String>\n"
-        "    <String></String>\n"
-        "  </StringArray>\n"
-        "  <Boolean id=\"Sound\" note=\"ignored\">yes</Boolean>\n"
-        "  <Integer id=\"Colour\">0xFF8000</Integer>\n"
-        "  <Double id=\"Speed\">-1.25</Double>\n"
-        "</Properties>\n";
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<!-- game properties -->\n"
+                            "<Properties>\n"
+                            "  <String id=\"Title\">Zindle</String>\n"
+                            "  <String id=\"1234\">  Caf\xC3\xA9   &amp;  more </String>\n"
+                            "  <StringArray id=\"Names\">\n"
+                            "    <String>one</String>\n"
+                            "    <!-- skipped -->\n"
+                            "    <String>two words</String>\n"
+                            "    <String></String>\n"
+                            "  </StringArray>\n"
+                            "  <Boolean id=\"Sound\" note=\"ignored\">yes</Boolean>\n"
+                            "  <Integer id=\"Colour\">0xFF8000</Integer>\n"
+                            "  <Double id=\"Speed\">-1.25</Double>\n"
+                            "</Properties>\n";
     std::wstring error;
     ASSERT_TRUE(Parse(doc, &error)) << error.size();
     EXPECT_EQ(error, L"");
@@ -116,7 +116,11 @@ TEST_F(PropertiesParserTest, FillsEveryPropertyMapAndTheLocalisationTable)
 
 TEST_F(PropertiesParserTest, IntegerValues)
 {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
         {"0x1F", true, 31},
         {"0X1f", true, 31},
@@ -124,7 +128,7 @@ TEST_F(PropertiesParserTest, IntegerValues)
         {"  42  ", true, 42},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, INT32_MIN},
-        {"0xFFFFFFFF", true, -1},          // a 32-bit pattern, such as a colour
+        {"0xFFFFFFFF", true, -1}, // a 32-bit pattern, such as a colour
         {"0x00000000FF", true, 255},
         {"-x10", true, -16},
         {"-", true, 0},
@@ -132,7 +136,7 @@ TEST_F(PropertiesParserTest, IntegerValues)
         {"ff", false, 0},
         {"", false, 0},
         {"1 2", false, 0},
-        {"2147483648", false, 0},          // would wrap to a negative value
+        {"2147483648", false, 0}, // would wrap to a negative value
         {"-2147483649", false, 0},
         {"99999999999999999999", false, 0},
         {"0x100000000", false, 0},
@@ -153,9 +157,12 @@ TEST_F(PropertiesParserTest, IntegerValues)
 
 TEST_F(PropertiesParserTest, BooleanValues)
 {
-    struct Case { const char* text; bool value; };
+    struct Case {
+        const char* text;
+        bool value;
+    };
     const Case good[] = {
-        {"1", true}, {"yes", true}, {"On", true}, {"TRUE", true},
+        {"1", true},  {"yes", true}, {"On", true},   {"TRUE", true},
         {"0", false}, {"no", false}, {"off", false}, {"False", false},
     };
     for (const Case& c : good) {
@@ -172,16 +179,16 @@ TEST_F(PropertiesParserTest, BooleanValues)
 
 TEST_F(PropertiesParserTest, DoubleValues)
 {
-    struct Case { std::string text; bool ok; double value; };
+    struct Case {
+        std::string text;
+        bool ok;
+        double value;
+    };
     const std::vector<Case> cases = {
-        {"3.25", true, 3.25},
-        {"-0.5", true, -0.5},
-        {".5", true, 0.5},
-        {"7", true, 7.0},
-        {"1e3", false, 0},
-        {"1.2.3", false, 0},
-        {"", false, 0},
-        {std::string(400, '9'), false, 0},   // beyond a double: infinity
+        {"3.25", true, 3.25}, {"-0.5", true, -0.5},
+        {".5", true, 0.5},    {"7", true, 7.0},
+        {"1e3", false, 0},    {"1.2.3", false, 0},
+        {"", false, 0},       {std::string(400, '9'), false, 0}, // beyond a double: infinity
     };
     for (const Case& c : cases) {
         app.mDoubleProperties.clear();
@@ -197,19 +204,18 @@ TEST_F(PropertiesParserTest, DoubleValues)
 
 TEST_F(PropertiesParserTest, RepeatedIds)
 {
-    const std::string doc =
-        "<Properties>"
-        "<StringArray id=\"L\"><String>first</String></StringArray>"
-        "<StringArray id=\"L\"><String>second</String></StringArray>"
-        "<String id=\"7\">old</String><String id=\"7\">new</String>"
-        "<Boolean id=\"B\">yes</Boolean><Boolean id=\"B\">no</Boolean>"
-        "<Integer id=\"I\">1</Integer><Integer id=\"I\">2</Integer>"
-        "<Double id=\"D\">1.5</Double><Double id=\"D\">2.5</Double>"
-        "</Properties>";
+    const std::string doc = "<Properties>"
+                            "<StringArray id=\"L\"><String>first</String></StringArray>"
+                            "<StringArray id=\"L\"><String>second</String></StringArray>"
+                            "<String id=\"7\">old</String><String id=\"7\">new</String>"
+                            "<Boolean id=\"B\">yes</Boolean><Boolean id=\"B\">no</Boolean>"
+                            "<Integer id=\"I\">1</Integer><Integer id=\"I\">2</Integer>"
+                            "<Double id=\"D\">1.5</Double><Double id=\"D\">2.5</Double>"
+                            "</Properties>";
     ASSERT_TRUE(Parse(doc));
     EXPECT_EQ(app.mStringListProperties["L"], std::vector<std::string>{"first"});
     EXPECT_EQ(app.mStringProperties["7"], L"new");
-    EXPECT_EQ(app.mLocTable.GetString(7, L""), L"old");   // the table keeps the first text
+    EXPECT_EQ(app.mLocTable.GetString(7, L""), L"old"); // the table keeps the first text
     EXPECT_EQ(app.mBoolProperties["B"], false);
     EXPECT_EQ(app.mIntProperties["I"], 2);
     EXPECT_EQ(app.mDoubleProperties["D"], 2.5);
@@ -220,11 +226,10 @@ TEST_F(PropertiesParserTest, DocumentShapes)
     // Two Properties elements are both read; a value without id goes under the
     // empty key; instructions are ignored at every level; of texts split by a
     // comment the last counts.
-    const std::string doc =
-        "<Properties><String id=\"a\">1</String></Properties>\n"
-        "<?pi top?>\n"
-        "<Properties><?pi inside?><String>no id</String>"
-        "<String id=\"b\">x<!-- c -->y<?pi value?></String></Properties>";
+    const std::string doc = "<Properties><String id=\"a\">1</String></Properties>\n"
+                            "<?pi top?>\n"
+                            "<Properties><?pi inside?><String>no id</String>"
+                            "<String id=\"b\">x<!-- c -->y<?pi value?></String></Properties>";
     ASSERT_TRUE(Parse(doc));
     EXPECT_EQ(app.mStringProperties["a"], L"1");
     EXPECT_EQ(app.mStringProperties[""], L"no id");
@@ -247,7 +252,10 @@ TEST_F(PropertiesParserTest, DocumentShapes)
 
 TEST_F(PropertiesParserTest, ErrorTexts)
 {
-    struct Case { const char* doc; const wchar_t* error; };
+    struct Case {
+        const char* doc;
+        const wchar_t* error;
+    };
     const Case cases[] = {
         {"<Other/>", L"Invalid Section 'Other' on Line 1"},
         {"stray", L"Unexpected End of File on Line 1"},
@@ -309,8 +317,7 @@ TEST_F(PropertiesParserTest, BufferByteOrderMarkAndBadBytes)
               L"Illegal Character on Line 2");
     EXPECT_EQ(app.mStringProperties["a"], L"1");
     EXPECT_EQ(app.mStringProperties.count("b"), 0u);
-    EXPECT_EQ(ErrorOf("<Properties><String id=\"c\">caf\xE9</String></Properties>"),
-              L"Illegal Character on Line 1");
+    EXPECT_EQ(ErrorOf("<Properties><String id=\"c\">caf\xE9</String></Properties>"), L"Illegal Character on Line 1");
     // A failure before the bad bytes is still the one reported.
     EXPECT_EQ(ErrorOf("<Properties><Nope/>\xFF</Properties>"), L"Invalid Section 'Nope' on Line 1");
 }
@@ -347,10 +354,9 @@ TEST_F(PropertiesParserTest, Files)
 
 TEST_F(PropertiesParserTest, TruncatedDocumentsNeverCrash)
 {
-    const std::string doc =
-        "<?xml version=\"1.0\"?>\n<Properties>\n<String id=\"1\">a &amp; b</String>\n"
-        "<StringArray id=\"L\"><String>x</String></StringArray>\n<Boolean id=\"b\">on</Boolean>\n"
-        "<Integer id=\"i\">0x10</Integer>\n<Double id=\"d\">2.5</Double>\n</Properties>\n";
+    const std::string doc = "<?xml version=\"1.0\"?>\n<Properties>\n<String id=\"1\">a &amp; b</String>\n"
+                            "<StringArray id=\"L\"><String>x</String></StringArray>\n<Boolean id=\"b\">on</Boolean>\n"
+                            "<Integer id=\"i\">0x10</Integer>\n<Double id=\"d\">2.5</Double>\n</Properties>\n";
     for (size_t len = 0; len <= doc.size(); ++len) {
         std::wstring error;
         bool ok = Parse(doc.substr(0, len), &error);

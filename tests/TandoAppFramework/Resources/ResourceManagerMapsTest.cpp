@@ -95,8 +95,8 @@ TEST_F(MapsTest, ReadsEveryKindWithItsFieldsFromTheDisplayClassFolder)
     EXPECT_EQ(img->mAlphaImage, "a.png");
     EXPECT_EQ(img->mAlphaGridImage, "g.png");
     EXPECT_EQ(img->mVariant, "v1");
-    bool flags[9] = {img->mNoAlpha, img->mNoPalette, img->mA4R4G4B4, img->mA8R8G8B8, img->mR5G6B5,
-                     img->mA1R5G5B5, img->mDDSurface, img->mNoBits, img->mMinSubdivide};
+    bool flags[9] = {img->mNoAlpha,  img->mNoPalette, img->mA4R4G4B4, img->mA8R8G8B8,    img->mR5G6B5,
+                     img->mA1R5G5B5, img->mDDSurface, img->mNoBits,   img->mMinSubdivide};
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(flags[i], i % 2 == 1) << i;
     EXPECT_EQ(img->mRows, 3);
@@ -133,7 +133,7 @@ TEST_F(MapsTest, ReadsEveryKindWithItsFieldsFromTheDisplayClassFolder)
     auto* ent = static_cast<ResourceManager::AtlasImageRes*>(mManager->mAtlasImageMap.at("ENT"));
     EXPECT_EQ(ent->mType, 4);
     EXPECT_EQ(ent->mPath, "");
-    int fields[10] = {ent->mX, ent->mY, ent->mWidth, ent->mHeight, ent->mRows,
+    int fields[10] = {ent->mX,    ent->mY,        ent->mWidth,      ent->mHeight,     ent->mRows,
                       ent->mCols, ent->mAnimType, ent->mFrameDelay, ent->mBeginDelay, ent->mEndDelay};
     int expected[10] = {1, 2, 3, 4, 5, 6, 3, 8, 9, 10};
     for (int i = 0; i < 10; ++i)
@@ -274,15 +274,13 @@ TEST_F(MapsTest, RecordsOfAnotherKindAreDroppedWithAMessage)
     SoundDesc sound{"SND_IN_IMAGES", "G", "s.caf"};
     ImageDesc atlas = Img("ATLAS_IN_IMAGES");
     atlas.kind = 3;
-    WriteFile(MapPath("imageMap.dat"),
-              MapFile({SoundRecord(sound), ImageRecord(atlas), ImageRecord(Img("GOOD"))}));
+    WriteFile(MapPath("imageMap.dat"), MapFile({SoundRecord(sound), ImageRecord(atlas), ImageRecord(Img("GOOD"))}));
     ImageDesc image = Img("IMAGE_IN_SOUNDS");
     WriteFile(MapPath("soundMap.dat"), MapFile({ImageRecord(image)}));
     std::string out = Console([&] { mManager->ReadAllMaps(); });
-    EXPECT_EQ(out,
-              "___________ERROR: wrong resource kind 1 in map for res SND_IN_IMAGES: \n"
-              "___________ERROR: wrong resource kind 3 in map for res ATLAS_IN_IMAGES: \n"
-              "___________ERROR: wrong resource kind 0 in map for res IMAGE_IN_SOUNDS: \n");
+    EXPECT_EQ(out, "___________ERROR: wrong resource kind 1 in map for res SND_IN_IMAGES: \n"
+                   "___________ERROR: wrong resource kind 3 in map for res ATLAS_IN_IMAGES: \n"
+                   "___________ERROR: wrong resource kind 0 in map for res IMAGE_IN_SOUNDS: \n");
     EXPECT_EQ(mManager->mImageMap.size(), 1u);
     EXPECT_NE(Image("GOOD"), nullptr);
     EXPECT_TRUE(mManager->mSoundMap.empty());
@@ -298,7 +296,7 @@ TEST_F(MapsTest, ATruncatedMapKeepsTheWholeRecordsBeforeTheCut)
     entry.perFrameDelay = {1, 2, 3};
     entry.frameMap = {4};
     std::vector<Bytes> records = {EntryRecord(entry), EntryRecord(entry), EntryRecord(entry)};
-    records[1][6] = 'F';   // the ids' first letters: E, F, G
+    records[1][6] = 'F'; // the ids' first letters: E, F, G
     records[2][6] = 'G';
     Bytes full = MapFile(records);
     std::vector<size_t> ends;

@@ -7,15 +7,15 @@
 #include "support/FontFixtures.h"
 
 #include "ImageLib/ImageLib.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/ImageFont.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -231,13 +231,19 @@ TEST_F(ManagerTest, LoadFailuresGiveTheirTextsWordForWord)
     SoundDesc sound{"SND", "G", "sounds/none.caf"};
     std::vector<Case> cases = {
         {"no path", MapFile({ImageRecord(Img("IMG", ""))}), {}, {}, "Image has no path: IMG"},
-        {"no picture", MapFile({ImageRecord(Img("IMG", "images/none.tga"))}), {}, {},
+        {"no picture",
+         MapFile({ImageRecord(Img("IMG", "images/none.tga"))}),
+         {},
+         {},
          "Failed to load image: images/none.tga"},
         {"no sound", {}, MapFile({SoundRecord(sound)}), {}, "Failed to load sound: sounds/none.caf"},
         {"system font", {}, {}, MapFile({FontRecord(sys)}), "SysFont not supported"},
         {"reference", {}, {}, MapFile({FontRecord(ref)}), "Ref font not found: NOPE"},
         {"no font file", {}, {}, MapFile({FontRecord(bad)}), "Failed to load font: fonts/none.txt"},
-        {"no font picture", {}, {}, MapFile({FontRecord(legacy)}),
+        {"no font picture",
+         {},
+         {},
+         MapFile({FontRecord(legacy)}),
          "Failed to load image: " + mResourceDir + "fonts/none.tga"},
     };
     for (const Case& c : cases) {
@@ -264,8 +270,7 @@ TEST_F(ManagerTest, RunningOutOfSoundIdsFails)
     for (unsigned id = 0; id < Tando::CoreAudioSoundManager::MAX_SOUNDS; ++id)
         ASSERT_TRUE(Sounds()->LoadSound(id, mResourceDir + "sounds/pop.caf"));
     mManager->StartLoadResources("Common");
-    while (mManager->LoadNextResource()) {
-    }
+    while (mManager->LoadNextResource()) {}
     EXPECT_EQ(mManager->GetErrorText(), "Out of free sound ids");
 }
 
@@ -328,7 +333,7 @@ TEST_F(ManagerTest, LookupFailuresThrowTheirTextsWordForWord)
          "Image resource not found: ENTRY_A"},
     };
     for (const Case& c : cases) {
-        mManager->StartLoadResources("");   // resets the error state
+        mManager->StartLoadResources(""); // resets the error state
         EXPECT_FALSE(mManager->HadError());
         EXPECT_EQ(Thrown(c.lookup), c.text) << c.name;
         EXPECT_TRUE(mManager->HadError()) << c.name;
@@ -398,7 +403,7 @@ TEST_F(ManagerTest, AFontFromAPictureKeepsThePictureWithoutOwningIt)
     ASSERT_TRUE(mManager->LoadResources("G")) << mManager->GetErrorText();
     auto* res = static_cast<ResourceManager::FontRes*>(mManager->mFontMap.at("LEGACY"));
     EXPECT_NE(res->mImage, nullptr);
-    mManager->DeleteResources("G");   // the font frees the picture, once
+    mManager->DeleteResources("G"); // the font frees the picture, once
     EXPECT_EQ(res->mImage, nullptr);
 }
 
@@ -555,10 +560,10 @@ TEST_F(ManagerTest, PathsResolveToFilesOfTheResourceFolder)
         int kind;
         std::string path;
         bool ok;
-        std::string result;   // the path afterwards
+        std::string result; // the path afterwards
     };
     std::vector<Case> cases = {
-        {0, "images/pic", true, "_images/pic.tex"},   // ".tex" names come before ".png" ones
+        {0, "images/pic", true, "_images/pic.tex"}, // ".tex" names come before ".png" ones
         {3, "images/under", true, "images/under_.gif"},
         {0, "images/pic.png", true, "images/pic.png"},
         {1, "sounds/boom.caf", true, "sounds/boom.caf"},

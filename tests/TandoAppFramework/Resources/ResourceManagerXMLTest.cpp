@@ -245,10 +245,8 @@ TEST(ReadIntVector, ReadsANumberAtTheStartAndAfterEveryComma)
         std::wstring text;
         std::vector<int> list;
     };
-    for (const Case& c : std::vector<Case>{{L"10,20,,30", {10, 20, 0, 30}},
-                                           {L"", {0}},
-                                           {L" 7 , x,-3", {7, 0, -3}},
-                                           {L"1,", {1, 0}}}) {
+    for (const Case& c :
+         std::vector<Case>{{L"10,20,,30", {10, 20, 0, 30}}, {L"", {0}}, {L" 7 , x,-3", {7, 0, -3}}, {L"1,", {1, 0}}}) {
         std::vector<int> list = {99};
         Tando::ReadIntVector(c.text, list);
         EXPECT_EQ(list, c.list);

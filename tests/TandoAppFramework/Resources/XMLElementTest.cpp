@@ -50,7 +50,7 @@ TEST(XMLElementTest, CopyHasItsOwnOrderLists)
     XMLElement copy(*source);
     XMLElement assigned;
     assigned = *source;
-    source.reset();  // the copies' order lists must not point into the source
+    source.reset(); // the copies' order lists must not point into the source
     for (XMLElement* e : {&copy, &assigned}) {
         EXPECT_EQ(e->mKind, XML_START);
         EXPECT_EQ(e->mValue, L"a");

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Tando;
@@ -69,7 +69,8 @@ std::string ScratchDir()
 {
     const char* tmp = getenv("ZINDLE_TEST_TMP");
     // ctest runs the tests of one program in parallel processes: one folder each.
-    std::string dir = std::string(tmp != nullptr ? tmp : "/tmp/zindle-xmlparser-test") + "/pid-" + std::to_string(getpid());
+    std::string dir =
+        std::string(tmp != nullptr ? tmp : "/tmp/zindle-xmlparser-test") + "/pid-" + std::to_string(getpid());
     std::string partial;
     for (size_t i = 0; i <= dir.size(); ++i) {
         if (i == dir.size() || dir[i] == '/') {
@@ -149,8 +150,7 @@ TEST(XMLParserTest, NodeSequences)
 
 TEST(XMLParserTest, NulCharacterIsIllegal)
 {
-    EXPECT_EQ(ReadAll(std::wstring(L"<a>\0</a>", 8)),
-              (std::vector<std::wstring>{L"S:a", L"fail:Illegal Character"}));
+    EXPECT_EQ(ReadAll(std::wstring(L"<a>\0</a>", 8)), (std::vector<std::wstring>{L"S:a", L"fail:Illegal Character"}));
 }
 
 TEST(XMLParserTest, ControlCharactersInsideQuotesAreKept)
@@ -188,13 +188,12 @@ TEST(XMLParserTest, PathsOfNodes)
     XMLElement e;
     // A start tag carries its parent's path, an end tag the path that still
     // includes the element it closes.
-    struct Expect { int kind; const wchar_t* path; };
+    struct Expect {
+        int kind;
+        const wchar_t* path;
+    };
     const Expect expected[] = {
-        {XML_START, L""},
-        {XML_START, L"a"},
-        {XML_END, L"a/b"},
-        {XML_TEXT, L"a"},
-        {XML_END, L"a"},
+        {XML_START, L""}, {XML_START, L"a"}, {XML_END, L"a/b"}, {XML_TEXT, L"a"}, {XML_END, L"a"},
     };
     for (const Expect& x : expected) {
         ASSERT_TRUE(parser.NextElement(&e)) << parser.GetErrorText();
@@ -208,9 +207,9 @@ TEST(XMLParserTest, PathsOfNodes)
     p2.SetStringSource(L"<a/><z/>");
     ASSERT_TRUE(p2.NextElement(&e));
     ASSERT_TRUE(p2.NextElement(&e));
-    EXPECT_EQ(e.mPath, L"a");  // the end tag still includes a
+    EXPECT_EQ(e.mPath, L"a"); // the end tag still includes a
     ASSERT_TRUE(p2.NextElement(&e));
-    EXPECT_EQ(e.mPath, L"");   // a was closed before z began
+    EXPECT_EQ(e.mPath, L""); // a was closed before z began
 }
 
 TEST(XMLParserTest, ProcessingInstruction)
@@ -267,7 +266,7 @@ TEST(XMLParserTest, AttributeForms)
 {
     struct Case {
         const wchar_t* input;
-        std::vector<std::pair<std::wstring, std::wstring>> attributes;  // in document order
+        std::vector<std::pair<std::wstring, std::wstring>> attributes; // in document order
         const wchar_t* pathAfter;
     };
     const std::vector<Case> cases = {
@@ -356,7 +355,7 @@ TEST(XMLParserTest, LineNumbersCountEveryLineFeed)
     ASSERT_TRUE(parser.NextElement(&e));
     EXPECT_EQ(e.mAttributes[L"b"], L"x\ny");
     EXPECT_EQ(parser.GetCurrentLineNum(), 2);
-    ASSERT_TRUE(parser.NextElement(&e));  // comment and instruction
+    ASSERT_TRUE(parser.NextElement(&e)); // comment and instruction
     EXPECT_EQ(e.mKind, XML_INSTRUCTION);
     EXPECT_EQ(parser.GetCurrentLineNum(), 6);
 
@@ -435,7 +434,10 @@ TEST(XMLParserTest, UnopenableFile)
 
 TEST(XMLParserTest, ReadsFilesByTheirByteOrderMark)
 {
-    struct Case { const char* name; std::string bytes; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
     const std::string utf16le("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18);
     const std::string utf16be("\xFE\xFF\0<\0a\0>\0\xE9\0<\0/\0a\0>", 18);
     const Case cases[] = {
@@ -468,10 +470,9 @@ TEST(XMLParserTest, InvalidBytesInFileAreIllegalCharacters)
 
 TEST(XMLParserTest, EveryTruncationOfADocumentEndsCleanly)
 {
-    const std::wstring doc =
-        L"<?xml version=\"1.0\"?>\n<!-- properties -->\n<Properties a=\"1\" b='2'>\n"
-        L"  <String id=\"x\">Hello &amp; \"quoted  text\"</String>\n"
-        L"  <Empty/><Spaced b=\"q\" />\n</Properties>\n";
+    const std::wstring doc = L"<?xml version=\"1.0\"?>\n<!-- properties -->\n<Properties a=\"1\" b='2'>\n"
+                             L"  <String id=\"x\">Hello &amp; \"quoted  text\"</String>\n"
+                             L"  <Empty/><Spaced b=\"q\" />\n</Properties>\n";
     for (size_t len = 0; len <= doc.size(); ++len) {
         XMLParser parser;
         parser.SetStringSource(doc.substr(0, len));
@@ -545,6 +546,6 @@ TEST(XMLParserTest, DocumentLimit)
     std::wstring text = L"<a/>" + std::wstring(XMLParser::MAX_DOCUMENT_CHARS, L' ');
     EXPECT_EQ(ReadAll(text), (std::vector<std::wstring>{L"S:a", L"E:a", L"fail:Document Too Large"}));
 
-    text.resize(XMLParser::MAX_DOCUMENT_CHARS - 4);  // room for the generated end tag
+    text.resize(XMLParser::MAX_DOCUMENT_CHARS - 4); // room for the generated end tag
     EXPECT_EQ(ReadAll(text).back(), L"end");
 }

@@ -21,13 +21,13 @@ namespace {
 class TestParser : public DescParser {
 public:
     struct Command {
-        std::wstring text;          // the statement's list, written back enclosed
+        std::wstring text; // the statement's list, written back enclosed
         int line;
         std::wstring statement;
     };
 
     std::vector<Command> commands;
-    std::vector<std::wstring> errors;   // every message, in order
+    std::vector<std::wstring> errors; // every message, in order
 
     using DescParser::mCurrentStatement;
     using DescParser::mErrorText;
@@ -91,7 +91,8 @@ std::string Scratch()
             c = '_';
     }
     const char* base = std::getenv("ZINDLE_TEST_TMP");
-    const std::string dir = std::string(base != nullptr && *base != 0 ? base : "/tmp/zindle-test") + "/DescParser/" + name;
+    const std::string dir =
+        std::string(base != nullptr && *base != 0 ? base : "/tmp/zindle-test") + "/DescParser/" + name;
     Utf16FileFixture::MakeDirs(dir);
     return dir + "/";
 }
@@ -139,7 +140,7 @@ void ParseFirst(TestParser& parser, const std::wstring& text, Parsed* out)
 
 struct TokenCase {
     const wchar_t* text;
-    const wchar_t* expected;   // written back enclosed, or "error: <message>"
+    const wchar_t* expected; // written back enclosed, or "error: <message>"
 };
 
 class DescParserTokenize : public testing::TestWithParam<TokenCase> {};
@@ -153,36 +154,19 @@ TEST_P(DescParserTokenize, ParsesIntoElements)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescParserTokenize,
     testing::Values(
-        TokenCase{L"", L"()"},
-        TokenCase{L"a b,c", L"(a, b, c)"},
-        TokenCase{L"a\tb\n,, c", L"(a, b, c)"},
-        TokenCase{L"a (1 2) (3,(4))", L"(a, (1, 2), (3, (4)))"},
-        TokenCase{L"a,(b) (c)", L"(a, (b), (c))"},
-        TokenCase{L"a (b)(c)", L"(a, (b), (c))"},
-        TokenCase{L"a=1", L"(a=1)"},
-        TokenCase{L"a = (1 2) b", L"(a=(1, 2), b)"},
-        TokenCase{L"a=b=c d", L"(a=b=c, d)"},
-        TokenCase{L"a =\n 'x y'", L"(a='x y')"},
-        TokenCase{L"= b", L"(b)"},
-        TokenCase{L"(x)=y", L"((x), y)"},
-        TokenCase{L"a (=b)", L"(a, (b))"},
-        TokenCase{L"a 'b c' \"d;e\"", L"(a, 'b c', \"d;e\")"},
-        TokenCase{L"a'b c'd", L"(a'b c'd)"},
-        TokenCase{L"a ('x)' y)", L"(a, ('x)', y))"},
-        TokenCase{L"a \"it's\" 'say \"hi\"'", L"(a, \"it's\", 'say \"hi\"')"},
-        TokenCase{L"[x] {y}", L"([x], {y})"},
-        TokenCase{L"a#b #c", L"(a#b, #c)"},
-        TokenCase{L"a\\ b", L"(a\\ b)"},
-        TokenCase{L"a\\(b\\)", L"(a\\(b\\))"},
-        TokenCase{L"'it\\'s'", L"('it\\'s')"},
-        TokenCase{L"a b\\", L"(a, b)"},
-        TokenCase{L"'x\ny'", L"('x\ny')"},
-        TokenCase{L"a(b)", L"error: Unexpected List Start"},
-        TokenCase{L"a=b(c)", L"error: Unexpected List Start"},
-        TokenCase{L"a (b", L"error: Unterminated List"},
-        TokenCase{L"a ((b) c", L"error: Unterminated List"},
-        TokenCase{L"a b)", L"error: Unexpected List End"},
-        TokenCase{L"a 'b", L"error: Unterminated Single Quotes"},
+        TokenCase{L"", L"()"}, TokenCase{L"a b,c", L"(a, b, c)"}, TokenCase{L"a\tb\n,, c", L"(a, b, c)"},
+        TokenCase{L"a (1 2) (3,(4))", L"(a, (1, 2), (3, (4)))"}, TokenCase{L"a,(b) (c)", L"(a, (b), (c))"},
+        TokenCase{L"a (b)(c)", L"(a, (b), (c))"}, TokenCase{L"a=1", L"(a=1)"},
+        TokenCase{L"a = (1 2) b", L"(a=(1, 2), b)"}, TokenCase{L"a=b=c d", L"(a=b=c, d)"},
+        TokenCase{L"a =\n 'x y'", L"(a='x y')"}, TokenCase{L"= b", L"(b)"}, TokenCase{L"(x)=y", L"((x), y)"},
+        TokenCase{L"a (=b)", L"(a, (b))"}, TokenCase{L"a 'b c' \"d;e\"", L"(a, 'b c', \"d;e\")"},
+        TokenCase{L"a'b c'd", L"(a'b c'd)"}, TokenCase{L"a ('x)' y)", L"(a, ('x)', y))"},
+        TokenCase{L"a \"it's\" 'say \"hi\"'", L"(a, \"it's\", 'say \"hi\"')"}, TokenCase{L"[x] {y}", L"([x], {y})"},
+        TokenCase{L"a#b #c", L"(a#b, #c)"}, TokenCase{L"a\\ b", L"(a\\ b)"}, TokenCase{L"a\\(b\\)", L"(a\\(b\\))"},
+        TokenCase{L"'it\\'s'", L"('it\\'s')"}, TokenCase{L"a b\\", L"(a, b)"}, TokenCase{L"'x\ny'", L"('x\ny')"},
+        TokenCase{L"a(b)", L"error: Unexpected List Start"}, TokenCase{L"a=b(c)", L"error: Unexpected List Start"},
+        TokenCase{L"a (b", L"error: Unterminated List"}, TokenCase{L"a ((b) c", L"error: Unterminated List"},
+        TokenCase{L"a b)", L"error: Unexpected List End"}, TokenCase{L"a 'b", L"error: Unterminated Single Quotes"},
         TokenCase{L"a \"b", L"error: Unterminated Double Quotes"},
         TokenCase{L"a ('b)", L"error: Unterminated Single Quotes"}));
 
@@ -207,7 +191,7 @@ TEST(DescParser, ParseToListSharesThePositionWithTheCaller)
     EXPECT_EQ(pos, 9u);
     EXPECT_EQ(DescParser::DataElementToString(&list, true), L"(1, (2))");
 
-    pos = 100;   // past the end: nothing to read
+    pos = 100; // past the end: nothing to read
     ListDataElement empty;
     EXPECT_TRUE(parser.ParseToList(L"abc", &empty, false, &pos));
     EXPECT_TRUE(empty.mElementVector.empty());
@@ -251,20 +235,21 @@ TEST_P(DescParserLoad, CutsStatements)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescParserLoad,
-    testing::Values(
-        LoadCase{"LastStatementNeedsNoSemicolon", "A 1 2; B 'x'", {L"(A, 1, 2)", L"(B, 'x')"}},
-        LoadCase{"EmptyStatementsAndLines", ";;\n\n   \n\t\n;", {}},
-        LoadCase{"EmptyFile", "", {}},
-        LoadCase{"CarriageReturnsDropped", "A 'x\r\ny';\r\nB\r", {L"(A, 'x\ny')", L"(B)"}},
-        LoadCase{"Comments", "# head\nA 1; # tail ; B\n  # indented\nB #x", {L"(A, 1)", L"(B, #x)"}},
-        LoadCase{"CommentInsideAStatement", "A\n# (\n 1;", {L"(A, 1)"}},
-        LoadCase{"SemicolonInQuotes", "A 'a;b' \"c;d\";", {L"(A, 'a;b', \"c;d\")"}},
-        LoadCase{"QuoteSpansLines", "A 'x\n     y'", {L"(A, 'x\ny')"}},
-        LoadCase{"StatementSpansLines", "A 1\n  2\n  (3\n 4);B", {L"(A, 1, 2, (3, 4))", L"(B)"}},
-        LoadCase{"EscapesKeepBothCharacters", "A 'it\\'s;' \"q\\\"\";", {L"(A, 'it\\'s;', \"q\\\"\")"}},
-        LoadCase{"BackslashOutsideQuotes", "A a\\ b;", {L"(A, a\\ b)"}},
-        LoadCase{"OneBytePerCharacter", "A \xE9;", {L"(A, \u00E9)"}},
-        LoadCase{"Utf8WithMark", "\xEF\xBB\xBF" "A '\xC3\xA9\xE2\x82\xAC';", {L"(A, '\u00E9\u20AC')"}}),
+    testing::Values(LoadCase{"LastStatementNeedsNoSemicolon", "A 1 2; B 'x'", {L"(A, 1, 2)", L"(B, 'x')"}},
+                    LoadCase{"EmptyStatementsAndLines", ";;\n\n   \n\t\n;", {}}, LoadCase{"EmptyFile", "", {}},
+                    LoadCase{"CarriageReturnsDropped", "A 'x\r\ny';\r\nB\r", {L"(A, 'x\ny')", L"(B)"}},
+                    LoadCase{"Comments", "# head\nA 1; # tail ; B\n  # indented\nB #x", {L"(A, 1)", L"(B, #x)"}},
+                    LoadCase{"CommentInsideAStatement", "A\n# (\n 1;", {L"(A, 1)"}},
+                    LoadCase{"SemicolonInQuotes", "A 'a;b' \"c;d\";", {L"(A, 'a;b', \"c;d\")"}},
+                    LoadCase{"QuoteSpansLines", "A 'x\n     y'", {L"(A, 'x\ny')"}},
+                    LoadCase{"StatementSpansLines", "A 1\n  2\n  (3\n 4);B", {L"(A, 1, 2, (3, 4))", L"(B)"}},
+                    LoadCase{"EscapesKeepBothCharacters", "A 'it\\'s;' \"q\\\"\";", {L"(A, 'it\\'s;', \"q\\\"\")"}},
+                    LoadCase{"BackslashOutsideQuotes", "A a\\ b;", {L"(A, a\\ b)"}},
+                    LoadCase{"OneBytePerCharacter", "A \xE9;", {L"(A, \u00E9)"}},
+                    LoadCase{"Utf8WithMark",
+                             "\xEF\xBB\xBF"
+                             "A '\xC3\xA9\xE2\x82\xAC';",
+                             {L"(A, '\u00E9\u20AC')"}}),
     [](const testing::TestParamInfo<LoadCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(DescParser, LoadsUtf16)
@@ -298,7 +283,7 @@ TEST(DescParser, FailedCommandStopsLoading)
     EXPECT_EQ(parser.CommandTexts(), (std::vector<std::wstring>{L"(A)", L"(Fail, 2)"}));
     EXPECT_EQ(parser.mStatementLineNum, 0);
     EXPECT_TRUE(parser.mCurrentStatement.empty());
-    EXPECT_TRUE(parser.EndOfFile());   // the file was closed
+    EXPECT_TRUE(parser.EndOfFile()); // the file was closed
 }
 
 TEST(DescParser, ParseFailureStopsLoadingWithItsMessage)
@@ -337,7 +322,8 @@ TEST(DescParser, UnopenableFileIsReportedWithItsPath)
 TEST(DescParser, InvalidCharacterStopsLoading)
 {
     TestParser parser;
-    EXPECT_FALSE(parser.LoadDescriptor(WriteFile("\xEF\xBB\xBF" "A 1;\nB \xFF;\nC;")));
+    EXPECT_FALSE(parser.LoadDescriptor(WriteFile("\xEF\xBB\xBF"
+                                                 "A 1;\nB \xFF;\nC;")));
     EXPECT_EQ(parser.CommandTexts(), std::vector<std::wstring>{L"(A, 1)"});
     EXPECT_EQ(parser.errors, std::vector<std::wstring>{L"Invalid Character"});
     EXPECT_TRUE(parser.EndOfFile());
@@ -418,21 +404,13 @@ TEST_P(DescParserUnquote, RemovesQuotes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescParserUnquote,
-                         testing::Values(UnquoteCase{L"plain", L"plain"},
-                                         UnquoteCase{L"", L""},
-                                         UnquoteCase{L"a'b'", L"a'b'"},
-                                         UnquoteCase{L"'abc'", L"abc"},
-                                         UnquoteCase{L"\"abc\"", L"abc"},
-                                         UnquoteCase{L"'a''b'", L"a'b"},
-                                         UnquoteCase{L"'it\\'s'", L"it's"},
-                                         UnquoteCase{L"\"it's\"", L"it's"},
-                                         UnquoteCase{L"'a\\nb'", L"anb"},
-                                         UnquoteCase{L"'a\\\\b'", L"a\\b"},
-                                         UnquoteCase{L"'''x'", L"''x"},
-                                         UnquoteCase{L"'a'b'", L"ab"},
-                                         UnquoteCase{L"'abc", L"ab"},
-                                         UnquoteCase{L"''", L""},
-                                         UnquoteCase{L"'", L""}));
+                         testing::Values(UnquoteCase{L"plain", L"plain"}, UnquoteCase{L"", L""},
+                                         UnquoteCase{L"a'b'", L"a'b'"}, UnquoteCase{L"'abc'", L"abc"},
+                                         UnquoteCase{L"\"abc\"", L"abc"}, UnquoteCase{L"'a''b'", L"a'b"},
+                                         UnquoteCase{L"'it\\'s'", L"it's"}, UnquoteCase{L"\"it's\"", L"it's"},
+                                         UnquoteCase{L"'a\\nb'", L"anb"}, UnquoteCase{L"'a\\\\b'", L"a\\b"},
+                                         UnquoteCase{L"'''x'", L"''x"}, UnquoteCase{L"'a'b'", L"ab"},
+                                         UnquoteCase{L"'abc", L"ab"}, UnquoteCase{L"''", L""}, UnquoteCase{L"'", L""}));
 
 TEST(DescParser, IsImmediate)
 {
@@ -516,7 +494,7 @@ protected:
     void SetUp() override
     {
         RunText(parser, "Define Word 'hello'; Define Num '42'; Define List (1 2); Define Nest ((1) 2);"
-                    "Define Hex 0x10;");
+                        "Define Hex 0x10;");
     }
 
     const DataElement* Element(const std::wstring& text)
@@ -538,14 +516,10 @@ TEST_F(DescParserConvert, DataToString)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"'Word'", true, L"Word"},     // quoted: never a define
-        {L"Word", true, L"hello"},      // a single define, unquoted
-        {L"word", true, L"hello"},
-        {L"nothing", true, L"nothing"},
-        {L"\"a''b\"", true, L"a''b"},
-        {L"List", false, L""},
-        {L"(1)", false, L""},
-        {L"a=1", false, L""},
+        {L"'Word'", true, L"Word"}, // quoted: never a define
+        {L"Word", true, L"hello"},  // a single define, unquoted
+        {L"word", true, L"hello"},  {L"nothing", true, L"nothing"}, {L"\"a''b\"", true, L"a''b"},
+        {L"List", false, L""},      {L"(1)", false, L""},           {L"a=1", false, L""},
     };
     for (const Case& c : cases) {
         std::wstring out = L"junk";
@@ -563,8 +537,8 @@ TEST_F(DescParserConvert, DataToInt)
         int expected;
     };
     const Case cases[] = {
-        {L"12", true, 12}, {L"-7", true, -7}, {L"0x1F", true, 31}, {L"'42'", true, 42},
-        {L"Num", true, 42}, {L"Hex", true, 16}, {L"+3", false, 0}, {L"abc", false, 0},
+        {L"12", true, 12},  {L"-7", true, -7},   {L"0x1F", true, 31}, {L"'42'", true, 42},
+        {L"Num", true, 42}, {L"Hex", true, 16},  {L"+3", false, 0},   {L"abc", false, 0},
         {L"1.5", false, 0}, {L"List", false, 0}, {L"(1)", false, 0},
     };
     for (const Case& c : cases) {
@@ -583,7 +557,8 @@ TEST_F(DescParserConvert, DataToList)
     out.mElementVector.push_back(new SingleDataElement(L"old"));
     EXPECT_TRUE(parser.DataToList(Element(L"list"), &out));
     EXPECT_EQ(DescParser::DataElementToString(&out, true), L"(1, 2)");
-    EXPECT_NE(out.mElementVector[0], static_cast<const ListDataElement*>(parser.Dereference(L"List"))->mElementVector[0]);
+    EXPECT_NE(out.mElementVector[0],
+              static_cast<const ListDataElement*>(parser.Dereference(L"List"))->mElementVector[0]);
 
     EXPECT_FALSE(parser.DataToList(Element(L"Word"), &out));
     EXPECT_FALSE(parser.DataToList(Element(L"Undefined"), &out));
@@ -653,7 +628,7 @@ TEST(DescParser, DataElementToString)
 TEST(DescParser, NestingIsBounded)
 {
     TestParser parser;
-    const int deepest = DescParser::MAX_NESTING - 1;   // lists inside a statement
+    const int deepest = DescParser::MAX_NESTING - 1; // lists inside a statement
     const std::wstring ok = L"A " + std::wstring(deepest, L'(') + L"x" + std::wstring(deepest, L')');
     EXPECT_TRUE(parser.ParseDescriptorLine(ok));
 

@@ -97,15 +97,14 @@ protected:
     std::string mOutput;
 };
 
-const char* const kPreamble =
-    "CreateLayer Main;\n"
-    "LayerSetImage Main 'glyphs';\n"
-    "Define Two 2;\n";
+const char* const kPreamble = "CreateLayer Main;\n"
+                              "LayerSetImage Main 'glyphs';\n"
+                              "Define Two 2;\n";
 const int kPreambleLines = 3;
 
 struct MessageCase {
-    const char* setup;       // statements before, each on its own line
-    const char* statement;   // the statement that reports, on the last line
+    const char* setup;     // statements before, each on its own line
+    const char* statement; // the statement that reports, on the last line
     std::vector<std::string> messages;
 };
 
@@ -188,9 +187,8 @@ TEST_F(FontDataTest, CommandMessagesAreReportedWordForWord)
 
 TEST_F(FontDataTest, ACharacterOutsideTheSetIsReportedAndTheOthersTakeEffect)
 {
-    EXPECT_FALSE(LoadText(std::string(kPreamble) +
-                          "LayerSetCharWidths Main ('A') (5);\n"
-                          "LayerSetCharWidths Main ('Z' 'A') (6 7);\n"));
+    EXPECT_FALSE(LoadText(std::string(kPreamble) + "LayerSetCharWidths Main ('A') (5);\n"
+                                                   "LayerSetCharWidths Main ('Z' 'A') (6 7);\n"));
     FontLayer& main = Layer("MAIN");
     EXPECT_EQ(main.GetCharData(L'Z'), nullptr);
     ASSERT_NE(main.GetCharData(L'A'), nullptr);
@@ -206,16 +204,15 @@ TEST_F(FontDataTest, MessagesWithoutAStatementCarryOnlyTheHeader)
     EXPECT_TRUE(mData->Load(mApp.get(), missing));
     std::string output = TandoTest::GetCapturedLog();
     EXPECT_FALSE(mData->mInitialized);
-    EXPECT_EQ(output, "FontData: Error: Font Descriptor Error in " + missing + "\r\nUnable to open file: " + missing +
-                          "\n");
+    EXPECT_EQ(output,
+              "FontData: Error: Font Descriptor Error in " + missing + "\r\nUnable to open file: " + missing + "\n");
 }
 
 TEST_F(FontDataTest, FailureStopsTheDescriptorAndKeepsWhatRan)
 {
-    EXPECT_FALSE(LoadText(std::string(kPreamble) +
-                          "LayerSetAscent Main 3;\n"
-                          "LayerSetHeight Main x;\n"
-                          "LayerSetAscent Main 9;\n"));
+    EXPECT_FALSE(LoadText(std::string(kPreamble) + "LayerSetAscent Main 3;\n"
+                                                   "LayerSetHeight Main x;\n"
+                                                   "LayerSetAscent Main 9;\n"));
     EXPECT_EQ(Layer("MAIN").mAscent, 3);
     EXPECT_NE(mData->Dereference(L"two"), nullptr);
 }
@@ -271,10 +268,9 @@ TEST_F(FontDataTest, SampleDescriptorFillsTheLayers)
 
 TEST_F(FontDataTest, CommandNamesIgnoreCaseAndLayerNamesAreComparedAsWritten)
 {
-    ASSERT_TRUE(LoadText(std::string(kPreamble) +
-                         "layersetheight MAIN 5;\n"
-                         "CreateLayer 'Quoted';\n"
-                         "LAYERSETASCENT 'quoted' 7;\n"));
+    ASSERT_TRUE(LoadText(std::string(kPreamble) + "layersetheight MAIN 5;\n"
+                                                  "CreateLayer 'Quoted';\n"
+                                                  "LAYERSETASCENT 'quoted' 7;\n"));
     EXPECT_EQ(Layer("MAIN").mHeight, 5);
     EXPECT_EQ(Layer("'QUOTED'").mAscent, 7);
 
@@ -295,14 +291,13 @@ TEST_F(FontDataTest, LayerNamesThatCannotBeNarrowedAreRefused)
 
 TEST_F(FontDataTest, IntegerKindsDifferInWhatTheyAccept)
 {
-    ASSERT_TRUE(LoadText(std::string(kPreamble) +
-                         "CreateLayer B;\nCreateLayer C;\n"
-                         "LayerSetAlphaCorrection Main '0';\n"
-                         "LayerSetAlphaCorrection B Two;\n"
-                         "LayerSetAlphaCorrection C -3;\n"
-                         "LayerSetDrawMode Main 1;\n"
-                         "LayerSetDrawMode B 0;\n"
-                         "LayerSetHeight Main 0x10;\n"));
+    ASSERT_TRUE(LoadText(std::string(kPreamble) + "CreateLayer B;\nCreateLayer C;\n"
+                                                  "LayerSetAlphaCorrection Main '0';\n"
+                                                  "LayerSetAlphaCorrection B Two;\n"
+                                                  "LayerSetAlphaCorrection C -3;\n"
+                                                  "LayerSetDrawMode Main 1;\n"
+                                                  "LayerSetDrawMode B 0;\n"
+                                                  "LayerSetHeight Main 0x10;\n"));
     EXPECT_FALSE(Layer("MAIN").mUseAlphaCorrection);
     EXPECT_TRUE(Layer("B").mUseAlphaCorrection);
     EXPECT_TRUE(Layer("C").mUseAlphaCorrection);
@@ -314,12 +309,11 @@ TEST_F(FontDataTest, IntegerKindsDifferInWhatTheyAccept)
 
 TEST_F(FontDataTest, ColoursFromListsAndPackedIntegers)
 {
-    ASSERT_TRUE(LoadText(std::string(kPreamble) +
-                         "CreateLayer B;\n"
-                         "LayerSetColorMult Main (1, 0.5, 0, 1);\n"
-                         "LayerSetColorAdd Main 0x00FF0000;\n"
-                         "LayerSetColorAdd B 0x80FF0000;\n"
-                         "LayerSetColorMult B (2 -1 0 1);\n"));
+    ASSERT_TRUE(LoadText(std::string(kPreamble) + "CreateLayer B;\n"
+                                                  "LayerSetColorMult Main (1, 0.5, 0, 1);\n"
+                                                  "LayerSetColorAdd Main 0x00FF0000;\n"
+                                                  "LayerSetColorAdd B 0x80FF0000;\n"
+                                                  "LayerSetColorMult B (2 -1 0 1);\n"));
     EXPECT_EQ(Layer("MAIN").mColorMult, Color(255, 127, 0, 255));
     EXPECT_EQ(Layer("MAIN").mColorAdd, Color(255, 0, 0, 255));
     EXPECT_EQ(Layer("B").mColorAdd, Color(255, 0, 0, 128));
@@ -374,9 +368,8 @@ TEST_F(FontDataTest, CopiedLayersDoNotFollowTheirSource)
 
 TEST_F(FontDataTest, ImageMapAcceptsRectanglesUpToTheEdge)
 {
-    ASSERT_TRUE(LoadText(std::string(kPreamble) +
-                         "LayerSetCharOffsets Main ('A' 'B') ((0 3) (0 0));\n"
-                         "LayerSetImageMap Main ('A' 'B') ((0 0 32 16) (31 15 1 1));\n"));
+    ASSERT_TRUE(LoadText(std::string(kPreamble) + "LayerSetCharOffsets Main ('A' 'B') ((0 3) (0 0));\n"
+                                                  "LayerSetImageMap Main ('A' 'B') ((0 0 32 16) (31 15 1 1));\n"));
     FontLayer& main = Layer("MAIN");
     EXPECT_EQ(main.GetCharData(L'A')->mImageRect.mWidth, 32);
     EXPECT_EQ(main.GetCharData(L'B')->mImageRect.mX, 31);
@@ -448,7 +441,7 @@ TEST_F(FontDataTest, ReferenceCountDeletesWithTheLastHolder)
     data->Ref();
     data->DeRef();
     EXPECT_EQ(data->mRefCount, 1);
-    data->DeRef();   // deleted here; the leak checker sees it otherwise
+    data->DeRef(); // deleted here; the leak checker sees it otherwise
 }
 
 // ---------------------------------------------------------------------------
@@ -515,7 +508,7 @@ namespace {
 struct MalformedCase {
     const char* what;
     Bytes bytes;
-    const char* message;   // what the reader prints; "" for nothing
+    const char* message; // what the reader prints; "" for nothing
 };
 
 Bytes Header(int32_t mapCount)
@@ -753,7 +746,7 @@ TEST_F(FontDataTest, LegacyEntriesEndAtTheFirstThatDoesNotParse)
 {
     struct Case {
         const char* text;
-        std::vector<std::pair<char, int>> glyphs;   // character, x
+        std::vector<std::pair<char, int>> glyphs; // character, x
     };
     const Case cases[] = {
         {"3 8 a 2 a 4 B 1", {{'a', 2}, {'B', 6}}},

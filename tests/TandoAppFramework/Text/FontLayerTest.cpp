@@ -81,7 +81,7 @@ TEST(FontLayer, CharacterListTooLongForTheCountLeavesTheTableEmpty)
     EXPECT_EQ(layer.mCharDataCount, 0);
     EXPECT_EQ(layer.GetCharData(L' '), nullptr);
 
-    chars.pop_back();   // 65534 and the space fit
+    chars.pop_back(); // 65534 and the space fit
     layer.SetLayerCharacterMap(chars);
     EXPECT_EQ(layer.mCharDataCount, 65535);
 }
@@ -98,9 +98,9 @@ TEST(FontLayer, KerningLookupTakesTheLaterCharacterFirst)
     FontLayer layer(nullptr);
     layer.mKerningPairs = new KernPair[2];
     layer.mKerningPairCount = 2;
-    layer.mKerningPairs[0].mKey = 0x00410056;   // A then V
+    layer.mKerningPairs[0].mKey = 0x00410056; // A then V
     layer.mKerningPairs[0].mOffset = -3;
-    layer.mKerningPairs[1].mKey = 0x00560041;   // V then A
+    layer.mKerningPairs[1].mKey = 0x00560041; // V then A
     layer.mKerningPairs[1].mOffset = -1;
 
     KernPair* av = layer.LookupKerningInfo(L'V', L'A');

@@ -48,7 +48,10 @@ public:
 
 class CountedFont : public PlainFont {
 public:
-    explicit CountedFont(int* deleted) : mDeleted(deleted) {}
+    explicit CountedFont(int* deleted)
+        : mDeleted(deleted)
+    {
+    }
     ~CountedFont() override { ++*mDeleted; }
     int* mDeleted;
 };
@@ -95,11 +98,11 @@ TEST(Font, CenteredHeightAndDecorationOffset)
         int decoration;
     };
     const Case cases[] = {
-        {20, 21, 4, 8, 3},      // (20 - 4) / 2; (int)(10.5 + 0.5) - 8
-        {21, 20, 4, 8, 2},      // 17 / 2 rounds toward zero
-        {4, 9, 4, 4, 1},        // no ascent above the offset: half the tallest glyph
-        {4, -1, 4, 0, 0},       // -1 / 2 is 0
-        {2, -5, 4, -2, 0},      // -5 / 2 is -2; (int)(-2.5 + 0.5) - (-2)
+        {20, 21, 4, 8, 3}, // (20 - 4) / 2; (int)(10.5 + 0.5) - 8
+        {21, 20, 4, 8, 2}, // 17 / 2 rounds toward zero
+        {4, 9, 4, 4, 1},   // no ascent above the offset: half the tallest glyph
+        {4, -1, 4, 0, 0},  // -1 / 2 is 0
+        {2, -5, 4, -2, 0}, // -5 / 2 is -2; (int)(-2.5 + 0.5) - (-2)
         {0, 7, 0, 3, 1},
     };
     for (const Case& c : cases) {

@@ -5,12 +5,12 @@
 
 #include "TandoAppFramework/Text/ImageFont.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
-#include "TandoAppFramework/Text/FontData.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/RenderCommand.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/FontFixtures.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +40,7 @@ namespace {
 
 CharData Glyph(wchar_t ch, TRect<int> rect, int offsetX, int offsetY, int width, int order = 0)
 {
-    return FontFixtures::Glyph(ch, rect.mX, rect.mY, rect.mWidth, rect.mHeight, offsetX, offsetY,
-                               width, order);
+    return FontFixtures::Glyph(ch, rect.mX, rect.mY, rect.mWidth, rect.mHeight, offsetX, offsetY, width, order);
 }
 
 // A font whose data is filled in memory instead of read from a file.
@@ -93,8 +92,7 @@ std::unique_ptr<ImageFont> KernedFont()
 {
     auto font = MakeFont();
     FontLayer& layer = AddLayer(*font,
-                                {Glyph(L'A', {0, 0, 10, 10}, 0, 0, 10),
-                                 Glyph(L'B', {10, 0, 12, 10}, 0, 0, 12),
+                                {Glyph(L'A', {0, 0, 10, 10}, 0, 0, 10), Glyph(L'B', {10, 0, 12, 10}, 0, 0, 12),
                                  Glyph(L' ', {0, 0, 0, 0}, 0, 0, 4)},
                                 {FontFixtures::Kern(L'A', L'B', -3)});
     layer.mSpacing = 1;
@@ -109,8 +107,8 @@ TEST(ImageFontMeasureTest, WidthsWithSpacingAndKerning)
         const wchar_t* text;
         int width;
     } cases[] = {
-        {L"A", 10},   {L"B", 12},    {L"AB", 20}, {L"BA", 23}, {L"ABA", 31},
-        {L"", 0},     {L"A\tB", 23}, {L"\t", 0},  {L"A B", 10 + 5 + 13},
+        {L"A", 10}, {L"B", 12},    {L"AB", 20}, {L"BA", 23},           {L"ABA", 31},
+        {L"", 0},   {L"A\tB", 23}, {L"\t", 0},  {L"A B", 10 + 5 + 13},
     };
     for (const auto& c : cases)
         EXPECT_EQ(font->StringWidth(c.text), c.width) << c.text;
@@ -150,8 +148,7 @@ TEST(ImageFontMeasureTest, TheWidestLayerGivesTheAdvance)
 TEST(ImageFontMeasureTest, ScaledWidthsAndAscent)
 {
     auto font = MakeFont();
-    FontLayer& layer = AddLayer(*font, {Glyph(L'A', {0, 0, 10, 10}, 0, 0, 11),
-                                        Glyph(L'V', {0, 0, 10, 10}, 0, 0, 10)},
+    FontLayer& layer = AddLayer(*font, {Glyph(L'A', {0, 0, 10, 10}, 0, 0, 11), Glyph(L'V', {0, 0, 10, 10}, 0, 0, 10)},
                                 {FontFixtures::Kern(L'A', L'V', -3)});
     layer.mSpacing = 1;
     layer.mAscent = 11;
@@ -318,8 +315,8 @@ TEST_F(ImageFontDrawTest, ShadowGlyphsLieUnderEveryFillGlyph)
     shadow.mColorMult = Color(255, 0, 0, 255);
     UseImage(*font, mWhite.get());
     font->DrawString(&mG, 200, 50, L"AA", Color::White, TRect<int>());
-    EXPECT_EQ(At(196, 45), kRed);     // the first shadow, alone
-    EXPECT_EQ(At(207, 45), kGreen);   // the second shadow under the first fill
+    EXPECT_EQ(At(196, 45), kRed);   // the first shadow, alone
+    EXPECT_EQ(At(207, 45), kGreen); // the second shadow under the first fill
     EXPECT_EQ(At(215, 45), kGreen);
 }
 
@@ -332,9 +329,8 @@ TEST_F(ImageFontDrawTest, OrdersPickBucketsClampedToTheEnds)
         int secondOrder;
         Pixel shown;
     } cases[] = {
-        {0, 0, kRed},         {300, -200, kGreen}, {0, -1, kGreen},
-        {1000, 300, kRed},    {-200, -1000, kRed}, {127, 128, kRed},
-        {-128, -129, kRed},   {-127, -128, kGreen},
+        {0, 0, kRed},        {300, -200, kGreen}, {0, -1, kGreen},    {1000, 300, kRed},
+        {-200, -1000, kRed}, {127, 128, kRed},    {-128, -129, kRed}, {-127, -128, kGreen},
     };
     for (const auto& c : cases) {
         auto font = MakeFont();
@@ -361,8 +357,7 @@ TEST_F(ImageFontDrawTest, LayerColoursTintTheDrawingColour)
     } cases[] = {
         {Color::White, Color(255, 0, 0, 255), Color(0, 0, 0, 0), kRed},
         {Color(200, 100, 50, 255), Color::White, Color(100, 0, 0, 0), Pixel{255, 100, 50, 255}},
-        {Color(200, 100, 50, 255), Color(128, 255, 255, 255), Color(0, 10, 0, 0),
-         Pixel{100, 110, 50, 255}},
+        {Color(200, 100, 50, 255), Color(128, 255, 255, 255), Color(0, 10, 0, 0), Pixel{100, 110, 50, 255}},
         // Alpha too: half the drawing alpha, premultiplied on the screen.
         {Color::White, Color(255, 255, 255, 128), Color(0, 0, 0, 0), Pixel{128, 128, 128, 128}},
     };
@@ -515,36 +510,39 @@ void RunWithin(std::chrono::seconds limit, const std::function<void()>& body, co
 
 TEST(ImageFontLockTest, DrawingTakesTheFontLockBeforeTheGraphicsLock)
 {
-    auto font = KernedFont();   // no images: nothing reaches GL
+    auto font = KernedFont(); // no images: nothing reaches GL
     std::atomic<bool> drawStarted{false};
     std::atomic<bool> drawDone{false};
     std::atomic<bool> fontLockTaken{false};
 
-    RunWithin(std::chrono::seconds(60), [&] {
-        Tando::GraphicsCritSect.Lock();
-        std::thread drawer([&] {
-            Graphics g;
-            drawStarted = true;
-            font->DrawString(&g, 0, 20, L"AB", Color::White, TRect<int>());
-            drawDone = true;
-        });
-        while (!drawStarted)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // The drawer waits for the graphics lock while it holds the font lock.
-        std::thread prober([&] {
-            Tando::AutoCrit lock(Tando::gRenderCritSec);
-            fontLockTaken = true;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_FALSE(drawDone);
-        EXPECT_FALSE(fontLockTaken);
-        Tando::GraphicsCritSect.Unlock();
-        drawer.join();
-        prober.join();
-        EXPECT_TRUE(drawDone);
-        EXPECT_TRUE(fontLockTaken);
-    }, "font lock order");
+    RunWithin(
+        std::chrono::seconds(60),
+        [&] {
+            Tando::GraphicsCritSect.Lock();
+            std::thread drawer([&] {
+                Graphics g;
+                drawStarted = true;
+                font->DrawString(&g, 0, 20, L"AB", Color::White, TRect<int>());
+                drawDone = true;
+            });
+            while (!drawStarted)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The drawer waits for the graphics lock while it holds the font lock.
+            std::thread prober([&] {
+                Tando::AutoCrit lock(Tando::gRenderCritSec);
+                fontLockTaken = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_FALSE(drawDone);
+            EXPECT_FALSE(fontLockTaken);
+            Tando::GraphicsCritSect.Unlock();
+            drawer.join();
+            prober.join();
+            EXPECT_TRUE(drawDone);
+            EXPECT_TRUE(fontLockTaken);
+        },
+        "font lock order");
 }
 
 TEST(ImageFontLockTest, FrameAndLoadingThreadDrawingTextNeverDeadlock)
@@ -554,24 +552,27 @@ TEST(ImageFontLockTest, FrameAndLoadingThreadDrawingTextNeverDeadlock)
     // the graphics lock alone for its textures.
     auto frameFont = KernedFont();
     auto loaderFont = KernedFont();
-    RunWithin(std::chrono::seconds(60), [&] {
-        std::thread loader([&] {
+    RunWithin(
+        std::chrono::seconds(60),
+        [&] {
+            std::thread loader([&] {
+                Graphics g;
+                for (int i = 0; i < 2000; ++i) {
+                    loaderFont->DrawString(&g, 0, 20, L"ABAB", Color::White, TRect<int>());
+                    Tando::AutoCrit textures(Tando::GraphicsCritSect);
+                }
+            });
             Graphics g;
+            g.SetFont(frameFont.get());
             for (int i = 0; i < 2000; ++i) {
-                loaderFont->DrawString(&g, 0, 20, L"ABAB", Color::White, TRect<int>());
-                Tando::AutoCrit textures(Tando::GraphicsCritSect);
+                Tando::AutoCrit fontLock(Tando::gRenderCritSec);
+                Tando::AutoCrit frameLock(Tando::GraphicsCritSect);
+                frameFont->DrawString(&g, 0, 20, L"BABA", Color::White, TRect<int>());
+                g.WriteString(L"A^FF0000^B", 0, 40, -1, -1, true, 0, -1, -1);
             }
-        });
-        Graphics g;
-        g.SetFont(frameFont.get());
-        for (int i = 0; i < 2000; ++i) {
-            Tando::AutoCrit fontLock(Tando::gRenderCritSec);
-            Tando::AutoCrit frameLock(Tando::GraphicsCritSect);
-            frameFont->DrawString(&g, 0, 20, L"BABA", Color::White, TRect<int>());
-            g.WriteString(L"A^FF0000^B", 0, 40, -1, -1, true, 0, -1, -1);
-        }
-        loader.join();
-    }, "frame and loading thread");
+            loader.join();
+        },
+        "frame and loading thread");
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 
 #include "TandoAppFramework/Text/ImageFont.h"
 
-#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/FontFixtures.h"
 #include "support/LogCapture.h"
 
@@ -112,10 +112,10 @@ TEST_F(ImageFontTest, ExtensionChoosesTheReaderInAnyCase)
         bool loads;
     };
     const Case cases[] = {
-        {"fonts/A.TXT", &mFiles.descriptorPath, true}, {"fonts/B.Txt", &mFiles.descriptorPath, true},
-        {"fonts/C.DAT", &mFiles.datPath, true},        {"fonts/D.dAt", &mFiles.datPath, true},
+        {"fonts/A.TXT", &mFiles.descriptorPath, true},  {"fonts/B.Txt", &mFiles.descriptorPath, true},
+        {"fonts/C.DAT", &mFiles.datPath, true},         {"fonts/D.dAt", &mFiles.datPath, true},
         {"fonts/E.dat", &mFiles.descriptorPath, false}, {"fonts/F.txt", &mFiles.datPath, false},
-        {"fonts/G.bin", &mFiles.datPath, false},       {"fonts/H.txt.bak", &mFiles.descriptorPath, false},
+        {"fonts/G.bin", &mFiles.datPath, false},        {"fonts/H.txt.bak", &mFiles.descriptorPath, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -166,11 +166,8 @@ TEST_F(ImageFontTest, LayersAreChosenByPointSize)
                                "CreateLayer Closed;\nLayerPointRange Closed 10 20;\n"
                                "CreateLayer Any;\n");
     const std::pair<int, Names> cases[] = {
-        {9, {"ANY"}},
-        {10, {"OPEN", "CLOSED", "ANY"}},
-        {20, {"OPEN", "CLOSED", "ANY"}},
-        {21, {"OPEN", "ANY"}},
-        {400, {"OPEN", "ANY"}},
+        {9, {"ANY"}},          {10, {"OPEN", "CLOSED", "ANY"}}, {20, {"OPEN", "CLOSED", "ANY"}},
+        {21, {"OPEN", "ANY"}}, {400, {"OPEN", "ANY"}},
     };
     for (const auto& c : cases) {
         font->SetPointSize(c.first);
@@ -219,7 +216,7 @@ TEST_F(ImageFontTest, MetricsCombineAcrossActiveLayers)
                                "LayerSetAscent B 10;\n");
     FontLayer& a = Layer(*font, "A");
     FontLayer& b = Layer(*font, "B");
-    b.mDefaultHeight = 17;   // B's height is 0, so its default height counts
+    b.mDefaultHeight = 17; // B's height is 0, so its default height counts
     a.mMaxCharHeight = 9;
     a.mTallestCharOffsetY = 4;
     b.mMaxCharHeight = 9;
@@ -258,8 +255,8 @@ TEST_F(ImageFontTest, ScaleRoundsTheMetricsAndLeavesLayersWithoutImages)
     TandoTest::CaptureLog();
     font->Prepare();
     EXPECT_EQ(TandoTest::GetCapturedLog(), "**** UNSUPPORTED ****\n**** UNSUPPORTED ****\n");
-    EXPECT_EQ(font->GetAscent(), 17);          // 16.5 + 0.501, truncated
-    EXPECT_EQ(font->GetAscentPadding(), -5);   // -4.5 - 0.501, truncated
+    EXPECT_EQ(font->GetAscent(), 17);        // 16.5 + 0.501, truncated
+    EXPECT_EQ(font->GetAscentPadding(), -5); // -4.5 - 0.501, truncated
     EXPECT_EQ(font->GetHeight(), 21);
     EXPECT_EQ(font->GetMaxCharHeight(), 18);
     EXPECT_EQ(font->mTallestCharOffsetY, -3);
@@ -281,8 +278,7 @@ TEST_F(ImageFontTest, LayerDesignedForAnotherPointSizeHasNoImage)
     font->Prepare();
     EXPECT_EQ(TandoTest::GetCapturedLog(), "**** UNSUPPORTED ****\n");
     // FILL is drawn at any size, SHADOW only at its own.
-    EXPECT_EQ(font->mActiveLayerList.front().mScaledImage,
-              static_cast<Tando::Image*>(Layer(*font, "FILL").mImage));
+    EXPECT_EQ(font->mActiveLayerList.front().mScaledImage, static_cast<Tando::Image*>(Layer(*font, "FILL").mImage));
     EXPECT_EQ(font->mActiveLayerList.back().mScaledImage, nullptr);
 }
 
@@ -314,7 +310,7 @@ TEST_F(ImageFontTest, CopiesShareTheDataAndOutliveTheOriginal)
     EXPECT_EQ(ActiveNames(*font), (Names{"FILL", "SHADOW"}));
     EXPECT_EQ(font->GetAscent(), 10);
     EXPECT_GT(font->StringWidth(L"AB"), 0);
-    copy.reset();   // the last holder deletes the data; the leak checker sees it otherwise
+    copy.reset(); // the last holder deletes the data; the leak checker sees it otherwise
 }
 
 TEST_F(ImageFontTest, CopiedActiveLayersOwnCopiesOfOwnedImages)
@@ -337,7 +333,7 @@ TEST_F(ImageFontTest, CopiedActiveLayersOwnCopiesOfOwnedImages)
         Tando::AutoCrit lock(Tando::GraphicsCritSect);
         Tando::FlushGraphics();
     }
-    mFonts.clear();   // the original and its image go
+    mFonts.clear(); // the original and its image go
     EXPECT_EQ(copied.mScaledImage->GetHeight(), 4);
 }
 

@@ -56,7 +56,7 @@ TEST(CSimpleThread, StaticInitReadsTheThreadsPolicyOnce)
     EXPECT_EQ(Tando::CSimpleThread::sMaxPriority, sched_get_priority_max(policy));
 
     Tando::CSimpleThread::sMaxPriority = 99;
-    Tando::CSimpleThread::StaticInit();   // later calls change nothing
+    Tando::CSimpleThread::StaticInit(); // later calls change nothing
     EXPECT_EQ(Tando::CSimpleThread::sMaxPriority, 99);
 }
 

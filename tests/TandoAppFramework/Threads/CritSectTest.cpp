@@ -28,7 +28,7 @@ TEST(CritSect, TheHolderMayLockAgainAndNeedsAsManyUnlocks)
 {
     Tando::CritSect lock;
     lock.Lock();
-    lock.Lock();   // does not block the holder
+    lock.Lock(); // does not block the holder
     lock.Unlock();
 
     auto other = std::async(std::launch::async, [&lock] {

@@ -62,13 +62,13 @@ TEST(Thread, WaitForEndsWhenTheThreadEndsWithItsFlagStillSet)
     thread.WaitFor();
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.mHandle, nullptr);
-    thread.WaitFor();   // nothing left to wait for
+    thread.WaitFor(); // nothing left to wait for
 }
 
 TEST(Thread, WaitForWithoutAHandleReturns)
 {
     Tando::Thread thread;
-    thread.mRunning = true;   // a flag with no thread behind it
+    thread.mRunning = true; // a flag with no thread behind it
     thread.WaitFor();
     EXPECT_TRUE(thread.mRunning);
 }

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
-#include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
-#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/ButtonListener.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "support/FixedMetricsFont.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -53,7 +53,8 @@ public:
 
 class ButtonWidgetTest : public TandoTest::WidgetTreeFixture {
 protected:
-    ButtonWidgetTest() : mButton(7, &mListener)
+    ButtonWidgetTest()
+        : mButton(7, &mListener)
     {
         mButton.Resize(100, 100, 200, 50);
         mManager->AddWidget(&mButton);
@@ -77,15 +78,15 @@ TEST_F(ButtonWidgetTest, SlidingOffAndBackOnStillFiresOnceOnRelease)
 {
     Began(150, 120);
     mManager->UpdateFrame();
-    Moved(400, 120);   // off the button
+    Moved(400, 120); // off the button
     mManager->UpdateFrame();
-    Moved(160, 120);   // back on
+    Moved(160, 120); // back on
     mManager->UpdateFrame();
     Ended(160, 120);
     mManager->UpdateFrame();
 
-    EXPECT_EQ(TakeButtonLog(), (Lines{"Enter 7", "Press 7 c1", "Tick 7", "Leave 7", "Enter 7", "Tick 7",
-                                      "Depress 7", "Leave 7"}));
+    EXPECT_EQ(TakeButtonLog(),
+              (Lines{"Enter 7", "Press 7 c1", "Tick 7", "Leave 7", "Enter 7", "Tick 7", "Depress 7", "Leave 7"}));
 }
 
 TEST_F(ButtonWidgetTest, ReleaseAfterSlidingOffDoesNotFire)
@@ -127,7 +128,7 @@ TEST_F(ButtonWidgetTest, HoverFadesOutTickByTickAfterTheFingerLeaves)
 {
     mButton.mOverAlphaFadeOutSpeed = 0.1;
     Began(150, 120);
-    EXPECT_EQ(mButton.mOverAlpha, 0.0);   // no fade-in: the over image shows at full strength
+    EXPECT_EQ(mButton.mOverAlpha, 0.0); // no fade-in: the over image shows at full strength
     Moved(400, 120);
     EXPECT_EQ(mButton.mOverAlpha, 1.0);
     Ended(400, 120);

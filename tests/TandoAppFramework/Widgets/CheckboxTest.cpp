@@ -1,7 +1,7 @@
 #include "TandoAppFramework/Widgets/Checkbox.h"
-#include "TandoAppFramework/Widgets/CheckboxListener.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Widgets/CheckboxListener.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -25,7 +25,8 @@ typedef std::vector<std::string> Lines;
 
 class CheckboxTest : public TandoTest::WidgetTreeFixture {
 protected:
-    CheckboxTest() : mBox(nullptr, nullptr, 4, &mListener)
+    CheckboxTest()
+        : mBox(nullptr, nullptr, 4, &mListener)
     {
         mBox.Resize(10, 10, 30, 30);
         mManager->AddWidget(&mBox);
@@ -61,7 +62,7 @@ TEST_F(CheckboxTest, SetCheckedTellsTheListenerOnlyWhenAsked)
     const Case cases[] = {
         {false, true, false, {}},
         {false, true, true, {"4 on"}},
-        {true, true, true, {"4 on"}},   // told even though nothing changed
+        {true, true, true, {"4 on"}}, // told even though nothing changed
         {true, false, true, {"4 off"}},
     };
     for (const Case& c : cases) {
@@ -159,10 +160,10 @@ TEST_F(CheckboxDrawTest, DrawnLookWithoutImagesIsOutlineFillAndCross)
     Tando::Graphics g(nullptr);
     box.Draw(&g);
     TandoTest::PixelImage screen = ReadScreen();
-    EXPECT_EQ(screen.At(0, 0), (TandoTest::Pixel{255, 255, 255, 255}));   // outline
+    EXPECT_EQ(screen.At(0, 0), (TandoTest::Pixel{255, 255, 255, 255})); // outline
     EXPECT_EQ(screen.At(19, 10), (TandoTest::Pixel{255, 255, 255, 255}));
-    EXPECT_EQ(screen.At(5, 12), (TandoTest::Pixel{80, 80, 80, 255}));     // fill
-    EXPECT_EQ(screen.At(10, 10), (TandoTest::Pixel{255, 255, 0, 255}));   // cross
+    EXPECT_EQ(screen.At(5, 12), (TandoTest::Pixel{80, 80, 80, 255}));   // fill
+    EXPECT_EQ(screen.At(10, 10), (TandoTest::Pixel{255, 255, 0, 255})); // cross
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
-#include "TandoAppFramework/Widgets/DialogButton.h"
-#include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/DialogListener.h"
 #include "support/FixedMetricsFont.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/WidgetTreeFixture.h"
@@ -231,11 +231,11 @@ TEST_F(DialogTest, DraggingKeepsTheDialogAtMostEightPixelsOffScreen)
     dialog.Resize(300, 200, 400, 300);
     mManager->AddWidget(&dialog);
 
-    Began(320, 220);   // 20, 20 inside the dialog
-    Moved(120, 230);   // 200 left, 10 down
+    Began(320, 220); // 20, 20 inside the dialog
+    Moved(120, 230); // 200 left, 10 down
     EXPECT_EQ(dialog.mX, 100);
     EXPECT_EQ(dialog.mY, 210);
-    Moved(-500, 230);  // far left
+    Moved(-500, 230); // far left
     EXPECT_EQ(dialog.mX, -8);
     Moved(-500, 2000); // far down too
     EXPECT_EQ(dialog.mY, 768 - 300 + 8);
@@ -301,7 +301,7 @@ TEST_F(DialogTest, DeletingAnAttachedDialogTakesItsButtonsOffTheScreen)
     auto* dialog = new Dialog(nullptr, &mButtonImage, 1, false, L"", L"", L"", Dialog::ButtonsYesNo);
     mManager->AddWidget(dialog);
     mManager->RemoveWidget(dialog);
-    mManager->AddWidget(dialog->mYesButton);   // a stray button left behind by a caller
+    mManager->AddWidget(dialog->mYesButton); // a stray button left behind by a caller
     delete dialog;
     EXPECT_TRUE(mManager->mChildren.empty());
 }
@@ -322,10 +322,10 @@ TEST_F(DialogDrawTest, PlainFrameIsOutlineFillAndShadow)
     std::memcpy(Tando::gDialogColors, saved, sizeof(saved));
 
     TandoTest::PixelImage screen = ReadScreen();
-    EXPECT_EQ(screen.At(12, 40), (TandoTest::Pixel{255, 255, 255, 255}));   // outline
-    EXPECT_EQ(screen.At(100, 75), (TandoTest::Pixel{80, 80, 80, 255}));     // fill
-    EXPECT_EQ(screen.At(5, 5), (TandoTest::Pixel{0, 0, 0, 0}));             // outside the frame
-    EXPECT_EQ(screen.At(195, 100).a, 128);                                  // shadow strip
+    EXPECT_EQ(screen.At(12, 40), (TandoTest::Pixel{255, 255, 255, 255})); // outline
+    EXPECT_EQ(screen.At(100, 75), (TandoTest::Pixel{80, 80, 80, 255}));   // fill
+    EXPECT_EQ(screen.At(5, 5), (TandoTest::Pixel{0, 0, 0, 0}));           // outside the frame
+    EXPECT_EQ(screen.At(195, 100).a, 128);                                // shadow strip
 }
 
 } // namespace

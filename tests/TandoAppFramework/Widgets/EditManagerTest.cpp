@@ -2,8 +2,8 @@
 
 #include "LinuxShell/NativeTextField.h"
 #include "LinuxShell/SDLPlatformBackend.h"
-#include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
+#include "TandoAppFramework/Widgets/EditManagerDelegate.h"
 #include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ TEST_F(EditManagerTest, WithoutAListenerChangesAndClearsAreRefused)
 {
     EXPECT_FALSE(TandoAppBridge_ShouldChangeCharacters(0, 0, L"a"));
     EXPECT_FALSE(TandoAppBridge_EditShouldClear());
-    TandoAppBridge_EditingEnded();   // reaches nobody
+    TandoAppBridge_EditingEnded(); // reaches nobody
 }
 
 TEST_F(EditManagerTest, TheListenerHearsTheFieldUntilEditingEnds)
@@ -134,7 +134,8 @@ TEST_F(EditManagerTest, BoundsScaleOnSmallScreensAndTurnWithTheOrientation)
     struct Case {
         int width, height;
         float scale;
-    } scales[] = {{480, 320, 1.0f}, {960, 640, 2.0f}, {1024, 767, 767.0f / 320.0f}, {1024, 768, 1.0f}, {2048, 1536, 1.0f}};
+    } scales[] = {
+        {480, 320, 1.0f}, {960, 640, 2.0f}, {1024, 767, 767.0f / 320.0f}, {1024, 768, 1.0f}, {2048, 1536, 1.0f}};
     app.mOrientation = UI_ORIENTATION_PORTRAIT;
     for (const Case& c : scales) {
         app.mWidth = c.width;

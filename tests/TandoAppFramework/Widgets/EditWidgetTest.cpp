@@ -2,10 +2,10 @@
 
 #include "LinuxShell/NativeTextField.h"
 #include "LinuxShell/SDLPlatformBackend.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/EditListener.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
-#include "TandoAppFramework/Text/Font.h"
-#include "TandoAppFramework/Graphics/Graphics.h"
 #include "support/WidgetTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ public:
     void DrawString(Tando::Graphics*, int x, int y, const std::wstring& text, const Color& color,
                     const Tando::TRect<int>&) override
     {
-        mDrawn->push_back(std::string(text.begin(), text.end()) + " at " + std::to_string(x) + "," +
-                          std::to_string(y) + " in " + std::to_string(color.mRed) + "," +
-                          std::to_string(color.mGreen) + "," + std::to_string(color.mBlue));
+        mDrawn->push_back(std::string(text.begin(), text.end()) + " at " + std::to_string(x) + "," + std::to_string(y) +
+                          " in " + std::to_string(color.mRed) + "," + std::to_string(color.mGreen) + "," +
+                          std::to_string(color.mBlue));
     }
     Font* Duplicate() override { return new RecordingFont(*this); }
 
@@ -71,7 +71,11 @@ public:
 
 class EditWidgetTest : public TandoTest::WidgetTreeFixture {
 protected:
-    EditWidgetTest() : mEdit(7, &mListener) { mEdit.Resize(100, 305, 200, 40); }
+    EditWidgetTest()
+        : mEdit(7, &mListener)
+    {
+        mEdit.Resize(100, 305, 200, 40);
+    }
     ~EditWidgetTest() override
     {
         mManager->RemoveWidget(&mEdit);
@@ -144,10 +148,10 @@ TEST_F(EditWidgetTest, TheLimitRefusesOnlyGrowthOfAFullField)
         const wchar_t* replacement;
         bool accepted;
     } cases[] = {
-        {L"abcdefgh", 8, 0, L"i", false},     // full: typing is refused
-        {L"abcdefgh", 7, 1, L"", true},       // deleting is fine
-        {L"abcdefgh", 2, 3, L"X", true},      // replacing a selection too
-        {L"abcdefg", 7, 0, L"xyz", true},     // below the limit a paste goes in whole
+        {L"abcdefgh", 8, 0, L"i", false}, // full: typing is refused
+        {L"abcdefgh", 7, 1, L"", true},   // deleting is fine
+        {L"abcdefgh", 2, 3, L"X", true},  // replacing a selection too
+        {L"abcdefg", 7, 0, L"xyz", true}, // below the limit a paste goes in whole
     };
     mEdit.mMaxChars = 8;
     for (const Case& c : cases) {

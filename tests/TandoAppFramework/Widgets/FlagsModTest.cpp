@@ -16,16 +16,14 @@ TEST(FlagsMod, AppliesAddThenRemove)
         int expected;
     };
     const Case cases[] = {
-        {0x3D, 0, 0, 0x3D},
-        {0x3D, 0x2, 0, 0x3F},
-        {0x3D, 0, 0x30, 0x0D},
-        {0x00, 0x10, 0x10, 0x00},   // added and removed: cleared
-        {0x3D, 0x10, 0x10, 0x2D},
-        {0x3D, 0x40, 0x1, 0x7C},
+        {0x3D, 0, 0, 0x3D},       {0x3D, 0x2, 0, 0x3F},
+        {0x3D, 0, 0x30, 0x0D},    {0x00, 0x10, 0x10, 0x00}, // added and removed: cleared
+        {0x3D, 0x10, 0x10, 0x2D}, {0x3D, 0x40, 0x1, 0x7C},
     };
     for (const Case& c : cases) {
         FlagsMod mod(c.add, c.remove);
-        EXPECT_EQ(Tando::GetModFlags(c.flags, mod), c.expected) << std::hex << c.flags << " " << c.add << " " << c.remove;
+        EXPECT_EQ(Tando::GetModFlags(c.flags, mod), c.expected)
+            << std::hex << c.flags << " " << c.add << " " << c.remove;
         int flags = c.flags;
         Tando::ModFlags(flags, mod);
         EXPECT_EQ(flags, c.expected);
@@ -63,7 +61,7 @@ TEST(AutoModalFlags, RestoresBothWordsButNotTheSide)
         {
             Tando::AutoModalFlags inner(&flags, FlagsMod(0x2, 0));
             EXPECT_EQ(flags.mAboveFlags, 0x3E);
-            flags.mIsAbove = true;   // a pass reached the base-modal widget
+            flags.mIsAbove = true; // a pass reached the base-modal widget
         }
         EXPECT_EQ(flags.mAboveFlags, 0x3C);
     }

@@ -1,11 +1,11 @@
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 
+#include "TandoAppFramework/App/TandoAppBridge.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Widgets/PageControl.h"
 #include "TandoAppFramework/Widgets/ProxyWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidgetListener.h"
-#include "TandoAppFramework/App/TandoAppBridge.h"
-#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -164,7 +164,7 @@ TEST(ScrollWidgetLimits, OnlyTheFirstWidgetBecomesTheClientAndItIsNotTouchedDire
 
 TEST_F(ScrollWidgetTest, DraggingUpMovesTheClientAndCancelsTheTouchedChild)
 {
-    Down(130, 130);   // over the button
+    Down(130, 130); // over the button
     EXPECT_EQ(TakeLog(), (Log{"button.Down 20,20 b0 c1 over"}));
     EXPECT_TRUE(mButton->mIsDown);
 
@@ -239,7 +239,7 @@ TEST_F(ScrollWidgetTest, DraggingPastTheTopBouncesHalfwayOrStops)
 TEST_F(ScrollWidgetTest, ADirectionThatCannotScrollNeverStartsADrag)
 {
     Down(130, 130);
-    Move(330, 130);   // sideways: the client is as wide as the view
+    Move(330, 130); // sideways: the client is as wide as the view
     EXPECT_FALSE(mScroll.mDragging);
     EXPECT_EQ(mClient->mX, 0);
     EXPECT_TRUE(mButton->mIsDown) << "the child keeps the touch";
@@ -252,7 +252,7 @@ TEST_F(ScrollWidgetTest, ADirectionThatCannotScrollNeverStartsADrag)
 TEST_F(ScrollWidgetTest, AFlickCoastsAHundredthOfTheVelocityPerUpdateAndDecays)
 {
     Down(200, 400, 0.0);
-    Move(200, 300, 0.1);   // 100 pixels in 0.1 s: -1000 pixels per second
+    Move(200, 300, 0.1); // 100 pixels in 0.1 s: -1000 pixels per second
     Up(200, 300, 0.1);
     EXPECT_FLOAT_EQ(mScroll.mScrollVelocity.mY, -1000.0f);
 
@@ -339,10 +339,10 @@ TEST_F(ScrollWidgetTest, ScrollRectIntoViewMovesOnlyAsFarAsNeeded)
         TRect<int> rect;
         float start, expected;
     } cases[] = {
-        {TRect<int>(0, 100, 50, 50), 0, 0},          // already visible
-        {TRect<int>(0, 500, 50, 50), 0, -150},       // below: its bottom edge comes to the view's
-        {TRect<int>(0, 100, 50, 50), -300, -100},    // above: its top edge comes to the view's
-        {TRect<int>(0, 100, 50, 600), -50, -300},    // taller than the view: the bottom edge wins
+        {TRect<int>(0, 100, 50, 50), 0, 0},       // already visible
+        {TRect<int>(0, 500, 50, 50), 0, -150},    // below: its bottom edge comes to the view's
+        {TRect<int>(0, 100, 50, 50), -300, -100}, // above: its top edge comes to the view's
+        {TRect<int>(0, 100, 50, 600), -50, -300}, // taller than the view: the bottom edge wins
     };
     for (const Case& c : cases) {
         mScroll.SetScrollOffset(TPoint<float>(0, c.start), false);
@@ -384,13 +384,13 @@ TEST_F(PagedScrollTest, AReleaseSnapsByPositionOrByAFlick)
 {
     struct Case {
         float to;
-        double seconds;   // for the 100-pixel... drag from 200 to `to`
+        double seconds; // for the 100-pixel... drag from 200 to `to`
         int page;
     } cases[] = {
-        {100, 2.0, 1},     // -100 at -50 px/s: a flick to the next page
-        {100, 100.0 / 30.0, 0},   // -30 px/s: back to page 0
-        {20, 100.0, 1},    // -180, slowly: the page under the centre
-        {300, 0.5, 0},     // past the first page: back
+        {100, 2.0, 1},          // -100 at -50 px/s: a flick to the next page
+        {100, 100.0 / 30.0, 0}, // -30 px/s: back to page 0
+        {20, 100.0, 1},         // -180, slowly: the page under the centre
+        {300, 0.5, 0},          // past the first page: back
     };
     for (const Case& c : cases) {
         mScroll.SetPage(0, 0, false);
@@ -435,7 +435,7 @@ TEST_F(ScrollWidgetTest, ATouchedChildRemovedDuringTheTouchIsForgotten)
     mClient->AddWidget(doomed);
     Down(220, 220);
     ASSERT_EQ(mScroll.mTouchedChild, doomed);
-    delete doomed;   // leaves the tree as it goes
+    delete doomed; // leaves the tree as it goes
 
     Move(221, 221);
     EXPECT_EQ(mScroll.mTouchedChild, nullptr);

@@ -1,8 +1,8 @@
-#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/Slider.h"
-#include "TandoAppFramework/Widgets/SliderListener.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Widgets/SliderListener.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -27,7 +27,8 @@ typedef std::vector<double> Values;
 // A slider 220 wide at (100, 100) with a 20 x 20 thumb: the thumb travels 200 pixels.
 class SliderTest : public TandoTest::WidgetTreeFixture {
 protected:
-    SliderTest() : mSlider(nullptr, &mThumb, 3, &mListener)
+    SliderTest()
+        : mSlider(nullptr, &mThumb, 3, &mListener)
     {
         mThumb.mWidth = 20;
         mThumb.mHeight = 20;
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(SliderTest, TapOnTheTrackJumpsAtOnceAndReportsOnRelease)
 {
-    Began(100 + 110, 110);   // x = width / 2, away from the thumb at 0..19
+    Began(100 + 110, 110); // x = width / 2, away from the thumb at 0..19
     EXPECT_DOUBLE_EQ(mSlider.mValue, 0.5);
     EXPECT_FALSE(mSlider.mDragging);
     EXPECT_TRUE(mListener.mValues.empty());
@@ -53,14 +54,14 @@ TEST_F(SliderTest, TapOnTheTrackJumpsAtOnceAndReportsOnRelease)
 
 TEST_F(SliderTest, DraggingPastEitherEndStopsAtTheEndAndReportsOnlyChanges)
 {
-    Began(105, 110);   // on the thumb, 5 pixels into it
+    Began(105, 110); // on the thumb, 5 pixels into it
     EXPECT_TRUE(mSlider.mDragging);
     EXPECT_EQ(mSlider.mDragOffset, 5);
     Moved(100 + 5 + 50, 110);
-    Moved(100 + 5 + 300, 110);   // past the right end
-    Moved(100 + 5 + 400, 110);   // further: no change, no report
+    Moved(100 + 5 + 300, 110); // past the right end
+    Moved(100 + 5 + 400, 110); // further: no change, no report
     EXPECT_DOUBLE_EQ(mSlider.mValue, 1.0);
-    Moved(100 - 300, 110);       // past the left end
+    Moved(100 - 300, 110); // past the left end
     Moved(100 - 400, 110);
     EXPECT_DOUBLE_EQ(mSlider.mValue, 0.0);
     Ended(100 - 400, 110);
@@ -70,7 +71,7 @@ TEST_F(SliderTest, DraggingPastEitherEndStopsAtTheEndAndReportsOnlyChanges)
 
 TEST_F(SliderTest, DragEndingWhereItBeganReportsTheValueOnceOnRelease)
 {
-    mSlider.SetValue(0.5);   // thumb at 100..119
+    mSlider.SetValue(0.5); // thumb at 100..119
     Began(100 + 110, 110);
     Moved(100 + 110, 111);
     Ended(100 + 110, 111);
@@ -92,7 +93,7 @@ TEST_F(SliderTest, SliderNoWiderThanItsThumbCannotMoveButStillReports)
 {
     mSlider.Resize(100, 100, 20, 30);
     mSlider.SetValue(0.0);
-    Began(110, 110);   // on the thumb, which fills the slider
+    Began(110, 110); // on the thumb, which fills the slider
     EXPECT_TRUE(mSlider.mDragging);
     Moved(115, 110);
     Moved(90, 110);

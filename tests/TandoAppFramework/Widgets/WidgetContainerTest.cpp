@@ -32,10 +32,10 @@ Log Passes(Log log)
 // Z-order
 
 struct OrderOp {
-    char kind;   // 'a' add, 'f' front, 'b' back, 'h' behind ref, 'i' in front of ref, 'r' remove
+    char kind; // 'a' add, 'f' front, 'b' back, 'h' behind ref, 'i' in front of ref, 'r' remove
     char widget;
     char ref;
-    int zOrder;   // for 'a'
+    int zOrder; // for 'a'
 };
 
 struct OrderCase {
@@ -55,14 +55,17 @@ TEST_F(WidgetContainerTest, ChildrenStayInZOrder)
         {"in front of a sibling", {{'a', 'a', 0, 0}, {'a', 'b', 0, 0}, {'a', 'c', 0, 0}, {'i', 'a', 'b', 0}}, "bac"},
         {"in front of the top one", {{'a', 'a', 0, 0}, {'a', 'b', 0, 0}, {'i', 'a', 'b', 0}}, "ba"},
         {"behind a stranger: the front", {{'a', 'a', 0, 0}, {'a', 'b', 0, 0}, {'h', 'a', 'z', 0}}, "ba"},
-        {"higher z stays above later adds", {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 5}, {'a', 'd', 0, 0}},
+        {"higher z stays above later adds",
+         {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 5}, {'a', 'd', 0, 0}},
          "adcb"},
         {"a lower z goes below on add", {{'a', 'a', 0, 5}, {'a', 'b', 0, -1}}, "ba"},
         {"front keeps to its z band", {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 0}, {'f', 'a', 0, 0}}, "cab"},
         {"back keeps to its z band", {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 10}, {'b', 'c', 0, 0}}, "acb"},
-        {"behind a lower sibling keeps z", {{'a', 'a', 0, 0}, {'a', 'b', 0, 0}, {'a', 'c', 0, 5}, {'h', 'c', 'a', 0}},
+        {"behind a lower sibling keeps z",
+         {{'a', 'a', 0, 0}, {'a', 'b', 0, 0}, {'a', 'c', 0, 5}, {'h', 'c', 'a', 0}},
          "abc"},
-        {"in front of a higher sibling keeps z", {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 0}, {'i', 'c', 'b', 0}},
+        {"in front of a higher sibling keeps z",
+         {{'a', 'a', 0, 0}, {'a', 'b', 0, 10}, {'a', 'c', 0, 0}, {'i', 'c', 'b', 0}},
          "acb"},
         {"removing a stranger changes nothing", {{'a', 'a', 0, 0}, {'r', 'z', 0, 0}}, "a"},
         {"reordering a stranger changes nothing", {{'a', 'a', 0, 0}, {'f', 'z', 0, 0}, {'b', 'z', 0, 0}}, "a"},
@@ -82,7 +85,10 @@ TEST_F(WidgetContainerTest, ChildrenStayInZOrder)
         for (const OrderOp& op : c.ops) {
             WidgetProbe* w = get(op.widget);
             switch (op.kind) {
-            case 'a': w->mZOrder = op.zOrder; root.AddWidget(w); break;
+            case 'a':
+                w->mZOrder = op.zOrder;
+                root.AddWidget(w);
+                break;
             case 'f': root.BringToFront(w); break;
             case 'b': root.BringToBack(w); break;
             case 'h': root.PutBehind(w, get(op.ref)); break;
@@ -262,7 +268,7 @@ TEST_F(WidgetContainerTest, RemovingDuringTheUpdatePassSkipsNothingAndRepeatsNot
 {
     struct Case {
         const char* name;
-        char remover;   // whose Update removes
+        char remover; // whose Update removes
         char removed;
         Log expected;
     };
@@ -413,10 +419,9 @@ TEST_F(WidgetContainerTest, DrawVisitsVisibleWidgetsInOrderTranslatedAndClipped)
         Tando::TRect<int> clip;
     };
     const Expect expects[] = {
-        {panel, 100, 50, {100, 50, 200, 100}},
-        {inside, 110, 70, {110, 70, 30, 40}},
-        {overhanging, 250, 130, {250, 130, 50, 20}},   // cut by the panel
-        {unclipped, 250, 130, {100, 50, 200, 100}},    // only the panel's clip
+        {panel, 100, 50, {100, 50, 200, 100}},       {inside, 110, 70, {110, 70, 30, 40}},
+        {overhanging, 250, 130, {250, 130, 50, 20}}, // cut by the panel
+        {unclipped, 250, 130, {100, 50, 200, 100}},  // only the panel's clip
         {top, 500, 400, {500, 400, 50, 50}},
     };
     for (const Expect& e : expects) {
@@ -511,8 +516,8 @@ TEST_F(WidgetContainerTest, AHigherPriorityNodeDrawsOverLowerOverlays)
     };
     TakeLog();
     mManager->DrawScreen();
-    EXPECT_EQ(TakeLog(), (Log{"screen.Draw", "screen.Overlay 0 at 0,0", "dialog.Draw", "after.Draw",
-                              "screen.Overlay 2 at 0,0"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"screen.Draw", "screen.Overlay 0 at 0,0", "dialog.Draw", "after.Draw", "screen.Overlay 2 at 0,0"}));
 }
 
 TEST_F(WidgetContainerTest, AnOverlayMayDeferAnotherWhileItDraws)
@@ -526,8 +531,8 @@ TEST_F(WidgetContainerTest, AnOverlayMayDeferAnotherWhileItDraws)
     a->mOnDraw = [a] { a->DeferOverlay(3); };
     a->mOnOverlay = [a, b](Tando::Graphics*, int priority) {
         if (priority == 3) {
-            b->DeferOverlay(1);   // lower than the group being drawn
-            a->DeferOverlay(3);   // the same group
+            b->DeferOverlay(1); // lower than the group being drawn
+            a->DeferOverlay(3); // the same group
             a->mOnOverlay = nullptr;
         }
     };
@@ -573,7 +578,7 @@ TEST_F(WidgetContainerTest, AnOverlayOfAWidgetThatLeftTheTreeIsDropped)
     mApp.ProcessSafeDeleteList();
     mManager->AddWidget(dialog);
     TakeLog();
-    mManager->DrawWidgetsTo(&g);   // the dialog's priority would flush the queue
+    mManager->DrawWidgetsTo(&g); // the dialog's priority would flush the queue
     EXPECT_EQ(TakeLog(), (Log{"dialog.Draw"}));
 }
 
@@ -609,7 +614,7 @@ TEST_F(WidgetContainerTest, HitTestFindsTheTopMostWidgetChildrenFirst)
     WidgetProbe* back = Make("back", 0, 0, 500, 500);
     WidgetProbe* panel = Make("panel", 100, 100, 200, 200);
     WidgetProbe* child = Make("child", 10, 10, 50, 50);
-    WidgetProbe* outside = Make("outside", 250, 0, 100, 50);   // past the panel's right edge
+    WidgetProbe* outside = Make("outside", 250, 0, 100, 50); // past the panel's right edge
     WidgetProbe* seeThrough = Make("seeThrough", 400, 400, 50, 50);
     WidgetProbe* disabled = Make("disabled", 0, 400, 50, 50);
     WidgetProbe* shy = Make("shy", 300, 0, 50, 50);
@@ -636,23 +641,23 @@ TEST_F(WidgetContainerTest, HitTestFindsTheTopMostWidgetChildrenFirst)
 
     struct Case {
         int x, y;
-        const char* any;   // GetAnyWidgetAt
-        const char* enabled;   // GetWidgetAt
+        const char* any;     // GetAnyWidgetAt
+        const char* enabled; // GetWidgetAt
         int wx, wy;
     };
     const Case cases[] = {
         {5, 5, "back", "back", 5, 5},
         {115, 115, "child", "child", 5, 5},
         {200, 200, "panel", "panel", 100, 100},
-        {360, 110, "outside", "outside", 10, 10},        // found outside its parent's bounds
-        {410, 410, "back", "back", 410, 410},            // through the see-through part
+        {360, 110, "outside", "outside", 10, 10}, // found outside its parent's bounds
+        {410, 410, "back", "back", 410, 410},     // through the see-through part
         {440, 410, "seeThrough", "seeThrough", 40, 10},
-        {10, 410, "disabled", nullptr, 10, 10},          // shields what lies below
+        {10, 410, "disabled", nullptr, 10, 10}, // shields what lies below
         {305, 5, "shyChild", "shyChild", 5, 5},
-        {320, 20, "back", "back", 320, 20},              // the widget itself cannot be touched
-        {5, 305, "back", "back", 5, 305},                // outside the inset area
+        {320, 20, "back", "back", 320, 20}, // the widget itself cannot be touched
+        {5, 305, "back", "back", 5, 305},   // outside the inset area
         {15, 315, "inset", "inset", 15, 15},
-        {5, 505, nullptr, nullptr, 0, 0},                // touch removed for the whole subtree
+        {5, 505, nullptr, nullptr, 0, 0}, // touch removed for the whole subtree
         {600, 600, nullptr, nullptr, 0, 0},
     };
     for (const Case& c : cases) {

@@ -97,12 +97,12 @@ TEST_F(WidgetManagerTest, SlidingOffAndBackOnKeepsTheCapture)
     Began(150, 150);
     TakeLog();
 
-    _Touch moved = Moved(450, 150);   // over the other widget
+    _Touch moved = Moved(450, 150); // over the other widget
     EXPECT_EQ(TakeLog(), (Log{"button.Drag 350,50", "button.Leave"})) << "no other widget is hovered";
     EXPECT_FLOAT_EQ(moved.previousLocation.mX, 50);
     Moved(460, 150);
     EXPECT_EQ(TakeLog(), (Log{"button.Drag 360,50"}));
-    Moved(-20, 30);   // off the screen's widgets altogether
+    Moved(-20, 30); // off the screen's widgets altogether
     EXPECT_EQ(TakeLog(), (Log{"button.Drag -120,-70"}));
     Moved(120, 110);
     EXPECT_EQ(TakeLog(), (Log{"button.Drag 20,10", "button.Enter"}));
@@ -360,7 +360,8 @@ TEST_F(WidgetManagerTest, ForcedReleasesMapEachHeldButton)
     Began(545, 355);
     TakeLog();
     mManager->DoMouseUps(knob, 0x7);
-    EXPECT_EQ(TakeLog(), (Log{"knob.Up 505,305 b0 c1 over", "knob.Up 505,305 b1 c1 over", "knob.Up 505,305 b2 c1 over"}))
+    EXPECT_EQ(TakeLog(),
+              (Log{"knob.Up 505,305 b0 c1 over", "knob.Up 505,305 b1 c1 over", "knob.Up 505,305 b2 c1 over"}))
         << "positions are taken against the widget's own offset within its parent";
     EXPECT_FALSE(knob->mIsDown);
     Ended(545, 355);
@@ -517,7 +518,7 @@ TEST_F(WidgetManagerTest, RemovalDuringAnUpdateStepThroughTheApplication)
         mManager->RemoveWidget(a);
         mApp.SafeDeleteWidget(a);
     };
-    b->mOnUpdate = [this] { Tap(150, 150); };   // input between removal and deletion
+    b->mOnUpdate = [this] { Tap(150, 150); }; // input between removal and deletion
     TakeLog();
     mApp.UpdateFrames();
     EXPECT_EQ(TakeLog(), (Log{"a.Update", "a.Removed", "b.Update", "button.Enter", "button.Move 50,50",

@@ -1,8 +1,8 @@
 #include "TandoAppFramework/Widgets/Widget.h"
 
-#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/WidgetTreeFixture.h"
@@ -135,20 +135,63 @@ TEST_F(WidgetTest, LayoutAppliesTheBitsFromTheLowestUp)
     using namespace Tando;
     const Case cases[] = {
         {"match size", LayoutMatchWidth | LayoutMatchHeight, false, 0, 0, -10, 5, {1, 2, 3, 4}, {1, 2, 90, 45}},
-        {"set everything", LayoutSetLeft | LayoutSetTop | LayoutSetWidth | LayoutSetHeight, false, 7, 8, 9, 10,
-         {1, 2, 3, 4}, {7, 8, 9, 10}},
-        {"width first, then aligned right", LayoutSetWidth | LayoutAlignRight, false, -5, 0, 30, 0, {1, 2, 3, 4},
+        {"set everything",
+         LayoutSetLeft | LayoutSetTop | LayoutSetWidth | LayoutSetHeight,
+         false,
+         7,
+         8,
+         9,
+         10,
+         {1, 2, 3, 4},
+         {7, 8, 9, 10}},
+        {"width first, then aligned right",
+         LayoutSetWidth | LayoutAlignRight,
+         false,
+         -5,
+         0,
+         30,
+         0,
+         {1, 2, 3, 4},
          {115, 2, 30, 4}},
         {"below and right of", LayoutBelow | LayoutRightOf, false, 2, 3, 0, 0, {0, 0, 10, 10}, {152, 103, 10, 10}},
         {"above and left of", LayoutAbove | LayoutLeftOf, false, 0, 0, 0, 0, {0, 0, 10, 10}, {40, 50, 10, 10}},
-        {"aligned to the parent's inside", LayoutAlignRight | LayoutAlignBottom, true, 0, 0, 0, 0, {0, 0, 10, 10},
+        {"aligned to the parent's inside",
+         LayoutAlignRight | LayoutAlignBottom,
+         true,
+         0,
+         0,
+         0,
+         0,
+         {0, 0, 10, 10},
          {390, 290, 10, 10}},
         {"aligned left and top", LayoutAlignLeft | LayoutAlignTop, false, 1, 1, 0, 0, {0, 0, 10, 10}, {51, 61, 10, 10}},
-        {"stretched right and down", LayoutSetLeft | LayoutSetTop | LayoutStretchToRight | LayoutStretchToBottom, false,
-         70, 65, -1, -2, {0, 0, 10, 10}, {70, 65, 79, 33}},
-        {"stretched left and up", LayoutStretchToLeft | LayoutStretchToTop, false, 0, 0, 0, 0, {10, 20, 1, 1},
+        {"stretched right and down",
+         LayoutSetLeft | LayoutSetTop | LayoutStretchToRight | LayoutStretchToBottom,
+         false,
+         70,
+         65,
+         -1,
+         -2,
+         {0, 0, 10, 10},
+         {70, 65, 79, 33}},
+        {"stretched left and up",
+         LayoutStretchToLeft | LayoutStretchToTop,
+         false,
+         0,
+         0,
+         0,
+         0,
+         {10, 20, 1, 1},
          {10, 20, 40, 40}},
-        {"centred in the parent", LayoutCenterH | LayoutCenterV, true, 0, 0, 0, 0, {0, 0, 101, 51}, {149, 124, 101, 51}},
+        {"centred in the parent",
+         LayoutCenterH | LayoutCenterV,
+         true,
+         0,
+         0,
+         0,
+         0,
+         {0, 0, 101, 51},
+         {149, 124, 101, 51}},
         {"centring truncates toward zero", LayoutCenterH, false, 0, 0, 0, 0, {0, 0, 103, 10}, {49, 0, 103, 10}},
         {"bits 0x4 and 0x8 do nothing", 0x4 | 0x8, false, 5, 5, 5, 5, {1, 2, 3, 4}, {1, 2, 3, 4}},
     };
@@ -188,9 +231,9 @@ TEST(Widget, ClickCountsMapToButtons)
     w.MouseUp(3, 4, 1);
     w.MouseUp(3, 4, -1);
     w.MouseUp(3, 4, 3);
-    EXPECT_EQ(w.mCalls, (std::vector<std::string>{"down 3,4 b0 c1", "down 3,4 b0 c2", "down 3,4 b1 c1",
-                                                  "down 3,4 b1 c2", "down 3,4 b2 c1", "up b0 c1", "up b1 c1",
-                                                  "up b2 c1"}));
+    EXPECT_EQ(w.mCalls,
+              (std::vector<std::string>{"down 3,4 b0 c1", "down 3,4 b0 c2", "down 3,4 b1 c1", "down 3,4 b1 c2",
+                                        "down 3,4 b2 c1", "up b0 c1", "up b1 c1", "up b2 c1"}));
 }
 
 TEST(Widget, TouchesBecomeMouseCallsWithTruncatedPositions)
@@ -241,8 +284,8 @@ TEST(Widget, GetNumDigits)
         int n;
         int digits;
     };
-    const Case cases[] = {{0, 1},    {9, 1},         {10, 2}, {99, 2}, {100, 3}, {12345, 5}, {-5, 1},
-                          {-100, 1}, {INT_MAX, 10}, {999999999, 9}, {1000000000, 10}};
+    const Case cases[] = {{0, 1},  {9, 1},    {10, 2},       {99, 2},        {100, 3},        {12345, 5},
+                          {-5, 1}, {-100, 1}, {INT_MAX, 10}, {999999999, 9}, {1000000000, 10}};
     Widget w;
     for (const Case& c : cases)
         EXPECT_EQ(w.GetNumDigits(c.n), c.digits) << c.n;
@@ -294,8 +337,7 @@ TEST_F(WidgetTextTest, ACentredLineReportsTheRectangleItCovers)
 {
     mGraphics.SetColor(Color(1, 2, 3, 4));
     EXPECT_EQ(mWidget.WriteCenteredLine(&mGraphics, 50, L"abcd"), TRect<int>(80, 35, 40, 20));
-    EXPECT_EQ(mWidget.WriteCenteredLine(&mGraphics, 50, L"abc"), TRect<int>(85, 35, 30, 20))
-        << "the half is truncated";
+    EXPECT_EQ(mWidget.WriteCenteredLine(&mGraphics, 50, L"abc"), TRect<int>(85, 35, 30, 20)) << "the half is truncated";
     EXPECT_EQ(mFont.mDrawn, (Log{"abcd at 80,50 in 1,2,3,4", "abc at 85,50 in 1,2,3,4"}));
 }
 
@@ -356,7 +398,7 @@ TEST_F(NumberStripTest, EachDigitIsCutFromTheStrip)
     std::unique_ptr<Tando::Image> strip = TandoTest::MakePatternImage(100, 10);
     Widget w;
     Tando::Graphics g(nullptr);
-    g.Translate(40, 50);   // the widget's drawing context
+    g.Translate(40, 50); // the widget's drawing context
     w.WriteNumberFromStrip(&g, 305, 10, 10, strip.get(), 2);
     TandoTest::PixelImage screen = ReadScreen();
 

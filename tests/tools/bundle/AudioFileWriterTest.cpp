@@ -74,7 +74,9 @@ TEST(AudioFileWriter, RefusesBadLayoutsAndUnwritablePlaces)
 
     // A plain file where a folder should be.
     std::filesystem::path blocker = dir / "blocker";
-    { std::ofstream(blocker) << "x"; }
+    {
+        std::ofstream(blocker) << "x";
+    }
     std::string inside = (blocker / "sound.caf").string();
     error.clear();
     EXPECT_FALSE(WriteCaf(inside, Wave(10, 1), 1, 22050, AudioEncoding::PCM16, &error));

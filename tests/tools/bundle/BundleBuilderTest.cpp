@@ -7,10 +7,10 @@
 #include "tools/bundle/BundleBuilder.h"
 
 #include "ImageLib/ImageLib.h"
-#include "TandoAppFramework/Text/FontData.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Text/ImageFont.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/ImageFont.h"
 #include "support/ResourceFixtures.h"
 #include "tools/bundle/ProvisionalPlan.h"
 
@@ -149,7 +149,9 @@ TEST_F(BundleBuilderTest, ReplacesOnlyAFolderItMade)
 {
     std::string foreign = mResourceDir + "foreign";
     fs::create_directories(foreign);
-    { std::ofstream(foreign + "/keep.txt") << "mine"; }
+    {
+        std::ofstream(foreign + "/keep.txt") << "mine";
+    }
     BuildResult result;
     std::string error;
     EXPECT_FALSE(BuildBundle(SmallPlan(), foreign, &result, &error));
@@ -159,7 +161,9 @@ TEST_F(BundleBuilderTest, ReplacesOnlyAFolderItMade)
 
     // Its own folder is replaced whole: files of an older run go.
     std::string own = Build("own", &result);
-    { std::ofstream(own + "stale.png") << "old"; }
+    {
+        std::ofstream(own + "stale.png") << "old";
+    }
     BuildResult again;
     ASSERT_TRUE(BuildBundle(SmallPlan(), mResourceDir + "own", &again, &error)) << error;
     EXPECT_FALSE(fs::exists(own + "stale.png"));

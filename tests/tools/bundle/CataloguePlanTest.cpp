@@ -103,15 +103,25 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         int mCels;
     };
     const Case CASES[] = {
-        {"IMAGE_BALLPEG0", PictureStyle::PEG, 1},          {"IMAGE_BALLPEGCB3_LARGE", PictureStyle::PEG, 1},
-        {"IMAGE_BRICK6", PictureStyle::BRICK, 1},          {"IMAGE_BALL", PictureStyle::BALL, 1},
-        {"IMAGE_BALLSHADOW", PictureStyle::BALL_SHADOW, 1}, {"IMAGE_IP_SHOOTER", PictureStyle::LAUNCHER, 1},
-        {"IMAGE_LEVEL_CATCHERA", PictureStyle::BUCKET, 1}, {"IMAGE_LOAD_BACK", PictureStyle::BOARD, 1},
-        {"IMAGE_DLG_DIALOGBOX", PictureStyle::FRAME, 1},   {"IMAGE_DLG_BUTTON3", PictureStyle::BUTTON, 1},
-        {"IMAGE_DLG_BUTTON1", PictureStyle::CHECKBOX4, 1}, {"IMAGE_DLG_BUTTON2", PictureStyle::CHECKBOX3, 1},
-        {"IMAGE_DLG_SLIDER", PictureStyle::SLIDER_TRACK, 1}, {"IMAGE_DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 1},
-        {"IMAGE_DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 1}, {"IMAGE_01_PULSE_NORMAL", PictureStyle::GLOW, 8},
-        {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},      {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},      {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
+        {"IMAGE_BALLPEG0", PictureStyle::PEG, 1},
+        {"IMAGE_BALLPEGCB3_LARGE", PictureStyle::PEG, 1},
+        {"IMAGE_BRICK6", PictureStyle::BRICK, 1},
+        {"IMAGE_BALL", PictureStyle::BALL, 1},
+        {"IMAGE_BALLSHADOW", PictureStyle::BALL_SHADOW, 1},
+        {"IMAGE_IP_SHOOTER", PictureStyle::LAUNCHER, 1},
+        {"IMAGE_LEVEL_CATCHERA", PictureStyle::BUCKET, 1},
+        {"IMAGE_LOAD_BACK", PictureStyle::BOARD, 1},
+        {"IMAGE_DLG_DIALOGBOX", PictureStyle::FRAME, 1},
+        {"IMAGE_DLG_BUTTON3", PictureStyle::BUTTON, 1},
+        {"IMAGE_DLG_BUTTON1", PictureStyle::CHECKBOX4, 1},
+        {"IMAGE_DLG_BUTTON2", PictureStyle::CHECKBOX3, 1},
+        {"IMAGE_DLG_SLIDER", PictureStyle::SLIDER_TRACK, 1},
+        {"IMAGE_DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 1},
+        {"IMAGE_DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 1},
+        {"IMAGE_01_PULSE_NORMAL", PictureStyle::GLOW, 8},
+        {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},
+        {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},
+        {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
     };
     for (const Case& c : CASES) {
         ZindleBundle::PictureSpec spec = CataloguePicture(c.mName);
@@ -149,7 +159,8 @@ TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)
     }
     EXPECT_EQ(colours.size(), 11u);
     EXPECT_EQ(labels.size(), 11u);
-    EXPECT_NE(CataloguePicture("IMAGE_CHR_CHARACTER01").mLabel, CataloguePicture("IMAGE_CHR_QUORLS_CHARACTER01").mLabel);
+    EXPECT_NE(CataloguePicture("IMAGE_CHR_CHARACTER01").mLabel,
+              CataloguePicture("IMAGE_CHR_QUORLS_CHARACTER01").mLabel);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_LOGO").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_LOGO").mColor);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_BACK").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_BACK").mColor);
     // So do the in-game panel's ten skins.
@@ -310,7 +321,8 @@ TEST_F(CatalogueBundleTest, EveryGroupLoadsAndBindsEveryGlobal)
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->mFontData->mFontLayerList.size(), 3u);
     for (const ZindleBundle::PlannedFont& planned : plan.mFonts) {
-        auto* font = dynamic_cast<Tando::ImageFont*>(Tando::GetFontById(Tando::ResourceTable::FindResourceId(planned.mId)));
+        auto* font =
+            dynamic_cast<Tando::ImageFont*>(Tando::GetFontById(Tando::ResourceTable::FindResourceId(planned.mId)));
         ASSERT_NE(font, nullptr) << planned.mId;
         EXPECT_EQ(font->mFontData->mFontLayerList.size(), planned.mFont.mLayers.size()) << planned.mId;
         EXPECT_GT(font->StringWidth(L"Zindle \u00e9\u00df!"), 0) << planned.mId;

@@ -6,10 +6,10 @@
 #include "tools/bundle/FontBaker.h"
 
 #include "TandoAppFramework/Graphics/DDImage.h"
-#include "TandoAppFramework/Text/FontData.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
-#include "TandoAppFramework/Text/ImageFont.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Text/FontData.h"
+#include "TandoAppFramework/Text/ImageFont.h"
 #include "support/FontFixtures.h"
 #include "tools/bundle/ProvisionalPlan.h"
 
@@ -87,7 +87,8 @@ TEST_F(FontBakerTest, ButtonFontHasItsThreeLayersAndEveryCharacter)
         EXPECT_EQ(layer->mCharDataCount, baked.mGlyphCount);
         EXPECT_NE(static_cast<Tando::DDImage*>(layer->mImage), nullptr) << layer->mLayerName;
         for (wchar_t ch : std::wstring(L"Az09 !?.,'\"-:;()é€…–—“”‘’©ÿ¿"))
-            EXPECT_NE(const_cast<FontLayer*>(layer)->GetCharData(ch), nullptr) << layer->mLayerName << " U+" << std::hex << static_cast<unsigned>(ch);
+            EXPECT_NE(const_cast<FontLayer*>(layer)->GetCharData(ch), nullptr)
+                << layer->mLayerName << " U+" << std::hex << static_cast<unsigned>(ch);
     }
     // Outline glyphs are larger than the fill's, with the same advance.
     FontLayer* outline = const_cast<FontLayer*>(layers[0]);

@@ -84,7 +84,7 @@ TEST_F(ResourceMapWriterTest, EveryFieldReadsBackThroughTheManager)
     std::string error;
     ASSERT_TRUE(Sample().Write(MapDir(), &error)) << error;
     std::string console = Console([&] { mManager->ReadAllMaps(); });
-    EXPECT_EQ(console, "");   // no wrong marker, duplicate or missing atlas
+    EXPECT_EQ(console, ""); // no wrong marker, duplicate or missing atlas
     EXPECT_FALSE(mManager->HadError());
 
     ASSERT_EQ(mManager->mImageMap.count("IMAGE_CELS"), 1u);
@@ -146,17 +146,98 @@ TEST_F(ResourceMapWriterTest, RecordsTheFormatCannotHoldAreRefusedBeforeWriting)
         const char* name;
         void (*spoil)(ResourceMapWriter&);
     } cases[] = {
-        {"id of 256 bytes", [](ResourceMapWriter& w) { MapImage i; i.mId = std::string(256, 'A'); i.mGroup = "G"; i.mPath = "images/a.png"; w.AddImage(i); }},
-        {"group of 256 bytes", [](ResourceMapWriter& w) { MapSound s; s.mId = "SOUND_X"; s.mGroup = std::string(256, 'g'); s.mPath = "sounds/x.caf"; w.AddSound(s); }},
-        {"duplicate id", [](ResourceMapWriter& w) { MapSound s; s.mId = "SOUND_POP"; s.mGroup = "G"; s.mPath = "sounds/y.caf"; w.AddSound(s); }},
-        {"absolute path", [](ResourceMapWriter& w) { MapFont f; f.mId = "FONT_X"; f.mGroup = "G"; f.mPath = "/etc/x.dat"; w.AddFont(f); }},
-        {"path leaving the bundle", [](ResourceMapWriter& w) { MapImage i; i.mId = "IMAGE_X"; i.mGroup = "G"; i.mPath = "images/../../x.png"; w.AddImage(i); }},
-        {"path without extension", [](ResourceMapWriter& w) { MapImage i; i.mId = "IMAGE_X"; i.mGroup = "G"; i.mPath = "images/x"; w.AddImage(i); }},
-        {"no group", [](ResourceMapWriter& w) { MapImage i; i.mId = "IMAGE_X"; i.mPath = "images/x.png"; w.AddImage(i); }},
-        {"entry of a missing atlas", [](ResourceMapWriter& w) { MapAtlasEntry e; e.mId = "IMAGE_E"; e.mGroup = "G"; e.mAtlasId = "IMAGE_NONE"; e.mWidth = e.mHeight = 4; w.AddAtlasEntry(e); }},
-        {"entry past its atlas", [](ResourceMapWriter& w) { MapAtlasEntry e; e.mId = "IMAGE_E"; e.mGroup = "G"; e.mAtlasId = "IMAGE_SHEET"; e.mX = 90; e.mWidth = 11; e.mHeight = 4; w.AddAtlasEntry(e); }},
-        {"empty entry", [](ResourceMapWriter& w) { MapAtlasEntry e; e.mId = "IMAGE_E"; e.mGroup = "G"; e.mAtlasId = "IMAGE_SHEET"; w.AddAtlasEntry(e); }},
-        {"empty cel grid", [](ResourceMapWriter& w) { MapImage i; i.mId = "IMAGE_X"; i.mGroup = "G"; i.mPath = "images/x.png"; i.mRows = 0; w.AddImage(i); }},
+        {"id of 256 bytes",
+         [](ResourceMapWriter& w) {
+             MapImage i;
+             i.mId = std::string(256, 'A');
+             i.mGroup = "G";
+             i.mPath = "images/a.png";
+             w.AddImage(i);
+         }},
+        {"group of 256 bytes",
+         [](ResourceMapWriter& w) {
+             MapSound s;
+             s.mId = "SOUND_X";
+             s.mGroup = std::string(256, 'g');
+             s.mPath = "sounds/x.caf";
+             w.AddSound(s);
+         }},
+        {"duplicate id",
+         [](ResourceMapWriter& w) {
+             MapSound s;
+             s.mId = "SOUND_POP";
+             s.mGroup = "G";
+             s.mPath = "sounds/y.caf";
+             w.AddSound(s);
+         }},
+        {"absolute path",
+         [](ResourceMapWriter& w) {
+             MapFont f;
+             f.mId = "FONT_X";
+             f.mGroup = "G";
+             f.mPath = "/etc/x.dat";
+             w.AddFont(f);
+         }},
+        {"path leaving the bundle",
+         [](ResourceMapWriter& w) {
+             MapImage i;
+             i.mId = "IMAGE_X";
+             i.mGroup = "G";
+             i.mPath = "images/../../x.png";
+             w.AddImage(i);
+         }},
+        {"path without extension",
+         [](ResourceMapWriter& w) {
+             MapImage i;
+             i.mId = "IMAGE_X";
+             i.mGroup = "G";
+             i.mPath = "images/x";
+             w.AddImage(i);
+         }},
+        {"no group",
+         [](ResourceMapWriter& w) {
+             MapImage i;
+             i.mId = "IMAGE_X";
+             i.mPath = "images/x.png";
+             w.AddImage(i);
+         }},
+        {"entry of a missing atlas",
+         [](ResourceMapWriter& w) {
+             MapAtlasEntry e;
+             e.mId = "IMAGE_E";
+             e.mGroup = "G";
+             e.mAtlasId = "IMAGE_NONE";
+             e.mWidth = e.mHeight = 4;
+             w.AddAtlasEntry(e);
+         }},
+        {"entry past its atlas",
+         [](ResourceMapWriter& w) {
+             MapAtlasEntry e;
+             e.mId = "IMAGE_E";
+             e.mGroup = "G";
+             e.mAtlasId = "IMAGE_SHEET";
+             e.mX = 90;
+             e.mWidth = 11;
+             e.mHeight = 4;
+             w.AddAtlasEntry(e);
+         }},
+        {"empty entry",
+         [](ResourceMapWriter& w) {
+             MapAtlasEntry e;
+             e.mId = "IMAGE_E";
+             e.mGroup = "G";
+             e.mAtlasId = "IMAGE_SHEET";
+             w.AddAtlasEntry(e);
+         }},
+        {"empty cel grid",
+         [](ResourceMapWriter& w) {
+             MapImage i;
+             i.mId = "IMAGE_X";
+             i.mGroup = "G";
+             i.mPath = "images/x.png";
+             i.mRows = 0;
+             w.AddImage(i);
+         }},
     };
     for (const auto& c : cases) {
         ResourceMapWriter writer = Sample();
@@ -184,10 +265,18 @@ TEST(ResourceMapWriterPaths, BundlePathsAreRelativeInsideWithAnExtension)
         const char* path;
         bool ok;
     } cases[] = {
-        {"images/1024x768/BALL.png", true}, {"sounds/POP.caf", true},   {"Default-Portrait~ipad.png", true},
-        {"", false},                        {"/images/a.png", false},   {"images/a", false},
-        {"images/.png", false},             {"images/a.", false},       {"images/../a.png", false},
-        {"./a.png", false},                 {"images//a.png", false},   {"images\\a.png", false},
+        {"images/1024x768/BALL.png", true},
+        {"sounds/POP.caf", true},
+        {"Default-Portrait~ipad.png", true},
+        {"", false},
+        {"/images/a.png", false},
+        {"images/a", false},
+        {"images/.png", false},
+        {"images/a.", false},
+        {"images/../a.png", false},
+        {"./a.png", false},
+        {"images//a.png", false},
+        {"images\\a.png", false},
         {"images.d/a", false},
     };
     for (const auto& c : cases)

@@ -42,13 +42,12 @@ double Frequency(const std::vector<float>& samples, double seconds)
 TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
 {
     const SoundStyle styles[] = {
-        SoundStyle::TONE,      SoundStyle::CHIME,     SoundStyle::CLICK,     SoundStyle::KNOCK,
-        SoundStyle::CANNON,    SoundStyle::COCK,      SoundStyle::APPLAUSE,  SoundStyle::GONG,
-        SoundStyle::DRUM_ROLL, SoundStyle::CYMBAL,    SoundStyle::POP,       SoundStyle::FIREWORKS,
-        SoundStyle::EXPLOSION, SoundStyle::SIGH,      SoundStyle::CHOIR,     SoundStyle::WHISTLE,
-        SoundStyle::WHOOSH,    SoundStyle::SWEEP_UP,  SoundStyle::SWEEP_DOWN, SoundStyle::ZAP,
-        SoundStyle::BUBBLES,   SoundStyle::COIN,      SoundStyle::BUZZ,      SoundStyle::FANFARE,
-        SoundStyle::SAD,       SoundStyle::STAMP,
+        SoundStyle::TONE,    SoundStyle::CHIME,     SoundStyle::CLICK,     SoundStyle::KNOCK,      SoundStyle::CANNON,
+        SoundStyle::COCK,    SoundStyle::APPLAUSE,  SoundStyle::GONG,      SoundStyle::DRUM_ROLL,  SoundStyle::CYMBAL,
+        SoundStyle::POP,     SoundStyle::FIREWORKS, SoundStyle::EXPLOSION, SoundStyle::SIGH,       SoundStyle::CHOIR,
+        SoundStyle::WHISTLE, SoundStyle::WHOOSH,    SoundStyle::SWEEP_UP,  SoundStyle::SWEEP_DOWN, SoundStyle::ZAP,
+        SoundStyle::BUBBLES, SoundStyle::COIN,      SoundStyle::BUZZ,      SoundStyle::FANFARE,    SoundStyle::SAD,
+        SoundStyle::STAMP,
     };
     for (SoundStyle style : styles) {
         std::vector<float> samples = SynthesizeSound(Spec(style, 440.0, 1.5), RATE);
