@@ -2,11 +2,12 @@
 # make test - install missing packages, build with ASan+UBSan, run every test
 # make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
 #             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
+# make format - apply .clang-format to every C++ source (CI checks it)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
 
-.PHONY: run test deps build bench fuzz clean
+.PHONY: run test deps build bench fuzz clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -44,3 +45,6 @@ fuzz: deps
 
 clean:
 	rm -rf build
+
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format -i
