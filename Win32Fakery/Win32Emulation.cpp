@@ -160,8 +160,10 @@ __emulateFFF* OpenSearch(const std::string& path)
 {
     std::string folder, pattern;
     SplitSearchPath(path, &folder, &pattern);
+    // assign(1, ...) rather than = "*": GCC 12 warns falsely (-Wrestrict) on the
+    // literal assignment at -O2.
     if (pattern == "*.*" || pattern.empty())
-        pattern = "*";
+        pattern.assign(1, '*');
 
     __emulateFFF* search = new __emulateFFF;
     search->mFolder = folder;

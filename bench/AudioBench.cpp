@@ -88,7 +88,10 @@ static void BM_Mix32Channels(benchmark::State& state)
     std::string path = WriteSong("effect.caf", 1, SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1.0);
     {
         Tando::CoreAudioSoundManager sounds;
-        sounds.LoadSound(0, path);
+        if (!sounds.LoadSound(0, path)) {
+            state.SkipWithError("cannot load the effect");
+            return;
+        }
         sounds.Enable(true);
         sounds.SetVolume(0.8);
         for (int ch = 0; ch < Tando::CoreAudioSoundManager::NUM_CHANNELS; ++ch) {

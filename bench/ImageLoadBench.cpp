@@ -5,6 +5,7 @@
 // driver and Mesa's software rasteriser). The "Decode" benchmarks stop before
 // the upload, so the difference is the texture's cost.
 
+#include "BenchPictures.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/HeapSettings.h"
@@ -38,25 +39,6 @@ const bool gHeapConfigured = [] {
 
 constexpr int kSide = 2048;
 
-// A picture with smooth areas, edges and varying alpha, as game art has, so
-// that PNG and deflate compress it as they would real art.
-std::vector<uint32_t> MakePicture()
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            int dx = (x % 256) - 128;
-            int dy = (y % 256) - 128;
-            uint32_t alpha = dx * dx + dy * dy < 100 * 100 ? 255u : static_cast<uint32_t>((x + y) / 16 % 256);
-            uint32_t r = static_cast<uint32_t>(x / 8);
-            uint32_t g = static_cast<uint32_t>(y / 8);
-            uint32_t b = static_cast<uint32_t>((x ^ y) & 0xFF);
-            pixels[static_cast<size_t>(y) * kSide + x] = r | g << 8 | b << 16 | alpha << 24;
-        }
-    }
-    return pixels;
-}
-
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -70,10 +52,12 @@ std::vector<uint8_t> TextureFile(PixelFormat format, const std::vector<uint8_t>&
 {
     const uint8_t header[8] = {
         0x75, 0x0A, kSide & 0xFF, kSide >> 8, kSide & 0xFF, kSide >> 8, static_cast<uint8_t>(format), 0};
+    // Byte loops: GCC 12 at -O2 warns falsely on every bulk-copy form here.
     std::vector<uint8_t> out(sizeof(header) + body.size());
-    std::memcpy(out.data(), header, sizeof(header));
-    if (!body.empty())
-        std::memcpy(out.data() + sizeof(header), body.data(), body.size());
+    for (size_t i = 0; i < sizeof(header); ++i)
+        out[i] = header[i];
+    for (size_t i = 0; i < body.size(); ++i)
+        out[sizeof(header) + i] = body[i];
     return out;
 }
 
@@ -101,7 +85,7 @@ struct Fixture {
             return;
         dir = folder;
 
-        std::vector<uint32_t> picture = MakePicture();
+        std::vector<uint32_t> picture = BenchPictures::MakeArtLikePicture(kSide);
         png_image png{};
         png.version = PNG_IMAGE_VERSION;
         png.width = kSide;

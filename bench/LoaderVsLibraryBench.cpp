@@ -4,6 +4,7 @@
 // libpng's row API, ".txz" against one zlib inflate of the body, ".tex"
 // against a plain read. The "ratio" counter is loader time over library time.
 
+#include "BenchPictures.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/Graphics/PixelConversion.h"
@@ -33,24 +34,6 @@ const bool gHeapConfigured = [] {
 constexpr int kSide = 2048;
 constexpr size_t kHeaderSize = 8;
 
-// Smooth areas, edges and varying alpha, as game art has.
-std::vector<uint32_t> MakePicture()
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(kSide) * kSide);
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
-            int dx = (x % 256) - 128;
-            int dy = (y % 256) - 128;
-            uint32_t alpha = dx * dx + dy * dy < 100 * 100 ? 255u : static_cast<uint32_t>((x + y) / 16 % 256);
-            uint32_t r = static_cast<uint32_t>(x / 8);
-            uint32_t g = static_cast<uint32_t>(y / 8);
-            uint32_t b = static_cast<uint32_t>((x ^ y) & 0xFF);
-            pixels[static_cast<size_t>(y) * kSide + x] = r | g << 8 | b << 16 | alpha << 24;
-        }
-    }
-    return pixels;
-}
-
 bool WriteBytes(const std::string& path, const uint8_t* header, const std::vector<uint8_t>& body)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -73,7 +56,7 @@ struct Files {
         if (mkdtemp(folder) == nullptr)
             return;
         dir = folder;
-        std::vector<uint32_t> picture = MakePicture();
+        std::vector<uint32_t> picture = BenchPictures::MakeArtLikePicture(kSide);
         png_image png{};
         png.version = PNG_IMAGE_VERSION;
         png.width = kSide;
