@@ -118,9 +118,9 @@ bool BuildSounds(const BundlePlan& plan, const std::string& dir, BuildResult* re
 
 bool BuildMusic(const std::vector<MusicSpec>& music, const std::string& dir, std::string* error)
 {
-    for (const MusicSpec& spec : music) {
-        std::vector<float> samples = ComposeMusic(spec, MUSIC_SAMPLE_RATE);
-        if (!WriteCaf(Join(dir, spec.mPath), samples, 2, MUSIC_SAMPLE_RATE, AudioEncoding::ALAC16, error))
+    for (const MusicSpec& design : music) {
+        std::vector<float> samples = ComposeMusic(design, MUSIC_SAMPLE_RATE);
+        if (!WriteCaf(Join(dir, design.mPath), samples, 2, MUSIC_SAMPLE_RATE, AudioEncoding::ALAC16, error))
             return false;
     }
     return true;

@@ -28,17 +28,17 @@ std::vector<MusicSpec> MusicLoops()
                     {59, true, 108},  {53, false, 116}, {58, true, 104},  {61, false, 122},
                     {56, false, 110}, {54, true, 96},   {60, false, 100}, {55, false, 132}};
     for (int i = 0; i < 12; ++i) {
-        MusicSpec spec;
+        MusicSpec design;
         char name[32];
         std::snprintf(name, sizeof name, "music/%02d.caf", i + 1);
-        spec.mPath = name;
-        spec.mRoot = STYLES[i].mRoot;
-        spec.mMinor = STYLES[i].mMinor;
-        spec.mTempo = STYLES[i].mTempo;
-        spec.mBars = 8;
-        spec.mSeed = 1000 + static_cast<uint32_t>(i) * 77;
-        spec.mDrums = i != 10; // the menu loop stays calm
-        loops.push_back(spec);
+        design.mPath = name;
+        design.mRoot = STYLES[i].mRoot;
+        design.mMinor = STYLES[i].mMinor;
+        design.mTempo = STYLES[i].mTempo;
+        design.mBars = 8;
+        design.mSeed = 1000 + static_cast<uint32_t>(i) * 77;
+        design.mDrums = i != 10; // the menu loop stays calm
+        loops.push_back(design);
     }
     MusicSpec opening;
     opening.mPath = "music/opening.caf";

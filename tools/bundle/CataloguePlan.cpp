@@ -203,25 +203,25 @@ MapImage ImageRecord(const std::string& id, int group)
 
 PictureSpec Picture(const RT::ResourceInfo& res)
 {
-    PictureSpec spec = CataloguePicture(res.name);
+    PictureSpec design = CataloguePicture(res.name);
     if (const RT::ImageFact* fact = FactOf(res.id)) {
-        int celW = spec.mWidth / std::max(1, spec.mCols);
-        int celH = spec.mHeight / std::max(1, spec.mRows);
+        int celW = design.mWidth / std::max(1, design.mCols);
+        int celH = design.mHeight / std::max(1, design.mRows);
         int rows = fact->rows > 0 ? fact->rows : 1;
         int cols = fact->cols > 0 ? fact->cols : (fact->cels + rows - 1) / rows;
-        if (spec.mStyle == PictureStyle::BUTTON) {
+        if (design.mStyle == PictureStyle::BUTTON) {
             // The looks are stacked in the picture; its cels are the looks.
-            spec.mParam = rows * cols;
-            celH = spec.mHeight / 3;
-        } else if (!IsCelStyle(spec.mStyle)) {
-            spec.mStyle = PictureStyle::PANEL;
+            design.mParam = rows * cols;
+            celH = design.mHeight / 3;
+        } else if (!IsCelStyle(design.mStyle)) {
+            design.mStyle = PictureStyle::PANEL;
         }
-        spec.mRows = rows;
-        spec.mCols = cols;
-        spec.mWidth = celW * cols;
-        spec.mHeight = celH * rows;
+        design.mRows = rows;
+        design.mCols = cols;
+        design.mWidth = celW * cols;
+        design.mHeight = celH * rows;
     }
-    return spec;
+    return design;
 }
 
 PlannedSound Sound(const RT::ResourceInfo& res)
@@ -238,12 +238,12 @@ PlannedSound Sound(const RT::ResourceInfo& res)
 PictureSpec CataloguePicture(const std::string& name)
 {
     std::string shortName = ShortName(name);
-    PictureSpec spec;
-    spec.mId = name;
-    spec.mSeed = NameSeed(name);
+    PictureSpec design;
+    design.mId = name;
+    design.mSeed = NameSeed(name);
     bool quorls = shortName.find("QUORLS") != std::string::npos;
-    spec.mColor = quorls ? QUORLS_COLOR : BASE_COLOR;
-    spec.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
+    design.mColor = quorls ? QUORLS_COLOR : BASE_COLOR;
+    design.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
     int id = RT::FindResourceId(name);
     bool ownFile = id < Tando::RESOURCE_ID_COUNT && RT::RESOURCES[id].form == RT::ImageForm::File;
 
@@ -255,14 +255,14 @@ PictureSpec CataloguePicture(const std::string& name)
         }
     }
     if (rule) {
-        spec.mStyle = rule->mStyle;
-        spec.mWidth = rule->mWidth;
-        spec.mHeight = rule->mHeight;
+        design.mStyle = rule->mStyle;
+        design.mWidth = rule->mWidth;
+        design.mHeight = rule->mHeight;
         if (rule->mColor != 0)
-            spec.mColor = quorls && rule->mStyle == PictureStyle::FRAME ? QUORLS_COLOR : rule->mColor;
+            design.mColor = quorls && rule->mStyle == PictureStyle::FRAME ? QUORLS_COLOR : rule->mColor;
     } else {
-        spec.mStyle = PictureStyle::PANEL;
-        DefaultSize(shortName, ownFile, &spec.mWidth, &spec.mHeight);
+        design.mStyle = PictureStyle::PANEL;
+        DefaultSize(shortName, ownFile, &design.mWidth, &design.mHeight);
     }
 
     // A colour its name gives wins over the rule's.
@@ -273,7 +273,7 @@ PictureSpec CataloguePicture(const std::string& name)
                        {"ORANGE", 0xFF8A1A}, {"PURPLE", 0xB04BFF}, {"YELLOW", 0xFFD84A}};
     for (const auto& word : COLOR_WORDS) {
         if (shortName.find(word.mWord) != std::string::npos)
-            spec.mColor = word.mColor;
+            design.mColor = word.mColor;
     }
 
     // The ten in-game panel skins each wear a colour of their own.
@@ -281,7 +281,7 @@ PictureSpec CataloguePicture(const std::string& name)
         std::isdigit(static_cast<unsigned char>(shortName[3]))) {
         static const uint32_t SKINS[] = {0x4F7BFF, 0x36D03A, 0xFF7A1A, 0xB04BFF, 0xE83C3C,
                                          0x38D8FF, 0xFFD84A, 0xD83CA8, 0x8C5A3C, 0xA8A8B8};
-        spec.mColor = SKINS[(NumberAfter(shortName, 3) + 9) % 10];
+        design.mColor = SKINS[(NumberAfter(shortName, 3) + 9) % 10];
     }
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB
@@ -290,34 +290,34 @@ PictureSpec CataloguePicture(const std::string& name)
         bool blind = shortName.find("CB") != std::string::npos;
         int index = std::max(0, NumberAfter(shortName, 0));
         int kind = index % 4 + 1;
-        spec.mColor = KindColor(kind, blind);
-        spec.mLit = index >= 4;
-        spec.mMark = blind ? kind : 0;
+        design.mColor = KindColor(kind, blind);
+        design.mLit = index >= 4;
+        design.mMark = blind ? kind : 0;
     }
     if (shortName.find("_PULSE") != std::string::npos) {
         int kind = std::clamp(NumberAfter(shortName, 0), 1, 4);
-        spec.mColor = KindColor(kind, false);
-        spec.mWidth = 256;
-        spec.mHeight = 128;
-        spec.mRows = 2;
-        spec.mCols = 4;
+        design.mColor = KindColor(kind, false);
+        design.mWidth = 256;
+        design.mHeight = 128;
+        design.mRows = 2;
+        design.mCols = 4;
     }
-    if (spec.mStyle == PictureStyle::SLIDER_TRACK)
-        spec.mParam = 410;
+    if (design.mStyle == PictureStyle::SLIDER_TRACK)
+        design.mParam = 410;
 
     int character = CharacterOf(shortName);
-    if (character >= 0 && spec.mStyle == PictureStyle::PANEL) {
-        spec.mColor = CHARACTER_COLORS[character];
-        spec.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
-        spec.mLabel = Titled(CHARACTERS[character]) + (quorls ? " (Quorls)" : "");
+    if (character >= 0 && design.mStyle == PictureStyle::PANEL) {
+        design.mColor = CHARACTER_COLORS[character];
+        design.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
+        design.mLabel = Titled(CHARACTERS[character]) + (quorls ? " (Quorls)" : "");
         if (!ownFile) {
-            spec.mWidth = 128;
-            spec.mHeight = 160;
+            design.mWidth = 128;
+            design.mHeight = 160;
         }
-    } else if (spec.mStyle == PictureStyle::PANEL) {
-        spec.mLabel = shortName;
+    } else if (design.mStyle == PictureStyle::PANEL) {
+        design.mLabel = shortName;
     }
-    return spec;
+    return design;
 }
 
 SoundSpec CatalogueSound(const std::string& name)
@@ -391,27 +391,27 @@ SoundSpec CatalogueSound(const std::string& name)
         {"FIREBALL*", SoundStyle::WHOOSH, 0, 0.6},
     };
     std::string shortName = ShortName(name);
-    SoundSpec spec;
-    spec.mPath = SoundPath(shortName);
-    spec.mSeed = NameSeed(name);
-    spec.mStyle = SoundStyle::CLICK;
-    spec.mPitch = 1800.0;
-    spec.mDuration = 0.1;
+    SoundSpec design;
+    design.mPath = SoundPath(shortName);
+    design.mSeed = NameSeed(name);
+    design.mStyle = SoundStyle::CLICK;
+    design.mPitch = 1800.0;
+    design.mDuration = 0.1;
     for (const Recipe& recipe : RECIPES) {
         if (Glob(recipe.mPattern, shortName.c_str())) {
-            spec.mStyle = recipe.mStyle;
-            spec.mPitch = recipe.mPitch;
-            spec.mDuration = recipe.mDuration;
+            design.mStyle = recipe.mStyle;
+            design.mPitch = recipe.mPitch;
+            design.mDuration = recipe.mDuration;
             break;
         }
     }
     // The power-ups each rise from a pitch of their own.
-    if (shortName.compare(0, 8, "POWERUP_") == 0 && spec.mStyle == SoundStyle::SWEEP_UP) {
+    if (shortName.compare(0, 8, "POWERUP_") == 0 && design.mStyle == SoundStyle::SWEEP_UP) {
         int number = NumberAfter(shortName, 8);
         if (number >= 0)
-            spec.mPitch = 262.0 * (1.0 + number / 10.0);
+            design.mPitch = 262.0 * (1.0 + number / 10.0);
     }
-    return spec;
+    return design;
 }
 
 FontSpec CatalogueFont(const std::string& name)

@@ -120,31 +120,31 @@ std::u32string DefaultCharacters()
     return chars;
 }
 
-bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out, std::string* error)
+bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error)
 {
     GlyphRasterizer& raster = SharedRasterizer();
-    if (!raster.HasFace(spec.mFace)) {
-        *error = "font " + spec.mName + ": no face " + spec.mFace;
+    if (!raster.HasFace(design.mFace)) {
+        *error = "font " + design.mName + ": no face " + design.mFace;
         return false;
     }
     std::set<std::string> names;
-    for (const FontLayerSpec& layer : spec.mLayers) {
+    for (const FontLayerSpec& layer : design.mLayers) {
         if (layer.mName.empty() || !names.insert(layer.mName).second) {
-            *error = "font " + spec.mName + ": layer names must be set and distinct";
+            *error = "font " + design.mName + ": layer names must be set and distinct";
             return false;
         }
     }
 
-    std::u32string chars = spec.mChars.empty() ? DefaultCharacters() : spec.mChars;
+    std::u32string chars = design.mChars.empty() ? DefaultCharacters() : design.mChars;
     std::sort(chars.begin(), chars.end());
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     // Characters the face lacks are left out rather than drawn as boxes.
     std::u32string present;
     for (char32_t c : chars)
-        if (raster.Render(spec.mFace, spec.mPixelSize, c).mPresent && c <= 0xFFFF)
+        if (raster.Render(design.mFace, design.mPixelSize, c).mPresent && c <= 0xFFFF)
             present.push_back(c);
 
-    FaceMetrics metrics = raster.Metrics(spec.mFace, spec.mPixelSize);
+    FaceMetrics metrics = raster.Metrics(design.mFace, design.mPixelSize);
     int ascent = metrics.mAscent;
     int lineHeight = metrics.mAscent + metrics.mDescent;
 
@@ -155,7 +155,7 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
     std::vector<Pair> kerns;
     for (char32_t left : present)
         for (char32_t right : present) {
-            int adjust = raster.Kerning(spec.mFace, spec.mPixelSize, left, right);
+            int adjust = raster.Kerning(design.mFace, design.mPixelSize, left, right);
             if (adjust != 0)
                 kerns.push_back(
                     {(static_cast<uint32_t>(left) << 16) | static_cast<uint32_t>(right), static_cast<int16_t>(adjust)});
@@ -164,7 +164,7 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         kerns.resize(0xFFFF);
 
     const std::string folder = "fonts/1024x768/";
-    out->mDatPath = folder + spec.mName + ".dat";
+    out->mDatPath = folder + design.mName + ".dat";
     out->mImagePaths.clear();
     out->mGlyphCount = static_cast<int>(present.size());
     out->mKernCount = static_cast<int>(kerns.size());
@@ -181,23 +181,23 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         return false;
     }
     dat.WriteLong(FONT_MARKER);
-    WriteInt(dat, spec.mPixelSize); // default point size
-    WriteInt(dat, 0);               // no character substitutions
-    dat.WriteShort(static_cast<uint16_t>(spec.mLayers.size()));
+    WriteInt(dat, design.mPixelSize); // default point size
+    WriteInt(dat, 0);                 // no character substitutions
+    dat.WriteShort(static_cast<uint16_t>(design.mLayers.size()));
 
-    for (const FontLayerSpec& layer : spec.mLayers) {
+    for (const FontLayerSpec& layer : design.mLayers) {
         int grow = layer.mKind == FontLayerKind::OUTLINE ? std::max(0, layer.mOutline) : 0;
         std::vector<PlacedGlyph> glyphs;
         for (char32_t c : present) {
             PlacedGlyph glyph;
             glyph.mChar = c;
-            glyph.mRaster = raster.Render(spec.mFace, spec.mPixelSize, c, grow);
+            glyph.mRaster = raster.Render(design.mFace, design.mPixelSize, c, grow);
             glyphs.push_back(std::move(glyph));
         }
         int height = PackGlyphs(&glyphs);
 
         std::string imageName =
-            layer.mImageName.empty() ? folder + spec.mName + "_" + layer.mName + ".png" : layer.mImageName;
+            layer.mImageName.empty() ? folder + design.mName + "_" + layer.mName + ".png" : layer.mImageName;
         std::string imageFile = imageName;
         if (std::filesystem::path(imageName).extension().empty())
             imageFile += ".png";
@@ -242,7 +242,7 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         WriteInt(dat, -1); // the caller's draw mode
         WriteInt(dat, layer.mOffsetX);
         WriteInt(dat, layer.mOffsetY);
-        WriteInt(dat, spec.mSpacing);
+        WriteInt(dat, design.mSpacing);
         WriteInt(dat, -1); // every point size
         WriteInt(dat, -1);
         WriteInt(dat, 0); // designed for any point size
@@ -250,7 +250,7 @@ bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out
         WriteInt(dat, 0); // ascent padding
         WriteInt(dat, lineHeight);
         WriteInt(dat, lineHeight);
-        WriteInt(dat, spec.mLineSpacingOffset);
+        WriteInt(dat, design.mLineSpacingOffset);
         WriteInt(dat, layer.mBaseOrder);
         dat.WriteByte(1); // alpha correction
         WriteInt(dat, tallest);

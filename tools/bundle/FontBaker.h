@@ -59,6 +59,6 @@ std::u32string DefaultCharacters();
 
 // Writes the font below the bundle folder. False with *error set when the
 // face is missing, a layer name repeats or a file cannot be written.
-bool BakeFont(const FontSpec& spec, const std::string& bundleDir, BakedFont* out, std::string* error);
+bool BakeFont(const FontSpec& design, const std::string& bundleDir, BakedFont* out, std::string* error);
 
 } // namespace ZindleBundle

@@ -89,12 +89,12 @@ private:
     int mRate;
 };
 
-int Degree(const MusicSpec& spec, int degree)
+int Degree(const MusicSpec& design, int degree)
 {
-    const int* scale = spec.mMinor ? MINOR : MAJOR;
+    const int* scale = design.mMinor ? MINOR : MAJOR;
     int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
     int index = degree - octave * 7;
-    return spec.mRoot + octave * 12 + scale[index];
+    return design.mRoot + octave * 12 + scale[index];
 }
 
 std::vector<int> Progression(SeededRandom& random, int bars)
@@ -107,7 +107,7 @@ std::vector<int> Progression(SeededRandom& random, int bars)
     return chords;
 }
 
-std::vector<MelodyNote> GenerateMelody(const MusicSpec& spec, const std::vector<int>& chords, SeededRandom& random)
+std::vector<MelodyNote> GenerateMelody(const MusicSpec& design, const std::vector<int>& chords, SeededRandom& random)
 {
     static const double RHYTHMS[4][4] = {{1, 1, 1, 1}, {1.5, 0.5, 1, 1}, {0.5, 0.5, 1, 2}, {2, 1, 0.5, 0.5}};
     std::vector<MelodyNote> melody;
@@ -124,7 +124,7 @@ std::vector<MelodyNote> GenerateMelody(const MusicSpec& spec, const std::vector<
             }
             degree = std::clamp(degree, 4, 13);
             bool rest = bar % 4 == 3 && k == 3;
-            melody.push_back({rest ? -1 : Degree(spec, degree), rhythm[k]});
+            melody.push_back({rest ? -1 : Degree(design, degree), rhythm[k]});
         }
     }
     return melody;
@@ -132,23 +132,23 @@ std::vector<MelodyNote> GenerateMelody(const MusicSpec& spec, const std::vector<
 
 } // namespace
 
-std::vector<float> ComposeMusic(const MusicSpec& spec, int sampleRate)
+std::vector<float> ComposeMusic(const MusicSpec& design, int sampleRate)
 {
-    SeededRandom random(spec.mSeed);
-    double beat = 60.0 / std::max(30.0, spec.mTempo);
+    SeededRandom random(design.mSeed);
+    double beat = 60.0 / std::max(30.0, design.mTempo);
 
-    std::vector<MelodyNote> melody = spec.mMelody;
-    int bars = std::max(1, spec.mBars);
+    std::vector<MelodyNote> melody = design.mMelody;
+    int bars = std::max(1, design.mBars);
     if (!melody.empty()) {
         double beats = 0;
         for (const MelodyNote& note : melody)
             beats += note.mBeats;
         bars = std::max(1, static_cast<int>(std::ceil(beats / 4.0 - 1e-9)));
     }
-    std::vector<int> chords = spec.mChords.empty() ? Progression(random, bars) : spec.mChords;
+    std::vector<int> chords = design.mChords.empty() ? Progression(random, bars) : design.mChords;
     chords.resize(bars, 0);
     if (melody.empty())
-        melody = GenerateMelody(spec, chords, random);
+        melody = GenerateMelody(design, chords, random);
 
     size_t frames = static_cast<size_t>(std::lround(bars * 4 * beat * sampleRate));
     LoopBuffer loop(frames, sampleRate);
@@ -158,19 +158,19 @@ std::vector<float> ComposeMusic(const MusicSpec& spec, int sampleRate)
         int root = chords[bar];
         // Pad: the triad, soft and wide.
         for (int k = 0; k < 3; ++k)
-            loop.Note(at, 4 * beat, MidiHz(Degree(spec, root + 2 * k) - 12), 0.05, (k - 1) * 0.6, 4, 0.5, 0.3, 0.6);
+            loop.Note(at, 4 * beat, MidiHz(Degree(design, root + 2 * k) - 12), 0.05, (k - 1) * 0.6, 4, 0.5, 0.3, 0.6);
         // Bass on every beat, the fifth on the third.
         for (int b = 0; b < 4; ++b) {
             int degree = b == 2 ? root + 4 : root;
-            loop.Note(at + b * beat, beat * 0.8, MidiHz(Degree(spec, degree) - 24), 0.22, 0.0, 3, 0.4, 0.01, 0.1);
+            loop.Note(at + b * beat, beat * 0.8, MidiHz(Degree(design, degree) - 24), 0.22, 0.0, 3, 0.4, 0.01, 0.1);
         }
         // Arpeggio in eighths.
         for (int e = 0; e < 8; ++e) {
             static const int ORDER[8] = {0, 2, 4, 2, 7, 4, 2, 4};
-            loop.Note(at + e * beat / 2, beat * 0.4, MidiHz(Degree(spec, root + ORDER[e])), 0.05, 0.4, 3, 0.3, 0.005,
+            loop.Note(at + e * beat / 2, beat * 0.4, MidiHz(Degree(design, root + ORDER[e])), 0.05, 0.4, 3, 0.3, 0.005,
                       0.15);
         }
-        if (spec.mDrums) {
+        if (design.mDrums) {
             for (int b = 0; b < 4; ++b) {
                 if (b % 2 == 0)
                     loop.Kick(at + b * beat, 0.5);
@@ -201,13 +201,13 @@ MusicSpec OdeToJoy()
 {
     // C major; E=64 F=65 G=67 D=62 C=60, low G=55.
     const int E = 64, F = 65, G = 67, D = 62, C = 60, LG = 55;
-    MusicSpec spec;
-    spec.mPath = "music/odetojoy.caf";
-    spec.mTempo = 120.0;
-    spec.mRoot = 48;
-    spec.mMinor = false;
-    spec.mDrums = true;
-    spec.mMelody = {
+    MusicSpec design;
+    design.mPath = "music/odetojoy.caf";
+    design.mTempo = 120.0;
+    design.mRoot = 48;
+    design.mMinor = false;
+    design.mDrums = true;
+    design.mMelody = {
         {E, 1}, {E, 1},   {F, 1},   {G, 1},   {G, 1},   {F, 1},   {E, 1},   {D, 1},   {C, 1},   {C, 1}, {D, 1},
         {E, 1}, {E, 1.5}, {D, 0.5}, {D, 2},   {E, 1},   {E, 1},   {F, 1},   {G, 1},   {G, 1},   {F, 1}, {E, 1},
         {D, 1}, {C, 1},   {C, 1},   {D, 1},   {E, 1},   {D, 1.5}, {C, 0.5}, {C, 2},   {D, 1},   {D, 1}, {E, 1},
@@ -216,8 +216,8 @@ MusicSpec OdeToJoy()
         {C, 1}, {C, 1},   {D, 1},   {E, 1},   {D, 1.5}, {C, 0.5}, {C, 2},
     };
     // One chord a bar, as scale degrees: tonic 0, dominant 4.
-    spec.mChords = {0, 4, 0, 4, 0, 4, 0, 0, 4, 0, 4, 4, 0, 4, 0, 0};
-    return spec;
+    design.mChords = {0, 4, 0, 4, 0, 4, 0, 0, 4, 0, 4, 4, 0, 4, 0, 0};
+    return design;
 }
 
 } // namespace ZindleBundle

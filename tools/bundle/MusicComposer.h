@@ -30,7 +30,7 @@ struct MusicSpec {
 };
 
 // Stereo interleaved samples of exactly one loop.
-std::vector<float> ComposeMusic(const MusicSpec& spec, int sampleRate);
+std::vector<float> ComposeMusic(const MusicSpec& design, int sampleRate);
 
 // The well-known public-domain hymn melody in C major, with its chords.
 MusicSpec OdeToJoy();

@@ -46,26 +46,26 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
 }
 
 // One cel of a cel-grid style, in the cel's own coordinates.
-void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
+void PaintCel(const PictureSpec& design, cairo_t* cr, double w, double h, int cel)
 {
     double cx = w / 2;
     double cy = h / 2;
     double r = std::min(w, h) / 2;
-    switch (spec.mStyle) {
+    switch (design.mStyle) {
     case PictureStyle::PEG:
-        DrawPeg(cr, cx, cy, r, spec.mColor, spec.mLit);
-        DrawMark(cr, spec.mMark, cx, cy, r * 0.8);
+        DrawPeg(cr, cx, cy, r, design.mColor, design.mLit);
+        DrawMark(cr, design.mMark, cx, cy, r * 0.8);
         break;
     case PictureStyle::GLOW:
         // Later cels fade, so a cel grid of glows reads as a pulse.
-        DrawGlow(cr, cx, cy, r, spec.mColor, 1.0 - 0.7 * cel / std::max(1, spec.mRows * spec.mCols));
+        DrawGlow(cr, cx, cy, r, design.mColor, 1.0 - 0.7 * cel / std::max(1, design.mRows * design.mCols));
         break;
-    case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, spec.mColor); break;
-    case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, spec.mColor, 1.0); break;
+    case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, design.mColor); break;
+    case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, design.mColor, 1.0); break;
     case PictureStyle::PANEL: {
-        DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.9);
-        std::string label = spec.mLabel.empty() ? spec.mId : spec.mLabel;
-        if (spec.mRows * spec.mCols > 1) {
+        DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.9);
+        std::string label = design.mLabel.empty() ? design.mId : design.mLabel;
+        if (design.mRows * design.mCols > 1) {
             label.push_back(' ');
             label.append(std::to_string(cel));
         }
@@ -76,54 +76,54 @@ void PaintCel(const PictureSpec& spec, cairo_t* cr, double w, double h, int cel)
     }
 }
 
-void PaintWhole(const PictureSpec& spec, cairo_t* cr)
+void PaintWhole(const PictureSpec& design, cairo_t* cr)
 {
-    double w = spec.mWidth;
-    double h = spec.mHeight;
-    switch (spec.mStyle) {
+    double w = design.mWidth;
+    double h = design.mHeight;
+    switch (design.mStyle) {
     case PictureStyle::BALL: DrawBall(cr, w / 2, h / 2, std::min(w, h) / 2 - 0.5); break;
     case PictureStyle::BALL_SHADOW: DrawSoftShadow(cr, w / 2, h / 2, w / 2, h / 2, 0.6); break;
     case PictureStyle::BRICK:
-        DrawBrick(cr, 0, 0, w, h, spec.mColor, spec.mLit);
-        DrawMark(cr, spec.mMark, w / 2, h / 2, h * 0.4);
+        DrawBrick(cr, 0, 0, w, h, design.mColor, design.mLit);
+        DrawMark(cr, design.mMark, w / 2, h / 2, h * 0.4);
         break;
-    case PictureStyle::BUCKET: DrawBucket(cr, w, h, spec.mColor); break;
-    case PictureStyle::BOARD: DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed); break;
-    case PictureStyle::FRAME: DrawFrame(cr, 0, 0, w, h, spec.mColor, spec.mColor2, 0.0); break;
+    case PictureStyle::BUCKET: DrawBucket(cr, w, h, design.mColor); break;
+    case PictureStyle::BOARD: DrawBoardBackground(cr, w, h, design.mColor, design.mSeed); break;
+    case PictureStyle::FRAME: DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.0); break;
     case PictureStyle::BUTTON: {
         // Three looks unless mParam says two: then normal over pressed.
-        int looks = spec.mParam == 2 ? 2 : 3;
+        int looks = design.mParam == 2 ? 2 : 3;
         double cel = h / looks;
         for (int look = 0; look < looks; ++look)
-            DrawButtonFace(cr, 0, look * cel, w, cel, spec.mColor, looks == 2 && look == 1 ? 2 : look);
+            DrawButtonFace(cr, 0, look * cel, w, cel, design.mColor, looks == 2 && look == 1 ? 2 : look);
         break;
     }
     case PictureStyle::CHECKBOX4:
     case PictureStyle::CHECKBOX3: {
-        int looks = spec.mStyle == PictureStyle::CHECKBOX4 ? 4 : 3;
+        int looks = design.mStyle == PictureStyle::CHECKBOX4 ? 4 : 3;
         double cel = h / looks;
         for (int look = 0; look < looks; ++look)
             DrawCheckFace(cr, 0, look * cel, w, cel, look >= 2, look % 2 == 1);
         break;
     }
     case PictureStyle::SLIDER_TRACK: {
-        double split = std::clamp(static_cast<double>(spec.mParam), 0.0, w);
+        double split = std::clamp(static_cast<double>(design.mParam), 0.0, w);
         if (split > 0)
-            DrawFrame(cr, 0, 0, split, h, spec.mColor, spec.mColor2, 0.85);
+            DrawFrame(cr, 0, 0, split, h, design.mColor, design.mColor2, 0.85);
         DrawGroove(cr, split, h * 0.3, w - split, h * 0.4);
         break;
     }
-    case PictureStyle::SLIDER_FILL: DrawGrooveFill(cr, 0, 0, w, h, spec.mColor); break;
-    case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, spec.mColor); break;
+    case PictureStyle::SLIDER_FILL: DrawGrooveFill(cr, 0, 0, w, h, design.mColor); break;
+    case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
     case PictureStyle::SPLASH: {
-        DrawBoardBackground(cr, w, h, spec.mColor, spec.mSeed);
+        DrawBoardBackground(cr, w, h, design.mColor, design.mSeed);
         for (int i = 0; i < 7; ++i) {
             double x = w * (0.2 + 0.1 * i);
             double y = h * 0.62 + (i % 2) * h * 0.04;
             DrawPeg(cr, x, y, w * 0.035, i == 3 ? 0xFF7A1A : 0x3C8CFF, false);
         }
         DrawBall(cr, w * 0.5, h * 0.5, w * 0.03);
-        std::string title = spec.mLabel.empty() ? "Zindle" : spec.mLabel;
+        std::string title = design.mLabel.empty() ? "Zindle" : design.mLabel;
         DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
         break;
     }
@@ -148,38 +148,38 @@ uint32_t KindColor(int kind, bool colorBlind)
     return colorBlind ? BLIND[index] : NORMAL[index];
 }
 
-void PaintPictureAt(const PictureSpec& spec, Canvas& canvas, int x, int y)
+void PaintPictureAt(const PictureSpec& design, Canvas& canvas, int x, int y)
 {
     cairo_t* cr = canvas.Cr();
     cairo_save(cr);
-    cairo_rectangle(cr, x, y, spec.mWidth, spec.mHeight);
+    cairo_rectangle(cr, x, y, design.mWidth, design.mHeight);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    if (IsCelStyle(spec.mStyle)) {
-        int rows = std::max(1, spec.mRows);
-        int cols = std::max(1, spec.mCols);
-        double w = static_cast<double>(spec.mWidth / cols);
-        double h = static_cast<double>(spec.mHeight / rows);
+    if (IsCelStyle(design.mStyle)) {
+        int rows = std::max(1, design.mRows);
+        int cols = std::max(1, design.mCols);
+        double w = static_cast<double>(design.mWidth / cols);
+        double h = static_cast<double>(design.mHeight / rows);
         for (int row = 0; row < rows; ++row) {
             for (int col = 0; col < cols; ++col) {
                 cairo_save(cr);
                 cairo_rectangle(cr, col * w, row * h, w, h);
                 cairo_clip(cr);
                 cairo_translate(cr, col * w, row * h);
-                PaintCel(spec, cr, w, h, row * cols + col);
+                PaintCel(design, cr, w, h, row * cols + col);
                 cairo_restore(cr);
             }
         }
     } else {
-        PaintWhole(spec, cr);
+        PaintWhole(design, cr);
     }
     cairo_restore(cr);
 }
 
-Canvas PaintPicture(const PictureSpec& spec)
+Canvas PaintPicture(const PictureSpec& design)
 {
-    Canvas canvas(spec.mWidth, spec.mHeight);
-    PaintPictureAt(spec, canvas, 0, 0);
+    Canvas canvas(design.mWidth, design.mHeight);
+    PaintPictureAt(design, canvas, 0, 0);
     return canvas;
 }
 

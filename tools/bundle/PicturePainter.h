@@ -8,10 +8,10 @@
 
 namespace ZindleBundle {
 
-// A new canvas of the spec's size with the picture drawn on it.
-Canvas PaintPicture(const PictureSpec& spec);
+// A new canvas of the design's size with the picture drawn on it.
+Canvas PaintPicture(const PictureSpec& design);
 // Draws the picture into a region of an existing canvas (atlas packing).
-void PaintPictureAt(const PictureSpec& spec, Canvas& canvas, int x, int y);
+void PaintPictureAt(const PictureSpec& design, Canvas& canvas, int x, int y);
 
 // The colour of each zid kind (1 normal, 2 goal, 3 score, 4 power-up) and its
 // colour-blind variant, which also differs in brightness.

@@ -113,15 +113,15 @@ void Fade(std::vector<float>& out, int rate)
 
 } // namespace
 
-std::vector<float> SynthesizeSound(const SoundSpec& spec, int sampleRate)
+std::vector<float> SynthesizeSound(const SoundSpec& design, int sampleRate)
 {
     const int rate = sampleRate;
-    double duration = std::max(0.02, spec.mDuration);
+    double duration = std::max(0.02, design.mDuration);
     std::vector<float> out(static_cast<size_t>(duration * rate), 0.0f);
-    SeededRandom random(spec.mSeed);
-    double p = spec.mPitch;
+    SeededRandom random(design.mSeed);
+    double p = design.mPitch;
 
-    switch (spec.mStyle) {
+    switch (design.mStyle) {
     case SoundStyle::TONE:
         AddPartial(out, rate, 0, p, 0.6, duration * 0.25);
         AddPartial(out, rate, 0, p * 2.0, 0.25, duration * 0.12);

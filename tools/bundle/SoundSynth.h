@@ -2,7 +2,7 @@
 
 // Synthesises the short sound effects from a handful of recipes: pitched
 // tones and chimes, percussive hits and noises, crowd and voice-like sounds,
-// sweeps and a few little tunes. The same spec gives the same samples.
+// sweeps and a few little tunes. The same design gives the same samples.
 
 #include <cstdint>
 #include <string>
@@ -48,6 +48,6 @@ struct SoundSpec {
 };
 
 // Mono samples in -1..1 at the rate; faded in and out so it never clicks.
-std::vector<float> SynthesizeSound(const SoundSpec& spec, int sampleRate);
+std::vector<float> SynthesizeSound(const SoundSpec& design, int sampleRate);
 
 } // namespace ZindleBundle

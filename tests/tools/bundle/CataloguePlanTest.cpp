@@ -124,11 +124,11 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
     };
     for (const Case& c : CASES) {
-        ZindleBundle::PictureSpec spec = CataloguePicture(c.mName);
-        EXPECT_EQ(spec.mStyle, c.mStyle) << c.mName;
-        EXPECT_EQ(spec.mRows * spec.mCols, c.mCels) << c.mName;
-        EXPECT_GT(spec.mWidth, 0) << c.mName;
-        EXPECT_GT(spec.mHeight, 0) << c.mName;
+        ZindleBundle::PictureSpec design = CataloguePicture(c.mName);
+        EXPECT_EQ(design.mStyle, c.mStyle) << c.mName;
+        EXPECT_EQ(design.mRows * design.mCols, c.mCels) << c.mName;
+        EXPECT_GT(design.mWidth, 0) << c.mName;
+        EXPECT_GT(design.mHeight, 0) << c.mName;
     }
     // Pegs and bricks take the kind colours; 4-7 are the same kinds lit and
     // the colour-blind set carries a mark.
@@ -153,9 +153,9 @@ TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)
     for (int c = 1; c <= 11; ++c) {
         char name[64];
         std::snprintf(name, sizeof name, "IMAGE_CHR_QUORLS_CHARACTER%02d", c);
-        ZindleBundle::PictureSpec spec = CataloguePicture(name);
-        colours.insert(spec.mColor);
-        labels.insert(spec.mLabel);
+        ZindleBundle::PictureSpec design = CataloguePicture(name);
+        colours.insert(design.mColor);
+        labels.insert(design.mLabel);
     }
     EXPECT_EQ(colours.size(), 11u);
     EXPECT_EQ(labels.size(), 11u);
@@ -180,16 +180,16 @@ TEST(CataloguePlan, ImageFactsHoldInThePlan)
         for (const auto& entry : atlas.mEntries)
             pictures[entry.mId] = entry.mPicture;
     for (const ImageFact& fact : IMAGE_FACTS) {
-        const ZindleBundle::PictureSpec& spec = pictures.at(RESOURCES[fact.id].name);
-        EXPECT_GE(spec.mRows * spec.mCols, fact.cels) << spec.mId;
+        const ZindleBundle::PictureSpec& design = pictures.at(RESOURCES[fact.id].name);
+        EXPECT_GE(design.mRows * design.mCols, fact.cels) << design.mId;
         if (fact.rows > 0) {
-            EXPECT_EQ(spec.mRows, fact.rows) << spec.mId;
+            EXPECT_EQ(design.mRows, fact.rows) << design.mId;
         }
         if (fact.cols > 0) {
-            EXPECT_EQ(spec.mCols, fact.cols) << spec.mId;
+            EXPECT_EQ(design.mCols, fact.cols) << design.mId;
         }
-        EXPECT_EQ(spec.mWidth % spec.mCols, 0) << spec.mId;
-        EXPECT_EQ(spec.mHeight % spec.mRows, 0) << spec.mId;
+        EXPECT_EQ(design.mWidth % design.mCols, 0) << design.mId;
+        EXPECT_EQ(design.mHeight % design.mRows, 0) << design.mId;
     }
 }
 

@@ -30,10 +30,10 @@ namespace {
 
 class FontBakerTest : public FontFixtures::FontTest {
 protected:
-    std::unique_ptr<ImageFont> Bake(const FontSpec& spec, BakedFont* baked)
+    std::unique_ptr<ImageFont> Bake(const FontSpec& design, BakedFont* baked)
     {
         std::string error;
-        EXPECT_TRUE(BakeFont(spec, mResourceDir, baked, &error)) << error;
+        EXPECT_TRUE(BakeFont(design, mResourceDir, baked, &error)) << error;
         auto font = std::make_unique<ImageFont>(mApp.get(), mResourceDir + baked->mDatPath);
         EXPECT_TRUE(font->mFontData->mInitialized);
         return font;

@@ -19,12 +19,12 @@ const int RATE = 22050;
 
 MusicSpec Short(uint32_t seed)
 {
-    MusicSpec spec;
-    spec.mPath = "music/test.caf";
-    spec.mTempo = 120.0;
-    spec.mBars = 2;
-    spec.mSeed = seed;
-    return spec;
+    MusicSpec design;
+    design.mPath = "music/test.caf";
+    design.mTempo = 120.0;
+    design.mBars = 2;
+    design.mSeed = seed;
+    return design;
 }
 
 } // namespace
@@ -78,8 +78,8 @@ TEST(MusicComposer, TheHymnMelodyAsItIsKnown)
 TEST(MusicComposer, TheFourteenTracksHaveTheirFileNames)
 {
     std::set<std::string> paths;
-    for (const MusicSpec& spec : ZindleBundle::MusicLoops())
-        paths.insert(spec.mPath);
+    for (const MusicSpec& design : ZindleBundle::MusicLoops())
+        paths.insert(design.mPath);
     std::set<std::string> expected = {"music/opening.caf", "music/odetojoy.caf"};
     for (int i = 1; i <= 12; ++i)
         expected.insert((i < 10 ? "music/0" : "music/") + std::to_string(i) + ".caf");

@@ -1,6 +1,6 @@
 // Pictures drawn by style: the stacked looks of buttons and check boxes, the
 // nine-part frame, pegs in their kinds' colours, cel grids, and the same
-// picture from the same spec.
+// picture from the same design.
 
 #include "tools/bundle/PicturePainter.h"
 
@@ -16,14 +16,14 @@ using ZindleBundle::PictureStyle;
 
 namespace {
 
-PictureSpec Spec(PictureStyle style, int w, int h)
+PictureSpec Design(PictureStyle style, int w, int h)
 {
-    PictureSpec spec;
-    spec.mId = "IMAGE_TEST";
-    spec.mStyle = style;
-    spec.mWidth = w;
-    spec.mHeight = h;
-    return spec;
+    PictureSpec design;
+    design.mId = "IMAGE_TEST";
+    design.mStyle = style;
+    design.mWidth = w;
+    design.mHeight = h;
+    return design;
 }
 
 uint32_t Alpha(uint32_t argb)
@@ -69,9 +69,9 @@ TEST(PicturePainter, EveryStyleDrawsSomethingAtItsSize)
         PictureStyle::PANEL,     PictureStyle::SPLASH,
     };
     for (PictureStyle style : styles) {
-        PictureSpec spec = Spec(style, 120, 96);
-        spec.mParam = 40;
-        Canvas canvas = PaintPicture(spec);
+        PictureSpec design = Design(style, 120, 96);
+        design.mParam = 40;
+        Canvas canvas = PaintPicture(design);
         EXPECT_EQ(canvas.Width(), 120);
         EXPECT_EQ(canvas.Height(), 96);
         int opaque = 0;
@@ -84,7 +84,7 @@ TEST(PicturePainter, EveryStyleDrawsSomethingAtItsSize)
 
 TEST(PicturePainter, ButtonStacksThreeLooksThatDiffer)
 {
-    Canvas canvas = PaintPicture(Spec(PictureStyle::BUTTON, 300, 3 * 60));
+    Canvas canvas = PaintPicture(Design(PictureStyle::BUTTON, 300, 3 * 60));
     Band normal = Measure(canvas, 0, 60);
     Band hover = Measure(canvas, 60, 120);
     Band pressed = Measure(canvas, 120, 180);
@@ -104,7 +104,7 @@ TEST(PicturePainter, CheckBoxLooksShowTheTickOnlyWhenChecked)
         {PictureStyle::CHECKBOX3, 3, {false, false, true}},
     };
     for (const auto& c : cases) {
-        Canvas canvas = PaintPicture(Spec(c.style, 240, c.looks * 50));
+        Canvas canvas = PaintPicture(Design(c.style, 240, c.looks * 50));
         for (int look = 0; look < c.looks; ++look) {
             Band band = Measure(canvas, look * 50, look * 50 + 50);
             EXPECT_EQ(band.mTickPixels > 20, c.ticked[look]) << c.looks << " looks, look " << look;
@@ -116,7 +116,7 @@ TEST(PicturePainter, CheckBoxLooksShowTheTickOnlyWhenChecked)
 
 TEST(PicturePainter, FrameCutsIntoNineParts)
 {
-    Canvas canvas = PaintPicture(Spec(PictureStyle::FRAME, 96, 96));
+    Canvas canvas = PaintPicture(Design(PictureStyle::FRAME, 96, 96));
     // The edges are drawn and the middle is left for the dialog's own fill.
     EXPECT_GT(Alpha(canvas.PixelAt(3, 48)), 200u);
     EXPECT_GT(Alpha(canvas.PixelAt(48, 3)), 200u);
@@ -134,9 +134,9 @@ TEST(PicturePainter, PegsTakeTheirKindsColours)
 {
     for (int kind = 1; kind <= 4; ++kind) {
         for (bool blind : {false, true}) {
-            PictureSpec spec = Spec(PictureStyle::PEG, 40, 40);
-            spec.mColor = KindColor(kind, blind);
-            Canvas canvas = PaintPicture(spec);
+            PictureSpec design = Design(PictureStyle::PEG, 40, 40);
+            design.mColor = KindColor(kind, blind);
+            Canvas canvas = PaintPicture(design);
             EXPECT_EQ(Alpha(canvas.PixelAt(0, 0)), 0u);
             // Below the highlight the body shows its colour.
             uint32_t body = canvas.PixelAt(24, 26);
@@ -145,7 +145,7 @@ TEST(PicturePainter, PegsTakeTheirKindsColours)
                 int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
                 return r >= g && r >= b ? 0 : g >= b ? 1 : 2;
             };
-            EXPECT_EQ(strongest(body), strongest(spec.mColor)) << "kind " << kind << " blind " << blind;
+            EXPECT_EQ(strongest(body), strongest(design.mColor)) << "kind " << kind << " blind " << blind;
         }
     }
     // The four kinds are told apart.
@@ -158,10 +158,10 @@ TEST(PicturePainter, PegsTakeTheirKindsColours)
 
 TEST(PicturePainter, CelGridsDrawEveryCelInItsOwnRectangle)
 {
-    PictureSpec spec = Spec(PictureStyle::GLOW, 200, 100);
-    spec.mRows = 2;
-    spec.mCols = 4;
-    Canvas canvas = PaintPicture(spec);
+    PictureSpec design = Design(PictureStyle::GLOW, 200, 100);
+    design.mRows = 2;
+    design.mCols = 4;
+    Canvas canvas = PaintPicture(design);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 4; ++col) {
             EXPECT_GT(Alpha(canvas.PixelAt(col * 50 + 25, row * 50 + 25)), 0u) << row << "," << col;
@@ -172,17 +172,17 @@ TEST(PicturePainter, CelGridsDrawEveryCelInItsOwnRectangle)
 
 TEST(PicturePainter, SameSpecSamePixels)
 {
-    PictureSpec spec = Spec(PictureStyle::BOARD, 128, 96);
-    spec.mSeed = 42;
-    Canvas a = PaintPicture(spec);
-    Canvas b = PaintPicture(spec);
+    PictureSpec design = Design(PictureStyle::BOARD, 128, 96);
+    design.mSeed = 42;
+    Canvas a = PaintPicture(design);
+    Canvas b = PaintPicture(design);
     cairo_surface_flush(a.Surface());
     cairo_surface_flush(b.Surface());
     size_t bytes = static_cast<size_t>(cairo_image_surface_get_stride(a.Surface())) * 96;
     EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(a.Surface()), cairo_image_surface_get_data(b.Surface()), bytes),
               0);
-    spec.mSeed = 43;
-    Canvas c = PaintPicture(spec);
+    design.mSeed = 43;
+    Canvas c = PaintPicture(design);
     cairo_surface_flush(c.Surface());
     EXPECT_NE(std::memcmp(cairo_image_surface_get_data(a.Surface()), cairo_image_surface_get_data(c.Surface()), bytes),
               0);

@@ -15,15 +15,15 @@ namespace {
 
 const int RATE = 22050;
 
-SoundSpec Spec(SoundStyle style, double pitch, double seconds, uint32_t seed = 5)
+SoundSpec Design(SoundStyle style, double pitch, double seconds, uint32_t seed = 5)
 {
-    SoundSpec spec;
-    spec.mPath = "sounds/TEST.caf";
-    spec.mStyle = style;
-    spec.mPitch = pitch;
-    spec.mDuration = seconds;
-    spec.mSeed = seed;
-    return spec;
+    SoundSpec design;
+    design.mPath = "sounds/TEST.caf";
+    design.mStyle = style;
+    design.mPitch = pitch;
+    design.mDuration = seconds;
+    design.mSeed = seed;
+    return design;
 }
 
 // Upward zero crossings a second over the first part of the sound.
@@ -50,7 +50,7 @@ TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
         SoundStyle::STAMP,
     };
     for (SoundStyle style : styles) {
-        std::vector<float> samples = SynthesizeSound(Spec(style, 440.0, 1.5), RATE);
+        std::vector<float> samples = SynthesizeSound(Design(style, 440.0, 1.5), RATE);
         ASSERT_EQ(samples.size(), static_cast<size_t>(1.5 * RATE)) << static_cast<int>(style);
         float loudest = 0.0f;
         for (float s : samples) {
@@ -67,22 +67,22 @@ TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
 TEST(SoundSynth, PegHitsSoundAtTheirPitch)
 {
     for (double pitch : {440.0, 880.0, 1320.0}) {
-        std::vector<float> samples = SynthesizeSound(Spec(SoundStyle::TONE, pitch, 0.4), RATE);
+        std::vector<float> samples = SynthesizeSound(Design(SoundStyle::TONE, pitch, 0.4), RATE);
         EXPECT_NEAR(Frequency(samples, 0.1), pitch, pitch * 0.08) << pitch;
     }
 }
 
 TEST(SoundSynth, SameSeedSameSamplesOtherSeedOther)
 {
-    std::vector<float> a = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
-    std::vector<float> b = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
-    std::vector<float> c = SynthesizeSound(Spec(SoundStyle::APPLAUSE, 0, 1.0, 8), RATE);
+    std::vector<float> a = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
+    std::vector<float> b = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
+    std::vector<float> c = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 8), RATE);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
 
 TEST(SoundSynth, TooShortALengthStillGivesASound)
 {
-    std::vector<float> samples = SynthesizeSound(Spec(SoundStyle::CLICK, 2000.0, 0.0), RATE);
+    std::vector<float> samples = SynthesizeSound(Design(SoundStyle::CLICK, 2000.0, 0.0), RATE);
     EXPECT_GE(samples.size(), static_cast<size_t>(0.02 * RATE));
 }
