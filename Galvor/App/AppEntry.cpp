@@ -1,15 +1,12 @@
-// Until the game's application class exists, the game runs the framework's plain application.
-
 #include "Galvor/App/AppEntry.h"
 
-#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/App/GalvorApp.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 #include "TandoAppFramework/App/ContentUpdater.h"
-#include "TandoAppFramework/App/TandoApp.h"
 
 namespace {
 
-Tando::TandoApp* gApp = nullptr;
+Tando::GalvorApp* gApp = nullptr;
 
 Tando::ContentUpdater* MakeContentUpdater()
 {
@@ -22,10 +19,7 @@ void AppMain()
 {
     // The framework sits below the content library: it is handed the maker.
     Tando::ContentUpdater::SetMaker(&MakeContentUpdater);
-    gApp = new Tando::TandoApp();
-    // The choice the game's application constructor makes; the resource
-    // maps are looked for under the class's folder.
-    Tando::ChooseDisplayClass(*gApp);
+    gApp = new Tando::GalvorApp();
     gApp->Init();
     gApp->Start();
 }

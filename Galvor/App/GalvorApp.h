@@ -1,0 +1,41 @@
+#pragma once
+
+// The game's application object. The play session, menus and player progress
+// grow here; for now it holds what the game's lower parts read of it: the
+// running board, the image cache, the game mode and the active level pack.
+
+#include "TandoAppFramework/App/TandoApp.h"
+
+#include <string>
+
+namespace Tando {
+
+class Board;
+class DDImage;
+class ImageMgr;
+
+class GalvorApp : public TandoApp {
+public:
+    GalvorApp();
+    ~GalvorApp() override;
+
+    GalvorApp(const GalvorApp&) = delete;
+    GalvorApp& operator=(const GalvorApp&) = delete;
+
+    // Forwards to the application base unchanged.
+    [[nodiscard]] DDImage* GetImage(const std::string& name, bool unused) override;
+    using TandoAppBase::GetImage;
+
+    // Never null after construction.
+    ImageMgr* GetImageMgr() const { return mImageMgr; }
+
+    // The active level pack (0 base, 1 the second pack), one value for the
+    // whole game.
+    static int mGameLevelPack;
+
+    int mGameMode = 0;       // 1 adventure .. 8 adventure of the second pack; 0 none
+    Board* mBoard = nullptr; // the running play session, null while none exists
+    ImageMgr* mImageMgr;     // owned
+};
+
+} // namespace Tando
