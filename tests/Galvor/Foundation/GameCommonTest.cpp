@@ -13,6 +13,7 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/FixedMetricsFont.h"
+#include "support/TestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,19 @@ TEST(GameHelpers, WithoutTheGamesApplication)
     EXPECT_EQ(GetImageMgr(), &cache);
     SetImageMgrForTests(nullptr);
     EXPECT_EQ(GetImageMgr(), nullptr);
+
+    // An application that is not the game's has neither board nor cache,
+    // but its touches still convert.
+    TandoTest::TestApplication app;
+    EXPECT_EQ(GetBoard(), nullptr);
+    EXPECT_EQ(GetImageMgr(), nullptr);
+    const int32_t saved = gPhysicalDisplayHeight;
+    gPhysicalDisplayHeight = 768;
+    app.mWidgetManager->mMouseX = 512;
+    app.mWidgetManager->mMouseY = 768;
+    EXPECT_EQ(MouseToBoardX(), 400);
+    EXPECT_EQ(MouseToBoardY(), 600);
+    gPhysicalDisplayHeight = saved;
 }
 
 namespace {
