@@ -11,14 +11,14 @@
 
 namespace Tando {
 
-const wchar_t* const styleshot_names[STYLESHOT_COUNT] = {
+const wchar_t* const styleshot_names[NUM_STYLESHOTS] = {
     L"LongShot",      L"FlipperManiac", L"ExtremeSlide",   L"OrangeAttack",   L"CoolClear",     L"MultiballMadness",
     L"HatTrick",      L"HotStuff",      L"FreeballFrenzy", L"SkillShot",      L"DoublePowerup", L"BucketFever",
     L"LuckyBounce",   L"MadSkills",     L"CrazyMadSkills", L"ExtraLongShot",  L"PyramidShot",   L"DuelShot",
     L"DuelShotBonus", L"MegaShot",      L"PyramidEyeShot", L"DoubleLongShot", L"WallShot",      L"ShockItToMe",
 };
 
-const wchar_t* const powerup_names[POWERUP_COUNT] = {
+const wchar_t* const powerup_names[NUM_POWERUPS] = {
     L"None",       L"Guide",      L"Flippers", L"Multiball",    L"Pyramid",
     L"SpaceBlast", L"SpookyBall", L"ZenBall",  L"ShotExtender", L"FlowerPower",
     L"Nudge",      L"TimeBomb",   L"Fireball", L"LuckySpin",    L"Chainlightning",
@@ -35,7 +35,7 @@ const int STAGE_COLORS[11] = {0x65AAF5, 0x9BD54D, 0xF3C13E, 0xCB43FF, 0x28E5FF, 
                               0xFEB0E0, 0xF55E57, 0xFED811, 0xDFF7F9, 0xAD3EFD};
 const int SECOND_PACK_STAGE_COLOR_ENTRY[11] = {0, 1, 5, 2, 3, 4, 6, 8, 7, 9, 10};
 
-const int STYLESHOT_POINTS[STYLESHOT_COUNT][2] = {
+const int STYLESHOT_POINTS[NUM_STYLESHOTS][2] = {
     {25000, 5000}, {25000, 5000}, {50000, 5000},   {50000, 5000},  {50000, 5000}, {25000, 5000},
     {10000, 2500}, {25000, 5000}, {100000, 10000}, {5000, 2500},   {25000, 2500}, {25000, 5000},
     {25000, 2500}, {25000, 5000}, {100000, 10000}, {50000, 10000}, {10000, 5000}, {0, 2500},
@@ -135,7 +135,7 @@ int GetStageForCharacter(int character)
 int GetStyleShotScore(StyleShot kind, bool duel, int /*unused*/)
 {
     const int k = static_cast<int>(kind);
-    if (k < 0 || k >= STYLESHOT_COUNT)
+    if (k < 0 || k >= NUM_STYLESHOTS)
         return 0;
     return STYLESHOT_POINTS[k][duel ? 1 : 0];
 }

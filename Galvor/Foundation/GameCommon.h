@@ -19,31 +19,31 @@ class ImageMgr;
 
 // Style shots, in the order of styleshot_names.
 enum StyleShot : int {
-    STYLESHOT_LONGSHOT = 0,
-    STYLESHOT_FLIPPERMANIAC,
-    STYLESHOT_EXTREMESLIDE,
-    STYLESHOT_ORANGEATTACK,
-    STYLESHOT_COOLCLEAR,
-    STYLESHOT_MULTIBALLMADNESS,
-    STYLESHOT_HATTRICK,
-    STYLESHOT_HOTSTUFF,
-    STYLESHOT_FREEBALLFRENZY,
-    STYLESHOT_SKILLSHOT,
-    STYLESHOT_DOUBLEPOWERUP,
-    STYLESHOT_BUCKETFEVER,
-    STYLESHOT_LUCKYBOUNCE,
-    STYLESHOT_MADSKILLS,
-    STYLESHOT_CRAZYMADSKILLS,
-    STYLESHOT_EXTRALONGSHOT,
-    STYLESHOT_PYRAMIDSHOT,
-    STYLESHOT_DUELSHOT,
-    STYLESHOT_DUELSHOTBONUS,
-    STYLESHOT_MEGASHOT,
-    STYLESHOT_PYRAMIDEYESHOT,
-    STYLESHOT_DOUBLELONGSHOT,
-    STYLESHOT_WALLSHOT,
-    STYLESHOT_SHOCKITTOME,
-    STYLESHOT_COUNT // 24: also what a name outside the table reads as
+    LongShot = 0,
+    FlipperManiac,
+    ExtremeSlide,
+    OrangeAttack,
+    CoolClear,
+    MultiballMadness,
+    HatTrick,
+    HotStuff,
+    FreeballFrenzy,
+    SkillShot,
+    DoublePowerup,
+    BucketFever,
+    LuckyBounce,
+    MadSkills,
+    CrazyMadSkills,
+    ExtraLongShot,
+    PyramidShot,
+    DuelShot,
+    DuelShotBonus,
+    MegaShot,
+    PyramidEyeShot,
+    DoubleLongShot,
+    WallShot,
+    ShockItToMe,
+    NUM_STYLESHOTS // 24: also what a name outside the table reads as
 };
 
 // Character powers, in the order of powerup_names.
@@ -63,13 +63,13 @@ enum PowerupType : int {
     POWERUP_FIREBALL,
     POWERUP_LUCKYSPIN,
     POWERUP_CHAINLIGHTNING,
-    POWERUP_COUNT // 15
+    NUM_POWERUPS // 15
 };
 
 // The vocabulary of the configuration files, indexed by StyleShot and
 // PowerupType.
-extern const wchar_t* const styleshot_names[STYLESHOT_COUNT];
-extern const wchar_t* const powerup_names[POWERUP_COUNT];
+extern const wchar_t* const styleshot_names[NUM_STYLESHOTS];
+extern const wchar_t* const powerup_names[NUM_POWERUPS];
 
 // Colours are 0xRRGGBB; callers add their own alpha.
 

@@ -119,7 +119,7 @@ TEST(GameTables, StyleShotNamesAndPoints)
         const wchar_t* name;
         int points, duelPoints;
     };
-    const Row rows[STYLESHOT_COUNT] = {
+    const Row rows[NUM_STYLESHOTS] = {
         {L"LongShot", 25000, 5000},        {L"FlipperManiac", 25000, 5000}, {L"ExtremeSlide", 50000, 5000},
         {L"OrangeAttack", 50000, 5000},    {L"CoolClear", 50000, 5000},     {L"MultiballMadness", 25000, 5000},
         {L"HatTrick", 10000, 2500},        {L"HotStuff", 25000, 5000},      {L"FreeballFrenzy", 100000, 10000},
@@ -129,7 +129,7 @@ TEST(GameTables, StyleShotNamesAndPoints)
         {L"DuelShotBonus", 0, 2500},       {L"MegaShot", 0, 2500},          {L"PyramidEyeShot", 10000, 5000},
         {L"DoubleLongShot", 25000, 10000}, {L"WallShot", 25000, 5000},      {L"ShockItToMe", 25000, 5000},
     };
-    for (int k = 0; k < STYLESHOT_COUNT; ++k) {
+    for (int k = 0; k < NUM_STYLESHOTS; ++k) {
         const StyleShot kind = static_cast<StyleShot>(k);
         EXPECT_STREQ(styleshot_names[k], rows[k].name) << k;
         EXPECT_EQ(GetStyleShotScore(kind, false, 0), rows[k].points) << rows[k].name;
@@ -142,11 +142,11 @@ TEST(GameTables, StyleShotNamesAndPoints)
 
 TEST(GameTables, PowerNames)
 {
-    const wchar_t* expected[POWERUP_COUNT] = {L"None",         L"Guide",       L"Flippers",      L"Multiball",
-                                              L"Pyramid",      L"SpaceBlast",  L"SpookyBall",    L"ZenBall",
-                                              L"ShotExtender", L"FlowerPower", L"Nudge",         L"TimeBomb",
-                                              L"Fireball",     L"LuckySpin",   L"Chainlightning"};
-    for (int p = 0; p < POWERUP_COUNT; ++p)
+    const wchar_t* expected[NUM_POWERUPS] = {L"None",         L"Guide",       L"Flippers",      L"Multiball",
+                                             L"Pyramid",      L"SpaceBlast",  L"SpookyBall",    L"ZenBall",
+                                             L"ShotExtender", L"FlowerPower", L"Nudge",         L"TimeBomb",
+                                             L"Fireball",     L"LuckySpin",   L"Chainlightning"};
+    for (int p = 0; p < NUM_POWERUPS; ++p)
         EXPECT_STREQ(powerup_names[p], expected[p]) << p;
     EXPECT_EQ(POWERUP_CHAINLIGHTNING, 14);
     EXPECT_EQ(GetAngleConstraint(), 85.5f);
