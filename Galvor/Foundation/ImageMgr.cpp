@@ -8,20 +8,23 @@
 
 namespace Tando {
 
-ImageMgr::ImageMgr() {}
+namespace {
 
-ImageMgr::~ImageMgr()
+// The rest of the path after the root, when the path starts with a non-empty
+// root ending in '/'.
+bool StripRoot(const std::string& path, const std::string& root, std::string* rest)
 {
-    Clear();
+    if (root.empty() || root.back() != '/' || path.size() <= root.size() || path.compare(0, root.size(), root) != 0)
+        return false;
+    *rest = path.substr(root.size());
+    return true;
 }
 
-bool ImageMgr::IsAllowedPath(const std::string& path)
+// Relative, with no ".." part (either separator counts) and no NUL, which
+// would cut the path short in the C library.
+bool IsSafeRelativePath(const std::string& rest)
 {
-    const std::string root = GetResourceDir();
-    if (root.empty() || path.size() <= root.size() || path.compare(0, root.size(), root) != 0)
-        return false;
-    const std::string rest = path.substr(root.size());
-    if (rest[0] == '/' || rest[0] == '\\')
+    if (rest.empty() || rest[0] == '/' || rest[0] == '\\' || rest.find('\0') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= rest.size()) {
@@ -33,6 +36,29 @@ bool ImageMgr::IsAllowedPath(const std::string& path)
         start = end + 1;
     }
     return true;
+}
+
+} // namespace
+
+ImageMgr::ImageMgr() {}
+
+ImageMgr::~ImageMgr()
+{
+    Clear();
+}
+
+std::string ImageMgr::GetDownloadedContentDir()
+{
+    const std::string documents = GetDocumentsDir();
+    return documents.empty() ? std::string() : documents + "net_content/";
+}
+
+bool ImageMgr::IsAllowedPath(const std::string& path)
+{
+    std::string rest;
+    if (StripRoot(path, GetResourceDir(), &rest) || StripRoot(path, GetDownloadedContentDir(), &rest))
+        return IsSafeRelativePath(rest);
+    return false;
 }
 
 MemoryImage* ImageMgr::GetImage(const std::string& path, bool* cached, bool load)
@@ -58,8 +84,12 @@ MemoryImage* ImageMgr::GetImage(const std::string& path, bool* cached, bool load
 
 void ImageMgr::AddDeleteImage(Image* image)
 {
-    if (image)
-        mDeleteSet.insert(image);
+    if (!image)
+        return;
+    for (const auto& entry : mPathMap)
+        if (entry.second == image)
+            return;
+    mDeleteSet.insert(image);
 }
 
 void ImageMgr::Clear()
@@ -70,12 +100,6 @@ void ImageMgr::Clear()
         delete image;
     mPathMap.clear();
     mDeleteSet.clear();
-}
-
-ImageMgr* GetImageMgr()
-{
-    static ImageMgr sImageMgr;
-    return &sImageMgr;
 }
 
 } // namespace Tando

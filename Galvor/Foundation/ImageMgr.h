@@ -12,9 +12,14 @@ namespace Tando {
 class Image;
 class MemoryImage;
 
-// Pictures loaded by path at run time (board object pictures named in level
-// files), each loaded once and owned here until Clear. Paths come from level
-// files and saves, so only paths inside the resource folder are loaded.
+// Pictures loaded by path at run time, outside the resource groups (level
+// pictures, board object and emitter pictures, character pictures), each
+// loaded once and owned here until Clear, together with pictures callers hand
+// over, so one Clear releases what a level or a character set brought in.
+//
+// Paths come from level files, saves, replays and configuration, so only
+// paths below the resource folder or the downloaded-content folder are
+// loaded: the folder, then a relative path without any ".." part.
 class ImageMgr {
 public:
     typedef std::function<MemoryImage*(const std::string& path)> Loader;
@@ -25,19 +30,26 @@ public:
     ImageMgr(const ImageMgr&) = delete;
     ImageMgr& operator=(const ImageMgr&) = delete;
 
-    // The cached picture of the path (case ignored), loading it first when
-    // load is set and it is not cached; *cached (when given) tells whether it
-    // was. A failed load leaves an empty entry that a later call retries. A
-    // path outside the resource folder, or with a ".." part, is refused: null,
-    // nothing loaded.
+    // The cached picture of the path (case ignored; the first spelling is
+    // kept), loading it first when load is set and it is not cached. *cached
+    // (when given) tells whether it was. A failed load, or a call without
+    // load, leaves an empty entry that a later call with load retries. A
+    // refused path gives null and leaves no entry.
     MemoryImage* GetImage(const std::string& path, bool* cached = nullptr, bool load = true);
-    // Takes ownership of a picture the caller built; null and repeats ignored.
+    // Takes ownership of a picture the caller built. Null, a picture already
+    // handed over and a picture the cache loaded itself are ignored, so
+    // nothing is destroyed twice.
     void AddDeleteImage(Image* image);
+    // Destroys every owned picture; earlier results dangle afterwards.
     void Clear();
 
-    // Whether the path names a file below the resource folder without any
-    // ".." part.
+    // Whether the path is the resource folder or the downloaded-content
+    // folder followed by a relative path with no ".." part.
     static bool IsAllowedPath(const std::string& path);
+    // The downloaded-content folder, where the content updater installs
+    // content ("net_content/" in the documents folder); "" while the documents
+    // folder cannot be named.
+    static std::string GetDownloadedContentDir();
 
     // Tests only: loads through the function instead of the application.
     void SetLoaderForTests(Loader loader) { mLoader = std::move(loader); }
@@ -48,7 +60,7 @@ private:
     Loader mLoader;
 };
 
-// The game's cache of pictures loaded by path.
+// The game's cache of pictures loaded by path (see GameCommon.h).
 ImageMgr* GetImageMgr();
 
 } // namespace Tando

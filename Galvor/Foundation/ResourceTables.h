@@ -267,7 +267,14 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_TIPARROW_ID, 2, 0, 0},          // arrow up and arrow down
     {IMAGE_MM_BUTTON_BLUE_ID, 2, 2, 1},    // upper half normal, lower half pressed
     {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1}, // two cels stacked vertically
-    {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1}, {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0}, // one cel per trophy of the pack
+    {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1},
+    {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0},  // one cel per trophy of the pack
+    {IMAGE_SCREENFRAMEFF_ID, 2, 1, 2},          // corner idle, then lit
+    {IMAGE_SCREENFRAMEFIRE_ID, 2, 1, 2},        // corner idle, then lit
+    {IMAGE_LS_THUMBNAILS_ZINDLE_ID, 30, 5, 6},  // one cel per level; the second sheet goes on
+    {IMAGE_LS_THUMBNAILS_ZINDLE2_ID, 30, 5, 6}, //   with the base pack's last 25 levels
+    {IMAGE_LS_THUMBNAILS_QUORLS_ID, 30, 5, 6},  // the same for the second pack's 60 levels
+    {IMAGE_LS_THUMBNAILS_QUORLS2_ID, 30, 5, 6},
 };
 
 } // namespace ResourceTable

@@ -101,6 +101,8 @@ bool PhysObj::LoadImage()
         return false;
     }
     ImageMgr* cache = GetImageMgr();
+    if (!cache)
+        return false;
     const std::string resDir = GetResourceDir();
     const std::string emitters = resDir + "images/" + TandoAppBase::mResPathPrefix + "emitters/";
     if (hasFolder) {

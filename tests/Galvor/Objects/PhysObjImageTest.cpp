@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -31,6 +32,7 @@ protected:
         SetResourceDirOption(mRoot);
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
+        SetImageMgrForTests(&mCache);
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
@@ -46,10 +48,12 @@ protected:
         SetLogSink(nullptr);
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoaderForTests(nullptr);
+        SetImageMgrForTests(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         ResetResourceDirForTests();
     }
 
+    ImageMgr mCache;
     std::string mRoot;
     std::string mSavedPrefix;
     std::vector<std::string> mAsked;

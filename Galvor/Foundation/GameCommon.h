@@ -1,0 +1,129 @@
+#pragma once
+
+// Small fixed tables and helpers shared across the game: character and stage
+// colours, the stage-character mapping of both level packs, style-shot points,
+// the style-shot and power name tables, the launcher's angle limit, screen,
+// touch and play-field coordinates, the running play field and image cache,
+// dialog sizing and localised player names. None keeps state of its own.
+//
+// Several functions keep parameters they ignore, so that every caller compiles
+// against one set of declarations.
+
+#include <string>
+
+namespace Tando {
+
+class Board;
+class Dialog;
+class ImageMgr;
+
+// Style shots, in the order of styleshot_names.
+enum StyleShot : int {
+    STYLESHOT_LONGSHOT = 0,
+    STYLESHOT_FLIPPERMANIAC,
+    STYLESHOT_EXTREMESLIDE,
+    STYLESHOT_ORANGEATTACK,
+    STYLESHOT_COOLCLEAR,
+    STYLESHOT_MULTIBALLMADNESS,
+    STYLESHOT_HATTRICK,
+    STYLESHOT_HOTSTUFF,
+    STYLESHOT_FREEBALLFRENZY,
+    STYLESHOT_SKILLSHOT,
+    STYLESHOT_DOUBLEPOWERUP,
+    STYLESHOT_BUCKETFEVER,
+    STYLESHOT_LUCKYBOUNCE,
+    STYLESHOT_MADSKILLS,
+    STYLESHOT_CRAZYMADSKILLS,
+    STYLESHOT_EXTRALONGSHOT,
+    STYLESHOT_PYRAMIDSHOT,
+    STYLESHOT_DUELSHOT,
+    STYLESHOT_DUELSHOTBONUS,
+    STYLESHOT_MEGASHOT,
+    STYLESHOT_PYRAMIDEYESHOT,
+    STYLESHOT_DOUBLELONGSHOT,
+    STYLESHOT_WALLSHOT,
+    STYLESHOT_SHOCKITTOME,
+    STYLESHOT_COUNT // 24: also what a name outside the table reads as
+};
+
+// Character powers, in the order of powerup_names.
+enum PowerupType : int {
+    POWERUP_NONE = 0,
+    POWERUP_GUIDE,
+    POWERUP_FLIPPERS,
+    POWERUP_MULTIBALL,
+    POWERUP_PYRAMID,
+    POWERUP_SPACEBLAST,
+    POWERUP_SPOOKYBALL,
+    POWERUP_ZENBALL,
+    POWERUP_SHOTEXTENDER,
+    POWERUP_FLOWERPOWER,
+    POWERUP_NUDGE,
+    POWERUP_TIMEBOMB,
+    POWERUP_FIREBALL,
+    POWERUP_LUCKYSPIN,
+    POWERUP_CHAINLIGHTNING,
+    POWERUP_COUNT // 15
+};
+
+// The vocabulary of the configuration files, indexed by StyleShot and
+// PowerupType.
+extern const wchar_t* const styleshot_names[STYLESHOT_COUNT];
+extern const wchar_t* const powerup_names[POWERUP_COUNT];
+
+// Colours are 0xRRGGBB; callers add their own alpha.
+
+// Characters 0-10; any other index gives white. The last two arguments are
+// ignored.
+int GetColorForCharacter(int character, int unused1, bool unused2);
+// The pack-0 column applies when all is set or the pack is 0; otherwise the
+// pack-1 column, which follows that pack's stage order.
+int GetColorForStage(int stage, int pack, bool all);
+// Pack 0: stages 0-10 (stage 10 gives 11); pack 1: stages 0-11, above 11 read
+// as 11. Below 0, outside pack 0's range, and for any other pack: 0.
+int GetCharacterForStage(int stage, int pack);
+// The pack-1 stage of character 0-11; 0 for any other.
+int GetStageForCharacter(int character);
+// Points of a style shot; kinds outside 0-23 are worth 0. The int is ignored.
+int GetStyleShotScore(StyleShot kind, bool duel, int unused);
+// The launcher's angle limit in degrees.
+float GetAngleConstraint();
+
+// The running play field, or null while no play session exists (or the
+// application is not the game's).
+Board* GetBoard();
+// The application's picture cache; null without the game's application,
+// unless tests installed one (SetImageMgrForTests).
+ImageMgr* GetImageMgr();
+// Tests only: GetImageMgr answers this cache while it is not null.
+void SetImageMgrForTests(ImageMgr* cache);
+
+// Screen pixels to board coordinates: minus the play rectangle's left (top)
+// edge; unchanged without a board.
+int ScreenToBoardX(int x);
+int ScreenToBoardY(int y);
+// The last touch, in the play field's 600-unit design space, in board
+// coordinates. No touch held reads as (-1, -1), which converts to 0.
+int MouseToBoardX();
+int MouseToBoardY();
+
+// Sizes the dialog to at least minWidth and its header's width, and centres
+// it on the application's screen. The last two arguments are ignored.
+void PositionDialog(Dialog* dialog, int minWidth, bool unused1, int unused2);
+
+// The display name of a stored player name: the localised text of the five
+// built-in names (case counts), else the name itself.
+std::wstring GetLocalizedPlayerName(const std::wstring& name);
+std::wstring GetLocalizedPlayerName(const std::string& name);
+// There is no window title to set here.
+void SetAppTitle(const std::wstring& title);
+
+// Digits, ASCII letters and the codes 192-255.
+bool isalnum(wchar_t c);
+// Low is tested first: with low > high, values below low give low and every
+// other value gives high.
+int ClampRange(int value, int low, int high);
+// -1.0 to 0.998 in steps of 0.002, from the shared generator.
+float GetRandFloat();
+
+} // namespace Tando
