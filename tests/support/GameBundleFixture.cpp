@@ -90,6 +90,8 @@ void GameBundleTest::SetUp()
 {
     ASSERT_TRUE(sFailure.empty()) << sFailure;
     sApp->mPlayed.clear();
+    sApp->mButtonPresses.clear();
+    sApp->mButtonDepresses.clear();
     Tando::GraphicsCritSect.Lock();
     mLocked = true;
     sGL->MakeMainFrameBufferCurrent();
