@@ -4,7 +4,10 @@
 
 #include "Galvor/UIKit/WidgetMover.h"
 
+#include "Galvor/App/GalvorApp.h"
 #include "TandoAppFramework/Widgets/FlagsMod.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/TestApplication.h"
 #include "support/WidgetTreeFixture.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +266,46 @@ TEST_F(WidgetMoverTest, DeletedWidgetLeavesNoChildBehindInItsParent)
     EXPECT_TRUE(Deleted(inner));
     EXPECT_TRUE(panel->mChildren.empty());
     mManager->RemoveWidget(panel);
+}
+
+// The game's application steps its mover after each framework step, on its
+// own clock: a slide takes 70 ms.
+TEST(WidgetMoverOnTheGame, ApplicationStepsSlidesOnItsClock)
+{
+    TandoTest::ManualClock clock;
+    GalvorApp app;
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    app.mWidgetManager->Resize(1024, 768);
+    WidgetProbe::Log log;
+    bool deleted = false;
+    WidgetProbe* screen = new WidgetProbe(&log, "screen", 0, 0, 1024, 768);
+    screen->mOnDelete = [&deleted] { deleted = true; };
+    app.mWidgetManager->AddWidget(screen);
+    app.mWidgetMover->ScrollOff(screen, WIDGET_SCROLL_UP, true);
+
+    app.Process(false); // the first call runs one step
+    EXPECT_EQ(app.mUpdateCount, 1);
+    EXPECT_EQ(screen->mY, -109);
+    clock.Advance(0.065);
+    app.Process(false);
+    EXPECT_EQ(app.mUpdateCount, 7);
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(app.mWidgetManager->mChildren.empty());
+}
+
+TEST(WidgetMoverOnTheGame, ShutdownDeletesWhatWasLeaving)
+{
+    GalvorApp app;
+    WidgetProbe::Log log;
+    bool deleted = false;
+    WidgetProbe* screen = new WidgetProbe(&log, "screen", 0, 0, 100, 100);
+    screen->mOnDelete = [&deleted] { deleted = true; };
+    app.mWidgetManager->AddWidget(screen);
+    app.mWidgetMover->ScrollOff(screen, WIDGET_SCROLL_LEFT, true);
+    app.Shutdown();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(app.mWidgetMover->mMovingWidgets.empty());
 }
 
 } // namespace
