@@ -81,7 +81,7 @@ TEST(ButtonFontColor, AlphaFactorScalesEveryAlphaTruncated)
 
 TEST(ButtonFontColor, EverySetOfTheTableIsReachable)
 {
-    // The last colour set of each row as the table gives it (layer 1).
+    // Each set's layer 1 colour as the table gives it.
     const int layer1[17][3] = {
         {255, 186, 2},   {250, 200, 65},  {246, 253, 66},  {255, 243, 163}, {255, 250, 218}, {255, 255, 255},
         {211, 246, 92},  {211, 246, 92},  {243, 177, 253}, {245, 179, 255}, {251, 84, 234},  {254, 148, 231},
