@@ -2,6 +2,7 @@
 
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/UIKit/WidgetMover.h"
 
 namespace Tando {
 
@@ -12,11 +13,25 @@ GalvorApp::GalvorApp()
     // The display class and the scaled layout come before any manager.
     ChooseDisplayClass(*this);
     mImageMgr = new ImageMgr();
+    mWidgetMover = new WidgetMover();
 }
 
 GalvorApp::~GalvorApp()
 {
+    delete mWidgetMover;
     delete mImageMgr;
+}
+
+void GalvorApp::UpdateFrames()
+{
+    TandoApp::UpdateFrames();
+    mWidgetMover->Update();
+}
+
+void GalvorApp::Shutdown()
+{
+    mWidgetMover->Clear();
+    TandoApp::Shutdown();
 }
 
 DDImage* GalvorApp::GetImage(const std::string& name, bool unused)

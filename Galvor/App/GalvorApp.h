@@ -2,7 +2,8 @@
 
 // The game's application object. The play session, menus and player progress
 // grow here; for now it holds what the game's lower parts read of it: the
-// running board, the image cache, the game mode and the active level pack.
+// running board, the image cache, the game mode, the active level pack and
+// the widget mover that slides screens on and off each update step.
 
 #include "TandoAppFramework/App/TandoApp.h"
 
@@ -13,6 +14,7 @@ namespace Tando {
 class Board;
 class DDImage;
 class ImageMgr;
+class WidgetMover;
 
 class GalvorApp : public TandoApp {
 public:
@@ -26,6 +28,11 @@ public:
     [[nodiscard]] DDImage* GetImage(const std::string& name, bool unused) override;
     using TandoAppBase::GetImage;
 
+    // The framework's step, then one step of the screens sliding on and off.
+    void UpdateFrames() override;
+    // Ends every slide first: widgets sliding off to be removed are deleted.
+    void Shutdown() override;
+
     // Never null after construction.
     ImageMgr* GetImageMgr() const { return mImageMgr; }
 
@@ -33,9 +40,10 @@ public:
     // whole game.
     static int mGameLevelPack;
 
-    int mGameMode = 0;       // 1 adventure .. 8 adventure of the second pack; 0 none
-    Board* mBoard = nullptr; // the running play session, null while none exists
-    ImageMgr* mImageMgr;     // owned
+    int mGameMode = 0;         // 1 adventure .. 8 adventure of the second pack; 0 none
+    Board* mBoard = nullptr;   // the running play session, null while none exists
+    ImageMgr* mImageMgr;       // owned
+    WidgetMover* mWidgetMover; // owned; slides screens on and off
 };
 
 } // namespace Tando
