@@ -1,5 +1,7 @@
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 
@@ -12,16 +14,25 @@ GalvorApp::GalvorApp()
     // The display class and the scaled layout come before any manager.
     ChooseDisplayClass(*this);
     mImageMgr = new ImageMgr();
+    mCharacterMgr = new CharacterMgr();
 }
 
 GalvorApp::~GalvorApp()
 {
+    delete mCharacterMgr;
     delete mImageMgr;
 }
 
 DDImage* GalvorApp::GetImage(const std::string& name, bool unused)
 {
     return TandoAppBase::GetImage(name, unused);
+}
+
+int GalvorApp::GetMaxLevel() const
+{
+    if (!mCurProfile)
+        return 0;
+    return mCurProfile->mMaxStage * 5 + mCurProfile->mMaxLevel;
 }
 
 } // namespace Tando
