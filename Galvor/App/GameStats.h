@@ -8,7 +8,7 @@ class DataSync;
 // balls and one counter per style shot.
 class GameStats {
 public:
-    static const int NUM_STYLE_SHOTS = 24;
+    static constexpr int NUM_STYLE_SHOTS = 24;
 
     int mShots = 0;
     int mBestShot = 0;

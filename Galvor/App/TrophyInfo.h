@@ -9,7 +9,7 @@ namespace Tando {
 // configuration.
 class TrophyInfo {
 public:
-    static const int NUM_POWERS = 15;
+    static constexpr int NUM_POWERS = 15;
 
     int mPowerTurns[NUM_POWERS] = {};
     int mHatTurns = 0;

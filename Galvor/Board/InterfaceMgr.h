@@ -11,8 +11,8 @@ class InterfaceMgr {
 public:
     // Updates a ball takes from the tube to the launcher, and a drop into
     // the tube.
-    static const int LOAD_TIME = 20;
-    static const int DROP_TIME = 30;
+    static constexpr int LOAD_TIME = 20;
+    static constexpr int DROP_TIME = 30;
 
     explicit InterfaceMgr(Board* board)
         : mBoard(board)

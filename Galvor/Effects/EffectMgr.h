@@ -11,7 +11,7 @@ class PhysObj;
 // The board's effects in five layers, priority -1 (back) to 3 (front).
 class EffectMgr {
 public:
-    static const int NUM_LAYERS = 5;
+    static constexpr int NUM_LAYERS = 5;
 
     EffectMgr() = default;
     ~EffectMgr();

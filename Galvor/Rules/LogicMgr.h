@@ -185,11 +185,11 @@ public:
     using PegList = std::list<SmartPtr<PhysObj>>;
     using PegSet = std::set<SmartPtr<PhysObj>, PhysObjSortIdLess>;
 
-    static const int KILLBALL_TIME1 = 1500;
-    static const int KILLBALL_TIME2 = 1000;
-    static const int KILLBALL_TIME3 = 500;
+    static constexpr int KILLBALL_TIME1 = 1500;
+    static constexpr int KILLBALL_TIME2 = 1000;
+    static constexpr int KILLBALL_TIME3 = 500;
     // Room of the ball-position log.
-    static const int MAX_BALL_POS_LOG = 60000;
+    static constexpr int MAX_BALL_POS_LOG = 60000;
 
     explicit LogicMgr(Board* board);
     virtual ~LogicMgr();
