@@ -37,6 +37,17 @@ void RotateStable(float& x, float& y, float cx, float cy, float a)
 
 // One 2-pi step down, or false when the float is too large for the step to
 // change it.
+// Angles beyond two turns never come from the launcher's own turning; a
+// saved game or replay may carry them, and the turn toward them would never
+// reach its target. In-range angles keep their bits.
+float BringIntoRange(float angle)
+{
+    const float far = 2.0f * TWO_PI_F;
+    if (angle > far || angle < -far)
+        return GetCanonicalAngleRad(angle);
+    return angle;
+}
+
 bool StepDown(float& v)
 {
     const float next = v - TWO_PI_F;
@@ -151,6 +162,10 @@ void Gun::Reload(Ball* ball)
 
 bool Gun::SetAngle(float angle, bool immediate)
 {
+    // An angle without a direction is no aim.
+    if (!std::isfinite(angle))
+        return false;
+    angle = BringIntoRange(angle);
     if (mAngle == angle)
         return false;
     if (immediate) {
@@ -373,8 +388,12 @@ void Gun::SyncState(DataSync& sync)
     }
     sync.SyncFloat(mAngle);
     // A launcher angle without a direction would stall the aim and the shot.
-    if (reading && (!std::isfinite(mAngle) || !std::isfinite(mLastShotAngle)))
-        throw DataReaderException(L"Bad launcher angle.");
+    if (reading) {
+        if (!std::isfinite(mAngle) || !std::isfinite(mLastShotAngle))
+            throw DataReaderException(L"Bad launcher angle.");
+        mAngle = BringIntoRange(mAngle);
+        mLastShotAngle = BringIntoRange(mLastShotAngle);
+    }
     DataSync_SyncSmartPtr<Ball>(sync, mBall);
     if (reading) {
         CalcPoints();

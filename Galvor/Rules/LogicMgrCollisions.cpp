@@ -321,7 +321,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         ++mSlotMachineContext;
         DoPowerup(ball, zid, POWERUP_NONE, false);
     }
-    if (ball->mElectrified) {
+    if (ball && ball->mElectrified) {
         ball->SetElectrified(false, 0);
         DoChainLightning(ball, zid);
     }
