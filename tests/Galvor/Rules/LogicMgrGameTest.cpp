@@ -165,17 +165,19 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
 }
 
 // Plays the scripted game: the same aims in turn until the level ends.
-std::vector<uint64_t> PlayScriptedGame(uint32_t seed, int* shotsOut)
+std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
 {
     RulesBoard rb(seed);
     rb.BuildLevel();
-    rb.StartLevel();
+    rb.StartLevel(duel);
     LogicMgr& l = *rb.mLogic;
     const int aims[][2] = {
         {AIM_PEGS_X, AIM_PEGS_Y}, {AIM_EMPTY_X, AIM_EMPTY_Y}, {170, 260}, {AIM_BUCKET_X, 400}, {250, 330}};
     std::vector<uint64_t> hashes;
     int shots = 0;
     while (l.mState != LOGICSTATE_LEVELDONE && shots < 40) {
+        if (duel)
+            hashes.push_back(static_cast<uint64_t>(l.mCurPlayer));
         const int* aim = aims[shots % 5];
         l.MouseMove(aim[0], aim[1]);
         rb.mBoard->RunUpdate();
@@ -199,14 +201,34 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, int* shotsOut)
 
 TEST(LogicMgrGame, SameSeedAndTapsGiveTheSameGame)
 {
-    int shotsA = 0, shotsB = 0;
-    std::vector<uint64_t> a = PlayScriptedGame(20261212, &shotsA);
-    std::vector<uint64_t> b = PlayScriptedGame(20261212, &shotsB);
-    EXPECT_GE(shotsA, 10);
-    EXPECT_EQ(shotsA, shotsB);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        ASSERT_EQ(a[i], b[i]) << "update " << i;
+    for (bool duel : {false, true}) {
+        int shotsA = 0, shotsB = 0;
+        std::vector<uint64_t> a = PlayScriptedGame(20261212, duel, &shotsA);
+        std::vector<uint64_t> b = PlayScriptedGame(20261212, duel, &shotsB);
+        EXPECT_GE(shotsA, duel ? 12 : 10);
+        EXPECT_EQ(shotsA, shotsB);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i], b[i]) << (duel ? "duel" : "single") << " update " << i;
+    }
+}
+
+TEST(LogicMgrGame, LauncherKeepsTheLastShotForItsFirst150Updates)
+{
+    RulesBoard rb;
+    rb.BuildLevel();
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    rb.Aim(AIM_EMPTY_X, AIM_EMPTY_Y);
+    ASSERT_TRUE(rb.Fire());
+    Gun& gun = *rb.mBoard->mGun;
+    EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
+    // The ball is held where it is, so the shot lasts.
+    rb.mBoard->mBalls.front()->mStationary = true;
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mStateFrame == 150; }));
+    EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
+    rb.Step();
+    EXPECT_EQ(gun.mLastShotSpeed, 0.0f);
 }
 
 TEST(LogicMgrGame, LevelEndsWhenTheBallsRunOut)

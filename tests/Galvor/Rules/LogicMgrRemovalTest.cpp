@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -245,6 +247,39 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     // A popped peg flashes and goes 4 updates later.
     EXPECT_FALSE(pegs[0]->mVisible);
     EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), 10);
+}
+
+// When the level is cleared the pegs left over go too, in load order (sort
+// id) whatever their addresses, so a game removes them the same way each run.
+TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
+{
+    RulesBoard rb;
+    Ball* goal = rb.AddPeg(60.0f, 100.0f, ZIDTYPE_GOAL);
+    std::vector<Ball*> others;
+    for (int i = 0; i < 5; ++i)
+        others.push_back(rb.AddPeg(100.0f + 40.0f * i, 100.0f, ZIDTYPE_NORMAL));
+    std::vector<Ball*> byAddress = others;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<Ball*>());
+    for (size_t i = 0; i < byAddress.size(); ++i)
+        byAddress[i]->mSortId = static_cast<int32_t>(100 - i);
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    l.BeginShot(false);
+    Ball* ball = new Ball(false);
+    rb.mBoard->AddObj(ball);
+    l.ZidHit(ball, goal, false);
+    rb.mBoard->RemoveObj(ball);
+    rb.Step();
+    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
+    ASSERT_EQ(l.mHitPegs.size(), 6u);
+    EXPECT_TRUE(l.mOtherPegsLeft.empty());
+    std::vector<PhysObj*> order;
+    for (const SmartPtr<PhysObj>& peg : l.mHitPegs)
+        order.push_back(peg.get());
+    EXPECT_EQ(order[0], goal);
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_EQ(order[i], byAddress[byAddress.size() - i]) << i;
 }
 
 TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
