@@ -213,6 +213,20 @@ TEST(LogicMgrGame, SameSeedAndTapsGiveTheSameGame)
     }
 }
 
+// The flights are made of IEEE basic operations only, so the whole game is
+// the same on every build and machine; any change of one bit in it changes
+// this number.
+TEST(LogicMgrGame, ScriptedGameIsBitIdenticalToTheStoredGame)
+{
+    int shots = 0;
+    const std::vector<uint64_t> hashes = PlayScriptedGame(20261212, false, &shots);
+    TandoTest::StateHash all;
+    for (uint64_t h : hashes)
+        all.Mix(h);
+    const uint64_t STORED = 0xea3c48e83f191e54ull;
+    EXPECT_EQ(all.Get(), STORED) << std::hex << "0x" << all.Get() << std::dec << " after " << shots << " shots";
+}
+
 TEST(LogicMgrGame, LauncherKeepsTheLastShotForItsFirst150Updates)
 {
     RulesBoard rb;
