@@ -1,5 +1,7 @@
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/UIKit/WidgetMover.h"
@@ -14,11 +16,13 @@ GalvorApp::GalvorApp()
     ChooseDisplayClass(*this);
     mImageMgr = new ImageMgr();
     mWidgetMover = new WidgetMover();
+    mCharacterMgr = new CharacterMgr();
 }
 
 GalvorApp::~GalvorApp()
 {
     delete mWidgetMover;
+    delete mCharacterMgr;
     delete mImageMgr;
 }
 
@@ -37,6 +41,13 @@ void GalvorApp::Shutdown()
 DDImage* GalvorApp::GetImage(const std::string& name, bool unused)
 {
     return TandoAppBase::GetImage(name, unused);
+}
+
+int GalvorApp::GetMaxLevel() const
+{
+    if (!mCurProfile)
+        return 0;
+    return mCurProfile->mMaxStage * 5 + mCurProfile->mMaxLevel;
 }
 
 } // namespace Tando

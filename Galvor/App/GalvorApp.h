@@ -12,6 +12,8 @@
 namespace Tando {
 
 class Board;
+class CharacterMgr;
+class PlayerInfo;
 class DDImage;
 class ImageMgr;
 class WidgetMover;
@@ -44,6 +46,23 @@ public:
     Board* mBoard = nullptr;   // the running play session, null while none exists
     ImageMgr* mImageMgr;       // owned
     WidgetMover* mWidgetMover; // owned; slides screens on and off
+
+    // The characters; never null after construction.
+    CharacterMgr* mCharacterMgr;
+    // The current profile, null when none is chosen; borrowed.
+    PlayerInfo* mCurProfile = nullptr;
+    // The level being played is the profile's furthest (set by the board).
+    bool mOnMaxLevel = false;
+    // Asked-for music speed and intensity; nothing audible follows them.
+    float mMusicSpeed = 0.0f;
+    int mMusicIntensityPending = 0;
+
+    // The profile's furthest level as stage * 5 + level; 0 without a profile.
+    int GetMaxLevel() const;
+    // False without a profile.
+    bool OnMaxLevel() const { return mCurProfile != nullptr && mOnMaxLevel; }
+    void SetMusicSpeed(float speed) { mMusicSpeed = speed; }
+    void SetMusicIntensityIncreasePending(int intensity) { mMusicIntensityPending = intensity; }
 };
 
 } // namespace Tando

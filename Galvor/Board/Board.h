@@ -1,15 +1,34 @@
 #pragma once
 
 // The play-field widget: one instance serves one game. It grows with the
-// play session; for now it holds what the game's lower parts read of it.
+// play session; for now it holds what the game's lower parts read of it, and
+// the least of the session that the rules need: the objects and balls, the
+// managers of one session, the launcher and one update of the field.
 
+#include <list>
+#include <string>
+
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 namespace Tando {
 
+class AIMgr;
 class ButtonWidget;
+class CharacterMgr;
+class CollisionMgr;
+class EffectMgr;
+class FloatingTextMgr;
 class GalvorApp;
+class Hole;
+class InterfaceMgr;
+class LogicMgr;
+class SoundMgr;
+class TrophyInfo;
 
 class Board : public Widget {
 public:
@@ -30,6 +49,90 @@ public:
 
     // A touch that began in the fast-forward area is held.
     bool mSpeedUpHeld = false;
+
+    // ---- the play session ----
+
+    // Appends to the object list and the collision manager; a game ball also
+    // joins the ball list and gets the lower free ball key of 0 and 1.
+    void AddObj(PhysObj* obj);
+    void RemoveObj(PhysObj* obj);
+    // Removes every ball that is not stationary.
+    void KillAllBalls();
+    // The shared base level's hole with the id "freeball", or null.
+    Hole* GetBucket();
+    // A new game ball into the launcher.
+    void Reload();
+    void BeginShot() { ++mShotsBegun; }
+    void EndShot() { mShotEnded = true; }
+    void GetReplayPoint() { ++mReplayPointCount; }
+    void SetSlowMo(bool on, int rate);
+    bool IsCurTrophyBeaten(bool) { return mTrophyBeaten; }
+    bool EditingLevel() const { return false; }
+    bool IsLightningBallActive();
+    // The level-end work; chooses the results dialog's mode.
+    void DoLevelDone() { ++mLevelDoneCount; }
+
+    // One board update: 1 pass, 4 while a replay fast-forwards, 8 while the
+    // speed-up is held outside a shot.
+    void RunUpdate();
+    // One pass: slow motion, the managers, then the physics.
+    void UpdatePass(bool inner);
+    // One physics pass over the objects, the launcher and the contacts.
+    void UpdateObjects(bool inner);
+
+    std::list<SmartPtr<PhysObj>> mObjects;
+    std::list<SmartPtr<Ball>> mBalls;
+    SmartPtr<Gun> mGun;
+
+    CollisionMgr* mCollisionMgr = nullptr;       // owned
+    LogicMgr* mLogicMgr = nullptr;               // owned
+    EffectMgr* mEffectMgr = nullptr;             // owned
+    FloatingTextMgr* mFloatingTextMgr = nullptr; // owned
+    InterfaceMgr* mInterfaceMgr = nullptr;       // owned
+    SoundMgr* mSoundMgr = nullptr;               // owned
+    AIMgr* mAIMgr = nullptr;                     // owned
+    CharacterMgr* mCharacterMgr = nullptr;       // borrowed from the application
+
+    int mGameMode = 0;
+    TrophyInfo* mTrophy = nullptr; // the challenge, borrowed; null when none
+    bool mFixedCharacter = false;
+    std::string mLevelPath;
+    // Player 0's running score total.
+    int mRunningScore = 0;
+    int mUpdateCnt = 0;
+
+    bool mSlowMoSkip = false;
+    bool mReplayViewing = false;
+    bool mReplayShown = false;
+    bool mReplayFastForward = false;
+    bool mShowBackground = false;
+    bool mDialogUp = false;
+    bool mBallDrop = false;
+    bool mTrophyBeaten = false;
+
+    bool mSlowMo = false;
+    int mSlowMoRate = 1000;
+    int mSlowMoAccum = 0;
+    int mSlowMoHold = 0;
+    int mSlowMoTargetRate = 0;
+    int mSlowMoTargetStep = 0;
+    int mSlowMoTimer = 0;
+
+    float mZoomAmount = 0.0f;
+    bool mZoomOn = true;
+    int mShakeCount = 0;
+    // 1 when the fire button should hint, 0 none.
+    int mFireHint = 0;
+    // The fire button's current image shows the flip caption / is held down.
+    bool mFireButtonFlip = false;
+    bool mFireButtonDown = false;
+
+    int mShotsBegun = 0;
+    bool mShotEnded = false;
+    int mReplayPointCount = 0;
+    int mLevelDoneCount = 0;
+    // The results dialog's mode after the level-end work, negative none.
+    int mEndLevelMode = -1;
 };
 
 } // namespace Tando

@@ -120,6 +120,9 @@ public:
     bool CheckCollision(PhysObj* shape, float tMax, float margin);
 
 private:
+    // The launcher runs the effects of the ball it holds.
+    friend class Gun;
+
     // Sparks and loop sounds belong with the ball's drawing; these are the
     // points where the flight hands over to them.
     void UpdateEffects();

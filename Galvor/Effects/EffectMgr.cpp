@@ -1,0 +1,159 @@
+#include "Galvor/Effects/EffectMgr.h"
+
+#include <algorithm>
+
+namespace Tando {
+
+EffectMgr::~EffectMgr()
+{
+    Clear();
+}
+
+Effect* EffectMgr::AddEffect(int type, float x, float y, int priority, bool front)
+{
+    priority = std::clamp(priority, -1, 3);
+    Effect* effect = new Effect();
+    effect->mType = type;
+    effect->mX = x;
+    effect->mY = y;
+    effect->mPriority = priority;
+    effect->mFront = front;
+    std::vector<Effect*>& layer = mLayers[priority + 1];
+    if (front)
+        layer.push_back(effect);
+    else
+        layer.insert(layer.begin(), effect);
+    return effect;
+}
+
+Effect* EffectMgr::GetEffectByType(int type)
+{
+    for (std::vector<Effect*>& layer : mLayers) {
+        for (Effect* effect : layer) {
+            if (effect->mType == type)
+                return effect;
+        }
+    }
+    return nullptr;
+}
+
+void EffectMgr::GetEffectsByType(std::vector<Effect*>& out, int type)
+{
+    for (std::vector<Effect*>& layer : mLayers) {
+        for (Effect* effect : layer) {
+            if (effect->mType == type)
+                out.push_back(effect);
+        }
+    }
+}
+
+int EffectMgr::EraseAllOfType(int type)
+{
+    int count = 0;
+    for (std::vector<Effect*>& layer : mLayers) {
+        for (auto it = layer.begin(); it != layer.end();) {
+            if ((*it)->mType == type) {
+                delete *it;
+                it = layer.erase(it);
+                ++count;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return count;
+}
+
+Effect* EffectMgr::AddCoinFlip(float x, float y, bool wins)
+{
+    Effect* effect = AddEffect(EFFECT_COIN_FLIP, x, y, 2, true);
+    effect->mEndTick = 250;
+    effect->mVariant = wins ? 1 : 0;
+    return effect;
+}
+
+Effect* EffectMgr::AddCannonBlast(float x, float y, float angle)
+{
+    Effect* effect = AddEffect(EFFECT_CANNON_BLAST, x, y, 1, true);
+    effect->mRotation = angle;
+    effect->mEndTick = 30;
+    return effect;
+}
+
+Effect* EffectMgr::AddCatcherGlow(int delay, bool bumper)
+{
+    Effect* effect = AddEffect(EFFECT_CATCHER_GLOW, 0.0f, 0.0f, 0, true);
+    effect->mTick = -delay;
+    effect->mVariant = bumper ? 1 : 0;
+    return effect;
+}
+
+Effect* EffectMgr::AddFeverBlast(float x, float y)
+{
+    return AddEffect(EFFECT_FEVER_BLAST, x, y, 2, true);
+}
+
+Effect* EffectMgr::AddFeverPointsBlast(float x, float y)
+{
+    return AddEffect(EFFECT_FEVER_POINTS_BLAST, x, y, 2, true);
+}
+
+Effect* EffectMgr::AddFeverHoleEffect(float x, float y, int strength)
+{
+    Effect* effect = AddEffect(EFFECT_FEVER_HOLE, x, y, 2, true);
+    effect->mVariant = strength;
+    return effect;
+}
+
+Effect* EffectMgr::AddLevelBumper(PhysObj* obj)
+{
+    Effect* effect = AddEffect(EFFECT_LEVEL_BUMPER, 0.0f, 0.0f, 0, true);
+    effect->mObj1 = obj;
+    return effect;
+}
+
+void EffectMgr::Update()
+{
+    for (std::vector<Effect*>& layer : mLayers) {
+        for (auto it = layer.begin(); it != layer.end();) {
+            if (!(*it)->Update()) {
+                delete *it;
+                it = layer.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Effects moved to another layer change places now.
+    for (int i = 0; i < NUM_LAYERS; ++i) {
+        std::vector<Effect*>& layer = mLayers[i];
+        for (auto it = layer.begin(); it != layer.end();) {
+            const int want = std::clamp((*it)->mPriority, -1, 3) + 1;
+            if (want != i) {
+                mLayers[want].push_back(*it);
+                it = layer.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void EffectMgr::Clear()
+{
+    for (std::vector<Effect*>& layer : mLayers) {
+        for (Effect* effect : layer)
+            delete effect;
+        layer.clear();
+    }
+}
+
+int EffectMgr::GetCount() const
+{
+    size_t n = 0;
+    for (const std::vector<Effect*>& layer : mLayers)
+        n += layer.size();
+    return static_cast<int>(n);
+}
+
+} // namespace Tando

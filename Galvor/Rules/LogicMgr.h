@@ -1,0 +1,446 @@
+#pragma once
+
+// The rules of the game played on one board: whose turn it is, balls and
+// points of each player, the pegs left, the turn and shot state machine, the
+// powers in force and the texts and sounds that go with them. The board owns
+// one and drives it once per update pass; everything runs on the main thread.
+//
+// The operations are spread over several sources by topic: LogicMgr.cpp
+// (lifecycle), LogicMgrTurn.cpp (turn start, aiming, firing), LogicMgrShot.cpp
+// (flight and shot end), LogicMgrCollisions.cpp (contacts and zid hits),
+// LogicMgrRemoval.cpp (holes, bucket catch, zid removal), LogicMgrScoring.cpp
+// (points and multipliers), LogicMgrPending.cpp (the least form of the
+// operations the rest of the rules will fill in).
+
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GameStats.h"
+#include "Galvor/App/LevelStats.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
+
+namespace Tando {
+
+class Ball;
+class Board;
+class DataSync;
+class Effect;
+class FloatingText;
+class Graphics;
+class Hole;
+class LightningOrb;
+class Poly;
+class SoundInstance;
+
+enum LogicState : int32_t {
+    LOGICSTATE_NONE = 0,
+    LOGICSTATE_PRESHOT = 1,
+    LOGICSTATE_SHOT = 2,
+    LOGICSTATE_POSTSHOT = 3,
+    LOGICSTATE_TOTALMISS = 4,
+    LOGICSTATE_LEVELDONE = 5,
+    LOGICSTATE_POSTPOSTSHOT = 6,
+    LOGICSTATE_SHOTEXTENDER = 7,
+    LOGICSTATE_INITLEVEL = 8,
+    LOGICSTATE_CHARACTERDIALOG = 9,
+    LOGICSTATE_ZENSHOT = 10,
+};
+
+// Orders level objects by their sort id, which the board hands out in load
+// order, so that a set of pegs iterates the same way on every run.
+struct PhysObjSortIdLess {
+    bool operator()(const SmartPtr<PhysObj>& a, const SmartPtr<PhysObj>& b) const
+    {
+        if (a->mSortId != b->mSortId)
+            return a->mSortId < b->mSortId;
+        // Sort ids are unique on one board; this only keeps two objects
+        // that share one apart.
+        return std::less<const PhysObj*>()(a.get(), b.get());
+    }
+};
+
+class LogicMgr {
+public:
+    enum EEndRewardType : int32_t {
+        ENDREWARD_MASTER_BADGE = 0,
+        ENDREWARD_ACED = 1,
+        ENDREWARD_CLEARED = 2,
+        ENDREWARD_ACED_CLEARED = 3,
+    };
+
+    // One logged tap of a shot.
+    class ClickInfo {
+    public:
+        int32_t mUpdateCount = 0;
+        bool mUp = false;
+        bool mFlip = false;
+
+        ClickInfo() = default;
+        ClickInfo(int32_t count, bool up, bool flip)
+            : mUpdateCount(count),
+              mUp(up),
+              mFlip(flip)
+        {
+        }
+        void SyncState(DataSync& sync);
+    };
+
+    // One logged ball position of a shot.
+    class BallPosInfo {
+    public:
+        int32_t mUpdateCount;
+        int32_t mBallKey;
+        float mX;
+        float mY;
+        bool mWritten = false;
+
+        BallPosInfo() {}
+        BallPosInfo(int32_t count, int32_t key, float x, float y)
+            : mUpdateCount(count),
+              mBallKey(key),
+              mX(x),
+              mY(y)
+        {
+        }
+        bool operator<(const BallPosInfo& other) const
+        {
+            if (mUpdateCount != other.mUpdateCount)
+                return mUpdateCount < other.mUpdateCount;
+            return static_cast<uint32_t>(mBallKey) < static_cast<uint32_t>(other.mBallKey);
+        }
+        void SyncState(DataSync& sync);
+    };
+
+    // One logged direct hit of the shot's first ball.
+    class ZidHitInfo {
+    public:
+        int32_t mUpdateCount = 0;
+        int32_t mZidType = 0;
+        float mX = 0.0f;
+        float mY = 0.0f;
+
+        ZidHitInfo() = default;
+        ZidHitInfo(int32_t count, int32_t type, float x, float y)
+            : mUpdateCount(count),
+              mZidType(type),
+              mX(x),
+              mY(y)
+        {
+        }
+        void SyncState(DataSync& sync);
+    };
+
+    using PegList = std::list<SmartPtr<PhysObj>>;
+    using PegSet = std::set<SmartPtr<PhysObj>, PhysObjSortIdLess>;
+
+    static constexpr int KILLBALL_TIME1 = 1500;
+    static constexpr int KILLBALL_TIME2 = 1000;
+    static constexpr int KILLBALL_TIME3 = 500;
+    // Room of the ball-position log.
+    static constexpr int MAX_BALL_POS_LOG = 60000;
+
+    explicit LogicMgr(Board* board);
+    virtual ~LogicMgr();
+    LogicMgr(const LogicMgr&) = delete;
+    LogicMgr& operator=(const LogicMgr&) = delete;
+
+    // ---- lifecycle (LogicMgr.cpp) ----
+    void Clear(bool fullReset, bool keepPegs);
+    void InitLevel(bool newGame, bool pickStarter, bool keepPegs);
+    void ReInitLevel();
+    void SetCharacters(int first, int second);
+    void IncNumBalls(int count, int delay, bool fromBottom);
+    void KillSlowMoSound();
+    void KillSighSound();
+
+    // ---- turn and aiming (LogicMgrTurn.cpp) ----
+    void SetState(LogicState state);
+    void Update();
+    void BeginTurn(bool switchPlayer);
+    void BeginTurn2();
+    void UpdatePreShot();
+    void UpdateGun();
+    void BeginShot(bool takeReplayPoint);
+
+    // ---- flight and shot end (LogicMgrShot.cpp) ----
+    void UpdateShot();
+    bool UpdateShotBalls();
+    void CheckBallStop();
+    void FinishShot();
+    void UpdateShotExtender();
+    void UpdatePostShot();
+    bool GetTotalMissIsFreeBall();
+    void UpdateTotalMiss();
+    void UpdatePostPostShot();
+
+    // ---- contacts and zid hits (LogicMgrCollisions.cpp) ----
+    void CheckCollisions();
+    void ZidHit(Ball* ball, PhysObj* zid, bool powerHit);
+
+    // ---- holes, bucket and removal (LogicMgrRemoval.cpp) ----
+    void HoleHit(Hole* hole, Ball* ball);
+    void FreeBallHit(Hole* hole, Ball* ball);
+    void RemoveHitPegs();
+
+    // ---- points (LogicMgrScoring.cpp) ----
+    void IncScore(int amount, bool settle);
+    void IncShotScore(int amount);
+    int CalcScoreMult(int goalPegsLeft);
+    int CalcMusicIntensity(int goalPegsLeft);
+    bool IsShotScorePenalty();
+    int GetAdventureLevelReplayBonus();
+    int GetGoalPegsLeft();
+    PhysObj* GetRemainingGoalZid();
+
+    // ---- level intro and end ----
+    void BeginInitLevel();
+    void UpdateInitLevel();
+    void CheckDoCharacterDialog();
+    void UpdateCharacterDialog();
+    void FinishInitLevel();
+    void SpeedTransition();
+    void DoLevelDone();
+    void UpdateLevelDone();
+
+    // ---- style shots ----
+    void DoStyleShot(float x, float y, StyleShot kind, PhysObj* obj);
+    void DoStyleShot(Ball* ball, StyleShot kind);
+    void CheckZidHitSkillShot(Ball* ball, PhysObj* zid);
+    void AddStyleScoreText(int x, int y);
+    int GetUniqueStyleShots();
+    bool UpdateBallBonus(bool checkOnly);
+
+    // ---- level outcome ----
+    bool ClearedLevel(bool strict);
+    bool BeatLevel();
+    Effect* AddEndReward(EEndRewardType type, bool atOnce);
+    void RecordStats();
+
+    // ---- powers ----
+    void DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSpin);
+    void ActivatePowerup(PowerupType type, bool on);
+    void ActivatePowerups();
+    void SetWearHat(bool on);
+    void DoDunro(bool force);
+    void DoChainLightning(Ball* ball, PhysObj* zid);
+    void getLightningHintPegs(PhysObj& zid, std::vector<PhysObj*>& pegs, std::vector<float>& strengths);
+    void DoExploder(Ball* ball, PhysObj* zid);
+    void DoTimeBomb();
+    void DoFeverTron(Ball* ball, PhysObj* zid);
+    void DoMultiball(Ball* ball, PhysObj* zid);
+    void UpdateWrapAroundBall();
+    void DoWrapAround(Ball* ball);
+    static void NotifySpookyCollision(PhysObj* ball, PhysObj* object);
+    void FlipperClick(bool up);
+    void CheckDoFlippers();
+    void ClearFlipperSpace();
+    void DoSlotMachine(Ball* ball, PhysObj* zid);
+    void DoSlotMachineResult(int result, Ball* ball);
+    void FinishSlotMachine(Ball* ball, PhysObj* zid);
+    int GetSlotMachineResult();
+    void SetSlotMachineResult(int result);
+    PowerupType GetSlotMachinePowerup();
+
+    // ---- fever finale and bucket control ----
+    void DoFeverSlow();
+    void DoFeverMissed();
+    void DoFever();
+    void AddExtremeFeverEffect(int delay);
+    void AddFeverSparks(Ball* ball, bool zen);
+    bool UpdateFeverScoreText();
+    void AddFeverScoreText();
+    void ActivateFreeBall(bool on);
+    void ActivateFreeBallCover(bool on);
+    void UpdateFreeBallRadius();
+
+    // ---- zid assignment ----
+    void MakeGoalPegs();
+    void MakeScoreZid();
+    void MakePowerupZid();
+
+    // ---- touch input and aiming ----
+    bool MouseDown(int x, int y, int clickCount, bool replayed, bool automatic);
+    bool MouseUp(int x, int y, int clickCount, bool automatic);
+    bool MouseDrag(int x, int y);
+    bool MouseMove(int x, int y);
+    bool MouseWheel(float delta);
+    bool WantTapsAnywhere();
+    void CalcGunAngle(bool apply);
+    void SetGunAngle(float radians);
+
+    // ---- texts ----
+    FloatingText* AddStandardText(const std::string& text, float x, float y, int font);
+    void AvoidSides(FloatingText* text);
+    void DoBeginTurnText();
+    void DoBeginTurnTip(int tip);
+    void FinishInitLevelText();
+
+    // ---- drawing ----
+    void CalcCornerDisplay();
+    void DrawBack(Graphics* g);
+    void DrawFore(Graphics* g);
+    void Draw(Graphics* g);
+
+    // ---- save state and shot input log ----
+    void SyncState(DataSync& sync);
+    void SyncClickTimes(DataSync& sync);
+    void WriteClickTimes();
+
+    // ---- the computer opponent's shots ----
+    void UpdateZenShot();
+    bool CheckDoStealthHelperShot();
+    void DoHelperShot();
+
+    // Helpers of the rules.
+    bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
+    bool HasPowerTurns(PowerupType type) const { return mPowerTurns[type][mCurPlayer] > 0; }
+
+    // ---- state and shot timing ----
+    LogicState mState = LOGICSTATE_NONE;
+    int mStateFrame = 0;
+    int mRemovePegsCountdown = 0;
+    int mPendingRemoveSteps = 0;
+    int mRemovedZidCount = 0;
+    int mShotFrames = 0;
+    int mShotRand1 = 0;
+    int mShotRand2 = 0;
+    int mLastStyleFrame = -1000;
+
+    // ---- flags of the turn and shot ----
+    bool mHitGoalZid = false;
+    bool mGotFreeBall = false;
+    bool mShotScoreFreeBall = false;
+    bool mTotalMissShown = false;
+    bool mPowerupZidHit = false;
+    bool mKillTapUsed = false;
+    bool mShotTouchHeld = false;
+    bool mAimPointChanged = false;
+    bool mShowFlipHint = false;
+    bool mDuelRulesShown = false;
+    bool mRicocheted = false;
+    bool mShowClickMarker = false;
+    bool mMissedTapTarget = false;
+    bool mWearHat = false;
+    bool mZenTrail = false;
+    bool mTripleScore = false;
+    bool mMagicHat = false;
+    bool mFirePending = false;
+    bool mFireRequested = false;
+    bool mStealthHelperDone = false;
+    bool mFireFlag = false;
+    bool mReplaying = false;
+    bool mFever = false;
+    bool mKillBallRequest = false;
+    bool mShotExtenderPending = false;
+    bool mNoTapThisTurn = false;
+    bool mFeverSlow = false;
+    bool mClearAll = false;
+    bool mClearedAllPegs = false;
+    bool mEndRewardWait = false;
+    bool mDunroShown = false;
+    bool mFlipperSpaceCleared = false;
+    bool mIntroSkipped = false;
+    bool mZidHitFlag = false;
+    bool mDuel = false;
+    bool mTipPending = false;
+
+    // ---- counters, values and text ids ----
+    int mExtraPowerupPegs = 0;
+    int mIntroCountdown = 0;
+    int mTurnTextId = 0;
+    int mScoreTextId = 0;
+    int mStyleTextId = 0;
+    int mFreeBallTextId = 0;
+    int mFlipperZidHits = 0;
+    int mMultStepCount = 0;
+    int mSlotMachineContext = 0;
+    int mTriplerTurns[2] = {0, 0};
+    int mHatTurns[2] = {0, 0};
+    int mZenValue = -1;
+    bool mZenFlag = false;
+    float mWheelStep = 0.1f;
+    int mComputerSkill[2] = {0, 0};
+    std::wstring mCornerText;
+    int mAimX = 400;
+    int mAimY = 300;
+    float mOtherAimAngle = 4.712389f;
+    int mFireTouchX = 0;
+    int mFireTouchY = 0;
+    float mAimAngle = 0.0f;
+    float mAimDelta = 0.0f;
+    int mTapDelay = 0;
+    int mFireCountdown = 0;
+    int mStyleGoals[NUM_STYLESHOTS] = {};
+    std::vector<int> mStyleShotCounts;
+    int mShotScore = 0;
+    int mShotZidPoints = 0;
+    int mStyleScore = 0;
+    int mStyleScoreTotal = 0;
+    int mScoreMult = 0;
+    int mMusicIntensity = 0;
+    int mTallyTextId = 0;
+    int mPegsDownCount = 0;
+    int mCurPlayer = 0;
+    int mPegsHitCount = 0;
+    int mGoalZidCount = 0;
+    int mBucketRadiusTarget = 0;
+    int mGunLoadState = 0;
+    int mFlipperStamp = 0;
+    int mFlipperHold = 0;
+    int mComputerTapFrame = 0;
+    int mNudgeFrames = 0;
+    int mSlotResult[2] = {-1, -1};
+    int mSpareCountdown = 0;
+    int mTripleCounter = 0;
+    int mMaxStage = 0;
+    int mLevelReplay = 0;
+    int mFeverTallyShown = 0;
+    int mFeverTallyDelay = 0;
+    int mFeverStartFrame = 0;
+    SmartPtr<PhysObj> mScoreZid;
+    int mScore[2] = {0, 0};
+    int mBalls[2] = {0, 0};
+    int mCharacter[2] = {0, 0};
+    std::string mPlayerName[2];
+    int mCharacterPower[2] = {1, 1};
+    int mGrantedPower[2] = {0, 0};
+    int mPowerTurns[NUM_POWERUPS][2] = {};
+    bool mComputer[2] = {false, false};
+    GameStats mGameStats[2];
+    int mFreeBallStreak = 0;
+    int mDuelStyleRepeat = 0;
+    int mLevelStartScore[2] = {0, 0};
+    TandoVector2 mLastZidPos;
+    TandoVector2 mLastBallPos;
+    PegList mPegs;
+    PegList mHitPegs;
+    PegSet mGoalPegsLeft;
+    PegSet mOtherPegsLeft;
+    LevelStats mLevelStats;
+    SmartPtr<PhysObj> mGuideTarget;
+    std::vector<ZidHitInfo> mZidHitLog;
+    std::list<ClickInfo> mClickLog;
+    std::vector<BallPosInfo> mBallPosLog;
+
+    // ---- owned and borrowed objects ----
+    Board* mBoard;                         // not owned
+    LightningOrb* mLightningOrb = nullptr; // owned
+    SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
+    SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
+
+    // The last duel's starting player and how many levels in a row it
+    // started; kept across boards.
+    static int mLastCurPlayer;
+    static int mLastCurPlayerCount;
+};
+
+// The base aim step of the wheel gesture, in degrees.
+float GetBaseMouseWheelMove();
+
+} // namespace Tando

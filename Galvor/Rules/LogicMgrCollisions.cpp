@@ -1,0 +1,330 @@
+// The contacts of one update turned into game events, and the zid hit.
+
+#include <cmath>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+
+namespace Tando {
+
+namespace {
+
+// Points of a zid before the multiplier.
+int ZidBasePoints(int zidType, int scoreMult)
+{
+    switch (zidType) {
+    case ZIDTYPE_GOAL: return 100;
+    case ZIDTYPE_SCORE:
+        // With no goal zid left the multiplier alone is large enough.
+        return scoreMult > 99 ? 100 : 500;
+    default: return 10;
+    }
+}
+
+// The goal pegs one shot must hit for Orange Attack, by the goal pegs left
+// when the turn began; 0 for none.
+int OrangeAttackCount(int total)
+{
+    if (total > 30)
+        return 15;
+    if (total > 20)
+        return 10;
+    if (total > 15)
+        return 9;
+    if (total > 10)
+        return 8;
+    if (total > 6)
+        return total - 2;
+    if (total > 4)
+        return total - 1;
+    return 0;
+}
+
+} // namespace
+
+void LogicMgr::CheckCollisions()
+{
+    CollisionMgr* collisions = mBoard->mCollisionMgr;
+    if (mFever && mBoard->mSlowMo && mBoard->mSlowMoTargetRate == 0) {
+        bool settled = true;
+        for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+            if (ball->mY < 400.0f || ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 9.0f) {
+                settled = false;
+                break;
+            }
+        }
+        if (settled) {
+            mBoard->mSlowMoTargetRate = 1000;
+            mBoard->mSlowMoTargetStep = 1;
+        }
+    }
+
+    // The records are taken out first: the events below may run nested hits
+    // and remove objects, but never record new contacts.
+    std::vector<CollisionInfo> records;
+    records.swap(collisions->mCollisions);
+    const int now = mStateFrame;
+    const float playW = static_cast<float>(mBoard->mBoardRect.mWidth);
+    for (CollisionInfo& record : records) {
+        Ball* b = record.mBall.get();
+        PhysObj* o = record.mObj.get();
+        if (!o->mLogic.empty())
+            o->NotifyCollision(b);
+        if (o->mId == "flipper") {
+            b->mHitFlipper = true;
+            if (mShotFrames > KILLBALL_TIME3)
+                mShotFrames = KILLBALL_TIME3;
+        } else if (o->mId == "wall") {
+            if (b->mWallTouchTick <= 0)
+                b->mWallTouchTick = now;
+            else if (now - b->mWallTouchTick > 9)
+                b->mWallTouches += 1;
+        } else if (o->mId == "freeballcover") {
+            if (b->mFireball) {
+                b->mHitFreeBallCover = true;
+                if (!(mBoard->mTrophy && mBoard->mTrophy->mFreeballCovered))
+                    o->SetActiveWithGrowAnim(false);
+                mBoard->mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+            }
+        } else if (o->mId == "lbump") {
+            mBoard->mEffectMgr->AddLevelBumper(o);
+        }
+
+        if (o->mType == PHYSOBJ_TYPE_HOLE) {
+            HoleHit(static_cast<Hole*>(o), b);
+        } else if (o->mZidInfo) {
+            ZidHit(b, o, false);
+        } else if (o->mId == "bumperhole") {
+            b->mHitBumperHole = true;
+        } else if (o->mId == "freeball") {
+            if (b->mFireball)
+                mBoard->mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+            // A touch at the very ends of the rim does not count.
+            if (b->mX > 15.0f && b->mX < playW - 15.0f) {
+                if (b->mFreeBallTouchTick <= 0)
+                    b->mFreeBallTouchTick = now;
+                else if (now - b->mFreeBallTouchTick > 9)
+                    b->mFreeBallTouches += 1;
+            }
+        }
+
+        if (o->mSound != 0 && (b->mUpdatesSinceRoll > 4 || o->mType == PHYSOBJ_TYPE_HOLE)) {
+            if (o->mSound == 4)
+                mBoard->mSoundMgr->AddSound(b->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, 1);
+        }
+        mRicocheted = true;
+    }
+    records.clear();
+    if (collisions->mCollisions.empty())
+        collisions->mCollisions.swap(records);
+}
+
+void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
+{
+    SmartPtr<PhysObj> keep(zid);
+    ZidInfo* info = zid->mZidInfo.get();
+    if (!info)
+        return;
+    const bool direct = !powerHit;
+    const int now = mStateFrame;
+
+    if (direct && ball->mUpdatesSinceRoll == 0 && info->mHitAge <= 19 && zid->mType == PHYSOBJ_TYPE_POLY) {
+        if (now - ball->mLastRollHitTick <= 19 && ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 2.5f)
+            ball->mRollHitTimer = 20;
+        ball->mLastRollHitTick = now;
+    }
+    info->IncCrumble();
+    if (info->mHit)
+        return;
+    if (ball && ball->mFireball && !ball->mIsHatFollower)
+        zid->SetActive(false);
+    ++mPegsDownCount;
+
+    if (direct) {
+        if (ball->mBallKey == 0) {
+            if (!mRicocheted && mShowClickMarker) {
+                const float tx = static_cast<float>(mFireTouchX - mBoard->mBoardRect.mX);
+                const float ty = static_cast<float>(mFireTouchY - mBoard->mBoardRect.mY);
+                const float dx = tx - zid->GetXPos();
+                const float dy = ty - zid->GetYPos();
+                if (std::sqrt(dx * dx + dy * dy) > 60.0f)
+                    mMissedTapTarget = true;
+            }
+            CheckZidHitSkillShot(ball, zid);
+        }
+        if (ball->mHitFlipper) {
+            ball->mHitFlipper = false;
+            ++mFlipperZidHits;
+            if (mFlipperZidHits == 4)
+                DoStyleShot(ball, FlipperManiac);
+        }
+        if (ball->mRollHitTimer > 0) {
+            ball->mRollHitCount += 1;
+            if (ball->mRollHitCount == 12)
+                DoStyleShot(ball, ExtremeSlide);
+            else if (ball->mRollHitCount == 16 && mShotRand1 % 100 <= 19)
+                DoDunro(false);
+            else if (ball->mRollHitCount == 20)
+                DoDunro(false);
+        }
+    }
+
+    if (mShotFrames >= KILLBALL_TIME2)
+        mShotFrames = KILLBALL_TIME2;
+    mScoreMult = CalcScoreMult(static_cast<int>(mGoalPegsLeft.size()));
+    info->SetHit(true);
+    info->DoFlash(0);
+    // Emitters triggered by the zid's id come with the board's emitters.
+
+    const int zidType = info->mZidType;
+    if (zidType == ZIDTYPE_GOAL) {
+        mHitGoalZid = true;
+        mGoalPegsLeft.erase(keep);
+        const int left = static_cast<int>(mGoalPegsLeft.size());
+        const int newMult = CalcScoreMult(left);
+        if (newMult != mScoreMult && newMult <= 99)
+            mBoard->mInterfaceMgr->DoFeverMultBlink();
+        ++mMultStepCount;
+        const int attack = OrangeAttackCount(left + mMultStepCount);
+        if (attack != 0 && mMultStepCount == attack)
+            DoStyleShot(ball, OrangeAttack);
+        GalvorApp* app = mBoard->mApp;
+        if (app && (left == 15 || left == 5))
+            app->SetMusicSpeed(0.0f);
+        const int intensity = CalcMusicIntensity(left);
+        if (intensity > mMusicIntensity && app)
+            app->SetMusicIntensityIncreasePending(intensity);
+        mMusicIntensity = intensity;
+    } else {
+        mOtherPegsLeft.erase(keep);
+    }
+
+    if (mGoalPegsLeft.empty() && mOtherPegsLeft.empty() && !mDuel) {
+        mClearedAllPegs = true;
+        if (mFever || mZidHitLog.size() > 1) {
+            int delay = 10;
+            if (mZidHitLog.size() > 1) {
+                bool goalInLog = false;
+                for (const ZidHitInfo& hit : mZidHitLog)
+                    goalInLog = goalInLog || hit.mZidType == ZIDTYPE_GOAL;
+                if (goalInLog) {
+                    DoStyleShot(ball, CoolClear);
+                    delay = 30;
+                }
+            }
+            if (mFever)
+                AddExtremeFeverEffect(delay);
+        }
+    }
+
+    const int value = mScoreMult * ZidBasePoints(zidType, mScoreMult);
+    mShotZidPoints += value;
+    IncShotScore(value * mPegsHitCount + mShotZidPoints);
+    mHitPegs.push_back(keep);
+    ++mPegsHitCount;
+
+    TandoVector2 pos = zid->GetCenter();
+    if (zid->mType == PHYSOBJ_TYPE_ZIDBALL)
+        pos.y += static_cast<Ball*>(zid)->mRadius;
+    if (zidType == ZIDTYPE_GOAL) {
+        const int left = GetGoalPegsLeft();
+        if (left >= 0 && left <= 3)
+            mLevelStats.mBallsLeft[left] = mBalls[0];
+    }
+    FloatingText* valueText = AddStandardText(StrFormat("%d", value), pos.x, pos.y, 6);
+    if (mFever) {
+        valueText->AddScale(0.2f, 0);
+        valueText->AddScale(1.6f, 10);
+        valueText->AddScale(1.3f, 12);
+        mBoard->mEffectMgr->AddFeverPointsBlast(pos.x, pos.y);
+    } else {
+        valueText->mFontOffset = true;
+    }
+    valueText->mDuration = 50;
+    valueText->mVAlign = -1;
+    valueText->mVelX = 0.0f;
+    valueText->mVelY = 0.0f;
+    valueText->mFadeOut = 10;
+    mTallyTextId = valueText->mId;
+
+    const TandoVector2 centre = zid->GetCenter();
+    if (zidType == ZIDTYPE_SCORE) {
+        const float y = centre.y + static_cast<float>(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y) * 600.0f /
+                                       static_cast<float>(gPhysicalDisplayHeight);
+        FloatingText* boost = AddStandardText(RulesTextNarrow(549, L"Point Boost!"), centre.x, y, -1);
+        AvoidSides(boost);
+        boost->mColor = 0xff88ff;
+        boost->mVelY = -0.5f;
+        boost->mAge = -35;
+        boost->mFadeOut = 10;
+        mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
+    }
+
+    if (direct) {
+        if (mShotScore > 74999) {
+            mBoard->mSoundMgr->AddSound(SOUND_PEGHIT3, 1);
+        } else {
+            int sound = mShotScore > 24999 ? SOUND_PEGHIT2 : SOUND_PEGHIT;
+            int step = mPegsHitCount - 12;
+            if (step >= 0) {
+                sound = SOUND_PEGHIT_HIGH;
+                step -= 12;
+            }
+            mBoard->mSoundMgr->AddSoundPitch(sound, step, 1);
+        }
+    }
+
+    if (ClearedLevel(true) && !mFever) {
+        mBoard->mEffectMgr->AddFeverBlast(centre.x, centre.y);
+        mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
+        for (int i = 0; i < 8; ++i) {
+            float s, c;
+            StableSinCos(static_cast<float>(45 * i) * 3.1415927f / 180.0f, s, c);
+            Effect* sparkle =
+                mBoard->mEffectMgr->AddEffect(EFFECT_SPARKLE, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
+            sparkle->mEndTick = 1000;
+            sparkle->mVelX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            sparkle->mVelY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            sparkle->mGravity = PhysObj::mGravity;
+            sparkle->mIndex = i;
+        }
+        if (mBoard->mBalls.size() == 2)
+            DoStyleShot(ball, MultiballMadness);
+        else if (ball->mFreeBallTouchTick > 0)
+            DoStyleShot(ball, BucketFever);
+        DoFever();
+    }
+
+    if (mGoalPegsLeft.empty() && mOtherPegsLeft.empty() && !mDuel) {
+        for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+            if (obj->mType == PHYSOBJ_TYPE_HOLE && obj->mId == "fever")
+                static_cast<Hole*>(obj.get())->mScore = 100000;
+        }
+    }
+
+    if (zidType == ZIDTYPE_POWERUP) {
+        mZidHitFlag = true;
+        mPowerupZidHit = true;
+        ++mSlotMachineContext;
+        DoPowerup(ball, zid, POWERUP_NONE, false);
+    }
+    if (ball && ball->mElectrified) {
+        ball->SetElectrified(false, 0);
+        DoChainLightning(ball, zid);
+    }
+}
+
+} // namespace Tando

@@ -1,0 +1,352 @@
+// The turn: the rules' update, turn start, aiming and the launch of a shot.
+
+#include <cmath>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+void LogicMgr::SetState(LogicState state)
+{
+    mState = state;
+    mStateFrame = 0;
+}
+
+void LogicMgr::Update()
+{
+    if (mReplaying && mState == LOGICSTATE_SHOT) {
+        while (!mClickLog.empty() && mClickLog.front().mUpdateCount <= mStateFrame) {
+            const ClickInfo click = mClickLog.front();
+            mClickLog.pop_front();
+            const int c = click.mFlip ? -1 : 1;
+            if (click.mUp)
+                MouseUp(0, 0, c, false);
+            else
+                MouseDown(0, 0, c, true, false);
+        }
+    } else if (mBoard->mFireButtonFlip && !mBoard->mFireButtonDown) {
+        FlipperClick(false);
+    }
+    if (mTapDelay > 0)
+        --mTapDelay;
+    UpdateGun();
+    mLightningOrb->Update();
+    if (mBoard->mSlowMoSkip)
+        return;
+    ++mStateFrame;
+    if (mBucketRadiusTarget != 0)
+        UpdateFreeBallRadius();
+    if (mRemovePegsCountdown > 0 && --mRemovePegsCountdown == 0)
+        RemoveHitPegs();
+    switch (mState) {
+    case LOGICSTATE_PRESHOT: UpdatePreShot(); break;
+    case LOGICSTATE_SHOT: UpdateShot(); break;
+    case LOGICSTATE_POSTSHOT: UpdatePostShot(); break;
+    case LOGICSTATE_TOTALMISS: UpdateTotalMiss(); break;
+    case LOGICSTATE_LEVELDONE: UpdateLevelDone(); break;
+    case LOGICSTATE_POSTPOSTSHOT: UpdatePostPostShot(); break;
+    case LOGICSTATE_SHOTEXTENDER: UpdateShotExtender(); break;
+    case LOGICSTATE_INITLEVEL: UpdateInitLevel(); break;
+    case LOGICSTATE_CHARACTERDIALOG: UpdateCharacterDialog(); break;
+    case LOGICSTATE_ZENSHOT: UpdateZenShot(); break;
+    case LOGICSTATE_NONE: break;
+    }
+    if (mTipPending && !mBoard->mFloatingTextMgr->AnyActive()) {
+        mTipPending = false;
+        DoBeginTurnTip(-1);
+    }
+}
+
+void LogicMgr::BeginTurn(bool switchPlayer)
+{
+    if (mBoard->mCharacterMgr)
+        mBoard->mCharacterMgr->SetYinYangEye(false);
+    if (mReplaying) {
+        SetState(LOGICSTATE_LEVELDONE);
+        return;
+    }
+    const bool ballsOut = mDuel ? (mBalls[0] <= 0 && mBalls[1] <= 0) : mBalls[0] <= 0;
+    if (ballsOut) {
+        DoLevelDone();
+        return;
+    }
+    if (mShotTouchHeld) {
+        if (HasPowerTurns(POWERUP_FLIPPERS))
+            FlipperClick(false);
+        mShotTouchHeld = false;
+    }
+    if (mDuel) {
+        const float angle = mOtherAimAngle;
+        if (switchPlayer) {
+            mOtherAimAngle = mBoard->mGun ? mBoard->mGun->mAngle : 0.0f;
+            mCurPlayer = 1 - mCurPlayer;
+            if (mBalls[mCurPlayer] <= 0)
+                mCurPlayer = 1 - mCurPlayer;
+        }
+        SetGunAngle(angle);
+        if (mBoard->mGun)
+            mBoard->mGun->SetAngle(angle, false);
+        mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+    }
+    if (mBoard->mCharacterMgr)
+        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mDuel && switchPlayer)
+        mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    DoBeginTurnText();
+    mTipPending = true;
+    if (mDuel || mFreeBallStreak < 0)
+        mFreeBallStreak = 0;
+    else
+        mFreeBallStreak = -mFreeBallStreak;
+
+    mGunLoadState = 0;
+    mShotScore = 0;
+    mShotZidPoints = 0;
+    mStyleScore = 0;
+    mTallyTextId = 0;
+    mRemovePegsCountdown = 0;
+    mPendingRemoveSteps = 0;
+    mRemovedZidCount = 0;
+    mSlotMachineContext = 0;
+    mHitGoalZid = false;
+    mGotFreeBall = false;
+    mShotScoreFreeBall = false;
+    mShotExtenderPending = false;
+    mShowFlipHint = false;
+    mTripleScore = false;
+    mMagicHat = false;
+    mFeverSlow = false;
+    mZenTrail = false;
+    if (mBoard->mGun)
+        mBoard->mGun->mZenGuide = false;
+    mLastZidPos = TandoVector2(320.0f, 240.0f);
+    mLastBallPos = TandoVector2(320.0f, 240.0f);
+
+    ActivatePowerups();
+    if (mPegsHitCount > 0) {
+        mPegsHitCount = 0;
+        MakeScoreZid();
+    }
+    if (mPowerupZidHit) {
+        mPowerupZidHit = false;
+        if (mExtraPowerupPegs > 0) {
+            --mExtraPowerupPegs;
+            MakePowerupZid();
+        }
+    }
+    if (HasPowerTurns(POWERUP_ZENBALL))
+        mZenTrail = true;
+    CalcCornerDisplay();
+    BeginTurn2();
+}
+
+void LogicMgr::BeginTurn2()
+{
+    if (mReplaying) {
+        SetState(LOGICSTATE_NONE);
+        return;
+    }
+    if (mBoard->mAIMgr)
+        mBoard->mAIMgr->Clear();
+    SetState(LOGICSTATE_PRESHOT);
+    ActivateFreeBall(true);
+    mTripleCounter = 0;
+    mSpareCountdown = 0;
+    mScoreTextId = 0;
+    mStyleTextId = 0;
+    mShotFrames = 0;
+    mFreeBallTextId = 0;
+    mFlipperZidHits = 0;
+    mMultStepCount = 0;
+    mComputerTapFrame = -1;
+    mKillBallRequest = false;
+    mKillTapUsed = false;
+    mShotTouchHeld = false;
+    mNoTapThisTurn = true;
+    mGunLoadState = 1;
+    mBoard->Reload();
+    mBoard->mInterfaceMgr->LoadGun();
+    if (mBoard->mGun) {
+        if (HasPowerTurns(POWERUP_CHAINLIGHTNING))
+            mBoard->mGun->SetElectrified(true);
+        if (HasPowerTurns(POWERUP_FIREBALL))
+            mBoard->mGun->SetFireball(true);
+    }
+    if (mWearHat)
+        SetWearHat(true);
+}
+
+void LogicMgr::UpdatePreShot()
+{
+    GalvorApp* app = mBoard->mApp;
+    const int maxLevel = app ? app->GetMaxLevel() : 0;
+    const int shots = mGameStats[0].mShots;
+    const bool earlyLevel = maxLevel == 0 || maxLevel == 1;
+    if ((mStateFrame == 50 && shots == 0) || (mStateFrame == 140 && shots > 0)) {
+        int count = 2;
+        int kind = ZIDTYPE_GOAL;
+        if (app && app->OnMaxLevel() && shots == 0) {
+            if (earlyLevel) {
+                count = 5;
+            } else if (maxLevel == 2 || (maxLevel % 5 == 0 && maxLevel >= 5 && maxLevel <= 25)) {
+                kind = ZIDTYPE_POWERUP;
+                count = 5;
+            } else if (maxLevel == 3) {
+                kind = ZIDTYPE_SCORE;
+                count = 5;
+            }
+        } else if (earlyLevel) {
+            count = 5;
+        }
+        const bool quiet = kind == ZIDTYPE_GOAL && mGoalPegsLeft.size() > 10 && (!earlyLevel || shots > 0);
+        if (!quiet) {
+            for (SmartPtr<PhysObj>& peg : mPegs) {
+                if (peg->mVisible && peg->mZidInfo && peg->mZidInfo->mZidType == kind)
+                    peg->mZidInfo->DoFlashBlink(count);
+            }
+        }
+    }
+    if (mStateFrame == 75 && mGoalPegsLeft.size() <= 6) {
+        for (const SmartPtr<PhysObj>& peg : mGoalPegsLeft) {
+            if (peg->mZidInfo && !peg->mZidInfo->mHit)
+                peg->mZidInfo->DoFlash(1);
+        }
+    }
+    if (mGunLoadState > 1) {
+        ++mGunLoadState;
+        if (mGunLoadState >= 30) {
+            mGunLoadState = 0;
+            mBoard->mFireHint = 1;
+        }
+    }
+    if (IsComputerTurn() && mBoard->mAIMgr) {
+        const int thinkDelay = mBoard->mReplayPointCount == 0 ? 100 : 150;
+        if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->IsThinking()) {
+            mBoard->mAIMgr->mExtraDelay = 100;
+            mBoard->mAIMgr->mFramesPerUpdate = 1;
+            AIMgr::mSkillLevel = mComputerSkill[mCurPlayer];
+            mBoard->mAIMgr->BeginThinking(false, 0, 0, -1);
+        }
+    }
+}
+
+void LogicMgr::UpdateGun()
+{
+    Gun* gun = mBoard->mGun.get();
+    if (!gun)
+        return;
+    if (mAimPointChanged && !mReplaying) {
+        mAimPointChanged = false;
+        if (!mBoard->mDialogUp)
+            CalcGunAngle(false);
+    }
+    const float turn = CalcAngleDiff(gun->mTargetAngle, mAimAngle);
+    const bool turned = gun->SetAngle(mAimAngle, false);
+    if (turned && gun->CanFire() && HasPowerTurns(POWERUP_FIREBALL) && mState == LOGICSTATE_PRESHOT) {
+        // Embers trail a turning fireball, fewer for a small turn.
+        const int interval = std::fabs(turn) < 0.05235988f ? 10 : 5;
+        if (mStateFrame % interval == 0) {
+            Effect* ember =
+                mBoard->mEffectMgr->AddEffect(EFFECT_FIREBALL_EMBER, gun->mBall->mX, gun->mBall->mY, 0, true);
+            ember->mEndTick = 100;
+            ember->mGravity = PhysObj::mGravity * 0.5f;
+        }
+    }
+    if (gun->mBall && gun->mBall->mElectrified)
+        mGuideTarget = gun->TryFindCollisionZid();
+    else
+        mGuideTarget = nullptr;
+
+    if (mFireCountdown > 0) {
+        --mFireCountdown;
+        mFireRequested = false;
+    } else if (mFireRequested) {
+        mFireRequested = false;
+        mFirePending = true;
+        WidgetManager* widgets = gTandoAppBase ? gTandoAppBase->mWidgetManager : nullptr;
+        mFireTouchX = widgets ? widgets->mMouseX : 0;
+        mFireTouchY = widgets ? widgets->mMouseY : 0;
+        mBoard->mSoundMgr->AddSound(SOUND_CANNONCOCK, 1);
+        if (!HasPowerTurns(POWERUP_ZENBALL)) {
+            mFireCountdown = 8;
+            mStealthHelperDone = CheckDoStealthHelperShot();
+            return;
+        }
+    }
+
+    if (mFireCountdown == 0 && mFirePending && gun->CanFire() && !mBoard->mSlowMoSkip && mState != LOGICSTATE_ZENSHOT) {
+        mShowClickMarker = gun->NeedDrawMouseClick();
+        if (HasPowerTurns(POWERUP_ZENBALL)) {
+            SetState(LOGICSTATE_ZENSHOT);
+            gun->SetDoBouncyGuide(true);
+            gun->mZenGuide = true;
+            gun->SetAngle(mAimAngle, true);
+            gun->UpdateBouncyGuide();
+        } else {
+            mFirePending = false;
+            mFireRequested = false;
+            mFireCountdown = 0;
+            SmartPtr<Ball> ball = gun->Fire(true);
+            mBoard->AddObj(ball.get());
+            BeginShot(true);
+            if (mStealthHelperDone)
+                gun->SetAngle(mAimAngle, true);
+            mAimDelta = 0.0f;
+            const bool hot = ball->mFireball || ball->mElectrified;
+            mBoard->mSoundMgr->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
+            mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+        }
+        mFireFlag = false;
+    }
+}
+
+void LogicMgr::BeginShot(bool takeReplayPoint)
+{
+    mRicocheted = false;
+    mMissedTapTarget = false;
+    mDunroShown = false;
+    mKillBallRequest = false;
+    mLastStyleFrame = -1000;
+    SetState(LOGICSTATE_SHOT);
+    mZidHitLog.clear();
+    mBoard->BeginShot();
+    mGameStats[mCurPlayer].mShots += 1;
+    for (const SmartPtr<PhysObj>& peg : mGoalPegsLeft) {
+        if (peg->mZidInfo && peg->mZidInfo->mFlashKind == ZidInfo::FLASH_BLINK) {
+            peg->mZidInfo->mFlashCounter = 0;
+            peg->mZidInfo->mFlashKind = 0;
+        }
+    }
+    if (mTurnTextId != 0) {
+        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mTurnTextId = 0;
+    }
+    IncNumBalls(-1, 0, true);
+    mFlipperStamp = -1000;
+    mFlipperHold = -1;
+    mSlotResult[0] = mSlotResult[1] = -1;
+    mShotRand1 = Rand();
+    mShotRand2 = Rand();
+    mBoard->mInterfaceMgr->BeginShot();
+    mClickLog.clear();
+    mBallPosLog.clear();
+    if (takeReplayPoint)
+        mBoard->GetReplayPoint();
+}
+
+} // namespace Tando

@@ -1,0 +1,331 @@
+// Holes, the bucket catch with its style shots and streak, and the pace of
+// the lit pegs leaving the board with the tally counting up.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/App/TrophyInfo.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+class Catch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int i = 0; i < 4; ++i)
+            pegs.push_back(rb.AddPeg(60.0f + 40.0f * i, 200.0f, i < 2 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL));
+        bucket = rb.AddBucket(325.0f, 545.0f);
+    }
+
+    void Start(bool duel = false)
+    {
+        rb.StartLevel(duel);
+        l.SetState(LOGICSTATE_SHOT);
+        l.mStateFrame = 200;
+    }
+
+    Ball* NewBall()
+    {
+        Ball* ball = new Ball(false);
+        ball->SetPos(325.0f, 540.0f);
+        rb.mBoard->AddObj(ball);
+        return ball;
+    }
+
+    bool HasText(const std::string& text)
+    {
+        for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts) {
+            if (t->mText == text)
+                return true;
+        }
+        return false;
+    }
+
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    std::vector<Ball*> pegs;
+    Hole* bucket = nullptr;
+};
+
+TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
+{
+    Start();
+    Ball* ball = NewBall();
+    const int balls = l.mBalls[0];
+    l.HoleHit(bucket, ball);
+    EXPECT_EQ(l.mBalls[0], balls + 1);
+    EXPECT_TRUE(l.mGotFreeBall);
+    EXPECT_TRUE(HasText("Free Ball!"));
+    EXPECT_NE(l.mFreeBallTextId, 0);
+    EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_TRUE(rb.mBoard->mBalls.empty());
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_CATCHER_GLOW), nullptr);
+    EXPECT_EQ(l.mLastBallPos.y, 545.0f - 10.0f - 40.0f);
+    // No zid hit: the streak does not grow.
+    EXPECT_EQ(l.mFreeBallStreak, 0);
+
+    // A second catch in the turn is a frenzy and replaces the plain text.
+    Ball* again = NewBall();
+    again->mBallKey = 1;
+    l.HoleHit(bucket, again);
+    EXPECT_EQ(l.mStyleShotCounts[FreeballFrenzy], 1);
+    EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_EQ(l.mFreeBallTextId, 0);
+}
+
+TEST_F(Catch, DuelCatchIsABucketBonusWithoutABall)
+{
+    Start(true);
+    Ball* ball = NewBall();
+    const int balls = l.mBalls[l.mCurPlayer];
+    l.HoleHit(bucket, ball);
+    EXPECT_EQ(l.mBalls[l.mCurPlayer], balls);
+    EXPECT_EQ(l.mStyleShotCounts[DuelShot], 1);
+    EXPECT_FALSE(HasText("Free Ball!"));
+    EXPECT_TRUE(l.mGotFreeBall);
+}
+
+TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
+{
+    Start();
+    for (int turn = 1; turn <= 10; ++turn) {
+        // A turn start negates the streak; a catch after a hit extends it.
+        l.mFreeBallStreak = -l.mFreeBallStreak;
+        l.mPegsHitCount = 2;
+        l.mGotFreeBall = false;
+        l.HoleHit(bucket, NewBall());
+        EXPECT_EQ(l.mFreeBallStreak, turn);
+        EXPECT_EQ(l.mStyleShotCounts[MadSkills], turn >= 5 ? 1 : 0) << turn;
+        EXPECT_EQ(l.mStyleShotCounts[CrazyMadSkills], turn >= 10 ? 1 : 0) << turn;
+    }
+}
+
+TEST_F(Catch, SkillCatchAfterOneHit)
+{
+    Start();
+    l.mPegsHitCount = 1;
+    l.HoleHit(bucket, NewBall());
+    EXPECT_EQ(l.mStyleShotCounts[SkillShot], 1);
+    EXPECT_FALSE(HasText("Free Ball!"));
+}
+
+TEST_F(Catch, PyramidEyeShowsBesideTheFreeBall)
+{
+    Start();
+    l.mPowerTurns[POWERUP_PYRAMID][0] = 2;
+    l.mPegsHitCount = 3;
+    l.HoleHit(bucket, NewBall());
+    EXPECT_EQ(l.mStyleShotCounts[PyramidEyeShot], 1);
+    EXPECT_TRUE(HasText("Free Ball!"));
+}
+
+TEST_F(Catch, NoFreeBallsChallenge)
+{
+    TrophyInfo trophy;
+    trophy.mNoFreeballs = true;
+    rb.mBoard->mTrophy = &trophy;
+    Start();
+    const int balls = l.mBalls[0];
+    l.HoleHit(bucket, NewBall());
+    EXPECT_TRUE(HasText("Total Miss\nNo Free Ball"));
+    EXPECT_EQ(l.mBalls[0], balls);
+    EXPECT_FALSE(l.mGotFreeBall);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_CATCHER_GLOW), nullptr);
+
+    // After a hit only the style shots show.
+    l.mPegsHitCount = 1;
+    l.HoleHit(bucket, NewBall());
+    EXPECT_EQ(l.mStyleShotCounts[SkillShot], 1);
+    EXPECT_EQ(l.mBalls[0], balls);
+    EXPECT_FALSE(l.mGotFreeBall);
+    EXPECT_FALSE(HasText("Free Ball!"));
+    rb.mBoard->mTrophy = nullptr;
+}
+
+TEST_F(Catch, HolesByIdAndExit)
+{
+    Start();
+    Hole* teleport = new Hole();
+    Hole* exit = new Hole();
+    teleport->mExit = exit;
+    teleport->mOutDelay = 30;
+    teleport->mScore = 500;
+    rb.mBoard->AddObj(teleport);
+    rb.mBoard->AddObj(exit);
+    Ball* ball = NewBall();
+    l.HoleHit(teleport, ball);
+    EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(ball->mHoleOutDelay, 30);
+    EXPECT_EQ(l.mShotScore, 500);
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_BALL_HOLE), nullptr);
+
+    struct Row {
+        int score;
+        bool duel;
+        int strength;
+    };
+    const Row rows[] = {{10000, false, 0}, {50000, false, 1}, {50000, true, 2}, {50001, false, 2}};
+    for (const Row& r : rows) {
+        Hole* fever = new Hole();
+        fever->mId = "fever";
+        fever->mScore = r.score;
+        rb.mBoard->AddObj(fever);
+        l.mDuel = r.duel;
+        rb.mBoard->mEffectMgr->EraseAllOfType(EFFECT_FEVER_HOLE);
+        Ball* b = NewBall();
+        rb.mBoard->mSoundMgr->Update(); // each catch in an update of its own
+        l.HoleHit(fever, b);
+        Effect* effect = rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_HOLE);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->mVariant, r.strength) << r.score;
+        EXPECT_EQ(std::find(rb.mBoard->mBalls.begin(), rb.mBoard->mBalls.end(), b), rb.mBoard->mBalls.end());
+    }
+    EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS1), 2);
+    EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS2), 2);
+}
+
+// Lit pegs leave one by one: the first 50 updates after the shot ends, then
+// every 5 while fewer than 40 remain, with the tally counting up.
+TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
+{
+    RulesBoard rb;
+    std::vector<Ball*> pegs;
+    for (int i = 0; i < 10; ++i)
+        pegs.push_back(rb.AddPeg(40.0f + 30.0f * i, 200.0f, ZIDTYPE_NORMAL));
+    rb.AddPeg(500.0f, 400.0f, ZIDTYPE_GOAL);
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    l.BeginShot(false);
+    Ball* ball = new Ball(false);
+    ball->SetPos(600.0f, 50.0f);
+    rb.mBoard->AddObj(ball);
+    for (Ball* peg : pegs)
+        l.ZidHit(ball, peg, false);
+    l.mShotScore += 35; // points beyond the pegs, from a hole
+    rb.mBoard->RemoveObj(ball);
+    rb.Step();
+    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
+    EXPECT_EQ(l.mRemovePegsCountdown, 50);
+    EXPECT_EQ(l.mPendingRemoveSteps, 0);
+    FloatingText* tally = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId);
+    FloatingText* scoreLine = rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId);
+    ASSERT_NE(tally, nullptr);
+    ASSERT_NE(scoreLine, nullptr);
+    EXPECT_EQ(tally->mText, "1,000 x Pegs\n");
+
+    std::vector<int> popAt;
+    std::vector<std::string> lines;
+    for (int t = 1; t <= 120 && popAt.size() < 10; ++t) {
+        const size_t before = l.mHitPegs.size();
+        rb.Step();
+        if (l.mHitPegs.size() < before) {
+            popAt.push_back(t);
+            lines.push_back(scoreLine->mText);
+        }
+    }
+    ASSERT_EQ(popAt.size(), 10u);
+    EXPECT_EQ(popAt[0], 50);
+    for (size_t i = 1; i < popAt.size(); ++i)
+        EXPECT_EQ(popAt[i] - popAt[i - 1], 5);
+    // Zid points times the pegs counted, plus the points beyond the pegs.
+    EXPECT_EQ(lines[0], "1,035");
+    EXPECT_EQ(lines[1], "2,035");
+    EXPECT_EQ(lines[9], "10,035");
+    EXPECT_EQ(l.mShotScore, 10035);
+    EXPECT_EQ(tally->mText, "1,000 x 10 Pegs");
+    // A popped peg flashes and goes 4 updates later.
+    EXPECT_FALSE(pegs[0]->mVisible);
+    EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), 10);
+}
+
+// When the level is cleared the pegs left over go too, in load order (sort
+// id) whatever their addresses, so a game removes them the same way each run.
+TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
+{
+    RulesBoard rb;
+    Ball* goal = rb.AddPeg(60.0f, 100.0f, ZIDTYPE_GOAL);
+    std::vector<Ball*> others;
+    for (int i = 0; i < 5; ++i)
+        others.push_back(rb.AddPeg(100.0f + 40.0f * i, 100.0f, ZIDTYPE_NORMAL));
+    std::vector<Ball*> byAddress = others;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<Ball*>());
+    for (size_t i = 0; i < byAddress.size(); ++i)
+        byAddress[i]->mSortId = static_cast<int32_t>(100 - i);
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    l.BeginShot(false);
+    Ball* ball = new Ball(false);
+    rb.mBoard->AddObj(ball);
+    l.ZidHit(ball, goal, false);
+    rb.mBoard->RemoveObj(ball);
+    rb.Step();
+    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
+    ASSERT_EQ(l.mHitPegs.size(), 6u);
+    EXPECT_TRUE(l.mOtherPegsLeft.empty());
+    std::vector<PhysObj*> order;
+    for (const SmartPtr<PhysObj>& peg : l.mHitPegs)
+        order.push_back(peg.get());
+    EXPECT_EQ(order[0], goal);
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_EQ(order[i], byAddress[byAddress.size() - i]) << i;
+}
+
+TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
+{
+    RulesBoard rb;
+    std::vector<Ball*> pegs;
+    for (int i = 0; i < 3; ++i)
+        pegs.push_back(rb.AddPeg(40.0f + 30.0f * i, 200.0f, ZIDTYPE_NORMAL));
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    for (Ball* peg : pegs)
+        l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
+    l.mPendingRemoveSteps = 2;
+    l.RemoveHitPegs();
+    EXPECT_EQ(l.mHitPegs.size(), 3u);
+    EXPECT_EQ(l.mPendingRemoveSteps, 1);
+    EXPECT_EQ(l.mRemovePegsCountdown, 5);
+    l.RemoveHitPegs();
+    EXPECT_EQ(l.mHitPegs.size(), 3u);
+    l.RemoveHitPegs();
+    EXPECT_EQ(l.mHitPegs.size(), 2u);
+    EXPECT_EQ(l.mLastZidPos.x, pegs[0]->mX);
+    l.RemoveHitPegs();
+    l.RemoveHitPegs();
+    EXPECT_TRUE(l.mHitPegs.empty());
+    EXPECT_EQ(l.mRemovedZidCount, 5);
+    // Nothing left: the step does nothing and starts no countdown.
+    l.mRemovePegsCountdown = 0;
+    l.RemoveHitPegs();
+    EXPECT_EQ(l.mRemovePegsCountdown, 0);
+    EXPECT_EQ(l.mRemovedZidCount, 5);
+}
+
+TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
+{
+    const int rows[][2] = {{2, 5}, {40, 4}, {55, 3}, {68, 2}, {71, 1}, {200, 1}};
+    for (const auto& r : rows) {
+        RulesBoard rb;
+        LogicMgr& l = *rb.mLogic;
+        Ball* peg = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_NORMAL);
+        l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
+        l.mPendingRemoveSteps = r[0];
+        l.RemoveHitPegs();
+        // remaining = pegs + pending before the step.
+        EXPECT_EQ(l.mRemovePegsCountdown, r[1]) << r[0] + 1 << " remaining";
+    }
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// The rules manager's lifecycle: construction, the resets, the level start
+// and the shared ball count.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Galvor/App/TrophyInfo.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+TEST(LogicMgr, NewRulesRestInTheirResetValues)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
+    EXPECT_EQ(l.mAimX, 400);
+    EXPECT_EQ(l.mAimY, 300);
+    EXPECT_FLOAT_EQ(l.mOtherAimAngle, 4.712389f);
+    EXPECT_EQ(l.mSlotResult[0], -1);
+    EXPECT_EQ(l.mSlotResult[1], -1);
+    EXPECT_EQ(l.mZenValue, -1);
+    EXPECT_EQ(l.mCharacterPower[0], 1);
+    EXPECT_EQ(l.mCharacterPower[1], 1);
+    EXPECT_EQ(l.mPlayerName[0], "Player1");
+    EXPECT_EQ(l.mPlayerName[1], "Player2");
+    EXPECT_EQ(l.mStyleShotCounts.size(), 24u);
+    EXPECT_FLOAT_EQ(l.mWheelStep, 0.1f);
+    EXPECT_GE(l.mBallPosLog.capacity(), 60000u);
+}
+
+TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    l.mScore[0] = 1200;
+    l.mBalls[0] = 4;
+    l.mDuel = true;
+    l.mShotScore = 500;
+    l.mWearHat = true;
+    l.mPowerTurns[POWERUP_GUIDE][0] = 3;
+    l.mGameStats[0].mShots = 7;
+    l.SetState(LOGICSTATE_SHOT);
+    l.Clear(false, false);
+    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
+    EXPECT_EQ(l.mScore[0], 1200);
+    EXPECT_EQ(l.mLevelStartScore[0], 1200);
+    EXPECT_EQ(l.mBalls[0], 4);
+    EXPECT_TRUE(l.mDuel);
+    EXPECT_TRUE(l.mWearHat);
+    EXPECT_EQ(l.mShotScore, 0);
+    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][0], 0);
+    EXPECT_EQ(l.mGameStats[0].mShots, 0);
+    l.Clear(true, false);
+    EXPECT_EQ(l.mScore[0], 0);
+    EXPECT_EQ(l.mBalls[0], 0);
+    EXPECT_FALSE(l.mDuel);
+}
+
+TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
+{
+    RulesBoard rb;
+    rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
+    Ball* power = rb.AddPeg(140.0f, 100.0f, ZIDTYPE_POWERUP);
+    TrophyInfo trophy;
+    trophy.mGravityFactor = 2.0f;
+    trophy.mSpeedFactor = 1.5f;
+    trophy.mPowerTurns[POWERUP_GUIDE] = 2;
+    trophy.mHatTurns = 1;
+    trophy.mNoPowerupPegs = true;
+    rb.mBoard->mTrophy = &trophy;
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, 0.1f);
+    EXPECT_FLOAT_EQ(rb.mBoard->mGun->mSpeed, 6.0f);
+    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][0], 2);
+    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][1], 2);
+    EXPECT_EQ(l.mHatTurns[0], 1);
+    EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
+    l.Clear(false, false);
+    EXPECT_FLOAT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    rb.mBoard->mTrophy = nullptr;
+}
+
+TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)
+{
+    for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        RulesBoard rb(seed);
+        rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
+        LogicMgr& l = *rb.mLogic;
+        l.mDuel = true;
+        std::vector<int> starters;
+        for (int level = 0; level < 4; ++level) {
+            l.InitLevel(true, true, false);
+            starters.push_back(l.mCurPlayer);
+        }
+        for (size_t i = 1; i < starters.size(); ++i)
+            EXPECT_NE(starters[i], starters[i - 1]) << "seed " << seed << " level " << i;
+    }
+}
+
+TEST(LogicMgr, LevelWithoutPegsStaysOutOfTheIntro)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    rb.mBoard->mInterfaceMgr->SetNumBalls(3);
+    l.InitLevel(true, true, false);
+    EXPECT_EQ(l.mBalls[0], 10);
+    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
+}
+
+TEST(LogicMgr, RestoredGameKeepsItsZidKinds)
+{
+    RulesBoard rb;
+    Ball* a = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
+    Ball* b = rb.AddPeg(140.0f, 100.0f, ZIDTYPE_NORMAL);
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    // Kinds changed since the level began (as a saved game holds them).
+    b->SetZidType(ZIDTYPE_SCORE);
+    a->mZidInfo->mHitAge = 40;
+    a->mZidInfo->mFlashCounter = 7;
+    l.ReInitLevel();
+    EXPECT_EQ(b->mZidInfo->mZidType, ZIDTYPE_SCORE);
+    // The records are reset for the new start.
+    EXPECT_EQ(a->mZidInfo->mHitAge, 0);
+    EXPECT_EQ(a->mZidInfo->mFlashCounter, 0);
+    EXPECT_EQ(l.mPegs.size(), 2u);
+    EXPECT_EQ(l.mBalls[0], 10);
+}
+
+TEST(LogicMgr, FlippersGoLastInBoardOrderAndDuelFeverBucketsAreHalved)
+{
+    RulesBoard rb;
+    PhysObj* flipperA = new Line(0.0f, 0.0f, 10.0f, 0.0f);
+    flipperA->mId = "flipper";
+    rb.mBoard->AddObj(flipperA);
+    Hole* fever = new Hole();
+    fever->mId = "fever";
+    fever->mScore = 50001;
+    rb.mBoard->AddObj(fever);
+    PhysObj* flipperB = new Line(0.0f, 10.0f, 10.0f, 10.0f);
+    flipperB->mId = "flipper";
+    rb.mBoard->AddObj(flipperB);
+    rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
+    rb.StartLevel(true);
+    auto& objects = rb.mBoard->mObjects;
+    ASSERT_EQ(objects.size(), 4u);
+    EXPECT_EQ(std::next(objects.begin(), 2)->get(), flipperA);
+    EXPECT_EQ(std::next(objects.begin(), 3)->get(), flipperB);
+    EXPECT_EQ(fever->mScore, 25000);
+}
+
+TEST(LogicMgr, BallCountNeverDropsBelowZero)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    l.IncNumBalls(-1, 0, true);
+    EXPECT_EQ(l.mBalls[0], 0);
+    EXPECT_EQ(tube.GetNumBalls(), 0);
+    l.IncNumBalls(2, 0, false);
+    EXPECT_EQ(l.mBalls[0], 2);
+    EXPECT_EQ(tube.GetNumBalls(), 2);
+    l.IncNumBalls(1, 0, true);
+    EXPECT_EQ(l.mBalls[0], 3);
+    EXPECT_EQ(tube.GetNumBalls(), 3);
+    l.IncNumBalls(-5, 0, false);
+    EXPECT_EQ(l.mBalls[0], 0);
+}
+
+} // namespace
