@@ -1,6 +1,8 @@
 #include "Galvor/App/GalvorApp.h"
 
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/StatsMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -15,10 +17,14 @@ GalvorApp::GalvorApp()
     ChooseDisplayClass(*this);
     mImageMgr = new ImageMgr();
     mCharacterMgr = new CharacterMgr();
+    mStageMgr = new StageMgr();
+    mStatsMgr = new StatsMgr();
 }
 
 GalvorApp::~GalvorApp()
 {
+    delete mStatsMgr;
+    delete mStageMgr;
     delete mCharacterMgr;
     delete mImageMgr;
 }
