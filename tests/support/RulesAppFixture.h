@@ -11,16 +11,35 @@
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/StatsMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/FixedMetricsFont.h"
 #include "support/RulesFixture.h"
 
 namespace TandoTest {
+
+// The game's application whose framework dialogs get a measuring font, as
+// the game's own dialogs carry their fonts.
+class RulesTestApp : public Tando::GalvorApp {
+public:
+    Tando::Dialog* NewDialog(int id, bool modal, const Tando::TandoString& header, const Tando::TandoString& lines,
+                             const Tando::TandoString& footer, int buttonMode) override
+    {
+        Tando::Dialog* dialog = Tando::GalvorApp::NewDialog(id, modal, header, lines, footer, buttonMode);
+        dialog->SetHeaderFont(&mFont);
+        dialog->SetLinesFont(&mFont);
+        dialog->SetButtonFont(&mFont);
+        return dialog;
+    }
+
+    FixedMetricsFont mFont;
+};
 
 class RulesAppBoard : public RulesBoard {
 public:
     explicit RulesAppBoard(uint32_t seed = 4357)
         : RulesBoard(seed)
     {
-        mApp = std::make_unique<Tando::GalvorApp>();
+        mApp = std::make_unique<RulesTestApp>();
         Tando::RestoreLayoutConstantsForTests();
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
@@ -43,7 +62,7 @@ public:
     RulesAppBoard(const RulesAppBoard&) = delete;
     RulesAppBoard& operator=(const RulesAppBoard&) = delete;
 
-    std::unique_ptr<Tando::GalvorApp> mApp;
+    std::unique_ptr<RulesTestApp> mApp;
     Tando::PlayerInfo mProfile;
 };
 
