@@ -105,6 +105,22 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     EXPECT_FALSE(l.mIntroSkipped);
 }
 
+TEST(LogicMgrIntro, ATapOnTheScreenSkipsTheIntroToTheFirstTurn)
+{
+    RulesBoard rb;
+    std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    rb.Step();
+    ASSERT_EQ(CountVisible(pegs), 1);
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(CountVisible(pegs), 5);
+    rb.Step();
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    rb.Step(2);
+    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+}
+
 TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
 {
     RulesBoard rb;
