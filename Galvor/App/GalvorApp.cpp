@@ -1,6 +1,8 @@
 #include "Galvor/App/GalvorApp.h"
 
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/StatsMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -17,10 +19,14 @@ GalvorApp::GalvorApp()
     mImageMgr = new ImageMgr();
     mWidgetMover = new WidgetMover();
     mCharacterMgr = new CharacterMgr();
+    mStageMgr = new StageMgr();
+    mStatsMgr = new StatsMgr();
 }
 
 GalvorApp::~GalvorApp()
 {
+    delete mStatsMgr;
+    delete mStageMgr;
     delete mWidgetMover;
     delete mCharacterMgr;
     delete mImageMgr;

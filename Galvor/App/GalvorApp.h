@@ -14,6 +14,8 @@ namespace Tando {
 class Board;
 class CharacterMgr;
 class PlayerInfo;
+class StageMgr;
+class StatsMgr;
 class DDImage;
 class ImageMgr;
 class WidgetMover;
@@ -56,6 +58,11 @@ public:
     // Asked-for music speed and intensity; nothing audible follows them.
     float mMusicSpeed = 0.0f;
     int mMusicIntensityPending = 0;
+    // The stage catalogue and the statistics; never null after construction.
+    StageMgr* mStageMgr;
+    StatsMgr* mStatsMgr;
+    // Replay-file dialogs asked for after a viewed replay.
+    int mReplayFileDialogs = 0;
 
     // The profile's furthest level as stage * 5 + level; 0 without a profile.
     int GetMaxLevel() const;
@@ -63,6 +70,7 @@ public:
     bool OnMaxLevel() const { return mCurProfile != nullptr && mOnMaxLevel; }
     void SetMusicSpeed(float speed) { mMusicSpeed = speed; }
     void SetMusicIntensityIncreasePending(int intensity) { mMusicIntensityPending = intensity; }
+    void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
 };
 
 } // namespace Tando

@@ -17,6 +17,11 @@ public:
     bool mFirstDuel = true;
     bool mChanged = false;
     uint64_t mTipMask = 0;
+    // Furthest stage reached in each pack, and the first and last stage of
+    // the current pack (set when the pack is chosen).
+    int mMaxStageByPack[2] = {0, 0};
+    int mFirstStage = 0;
+    int mLastStage = 10;
 
     int GetmMaxStage() const { return mMaxStage; }
     int GetmAdventureWinCount() const { return mAdventureWinCount; }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -228,6 +229,27 @@ void Board::UpdateObjects(bool inner)
             obj->UpdateSlowMo(fraction);
     }
     mLogicMgr->CheckCollisions();
+}
+
+void Board::DoStageDialog(bool slide)
+{
+    ++mStageDialogs;
+    mDialogSlid = slide;
+    mDialogUp = true;
+}
+
+void Board::DoCharacterDialog(bool slide)
+{
+    ++mCharacterDialogs;
+    mDialogSlid = slide;
+    mDialogUp = true;
+}
+
+void Board::ShowEndLevelDialog()
+{
+    mEndLevelDialogShown = true;
+    if (mGameMode == 3 && mApp && mApp->mCurProfile)
+        mApp->mCurProfile->mFirstDuel = false;
 }
 
 } // namespace Tando

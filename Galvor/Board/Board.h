@@ -72,6 +72,19 @@ public:
     // The level-end work; chooses the results dialog's mode.
     void DoLevelDone() { ++mLevelDoneCount; }
 
+    // ---- the level's dialogs ----
+    // Both set the dialog-up flag; the dialogs' buttons clear it.
+    void DoStageDialog(bool slide);
+    void DoCharacterDialog(bool slide);
+    // In a duel it also clears the profile's first-duel flag.
+    void ShowEndLevelDialog();
+    bool IsEndLevelDialogShown() const { return mEndLevelDialogShown; }
+    // Starts the level again (board launched directly).
+    void Reset() { ++mResetCount; }
+    void RefreshEmitters() { ++mEmitterRefreshes; }
+    // The replay dialog's done button blinks.
+    void BlinkDoneButton() { ++mDoneButtonBlinks; }
+
     // One board update: 1 pass, 4 while a replay fast-forwards, 8 while the
     // speed-up is held outside a shot.
     void RunUpdate();
@@ -133,6 +146,17 @@ public:
     int mLevelDoneCount = 0;
     // The results dialog's mode after the level-end work, negative none.
     int mEndLevelMode = -1;
+
+    int mStageDialogs = 0;
+    int mCharacterDialogs = 0;
+    // The last stage or character dialog slid in.
+    bool mDialogSlid = false;
+    bool mEndLevelDialogShown = false;
+    int mResetCount = 0;
+    int mEmitterRefreshes = 0;
+    int mDoneButtonBlinks = 0;
+    // Replay points the board holds.
+    int mReplayPointsHeld = 0;
 };
 
 } // namespace Tando

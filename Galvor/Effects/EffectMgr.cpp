@@ -112,6 +112,23 @@ Effect* EffectMgr::AddLevelBumper(PhysObj* obj)
     return effect;
 }
 
+Effect* EffectMgr::AddMasterBadge(float x, float y, int delay)
+{
+    Effect* effect = AddEffect(EFFECT_MASTER_BADGE, x, y, 3, true);
+    effect->mParams[0] = delay;
+    effect->mEndTick = 100000;
+    return effect;
+}
+
+Effect* EffectMgr::AddRibbon(float x, float y, int kind, int delay)
+{
+    Effect* effect = AddEffect(EFFECT_RIBBON, x, y, 3, true);
+    effect->mParams[0] = delay;
+    effect->mVariant = kind;
+    effect->mEndTick = 100000;
+    return effect;
+}
+
 void EffectMgr::Update()
 {
     for (std::vector<Effect*>& layer : mLayers) {

@@ -36,6 +36,10 @@ public:
     Effect* AddFeverPointsBlast(float x, float y);
     Effect* AddFeverHoleEffect(float x, float y, int strength);
     Effect* AddLevelBumper(PhysObj* obj);
+    // The end-of-level rewards; the delay (updates before they show) is
+    // their first parameter.
+    Effect* AddMasterBadge(float x, float y, int delay);
+    Effect* AddRibbon(float x, float y, int kind, int delay);
     // Ends the fever rainbow effects.
     void FinishFeverRainbow() { EraseAllOfType(EFFECT_FEVER_RAINBOW); }
 

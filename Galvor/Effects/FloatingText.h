@@ -42,6 +42,10 @@ public:
     bool mBackdrop = false;
     bool mTipBox = false;
     int mTipArrow = 0;
+    // The span of the first line the tip arrow marks, and its height.
+    int mTipSpanStart = 0;
+    int mTipSpanEnd = 0;
+    int mTipSpanHeight = 0;
     int mLayer = 1;
     float mSpinSpeed = 0.0f;
     int mSpinUntil = 0;

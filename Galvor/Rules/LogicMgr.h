@@ -443,4 +443,11 @@ public:
 // The base aim step of the wheel gesture, in degrees.
 float GetBaseMouseWheelMove();
 
+// Shuffles the candidates of goal and power pegs in place with 1000 random
+// swaps from the rules' generator.
+void ShufflePegs(std::vector<PhysObj*>& pegs);
+
+// The caption of a power with turns left: "" for none, "Next Turn" for one.
+std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
+
 } // namespace Tando

@@ -31,75 +31,6 @@ const int STYLE_SHOT_POINTS[NUM_STYLESHOTS][2] = {
 
 } // namespace
 
-// ---- level intro and end ----
-
-void LogicMgr::BeginInitLevel()
-{
-    if (mPegs.empty())
-        return;
-    SetState(LOGICSTATE_INITLEVEL);
-    for (SmartPtr<PhysObj>& peg : mPegs)
-        peg->mVisible = false;
-    mStyleTextId = 0;
-    mFreeBallTextId = 0;
-    mScoreTextId = 0;
-    mTurnTextId = 0;
-}
-
-void LogicMgr::UpdateInitLevel()
-{
-    // One zid appears per update; the dialogs of the intro are left out.
-    for (SmartPtr<PhysObj>& peg : mPegs) {
-        if (peg->mCollidable && !peg->mVisible) {
-            peg->mVisible = true;
-            if (peg->mZidInfo && peg->mZidInfo->mZidType != ZIDTYPE_NORMAL)
-                peg->mZidInfo->DoFlash(1);
-            return;
-        }
-    }
-    CheckDoCharacterDialog();
-}
-
-void LogicMgr::CheckDoCharacterDialog()
-{
-    mIntroSkipped = false;
-    FinishInitLevel();
-}
-
-void LogicMgr::UpdateCharacterDialog()
-{
-    FinishInitLevel();
-}
-
-void LogicMgr::FinishInitLevel()
-{
-    FinishInitLevelText();
-    BeginTurn(false);
-}
-
-void LogicMgr::SpeedTransition()
-{
-    if (mState != LOGICSTATE_INITLEVEL)
-        return;
-    mIntroSkipped = true;
-    for (SmartPtr<PhysObj>& peg : mPegs) {
-        if (peg->mCollidable) {
-            peg->mVisible = true;
-            if (peg->mZidInfo)
-                peg->mZidInfo->mFlashCounter = 0;
-        }
-    }
-}
-
-void LogicMgr::DoLevelDone()
-{
-    SetState(LOGICSTATE_LEVELDONE);
-    if (!mReplaying)
-        mBoard->DoLevelDone();
-}
-
-void LogicMgr::UpdateLevelDone() {}
-
 // ---- style shots ----
 
 void LogicMgr::DoStyleShot(float, float, StyleShot kind, PhysObj*)
@@ -144,28 +75,6 @@ void LogicMgr::AddStyleScoreText(int x, int y)
     t->mAge = -10000;
     t->mColor = 0x88ff88;
     mStyleTextId = t->mId;
-}
-
-// ---- level outcome ----
-
-bool LogicMgr::ClearedLevel(bool strict)
-{
-    TrophyInfo* trophy = mBoard->mTrophy;
-    if (mBoard->mGameMode == 4 && trophy && (!strict || !trophy->mNoForceWin) && !mDuel &&
-        mBoard->IsCurTrophyBeaten(false))
-        return true;
-    if (mClearAll)
-        return mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
-    return mGoalPegsLeft.empty();
-}
-
-bool LogicMgr::BeatLevel()
-{
-    if (mDuel)
-        return mScore[0] > mScore[1];
-    if (mClearAll)
-        return mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
-    return mGoalPegsLeft.empty();
 }
 
 // ---- powers ----
@@ -219,25 +128,6 @@ void LogicMgr::UpdateFreeBallRadius()
 {
     mBucketRadiusTarget = 0;
 }
-
-// ---- zid assignment: the level's own kinds stand ----
-
-void LogicMgr::MakeGoalPegs()
-{
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
-        if (!obj->mZidInfo)
-            continue;
-        mPegs.push_back(obj);
-        if (obj->mZidInfo->mZidType == ZIDTYPE_GOAL)
-            mGoalPegsLeft.insert(obj);
-        else
-            mOtherPegsLeft.insert(obj);
-    }
-}
-
-void LogicMgr::MakeScoreZid() {}
-
-void LogicMgr::MakePowerupZid() {}
 
 // ---- touch input and aiming ----
 
@@ -352,33 +242,6 @@ float GetBaseMouseWheelMove()
 {
     return 0.1f;
 }
-
-// ---- texts ----
-
-FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float y, int font)
-{
-    FloatingText* t = mBoard->mFloatingTextMgr->AddText();
-    t->mX = x;
-    t->mY = y;
-    t->mFontId = font < 0 ? 6 : font;
-    t->mColor = 0xffff00;
-    t->mVelY = -0.1f;
-    t->mDuration = 100;
-    t->mLayer = 1;
-    t->mHAlign = 0;
-    t->mVAlign = 0;
-    t->mShadowColor = 0;
-    t->SetText(text);
-    return t;
-}
-
-void LogicMgr::AvoidSides(FloatingText*) {}
-
-void LogicMgr::DoBeginTurnText() {}
-
-void LogicMgr::DoBeginTurnTip(int) {}
-
-void LogicMgr::FinishInitLevelText() {}
 
 // ---- drawing ----
 

@@ -56,6 +56,8 @@ public:
         Tando::LogicMgr::mLastCurPlayer = -1;
         Tando::LogicMgr::mLastCurPlayerCount = 0;
         mBoard = std::make_unique<Tando::Board>(nullptr);
+        // A level without a file name never ends.
+        mBoard->mLevelPath = "levels/fixture.dat";
         mLogic = mBoard->mLogicMgr;
     }
 
@@ -74,6 +76,9 @@ public:
         peg->SetPos(x, y);
         peg->SetIsZid(true);
         peg->SetZidType(type);
+        // A fixed zid, as a level file may make it: the level start keeps
+        // its kind instead of drawing one.
+        peg->mZidInfo->mVariable = false;
         mBoard->AddObj(peg);
         return peg;
     }

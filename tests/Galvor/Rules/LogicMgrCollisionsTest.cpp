@@ -82,6 +82,9 @@ TEST(LogicMgrCollisions, MultiplierIsTakenBeforeTheZidLeavesItsSet)
 TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
 {
     ShotInPlay s({ZIDTYPE_SCORE});
+    // A level's own score zid stays one only on the furthest level reached,
+    // which a board without a profile is not: the turn makes it the score zid.
+    s.pegs[0]->SetZidType(ZIDTYPE_SCORE);
     s.Hit(0);
     EXPECT_EQ(s.l.mShotZidPoints, 10000);
     EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);

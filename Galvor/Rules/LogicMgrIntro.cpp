@@ -1,0 +1,258 @@
+// Level intro (the pegs appear one by one, the duel rules, the stage or
+// character dialog) and level end (statistics, end rewards, the results).
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+
+namespace Tando {
+
+namespace {
+
+const int DUEL_RULES_DIALOG_ID = 13;
+// Updates the intro waits after the duel rules close.
+const int DUEL_RULES_PAUSE = 15;
+// Updates a board with its background shown waits before the pegs appear.
+const int BACKGROUND_WAIT = 30;
+
+void EraseTextId(FloatingTextMgr* texts, int& id)
+{
+    if (id != 0) {
+        texts->EraseText(id);
+        id = 0;
+    }
+}
+
+} // namespace
+
+void LogicMgr::BeginInitLevel()
+{
+    if (mPegs.empty())
+        return;
+    SetState(LOGICSTATE_INITLEVEL);
+    for (SmartPtr<PhysObj>& peg : mPegs)
+        peg->mVisible = false;
+    mStyleTextId = 0;
+    mFreeBallTextId = 0;
+    mScoreTextId = 0;
+    mTurnTextId = 0;
+    mBoard->RefreshEmitters();
+}
+
+void LogicMgr::UpdateInitLevel()
+{
+    if (mBoard->mShowBackground && mStateFrame < BACKGROUND_WAIT)
+        return;
+
+    for (SmartPtr<PhysObj>& peg : mPegs) {
+        if (peg->mCollidable && !peg->mVisible) {
+            peg->mVisible = true;
+            if (peg->mZidInfo && peg->mZidInfo->mZidType != ZIDTYPE_NORMAL)
+                peg->mZidInfo->DoFlash(1);
+            return;
+        }
+    }
+
+    GalvorApp* app = mBoard->mApp;
+    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    if (mDuel && !mDuelRulesShown && profile && profile->mFirstDuel) {
+        mDuelRulesShown = true;
+        Dialog* dialog = app->DoDialog(DUEL_RULES_DIALOG_ID, false, RulesText(302, L"Duel Rules"), std::wstring(),
+                                       RulesText(303, L"Continue"), Dialog::ButtonsFooter);
+        mBoard->mDialogUp = true;
+        if (dialog) {
+            dialog->mBackgroundInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+            dialog->mTextAlign = 0;
+            dialog->mLines += RulesText(304, L"Duel Rules\n\n");
+            dialog->mLines += RulesText(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n");
+            dialog->mLines +=
+                RulesText(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n");
+            dialog->mLines += RulesText(
+                307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on a shot!");
+            dialog->Resize(mBoard->mX + LOGICMGR_DUEL_RULES_X, LOGICMGR_DUEL_RULES_Y, LOGICMGR_DUEL_RULES_W,
+                           LOGICMGR_DUEL_RULES_H);
+        }
+        mIntroCountdown = DUEL_RULES_PAUSE;
+        // A skipped intro shows the dialog in place; the framework dialog
+        // has no slide-in of its own.
+        if (mIntroSkipped)
+            mIntroSkipped = false;
+        return;
+    }
+
+    if (app && !app->mDialogMap.empty())
+        return;
+    if (mIntroCountdown > 0) {
+        --mIntroCountdown;
+        return;
+    }
+    CheckDoCharacterDialog();
+}
+
+void LogicMgr::CheckDoCharacterDialog()
+{
+    const bool slide = !mIntroSkipped;
+    mIntroSkipped = false;
+    if (mBoard->mFixedCharacter) {
+        FinishInitLevel();
+        return;
+    }
+    GalvorApp* app = mBoard->mApp;
+    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    if (profile) {
+        switch (mBoard->mGameMode) {
+        case 1:
+        case 8:
+            if (mMaxStage < profile->mStageLimit)
+                mBoard->DoStageDialog(slide);
+            else
+                mBoard->DoCharacterDialog(slide);
+            break;
+        case 2:
+        case 3:
+        case 4: mBoard->DoCharacterDialog(slide); break;
+        default: break;
+        }
+    }
+    SetState(LOGICSTATE_CHARACTERDIALOG);
+}
+
+void LogicMgr::UpdateCharacterDialog()
+{
+    if (mStateFrame <= 1 || !mBoard->mInterfaceMgr->IsSettled())
+        return;
+    if (mBoard->mDialogUp) {
+        if (mStateFrame > 199 && mTurnTextId != 0)
+            FinishInitLevelText();
+        return;
+    }
+    FinishInitLevel();
+}
+
+void LogicMgr::FinishInitLevel()
+{
+    FinishInitLevelText();
+    BeginTurn(false);
+}
+
+void LogicMgr::SpeedTransition()
+{
+    if (mState != LOGICSTATE_INITLEVEL)
+        return;
+    mIntroSkipped = true;
+    for (SmartPtr<PhysObj>& peg : mPegs) {
+        if (peg->mCollidable) {
+            peg->mVisible = true;
+            if (peg->mZidInfo)
+                peg->mZidInfo->mFlashCounter = 0;
+        }
+    }
+    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    EraseTextId(texts, mTurnTextId);
+    EraseTextId(texts, mScoreTextId);
+    EraseTextId(texts, mStyleTextId);
+    EraseTextId(texts, mTallyTextId);
+    mBoard->mInterfaceMgr->SettleDown();
+    mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+}
+
+void LogicMgr::DoLevelDone()
+{
+    const std::string name = GetFileName(mBoard->mLevelPath, true);
+    if (name.empty())
+        return;
+    GalvorApp* app = mBoard->mApp;
+    LevelInfo* info = app ? app->mStageMgr->GetLevelInfoByName(name) : nullptr;
+    const bool aced = mBoard->mGameMode != 3 && info && BeatLevel() && mScore[0] >= info->mAceScore;
+
+    SetState(LOGICSTATE_LEVELDONE);
+    if (!mReplaying) {
+        RecordStats();
+        mBoard->DoLevelDone();
+    }
+
+    const int mode = mBoard->mEndLevelMode;
+    if (mode < 0)
+        return;
+    if (mode == 6) {
+        AddEndReward(ENDREWARD_MASTER_BADGE, false);
+    } else if ((mode == 0 || mode == 1) && mBoard->mGameMode != 4 && mBoard->mGameMode != 6) {
+        if (aced && mClearedAllPegs)
+            AddEndReward(ENDREWARD_ACED_CLEARED, false);
+        else if (aced)
+            AddEndReward(ENDREWARD_ACED, false);
+        else if (mClearedAllPegs)
+            AddEndReward(ENDREWARD_CLEARED, false);
+    }
+}
+
+void LogicMgr::UpdateLevelDone()
+{
+    InterfaceMgr* overlay = mBoard->mInterfaceMgr;
+    if (mReplaying) {
+        if (!mBoard->mReplayViewing) {
+            if (mStateFrame == 140) {
+                FloatingText* t = AddStandardText(
+                    RulesTextNarrow(717, L"Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
+                                         L"Game.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again."),
+                    325.0f, 160.0f, -1);
+                t->mVelY = 0.0f;
+                t->mColor = 0xFFFFFF;
+                t->mBackdrop = true;
+                t->mFadeIn = 20;
+                t->mDuration = 0;
+                t->mLayer = 2;
+                mBoard->BlinkDoneButton();
+            }
+        } else if (mStateFrame == 100 && mBoard->mReplayPointsHeld <= 1 && !mBoard->mReplayShown) {
+            bool youngRibbon = false;
+            std::vector<Effect*> ribbons;
+            mBoard->mEffectMgr->GetEffectsByType(ribbons, EFFECT_RIBBON);
+            for (Effect* ribbon : ribbons)
+                youngRibbon = youngRibbon || ribbon->mTick < 100;
+            if (overlay->IsScoreAccurate() && !youngRibbon) {
+                if (mBoard->mApp)
+                    mBoard->mApp->DoReplayFileDialog(true);
+            } else {
+                --mStateFrame;
+            }
+        }
+        return;
+    }
+
+    if (mBoard->mGameMode == 6) {
+        if (!overlay->IsScoreAccurate())
+            mStateFrame = 0;
+        if (mStateFrame > 100)
+            mBoard->Reset();
+        return;
+    }
+
+    if (mEndRewardWait && mStateFrame <= 99)
+        mStateFrame = 0;
+    if (mStateFrame > 100 && !mBoard->IsEndLevelDialogShown() && overlay->IsScoreAccurate()) {
+        mBoard->ShowEndLevelDialog();
+        int sound;
+        if (mDuel)
+            sound = SOUND_LEVELDONE;
+        else if (ClearedLevel(false))
+            sound = SOUND_LEVELWON;
+        else
+            sound = BeatLevel() ? SOUND_LEVELDONE : SOUND_LEVELLOST;
+        mBoard->mSoundMgr->AddSound(sound, 1);
+    }
+}
+
+} // namespace Tando

@@ -1,0 +1,145 @@
+// How a level ends for the rules: cleared, beaten, the reward banner after a
+// good result, and the finished level's entry in the statistics.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StatsMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace Tando {
+
+namespace {
+
+// Updates before an end reward shows.
+const int END_REWARD_DELAY = 130;
+
+} // namespace
+
+bool LogicMgr::ClearedLevel(bool strict)
+{
+    TrophyInfo* trophy = mBoard->mTrophy;
+    if (mBoard->mGameMode == 4 && (!strict || !trophy || !trophy->mNoForceWin) && !mDuel &&
+        mBoard->IsCurTrophyBeaten(false))
+        return true;
+    if (mClearAll)
+        return mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
+    return mGoalPegsLeft.empty();
+}
+
+bool LogicMgr::BeatLevel()
+{
+    if (mDuel)
+        return mScore[0] > mScore[1];
+    if (mClearAll)
+        return mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
+    return mGoalPegsLeft.empty();
+}
+
+Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
+{
+    EffectMgr* effects = mBoard->mEffectMgr;
+    Effect* effect = nullptr;
+    switch (type) {
+    case ENDREWARD_MASTER_BADGE: effect = effects->AddMasterBadge(325.0f, 275.0f, END_REWARD_DELAY); break;
+    case ENDREWARD_ACED: effect = effects->AddRibbon(325.0f, 320.0f, 1, END_REWARD_DELAY); break;
+    case ENDREWARD_CLEARED:
+        effect =
+            atOnce ? effects->AddRibbon(465.0f, 280.0f, 0, 0) : effects->AddRibbon(325.0f, 320.0f, 0, END_REWARD_DELAY);
+        break;
+    case ENDREWARD_ACED_CLEARED: effect = effects->AddRibbon(325.0f, 320.0f, 2, END_REWARD_DELAY); break;
+    default: return nullptr;
+    }
+    mEndRewardWait = true;
+
+    if (!mReplaying) {
+        // A chained ribbon comes while the first prompt still waits; one
+        // prompt stays, or the older one would never be taken down.
+        if (atOnce && mTurnTextId != 0) {
+            mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+            mTurnTextId = 0;
+        }
+        const double height = gPhysicalDisplayHeight > 0 ? static_cast<double>(gPhysicalDisplayHeight) : 600.0;
+        FloatingText* t = AddStandardText(RulesTextNarrow(512, L"Tap to Continue"), 325.0f,
+                                          static_cast<float>(440.0 + 14400.0 / height), 8);
+        t->mLayer = 2;
+        t->mFadeIn = 30;
+        t->mAge = -300;
+        t->mDuration = 0;
+        t->mVelX = 0.0f;
+        t->mVelY = 0.0f;
+        mTurnTextId = t->mId;
+
+        SoundMgr* sounds = mBoard->mSoundMgr;
+        if (atOnce) {
+            sounds->AddSound(SOUND_TING, -20);
+            sounds->AddSound(SOUND_APPLAUSE, 1);
+        } else {
+            sounds->AddSoundDelay(SOUND_TING, 130, 1);
+            sounds->AddSoundDelay(SOUND_APPLAUSE, 160, 1);
+        }
+    }
+    return effect;
+}
+
+void LogicMgr::RecordStats()
+{
+    if (mReplaying)
+        return;
+    GalvorApp* app = mBoard->mApp;
+    if (!app)
+        return;
+    StatsMgr* stats = app->mStatsMgr;
+    const int mode = mBoard->mGameMode;
+    if (mode != 1 && mode != 8 && mode != 2)
+        return;
+    const std::string name = GetFileName(mBoard->mLevelPath, true);
+    if (name.empty())
+        return;
+
+    PlayerInfo* profile = app->mCurProfile;
+    const bool adventure = mode == 1 || mode == 8;
+    const bool stagePlay = adventure && (!profile || profile->GetmAdventureWinCount() == 0);
+    LevelStats& record = stagePlay ? stats->GetStageStatsForLevel(name) : stats->GetStatsForLevel(name);
+
+    if (profile && profile->GetmMaxStage() > profile->mFirstStage) {
+        if (mode == 2 || profile->GetmMaxStage() >= profile->mLastStage)
+            stats->IncCharacterCount(profile->mCharacter);
+    }
+
+    const int character = mCharacterPower[0];
+    if (ClearedLevel(false)) {
+        mLevelStats.mWins += 1;
+        mLevelStats.mWinScore += mScore[0] / 1000;
+        mLevelStats.mBestScore = mScore[0];
+        mLevelStats.mBestScoreCharacter = character;
+        if (stagePlay)
+            stats->IncStageCharacterWinCount(character);
+        else
+            stats->IncCharacterWinCount(character);
+    } else {
+        if (stagePlay)
+            stats->IncStageCharacterLossCount(character);
+        else
+            stats->IncCharacterLossCount(character);
+        mLevelStats.mLosses += 1;
+        mLevelStats.mLossScore += mScore[0] / 1000;
+        for (int& balls : mLevelStats.mBallsLeft)
+            balls = 0;
+        mLevelStats.mGoalPegsLeft = GetGoalPegsLeft();
+    }
+
+    record.Add(mLevelStats);
+    stats->mLevelsRecorded += 1;
+    stats->Save(nullptr);
+}
+
+} // namespace Tando

@@ -1,0 +1,276 @@
+// The level intro: pegs appear one per update, a tap shows them all, the
+// duel rules open once, then the stage or character dialog before the first
+// turn.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesAppBoard;
+using TandoTest::RulesBoard;
+
+namespace {
+
+std::vector<Ball*> AddRow(RulesBoard& rb, const std::vector<ZidType>& kinds)
+{
+    std::vector<Ball*> pegs;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        pegs.push_back(rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, kinds[i]));
+    return pegs;
+}
+
+int CountVisible(const std::vector<Ball*>& pegs)
+{
+    int n = 0;
+    for (Ball* peg : pegs)
+        n += peg->mVisible;
+    return n;
+}
+
+TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
+{
+    for (bool background : {false, true}) {
+        RulesBoard rb;
+        std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_NORMAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
+        rb.mBoard->mShowBackground = background;
+        rb.StartLevel();
+        LogicMgr& l = *rb.mLogic;
+        EXPECT_EQ(rb.mBoard->mEmitterRefreshes, 1);
+        // A zid out of play is never shown.
+        pegs[2]->mCollidable = false;
+        const int wait = background ? 29 : 0;
+        rb.Step(wait);
+        EXPECT_EQ(CountVisible(pegs), 0) << background;
+        rb.Step();
+        EXPECT_TRUE(pegs[0]->mVisible);
+        EXPECT_EQ(pegs[0]->mZidInfo->mFlashCounter, 0);
+        rb.Step();
+        EXPECT_TRUE(pegs[1]->mVisible);
+        EXPECT_EQ(pegs[1]->mZidInfo->mFlashKind, 1);
+        rb.Step();
+        EXPECT_TRUE(pegs[3]->mVisible);
+        EXPECT_FALSE(pegs[2]->mVisible);
+        EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+        // Without a profile no dialog opens: the next update leaves the intro
+        // and the first turn follows in the dialog state's second update.
+        rb.Step();
+        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+        ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->IsSettled(); }, 200));
+        if (l.mState == LOGICSTATE_CHARACTERDIALOG)
+            rb.Step(2);
+        EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+        EXPECT_EQ(rb.mBoard->mCharacterDialogs + rb.mBoard->mStageDialogs, 0);
+    }
+}
+
+TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 2;
+    std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    FloatingTextMgr& texts = *rb.mBoard->mFloatingTextMgr;
+    rb.Step();
+    pegs[0]->mZidInfo->mFlashCounter = 1;
+    l.mTurnTextId = texts.AddText()->mId;
+    l.mScoreTextId = texts.AddText()->mId;
+    l.mTallyTextId = texts.AddText()->mId;
+    l.mScore[0] = 4321;
+    ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
+
+    l.SpeedTransition();
+    EXPECT_TRUE(l.mIntroSkipped);
+    EXPECT_EQ(CountVisible(pegs), 4);
+    EXPECT_EQ(pegs[0]->mZidInfo->mFlashCounter, 0);
+    EXPECT_FALSE(texts.AnyActive());
+    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.mScoreTextId, 0);
+    EXPECT_EQ(l.mTallyTextId, 0);
+    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsSettled());
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
+
+    // The character dialog opens at the next update, in place.
+    rb.Step();
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
+    EXPECT_FALSE(rb.mBoard->mDialogSlid);
+    EXPECT_FALSE(l.mIntroSkipped);
+}
+
+TEST(LogicMgrIntro, ATapOnTheScreenSkipsTheIntroToTheFirstTurn)
+{
+    RulesBoard rb;
+    std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    rb.Step();
+    ASSERT_EQ(CountVisible(pegs), 1);
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(CountVisible(pegs), 5);
+    rb.Step();
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    rb.Step(2);
+    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+}
+
+TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
+{
+    RulesBoard rb;
+    std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    l.SetState(LOGICSTATE_CHARACTERDIALOG);
+    l.SpeedTransition();
+    EXPECT_FALSE(l.mIntroSkipped);
+    EXPECT_EQ(CountVisible(pegs), 0);
+}
+
+struct DialogCase {
+    int gameMode;
+    bool profile;
+    int maxStage;
+    int stageLimit;
+    int stageDialogs;
+    int characterDialogs;
+};
+
+TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
+{
+    const DialogCase cases[] = {
+        {1, true, 2, 3, 1, 0}, {1, true, 3, 3, 0, 1},  {8, true, 1, 5, 1, 0}, {8, true, 5, 5, 0, 1},
+        {2, true, 0, 9, 0, 1}, {3, true, 0, 9, 0, 1},  {4, true, 0, 9, 0, 1}, {5, true, 0, 9, 0, 0},
+        {6, true, 0, 9, 0, 0}, {2, false, 0, 9, 0, 0},
+    };
+    for (const DialogCase& c : cases) {
+        RulesAppBoard rb;
+        rb.mBoard->mGameMode = c.gameMode;
+        rb.mProfile.mMaxStage = c.maxStage;
+        rb.mProfile.mStageLimit = c.stageLimit;
+        // The duel rules are another test's.
+        rb.mProfile.mFirstDuel = false;
+        if (!c.profile)
+            rb.mApp->mCurProfile = nullptr;
+        AddRow(rb, {ZIDTYPE_GOAL});
+        rb.StartLevel(c.gameMode == 3);
+        LogicMgr& l = *rb.mLogic;
+        rb.Step(2);
+        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG) << c.gameMode;
+        EXPECT_EQ(rb.mBoard->mStageDialogs, c.stageDialogs) << c.gameMode << " " << c.maxStage;
+        EXPECT_EQ(rb.mBoard->mCharacterDialogs, c.characterDialogs) << c.gameMode << " " << c.maxStage;
+        if (c.stageDialogs + c.characterDialogs > 0) {
+            EXPECT_TRUE(rb.mBoard->mDialogSlid);
+        }
+    }
+}
+
+TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 2;
+    AddRow(rb, {ZIDTYPE_GOAL});
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    rb.Step(2);
+    ASSERT_TRUE(rb.mBoard->mDialogUp);
+    l.mTurnTextId = rb.mBoard->mFloatingTextMgr->AddText()->mId;
+    rb.Step(199);
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_NE(l.mTurnTextId, 0);
+    // After 200 updates the intro's texts go, the turn still waits.
+    rb.Step();
+    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    rb.mBoard->mDialogUp = false;
+    rb.Step();
+    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+}
+
+TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 4;
+    rb.mBoard->mFixedCharacter = true;
+    AddRow(rb, {ZIDTYPE_GOAL});
+    rb.StartLevel();
+    rb.Step(2);
+    EXPECT_EQ(rb.mLogic->mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 0);
+}
+
+TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 3;
+    AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
+    rb.StartLevel(true);
+    LogicMgr& l = *rb.mLogic;
+    rb.Step(3);
+    ASSERT_TRUE(l.mDuelRulesShown);
+    Dialog* dialog = rb.mApp->GetDialog(13);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Duel Rules");
+    EXPECT_EQ(dialog->mFooter, L"Continue");
+    EXPECT_EQ(dialog->mTextAlign, 0);
+    EXPECT_EQ(dialog->mLines.rfind(L"Duel Rules\n\nPlayers ^00FF00^take turns^oldclr^", 0), 0u);
+    EXPECT_NE(dialog->mLines.find(L"fail to hit an orange zid"), std::wstring::npos);
+    EXPECT_EQ(dialog->mX, rb.mBoard->mX + LOGICMGR_DUEL_RULES_X);
+    EXPECT_EQ(dialog->mY, LOGICMGR_DUEL_RULES_Y);
+    EXPECT_EQ(dialog->mWidth, LOGICMGR_DUEL_RULES_W);
+    EXPECT_EQ(dialog->mHeight, LOGICMGR_DUEL_RULES_H);
+    EXPECT_TRUE(rb.mBoard->mDialogUp);
+    EXPECT_EQ(l.mIntroCountdown, 15);
+
+    // While it is open the intro waits.
+    rb.Step(50);
+    EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    rb.mApp->KillDialog(13);
+    rb.mBoard->mDialogUp = false;
+    rb.Step(15);
+    EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    rb.Step();
+    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
+    EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
+}
+
+TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 3;
+    rb.mProfile.mFirstDuel = false;
+    AddRow(rb, {ZIDTYPE_GOAL});
+    rb.StartLevel(true);
+    rb.Step(2);
+    EXPECT_FALSE(rb.mLogic->mDuelRulesShown);
+    EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
+    EXPECT_EQ(rb.mLogic->mState, LOGICSTATE_CHARACTERDIALOG);
+}
+
+TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 3;
+    AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
+    rb.StartLevel(true);
+    LogicMgr& l = *rb.mLogic;
+    l.SpeedTransition();
+    rb.Step();
+    ASSERT_NE(rb.mApp->GetDialog(13), nullptr);
+    EXPECT_FALSE(l.mIntroSkipped);
+    rb.mApp->KillDialog(13);
+    rb.mBoard->mDialogUp = false;
+    rb.Step(16);
+    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
+    // The skip was spent on the duel rules: the character dialog slides.
+    EXPECT_TRUE(rb.mBoard->mDialogSlid);
+}
+
+} // namespace

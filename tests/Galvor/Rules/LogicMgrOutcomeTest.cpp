@@ -1,0 +1,484 @@
+// The level's end: cleared or beaten, the reward banners with their prompt,
+// the statistics recorded in adventure and quick play only, and the pause
+// before the results dialog with its closing sound.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Galvor/App/TrophyInfo.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesAppBoard;
+using TandoTest::RulesBoard;
+
+namespace {
+
+// A level of two goal pegs and two normal pegs, started.
+class EndingLevel {
+public:
+    explicit EndingLevel(int gameMode, bool duel = false)
+    {
+        rb.mBoard->mGameMode = gameMode;
+        rb.mBoard->mLevelPath = "levels/stage3/bluesky.dat";
+        goal1 = rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
+        goal2 = rb.AddPeg(140.0f, 300.0f, ZIDTYPE_GOAL);
+        rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
+        rb.AddPeg(220.0f, 300.0f, ZIDTYPE_NORMAL);
+        rb.StartLevel(duel);
+        l.mCharacterPower[0] = POWERUP_FIREBALL;
+    }
+
+    void ClearGoals()
+    {
+        l.mGoalPegsLeft.clear();
+        l.mClearedAllPegs = true;
+    }
+
+    RulesAppBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    Ball* goal1 = nullptr;
+    Ball* goal2 = nullptr;
+};
+
+TEST(LogicMgrOutcome, ClearedAndBeaten)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
+    for (int i = 0; i < 3; ++i)
+        rb.AddPeg(140.0f + 40.0f * i, 300.0f, ZIDTYPE_NORMAL);
+    rb.StartLevel();
+    EXPECT_FALSE(l.ClearedLevel(false));
+    EXPECT_FALSE(l.BeatLevel());
+    l.mGoalPegsLeft.clear();
+    EXPECT_TRUE(l.ClearedLevel(true));
+    EXPECT_TRUE(l.BeatLevel());
+    // Clear-all also wants the other pegs gone.
+    l.mClearAll = true;
+    EXPECT_FALSE(l.ClearedLevel(false));
+    EXPECT_FALSE(l.BeatLevel());
+    l.mOtherPegsLeft.clear();
+    EXPECT_TRUE(l.ClearedLevel(false));
+    EXPECT_TRUE(l.BeatLevel());
+
+    // A duel is beaten by the higher score; a tie is not.
+    l.mDuel = true;
+    l.mScore[0] = 5000;
+    l.mScore[1] = 5000;
+    EXPECT_FALSE(l.BeatLevel());
+    l.mScore[0] = 5001;
+    EXPECT_TRUE(l.BeatLevel());
+}
+
+TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
+    TrophyInfo trophy;
+    trophy.mNoForceWin = true;
+    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->mGameMode = 4;
+    rb.StartLevel();
+    rb.mBoard->mTrophyBeaten = true;
+    EXPECT_TRUE(l.ClearedLevel(false));
+    EXPECT_FALSE(l.ClearedLevel(true));
+    trophy.mNoForceWin = false;
+    EXPECT_TRUE(l.ClearedLevel(true));
+    // Not in a duel, and not outside challenge mode.
+    l.mDuel = true;
+    EXPECT_FALSE(l.ClearedLevel(false));
+    l.mDuel = false;
+    rb.mBoard->mGameMode = 2;
+    EXPECT_FALSE(l.ClearedLevel(false));
+    rb.mBoard->mTrophy = nullptr;
+}
+
+struct RewardCase {
+    LogicMgr::EEndRewardType type;
+    bool atOnce;
+    int effectType;
+    float x;
+    float y;
+    int kind;
+    int delay;
+};
+
+TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
+{
+    const RewardCase cases[] = {
+        {LogicMgr::ENDREWARD_MASTER_BADGE, false, EFFECT_MASTER_BADGE, 325.0f, 275.0f, 0, 130},
+        {LogicMgr::ENDREWARD_ACED, false, EFFECT_RIBBON, 325.0f, 320.0f, 1, 130},
+        {LogicMgr::ENDREWARD_CLEARED, false, EFFECT_RIBBON, 325.0f, 320.0f, 0, 130},
+        {LogicMgr::ENDREWARD_CLEARED, true, EFFECT_RIBBON, 465.0f, 280.0f, 0, 0},
+        {LogicMgr::ENDREWARD_ACED_CLEARED, false, EFFECT_RIBBON, 325.0f, 320.0f, 2, 130},
+    };
+    SOUND_TING = 3010;
+    SOUND_APPLAUSE = 3011;
+    for (const RewardCase& c : cases) {
+        RulesAppBoard rb;
+        LogicMgr& l = *rb.mLogic;
+        Effect* effect = l.AddEndReward(c.type, c.atOnce);
+        ASSERT_NE(effect, nullptr) << c.type;
+        EXPECT_EQ(effect->mType, c.effectType);
+        EXPECT_FLOAT_EQ(effect->mX, c.x);
+        EXPECT_FLOAT_EQ(effect->mY, c.y);
+        EXPECT_EQ(effect->mParams[0], c.delay);
+        if (c.effectType == EFFECT_RIBBON) {
+            EXPECT_EQ(effect->mVariant, c.kind);
+        }
+        EXPECT_TRUE(l.mEndRewardWait);
+        FloatingText* prompt = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_EQ(prompt->mText, "Tap to Continue");
+        EXPECT_FLOAT_EQ(prompt->mX, 325.0f);
+        EXPECT_FLOAT_EQ(prompt->mY, static_cast<float>(440.0 + 14400.0 / 768.0));
+        EXPECT_EQ(prompt->mFontId, 8);
+        EXPECT_EQ(prompt->mLayer, 2);
+        EXPECT_EQ(prompt->mFadeIn, 30);
+        EXPECT_EQ(prompt->mAge, -300);
+        EXPECT_EQ(prompt->mDuration, 0);
+        EXPECT_FLOAT_EQ(prompt->mVelY, 0.0f);
+
+        // Ting and applause now, or after 130 and 160 updates.
+        const int tingAt = c.atOnce ? 0 : 130;
+        const int applauseAt = c.atOnce ? 0 : 160;
+        for (int i = 0; i <= 160; ++i) {
+            EXPECT_EQ(rb.CountSound(SOUND_TING), i >= tingAt ? 1 : 0) << i;
+            EXPECT_EQ(rb.CountSound(SOUND_APPLAUSE), i >= applauseAt ? 1 : 0) << i;
+            rb.mBoard->mSoundMgr->Update();
+        }
+    }
+}
+
+TEST(LogicMgrOutcome, AnUnknownRewardShowsAndSetsNothing)
+{
+    RulesAppBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    EXPECT_EQ(l.AddEndReward(static_cast<LogicMgr::EEndRewardType>(4), false), nullptr);
+    EXPECT_FALSE(l.mEndRewardWait);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetCount(), 0);
+    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+}
+
+TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
+{
+    RulesAppBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    l.mReplaying = true;
+    EXPECT_NE(l.AddEndReward(LogicMgr::ENDREWARD_MASTER_BADGE, false), nullptr);
+    EXPECT_TRUE(l.mEndRewardWait);
+    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+}
+
+TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
+{
+    RulesAppBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    l.AddEndReward(LogicMgr::ENDREWARD_ACED_CLEARED, false);
+    const int first = l.mTurnTextId;
+    l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
+    EXPECT_NE(l.mTurnTextId, first);
+    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(first), nullptr);
+    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+}
+
+TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
+{
+    EndingLevel e(2);
+    e.rb.mBoard->mLevelPath = "";
+    const LogicState before = e.l.mState;
+    e.l.DoLevelDone();
+    EXPECT_EQ(e.l.mState, before);
+    EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 0);
+    EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
+}
+
+struct EndCase {
+    int gameMode;
+    int endMode;
+    bool aced;
+    bool clearedAll;
+    int effectType; // 0 none
+    int kind;
+};
+
+TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
+{
+    const EndCase cases[] = {
+        {1, 6, false, false, EFFECT_MASTER_BADGE, 0},
+        {2, 1, true, true, EFFECT_RIBBON, 2},
+        {2, 1, true, false, EFFECT_RIBBON, 1},
+        {1, 0, false, true, EFFECT_RIBBON, 0},
+        {1, 0, false, false, 0, 0},
+        {2, 2, true, true, 0, 0},
+        {2, 3, true, true, 0, 0},
+        {2, 4, true, true, 0, 0},
+        {2, 5, true, true, 0, 0},
+        {4, 0, true, true, 0, 0},
+        {6, 1, true, true, 0, 0},
+        {2, -1, true, true, 0, 0},
+    };
+    for (const EndCase& c : cases) {
+        EndingLevel e(c.gameMode);
+        e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 100000;
+        e.ClearGoals();
+        e.l.mClearedAllPegs = c.clearedAll;
+        e.l.mScore[0] = c.aced ? 100000 : 99999;
+        e.rb.mBoard->mEndLevelMode = c.endMode;
+        e.l.DoLevelDone();
+        EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
+        EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 1);
+        Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_MASTER_BADGE);
+        Effect* ribbon = e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON);
+        const std::string where = std::to_string(c.gameMode) + "/" + std::to_string(c.endMode);
+        EXPECT_EQ(badge != nullptr, c.effectType == EFFECT_MASTER_BADGE) << where;
+        EXPECT_EQ(ribbon != nullptr, c.effectType == EFFECT_RIBBON) << where;
+        if (ribbon) {
+            EXPECT_EQ(ribbon->mVariant, c.kind) << where;
+        }
+        EXPECT_EQ(e.l.mEndRewardWait, c.effectType != 0) << where;
+    }
+}
+
+TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
+{
+    for (bool duel : {true, false}) {
+        EndingLevel e(duel ? 3 : 2, duel);
+        e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 10;
+        e.l.mScore[0] = 500;
+        e.l.mClearedAllPegs = false;
+        e.rb.mBoard->mEndLevelMode = 1;
+        e.l.DoLevelDone();
+        // In a duel player 0 beat player 1, but a duel aces nothing; the
+        // lost quick-play level has goal pegs left.
+        EXPECT_EQ(e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON), nullptr) << duel;
+    }
+}
+
+struct StatsModeCase {
+    int gameMode;
+    bool replaying;
+    bool recorded;
+};
+
+TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
+{
+    const StatsModeCase cases[] = {
+        {1, false, true},  {8, false, true},  {2, false, true},  {3, false, false}, {4, false, false},
+        {5, false, false}, {6, false, false}, {0, false, false}, {2, true, false},
+    };
+    for (const StatsModeCase& c : cases) {
+        EndingLevel e(c.gameMode, c.gameMode == 3);
+        e.l.mReplaying = c.replaying;
+        e.l.RecordStats();
+        StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+        EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << c.gameMode;
+        EXPECT_EQ(stats.mSaveCount, c.recorded ? 1 : 0) << c.gameMode;
+        EXPECT_EQ(stats.mLevelStats.size() + stats.mStageLevelStats.size(), c.recorded ? 1u : 0u) << c.gameMode;
+    }
+}
+
+TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
+{
+    EndingLevel e(1);
+    e.rb.mProfile.mAdventureWinCount = 0;
+    e.l.mScore[0] = 123456;
+    e.l.mLevelStats.mBallsLeft[1] = 4;
+    e.l.mLevelStats.mBallsLeft[3] = 6;
+    e.l.RecordStats();
+    StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+    // Stage play: the profile has not won the adventure yet.
+    ASSERT_EQ(stats.mStageLevelStats.count("bluesky"), 1u);
+    EXPECT_TRUE(stats.mLevelStats.empty());
+    const LevelStats& s = stats.mStageLevelStats["bluesky"];
+    EXPECT_EQ(s.mWins, 0);
+    EXPECT_EQ(s.mLosses, 1);
+    EXPECT_EQ(s.mLossScore, 123);
+    EXPECT_EQ(s.mWinScore, 0);
+    for (int balls : s.mBallsLeft)
+        EXPECT_EQ(balls, 0);
+    EXPECT_EQ(s.mGoalPegsLeft, 2);
+    EXPECT_EQ(s.mBestScore, 0);
+    EXPECT_EQ(stats.mStageCharacterLossCount[POWERUP_FIREBALL], 1);
+    EXPECT_TRUE(stats.mCharacterLossCount.empty());
+    EXPECT_EQ(stats.mLastSavePath, "");
+}
+
+TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
+{
+    EndingLevel e(1);
+    e.rb.mProfile.mAdventureWinCount = 1;
+    StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+    LevelStats& stored = stats.GetStatsForLevel("bluesky");
+    stored.mWins = 2;
+    stored.mBestScore = 90000;
+    stored.mBestScoreCharacter = POWERUP_GUIDE;
+    e.ClearGoals();
+    e.l.mScore[0] = 75999;
+    e.l.mLevelStats.mBallsLeft[0] = 3;
+    e.l.RecordStats();
+    EXPECT_TRUE(stats.mStageLevelStats.empty());
+    EXPECT_EQ(stored.mWins, 3);
+    EXPECT_EQ(stored.mWinScore, 75);
+    EXPECT_EQ(stored.mBallsLeft[0], 3);
+    EXPECT_EQ(stored.mBestScore, 90000);
+    EXPECT_EQ(stored.mBestScoreCharacter, POWERUP_GUIDE);
+    EXPECT_EQ(stats.mCharacterWinCount[POWERUP_FIREBALL], 1);
+
+    // A better score takes the best score with its character.
+    EndingLevel again(2);
+    again.ClearGoals();
+    again.l.mScore[0] = 150000;
+    again.l.RecordStats();
+    const LevelStats& best = again.rb.mApp->mStatsMgr->mLevelStats["bluesky"];
+    EXPECT_EQ(best.mBestScore, 150000);
+    EXPECT_EQ(best.mBestScoreCharacter, POWERUP_FIREBALL);
+}
+
+struct CharacterUseCase {
+    int gameMode;
+    int maxStage;
+    int counted;
+};
+
+TEST(LogicMgrOutcome, CharacterUseCountsOncePastTheFirstStage)
+{
+    const CharacterUseCase cases[] = {
+        {2, 0, 0}, {2, 1, 1}, {1, 5, 0}, {1, 10, 1}, {8, 10, 1},
+    };
+    for (const CharacterUseCase& c : cases) {
+        EndingLevel e(c.gameMode);
+        e.rb.mProfile.mMaxStage = c.maxStage;
+        e.rb.mProfile.mCharacter = 7;
+        e.l.RecordStats();
+        EXPECT_EQ(e.rb.mApp->mStatsMgr->mCharacterCount[7], c.counted) << c.gameMode << " " << c.maxStage;
+    }
+}
+
+struct SoundCase {
+    bool duel;
+    bool cleared;
+    int scoreDiff;
+    int* sound;
+};
+
+TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
+{
+    const SoundCase cases[] = {
+        {true, false, 0, &SOUND_LEVELDONE},
+        {true, true, 100, &SOUND_LEVELDONE},
+        {false, true, 0, &SOUND_LEVELWON},
+        {false, false, 0, &SOUND_LEVELLOST},
+    };
+    SOUND_LEVELDONE = 3001;
+    SOUND_LEVELWON = 3002;
+    SOUND_LEVELLOST = 3003;
+    for (const SoundCase& c : cases) {
+        EndingLevel e(c.duel ? 3 : 2, c.duel);
+        if (c.cleared)
+            e.ClearGoals();
+        e.l.mScore[0] = 5000 + c.scoreDiff;
+        e.l.mScore[1] = 5000;
+        e.rb.mBoard->mInterfaceMgr->SettleDown();
+        e.l.DoLevelDone();
+        e.rb.Step(100);
+        EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
+        e.rb.Step();
+        EXPECT_TRUE(e.rb.mBoard->IsEndLevelDialogShown());
+        EXPECT_EQ(e.rb.CountSound(*c.sound), 1) << c.duel << c.cleared;
+        e.rb.Step(5);
+        EXPECT_EQ(e.rb.CountSound(SOUND_LEVELDONE) + e.rb.CountSound(SOUND_LEVELWON) + e.rb.CountSound(SOUND_LEVELLOST),
+                  1);
+    }
+}
+
+TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
+{
+    EndingLevel e(2);
+    e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 1;
+    e.ClearGoals();
+    e.l.mScore[0] = 20000;
+    e.rb.mBoard->mEndLevelMode = 1;
+    e.l.DoLevelDone();
+    ASSERT_TRUE(e.l.mEndRewardWait);
+    // The score display counts up to the new score first.
+    EXPECT_FALSE(e.rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    e.rb.Step(300);
+    EXPECT_EQ(e.l.mStateFrame, 0);
+    EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
+    // The tap that ends the wait (the touch input clears the flag).
+    e.l.mEndRewardWait = false;
+    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.Step(100);
+    EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
+    e.rb.Step();
+    EXPECT_TRUE(e.rb.mBoard->IsEndLevelDialogShown());
+}
+
+TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
+{
+    EndingLevel e(6);
+    // The score display needs 1000 updates to count this far.
+    e.l.mScore[0] = 1000000;
+    e.l.DoLevelDone();
+    e.rb.Step(150);
+    EXPECT_EQ(e.rb.mBoard->mResetCount, 0);
+    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.Step(100);
+    EXPECT_EQ(e.rb.mBoard->mResetCount, 0);
+    e.rb.Step();
+    EXPECT_GE(e.rb.mBoard->mResetCount, 1);
+    EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
+}
+
+TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
+{
+    EndingLevel e(2);
+    e.l.mReplaying = true;
+    e.l.DoLevelDone();
+    EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 0);
+    EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
+    e.rb.Step(139);
+    EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
+    e.rb.Step();
+    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    FloatingText* t = e.rb.mBoard->mFloatingTextMgr->mTexts.front();
+    EXPECT_EQ(t->mText.rfind("Instant Replay Finished!\n", 0), 0u);
+    EXPECT_FLOAT_EQ(t->mX, 325.0f);
+    EXPECT_FLOAT_EQ(t->mY, 160.0f);
+    EXPECT_EQ(t->mColor, 0xFFFFFFu);
+    EXPECT_TRUE(t->mBackdrop);
+    EXPECT_EQ(t->mLayer, 2);
+    EXPECT_EQ(t->mDuration, 0);
+    EXPECT_EQ(e.rb.mBoard->mDoneButtonBlinks, 1);
+    EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
+}
+
+TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
+{
+    EndingLevel e(5);
+    e.l.mReplaying = true;
+    e.rb.mBoard->mReplayViewing = true;
+    e.l.mScore[0] = 3000;
+    e.l.DoLevelDone();
+    Effect* ribbon = e.rb.mBoard->mEffectMgr->AddRibbon(325.0f, 320.0f, 0, 0);
+    e.rb.Step(100);
+    EXPECT_EQ(e.rb.mApp->mReplayFileDialogs, 0);
+    // The test repeats each update until the score is shown and the ribbon
+    // is 100 updates old.
+    EXPECT_EQ(e.l.mStateFrame, 99);
+    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    ASSERT_TRUE(e.rb.RunUntil([&] { return e.rb.mApp->mReplayFileDialogs > 0; }, 200));
+    EXPECT_GE(ribbon->mTick, 100);
+    EXPECT_EQ(e.l.mStateFrame, 100);
+    e.rb.Step(50);
+    EXPECT_EQ(e.rb.mApp->mReplayFileDialogs, 1);
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+// The rules' texts: the standard text, keeping it on the board, the power
+// turns caption, the turn text, the tips for new players and the end of the
+// intro's texts.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/FixedMetricsFont.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+using TandoTest::FixedMetricsFont;
+using TandoTest::RulesAppBoard;
+using TandoTest::RulesBoard;
+
+namespace {
+
+// Measures the texts in the fonts the rules use: 10 pixels a character,
+// 20 high, line spacing 24.
+class MeasuredFonts {
+public:
+    MeasuredFonts()
+        : mOld6(FONT_OVERLOAD12OUTLINE),
+          mOldGrad(FONT_OVERLOAD24GRAD2)
+    {
+        FONT_OVERLOAD12OUTLINE = &mFont;
+        FONT_OVERLOAD24GRAD2 = &mFont;
+    }
+    ~MeasuredFonts()
+    {
+        FONT_OVERLOAD12OUTLINE = mOld6;
+        FONT_OVERLOAD24GRAD2 = mOldGrad;
+    }
+    MeasuredFonts(const MeasuredFonts&) = delete;
+    MeasuredFonts& operator=(const MeasuredFonts&) = delete;
+
+    FixedMetricsFont mFont;
+    Font* mOld6;
+    Font* mOldGrad;
+};
+
+struct SidesCase {
+    float x;
+    const char* text;
+    float expectedX;
+};
+
+TEST(LogicMgrTexts, AvoidSidesKeepsTheTextOnTheBoard)
+{
+    MeasuredFonts fonts;
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    const SidesCase cases[] = {
+        {5.0f, "0123456789", 110.0f},                 // widest line 100
+        {690.0f, "0123456789", 590.0f},               // 700 - 110
+        {300.0f, "0123456789", 300.0f},               // room on both sides
+        {5.0f, "abc\n0123456789\nde", 110.0f},        // the widest line counts
+        {5.0f, "^00FF00^0123456789^oldclr^", 110.0f}, // colour marks take no room
+    };
+    for (const SidesCase& c : cases) {
+        FloatingText* t = l.AddStandardText(c.text, c.x, 100.0f, -1);
+        l.AvoidSides(t);
+        EXPECT_FLOAT_EQ(t->mX, c.expectedX) << c.text;
+    }
+}
+
+TEST(LogicMgrTexts, StandardTextDefaults)
+{
+    RulesBoard rb;
+    FloatingText* t = rb.mLogic->AddStandardText("Hi", 12.0f, 34.0f, -1);
+    EXPECT_EQ(t->mText, "Hi");
+    EXPECT_FLOAT_EQ(t->mX, 12.0f);
+    EXPECT_FLOAT_EQ(t->mY, 34.0f);
+    EXPECT_EQ(t->mFontId, 6);
+    EXPECT_EQ(t->mColor, 0xffff00u);
+    EXPECT_FLOAT_EQ(t->mVelY, -0.1f);
+    EXPECT_EQ(t->mDuration, 100);
+    EXPECT_EQ(t->mLayer, 1);
+    EXPECT_EQ(t->mShadowColor, 0u);
+    EXPECT_EQ(rb.mLogic->AddStandardText("x", 0.0f, 0.0f, 16)->mFontId, 16);
+}
+
+TEST(LogicMgrTexts, NextTurnCaption)
+{
+    struct Case {
+        int turns;
+        bool next;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {0, true, L""},
+        {-2, false, L""},
+        {1, true, L"Zen Ball\nNext Turn"},
+        {1, false, L"Zen Ball\nNext Turn"},
+        {3, true, L"Zen Ball\nNext 3 Turns"},
+        {3, false, L"Zen Ball\n3 Turns"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MakeNextTurnString(L"Zen Ball", c.turns, c.next), c.expected) << c.turns << c.next;
+}
+
+struct TurnTextCase {
+    bool duel;
+    int balls;
+    const char* expected; // null: no text
+};
+
+TEST(LogicMgrTexts, TurnTextByBallsLeft)
+{
+    const TurnTextCase cases[] = {
+        {false, 10, nullptr},     {false, 4, nullptr},     {false, 3, "3 Balls Left"},    {false, 2, "2 Balls Left"},
+        {false, 1, "Last Ball!"}, {true, 6, "Ann's Turn"}, {true, 1, "Ann's Last Ball!"},
+    };
+    for (const TurnTextCase& c : cases) {
+        RulesBoard rb;
+        LogicMgr& l = *rb.mLogic;
+        l.mDuel = c.duel;
+        l.mPlayerName[1] = "Ann";
+        l.mCurPlayer = c.duel ? 1 : 0;
+        l.mBalls[l.mCurPlayer] = c.balls;
+        l.DoBeginTurnText();
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        if (!c.expected) {
+            EXPECT_EQ(t, nullptr) << c.balls;
+            EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+            continue;
+        }
+        ASSERT_NE(t, nullptr) << c.expected;
+        EXPECT_EQ(t->mText, c.expected);
+        EXPECT_EQ(t->mFontId, 12);
+        EXPECT_EQ(t->mDuration, 360);
+        EXPECT_EQ(t->mFadeOut, 30);
+        EXPECT_EQ(t->mVAlign, -1);
+        EXPECT_EQ(t->mColor, 0xffff00u);
+        ASSERT_FALSE(t->mScaleKeys.empty());
+        EXPECT_FLOAT_EQ(t->mScaleKeys[0].mScale, 5.0f);
+        // Starts under the launcher.
+        EXPECT_FLOAT_EQ(t->mY, rb.mBoard->mGun->GetYPos() + static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_Y));
+        // No shot yet: shows at once.
+        EXPECT_EQ(t->mAge, 0);
+    }
+}
+
+TEST(LogicMgrTexts, TurnTextMotion)
+{
+    MeasuredFonts fonts;
+    const int h = gPhysicalDisplayHeight;
+    {
+        RulesBoard rb;
+        LogicMgr& l = *rb.mLogic;
+        l.mBalls[0] = 2;
+        l.mGameStats[0].mShots = 1;
+        l.DoBeginTurnText();
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->mAge, -80);
+        ASSERT_EQ(t->mPosKeys.size(), 1u);
+        // "2 Balls Left" is 120 wide in the measuring font.
+        EXPECT_FLOAT_EQ(t->mPosKeys[0].mX, static_cast<float>(SCREEN_WIDTH / 2 - 60));
+        EXPECT_FLOAT_EQ(t->mPosKeys[0].mY, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_EQ(t->mPosKeys[0].mUpdates, 30);
+        ASSERT_EQ(t->mScaleKeys.size(), 2u);
+        EXPECT_FLOAT_EQ(t->mScaleKeys[1].mScale, 1.0f);
+        EXPECT_EQ(t->mScaleKeys[1].mAge, 29);
+        EXPECT_FLOAT_EQ(t->mVelY, -0.1f);
+    }
+    {
+        RulesBoard rb;
+        LogicMgr& l = *rb.mLogic;
+        l.mDuel = true;
+        l.mBalls[0] = 5;
+        l.mGameStats[0].mShots = 4;
+        l.DoBeginTurnText();
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->mText, "Player1's Turn");
+        EXPECT_EQ(t->mAge, 0);
+        ASSERT_EQ(t->mPosKeys.size(), 2u);
+        EXPECT_EQ(t->mPosKeys[0].mUpdates, 15);
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mX, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h));
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mY, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_EQ(t->mPosKeys[1].mUpdates, 30);
+        ASSERT_EQ(t->mScaleKeys.size(), 5u);
+        EXPECT_EQ(t->mScaleKeys[4].mAge, 35);
+        EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
+    }
+}
+
+// A profile's board between turns, for the tips.
+class TipBoard {
+public:
+    TipBoard()
+    {
+        rb.mBoard->mGameMode = 2;
+        for (int i = 0; i < 12; ++i)
+            rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, ZIDTYPE_GOAL);
+        rb.StartLevel();
+        l.mBalls[0] = 8;
+    }
+
+    FloatingText* Tip()
+    {
+        l.DoBeginTurnTip(-1);
+        return rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    }
+
+    RulesAppBoard rb;
+    LogicMgr& l = *rb.mLogic;
+};
+
+TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
+{
+    for (int which = 0; which < 3; ++which) {
+        TipBoard b;
+        b.l.mGotFreeBall = true;
+        if (which == 0)
+            b.rb.mApp->mCurProfile = nullptr;
+        if (which == 1)
+            b.l.mDuel = true;
+        if (which == 2)
+            b.l.mComputer[0] = true;
+        EXPECT_EQ(b.Tip(), nullptr) << which;
+        EXPECT_EQ(b.rb.mProfile.mTipMask, 0u);
+    }
+}
+
+TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
+{
+    TipBoard b;
+    b.l.mTotalMissShown = true;
+    b.l.mBalls[0] = 4;
+    FloatingText* t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mText.rfind("If you ^00FF00^don't hit any pegs", 0), 0u);
+    // The failing condition touched nothing; tip 3 waits for a later turn.
+    EXPECT_FALSE(b.rb.mProfile.IsTipSet(3));
+    EXPECT_TRUE(b.rb.mProfile.IsTipSet(2));
+    b.l.mTotalMissShown = false;
+    t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mText, "You have ^00FF00^4 balls left!^oldclr^");
+    EXPECT_EQ(t->mTipArrow, 1);
+    // Both shown: nothing more to say, and the last tip stays.
+    const int id = b.l.mTurnTextId;
+    EXPECT_EQ(b.Tip()->mId, id);
+}
+
+TEST(LogicMgrTexts, ATipReplacesTheTurnText)
+{
+    TipBoard b;
+    b.l.mBalls[0] = 3;
+    b.l.DoBeginTurnText();
+    const int turnText = b.l.mTurnTextId;
+    b.l.mShotScoreFreeBall = true;
+    FloatingText* t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTextById(turnText), nullptr);
+    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_EQ(t->mColor, 0xffffffu);
+    EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
+    EXPECT_EQ(t->mDuration, 800);
+    EXPECT_EQ(t->mFadeIn, 20);
+    EXPECT_EQ(t->mFadeOut, 30);
+    EXPECT_TRUE(t->mTipBox);
+    EXPECT_EQ(t->mTipArrow, 0);
+    EXPECT_EQ(t->mAge, -70);
+    EXPECT_EQ(t->mFontId, 6);
+    // At the launcher.
+    EXPECT_FLOAT_EQ(t->mX, b.rb.mBoard->mGun->GetXPos());
+    EXPECT_FLOAT_EQ(t->mY, b.rb.mBoard->mGun->GetYPos() + 110.0f);
+}
+
+TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
+{
+    MeasuredFonts fonts;
+    TipBoard b;
+    b.l.mGotFreeBall = true;
+    FloatingText* t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mTipArrow, 2);
+    // Widest line (markup left out) and two lines of 20 high, 24 apart.
+    const float widest = 10.0f * static_cast<float>(std::string("This returns the ball to the Raza-R-Udur!").size());
+    const float scale = 600.0f / static_cast<float>(gPhysicalDisplayHeight);
+    EXPECT_FLOAT_EQ(t->mX, 20.0f + widest / 2.0f * scale);
+    EXPECT_FLOAT_EQ(t->mY, 110.0f + 44.0f / 2.0f * scale);
+}
+
+TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
+{
+    for (int left : {10, 1, 11}) {
+        TipBoard b;
+        b.rb.mBoard->mGameMode = 1;
+        b.rb.mProfile.mMaxStage = 0;
+        b.rb.mProfile.mMaxLevel = 0;
+        while (static_cast<int>(b.l.mGoalPegsLeft.size()) > left)
+            b.l.mGoalPegsLeft.erase(b.l.mGoalPegsLeft.begin());
+        FloatingText* t = b.Tip();
+        if (left > 10) {
+            EXPECT_EQ(t, nullptr);
+            continue;
+        }
+        ASSERT_NE(t, nullptr);
+        if (left == 1)
+            EXPECT_EQ(t->mText.rfind("You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!", 0), 0u);
+        else
+            EXPECT_EQ(t->mText.rfind("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!", 0), 0u);
+    }
+}
+
+TEST(LogicMgrTexts, SuperGuideTipWantsMoreThanOneTurn)
+{
+    TipBoard b;
+    b.l.mPowerTurns[POWERUP_GUIDE][0] = 1;
+    EXPECT_EQ(b.Tip(), nullptr);
+    b.l.mPowerTurns[POWERUP_GUIDE][0] = 2;
+    FloatingText* t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mText.rfind("Super Guide Tip:", 0), 0u);
+}
+
+TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
+{
+    MeasuredFonts fonts;
+    TipBoard b;
+    b.rb.mProfile.mMaxStage = 1;
+    b.rb.mProfile.mMaxLevel = 4; // level 9
+    b.rb.mProfile.SetTip(2);
+    b.l.mTotalMissShown = true;
+    FloatingText* t = b.Tip();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mTipArrow, 3);
+    EXPECT_EQ(t->mDuration, 1500);
+    EXPECT_EQ(t->mText.rfind("Use your ^00ff00^finger^oldclr^", 0), 0u);
+    // The arrow marks "finger" after "Use your ".
+    EXPECT_EQ(t->mTipSpanStart, 90);
+    EXPECT_EQ(t->mTipSpanEnd, 150);
+    EXPECT_EQ(t->mTipSpanHeight, 14);
+    EXPECT_TRUE(b.rb.mProfile.IsTipSet(7));
+    EXPECT_FALSE(b.rb.mProfile.IsTipSet(8));
+    // A missed tap target can bring it once more.
+    b.rb.mBoard->mFloatingTextMgr->Clear();
+    b.l.mTurnTextId = 0;
+    EXPECT_EQ(b.Tip(), nullptr);
+    b.l.mMissedTapTarget = true;
+    EXPECT_NE(b.Tip(), nullptr);
+    EXPECT_TRUE(b.rb.mProfile.IsTipSet(8));
+    b.rb.mBoard->mFloatingTextMgr->Clear();
+    b.l.mTurnTextId = 0;
+    EXPECT_EQ(b.Tip(), nullptr);
+
+    // Past the tenth level it never shows.
+    TipBoard later;
+    later.rb.mProfile.mMaxStage = 2;
+    later.rb.mProfile.mMaxLevel = 0;
+    later.l.mMissedTapTarget = true;
+    EXPECT_EQ(later.Tip(), nullptr);
+    EXPECT_EQ(later.rb.mProfile.mTipMask, 0u);
+}
+
+TEST(LogicMgrTexts, IntroTextsEndOrGo)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    FloatingTextMgr& texts = *rb.mBoard->mFloatingTextMgr;
+    FloatingText* waiting = texts.AddText();
+    waiting->mAge = -5;
+    waiting->mDuration = 100;
+    FloatingText* showing = texts.AddText();
+    showing->mAge = 40;
+    showing->mDuration = 360;
+    l.mTurnTextId = waiting->mId;
+    l.mScoreTextId = showing->mId;
+    const int showingId = showing->mId;
+    l.FinishInitLevelText();
+    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.mScoreTextId, 0);
+    EXPECT_EQ(texts.mTexts.size(), 1u);
+    ASSERT_NE(texts.GetTextById(showingId), nullptr);
+    EXPECT_EQ(showing->mAge, 1000);
+    texts.Update();
+    EXPECT_FALSE(texts.AnyActive());
+    // Ids of texts already gone are just forgotten.
+    l.mTurnTextId = 999;
+    l.FinishInitLevelText();
+    EXPECT_EQ(l.mTurnTextId, 0);
+}
+
+TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
+{
+    RulesAppBoard rb;
+    rb.mBoard->mGameMode = 2;
+    // No character dialog to wait for.
+    rb.mBoard->mFixedCharacter = true;
+    rb.BuildLevel();
+    rb.StartLevel();
+    LogicMgr& l = *rb.mLogic;
+    l.mBalls[0] = 4;
+    rb.mBoard->mInterfaceMgr->SetNumBalls(4);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 300));
+    // With four balls no turn text: the tip comes at the next update.
+    rb.Step();
+    FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->mText, "You have ^00FF00^4 balls left!^oldclr^");
+    EXPECT_FALSE(l.mTipPending);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+// The rules' test board with the game's application behind it: a profile,
+// the stage catalogue, the statistics and the dialog registry, on the
+// 1024 by 768 layout.
+
+#include <memory>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/StatsMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/FixedMetricsFont.h"
+#include "support/RulesFixture.h"
+
+namespace TandoTest {
+
+// The game's application whose framework dialogs get a measuring font, as
+// the game's own dialogs carry their fonts.
+class RulesTestApp : public Tando::GalvorApp {
+public:
+    Tando::Dialog* NewDialog(int id, bool modal, const Tando::TandoString& header, const Tando::TandoString& lines,
+                             const Tando::TandoString& footer, int buttonMode) override
+    {
+        Tando::Dialog* dialog = Tando::GalvorApp::NewDialog(id, modal, header, lines, footer, buttonMode);
+        dialog->SetHeaderFont(&mFont);
+        dialog->SetLinesFont(&mFont);
+        dialog->SetButtonFont(&mFont);
+        return dialog;
+    }
+
+    FixedMetricsFont mFont;
+};
+
+class RulesAppBoard : public RulesBoard {
+public:
+    explicit RulesAppBoard(uint32_t seed = 4357)
+        : RulesBoard(seed)
+    {
+        mApp = std::make_unique<RulesTestApp>();
+        Tando::RestoreLayoutConstantsForTests();
+        Tando::ChooseDisplayClass(*mApp, 768, 1024);
+        Tando::GalvorApp::mGameLevelPack = 0;
+        mBoard->mApp = mApp.get();
+        mApp->mCurProfile = &mProfile;
+        // A profile well into the game unless a test says otherwise.
+        mProfile.mMaxStage = 3;
+        mProfile.mMaxLevel = 2;
+        mProfile.mFirstStage = 0;
+        mProfile.mLastStage = 10;
+    }
+
+    ~RulesAppBoard()
+    {
+        mBoard.reset();
+        mApp.reset();
+        Tando::GalvorApp::mGameLevelPack = 0;
+    }
+
+    RulesAppBoard(const RulesAppBoard&) = delete;
+    RulesAppBoard& operator=(const RulesAppBoard&) = delete;
+
+    std::unique_ptr<RulesTestApp> mApp;
+    Tando::PlayerInfo mProfile;
+};
+
+} // namespace TandoTest
