@@ -133,6 +133,8 @@ public:
     int mLevelDoneCount = 0;
     // The results dialog's mode after the level-end work, negative none.
     int mEndLevelMode = -1;
+    // The results dialog's story flag: the story screen follows the level.
+    bool mEndLevelStory = false;
 };
 
 } // namespace Tando
