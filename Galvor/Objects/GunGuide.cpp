@@ -206,6 +206,9 @@ PhysObj* Gun::TryFindCollisionZid()
     float s, c;
     StableSinCos(mAngle, s, c);
     probe->SetVelocity(mSpeed * c, -mSpeed * s);
+    // The search must not disturb what the guide's own run left behind.
+    const bool teleported = cm->mTeleported;
+    const bool ignorePegs = cm->mIgnorePegs;
     PhysObj::mNotifyCollisionFunc = &Gun::FIndCollisionZidNotify;
     PhysObj::mNotifyCollisionData = nullptr;
     cm->BeginUpdateOneBall(probe.get());
@@ -218,6 +221,8 @@ PhysObj* Gun::TryFindCollisionZid()
     }
     PhysObj::mNotifyCollisionFunc = nullptr;
     mTryFindCollisionZid = nullptr;
+    cm->mTeleported = teleported;
+    cm->mIgnorePegs = ignorePegs;
     return found;
 }
 

@@ -243,4 +243,18 @@ TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
     EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
 }
 
+TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)
+{
+    Hole* hole = new Hole();
+    hole->SetPos(gun().mLaunchX, gun().mLaunchY + 40.0f);
+    Ball* exit = rb.AddPeg(100.0f, 400.0f, ZIDTYPE_NORMAL);
+    exit->mCollidable = false;
+    hole->mExit = exit;
+    rb.mBoard->AddObj(hole);
+    Ball* target = rb.AddPeg(100.0f, 440.0f, ZIDTYPE_GOAL);
+    rb.mBoard->mCollisionMgr->mTeleported = false;
+    EXPECT_EQ(gun().TryFindCollisionZid(), target);
+    EXPECT_FALSE(rb.mBoard->mCollisionMgr->mTeleported);
+}
+
 } // namespace
