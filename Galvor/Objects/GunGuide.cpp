@@ -153,7 +153,10 @@ void Gun::UpdateBouncyGuide()
                     if (mBounceDirChange >= 1000.0f) {
                         mBounceDirChange = 1.0f;
                     } else {
-                        const float turn = std::acos(std::fabs(dir.Dot(mLastBounceDir))) / (PI_F / 2.0f);
+                        // acos through the board's own atan2, so the wheel's step
+                        // (and with it the aim) has the same bits everywhere.
+                        const float cosTurn = std::min(std::fabs(dir.Dot(mLastBounceDir)), 1.0f);
+                        const float turn = StableAtan2(std::sqrt(1.0f - cosTurn * cosTurn), cosTurn) / (PI_F / 2.0f);
                         mBounceDirChange = std::clamp(turn, 0.0001f, 1.0f);
                     }
                     mLastBounceDir = dir;
