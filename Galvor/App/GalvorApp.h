@@ -71,6 +71,22 @@ public:
     void SetMusicSpeed(float speed) { mMusicSpeed = speed; }
     void SetMusicIntensityIncreasePending(int intensity) { mMusicIntensityPending = intensity; }
     void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
+
+    // Screens that the tap after a level's end rewards may open. The screens
+    // themselves come later; for now each request is counted.
+    int mNewTrophiesPending = 0; // challenges won and not shown yet
+    int mTrophyScreenRequests = 0;
+    int mStoryScreenRequests = 0;
+    // Shows a newly won challenge; false when there is none to show.
+    bool TryShowNewTrophy()
+    {
+        if (mNewTrophiesPending <= 0)
+            return false;
+        --mNewTrophiesPending;
+        return true;
+    }
+    void ShowTrophyScreen(bool) { ++mTrophyScreenRequests; }
+    void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
 };
 
 } // namespace Tando

@@ -17,11 +17,8 @@ public:
     bool mFirstDuel = true;
     bool mChanged = false;
     uint64_t mTipMask = 0;
-    // Furthest stage reached in each pack, and the first and last stage of
-    // the current pack (set when the pack is chosen).
+    // Furthest stage reached in each pack.
     int mMaxStageByPack[2] = {0, 0};
-    int mFirstStage = 0;
-    int mLastStage = 10;
 
     int GetmMaxStage() const { return mMaxStage; }
     int GetmAdventureWinCount() const { return mAdventureWinCount; }
@@ -29,6 +26,18 @@ public:
     bool IsTipSet(int n) const;
     // True only when the bit was not set before.
     bool SetTip(int n);
+
+    // The stage and level last played, and the current pack's first and last
+    // stage (0 and 10 in the base pack, 11 and 22 in the second).
+    int mLastStage = 0;
+    int mLastLevel = 0;
+    int mPackFirstStage = 0;
+    int mPackLastStage = 10;
+    // The adventure was won and the last level played is the one after it.
+    bool JustBeatAdventure() const
+    {
+        return mAdventureWinCount >= 1 && mLastStage == mPackLastStage + 1 && mLastLevel == 0;
+    }
 };
 
 } // namespace Tando

@@ -157,6 +157,8 @@ public:
     int mDoneButtonBlinks = 0;
     // Replay points the board holds.
     int mReplayPointsHeld = 0;
+    // The results dialog's story flag: the story screen follows the level.
+    bool mEndLevelStory = false;
 };
 
 } // namespace Tando

@@ -19,10 +19,11 @@ Effect* EffectMgr::AddEffect(int type, float x, float y, int priority, bool fron
     effect->mPriority = priority;
     effect->mFront = front;
     std::vector<Effect*>& layer = mLayers[priority + 1];
-    if (front)
-        layer.push_back(effect);
-    else
-        layer.insert(layer.begin(), effect);
+    layer.push_back(effect);
+    // Behind the others: rotated to the front (an insert at the front trips
+    // a false null-dereference warning in release builds).
+    if (!front)
+        std::rotate(layer.rbegin(), layer.rbegin() + 1, layer.rend());
     return effect;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -76,6 +77,8 @@ Ball::~Ball()
 {
     StopFireballSound();
     StopLightningSound();
+    ReleaseLoopSounds();
+    delete mSparkEffect;
 }
 
 int Ball::GetClass()
@@ -324,15 +327,6 @@ void Ball::SetHat(bool on, bool makeFollower)
         mHatY = mY - 200.0f;
     }
 }
-
-// The ball's sparks, loop sounds and drawing are made with its drawing code;
-// the flight only marks where they start and stop.
-void Ball::UpdateEffects() {}
-void Ball::StartFireballSound() {}
-void Ball::StopFireballSound() {}
-void Ball::StartLightningSound() {}
-void Ball::StopLightningSound() {}
-void Ball::Draw(Graphics*) {}
 
 bool Ball::EditGetSetValHook(const std::string& key, bool apply)
 {

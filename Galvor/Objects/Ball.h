@@ -105,6 +105,8 @@ public:
     void SetHat(bool on, bool makeFollower);
     void SetFireball(bool on);
     void SetElectrified(bool on, int soundDelay);
+    // The hat behind a ball that wears it.
+    void DrawHat(Graphics* g);
 
     // Narrow phase: one update of the moving ball against nearby shapes.
     bool DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit);
@@ -130,6 +132,9 @@ private:
     void StopFireballSound();
     void StartLightningSound();
     void StopLightningSound();
+    void UpdateLightningSound();
+    // A dying ball with no board to fade its loops to stops them itself.
+    void ReleaseLoopSounds();
 };
 
 } // namespace Tando

@@ -50,10 +50,22 @@ public:
     // The aiming guide's operations (its probe run and drawing come with
     // the guide).
     void UpdateBouncyGuide();
-    void SetDoBouncyGuide(bool on) { mDoBouncyGuide = on; }
+    void SetDoBouncyGuide(bool on)
+    {
+        mDoBouncyGuide = on;
+        mGuidePath.clear();
+    }
     PhysObj* TryFindCollisionZid();
     bool NeedDrawMouseClick();
     float GetMaxGuideLength();
+    // Drawing of the guide: the dotted arc with its arrow or hit marker, the
+    // last shot's arc and the ribbon of the long guide.
+    void DrawGuide(Graphics* g, bool showAim);
+    void DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, int hitStep, int length, int firstSample,
+                     bool endArrow);
+    void DrawBouncyGuide(Graphics* g);
+    // The zid search's collision hook.
+    static void FIndCollisionZidNotify(Ball* ball, PhysObj* other);
 
     Board* mBoard;
     int32_t mUpdateCnt;
@@ -100,5 +112,10 @@ public:
 float CalcAngleDiff(float from, float to);
 // 1 above 0, -1 below, else 0.
 int sign(float x);
+
+// One guide segment and the guide's end arrow, turned along (x1, y1) to
+// (x2, y2) and centred on the board point (px, py).
+void DrawGuideLine(Graphics* g, float x1, float y1, float x2, float y2, float px, float py);
+void DrawGuideTriangle(Graphics* g, float x1, float y1, float x2, float y2, float px, float py);
 
 } // namespace Tando

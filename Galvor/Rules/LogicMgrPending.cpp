@@ -92,6 +92,8 @@ void LogicMgr::DoDunro(bool) {}
 
 void LogicMgr::DoChainLightning(Ball*, PhysObj*) {}
 
+void LogicMgr::DoTimeBomb() {}
+
 void LogicMgr::UpdateWrapAroundBall() {}
 
 void LogicMgr::DoWrapAround(Ball* ball)
@@ -127,120 +129,6 @@ void LogicMgr::ActivateFreeBallCover(bool) {}
 void LogicMgr::UpdateFreeBallRadius()
 {
     mBucketRadiusTarget = 0;
-}
-
-// ---- touch input and aiming ----
-
-bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool automatic)
-{
-    mAimX = x;
-    mAimY = y;
-    if (mReplaying && !replayed)
-        return true;
-    if (mReplaying)
-        automatic = true;
-    if (!mReplaying && mState == LOGICSTATE_SHOT)
-        mClickLog.emplace_back(mStateFrame - (automatic ? 1 : 0), false, clickCount < 0);
-    if (clickCount > 0) {
-        if (mState == LOGICSTATE_PRESHOT && !IsComputerTurn()) {
-            if (mGunLoadState == 0) {
-                mFireRequested = true;
-                mBoard->mFireHint = 0;
-            }
-            return true;
-        }
-        if (mState != LOGICSTATE_SHOT) {
-            SpeedTransition();
-            return true;
-        }
-        if (!mReplaying)
-            mNoTapThisTurn = false;
-        mShotTouchHeld = true;
-    }
-    return true;
-}
-
-bool LogicMgr::MouseUp(int, int, int clickCount, bool automatic)
-{
-    if (mReplaying)
-        automatic = true;
-    if (!mReplaying && mState == LOGICSTATE_SHOT)
-        mClickLog.emplace_back(mStateFrame - (automatic ? 1 : 0), true, clickCount < 0);
-    if (clickCount > 0)
-        mShotTouchHeld = false;
-    return true;
-}
-
-bool LogicMgr::MouseDrag(int x, int y)
-{
-    if (mTapDelay != 0 || IsComputerTurn() || (x == mAimX && y == mAimY))
-        return true;
-    return MouseMove(x, y);
-}
-
-bool LogicMgr::MouseMove(int x, int y)
-{
-    if (mState == LOGICSTATE_NONE || mTapDelay != 0 || IsComputerTurn())
-        return true;
-    mAimX = x;
-    mAimY = y;
-    mWheelStep = GetBaseMouseWheelMove();
-    mAimPointChanged = true;
-    return true;
-}
-
-bool LogicMgr::MouseWheel(float)
-{
-    return true;
-}
-
-bool LogicMgr::WantTapsAnywhere()
-{
-    return mEndRewardWait;
-}
-
-void LogicMgr::CalcGunAngle(bool apply)
-{
-    if (mState == LOGICSTATE_ZENSHOT || mFirePending)
-        return;
-    mAimPointChanged = false;
-    Gun* gun = mBoard->mGun.get();
-    if (!gun) {
-        mAimAngle = 0.0f;
-        return;
-    }
-    const float gx = gun->mCenterX;
-    const float gy = gun->mCenterY;
-    const float px = static_cast<float>(mAimX - mBoard->mBoardRect.mX);
-    const float py = static_cast<float>(mAimY - mBoard->mBoardRect.mY);
-    float a = StableAtan2(gy - py, px - gx);
-    const float vx = px - gx;
-    const float vy = py - gy;
-    float lead = std::fabs(StableAtan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
-    if (lead > 1.0f)
-        lead = 1.0f;
-    if (vx < 0.0f)
-        lead = -lead;
-    a += lead;
-    SetGunAngle(a);
-    if (apply)
-        gun->SetAngle(mAimAngle, false);
-}
-
-void LogicMgr::SetGunAngle(float radians)
-{
-    float a = GetCanonicalAngleRad(radians);
-    const float c = 85.5f;
-    const float lo = (90.0f - c) * 3.1415927f / 180.0f;
-    const float hi = (90.0f + c) * 3.1415927f / 180.0f;
-    if (lo < a && a < hi)
-        a = a > (lo + hi) / 2.0f ? hi : lo;
-    mAimAngle = a;
-}
-
-float GetBaseMouseWheelMove()
-{
-    return 0.1f;
 }
 
 // ---- drawing ----

@@ -48,8 +48,8 @@ public:
         // A profile well into the game unless a test says otherwise.
         mProfile.mMaxStage = 3;
         mProfile.mMaxLevel = 2;
-        mProfile.mFirstStage = 0;
-        mProfile.mLastStage = 10;
+        mProfile.mPackFirstStage = 0;
+        mProfile.mPackLastStage = 10;
     }
 
     ~RulesAppBoard()

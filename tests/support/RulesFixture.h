@@ -15,6 +15,7 @@
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
@@ -52,6 +53,8 @@ public:
         BindRuleSoundsForTests();
         Tando::PhysObj::mCurSortId = 0;
         Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
+        // Touches in screen pixels then equal design units.
+        Tando::gPhysicalDisplayHeight = 600;
         Tando::gCommonMTRand.SRand(seed);
         Tando::LogicMgr::mLastCurPlayer = -1;
         Tando::LogicMgr::mLastCurPlayerCount = 0;

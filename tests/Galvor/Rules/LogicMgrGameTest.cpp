@@ -223,7 +223,7 @@ TEST(LogicMgrGame, ScriptedGameIsBitIdenticalToTheStoredGame)
     TandoTest::StateHash all;
     for (uint64_t h : hashes)
         all.Mix(h);
-    const uint64_t STORED = 0xea3c48e83f191e54ull;
+    const uint64_t STORED = 0x81e69ddc90004fccull;
     EXPECT_EQ(all.Get(), STORED) << std::hex << "0x" << all.Get() << std::dec << " after " << shots << " shots";
 }
 

@@ -314,8 +314,8 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
     for (const GateCase& c : cases) {
         RulesAppBoard rb;
         GalvorApp::mGameLevelPack = c.pack;
-        rb.mProfile.mFirstStage = c.pack == 1 ? 11 : 0;
-        rb.mProfile.mLastStage = c.pack == 1 ? 22 : 10;
+        rb.mProfile.mPackFirstStage = c.pack == 1 ? 11 : 0;
+        rb.mProfile.mPackLastStage = c.pack == 1 ? 22 : 10;
         rb.mProfile.mMaxStage = c.maxStage;
         rb.mProfile.mMaxLevel = c.maxLevel;
         std::vector<Ball*> pegs = AddGrid(rb, 6);

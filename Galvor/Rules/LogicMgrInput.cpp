@@ -1,0 +1,340 @@
+// Touch input of the rules: what a tap means in each turn state, the aim
+// point turned into a launcher angle, the wheel and dial, and the log of a
+// shot's taps that replays feed back.
+
+#include <cmath>
+#include <vector>
+
+#include "DataLib/DataCommon.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/TandoMath.h"
+
+namespace Tando {
+
+namespace {
+
+const float DEG_TO_RAD = 0.01745329f;
+const float NO_FIT = 1000000.0f;
+
+// Screen pixels to design units (600 high), truncated towards zero.
+int ToDesign(int v)
+{
+    const int h = gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600;
+    return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(h));
+}
+
+// Ends an end-reward effect 20 ticks from now.
+void EndSoon(Effect* effect)
+{
+    effect->mEndTick = effect->mTick + 20;
+}
+
+} // namespace
+
+float GetBaseMouseWheelMove()
+{
+    return 0.1f;
+}
+
+bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool automatic)
+{
+    mAimX = ToDesign(x);
+    mAimY = ToDesign(y);
+    if (clickCount < 0 && mState != LOGICSTATE_INITLEVEL) {
+        CalcCornerDisplay();
+        return false;
+    }
+    if (mReplaying && !replayed)
+        return true;
+    if (mReplaying)
+        automatic = true;
+
+    if (mState == LOGICSTATE_LEVELDONE && mEndRewardWait && mStateFrame <= 99) {
+        mStateFrame = 100;
+        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mTurnTextId = 0;
+        GalvorApp* app = mBoard->mApp;
+        PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+        const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
+        EffectMgr* effects = mBoard->mEffectMgr;
+        if (GalvorApp::mGameLevelPack == 0) {
+            if (!(mBoard->mGameMode == 1 && firstAdventureWin) && app && app->TryShowNewTrophy())
+                return true;
+            if (Effect* ribbon = effects->GetEffectByType(EFFECT_RIBBON)) {
+                ribbon->SetPriorityPrv(2);
+                EndSoon(ribbon);
+            }
+            if (Effect* badge = effects->GetEffectByType(EFFECT_MASTER_BADGE)) {
+                EndSoon(badge);
+                if (app)
+                    app->ShowTrophyScreen(false);
+            }
+            return true;
+        }
+        std::vector<Effect*> ribbons;
+        effects->GetEffectsByType(ribbons, EFFECT_RIBBON);
+        for (Effect* ribbon : ribbons) {
+            ribbon->SetPriorityPrv(2);
+            EndSoon(ribbon);
+            if (ribbons.size() == 2 && ribbon->mParams[0] == 1)
+                ribbon->mParams[1] = -1;
+        }
+        if (!ribbons.empty() && !(mBoard->mGameMode == 8 && firstAdventureWin) && mBoard->mEndLevelStory && app)
+            app->ShowStoryScreen(true, false);
+        if (Effect* badge = effects->GetEffectByType(EFFECT_MASTER_BADGE)) {
+            EndSoon(badge);
+            if (app) {
+                if (mBoard->mEndLevelStory)
+                    app->ShowStoryScreen(true, false);
+                else
+                    app->ShowTrophyScreen(false);
+            }
+        }
+        return true;
+    }
+
+    // A press is logged before it is judged; the branches that refuse it
+    // take it back out.
+    bool logged = false;
+    if (!mReplaying && mState == LOGICSTATE_SHOT) {
+        mClickLog.emplace_back(mStateFrame - (automatic ? 1 : 0), false, clickCount < 0);
+        logged = true;
+    }
+
+    if (clickCount > 0) {
+        if (mState == LOGICSTATE_PRESHOT && !IsComputerTurn()) {
+            if (mGunLoadState == 0) {
+                mFireRequested = true;
+                mBoard->mFireHint = 0;
+            }
+            return true;
+        }
+        if (mState != LOGICSTATE_SHOT) {
+            if (logged)
+                mClickLog.pop_back();
+            SpeedTransition();
+            return true;
+        }
+        if (mBoard->mSlowMo) {
+            if (!mReplaying) {
+                mNoTapThisTurn = false;
+                if (mBoard->mSlowMoTimer > 0)
+                    mBoard->mSlowMoTimer = 1;
+            }
+        } else if (IsComputerTurn() && !automatic) {
+            if (logged)
+                mClickLog.pop_back();
+            return true;
+        }
+        if (mShowFlipHint) {
+            mShowFlipHint = false;
+            PlayerInfo* profile = mBoard->mApp ? mBoard->mApp->mCurProfile : nullptr;
+            if (!mReplaying && profile && profile->mFlipperTapCount <= 99) {
+                profile->mFlipperTapCount += 1;
+                profile->mChanged = true;
+            }
+        }
+        mShotTouchHeld = true;
+    }
+
+    if (HasPowerTurns(POWERUP_FLIPPERS)) {
+        FlipperClick(true);
+        return true;
+    }
+    if (mState == LOGICSTATE_SHOT && HasPowerTurns(POWERUP_TIMEBOMB)) {
+        DoTimeBomb();
+        return true;
+    }
+    const int maxLevel = mBoard->mApp ? mBoard->mApp->GetMaxLevel() : 0;
+    if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->mSlowMo) {
+        if (!mBoard->mFloatingTextMgr->GetTextById(mTurnTextId)) {
+            Gun* gun = mBoard->mGun.get();
+            const float gx = gun ? gun->mCenterX : 0.0f;
+            const float gy = gun ? gun->mCenterY : 0.0f;
+            FloatingText* t =
+                AddStandardText(RulesTextNarrow(554, L"You can only fire ^00FF00^one ball^oldclr^ at a time!^oldclr^"),
+                                gx, gy + 130.0f, 6);
+            t->mColor = 0xffffff;
+            t->mVelX = 0.0f;
+            t->mVelY = 0.0f;
+            t->mDuration = 200;
+            t->mFadeIn = 10;
+            t->mFadeOut = 30;
+            t->mTipBox = true;
+            mTurnTextId = t->mId;
+        }
+        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
+    }
+    return true;
+}
+
+bool LogicMgr::MouseUp(int, int, int clickCount, bool automatic)
+{
+    if (mReplaying)
+        automatic = true;
+    bool logged = false;
+    if (!mReplaying && mState == LOGICSTATE_SHOT) {
+        mClickLog.emplace_back(mStateFrame - (automatic ? 1 : 0), true, clickCount < 0);
+        logged = true;
+    }
+    const bool wasHeld = mShotTouchHeld;
+    if (clickCount > 0)
+        mShotTouchHeld = false;
+    if (IsComputerTurn() && !automatic) {
+        if (logged)
+            mClickLog.pop_back();
+        return true;
+    }
+    if (HasPowerTurns(POWERUP_FLIPPERS) && clickCount > 0 && wasHeld)
+        FlipperClick(false);
+    CalcCornerDisplay();
+    return true;
+}
+
+bool LogicMgr::MouseDrag(int x, int y)
+{
+    const int dx = ToDesign(x);
+    const int dy = ToDesign(y);
+    if (mTapDelay != 0 || IsComputerTurn())
+        return true;
+    if (dx == mAimX && dy == mAimY)
+        return true;
+    mAimX = dx;
+    mAimY = dy;
+    mWheelStep = GetBaseMouseWheelMove();
+    if (Gun* gun = mBoard->mGun.get())
+        gun->mBounceDirChange = 1000.0f;
+    mAimPointChanged = true;
+    return true;
+}
+
+bool LogicMgr::MouseMove(int x, int y)
+{
+    if (mState == LOGICSTATE_NONE || mTapDelay != 0 || IsComputerTurn())
+        return true;
+    mAimX = ToDesign(x);
+    mAimY = ToDesign(y);
+    mWheelStep = GetBaseMouseWheelMove();
+    if (Gun* gun = mBoard->mGun.get())
+        gun->mBounceDirChange = 1000.0f;
+    mAimPointChanged = true;
+    return true;
+}
+
+bool LogicMgr::MouseWheel(float delta)
+{
+    if (IsComputerTurn() || mState != LOGICSTATE_PRESHOT)
+        return true;
+    Gun* gun = mBoard->mGun.get();
+    float step = GetBaseMouseWheelMove();
+    if (gun && gun->mDoBouncyGuide && gun->mBounceDirChange <= 1.0f && std::fabs(delta) <= 1.0f)
+        step = ClampRange(mWheelStep * 0.02f / gun->mBounceDirChange, 0.01f, 0.1f);
+    mWheelStep = step;
+    SetGunAngle(mAimAngle + delta * step * DEG_TO_RAD);
+    mTapDelay = 30;
+    if (gun)
+        gun->mMeasureBounceDir = true;
+    return true;
+}
+
+bool LogicMgr::WantTapsAnywhere()
+{
+    if (mEndRewardWait)
+        return true;
+    if (mState != LOGICSTATE_SHOT)
+        return false;
+    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->mSlowMo && mBoard->mZoomAmount == 0.0f);
+}
+
+void LogicMgr::SetGunAngle(float radians)
+{
+    float a = GetCanonicalAngleRad(radians);
+    const float lo = (90.0f - GetAngleConstraint()) * DEG_TO_RAD;
+    const float hi = (90.0f + GetAngleConstraint()) * DEG_TO_RAD;
+    if (lo < a && a < hi)
+        a = a > (lo + hi) / 2.0f ? hi : lo;
+    mAimAngle = a;
+}
+
+void LogicMgr::CalcGunAngle(bool apply)
+{
+    if (mState == LOGICSTATE_ZENSHOT || mFirePending)
+        return;
+    mAimPointChanged = false;
+    Gun* gun = mBoard->mGun.get();
+    if (!gun) {
+        mAimAngle = 0.0f;
+        return;
+    }
+    const float gx = gun->mCenterX;
+    const float gy = gun->mCenterY;
+    const float px = static_cast<float>(mAimX - mBoard->mBoardRect.mX);
+    const float py = static_cast<float>(mAimY - mBoard->mBoardRect.mY);
+    float a = StableAtan2(gy - py, px - gx);
+
+    // The ball drops on its way, so a far point needs a higher aim.
+    const float vx = px - gx;
+    const float vy = py - gy;
+    float lead = std::fabs(StableAtan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
+    if (lead > 1.0f)
+        lead = 1.0f;
+    if (vx < 0.0f)
+        lead = -lead;
+    a += lead;
+
+    const float sx = gx + gun->mTriOffset + gun->mBallOffset + Ball::mDefRadius;
+    const float sy = gy + 1.0f;
+    const float reach = sx - gx;
+    if (dist(px, py, sx, sy) > reach + 10.0f) {
+        // Pick the nearby angle whose ballistic arc from the muzzle passes
+        // closest to the point at its x.
+        float best = a;
+        float bestErr = NO_FIT;
+        for (int k = -10; k < 10; ++k) {
+            const float t = a + static_cast<float>(k) * 0.01f;
+            float s, c;
+            StableSinCos(t, s, c);
+            const float mx = gx + c * (sx - gx) + s * (sy - gy);
+            const float my = gy + c * (sy - gy) - s * (sx - gx);
+            const float dx = px - mx;
+            const float dy = py - my;
+            const float speed = gun->mSpeed;
+            float err;
+            if (std::fabs(c) < 0.001f) {
+                err = dx == 0.0f ? 0.0f : NO_FIT;
+            } else {
+                const float time = dx / (speed * c);
+                if (time < 0.0f) {
+                    err = NO_FIT;
+                } else {
+                    const float height = -speed * time * s + 0.5f * PhysObj::mGravity * time * time;
+                    err = std::fabs(height - dy);
+                }
+            }
+            if (err < bestErr) {
+                bestErr = err;
+                best = t;
+            }
+        }
+        a = best;
+    }
+    SetGunAngle(a);
+    if (apply)
+        gun->SetAngle(mAimAngle, false);
+}
+
+} // namespace Tando

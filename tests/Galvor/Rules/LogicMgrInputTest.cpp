@@ -1,0 +1,525 @@
+// Touch input of the rules on the headless fixture level: touches turned
+// into design units, the aim point turned into a launcher angle (the
+// forbidden upward band, the gravity lead and the arc refinement), what a
+// tap means in each state, the shot's tap log, the wheel, and the taps
+// after a level's end rewards.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "DataLib/DataCommon.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+const float DEG = 0.01745329f;
+
+class Input : public ::testing::Test {
+protected:
+    void StartAiming()
+    {
+        rb.BuildLevel();
+        rb.StartLevel();
+        ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }));
+    }
+
+    // The launcher's pivot in screen pixels (design units in the fixture).
+    float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->mBoardRect.mX); }
+    float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->mBoardRect.mY); }
+    Gun& gun() const { return *rb.mBoard->mGun; }
+
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+};
+
+// How far the ballistic arc fired at angle a from the muzzle passes from the
+// board point (px, py), measured at px; what the refinement minimises.
+float ArcMiss(const Gun& gun, float a, float px, float py)
+{
+    const float gx = gun.mCenterX;
+    const float gy = gun.mCenterY;
+    const float sx = gx + gun.mTriOffset + gun.mBallOffset + Ball::mDefRadius;
+    const float sy = gy + 1.0f;
+    float s, c;
+    StableSinCos(a, s, c);
+    const float mx = gx + c * (sx - gx) + s * (sy - gy);
+    const float my = gy + c * (sy - gy) - s * (sx - gx);
+    const float t = (px - mx) / (gun.mSpeed * c);
+    if (t < 0.0f)
+        return 1e9f;
+    const float y = my - gun.mSpeed * t * s + 0.5f * PhysObj::mGravity * t * t;
+    return std::fabs(y - py);
+}
+
+TEST_F(Input, SetGunAngleNormalisesAndKeepsOutOfTheUpwardBand)
+{
+    struct Case {
+        float in;
+        float out;
+    };
+    const float lo = 4.5f * DEG;
+    const float hi = 175.5f * DEG;
+    const Case cases[] = {
+        {90.1f * DEG, hi},            // just past straight up: to the far side of the band
+        {89.9f * DEG, lo},            // just short of it: to the near side
+        {lo, lo},                     // the band's edges themselves are allowed
+        {hi, hi},                     //
+        {270.0f * DEG, 270.0f * DEG}, // straight down stays
+        {-90.0f * DEG, 270.0f * DEG}, // negative: brought into [0, 2 pi)
+        {6.2831855f + 5.0f, 5.0f},    // past a whole turn
+        {-200.0f * DEG, hi},          // -200 is 160: inside the band, past its middle
+    };
+    for (const Case& c : cases) {
+        l.SetGunAngle(c.in);
+        EXPECT_NEAR(l.mAimAngle, c.out, 2e-5f) << "in " << c.in;
+    }
+}
+
+TEST_F(Input, TouchesAreScaledToDesignUnitsAndTruncated)
+{
+    StartAiming();
+    gPhysicalDisplayHeight = 768;
+    l.MouseMove(768, 385);
+    EXPECT_EQ(l.mAimX, 600); // 768 * 600 / 768
+    EXPECT_EQ(l.mAimY, 300); // 300.78 truncated
+    l.MouseDown(1, 1, 1, false, false);
+    EXPECT_EQ(l.mAimX, 0);
+    EXPECT_EQ(l.mAimY, 0);
+}
+
+TEST_F(Input, TapStraightBelowFarAwayAimsStraightDownWithoutLead)
+{
+    StartAiming();
+    l.MouseMove(static_cast<int>(PivotScreenX()), 500);
+    l.CalcGunAngle(false);
+    // The lead vanishes for a point straight below; the refinement keeps
+    // the angle whose arc falls on the point's x.
+    EXPECT_NEAR(l.mAimAngle, 270.0f * DEG, 0.011f);
+    EXPECT_FALSE(l.mAimPointChanged);
+}
+
+TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
+{
+    StartAiming();
+    struct Case {
+        int dx, dy; // from the pivot, in screen pixels
+    };
+    const Case cases[] = {{250, 200}, {-250, 200}, {300, 60}, {-150, 400}};
+    for (const Case& c : cases) {
+        const int sx = static_cast<int>(PivotScreenX()) + c.dx;
+        const int sy = static_cast<int>(PivotScreenY()) + c.dy;
+        l.MouseMove(sx, sy);
+        l.CalcGunAngle(false);
+        const float px = static_cast<float>(sx - rb.mBoard->mBoardRect.mX);
+        const float py = static_cast<float>(sy - rb.mBoard->mBoardRect.mY);
+        const float straight = GetCanonicalAngleRad(StableAtan2(gun().mCenterY - py, px - gun().mCenterX));
+        // The aim is raised against gravity: away from straight down, on the
+        // point's side.
+        const float raised = CalcAngleDiff(straight, l.mAimAngle);
+        if (c.dx > 0)
+            EXPECT_GT(raised, 0.0f) << c.dx << "," << c.dy;
+        else
+            EXPECT_LT(raised, 0.0f) << c.dx << "," << c.dy;
+        // The refined arc passes the point closer than every other tried
+        // angle, and within a few units.
+        const float miss = ArcMiss(gun(), l.mAimAngle, px, py);
+        EXPECT_LT(miss, 6.0f) << c.dx << "," << c.dy;
+        EXPECT_LE(miss, ArcMiss(gun(), l.mAimAngle + 0.01f, px, py));
+        EXPECT_LE(miss, ArcMiss(gun(), l.mAimAngle - 0.01f, px, py));
+    }
+}
+
+TEST_F(Input, PointNearTheMuzzleTakesTheLeadEstimateUnrefined)
+{
+    StartAiming();
+    // 70 units out, level with the pivot: inside the muzzle reach + 10.
+    const int sx = static_cast<int>(PivotScreenX()) + 70;
+    const int sy = static_cast<int>(PivotScreenY()) + 20;
+    l.MouseMove(sx, sy);
+    l.CalcGunAngle(true);
+    const float vx = static_cast<float>(sx) - PivotScreenX();
+    const float vy = static_cast<float>(sy) - PivotScreenY();
+    const float lead = std::fabs(StableAtan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
+    const float expect = GetCanonicalAngleRad(StableAtan2(-vy, vx) + lead);
+    EXPECT_FLOAT_EQ(l.mAimAngle, expect);
+    // apply sets the launcher's target at once.
+    EXPECT_FLOAT_EQ(gun().mTargetAngle, l.mAimAngle);
+}
+
+TEST_F(Input, PointAboveTheLauncherLandsOnTheBandEdge)
+{
+    StartAiming();
+    l.MouseMove(static_cast<int>(PivotScreenX()) + 300, static_cast<int>(PivotScreenY()) - 25);
+    l.CalcGunAngle(false);
+    EXPECT_FLOAT_EQ(l.mAimAngle, 4.5f * DEG);
+    l.MouseMove(static_cast<int>(PivotScreenX()) - 300, static_cast<int>(PivotScreenY()) - 25);
+    l.CalcGunAngle(false);
+    EXPECT_FLOAT_EQ(l.mAimAngle, 175.5f * DEG);
+}
+
+TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher)
+{
+    StartAiming();
+    l.mAimAngle = 4.0f;
+    l.mAimPointChanged = true;
+    l.mFirePending = true;
+    l.CalcGunAngle(false);
+    EXPECT_EQ(l.mAimAngle, 4.0f);
+    EXPECT_TRUE(l.mAimPointChanged);
+    l.mFirePending = false;
+    l.mState = LOGICSTATE_ZENSHOT;
+    l.CalcGunAngle(false);
+    EXPECT_EQ(l.mAimAngle, 4.0f);
+    l.mState = LOGICSTATE_PRESHOT;
+    SmartPtr<Gun> keep = rb.mBoard->mGun;
+    rb.mBoard->mGun = nullptr;
+    l.CalcGunAngle(true);
+    EXPECT_EQ(l.mAimAngle, 0.0f);
+    EXPECT_FALSE(l.mAimPointChanged);
+    rb.mBoard->mGun = keep;
+}
+
+TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
+{
+    StartAiming();
+    gun().mBounceDirChange = 0.5f;
+    l.mWheelStep = 0.03f;
+    l.MouseDrag(300, 400);
+    EXPECT_TRUE(l.mAimPointChanged);
+    EXPECT_EQ(l.mAimX, 300);
+    EXPECT_FLOAT_EQ(l.mWheelStep, 0.1f);
+    EXPECT_EQ(gun().mBounceDirChange, 1000.0f);
+
+    // The same point again changes nothing.
+    l.mAimPointChanged = false;
+    l.mWheelStep = 0.05f;
+    l.MouseDrag(300, 400);
+    EXPECT_FALSE(l.mAimPointChanged);
+    EXPECT_FLOAT_EQ(l.mWheelStep, 0.05f);
+
+    l.mTapDelay = 5;
+    l.MouseDrag(310, 400);
+    l.MouseMove(320, 400);
+    EXPECT_EQ(l.mAimX, 300);
+    l.mTapDelay = 0;
+    l.mComputer[0] = true;
+    l.MouseMove(320, 400);
+    EXPECT_EQ(l.mAimX, 300);
+    l.mComputer[0] = false;
+    l.mState = LOGICSTATE_NONE;
+    l.MouseMove(320, 400);
+    EXPECT_EQ(l.mAimX, 300);
+}
+
+TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
+{
+    StartAiming();
+    struct Case {
+        bool longGuide;
+        float change;
+        float delta;
+        float prevStep;
+        float step;
+    };
+    const Case cases[] = {
+        {false, 0.5f, 1.0f, 0.1f, 0.1f},   // plain guide: always the base step
+        {true, 1000.0f, 1.0f, 0.1f, 0.1f}, // no measurement yet
+        {true, 0.5f, 1.0f, 0.1f, 0.01f},   // 0.1 * 0.02 / 0.5 = 0.004, held at 0.01
+        {true, 0.01f, -1.0f, 0.1f, 0.1f},  // 0.2, held at 0.1
+        {true, 0.02f, 1.0f, 0.05f, 0.05f}, // 0.05 * 0.02 / 0.02
+        {true, 0.02f, 3.0f, 0.05f, 0.1f},  // a big turn takes the base step
+    };
+    for (const Case& c : cases) {
+        gun().mDoBouncyGuide = c.longGuide;
+        gun().mBounceDirChange = c.change;
+        gun().mMeasureBounceDir = false;
+        l.mWheelStep = c.prevStep;
+        l.mAimAngle = 270.0f * DEG;
+        l.mTapDelay = 0;
+        EXPECT_TRUE(l.MouseWheel(c.delta));
+        EXPECT_FLOAT_EQ(l.mWheelStep, c.step);
+        EXPECT_NEAR(l.mAimAngle, 270.0f * DEG + c.delta * c.step * DEG, 1e-6f);
+        EXPECT_EQ(l.mTapDelay, 30);
+        EXPECT_TRUE(gun().mMeasureBounceDir);
+    }
+    // Outside aiming the wheel does nothing.
+    l.mState = LOGICSTATE_SHOT;
+    l.mAimAngle = 1.0f;
+    l.MouseWheel(1.0f);
+    EXPECT_EQ(l.mAimAngle, 1.0f);
+}
+
+TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
+{
+    StartAiming();
+    l.mGunLoadState = 12;
+    rb.mBoard->mFireHint = 1;
+    EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
+    EXPECT_FALSE(l.mFireRequested);
+    EXPECT_EQ(l.mAimX, 123);
+    EXPECT_EQ(l.mAimY, 234);
+    EXPECT_FALSE(l.mAimPointChanged);
+    EXPECT_EQ(rb.mBoard->mFireHint, 1);
+    l.mGunLoadState = 0;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(l.mFireRequested);
+    EXPECT_EQ(rb.mBoard->mFireHint, 0);
+    EXPECT_TRUE(l.mClickLog.empty());
+}
+
+TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
+{
+    rb.BuildLevel();
+    rb.StartLevel();
+    ASSERT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
+    EXPECT_TRUE(l.mIntroSkipped);
+    // During the intro a negative click is handled like any other.
+    EXPECT_TRUE(l.MouseDown(0, 0, -1, false, false));
+    l.mState = LOGICSTATE_POSTSHOT;
+    EXPECT_FALSE(l.MouseDown(0, 0, -1, false, false));
+    EXPECT_TRUE(l.mClickLog.empty());
+}
+
+TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
+{
+    StartAiming();
+    ASSERT_TRUE(rb.Fire());
+    rb.Step(5);
+    struct Case {
+        bool down;
+        int clicks;
+        bool automatic;
+        bool computer;
+        bool replaying;
+        bool replayed;
+        bool kept;
+        int count; // relative to mStateFrame
+        bool flip;
+    };
+    const Case cases[] = {
+        {true, 1, false, false, false, false, true, 0, false},  // a person's press
+        {true, 1, true, false, false, false, true, -1, false},  // automatic: one update earlier
+        {false, 1, false, false, false, false, true, 0, false}, // a person's release
+        {false, 1, true, false, false, false, true, -1, false}, // automatic release
+        {false, -1, false, false, false, false, true, 0, true}, // a flip release keeps its flag
+        {true, 1, false, true, false, false, false, 0, false},  // a person during the computer's shot
+        {false, 1, false, true, false, false, false, 0, false}, //
+        {true, 1, true, true, false, false, true, -1, false},   // the computer's own tap
+        {true, 1, false, false, true, false, false, 0, false},  // live tap during a replay
+        {true, 1, false, false, true, true, false, 0, false},   // fed back by the replay: not logged again
+    };
+    for (const Case& c : cases) {
+        l.mClickLog.clear();
+        l.mComputer[0] = c.computer;
+        l.mReplaying = c.replaying;
+        const bool result =
+            c.down ? l.MouseDown(0, 0, c.clicks, c.replayed, c.automatic) : l.MouseUp(0, 0, c.clicks, c.automatic);
+        EXPECT_TRUE(result);
+        ASSERT_EQ(l.mClickLog.size(), c.kept ? 1u : 0u) << "case " << (&c - cases);
+        if (c.kept) {
+            EXPECT_EQ(l.mClickLog.back().mUpdateCount, l.mStateFrame + c.count);
+            EXPECT_EQ(l.mClickLog.back().mUp, !c.down);
+            EXPECT_EQ(l.mClickLog.back().mFlip, c.flip);
+        }
+    }
+    l.mComputer[0] = false;
+    l.mReplaying = false;
+}
+
+TEST_F(Input, HeldTouchDuringAShot)
+{
+    StartAiming();
+    ASSERT_TRUE(rb.Fire());
+    l.mComputer[0] = true;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_FALSE(l.mShotTouchHeld); // a person's tap in the computer's shot changes nothing
+    l.mComputer[0] = false;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_TRUE(l.mShotTouchHeld);
+    l.MouseUp(0, 0, -1, false);
+    EXPECT_TRUE(l.mShotTouchHeld); // a flip release does not lift the touch
+    l.MouseUp(0, 0, 1, false);
+    EXPECT_FALSE(l.mShotTouchHeld);
+}
+
+TEST_F(Input, TapInASlowMotionEndsItAtTheNextUpdate)
+{
+    StartAiming();
+    ASSERT_TRUE(rb.Fire());
+    rb.mBoard->SetSlowMo(true, 300);
+    rb.mBoard->mSlowMoTimer = 40;
+    l.mNoTapThisTurn = true;
+    EXPECT_TRUE(l.WantTapsAnywhere());
+    rb.mBoard->mZoomAmount = 0.5f;
+    EXPECT_FALSE(l.WantTapsAnywhere());
+    rb.mBoard->mZoomAmount = 0.0f;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_FALSE(l.mNoTapThisTurn);
+    EXPECT_EQ(rb.mBoard->mSlowMoTimer, 1);
+    rb.Step();
+    EXPECT_FALSE(rb.mBoard->mSlowMo);
+}
+
+TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
+{
+    StartAiming();
+    ASSERT_TRUE(rb.Fire());
+    const int before = rb.CountSound(SOUND_COINSPIN_NO);
+    l.MouseDown(0, 0, 1, false, false);
+    FloatingText* hint = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->mText.find("one ball"), std::string::npos);
+    EXPECT_TRUE(hint->mTipBox);
+    EXPECT_EQ(hint->mDuration, 200);
+    EXPECT_FLOAT_EQ(hint->mY, gun().mCenterY + 130.0f);
+    const int id = l.mTurnTextId;
+    l.MouseDown(0, 0, 1, false, false); // the hint stays; the sound waits for its gap
+    EXPECT_EQ(l.mTurnTextId, id);
+    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 1);
+    rb.Step(5);
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 2);
+    // Not in the fever.
+    l.mFever = true;
+    l.MouseDown(0, 0, 1, false, false);
+    rb.Step(6);
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 2);
+}
+
+TEST_F(Input, WantTapsAnywhere)
+{
+    StartAiming();
+    EXPECT_FALSE(l.WantTapsAnywhere());
+    l.mPowerTurns[POWERUP_FLIPPERS][0] = 1;
+    EXPECT_FALSE(l.WantTapsAnywhere()); // only in a shot
+    l.mState = LOGICSTATE_SHOT;
+    EXPECT_TRUE(l.WantTapsAnywhere());
+    l.mPowerTurns[POWERUP_FLIPPERS][0] = 0;
+    EXPECT_FALSE(l.WantTapsAnywhere());
+    l.mState = LOGICSTATE_LEVELDONE;
+    l.mEndRewardWait = true;
+    EXPECT_TRUE(l.WantTapsAnywhere());
+}
+
+// The tap after a level's end rewards, with an application for the screens
+// it opens.
+class EndRewardTap : public Input {
+protected:
+    void SetUp() override
+    {
+        mApp = std::make_unique<GalvorApp>();
+        rb.mBoard->mApp = mApp.get();
+        mApp->mCurProfile = &mProfile;
+        gPhysicalDisplayHeight = 600;
+        StartAiming();
+        l.mState = LOGICSTATE_LEVELDONE;
+        l.mStateFrame = 40;
+        l.mEndRewardWait = true;
+        FloatingText* t = l.AddStandardText("Tap to Continue", 300.0f, 300.0f, 6);
+        l.mTurnTextId = t->mId;
+    }
+    void TearDown() override
+    {
+        GalvorApp::mGameLevelPack = 0;
+        rb.mBoard->mApp = nullptr;
+    }
+
+    std::unique_ptr<GalvorApp> mApp;
+    PlayerInfo mProfile;
+};
+
+TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
+{
+    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
+    Effect* badge = rb.mBoard->mEffectMgr->AddEffect(EFFECT_MASTER_BADGE, 100.0f, 100.0f, 0, true);
+    ribbon->mTick = 7;
+    ribbon->mEndTick = 1000;
+    EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
+    EXPECT_EQ(l.mStateFrame, 100);
+    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_EQ(ribbon->mPriority, 2);
+    EXPECT_EQ(ribbon->mEndTick, 27);
+    EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
+    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+    // Once the frame has passed 99 a tap does nothing more.
+    EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
+    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+}
+
+TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
+{
+    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
+    mApp->mNewTrophiesPending = 1;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(mApp->mNewTrophiesPending, 0);
+    EXPECT_EQ(ribbon->mPriority, 0); // the shown challenge takes over
+
+    // Adventure just won for the first time: the challenge waits.
+    mApp->mNewTrophiesPending = 1;
+    rb.mBoard->mGameMode = 1;
+    mProfile.mAdventureWinCount = 1;
+    mProfile.mLastStage = mProfile.mPackLastStage + 1;
+    mProfile.mLastLevel = 0;
+    l.mStateFrame = 10;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(mApp->mNewTrophiesPending, 1);
+    EXPECT_EQ(ribbon->mPriority, 2);
+}
+
+TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
+{
+    GalvorApp::mGameLevelPack = 1;
+    Effect* first = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
+    Effect* second = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
+    first->mParams[0] = 1;
+    rb.mBoard->mEndLevelStory = true;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(first->mPriority, 2);
+    EXPECT_EQ(second->mPriority, 2);
+    EXPECT_EQ(first->mParams[1], -1);
+    EXPECT_EQ(second->mParams[1], 0);
+    EXPECT_EQ(mApp->mStoryScreenRequests, 1);
+
+    // A badge without the story flag opens the challenge screen.
+    rb.mBoard->mEndLevelStory = false;
+    rb.mBoard->mEffectMgr->AddEffect(EFFECT_MASTER_BADGE, 100.0f, 100.0f, 0, true);
+    l.mStateFrame = 0;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(mApp->mStoryScreenRequests, 1);
+    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+}
+
+TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
+{
+    l.mEndRewardWait = false;
+    l.mState = LOGICSTATE_PRESHOT;
+    l.mGunLoadState = 0;
+    ASSERT_TRUE(rb.Fire());
+    mProfile.mFlipperTapCount = 99;
+    l.mShowFlipHint = true;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_FALSE(l.mShowFlipHint);
+    EXPECT_EQ(mProfile.mFlipperTapCount, 100);
+    EXPECT_TRUE(mProfile.mChanged);
+    l.mShowFlipHint = true;
+    l.MouseDown(0, 0, 1, false, false);
+    EXPECT_EQ(mProfile.mFlipperTapCount, 100);
+}
+
+} // namespace
