@@ -245,6 +245,9 @@ bool AppController::LoadGame()
         return false;
     }
     ShowSplash();
+    // The splash was drawn into the frame buffer; the game's frames may go
+    // straight into the window.
+    mView->SetDrawStraightToWindow(true);
 
     mRotationInterpolator = std::make_unique<Tando::KeyInterpolator<float>>();
     mAllowInputTimestamp = 0;
@@ -438,6 +441,7 @@ void AppController::RenderGLScene()
 
     TandoAppBridge_GraphicsLock();
     mView->SetCurrentContext();
+    mView->UpdateDrawingTarget();
     TandoAppBridge_Draw();
     mView->SetCurrentContext();
     mView->SwapBuffers();
