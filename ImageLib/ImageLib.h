@@ -4,6 +4,7 @@
 // libjpeg, and the merge of a separate alpha picture. Every file is treated as
 // untrusted input: a reader either returns a whole picture or null.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,9 +28,15 @@ extern uint32_t gAlphaComposeColor;
 
 // Decodes the picture at path, choosing the reader by extension (all readers in
 // turn when there is none). With withAlpha, also looks for "_name" and then
-// "name_" as an alpha picture and merges it. The caller owns the result; null
-// when nothing loaded.
-[[nodiscard]] Image* GetImage(const std::string& path, bool withAlpha);
+// "name_" as an alpha picture and merges it. With premultiplied, every colour
+// field of the result is multiplied by its pixel's alpha (see
+// PremultiplyPixels); the PNG reader does it row by row as it decodes. The
+// caller owns the result; null when nothing loaded.
+[[nodiscard]] Image* GetImage(const std::string& path, bool withAlpha, bool premultiplied = false);
+
+// Each colour field (bits 0-7, 8-15, 16-23) becomes field * alpha / 255,
+// rounded down; alpha stays.
+void PremultiplyPixels(uint32_t* pixels, size_t count);
 
 } // namespace ImageLib
 

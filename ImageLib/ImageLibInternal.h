@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <string>
 
 #include "ImageLib/ImageLib.h"
 
@@ -40,5 +41,9 @@ inline Image* NewImage(int64_t width, int64_t height)
     image->mBits = bits;
     return image;
 }
+
+// The PNG reader; with premultiply, each row is premultiplied as soon as it
+// is decoded, while it is still in the cache.
+[[nodiscard]] Image* ReadPNGFile(const std::string& path, bool premultiply);
 
 } // namespace ImageLib

@@ -25,7 +25,7 @@ void PngWarning(png_structp, png_const_charp message)
     Tando::Log(Tando::LogLevel::Warning, "Image", "%s", message);
 }
 
-ImageLib::Image* ReadPNG(FILE* file)
+ImageLib::Image* ReadPNG(FILE* file, bool premultiply)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
@@ -78,10 +78,18 @@ ImageLib::Image* ReadPNG(FILE* file)
         png_destroy_read_struct(&png, &info, nullptr);
         return nullptr;
     }
+    // An interlaced picture is whole only after its last pass.
+    bool rowByRow = premultiply && passes == 1;
     for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 y = 0; y < height; ++y)
-            png_read_row(png, reinterpret_cast<png_bytep>(image->mBits + static_cast<size_t>(y) * width), nullptr);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            uint32_t* row = image->mBits + static_cast<size_t>(y) * width;
+            png_read_row(png, reinterpret_cast<png_bytep>(row), nullptr);
+            if (rowByRow)
+                ImageLib::PremultiplyPixels(row, width);
+        }
     }
+    if (premultiply && !rowByRow)
+        ImageLib::PremultiplyPixels(image->mBits, static_cast<size_t>(width) * height);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return image;
@@ -89,12 +97,17 @@ ImageLib::Image* ReadPNG(FILE* file)
 
 } // namespace
 
-ImageLib::Image* GetPNGImage(const std::string& path)
+ImageLib::Image* ImageLib::ReadPNGFile(const std::string& path, bool premultiply)
 {
     FILE* file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return nullptr;
-    ImageLib::Image* image = ReadPNG(file);
+    ImageLib::Image* image = ReadPNG(file, premultiply);
     fclose(file);
     return image;
+}
+
+ImageLib::Image* GetPNGImage(const std::string& path)
+{
+    return ImageLib::ReadPNGFile(path, false);
 }

@@ -73,6 +73,7 @@ AppController::AppController(Options options)
       mTerminated(false),
       mLegacyInputGate(false),
       mShowedSplash(false),
+      mPresentedFrame(false),
       mActive(false),
       mInBackground(false),
       mClosed(false),
@@ -141,6 +142,7 @@ int AppController::Run(long maxFrames)
         }
     }
     Close();
+    Tando::Log(Tando::LogLevel::Info, "Shell", "Stopped after %ld frames", frames);
     return 0;
 }
 
@@ -245,6 +247,9 @@ bool AppController::LoadGame()
         return false;
     }
     ShowSplash();
+    // The splash was drawn into the frame buffer; the game's frames may go
+    // straight into the window.
+    mView->SetDrawStraightToWindow(true);
 
     mRotationInterpolator = std::make_unique<Tando::KeyInterpolator<float>>();
     mAllowInputTimestamp = 0;
@@ -320,8 +325,10 @@ void AppController::ShowSplash()
 
 bool AppController::HandleEvent(const SDL_Event& event)
 {
-    if (event.type == SDL_QUIT)
+    if (event.type == SDL_QUIT) {
+        Tando::Log(Tando::LogLevel::Info, "Shell", "Quit requested");
         return false;
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
         return false;
     // Typing goes to the text field while it is shown, and nowhere else.
@@ -438,10 +445,16 @@ void AppController::RenderGLScene()
 
     TandoAppBridge_GraphicsLock();
     mView->SetCurrentContext();
+    mView->UpdateDrawingTarget();
     TandoAppBridge_Draw();
     mView->SetCurrentContext();
     mView->SwapBuffers();
     TandoAppBridge_GraphicsUnlock();
+    // Start-up is timed from the log up to this line.
+    if (!mPresentedFrame) {
+        mPresentedFrame = true;
+        Tando::Log(Tando::LogLevel::Info, "Shell", "First frame presented");
+    }
 }
 
 void AppController::RotateOrientationFrom(UI_ORIENTATION from, UI_ORIENTATION to)

@@ -163,6 +163,7 @@ private:
     bool mTerminated;
     bool mLegacyInputGate;
     bool mShowedSplash;
+    bool mPresentedFrame; // the game's first frame has been shown
     bool mActive;
     bool mInBackground;
     bool mClosed;

@@ -224,6 +224,8 @@ EAGLView::EAGLView()
       mTextureWidth(0),
       mTextureHeight(0),
       mHasBeenCurrent(false),
+      mDrawStraightAllowed(false),
+      mDrawingToWindow(false),
       mAutoresize(false),
       mOwnsVideo(false)
 {
@@ -384,6 +386,30 @@ void EAGLView::DestroySurface()
     mSurfaceWidth = mSurfaceHeight = 0;
     mTextureWidth = mTextureHeight = 0;
     mHasBeenCurrent = false;
+    mDrawingToWindow = false;
+}
+
+void EAGLView::SetDrawStraightToWindow(bool allowed)
+{
+    mDrawStraightAllowed = allowed;
+    UpdateDrawingTarget();
+}
+
+void EAGLView::UpdateDrawingTarget()
+{
+    int width = 0;
+    int height = 0;
+    GetWindowPixelSize(&width, &height);
+    // The landscape picture is the surface turned a quarter.
+    bool straight = mDrawStraightAllowed && mFramebuffer != 0 && width == mSurfaceHeight && height == mSurfaceWidth;
+    if (straight == mDrawingToWindow)
+        return;
+    mDrawingToWindow = straight;
+    MainContextScope scope(mContext);
+    // A renderer drawing into another target binds the main one when it
+    // comes back to it.
+    if (scope.Ok() && Tando::LastDrawTarget == 0)
+        Tando::SetRenderTargetToMainFrameBuffer();
 }
 
 bool EAGLView::SetCurrentContext()
@@ -410,7 +436,8 @@ void EAGLView::SwapBuffers()
 
 void EAGLView::ComposeWindowPicture()
 {
-    if (!mContext || !mFramebuffer)
+    // Drawn straight into the window, the picture is there already.
+    if (!mContext || !mFramebuffer || mDrawingToWindow)
         return;
     MainContextScope scope(mContext);
     if (!scope.Ok())

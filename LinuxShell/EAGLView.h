@@ -12,6 +12,13 @@
 // kept and black bars around it. Resizing the window never resizes the
 // surface; only the presentation scales.
 //
+// That extra pass costs as much as a frame's worth of drawing on a software
+// rasteriser. Where the window is exactly the landscape picture (nothing
+// scales, no bars) and the shell allows it, the renderer draws straight into
+// the window's back buffer, turned a quarter in its projection, and
+// presenting is the swap alone; the picture is the same. The choice is made
+// between frames (UpdateDrawingTarget), never within one.
+//
 // Presenting leaves every GL state the renderer caches as it found it.
 //
 // API:
@@ -65,13 +72,28 @@ public:
     // on the view's thread under the graphics lock.
     void SwapBuffers();
     // Draws the picture into the window's back buffer without showing it
-    // (what SwapBuffers shows; tests read it back).
+    // (what SwapBuffers shows; tests read it back). Nothing to do while the
+    // renderer draws straight into the window.
     void ComposeWindowPicture();
 
     // The main context as the platform functions hand it out (a GLContext).
     void* Context() const;
     // GL name of the main frame buffer; 0 without a surface.
     unsigned int Framebuffer() const { return mFramebuffer; }
+    // Where the renderer draws: the main frame buffer, or 0 (the window)
+    // while it draws straight into the window.
+    unsigned int RenderTarget() const { return mDrawingToWindow ? 0 : mFramebuffer; }
+    // Whether the renderer draws straight into the window.
+    bool DrawsToWindow() const { return mDrawingToWindow; }
+
+    // Lets the renderer draw straight into the window whenever its drawable
+    // is exactly the landscape picture (off by default), and makes the choice
+    // for the next frame at once.
+    void SetDrawStraightToWindow(bool allowed);
+    // Chooses where the next frame is drawn from the window's present size;
+    // when that changes, the renderer's main target is bound anew. Call
+    // before a frame is drawn, on the view's thread under the graphics lock.
+    void UpdateDrawingTarget();
     // GL name of its colour texture; 0 without a surface.
     unsigned int SurfaceTexture() const { return mSurfaceTexture; }
     int SurfaceWidth() const { return mSurfaceWidth; }
@@ -124,6 +146,8 @@ private:
     int mTextureWidth;    // the texture may be larger than the surface
     int mTextureHeight;   // when the driver lacks odd-sized textures
     bool mHasBeenCurrent; // viewport and scissor set for a surface
+    bool mDrawStraightAllowed;
+    bool mDrawingToWindow;
     bool mAutoresize;
     bool mOwnsVideo; // SDL's video subsystem started by this view
     std::thread::id mThread;

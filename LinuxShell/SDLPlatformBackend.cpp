@@ -45,7 +45,13 @@ void* SDLPlatformBackend::GetMainGLContext()
 unsigned int SDLPlatformBackend::GetMainFrameBuffer()
 {
     EAGLView* view = EAGLView::GetMainView();
-    return view ? view->Framebuffer() : 0;
+    return view ? view->RenderTarget() : 0;
+}
+
+bool SDLPlatformBackend::IsMainFrameBufferTurned()
+{
+    EAGLView* view = EAGLView::GetMainView();
+    return view != nullptr && view->DrawsToWindow();
 }
 
 void* SDLPlatformBackend::GetCurrentGLContext()

@@ -15,6 +15,7 @@ public:
 
     void* GetMainGLContext() override;
     unsigned int GetMainFrameBuffer() override;
+    bool IsMainFrameBufferTurned() override;
     void* GetCurrentGLContext() override;
     void SetCurrentGLContext(void* context) override;
     void* CreateGLContext() override;

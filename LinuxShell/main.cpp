@@ -7,6 +7,7 @@
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
 #include "LinuxShell/HeapSettings.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     case Parsed::REFUSED: return 2;
     case Parsed::RUN: break;
     }
+    // The log's clock starts with its first line: launch times count from here.
+    Tando::Log(Tando::LogLevel::Info, "Shell", "zindle " ZINDLE_VERSION " starting");
 
     AppController::Options options;
     options.appMain = &AppMain;

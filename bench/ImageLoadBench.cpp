@@ -184,13 +184,12 @@ void BM_Decode(benchmark::State& state)
     std::string path = PathFor(f, source, format);
     for (auto _ : state) {
         if (source == PNG) {
-            std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true));
+            std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true, true));
             if (!picture) {
                 state.SkipWithError("decode failed");
                 return;
             }
             size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
-            Tando::PremultiplyPixels(picture->GetBits(), count);
             Tando::ConvertPixels(picture->GetBits(), count, format);
             benchmark::DoNotOptimize(picture->GetBits());
         } else {

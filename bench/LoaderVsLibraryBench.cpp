@@ -103,11 +103,10 @@ Files& GetFiles()
 // The game's PNG path short of the upload.
 bool LoadPngOurs(const std::string& path)
 {
-    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true));
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, true, true));
     if (!picture)
         return false;
     size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
-    Tando::PremultiplyPixels(picture->GetBits(), count);
     Tando::ConvertPixels(picture->GetBits(), count, PIXEL_FORMAT_RGBA8888);
     benchmark::DoNotOptimize(picture->GetBits());
     return true;

@@ -139,18 +139,36 @@ void BM_QuadFrame(benchmark::State& state)
     state.counters["ms_per_frame"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
 }
 
-// The present step alone: the finished surface composed into the window,
-// letterbox bars and all, as SwapBuffers does before the swap.
+// Where the frames are drawn: "straight" 0 through the portrait frame buffer
+// and a textured quad into the window, 1 straight into the 1024 x 768 window
+// (what the game does at that size).
+bool ChooseTarget(benchmark::State& state, Renderer& r)
+{
+    if (!r.ready) {
+        state.SkipWithError("no GL view");
+        return false;
+    }
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    r.controller.View()->SetDrawStraightToWindow(state.range(0) != 0);
+    if (r.controller.View()->DrawsToWindow() != (state.range(0) != 0)) {
+        state.SkipWithError("the window is not the picture's size");
+        return false;
+    }
+    return true;
+}
+
+// The present step alone: SwapBuffers on a finished frame, which composes
+// the frame buffer into the window (letterbox bars and all) when frames go
+// through it, then swaps.
 void BM_Present(benchmark::State& state)
 {
     Renderer& r = GetRenderer();
-    if (!r.ready) {
-        state.SkipWithError("no GL view");
+    if (!ChooseTarget(state, r))
         return;
-    }
     DrawFrame(r, 1);
     for (auto _ : state) {
-        r.controller.View()->ComposeWindowPicture();
+        Tando::AutoCrit lock(Tando::GraphicsCritSect);
+        r.controller.View()->SwapBuffers();
         glFinish();
     }
 }
@@ -159,12 +177,11 @@ void BM_Present(benchmark::State& state)
 void BM_WholeFrame(benchmark::State& state)
 {
     Renderer& r = GetRenderer();
-    if (!r.ready) {
-        state.SkipWithError("no GL view");
+    if (!ChooseTarget(state, r))
         return;
-    }
     for (auto _ : state) {
         DrawFrame(r, 1);
+        Tando::AutoCrit lock(Tando::GraphicsCritSect);
         r.controller.View()->SwapBuffers();
         glFinish();
     }
@@ -172,7 +189,7 @@ void BM_WholeFrame(benchmark::State& state)
 
 BENCHMARK(BM_WrapToFixed16)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuadFrame)->ArgName("textures")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Present)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Present)->ArgName("straight")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeFrame)->ArgName("straight")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

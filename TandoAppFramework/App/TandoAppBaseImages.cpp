@@ -26,12 +26,11 @@ DDImage* TandoAppBase::GetImage(const std::string& name, PixelFormat format, boo
     if (texture != nullptr)
         return texture;
 
-    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(name, true));
+    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(name, true, true));
     if (!picture)
         return nullptr;
 
     size_t count = static_cast<size_t>(picture->mWidth) * static_cast<size_t>(picture->mHeight);
-    PremultiplyPixels(picture->GetBits(), count);
     if (format == 0)
         format = PIXEL_FORMAT_RGBA8888;
     if (!ConvertPixels(picture->GetBits(), count, format)) {

@@ -1,19 +1,12 @@
 #include "TandoAppFramework/Graphics/PixelConversion.h"
 
+#include "ImageLib/ImageLib.h"
+
 namespace Tando {
 
 void PremultiplyPixels(uint32_t* pixels, size_t count)
 {
-    for (size_t i = 0; i < count; ++i) {
-        uint32_t p = pixels[i];
-        uint32_t a = p >> 24;
-        if (a == 255)
-            continue;
-        uint32_t b0 = (p & 0xFF) * a / 255;
-        uint32_t b1 = ((p >> 8) & 0xFF) * a / 255;
-        uint32_t b2 = ((p >> 16) & 0xFF) * a / 255;
-        pixels[i] = b0 | b1 << 8 | b2 << 16 | a << 24;
-    }
+    ImageLib::PremultiplyPixels(pixels, count);
 }
 
 namespace {

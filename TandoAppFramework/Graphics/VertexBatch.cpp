@@ -362,9 +362,18 @@ void SetupMainRenderTarget()
     int shortSide = w < h ? w : h;
     int longSide = w < h ? h : w;
 
-    glViewport(0, 0, shortSide, longSide);
     glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    if (IsMainFrameBufferTurned()) {
+        // The portrait picture turned a quarter into the landscape window:
+        // clip (x, y) goes to (-y, x), exactly, so every pixel lands where
+        // presenting the portrait frame buffer would put it.
+        static const GLfloat kQuarterTurn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        glViewport(0, 0, longSide, shortSide);
+        glLoadMatrixf(kQuarterTurn);
+    } else {
+        glViewport(0, 0, shortSide, longSide);
+        glLoadIdentity();
+    }
     glOrthof(0.0f, static_cast<float>(shortSide), static_cast<float>(longSide), 0.0f, 1.0f, -1.0f);
     ApplyWorldRotation();
 }

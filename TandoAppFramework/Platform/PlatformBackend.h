@@ -20,6 +20,8 @@ public:
     // The GL calls as PlatformFunctions.h describes them.
     virtual void* GetMainGLContext() = 0;
     virtual unsigned int GetMainFrameBuffer() = 0;
+    // False unless the shell draws straight into a landscape window.
+    virtual bool IsMainFrameBufferTurned() { return false; }
     virtual void* GetCurrentGLContext() = 0;
     virtual void SetCurrentGLContext(void* context) = 0;
     virtual void* CreateGLContext() = 0;

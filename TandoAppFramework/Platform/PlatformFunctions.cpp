@@ -307,6 +307,11 @@ unsigned int GetMainFrameBuffer()
     return PlatformBackend::Get().GetMainFrameBuffer();
 }
 
+bool IsMainFrameBufferTurned()
+{
+    return PlatformBackend::Get().IsMainFrameBufferTurned();
+}
+
 void* GetCurrentGLContext()
 {
     return PlatformBackend::Get().GetCurrentGLContext();

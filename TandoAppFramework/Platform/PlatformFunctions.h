@@ -85,8 +85,13 @@ void DestroyAutoReleasePool(void* pool);
 void* GetMainGLContext();
 // The GL name of the GL view's main frame buffer, the screen the renderer
 // draws into (portrait, GetPhysicalDisplayWidth x GetPhysicalDisplayHeight);
-// 0 while there is none.
+// 0 while there is none, or when the shell has the renderer draw straight
+// into its window.
 unsigned int GetMainFrameBuffer();
+// Whether the main frame buffer is the landscape window itself, so the
+// renderer turns its portrait picture a quarter as it draws: the picture's
+// top-right corner to the window's top-left, as presenting would.
+bool IsMainFrameBufferTurned();
 // The calling thread's current context; null if none.
 void* GetCurrentGLContext();
 // Makes the context current on the calling thread; null leaves it with none.

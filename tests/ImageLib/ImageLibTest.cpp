@@ -81,9 +81,9 @@ protected:
         WriteFile(path.string(), bytes);
     }
 
-    ImagePtr Load(const std::string& name, bool withAlpha)
+    ImagePtr Load(const std::string& name, bool withAlpha, bool premultiplied = false)
     {
-        return ImagePtr(ImageLib::GetImage(mDir + "/" + name, withAlpha));
+        return ImagePtr(ImageLib::GetImage(mDir + "/" + name, withAlpha, premultiplied));
     }
 
     std::string mDir;
@@ -265,6 +265,63 @@ TEST_F(ImageLibTest, BrokenColourPictureFallsBackToItsAlphaPicture)
     ImagePtr image = Load("images/ball.png", true);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->GetBits()[0], 0x05FFFFFFu);
+}
+
+// field * alpha / 255 by plain division.
+uint32_t Premultiplied(uint32_t p)
+{
+    uint32_t a = p >> 24;
+    return ((p & 0xFF) * a / 255) | (((p >> 8) & 0xFF) * a / 255) << 8 | (((p >> 16) & 0xFF) * a / 255) << 16 | a << 24;
+}
+
+// The premultiplied load against the straight one, premultiplied afterwards:
+// PNG rows as they decode, an interlaced PNG once whole, colour whose alpha
+// comes from an alpha picture, an alpha picture alone, and a reader that
+// cannot premultiply as it goes.
+TEST_F(ImageLibTest, PremultipliedLoadMultipliesTheFinalAlphaIn)
+{
+    PngLayout interlaced;
+    interlaced.width = 9;
+    interlaced.height = 9;
+    interlaced.colourType = PNG_COLOR_TYPE_RGBA;
+    interlaced.interlaced = true;
+    for (unsigned i = 0; i < 81; ++i) {
+        uint8_t v = static_cast<uint8_t>(i * 37);
+        interlaced.rows.insert(interlaced.rows.end(),
+                               {v, static_cast<uint8_t>(255 - v), 200, static_cast<uint8_t>(i * 3)});
+    }
+    Write("plain.png", PngRGBA({10, 20, 30, 200, 255, 255, 255, 128, 1, 254, 128, 1, 9, 8, 7, 255, 40, 50, 60, 0}));
+    Write("laced.png", MakePNG(interlaced));
+    Write("merged.png", PngRGBA({10, 20, 30, 255, 255, 255, 255, 255}));
+    Write("_merged.png", PngGrey({200, 51}));
+    Write("_lone.png", PngGrey({200, 7}));
+    Write("pic.tga", MakeTGA(2, 1, 32, 0x28, Bytes{10, 20, 30, 128, 50, 60, 70, 0}));
+
+    for (const char* name : {"plain.png", "laced.png", "merged.png", "lone.png", "pic.tga"}) {
+        ImagePtr straight = Load(name, true);
+        ImagePtr premultiplied = Load(name, true, true);
+        ASSERT_TRUE(straight && premultiplied) << name;
+        std::vector<uint32_t> expected = PixelsOf(*straight);
+        for (uint32_t& p : expected)
+            p = Premultiplied(p);
+        EXPECT_EQ(PixelsOf(*premultiplied), expected) << name;
+    }
+}
+
+TEST(ImageLibPremultiply, EveryFieldAndAlphaRoundsDownAtAnyLength)
+{
+    // Every field value against every alpha, in buffers of lengths that do
+    // and do not fill whole groups of four.
+    std::vector<uint32_t> all;
+    for (uint32_t c = 0; c < 256; ++c)
+        for (uint32_t a = 0; a < 256; ++a)
+            all.push_back(c | (255 - c) << 8 | (c ^ 0x5A) << 16 | a << 24);
+    for (size_t length : {size_t{0}, size_t{1}, size_t{3}, size_t{5}, all.size() - 1, all.size()}) {
+        std::vector<uint32_t> pixels(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
+        ImageLib::PremultiplyPixels(pixels.data(), pixels.size());
+        for (size_t i = 0; i < length; ++i)
+            ASSERT_EQ(pixels[i], Premultiplied(all[i])) << "length " << length << " pixel " << i;
+    }
 }
 
 TEST(ImageLibImage, NewImageIsEmpty)

@@ -1,15 +1,23 @@
 // The GL view: its main frame buffer, the presented landscape picture, the
-// letterbox on resizing, and that presenting leaves GL state alone.
+// letterbox on resizing, that presenting leaves GL state alone, and frames
+// drawn straight into the window.
 
 #include "LinuxShell/EAGLView.h"
 
 #include "LinuxShell/GLContext.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 #include "support/GLTestContext.h"
 
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 using TandoTest::GLTestContext;
 using TandoTest::Pixel;
@@ -319,4 +327,93 @@ TEST(EAGLView, F11TogglesTheFullScreen)
     EXPECT_EQ(SDL_GetWindowFlags(gl.View().Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     key.key.keysym.sym = SDLK_F10;
     EXPECT_FALSE(gl.View().HandleEvent(key));
+}
+
+namespace {
+
+// A frame of the renderer's own drawing at the given world rotation: fills,
+// a picture as is, stretched and tinted; with slanted, also a turned picture
+// and lines.
+void DrawTestFrame(Tando::Image* picture, float worldRotation, bool slanted)
+{
+    Tando::SetWorldRotation(worldRotation);
+    Tando::BeginFrame();
+    Tando::Graphics g;
+    g.SetColor(Tando::Color(30, 60, 90, 255));
+    g.FillRect(0, 0, 1024, 768);
+    g.SetColor(Tando::Color(255, 128, 0, 160));
+    g.FillRect(100, 50, 333, 201);
+    g.DrawImage(picture, 0, 0);
+    g.DrawImage(picture, 500, 300, 97, 61);
+    g.SetColorizeImages(true);
+    g.SetColor(Tando::Color(128, 255, 255, 200));
+    g.DrawImage(picture, 1000, 740);
+    if (slanted) {
+        g.DrawImageRotated(picture, 700, 100, 0.7, nullptr);
+        g.SetColor(Tando::Color(255, 255, 255, 255));
+        g.DrawLine(3, 700, 1020, 20);
+        g.DrawRect(40, 400, 150, 90);
+    }
+    Tando::EndFrame();
+}
+
+} // namespace
+
+// At the window size the picture fills exactly, frames drawn straight into
+// the window look as those composed from the frame buffer: pixel for pixel
+// where edges run along the pixel grid; sloped edges and a filtered turned
+// picture may round a few pixels the other way. At any other size, frames go
+// through the frame buffer again.
+TEST(EAGLView, FramesDrawnStraightIntoTheWindowLookAsComposedOnes)
+{
+    GLTestContext gl(1024, 768);
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    Tando::LastDrawTarget = 0;
+    Tando::InitGraphics();
+    std::vector<uint32_t> pixels(24 * 24);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    Tando::Image picture(PIXEL_FORMAT_RGBA8888, 24, 24, pixels.data());
+
+    struct Case {
+        float rotation;
+        bool slanted;
+        int mostDiffering;
+    };
+    // At most 0.01% of the window's pixels for the sloped edges.
+    const Case cases[] = {{90.0f, false, 0}, {-90.0f, false, 0}, {90.0f, true, 78}, {-90.0f, true, 78}};
+    for (const Case& c : cases) {
+        gl.View().SetDrawStraightToWindow(false);
+        DrawTestFrame(&picture, c.rotation, c.slanted);
+        PixelImage composed = gl.ReadWindowImage();
+
+        gl.View().SetDrawStraightToWindow(true);
+        ASSERT_TRUE(gl.View().DrawsToWindow());
+        EXPECT_EQ(Tando::GetMainFrameBuffer(), 0u);
+        DrawTestFrame(&picture, c.rotation, c.slanted);
+        PixelImage straight = gl.ReadWindowImage();
+
+        ASSERT_EQ(straight.width, composed.width);
+        ASSERT_EQ(straight.height, composed.height);
+        int differing = 0;
+        for (int y = 0; y < composed.height; ++y)
+            for (int x = 0; x < composed.width; ++x)
+                differing += straight.At(x, y) == composed.At(x, y) ? 0 : 1;
+        EXPECT_LE(differing, c.mostDiffering) << "rotation " << c.rotation << (c.slanted ? ", slanted" : "");
+    }
+
+    // A window of another size needs the scaling pass.
+    gl.ResizeWindow(1000, 768);
+    gl.View().UpdateDrawingTarget();
+    EXPECT_FALSE(gl.View().DrawsToWindow());
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), gl.MainFrameBuffer());
+    gl.ResizeWindow(1024, 768);
+    gl.View().UpdateDrawingTarget();
+    EXPECT_TRUE(gl.View().DrawsToWindow());
+    gl.View().SetDrawStraightToWindow(false);
+    EXPECT_FALSE(gl.View().DrawsToWindow());
 }

@@ -1,6 +1,8 @@
 // Runs the built program headless and checks that it starts, draws frames
 // and exits cleanly.
 
+#include "support/ReplacementCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,10 +76,12 @@ bool CatchesTermination(pid_t pid)
     return false;
 }
 
-// Starts the program with the arguments, headless; signals it after
-// signalAfter when that is positive, once it handles the signal (a slow
-// start-up must not turn the request into a kill); waits at most a minute.
-ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {})
+// Starts the program with the arguments, headless, with the environment
+// variables given set; signals it after signalAfter when that is positive,
+// once it handles the signal (a slow start-up must not turn the request into
+// a kill); waits at most a minute.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::milliseconds signalAfter = {},
+                      const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     ProgramRun run;
     std::string program = ProgramPath();
@@ -93,6 +98,8 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
             _exit(126);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& variable : environment)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : arguments)
@@ -162,6 +169,25 @@ TEST(ZindleSmoke, QuitRequestEndsTheLoopCleanly)
     ProgramRun run = RunProgram({}, std::chrono::milliseconds(1500));
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Each change a launch and quit make to the preferences is written once: the
+// launch count and the raised in-progress flag at launch, the settings with
+// the flag lowered at quit; a first launch and a returning one alike.
+TEST(ZindleSmoke, LaunchAndQuitWriteEachPreferenceChangeOnce)
+{
+    std::string home = ScratchFolder() + "/preferences-" + std::to_string(getpid());
+    std::string command = "rm -rf '" + home + "' && mkdir -p '" + home + "/config/zindle'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ReplacementCounter counter(home + "/config/zindle/preferences");
+    ASSERT_TRUE(counter.Ok());
+    for (int run = 0; run < 2; ++run) {
+        ProgramRun result = RunProgram({"--frames", "3"}, {},
+                                       {{"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}});
+        ASSERT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(counter.Take(), 3) << "run " << run;
+    }
 }
 
 TEST(ZindleSmoke, HelpAndVersionAnswerWithoutStartingTheGame)

@@ -6,11 +6,9 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "support/PreferencesFixtures.h"
+#include "support/ReplacementCounter.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -210,48 +208,6 @@ TEST_F(SettingsTest, WriteToRegistryStoresTruncatedPercentages)
     app.WriteToRegistry();
     EXPECT_EQ(StoredInteger("Muted"), 0);
 }
-
-// Counts the settings file's replacements: each atomic write ends in a
-// rename onto its name.
-class ReplacementCounter {
-public:
-    explicit ReplacementCounter(const std::string& path)
-    {
-        size_t slash = path.rfind('/');
-        mName = path.substr(slash + 1);
-        mFd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (mFd >= 0)
-            mWatch = inotify_add_watch(mFd, path.substr(0, slash).c_str(), IN_MOVED_TO);
-    }
-    ~ReplacementCounter()
-    {
-        if (mFd >= 0)
-            close(mFd);
-    }
-    bool Ok() const { return mFd >= 0 && mWatch >= 0; }
-    // Replacements since the last call.
-    int Take()
-    {
-        int count = 0;
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            ssize_t got = read(mFd, buffer, sizeof buffer);
-            if (got <= 0)
-                return count;
-            for (ssize_t at = 0; at < got;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && mName == event->name)
-                    ++count;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
-    }
-
-private:
-    std::string mName;
-    int mFd = -1;
-    int mWatch = -1;
-};
 
 TEST_F(SettingsTest, LaunchAndQuitEachReplaceTheSettingsFileOnce)
 {
