@@ -17,6 +17,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
+#include "support/GameBundleApp.h"
 #include "support/RendererTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,45 +84,19 @@ protected:
         RendererTest::SetUpTestSuite();
         if (!sGL->IsReady())
             return;
-        const char* env = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = std::string(env != nullptr ? env : ZINDLE_BUNDLE_DIR) + "/";
-        if (!std::filesystem::is_directory(bundle)) {
-            sFailure = "no content bundle at " + bundle;
-            return;
-        }
-        ResetResourceDirForTests();
-        SetResourceDirOption(bundle);
-        sApp = new GalvorApp();
-        if (sApp->mSoundManager == nullptr)
-            sApp->mSoundManager = new CoreAudioSoundManager();
-        ResourceManager* manager = sApp->mResourceManager;
-        manager->ReadAllMaps();
         // The groups of every picture the helpers draw.
-        const int ids[] = {
-            IMAGE_SCREENFRAMELEFT_ID,       IMAGE_SCREENFRAMETOP_ID,        IMAGE_SCREENFRAMEBOTTOM_ID,
-            IMAGE_SCREENFRAMERIGHT_ID,      IMAGE_SCREENFRAMEFF_ID,         IMAGE_SCREENFRAMEFIRE_ID,
-            IMAGE_LS_THUMBNAILS_ZINDLE_ID,  IMAGE_LS_THUMBNAILS_ZINDLE2_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID,
-            IMAGE_LS_THUMBNAILS_QUORLS2_ID, IMAGE_DLG_DIALOGBOX_ID,         IMAGE_MM_BACKGROUND_ID};
-        std::set<std::string> groups;
-        for (int id : ids)
-            groups.insert(ResourceTable::GROUPS[ResourceTable::RESOURCES[id].group].name);
-        for (const std::string& group : groups) {
-            if (!manager->LoadResources(group) || !ExtractResourcesByName(manager, group.c_str(), true)) {
-                sFailure = "loading " + group + " failed: " + manager->GetErrorText();
-                return;
-            }
-            sGroups.push_back(group);
-        }
+        sBundle.Open({IMAGE_SCREENFRAMELEFT_ID, IMAGE_SCREENFRAMETOP_ID, IMAGE_SCREENFRAMEBOTTOM_ID,
+                      IMAGE_SCREENFRAMERIGHT_ID, IMAGE_SCREENFRAMEFF_ID, IMAGE_SCREENFRAMEFIRE_ID,
+                      IMAGE_LS_THUMBNAILS_ZINDLE_ID, IMAGE_LS_THUMBNAILS_ZINDLE2_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID,
+                      IMAGE_LS_THUMBNAILS_QUORLS2_ID, IMAGE_DLG_DIALOGBOX_ID, IMAGE_MM_BACKGROUND_ID});
+        sApp = sBundle.mApp;
+        sFailure = sBundle.mFailure;
     }
 
     static void TearDownTestSuite()
     {
-        for (const std::string& group : sGroups)
-            ClearResourcesByName(group.c_str());
-        sGroups.clear();
-        delete sApp;
+        sBundle.Close();
         sApp = nullptr;
-        ResetResourceDirForTests();
         RendererTest::TearDownTestSuite();
     }
 
@@ -168,7 +143,7 @@ protected:
     std::unique_ptr<ButtonWidget> mFire;
 
     static inline GalvorApp* sApp = nullptr;
-    static inline std::vector<std::string> sGroups;
+    static inline TandoTest::GameBundleApp sBundle;
     static inline std::string sFailure;
 };
 

@@ -28,6 +28,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
+#include "support/GameBundleApp.h"
 #include "support/RendererTestFixture.h"
 
 using namespace Tando;
@@ -105,35 +106,20 @@ protected:
         RendererTest::SetUpTestSuite();
         if (!sGL->IsReady())
             return;
-        const char* env = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = std::string(env != nullptr ? env : ZINDLE_BUNDLE_DIR) + "/";
-        if (!std::filesystem::is_directory(bundle)) {
-            sFailure = "no content bundle at " + bundle;
-            return;
-        }
-        ResetResourceDirForTests();
-        SetResourceDirOption(bundle);
-        sApp = new GalvorApp();
-        if (sApp->mSoundManager == nullptr)
-            sApp->mSoundManager = new CoreAudioSoundManager();
-        ResourceManager* manager = sApp->mResourceManager;
-        manager->ReadAllMaps();
-        std::set<std::string> groups;
+        std::vector<int> ids;
         for (const char* name : PICTURES) {
             const int id = GetIdByStringId(name);
             if (id >= RESOURCE_ID_COUNT) {
                 sFailure = std::string("no resource ") + name;
                 return;
             }
-            groups.insert(ResourceTable::GROUPS[ResourceTable::RESOURCES[id].group].name);
+            ids.push_back(id);
         }
-        for (const std::string& group : groups) {
-            if (!manager->LoadResources(group) || !ExtractResourcesByName(manager, group.c_str(), true)) {
-                sFailure = "loading " + group + " failed: " + manager->GetErrorText();
-                return;
-            }
-            sGroups.push_back(group);
-        }
+        sBundle.Open(ids);
+        sApp = sBundle.mApp;
+        sFailure = sBundle.mFailure;
+        if (!sFailure.empty())
+            return;
         for (const char* name : PICTURES)
             if (!GetImageById(GetIdByStringId(name)))
                 sFailure = std::string("picture not bound: ") + name;
@@ -141,12 +127,8 @@ protected:
 
     static void TearDownTestSuite()
     {
-        for (const std::string& group : sGroups)
-            ClearResourcesByName(group.c_str());
-        sGroups.clear();
-        delete sApp;
+        sBundle.Close();
         sApp = nullptr;
-        ResetResourceDirForTests();
         RendererTest::TearDownTestSuite();
     }
 
@@ -195,7 +177,7 @@ protected:
     std::unique_ptr<Board> mBoard;
 
     static inline GalvorApp* sApp = nullptr;
-    static inline std::vector<std::string> sGroups;
+    static inline TandoTest::GameBundleApp sBundle;
     static inline std::string sFailure;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+
+// The game's application on the generated content bundle (<build>/LinuxShell/
+// data, or the folder named by ZINDLE_BUNDLE), with the resource groups of the
+// given pictures loaded and bound to the game's globals. For drawing tests
+// that run on a GL view of their own.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/ResourceTables.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace TandoTest {
+
+struct GameBundleApp {
+    Tando::GalvorApp* mApp = nullptr;
+    std::vector<std::string> mGroups;
+    std::string mFailure; // empty when open
+
+    // Opens the bundle and loads the groups of the pictures (resource ids);
+    // on failure mFailure says why.
+    void Open(const std::vector<int>& pictureIds)
+    {
+        const char* env = std::getenv("ZINDLE_BUNDLE");
+        const std::string bundle = std::string(env != nullptr ? env : ZINDLE_BUNDLE_DIR) + "/";
+        if (!std::filesystem::is_directory(bundle)) {
+            mFailure = "no content bundle at " + bundle;
+            return;
+        }
+        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(bundle);
+        mApp = new Tando::GalvorApp();
+        if (mApp->mSoundManager == nullptr)
+            mApp->mSoundManager = new Tando::CoreAudioSoundManager();
+        Tando::ResourceManager* manager = mApp->mResourceManager;
+        manager->ReadAllMaps();
+        std::set<std::string> groups;
+        for (int id : pictureIds) {
+            if (id < 0 || id >= Tando::RESOURCE_ID_COUNT) {
+                mFailure = "no resource " + std::to_string(id);
+                return;
+            }
+            groups.insert(Tando::ResourceTable::GROUPS[Tando::ResourceTable::RESOURCES[id].group].name);
+        }
+        for (const std::string& group : groups) {
+            if (!manager->LoadResources(group) || !Tando::ExtractResourcesByName(manager, group.c_str(), true)) {
+                mFailure = "loading " + group + " failed: " + manager->GetErrorText();
+                return;
+            }
+            mGroups.push_back(group);
+        }
+    }
+
+    void Close()
+    {
+        for (const std::string& group : mGroups)
+            Tando::ClearResourcesByName(group.c_str());
+        mGroups.clear();
+        delete mApp;
+        mApp = nullptr;
+        Tando::ResetResourceDirForTests();
+    }
+};
+
+} // namespace TandoTest
