@@ -17,6 +17,9 @@ public:
     bool mFirstDuel = true;
     bool mChanged = false;
     uint64_t mTipMask = 0;
+    // Furthest stage reached in each level pack; the second pack's stages
+    // are numbered on from the first's (11 to 22).
+    int mMaxStageInPack[2] = {0, 0};
 
     int GetmMaxStage() const { return mMaxStage; }
     int GetmAdventureWinCount() const { return mAdventureWinCount; }

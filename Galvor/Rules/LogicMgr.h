@@ -489,4 +489,8 @@ public:
 // The base aim step of the wheel gesture, in degrees.
 float GetBaseMouseWheelMove();
 
+// Whether an object lies in the corner space the flippers sweep; its own
+// flipper flag (1 always, 2 never) overrides the position.
+bool CheckFlipperOverlap(PhysObj* object, Poly* left, Poly* right);
+
 } // namespace Tando

@@ -181,19 +181,6 @@ void LogicMgr::SetWearHat(bool on)
 
 void LogicMgr::DoDunro(bool) {}
 
-void LogicMgr::DoChainLightning(Ball*, PhysObj*) {}
-
-void LogicMgr::UpdateWrapAroundBall() {}
-
-void LogicMgr::DoWrapAround(Ball* ball)
-{
-    mBoard->RemoveObj(ball);
-}
-
-void LogicMgr::FlipperClick(bool) {}
-
-void LogicMgr::CheckDoFlippers() {}
-
 // ---- fever finale and bucket control ----
 
 void LogicMgr::DoFeverSlow() {}
@@ -379,10 +366,6 @@ void LogicMgr::DoBeginTurnText() {}
 void LogicMgr::DoBeginTurnTip(int) {}
 
 void LogicMgr::FinishInitLevelText() {}
-
-// ---- drawing ----
-
-void LogicMgr::CalcCornerDisplay() {}
 
 // ---- shot input log ----
 
