@@ -480,6 +480,10 @@ public:
     SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
     SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
 
+    // Nesting depth of space blasts: a blast that hits another space-blast
+    // power zid runs again from inside the first. 0 outside any blast.
+    static int aDoExploderCount;
+
     // The last duel's starting player and how many levels in a row it
     // started; kept across boards.
     static int mLastCurPlayer;

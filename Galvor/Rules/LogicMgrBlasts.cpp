@@ -15,11 +15,9 @@
 
 namespace Tando {
 
-namespace {
+int LogicMgr::aDoExploderCount = 0;
 
-// Nesting depth of space blasts: a blast that hits another space-blast power
-// zid runs again from inside the first.
-int aDoExploderCount = 0;
+namespace {
 
 // The level's pegs that can still be hit, in list order. A copy, because
 // the hits may start powers that hit pegs themselves.
