@@ -22,7 +22,7 @@ public:
     Bolt(float ox, float oy, bool bucket = true)
     {
         if (bucket)
-            rb.AddBucket(ox, oy + 5.0f);
+            rb.mBucket = rb.AddBucket(ox, oy + 5.0f);
         orbX = ox;
         orbY = oy;
     }
@@ -216,6 +216,28 @@ TEST(LogicMgrLightning, NoBucketMeansNoHint)
     b.l.getLightningHintPegs(*aimed, pegs, strengths);
     EXPECT_TRUE(pegs.empty());
     EXPECT_TRUE(strengths.empty());
+}
+
+TEST(LogicMgrLightning, RodRestsOverTheBucketAndTheZapEnds)
+{
+    Bolt b(200.0f, 540.0f);
+    Ball* struck = b.Peg(200.0f, 300.0f);
+    b.Begin();
+    LightningOrb& orb = *b.l.mLightningOrb;
+    orb.Update();
+    EXPECT_EQ(orb.mX, 200);
+    EXPECT_EQ(orb.mY, 545.0f - LightningOrb::REST_HEIGHT);
+    b.rb.mBucket->SetPos(300.0f, 545.0f);
+    orb.Update();
+    EXPECT_EQ(orb.mX, 300);
+
+    b.Strike(struck);
+    EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
+    for (int i = 0; i < LightningOrb::ZAP_UPDATES - 1; ++i)
+        orb.Update();
+    EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
+    orb.Update();
+    EXPECT_EQ(orb.mState, 0);
 }
 
 } // namespace
