@@ -6,6 +6,7 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
@@ -36,6 +37,9 @@ Board::Board(GalvorApp* app)
 
 Board::~Board()
 {
+    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
+        delete dialog;
+    mSlotMachineDialogs.clear();
     // The rules hold references to the objects; the collision manager holds
     // raw pointers, so it lets go before the objects die.
     delete mLogicMgr;
@@ -148,6 +152,9 @@ bool Board::IsLightningBallActive()
 
 void Board::RunUpdate()
 {
+    // The field stands still while the Lucky Spin wheel is shown.
+    if (UpdateSlotMachineDialog())
+        return;
     ++mUpdateCnt;
     int passes = 1;
     if (mReplayFastForward)
@@ -220,7 +227,11 @@ void Board::UpdateObjects(bool inner)
     for (SmartPtr<Ball>& ball : balls) {
         if (!ball->mMoved)
             ball->DoNonCollideUpdate();
-        if (ball->mX < -10.0f || ball->mX > w + 10.0f || ball->mY < -10.0f || ball->mY > h + 10.0f)
+        // A ball marked to wrap that falls out of the bottom comes back at
+        // the top with the rules' next update, however fast it fell (one
+        // update moves it far less than 100).
+        const bool wraps = ball->mWrapPending && ball->mY > h && ball->mY < h + 100.0f;
+        if (!wraps && (ball->mX < -10.0f || ball->mX > w + 10.0f || ball->mY < -10.0f || ball->mY > h + 10.0f))
             RemoveObj(ball.get());
     }
     if (mSlowMo) {
@@ -250,6 +261,29 @@ void Board::ShowEndLevelDialog()
     mEndLevelDialogShown = true;
     if (mGameMode == 3 && mApp && mApp->mCurProfile)
         mApp->mCurProfile->mFirstDuel = false;
+}
+
+void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
+{
+    SlotMachineDialog* dialog = new SlotMachineDialog(mLogicMgr, ball, zid, static_cast<uint32_t>(mUpdateCnt));
+    mSlotMachineDialogs.push_back(dialog);
+    if (mSlotMachineDialogs.size() == 1)
+        dialog->Init();
+}
+
+bool Board::UpdateSlotMachineDialog()
+{
+    if (mSlotMachineDialogs.empty())
+        return false;
+    SlotMachineDialog* dialog = mSlotMachineDialogs.front();
+    dialog->Update();
+    if (dialog->IsClosed()) {
+        mSlotMachineDialogs.pop_front();
+        delete dialog;
+        if (!mSlotMachineDialogs.empty())
+            mSlotMachineDialogs.front()->Init();
+    }
+    return true;
 }
 
 } // namespace Tando

@@ -27,6 +27,7 @@ class GalvorApp;
 class Hole;
 class InterfaceMgr;
 class LogicMgr;
+class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
@@ -159,6 +160,19 @@ public:
     int mReplayPointsHeld = 0;
     // The results dialog's story flag: the story screen follows the level.
     bool mEndLevelStory = false;
+
+    // ---- Lucky Spin wheel and zoom ----
+
+    // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
+    // while one is shown waits its turn. The play field stands still while
+    // a wheel is shown.
+    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
+    // Runs the shown wheel one update; false when none is shown.
+    bool UpdateSlotMachineDialog();
+    // Ends the zoom at once.
+    void ClearZoom() { mZoomAmount = 0.0f; }
+    // Owned; the front one is shown.
+    std::list<SlotMachineDialog*> mSlotMachineDialogs;
 };
 
 } // namespace Tando

@@ -31,6 +31,11 @@ enum EffectType : int {
     EFFECT_FEVER_HOLE = 103,
     EFFECT_LEVEL_BUMPER = 104,
     EFFECT_FEVER_RAINBOW = 105,
+    // The board powers' effects.
+    EFFECT_SPACE_BLAST = 110,
+    EFFECT_FLOWER_SPARKLES = 111,
+    EFFECT_LIGHTNING_BOLT = 112,
+    EFFECT_SPOOKY_WRAP = 113,
 };
 
 // One effect of the board's effect manager, owned by the manager.

@@ -130,6 +130,38 @@ Effect* EffectMgr::AddRibbon(float x, float y, int kind, int delay)
     return effect;
 }
 
+Effect* EffectMgr::AddSpaceBlast(float x, float y, int delay)
+{
+    Effect* effect = AddEffect(EFFECT_SPACE_BLAST, x, y, 2, true);
+    effect->mParams[0] = delay;
+    effect->mEndTick += delay;
+    return effect;
+}
+
+Effect* EffectMgr::AddFlowerSparkles(float x, float y)
+{
+    // One effect stands for the 50 sparkles; they are spread when drawn.
+    Effect* effect = AddEffect(EFFECT_FLOWER_SPARKLES, x, y, 2, true);
+    effect->mIndex = 50;
+    return effect;
+}
+
+Effect* EffectMgr::AddLightningBolt(PhysObj*, PhysObj* a, PhysObj* b, int delay, bool fireball, bool)
+{
+    Effect* effect = AddEffect(EFFECT_LIGHTNING_BOLT, a ? a->GetXPos() : 0.0f, a ? a->GetYPos() : 0.0f, 2, true);
+    effect->mParams[0] = delay;
+    effect->mEndTick = 40 + delay;
+    effect->mObj1 = a;
+    effect->mObj2 = b;
+    effect->mVariant = fireball ? 1 : 0;
+    return effect;
+}
+
+Effect* EffectMgr::AddSpookyBallWrap(float x, float y, float, float)
+{
+    return AddEffect(EFFECT_SPOOKY_WRAP, x, y, 2, true);
+}
+
 void EffectMgr::Update()
 {
     for (std::vector<Effect*>& layer : mLayers) {

@@ -40,6 +40,14 @@ public:
     // their first parameter.
     Effect* AddMasterBadge(float x, float y, int delay);
     Effect* AddRibbon(float x, float y, int kind, int delay);
+
+    // The board powers' effects. The burst and the bolt show after delay
+    // updates (kept in mParams[0]); a bolt with a null b ends at the
+    // lightning rod.
+    Effect* AddSpaceBlast(float x, float y, int delay);
+    Effect* AddFlowerSparkles(float x, float y);
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* a, PhysObj* b, int delay, bool fireball, bool flag);
+    Effect* AddSpookyBallWrap(float x, float y, float fromX, float fromY);
     // Ends the fever rainbow effects.
     void FinishFeverRainbow() { EraseAllOfType(EFFECT_FEVER_RAINBOW); }
 

@@ -5,6 +5,7 @@
 namespace Tando {
 
 class Graphics;
+class Hole;
 class LogicMgr;
 
 // The lightning rod over the bucket, owned by the rules. Only its state
@@ -17,8 +18,16 @@ public:
     }
 
     void Reset();
-    void Update() { ++mStateCounter; }
+    void Update();
     void Draw(Graphics*) {}
+    // The x over the bucket (the board's when hole is null), cut to whole
+    // units; the orb follows it while it rests.
+    int GetPosX(int, int, Hole* hole);
+
+    // Rests this far above the bucket; a zap lasts this many updates.
+    static constexpr float REST_HEIGHT = 40.0f;
+    static constexpr int ZAP_UPDATES = 50;
+    static constexpr int STATE_ZAP = 4;
 
     LogicMgr* mLogic;
     int mState = 0;

@@ -434,6 +434,10 @@ public:
     SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
     SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
 
+    // Nesting depth of space blasts: a blast that hits another space-blast
+    // power zid runs again from inside the first. 0 outside any blast.
+    static int aDoExploderCount;
+
     // The last duel's starting player and how many levels in a row it
     // started; kept across boards.
     static int mLastCurPlayer;
@@ -449,5 +453,9 @@ void ShufflePegs(std::vector<PhysObj*>& pegs);
 
 // The caption of a power with turns left: "" for none, "Next Turn" for one.
 std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
+
+// Whether an object lies in the corner space the flippers sweep; its own
+// flipper flag (1 always, 2 never) overrides the position.
+bool CheckFlipperOverlap(PhysObj* object, Poly* left, Poly* right);
 
 } // namespace Tando

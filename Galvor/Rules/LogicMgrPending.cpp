@@ -90,21 +90,6 @@ void LogicMgr::SetWearHat(bool on)
 
 void LogicMgr::DoDunro(bool) {}
 
-void LogicMgr::DoChainLightning(Ball*, PhysObj*) {}
-
-void LogicMgr::DoTimeBomb() {}
-
-void LogicMgr::UpdateWrapAroundBall() {}
-
-void LogicMgr::DoWrapAround(Ball* ball)
-{
-    mBoard->RemoveObj(ball);
-}
-
-void LogicMgr::FlipperClick(bool) {}
-
-void LogicMgr::CheckDoFlippers() {}
-
 // ---- fever finale and bucket control ----
 
 void LogicMgr::DoFeverSlow() {}
@@ -130,10 +115,6 @@ void LogicMgr::UpdateFreeBallRadius()
 {
     mBucketRadiusTarget = 0;
 }
-
-// ---- drawing ----
-
-void LogicMgr::CalcCornerDisplay() {}
 
 // ---- shot input log ----
 

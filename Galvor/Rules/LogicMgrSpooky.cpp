@@ -1,0 +1,136 @@
+// The spooky ball: a ball marked to wrap comes back at the top of its column
+// when it falls out of the board, on the best of nine probed re-entry speeds.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace Tando {
+
+namespace {
+
+// What the current probe has touched: the zid records, each counted once.
+std::vector<ZidInfo*> mSpookyIgnoreList;
+int mSpookyCollisions = 0;
+
+// Where the probe starts and how long each one runs.
+const float WRAP_Y = 10.0f;
+const float MAX_WRAP_SPEED = 3.0f;
+const int NUM_PROBES = 9;
+
+void SpookyCollisionHook(Ball* ball, PhysObj* object)
+{
+    LogicMgr::NotifySpookyCollision(ball, object);
+}
+
+} // namespace
+
+void LogicMgr::NotifySpookyCollision(PhysObj* ball, PhysObj* object)
+{
+    if (!ball || !object)
+        return;
+    const int cls = object->GetClass();
+    if (cls != PHYSOBJ_CLASS_ZIDBALL && cls != PHYSOBJ_CLASS_BRICK)
+        return;
+    ZidInfo* info = object->mZidInfo.get();
+    if (!info || info->mHit)
+        return;
+    if (std::find(mSpookyIgnoreList.begin(), mSpookyIgnoreList.end(), info) != mSpookyIgnoreList.end())
+        return;
+    mSpookyIgnoreList.push_back(info);
+    ++mSpookyCollisions;
+}
+
+void LogicMgr::UpdateWrapAroundBall()
+{
+    const float bottom = static_cast<float>(mBoard->mBoardRect.mHeight);
+    std::vector<SmartPtr<Ball>> balls(mBoard->mBalls.begin(), mBoard->mBalls.end());
+    for (SmartPtr<Ball>& ball : balls) {
+        if (ball->mWrapPending && ball->mY - ball->mRadius > bottom)
+            DoWrapAround(ball.get());
+    }
+}
+
+void LogicMgr::DoWrapAround(Ball* ball)
+{
+    SmartPtr<Ball> keep(ball);
+    int& wraps = mPowerTurns[POWERUP_SPOOKYBALL][mCurPlayer];
+    int sound = SOUND_SPOOKYBALL2;
+    if (ball->mHasWrapped)
+        sound = SOUND_SPOOKYBALL4;
+    else if (wraps == 2)
+        sound = SOUND_SPOOKYBALL3;
+    mBoard->mSoundMgr->AddSound(sound, 1);
+
+    ball->mHasWrapped = true;
+    --wraps;
+    if (wraps < 1) {
+        wraps = 0;
+        ball->mWrapPending = false;
+        TrophyInfo* trophy = mBoard->mTrophy;
+        ActivateFreeBallCover(trophy != nullptr && trophy->mFreeballCovered);
+    }
+
+    float vx = ball->mVelX;
+    float vy = ball->mVelY;
+    const float speed = std::sqrt(vx * vx + vy * vy);
+    if (speed > MAX_WRAP_SPEED) {
+        vx = vx / speed * MAX_WRAP_SPEED;
+        vy = vy / speed * MAX_WRAP_SPEED;
+        ball->SetVelocity(vx, vy);
+    }
+
+    // Try the ball's own speed and eight nearby ones; keep the first that
+    // would touch the most pegs not yet hit.
+    CollisionMgr* collisions = mBoard->mCollisionMgr;
+    const float fallOut = static_cast<float>(mBoard->mBoardRect.mHeight) + 20.0f;
+    int best = 0;
+    for (int k = 0; k < NUM_PROBES; ++k) {
+        mSpookyCollisions = 0;
+        mSpookyIgnoreList.clear();
+        SmartPtr<Ball> probe(new Ball(false));
+        probe->SetPos(ball->mX, WRAP_Y);
+        probe->SetRadius(ball->mRadius);
+        float px = ball->mVelX;
+        const float py = ball->mVelY;
+        if (k >= 1)
+            px += 1.0f - static_cast<float>(Rand() % 2000) / 1000.0f;
+        probe->SetVelocity(px, py);
+        probe->mLive = false;
+
+        collisions->mIgnorePegs = ball->mFireball;
+        PhysObj::mNotifyCollisionFunc = &SpookyCollisionHook;
+        collisions->BeginUpdateOneBall(probe.get());
+        const int steps = k == 0 ? 400 : 350;
+        for (int i = 0; i < steps; ++i) {
+            probe->Update();
+            collisions->UpdateOneBall(probe.get(), nullptr);
+            if (probe->mY > fallOut)
+                break;
+        }
+        if (mSpookyCollisions > best) {
+            ball->SetVelocity(px, py);
+            best = mSpookyCollisions;
+        }
+    }
+
+    const float oldX = ball->mX;
+    const float oldY = ball->mY;
+    ball->SetAbsPos(oldX, WRAP_Y);
+    ball->mFreeBallTouchTick = 0;
+    ball->mFreeBallTouches = 0;
+    mBoard->mEffectMgr->AddSpookyBallWrap(ball->mX, ball->mY, oldX, oldY);
+    mBoard->ClearZoom();
+}
+
+} // namespace Tando

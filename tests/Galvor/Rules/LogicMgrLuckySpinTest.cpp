@@ -1,0 +1,330 @@
+// The Lucky Spin: booking a result, handing out the prize, the power a spin
+// can award, the wheel on the board, and stored results replayed without it.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/SlotMachineDialog.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "support/BoardPowersFixture.h"
+
+using namespace Tando;
+using TandoTest::PowerShot;
+
+namespace {
+
+// The application whose current profile tells what is unlocked.
+GalvorApp* TestApp()
+{
+    static GalvorApp app;
+    return &app;
+}
+
+class Spin : public PowerShot {
+public:
+    Spin() { rb.mBoard->mCharacterMgr = &characters; }
+
+    Ball* Zid() { return Peg(200.0f, 300.0f, ZIDTYPE_POWERUP); }
+
+    void SetCharacters(const std::vector<int>& powers)
+    {
+        characters.mCharacters.clear();
+        for (int p : powers) {
+            CharacterInfo info;
+            info.mPower = p;
+            characters.mCharacters.push_back(info);
+        }
+    }
+
+    bool HasText(const std::string& text)
+    {
+        for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts) {
+            if (t->mText == text)
+                return true;
+        }
+        return false;
+    }
+
+    CharacterMgr characters;
+};
+
+TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
+{
+    struct Row {
+        int result;
+        int sound; // 0 TING, 1 FREEBALL, 2 AAH
+        int hat1, hat2, tripler1, tripler2;
+        int stored;
+        const wchar_t* caption;
+    };
+    const Row rows[] = {
+        {0, 0, 0, 0, 0, 0, 0, L""},
+        {1, 1, 1, 3, 0, 0, 1, L"Magic Hat"},
+        {2, 2, 0, 0, 1, 3, 2, L"Triple Score"},
+        {3, 1, 1, 3, 0, 0, 1, L"Magic Hat"}, // the fourth segment is the hat
+    };
+    for (const Row& r : rows) {
+        Spin s;
+        s.Start();
+        s.l.mSlotMachineContext = 1;
+        s.l.DoSlotMachineResult(r.result, s.ball);
+        const int sounds[] = {SOUND_TING, SOUND_FREEBALL, SOUND_AAH};
+        EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
+        EXPECT_EQ(s.l.mHatTurns[0], r.hat1) << r.result;
+        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler1) << r.result;
+        EXPECT_EQ(s.l.mCornerText, r.caption) << r.result;
+        EXPECT_EQ(s.l.mSlotResult[0], r.stored) << r.result;
+        EXPECT_EQ(s.l.mSlotResult[1], -1) << r.result;
+        // A second win in the same turn adds two.
+        s.l.mSlotMachineContext = 2;
+        s.rb.mBoard->mSoundMgr->Update();
+        s.l.DoSlotMachineResult(r.result, s.ball);
+        EXPECT_EQ(s.l.mHatTurns[0], r.hat2) << r.result;
+        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler2) << r.result;
+        EXPECT_EQ(s.l.mSlotResult[1], r.stored) << r.result;
+    }
+}
+
+TEST(LogicMgrLuckySpin, PowerResultIsSilentInAReplay)
+{
+    Spin s;
+    s.Start();
+    s.l.mReplaying = true;
+    s.l.DoSlotMachineResult(0, s.ball);
+    EXPECT_EQ(s.rb.CountSound(SOUND_TING), 0);
+}
+
+TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
+{
+    Spin s;
+    Ball* zid = s.Zid();
+    s.Start();
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachineResult(1, s.ball);
+    s.l.FinishSlotMachine(s.ball, zid);
+    EXPECT_TRUE(s.ball->mWearsHat);
+    EXPECT_NE(s.ball->mHatBall.get(), nullptr);
+    EXPECT_TRUE(s.HasText("Magic Hat!\n2 Turns"));
+
+    // A ball already wearing the hat keeps its follower.
+    Ball* follower = s.ball->mHatBall.get();
+    s.l.mSlotMachineContext = 2;
+    s.l.DoSlotMachineResult(2, s.ball);
+    s.l.FinishSlotMachine(s.ball, zid);
+    EXPECT_EQ(s.ball->mHatBall.get(), follower);
+    EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
+}
+
+TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
+{
+    struct Row {
+        bool profile;
+        int base, second;
+        int context, rand1, rand2;
+        PowerupType power;
+    };
+    // Characters' powers in order: 1 Guide, 3 Multiball, 12 Fireball, 5 SpaceBlast,
+    // then 6 SpookyBall from the fifth on.
+    const Row rows[] = {
+        {false, 0, 0, 1, 0, 0, POWERUP_GUIDE},      // no profile: nothing unlocked
+        {true, 0, 0, 1, 5, 7, POWERUP_GUIDE},       // nothing unlocked yet
+        {true, 3, 0, 1, 0, 2, POWERUP_FIREBALL},    // characters 0 to 2; the first zid takes rand2
+        {true, 3, 0, 2, 1, 2, POWERUP_MULTIBALL},   // a later zid takes rand1
+        {true, 3, 0, 0, 5, 2, POWERUP_FIREBALL},    // 5 % 3
+        {true, 2, 14, 1, 0, 1, POWERUP_MULTIBALL},  // the second pack's 3 unlocked beat the first's 2
+        {true, 20, 0, 1, 0, 10, POWERUP_GUIDE},     // at most 10 of the first pack: 10 % 10
+        {true, 0, 19, 1, 0, 8, POWERUP_SPOOKYBALL}, // 8 of the second pack counts as 9
+    };
+    for (const Row& r : rows) {
+        Spin s;
+        s.SetCharacters({1, 3, 12, 5, 6, 6, 6, 6, 6, 6, 6, 6});
+        PlayerInfo profile;
+        profile.mMaxStageByPack[0] = r.base;
+        profile.mMaxStageByPack[1] = r.second;
+        GalvorApp* app = TestApp();
+        app->mCurProfile = r.profile ? &profile : nullptr;
+        s.rb.mBoard->mApp = app;
+        s.l.mSlotMachineContext = r.context;
+        s.l.mShotRand1 = r.rand1;
+        s.l.mShotRand2 = r.rand2;
+        EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
+        app->mCurProfile = nullptr;
+        s.rb.mBoard->mApp = nullptr;
+    }
+}
+
+TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
+{
+    struct Row {
+        std::vector<int> powers;
+        std::vector<PowerupType> possible;
+    };
+    const std::vector<Row> rows = {
+        {{13, 0, 3}, {POWERUP_MULTIBALL}},
+        {{0, 13, 0}, {POWERUP_GUIDE}},
+        {{13, 99, -1}, {POWERUP_GUIDE}},
+        {{9, 9, 14}, {POWERUP_FLOWERPOWER, POWERUP_FLOWERPOWER, POWERUP_CHAINLIGHTNING}}, // duplicates stay
+    };
+    GalvorApp* sApp = TestApp();
+    PlayerInfo profile;
+    profile.mMaxStageByPack[0] = 3;
+    sApp->mCurProfile = &profile;
+    for (const Row& r : rows) {
+        for (int v = 0; v < 6; ++v) {
+            Spin s;
+            s.SetCharacters(r.powers);
+            s.rb.mBoard->mApp = sApp;
+            s.l.mSlotMachineContext = 1;
+            s.l.mShotRand2 = v;
+            EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
+                << r.powers[0] << " draw " << v;
+            s.rb.mBoard->mApp = nullptr;
+        }
+    }
+    sApp->mCurProfile = nullptr;
+}
+
+TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
+{
+    Spin s;
+    Ball* zid = s.Zid();
+    s.Start();
+    s.ball->SetHat(true, true);
+    zid->mZidInfo->mFlashCounter = 9;
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
+    EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
+    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 1);
+    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
+    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    EXPECT_EQ(wheel->mBall.get(), s.ball);
+    EXPECT_EQ(wheel->mZid.get(), zid);
+    EXPECT_EQ(wheel->mShownPower, POWERUP_GUIDE);
+    EXPECT_EQ(s.l.mSlotResult[0], -1); // nothing is booked before the wheel stops
+}
+
+TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
+{
+    struct Row {
+        float degrees;
+        int result;
+    };
+    const Row rows[] = {{0.0f, 2},   {44.9f, 2},  {45.0f, 1},  {134.9f, 1}, {135.0f, 0},
+                        {224.9f, 0}, {225.0f, 3}, {314.9f, 3}, {315.0f, 2}, {-10.0f, 2}};
+    for (const Row& r : rows)
+        EXPECT_EQ(SlotMachineDialog::ResultOfSegment(SlotMachineDialog::SegmentAt(r.degrees)), r.result) << r.degrees;
+}
+
+TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
+{
+    Spin s;
+    Ball* zid = s.Zid();
+    s.Start(325.0f, 100.0f);
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachine(s.ball, zid);
+    const float y = s.ball->mY;
+    const int updates = s.rb.mBoard->mUpdateCnt;
+    s.rb.Step(10);
+    EXPECT_EQ(s.ball->mY, y);
+    EXPECT_EQ(s.rb.mBoard->mUpdateCnt, updates);
+
+    // The wheel stops on its fourth segment: the magic hat.
+    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    wheel->StopAt(250.0f);
+    EXPECT_EQ(s.l.mSlotResult[0], 1);
+    EXPECT_EQ(s.l.mHatTurns[0], 1);
+    EXPECT_TRUE(s.l.mMagicHat);
+    EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_FALSE(s.ball->mWearsHat);
+    s.rb.Step(SlotMachineDialog::CLOSE_DELAY - 1);
+    EXPECT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
+    s.rb.Step();
+    EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_TRUE(s.ball->mWearsHat);
+    EXPECT_TRUE(s.HasText("Magic Hat!\n2 Turns"));
+    s.rb.Step();
+    EXPECT_GT(s.ball->mY, y);
+}
+
+TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
+{
+    Spin s;
+    Ball* zid = s.Zid();
+    s.Start();
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachine(s.ball, zid);
+    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    s.rb.Step(3);
+    EXPECT_FALSE(wheel->IsStopped());
+    wheel->Tap();
+    EXPECT_TRUE(wheel->IsStopped());
+    int expected = SlotMachineDialog::ResultOfSegment(SlotMachineDialog::SegmentAt(wheel->mAngle));
+    if (expected == 3)
+        expected = 1; // booked as the hat
+    EXPECT_EQ(s.l.mSlotResult[0], expected);
+}
+
+TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
+{
+    Spin s;
+    Ball* first = s.Zid();
+    Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
+    s.Start();
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachine(s.ball, first);
+    s.l.mSlotMachineContext = 2;
+    s.l.DoSlotMachine(s.ball, second);
+    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
+    s.rb.mBoard->mSlotMachineDialogs.front()->StopAt(90.0f); // hat
+    EXPECT_EQ(s.l.mSlotResult[0], 1);
+    EXPECT_EQ(s.l.mSlotResult[1], -1);
+    s.rb.Step(SlotMachineDialog::CLOSE_DELAY);
+    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
+    s.rb.mBoard->mSlotMachineDialogs.front()->StopAt(0.0f); // tripler
+    EXPECT_EQ(s.l.mSlotResult[0], 1);
+    EXPECT_EQ(s.l.mSlotResult[1], 2);
+    EXPECT_EQ(s.l.mSlotMachineContext, 2);
+}
+
+TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
+{
+    Spin s;
+    Ball* first = s.Zid();
+    Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
+    Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
+    s.Start();
+    s.l.mReplaying = true;
+    s.l.mSlotResult[0] = 2;
+    s.l.mSlotResult[1] = 3;
+    first->mZidInfo->mFlashCounter = 4;
+
+    s.l.mSlotMachineContext = 1;
+    s.l.DoSlotMachine(s.ball, first);
+    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
+    EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
+    s.l.mSlotMachineContext = 2;
+    s.l.DoSlotMachine(s.ball, second);
+    EXPECT_EQ(s.l.mHatTurns[0], 1);
+    EXPECT_TRUE(s.ball->mWearsHat);
+    EXPECT_EQ(s.l.mSlotResult[1], 1);
+
+    EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 0);
+    EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
+
+    // Without a stored result a replayed spin gives nothing.
+    s.l.mSlotResult[1] = -1;
+    s.l.mSlotMachineContext = 3;
+    s.l.DoSlotMachine(s.ball, third);
+    EXPECT_EQ(s.l.mHatTurns[0], 1);
+    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
+    EXPECT_EQ(s.l.mSlotResult[1], -1);
+}
+
+} // namespace

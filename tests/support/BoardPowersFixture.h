@@ -1,0 +1,82 @@
+#pragma once
+
+// A rules board with a shot in flight, for the powers that act on the board:
+// pegs placed where a test wants them, the shot's ball, and distinct ids for
+// the powers' sounds so the queued sounds can be told apart.
+
+#include <vector>
+
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Foundation/Resources.h"
+#include "support/RulesFixture.h"
+
+namespace TandoTest {
+
+inline void BindPowerSoundsForTests()
+{
+    int id = 3000;
+    for (int* sound :
+         {&Tando::SOUND_POWERUP_LIGHTNING_HIT, &Tando::SOUND_PEGSPARK, &Tando::SOUND_POWERUP_03_SPACEBLAST,
+          &Tando::SOUND_EXPLODE, &Tando::SOUND_POWERUP_06_FLOWERPOWER, &Tando::SOUND_POWERUP_01_MULTIBALL,
+          &Tando::SOUND_SPOOKYBALL2, &Tando::SOUND_SPOOKYBALL3, &Tando::SOUND_SPOOKYBALL4, &Tando::SOUND_FLIPPERUP,
+          &Tando::SOUND_FLIPPERDOWN, &Tando::SOUND_POWERUP_07_LUCKYSPIN, &Tando::SOUND_TING})
+        *sound = ++id;
+}
+
+class PowerShot {
+public:
+    explicit PowerShot(uint32_t seed = 4357)
+        : rb(seed)
+    {
+        BindPowerSoundsForTests();
+    }
+
+    // A peg of the kind at (x, y); call before Start.
+    Tando::Ball* Peg(float x, float y, Tando::ZidType type = Tando::ZIDTYPE_NORMAL)
+    {
+        Tando::Ball* peg = rb.AddPeg(x, y, type);
+        pegs.push_back(peg);
+        return peg;
+    }
+
+    // Puts the pegs in play with their own kinds and starts a shot with its
+    // ball at (x, y). The level start is left out: the pegs stand as placed.
+    void Start(float x = 325.0f, float y = 100.0f)
+    {
+        for (Tando::Ball* peg : pegs) {
+            peg->SetActive(true);
+            Tando::SmartPtr<Tando::PhysObj> ref(peg);
+            l.mPegs.push_back(ref);
+            if (peg->mZidInfo->mZidType == Tando::ZIDTYPE_GOAL)
+                l.mGoalPegsLeft.insert(ref);
+            else
+                l.mOtherPegsLeft.insert(ref);
+        }
+        l.SetState(Tando::LOGICSTATE_SHOT);
+        ball = new Tando::Ball(false);
+        ball->SetPos(x, y);
+        rb.mBoard->AddObj(ball);
+    }
+
+    std::vector<int> Sounds() const
+    {
+        std::vector<int> ids;
+        for (const Tando::SoundMgr::Played& p : rb.mBoard->mSoundMgr->mPlayed)
+            ids.push_back(p.mId);
+        return ids;
+    }
+
+    // Runs the sound queue until the delayed sounds have played.
+    void FlushSounds(int updates = 60)
+    {
+        for (int i = 0; i < updates; ++i)
+            rb.mBoard->mSoundMgr->Update();
+    }
+
+    RulesBoard rb;
+    Tando::LogicMgr& l = *rb.mLogic;
+    std::vector<Tando::Ball*> pegs;
+    Tando::Ball* ball = nullptr;
+};
+
+} // namespace TandoTest
