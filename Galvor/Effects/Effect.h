@@ -31,6 +31,8 @@ enum EffectType : int {
     EFFECT_FEVER_HOLE = 103,
     EFFECT_LEVEL_BUMPER = 104,
     EFFECT_FEVER_RAINBOW = 105,
+    EFFECT_SPOOKY_BALL = 106,
+    EFFECT_FEVER_SCORE_TEXT = 107,
 };
 
 // One effect of the board's effect manager, owned by the manager.
