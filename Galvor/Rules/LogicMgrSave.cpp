@@ -357,10 +357,27 @@ void LogicMgr::SyncState(DataSync& sync)
     sync.SyncFloat(mLastBallPos.x);
     sync.SyncFloat(mLastBallPos.y);
 
-    DataSync_SyncSTLListImplSimple(sync, mPegs, DataSyncFunc_SyncPegRef());
-    DataSync_SyncSTLListImplSimple(sync, mHitPegs, DataSyncFunc_SyncPegRef());
-    DataSync_SyncSTLSetImplSimple(sync, mGoalPegsLeft, DataSyncFunc_SyncPegRef());
-    DataSync_SyncSTLSetImplSimple(sync, mOtherPegsLeft, DataSyncFunc_SyncPegRef());
+    if (reading) {
+        // Read apart and taken over whole, so that a stream failing half-way
+        // leaves no empty entry among the pegs.
+        PegList pegs;
+        PegList hitPegs;
+        PegSet goalPegs;
+        PegSet otherPegs;
+        DataSync_SyncSTLListImplSimple(sync, pegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLListImplSimple(sync, hitPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, goalPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, otherPegs, DataSyncFunc_SyncPegRef());
+        mPegs.swap(pegs);
+        mHitPegs.swap(hitPegs);
+        mGoalPegsLeft.swap(goalPegs);
+        mOtherPegsLeft.swap(otherPegs);
+    } else {
+        DataSync_SyncSTLListImplSimple(sync, mPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLListImplSimple(sync, mHitPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, mGoalPegsLeft, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, mOtherPegsLeft, DataSyncFunc_SyncPegRef());
+    }
 
     // A replay takes the Lucky Spin results from its input log instead.
     if (reading && mReplaying) {
