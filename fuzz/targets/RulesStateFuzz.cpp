@@ -8,11 +8,15 @@
 
 #include <cstdlib>
 #include <list>
+#include <set>
+#include <vector>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Rules/LogicMgr.h"
 
@@ -34,6 +38,38 @@ void CheckRules(const LogicMgr& l)
         good = good && peg.get() != nullptr;
     if (!good)
         std::abort();
+}
+
+// Level objects may name each other (a hole's exit, a ball's hole exit or
+// hat); a stream can close such references into a ring that would outlive
+// its last owner. Cuts every such reference reachable from the roots, as the
+// board must when it lets its level go.
+void CutLinks(const std::vector<PhysObj*>& roots)
+{
+    std::vector<SmartPtr<PhysObj>> held;
+    std::set<PhysObj*> seen;
+    std::vector<PhysObj*> todo(roots);
+    while (!todo.empty()) {
+        PhysObj* obj = todo.back();
+        todo.pop_back();
+        if (!obj || !seen.insert(obj).second)
+            continue;
+        held.push_back(obj);
+        if (Hole* hole = dynamic_cast<Hole*>(obj))
+            todo.push_back(hole->mExit.get());
+        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            todo.push_back(ball->mHoleExit.get());
+            todo.push_back(ball->mHatBall.get());
+        }
+    }
+    for (SmartPtr<PhysObj>& obj : held) {
+        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
+            hole->mExit = nullptr;
+        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
+            ball->mHoleExit = nullptr;
+            ball->mHatBall = nullptr;
+        }
+    }
 }
 
 } // namespace
@@ -63,6 +99,19 @@ ZINDLE_FUZZ_TARGET(RulesState)
         } catch (const DataReaderException&) {
         }
         CheckRules(rules);
+        std::vector<PhysObj*> roots;
+        for (const SmartPtr<PhysObj>& obj : objects)
+            roots.push_back(obj.get());
+        for (const LogicMgr::PegList* pegs : {&rules.mPegs, &rules.mHitPegs}) {
+            for (const SmartPtr<PhysObj>& obj : *pegs)
+                roots.push_back(obj.get());
+        }
+        for (const LogicMgr::PegSet* pegs : {&rules.mGoalPegsLeft, &rules.mOtherPegsLeft}) {
+            for (const SmartPtr<PhysObj>& obj : *pegs)
+                roots.push_back(obj.get());
+        }
+        roots.push_back(rules.mScoreZid.get());
+        CutLinks(roots);
     }
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
