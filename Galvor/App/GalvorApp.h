@@ -87,6 +87,18 @@ public:
     }
     void ShowTrophyScreen(bool) { ++mTrophyScreenRequests; }
     void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
+
+    // Music slot asked for last (0 the fever tune), -1 none; nothing audible
+    // follows it yet.
+    int mMusicSlot = -1;
+    bool mMusicLoop = false;
+    void PlayMusic(int slot, bool loop)
+    {
+        mMusicSlot = slot;
+        mMusicLoop = loop;
+    }
+    // Fevers of the current duel, per player.
+    int mDuelFevers[2] = {0, 0};
 };
 
 } // namespace Tando

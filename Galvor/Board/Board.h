@@ -6,8 +6,10 @@
 // managers of one session, the launcher and one update of the field.
 
 #include <list>
+#include <memory>
 #include <string>
 
+#include "DataLib/DataWriter.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -133,6 +135,9 @@ public:
     int mSlowMoTimer = 0;
 
     float mZoomAmount = 0.0f;
+    // The zoom toward the ball that slow motion asks for, and the fever's.
+    bool mZoomRequest = false;
+    bool mFeverZoom = false;
     bool mZoomOn = true;
     int mShakeCount = 0;
     // 1 when the fire button should hint, 0 none.
@@ -145,6 +150,8 @@ public:
     bool mShotEnded = false;
     int mReplayPointCount = 0;
     int mLevelDoneCount = 0;
+    // Stored state snapshots, newest last; an entry may be empty.
+    std::list<std::unique_ptr<DataWriter>> mReplayPoints;
     // The results dialog's mode after the level-end work, negative none.
     int mEndLevelMode = -1;
 

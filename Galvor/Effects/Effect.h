@@ -31,6 +31,8 @@ enum EffectType : int {
     EFFECT_FEVER_HOLE = 103,
     EFFECT_LEVEL_BUMPER = 104,
     EFFECT_FEVER_RAINBOW = 105,
+    EFFECT_SPOOKY_BALL = 106,
+    EFFECT_FEVER_SCORE_TEXT = 107,
     // The board powers' effects.
     EFFECT_SPACE_BLAST = 110,
     EFFECT_FLOWER_SPARKLES = 111,

@@ -94,6 +94,50 @@ Effect* EffectMgr::AddFeverBlast(float x, float y)
     return AddEffect(EFFECT_FEVER_BLAST, x, y, 2, true);
 }
 
+Effect* EffectMgr::AddPyramid(float x, float y, bool)
+{
+    return AddEffect(EFFECT_PYRAMID, x, y, 0, true);
+}
+
+Effect* EffectMgr::AddSpookyBall(float x, float y, bool eyes)
+{
+    Effect* effect = AddEffect(EFFECT_SPOOKY_BALL, x, y, 2, true);
+    effect->mVariant = eyes ? 1 : 0;
+    return effect;
+}
+
+Effect* EffectMgr::AddDunro(bool right, int variant, int delay)
+{
+    Effect* effect = AddEffect(EFFECT_DUNRO, 0.0f, 0.0f, 3, true);
+    effect->mTick = -delay;
+    effect->mEndTick = 150;
+    effect->mFlags = right ? 1 : 0;
+    effect->mVariant = variant % 255;
+    return effect;
+}
+
+Effect* EffectMgr::AddExtremeFever(float x, float y, bool cleared, int delay)
+{
+    Effect* effect = AddEffect(EFFECT_EXTREME_FEVER, x, y, 3, true);
+    effect->mTick = -delay;
+    effect->mVariant = cleared ? 1 : 0;
+    return effect;
+}
+
+Effect* EffectMgr::AddFeverScoreText()
+{
+    Effect* effect = AddEffect(EFFECT_FEVER_SCORE_TEXT, 0.0f, 0.0f, 2, true);
+    effect->mEndTick = 100000;
+    return effect;
+}
+
+Effect* EffectMgr::AddFeverRainbow(int endTick)
+{
+    Effect* effect = AddEffect(EFFECT_FEVER_RAINBOW, 0.0f, 0.0f, -1, true);
+    effect->mEndTick = endTick;
+    return effect;
+}
+
 Effect* EffectMgr::AddFeverPointsBlast(float x, float y)
 {
     return AddEffect(EFFECT_FEVER_POINTS_BLAST, x, y, 2, true);

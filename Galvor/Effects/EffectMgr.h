@@ -48,6 +48,18 @@ public:
     Effect* AddFlowerSparkles(float x, float y);
     Effect* AddLightningBolt(PhysObj* ball, PhysObj* a, PhysObj* b, int delay, bool fireball, bool flag);
     Effect* AddSpookyBallWrap(float x, float y, float fromX, float fromY);
+
+    // The powers' and the fever finale's effects.
+    Effect* AddPyramid(float x, float y, bool unused);
+    // Spooky puff and ghosts, with eyes when true.
+    Effect* AddSpookyBall(float x, float y, bool eyes);
+    // The Multiball character pops in at the right (or left) edge for 150
+    // ticks, variant modulo 255, after the delay.
+    Effect* AddDunro(bool right, int variant, int delay);
+    // The fever banner at (x, y), the longer form when cleared.
+    Effect* AddExtremeFever(float x, float y, bool cleared, int delay);
+    Effect* AddFeverScoreText();
+    Effect* AddFeverRainbow(int endTick);
     // Ends the fever rainbow effects.
     void FinishFeverRainbow() { EraseAllOfType(EFFECT_FEVER_RAINBOW); }
 

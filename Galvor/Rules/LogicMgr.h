@@ -444,6 +444,10 @@ public:
     static int mLastCurPlayerCount;
 };
 
+// The caption of a power with turns left: empty for none, the name with
+// "Next Turn" for one, else with the count (as next turns when asked).
+std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
+
 // The base aim step of the wheel gesture, in degrees.
 float GetBaseMouseWheelMove();
 

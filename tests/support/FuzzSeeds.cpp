@@ -405,6 +405,12 @@ std::vector<Bytes> TextureSeeds(bool compressed)
 
 } // namespace
 
+std::map<std::string, SeedMaker>& MoreSeedMakers()
+{
+    static std::map<std::string, SeedMaker> makers;
+    return makers;
+}
+
 std::map<std::string, std::vector<Bytes>> MakeSeeds()
 {
     std::map<std::string, std::vector<Bytes>> seeds;
@@ -427,6 +433,8 @@ std::map<std::string, std::vector<Bytes>> MakeSeeds()
     seeds["AlphaPicture"] = AlphaSeeds();
     seeds["Tex"] = TextureSeeds(false);
     seeds["Txz"] = TextureSeeds(true);
+    for (const auto& more : MoreSeedMakers())
+        seeds[more.first] = more.second();
     return seeds;
 }
 

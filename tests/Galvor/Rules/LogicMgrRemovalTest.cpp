@@ -270,8 +270,8 @@ TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
     rb.mBoard->AddObj(ball);
     l.ZidHit(ball, goal, false);
     rb.mBoard->RemoveObj(ball);
-    rb.Step();
-    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
+    // The last goal zid starts the fever finale, whose tally comes first.
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_POSTSHOT; }));
     ASSERT_EQ(l.mHitPegs.size(), 6u);
     EXPECT_TRUE(l.mOtherPegsLeft.empty());
     std::vector<PhysObj*> order;

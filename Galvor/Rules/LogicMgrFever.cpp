@@ -1,0 +1,284 @@
+// The fever finale: the near-win slow motion and its sigh, the start of the
+// finale when the last goal zid is hit, the rainbow sparks behind the ball
+// and the points tally after the shot.
+
+#include <algorithm>
+#include <cmath>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Audio/SoundInstance.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+
+namespace Tando {
+
+namespace {
+
+const float SPARK_SPACING = 10.0f;
+const int TRAIL_LIFE = 150;
+
+float RandFraction()
+{
+    return static_cast<float>(Rand() % 1000) / 1000.0f;
+}
+
+} // namespace
+
+void LogicMgr::DoFeverSlow()
+{
+    mBoard->SetSlowMo(true, 100);
+    mBoard->mSlowMoHold = 100;
+    mBoard->mZoomRequest = true;
+    mBoard->mFeverZoom = true;
+    mBoard->mSoundMgr->FadeMusic(75);
+    if (mSighSound) {
+        mBoard->mSoundMgr->AddFadeSound(mSighSound);
+        mSighSound = nullptr;
+    }
+    mBoard->mSoundMgr->AddSound(SOUND_SLOWMO, 30);
+    if (mBoard->mBalls.size() == 1 && !mFeverSlow) {
+        const Ball* ball = mBoard->mBalls.front().get();
+        if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
+            mFeverSlow = true;
+    }
+}
+
+void LogicMgr::DoFeverMissed()
+{
+    if (!mSighSound && gTandoAppBase && gTandoAppBase->mSoundManager)
+        mSighSound = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(SOUND_SIGH));
+    if (mSighSound)
+        mSighSound->Play(false, false);
+}
+
+void LogicMgr::DoFever()
+{
+    if (mFever)
+        return;
+    SoundMgr* sounds = mBoard->mSoundMgr;
+    if (mSlowMoSound) {
+        sounds->AddFadeSound(mSlowMoSound);
+        mSlowMoSound = nullptr;
+    }
+    if (mSighSound) {
+        sounds->AddFadeSound(mSighSound);
+        mSighSound = nullptr;
+    }
+    if (mDuel && !mReplaying && mBoard->mApp)
+        mBoard->mApp->mDuelFevers[mCurPlayer] += 1;
+    mBoard->mEffectMgr->EraseAllOfType(EFFECT_PYRAMID);
+    mFeverTallyShown = 0;
+    mFeverTallyDelay = 0;
+    mFeverStartFrame = mStateFrame;
+    mBoard->mInterfaceMgr->DoFever();
+    mFever = true;
+    AddExtremeFeverEffect(10);
+
+    // A tap during the turn keeps the finale at full speed.
+    if (mNoTapThisTurn) {
+        mBoard->SetSlowMo(true, 100);
+        mBoard->mSlowMoTargetRate = 500;
+        mBoard->mSlowMoTargetStep = 1;
+        mBoard->mSlowMoHold = 10000;
+        mBoard->mZoomRequest = true;
+        mBoard->mFeverZoom = true;
+    }
+    sounds->CancelFade();
+    if (mBoard->mApp)
+        mBoard->mApp->PlayMusic(0, false);
+
+    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+        if (obj->mId == "fever") {
+            // The fever buckets rise into place.
+            obj->SetActive(true);
+            obj->SetMovingPercent(0.5f, false);
+        } else if (obj->mId == "freeball" || obj->mId == "bumperhole" || obj->mId == "freeballcover") {
+            obj->mCollidable = false;
+            Mover* mover = obj->mMover.get();
+            if (!mover || obj->mForeground2) {
+                obj->SetActive(false);
+                continue;
+            }
+            // The bucket parts slide off along a straight path from where
+            // they stand.
+            mover->mType = -11;
+            mover->mRadius = 100;
+            mover->mPhase = 0.0f;
+            mover->mTime = 20;
+            mover->mAnchorX = mover->mX;
+            mover->mAnchorY = mover->mY;
+            obj->mMoveUpdateCnt = 1;
+            obj->SetMovingPercent(0.5f, false);
+        }
+    }
+}
+
+void LogicMgr::AddExtremeFeverEffect(int delay)
+{
+    EffectMgr* effects = mBoard->mEffectMgr;
+    effects->EraseAllOfType(EFFECT_EXTREME_FEVER);
+    effects->EraseAllOfType(EFFECT_EMBERS);
+    const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
+    effects->AddExtremeFever(325.0f, mBoard->mZoomOn ? 50.0f : 100.0f, cleared, delay);
+}
+
+void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
+{
+    const float vx = ball->mVelX;
+    const float vy = ball->mVelY;
+    const float speed = std::sqrt(vx * vx + vy * vy);
+    if (speed == 0.0f)
+        return;
+    ball->mSparkDistance += speed;
+    const float dx = vx / speed;
+    const float dy = vy / speed;
+    // Where the last spark was left.
+    float px = ball->mX - dx * ball->mSparkDistance;
+    float py = ball->mY - dy * ball->mSparkDistance;
+    const float backAngle = StableAtan2(vy, vx) + 3.1415927f;
+    EffectMgr* effects = mBoard->mEffectMgr;
+
+    while (ball->mSparkDistance >= SPARK_SPACING) {
+        ball->mSparkDistance -= SPARK_SPACING;
+        Effect* trail = effects->AddEffect(EFFECT_FEVER_TRAIL, px, py, py < 150.0f ? 2 : 0, false);
+        trail->mEndTick = TRAIL_LIFE;
+        trail->mFlags = zen ? 2 : 3;
+        if (zen)
+            trail->mColor = 0;
+        else
+            trail->mColor = gTandoAppBase ? gTandoAppBase->HSLToRGB(mStateFrame % 255, 255, 128) : 0xFFFFFFFF;
+        trail->mTick = -1;
+
+        const float r1 = RandFraction();
+        const float r2 = RandFraction();
+        int steady = static_cast<int>(r1 * 2.0f + 1.0f);
+        int flying = static_cast<int>(r2 * 10.0f);
+        if (zen) {
+            steady = 0;
+            flying /= 8;
+        }
+        for (int i = 0; i < steady + flying; ++i) {
+            const float ox = static_cast<float>(Rand() % 9 - 4);
+            const float oy = static_cast<float>(Rand() % 9 - 4);
+            Effect* spark = effects->AddEffect(EFFECT_FEVER_SPARK, px + ox, py + oy, 3, false);
+            spark->mGravity = 0.0f;
+            spark->mEndTick = TRAIL_LIFE + 25;
+            spark->mRotation = static_cast<float>(Rand() % 360);
+            spark->mTick = -1;
+            spark->mSize = 1.0f;
+            if (zen) {
+                spark->mColor = 0xFFFF88;
+                spark->mVariant = Rand() % 2 + 1;
+            } else {
+                spark->mFlags = 1;
+                spark->mColor = static_cast<unsigned>(Rand() % 0xFFFFFF);
+            }
+            if (i >= steady) {
+                const float r3 = RandFraction();
+                const float angle = backAngle + (Rand() % 2 == 0 ? 0.3f : -0.3f);
+                float s = 0.0f;
+                float c = 0.0f;
+                StableSinCos(angle, s, c);
+                spark->mVelX = c * r3;
+                spark->mVelY = s * r3;
+                spark->mEndTick = 80 + Rand() % 80;
+            }
+        }
+        px += dx * SPARK_SPACING;
+        py += dy * SPARK_SPACING;
+    }
+}
+
+void LogicMgr::AddFeverScoreText()
+{
+    mBoard->mEffectMgr->AddFeverScoreText();
+
+    FloatingText* tally = AddStandardText("", 325.0f, 175.0f, 12);
+    tally->mVAlign = -1;
+    tally->mVelX = 0.0f;
+    tally->mVelY = 0.0f;
+    tally->mDuration = 100000;
+    tally->AddScale(5.0f, 0);
+    tally->AddScale(1.0f, 30);
+    mTallyTextId = tally->mId;
+
+    FloatingText* score = AddStandardText("", 325.0f, static_cast<float>(205 + 30000 / gPhysicalDisplayHeight), 12);
+    score->mVAlign = -1;
+    score->mVelX = 0.0f;
+    score->mVelY = 0.0f;
+    score->mDuration = 100000;
+    score->mAge = 0;
+    mScoreTextId = score->mId;
+
+    const float styleY = 205.0f + static_cast<float>(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y) * 600.0f /
+                                      static_cast<float>(gPhysicalDisplayHeight);
+    AddStyleScoreText(325, static_cast<int>(styleY));
+}
+
+bool LogicMgr::UpdateFeverScoreText()
+{
+    if (mStateFrame < 2) {
+        // Waits for the pegs to go and the fever bucket's celebration to
+        // near its end.
+        if (!mHitPegs.empty()) {
+            mStateFrame = 0;
+            return true;
+        }
+        const Effect* star = mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_STAR);
+        if (!star || star->mEndTick - 30 <= star->mTick) {
+            mStateFrame = 2;
+            mBoard->mEffectMgr->AddFeverRainbow(100000);
+            mBoard->mSoundMgr->AddSound(SOUND_RAINBOW, 1);
+        } else {
+            mStateFrame = 0;
+        }
+        return true;
+    }
+    if (mStateFrame <= 120) {
+        if (mStateFrame == 70)
+            AddFeverScoreText();
+        return true;
+    }
+    if (mFeverTallyDelay > 0) {
+        --mFeverTallyDelay;
+        return true;
+    }
+    if (mFeverTallyShown >= mShotScore)
+        return UpdateBallBonus(false);
+
+    const int missing = mShotScore - mFeverTallyShown;
+    int step = 10;
+    if (missing > 100000)
+        step = 5000;
+    else if (missing > 10000)
+        step = 1000;
+    else if (missing > 1000)
+        step = 200;
+    else if (missing > 100)
+        step = 100;
+    mFeverTallyShown = std::min(mFeverTallyShown + step, mShotScore);
+    mBoard->mSoundMgr->AddSound(SOUND_SCORECOUNTER, 10);
+
+    FloatingText* score = mScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mScoreTextId) : nullptr;
+    if (!score)
+        return false;
+    score->SetText(CommaText(mFeverTallyShown));
+    score->mFontId = 0;
+    if (mFeverTallyShown == mShotScore && UpdateBallBonus(true))
+        mFeverTallyDelay = 20;
+    return true;
+}
+
+} // namespace Tando

@@ -1,0 +1,475 @@
+// The rules' part of saved games and replay sync points, and the shot input
+// log (taps, Lucky Spin results and ball tracks) appended to a sync point.
+
+#include <set>
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Rules/LogicMgr.h"
+
+namespace Tando {
+
+namespace {
+
+// A level object the rules keep a list or set of; such an entry is never
+// null, and the peg sets order by it, so a null reference is refused.
+class DataSyncFunc_SyncPegRef {
+public:
+    void operator()(DataSync& sync, SmartPtr<PhysObj>& obj) const
+    {
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj);
+        if (sync.GetReader() && !obj)
+            throw DataReaderException(L"Missing peg in saved rules state.");
+    }
+};
+
+void Refuse(const wchar_t* what)
+{
+    throw DataReaderException(std::wstring(L"Bad saved rules state: ") + what);
+}
+
+// Reads or writes an int that indexes the rules' tables; a read value
+// outside [low, high] is refused before it is stored.
+void SyncIndex(DataSync& sync, int& field, int low, int high, const wchar_t* what)
+{
+    int value = field;
+    sync.SyncLong(value);
+    if (sync.GetReader() && (value < low || value > high))
+        Refuse(what);
+    field = value;
+}
+
+} // namespace
+
+void LogicMgr::ClickInfo::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mUpdateCount);
+    sync.SyncBoolBit(mUp);
+    sync.SyncBoolBit(mFlip);
+    sync.EndBit();
+}
+
+void LogicMgr::BallPosInfo::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mUpdateCount);
+    sync.SyncLong(mBallKey);
+    sync.SyncFloat(mX);
+    sync.SyncFloat(mY);
+}
+
+void LogicMgr::ZidHitInfo::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mUpdateCount);
+    sync.SyncLong(mZidType);
+    sync.SyncFloat(mX);
+    sync.SyncFloat(mY);
+}
+
+void LogicMgr::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    const int v = sync.GetVersion();
+    int dropped = 0;
+    if (reading) {
+        mLightningOrb->Reset();
+        PhysObj::mGravity = PhysObj::mDefaultGravity;
+    }
+
+    int state = mState;
+    SyncIndex(sync, state, LOGICSTATE_NONE, LOGICSTATE_ZENSHOT, L"state");
+    mState = static_cast<LogicState>(state);
+    sync.SyncLong(mStateFrame);
+    sync.SyncLong(mRemovePegsCountdown);
+
+    sync.SyncBoolBit(mHitGoalZid);
+    sync.SyncBoolBit(mGotFreeBall);
+    sync.SyncBoolBit(mPowerupZidHit);
+    sync.SyncBoolBit(mDuel);
+    sync.SyncBoolBit(mFirePending);
+    sync.SyncBoolBit(mFever);
+    sync.SyncBoolBit(mComputer[0]);
+    sync.SyncBoolBit(mComputer[1]);
+    sync.EndBit();
+
+    sync.SyncBoolBit(mFireFlag);
+    sync.SyncBoolBit(mKillTapUsed);
+    sync.SyncBoolBit(mShotTouchHeld);
+    sync.SyncBoolBit(mShotExtenderPending);
+    sync.SyncBoolBit(mNoTapThisTurn);
+    sync.SyncBoolBit(mClearAll);
+    sync.SyncBoolBit(mShowFlipHint);
+    sync.SyncBoolBit(mFlipperSpaceCleared);
+    sync.EndBit();
+
+    if (v > 37) {
+        // The fever tally's fields are stored only when they are positive.
+        bool hasShown = mFeverTallyShown > 0;
+        bool hasDelay = mFeverTallyDelay > 0;
+        bool hasStart = mFeverStartFrame > 0;
+        sync.SyncBoolBit(mClearedAllPegs);
+        sync.SyncBoolBit(hasShown);
+        sync.SyncBoolBit(hasDelay);
+        sync.SyncBoolBit(hasStart);
+        sync.SyncBoolBit(mShotScoreFreeBall);
+        sync.SyncBoolBit(mTotalMissShown);
+        sync.SyncBoolBit(mTripleScore);
+        sync.SyncBoolBit(mMagicHat);
+        sync.EndBit();
+        if (hasShown)
+            sync.SyncLong(mFeverTallyShown);
+        if (hasDelay)
+            sync.SyncLong(mFeverTallyDelay);
+        if (hasStart)
+            sync.SyncLong(mFeverStartFrame);
+    } else if (reading) {
+        mFeverTallyShown = 0;
+        mFeverTallyDelay = 0;
+        mFeverStartFrame = 0;
+    }
+
+    sync.SyncLong(mExtraPowerupPegs);
+    sync.SyncFloat(mAimAngle);
+    sync.SyncLong(mShotScore);
+    sync.SyncLong(mShotZidPoints);
+    sync.SyncLong(mScoreMult);
+    sync.SyncLong(mTallyTextId);
+    SyncIndex(sync, mCurPlayer, 0, 1, L"current player");
+    sync.SyncLong(mPegsHitCount);
+    if (v <= 13)
+        sync.SyncLong(dropped);
+    if (reading && v <= 19)
+        mNoTapThisTurn = true;
+    sync.SyncLong(mGoalZidCount);
+    sync.SyncLong(mBucketRadiusTarget);
+
+    if (v > 2) {
+        sync.SyncLong(mShotRand1);
+        sync.SyncLong(mShotRand2);
+        sync.SyncLong(mTurnTextId);
+        sync.SyncLong(mShotFrames);
+    }
+    if (v > 4)
+        sync.SyncLong(mGunLoadState);
+    if (v > 7) {
+        sync.SyncLong(mCharacter[0]);
+        sync.SyncLong(mCharacter[1]);
+    }
+    if (v > 8) {
+        sync.SyncLong(mScoreTextId);
+        if (v <= 12)
+            sync.SyncLong(dropped);
+    }
+    if (v > 9) {
+        sync.SyncLong(mComputerSkill[0]);
+        sync.SyncLong(mComputerSkill[1]);
+    }
+    if (v > 10) {
+        sync.SyncLong(mFlipperStamp);
+        sync.SyncLong(mFlipperHold);
+        sync.SyncLong(mComputerTapFrame);
+        sync.SyncLong(mNudgeFrames);
+        sync.SyncLong(mSlotResult[0]);
+        if (v > 45)
+            sync.SyncLong(mSlotResult[1]);
+        else if (reading)
+            mSlotResult[1] = -1;
+    }
+    if (v > 12) {
+        sync.SyncLong(mPendingRemoveSteps);
+        sync.SyncLong(mRemovedZidCount);
+    } else if (reading) {
+        mPendingRemoveSteps = 0;
+        mRemovedZidCount = 0;
+    }
+    if (v > 16)
+        sync.SyncLong(mSpareCountdown);
+    else if (reading)
+        mSpareCountdown = 0;
+    if (v > 19)
+        sync.SyncLong(mTripleCounter);
+    else if (reading)
+        mTripleCounter = 0;
+    if (v > 22)
+        sync.SyncString(mCornerText);
+    else if (reading)
+        mCornerText.clear();
+    if (v > 29) {
+        sync.SyncLong(mFreeBallTextId);
+        sync.SyncLong(mFlipperZidHits);
+        DataSync_SyncSTLVectorImplSimple(sync, mZidHitLog, DataSyncFunc_SyncClass<ZidHitInfo>(), true);
+    } else if (reading) {
+        mFreeBallTextId = 0;
+        mZidHitLog.clear();
+    }
+    if (v > 84) {
+        LightningOrb& orb = *mLightningOrb;
+        sync.SyncLong(orb.mState);
+        sync.SyncLong(orb.mBaseX);
+        sync.SyncFloat(orb.mBaseY);
+        sync.SyncLong(orb.mX);
+        sync.SyncFloat(orb.mY);
+        sync.SyncFloat(orb.mVelY);
+        sync.SyncFloat(orb.mTopY);
+        sync.SyncFloat(orb.mRestY);
+        sync.SyncLong(orb.mStateCounter);
+        sync.SyncLong(orb.mPulseCounter);
+        sync.SyncLong(orb.mRingCounter);
+        DataSync_SyncSTLVectorImplSimple(sync, orb.mRingTimers, DataSyncFunc_SyncLong(), true);
+        sync.SyncBoolBit(mZenFlag);
+        sync.EndBit();
+        sync.SyncLong(mZenValue);
+    }
+    if (v > 30)
+        sync.SyncLong(mMultStepCount);
+    else if (reading)
+        mMultStepCount = 0;
+    if (v > 35)
+        sync.SyncLong(mMaxStage);
+    else if (reading)
+        mMaxStage = 10;
+    if (v > 39) {
+        for (int p = 0; p < 2; ++p) {
+            sync.SyncByte(mTriplerTurns[p]);
+            sync.SyncByte(mHatTurns[p]);
+        }
+    } else if (reading) {
+        for (int p = 0; p < 2; ++p) {
+            mTriplerTurns[p] = 0;
+            mHatTurns[p] = 0;
+        }
+    }
+    if (v > 41) {
+        sync.SyncLong(mLevelReplay);
+        mGameStats[0].SyncState(sync);
+        if (mDuel)
+            mGameStats[1].SyncState(sync);
+    }
+    if (v > 42)
+        sync.SyncShort(mPegsDownCount);
+    else if (reading)
+        mPegsDownCount = 0;
+    if (v > 45)
+        sync.SyncByte(mSlotMachineContext);
+    else if (reading)
+        mSlotMachineContext = mPowerupZidHit ? 1 : 0;
+    if (v > 46) {
+        bool hasAimDelta = mAimDelta != 0.0f;
+        sync.SyncBoolBit(hasAimDelta);
+        sync.SyncBoolBit(mFeverSlow);
+        sync.SyncBoolBit(mZenTrail);
+        sync.SyncBoolBit(mRicocheted);
+        sync.SyncBoolBit(mMissedTapTarget);
+        sync.SyncBoolBit(mShowClickMarker);
+        sync.SyncBoolBit(mEndRewardWait);
+        sync.SyncBoolBit(mDunroShown);
+        sync.EndBit();
+        if (hasAimDelta)
+            sync.SyncFloat(mAimDelta);
+    } else if (reading) {
+        mFeverSlow = false;
+        mZenTrail = false;
+        mEndRewardWait = false;
+        mDunroShown = false;
+    }
+    if (v > 50) {
+        sync.SyncLong(mFireTouchX);
+        sync.SyncLong(mFireTouchY);
+    }
+    if (v > 54) {
+        dropped = 0;
+        sync.SyncLong(dropped);
+        sync.SyncLong(mFreeBallStreak);
+    } else if (reading) {
+        mFreeBallStreak = 0;
+    }
+    if (v > 55) {
+        dropped = 0;
+        sync.SyncLong(dropped);
+    }
+    if (v > 58) {
+        sync.SyncLong(mLevelStartScore[0]);
+        sync.SyncLong(mLevelStartScore[1]);
+    } else if (reading) {
+        mLevelStartScore[0] = 0;
+        mLevelStartScore[1] = 0;
+    }
+    if (v > 59) {
+        sync.SyncLong(mStyleTextId);
+        sync.SyncLong(mStyleScore);
+    } else if (reading) {
+        mStyleTextId = 0;
+        mStyleScore = 0;
+    }
+    if (v > 61)
+        sync.SyncLong(mLastStyleFrame);
+    else if (reading)
+        mLastStyleFrame = -1000;
+    if (v > 63) {
+        sync.SyncBoolBit(mZidHitFlag);
+        sync.EndBit();
+    }
+    if (v > 65)
+        sync.SyncLong(mDuelStyleRepeat);
+    if (v > 84) {
+        int goals = NUM_STYLESHOTS;
+        sync.SyncLong(goals);
+        if (goals < 0)
+            Refuse(L"style goal count");
+        // Goals past the known kinds are read and dropped so the stream
+        // stays aligned.
+        for (int i = 0; i < goals; ++i) {
+            if (i < NUM_STYLESHOTS) {
+                sync.SyncLong(mStyleGoals[i]);
+            } else {
+                dropped = 0;
+                sync.SyncLong(dropped);
+            }
+        }
+        if (reading) {
+            std::vector<int> counts;
+            DataSync_SyncSTLVectorImplSimple(sync, counts, DataSyncFunc_SyncLong(), true);
+            if (counts.size() != static_cast<size_t>(NUM_STYLESHOTS))
+                Refuse(L"style shot counts");
+            mStyleShotCounts.swap(counts);
+        } else {
+            DataSync_SyncSTLVectorImplSimple(sync, mStyleShotCounts, DataSyncFunc_SyncLong(), true);
+        }
+        sync.SyncLong(mStyleScoreTotal);
+    }
+
+    DataSync_SyncSmartPtr<PhysObj>(sync, mScoreZid);
+
+    const int powerCount = v > 84 ? 15 : (v > 2 ? 14 : 7);
+    for (int p = 0; p < 2; ++p) {
+        sync.SyncLong(mScore[p]);
+        sync.SyncLong(mBalls[p]);
+        sync.SyncString(mPlayerName[p]);
+        SyncIndex(sync, mCharacterPower[p], POWERUP_NONE, NUM_POWERUPS - 1, L"character power");
+        SyncIndex(sync, mGrantedPower[p], POWERUP_NONE, NUM_POWERUPS - 1, L"granted power");
+        for (int t = 0; t < powerCount; ++t)
+            sync.SyncLong(mPowerTurns[t][p]);
+    }
+
+    sync.SyncFloat(mLastZidPos.x);
+    sync.SyncFloat(mLastZidPos.y);
+    sync.SyncFloat(mLastBallPos.x);
+    sync.SyncFloat(mLastBallPos.y);
+
+    if (reading) {
+        // Read apart and taken over whole, so that a stream failing half-way
+        // leaves no empty entry among the pegs.
+        PegList pegs;
+        PegList hitPegs;
+        PegSet goalPegs;
+        PegSet otherPegs;
+        DataSync_SyncSTLListImplSimple(sync, pegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLListImplSimple(sync, hitPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, goalPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, otherPegs, DataSyncFunc_SyncPegRef());
+        mPegs.swap(pegs);
+        mHitPegs.swap(hitPegs);
+        mGoalPegsLeft.swap(goalPegs);
+        mOtherPegsLeft.swap(otherPegs);
+    } else {
+        DataSync_SyncSTLListImplSimple(sync, mPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLListImplSimple(sync, mHitPegs, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, mGoalPegsLeft, DataSyncFunc_SyncPegRef());
+        DataSync_SyncSTLSetImplSimple(sync, mOtherPegsLeft, DataSyncFunc_SyncPegRef());
+    }
+
+    // A replay takes the Lucky Spin results from its input log instead.
+    if (reading && mReplaying) {
+        mSlotResult[0] = -1;
+        mSlotResult[1] = -1;
+    }
+}
+
+void LogicMgr::SyncClickTimes(DataSync& sync)
+{
+    if (!sync.GetReader()) {
+        DataSync_SyncSTLListImplSimple(sync, mClickLog, DataSyncFunc_SyncClass<ClickInfo>());
+        sync.SyncLong(mSlotResult[0]);
+        sync.SyncLong(mSlotResult[1]);
+        DataWriter* writer = sync.GetWriter();
+        // Every unwritten record of one ball key forms one track, taken as
+        // consecutive update counts from its first.
+        for (size_t i = 0; i < mBallPosLog.size(); ++i) {
+            if (mBallPosLog[i].mWritten)
+                continue;
+            const size_t countPos = writer->GetPos();
+            int count = 0;
+            int key = mBallPosLog[i].mBallKey;
+            int first = mBallPosLog[i].mUpdateCount;
+            sync.SyncLong(count);
+            sync.SyncLong(key);
+            sync.SyncLong(first);
+            for (size_t j = i; j < mBallPosLog.size(); ++j) {
+                BallPosInfo& rec = mBallPosLog[j];
+                if (rec.mWritten || rec.mBallKey != key)
+                    continue;
+                rec.mWritten = true;
+                sync.SyncFloat(rec.mX);
+                sync.SyncFloat(rec.mY);
+                ++count;
+            }
+            writer->SetLong(static_cast<uint32_t>(count), countPos);
+        }
+        int end = 0;
+        sync.SyncLong(end);
+        return;
+    }
+
+    const int v = sync.GetVersion();
+    DataSync_SyncSTLListImplSimple(sync, mClickLog, DataSyncFunc_SyncClass<ClickInfo>());
+    mBallPosLog.clear();
+    if (!sync.GetReader()->CanReadBytes(1))
+        return;
+    sync.SyncLong(mSlotResult[0]);
+    if (v > 45)
+        sync.SyncLong(mSlotResult[1]);
+    if (v <= 23)
+        return;
+    // Old streams number their tracks in stream order.
+    int renumber = v <= 28 ? 0 : -1;
+    std::set<BallPosInfo> points;
+    for (;;) {
+        int count = 0;
+        sync.SyncLong(count);
+        if (count == 0)
+            break;
+        if (count < 0)
+            throw DataReaderException(L"Bad ball track length.");
+        int key = 0;
+        int first = 0;
+        sync.SyncLong(key);
+        sync.SyncLong(first);
+        if (renumber >= 0)
+            key = renumber++;
+        for (int k = 0; k < count; ++k) {
+            BallPosInfo rec;
+            sync.SyncFloat(rec.mX);
+            sync.SyncFloat(rec.mY);
+            // Update counts past the int range wrap as the recorder's do.
+            rec.mUpdateCount = static_cast<int>(static_cast<uint32_t>(first) + static_cast<uint32_t>(k));
+            rec.mBallKey = key;
+            rec.mWritten = false;
+            points.insert(rec);
+        }
+    }
+    // The shot consumes the log from the back, earliest last.
+    mBallPosLog.reserve(points.size());
+    mBallPosLog.assign(points.rbegin(), points.rend());
+}
+
+void LogicMgr::WriteClickTimes()
+{
+    if (mBoard->mReplayPoints.empty() || !mBoard->mReplayPoints.back())
+        return;
+    DataSync sync(*mBoard->mReplayPoints.back());
+    sync.SetVersion(86);
+    SyncClickTimes(sync);
+}
+
+} // namespace Tando

@@ -1,0 +1,118 @@
+// The rules' part of a saved game and the shot input log after it, read as a
+// sync point is restored: a version, the level objects, the rules' state and,
+// when data remains, the input log. A stream may only be refused with the data
+// library's exception, and what it leaves must keep the rules' indexes in
+// range.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+#include <list>
+#include <set>
+#include <vector>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Rules/LogicMgr.h"
+
+using namespace Tando;
+
+namespace {
+
+void CheckRules(const LogicMgr& l)
+{
+    bool good = (l.mCurPlayer == 0 || l.mCurPlayer == 1) && l.mState >= LOGICSTATE_NONE &&
+                l.mState <= LOGICSTATE_ZENSHOT && l.mStyleShotCounts.size() == static_cast<size_t>(NUM_STYLESHOTS);
+    for (int p = 0; p < 2; ++p) {
+        good = good && l.mCharacterPower[p] >= 0 && l.mCharacterPower[p] < NUM_POWERUPS;
+        good = good && l.mGrantedPower[p] >= 0 && l.mGrantedPower[p] < NUM_POWERUPS;
+    }
+    for (const SmartPtr<PhysObj>& peg : l.mPegs)
+        good = good && peg.get() != nullptr;
+    for (const SmartPtr<PhysObj>& peg : l.mHitPegs)
+        good = good && peg.get() != nullptr;
+    if (!good)
+        std::abort();
+}
+
+// Level objects may name each other (a hole's exit, a ball's hole exit or
+// hat); a stream can close such references into a ring that would outlive
+// its last owner. Cuts every such reference reachable from the roots, as the
+// board must when it lets its level go.
+void CutLinks(const std::vector<PhysObj*>& roots)
+{
+    std::vector<SmartPtr<PhysObj>> held;
+    std::set<PhysObj*> seen;
+    std::vector<PhysObj*> todo(roots);
+    while (!todo.empty()) {
+        PhysObj* obj = todo.back();
+        todo.pop_back();
+        if (!obj || !seen.insert(obj).second)
+            continue;
+        held.push_back(obj);
+        if (Hole* hole = dynamic_cast<Hole*>(obj))
+            todo.push_back(hole->mExit.get());
+        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            todo.push_back(ball->mHoleExit.get());
+            todo.push_back(ball->mHatBall.get());
+        }
+    }
+    for (SmartPtr<PhysObj>& obj : held) {
+        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
+            hole->mExit = nullptr;
+        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
+            ball->mHoleExit = nullptr;
+            ball->mHatBall = nullptr;
+        }
+    }
+}
+
+} // namespace
+
+ZINDLE_FUZZ_TARGET(RulesState)
+{
+    PhysObj::mCurSortId = 0;
+    Board board(nullptr);
+    LogicMgr& rules = *board.mLogicMgr;
+    {
+        std::list<SmartPtr<PhysObj>> objects;
+        DataSync sync;
+        DataReader* reader = sync.StartReadMemory(data, size, false);
+        try {
+            int version = 0;
+            sync.SyncLong(version);
+            // The board refuses newer streams before reading anything else.
+            if (version > 86)
+                throw DataReaderException(L"Save game version is too new.");
+            sync.SetVersion(version);
+            PhysObj::mSyncType = 0;
+            DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+            rules.SyncState(sync);
+            sync.SyncPointers();
+            if (version > 5 && reader->CanReadBytes(1))
+                rules.SyncClickTimes(sync);
+        } catch (const DataReaderException&) {
+        }
+        CheckRules(rules);
+        std::vector<PhysObj*> roots;
+        for (const SmartPtr<PhysObj>& obj : objects)
+            roots.push_back(obj.get());
+        for (const LogicMgr::PegList* pegs : {&rules.mPegs, &rules.mHitPegs}) {
+            for (const SmartPtr<PhysObj>& obj : *pegs)
+                roots.push_back(obj.get());
+        }
+        for (const LogicMgr::PegSet* pegs : {&rules.mGoalPegsLeft, &rules.mOtherPegsLeft}) {
+            for (const SmartPtr<PhysObj>& obj : *pegs)
+                roots.push_back(obj.get());
+        }
+        roots.push_back(rules.mScoreZid.get());
+        CutLinks(roots);
+    }
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    return 0;
+}

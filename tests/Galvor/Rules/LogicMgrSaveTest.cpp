@@ -1,0 +1,717 @@
+// The rules' saved state: a round trip at the current version, the presence
+// bits, what older streams give, damaged and hostile streams, and the shot
+// input log written after a shot and read back in replay order.
+
+#include "Galvor/Rules/LogicMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Effects/LightningOrb.h"
+#include "support/ObjectStreams.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using DataLibTest::Bytes;
+using TandoTest::RulesBoard;
+
+namespace {
+
+using ObjectList = std::list<SmartPtr<PhysObj>>;
+
+// A saved game as the board writes it: the level objects first, then the
+// rules, so the rules' pegs are references to objects already in the stream.
+Bytes WriteGame(RulesBoard& rb, int version = 86)
+{
+    PhysObj::mSyncType = 0;
+    return ObjectTest::WriteStream(
+        [&](DataSync& sync) {
+            DataSync_SyncSTLListImplSimple(sync, rb.mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+            rb.mLogic->SyncState(sync);
+        },
+        version);
+}
+
+void ReadGame(const Bytes& bytes, LogicMgr& l, ObjectList& objects, int version = 86)
+{
+    PhysObj::mSyncType = 0;
+    ObjectTest::ReadStream(
+        bytes,
+        [&](DataSync& sync) {
+            DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+            l.SyncState(sync);
+        },
+        version);
+}
+
+// A game in the middle of a level with most fields away from their defaults.
+void FillGame(RulesBoard& rb)
+{
+    LogicMgr& l = *rb.mLogic;
+    Ball* goal = rb.AddPeg(100.0f, 200.0f, ZIDTYPE_GOAL);
+    Ball* normal = rb.AddPeg(150.0f, 250.0f, ZIDTYPE_NORMAL);
+    Ball* score = rb.AddPeg(200.0f, 300.0f, ZIDTYPE_SCORE);
+    Ball* hit = rb.AddPeg(250.0f, 350.0f, ZIDTYPE_GOAL);
+    for (Ball* peg : {goal, normal, score, hit})
+        l.mPegs.push_back(peg);
+    l.mHitPegs.push_back(hit);
+    l.mGoalPegsLeft.insert(goal);
+    l.mGoalPegsLeft.insert(hit);
+    l.mOtherPegsLeft.insert(normal);
+    l.mOtherPegsLeft.insert(score);
+    l.mScoreZid = score;
+
+    l.mState = LOGICSTATE_POSTSHOT;
+    l.mStateFrame = 321;
+    l.mRemovePegsCountdown = 7;
+    l.mHitGoalZid = true;
+    l.mDuel = true;
+    l.mFever = true;
+    l.mComputer[1] = true;
+    l.mNoTapThisTurn = false;
+    l.mShowFlipHint = true;
+    l.mClearedAllPegs = true;
+    l.mFeverTallyShown = 12345;
+    l.mFeverTallyDelay = 4;
+    l.mFeverStartFrame = 99;
+    l.mMagicHat = true;
+    l.mAimAngle = 4.25f;
+    l.mShotScore = 54321;
+    l.mCurPlayer = 1;
+    l.mBucketRadiusTarget = 200;
+    l.mShotRand1 = 11;
+    l.mShotRand2 = 22;
+    l.mCharacter[0] = 3;
+    l.mCharacter[1] = 7;
+    l.mSlotResult[0] = 2;
+    l.mSlotResult[1] = 1;
+    l.mCornerText = L"Corner";
+    l.mZidHitLog.emplace_back(5, ZIDTYPE_GOAL, 1.5f, 2.5f);
+    l.mLightningOrb->mState = 4;
+    l.mLightningOrb->mRingTimers = {3, 6, 9};
+    l.mZenFlag = true;
+    l.mZenValue = 17;
+    l.mTriplerTurns[1] = 2;
+    l.mHatTurns[0] = 3;
+    l.mGameStats[0].mShots = 8;
+    l.mGameStats[1].mStyleShots[HatTrick] = 2;
+    l.mPegsDownCount = 70000;
+    l.mSlotMachineContext = 2;
+    l.mAimDelta = 0.125f;
+    l.mDunroShown = true;
+    l.mFreeBallStreak = 4;
+    l.mLevelStartScore[1] = 1000;
+    l.mStyleScore = 25000;
+    l.mLastStyleFrame = 300;
+    l.mZidHitFlag = true;
+    l.mDuelStyleRepeat = 2;
+    for (int i = 0; i < NUM_STYLESHOTS; ++i) {
+        l.mStyleGoals[i] = i % 3;
+        l.mStyleShotCounts[i] = 100 + i;
+    }
+    l.mStyleScoreTotal = 75000;
+    for (int p = 0; p < 2; ++p) {
+        l.mScore[p] = 1000 * (p + 1);
+        l.mBalls[p] = 5 + p;
+        l.mPlayerName[p] = p ? "Two" : "One";
+        l.mCharacterPower[p] = p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE;
+        l.mGrantedPower[p] = POWERUP_PYRAMID;
+        for (int t = 0; t < NUM_POWERUPS; ++t)
+            l.mPowerTurns[t][p] = t + 20 * p;
+    }
+    l.mLastZidPos = TandoVector2(1.0f, 2.0f);
+    l.mLastBallPos = TandoVector2(3.0f, 4.0f);
+}
+
+TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
+{
+    RulesBoard src;
+    FillGame(src);
+    const Bytes bytes = WriteGame(src);
+
+    RulesBoard dst;
+    ObjectList objects;
+    ReadGame(bytes, *dst.mLogic, objects);
+    const LogicMgr& a = *src.mLogic;
+    const LogicMgr& b = *dst.mLogic;
+    EXPECT_EQ(b.mState, a.mState);
+    EXPECT_EQ(b.mStateFrame, a.mStateFrame);
+    EXPECT_EQ(b.mRemovePegsCountdown, 7);
+    EXPECT_TRUE(b.mHitGoalZid && b.mDuel && b.mFever && b.mComputer[1] && !b.mComputer[0]);
+    EXPECT_FALSE(b.mNoTapThisTurn);
+    EXPECT_TRUE(b.mShowFlipHint && b.mClearedAllPegs && b.mMagicHat);
+    EXPECT_EQ(b.mFeverTallyShown, 12345);
+    EXPECT_EQ(b.mFeverTallyDelay, 4);
+    EXPECT_EQ(b.mFeverStartFrame, 99);
+    EXPECT_FLOAT_EQ(b.mAimAngle, 4.25f);
+    EXPECT_EQ(b.mShotScore, 54321);
+    EXPECT_EQ(b.mCurPlayer, 1);
+    EXPECT_EQ(b.mBucketRadiusTarget, 200);
+    EXPECT_EQ(b.mShotRand2, 22);
+    EXPECT_EQ(b.mCharacter[1], 7);
+    EXPECT_EQ(b.mSlotResult[0], 2);
+    EXPECT_EQ(b.mSlotResult[1], 1);
+    EXPECT_EQ(b.mCornerText, L"Corner");
+    ASSERT_EQ(b.mZidHitLog.size(), 1u);
+    EXPECT_EQ(b.mZidHitLog[0].mZidType, ZIDTYPE_GOAL);
+    EXPECT_FLOAT_EQ(b.mZidHitLog[0].mY, 2.5f);
+    EXPECT_EQ(b.mLightningOrb->mState, 4);
+    EXPECT_EQ(b.mLightningOrb->mRingTimers, (std::vector<int>{3, 6, 9}));
+    EXPECT_TRUE(b.mZenFlag);
+    EXPECT_EQ(b.mZenValue, 17);
+    EXPECT_EQ(b.mTriplerTurns[1], 2);
+    EXPECT_EQ(b.mHatTurns[0], 3);
+    EXPECT_EQ(b.mGameStats[0].mShots, 8);
+    EXPECT_EQ(b.mGameStats[1].mStyleShots[HatTrick], 2);
+    EXPECT_EQ(b.mPegsDownCount, 70000 & 0xFFFF); // a short: 4464
+    EXPECT_EQ(b.mSlotMachineContext, 2);
+    EXPECT_FLOAT_EQ(b.mAimDelta, 0.125f);
+    EXPECT_TRUE(b.mDunroShown);
+    EXPECT_EQ(b.mFreeBallStreak, 4);
+    EXPECT_EQ(b.mLevelStartScore[1], 1000);
+    EXPECT_EQ(b.mStyleScore, 25000);
+    EXPECT_EQ(b.mLastStyleFrame, 300);
+    EXPECT_TRUE(b.mZidHitFlag);
+    EXPECT_EQ(b.mDuelStyleRepeat, 2);
+    for (int i = 0; i < NUM_STYLESHOTS; ++i) {
+        EXPECT_EQ(b.mStyleGoals[i], i % 3);
+        EXPECT_EQ(b.mStyleShotCounts[i], 100 + i);
+    }
+    EXPECT_EQ(b.mStyleScoreTotal, 75000);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(b.mScore[p], a.mScore[p]);
+        EXPECT_EQ(b.mBalls[p], a.mBalls[p]);
+        EXPECT_EQ(b.mPlayerName[p], a.mPlayerName[p]);
+        EXPECT_EQ(b.mCharacterPower[p], a.mCharacterPower[p]);
+        EXPECT_EQ(b.mGrantedPower[p], POWERUP_PYRAMID);
+        for (int t = 0; t < NUM_POWERUPS; ++t)
+            EXPECT_EQ(b.mPowerTurns[t][p], t + 20 * p);
+    }
+    EXPECT_FLOAT_EQ(b.mLastBallPos.y, 4.0f);
+
+    // The pegs are the objects read before the rules.
+    ASSERT_EQ(objects.size(), 4u);
+    ASSERT_EQ(b.mPegs.size(), 4u);
+    auto obj = objects.begin();
+    for (const SmartPtr<PhysObj>& peg : b.mPegs)
+        EXPECT_EQ(peg.get(), (obj++)->get());
+    ASSERT_EQ(b.mHitPegs.size(), 1u);
+    EXPECT_EQ(b.mHitPegs.front().get(), objects.back().get());
+    EXPECT_EQ(b.mGoalPegsLeft.size(), 2u);
+    EXPECT_EQ(b.mOtherPegsLeft.size(), 2u);
+    ASSERT_TRUE(b.mScoreZid);
+    EXPECT_FLOAT_EQ(b.mScoreZid->GetXPos(), 200.0f);
+    EXPECT_EQ(b.mScoreZid.get(), std::next(objects.begin(), 2)->get());
+
+    // Writing the restored state again gives the same bytes.
+    for (const SmartPtr<PhysObj>& o : objects)
+        dst.mBoard->AddObj(o.get());
+    EXPECT_EQ(DataLibTest::Hex(WriteGame(dst)), DataLibTest::Hex(bytes));
+}
+
+TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
+{
+    struct Row {
+        const char* name;
+        std::function<void(LogicMgr&)> set;
+        size_t extra;
+    };
+    const Row rows[] = {
+        {"fever tally shown", [](LogicMgr& l) { l.mFeverTallyShown = 1; }, 4},
+        {"fever tally delay", [](LogicMgr& l) { l.mFeverTallyDelay = 1; }, 4},
+        {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
+        {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
+        {"aim delta", [](LogicMgr& l) { l.mAimDelta = -0.5f; }, 4},
+        {"second player's stats in a duel", [](LogicMgr& l) { l.mDuel = true; }, 31 * 4},
+    };
+    RulesBoard plain;
+    const size_t base = WriteGame(plain).size();
+    for (const Row& r : rows) {
+        RulesBoard rb;
+        r.set(*rb.mLogic);
+        EXPECT_EQ(WriteGame(rb).size(), base + r.extra) << r.name;
+    }
+}
+
+TEST(LogicMgrSave, OlderStreamsHoldFewerPowerCounts)
+{
+    struct Row {
+        int version;
+        int stored; // power counts per player
+    };
+    for (const Row& r : {Row{2, 7}, Row{3, 14}, Row{84, 14}, Row{85, 15}, Row{86, 15}}) {
+        RulesBoard src;
+        for (int t = 0; t < NUM_POWERUPS; ++t)
+            src.mLogic->mPowerTurns[t][0] = src.mLogic->mPowerTurns[t][1] = t + 1;
+        const Bytes bytes = WriteGame(src, r.version);
+        RulesBoard dst;
+        for (int t = 0; t < NUM_POWERUPS; ++t)
+            dst.mLogic->mPowerTurns[t][0] = dst.mLogic->mPowerTurns[t][1] = 99;
+        ObjectList objects;
+        ReadGame(bytes, *dst.mLogic, objects, r.version);
+        for (int t = 0; t < NUM_POWERUPS; ++t) {
+            for (int p = 0; p < 2; ++p)
+                EXPECT_EQ(dst.mLogic->mPowerTurns[t][p], t < r.stored ? t + 1 : 99) << r.version << " " << t;
+        }
+    }
+}
+
+TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
+{
+    struct Row {
+        int version;
+        const char* name;
+        std::function<void(LogicMgr&)> prepare; // on the reader before the read
+        std::function<void(const LogicMgr&)> check;
+    };
+    const Row rows[] = {
+        {37, "fever tally fields",
+         [](LogicMgr& l) { l.mFeverTallyShown = l.mFeverTallyDelay = l.mFeverStartFrame = 5; },
+         [](const LogicMgr& l) {
+             EXPECT_EQ(l.mFeverTallyShown + l.mFeverTallyDelay + l.mFeverStartFrame, 0);
+             EXPECT_FALSE(l.mMagicHat); // the flags of that group stay as they were
+         }},
+        {40, "slot context from the power hit", [](LogicMgr&) {},
+         [](const LogicMgr& l) { EXPECT_EQ(l.mSlotMachineContext, 1); }},
+        {45, "second spin result", [](LogicMgr& l) { l.mSlotResult[1] = 3; },
+         [](const LogicMgr& l) {
+             EXPECT_EQ(l.mSlotResult[0], 2);
+             EXPECT_EQ(l.mSlotResult[1], -1);
+         }},
+        {19, "no tap this turn", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_TRUE(l.mNoTapThisTurn); }},
+        {29, "zid-hit log", [](LogicMgr& l) { l.mZidHitLog.emplace_back(1, 2, 3.0f, 4.0f); },
+         [](const LogicMgr& l) { EXPECT_TRUE(l.mZidHitLog.empty()); }},
+        {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.mMaxStage, 10); }},
+        {61, "last style frame", [](LogicMgr& l) { l.mLastStyleFrame = 5; },
+         [](const LogicMgr& l) { EXPECT_EQ(l.mLastStyleFrame, -1000); }},
+        {84, "style goals and orb unchanged",
+         [](LogicMgr& l) {
+             l.mStyleGoals[3] = 9;
+             l.mStyleShotCounts[3] = 8;
+             l.mZenValue = 6;
+         },
+         [](const LogicMgr& l) {
+             EXPECT_EQ(l.mStyleGoals[3], 9);
+             EXPECT_EQ(l.mStyleShotCounts[3], 8);
+             EXPECT_EQ(l.mZenValue, 6);
+             EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS));
+         }},
+        {12, "removal counts", [](LogicMgr& l) { l.mPendingRemoveSteps = l.mRemovedZidCount = 3; },
+         [](const LogicMgr& l) { EXPECT_EQ(l.mPendingRemoveSteps + l.mRemovedZidCount, 0); }},
+    };
+    for (const Row& r : rows) {
+        RulesBoard src;
+        LogicMgr& s = *src.mLogic;
+        s.mPowerupZidHit = true;
+        s.mSlotMachineContext = 5;
+        s.mSlotResult[0] = 2;
+        s.mSlotResult[1] = 1;
+        s.mNoTapThisTurn = false;
+        s.mMaxStage = 4;
+        s.mLastStyleFrame = 50;
+        s.mMagicHat = true;
+        s.mPendingRemoveSteps = s.mRemovedZidCount = 1;
+        const Bytes bytes = WriteGame(src, r.version);
+        RulesBoard dst;
+        r.prepare(*dst.mLogic);
+        ObjectList objects;
+        ReadGame(bytes, *dst.mLogic, objects, r.version);
+        SCOPED_TRACE(r.name);
+        r.check(*dst.mLogic);
+    }
+}
+
+TEST(LogicMgrSave, RestoringDuringAReplayLeavesTheSpinResultsToTheLog)
+{
+    RulesBoard src;
+    src.mLogic->mSlotResult[0] = 1;
+    src.mLogic->mSlotResult[1] = 2;
+    const Bytes bytes = WriteGame(src);
+    RulesBoard dst;
+    dst.mLogic->mReplaying = true;
+    ObjectList objects;
+    ReadGame(bytes, *dst.mLogic, objects);
+    EXPECT_EQ(dst.mLogic->mSlotResult[0], -1);
+    EXPECT_EQ(dst.mLogic->mSlotResult[1], -1);
+}
+
+TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
+{
+    RulesBoard src;
+    const Bytes bytes = WriteGame(src, 80); // no orb fields
+    RulesBoard dst;
+    dst.mLogic->mLightningOrb->mState = 4;
+    PhysObj::mGravity = 0.5f;
+    ObjectList objects;
+    ReadGame(bytes, *dst.mLogic, objects, 80);
+    EXPECT_EQ(dst.mLogic->mLightningOrb->mState, 0);
+    EXPECT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+}
+
+// Reads a stream that must be refused; the fields that index tables keep
+// their values.
+void ExpectRefused(const Bytes& bytes, const char* name)
+{
+    RulesBoard dst;
+    LogicMgr& l = *dst.mLogic;
+    l.mCurPlayer = 0;
+    l.mState = LOGICSTATE_PRESHOT;
+    ObjectList objects;
+    EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
+    EXPECT_TRUE(l.mCurPlayer == 0 || l.mCurPlayer == 1) << name;
+    EXPECT_TRUE(l.mState >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT) << name;
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_TRUE(l.mCharacterPower[p] >= 0 && l.mCharacterPower[p] < NUM_POWERUPS) << name;
+        EXPECT_TRUE(l.mGrantedPower[p] >= 0 && l.mGrantedPower[p] < NUM_POWERUPS) << name;
+    }
+    EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
+}
+
+TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
+{
+    struct Row {
+        const char* name;
+        std::function<void(LogicMgr&)> damage; // on the writer
+    };
+    const Row rows[] = {
+        {"player 2", [](LogicMgr& l) { l.mCurPlayer = 2; }},
+        {"player -1", [](LogicMgr& l) { l.mCurPlayer = -1; }},
+        {"state 11", [](LogicMgr& l) { l.mState = static_cast<LogicState>(11); }},
+        {"state -1", [](LogicMgr& l) { l.mState = static_cast<LogicState>(-1); }},
+        {"character power 15", [](LogicMgr& l) { l.mCharacterPower[1] = 15; }},
+        {"character power -1", [](LogicMgr& l) { l.mCharacterPower[0] = -1; }},
+        {"granted power 15", [](LogicMgr& l) { l.mGrantedPower[0] = NUM_POWERUPS; }},
+        {"23 style counts", [](LogicMgr& l) { l.mStyleShotCounts.pop_back(); }},
+        {"25 style counts", [](LogicMgr& l) { l.mStyleShotCounts.push_back(1); }},
+        {"no style counts", [](LogicMgr& l) { l.mStyleShotCounts.clear(); }},
+        {"null peg", [](LogicMgr& l) { l.mPegs.push_back(SmartPtr<PhysObj>()); }},
+        {"null hit peg", [](LogicMgr& l) { l.mHitPegs.push_back(SmartPtr<PhysObj>()); }},
+    };
+    for (const Row& r : rows) {
+        RulesBoard src;
+        r.damage(*src.mLogic);
+        ExpectRefused(WriteGame(src), r.name);
+    }
+}
+
+// The offset of the style goals' count in a stream whose goals are
+// 1001, 1002, ...
+size_t GoalsOffset(const Bytes& bytes)
+{
+    const Bytes marker = DataLibTest::Concat({DataLibTest::Long(24), DataLibTest::Long(1001)});
+    auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+    return static_cast<size_t>(at - bytes.begin());
+}
+
+TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
+{
+    RulesBoard src;
+    for (int i = 0; i < NUM_STYLESHOTS; ++i)
+        src.mLogic->mStyleGoals[i] = 1001 + i;
+    src.mLogic->mStyleScoreTotal = 4242;
+    src.mLogic->mBalls[1] = 9;
+    Bytes bytes = WriteGame(src);
+    const size_t at = GoalsOffset(bytes);
+    ASSERT_LT(at, bytes.size());
+
+    // 26 goals: two more longs after the 24.
+    Bytes more = bytes;
+    const Bytes count26 = DataLibTest::Long(26);
+    std::copy(count26.begin(), count26.end(), more.begin() + static_cast<long>(at));
+    const Bytes extra = DataLibTest::Concat({DataLibTest::Long(77), DataLibTest::Long(88)});
+    more.insert(more.begin() + static_cast<long>(at + 4 + 24 * 4), extra.begin(), extra.end());
+    RulesBoard dst;
+    ObjectList objects;
+    ReadGame(more, *dst.mLogic, objects);
+    EXPECT_EQ(dst.mLogic->mStyleGoals[23], 1024);
+    EXPECT_EQ(dst.mLogic->mStyleScoreTotal, 4242);
+    EXPECT_EQ(dst.mLogic->mBalls[1], 9);
+
+    // Fewer goals leave the rest as they were.
+    Bytes fewer = bytes;
+    const Bytes count2 = DataLibTest::Long(2);
+    std::copy(count2.begin(), count2.end(), fewer.begin() + static_cast<long>(at));
+    fewer.erase(fewer.begin() + static_cast<long>(at + 4 + 2 * 4), fewer.begin() + static_cast<long>(at + 4 + 24 * 4));
+    RulesBoard dst2;
+    dst2.mLogic->mStyleGoals[5] = -3;
+    ObjectList objects2;
+    ReadGame(fewer, *dst2.mLogic, objects2);
+    EXPECT_EQ(dst2.mLogic->mStyleGoals[1], 1002);
+    EXPECT_EQ(dst2.mLogic->mStyleGoals[5], -3);
+    EXPECT_EQ(dst2.mLogic->mStyleScoreTotal, 4242);
+
+    // A negative count is refused.
+    Bytes negative = bytes;
+    const Bytes minus = DataLibTest::Long(0xFFFFFFFFu);
+    std::copy(minus.begin(), minus.end(), negative.begin() + static_cast<long>(at));
+    ExpectRefused(negative, "negative goal count");
+}
+
+TEST(LogicMgrSave, CutOrDamagedStreamsRaiseOnlyTheDataLibrarysException)
+{
+    RulesBoard src;
+    FillGame(src);
+    const Bytes bytes = WriteGame(src);
+    auto readBack = [](const Bytes& damaged, bool mustFail) {
+        RulesBoard dst;
+        ObjectList objects;
+        bool failed = false;
+        try {
+            ReadGame(damaged, *dst.mLogic, objects);
+        } catch (const DataReaderException&) {
+            failed = true;
+        }
+        if (mustFail) {
+            EXPECT_TRUE(failed) << damaged.size();
+        }
+        const LogicMgr& l = *dst.mLogic;
+        EXPECT_TRUE(l.mCurPlayer == 0 || l.mCurPlayer == 1);
+        EXPECT_TRUE(l.mState >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT);
+        EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS));
+        for (const SmartPtr<PhysObj>& peg : l.mPegs)
+            EXPECT_TRUE(peg);
+    };
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        readBack(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)), true);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        for (uint8_t value : {uint8_t(bytes[i] ^ 0xFF), uint8_t(0x80), uint8_t(0x02)}) {
+            Bytes damaged = bytes;
+            damaged[i] = value;
+            readBack(damaged, false);
+        }
+    }
+}
+
+// ---- the shot input log ----
+
+Bytes WriteLog(LogicMgr& l)
+{
+    return ObjectTest::WriteStream([&](DataSync& sync) { l.SyncClickTimes(sync); });
+}
+
+void ReadLog(const Bytes& bytes, LogicMgr& l, int version = 86)
+{
+    ObjectTest::ReadStream(
+        bytes, [&](DataSync& sync) { l.SyncClickTimes(sync); }, version);
+}
+
+// Records as the shot's recorder leaves them: per update, per ball.
+void RecordTwoBalls(LogicMgr& l)
+{
+    for (int frame = 10; frame < 13; ++frame) {
+        l.mBallPosLog.emplace_back(frame, 1, 100.0f + frame, 200.0f);
+        l.mBallPosLog.emplace_back(frame, 0, 300.0f + frame, 400.0f);
+    }
+}
+
+TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
+{
+    RulesBoard src;
+    LogicMgr& s = *src.mLogic;
+    s.mClickLog.emplace_back(4, false, false);
+    s.mClickLog.emplace_back(9, true, true);
+    s.mSlotResult[0] = 3;
+    s.mSlotResult[1] = 0;
+    RecordTwoBalls(s);
+    const Bytes bytes = WriteLog(s);
+    // Clicks, spin results, two tracks of three points, the closing 0.
+    EXPECT_EQ(bytes.size(), 4 + 2 * 5 + 8 + 2 * (12 + 3 * 8) + 4u);
+
+    RulesBoard dst;
+    LogicMgr& d = *dst.mLogic;
+    ReadLog(bytes, d);
+    ASSERT_EQ(d.mClickLog.size(), 2u);
+    EXPECT_EQ(d.mClickLog.back().mUpdateCount, 9);
+    EXPECT_TRUE(d.mClickLog.back().mUp && d.mClickLog.back().mFlip);
+    EXPECT_EQ(d.mSlotResult[0], 3);
+    EXPECT_EQ(d.mSlotResult[1], 0);
+    // Latest first; the last record is the earliest, key 0 before key 1.
+    ASSERT_EQ(d.mBallPosLog.size(), 6u);
+    const int frames[] = {12, 12, 11, 11, 10, 10};
+    const int keys[] = {1, 0, 1, 0, 1, 0};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(d.mBallPosLog[i].mUpdateCount, frames[i]) << i;
+        EXPECT_EQ(d.mBallPosLog[i].mBallKey, keys[i]) << i;
+        EXPECT_FALSE(d.mBallPosLog[i].mWritten);
+        EXPECT_FLOAT_EQ(d.mBallPosLog[i].mX, (keys[i] ? 100.0f : 300.0f) + static_cast<float>(frames[i]));
+    }
+
+    // The records stay marked written: a second write has no track.
+    EXPECT_EQ(WriteLog(s).size(), 4 + 2 * 5 + 8 + 4u);
+}
+
+TEST(LogicMgrSave, LaterBallWithAnEarlierKeyJoinsThatTrack)
+{
+    RulesBoard src;
+    LogicMgr& s = *src.mLogic;
+    RecordTwoBalls(s);
+    s.mBallPosLog.emplace_back(20, 0, 1.0f, 2.0f); // a third ball, key 0 again
+    const Bytes bytes = WriteLog(s);
+    EXPECT_EQ(bytes.size(), 4 + 8 + 2 * 12 + 7 * 8 + 4u);
+    RulesBoard dst;
+    ReadLog(bytes, *dst.mLogic);
+    // Its point is taken as the update after the track's last.
+    int keyZero = 0;
+    for (const LogicMgr::BallPosInfo& rec : dst.mLogic->mBallPosLog) {
+        if (rec.mBallKey == 0) {
+            EXPECT_EQ(rec.mUpdateCount, 13 - keyZero) << keyZero;
+            ++keyZero;
+        }
+    }
+    EXPECT_EQ(keyZero, 4);
+}
+
+// A hand-made input log: no clicks, spin results, then tracks of
+// (key, first, points).
+struct Track {
+    int key, first;
+    std::vector<float> xs;
+};
+
+Bytes MakeLog(const std::vector<Track>& tracks, bool withResults = true)
+{
+    return ObjectTest::WriteStream([&](DataSync& sync) {
+        int zero = 0;
+        sync.SyncLong(zero);
+        if (!withResults)
+            return;
+        int r0 = 1, r1 = 2;
+        sync.SyncLong(r0);
+        sync.SyncLong(r1);
+        for (const Track& t : tracks) {
+            int count = static_cast<int>(t.xs.size());
+            int key = t.key, first = t.first;
+            sync.SyncLong(count);
+            sync.SyncLong(key);
+            sync.SyncLong(first);
+            for (float x : t.xs) {
+                float y = 0.0f;
+                sync.SyncFloat(x);
+                sync.SyncFloat(y);
+            }
+        }
+        sync.SyncLong(zero);
+    });
+}
+
+TEST(LogicMgrSave, OldInputLogsRenumberOrLackTracks)
+{
+    const Bytes bytes = MakeLog({{7, 10, {1.0f}}, {3, 10, {2.0f}}});
+    struct Row {
+        int version;
+        std::vector<int> keys; // from the back (the earliest) on
+        int result1;
+    };
+    const Row rows[] = {{86, {3, 7}, 2}, {29, {3, 7}, 2}, {28, {0, 1}, 2}, {25, {0, 1}, 2}, {23, {}, -1}};
+    for (const Row& r : rows) {
+        RulesBoard dst;
+        LogicMgr& d = *dst.mLogic;
+        d.mSlotResult[1] = -1;
+        d.mBallPosLog.emplace_back(1, 1, 1.0f, 1.0f);
+        // Versions up to 45 have one spin result: the second long is then
+        // the first track's count.
+        if (r.version <= 45) {
+            Bytes oneResult(bytes);
+            oneResult.erase(oneResult.begin() + 8, oneResult.begin() + 12);
+            ReadLog(oneResult, d, r.version);
+        } else {
+            ReadLog(bytes, d, r.version);
+        }
+        std::vector<int> keys;
+        for (auto it = d.mBallPosLog.rbegin(); it != d.mBallPosLog.rend(); ++it)
+            keys.push_back(it->mBallKey);
+        EXPECT_EQ(keys, r.keys) << r.version;
+        EXPECT_EQ(d.mSlotResult[0], 1);
+        EXPECT_EQ(d.mSlotResult[1], r.version > 45 ? 2 : -1) << r.version;
+    }
+}
+
+TEST(LogicMgrSave, SamePointTwiceKeepsTheFirstRead)
+{
+    RulesBoard dst;
+    ReadLog(MakeLog({{0, 10, {1.0f, 2.0f}}, {0, 11, {9.0f, 3.0f}}}), *dst.mLogic);
+    const std::vector<LogicMgr::BallPosInfo>& log = dst.mLogic->mBallPosLog;
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_FLOAT_EQ(log[2].mX, 1.0f);
+    EXPECT_FLOAT_EQ(log[1].mX, 2.0f); // update 11 from the first track
+    EXPECT_FLOAT_EQ(log[0].mX, 3.0f);
+}
+
+TEST(LogicMgrSave, InputLogWithoutDataAfterTheClicksKeepsTheSpinResults)
+{
+    RulesBoard dst;
+    dst.mLogic->mSlotResult[0] = 3;
+    dst.mLogic->mBallPosLog.emplace_back(1, 1, 1.0f, 1.0f);
+    ReadLog(MakeLog({}, false), *dst.mLogic);
+    EXPECT_EQ(dst.mLogic->mSlotResult[0], 3);
+    EXPECT_TRUE(dst.mLogic->mBallPosLog.empty());
+}
+
+TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
+{
+    Bytes negative = MakeLog({{0, 10, {1.0f}}});
+    const Bytes minus = DataLibTest::Long(0x80000000u);
+    std::copy(minus.begin(), minus.end(), negative.begin() + 12);
+    RulesBoard dst;
+    EXPECT_THROW(ReadLog(negative, *dst.mLogic), DataReaderException);
+
+    RulesBoard src;
+    src.mLogic->mClickLog.emplace_back(4, true, false);
+    RecordTwoBalls(*src.mLogic);
+    const Bytes bytes = WriteLog(*src.mLogic);
+    for (size_t cut = 1; cut < bytes.size(); ++cut) {
+        RulesBoard r;
+        try {
+            ReadLog(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)), *r.mLogic);
+        } catch (const DataReaderException&) {
+        }
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        Bytes damaged = bytes;
+        damaged[i] ^= 0xFF;
+        RulesBoard r;
+        try {
+            ReadLog(damaged, *r.mLogic);
+        } catch (const DataReaderException&) {
+        }
+    }
+}
+
+TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
+{
+    RulesBoard rb;
+    LogicMgr& l = *rb.mLogic;
+    l.mClickLog.emplace_back(4, false, false);
+    l.WriteClickTimes(); // no replay point: nothing happens
+    rb.mBoard->mReplayPoints.emplace_back(new DataWriter());
+    rb.mBoard->mReplayPoints.back()->OpenMemory(16);
+    rb.mBoard->mReplayPoints.emplace_back(nullptr);
+    l.WriteClickTimes(); // the newest is empty
+    EXPECT_EQ(rb.mBoard->mReplayPoints.front()->GetDataLen(), 0u);
+    rb.mBoard->mReplayPoints.pop_back();
+    DataWriter& point = *rb.mBoard->mReplayPoints.back();
+    int before = 1234;
+    point.WriteLong(static_cast<uint32_t>(before));
+    RecordTwoBalls(l);
+    l.WriteClickTimes();
+    const Bytes written = DataLibTest::MemoryBytes(point);
+    EXPECT_EQ(written.size(), 4 + 4 + 5 + 8 + 2 * (12 + 3 * 8) + 4u);
+    // Read back after the state that was already there.
+    RulesBoard dst;
+    ObjectTest::ReadStream(written, [&](DataSync& sync) {
+        int state = 0;
+        sync.SyncLong(state);
+        EXPECT_EQ(state, 1234);
+        dst.mLogic->SyncClickTimes(sync);
+    });
+    EXPECT_EQ(dst.mLogic->mClickLog.size(), 1u);
+    EXPECT_EQ(dst.mLogic->mBallPosLog.size(), 6u);
+}
+
+} // namespace

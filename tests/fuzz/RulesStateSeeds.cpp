@@ -1,0 +1,77 @@
+// Seeds of the rules' save-state fuzz target, made with the game's own
+// board and rules.
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "DataLib/DataWriter.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/FuzzSeeds.h"
+
+namespace {
+
+using FuzzSeeds::Bytes;
+
+// A sync point as the board restores it: the version, the level objects, the
+// rules' state, then the shot input log; one mid-level duel state written at
+// the current version and at two older ones.
+std::vector<Bytes> RulesStateSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (int version : {86, 40, 25}) {
+        Tando::PhysObj::mCurSortId = 0;
+        Tando::Board board(nullptr);
+        Tando::LogicMgr& l = *board.mLogicMgr;
+        const float xs[] = {100.0f, 200.0f, 300.0f};
+        const Tando::ZidType types[] = {Tando::ZIDTYPE_GOAL, Tando::ZIDTYPE_NORMAL, Tando::ZIDTYPE_POWERUP};
+        for (int i = 0; i < 3; ++i) {
+            Tando::Ball* peg = new Tando::Ball(true);
+            peg->SetPos(xs[i], 250.0f);
+            peg->SetIsZid(true);
+            peg->SetZidType(types[i]);
+            board.AddObj(peg);
+            l.mPegs.push_back(peg);
+            if (i == 0)
+                l.mGoalPegsLeft.insert(peg);
+            else
+                l.mOtherPegsLeft.insert(peg);
+        }
+        l.mHitPegs.push_back(l.mPegs.front());
+        l.mScoreZid = l.mPegs.back();
+        l.mState = Tando::LOGICSTATE_SHOT;
+        l.mDuel = true;
+        l.mCurPlayer = 1;
+        l.mFeverTallyShown = 500;
+        l.mAimDelta = 0.25f;
+        l.mCharacterPower[1] = Tando::POWERUP_SPOOKYBALL;
+        l.mPowerTurns[Tando::POWERUP_GUIDE][0] = 3;
+        l.mZidHitLog.emplace_back(4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f);
+        l.mStyleGoals[Tando::LongShot] = 1;
+        l.mStyleShotCounts[Tando::WallShot] = 2;
+        l.mClickLog.emplace_back(7, false, false);
+        for (int frame = 1; frame < 4; ++frame) {
+            l.mBallPosLog.emplace_back(frame, 0, 10.0f * frame, 20.0f);
+            l.mBallPosLog.emplace_back(frame, 1, 30.0f * frame, 40.0f);
+        }
+        Tando::DataSync sync;
+        Tando::DataWriter* writer = sync.StartWriteMemory(256);
+        int v = version;
+        sync.SyncLong(v);
+        sync.SetVersion(version);
+        Tando::PhysObj::mSyncType = 0;
+        Tando::DataSync_SyncSTLListImplSimple(sync, board.mObjects,
+                                              Tando::DataSyncFunc_SyncSmartPtrFactory<Tando::PhysObj>());
+        l.SyncState(sync);
+        sync.SyncPointers();
+        l.SyncClickTimes(sync);
+        const uint8_t* bytes = writer->GetDataPtr();
+        seeds.emplace_back(bytes, bytes + writer->GetDataLen());
+    }
+    Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
+    return seeds;
+}
+
+FuzzSeeds::SeedRegistrar gRulesStateSeeds("RulesState", RulesStateSeeds);
+
+} // namespace
