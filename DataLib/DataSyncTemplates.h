@@ -314,7 +314,7 @@ T* DataSync_SyncRefCountFactory(DataSync& sync, T* object)
     if (!sync.GetReader()) {
         int tag = sync.AddRefCount(object);
         sync.SyncLong(tag);
-        if (tag == 1) {
+        if (tag == 1 && object != nullptr) {
             int classId = object->GetClass();
             sync.SyncLong(classId);
             object->SyncState(sync);

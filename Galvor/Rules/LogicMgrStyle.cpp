@@ -279,7 +279,9 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         x += EXTREMEFEVER_BALLSCORE_OFFSET_X;
     const int y = overlay->GetTopBallY() - mBoard->mBoardRect.mY;
     if (y >= 0) {
-        FloatingText* t = AddStandardText("+" + CommaText(per), static_cast<float>(x), static_cast<float>(y), -1);
+        std::string text = "+";
+        text += CommaText(per);
+        FloatingText* t = AddStandardText(text, static_cast<float>(x), static_cast<float>(y), -1);
         t->mDuration = 100;
         t->mFadeOut = 10;
         t->mVelX = 0.0f;
