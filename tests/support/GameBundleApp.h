@@ -11,6 +11,7 @@
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
+#include "support/RendererTestFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,55 @@ struct GameBundleApp {
         mApp = nullptr;
         Tando::ResetResourceDirForTests();
     }
+};
+
+// A renderer test whose program opens the game on the bundle once: the
+// derived fixture's SetUpTestSuite calls OpenBundle with its pictures.
+class GameBundleRendererTest : public RendererTest {
+protected:
+    static void OpenBundle(const std::vector<int>& pictureIds)
+    {
+        RendererTest::SetUpTestSuite();
+        if (!sGL->IsReady())
+            return;
+        sBundle.Open(pictureIds);
+        sApp = sBundle.mApp;
+        sFailure = sBundle.mFailure;
+    }
+
+    static void TearDownTestSuite()
+    {
+        sBundle.Close();
+        sApp = nullptr;
+        RendererTest::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        ASSERT_TRUE(sFailure.empty()) << sFailure;
+        ASSERT_NE(sApp, nullptr);
+        mG.ClearClipRect();
+    }
+
+    PixelImage Capture()
+    {
+        Tando::FlushGraphics();
+        return sGL->ReadLogicalImage();
+    }
+
+    // Clears the screen through the renderer.
+    void Wipe()
+    {
+        mG.Clear();
+        Tando::FlushGraphics();
+    }
+
+    Tando::Graphics mG;
+
+    static inline Tando::GalvorApp* sApp = nullptr;
+    static inline GameBundleApp sBundle;
+    static inline std::string sFailure;
 };
 
 } // namespace TandoTest

@@ -18,7 +18,6 @@
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
 #include "support/GameBundleApp.h"
-#include "support/RendererTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,35 +76,15 @@ bool LitNear(const PixelImage& image, int x, int y)
     return false;
 }
 
-class GameDrawingTest : public TandoTest::RendererTest {
+class GameDrawingTest : public TandoTest::GameBundleRendererTest {
 protected:
     static void SetUpTestSuite()
     {
-        RendererTest::SetUpTestSuite();
-        if (!sGL->IsReady())
-            return;
         // The groups of every picture the helpers draw.
-        sBundle.Open({IMAGE_SCREENFRAMELEFT_ID, IMAGE_SCREENFRAMETOP_ID, IMAGE_SCREENFRAMEBOTTOM_ID,
-                      IMAGE_SCREENFRAMERIGHT_ID, IMAGE_SCREENFRAMEFF_ID, IMAGE_SCREENFRAMEFIRE_ID,
-                      IMAGE_LS_THUMBNAILS_ZINDLE_ID, IMAGE_LS_THUMBNAILS_ZINDLE2_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID,
-                      IMAGE_LS_THUMBNAILS_QUORLS2_ID, IMAGE_DLG_DIALOGBOX_ID, IMAGE_MM_BACKGROUND_ID});
-        sApp = sBundle.mApp;
-        sFailure = sBundle.mFailure;
-    }
-
-    static void TearDownTestSuite()
-    {
-        sBundle.Close();
-        sApp = nullptr;
-        RendererTest::TearDownTestSuite();
-    }
-
-    void SetUp() override
-    {
-        RendererTest::SetUp();
-        ASSERT_TRUE(sFailure.empty()) << sFailure;
-        ASSERT_NE(sApp, nullptr);
-        mG.ClearClipRect();
+        OpenBundle({IMAGE_SCREENFRAMELEFT_ID, IMAGE_SCREENFRAMETOP_ID, IMAGE_SCREENFRAMEBOTTOM_ID,
+                    IMAGE_SCREENFRAMERIGHT_ID, IMAGE_SCREENFRAMEFF_ID, IMAGE_SCREENFRAMEFIRE_ID,
+                    IMAGE_LS_THUMBNAILS_ZINDLE_ID, IMAGE_LS_THUMBNAILS_ZINDLE2_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID,
+                    IMAGE_LS_THUMBNAILS_QUORLS2_ID, IMAGE_DLG_DIALOGBOX_ID, IMAGE_MM_BACKGROUND_ID});
     }
 
     void TearDown() override
@@ -114,19 +93,6 @@ protected:
         mBoard.reset();
         mFire.reset();
         RendererTest::TearDown();
-    }
-
-    PixelImage Capture()
-    {
-        FlushGraphics();
-        return sGL->ReadLogicalImage();
-    }
-
-    // Clears the screen through the renderer.
-    void Wipe()
-    {
-        mG.Clear();
-        FlushGraphics();
     }
 
     Board* MakeBoard()
@@ -138,13 +104,8 @@ protected:
         return mBoard.get();
     }
 
-    Graphics mG;
     std::unique_ptr<Board> mBoard;
     std::unique_ptr<ButtonWidget> mFire;
-
-    static inline GalvorApp* sApp = nullptr;
-    static inline TandoTest::GameBundleApp sBundle;
-    static inline std::string sFailure;
 };
 
 // A picture of nine solid cells, each its own colour, made from pixels.

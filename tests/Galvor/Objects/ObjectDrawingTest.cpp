@@ -29,7 +29,6 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/GameBundleApp.h"
-#include "support/RendererTestFixture.h"
 
 using namespace Tando;
 using TandoTest::MakePixel;
@@ -99,47 +98,32 @@ Tint TintOf(const PixelImage& image, int x0, int y0, int w, int h)
     return t;
 }
 
-class ObjectDrawing : public TandoTest::RendererTest {
+class ObjectDrawing : public TandoTest::GameBundleRendererTest {
 protected:
     static void SetUpTestSuite()
     {
-        RendererTest::SetUpTestSuite();
-        if (!sGL->IsReady())
-            return;
+        // An unknown name is reported below as a picture not bound.
         std::vector<int> ids;
         for (const char* name : PICTURES) {
             const int id = GetIdByStringId(name);
-            if (id >= RESOURCE_ID_COUNT) {
-                sFailure = std::string("no resource ") + name;
-                return;
-            }
-            ids.push_back(id);
+            if (id < RESOURCE_ID_COUNT)
+                ids.push_back(id);
         }
-        sBundle.Open(ids);
-        sApp = sBundle.mApp;
-        sFailure = sBundle.mFailure;
-        if (!sFailure.empty())
+        OpenBundle(ids);
+        if (!sFailure.empty() || sApp == nullptr)
             return;
         for (const char* name : PICTURES)
             if (!GetImageById(GetIdByStringId(name)))
                 sFailure = std::string("picture not bound: ") + name;
     }
 
-    static void TearDownTestSuite()
-    {
-        sBundle.Close();
-        sApp = nullptr;
-        RendererTest::TearDownTestSuite();
-    }
-
     void SetUp() override
     {
-        RendererTest::SetUp();
-        ASSERT_TRUE(sFailure.empty()) << sFailure;
-        ASSERT_NE(sApp, nullptr);
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
         gPhysicalDisplayHeight = 768;
         PhysObj::mGravity = PhysObj::mDefaultGravity;
-        mG.ClearClipRect();
         mBoard = std::make_unique<Board>(sApp);
         sApp->mBoard = mBoard.get();
         Wipe();
@@ -152,18 +136,6 @@ protected:
         RendererTest::TearDown();
     }
 
-    PixelImage Capture()
-    {
-        FlushGraphics();
-        return sGL->ReadLogicalImage();
-    }
-
-    void Wipe()
-    {
-        mG.Clear();
-        FlushGraphics();
-    }
-
     PixelImage Draw(const std::function<void()>& draw)
     {
         Wipe();
@@ -173,12 +145,7 @@ protected:
 
     static float Px(float units) { return units * 768.0f / 600.0f; }
 
-    Graphics mG;
     std::unique_ptr<Board> mBoard;
-
-    static inline GalvorApp* sApp = nullptr;
-    static inline TandoTest::GameBundleApp sBundle;
-    static inline std::string sFailure;
 };
 
 SmartPtr<Ball> MakeBall(float x, float y)
