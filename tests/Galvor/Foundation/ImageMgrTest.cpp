@@ -54,6 +54,14 @@ protected:
         mCache.Clear();
         ResetResourceDirForTests();
     }
+    // Every destruction, also of pictures that reused a freed address.
+    int TotalDeaths() const
+    {
+        int total = 0;
+        for (const auto& entry : mDeaths)
+            total += entry.second;
+        return total;
+    }
     int DeathsOf(const Image* image) const
     {
         auto found = mDeaths.find(image);
@@ -154,14 +162,15 @@ TEST_F(ImageMgrTest, ClearEmptiesTheCacheAndPathsLoadAgain)
     EXPECT_EQ(mAsked.size(), 2u);
 
     mCache.Clear();
-    EXPECT_EQ(mDeaths.size(), 1u);
+    EXPECT_EQ(TotalDeaths(), 1);
     bool cached = true;
     EXPECT_NE(mCache.GetImage(path, &cached, true), nullptr);
     EXPECT_FALSE(cached);
     EXPECT_EQ(mAsked.size(), 3u);
-    // A cleared cache fills again and clears again.
+    // A cleared cache fills again and clears again (the new picture may
+    // live at the address of the first).
     mCache.Clear();
-    EXPECT_EQ(mDeaths.size(), 2u);
+    EXPECT_EQ(TotalDeaths(), 2);
 }
 
 TEST_F(ImageMgrTest, TheDestructorClears)
