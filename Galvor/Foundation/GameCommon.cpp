@@ -55,11 +55,6 @@ const PlayerName PLAYER_NAMES[] = {
 
 ImageMgr* gImageMgrForTests = nullptr;
 
-GalvorApp* GetGalvorApp()
-{
-    return dynamic_cast<GalvorApp*>(gTandoAppBase);
-}
-
 std::wstring LocalizedName(const std::string& narrow, const std::wstring& wide, bool wideForm)
 {
     for (const PlayerName& entry : PLAYER_NAMES) {
@@ -88,6 +83,11 @@ TPoint<int> LastTouch()
 }
 
 } // namespace
+
+GalvorApp* GetGalvorApp()
+{
+    return dynamic_cast<GalvorApp*>(gTandoAppBase);
+}
 
 int GetColorForCharacter(int character, int /*unused1*/, bool /*unused2*/)
 {

@@ -14,6 +14,7 @@
 namespace Tando {
 
 class Board;
+class GalvorApp;
 class Dialog;
 class ImageMgr;
 
@@ -89,6 +90,8 @@ int GetStyleShotScore(StyleShot kind, bool duel, int unused);
 // The launcher's angle limit in degrees.
 float GetAngleConstraint();
 
+// The game's application; null while the application is not the game's.
+GalvorApp* GetGalvorApp();
 // The running play field, or null while no play session exists (or the
 // application is not the game's).
 Board* GetBoard();

@@ -27,11 +27,6 @@ namespace {
 
 const int REPLAY_VIEWING_MODE = 5;
 
-GalvorApp* CurrentApp()
-{
-    return dynamic_cast<GalvorApp*>(gTandoAppBase);
-}
-
 float ToScreen(float v)
 {
     return v * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
@@ -41,7 +36,7 @@ float ToScreen(float v)
 // has none. Replays and probe balls make no sound.
 void StartLoop(SoundInstance*& slot, int soundId, bool live)
 {
-    GalvorApp* app = CurrentApp();
+    GalvorApp* app = GetGalvorApp();
     Board* board = app ? app->mBoard : nullptr;
     if (!board)
         return;

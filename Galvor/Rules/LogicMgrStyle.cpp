@@ -273,8 +273,9 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
 
     const int per = mDuel ? 5000 : 10000;
     const int ballWidth = IMAGE_INT_BALL ? IMAGE_INT_BALL->GetWidth() : 0;
-    int x = static_cast<int>(static_cast<float>(overlay->GetBallX() - mBoard->mBoardRect.mX) +
-                             static_cast<float>(ballWidth / 2 * 600 / gPhysicalDisplayHeight));
+    int x = static_cast<int>(
+        static_cast<float>(overlay->GetBallX() - mBoard->mBoardRect.mX) +
+        static_cast<float>(ballWidth / 2 * 600 / (gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600)));
     if (mReplaying)
         x += EXTREMEFEVER_BALLSCORE_OFFSET_X;
     const int y = overlay->GetTopBallY() - mBoard->mBoardRect.mY;
