@@ -115,9 +115,9 @@ bool CachedConnection::Fetch(std::string* body)
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, mLimits.timeoutSeconds);
-        // No byte for the whole time-out ends the request, however long a
+        // Too slow for the whole time-out ends the request, however long a
         // large body takes while it keeps arriving.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, mLimits.minBytesPerSecond > 0 ? mLimits.minBytesPerSecond : 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, mLimits.timeoutSeconds);
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);

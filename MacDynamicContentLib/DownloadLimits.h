@@ -9,9 +9,12 @@
 namespace DynamicContent {
 
 struct DownloadLimits {
-    // A request fails when the connection cannot be made, or no byte
-    // arrives, for this long.
+    // A request fails when the connection cannot be made for this long, or
+    // when fewer than minBytesPerSecond arrive on average over this long: a
+    // trickle cannot keep a check alive, a large body arriving steadily may
+    // take as long as it needs.
     long timeoutSeconds = 60;
+    long minBytesPerSecond = 256;
     long maxRedirects = 5;
     // Index files ("latest.txt", manifests) are parsed in memory.
     size_t maxIndexBytes = size_t(1) << 20;

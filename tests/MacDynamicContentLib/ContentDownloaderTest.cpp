@@ -209,4 +209,37 @@ TEST_F(ContentDownloaderTest, CancelAbandonsAStalledTransfer)
     stopper.join();
 }
 
+TEST_F(ContentDownloaderTest, ATrickleIsCutWhileASteadyLargeBodyArrives)
+{
+    using std::chrono::milliseconds;
+    mLimits.timeoutSeconds = 1;
+    mLimits.minBytesPerSecond = 1024;
+    const struct {
+        const char* what;
+        size_t size;
+        size_t step;
+        milliseconds interval;
+        bool ok;
+    } cases[] = {
+        // 10 bytes a second: alive, but would take 8 s.
+        {"trickle", 80, 1, milliseconds(100), false},
+        // 40 KB a second for longer than the time-out.
+        {"steady", 60000, 4096, milliseconds(100), true},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(mFolder);
+        const std::string body(c.size, 'P');
+        mServer.Serve("/base/manifest.xml", Manifest({"/pkg/update.qbx"}));
+        mServer.Paced("/pkg/update.qbx", body, c.step, c.interval);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Download("manifest.xml"), c.ok) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.what;
+        EXPECT_EQ(fs::exists(mFolder / "update.qbx"), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(ReadFile(mFolder / "update.qbx"), body) << c.what;
+        }
+        EXPECT_TRUE(NoPartialFiles()) << c.what;
+    }
+}
+
 } // namespace

@@ -2,8 +2,9 @@
 
 // A small HTTP server for download tests, bound to 127.0.0.1 on a free port
 // and stopped with the object. Each path answers one way: a body with a
-// status, a redirect, a stall (headers, then no byte), a truncated body, or
-// a chunked body. Every answer loop is bounded in time.
+// status, a redirect, a stall (headers, then no byte), a truncated body, a
+// chunked body, or a paced body (a few bytes at a time with pauses). Every
+// answer loop is bounded in time.
 
 #include <httplib.h>
 
@@ -46,6 +47,11 @@ public:
     void Truncate(const std::string& path, const std::string& body) { Set(path, {TRUNCATE, body, 200}); }
     // Sends the body without a declared length.
     void Chunked(const std::string& path, const std::string& body) { Set(path, {CHUNKED, body, 200}); }
+    // Sends the body step bytes at a time, one step every interval.
+    void Paced(const std::string& path, const std::string& body, size_t step, std::chrono::milliseconds interval)
+    {
+        Set(path, {PACED, body, 200, step, interval});
+    }
     void Forget(const std::string& path)
     {
         std::lock_guard<std::mutex> guard(mLock);
@@ -59,11 +65,13 @@ public:
     }
 
 private:
-    enum Kind { BODY, REDIRECT, STALL, TRUNCATE, CHUNKED };
+    enum Kind { BODY, REDIRECT, STALL, TRUNCATE, CHUNKED, PACED };
     struct Route {
         Kind kind;
         std::string text;
         int status;
+        size_t step = 0;
+        std::chrono::milliseconds interval{0};
     };
 
     void Set(const std::string& path, const Route& route)
@@ -117,6 +125,22 @@ private:
                 sink.done();
                 return true;
             });
+            break;
+        }
+        case PACED: {
+            const std::string body = route.text;
+            const size_t step = std::max<size_t>(route.step, 1);
+            const auto interval = route.interval;
+            response.set_content_provider(body.size(), "application/octet-stream",
+                                          [this, body, step, interval](size_t offset, size_t, httplib::DataSink& sink) {
+                                              const auto start = std::chrono::steady_clock::now();
+                                              while (!mStopping && std::chrono::steady_clock::now() - start < interval)
+                                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                              if (mStopping)
+                                                  return false;
+                                              return sink.write(body.data() + offset,
+                                                                std::min(step, body.size() - offset));
+                                          });
             break;
         }
         }
