@@ -7,6 +7,7 @@
 #include "DiffArcLib/TandoCommon.h"
 #include "MacDynamicContentLib/ContentDownloader.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
@@ -68,6 +69,15 @@ void ContentUpdateDriver::ManageUpdate()
 
     if (!DownloadFile(mServerBase.ToStringWithTrailingSlash(), "latest.txt", downloads)) {
         Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to download latest.txt.");
+        return;
+    }
+    // A server answer that is no version line says nothing about what is
+    // latest; it must not replace the stored version file.
+    VersionFile offered("", 0);
+    offered.load(mStagingDirectory + "latest.txt");
+    if (offered.getVersion().empty()) {
+        Tando::Log(Tando::LogLevel::Warning, TAG, "latest.txt holds no version; the stored version file is kept.");
+        Tando::DeleteFile((mStagingDirectory + "latest.txt").c_str());
         return;
     }
     if (HaveLatestVersion()) {

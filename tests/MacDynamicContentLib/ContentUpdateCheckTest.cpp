@@ -141,6 +141,26 @@ TEST_F(ContentUpdateCheckTest, SameVersionRenewsTheVersionFile)
     EXPECT_EQ(mServer.Hits("/content/Zindle/1.0.0.0/en-us/manifest.xml"), 0);
 }
 
+TEST_F(ContentUpdateCheckTest, JunkVersionLineIsRefusedAndTheStoredFileKept)
+{
+    const char* const junk[] = {"<html>Not Found</html>\n", "latest\n", "1.0.0.5\n", "", ",24\n"};
+    WriteFile(Current(), "1.0.0.0,24\n");
+    for (const char* text : junk) {
+        Age(Current(), 30);
+        mServer.Serve("/content/Zindle/latest.txt", text);
+        ClearLines();
+        {
+            ContentUpdateDriver driver;
+            RunCheck(driver);
+        }
+        const std::string refused = "latest.txt holds no version; the stored version file is kept.";
+        EXPECT_EQ(LinesAmong({refused, "Current version is the latest."}), (std::vector<std::string>{refused})) << text;
+        EXPECT_EQ(ReadFile(Current()), "1.0.0.0,24\n") << text;
+        EXPECT_FALSE(fs::exists(Downloads() / "latest.txt")) << text;
+        EXPECT_EQ(mServer.Hits("/content/Zindle/1.0.0.0/en-us/manifest.xml"), 0) << text;
+    }
+}
+
 TEST_F(ContentUpdateCheckTest, VersionFromTheApplicationAndNumericOrder)
 {
     mServer.Serve("/content/Zindle/latest.txt", "1.0.0.10,24\n");
