@@ -97,6 +97,15 @@ S GetPathFromT(const S& pathIn, const S& base)
     return result;
 }
 
+// Folder operations work on real file-system paths, where only the slash
+// separates: a backslash is an ordinary character of a name here.
+std::string JoinName(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
 bool IsLink(const std::string& path)
 {
     struct stat status;
@@ -126,7 +135,7 @@ std::wstring GetFileDir(const std::wstring& path)
 bool MkDir(const std::string& path)
 {
     for (size_t i = 0; i < path.size(); ++i) {
-        if ((path[i] == '/' || path[i] == '\\') && i > 0)
+        if (path[i] == '/' && i > 0)
             mkdir(path.substr(0, i).c_str(), 0700);
     }
     mkdir(path.c_str(), 0700);
@@ -141,7 +150,7 @@ bool MkDir(const std::wstring& path)
 bool CopyDirectory(const std::string& source, const std::string& target)
 {
     Win32Emulation::WIN32_FIND_DATAA data;
-    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(GetPathFrom("*.*", source).c_str(), &data);
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(JoinName(source, "*.*").c_str(), &data);
     if (search == nullptr || search == Win32Emulation::INVALID_HANDLE_VALUE)
         return false;
 
@@ -151,8 +160,8 @@ bool CopyDirectory(const std::string& source, const std::string& target)
         const std::string name = data.cFileName;
         if (name == "." || name == "..")
             continue;
-        const std::string from = GetPathFrom(name, source);
-        const std::string to = GetPathFrom(name, target);
+        const std::string from = JoinName(source, name);
+        const std::string to = JoinName(target, name);
         // The search reports what a link points at; a link is refused like
         // the reparse point it would be elsewhere.
         if ((data.dwFileAttributes &
@@ -181,7 +190,7 @@ bool ClearDir(const std::string& path)
         return false;
 
     std::string dir = path;
-    if (dir.back() != '/' && dir.back() != '\\')
+    if (dir.back() != '/')
         dir += '/';
 
     Win32Emulation::WIN32_FIND_DATAA data;
@@ -233,15 +242,15 @@ bool RemoveTree(const std::string& path)
 bool ReplaceDirectory(const std::string& source, const std::string& target, bool moveSource)
 {
     std::string folder = target;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+    while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     if (folder.size() < 2)
         return false;
-    const size_t slash = folder.find_last_of("/\\");
+    const size_t slash = folder.find_last_of('/');
     const std::string parent = slash == std::string::npos ? std::string(".") : folder.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
 
-    std::string fresh = GetPathFrom("." + name + ".newXXXXXX", parent);
+    std::string fresh = JoinName(parent, "." + name + ".newXXXXXX");
     if (mkdtemp(fresh.data()) == nullptr)
         return false;
     bool moved = moveSource && rename(source.c_str(), fresh.c_str()) == 0;
@@ -260,7 +269,7 @@ bool ReplaceDirectory(const std::string& source, const std::string& target, bool
     const bool hadOld = lstat(folder.c_str(), &status) == 0;
     std::string aside;
     if (hadOld) {
-        aside = GetPathFrom("." + name + ".oldXXXXXX", parent);
+        aside = JoinName(parent, "." + name + ".oldXXXXXX");
         if (mkdtemp(aside.data()) == nullptr) {
             dropFresh();
             return false;

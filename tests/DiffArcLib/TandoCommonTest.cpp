@@ -209,6 +209,33 @@ TEST(TandoCommonTest, CopyDirectoryCopiesTheTreeAndRefusesLinks)
     EXPECT_FALSE(fs::exists(root / "dst2" / "link" / "secret"));
 }
 
+// A backslash is an ordinary character of a folder's name here, as in a
+// documents folder under a home folder named with one.
+TEST(TandoCommonTest, FolderOperationsTakeABackslashAsPartOfAName)
+{
+    const fs::path root = ScratchDir() / "my\\docs";
+    fs::create_directories(root / "live" / "sub");
+    WriteFile(root / "live" / "a.txt", "A");
+    WriteFile(root / "live" / "sub" / "b\\c.txt", "BC");
+
+    EXPECT_TRUE(MkDir((root / "made\\here" / "x").string()));
+    EXPECT_TRUE(fs::is_directory(root / "made\\here" / "x"));
+    EXPECT_FALSE(fs::exists(root / "made"));
+
+    ASSERT_TRUE(CopyDirectory((root / "live").string(), (root / "staging").string()));
+    EXPECT_TRUE(fs::exists(root / "staging" / "a.txt"));
+    EXPECT_TRUE(fs::exists(root / "staging" / "sub" / "b\\c.txt"));
+
+    ASSERT_TRUE(ReplaceDirectory((root / "staging").string(), (root / "li\\ve").string(), true));
+    EXPECT_TRUE(fs::exists(root / "li\\ve" / "sub" / "b\\c.txt"));
+    EXPECT_FALSE(fs::exists(root / "staging"));
+
+    EXPECT_TRUE(ClearDir((root / "li\\ve").string()));
+    EXPECT_TRUE(fs::is_empty(root / "li\\ve"));
+    // Nothing strayed outside the scratch folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root.parent_path()), fs::directory_iterator()), 1);
+}
+
 TEST(TandoCommonTest, ReplaceDirectorySwapsInACompleteCopy)
 {
     const fs::path root = ScratchDir();
