@@ -82,7 +82,9 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
         Win32Emulation::DeleteFileW(tempName);
         return;
     }
-    FILE* old = Win32Emulation::_wfopen(path.c_str(), L"rb");
+    // The old content is read where the old-state check found it: under the
+    // old entry's name, which a renaming change does not share with the new.
+    FILE* old = Win32Emulation::_wfopen(oldPath.c_str(), L"rb");
     if (old == nullptr) {
         std::fclose(out);
         Win32Emulation::DeleteFileW(tempName);
@@ -95,11 +97,14 @@ void ChangeFileInstruction::Execute(const std::wstring& folder)
 
     // A file that did not come out whole, or not as the archive says, is
     // dropped: the old file stays and the final check reports the step.
-    if (rebuilt && closed && VerifyFileHash(tempName, mNewEntry) &&
-        Win32Emulation::MoveFileExW(tempName, path.c_str(),
-                                    Win32Emulation::MOVEFILE_REPLACE_EXISTING | Win32Emulation::MOVEFILE_COPY_ALLOWED |
-                                        Win32Emulation::MOVEFILE_WRITE_THROUGH)) {
-        Win32Emulation::SetFileAttributesW(path.c_str(), mNewEntry->GetAttributes());
+    if (rebuilt && closed && VerifyFileHash(tempName, mNewEntry)) {
+        // A renaming change may move the file into a folder of its own.
+        TandoCommon::MkDir(TandoCommon::GetFileDir(path));
+        if (Win32Emulation::MoveFileExW(tempName, path.c_str(),
+                                        Win32Emulation::MOVEFILE_REPLACE_EXISTING |
+                                            Win32Emulation::MOVEFILE_COPY_ALLOWED |
+                                            Win32Emulation::MOVEFILE_WRITE_THROUGH))
+            Win32Emulation::SetFileAttributesW(path.c_str(), mNewEntry->GetAttributes());
     }
     Win32Emulation::DeleteFileW(tempName);
 }

@@ -382,6 +382,31 @@ TEST_F(ArchiveTest, ChangeBlockShapes)
     }
 }
 
+// A change whose new entry has another name rebuilds from the old file, the
+// one its old-state check verified, and writes the result under the new
+// name.
+TEST_F(ArchiveTest, RenamingChangeRebuildsFromTheOldFile)
+{
+    const struct {
+        const char* what;
+        const char* stale; // what already lies under the new name, or null
+    } cases[] = {{"new name free", nullptr}, {"new name taken by other content", "stale!"}};
+    for (const auto& c : cases) {
+        fs::remove_all(mTarget);
+        WriteFile(mTarget / "old.txt", "0123456789");
+        if (c.stale != nullptr)
+            WriteFile(mTarget / "sub/new.txt", c.stale);
+        DiffArchiveWriter writer;
+        writer.OldEntry(1, u"old.txt", "0123456789");
+        writer.NewEntry(1, u"sub/new.txt", "01xx456789");
+        writer.Change(1, 1, {{2, 2, "xx"}});
+        EXPECT_EQ(Run(writer), Archive::RUN_OK) << c.what;
+        EXPECT_EQ(ReadFile(mTarget / "sub/new.txt"), "01xx456789") << c.what;
+        // Removing the old name is a step of its own.
+        EXPECT_EQ(ReadFile(mTarget / "old.txt"), "0123456789") << c.what;
+    }
+}
+
 TEST_F(ArchiveTest, NoInstructionsAndMissingFiles)
 {
     WriteFile(mTarget / "x/y.txt", "y");
