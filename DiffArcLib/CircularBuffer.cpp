@@ -1,5 +1,6 @@
 #include "DiffArcLib/CircularBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr size_t DEFAULT_SIZE = 1024;
 constexpr int POOL_BLOCKS = 256;
+// A grown block goes back to the pool only up to this size, and the pool
+// keeps at most this many bytes: without the bounds every large archive
+// read would leave its largest block behind for the life of the process.
+constexpr size_t MAX_POOLED_BLOCK = size_t(64) << 10;
+constexpr size_t MAX_POOLED_BYTES = size_t(1) << 20;
+
+size_t gPooledBytes = 0; // under the pool lock
 
 // Rings may be made on any thread; the pool is shared, so it is locked.
 std::mutex& PoolLock()
@@ -28,6 +36,7 @@ struct PoolLifetime {
         std::lock_guard<std::mutex> guard(PoolLock());
         for (int i = 0; i < POOL_BLOCKS; ++i)
             gBufferPool.push_back(new std::vector<unsigned char>(DEFAULT_SIZE, 0));
+        gPooledBytes = POOL_BLOCKS * DEFAULT_SIZE;
         gUsingBufferPool = true;
     }
     ~PoolLifetime()
@@ -37,6 +46,7 @@ struct PoolLifetime {
         for (std::vector<unsigned char>* block : gBufferPool)
             delete block;
         gBufferPool.clear();
+        gPooledBytes = 0;
     }
 };
 
@@ -52,6 +62,7 @@ std::vector<unsigned char>* TakePooled(size_t size)
         if ((*it)->size() >= size) {
             std::vector<unsigned char>* block = *it;
             gBufferPool.erase(it);
+            gPooledBytes -= std::min(gPooledBytes, block->size());
             return block;
         }
     }
@@ -62,8 +73,9 @@ void GiveBack(std::vector<unsigned char>* block)
 {
     {
         std::lock_guard<std::mutex> guard(PoolLock());
-        if (gUsingBufferPool) {
+        if (gUsingBufferPool && block->size() <= MAX_POOLED_BLOCK && gPooledBytes + block->size() <= MAX_POOLED_BYTES) {
             gBufferPool.push_back(block);
+            gPooledBytes += block->size();
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -87,6 +88,47 @@ TEST(CircularBufferTest, HugeWritesAreRefusedWithoutOverflow)
     unsigned char byte = 1;
     EXPECT_FALSE(ring.WriteData(&byte, static_cast<long long>(SIZE_MAX / 2)));
     EXPECT_EQ(ring.GetStored(), 0u);
+}
+
+size_t PooledBytes(size_t* largest)
+{
+    size_t total = 0;
+    *largest = 0;
+    for (const std::vector<unsigned char>* block : gBufferPool) {
+        total += block->size();
+        *largest = std::max(*largest, block->size());
+    }
+    return total;
+}
+
+// Grown blocks are pooled only up to a size, and the pool only up to a
+// total: many archive reads, or one of a large file, leave no more behind.
+TEST(CircularBufferTest, ThePoolKeepsNoLargeBlockAndStaysBounded)
+{
+    const struct {
+        const char* what;
+        size_t grownTo;
+        int rings;
+    } cases[] = {
+        {"one large ring", size_t(4) << 20, 1},
+        {"many rings grown a little", size_t(20) << 10, 300},
+    };
+    size_t largest = 0;
+    const size_t before = PooledBytes(&largest);
+    for (const auto& c : cases) {
+        const auto bytes = Bytes(c.grownTo, 1);
+        for (int i = 0; i < c.rings; ++i) {
+            CircularBuffer ring(1024);
+            ASSERT_TRUE(ring.WriteData(bytes.data(), static_cast<long long>(bytes.size()))) << c.what;
+            EXPECT_EQ(Take(ring, 16), Bytes(16, 1)) << c.what;
+        }
+        const size_t total = PooledBytes(&largest);
+        EXPECT_LE(largest, size_t(64) << 10) << c.what;
+        EXPECT_LE(total, std::max(before, size_t(1) << 20)) << c.what;
+    }
+    // Small rings still come from the pool.
+    CircularBuffer small(100);
+    EXPECT_GE(small.GetCapacity(), 1024u);
 }
 
 } // namespace
