@@ -83,8 +83,11 @@ bool PropertiesParser::ParsePropertiesFile(const std::string& fileName)
 {
     mXMLParser = std::make_unique<XMLParser>();
     mInputCut = false;
-    // An unopenable file shows up as the XML parser's failure.
-    mXMLParser->OpenFile(fileName);
+    if (!mXMLParser->OpenFile(fileName)) {
+        Fail(mXMLParser->GetErrorText());
+        mXMLParser.reset();
+        return false;
+    }
     return DoParseProperties();
 }
 
