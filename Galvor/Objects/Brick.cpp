@@ -319,6 +319,11 @@ void Brick::SyncState(DataSync& sync)
         sync.SyncFloat(mWidth);
     sync.SyncFloat(mInnerRadius);
     sync.SyncFloat(mAngle);
+    if (reading) {
+        for (float angle : {mLeftAngle, mRightAngle, mSweep, mAngle})
+            if (!std::isfinite(angle))
+                throw DataReaderException(std::wstring());
+    }
     for (int& index : mCornerIndex)
         sync.SyncByte(index);
     if (reading && mSyncType != 3)

@@ -430,6 +430,11 @@ void Mover::SyncState(DataSync& sync)
         sync.SyncFloat(mAngle);
     if (hasRotation)
         sync.SyncFloat(mRotation);
+    if (reading) {
+        for (float* angle : {&mMoveRotation, &mMaxAngle, &mAngle, &mRotation})
+            if (!TakeAngleFromFile(*angle))
+                throw DataReaderException(std::wstring());
+    }
     if (hasBaseMover) {
         sync.SyncFloat(mBaseLastX);
         sync.SyncFloat(mBaseLastY);

@@ -469,6 +469,9 @@ void Poly::Update()
         float a = mMover->mAngle;
         if (a != mRotation) {
             float turn = a - mRotation;
+            // Whole turns one at a time would never end for a far angle.
+            if (!(std::fabs(turn) <= 64.0f * TWO_PI_F))
+                turn = std::isfinite(turn) ? std::remainder(turn, TWO_PI_F) : 0.0f;
             while (turn > PI_F)
                 turn -= TWO_PI_F;
             while (turn < -PI_F)
@@ -663,6 +666,8 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         sync.SyncFloat(mRotation);
     if (hasAngularVel)
         sync.SyncFloat(mAngularVel);
+    if (reading && (!TakeAngleFromFile(mRotation) || !std::isfinite(mAngularVel)))
+        throw DataReaderException(std::wstring());
     if (hasScale)
         sync.SyncFloat(mScale);
     if (hasNormalDir)

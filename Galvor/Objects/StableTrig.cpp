@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "DataLib/DataCommon.h"
+
 namespace Tando {
 
 namespace {
@@ -140,6 +142,16 @@ float StableAtan2(float y, float x)
     if (std::signbit(x))
         r = PI - r;
     return static_cast<float>(std::signbit(y) ? -r : r);
+}
+
+bool TakeAngleFromFile(float& angle)
+{
+    if (!std::isfinite(angle))
+        return false;
+    const float far = 2.0f * 6.28318548f;
+    if (angle > far || angle < -far)
+        angle = GetCanonicalAngleRad(angle);
+    return true;
 }
 
 } // namespace Tando

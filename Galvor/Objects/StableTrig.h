@@ -15,4 +15,10 @@ float StableCos(float angle);
 // sqrt only.
 float StableAtan2(float y, float x);
 
+// An angle read from a level, save or replay: false when it is not finite.
+// One beyond two turns either way is brought into [0, 2 pi) with a
+// remainder (turning loops would never bring it back); a nearer one keeps
+// its bits, so stored games play as before.
+bool TakeAngleFromFile(float& angle);
+
 } // namespace Tando

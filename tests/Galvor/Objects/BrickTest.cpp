@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "DataLib/DataSync.h"
+
 #include "support/RecordRoundTrip.h"
 
 using namespace Tando;
@@ -103,6 +107,27 @@ TEST(Brick, RecordStoresParametersNotPoints)
     plain->InitFromParams();
     std::vector<uint8_t> plainBytes = ObjectTest::WriteRecord(*plain);
     EXPECT_EQ(bytes.size(), plainBytes.size() + 4 + 1 + 8 + 4);
+}
+
+TEST(Brick, RecordWithANonFiniteAngleIsRefused)
+{
+    float Brick::*const fields[] = {&Brick::mLeftAngle, &Brick::mRightAngle, &Brick::mSweep, &Brick::mAngle};
+    for (float Brick::*field : fields) {
+        for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+            SmartPtr<Brick> brick(new Brick());
+            (*brick).*field = bad;
+            std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*brick);
+            SmartPtr<Brick> copy(new Brick());
+            EXPECT_THROW(ObjectTest::ReadRecord(*copy, bytes), DataReaderException) << bad;
+        }
+        // A far but finite angle is read as it is.
+        SmartPtr<Brick> brick(new Brick());
+        (*brick).*field = 1.0e20f;
+        std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*brick);
+        SmartPtr<Brick> copy(new Brick());
+        EXPECT_EQ(ObjectTest::ReadRecord(*copy, bytes), bytes.size());
+        EXPECT_EQ((*copy).*field, 1.0e20f);
+    }
 }
 
 TEST(Brick, AbsentSubdivisionCountReadsAsOne)

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "DataLib/DataCommon.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
@@ -479,6 +481,46 @@ TEST(MoverTest, FullRecordRoundTrip)
     EXPECT_EQ(back->mBaseMover->mAnchorX, 5.0f);
     // Written again, the copy gives the same bytes.
     EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, back); })), Hex(written));
+}
+
+TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteAndWrappedWhenFar)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float stored;
+        bool ok;
+        float read; // when ok
+    } cases[] = {
+        {0.75f, true, 0.75f},
+        {-3.0f * TWO_PI / 2.0f, true, -3.0f * TWO_PI / 2.0f}, // near: kept bit for bit
+        {2.0f * TWO_PI, true, 2.0f * TWO_PI},
+        {1.0e30f, true, GetCanonicalAngleRad(1.0e30f)},
+        {-1.0e30f, true, GetCanonicalAngleRad(-1.0e30f)},
+        {100.0f, true, GetCanonicalAngleRad(100.0f)},
+        {inf, false, 0.0f},
+        {-inf, false, 0.0f},
+        {nan, false, 0.0f},
+    };
+    float Mover::*const fields[] = {&Mover::mRotation, &Mover::mMoveRotation, &Mover::mMaxAngle, &Mover::mAngle};
+    for (float Mover::*field : fields) {
+        for (const auto& c : cases) {
+            SmartPtr<Mover> m = MakeMover(8, 0, 200);
+            (*m).*field = c.stored;
+            const Bytes written = WriteStream([&](DataSync& sync) { m->SyncState(sync); });
+            SmartPtr<Mover> back = new Mover();
+            if (!c.ok) {
+                EXPECT_THROW(ReadStream(written, [&](DataSync& sync) { back->SyncState(sync); }), DataReaderException)
+                    << c.stored;
+                continue;
+            }
+            ReadStream(written, [&](DataSync& sync) { back->SyncState(sync); });
+            EXPECT_EQ((*back).*field, c.read) << c.stored;
+            EXPECT_LE(std::fabs((*back).*field), 2.0f * TWO_PI) << c.stored;
+            back->CalcPos(17, 0.0f);
+            EXPECT_TRUE(std::isfinite(back->mAngle)) << c.stored;
+        }
+    }
 }
 
 TEST(MoverTest, RefusesAMoverThatRidesItself)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/Objects/Mover.h"
 
 #include "support/RecordRoundTrip.h"
 
@@ -237,6 +241,61 @@ TEST(PolyRecord, OldRecordsHaveNoSecondBitGroup)
     EXPECT_TRUE(copy->mAllowFlash);
     EXPECT_EQ(copy->mGrowType, 0);
     EXPECT_EQ(copy->mPoints.size(), 5u);
+}
+
+// A polygon on a mover whose stored rotation is far out or not finite: the
+// far one is brought into range as it is read, the other refused; neither
+// may keep the polygon's update turning for ever.
+TEST(PolyRecord, FarOrNonFiniteRotationOfItsMover)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float rotation;
+        bool ok;
+    } cases[] = {{1.0e30f, true},
+                 {-3.0e38f, true},
+                 {1.0e7f, true},
+                 {inf, false},
+                 {std::numeric_limits<float>::quiet_NaN(), false}};
+    for (const auto& c : cases) {
+        SmartPtr<Poly> poly = Square(20.0f, true);
+        SmartPtr<Mover> mover(new Mover());
+        mover->mType = 8;
+        mover->mRotation = c.rotation;
+        mover->mAngle = c.rotation;
+        poly->mMover = mover;
+        std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*poly);
+        SmartPtr<Poly> copy(new Poly());
+        if (!c.ok) {
+            EXPECT_THROW(ObjectTest::ReadRecord(*copy, bytes), DataReaderException) << c.rotation;
+            continue;
+        }
+        EXPECT_EQ(ObjectTest::ReadRecord(*copy, bytes), bytes.size()) << c.rotation;
+        ASSERT_NE(copy->mMover, nullptr);
+        for (int step = 0; step < 3; ++step) {
+            copy->mMover->CalcPos(step, 0.0f);
+            copy->Update();
+        }
+        EXPECT_GE(copy->mRotation, 0.0f) << c.rotation;
+        EXPECT_LT(copy->mRotation, 2.0f * 6.2831855f) << c.rotation;
+        EXPECT_LE(std::fabs(copy->mAngularVel), 3.1415927f) << c.rotation;
+    }
+}
+
+// An angle set on a running mover (not read from a file) may still be far
+// out: the update takes the turn with a remainder instead of whole turns.
+TEST(PolyBehaviour, FarMoverAngleTurnsOnceNotForEver)
+{
+    const float angles[] = {1.0e30f, -1.0e30f, 3.0e38f, 1.0e6f};
+    for (float angle : angles) {
+        SmartPtr<Poly> poly = Square(20.0f, true);
+        poly->mMover = new Mover();
+        // A mover of kind 0 holds the polygon at its own rotation.
+        poly->mMover->mRotation = angle;
+        poly->Update();
+        EXPECT_EQ(poly->mRotation, angle);
+        EXPECT_LE(std::fabs(poly->mAngularVel), 3.1415927f) << angle;
+    }
 }
 
 TEST(PolyBehaviour, ShrinkKeepsItDrawnButNotCollidableForTwentyUpdates)
