@@ -14,6 +14,7 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {
@@ -45,6 +46,7 @@ Board::~Board()
     delete mLogicMgr;
     mLogicMgr = nullptr;
     mCollisionMgr->Clear();
+    ObjectLinks::CutAll(mObjects);
     mBalls.clear();
     mObjects.clear();
     mGun = nullptr;

@@ -5,6 +5,7 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
@@ -447,7 +448,13 @@ void Ball::SyncState(DataSync& sync)
             sync.SyncLong(mSpareRollCount);
         if (hasHoleDelay)
             sync.SyncLong(mHoleOutDelay);
-        if (hasExit)
+        if (hasExit && reading) {
+            SmartPtr<PhysObj> exit;
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, exit);
+            if (ObjectLinks::Reaches(exit.get(), this))
+                throw DataReaderException(std::wstring());
+            mHoleExit = exit;
+        } else if (hasExit)
             DataSync_SyncSmartPtrFactory<PhysObj>(sync, mHoleExit);
         if (hasTimer)
             sync.SyncLong(mRollHitTimer);
@@ -461,7 +468,13 @@ void Ball::SyncState(DataSync& sync)
             if (version > 62)
                 sync.SyncLong(mMinYSinceFreeBall);
         }
-        if (mWearsHat)
+        if (mWearsHat && reading) {
+            SmartPtr<Ball> hat;
+            DataSync_SyncSmartPtr<Ball>(sync, hat);
+            if (ObjectLinks::Reaches(hat.get(), this))
+                throw DataReaderException(std::wstring());
+            mHatBall = hat;
+        } else if (mWearsHat)
             DataSync_SyncSmartPtr<Ball>(sync, mHatBall);
         if (version > 74) {
             sync.SyncLong(mWallTouchTick);

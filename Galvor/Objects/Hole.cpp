@@ -5,6 +5,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -159,7 +160,13 @@ void Hole::SyncState(DataSync& sync)
         sync.SyncLong(mScore);
     if (hasDelay)
         sync.SyncLong(mOutDelay);
-    if (hasExit)
+    if (hasExit && reading) {
+        SmartPtr<PhysObj> exit;
+        DataSync_SyncSmartPtrFactory<PhysObj>(sync, exit);
+        if (ObjectLinks::Reaches(exit.get(), this))
+            throw DataReaderException(std::wstring());
+        mExit = exit;
+    } else if (hasExit)
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, mExit);
     if (hasPos) {
         sync.SyncFloat(mX);

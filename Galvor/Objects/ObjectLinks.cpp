@@ -1,0 +1,47 @@
+#include "Galvor/Objects/ObjectLinks.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Hole.h"
+
+namespace Tando {
+
+bool ObjectLinks::Reaches(PhysObj* from, const PhysObj* target)
+{
+    // A ball links to two objects, so the references form a graph, not a
+    // chain; each object is visited once.
+    std::vector<PhysObj*> pending{from};
+    std::vector<PhysObj*> seen;
+    while (!pending.empty()) {
+        PhysObj* obj = pending.back();
+        pending.pop_back();
+        if (obj == nullptr || std::find(seen.begin(), seen.end(), obj) != seen.end())
+            continue;
+        if (obj == target)
+            return true;
+        seen.push_back(obj);
+        if (Hole* hole = dynamic_cast<Hole*>(obj)) {
+            pending.push_back(hole->mExit.get());
+        } else if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            pending.push_back(ball->mHoleExit.get());
+            pending.push_back(ball->mHatBall.get());
+        }
+    }
+    return false;
+}
+
+void ObjectLinks::CutAll(const std::list<SmartPtr<PhysObj>>& objects)
+{
+    for (const SmartPtr<PhysObj>& obj : objects) {
+        if (Hole* hole = dynamic_cast<Hole*>(obj.get())) {
+            hole->mExit = nullptr;
+        } else if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
+            ball->mHoleExit = nullptr;
+            ball->mHatBall = nullptr;
+        }
+    }
+}
+
+} // namespace Tando
