@@ -1,7 +1,16 @@
 // Cost of the ball flight: one board update of balls among pegs, lines,
-// polygons, bricks and movers; the collision manager's update and insertion
-// at growing object counts; and a general-purpose 2-D engine (Box2D) doing
-// the same work in the same run, with the ratio of the two as a counter.
+// polygons, bricks and movers, beside a general-purpose 2-D engine (Box2D)
+// doing the same work in the same run; and the collision manager's update and
+// insertion at growing object counts.
+//
+// The Box2D world is built from our objects' own geometry (pegs as circles,
+// lines as edges, polygon and brick outlines as chain loops), its sliders
+// follow our movers' paths, sleeping is off, it runs at 10 units a metre (our
+// fastest ball moves 0.7 m an update, well inside its limit of 2 m a step),
+// one 10 ms step per update, the ball a bullet. On both sides a ball that
+// leaves the board or stalls is dropped again from the top, and each side's
+// drops and contacts per 1000 updates are printed, so anyone can see that the
+// two did the same work.
 
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
@@ -12,7 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 #ifdef ZINDLE_HAVE_BOX2D
@@ -24,6 +37,34 @@ using namespace Tando;
 namespace {
 
 const float DROP_Y = 20.0f;
+const float DROP_VX = 0.3f;
+// A ball that moved less than this in the last STALL_UPDATES is dropped again.
+const int STALL_UPDATES = 100;
+const float STALL_DISTANCE = 5.0f;
+
+float DropX(int drops)
+{
+    return 100.0f + static_cast<float>((drops * 97) % 450);
+}
+
+bool OffBoard(float x, float y)
+{
+    return y > 600.0f || x < -20.0f || x > 670.0f;
+}
+
+// Per ball: where it was at the last stall check.
+struct StallWatch {
+    float x = 0.0f;
+    float y = 0.0f;
+    bool Stalled(float nx, float ny)
+    {
+        const float dx = nx - x;
+        const float dy = ny - y;
+        x = nx;
+        y = ny;
+        return dx * dx + dy * dy < STALL_DISTANCE * STALL_DISTANCE;
+    }
+};
 
 // A board driven in the play field's order: objects, manager, plain moves.
 class BenchBoard {
@@ -31,7 +72,10 @@ public:
     CollisionMgr mMgr;
     std::vector<SmartPtr<PhysObj>> mObjects;
     std::vector<Ball*> mBalls;
+    std::vector<StallWatch> mWatch;
+    int mUpdates = 0;
     int mDrops = 0;
+    long mContacts = 0;
 
     ~BenchBoard() { mMgr.Clear(); }
 
@@ -39,8 +83,10 @@ public:
     {
         mObjects.push_back(SmartPtr<PhysObj>(obj));
         mMgr.AddObj(obj);
-        if (obj->mType == 2)
+        if (obj->mType == 2) {
             mBalls.push_back(static_cast<Ball*>(obj));
+            mWatch.push_back(StallWatch());
+        }
         obj->AddedToGame();
     }
 
@@ -51,7 +97,7 @@ public:
             int row = i / perRow;
             int col = i % perRow;
             Ball* peg = new Ball(true);
-            peg->SetPos(40.0f + (row % 2) * 20.0f + 40.0f * static_cast<float>(col),
+            peg->SetPos(40.0f + static_cast<float>(row % 2) * 20.0f + 40.0f * static_cast<float>(col),
                         top + 30.0f * static_cast<float>(row));
             Add(peg);
         }
@@ -67,7 +113,7 @@ public:
     {
         Ball* ball = new Ball(false);
         ball->SetAbsPos(x, DROP_Y);
-        ball->SetVelocity(0.3f, 0.0f);
+        ball->SetVelocity(DROP_VX, 0.0f);
         Add(ball);
     }
 
@@ -76,18 +122,29 @@ public:
         for (SmartPtr<PhysObj>& obj : mObjects)
             obj->Update();
         mMgr.Update(true);
-        for (Ball* ball : mBalls) {
+        mContacts += static_cast<long>(mMgr.mCollisions.size());
+        ++mUpdates;
+        const bool check = mUpdates % STALL_UPDATES == 0;
+        for (size_t i = 0; i < mBalls.size(); ++i) {
+            Ball* ball = mBalls[i];
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
-            // A ball that leaves the board is dropped again from the top.
-            if (ball->mY > 600.0f || ball->mX < -20.0f || ball->mX > 670.0f) {
+            if (OffBoard(ball->mX, ball->mY) || (check && mWatch[i].Stalled(ball->mX, ball->mY))) {
                 ++mDrops;
-                ball->SetAbsPos(100.0f + static_cast<float>((mDrops * 97) % 450), DROP_Y);
-                ball->SetVelocity(0.3f, 0.0f);
+                ball->SetAbsPos(DropX(mDrops), DROP_Y);
+                ball->SetVelocity(DROP_VX, 0.0f);
+                mWatch[i] = StallWatch{ball->mX, ball->mY};
             }
         }
     }
 };
+
+void BuildHundredPegs(BenchBoard& board)
+{
+    board.AddWalls();
+    board.AddPegs(100, 100.0f);
+    board.AddBall(200.0f);
+}
 
 void BuildDense(BenchBoard& board, int balls)
 {
@@ -123,158 +180,278 @@ void BuildDense(BenchBoard& board, int balls)
 }
 
 #ifdef ZINDLE_HAVE_BOX2D
-// The same pegs, walls and balls as Box2D bodies; one step is one update,
-// with gravity in units per update per update.
+const float UNITS_PER_METRE = 10.0f;
+const float STEP_SECONDS = 0.01f;
+
+b2Vec2 Metres(float x, float y)
+{
+    return b2Vec2(x / UNITS_PER_METRE, y / UNITS_PER_METRE);
+}
+
+// Counts the touching contacts of every step, as our manager records each
+// collision of an update (a ball resting on a shape counts in each).
+class ContactCounter : public b2ContactListener {
+public:
+    long mTouching = 0;
+    void PreSolve(b2Contact*, const b2Manifold*) override { ++mTouching; }
+};
+
+// Box2D's copy of a board: every body made from one of our objects.
 class Box2DBoard {
 public:
-    b2World mWorld{b2Vec2(0.0f, 0.05f)};
+    // Gravity: ours is in units per update per update.
+    b2World mWorld{Metres(0.0f, PhysObj::mDefaultGravity / (STEP_SECONDS * STEP_SECONDS))};
+    ContactCounter mCounter;
     std::vector<b2Body*> mBalls;
+    std::vector<StallWatch> mWatch;
+    // A slider's body and its path over one period of its mover.
+    struct Slider {
+        b2Body* body;
+        std::vector<b2Vec2> path;
+    };
+    std::vector<Slider> mSliders;
+    int mUpdates = 0;
     int mDrops = 0;
 
-    void AddCircle(float x, float y)
+    explicit Box2DBoard(const BenchBoard& source)
     {
-        b2BodyDef def;
-        def.position.Set(x, y);
-        b2Body* body = mWorld.CreateBody(&def);
-        b2CircleShape shape;
-        shape.m_radius = 6.0f;
-        body->CreateFixture(&shape, 0.0f)->SetRestitution(0.9f);
+        mWorld.SetAllowSleeping(false);
+        mWorld.SetContactListener(&mCounter);
+        for (const SmartPtr<PhysObj>& obj : source.mObjects)
+            AddFrom(obj.get());
     }
-    void AddBox(float x, float y, float hw, float hh, float angle)
+
+    long Contacts() const { return mCounter.mTouching; }
+
+    void AddFrom(PhysObj* obj)
     {
-        b2BodyDef def;
-        def.position.Set(x, y);
-        def.angle = angle;
-        b2Body* body = mWorld.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(hw, hh);
-        body->CreateFixture(&shape, 0.0f)->SetRestitution(0.82f);
-    }
-    void AddKinematicBox(float x, float y, float hw, float hh)
-    {
-        b2BodyDef def;
-        def.type = b2_kinematicBody;
-        def.position.Set(x, y);
-        b2Body* body = mWorld.CreateBody(&def);
-        b2PolygonShape shape;
-        shape.SetAsBox(hw, hh);
-        body->CreateFixture(&shape, 0.0f);
-        body->SetLinearVelocity(b2Vec2(0.5f, 0.0f));
-    }
-    void AddWalls()
-    {
-        for (float x : {0.0f, 650.0f}) {
+        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            if (ball->mType == 2)
+                AddBall(ball->mX, ball->mY, ball->mRadius);
+            else
+                AddPeg(ball->mX, ball->mY, ball->mRadius);
+        } else if (Poly* poly = dynamic_cast<Poly*>(obj)) {
+            AddOutline(poly);
+        } else if (Line* line = dynamic_cast<Line*>(obj)) {
             b2BodyDef def;
             b2Body* body = mWorld.CreateBody(&def);
             b2EdgeShape edge;
-            edge.SetTwoSided(b2Vec2(x, 0.0f), b2Vec2(x, 600.0f));
-            body->CreateFixture(&edge, 0.0f);
+            edge.SetTwoSided(Metres(line->mX1, line->mY1), Metres(line->mX2, line->mY2));
+            body->CreateFixture(&edge, 0.0f)->SetRestitution(0.82f);
         }
     }
-    void AddPegs(int count, float top)
+
+    void AddPeg(float x, float y, float radius)
     {
-        int perRow = 15;
-        for (int i = 0; i < count; ++i) {
-            int row = i / perRow;
-            int col = i % perRow;
-            AddCircle(40.0f + (row % 2) * 20.0f + 40.0f * static_cast<float>(col),
-                      top + 30.0f * static_cast<float>(row));
+        b2BodyDef def;
+        def.position = Metres(x, y);
+        b2Body* body = mWorld.CreateBody(&def);
+        b2CircleShape shape;
+        shape.m_radius = radius / UNITS_PER_METRE;
+        body->CreateFixture(&shape, 0.0f)->SetRestitution(0.9f);
+    }
+
+    // The polygon's outline through its edge lines, relative to its centre;
+    // a polygon on a mover is a kinematic body that follows the mover.
+    void AddOutline(Poly* poly)
+    {
+        poly->EnsureLines();
+        const float cx = poly->mCenterX;
+        const float cy = poly->mCenterY;
+        std::vector<b2Vec2> points;
+        for (const SmartPtr<Line>& line : poly->mLines) {
+            const b2Vec2 p = Metres(line->mX1 - cx, line->mY1 - cy);
+            if (points.empty() || b2DistanceSquared(points.back(), p) > b2_linearSlop * b2_linearSlop)
+                points.push_back(p);
+        }
+        while (points.size() > 2 && b2DistanceSquared(points.front(), points.back()) <= b2_linearSlop * b2_linearSlop)
+            points.pop_back();
+        if (points.size() < 3)
+            return;
+        // Box2D's chain edges collide on one side only: the outline must run
+        // anticlockwise in its frame for the solid side to face out.
+        float area = 0.0f;
+        for (size_t i = 0; i < points.size(); ++i)
+            area += b2Cross(points[i], points[(i + 1) % points.size()]);
+        if (area < 0.0f)
+            std::reverse(points.begin(), points.end());
+        b2BodyDef def;
+        def.position = Metres(cx, cy);
+        if (poly->mMover)
+            def.type = b2_kinematicBody;
+        b2Body* body = mWorld.CreateBody(&def);
+        b2ChainShape chain;
+        chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
+        body->CreateFixture(&chain, 0.0f)->SetRestitution(0.82f);
+        if (poly->mMover) {
+            Slider slider{body, {}};
+            Mover path = *poly->mMover;
+            for (int step = 0; step < path.mTime; ++step) {
+                path.CalcPos(step + 1, 0.0f);
+                slider.path.push_back(Metres(path.mX, path.mY));
+            }
+            mSliders.push_back(slider);
         }
     }
-    void AddBall(float x)
+
+    void AddBall(float x, float y, float radius)
     {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.bullet = true;
-        def.position.Set(x, DROP_Y);
-        def.linearVelocity.Set(0.3f, 0.0f);
+        def.position = Metres(x, y);
+        def.linearVelocity = Metres(DROP_VX / STEP_SECONDS, 0.0f);
         b2Body* body = mWorld.CreateBody(&def);
         b2CircleShape shape;
-        shape.m_radius = 6.0f;
+        shape.m_radius = radius / UNITS_PER_METRE;
         b2FixtureDef fixture;
         fixture.shape = &shape;
         fixture.density = 1.0f;
-        fixture.restitution = 0.82f;
+        fixture.friction = 0.0f;
         body->CreateFixture(&fixture);
         mBalls.push_back(body);
+        mWatch.push_back(StallWatch{x, y});
     }
+
     void Step()
     {
-        mWorld.Step(1.0f, 8, 3);
-        for (b2Body* ball : mBalls) {
-            b2Vec2 p = ball->GetPosition();
-            if (p.y > 600.0f || p.x < -20.0f || p.x > 670.0f) {
+        // Sliders reach their mover's next place at the end of the step.
+        for (Slider& slider : mSliders) {
+            const b2Vec2 next = slider.path[static_cast<size_t>(mUpdates) % slider.path.size()];
+            b2Vec2 v = next - slider.body->GetPosition();
+            v *= 1.0f / STEP_SECONDS;
+            slider.body->SetLinearVelocity(v);
+        }
+        mWorld.Step(STEP_SECONDS, 8, 3);
+        ++mUpdates;
+        const bool check = mUpdates % STALL_UPDATES == 0;
+        for (size_t i = 0; i < mBalls.size(); ++i) {
+            b2Body* ball = mBalls[i];
+            const b2Vec2 p = ball->GetPosition();
+            const float x = p.x * UNITS_PER_METRE;
+            const float y = p.y * UNITS_PER_METRE;
+            if (OffBoard(x, y) || (check && mWatch[i].Stalled(x, y))) {
                 ++mDrops;
-                ball->SetTransform(b2Vec2(100.0f + static_cast<float>((mDrops * 97) % 450), DROP_Y), 0.0f);
-                ball->SetLinearVelocity(b2Vec2(0.3f, 0.0f));
+                ball->SetTransform(Metres(DropX(mDrops), DROP_Y), 0.0f);
+                ball->SetLinearVelocity(Metres(DROP_VX / STEP_SECONDS, 0.0f));
+                ball->SetAngularVelocity(0.0f);
+                mWatch[i] = StallWatch{DropX(mDrops), DROP_Y};
             }
         }
     }
 };
-
-void BuildDense(Box2DBoard& board, int balls)
-{
-    board.AddWalls();
-    board.AddPegs(300, 80.0f);
-    for (int i = 0; i < 20; ++i)
-        board.AddBox(40.0f + 30.0f * static_cast<float>(i), 64.0f + 25.0f * static_cast<float>(i % 20), 10.0f, 4.0f,
-                     0.2f * static_cast<float>(i % 5));
-    for (int i = 0; i < 10; ++i)
-        board.AddBox(60.0f + 60.0f * static_cast<float>(i), 560.0f, 12.0f, 10.0f, 0.0f);
-    for (int i = 0; i < 4; ++i)
-        board.AddKinematicBox(125.0f + 130.0f * static_cast<float>(i), 504.0f, 25.0f, 4.0f);
-    for (int i = 0; i < balls; ++i)
-        board.AddBall(150.0f + 150.0f * static_cast<float>(i));
-}
 #endif
 
+double ThreadMicros()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The thread's own processor time: on a shared machine the wall clock also
+// counts the time other programs ran.
 template <class Board>
 double MicrosPerStep(Board& board, int steps)
 {
-    auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMicros();
     for (int i = 0; i < steps; ++i)
         board.Step();
-    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / steps;
+    return (ThreadMicros() - start) / steps;
 }
 
-// Adds the Box2D figure for the same scene and the ratio (Box2D time / ours)
-// as counters of the benchmark.
+// Times both sides on the same scene in alternating rounds (the best round
+// of each counts) and reports our time, Box2D's, the ratio (ours over
+// Box2D's) and each side's drops and contacts per 1000 updates.
+struct Comparison {
+    double oursMicros = 0.0;
+    double oursDrops = 0.0;
+    double oursContacts = 0.0;
+    double theirMicros = 0.0;
+    double theirDrops = 0.0;
+    double theirContacts = 0.0;
+};
+
 template <class Build>
-void CompareWithBox2D(benchmark::State& state, double oursMicros, Build build)
+Comparison Compare(const char* scene, Build build)
 {
+    const int WARM = 300;
+    const int ROUND = 4000;
+    const int ROUNDS = 3;
+    BenchBoard ours;
+    build(ours);
 #ifdef ZINDLE_HAVE_BOX2D
-    Box2DBoard other;
-    build(other);
-    for (int i = 0; i < 200; ++i)
-        other.Step();
-    double theirs = MicrosPerStep(other, 3000);
-    state.counters["box2d_us"] = theirs;
-    state.counters["ours_us"] = oursMicros;
-    state.counters["box2d_over_ours"] = theirs / oursMicros;
+    Box2DBoard theirs(ours);
+#endif
+    for (int i = 0; i < WARM; ++i) {
+        ours.Step();
+#ifdef ZINDLE_HAVE_BOX2D
+        theirs.Step();
+#endif
+    }
+    const int oursDrops0 = ours.mDrops;
+    const long oursContacts0 = ours.mContacts;
+    double oursBest = 1e30;
+#ifdef ZINDLE_HAVE_BOX2D
+    const int theirDrops0 = theirs.mDrops;
+    const long theirContacts0 = theirs.Contacts();
+    double theirBest = 1e30;
+#endif
+    for (int round = 0; round < ROUNDS; ++round) {
+        oursBest = std::min(oursBest, MicrosPerStep(ours, ROUND));
+#ifdef ZINDLE_HAVE_BOX2D
+        theirBest = std::min(theirBest, MicrosPerStep(theirs, ROUND));
+#endif
+    }
+    const double per1000 = 1000.0 / (ROUND * ROUNDS);
+    Comparison c;
+    c.oursMicros = oursBest;
+    c.oursDrops = (ours.mDrops - oursDrops0) * per1000;
+    c.oursContacts = static_cast<double>(ours.mContacts - oursContacts0) * per1000;
+#ifdef ZINDLE_HAVE_BOX2D
+    c.theirMicros = theirBest;
+    c.theirDrops = (theirs.mDrops - theirDrops0) * per1000;
+    c.theirContacts = static_cast<double>(theirs.Contacts() - theirContacts0) * per1000;
+    std::printf("%s: ours %.2f us, Box2D %.2f us, ratio %.2fx; per 1000 updates: drops %.1f / %.1f, "
+                "contacts %.0f / %.0f (ours / Box2D)\n",
+                scene, c.oursMicros, c.theirMicros, c.oursMicros / c.theirMicros, c.oursDrops, c.theirDrops,
+                c.oursContacts, c.theirContacts);
 #else
-    (void)state;
-    (void)oursMicros;
-    (void)build;
+    std::printf("%s: ours %.2f us (Box2D not installed)\n", scene, c.oursMicros);
+#endif
+    return c;
+}
+
+// The comparison runs once per scene, however often the benchmark library
+// calls the benchmark; its figures become the benchmark's counters.
+template <class Build>
+void CompareWithBox2D(benchmark::State& state, const char* scene, Build build)
+{
+    static std::map<std::string, Comparison> done;
+    auto it = done.find(scene);
+    if (it == done.end())
+        it = done.emplace(scene, Compare(scene, build)).first;
+    const Comparison& c = it->second;
+    state.counters["ours_us"] = c.oursMicros;
+    state.counters["ours_drops_1k"] = c.oursDrops;
+    state.counters["ours_contacts_1k"] = c.oursContacts;
+#ifdef ZINDLE_HAVE_BOX2D
+    state.counters["box2d_us"] = c.theirMicros;
+    state.counters["ours_over_box2d"] = c.oursMicros / c.theirMicros;
+    state.counters["box2d_drops_1k"] = c.theirDrops;
+    state.counters["box2d_contacts_1k"] = c.theirContacts;
 #endif
 }
 
 void BM_OneBallAmong100Pegs(benchmark::State& state)
 {
     BenchBoard board;
-    board.AddWalls();
-    board.AddPegs(100, 100.0f);
-    board.AddBall(200.0f);
+    BuildHundredPegs(board);
     for (int i = 0; i < 200; ++i)
         board.Step();
     for (auto _ : state)
         board.Step();
-    double ours = MicrosPerStep(board, 3000);
-    CompareWithBox2D(state, ours, [](auto& other) {
-        other.AddWalls();
-        other.AddPegs(100, 100.0f);
-        other.AddBall(200.0f);
-    });
+    CompareWithBox2D(state, "1 ball among 100 pegs", BuildHundredPegs);
 }
 BENCHMARK(BM_OneBallAmong100Pegs)->Unit(benchmark::kMicrosecond);
 
@@ -287,8 +464,9 @@ void BM_DenseBoardUpdate(benchmark::State& state)
         board.Step();
     for (auto _ : state)
         board.Step();
-    double ours = MicrosPerStep(board, 3000);
-    CompareWithBox2D(state, ours, [balls](auto& other) { BuildDense(other, balls); });
+    char scene[64];
+    std::snprintf(scene, sizeof scene, "dense level, %d ball%s", balls, balls == 1 ? "" : "s");
+    CompareWithBox2D(state, scene, [balls](BenchBoard& other) { BuildDense(other, balls); });
 }
 BENCHMARK(BM_DenseBoardUpdate)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
@@ -310,7 +488,7 @@ void BM_CollisionMgrUpdate(benchmark::State& state)
         for (Ball* ball : board.mBalls) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
-            if (ball->mY > 600.0f)
+            if (OffBoard(ball->mX, ball->mY))
                 ball->SetAbsPos(200.0f, DROP_Y);
         }
     }
