@@ -124,19 +124,55 @@ void CollisionMgr::RemoveObj(PhysObj* obj, std::vector<EndPoint>& axis)
 void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
 {
     size_t n = axis.size();
+    if (n == 0)
+        return;
     EndPoint* ends = axis.data();
-    for (size_t i = 0; i < n; ++i)
-        ends[i].mCached = *ends[i].mValue;
+    // Each value is read once, as the walk reaches it: everything before
+    // the walk is fresh.
+    ends[0].mCached = *ends[0].mValue;
     // Insertion sort that shifts instead of swapping; each element passed is
-    // one swap, handled in the same order as swapping would.
-    for (size_t i = 1; i < n; ++i) {
+    // one swap, handled in the same order as swapping would. Equal values
+    // pass each other too, so a run of equal ends comes out reversed on
+    // every sort; boxes that only touch lose and regain their pair on
+    // alternate sorts.
+    size_t i = 1;
+    while (i < n) {
+        ends[i].mCached = *ends[i].mValue;
+        if (ends[i - 1].mCached < ends[i].mCached) {
+            ++i;
+            continue;
+        }
+        if (!ends[i].mIsBall && !ends[i - 1].mIsBall && ends[i - 1].mCached == ends[i].mCached) {
+            // Pegs in one row or column share their ends. Where such a run
+            // of ends of objects that are not game balls sits on a smaller
+            // end (or the start), each of its new elements would pass just
+            // the run before it, and no pair can change between them: the
+            // outcome, the new elements reversed ahead of the old ones, is
+            // made in one go instead of one swap at a time.
+            const float v = ends[i].mCached;
+            size_t start = i - 1;
+            while (start > 0 && ends[start - 1].mCached == v && !ends[start - 1].mIsBall)
+                --start;
+            if (start == 0 || ends[start - 1].mCached < v) {
+                size_t stop = i + 1;
+                while (stop < n && !ends[stop].mIsBall && (ends[stop].mCached = *ends[stop].mValue) == v)
+                    ++stop;
+                if (start + 1 == i) {
+                    // The usual case: the whole run was in order before.
+                    std::reverse(ends + start, ends + stop);
+                } else {
+                    std::reverse(ends + i, ends + stop);
+                    std::rotate(ends + start, ends + i, ends + stop);
+                }
+                i = stop;
+                continue;
+            }
+        }
         EndPoint b = ends[i];
         size_t j = i;
         while (j >= 1 && !(ends[j - 1].mCached < b.mCached)) {
             const EndPoint& a = ends[j - 1];
-            // Equal values pass each other too, so boxes that only touch lose
-            // and regain their pair on alternate sorts. Only a pair with a
-            // game ball can change.
+            // Only a pair with a game ball can change.
             if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin) {
                 if (a.mIsMin) {
                     if (CanPair(a.mObj, b.mObj)) {
@@ -151,6 +187,7 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
             --j;
         }
         ends[j] = b;
+        ++i;
     }
 }
 

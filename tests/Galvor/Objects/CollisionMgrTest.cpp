@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 #include <vector>
 
 #include "Galvor/Objects/Ball.h"
@@ -169,6 +170,103 @@ TEST_F(CollisionMgrTest, SortFollowsMovingBoxes)
     mgr.RemoveObj(peg.get());
     EXPECT_EQ(mgr.mEndPointsX.size(), 2u);
     mgr.RemoveObj(peg.get()); // harmless
+}
+
+// The sort as first written: one swap at a time, equal ends passing each
+// other. The manager's sort must keep its every end and pair.
+void ReferenceSort(std::vector<CollisionMgr::EndPoint>& axis, std::set<CollisionPair>& pairs)
+{
+    auto overlap = [](const PhysObj* a, const PhysObj* b) {
+        return a->mLeft <= b->mRight && a->mRight >= b->mLeft && a->mTop <= b->mBottom && a->mBottom >= b->mTop;
+    };
+    for (CollisionMgr::EndPoint& end : axis)
+        end.mCached = *end.mValue;
+    for (size_t i = 1; i < axis.size(); ++i) {
+        for (size_t j = i; j >= 1 && !(axis[j - 1].mCached < axis[j].mCached); --j) {
+            const CollisionMgr::EndPoint& a = axis[j - 1];
+            const CollisionMgr::EndPoint& b = axis[j];
+            if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin && CollisionMgr::CanPair(a.mObj, b.mObj)) {
+                if (a.mIsMin)
+                    pairs.erase(CollisionPair(a.mObj, b.mObj));
+                else if (overlap(a.mObj, b.mObj))
+                    pairs.insert(CollisionPair(a.mObj, b.mObj));
+            }
+            std::swap(axis[j - 1], axis[j]);
+        }
+    }
+}
+
+template <class Pairs>
+std::vector<std::pair<Ball*, PhysObj*>> PairList(const Pairs& pairs)
+{
+    std::vector<std::pair<Ball*, PhysObj*>> out;
+    for (const CollisionPair& pair : pairs)
+        out.emplace_back(pair.mBall, pair.mOther);
+    return out;
+}
+
+std::vector<std::pair<PhysObj*, bool>> Order(const std::vector<CollisionMgr::EndPoint>& axis)
+{
+    std::vector<std::pair<PhysObj*, bool>> out;
+    for (const CollisionMgr::EndPoint& end : axis)
+        out.emplace_back(end.mObj, end.mIsMin);
+    return out;
+}
+
+// Rows and columns of pegs share their ends, a vertical line has equal ends,
+// and balls step on the pegs' own grid so that their ends meet the pegs'
+// exactly, over and over; a peg on a mover crosses the rows. Every sort must
+// leave the ends in the same order and the same pairs as the reference.
+TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
+{
+    CollisionMgr mgr;
+    std::vector<SmartPtr<PhysObj>> objects;
+    auto add = [&](PhysObj* obj) {
+        objects.push_back(SmartPtr<PhysObj>(obj));
+        mgr.AddObj(obj);
+    };
+    const float r = Peg(0.0f, 0.0f)->mRadius;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 8; ++col)
+            add(Peg(40.0f + 4.0f * r * static_cast<float>(col), 40.0f + 4.0f * r * static_cast<float>(row)).get());
+    add(new Line(40.0f + 2.0f * r, 0.0f, 40.0f + 2.0f * r, 300.0f));
+    SmartPtr<Ball> moving = Peg(60.0f, 60.0f);
+    add(moving.get());
+    std::vector<Ball*> balls;
+    for (int i = 0; i < 3; ++i) {
+        SmartPtr<Ball> ball = GameBall(40.0f + 4.0f * r * static_cast<float>(i), 40.0f);
+        ball->mLive = i != 2;
+        balls.push_back(ball.get());
+        add(ball.get());
+    }
+    std::vector<CollisionMgr::EndPoint> refX = mgr.mEndPointsX;
+    std::vector<CollisionMgr::EndPoint> refY = mgr.mEndPointsY;
+    std::set<CollisionPair> refPairs(mgr.mPairs.begin(), mgr.mPairs.end());
+
+    uint32_t seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int update = 0; update < 400; ++update) {
+        // Half steps of a radius: ends land on the pegs' ends and on each
+        // other's; some balls stay put for a while.
+        for (Ball* ball : balls) {
+            if (next(3) == 0)
+                continue;
+            ball->SetPos(40.0f + 0.5f * r * static_cast<float>(next(56)),
+                         40.0f + 0.5f * r * static_cast<float>(next(44)));
+        }
+        moving->SetPos(60.0f + r * static_cast<float>(update % 24), 60.0f + r * static_cast<float>((update / 3) % 20));
+        mgr.SortEndPoints(mgr.mEndPointsX);
+        mgr.SortEndPoints(mgr.mEndPointsY);
+        ReferenceSort(refX, refPairs);
+        ReferenceSort(refY, refPairs);
+        ASSERT_EQ(Order(mgr.mEndPointsX), Order(refX)) << "update " << update;
+        ASSERT_EQ(Order(mgr.mEndPointsY), Order(refY)) << "update " << update;
+        ASSERT_EQ(PairList(mgr.mPairs), PairList(refPairs)) << "update " << update;
+    }
+    mgr.Clear();
 }
 
 TEST_F(CollisionMgrTest, UpdateRecordsContactsAndMovesEveryPairedBall)
