@@ -1,8 +1,11 @@
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/HighScoreMgr.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/StatsMgr.h"
+#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -19,14 +22,20 @@ GalvorApp::GalvorApp()
     mImageMgr = new ImageMgr();
     mWidgetMover = new WidgetMover();
     mCharacterMgr = new CharacterMgr();
-    mStageMgr = new StageMgr();
+    mHighScoreMgr = new HighScoreMgr();
+    mProfileMgr = new ProfileMgr();
+    mStageMgr = new StageMgr(this);
     mStatsMgr = new StatsMgr();
+    mTrophyMgr = new TrophyMgr(this);
 }
 
 GalvorApp::~GalvorApp()
 {
+    delete mTrophyMgr;
     delete mStatsMgr;
     delete mStageMgr;
+    delete mProfileMgr;
+    delete mHighScoreMgr;
     delete mWidgetMover;
     delete mCharacterMgr;
     delete mImageMgr;
@@ -53,7 +62,7 @@ int GalvorApp::GetMaxLevel() const
 {
     if (!mCurProfile)
         return 0;
-    return mCurProfile->mMaxStage * 5 + mCurProfile->mMaxLevel;
+    return mCurProfile->GetMaxLevel();
 }
 
 } // namespace Tando

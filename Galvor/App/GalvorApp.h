@@ -13,9 +13,12 @@ namespace Tando {
 
 class Board;
 class CharacterMgr;
+class HighScoreMgr;
 class PlayerInfo;
+class ProfileMgr;
 class StageMgr;
 class StatsMgr;
+class TrophyMgr;
 class DDImage;
 class ImageMgr;
 class WidgetMover;
@@ -58,9 +61,12 @@ public:
     // Asked-for music speed and intensity; nothing audible follows them.
     float mMusicSpeed = 0.0f;
     int mMusicIntensityPending = 0;
-    // The stage catalogue and the statistics; never null after construction.
+    // The player records and catalogues; never null after construction.
+    HighScoreMgr* mHighScoreMgr;
+    ProfileMgr* mProfileMgr;
     StageMgr* mStageMgr;
     StatsMgr* mStatsMgr;
+    TrophyMgr* mTrophyMgr;
     // Replay-file dialogs asked for after a viewed replay.
     int mReplayFileDialogs = 0;
 

@@ -262,7 +262,7 @@ void Board::ShowEndLevelDialog()
 {
     mEndLevelDialogShown = true;
     if (mGameMode == 3 && mApp && mApp->mCurProfile)
-        mApp->mCurProfile->mFirstDuel = false;
+        mApp->mCurProfile->mShowDuelRules = false;
 }
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)

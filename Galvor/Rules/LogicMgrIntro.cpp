@@ -67,7 +67,7 @@ void LogicMgr::UpdateInitLevel()
 
     GalvorApp* app = mBoard->mApp;
     PlayerInfo* profile = app ? app->mCurProfile : nullptr;
-    if (mDuel && !mDuelRulesShown && profile && profile->mFirstDuel) {
+    if (mDuel && !mDuelRulesShown && profile && profile->mShowDuelRules) {
         mDuelRulesShown = true;
         Dialog* dialog = app->DoDialog(DUEL_RULES_DIALOG_ID, false, RulesText(302, L"Duel Rules"), std::wstring(),
                                        RulesText(303, L"Continue"), Dialog::ButtonsFooter);

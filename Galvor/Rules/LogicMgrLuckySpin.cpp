@@ -112,8 +112,8 @@ PowerupType LogicMgr::GetSlotMachinePowerup()
     // The characters unlocked so far in either pack.
     GalvorApp* app = mBoard->mApp;
     const PlayerInfo* profile = app ? app->mCurProfile : nullptr;
-    const int baseStage = profile ? profile->mMaxStageByPack[0] : 0;
-    const int secondStage = profile ? profile->mMaxStageByPack[1] : 0;
+    const int baseStage = profile ? profile->mPacks[0].mMaxStage : 0;
+    const int secondStage = profile ? profile->mPacks[1].mMaxStage : 0;
     const int a = std::min(baseStage, 10);
     int b = std::min(secondStage - 11, 11);
     if (b == 8)

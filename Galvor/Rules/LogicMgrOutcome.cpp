@@ -110,9 +110,9 @@ void LogicMgr::RecordStats()
     const bool stagePlay = adventure && (!profile || profile->GetmAdventureWinCount() == 0);
     LevelStats& record = stagePlay ? stats->GetStageStatsForLevel(name) : stats->GetStatsForLevel(name);
 
-    if (profile && profile->GetmMaxStage() > profile->mPackFirstStage) {
-        if (mode == 2 || profile->GetmMaxStage() >= profile->mPackLastStage)
-            stats->IncCharacterCount(profile->mCharacter);
+    if (profile && profile->GetmMaxStage() > profile->mFirstStage) {
+        if (mode == 2 || profile->GetmMaxStage() >= profile->mLastStage)
+            stats->IncCharacterCount(profile->mSelCharacter);
     }
 
     const int character = mCharacterPower[0];

@@ -142,7 +142,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
         mFreeBallTextId = text->mId;
     }
     mGotFreeBall = true;
-    mGameStats[mCurPlayer].mFreeBalls += 1;
+    mGameStats[mCurPlayer].mFreeBalls[0] += 1;
     if (!mDuel)
         IncNumBalls(1, 0, false);
     styleText(y - 40.0f);

@@ -49,7 +49,7 @@ void LogicMgr::IncShotScore(int amount)
         if (give) {
             // The three mark sounds have consecutive ids.
             mBoard->mSoundMgr->AddSound(SOUND_EXTRABALL + i, 1);
-            mGameStats[mCurPlayer].mMarkFreeBalls[i] += 1;
+            mGameStats[mCurPlayer].mFreeBalls[i + 1] += 1;
             mShotScoreFreeBall = true;
         }
     }

@@ -34,7 +34,7 @@ bool OnFirstLevels(Board* board, int baseLevels, int quorlsLevels)
     if (!profile)
         return true;
     const int gate = GalvorApp::mGameLevelPack == 1 ? quorlsLevels : baseLevels;
-    return profile->GetmMaxStage() == profile->mPackFirstStage && profile->mMaxLevel < gate;
+    return profile->GetmMaxStage() == profile->mFirstStage && profile->GetmMaxLevel() < gate;
 }
 
 } // namespace

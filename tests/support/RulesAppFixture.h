@@ -46,10 +46,10 @@ public:
         mBoard->mApp = mApp.get();
         mApp->mCurProfile = &mProfile;
         // A profile well into the game unless a test says otherwise.
-        mProfile.mMaxStage = 3;
-        mProfile.mMaxLevel = 2;
-        mProfile.mPackFirstStage = 0;
-        mProfile.mPackLastStage = 10;
+        mProfile.SetmMaxStage(3);
+        mProfile.SetmMaxLevel(2);
+        mProfile.mFirstStage = 0;
+        mProfile.mLastStage = 10;
     }
 
     ~RulesAppBoard()

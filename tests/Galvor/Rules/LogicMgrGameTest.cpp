@@ -136,7 +136,7 @@ TEST(LogicMgrGame, BucketCatchGivesTheBallBack)
     EXPECT_TRUE(l.mGotFreeBall);
     EXPECT_EQ(l.mBalls[0], 10);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
-    EXPECT_EQ(l.mGameStats[0].mFreeBalls, 1);
+    EXPECT_EQ(l.mGameStats[0].mFreeBalls[0], 1);
     ASSERT_TRUE(rb.FinishTurn());
     // A catch is no total miss.
     EXPECT_FALSE(l.mTotalMissShown);

@@ -473,9 +473,9 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     // Adventure just won for the first time: the challenge waits.
     mApp->mNewTrophiesPending = 1;
     rb.mBoard->mGameMode = 1;
-    mProfile.mAdventureWinCount = 1;
-    mProfile.mLastStage = mProfile.mPackLastStage + 1;
-    mProfile.mLastLevel = 0;
+    mProfile.SetmAdventureWinCount(1);
+    mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
+    mProfile.SetmLastStageLevel(0);
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->mNewTrophiesPending, 1);

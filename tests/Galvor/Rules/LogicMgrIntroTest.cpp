@@ -152,10 +152,10 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
     for (const DialogCase& c : cases) {
         RulesAppBoard rb;
         rb.mBoard->mGameMode = c.gameMode;
-        rb.mProfile.mMaxStage = c.maxStage;
+        rb.mProfile.SetmMaxStage(c.maxStage);
         rb.mProfile.mStageLimit = c.stageLimit;
         // The duel rules are another test's.
-        rb.mProfile.mFirstDuel = false;
+        rb.mProfile.mShowDuelRules = false;
         if (!c.profile)
             rb.mApp->mCurProfile = nullptr;
         AddRow(rb, {ZIDTYPE_GOAL});
@@ -245,7 +245,7 @@ TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
 {
     RulesAppBoard rb;
     rb.mBoard->mGameMode = 3;
-    rb.mProfile.mFirstDuel = false;
+    rb.mProfile.mShowDuelRules = false;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel(true);
     rb.Step(2);

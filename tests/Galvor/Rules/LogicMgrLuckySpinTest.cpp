@@ -145,8 +145,8 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         Spin s;
         s.SetCharacters({1, 3, 12, 5, 6, 6, 6, 6, 6, 6, 6, 6});
         PlayerInfo profile;
-        profile.mMaxStageByPack[0] = r.base;
-        profile.mMaxStageByPack[1] = r.second;
+        profile.mPacks[0].mMaxStage = r.base;
+        profile.mPacks[1].mMaxStage = r.second;
         GalvorApp* app = TestApp();
         app->mCurProfile = r.profile ? &profile : nullptr;
         s.rb.mBoard->mApp = app;
@@ -173,7 +173,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
     };
     GalvorApp* sApp = TestApp();
     PlayerInfo profile;
-    profile.mMaxStageByPack[0] = 3;
+    profile.mPacks[0].mMaxStage = 3;
     sApp->mCurProfile = &profile;
     for (const Row& r : rows) {
         for (int v = 0; v < 6; ++v) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <vector>
 
+#include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "support/RulesAppFixture.h"
 
@@ -16,6 +19,15 @@ using TandoTest::RulesAppBoard;
 using TandoTest::RulesBoard;
 
 namespace {
+
+// A catalogue entry of the given ace score.
+LevelInfo* AceLevel(int aceScore)
+{
+    LevelInfo* level = new LevelInfo();
+    level->mFileName = "bluesky";
+    level->mAceScore = aceScore;
+    return level;
+}
 
 // A level of two goal pegs and two normal pegs, started.
 class EndingLevel {
@@ -226,7 +238,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
     };
     for (const EndCase& c : cases) {
         EndingLevel e(c.gameMode);
-        e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 100000;
+        e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(100000);
         e.ClearGoals();
         e.l.mClearedAllPegs = c.clearedAll;
         e.l.mScore[0] = c.aced ? 100000 : 99999;
@@ -250,7 +262,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 {
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? 3 : 2, duel);
-        e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 10;
+        e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(10);
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
         e.rb.mBoard->mEndLevelMode = 1;
@@ -275,11 +287,12 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
     };
     for (const StatsModeCase& c : cases) {
         EndingLevel e(c.gameMode, c.gameMode == 3);
+        StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+        std::remove(stats.GetDefaultPath().c_str());
         e.l.mReplaying = c.replaying;
         e.l.RecordStats();
-        StatsMgr& stats = *e.rb.mApp->mStatsMgr;
         EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << c.gameMode;
-        EXPECT_EQ(stats.mSaveCount, c.recorded ? 1 : 0) << c.gameMode;
+        EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << c.gameMode;
         EXPECT_EQ(stats.mLevelStats.size() + stats.mStageLevelStats.size(), c.recorded ? 1u : 0u) << c.gameMode;
     }
 }
@@ -287,7 +300,7 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
 TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
 {
     EndingLevel e(1);
-    e.rb.mProfile.mAdventureWinCount = 0;
+    e.rb.mProfile.SetmAdventureWinCount(0);
     e.l.mScore[0] = 123456;
     e.l.mLevelStats.mBallsLeft[1] = 4;
     e.l.mLevelStats.mBallsLeft[3] = 6;
@@ -306,14 +319,16 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
     EXPECT_EQ(s.mGoalPegsLeft, 2);
     EXPECT_EQ(s.mBestScore, 0);
     EXPECT_EQ(stats.mStageCharacterLossCount[POWERUP_FIREBALL], 1);
-    EXPECT_TRUE(stats.mCharacterLossCount.empty());
-    EXPECT_EQ(stats.mLastSavePath, "");
+    for (int count : stats.mCharacterLossCount)
+        EXPECT_EQ(count, 0);
+    // Saved to the statistics' own file.
+    EXPECT_TRUE(std::filesystem::exists(stats.GetDefaultPath()));
 }
 
 TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
 {
     EndingLevel e(1);
-    e.rb.mProfile.mAdventureWinCount = 1;
+    e.rb.mProfile.SetmAdventureWinCount(1);
     StatsMgr& stats = *e.rb.mApp->mStatsMgr;
     LevelStats& stored = stats.GetStatsForLevel("bluesky");
     stored.mWins = 2;
@@ -354,8 +369,8 @@ TEST(LogicMgrOutcome, CharacterUseCountsOncePastTheFirstStage)
     };
     for (const CharacterUseCase& c : cases) {
         EndingLevel e(c.gameMode);
-        e.rb.mProfile.mMaxStage = c.maxStage;
-        e.rb.mProfile.mCharacter = 7;
+        e.rb.mProfile.SetmMaxStage(c.maxStage);
+        e.rb.mProfile.mSelCharacter = 7;
         e.l.RecordStats();
         EXPECT_EQ(e.rb.mApp->mStatsMgr->mCharacterCount[7], c.counted) << c.gameMode << " " << c.maxStage;
     }
@@ -401,7 +416,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 {
     EndingLevel e(2);
-    e.rb.mApp->mStageMgr->mLevels["bluesky"].mAceScore = 1;
+    e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(1);
     e.ClearGoals();
     e.l.mScore[0] = 20000;
     e.rb.mBoard->mEndLevelMode = 1;

@@ -228,7 +228,7 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
         {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
         {"aim delta", [](LogicMgr& l) { l.mAimDelta = -0.5f; }, 4},
-        {"second player's stats in a duel", [](LogicMgr& l) { l.mDuel = true; }, 31 * 4},
+        {"second player's stats in a duel", [](LogicMgr& l) { l.mDuel = true; }, 1 + 7 * 4 + 4 + 24 * 4},
     };
     RulesBoard plain;
     const size_t base = WriteGame(plain).size();

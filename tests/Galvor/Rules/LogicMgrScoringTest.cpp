@@ -57,7 +57,7 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
         EXPECT_EQ(l.mBalls[0], balls + r.balls) << r.start << "+" << r.add;
         for (int i = 0; i < 3; ++i) {
             const bool crossed = std::find(r.marks.begin(), r.marks.end(), i) != r.marks.end();
-            EXPECT_EQ(l.mGameStats[0].mMarkFreeBalls[i], crossed ? 1 : 0);
+            EXPECT_EQ(l.mGameStats[0].mFreeBalls[i + 1], crossed ? 1 : 0);
             EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL + i), crossed ? 1 : 0);
         }
         EXPECT_EQ(l.mShotScoreFreeBall, !r.marks.empty());
@@ -76,7 +76,7 @@ TEST(LogicMgrScoring, DuelMarkGivesStylePointsNotABall)
     EXPECT_EQ(l.mStyleShotCounts[MegaShot], 1);
     EXPECT_EQ(l.mStyleScore, 2500);
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 1);
-    EXPECT_EQ(l.mGameStats[l.mCurPlayer].mMarkFreeBalls[0], 1);
+    EXPECT_EQ(l.mGameStats[l.mCurPlayer].mFreeBalls[1], 1);
     EXPECT_TRUE(l.mShotScoreFreeBall);
 }
 

@@ -223,7 +223,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
         if (which == 2)
             b.l.mComputer[0] = true;
         EXPECT_EQ(b.Tip(), nullptr) << which;
-        EXPECT_EQ(b.rb.mProfile.mTipMask, 0u);
+        EXPECT_EQ(b.rb.mProfile.mTipsMask, 0u);
     }
 }
 
@@ -293,8 +293,8 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
     for (int left : {10, 1, 11}) {
         TipBoard b;
         b.rb.mBoard->mGameMode = 1;
-        b.rb.mProfile.mMaxStage = 0;
-        b.rb.mProfile.mMaxLevel = 0;
+        b.rb.mProfile.SetmMaxStage(0);
+        b.rb.mProfile.SetmMaxLevel(0);
         while (static_cast<int>(b.l.mGoalPegsLeft.size()) > left)
             b.l.mGoalPegsLeft.erase(b.l.mGoalPegsLeft.begin());
         FloatingText* t = b.Tip();
@@ -325,8 +325,8 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
 {
     MeasuredFonts fonts;
     TipBoard b;
-    b.rb.mProfile.mMaxStage = 1;
-    b.rb.mProfile.mMaxLevel = 4; // level 9
+    b.rb.mProfile.SetmMaxStage(1);
+    b.rb.mProfile.SetmMaxLevel(4); // level 9
     b.rb.mProfile.SetTip(2);
     b.l.mTotalMissShown = true;
     FloatingText* t = b.Tip();
@@ -353,11 +353,11 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
 
     // Past the tenth level it never shows.
     TipBoard later;
-    later.rb.mProfile.mMaxStage = 2;
-    later.rb.mProfile.mMaxLevel = 0;
+    later.rb.mProfile.SetmMaxStage(2);
+    later.rb.mProfile.SetmMaxLevel(0);
     later.l.mMissedTapTarget = true;
     EXPECT_EQ(later.Tip(), nullptr);
-    EXPECT_EQ(later.rb.mProfile.mTipMask, 0u);
+    EXPECT_EQ(later.rb.mProfile.mTipsMask, 0u);
 }
 
 TEST(LogicMgrTexts, IntroTextsEndOrGo)

@@ -314,10 +314,10 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
     for (const GateCase& c : cases) {
         RulesAppBoard rb;
         GalvorApp::mGameLevelPack = c.pack;
-        rb.mProfile.mPackFirstStage = c.pack == 1 ? 11 : 0;
-        rb.mProfile.mPackLastStage = c.pack == 1 ? 22 : 10;
-        rb.mProfile.mMaxStage = c.maxStage;
-        rb.mProfile.mMaxLevel = c.maxLevel;
+        rb.mProfile.mFirstStage = c.pack == 1 ? 11 : 0;
+        rb.mProfile.mLastStage = c.pack == 1 ? 22 : 10;
+        rb.mProfile.SetmMaxStage(c.maxStage);
+        rb.mProfile.SetmMaxLevel(c.maxLevel);
         std::vector<Ball*> pegs = AddGrid(rb, 6);
         rb.StartLevel();
         const std::string where =

@@ -1,0 +1,7 @@
+#include "Galvor/App/LevelInfo.h"
+
+namespace Tando {
+
+LevelInfo::~LevelInfo() = default;
+
+} // namespace Tando

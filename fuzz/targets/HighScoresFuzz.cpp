@@ -1,0 +1,35 @@
+// The high-score file "userdata/highscores.dat" as the manager reads it. A
+// file may only be refused with the data library's exception; every table
+// it leaves holds at most ten entries, and a submission to any of them
+// keeps it so.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/App/HighScoreMgr.h"
+
+ZINDLE_FUZZ_TARGET(HighScores)
+{
+    Tando::HighScoreMgr scores;
+    Tando::DataSync sync;
+    sync.StartReadMemory(data, size, false);
+    try {
+        scores.SyncState(sync);
+    } catch (const Tando::DataReaderException&) {
+    }
+    for (auto& tables : scores.mScores) {
+        for (auto& [key, list] : tables) {
+            if (list.size() > static_cast<size_t>(Tando::HighScoreMgr::TABLE_SIZE))
+                std::abort();
+            // A test submission only: nothing is written.
+            scores.Submit(key, "fuzz", 123456, false, false, 300000);
+        }
+    }
+    Tando::DataSync out;
+    out.StartWriteMemory(64);
+    scores.SyncState(out);
+    return 0;
+}

@@ -1,0 +1,57 @@
+// A profile's details "userdata/user%d.dat" as the profile reads them. A
+// file may only be refused with the data library's exception; what it leaves
+// keeps the profile's invariants (four trophy flags each, at most ten
+// adventure scores) and writes back to a file that reads to the same bytes.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/App/PlayerInfo.h"
+
+namespace {
+
+std::vector<uint8_t> Write(Tando::PlayerInfo& profile)
+{
+    Tando::DataSync sync;
+    Tando::DataWriter* writer = sync.StartWriteMemory(32);
+    profile.SyncDetails(sync);
+    return std::vector<uint8_t>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+}
+
+} // namespace
+
+ZINDLE_FUZZ_TARGET(PlayerDetails)
+{
+    Tando::PlayerInfo profile;
+    Tando::DataSync sync;
+    sync.StartReadMemory(data, size, false);
+    try {
+        profile.SyncDetails(sync);
+    } catch (const Tando::DataReaderException&) {
+        profile.Reset(false);
+    }
+    if (profile.mQuorlsTrophies.size() != 4 || profile.mQuorlsTrophiesShown.size() != 4 ||
+        profile.mAdventureHighScores.size() > 10)
+        std::abort();
+    // The queries a screen makes of any profile.
+    profile.GetNumTrophiesWon(false);
+    profile.GetNextTrophyToDisplay();
+    profile.CheckCharacterUnlocked(3);
+    profile.GetAdventureEfficiencyBonus();
+    profile.GetMaxLevel();
+    profile.mTotalStats.GetTotalStylePoints();
+    profile.mId = 0;
+    profile.mChanged = false;
+
+    const std::vector<uint8_t> first = Write(profile);
+    Tando::PlayerInfo again;
+    Tando::DataSync in;
+    in.StartReadMemory(first.data(), first.size(), false);
+    again.SyncDetails(in);
+    if (Write(again) != first)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+// What the tests of the player files share: a byte builder for the expected
+// layouts (little-endian longs, shorts, bytes, counted narrow and wide
+// texts), whole-file reads and writes, and a fixture that starts each test
+// with an empty "userdata" folder in the program's own documents folder.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Galvor/App/PlayerFile.h"
+
+namespace PlayerFileTest {
+
+using Bytes = std::vector<uint8_t>;
+
+class Out {
+public:
+    Out& L(int64_t v)
+    {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int i = 0; i < 4; ++i)
+            mBytes.push_back(static_cast<uint8_t>(u >> (8 * i)));
+        return *this;
+    }
+    Out& S(uint32_t v)
+    {
+        mBytes.push_back(static_cast<uint8_t>(v));
+        mBytes.push_back(static_cast<uint8_t>(v >> 8));
+        return *this;
+    }
+    Out& U8(uint32_t v)
+    {
+        mBytes.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    Out& Str(const std::string& s)
+    {
+        S(static_cast<uint32_t>(s.size()));
+        mBytes.insert(mBytes.end(), s.begin(), s.end());
+        return *this;
+    }
+    Out& WStr(const std::wstring& s)
+    {
+        S(static_cast<uint32_t>(s.size() * 4));
+        for (wchar_t c : s)
+            L(static_cast<uint32_t>(c));
+        return *this;
+    }
+    Out& Raw(const Bytes& b)
+    {
+        mBytes.insert(mBytes.end(), b.begin(), b.end());
+        return *this;
+    }
+    // A game's tallies: version byte, shots, best shot, fever points, four
+    // free-ball counts, 24 and the style-shot counts.
+    Out& Stats(int shots, int styleShot0 = 0)
+    {
+        U8(1).L(shots).L(0).L(0).L(0).L(0).L(0).L(0).L(24);
+        L(styleShot0);
+        for (int i = 1; i < 24; ++i)
+            L(0);
+        return *this;
+    }
+    const Bytes& Get() const { return mBytes; }
+    operator const Bytes&() const { return mBytes; }
+
+private:
+    Bytes mBytes;
+};
+
+inline Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string Hex(const Bytes& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", bytes[i]);
+        if (i)
+            out += ' ';
+        out += buf;
+    }
+    return out;
+}
+
+// The names in the user-data folder, sorted.
+inline std::vector<std::string> UserDataNames()
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Tando::PlayerFile::UserDataDir(), ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each test starts with an empty user-data folder.
+class UserDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mDir = Tando::PlayerFile::UserDataDir();
+        std::error_code ec;
+        std::filesystem::remove_all(mDir, ec);
+        std::filesystem::create_directories(mDir, ec);
+    }
+
+    std::string mDir;
+};
+
+} // namespace PlayerFileTest
