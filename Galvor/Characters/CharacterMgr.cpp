@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
@@ -72,6 +73,15 @@ void CharacterMgr::SetCurCharacter(int index)
     mCurCharacter = wrapped;
     if (changed)
         CalcEyePos(true);
+}
+
+int TruncSat(double v)
+{
+    if (!(v > -2147483648.0))
+        return v != v ? 0 : INT32_MIN;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    return static_cast<int>(v);
 }
 
 void CharacterMgr::Update()
@@ -162,15 +172,14 @@ void CharacterMgr::CheckCrossEyeFix()
         info->mCharPosY - static_cast<float>(frame->mFrameRect.mHeight / 2) + static_cast<float>(frame->mCharOffY);
     const TandoVector2& e1 = frame->mEyeCentre;
     const TandoVector2& e2 = frame->mEyeCentre2;
-    const int xMin = static_cast<int>(e1.x - 12.0f + ox);
-    const int xMax = static_cast<int>(e2.x + 12.0f + ox);
-    const int yMin = static_cast<int>(e1.y - 12.0f + oy);
-    const int yMax = yMin + 22;
+    const double xMin = TruncSat(static_cast<double>(e1.x) - 12.0 + ox);
+    const double xMax = TruncSat(static_cast<double>(e2.x) + 12.0 + ox);
+    const double yMin = TruncSat(static_cast<double>(e1.y) - 12.0 + oy);
+    const double yMax = yMin + 22.0;
     const float lx = mLookPos.x;
     const float ly = mLookPos.y;
-    mCrossEyeFix = (ly <= oy && lx >= ox - 37.0f && lx <= ox + 37.0f) ||
-                   (lx >= static_cast<float>(xMin) && lx <= static_cast<float>(xMax) &&
-                    ly >= static_cast<float>(yMin) && ly <= static_cast<float>(yMax));
+    mCrossEyeFix =
+        (ly <= oy && lx >= ox - 37.0f && lx <= ox + 37.0f) || (lx >= xMin && lx <= xMax && ly >= yMin && ly <= yMax);
 }
 
 TandoVector2 CharacterMgr::GetOrigin(const CharacterInfo& info, const CharacterImage& frame) const
@@ -202,7 +211,7 @@ void CharacterMgr::CalcEyePos(bool immediate)
     const int frames = static_cast<int>(info->mFrames.size());
     if (immediate) {
         const bool between = frames > 2 && info->mCurFrame != 0 && info->mCurFrame != frames - 1;
-        mEyeHold = between ? info->mTweenSpeed : 20;
+        mEyeHold = between ? std::max(info->mTweenSpeed, 0) : 20;
         mEyeDrawPos = mEyeTargetPos;
         mEyeDrawPos2 = mEyeTargetPos2;
     } else {
@@ -212,12 +221,12 @@ void CharacterMgr::CalcEyePos(bool immediate)
 
     if (frames < 2 || mEyeHold != 0 || mTurning || gPhysicalDisplayHeight <= 0)
         return;
-    int turnX = static_cast<int>((static_cast<float>(frame->mFrameRect.mWidth / 2) + origin.x) * 600.0f /
-                                 static_cast<float>(gPhysicalDisplayHeight));
+    double turnX = TruncSat((static_cast<float>(frame->mFrameRect.mWidth / 2) + origin.x) * 600.0f /
+                            static_cast<float>(gPhysicalDisplayHeight));
     if (!immediate)
-        turnX += info->mFacingLeft ? info->mTurnLine : -info->mTurnLine;
+        turnX += info->mFacingLeft ? info->mTurnLine : -static_cast<double>(info->mTurnLine);
     const int before = info->mCurFrame;
-    const bool left = mLookPos.x < static_cast<float>(turnX);
+    const bool left = mLookPos.x < turnX;
     if (left && info->mCurFrame > 0)
         --info->mCurFrame;
     else if (!left && info->mCurFrame < frames - 1)

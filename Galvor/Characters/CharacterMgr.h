@@ -165,6 +165,9 @@ ImageLib::Image* CopyImage(ImageLib::Image& picture, const TRect<int>& rect);
 TandoVector2 FindEyePos(ImageLib::Image* eyeMask, Image* pupil, const TandoVector2& centre, const TandoVector2& mid,
                         const TandoVector2& origin, const TandoVector2& look, const TandoVector2& previous,
                         bool crossEyeFix, const TRect<int>& maskRect, const TPoint<int>& maskOffset, int which);
+// Truncates toward zero, saturating at the int range (0 for NaN): positions
+// come from data files and may be far off.
+int TruncSat(double v);
 // Moves current toward target: half the distance, at least 0.5 and at most 3
 // pixels; snaps when closer than 1.
 void ConvergeVectors(TandoVector2& current, const TandoVector2& target);

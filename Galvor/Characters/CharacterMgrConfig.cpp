@@ -125,8 +125,8 @@ void CharacterMgr::ReaderCharacterConfig(ConfigParser& parser, CharacterInfo& in
         int x = value.ReadInt();
         value.EnsureNextChar(L',');
         int y = value.ReadInt();
-        info.mCharPosX = static_cast<float>(mCharPosBaseX + x);
-        info.mCharPosY = static_cast<float>(mCharPosBaseY + y);
+        info.mCharPosX = static_cast<float>(mCharPosBaseX) + static_cast<float>(x);
+        info.mCharPosY = static_cast<float>(mCharPosBaseY) + static_cast<float>(y);
     } else if (parser.KeyIs(L"charoff")) {
         int x = value.ReadInt();
         value.EnsureNextChar(L',');

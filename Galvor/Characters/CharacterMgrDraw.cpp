@@ -117,9 +117,9 @@ void CharacterMgr::Draw(Graphics* overlay, Board* board)
     Graphics clip(*overlay);
     clip.ClipRect(CHAR_MGR_CLIP_RECT_X, CHAR_MGR_CLIP_RECT_Y, CHAR_MGR_CLIP_RECT_W, CHAR_MGR_CLIP_RECT_H);
     TransformClipRect(clip);
-    clip.DrawImage(frame->mStripImage, static_cast<int>(fx), static_cast<int>(fy), frame->mFrameRect);
-    const int eyeX = static_cast<int>(fx + static_cast<float>(frame->mMaskOffset.mX));
-    const int eyeY = static_cast<int>(fy + static_cast<float>(frame->mMaskOffset.mY));
+    clip.DrawImage(frame->mStripImage, TruncSat(fx), TruncSat(fy), frame->mFrameRect);
+    const int eyeX = TruncSat(fx + static_cast<float>(frame->mMaskOffset.mX));
+    const int eyeY = TruncSat(fy + static_cast<float>(frame->mMaskOffset.mY));
     clip.ClipRect(eyeX, eyeY, frame->mCutRect.mWidth, frame->mCutRect.mHeight);
     TransformClipRect(clip);
 
