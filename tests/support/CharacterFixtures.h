@@ -21,6 +21,8 @@ struct FigureSpec {
     int frameHeight = 10;
     // Colour (0xAARRGGBB) of the face.
     uint32_t face = 0xFF808080;
+    // Colour of the strip inside the eye area (what shows around the pupils).
+    uint32_t eyeWhite = 0xFFF0F0F0;
     // Eye area and pupil area inside each frame.
     int eyeX = 5, eyeY = 2, eyeW = 10, eyeH = 4;
     int pupilX = 6, pupilY = 3, pupilW = 8, pupilH = 2;
@@ -72,6 +74,8 @@ inline void WriteFigure(const std::string& folder, const std::string& name, cons
                 const int row = f * s.frameHeight + y;
                 const bool eye = x >= s.eyeX && x < s.eyeX + s.eyeW && y >= s.eyeY && y < s.eyeY + s.eyeH;
                 const bool pupil = x >= s.pupilX && x < s.pupilX + s.pupilW && y >= s.pupilY && y < s.pupilY + s.pupilH;
+                if (eye)
+                    strip[static_cast<size_t>(row * s.width + x)] = s.eyeWhite;
                 if (eye && !s.opaqueMask && x < maskWidth)
                     mask[static_cast<size_t>(row * maskWidth + x)] = 0x00000000;
                 if (pupil && row < mask2Height)
