@@ -124,8 +124,8 @@ PowerupType LogicMgr::GetSlotMachinePowerup()
     CharacterMgr* characters = mBoard->mCharacterMgr;
     for (int i = 0; characters && i < n; ++i) {
         const CharacterInfo* info = characters->GetCharacterInfo(i);
-        if (info && IsSpinPrize(info->mPower))
-            powers.push_back(static_cast<PowerupType>(info->mPower));
+        if (info && IsSpinPrize(info->mPowerupType))
+            powers.push_back(info->mPowerupType);
     }
     if (powers.empty())
         return POWERUP_GUIDE;

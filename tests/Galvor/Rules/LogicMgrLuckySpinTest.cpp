@@ -37,7 +37,7 @@ public:
         characters.mCharacters.clear();
         for (int p : powers) {
             CharacterInfo info;
-            info.mPower = p;
+            info.mPowerupType = static_cast<PowerupType>(p);
             characters.mCharacters.push_back(info);
         }
     }

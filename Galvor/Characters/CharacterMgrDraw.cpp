@@ -1,0 +1,191 @@
+// The character panel: the launcher over its back plate, the loaded ball, the
+// figure with its pupils and yin-yang eyes, and the power banner.
+
+#include "Galvor/Characters/CharacterMgr.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+constexpr int NUM_BANNER_ROWS = 11;
+
+float DesignScale()
+{
+    return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+}
+
+// Under a transform the software clip would cut in the wrong space, so it is
+// switched off.
+void TransformClipRect(Graphics& g)
+{
+    if (g.Is3D() && !Graphics::GetTransformStack().empty())
+        g.SetClipRect(-100000, -100000, 200000, 200000);
+}
+
+} // namespace
+
+void CharacterMgr::CreateShooterImage(int /*colour*/)
+{
+    // Nothing draws an off-screen launcher picture; the orientation it was
+    // made for still decides when the panel remakes it.
+    mShooterImageOrientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
+}
+
+void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, Board* board)
+{
+    if (!board || !board->mLogicMgr)
+        return;
+    CalcPowerupActive(board);
+    LogicMgr& rules = *board->mLogicMgr;
+    if (Image* back = IMAGE_IP_SHOOTERBACK)
+        overlay->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, CHAR_MGR_SHOOTER_BACK_IMG_Y);
+    overlay->SetColor(Color::White);
+    overlay->SetColorizeImages(true);
+    if (board->IsEndLevelDialogShown() || !board->mGun)
+        return;
+    Gun& gun = *board->mGun;
+    int cel = 0;
+    if (rules.mFireRequested || rules.mFirePending)
+        cel = 1;
+    else if (rules.mState == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
+        cel = 2;
+    const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
+    if (mShooterImageOrientation != orientation && !board->mZoomRequest)
+        CreateShooterImage(GetColorForCharacter(mCurCharacter, 0, false));
+    const float scale = DesignScale();
+    if (Image* shooter = IMAGE_IP_SHOOTER) {
+        const int celHeight = shooter->GetHeight() / 3;
+        const TRect<int> src(0, cel * celHeight, shooter->GetWidth(), celHeight - 1);
+        Transform transform;
+        transform.Translate(0.0f, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
+        transform.RotateRad(gun.mAngle + 1.5707964f);
+        const float x = (static_cast<float>(board->mBoardRect.mX) + gun.GetXPos()) * scale;
+        const float y = (static_cast<float>(board->mBoardRect.mY) + gun.GetYPos()) * scale;
+        overlay->DrawImageTransform(shooter, transform, src, x, y);
+    }
+    if (gun.mBall && cel != 1)
+        gun.mBall->Draw(field);
+}
+
+void CharacterMgr::Draw(Graphics* overlay, Board* board)
+{
+    mFigureDrawn = false;
+    if (board) {
+        if (board->mDialogUp)
+            return;
+        LogicMgr* rules = board->mLogicMgr;
+        if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
+            const PlayerInfo* profile = board->mApp ? board->mApp->mCurProfile : nullptr;
+            const bool adventureRetry = (board->mGameMode == 1 || board->mGameMode == 8) && profile &&
+                                        profile->mLastStage != profile->mPackLastStage && rules->mLevelReplay > 1;
+            if (!board->mFixedCharacter && board->mGameMode != 6 && !adventureRetry)
+                return;
+        }
+    }
+    mFigureDrawn = true;
+    CharacterInfo* info = GetCharacterInfo(mCurCharacter);
+    CharacterImage* frame = info ? info->GetCurImage() : nullptr;
+    if (!frame || !frame->mStripImage || !frame->mCutImage)
+        return;
+    const float scale = DesignScale();
+    const float fx = info->mCharPosX * scale - static_cast<float>(frame->mFrameRect.mWidth / 2) +
+                     static_cast<float>(frame->mCharOffX + CHAR_MGR_CHAR_IMG_OFFSET_X);
+    const float fy = info->mCharPosY * scale - static_cast<float>(frame->mFrameRect.mHeight / 2) +
+                     static_cast<float>(frame->mCharOffY + CHAR_MGR_CHAR_IMG_OFFSET_Y);
+    const TandoVector2 shift(static_cast<float>(CHAR_MGR_CHAR_IMG_OFFSET_X), static_cast<float>(CHAR_MGR_EYE_OFFSET_Y));
+    const TandoVector2 pupils[2] = {mEyeDrawPos + shift, mEyeDrawPos2 + shift};
+    const bool hasEye[2] = {frame->mEyeCentre.x >= 0.0f, frame->mEyeCentre2.x >= 0.0f};
+    Image* const pupilImages[2] = {info->mEyeImage, info->mEyeImage2};
+
+    Graphics clip(*overlay);
+    clip.ClipRect(CHAR_MGR_CLIP_RECT_X, CHAR_MGR_CLIP_RECT_Y, CHAR_MGR_CLIP_RECT_W, CHAR_MGR_CLIP_RECT_H);
+    TransformClipRect(clip);
+    clip.DrawImage(frame->mStripImage, TruncSat(fx), TruncSat(fy), frame->mFrameRect);
+    const int eyeX = TruncSat(fx + static_cast<float>(frame->mMaskOffset.mX));
+    const int eyeY = TruncSat(fy + static_cast<float>(frame->mMaskOffset.mY));
+    clip.ClipRect(eyeX, eyeY, frame->mCutRect.mWidth, frame->mCutRect.mHeight);
+    TransformClipRect(clip);
+
+    if (!mYinYangEye || mYinYangFade < 1.0f) {
+        for (int i = 0; i < 2; ++i) {
+            Image* pupil = pupilImages[i];
+            if (hasEye[i] && pupil) {
+                overlay->DrawImageF(pupil, pupils[i].x - static_cast<float>(pupil->GetWidth()) / 2.0f,
+                                    pupils[i].y - static_cast<float>(pupil->GetHeight()) / 2.0f);
+            }
+        }
+    }
+    if ((mYinYangEye || mYinYangFade > 0.0f) && IMAGE_CHR_YINYANGEYE) {
+        if (mYinYangFade < 1.0f) {
+            clip.SetColorizeImages(true);
+            clip.SetColor(Color(0xFFFFFF, static_cast<int>(mYinYangFade * 255.0f)));
+        }
+        const double angle = board ? board->mUpdateCnt * 0.05 : 0.0;
+        Image* eye = IMAGE_CHR_YINYANGEYE;
+        for (int i = 0; i < 2; ++i) {
+            if (hasEye[i]) {
+                clip.DrawImageRotatedF(eye, pupils[i].x - static_cast<float>(eye->GetWidth()) / 2.0f,
+                                       pupils[i].y - static_cast<float>(eye->GetHeight()) / 2.0f, -angle, nullptr);
+            }
+        }
+        clip.SetColorizeImages(false);
+    }
+    clip.DrawImage(frame->mCutImage, eyeX, eyeY, frame->mCutRect);
+}
+
+void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, Board* board)
+{
+    if (!mFigureDrawn)
+        return;
+    const LogicMgr* rules = board ? board->mLogicMgr : nullptr;
+    const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
+    const int type = rules ? rules->mCharacterPower[player] : POWERUP_NONE;
+    bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;
+    if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
+        lit = (mCharUpdateCount / 30) % 2 == 0;
+    const bool countLit = mPowerupCountBlink != 0 && (mPowerupCountBlink / 30) % 2 == 0;
+    if (Image* banners = IMAGE_IP_BANNERS) {
+        const int row = std::clamp(mCurCharacter, 0, NUM_BANNER_ROWS - 1);
+        const int celW = banners->GetWidth() / 2;
+        const int celH = banners->GetHeight() / NUM_BANNER_ROWS;
+        const int column = mPowerupActive && !lit ? 1 : 0;
+        overlay->DrawImage(banners, 438, 1, TRect<int>(column * celW, row * celH, celW, celH - 1));
+    }
+    int n = mLastPowerupCount[player];
+    if (n <= 0 || FONT_OVERLOAD10OUTLINE == nullptr)
+        return;
+    n = std::min(n, 99);
+    if (countLit || n > 98)
+        return;
+    const std::wstring text = std::to_wstring(n);
+    Font* font = FONT_OVERLOAD10OUTLINE;
+    overlay->SetFont(font);
+    overlay->SetColor(Color(0xFFFFFF));
+    const int width = font->StringWidth(text);
+    const float scale = DesignScale();
+    const int x = static_cast<int>(499.0f * scale - static_cast<float>(width) / 2.0f);
+    const int y = static_cast<int>(47.0f * scale);
+    overlay->SetScale(0.8f, 0.8f, static_cast<float>(x) + static_cast<float>(width) / 2.0f,
+                      static_cast<float>(y) - static_cast<float>(font->GetCenteredHeight()) / 2.0f);
+    overlay->DrawString(text, x, y);
+    overlay->SetScale(1.0f, 1.0f, 0.0f, 0.0f);
+}
+
+} // namespace Tando

@@ -1,0 +1,207 @@
+// The character select drawn on Mesa with the generated bundle: the single
+// play page with its portrait, name, power and description beside the grid
+// (locked entries shadowed, the choice framed), and a duel's player-two page
+// with both portraits facing each other. Pictures for a person to look at
+// are written to CharacterDialog-Single.png and CharacterDialog-Duel.png in
+// the test's working folder.
+
+#include "Galvor/Characters/CharacterDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GameBundleFixture.h"
+
+using namespace Tando;
+using TandoTest::Pixel;
+using TandoTest::PixelImage;
+
+namespace {
+
+class CharacterDialogDrawTest : public TandoTest::GameBundleTest {
+protected:
+    void SetUp() override
+    {
+        GameBundleTest::SetUp();
+        mSavedHeight = gPhysicalDisplayHeight;
+        // The game's application holds the profile and the characters; the
+        // fixture's stays the one the framework calls.
+        mGame = std::make_unique<GalvorApp>();
+        gTandoAppBase = App();
+        RestoreLayoutConstantsForTests();
+        gPhysicalDisplayHeight = 768;
+        // The dialog loads its pictures through the fixture's resource manager.
+        mSavedManager = App()->mResourceManager;
+        App()->mResourceManager = sManager;
+        if (sManager->LoadResources("LoadCommon"))
+            ExtractResourcesByName(sManager, "LoadCommon", true);
+
+        mProfile.mMaxStageByPack[0] = 6;
+        mProfile.mCharacter = 2;
+        mGame->mCurProfile = &mProfile;
+        const wchar_t* names[11] = {L"Torvek", L"Dunro",  L"Zefira",    L"Gloobix", L"Crustov", L"Hollisk",
+                                    L"Vennia", L"Brusko", L"Smoldreth", L"Wexu",    L"Selkari"};
+        for (int i = 0; i < 11; ++i) {
+            CharacterInfo info;
+            info.mName = names[i];
+            info.mDesc = L"Every third shot bends toward the nearest goal peg, and the guide shows the whole path.";
+            mGame->mCharacterMgr->mCharacters.push_back(info);
+        }
+        mBoard = std::make_unique<Board>(mGame.get());
+    }
+
+    // The grid's pictures need a cel per entry; until the bundle's have them,
+    // plain cels in each character's colour (dark grey shadows) stand in.
+    void UseGridFixturesIfNeeded()
+    {
+        Image* grid = IMAGE_CHR_CHARACTERS;
+        if (grid && grid->GetRows() * grid->GetColumns() >= 12)
+            return;
+        mSavedGrid = {IMAGE_CHR_CHARACTERS, IMAGE_CHR_CHARACTERSHADOWS};
+        for (int shadow = 0; shadow < 2; ++shadow) {
+            const int w = 120, h = 100, columns = 6, rows = 2;
+            std::vector<uint32_t> pixels(static_cast<size_t>(w * columns * h * rows));
+            for (int y = 0; y < h * rows; ++y) {
+                for (int x = 0; x < w * columns; ++x) {
+                    const int cel = (y / h) * columns + x / w;
+                    const int rgb = shadow ? 0x303030 : cel < 11 ? GetColorForCharacter(cel, 0, false) : 0xC0C0C0;
+                    const bool edge = x % w < 4 || x % w >= w - 4 || y % h < 4 || y % h >= h - 4;
+                    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+                    pixels[static_cast<size_t>(y * w * columns + x)] =
+                        edge ? 0xFF000000u : (r | g << 8 | b << 16 | 0xFF000000u);
+                }
+            }
+            mGridFixtures.emplace_back(new Image(PIXEL_FORMAT_RGBA8888, w * columns, h * rows, pixels.data()));
+            mGridFixtures.back()->mColumns = columns;
+            mGridFixtures.back()->mRows = rows;
+        }
+        IMAGE_CHR_CHARACTERS = mGridFixtures[0].get();
+        IMAGE_CHR_CHARACTERSHADOWS = mGridFixtures[1].get();
+    }
+
+    void TearDown() override
+    {
+        // The stand-ins leave before the dialog releases the group's pictures.
+        if (!mSavedGrid.empty()) {
+            IMAGE_CHR_CHARACTERS = mSavedGrid[0];
+            IMAGE_CHR_CHARACTERSHADOWS = mSavedGrid[1];
+        }
+        if (mDialog) {
+            App()->mWidgetManager->RemoveWidget(mDialog.get());
+            mDialog.reset();
+        }
+        mGridFixtures.clear();
+        sManager->DeleteResources("LoadCommon");
+        App()->mResourceManager = mSavedManager;
+        mBoard.reset();
+        mGame.reset();
+        gTandoAppBase = App();
+        gPhysicalDisplayHeight = mSavedHeight;
+        GameBundleTest::TearDown();
+    }
+
+    CharacterDialog& Open(int mode, bool duel)
+    {
+        mBoard->mGameMode = mode;
+        mBoard->mLogicMgr->mDuel = duel;
+        // The dialog binds the select pictures itself; bind them first to
+        // know whether the grid needs stand-ins before it is laid out.
+        if (sManager->LoadResources("CharSelect"))
+            ExtractResourcesByName(sManager, "CharSelect", true);
+        UseGridFixturesIfNeeded();
+        mDialog = std::make_unique<CharacterDialog>(mBoard.get());
+        mDialog->Resize((SCREEN_WIDTH - mDialog->mWidth) / 2, 0, mDialog->mWidth,
+                        mDialog->GetPreferredHeight(mDialog->mWidth));
+        App()->mWidgetManager->AddWidget(mDialog.get());
+        return *mDialog;
+    }
+
+    // Mean brightness of a block.
+    static int Brightness(const PixelImage& image, int x, int y, int w, int h)
+    {
+        long sum = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                sum += image.At(i, j).r + image.At(i, j).g + image.At(i, j).b;
+        return static_cast<int>(sum / (3L * w * h));
+    }
+
+    std::unique_ptr<GalvorApp> mGame;
+    std::unique_ptr<Board> mBoard;
+    std::unique_ptr<CharacterDialog> mDialog;
+    std::vector<std::unique_ptr<Image>> mGridFixtures;
+    std::vector<Image*> mSavedGrid;
+    PlayerInfo mProfile;
+    ResourceManager* mSavedManager = nullptr;
+    int mSavedHeight = 0;
+};
+
+TEST_F(CharacterDialogDrawTest, SinglePlayPage)
+{
+    CharacterDialog& d = Open(2, false);
+    ASSERT_NE(IMAGE_CHR_CHARACTERS, nullptr) << "the CharSelect group did not bind";
+    const PixelImage image = DrawScreen();
+    ASSERT_TRUE(WritePNG("CharacterDialog-Single.png", image));
+
+    // An unlocked entry is drawn brighter than a locked one's shadow.
+    GalvorButton* open = d.mCharButtons[0];
+    GalvorButton* locked = d.mCharButtons[9];
+    ASSERT_TRUE(locked->mDisabled);
+    ASSERT_FALSE(open->mDisabled);
+    const int ox = d.mX + open->Left() + open->Width() / 4;
+    const int oy = open->Top() + open->Height() / 4;
+    const int lx = d.mX + locked->Left() + locked->Width() / 4;
+    const int ly = locked->Top() + locked->Height() / 4;
+    EXPECT_GT(Brightness(image, ox, oy, open->Width() / 2, open->Height() / 2),
+              Brightness(image, lx, ly, locked->Width() / 2, locked->Height() / 2) + 10);
+    // Text in the information rectangle and the header.
+    EXPECT_GT(Brightness(image, d.mX + CHAR_DIALOG_INFO_RECT_X, CHAR_DIALOG_INFO_RECT_Y, 300, 120), 20);
+    EXPECT_GT(Brightness(image, 300, DIALOG_HEADER_FONT_OFFSET_Y - 30, 424, 34), 20);
+}
+
+TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
+{
+    mBoard->mLogicMgr->mComputer[1] = true;
+    CharacterDialog& d = Open(3, true);
+    const PixelImage opponent = DrawScreen();
+    ASSERT_TRUE(WritePNG("CharacterDialog-Opponent.png", opponent));
+    d.ButtonDepress(CharacterDialog::NEXT_ID);
+    d.ButtonPress(4, 1);
+    d.ButtonDepress(CharacterDialog::NEXT_ID);
+    d.ButtonPress(1, 1);
+    // The opponent page slides off and the grid on, moved by the game's
+    // widget mover on the game's update steps.
+    for (int i = 0; i < 100; ++i)
+        mGame->mWidgetMover->Update();
+    const PixelImage image = DrawScreen();
+    ASSERT_TRUE(WritePNG("CharacterDialog-Duel.png", image));
+    EXPECT_EQ(d.mHeader, L"Select Player Two");
+    // The opponent page's boxes left the screen; the grid is back in place.
+    for (GalvorCheckbox* check : d.mChecks)
+        EXPECT_LE(check->Left() + check->Width(), 0);
+    EXPECT_EQ(d.mCharButtons[0]->Left(), 25);
+    // Both portraits: the left and the right third differ from the plain
+    // fill in the middle under the versus picture's side.
+    const int left = Brightness(image, d.mX + 60, 200, 120, 120);
+    const int right = Brightness(image, d.mX + d.mWidth - 180, 200, 120, 120);
+    EXPECT_GT(left, 20);
+    EXPECT_GT(right, 20);
+}
+
+} // namespace
