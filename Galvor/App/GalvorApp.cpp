@@ -4,6 +4,8 @@
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/StatsMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/UIKit/WidgetMover.h"
@@ -21,10 +23,15 @@ GalvorApp::GalvorApp()
     mCharacterMgr = new CharacterMgr();
     mStageMgr = new StageMgr();
     mStatsMgr = new StatsMgr();
+    mFloatingTextPatMgr = new FloatingTextPatMgr();
+    FloatingText::mPatMgr = mFloatingTextPatMgr;
 }
 
 GalvorApp::~GalvorApp()
 {
+    if (FloatingText::mPatMgr == mFloatingTextPatMgr)
+        FloatingText::mPatMgr = nullptr;
+    delete mFloatingTextPatMgr;
     delete mStatsMgr;
     delete mStageMgr;
     delete mWidgetMover;

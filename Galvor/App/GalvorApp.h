@@ -13,6 +13,7 @@ namespace Tando {
 
 class Board;
 class CharacterMgr;
+class FloatingTextPatMgr;
 class PlayerInfo;
 class StageMgr;
 class StatsMgr;
@@ -51,6 +52,8 @@ public:
 
     // The characters; never null after construction.
     CharacterMgr* mCharacterMgr;
+    // Rewrites the rules' phrases for floating texts; owned, lent to them.
+    FloatingTextPatMgr* mFloatingTextPatMgr;
     // The current profile, null when none is chosen; borrowed.
     PlayerInfo* mCurProfile = nullptr;
     // The level being played is the profile's furthest (set by the board).
