@@ -114,6 +114,40 @@ TEST_F(FloatingTextDrawTest, ScaledAndTurnedTextIsItsPlainPictureTransformed)
     EXPECT_TRUE(WritePNG(path, turnedImage)) << path;
 }
 
+// The brightest red in the area.
+int MaxRed(const PixelImage& image, int x0, int y0, int x1, int y1)
+{
+    int red = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            red = std::max(red, static_cast<int>(image.At(x, y).r));
+    return red;
+}
+
+TEST_F(FloatingTextDrawTest, FadesScaleTheTextsAlpha)
+{
+    ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
+    FloatingText* t = Add("ZINDLE", 250.0f, 200.0f);
+    t->mDuration = 100;
+    t->mAge = 50;
+    const int full = MaxRed(Draw(), 150, 150, 350, 250);
+    ASSERT_GT(full, 150);
+    struct Row {
+        int fadeIn, fadeOut, age, alpha;
+    } rows[] = {
+        {20, 0, 10, 127}, // half way in
+        {0, 30, 85, 128}, // half way out: 255 - 15 * 255 / 30
+        {0, 30, 100, 0},  // out: nothing drawn
+        {20, 30, 5, 63},  // the fade-in wins while it runs
+    };
+    for (const Row& r : rows) {
+        t->mFadeInTicks = r.fadeIn;
+        t->mFadeOutTicks = r.fadeOut;
+        t->mAge = r.age;
+        EXPECT_NEAR(MaxRed(Draw(), 150, 150, 350, 250), full * r.alpha / 255, 4) << r.age;
+    }
+}
+
 TEST_F(FloatingTextDrawTest, FadesAndBlinksShowInWhatIsDrawn)
 {
     ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
