@@ -7,6 +7,8 @@
 #include "Galvor/App/StatsMgr.h"
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/UIKit/WidgetMover.h"
@@ -27,11 +29,16 @@ GalvorApp::GalvorApp()
     mStageMgr = new StageMgr(this);
     mStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(this);
+    mFloatingTextPatMgr = new FloatingTextPatMgr();
+    FloatingText::mPatMgr = mFloatingTextPatMgr;
 }
 
 GalvorApp::~GalvorApp()
 {
     delete mTrophyMgr;
+    if (FloatingText::mPatMgr == mFloatingTextPatMgr)
+        FloatingText::mPatMgr = nullptr;
+    delete mFloatingTextPatMgr;
     delete mStatsMgr;
     delete mStageMgr;
     delete mProfileMgr;

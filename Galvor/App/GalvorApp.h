@@ -14,6 +14,7 @@ namespace Tando {
 class Board;
 class CharacterMgr;
 class HighScoreMgr;
+class FloatingTextPatMgr;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
@@ -54,6 +55,8 @@ public:
 
     // The characters; never null after construction.
     CharacterMgr* mCharacterMgr;
+    // Rewrites the rules' phrases for floating texts; owned, lent to them.
+    FloatingTextPatMgr* mFloatingTextPatMgr;
     // The current profile, null when none is chosen; borrowed.
     PlayerInfo* mCurProfile = nullptr;
     // The level being played is the profile's furthest (set by the board).

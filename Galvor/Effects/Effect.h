@@ -5,70 +5,170 @@
 
 namespace Tando {
 
-// Effect types the rules and the board objects name.
+class DataSync;
+class EffectMgr;
+class Graphics;
+class Image;
+
+// The kinds of effect. Saved games store the number, so the numbering is
+// fixed; 3, 27, 30 and 45 name no kind.
 enum EffectType : int {
-    EFFECT_EXPLOSION = 1,
-    EFFECT_SPARKLE = 4,
-    EFFECT_FIREBALL_FIRE = 5,
-    EFFECT_STREAK = 6,
-    EFFECT_RIBBON = 7,
-    EFFECT_COIN_FLIP = 8,
-    EFFECT_FEVER_STAR = 17,
-    EFFECT_FEVER_SPARK = 18,
-    EFFECT_FEVER_TRAIL = 19,
-    EFFECT_PYRAMID = 24,
-    EFFECT_CATCHER_GLOW = 28,
-    EFFECT_EXTREME_FEVER = 31,
-    EFFECT_DUNRO = 33,
-    EFFECT_BALL_HOLE = 34,
-    EFFECT_MASTER_BADGE = 35,
-    EFFECT_EMBERS = 41,
-    EFFECT_FIREBALL_EMBER = 46,
-    // Effects the rules only start and never read back.
-    EFFECT_CANNON_BLAST = 100,
-    EFFECT_FEVER_BLAST = 101,
-    EFFECT_FEVER_POINTS_BLAST = 102,
-    EFFECT_FEVER_HOLE = 103,
-    EFFECT_LEVEL_BUMPER = 104,
-    EFFECT_FEVER_RAINBOW = 105,
-    EFFECT_SPOOKY_BALL = 106,
-    EFFECT_FEVER_SCORE_TEXT = 107,
-    // The board powers' effects.
-    EFFECT_SPACE_BLAST = 110,
-    EFFECT_FLOWER_SPARKLES = 111,
-    EFFECT_LIGHTNING_BOLT = 112,
-    EFFECT_SPOOKY_WRAP = 113,
+    Explosion = 1,
+    Sparkle = 2,
+    SparkleFever = 4,
+    FireballFire = 5,
+    Streak = 6,
+    Ribbon = 7,
+    CoinFlip = 8,
+    Bubble = 9,
+    SpaceCracks = 10,
+    SpaceHalo = 11,
+    SpaceBurst = 12,
+    SpaceBubble = 13,
+    SpaceStar = 14,
+    FlowerSparkle = 15,
+    FeverRay = 16,
+    FeverStar = 17,
+    FeverSpark = 18,
+    FeverTrail = 19,
+    FeverCrackle = 20,
+    FeverScoreText = 21,
+    LightningCrackle = 22,
+    LightningBolt = 23,
+    Pyramid = 24,
+    Pyramid2 = 25,
+    FeverRainbow = 26,
+    CatcherGlow = 28,
+    CatcherMote = 29,
+    ExtremeFever = 31,
+    Hat = 32,
+    DunroCameo = 33,
+    BallHole = 34,
+    MasterBadge = 35,
+    SpookyPoof = 36,
+    SpookyGhost = 37,
+    SpookyEyes = 38,
+    SpookySparkle = 39,
+    RainbowSpark = 40,
+    Ember = 41,
+    Smoke = 42,
+    Fleck = 43,
+    FlameTrail = 44,
+    FireballEmber = 46,
+    LevelBumper = 47,
+    StyleSpin = 48,
+    FeverNuke = 49,
+    NukeStreak = 50,
 };
 
-// One effect of the board's effect manager, owned by the manager.
+// One short-lived visual effect: a plain record whose kind decides its rule
+// per tick and its look. Held by value in the manager's layers. Positions and
+// velocities are in board units, times in ticks.
 class Effect {
 public:
-    int mType = 0;
-    int mTick = 0;
-    int mEndTick = 100;
-    int mPriority = 0;
-    bool mFront = false;
-    float mX = 0.0f;
-    float mY = 0.0f;
-    float mVelX = 0.0f;
-    float mVelY = 0.0f;
-    float mGravity = 0.0f;
-    float mRotation = 0.0f;
-    // The coin flip's spin in degrees; negative once it has landed.
-    int mAngle = 0;
-    float mSize = 0.0f;
-    unsigned mColor = 0xFFFFFFFF;
-    int mFlags = 0;
-    int mVariant = 0;
-    int mIndex = 0;
-    int mParams[4] = {0, 0, 0, 0};
-    SmartPtr<PhysObj> mObj1;
-    SmartPtr<PhysObj> mObj2;
+    int mPriority;
+    EffectType mType;
+    // Age; negative while the start is delayed.
+    int mTick;
+    // Last tick of life; 0 lives until ended by someone else.
+    int mEndTick;
+    float mX;
+    float mY;
+    float mVX;
+    float mVY;
+    float mGravity;
+    float mAngle;
+    float mAngleStep;
+    int mSize;
+    int mColor;
+    // Saved as one unsigned byte.
+    int mVariant;
+    // Saved as one unsigned byte.
+    int mMode;
+    // Keeps a full tick per step in slow motion.
+    bool mIgnoreSlowMo;
+    SmartPtr<PhysObj> mObjA;
+    SmartPtr<PhysObj> mObjB;
+    SmartPtr<PhysObj> mObjC;
 
-    // Moves it to another layer; the manager re-files it at its next update.
+    Effect();
+    Effect(const Effect& other);
+    Effect& operator=(const Effect& other);
+    virtual ~Effect();
+
+    // Every field but the three references to 0.
+    void Reset();
+    void CopyFrom(const Effect& other);
+
     void SetPriorityPrv(int priority) { mPriority = priority; }
-    // One update; false once it has ended.
-    bool Update();
+    int GetPriority() const { return mPriority; }
+
+    // One full tick; false once the effect has ended and is to be erased.
+    bool Update(bool slowMo);
+    // One slow-motion sub-step of the rate (0 to 1) of a full one.
+    bool UpdateSlowMo(float rate);
+    void Draw(Graphics* g);
+    void SyncState(DataSync& sync);
+
+    // The kinds' own rules per tick.
+    void UpdateSparkleFever();
+    void UpdateRibbon();
+    void UpdateCoin();
+    void UpdateSpaceStar();
+    void UpdateFeverStar();
+    void UpdateFeverSpark();
+    void UpdateFeverCrackle();
+    void UpdateBallHole();
+    void UpdateSpookyEyes();
+    // The kinds of the showpiece effects (the fever banner letters, the
+    // cameo) whose rules come later: nothing yet.
+    void UpdateExtremeFever() {}
+    void UpdateDunroCameo() {}
+
+    // The kinds' drawings.
+    void DrawExplosion(Graphics* g);
+    void DrawFireballFire(Graphics* g);
+    void DrawStreak(Graphics* g);
+    void DrawRibbon(Graphics* g);
+    void DrawCoin(Graphics* g);
+    void DrawBubble(Graphics* g);
+    void DrawSpaceHalo(Graphics* g);
+    void DrawSpaceBurst(Graphics* g);
+    void DrawSpaceBubble(Graphics* g);
+    void DrawSpaceStar(Graphics* g);
+    void DrawFlowerSparkle(Graphics* g);
+    void DrawFeverRay(Graphics* g);
+    void DrawFeverStar(Graphics* g);
+    void DrawFeverSpark(Graphics* g);
+    void DrawFeverTrail(Graphics* g);
+    void DrawFeverCrackle(Graphics* g);
+    void DrawLightningCrackle(Graphics* g);
+    void DrawPyramid2(Graphics* g);
+    void DrawCatcherGlow(Graphics* g);
+    void DrawCatcherMote(Graphics* g);
+    void DrawHat(Graphics* g);
+    void DrawBallHole(Graphics* g);
+    void DrawMasterBadge(Graphics* g);
+    void DrawSpookyPoof(Graphics* g);
+    void DrawSpookyGhost(Graphics* g);
+    void DrawSpookyEyes(Graphics* g);
+    void DrawSpookySparkle(Graphics* g);
+    void DrawEmber(Graphics* g);
+    void DrawSmoke(Graphics* g);
+    void DrawFleck(Graphics* g);
+    void DrawFireballEmber(Graphics* g);
+    void DrawLevelBumper(Graphics* g);
+
+    // The manager whose walk runs now; effects that kind rules add go to it
+    // and the board it serves. Null outside a walk: no board.
+    static EffectMgr* mActiveMgr;
+
+private:
+    // Draws the image (or the source cell of it) scaled and turned about its
+    // centre, with the centre at the board point (x, y); nothing without it.
+    static void DrawCentred(Graphics* g, Image* image, float x, float y, float scaleX, float scaleY, float angle);
+    static void DrawCelCentred(Graphics* g, Image* image, int cel, float x, float y, float scaleX, float scaleY,
+                               float angle);
 };
 
 } // namespace Tando

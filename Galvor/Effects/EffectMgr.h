@@ -1,73 +1,91 @@
 #pragma once
 
+#include <list>
 #include <vector>
 
 #include "Galvor/Effects/Effect.h"
 
 namespace Tando {
 
+class DataSync;
+class EffectHost;
+class Graphics;
 class PhysObj;
 
-// The board's effects in five layers, priority -1 (back) to 3 (front).
+// The effects of one game on the board, in five layers: priority -1 (behind
+// everything) to 3 (over the overlay). Effects are held by value, so a
+// pointer to one stays good until that effect is erased.
 class EffectMgr {
 public:
     static constexpr int NUM_LAYERS = 5;
 
-    EffectMgr() = default;
-    ~EffectMgr();
+    EffectMgr();
+    virtual ~EffectMgr();
     EffectMgr(const EffectMgr&) = delete;
     EffectMgr& operator=(const EffectMgr&) = delete;
 
-    // A new effect of the type at (x, y) in the layer of the priority
-    // (clamped to -1..3), end tick 100; owned by the manager.
-    Effect* AddEffect(int type, float x, float y, int priority, bool front);
-    // First effect of the type, layers -1 to 3 in order; null when none.
-    Effect* GetEffectByType(int type);
-    void GetEffectsByType(std::vector<Effect*>& out, int type);
-    // Removes every effect of the type; returns how many.
-    int EraseAllOfType(int type);
+    void Clear();
+    // The layer index of a priority; no check.
+    int PriorityToList(int priority) const { return priority + 1; }
+    int ClampPriority(int priority) const;
 
-    // Spins 9 degrees per update for 250 updates and lands on the winning or
-    // the losing face.
-    Effect* AddCoinFlip(float x, float y, bool wins);
+    // A new effect of the kind at (x, y), end tick 100, in the layer of the
+    // clamped priority, at its front or back; the caller then sets its fields.
+    Effect* AddEffect(EffectType type, float x, float y, int priority, bool front);
+    // One full tick of every effect; with slowMo, ordinary effects age and
+    // run their rule but leave moving to UpdateSlowMo.
+    void Update(bool slowMo = false);
+    // One slow-motion sub-step; rate is the board's rate per mille / 1000.
+    void UpdateSlowMo(float rate);
+    // Draws the layer of the priority; nothing for a priority outside -1..3.
+    void Draw(Graphics* g, int priority);
+
+    // Layers -1 to 3, each from its front.
+    Effect* GetEffectByType(EffectType type);
+    void GetEffectsByType(std::vector<Effect*>& out, EffectType type);
+    int EraseAllOfType(EffectType type);
+    // Moves the effect to the layer of another priority; the answer replaces
+    // the given pointer, which is no longer good when the layer changed.
+    Effect* SetPriority(Effect* effect, int priority);
+    // Ends the fever rainbow and the fever score banner with their fade-out.
+    void FinishFeverRainbow();
+
+    void SyncState(DataSync& sync);
+
+    // The play session the effects read; null between games. Not owned.
+    void SetHost(EffectHost* host) { mHost = host; }
+    EffectHost* GetHost() const { return mHost; }
+    int GetCount() const;
+
+    // The composite effects the rules start. Their full forms come with the
+    // builders; until then each adds the one effect the rules find again.
+    Effect* AddCoinFlip(float x, float y, bool freeBall);
     Effect* AddCannonBlast(float x, float y, float angle);
-    Effect* AddCatcherGlow(int delay, bool bumper);
+    Effect* AddCatcherGlow(int delay, bool pyramid);
     Effect* AddFeverBlast(float x, float y);
     Effect* AddFeverPointsBlast(float x, float y);
     Effect* AddFeverHoleEffect(float x, float y, int strength);
-    Effect* AddLevelBumper(PhysObj* obj);
-    // The end-of-level rewards; the delay (updates before they show) is
-    // their first parameter.
+    Effect* AddLevelBumper(PhysObj* bumper);
     Effect* AddMasterBadge(float x, float y, int delay);
     Effect* AddRibbon(float x, float y, int kind, int delay);
-
-    // The board powers' effects. The burst and the bolt show after delay
-    // updates (kept in mParams[0]); a bolt with a null b ends at the
-    // lightning rod.
     Effect* AddSpaceBlast(float x, float y, int delay);
     Effect* AddFlowerSparkles(float x, float y);
-    Effect* AddLightningBolt(PhysObj* ball, PhysObj* a, PhysObj* b, int delay, bool fireball, bool flag);
-    Effect* AddSpookyBallWrap(float x, float y, float fromX, float fromY);
-
-    // The powers' and the fever finale's effects.
-    Effect* AddPyramid(float x, float y, bool unused);
-    // Spooky puff and ghosts, with eyes when true.
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* target, PhysObj* source, int delay, bool onFire, bool crackles);
+    Effect* AddSpookyBallWrap(float x, float y, float, float);
+    Effect* AddPyramid(float x, float y, bool);
     Effect* AddSpookyBall(float x, float y, bool eyes);
-    // The Multiball character pops in at the right (or left) edge for 150
-    // ticks, variant modulo 255, after the delay.
     Effect* AddDunro(bool right, int variant, int delay);
-    // The fever banner at (x, y), the longer form when cleared.
-    Effect* AddExtremeFever(float x, float y, bool cleared, int delay);
+    Effect* AddExtremeFever(float x, float y, bool ultra, int delay);
     Effect* AddFeverScoreText();
     Effect* AddFeverRainbow(int endTick);
-    // Ends the fever rainbow effects.
-    void FinishFeverRainbow() { EraseAllOfType(EFFECT_FEVER_RAINBOW); }
 
-    void Update();
-    void Clear();
-    int GetCount() const;
+    std::list<Effect> mLayers[NUM_LAYERS];
 
-    std::vector<Effect*> mLayers[NUM_LAYERS];
+private:
+    template <class Step>
+    void Walk(Step step);
+
+    EffectHost* mHost = nullptr;
 };
 
 } // namespace Tando

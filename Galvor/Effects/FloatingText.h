@@ -5,63 +5,151 @@
 
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
 
 namespace Tando {
 
-// One floating text of the board: a message or a score that drifts, scales,
-// fades and ends on its own.
+class DataSync;
+class Font;
+class FloatingTextPatMgr;
+class Graphics;
+class MemoryImage;
+
+// One text floating over the play field: localised line by line, laid out in
+// one font, moved, scaled and spun by key frames, faded, blinked, and able to
+// follow a board object. Positions are board units, times ticks.
 class FloatingText {
 public:
-    struct ScaleKey {
+    // A position key frame: reached at the age mTick.
+    class PosInfo {
+    public:
+        PosInfo()
+            : mTick(0)
+        {
+        }
+        PosInfo(const TandoVector2& pos, int tick)
+            : mPos(pos),
+              mTick(tick)
+        {
+        }
+        ~PosInfo() {}
+        void SyncState(DataSync& sync);
+
+        TandoVector2 mPos;
+        int mTick;
+    };
+
+    // A scale key frame: reached at the age mTick.
+    class ScaleInfo {
+    public:
+        ScaleInfo()
+            : mScale(1.0f),
+              mTick(0)
+        {
+        }
+        ScaleInfo(float scale, int tick)
+            : mScale(scale),
+              mTick(tick)
+        {
+        }
+        ~ScaleInfo() {}
+        void SyncState(DataSync& sync);
+
         float mScale;
-        int mAge;
-    };
-    struct PosKey {
-        float mX;
-        float mY;
-        int mUpdates;
+        int mTick;
     };
 
-    int mId = 0;
-    float mX = 0.0f;
-    float mY = 0.0f;
-    float mVelX = 0.0f;
-    float mVelY = 0.0f;
-    // 0: no end.
-    int mDuration = 0;
-    // Counts up one per update; negative keeps the text hidden.
-    int mAge = 0;
-    int mBlinkCounter = 0;
-    int mFadeIn = 0;
-    int mFadeOut = 0;
-    int mHAlign = 0;
-    int mVAlign = 0;
-    int mFontId = 6;
-    unsigned mColor = 0xFFFFFF;
-    unsigned mShadowColor = 0;
-    bool mBackdrop = false;
-    bool mTipBox = false;
-    int mTipArrow = 0;
-    // The span of the first line the tip arrow marks, and its height.
-    int mTipSpanStart = 0;
-    int mTipSpanEnd = 0;
-    int mTipSpanHeight = 0;
-    int mLayer = 1;
-    float mSpinSpeed = 0.0f;
-    int mSpinUntil = 0;
-    bool mFontOffset = false;
-    std::string mText;
-    std::vector<ScaleKey> mScaleKeys;
-    std::vector<PosKey> mPosKeys;
+    // Owned; made when a scaled or turned text is first drawn.
+    MemoryImage* mTextImage;
+    std::vector<std::string> mRawLines;
+    std::vector<std::wstring> mLines;
+    std::vector<int> mRawLineWidths;
+    std::vector<int> mLineWidths;
+    std::vector<ScaleInfo> mScaleKeys;
+    std::vector<PosInfo> mPosKeys;
+    int mRawHeight;
+    int mHeight;
+    int mRawWidth;
+    int mWidth;
+    // -1 left edge at mX, 0 centred, 1 right edge.
+    int mHAlign;
+    // 0 the block centred on mY; -1 and 1 the first line below it.
+    int mVAlign;
+    int mId;
+    // 0 to 25.
+    int mFontId;
+    int mColor;
+    // 0: no shadow.
+    int mShadowColor;
+    // 0: lives until erased.
+    int mDuration;
+    // Negative delays the start.
+    int mAge;
+    int mBlinkTicks;
+    int mFadeInTicks;
+    int mFadeOutTicks;
+    // -1 to 3.
+    int mLayer;
+    float mX;
+    float mY;
+    float mVelX;
+    float mVelY;
+    float mScale;
+    float mAngle;
+    float mSpinSpeed;
+    bool mBackShade;
+    bool mColorCodes;
+    int mSpinEndTick;
+    // 0 none, 1 arrow above, 2 arrow below, 3 a marked span.
+    int mTipKind;
+    int mTipSpanStart;
+    int mTipSpanEnd;
+    int mTipSpanHeight;
     SmartPtr<PhysObj> mRefObj;
+    float mRefLastX;
+    float mRefLastY;
+    // Positions are pixels: only while the text renders its own image.
+    bool mPixelUnits;
+    bool mDesignFontOffset;
 
-    void SetText(const std::string& text) { mText = text; }
-    void AddScale(float scale, int age) { mScaleKeys.push_back({scale, age}); }
-    void MoveTo(float x, float y, int n) { mPosKeys.push_back({x, y, n}); }
-    void HoldPos(int n);
-    void SetRefObj(PhysObj* obj) { mRefObj = obj; }
-    // One update; false once it has run its duration.
+    FloatingText();
+    // Copies every field but the image, which a copy never shares.
+    FloatingText(const FloatingText& other);
+    FloatingText& operator=(const FloatingText&) = delete;
+    virtual ~FloatingText();
+
+    void Reset();
+    // The text, narrow, lines separated by newlines.
+    void SetText(const std::string& text);
+    // Replaces only the shown lines.
+    void SetTandoText(const std::wstring& text);
+    // The shown form of one raw line; sets *patternHit when a phrase was
+    // rewritten.
+    std::wstring LocalizeString(const std::string& line, bool* patternHit);
+    // The raw lines joined again.
+    std::string GetRawText() const;
+
+    void MoveTo(float x, float y, int ticks);
+    void HoldPos(int ticks);
+    void AddScale(float scale, int tick);
+    void SetRefObj(PhysObj* obj);
+
+    // One tick; false once its life is over.
     bool Update();
+    void UpdatePos();
+    void UpdateScale();
+    void UpdateRotation();
+
+    void CreateTextImage();
+    void Draw(Graphics* g);
+    void SyncState(DataSync& sync);
+
+    // The phrase rewriter texts use; the application registers its one.
+    static FloatingTextPatMgr* mPatMgr;
+
+private:
+    void MeasureShown(Font* font);
+    int MeasureLine(Font* font, const std::wstring& line) const;
 };
 
 } // namespace Tando

@@ -1,40 +1,48 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+
 namespace Tando {
 
-FloatingTextMgr::~FloatingTextMgr()
+namespace {
+
+// The shortest text record: two empty vectors, two ints, two bytes, seven
+// ints and four floats.
+constexpr int MIN_TEXT_BYTES = 4 + 4 + 4 + 4 + 2 + 28 + 16;
+
+} // namespace
+
+FloatingTextMgr::FloatingTextMgr()
+    : mIdCounter(0)
 {
-    Clear();
 }
+
+FloatingTextMgr::~FloatingTextMgr() {}
 
 FloatingText* FloatingTextMgr::AddText()
 {
-    FloatingText* text = new FloatingText();
-    text->mId = mNextId++;
-    if (mNextId <= 0)
-        mNextId = 1;
-    mTexts.push_back(text);
-    return text;
+    mTexts.push_back(FloatingText());
+    ++mIdCounter;
+    if (mIdCounter == 0)
+        mIdCounter = 1;
+    mTexts.back().mId = mIdCounter;
+    return &mTexts.back();
 }
 
 FloatingText* FloatingTextMgr::GetTextById(int id)
 {
-    if (id == 0)
-        return nullptr;
-    for (FloatingText* text : mTexts) {
-        if (text->mId == id)
-            return text;
+    for (FloatingText& text : mTexts) {
+        if (text.mId == id)
+            return &text;
     }
     return nullptr;
 }
 
 void FloatingTextMgr::EraseText(int id)
 {
-    if (id == 0)
-        return;
     for (auto it = mTexts.begin(); it != mTexts.end(); ++it) {
-        if ((*it)->mId == id) {
-            delete *it;
+        if (it->mId == id) {
             mTexts.erase(it);
             return;
         }
@@ -44,20 +52,45 @@ void FloatingTextMgr::EraseText(int id)
 void FloatingTextMgr::Update()
 {
     for (auto it = mTexts.begin(); it != mTexts.end();) {
-        if (!(*it)->Update()) {
-            delete *it;
-            it = mTexts.erase(it);
-        } else {
+        if (it->Update())
             ++it;
-        }
+        else
+            it = mTexts.erase(it);
+    }
+}
+
+void FloatingTextMgr::Draw(Graphics* g, int layer)
+{
+    for (FloatingText& text : mTexts) {
+        if (text.mLayer == layer)
+            text.Draw(g);
     }
 }
 
 void FloatingTextMgr::Clear()
 {
-    for (FloatingText* text : mTexts)
-        delete text;
     mTexts.clear();
+}
+
+void FloatingTextMgr::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mIdCounter);
+    if (!sync.GetReader()) {
+        int count = static_cast<int>(mTexts.size());
+        sync.SyncLong(count);
+        for (FloatingText& text : mTexts)
+            text.SyncState(sync);
+        return;
+    }
+    mTexts.clear();
+    int count = 0;
+    sync.SyncLong(count);
+    if (count < 0 || count > 100000 || !sync.GetReader()->CanReadBytes(count * MIN_TEXT_BYTES))
+        throw DataReaderException(L"Floating text count out of range.");
+    for (int i = 0; i < count; ++i) {
+        mTexts.push_back(FloatingText());
+        mTexts.back().SyncState(sync);
+    }
 }
 
 } // namespace Tando

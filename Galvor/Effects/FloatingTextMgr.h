@@ -6,26 +6,32 @@
 
 namespace Tando {
 
-// The board's floating texts, each with an id unique for the board's life.
+class DataSync;
+class Graphics;
+
+// The floating texts of one game on the board, each with an id that is
+// never 0.
 class FloatingTextMgr {
 public:
-    FloatingTextMgr() = default;
-    ~FloatingTextMgr();
+    FloatingTextMgr();
+    virtual ~FloatingTextMgr();
     FloatingTextMgr(const FloatingTextMgr&) = delete;
     FloatingTextMgr& operator=(const FloatingTextMgr&) = delete;
 
-    // A blank text with a new id; owned by the manager.
+    // A default text with the next id, for the caller to fill in.
     FloatingText* AddText();
-    // The live text with the id, or null.
     FloatingText* GetTextById(int id);
-    // Nothing when there is none.
     void EraseText(int id);
-    bool AnyActive() const { return !mTexts.empty(); }
     void Update();
+    // The texts of the layer, in list order.
+    void Draw(Graphics* g, int layer);
+    // The counter keeps its value.
     void Clear();
+    void SyncState(DataSync& sync);
+    bool AnyActive() const { return !mTexts.empty(); }
 
-    std::list<FloatingText*> mTexts;
-    int mNextId = 1;
+    int mIdCounter;
+    std::list<FloatingText> mTexts;
 };
 
 } // namespace Tando

@@ -1,8 +1,6 @@
 #include "Galvor/Effects/LightningOrb.h"
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Objects/Hole.h"
-#include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {
 
@@ -15,15 +13,13 @@ void LightningOrb::Reset()
     mRingTimers.clear();
 }
 
-void LightningOrb::Update()
+void LightningOrb::Update(Hole* bucket)
 {
     ++mStateCounter;
     if (mState == STATE_ZAP && mStateCounter >= ZAP_UPDATES) {
         mState = 0;
         mStateCounter = 0;
     }
-    Board* board = mLogic ? mLogic->mBoard : nullptr;
-    Hole* bucket = board ? board->GetBucket() : nullptr;
     if (!bucket)
         return;
     mBaseX = GetPosX(0, 0, bucket);
@@ -36,10 +32,6 @@ void LightningOrb::Update()
 
 int LightningOrb::GetPosX(int, int, Hole* hole)
 {
-    if (!hole) {
-        Board* board = mLogic ? mLogic->mBoard : nullptr;
-        hole = board ? board->GetBucket() : nullptr;
-    }
     return hole ? static_cast<int>(hole->GetXPos()) : mX;
 }
 

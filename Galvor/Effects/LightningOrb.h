@@ -18,10 +18,11 @@ public:
     }
 
     void Reset();
-    void Update();
+    // Follows the bucket the board hands down; null when it has none.
+    void Update(Hole* bucket);
     void Draw(Graphics*) {}
-    // The x over the bucket (the board's when hole is null), cut to whole
-    // units; the orb follows it while it rests.
+    // The x over the bucket, cut to whole units (its own x without one);
+    // the orb follows it while it rests.
     int GetPosX(int, int, Hole* hole);
 
     // Rests this far above the bucket; a zap lasts this many updates.

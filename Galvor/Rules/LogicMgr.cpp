@@ -11,10 +11,12 @@
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesEffectHost.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -33,6 +35,9 @@ LogicMgr::LogicMgr(Board* board)
     mSlowMoSound = nullptr;
     mSighSound = nullptr;
     mLightningOrb = new LightningOrb(this);
+    mEffectHost = new RulesEffectHost(this);
+    if (mBoard && mBoard->mEffectMgr)
+        mBoard->mEffectMgr->SetHost(mEffectHost);
     Clear(true, false);
 }
 
@@ -40,6 +45,10 @@ LogicMgr::~LogicMgr()
 {
     delete mLightningOrb;
     mLightningOrb = nullptr;
+    if (mBoard && mBoard->mEffectMgr && mBoard->mEffectMgr->GetHost() == mEffectHost)
+        mBoard->mEffectMgr->SetHost(nullptr);
+    delete mEffectHost;
+    mEffectHost = nullptr;
     KillSlowMoSound();
     KillSighSound();
 }

@@ -35,6 +35,7 @@ class FloatingText;
 class Graphics;
 class Hole;
 class LightningOrb;
+class RulesEffectHost;
 class Poly;
 class SoundInstance;
 
@@ -431,6 +432,8 @@ public:
     // ---- owned and borrowed objects ----
     Board* mBoard;                         // not owned
     LightningOrb* mLightningOrb = nullptr; // owned
+    // What the board's effects read of the session; owned, lent to them.
+    RulesEffectHost* mEffectHost = nullptr;
     SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
     SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
 

@@ -75,8 +75,8 @@ void LogicMgr::DoTimeBomb()
     SmartPtr<Ball> ball = mBoard->mBalls.front();
     const float x = ball->mX;
     const float y = ball->mY;
-    Effect* blast = mBoard->mEffectMgr->AddEffect(EFFECT_EXPLOSION, x, y, 2, true);
-    blast->mSize = 80.0f;
+    Effect* blast = mBoard->mEffectMgr->AddEffect(Explosion, x, y, 2, true);
+    blast->mSize = 80;
 
     for (SmartPtr<PhysObj>& peg : PegsInPlay(mPegs)) {
         if (!StillInPlay(peg))

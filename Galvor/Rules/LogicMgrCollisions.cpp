@@ -251,13 +251,13 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         valueText->AddScale(1.3f, 12);
         mBoard->mEffectMgr->AddFeverPointsBlast(pos.x, pos.y);
     } else {
-        valueText->mFontOffset = true;
+        valueText->mDesignFontOffset = true;
     }
     valueText->mDuration = 50;
     valueText->mVAlign = -1;
     valueText->mVelX = 0.0f;
     valueText->mVelY = 0.0f;
-    valueText->mFadeOut = 10;
+    valueText->mFadeOutTicks = 10;
     mTallyTextId = valueText->mId;
 
     const TandoVector2 centre = zid->GetCenter();
@@ -269,7 +269,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         boost->mColor = 0xff88ff;
         boost->mVelY = -0.5f;
         boost->mAge = -35;
-        boost->mFadeOut = 10;
+        boost->mFadeOutTicks = 10;
         mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
     }
 
@@ -294,12 +294,12 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
             float s, c;
             StableSinCos(static_cast<float>(45 * i) * 3.1415927f / 180.0f, s, c);
             Effect* sparkle =
-                mBoard->mEffectMgr->AddEffect(EFFECT_SPARKLE, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
+                mBoard->mEffectMgr->AddEffect(SparkleFever, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
             sparkle->mEndTick = 1000;
-            sparkle->mVelX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
-            sparkle->mVelY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            sparkle->mVX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
+            sparkle->mVY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             sparkle->mGravity = PhysObj::mGravity;
-            sparkle->mIndex = i;
+            sparkle->mVariant = i;
         }
         if (mBoard->mBalls.size() == 2)
             DoStyleShot(ball, MultiballMadness);

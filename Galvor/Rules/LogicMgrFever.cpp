@@ -78,7 +78,7 @@ void LogicMgr::DoFever()
     }
     if (mDuel && !mReplaying && mBoard->mApp)
         mBoard->mApp->mDuelFevers[mCurPlayer] += 1;
-    mBoard->mEffectMgr->EraseAllOfType(EFFECT_PYRAMID);
+    mBoard->mEffectMgr->EraseAllOfType(Pyramid);
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
     mFeverStartFrame = mStateFrame;
@@ -128,8 +128,8 @@ void LogicMgr::DoFever()
 void LogicMgr::AddExtremeFeverEffect(int delay)
 {
     EffectMgr* effects = mBoard->mEffectMgr;
-    effects->EraseAllOfType(EFFECT_EXTREME_FEVER);
-    effects->EraseAllOfType(EFFECT_EMBERS);
+    effects->EraseAllOfType(ExtremeFever);
+    effects->EraseAllOfType(Ember);
     const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
     effects->AddExtremeFever(325.0f, mBoard->mZoomOn ? 50.0f : 100.0f, cleared, delay);
 }
@@ -152,13 +152,15 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
 
     while (ball->mSparkDistance >= SPARK_SPACING) {
         ball->mSparkDistance -= SPARK_SPACING;
-        Effect* trail = effects->AddEffect(EFFECT_FEVER_TRAIL, px, py, py < 150.0f ? 2 : 0, false);
+        Effect* trail = effects->AddEffect(FeverTrail, px, py, py < 150.0f ? 2 : 0, false);
         trail->mEndTick = TRAIL_LIFE;
-        trail->mFlags = zen ? 2 : 3;
+        trail->mVariant = zen ? 2 : 3;
         if (zen)
             trail->mColor = 0;
         else
-            trail->mColor = gTandoAppBase ? gTandoAppBase->HSLToRGB(mStateFrame % 255, 255, 128) : 0xFFFFFFFF;
+            trail->mColor = gTandoAppBase
+                                ? static_cast<int>(gTandoAppBase->HSLToRGB(mStateFrame % 255, 255, 128) & 0xFFFFFF)
+                                : 0xFFFFFF;
         trail->mTick = -1;
 
         const float r1 = RandFraction();
@@ -172,18 +174,18 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
         for (int i = 0; i < steady + flying; ++i) {
             const float ox = static_cast<float>(Rand() % 9 - 4);
             const float oy = static_cast<float>(Rand() % 9 - 4);
-            Effect* spark = effects->AddEffect(EFFECT_FEVER_SPARK, px + ox, py + oy, 3, false);
+            Effect* spark = effects->AddEffect(FeverSpark, px + ox, py + oy, 3, false);
             spark->mGravity = 0.0f;
             spark->mEndTick = TRAIL_LIFE + 25;
-            spark->mRotation = static_cast<float>(Rand() % 360);
+            spark->mAngle = static_cast<float>(Rand() % 360);
             spark->mTick = -1;
-            spark->mSize = 1.0f;
+            spark->mSize = 1;
             if (zen) {
                 spark->mColor = 0xFFFF88;
-                spark->mVariant = Rand() % 2 + 1;
+                spark->mMode = Rand() % 2 + 1;
             } else {
-                spark->mFlags = 1;
-                spark->mColor = static_cast<unsigned>(Rand() % 0xFFFFFF);
+                spark->mVariant = 1;
+                spark->mColor = Rand() % 0xFFFFFF;
             }
             if (i >= steady) {
                 const float r3 = RandFraction();
@@ -191,8 +193,8 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
                 float s = 0.0f;
                 float c = 0.0f;
                 StableSinCos(angle, s, c);
-                spark->mVelX = c * r3;
-                spark->mVelY = s * r3;
+                spark->mVX = c * r3;
+                spark->mVY = s * r3;
                 spark->mEndTick = 80 + Rand() % 80;
             }
         }
@@ -236,7 +238,7 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 0;
             return true;
         }
-        const Effect* star = mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_STAR);
+        const Effect* star = mBoard->mEffectMgr->GetEffectByType(FeverStar);
         if (!star || star->mEndTick - 30 <= star->mTick) {
             mStateFrame = 2;
             mBoard->mEffectMgr->AddFeverRainbow(100000);

@@ -74,11 +74,11 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         if (GalvorApp::mGameLevelPack == 0) {
             if (!(mBoard->mGameMode == 1 && firstAdventureWin) && app && app->TryShowNewTrophy())
                 return true;
-            if (Effect* ribbon = effects->GetEffectByType(EFFECT_RIBBON)) {
-                ribbon->SetPriorityPrv(2);
+            if (Effect* ribbon = effects->GetEffectByType(Ribbon)) {
+                ribbon = effects->SetPriority(ribbon, 2);
                 EndSoon(ribbon);
             }
-            if (Effect* badge = effects->GetEffectByType(EFFECT_MASTER_BADGE)) {
+            if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
                 EndSoon(badge);
                 if (app)
                     app->ShowTrophyScreen(false);
@@ -86,16 +86,16 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             return true;
         }
         std::vector<Effect*> ribbons;
-        effects->GetEffectsByType(ribbons, EFFECT_RIBBON);
+        effects->GetEffectsByType(ribbons, Ribbon);
         for (Effect* ribbon : ribbons) {
-            ribbon->SetPriorityPrv(2);
+            ribbon = effects->SetPriority(ribbon, 2);
             EndSoon(ribbon);
-            if (ribbons.size() == 2 && ribbon->mParams[0] == 1)
-                ribbon->mParams[1] = -1;
+            if (ribbons.size() == 2 && ribbon->mVariant == 1)
+                ribbon->mMode = -1;
         }
         if (!ribbons.empty() && !(mBoard->mGameMode == 8 && firstAdventureWin) && mBoard->mEndLevelStory && app)
             app->ShowStoryScreen(true, false);
-        if (Effect* badge = effects->GetEffectByType(EFFECT_MASTER_BADGE)) {
+        if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
             EndSoon(badge);
             if (app) {
                 if (mBoard->mEndLevelStory)
@@ -172,9 +172,9 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             t->mVelX = 0.0f;
             t->mVelY = 0.0f;
             t->mDuration = 200;
-            t->mFadeIn = 10;
-            t->mFadeOut = 30;
-            t->mTipBox = true;
+            t->mFadeInTicks = 10;
+            t->mFadeOutTicks = 30;
+            t->mBackShade = true;
             mTurnTextId = t->mId;
         }
         mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);

@@ -210,8 +210,8 @@ void LogicMgr::UpdateLevelDone()
                     325.0f, 160.0f, -1);
                 t->mVelY = 0.0f;
                 t->mColor = 0xFFFFFF;
-                t->mBackdrop = true;
-                t->mFadeIn = 20;
+                t->mBackShade = true;
+                t->mFadeInTicks = 20;
                 t->mDuration = 0;
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
@@ -219,7 +219,7 @@ void LogicMgr::UpdateLevelDone()
         } else if (mStateFrame == 100 && mBoard->mReplayPointsHeld <= 1 && !mBoard->mReplayShown) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
-            mBoard->mEffectMgr->GetEffectsByType(ribbons, EFFECT_RIBBON);
+            mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < 100;
             if (overlay->IsScoreAccurate() && !youngRibbon) {

@@ -71,7 +71,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
         FloatingText* t = AddStandardText(RulesTextNarrow(512, L"Tap to Continue"), 325.0f,
                                           static_cast<float>(440.0 + 14400.0 / height), 8);
         t->mLayer = 2;
-        t->mFadeIn = 30;
+        t->mFadeInTicks = 30;
         t->mAge = -300;
         t->mDuration = 0;
         t->mVelX = 0.0f;

@@ -157,7 +157,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         AvoidSides(t);
         t->mColor = 0x88FF88;
         t->mAge = -35;
-        t->mFadeOut = 10;
+        t->mFadeOutTicks = 10;
         t->mDuration = 150;
         t->mVelY = -0.5f;
     }
@@ -206,7 +206,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
         if (on && inShot)
             ActivateFreeBall(true);
         else if (!on)
-            mBoard->mEffectMgr->EraseAllOfType(EFFECT_PYRAMID);
+            mBoard->mEffectMgr->EraseAllOfType(Pyramid);
         break;
     case POWERUP_ZENBALL:
         if (on && !inShot && mBoard->mCharacterMgr)
@@ -275,7 +275,7 @@ void LogicMgr::DoDunro(bool force)
         if (ball->mX > maxX)
             maxX = ball->mX;
     }
-    if ((minX < 200.0f && maxX > 400.0f) || mBoard->mEffectMgr->GetEffectByType(EFFECT_DUNRO))
+    if ((minX < 200.0f && maxX > 400.0f) || mBoard->mEffectMgr->GetEffectByType(DunroCameo))
         return;
     // The character pops in on the side away from the balls.
     const bool right = minX < static_cast<float>(mBoard->mBoardRect.mWidth) / 2.0f;

@@ -20,11 +20,11 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
 {
     IncShotScore(hole->mScore);
     if (hole->mExit) {
-        Effect* effect = mBoard->mEffectMgr->AddEffect(EFFECT_BALL_HOLE, ball->mX, ball->mY, 0, true);
-        effect->mObj1 = ball;
-        effect->mObj2 = hole;
-        effect->mVelX = ball->mVelX;
-        effect->mVelY = ball->mVelY;
+        Effect* effect = mBoard->mEffectMgr->AddEffect(BallHole, ball->mX, ball->mY, 0, true);
+        effect->mObjA = ball;
+        effect->mObjB = hole;
+        effect->mVX = ball->mVelX;
+        effect->mVY = ball->mVelY;
         effect->mEndTick = 10;
         ball->SetHoleOut(hole->mExit.get(), hole->mOutDelay);
         return;
@@ -67,7 +67,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
         if (text) {
             text->mLayer = -1;
             text->mVelY = -1.0f;
-            text->mFadeOut = 10;
+            text->mFadeOutTicks = 10;
             text->AddScale(0.2f, 0);
             text->AddScale(1.0f, 10);
             text->mDuration = 100;
@@ -84,7 +84,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     }
 
     int glowDelay = 10;
-    if (mBoard->mEffectMgr->EraseAllOfType(EFFECT_CATCHER_GLOW) > 0) {
+    if (mBoard->mEffectMgr->EraseAllOfType(CatcherGlow) > 0) {
         glowDelay = 0;
         followHole = false;
     }

@@ -89,9 +89,9 @@ bool LogicMgr::UpdateShotBalls()
 
         if (ball->mFireball) {
             // The renderer is always hardware accelerated here: fire every update.
-            Effect* fire = mBoard->mEffectMgr->AddEffect(EFFECT_FIREBALL_FIRE, ball->mX, ball->mY, 0, true);
+            Effect* fire = mBoard->mEffectMgr->AddEffect(FireballFire, ball->mX, ball->mY, 0, true);
             fire->mEndTick = 60;
-            fire->mAngle = Rand() % 360;
+            fire->mSize = Rand() % 360;
         } else if (mFever || mFeverSlow) {
             AddFeverSparks(ball, false);
         } else if (mZenTrail) {
@@ -99,7 +99,7 @@ bool LogicMgr::UpdateShotBalls()
         } else if (ball->mRollHitTimer != 0 && ball->mRollHitCount > 1 && ball->mCollided) {
             const int interval = std::clamp(3 - ball->mRollHitCount / 4, 1, 3);
             if (mStateFrame % interval == 0) {
-                Effect* streak = mBoard->mEffectMgr->AddEffect(EFFECT_STREAK, ball->mX, ball->mY, 0, true);
+                Effect* streak = mBoard->mEffectMgr->AddEffect(Streak, ball->mX, ball->mY, 0, true);
                 streak->mEndTick = 25;
                 streak->mGravity = PhysObj::mGravity * 0.25f;
                 const TandoVector2 n = ball->mLastNormal;
@@ -114,8 +114,8 @@ bool LogicMgr::UpdateShotBalls()
                     vx *= 3.0f / q;
                     vy *= 3.0f / q;
                 }
-                streak->mVelX = vx;
-                streak->mVelY = vy;
+                streak->mVX = vx;
+                streak->mVY = vy;
                 streak->mX += 2.0f * vx - 4.5f * n.x;
                 streak->mY += 2.0f * vy - 4.5f * n.y;
             }
@@ -176,7 +176,7 @@ void LogicMgr::FinishShot()
         const float y = (gun ? gun->mCenterY : 30.0f) + 60.0f;
         FloatingText* banner = AddStandardText(RulesTextNarrow(555, L"Shot Extender!"), x, y, -1);
         banner->mDuration = 200;
-        banner->mBlinkCounter = 120;
+        banner->mBlinkTicks = 120;
         banner->mVelX = 0.0f;
         banner->mVelY = 0.0f;
         mShotExtenderPending = false;
@@ -219,7 +219,7 @@ void LogicMgr::FinishShot()
             t->mVelY = 0.0f;
             t->mVAlign = -1;
             t->mDuration = 100000;
-            t->mFadeIn = 20;
+            t->mFadeInTicks = 20;
             t->mAge = age;
             return t->mId;
         };
@@ -365,8 +365,8 @@ bool LogicMgr::GetTotalMissIsFreeBall()
 
 void LogicMgr::UpdateTotalMiss()
 {
-    Effect* coin = mBoard->mEffectMgr->GetEffectByType(EFFECT_COIN_FLIP);
-    if (coin && coin->mAngle >= 0)
+    Effect* coin = mBoard->mEffectMgr->GetEffectByType(CoinFlip);
+    if (coin && coin->mSize >= 0)
         return;
     if (GetTotalMissIsFreeBall()) {
         mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);

@@ -173,14 +173,14 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
         t->mVelY = 0.0f;
         if (info.mEmphasised) {
             t->mSpinSpeed = 0.3f;
-            t->mSpinUntil = 10;
+            t->mSpinEndTick = 10;
         }
         if (!info.mEmphasised || accelerated) {
             t->AddScale(0.5f, 0);
             t->AddScale(2.0f, 10);
             t->AddScale(1.0f, 30);
         }
-        t->mFadeOut = 150;
+        t->mFadeOutTicks = 150;
         t->mColor = 0x80ff80;
         t->mAge = -15 * i;
         mBoard->mSoundMgr->AddSound(SOUND_SKILLSHOT, 1);
@@ -245,7 +245,7 @@ void LogicMgr::AddStyleScoreText(int x, int y)
     t->mVelX = 0.0f;
     t->mVelY = 0.0f;
     t->mDuration = 100000;
-    t->mFadeIn = 20;
+    t->mFadeInTicks = 20;
     t->mAge = -10000;
     t->mColor = 0x88ff88;
     mStyleTextId = t->mId;
@@ -284,7 +284,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         text += CommaText(per);
         FloatingText* t = AddStandardText(text, static_cast<float>(x), static_cast<float>(y), -1);
         t->mDuration = 100;
-        t->mFadeOut = 10;
+        t->mFadeOutTicks = 10;
         t->mVelX = 0.0f;
         t->mVelY = -1.0f;
     }

@@ -72,7 +72,7 @@ int WidestLineWidth(const FloatingText* text)
     if (!font)
         return 0;
     int widest = 0;
-    for (const std::wstring& line : Lines(text->mText))
+    for (const std::wstring& line : Lines(text->GetRawText()))
         widest = std::max(widest, font->StringWidth(line));
     return widest;
 }
@@ -83,7 +83,7 @@ int TotalHeight(const FloatingText* text)
     Font* font = GetFontById(text->mFontId);
     if (!font)
         return 0;
-    const int lines = static_cast<int>(Lines(text->mText).size());
+    const int lines = static_cast<int>(Lines(text->GetRawText()).size());
     return (lines - 1) * font->GetLineSpacing() + font->GetHeight();
 }
 
@@ -183,7 +183,7 @@ void LogicMgr::DoBeginTurnText()
         t->AddScale(1.0f, 29);
         t->mVelY = -0.1f;
     }
-    t->mFadeOut = 30;
+    t->mFadeOutTicks = 30;
     mTurnTextId = t->mId;
 }
 
@@ -285,10 +285,10 @@ void LogicMgr::DoBeginTurnTip(int tip)
     t->mColor = 0xffffff;
     t->mVelY = 0.0f;
     t->mDuration = duration;
-    t->mFadeIn = 20;
-    t->mFadeOut = 30;
-    t->mTipBox = true;
-    t->mTipArrow = arrow;
+    t->mFadeInTicks = 20;
+    t->mFadeOutTicks = 30;
+    t->mBackShade = true;
+    t->mTipKind = arrow;
     if (tip == 8) {
         // The arrow marks the highlighted word of the first line.
         const std::wstring marked = RulesText(296, L"Use your ^00ff00^finger^oldclr^ to help aim!\nThe shooter moves "

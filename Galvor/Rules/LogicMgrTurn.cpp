@@ -45,7 +45,7 @@ void LogicMgr::Update()
     if (mTapDelay > 0)
         --mTapDelay;
     UpdateGun();
-    mLightningOrb->Update();
+    mLightningOrb->Update(mBoard->GetBucket());
     if (mBoard->mSlowMoSkip)
         return;
     ++mStateFrame;
@@ -261,8 +261,7 @@ void LogicMgr::UpdateGun()
         // Embers trail a turning fireball, fewer for a small turn.
         const int interval = std::fabs(turn) < 0.05235988f ? 10 : 5;
         if (mStateFrame % interval == 0) {
-            Effect* ember =
-                mBoard->mEffectMgr->AddEffect(EFFECT_FIREBALL_EMBER, gun->mBall->mX, gun->mBall->mY, 0, true);
+            Effect* ember = mBoard->mEffectMgr->AddEffect(FireballEmber, gun->mBall->mX, gun->mBall->mY, 0, true);
             ember->mEndTick = 100;
             ember->mGravity = PhysObj::mGravity * 0.5f;
         }

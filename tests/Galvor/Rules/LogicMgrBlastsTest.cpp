@@ -14,7 +14,7 @@ using TandoTest::PowerShot;
 
 namespace {
 
-std::vector<Effect*> EffectsOf(PowerShot& s, int type)
+std::vector<Effect*> EffectsOf(PowerShot& s, EffectType type)
 {
     std::vector<Effect*> out;
     s.rb.mBoard->mEffectMgr->GetEffectsByType(out, type);
@@ -44,9 +44,9 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_EQ(s.rb.mBoard->mShakeCount, 20);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 1);
     EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 0);
-    const std::vector<Effect*> bursts = EffectsOf(s, EFFECT_SPACE_BLAST);
+    const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_EQ(bursts[0]->mParams[0], 0);
+    EXPECT_EQ(bursts[0]->mTick, 0);
     EXPECT_EQ(LogicMgr::aDoExploderCount, 0);
 }
 
@@ -69,9 +69,9 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         LogicMgr::aDoExploderCount = 0;
 
         EXPECT_TRUE(near->mZidInfo->mHit);
-        const std::vector<Effect*> bursts = EffectsOf(s, EFFECT_SPACE_BLAST);
+        const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
         ASSERT_EQ(bursts.size(), 1u);
-        EXPECT_EQ(bursts[0]->mParams[0], r.delay) << r.outer;
+        EXPECT_EQ(bursts[0]->mTick, -r.delay) << r.outer;
         EXPECT_EQ(s.rb.mBoard->mShakeCount, 50);
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 0);
         const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
@@ -98,7 +98,7 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     EXPECT_FALSE(beyond->mZidInfo->mHit);
     ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
     EXPECT_EQ(s.rb.mBoard->mBalls.front().get(), second);
-    const std::vector<Effect*> blasts = EffectsOf(s, EFFECT_EXPLOSION);
+    const std::vector<Effect*> blasts = EffectsOf(s, Explosion);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->mSize, 80.0f);
     EXPECT_EQ(blasts[0]->mPriority, 2);
@@ -114,7 +114,7 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     s.l.DoTimeBomb();
     EXPECT_TRUE(s.rb.mBoard->mBalls.empty());
     s.l.DoTimeBomb();
-    EXPECT_EQ(EffectsOf(s, EFFECT_EXPLOSION).size(), 2u);
+    EXPECT_EQ(EffectsOf(s, Explosion).size(), 2u);
 }
 
 TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
@@ -140,7 +140,7 @@ TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
             EXPECT_EQ(goals[static_cast<size_t>(i)]->mZidInfo->mHit, picked) << r.goals << " goals, peg " << i;
             EXPECT_EQ(goals[static_cast<size_t>(i)]->mZidInfo->mShowFlower, picked) << r.goals << " goals, peg " << i;
         }
-        EXPECT_EQ(static_cast<int>(EffectsOf(s, EFFECT_FLOWER_SPARKLES).size()), r.hits) << r.goals;
+        EXPECT_EQ(static_cast<int>(EffectsOf(s, FlowerSparkle).size()), r.hits) << r.goals;
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
         s.FlushSounds();
         std::vector<int> at;

@@ -63,7 +63,7 @@ TEST(LogicMgrCollisions, ShotScoreIsZidPointsTimesPegsHit)
     EXPECT_TRUE(s.pegs[0]->mZidInfo->mHit);
     FloatingText* text = s.rb.mBoard->mFloatingTextMgr->GetTextById(s.l.mTallyTextId);
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->mText, "100");
+    EXPECT_EQ(text->GetRawText(), "100");
     EXPECT_EQ(text->mDuration, 50);
 }
 
@@ -89,8 +89,8 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     EXPECT_EQ(s.l.mShotZidPoints, 10000);
     EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);
     bool boost = false;
-    for (FloatingText* t : s.rb.mBoard->mFloatingTextMgr->mTexts)
-        boost = boost || (t->mText == "Point Boost!" && t->mAge == -35 && t->mColor == 0xff88ffu);
+    for (FloatingText& each : s.rb.mBoard->mFloatingTextMgr->mTexts)
+        boost = boost || (each.GetRawText() == "Point Boost!" && each.mAge == -35 && each.mColor == 0xff88ff);
     EXPECT_TRUE(boost);
 }
 
@@ -207,7 +207,7 @@ TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
         s.Hit(0);
         EXPECT_EQ(s.rb.CountSound(SOUND_CYMBAL), 1);
         std::vector<Effect*> sparkles;
-        s.rb.mBoard->mEffectMgr->GetEffectsByType(sparkles, EFFECT_SPARKLE);
+        s.rb.mBoard->mEffectMgr->GetEffectsByType(sparkles, SparkleFever);
         EXPECT_EQ(sparkles.size(), 8u);
         EXPECT_EQ(s.l.mStyleShotCounts[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
         EXPECT_EQ(s.l.mStyleShotCounts[BucketFever], r.expected == BucketFever ? 1 : 0);

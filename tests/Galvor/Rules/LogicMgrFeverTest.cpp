@@ -138,8 +138,8 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(l.mFeverTallyShown, 0);
     EXPECT_EQ(l.mSlowMoSound, nullptr);
     EXPECT_TRUE(rb.mBoard->mInterfaceMgr->mFeverDisplay);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_PYRAMID), nullptr);
-    Effect* banner = rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_EXTREME_FEVER);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Pyramid), nullptr);
+    Effect* banner = rb.mBoard->mEffectMgr->GetEffectByType(ExtremeFever);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->mTick, -10);
     // Slow motion rising to half speed and held.
@@ -199,21 +199,22 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         for (int i = 0; i < r.others; ++i)
             l.mOtherPegsLeft.insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
         rb.mBoard->mZoomOn = r.zoom;
-        rb.mBoard->mEffectMgr->AddEffect(EFFECT_EMBERS, 0.0f, 0.0f, 0, true);
+        rb.mBoard->mEffectMgr->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
         l.AddExtremeFeverEffect(5);
         std::vector<Effect*> banners;
-        rb.mBoard->mEffectMgr->GetEffectsByType(banners, EFFECT_EXTREME_FEVER);
+        rb.mBoard->mEffectMgr->GetEffectsByType(banners, ExtremeFever);
         ASSERT_EQ(banners.size(), 1u);
-        EXPECT_EQ(banners[0]->mVariant == 1, r.cleared);
+        // The three-line banner's letters carry mode 1.
+        EXPECT_EQ(banners[0]->mMode == 1, r.cleared);
         EXPECT_FLOAT_EQ(banners[0]->mX, 325.0f);
         EXPECT_FLOAT_EQ(banners[0]->mY, r.y);
         EXPECT_EQ(banners[0]->mTick, -5);
-        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_EMBERS), nullptr);
+        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Ember), nullptr);
     }
 }
 
-int CountEffects(RulesBoard& rb, int type)
+int CountEffects(RulesBoard& rb, EffectType type)
 {
     std::vector<Effect*> found;
     rb.mBoard->mEffectMgr->GetEffectsByType(found, type);
@@ -234,13 +235,13 @@ TEST(LogicMgrFever, SparksEveryTenUnitsWithTheRemainderCarried)
             ball->mX += ball->mVelX;
             ball->mY += ball->mVelY;
             rb.mLogic->AddFeverSparks(ball.get(), zen);
-            const int now = CountEffects(rb, EFFECT_FEVER_TRAIL);
+            const int now = CountEffects(rb, FeverTrail);
             EXPECT_EQ(now - before, expected[u]) << u;
             before = now;
         }
         EXPECT_FLOAT_EQ(ball->mSparkDistance, 0.0f);
         std::vector<Effect*> trail;
-        rb.mBoard->mEffectMgr->GetEffectsByType(trail, EFFECT_FEVER_TRAIL);
+        rb.mBoard->mEffectMgr->GetEffectsByType(trail, FeverTrail);
         ASSERT_EQ(trail.size(), 10u);
         // Pieces low on the board sit in the back layer; order them along the path.
         std::sort(trail.begin(), trail.end(), [](const Effect* a, const Effect* b) { return a->mX < b->mX; });
@@ -250,13 +251,13 @@ TEST(LogicMgrFever, SparksEveryTenUnitsWithTheRemainderCarried)
             EXPECT_NEAR(trail[i]->mY, 100.0f + 8.0f * static_cast<float>(i), 1e-3f);
             EXPECT_EQ(trail[i]->mEndTick, 150);
             EXPECT_EQ(trail[i]->mTick, -1);
-            EXPECT_EQ(trail[i]->mFlags, zen ? 2 : 3);
+            EXPECT_EQ(trail[i]->mVariant, zen ? 2 : 3);
             if (zen) {
                 EXPECT_EQ(trail[i]->mColor, 0u);
             }
         }
         std::vector<Effect*> sparks;
-        rb.mBoard->mEffectMgr->GetEffectsByType(sparks, EFFECT_FEVER_SPARK);
+        rb.mBoard->mEffectMgr->GetEffectsByType(sparks, FeverSpark);
         // Each piece brings 1 to 2 steady sparks and 0 to 9 flying ones; a
         // zen trail only a few flying ones.
         EXPECT_LE(sparks.size(), zen ? 10u : 110u);
@@ -266,8 +267,9 @@ TEST(LogicMgrFever, SparksEveryTenUnitsWithTheRemainderCarried)
         for (Effect* s : sparks) {
             EXPECT_EQ(s->mTick, -1);
             if (zen) {
-                EXPECT_EQ(s->mColor, 0xFFFF88u);
-                EXPECT_TRUE(s->mVariant == 1 || s->mVariant == 2);
+                EXPECT_EQ(s->mColor, 0xFFFF88);
+                // A zen spark swirls one way or the other.
+                EXPECT_TRUE(s->mMode == 1 || s->mMode == 2);
             }
         }
     }
@@ -278,7 +280,7 @@ TEST(LogicMgrFever, StillBallLeavesNoSparks)
     RulesBoard rb;
     SmartPtr<Ball> ball = new Ball(false);
     rb.mLogic->AddFeverSparks(ball.get(), false);
-    EXPECT_EQ(CountEffects(rb, EFFECT_FEVER_TRAIL), 0);
+    EXPECT_EQ(CountEffects(rb, FeverTrail), 0);
     EXPECT_FLOAT_EQ(ball->mSparkDistance, 0.0f);
 }
 
@@ -305,17 +307,17 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 1);
     l.mHitPegs.clear();
-    Effect* star = rb.mBoard->mEffectMgr->AddEffect(EFFECT_FEVER_STAR, 0.0f, 0.0f, 0, true);
+    Effect* star = rb.mBoard->mEffectMgr->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
     star->mEndTick = 1000000;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 1);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_RAINBOW), nullptr);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(FeverRainbow), nullptr);
     // Within 30 updates of its end the rainbow starts.
     star->mTick = star->mEndTick - 30;
     EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 3);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_RAINBOW), nullptr);
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(FeverRainbow), nullptr);
     EXPECT_EQ(rb.CountSound(SOUND_RAINBOW), 1);
 }
 
@@ -335,7 +337,7 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
             ASSERT_NE(rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId), nullptr);
             ASSERT_NE(rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId), nullptr);
             EXPECT_NE(l.mStyleTextId, 0);
-            EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_SCORE_TEXT), nullptr);
+            EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(FeverScoreText), nullptr);
         }
         if (shown.empty() || shown.back() != l.mFeverTallyShown)
             shown.push_back(l.mFeverTallyShown);
@@ -361,7 +363,8 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     EXPECT_EQ(shown.back(), 254567);
     EXPECT_EQ(l.mShotScore, 254567);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId)->mText, WStringToString(CommaSeperate(254567)));
+    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId)->GetRawText(),
+              WStringToString(CommaSeperate(254567)));
 }
 
 TEST_F(Tally, EndsWhenTheScoreLineIsGone)

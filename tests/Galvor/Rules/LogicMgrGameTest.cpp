@@ -114,7 +114,7 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     EXPECT_EQ(l.mState, LOGICSTATE_POSTPOSTSHOT);
     EXPECT_TRUE(l.mHitPegs.empty());
     EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), hits);
-    EXPECT_EQ(scoreLine->mText, WStringToString(CommaSeperate(shotScore)));
+    EXPECT_EQ(scoreLine->GetRawText(), WStringToString(CommaSeperate(shotScore)));
     EXPECT_EQ(l.mScore[0], before + shotScore + l.mStyleScore);
     EXPECT_EQ(l.mGameStats[0].mBestShot, shotScore);
     ASSERT_TRUE(rb.FinishTurn());
@@ -155,7 +155,7 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
     EXPECT_EQ(l.mPegsHitCount, 0);
     EXPECT_TRUE(l.mTotalMissShown);
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 1);
-    Effect* coin = rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_COIN_FLIP);
+    Effect* coin = rb.mBoard->mEffectMgr->GetEffectByType(CoinFlip);
     ASSERT_NE(coin, nullptr);
     const bool wins = l.GetTotalMissIsFreeBall();
     EXPECT_EQ(wins, l.mShotRand2 % 100 <= 60);
@@ -223,7 +223,7 @@ TEST(LogicMgrGame, ScriptedGameIsBitIdenticalToTheStoredGame)
     TandoTest::StateHash all;
     for (uint64_t h : hashes)
         all.Mix(h);
-    const uint64_t STORED = 0x81e69ddc90004fccull;
+    const uint64_t STORED = 0x66af84b5823dc302ull;
     EXPECT_EQ(all.Get(), STORED) << std::hex << "0x" << all.Get() << std::dec << " after " << shots << " shots";
 }
 

@@ -382,8 +382,8 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     l.MouseDown(0, 0, 1, false, false);
     FloatingText* hint = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
     ASSERT_NE(hint, nullptr);
-    EXPECT_NE(hint->mText.find("one ball"), std::string::npos);
-    EXPECT_TRUE(hint->mTipBox);
+    EXPECT_NE(hint->GetRawText().find("one ball"), std::string::npos);
+    EXPECT_TRUE(hint->mBackShade);
     EXPECT_EQ(hint->mDuration, 200);
     EXPECT_FLOAT_EQ(hint->mY, gun().mCenterY + 130.0f);
     const int id = l.mTurnTextId;
@@ -445,14 +445,18 @@ protected:
 
 TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
-    Effect* badge = rb.mBoard->mEffectMgr->AddEffect(EFFECT_MASTER_BADGE, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* badge = rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     ribbon->mTick = 7;
     ribbon->mEndTick = 1000;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
     EXPECT_EQ(l.mStateFrame, 100);
     EXPECT_EQ(l.mTurnTextId, 0);
     EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    // Lifted to priority 2: a copy at the back of that layer replaces it.
+    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon, &rb.mBoard->mEffectMgr->mLayers[3].back());
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
@@ -464,7 +468,7 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     mApp->mNewTrophiesPending = 1;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->mNewTrophiesPending, 0);
@@ -479,26 +483,33 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->mNewTrophiesPending, 1);
+    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->mPriority, 2);
 }
 
 TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 {
     GalvorApp::mGameLevelPack = 1;
-    Effect* first = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
-    Effect* second = rb.mBoard->mEffectMgr->AddEffect(EFFECT_RIBBON, 100.0f, 100.0f, 0, true);
-    first->mParams[0] = 1;
+    Effect* first = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* second = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    first->mVariant = 1;
+    second->mVariant = 0;
     rb.mBoard->mEndLevelStory = true;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(first->mPriority, 2);
-    EXPECT_EQ(second->mPriority, 2);
-    EXPECT_EQ(first->mParams[1], -1);
-    EXPECT_EQ(second->mParams[1], 0);
+    // Both lifted to priority 2; the aced one flies off from the target point.
+    std::vector<Effect*> ribbons;
+    rb.mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
+    ASSERT_EQ(ribbons.size(), 2u);
+    for (Effect* ribbon : ribbons) {
+        EXPECT_EQ(ribbon->mPriority, 2);
+        EXPECT_EQ(ribbon->mMode, ribbon->mVariant == 1 ? -1 : 0);
+    }
     EXPECT_EQ(mApp->mStoryScreenRequests, 1);
 
     // A badge without the story flag opens the challenge screen.
     rb.mBoard->mEndLevelStory = false;
-    rb.mBoard->mEffectMgr->AddEffect(EFFECT_MASTER_BADGE, 100.0f, 100.0f, 0, true);
+    rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->mStoryScreenRequests, 1);

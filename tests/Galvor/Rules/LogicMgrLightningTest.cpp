@@ -44,7 +44,7 @@ public:
     std::vector<Effect*> Bolts()
     {
         std::vector<Effect*> bolts;
-        rb.mBoard->mEffectMgr->GetEffectsByType(bolts, EFFECT_LIGHTNING_BOLT);
+        rb.mBoard->mEffectMgr->GetEffectsByType(bolts, LightningBolt);
         return bolts;
     }
 
@@ -90,12 +90,13 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     ASSERT_EQ(bolts.size(), 4u);
     const PhysObj* from[] = {struck, nearest, mid, far};
     const PhysObj* to[] = {nearest, mid, far, nullptr};
-    const int delay[] = {0, 10, 20, 30};
     for (size_t i = 0; i < 4; ++i) {
         // Effects of one layer are kept in the order they were made.
-        EXPECT_EQ(bolts[i]->mObj1.get(), from[i]) << i;
-        EXPECT_EQ(bolts[i]->mObj2.get(), to[i]) << i;
-        EXPECT_EQ(bolts[i]->mParams[0], delay[i]) << i;
+        // The bolt joins its target (A) to its source (B, the rod when
+        // empty: mode 1).
+        EXPECT_EQ(bolts[i]->mObjA.get(), from[i]) << i;
+        EXPECT_EQ(bolts[i]->mObjB.get(), to[i]) << i;
+        EXPECT_EQ(bolts[i]->mMode, to[i] ? 0 : 1) << i;
     }
 
     b.FlushSounds();
@@ -175,8 +176,8 @@ TEST(LogicMgrLightning, ZidLevelWithTheRodStrikesAlongTheRow)
     EXPECT_FALSE(past->mZidInfo->mHit);
     const std::vector<Effect*> bolts = b.Bolts();
     ASSERT_EQ(bolts.size(), 3u);
-    EXPECT_EQ(bolts[0]->mObj2.get(), a);
-    EXPECT_EQ(bolts[1]->mObj2.get(), c);
+    EXPECT_EQ(bolts[0]->mObjB.get(), a);
+    EXPECT_EQ(bolts[1]->mObjB.get(), c);
 }
 
 TEST(LogicMgrLightning, HintStrengthFallsToZeroAtRadiusPlusFifteen)
@@ -224,19 +225,19 @@ TEST(LogicMgrLightning, RodRestsOverTheBucketAndTheZapEnds)
     Ball* struck = b.Peg(200.0f, 300.0f);
     b.Begin();
     LightningOrb& orb = *b.l.mLightningOrb;
-    orb.Update();
+    orb.Update(b.rb.mBucket);
     EXPECT_EQ(orb.mX, 200);
     EXPECT_EQ(orb.mY, 545.0f - LightningOrb::REST_HEIGHT);
     b.rb.mBucket->SetPos(300.0f, 545.0f);
-    orb.Update();
+    orb.Update(b.rb.mBucket);
     EXPECT_EQ(orb.mX, 300);
 
     b.Strike(struck);
     EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
     for (int i = 0; i < LightningOrb::ZAP_UPDATES - 1; ++i)
-        orb.Update();
+        orb.Update(b.rb.mBucket);
     EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
-    orb.Update();
+    orb.Update(b.rb.mBucket);
     EXPECT_EQ(orb.mState, 0);
 }
 

@@ -44,8 +44,8 @@ public:
 
     bool HasText(const std::string& text)
     {
-        for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts) {
-            if (t->mText == text)
+        for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts) {
+            if (each.GetRawText() == text)
                 return true;
         }
         return false;

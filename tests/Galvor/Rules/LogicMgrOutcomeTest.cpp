@@ -123,11 +123,11 @@ struct RewardCase {
 TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
 {
     const RewardCase cases[] = {
-        {LogicMgr::ENDREWARD_MASTER_BADGE, false, EFFECT_MASTER_BADGE, 325.0f, 275.0f, 0, 130},
-        {LogicMgr::ENDREWARD_ACED, false, EFFECT_RIBBON, 325.0f, 320.0f, 1, 130},
-        {LogicMgr::ENDREWARD_CLEARED, false, EFFECT_RIBBON, 325.0f, 320.0f, 0, 130},
-        {LogicMgr::ENDREWARD_CLEARED, true, EFFECT_RIBBON, 465.0f, 280.0f, 0, 0},
-        {LogicMgr::ENDREWARD_ACED_CLEARED, false, EFFECT_RIBBON, 325.0f, 320.0f, 2, 130},
+        {LogicMgr::ENDREWARD_MASTER_BADGE, false, MasterBadge, 325.0f, 275.0f, 0, 130},
+        {LogicMgr::ENDREWARD_ACED, false, Ribbon, 325.0f, 320.0f, 1, 130},
+        {LogicMgr::ENDREWARD_CLEARED, false, Ribbon, 325.0f, 320.0f, 0, 130},
+        {LogicMgr::ENDREWARD_CLEARED, true, Ribbon, 465.0f, 280.0f, 0, 0},
+        {LogicMgr::ENDREWARD_ACED_CLEARED, false, Ribbon, 325.0f, 320.0f, 2, 130},
     };
     SOUND_TING = 3010;
     SOUND_APPLAUSE = 3011;
@@ -139,19 +139,19 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         EXPECT_EQ(effect->mType, c.effectType);
         EXPECT_FLOAT_EQ(effect->mX, c.x);
         EXPECT_FLOAT_EQ(effect->mY, c.y);
-        EXPECT_EQ(effect->mParams[0], c.delay);
-        if (c.effectType == EFFECT_RIBBON) {
+        EXPECT_EQ(effect->mTick, -c.delay);
+        if (c.effectType == Ribbon) {
             EXPECT_EQ(effect->mVariant, c.kind);
         }
         EXPECT_TRUE(l.mEndRewardWait);
         FloatingText* prompt = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
         ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->mText, "Tap to Continue");
+        EXPECT_EQ(prompt->GetRawText(), "Tap to Continue");
         EXPECT_FLOAT_EQ(prompt->mX, 325.0f);
         EXPECT_FLOAT_EQ(prompt->mY, static_cast<float>(440.0 + 14400.0 / 768.0));
         EXPECT_EQ(prompt->mFontId, 8);
         EXPECT_EQ(prompt->mLayer, 2);
-        EXPECT_EQ(prompt->mFadeIn, 30);
+        EXPECT_EQ(prompt->mFadeInTicks, 30);
         EXPECT_EQ(prompt->mAge, -300);
         EXPECT_EQ(prompt->mDuration, 0);
         EXPECT_FLOAT_EQ(prompt->mVelY, 0.0f);
@@ -223,10 +223,10 @@ struct EndCase {
 TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
 {
     const EndCase cases[] = {
-        {1, 6, false, false, EFFECT_MASTER_BADGE, 0},
-        {2, 1, true, true, EFFECT_RIBBON, 2},
-        {2, 1, true, false, EFFECT_RIBBON, 1},
-        {1, 0, false, true, EFFECT_RIBBON, 0},
+        {1, 6, false, false, MasterBadge, 0},
+        {2, 1, true, true, Ribbon, 2},
+        {2, 1, true, false, Ribbon, 1},
+        {1, 0, false, true, Ribbon, 0},
         {1, 0, false, false, 0, 0},
         {2, 2, true, true, 0, 0},
         {2, 3, true, true, 0, 0},
@@ -246,11 +246,11 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         e.l.DoLevelDone();
         EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
         EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 1);
-        Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_MASTER_BADGE);
-        Effect* ribbon = e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON);
+        Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(MasterBadge);
+        Effect* ribbon = e.rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
         const std::string where = std::to_string(c.gameMode) + "/" + std::to_string(c.endMode);
-        EXPECT_EQ(badge != nullptr, c.effectType == EFFECT_MASTER_BADGE) << where;
-        EXPECT_EQ(ribbon != nullptr, c.effectType == EFFECT_RIBBON) << where;
+        EXPECT_EQ(badge != nullptr, c.effectType == MasterBadge) << where;
+        EXPECT_EQ(ribbon != nullptr, c.effectType == Ribbon) << where;
         if (ribbon) {
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
@@ -269,7 +269,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
         // lost quick-play level has goal pegs left.
-        EXPECT_EQ(e.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_RIBBON), nullptr) << duel;
+        EXPECT_EQ(e.rb.mBoard->mEffectMgr->GetEffectByType(Ribbon), nullptr) << duel;
     }
 }
 
@@ -463,12 +463,12 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
     e.rb.Step();
     ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
-    FloatingText* t = e.rb.mBoard->mFloatingTextMgr->mTexts.front();
-    EXPECT_EQ(t->mText.rfind("Instant Replay Finished!\n", 0), 0u);
+    FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->mTexts.front();
+    EXPECT_EQ(t->GetRawText().rfind("Instant Replay Finished!\n", 0), 0u);
     EXPECT_FLOAT_EQ(t->mX, 325.0f);
     EXPECT_FLOAT_EQ(t->mY, 160.0f);
-    EXPECT_EQ(t->mColor, 0xFFFFFFu);
-    EXPECT_TRUE(t->mBackdrop);
+    EXPECT_EQ(t->mColor, 0xFFFFFF);
+    EXPECT_TRUE(t->mBackShade);
     EXPECT_EQ(t->mLayer, 2);
     EXPECT_EQ(t->mDuration, 0);
     EXPECT_EQ(e.rb.mBoard->mDoneButtonBlinks, 1);

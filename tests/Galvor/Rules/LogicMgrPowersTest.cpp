@@ -23,8 +23,10 @@ namespace {
 
 std::vector<FloatingText*> Texts(RulesBoard& rb)
 {
-    return std::vector<FloatingText*>(rb.mBoard->mFloatingTextMgr->mTexts.begin(),
-                                      rb.mBoard->mFloatingTextMgr->mTexts.end());
+    std::vector<FloatingText*> out;
+    for (FloatingText& text : rb.mBoard->mFloatingTextMgr->mTexts)
+        out.push_back(&text);
+    return out;
 }
 
 // A level object with an id, optionally on a mover.
@@ -94,11 +96,11 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
         std::vector<FloatingText*> texts = Texts(h.rb);
         if (r.firstText) {
             ASSERT_EQ(texts.size(), 1u) << r.power;
-            EXPECT_EQ(texts[0]->mText, r.firstText);
+            EXPECT_EQ(texts[0]->GetRawText(), r.firstText);
             EXPECT_EQ(texts[0]->mAge, -35);
             EXPECT_EQ(texts[0]->mDuration, 150);
             EXPECT_FLOAT_EQ(texts[0]->mVelY, -0.5f);
-            EXPECT_EQ(texts[0]->mColor, 0x88FF88u);
+            EXPECT_EQ(texts[0]->mColor, 0x88FF88);
         } else {
             EXPECT_TRUE(texts.empty()) << r.power;
         }
@@ -109,7 +111,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
         EXPECT_EQ(h.Turns(r.power), r.first + r.again) << r.power;
         if (r.againText) {
             ASSERT_EQ(Texts(h.rb).size(), 1u);
-            EXPECT_EQ(Texts(h.rb)[0]->mText, r.againText);
+            EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), r.againText);
         }
     }
 }
@@ -131,7 +133,7 @@ TEST(LogicMgrPowers, SecondPowerPegOfATurnIsADoublePowerWithItsTextRaised)
     h.Power();
     EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 1);
     FloatingText* second = Texts(h.rb).back();
-    EXPECT_EQ(second->mText, "Super Guide\nNext 6 Turns");
+    EXPECT_EQ(second->GetRawText(), "Super Guide\nNext 6 Turns");
     EXPECT_FLOAT_EQ(second->mY, firstY - 40.0f);
     // A third in the same turn is no double power any more.
     h.Power();
@@ -145,7 +147,7 @@ TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
     h.Power(POWERUP_NUDGE, true);
     EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 0);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
-    EXPECT_EQ(Texts(h.rb)[0]->mText, "Nudge!");
+    EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "Nudge!");
     EXPECT_EQ(h.Turns(POWERUP_NUDGE), 1);
     EXPECT_EQ(h.rb.mLogic->mNudgeFrames, 100);
 }
@@ -157,14 +159,14 @@ TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
     h.Power();
     EXPECT_EQ(h.Turns(POWERUP_PYRAMID), 5);
     EXPECT_TRUE(Texts(h.rb).empty());
-    EXPECT_EQ(h.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_PYRAMID), nullptr);
+    EXPECT_EQ(h.rb.mBoard->mEffectMgr->GetEffectByType(Pyramid2), nullptr);
     h.Power(POWERUP_TIMEBOMB, true);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
-    EXPECT_EQ(Texts(h.rb)[0]->mText, "TimeBomb!");
+    EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "TimeBomb!");
 
     Hit calm(POWERUP_PYRAMID);
     calm.Power();
-    EXPECT_NE(calm.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_PYRAMID), nullptr);
+    EXPECT_NE(calm.rb.mBoard->mEffectMgr->GetEffectByType(Pyramid2), nullptr);
 }
 
 TEST(LogicMgrPowers, SpookyBallMarksTheBallAndCoversTheBucket)
@@ -175,9 +177,9 @@ TEST(LogicMgrPowers, SpookyBallMarksTheBallAndCoversTheBucket)
     h.Power();
     EXPECT_TRUE(h.ball->mWrapPending);
     EXPECT_TRUE(cover->mCollidable);
-    Effect* puff = h.rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_SPOOKY_BALL);
-    ASSERT_TRUE(puff);
-    EXPECT_EQ(puff->mVariant, 1); // eyes on a fresh ball
+    EXPECT_NE(h.rb.mBoard->mEffectMgr->GetEffectByType(SpookyPoof), nullptr);
+    // Eyes on a fresh ball.
+    EXPECT_NE(h.rb.mBoard->mEffectMgr->GetEffectByType(SpookyEyes), nullptr);
 }
 
 TEST(LogicMgrPowers, FlippersAndPyramidSetTheBucketsSweepTarget)
@@ -239,7 +241,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         EXPECT_FALSE(flipper->mVisible);
         EXPECT_FALSE(fixedFlipper->mCollidable);
         EXPECT_EQ(l.mNudgeFrames, 0);
-        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_PYRAMID), nullptr);
+        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
         EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
         rb.mBoard->mTrophy = nullptr;
@@ -324,13 +326,13 @@ TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
         }
         rb.mLogic->mShotRand2 = 300;
         rb.mLogic->DoDunro(false);
-        Effect* dunro = rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_DUNRO);
+        Effect* dunro = rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo);
         ASSERT_EQ(dunro != nullptr, r.shown);
         EXPECT_EQ(rb.mLogic->mDunroShown, r.shown);
         if (!dunro)
             continue;
-        EXPECT_EQ(dunro->mFlags == 1, r.right);
-        EXPECT_EQ(dunro->mVariant, 300 % 255);
+        EXPECT_EQ(dunro->mVariant == 1, r.right);
+        EXPECT_EQ(dunro->mColor, 300 % 255);
         EXPECT_EQ(dunro->mTick, -30);
     }
 }
@@ -340,16 +342,16 @@ TEST(LogicMgrPowers, CameoOncePerShotUnlessForcedAndNeverInTheFinale)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.DoDunro(false);
-    rb.mBoard->mEffectMgr->EraseAllOfType(EFFECT_DUNRO);
+    rb.mBoard->mEffectMgr->EraseAllOfType(DunroCameo);
     l.DoDunro(false);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_DUNRO), nullptr);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
     l.DoDunro(true);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_DUNRO), nullptr);
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
 
     RulesBoard fever;
     fever.mLogic->mFever = true;
     fever.mLogic->DoDunro(true);
-    EXPECT_EQ(fever.mBoard->mEffectMgr->GetEffectByType(EFFECT_DUNRO), nullptr);
+    EXPECT_EQ(fever.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
 }
 
 } // namespace

@@ -44,8 +44,8 @@ protected:
 
     bool HasText(const std::string& text)
     {
-        for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts) {
-            if (t->mText == text)
+        for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts) {
+            if (each.GetRawText() == text)
                 return true;
         }
         return false;
@@ -69,7 +69,7 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     EXPECT_NE(l.mFreeBallTextId, 0);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_TRUE(rb.mBoard->mBalls.empty());
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_CATCHER_GLOW), nullptr);
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(CatcherGlow), nullptr);
     EXPECT_EQ(l.mLastBallPos.y, 545.0f - 10.0f - 40.0f);
     // No zid hit: the streak does not grow.
     EXPECT_EQ(l.mFreeBallStreak, 0);
@@ -140,7 +140,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
     EXPECT_TRUE(HasText("Total Miss\nNo Free Ball"));
     EXPECT_EQ(l.mBalls[0], balls);
     EXPECT_FALSE(l.mGotFreeBall);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_CATCHER_GLOW), nullptr);
+    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(CatcherGlow), nullptr);
 
     // After a hit only the style shots show.
     l.mPegsHitCount = 1;
@@ -167,7 +167,7 @@ TEST_F(Catch, HolesByIdAndExit)
     EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
     EXPECT_EQ(ball->mHoleOutDelay, 30);
     EXPECT_EQ(l.mShotScore, 500);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_BALL_HOLE), nullptr);
+    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(BallHole), nullptr);
 
     struct Row {
         int score;
@@ -181,11 +181,11 @@ TEST_F(Catch, HolesByIdAndExit)
         fever->mScore = r.score;
         rb.mBoard->AddObj(fever);
         l.mDuel = r.duel;
-        rb.mBoard->mEffectMgr->EraseAllOfType(EFFECT_FEVER_HOLE);
+        rb.mBoard->mEffectMgr->EraseAllOfType(FeverRay);
         Ball* b = NewBall();
         rb.mBoard->mSoundMgr->Update(); // each catch in an update of its own
         l.HoleHit(fever, b);
-        Effect* effect = rb.mBoard->mEffectMgr->GetEffectByType(EFFECT_FEVER_HOLE);
+        Effect* effect = rb.mBoard->mEffectMgr->GetEffectByType(FeverRay);
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->mVariant, r.strength) << r.score;
         EXPECT_EQ(std::find(rb.mBoard->mBalls.begin(), rb.mBoard->mBalls.end(), b), rb.mBoard->mBalls.end());
@@ -222,7 +222,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     FloatingText* scoreLine = rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId);
     ASSERT_NE(tally, nullptr);
     ASSERT_NE(scoreLine, nullptr);
-    EXPECT_EQ(tally->mText, "1,000 x Pegs\n");
+    EXPECT_EQ(tally->GetRawText(), "1,000 x Pegs\n");
 
     std::vector<int> popAt;
     std::vector<std::string> lines;
@@ -231,7 +231,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
         rb.Step();
         if (l.mHitPegs.size() < before) {
             popAt.push_back(t);
-            lines.push_back(scoreLine->mText);
+            lines.push_back(scoreLine->GetRawText());
         }
     }
     ASSERT_EQ(popAt.size(), 10u);
@@ -243,7 +243,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     EXPECT_EQ(lines[1], "2,035");
     EXPECT_EQ(lines[9], "10,035");
     EXPECT_EQ(l.mShotScore, 10035);
-    EXPECT_EQ(tally->mText, "1,000 x 10 Pegs");
+    EXPECT_EQ(tally->GetRawText(), "1,000 x 10 Pegs");
     // A popped peg flashes and goes 4 updates later.
     EXPECT_FALSE(pegs[0]->mVisible);
     EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), 10);

@@ -121,12 +121,15 @@ TEST_F(Turn, TallyAddsTheShotToTheLevelScore)
     ASSERT_NE(scoreLine, nullptr);
     // The score line holds for 100 updates, then flies to player 0's score.
     ASSERT_EQ(scoreLine->mScaleKeys.size(), 2u);
-    EXPECT_EQ(scoreLine->mScaleKeys[0].mAge, scoreLine->mDuration - 10);
-    EXPECT_EQ(scoreLine->mScaleKeys[1].mAge, scoreLine->mDuration);
-    ASSERT_EQ(scoreLine->mPosKeys.size(), 2u);
-    EXPECT_EQ(scoreLine->mPosKeys[0].mUpdates, 100);
-    EXPECT_EQ(scoreLine->mPosKeys[1].mX, 170.0f);
-    EXPECT_EQ(scoreLine->mPosKeys[1].mY, -60.0f);
+    EXPECT_EQ(scoreLine->mScaleKeys[0].mTick, scoreLine->mDuration - 10);
+    EXPECT_EQ(scoreLine->mScaleKeys[1].mTick, scoreLine->mDuration);
+    // Where it stands, held 100 updates, then 10 updates to the score.
+    ASSERT_EQ(scoreLine->mPosKeys.size(), 3u);
+    EXPECT_EQ(scoreLine->mPosKeys[1].mTick - scoreLine->mPosKeys[0].mTick, 100);
+    EXPECT_TRUE(scoreLine->mPosKeys[1].mPos == scoreLine->mPosKeys[0].mPos);
+    EXPECT_EQ(scoreLine->mPosKeys[2].mTick - scoreLine->mPosKeys[1].mTick, 10);
+    EXPECT_EQ(scoreLine->mPosKeys[2].mPos.x, 170.0f);
+    EXPECT_EQ(scoreLine->mPosKeys[2].mPos.y, -60.0f);
 }
 
 TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
@@ -161,8 +164,8 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         FloatingText* line2 = board.mBoard->mFloatingTextMgr->GetTextById(logic.mScoreTextId);
         ASSERT_NE(line1, nullptr);
         ASSERT_NE(line2, nullptr);
-        EXPECT_EQ(line1->mText, "No Orange");
-        EXPECT_EQ(line2->mText, r.pct == 0 ? "-25%" : std::to_string(r.pct) + "%");
+        EXPECT_EQ(line1->GetRawText(), "No Orange");
+        EXPECT_EQ(line2->GetRawText(), r.pct == 0 ? "-25%" : std::to_string(r.pct) + "%");
         EXPECT_LT(line1->mAge, -900);
         EXPECT_EQ(logic.mRemovePegsCountdown, 25);
         ASSERT_TRUE(board.RunUntil([&] { return logic.mState != LOGICSTATE_POSTSHOT; }));
@@ -188,7 +191,7 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
     EXPECT_EQ(rb.CountSound(SOUND_AAH), 1);
     FloatingText* line1 = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId);
     ASSERT_NE(line1, nullptr);
-    EXPECT_EQ(line1->mText, "Score Tripled!");
+    EXPECT_EQ(line1->GetRawText(), "Score Tripled!");
 }
 
 TEST_F(Turn, DuelTripleNeedsAGoalZid)

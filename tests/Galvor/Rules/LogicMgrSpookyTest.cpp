@@ -67,7 +67,7 @@ TEST(LogicMgrSpooky, BallWrapsOnceItsTopIsBelowTheBoard)
         EXPECT_EQ(s.ball->mFreeBallTouches, 0);
         EXPECT_EQ(s.rb.mBoard->mZoomAmount, 0.0f);
         std::vector<Effect*> ghosts;
-        s.rb.mBoard->mEffectMgr->GetEffectsByType(ghosts, EFFECT_SPOOKY_WRAP);
+        s.rb.mBoard->mEffectMgr->GetEffectsByType(ghosts, SpookyGhost);
         ASSERT_EQ(ghosts.size(), 1u);
         EXPECT_EQ(ghosts[0]->mX, 123.0f);
         EXPECT_EQ(ghosts[0]->mY, 10.0f);

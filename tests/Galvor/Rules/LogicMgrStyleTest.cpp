@@ -24,9 +24,9 @@ const int SOUND_ID_SCORECOUNTER = 3001;
 std::vector<FloatingText*> TextsWith(RulesBoard& rb, const std::string& text)
 {
     std::vector<FloatingText*> out;
-    for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts) {
-        if (t->mText == text)
-            out.push_back(t);
+    for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts) {
+        if (each.GetRawText() == text)
+            out.push_back(&each);
     }
     return out;
 }
@@ -228,8 +228,8 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     EXPECT_EQ(name->mDuration, 250);
     EXPECT_FLOAT_EQ(name->mSpinSpeed, 0.3f);
     EXPECT_EQ(name->mLayer, 2);
-    EXPECT_EQ(name->mColor, 0x80ff80u);
-    EXPECT_EQ(name->mFadeOut, 150);
+    EXPECT_EQ(name->mColor, 0x80ff80);
+    EXPECT_EQ(name->mFadeOutTicks, 150);
     // A plain banner lasts 200 and does not spin.
     l.mStateFrame += 100;
     l.DoStyleShot(100.0f, 100.0f, SkillShot, nullptr);
@@ -278,14 +278,14 @@ TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
         l.mCharacterPower[0] = r.power;
         l.DoStyleShot(300.0f, 300.0f, DoublePowerup, nullptr);
         std::vector<std::string> texts;
-        for (FloatingText* t : rb.mBoard->mFloatingTextMgr->mTexts)
-            texts.push_back(t->mText);
+        for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts)
+            texts.push_back(each.GetRawText());
         if (r.text) {
             EXPECT_EQ(texts, (std::vector<std::string>{r.text, "__10k__+25000"}));
         } else {
             // The points line stands alone at the feat's x.
             ASSERT_EQ(texts, std::vector<std::string>{"__10k__+25000"});
-            EXPECT_FLOAT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.front()->mX, 300.0f);
+            EXPECT_FLOAT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.front().mX, 300.0f);
         }
     }
 }
@@ -315,7 +315,7 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
             continue;
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mStyleTextId);
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->mText, "+" + WStringToString(CommaSeperate(r.style)) + " Style Points");
+        EXPECT_EQ(t->GetRawText(), "+" + WStringToString(CommaSeperate(r.style)) + " Style Points");
         EXPECT_EQ(t->mAge, -10000);
         EXPECT_EQ(t->mVAlign, -1);
     }
@@ -358,7 +358,7 @@ TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
     EXPECT_EQ(rb.mLogic->mShotScore, 80000);
     EXPECT_EQ(rb.mLogic->mFeverTallyShown, 80000);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
-    EXPECT_EQ(mScore->mText, WStringToString(CommaSeperate(80000)));
+    EXPECT_EQ(mScore->GetRawText(), WStringToString(CommaSeperate(80000)));
     EXPECT_EQ(rb.mLogic->mFeverTallyDelay, 10);
     EXPECT_EQ(TextsWith(rb, "+" + WStringToString(CommaSeperate(10000))).size(), 3u);
 }

@@ -71,11 +71,11 @@ TEST(LogicMgrTexts, StandardTextDefaults)
 {
     RulesBoard rb;
     FloatingText* t = rb.mLogic->AddStandardText("Hi", 12.0f, 34.0f, -1);
-    EXPECT_EQ(t->mText, "Hi");
+    EXPECT_EQ(t->GetRawText(), "Hi");
     EXPECT_FLOAT_EQ(t->mX, 12.0f);
     EXPECT_FLOAT_EQ(t->mY, 34.0f);
     EXPECT_EQ(t->mFontId, 6);
-    EXPECT_EQ(t->mColor, 0xffff00u);
+    EXPECT_EQ(t->mColor, 0xffff00);
     EXPECT_FLOAT_EQ(t->mVelY, -0.1f);
     EXPECT_EQ(t->mDuration, 100);
     EXPECT_EQ(t->mLayer, 1);
@@ -129,12 +129,12 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
             continue;
         }
         ASSERT_NE(t, nullptr) << c.expected;
-        EXPECT_EQ(t->mText, c.expected);
+        EXPECT_EQ(t->GetRawText(), c.expected);
         EXPECT_EQ(t->mFontId, 12);
         EXPECT_EQ(t->mDuration, 360);
-        EXPECT_EQ(t->mFadeOut, 30);
+        EXPECT_EQ(t->mFadeOutTicks, 30);
         EXPECT_EQ(t->mVAlign, -1);
-        EXPECT_EQ(t->mColor, 0xffff00u);
+        EXPECT_EQ(t->mColor, 0xffff00);
         ASSERT_FALSE(t->mScaleKeys.empty());
         EXPECT_FLOAT_EQ(t->mScaleKeys[0].mScale, 5.0f);
         // Starts under the launcher.
@@ -157,14 +157,16 @@ TEST(LogicMgrTexts, TurnTextMotion)
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->mAge, -80);
-        ASSERT_EQ(t->mPosKeys.size(), 1u);
+        // From where it stands at its birth to the target in 30 updates.
+        ASSERT_EQ(t->mPosKeys.size(), 2u);
+        EXPECT_EQ(t->mPosKeys[0].mTick, 0);
         // "2 Balls Left" is 120 wide in the measuring font.
-        EXPECT_FLOAT_EQ(t->mPosKeys[0].mX, static_cast<float>(SCREEN_WIDTH / 2 - 60));
-        EXPECT_FLOAT_EQ(t->mPosKeys[0].mY, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
-        EXPECT_EQ(t->mPosKeys[0].mUpdates, 30);
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.x, static_cast<float>(SCREEN_WIDTH / 2 - 60));
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.y, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_EQ(t->mPosKeys[1].mTick, 30);
         ASSERT_EQ(t->mScaleKeys.size(), 2u);
         EXPECT_FLOAT_EQ(t->mScaleKeys[1].mScale, 1.0f);
-        EXPECT_EQ(t->mScaleKeys[1].mAge, 29);
+        EXPECT_EQ(t->mScaleKeys[1].mTick, 29);
         EXPECT_FLOAT_EQ(t->mVelY, -0.1f);
     }
     {
@@ -176,15 +178,16 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->mText, "Player1's Turn");
+        EXPECT_EQ(t->GetRawText(), "Player1's Turn");
         EXPECT_EQ(t->mAge, 0);
-        ASSERT_EQ(t->mPosKeys.size(), 2u);
-        EXPECT_EQ(t->mPosKeys[0].mUpdates, 15);
-        EXPECT_FLOAT_EQ(t->mPosKeys[1].mX, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h));
-        EXPECT_FLOAT_EQ(t->mPosKeys[1].mY, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
-        EXPECT_EQ(t->mPosKeys[1].mUpdates, 30);
+        // Held 15 updates, then 30 to the target.
+        ASSERT_EQ(t->mPosKeys.size(), 3u);
+        EXPECT_EQ(t->mPosKeys[1].mTick, 15);
+        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.x, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h));
+        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.y, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_EQ(t->mPosKeys[2].mTick, 45);
         ASSERT_EQ(t->mScaleKeys.size(), 5u);
-        EXPECT_EQ(t->mScaleKeys[4].mAge, 35);
+        EXPECT_EQ(t->mScaleKeys[4].mTick, 35);
         EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
     }
 }
@@ -234,15 +237,15 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
     b.l.mBalls[0] = 4;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mText.rfind("If you ^00FF00^don't hit any pegs", 0), 0u);
+    EXPECT_EQ(t->GetRawText().rfind("If you ^00FF00^don't hit any pegs", 0), 0u);
     // The failing condition touched nothing; tip 3 waits for a later turn.
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(3));
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(2));
     b.l.mTotalMissShown = false;
     t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mText, "You have ^00FF00^4 balls left!^oldclr^");
-    EXPECT_EQ(t->mTipArrow, 1);
+    EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
+    EXPECT_EQ(t->mTipKind, 1);
     // Both shown: nothing more to say, and the last tip stays.
     const int id = b.l.mTurnTextId;
     EXPECT_EQ(b.Tip()->mId, id);
@@ -259,13 +262,13 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTextById(turnText), nullptr);
     EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
-    EXPECT_EQ(t->mColor, 0xffffffu);
+    EXPECT_EQ(t->mColor, 0xffffff);
     EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
     EXPECT_EQ(t->mDuration, 800);
-    EXPECT_EQ(t->mFadeIn, 20);
-    EXPECT_EQ(t->mFadeOut, 30);
-    EXPECT_TRUE(t->mTipBox);
-    EXPECT_EQ(t->mTipArrow, 0);
+    EXPECT_EQ(t->mFadeInTicks, 20);
+    EXPECT_EQ(t->mFadeOutTicks, 30);
+    EXPECT_TRUE(t->mBackShade);
+    EXPECT_EQ(t->mTipKind, 0);
     EXPECT_EQ(t->mAge, -70);
     EXPECT_EQ(t->mFontId, 6);
     // At the launcher.
@@ -280,7 +283,7 @@ TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
     b.l.mGotFreeBall = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mTipArrow, 2);
+    EXPECT_EQ(t->mTipKind, 2);
     // Widest line (markup left out) and two lines of 20 high, 24 apart.
     const float widest = 10.0f * static_cast<float>(std::string("This returns the ball to the Raza-R-Udur!").size());
     const float scale = 600.0f / static_cast<float>(gPhysicalDisplayHeight);
@@ -304,9 +307,9 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
         }
         ASSERT_NE(t, nullptr);
         if (left == 1)
-            EXPECT_EQ(t->mText.rfind("You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!", 0), 0u);
+            EXPECT_EQ(t->GetRawText().rfind("You have ^FF8800^ONE ORANGE ZID^oldclr^ to go!", 0), 0u);
         else
-            EXPECT_EQ(t->mText.rfind("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!", 0), 0u);
+            EXPECT_EQ(t->GetRawText().rfind("You have ^FF8800^10 ORANGE PEGS^oldclr^ to go!", 0), 0u);
     }
 }
 
@@ -318,7 +321,7 @@ TEST(LogicMgrTexts, SuperGuideTipWantsMoreThanOneTurn)
     b.l.mPowerTurns[POWERUP_GUIDE][0] = 2;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mText.rfind("Super Guide Tip:", 0), 0u);
+    EXPECT_EQ(t->GetRawText().rfind("Super Guide Tip:", 0), 0u);
 }
 
 TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
@@ -331,9 +334,9 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     b.l.mTotalMissShown = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mTipArrow, 3);
+    EXPECT_EQ(t->mTipKind, 3);
     EXPECT_EQ(t->mDuration, 1500);
-    EXPECT_EQ(t->mText.rfind("Use your ^00ff00^finger^oldclr^", 0), 0u);
+    EXPECT_EQ(t->GetRawText().rfind("Use your ^00ff00^finger^oldclr^", 0), 0u);
     // The arrow marks "finger" after "Use your ".
     EXPECT_EQ(t->mTipSpanStart, 90);
     EXPECT_EQ(t->mTipSpanEnd, 150);
@@ -404,7 +407,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     rb.Step();
     FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->mText, "You have ^00FF00^4 balls left!^oldclr^");
+    EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
     EXPECT_FALSE(l.mTipPending);
 }
 
