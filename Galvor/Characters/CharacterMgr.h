@@ -6,6 +6,9 @@
 
 namespace Tando {
 
+class Board;
+class Graphics;
+
 // The characters and which one is current.
 class CharacterMgr {
 public:
@@ -21,6 +24,19 @@ public:
     CharacterInfo* GetCharacterInfo(int index);
     void SetYinYangEye(bool on) { mYinYangEye = on; }
     void DoPowerupBlink(int n) { mPowerupBlinks = n; }
+
+    // What the board drives each sub-step and frame; the character panel's
+    // animation and drawing come with the characters.
+    void CalcLookPos(Board*, bool) {}
+    void Update() {}
+    void UpdateSlowMo() {}
+    void UpdatePaused() {}
+    void Draw(Graphics*, Board*) {}
+    void DrawBack(Graphics*, Graphics*, Board*) {}
+    void DrawFront(Graphics*, Graphics*, Board*) {}
+    bool CharMoving() const { return false; }
+    void Resync() {}
+    void Clear(bool) {}
 };
 
 } // namespace Tando
