@@ -1,7 +1,6 @@
 #include "Galvor/Board/Board.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
@@ -12,236 +11,403 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
+
+namespace {
+
+// Application dialogs the pause looks at.
+const int DIALOG_HIGH_SCORE_ENTRY = 16;
+const int DIALOG_END_LEVEL = 12;
+const int DIALOG_LEVEL_PICKER = 15;
+const int PAUSE_FADE_MAX = 10;
+const int KEY_UP_ARROW = 38;
+const int KEY_DOWN_ARROW = 40;
+
+// Hat followers are made by a ball; the board adds and removes them.
+void AddHatFollower(void* board, Ball* follower)
+{
+    static_cast<Board*>(board)->AddObj(follower);
+}
+
+void RemoveHatFollower(void* board, Ball* follower)
+{
+    static_cast<Board*>(board)->RemoveObj(follower);
+}
+
+} // namespace
+
+int Board::gLastCharacter[2] = {-1, -1};
+const TPoint<int> Board::NO_TOUCH_MOUSE_POS(-1, -1);
+
+Board::DialObj::DialObj()
+    : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)
+{
+}
 
 Board::Board(GalvorApp* app)
     : mApp(app),
       mBoardRect((800 - 650) / 2, 600 - 560, 650, 560)
 {
-    mCharacterMgr = app ? app->mCharacterMgr : nullptr;
-    mCollisionMgr = new CollisionMgr();
-    mEffectMgr = new EffectMgr();
-    mFloatingTextMgr = new FloatingTextMgr();
-    mInterfaceMgr = new InterfaceMgr(this);
-    mSoundMgr = new SoundMgr();
-    mAIMgr = new AIMgr(this);
-    mGun = new Gun(this);
-    mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
-    mGun->CalcPoints();
-    mLogicMgr = new LogicMgr(this);
+    mReplayAvailable = false;
+    mChallengeLives = 1;
+    mPlayerOneTotal = 0;
+    mTrophy = nullptr;
+    mInputEnabled = false;
+
+    // A member that fails to build unwinds what was built before it.
+    try {
+        mAIMgr = new AIMgr(this);
+        mCharacterMgr = app ? app->mCharacterMgr : nullptr;
+        mCollisionMgr = new CollisionMgr();
+        mEffectMgr = new EffectMgr();
+        mFloatingTextMgr = new FloatingTextMgr();
+        mInterfaceMgr = new InterfaceMgr(this);
+        mLogicMgr = new LogicMgr(this);
+        mSoundMgr = new SoundMgr();
+
+        SetSlowMo(false, 250);
+        mSlowMoStep = 20;
+
+        mGun = new Gun(this);
+        mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
+        mGun->CalcPoints();
+
+        GalvorButton* menu = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
+        menu->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+        mMenuButton = menu;
+        AddWidget(menu);
+        GalvorButton* fire = MakeEmbeddedButton(2, this, IMAGE_INT_FIRE, false);
+        fire->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
+        mFireButton = fire;
+        AddWidget(fire);
+
+        mDial = std::make_unique<DialObj>();
+    } catch (...) {
+        RemoveAllWidgets(true, false);
+        mGun = nullptr;
+        delete mSoundMgr;
+        delete mLogicMgr;
+        delete mInterfaceMgr;
+        delete mFloatingTextMgr;
+        delete mEffectMgr;
+        delete mCollisionMgr;
+        delete mAIMgr;
+        throw;
+    }
+    Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
+    Ball::mHatFollowerAdd = AddHatFollower;
+    Ball::mHatFollowerRemove = RemoveHatFollower;
+    Ball::mHatFollowerBoard = this;
+    Clear(true);
 }
 
 Board::~Board()
 {
+    if (Ball::mHatFollowerBoard == this) {
+        Ball::mHatFollowerAdd = nullptr;
+        Ball::mHatFollowerRemove = nullptr;
+        Ball::mHatFollowerBoard = nullptr;
+    }
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
     // The rules hold references to the objects; the collision manager holds
-    // raw pointers, so it lets go before the objects die.
+    // plain pointers, so it lets go before the objects die.
+    delete mAIMgr;
+    mAIMgr = nullptr;
+    mCollisionMgr->Clear();
+    delete mEffectMgr;
+    mEffectMgr = nullptr;
+    delete mFloatingTextMgr;
+    mFloatingTextMgr = nullptr;
+    delete mInterfaceMgr;
+    mInterfaceMgr = nullptr;
     delete mLogicMgr;
     mLogicMgr = nullptr;
-    mCollisionMgr->Clear();
+    delete mSoundMgr;
+    mSoundMgr = nullptr;
+    mSyncPoints.clear();
+    RemoveAllWidgets(true, false);
+    mMenuButton = nullptr;
+    mFireButton = nullptr;
+    mDial.reset();
+    mEmitters.clear();
+    for (std::vector<PhysObj*>& layer : mLayers)
+        layer.clear();
     ObjectLinks::CutAll(mObjects);
     mBalls.clear();
     mObjects.clear();
     mGun = nullptr;
-    delete mAIMgr;
-    delete mSoundMgr;
-    delete mInterfaceMgr;
-    delete mFloatingTextMgr;
-    delete mEffectMgr;
     delete mCollisionMgr;
+    mCollisionMgr = nullptr;
 }
 
-void Board::AddObj(PhysObj* obj)
+void Board::AddedToManager(WidgetManager* manager)
 {
-    SmartPtr<PhysObj> keep(obj);
-    mObjects.push_back(keep);
-    mCollisionMgr->AddObj(obj);
-    if (obj->mType == PHYSOBJ_TYPE_BALL) {
-        Ball* ball = static_cast<Ball*>(obj);
-        if (!ball->mIsHatFollower) {
-            bool held[2] = {false, false};
-            for (SmartPtr<Ball>& other : mBalls) {
-                if (other->mBallKey == 0 || other->mBallKey == 1)
-                    held[other->mBallKey] = true;
-            }
-            if (!held[0])
-                ball->mBallKey = 0;
-            else if (!held[1])
-                ball->mBallKey = 1;
+    Widget::AddedToManager(manager);
+    // The profile's left-handed choice joins here once the profile keeps it.
+    SetPadLayout(true);
+}
+
+void Board::RemovedFromManager(WidgetManager* manager)
+{
+    Widget::RemovedFromManager(manager);
+    // The music the board paused is its own to give back.
+    if (mSoundMgr)
+        mSoundMgr->PauseMusic(false);
+}
+
+bool Board::HasAppDialog(int id) const
+{
+    return mApp && mApp->mDialogMap.count(id) > 0;
+}
+
+bool Board::HasAnyAppDialog() const
+{
+    return mApp && !mApp->mDialogMap.empty();
+}
+
+bool Board::IsReplayPlaying() const
+{
+    return mLogicMgr && mLogicMgr->mReplaying;
+}
+
+void Board::UpdatePauseFade()
+{
+    if (mPauseCount == 0 && mPauseFade == 0)
+        return;
+    if (HasAnyAppDialog()) {
+        if (mPauseFade != 0) {
+            mPauseFade = 0;
+            MarkDirty();
         }
-        mBalls.push_back(SmartPtr<Ball>(ball));
+    } else if (mPauseCount > 0) {
+        if (mPauseFade < PAUSE_FADE_MAX) {
+            ++mPauseFade;
+            MarkDirty();
+        }
+    } else if (mPauseFade > 0) {
+        --mPauseFade;
+        MarkDirty();
     }
-    obj->AddedToGame();
 }
 
-void Board::RemoveObj(PhysObj* obj)
+int Board::ChooseSubSteps()
 {
-    if (!obj)
+    if (IsReplayPlaying() && mReplayFastForward) {
+        SetSlowMo(false, 250);
+        mReplayHold = 0;
+        return 4;
+    }
+    if (mSpeedUpHeld) {
+        if (mLogicMgr->mState != LOGICSTATE_SHOT) {
+            SetSlowMo(false, 250);
+            return 8;
+        }
+        if (mShotSpeedUp) {
+            SetSlowMo(false, 250);
+            return 4;
+        }
+    }
+    return 1;
+}
+
+void Board::Update()
+{
+    Widget::Update();
+    if (mSkipUpdates > 0) {
+        --mSkipUpdates;
+        MarkDirty();
         return;
-    SmartPtr<PhysObj> keep(obj);
-    auto ball = std::find(mBalls.begin(), mBalls.end(), obj);
-    if (ball != mBalls.end()) {
-        SmartPtr<Ball> follower = (*ball)->mHatBall;
-        mBalls.erase(ball);
-        if (follower)
-            RemoveObj(follower.get());
     }
-    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
-    if (it == mObjects.end())
-        return;
-    mCollisionMgr->RemoveObj(obj);
-    mObjects.erase(it);
+    UpdatePauseFade();
+    if (mIntroCloseTimer > 0)
+        --mIntroCloseTimer;
+    // The wheel runs its own update; while it is shown the field stands still,
+    // the update in which it closes included.
+    const bool wheelShown = UpdateSlotMachineDialog();
+    mInputEnabled = !IsPaused() && !wheelShown;
+
+    int n = ChooseSubSteps();
+    if (mLogicMgr->mState != LOGICSTATE_PRESHOT)
+        EndZindleZoom();
+    if (mZindleZoom) {
+        SetSlowMo(true, 1000);
+        mSlowMoHold = 100;
+        mSlowMo = true;
+        mZoomRequest = true;
+    }
+    if (mExtraSteps > 0) {
+        n += mExtraSteps;
+        mExtraSteps = 0;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (IsPaused() || wheelShown || IsSlotMachineShown()) {
+            if (mCharacterMgr)
+                mCharacterMgr->UpdatePaused();
+            mInterfaceMgr->UpdatePaused();
+            break;
+        }
+        RunSubStep(i, n);
+    }
+    if (mUnpausePending) {
+        mUnpausePending = false;
+        if (mMenuButton)
+            mMenuButton->mMouseVisible = true;
+    }
+    mReplayAvailable =
+        (mLogicMgr->mState == LOGICSTATE_PRESHOT || mLogicMgr->mState == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty();
+    if (!mReplayAvailable)
+        mInterfaceMgr->mReplayCoverCount = 10;
 }
 
-void Board::KillAllBalls()
+void Board::RunSubStep(int i, int n)
 {
-    std::vector<SmartPtr<Ball>> balls(mBalls.begin(), mBalls.end());
-    for (SmartPtr<Ball>& ball : balls) {
-        if (!ball->mStationary)
-            RemoveObj(ball.get());
+    const bool* keys = mManager ? static_cast<WidgetManager*>(mManager)->mKeyDown : nullptr;
+    if (keys && keys[KEY_UP_ARROW])
+        mLogicMgr->MouseWheel(-5.0f);
+    if (keys && keys[KEY_DOWN_ARROW])
+        mLogicMgr->MouseWheel(5.0f);
+    if (mReplayHold > 0) {
+        if (!IsReplayPlaying()) {
+            mReplayHold = 0;
+        } else {
+            if (mCharacterMgr)
+                mCharacterMgr->UpdatePaused();
+            --mReplayHold;
+            return;
+        }
     }
+    UpdateSlowMo();
+    if (!mSlowMoSkip)
+        ++mTick;
+    if (mShakeTime > 0 && !IsSlotMachineShown())
+        --mShakeTime;
+    UpdateMgrs();
+    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreDelay == 0)
+        mRestartPods = false;
+    if (mLogicMgr->mState != LOGICSTATE_ZENSHOT)
+        UpdateObjects(i != n - 1);
+    UpdateZoom();
+    MarkDirty();
 }
 
-Hole* Board::GetBucket()
+void Board::UpdateMgrs()
 {
-    for (SmartPtr<PhysObj>& obj : mObjects) {
-        if (obj->mBaseObj && obj->mType == PHYSOBJ_TYPE_HOLE && obj->mId == "freeball")
-            return static_cast<Hole*>(obj.get());
+    if (!IsReplayPlaying() && !mLogicMgr->mZenFlag)
+        mAIMgr->Update();
+    mLogicMgr->Update();
+    if (!mSlowMoSkip) {
+        if (mCharacterMgr) {
+            mCharacterMgr->CalcLookPos(this, false);
+            mCharacterMgr->Update();
+        }
+        mEffectMgr->Update();
+        mSoundMgr->Update();
+    } else {
+        if (mCharacterMgr)
+            mCharacterMgr->UpdateSlowMo();
+        mSoundMgr->UpdateSounds();
     }
-    return nullptr;
-}
-
-void Board::Reload()
-{
-    if (!mGun)
-        return;
-    Ball* ball = new Ball(false);
-    if (mLogicMgr && mLogicMgr->mMagicHat)
-        ball->SetHat(true, true);
-    mGun->Reload(ball);
+    mFloatingTextMgr->Update();
+    mInterfaceMgr->Update();
 }
 
 void Board::SetSlowMo(bool on, int rate)
 {
     mSlowMo = on;
-    mSlowMoRate = rate;
-    mSlowMoAccum = 0;
+    mSlowMoRampUp = false;
     mSlowMoHold = 0;
-    mSlowMoTargetRate = 0;
-    mSlowMoTargetStep = 0;
-    mSlowMoTimer = 0;
-    if (!on && mLogicMgr) {
-        mLogicMgr->mFeverSlow = false;
-        mLogicMgr->KillSlowMoSound();
-    }
-}
-
-bool Board::IsLightningBallActive()
-{
-    for (SmartPtr<Ball>& ball : mBalls) {
-        if (ball->mElectrified)
-            return true;
-    }
-    return false;
-}
-
-void Board::RunUpdate()
-{
-    // The field stands still while the Lucky Spin wheel is shown.
-    if (UpdateSlotMachineDialog())
-        return;
-    ++mUpdateCnt;
-    int passes = 1;
-    if (mReplayFastForward)
-        passes = 4;
-    else if (mSpeedUpHeld && mLogicMgr->mState != LOGICSTATE_SHOT)
-        passes = 8;
-    for (int i = 0; i < passes; ++i)
-        UpdatePass(i < passes - 1);
-}
-
-void Board::UpdatePass(bool inner)
-{
     mSlowMoSkip = false;
-    if (mSlowMo) {
-        if (mSlowMoTimer > 0 && --mSlowMoTimer == 0) {
+    mSlowMoAccum = 0;
+    mSlowMoRate = rate;
+    mSlowMoTarget = 0;
+    if (!on) {
+        if (mLogicMgr && mLogicMgr->mFeverSlow) {
+            mLogicMgr->mFeverSlow = false;
+            mLogicMgr->KillSlowMoSound();
+        } else if (mLogicMgr) {
+            mLogicMgr->KillSlowMoSound();
+        }
+        mZoomRequest = false;
+    }
+}
+
+void Board::UpdateSlowMo()
+{
+    if (!mSlowMo) {
+        mSlowMoSkip = false;
+        return;
+    }
+    mSlowMoAccum += mSlowMoRate;
+    if (mSlowMoAccum >= 1000) {
+        mSlowMoAccum %= 1000;
+        mSlowMoSkip = false;
+    } else {
+        mSlowMoSkip = true;
+    }
+    if (mSlowMoRampUp) {
+        mSlowMoRate += 20;
+        if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->mNoTapThisTurn && !mLogicMgr->mFever)
+            mLogicMgr->DoFeverMissed();
+        if (mSlowMoRate > 999) {
             SetSlowMo(false, 250);
-        } else {
-            if (mSlowMoHold > 0) {
-                --mSlowMoHold;
-            } else if (mSlowMoTargetRate != 0) {
-                if (mSlowMoRate < mSlowMoTargetRate)
-                    mSlowMoRate = std::min(mSlowMoRate + mSlowMoTargetStep, mSlowMoTargetRate);
-                else if (mSlowMoRate > mSlowMoTargetRate)
-                    mSlowMoRate = std::max(mSlowMoRate - mSlowMoTargetStep, mSlowMoTargetRate);
-            } else {
-                mSlowMoRate += 20;
-                if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->mNoTapThisTurn)
-                    mLogicMgr->DoFeverMissed();
-            }
-            if (mSlowMo && mSlowMoTargetRate == 0 && mSlowMoRate > 999) {
+            return;
+        }
+    } else if (mSlowMoHold > 0) {
+        if (--mSlowMoHold == 0)
+            mSlowMoRampUp = true;
+    }
+    if (mSlowMoTarget != 0) {
+        if (mSlowMoRate > mSlowMoTarget) {
+            mSlowMoRate = std::max(mSlowMoRate - mSlowMoStep, mSlowMoTarget);
+            if (mSlowMoRate == mSlowMoTarget)
+                mSlowMoTarget = 0;
+        } else if (mSlowMoRate < mSlowMoTarget) {
+            mSlowMoRate = std::min(mSlowMoRate + mSlowMoStep, mSlowMoTarget);
+            if (mSlowMoRate == mSlowMoTarget)
+                mSlowMoTarget = 0;
+            if (mSlowMoRate > 999)
                 SetSlowMo(false, 250);
-            } else if (mSlowMo) {
-                mSlowMoAccum += mSlowMoRate;
-                if (mSlowMoAccum >= 1000)
-                    mSlowMoAccum -= 1000;
-                else
-                    mSlowMoSkip = true;
-            }
+        } else {
+            mSlowMoTarget = 0;
         }
     }
-    mLogicMgr->Update();
-    mEffectMgr->Update();
-    mSoundMgr->Update();
-    mFloatingTextMgr->Update();
-    mInterfaceMgr->Update();
-    if (mLogicMgr->mState != LOGICSTATE_ZENSHOT)
-        UpdateObjects(inner);
 }
 
-void Board::UpdateObjects(bool inner)
+void Board::Pause(bool pause)
 {
-    std::vector<PhysObj*> objects;
-    objects.reserve(mObjects.size());
-    for (SmartPtr<PhysObj>& obj : mObjects)
-        objects.push_back(obj.get());
-    PhysObj::mSlowMoPending = mSlowMo;
-    for (PhysObj* obj : objects)
-        obj->Update();
-    PhysObj::mSlowMoPending = false;
-    if (inner && mLogicMgr->mState != LOGICSTATE_SHOT)
+    if (pause) {
+        if (mMenuButton)
+            mMenuButton->mMouseVisible = false;
+        ++mPauseCount;
+        if (HasAppDialog(DIALOG_HIGH_SCORE_ENTRY) || HasAppDialog(DIALOG_END_LEVEL) ||
+            HasAppDialog(DIALOG_LEVEL_PICKER))
+            return;
+        if (mApp && mApp->mMusicSlot == 0)
+            mSoundMgr->PauseMusic(true);
+        MarkDirty();
         return;
-    if (mGun)
-        mGun->Update();
-    mCollisionMgr->Update(true);
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    PhysObj::mNotifyCollisionData = nullptr;
-    std::vector<SmartPtr<Ball>> balls(mBalls.begin(), mBalls.end());
-    const float w = static_cast<float>(mBoardRect.mWidth);
-    const float h = static_cast<float>(mBoardRect.mHeight);
-    for (SmartPtr<Ball>& ball : balls) {
-        if (!ball->mMoved)
-            ball->DoNonCollideUpdate();
-        // A ball marked to wrap that falls out of the bottom comes back at
-        // the top with the rules' next update, however fast it fell (one
-        // update moves it far less than 100).
-        const bool wraps = ball->mWrapPending && ball->mY > h && ball->mY < h + 100.0f;
-        if (!wraps && (ball->mX < -10.0f || ball->mX > w + 10.0f || ball->mY < -10.0f || ball->mY > h + 10.0f))
-            RemoveObj(ball.get());
     }
-    if (mSlowMo) {
-        const float fraction = static_cast<float>(mSlowMoRate) / 1000.0f;
-        for (SmartPtr<PhysObj>& obj : mObjects)
-            obj->UpdateSlowMo(fraction);
+    if (mPauseCount > 0) {
+        --mPauseCount;
+        if (mPauseCount == 0) {
+            mUnpausePending = true;
+            mSoundMgr->PauseMusic(false);
+            mUnpauseTick = mUpdateCount;
+        }
     }
-    mLogicMgr->CheckCollisions();
+    MarkDirty();
 }
 
 void Board::DoStageDialog(bool slide)
@@ -267,10 +433,12 @@ void Board::ShowEndLevelDialog()
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
 {
-    SlotMachineDialog* dialog = new SlotMachineDialog(mLogicMgr, ball, zid, static_cast<uint32_t>(mUpdateCnt));
+    SlotMachineDialog* dialog = new SlotMachineDialog(mLogicMgr, ball, zid, static_cast<uint32_t>(mTick));
     mSlotMachineDialogs.push_back(dialog);
-    if (mSlotMachineDialogs.size() == 1)
+    if (mSlotMachineDialogs.size() == 1) {
         dialog->Init();
+        mSoundMgr->PauseMusic(true);
+    }
 }
 
 bool Board::UpdateSlotMachineDialog()
@@ -284,6 +452,8 @@ bool Board::UpdateSlotMachineDialog()
         delete dialog;
         if (!mSlotMachineDialogs.empty())
             mSlotMachineDialogs.front()->Init();
+        else
+            mSoundMgr->PauseMusic(false);
     }
     return true;
 }

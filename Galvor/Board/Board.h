@@ -1,20 +1,24 @@
 #pragma once
 
-// The play-field widget: one instance serves one game. It grows with the
-// play session; for now it holds what the game's lower parts read of it, and
-// the least of the session that the rules need: the objects and balls, the
-// managers of one session, the launcher and one update of the field.
+// The play-field widget: one instance serves one game. It owns that game's
+// managers and objects, loads the level, runs the physics sub-steps and the
+// rules in every update, draws the field and turns touches into the rules'
+// aiming and firing.
 
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataLib/DataWriter.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 namespace Tando {
@@ -27,159 +31,281 @@ class EffectMgr;
 class FloatingTextMgr;
 class GalvorApp;
 class Hole;
+class Image;
 class InterfaceMgr;
 class LogicMgr;
 class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
-class Board : public Widget {
+class Board : public Widget, public ButtonListener {
 public:
+    // The aiming dial's touch state at the screen's right edge.
+    class DialObj {
+    public:
+        DialObj();
+        TRect<int> mRect;
+        int mLastY = 0; // -1: none
+        int mDelta = 0; // the last spin, read by the overlay
+        int mScroll = 0;
+        bool mHeld = false;
+    };
+
+    // The layers of the field's objects, back to front.
+    enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
+
     explicit Board(GalvorApp* app);
     ~Board() override;
 
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
 
-    GalvorApp* mApp; // borrowed
+    // ---- widget ----
+    using ButtonListener::ButtonPress;
+    using Widget::DrawOverlay;
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void DrawOverlay(Graphics* g) override;
+    void KeyChar(wchar_t ch) override;
+    void KeyDown(KeyCode key) override;
+    void MouseWheel(int delta) override;
+    void TouchBegan(_Touch* touch) override;
+    void TouchMoved(_Touch* touch) override;
+    void TouchEnded(_Touch* touch) override;
+    void ButtonPress(int id) override;
+    void ButtonDepress(int id) override;
 
-    // The play field in game units: (75, 40, 650, 560) on the standard board.
-    TRect<int> mBoardRect;
+    // ---- frame loop ----
+    void UpdateMgrs();
+    void UpdateObjects(bool moreStepsFollow);
+    void SetSlowMo(bool on, int rate);
+    void UpdateSlowMo();
+    // Counted: the board runs again when every pause is taken back.
+    void Pause(bool pause);
+    bool IsPaused() const { return mPauseCount > 0; }
 
-    // Child button with id 2; its pressed state lights the fire corner of
-    // the screen frame. Null until the board builds its buttons.
-    ButtonWidget* mFireButton = nullptr;
-
-    // A touch that began in the fast-forward area is held.
-    bool mSpeedUpHeld = false;
-
-    // ---- the play session ----
-
-    // Appends to the object list and the collision manager; a game ball also
-    // joins the ball list and gets the lower free ball key of 0 and 1.
+    // ---- objects and balls ----
     void AddObj(PhysObj* obj);
+    void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
+    // Nothing happens for an object that is not on the board.
     void RemoveObj(PhysObj* obj);
-    // Removes every ball that is not stationary.
+    std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
+    // Removes every game ball but round zids.
     void KillAllBalls();
-    // The shared base level's hole with the id "freeball", or null.
-    Hole* GetBucket();
-    // A new game ball into the launcher.
     void Reload();
+    void RefreshEmitters();
+    // The base level's hole with the logic name "freeball", or null.
+    Hole* GetBucket();
+    bool IsLightningBallActive();
+    // Whether the ball hits a winning zid within the next 4 physics steps.
+    bool CheckForFever(Ball* ball);
+    // Whether a space blast at the zid would reach every remaining target.
+    bool CheckExploderForFever(PhysObj* zid);
+
+    // ---- drawing and zoom ----
+    void CreateLayers();
+    bool DoZoom(Graphics* g);
+    void UpdateZoom();
+    void BeginZindleZoom();
+    void EndZindleZoom();
+    void ClearZoom();
+    void SetShowBackground(bool show);
+    void CheckForBackground();
+    void DrawShadow(Graphics*) {}
+    // The zoom centre in drawing units and the scale, as DoZoom applies them.
+    float GetZoomScale() const { return 1.0f + mZoomAmount; }
+
+    // ---- input and layout ----
+    void SetPadLayout(bool rightHanded);
+
+    // ---- level loading and set-up ----
+    void Reset();
+    void SyncModeOptions();
+    void SyncCharacterOptions(bool newRandom);
+    bool LoadLevel(const std::string& path);
+    bool LoadLevel2(const std::string& path);
+    bool LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase);
+    void SetupLevel();
+    void Clear(bool full);
+    void PlayMusic();
+    void LoadEasterEggLevel(const std::string& name, int);
+    // Level and background names come from saved and shared files: a name
+    // is used only when it has no folder part ("/", "\\") and no "..".
+    static bool IsSafeLevelName(const std::string& name);
+    // The resource folder's level file of a safe name; "" for any other.
+    static std::string MakeLevelPath(const std::string& name);
+
+    // ---- hooks of the rules (later Parts make them whole) ----
     void BeginShot() { ++mShotsBegun; }
     void EndShot() { mShotEnded = true; }
     void GetReplayPoint() { ++mReplayPointCount; }
-    void SetSlowMo(bool on, int rate);
     bool IsCurTrophyBeaten(bool) { return mTrophyBeaten; }
     bool EditingLevel() const { return false; }
-    bool IsLightningBallActive();
-    // The level-end work; chooses the results dialog's mode.
     void DoLevelDone() { ++mLevelDoneCount; }
-
-    // ---- the level's dialogs ----
-    // Both set the dialog-up flag; the dialogs' buttons clear it.
     void DoStageDialog(bool slide);
     void DoCharacterDialog(bool slide);
-    // In a duel it also clears the profile's first-duel flag.
     void ShowEndLevelDialog();
     bool IsEndLevelDialogShown() const { return mEndLevelDialogShown; }
-    // Starts the level again (board launched directly).
-    void Reset() { ++mResetCount; }
-    void RefreshEmitters() { ++mEmitterRefreshes; }
-    // The replay dialog's done button blinks.
     void BlinkDoneButton() { ++mDoneButtonBlinks; }
+    // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
+    // while one is shown waits its turn.
+    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
+    // Runs the shown wheel one update; false when none is shown.
+    bool UpdateSlotMachineDialog();
+    bool IsSlotMachineShown() const { return !mSlotMachineDialogs.empty(); }
+    // A replay plays on the board.
+    bool IsReplayPlaying() const;
 
-    // One board update: 1 pass, 4 while a replay fast-forwards, 8 while the
-    // speed-up is held outside a shot.
-    void RunUpdate();
-    // One pass: slow motion, the managers, then the physics.
-    void UpdatePass(bool inner);
-    // One physics pass over the objects, the launcher and the contacts.
-    void UpdateObjects(bool inner);
+    // ---- owned and borrowed ----
+    AIMgr* mAIMgr = nullptr;
+    CollisionMgr* mCollisionMgr = nullptr;
+    EffectMgr* mEffectMgr = nullptr;
+    FloatingTextMgr* mFloatingTextMgr = nullptr;
+    InterfaceMgr* mInterfaceMgr = nullptr;
+    LogicMgr* mLogicMgr = nullptr;
+    SoundMgr* mSoundMgr = nullptr;
+    SmartPtr<Gun> mGun;
+    ButtonWidget* mMenuButton = nullptr; // child, id 0
+    ButtonWidget* mFireButton = nullptr; // child, id 2
+    std::unique_ptr<DialObj> mDial;
+    std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
 
+    GalvorApp* mApp;
+    CharacterMgr* mCharacterMgr = nullptr;
+    Image* mBackgroundImage = nullptr;
+    TrophyInfo* mTrophy = nullptr;
+
+    // ---- level objects ----
     std::list<SmartPtr<PhysObj>> mObjects;
     std::list<SmartPtr<Ball>> mBalls;
-    SmartPtr<Gun> mGun;
+    std::vector<SmartPtr<PhysObj>> mEmitters;
+    std::vector<PhysObj*> mLayers[NUM_LAYERS];
+    TRect<int> mBoardRect;
+    std::string mLevelName;
 
-    CollisionMgr* mCollisionMgr = nullptr;       // owned
-    LogicMgr* mLogicMgr = nullptr;               // owned
-    EffectMgr* mEffectMgr = nullptr;             // owned
-    FloatingTextMgr* mFloatingTextMgr = nullptr; // owned
-    InterfaceMgr* mInterfaceMgr = nullptr;       // owned
-    SoundMgr* mSoundMgr = nullptr;               // owned
-    AIMgr* mAIMgr = nullptr;                     // owned
-    CharacterMgr* mCharacterMgr = nullptr;       // borrowed from the application
-
-    int mGameMode = 0;
-    TrophyInfo* mTrophy = nullptr; // the challenge, borrowed; null when none
-    bool mFixedCharacter = false;
-    std::string mLevelPath;
-    // Player 0's running score total.
-    int mRunningScore = 0;
-    int mUpdateCnt = 0;
-
-    bool mSlowMoSkip = false;
-    bool mReplayViewing = false;
-    bool mReplayShown = false;
-    bool mReplayFastForward = false;
-    bool mShowBackground = false;
-    bool mDialogUp = false;
-    bool mBallDrop = false;
-    bool mTrophyBeaten = false;
-
+    // ---- slow motion ----
     bool mSlowMo = false;
-    int mSlowMoRate = 1000;
+    int mSlowMoRate = 250;
     int mSlowMoAccum = 0;
+    bool mSlowMoSkip = false;
     int mSlowMoHold = 0;
-    int mSlowMoTargetRate = 0;
-    int mSlowMoTargetStep = 0;
-    int mSlowMoTimer = 0;
+    bool mSlowMoRampUp = false;
+    int mSlowMoTarget = 0;
+    int mSlowMoStep = 20;
 
+    // ---- zoom and shake ----
     float mZoomAmount = 0.0f;
-    // The zoom toward the ball that slow motion asks for, and the fever's.
+    float mZoomCenterX = 0.0f;
+    float mZoomCenterY = 0.0f;
+    int mZoomHold = 0;
+    int mZoomSteps = 0;
     bool mZoomRequest = false;
-    bool mFeverZoom = false;
-    bool mZoomOn = true;
-    int mShakeCount = 0;
-    // 1 when the fire button should hint, 0 none.
+    bool mZoomEnabled = true;
+    bool mSlowZoom = false;
+    bool mZindleZoom = false;
+    int mZoomTapX = 0;
+    int mZoomTapY = 0;
+    bool mZoomHintShown = false;
+    int mShakeTime = 0;
+    bool mShakeSmall = false;
+    int mShakeX = 0;
+    int mShakeY = 0;
+    // The guide's end lay outside the zoomed screen at the last overlay.
+    bool mGuideEndOffScreen = false;
+    int mGuideEndX = 0;
+
+    // ---- pause and input ----
+    int mPauseCount = 0;
+    int mPauseFade = 0;
+    int mUnpauseTick = 0;
+    bool mUnpausePending = false;
+    bool mInputEnabled = false;
+    bool mDialogUp = false;
+    bool mSpeedUpHeld = false;
+    bool mReplayRectHeld = false;
+    TRect<int> mSpeedUpRect;
+    TRect<int> mReplayRect;
+    bool mShotSpeedUp = false;
+    int mBallotronPanel = 0;
+
+    // ---- counters ----
+    int mTick = 0;
+    int mSkipUpdates = 0;
+    int mIntroCloseTimer = 0;
+    int mExtraSteps = 0;
+    int mReplayHold = 0;
+
+    // ---- replays ----
+    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
+    bool mReplayAvailable = false;
+    // The replay bar's fast play, until the bar itself stands.
+    bool mReplayFastForward = false;
+
+    // ---- game and mode ----
+    int mGameMode = 0;
+    bool mNoBaseLevel = false;
+    bool mReplayMode = false;
+    bool mReplayViewer = false;
+    bool mReplayShown = false;
+    bool mWasCleared = false;
+    bool mWasAced = false;
+    bool mLevelCounted = false;
+    int mChallengeLives = 1;
+    int mPlayerOneTotal = 0;
+    int mChallengeLevel = 0;
+    int mRetries = 0;
+    int mLevelAttempts = 0;
+    bool mStatsSubmitted = false;
+    bool mCanSave = true;
+    bool mTipPending = false;
+    bool mShooterFollowsCharacter = false;
+    bool mCharacterChosen = false;
+    bool mShowBackground = true;
+    bool mBackgroundShown = false;
+    bool mEasterEggLevel = false;
+    bool mRestartPods = true;
+    bool mBallDrop = false;
+
+    // ---- what the later Parts' dialogs and replays report ----
     int mFireHint = 0;
-    // The fire button's current image shows the flip caption / is held down.
     bool mFireButtonFlip = false;
     bool mFireButtonDown = false;
-
     int mShotsBegun = 0;
     bool mShotEnded = false;
     int mReplayPointCount = 0;
     int mLevelDoneCount = 0;
-    // Stored state snapshots, newest last; an entry may be empty.
-    std::list<std::unique_ptr<DataWriter>> mReplayPoints;
-    // The results dialog's mode after the level-end work, negative none.
     int mEndLevelMode = -1;
-
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
-    // The last stage or character dialog slid in.
     bool mDialogSlid = false;
     bool mEndLevelDialogShown = false;
-    int mResetCount = 0;
-    int mEmitterRefreshes = 0;
-    int mDoneButtonBlinks = 0;
-    // Replay points the board holds.
-    int mReplayPointsHeld = 0;
-    // The results dialog's story flag: the story screen follows the level.
     bool mEndLevelStory = false;
+    int mDoneButtonBlinks = 0;
+    int mReplayPointsHeld = 0;
+    bool mTrophyBeaten = false;
+    // Load errors shown to the player: the last message, and how many.
+    std::wstring mLoadErrorText;
+    int mLoadErrors = 0;
 
-    // ---- Lucky Spin wheel and zoom ----
+    // The last character picked at random for each player.
+    static int gLastCharacter[2];
+    // A point meaning that no touch position is known.
+    static const TPoint<int> NO_TOUCH_MOUSE_POS;
 
-    // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
-    // while one is shown waits its turn. The play field stands still while
-    // a wheel is shown.
-    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
-    // Runs the shown wheel one update; false when none is shown.
-    bool UpdateSlotMachineDialog();
-    // Ends the zoom at once.
-    void ClearZoom() { mZoomAmount = 0.0f; }
-    // Owned; the front one is shown.
-    std::list<SlotMachineDialog*> mSlotMachineDialogs;
+private:
+    void UpdatePauseFade();
+    int ChooseSubSteps();
+    void RunSubStep(int i, int n);
+    bool HasAppDialog(int id) const;
+    bool HasAnyAppDialog() const;
+    void DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip);
+    void DrawLayer(Graphics& g, int layer);
+    TPoint<int> BoardOrigin() const;
+    int ToDrawing(float units) const;
+    bool IsGameBall(PhysObj* obj) const;
+    void ShowLoadError(const std::wstring& message);
 };
 
 } // namespace Tando

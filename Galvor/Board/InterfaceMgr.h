@@ -3,6 +3,7 @@
 namespace Tando {
 
 class Board;
+class Graphics;
 
 // The in-game overlay: the ball tube, the score display, the shot meter and
 // the fever meter. Only their counts and timings stand so far; the drawing
@@ -44,6 +45,18 @@ public:
     void UpdateInterfaceColor() { ++mColorChanges; }
 
     void Update();
+    // The overlay's least form draws the launcher's backing only through the
+    // board; these stand until the overlay is drawn for real.
+    void UpdatePaused() {}
+    void DrawBack(Graphics*) {}
+    void DrawFront(Graphics*) {}
+    void InitLevel() {}
+    void SyncStageNum() {}
+    void Clear()
+    {
+        mScoreDelay = 0;
+        mReplayCoverCount = 0;
+    }
 
     Board* mBoard;
     int mNumBalls = 0;
@@ -59,6 +72,8 @@ public:
     int mColorChanges = 0;
     int mShotStartGoalsHit = 0;
     bool mFeverDisplay = false;
+    // Updates the instant-replay button stays covered.
+    int mReplayCoverCount = 0;
 };
 
 } // namespace Tando

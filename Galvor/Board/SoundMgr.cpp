@@ -1,87 +1,228 @@
 #include "Galvor/Board/SoundMgr.h"
 
+#include <algorithm>
+#include <tuple>
+
+#include "DataLib/DataSync.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 
 namespace Tando {
 
+namespace {
+
+// Saved blocks name their version; volumes are stored from 49 on, the
+// queue's step count from 48 on.
+const int VERSION_WITH_TICK = 48;
+const int VERSION_WITH_VOLUME = 49;
+const float MUSIC_LEVEL_LOW = 0.4f;
+const float MUSIC_LEVEL_HIGH = 1.0f;
+const float FADE_STEP = 0.05f;
+
+} // namespace
+
+bool SoundMgr::SoundDesc::operator<(const SoundDesc& other) const
+{
+    return std::tie(mId, mPitch, mPan) < std::tie(other.mId, other.mPitch, other.mPan);
+}
+
+void SoundMgr::SoundDesc::SyncState(DataSync& sync)
+{
+    sync.SyncLong(mMinGap);
+    sync.SyncLong(mId);
+    sync.SyncLong(mPan);
+    sync.SyncFloat(mPitch);
+    if (sync.GetVersion() >= VERSION_WITH_VOLUME)
+        sync.SyncFloat(mVolume);
+}
+
+SoundMgr::SoundMgr()
+{
+    Clear();
+    mMusicPaused = false;
+    mMusicLevel = MUSIC_LEVEL_HIGH;
+    mMusicLevelStep = 0.0f;
+}
+
 SoundMgr::~SoundMgr()
 {
-    for (Fading& f : mFading) {
-        f.mInstance->Stop();
-        f.mInstance->Release();
-    }
+    // Instances handed over for fading belong to the queue alone: each is
+    // released here exactly once, unless Update already released it.
+    KillAllSounds();
 }
 
-void SoundMgr::AddSoundPitchDelay(int id, int pitch, int delay, int gap)
+int SoundMgr::RepeatClock() const
 {
-    if (delay > 0)
-        mPending.push_back({id, pitch, mUpdateCnt + delay, gap});
+    // Headless, without an application, the queue's own steps stand in,
+    // counted from 1 so that a play in the first step is remembered.
+    return gTandoAppBase ? gTandoAppBase->mUpdateCount : mTick + 1;
+}
+
+void SoundMgr::AddSound(int id, float pitch, int pan, int delay, int minGap, float volume)
+{
+    if (volume == 0.0f)
+        return;
+    SoundDesc desc;
+    desc.mMinGap = minGap;
+    desc.mId = id;
+    desc.mPan = pan;
+    desc.mPitch = pitch;
+    desc.mVolume = volume;
+    if (delay == 0)
+        PlaySample(desc);
     else
-        Play(id, pitch, gap);
+        mQueue.emplace(mTick + delay, desc);
 }
 
-void SoundMgr::AddFadeSound(SoundInstance* instance)
+void SoundMgr::PlaySample(const SoundDesc& desc)
 {
-    if (instance)
-        mFading.push_back({instance, 1.0});
-}
-
-void SoundMgr::Play(int id, int pitch, int gap)
-{
-    auto last = mLastStart.find(id);
-    if (last != mLastStart.end() && mUpdateCnt - last->second < gap)
+    const int now = RepeatClock();
+    int& last = mLastPlayed[desc];
+    if (last != 0 && now - last < desc.mMinGap)
         return;
-    mLastStart[id] = mUpdateCnt;
-    mPlayed.push_back({id, pitch, mUpdateCnt});
+    last = now;
+    mPlayed.push_back({desc.mId, desc.mPitch, mTick});
     TandoAppBase* app = gTandoAppBase;
-    if (!app || !app->mSoundManager)
+    if (!app || !app->mSoundManager || desc.mId < 0)
         return;
-    SoundInstance* instance = app->mSoundManager->GetSoundInstance(static_cast<unsigned int>(id));
+    SoundInstance* instance = app->mSoundManager->GetSoundInstance(static_cast<unsigned int>(desc.mId));
     if (!instance)
         return;
-    if (pitch != 0)
-        instance->AdjustPitch(pitch);
-    instance->Play(false, true);
+    if (desc.mPitch != 0.0f)
+        instance->AdjustPitch(desc.mPitch);
+    if (desc.mPan != 0)
+        instance->SetPan(desc.mPan);
+    if (desc.mVolume >= 0.0f)
+        instance->SetVolume(desc.mVolume);
+    instance->Play(false);
 }
 
 void SoundMgr::Update()
 {
-    ++mUpdateCnt;
-    if (mMusicFade > 0)
-        --mMusicFade;
-    // Due sounds play in the order they were queued.
-    std::vector<Pending> due;
-    for (auto it = mPending.begin(); it != mPending.end();) {
-        if (it->mDue <= mUpdateCnt) {
-            due.push_back(*it);
-            it = mPending.erase(it);
-        } else {
-            ++it;
+    ++mTick;
+    // Playing a request may queue another; take the due ones out first.
+    while (!mQueue.empty() && mQueue.begin()->first <= mTick) {
+        const SoundDesc desc = mQueue.begin()->second;
+        mQueue.erase(mQueue.begin());
+        PlaySample(desc);
+    }
+    UpdateSounds();
+}
+
+void SoundMgr::UpdateSounds()
+{
+    if (mMusicHold > 0 && --mMusicHold == 0)
+        mMusicLevelStep = 0.01f;
+    if (mMusicLevelStep != 0.0f)
+        mMusicLevel = std::clamp(mMusicLevel + mMusicLevelStep, MUSIC_LEVEL_LOW, MUSIC_LEVEL_HIGH);
+    for (auto it = mFadeSounds.begin(); it != mFadeSounds.end();) {
+        SoundInstance* instance = *it;
+        if (!instance->IsPlaying()) {
+            instance->Release();
+            it = mFadeSounds.erase(it);
+            continue;
+        }
+        const double volume = instance->GetVolume() - FADE_STEP;
+        if (volume <= 0.0) {
+            instance->Release();
+            it = mFadeSounds.erase(it);
+            continue;
+        }
+        instance->SetVolume(volume);
+        ++it;
+    }
+}
+
+void SoundMgr::AddFadeSound(SoundInstance* instance)
+{
+    // A second hand-over of the same instance must not release it twice.
+    if (instance && std::find(mFadeSounds.begin(), mFadeSounds.end(), instance) == mFadeSounds.end())
+        mFadeSounds.push_back(instance);
+}
+
+void SoundMgr::PauseMusic(bool pause)
+{
+    if (pause == mMusicPaused)
+        return;
+    mMusicPaused = pause;
+    MusicInterface* music = gTandoAppBase ? gTandoAppBase->mMusicInterface : nullptr;
+    if (!music)
+        return;
+    if (pause)
+        music->PauseMusic();
+    else
+        music->ResumeMusic();
+}
+
+void SoundMgr::FadeMusic(int steps)
+{
+    TandoAppBase* app = gTandoAppBase;
+    // Without an application nothing is heard, and the duck is kept so that
+    // a board run headless follows the same course.
+    if (app && (app->mMusicVolume <= 0.0 || app->mSfxVolume <= 0.0))
+        return;
+    mMusicHold = std::max(mMusicHold, steps);
+    mMusicLevelStep = -0.03f;
+}
+
+void SoundMgr::CancelFade()
+{
+    mMusicHold = 0;
+    mMusicLevelStep = 0.0f;
+    mMusicLevel = MUSIC_LEVEL_HIGH;
+}
+
+void SoundMgr::KillAllSounds()
+{
+    mQueue.clear();
+    std::list<SoundInstance*> fading;
+    fading.swap(mFadeSounds);
+    for (SoundInstance* instance : fading)
+        instance->Release();
+}
+
+void SoundMgr::Clear()
+{
+    mQueue.clear();
+    mLastPlayed.clear();
+    mTick = 0;
+    mPlayed.clear();
+    KillAllSounds();
+}
+
+void SoundMgr::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    int count = static_cast<int>(mQueue.size());
+    sync.SyncLong(count);
+    if (reading) {
+        mQueue.clear();
+        for (int i = 0; i < count; ++i) {
+            int key = 0;
+            SoundDesc desc;
+            sync.SyncLong(key);
+            desc.SyncState(sync);
+            mQueue.emplace(key, desc);
+        }
+    } else {
+        for (auto& [key, desc] : mQueue) {
+            int k = key;
+            sync.SyncLong(k);
+            desc.SyncState(sync);
         }
     }
-    for (const Pending& p : due)
-        Play(p.mId, p.mPitch, p.mGap);
-    for (auto it = mFading.begin(); it != mFading.end();) {
-        it->mVolume -= 0.05;
-        if (it->mVolume <= 0.0) {
-            it->mInstance->Stop();
-            it->mInstance->Release();
-            it = mFading.erase(it);
-        } else {
-            it->mInstance->SetVolume(it->mVolume);
-            ++it;
-        }
-    }
+    if (sync.GetVersion() >= VERSION_WITH_TICK)
+        sync.SyncLong(mTick);
+    if (reading)
+        mLastPlayed.clear();
 }
 
 int SoundMgr::CountPlayed(int id) const
 {
-    int n = 0;
-    for (const Played& p : mPlayed)
-        n += p.mId == id;
-    return n;
+    return static_cast<int>(
+        std::count_if(mPlayed.begin(), mPlayed.end(), [id](const Played& p) { return p.mId == id; }));
 }
 
 } // namespace Tando

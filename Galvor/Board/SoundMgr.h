@@ -1,62 +1,95 @@
 #pragma once
 
+// The board's sound queue: sound requests by resource id, played at once or
+// after a delay in board steps, kept from repeating too quickly, the fade-out
+// of playing instances handed over to it, the music pause and the music-duck
+// level. Pending requests travel in the board's save stream.
+
+#include <list>
 #include <map>
 #include <vector>
 
 namespace Tando {
 
+class DataSync;
 class SoundInstance;
 
-// The board's sound queue: one-shot sounds with a repeat gap and a delay,
-// the music fade, and the fade-out of handed-over loop instances. Counted in
-// board updates.
 class SoundMgr {
 public:
+    // One sound request. Requests that agree in id, pitch and pan count as the
+    // same request for the repeat gap.
+    struct SoundDesc {
+        int mMinGap = 0;      // application update steps between two plays
+        int mId = 0;          // sound resource id
+        int mPan = 0;         // 0 leaves the instance's pan
+        float mPitch = 0.0f;  // semitones; 0 leaves the pitch
+        float mVolume = 0.0f; // below 0 leaves the instance's volume
+
+        bool operator<(const SoundDesc& other) const;
+        void SyncState(DataSync& sync);
+    };
+
+    // What the queue played, in order: the request's id and pitch and the
+    // queue step it played in (whether or not a channel was free).
     struct Played {
         int mId;
-        int mPitch;
+        float mPitch;
         int mUpdate;
     };
 
-    SoundMgr() = default;
-    ~SoundMgr();
+    SoundMgr();
+    virtual ~SoundMgr();
     SoundMgr(const SoundMgr&) = delete;
     SoundMgr& operator=(const SoundMgr&) = delete;
 
-    // Plays now unless the same sound started fewer than gap updates ago.
-    void AddSound(int id, int gap) { AddSoundPitchDelay(id, 0, 0, gap); }
-    void AddSoundPitch(int id, int pitch, int gap) { AddSoundPitchDelay(id, pitch, 0, gap); }
-    void AddSoundDelay(int id, int delay, int gap) { AddSoundPitchDelay(id, 0, delay, gap); }
-    void AddSoundPitchDelay(int id, int pitch, int delay, int gap);
-    void FadeMusic(int updates) { mMusicFade = updates; }
-    void CancelFade() { mMusicFade = 0; }
-    // Takes over a playing instance, fades it out and releases it.
-    void AddFadeSound(SoundInstance* instance);
+    // A volume of exactly 0 drops the request; a delay of 0 plays at once.
+    void AddSound(int id, float pitch, int pan, int delay, int minGap, float volume);
+    void AddSound(int id, int minGap) { AddSound(id, 0.0f, 0, 0, minGap, -1.0f); }
+    void AddSoundPitch(int id, float pitch, int minGap) { AddSound(id, pitch, 0, 0, minGap, -1.0f); }
+    void AddSoundDelay(int id, int delay, int minGap) { AddSound(id, 0.0f, 0, delay, minGap, -1.0f); }
+    void AddSoundPitchDelay(int id, float pitch, int delay, int minGap)
+    {
+        AddSound(id, pitch, 0, delay, minGap, -1.0f);
+    }
 
+    // Plays one request now, unless it played fewer than its gap of
+    // application update steps ago.
+    void PlaySample(const SoundDesc& desc);
+    // One queue step: due requests play, then UpdateSounds.
     void Update();
-    // Number of plays of the sound so far.
+    // The music level and the fading instances.
+    void UpdateSounds();
+    // Takes over a playing instance: the queue fades it out and releases it,
+    // the caller forgets its pointer. Null is ignored.
+    void AddFadeSound(SoundInstance* instance);
+    // Pauses (true) or resumes the music, only on a change.
+    void PauseMusic(bool pause);
+    // Lowers the music level and holds it down at least steps steps, when
+    // both music and effects are audible.
+    void FadeMusic(int steps);
+    void CancelFade();
+    // Empties the queue and releases every fading instance.
+    void KillAllSounds();
+    // Also forgets the repeat history and restarts the step count.
+    void Clear();
+    void SyncState(DataSync& sync);
+
+    // Plays of the id so far.
     int CountPlayed(int id) const;
 
-    int mUpdateCnt = 0;
-    int mMusicFade = 0;
+    std::multimap<int, SoundDesc> mQueue;
+    int mTick = 0;
+    float mMusicLevel = 1.0f; // 0.4 .. 1.0
+    float mMusicLevelStep = 0.0f;
+    bool mMusicPaused = false;
+    int mMusicHold = 0;
+    std::map<SoundDesc, int> mLastPlayed;
+    std::list<SoundInstance*> mFadeSounds; // owned: released once, by the queue
     std::vector<Played> mPlayed;
 
 private:
-    struct Pending {
-        int mId;
-        int mPitch;
-        int mDue;
-        int mGap;
-    };
-    struct Fading {
-        SoundInstance* mInstance;
-        double mVolume;
-    };
-    void Play(int id, int pitch, int gap);
-
-    std::vector<Pending> mPending;
-    std::vector<Fading> mFading;
-    std::map<int, int> mLastStart;
+    // The application's update count, which the repeat gaps count in.
+    int RepeatClock() const;
 };
 
 } // namespace Tando

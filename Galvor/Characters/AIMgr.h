@@ -3,6 +3,7 @@
 namespace Tando {
 
 class Board;
+class Graphics;
 
 // The computer opponent's shot search. Only its bookkeeping stands so far:
 // the rules start and clear it; the search itself comes with the opponent.
@@ -14,6 +15,9 @@ public:
     }
 
     void Clear() { mThinking = false; }
+    // One sub-step of searching, and the search path's debug view.
+    void Update() {}
+    void Draw(Graphics*) {}
     void BeginThinking(bool, int, int, int) { mThinking = true; }
     bool IsThinking() const { return mThinking; }
 

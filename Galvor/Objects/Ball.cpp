@@ -11,6 +11,9 @@
 
 namespace Tando {
 
+Ball::HatFollowerFunc Ball::mHatFollowerAdd = nullptr;
+Ball::HatFollowerFunc Ball::mHatFollowerRemove = nullptr;
+void* Ball::mHatFollowerBoard = nullptr;
 float Ball::mDefRadius = 6.0f;
 
 namespace {
@@ -322,10 +325,18 @@ void Ball::SetHat(bool on, bool makeFollower)
         follower->mFireball = true;
         follower->mCollidable = false;
         follower->mRadius = 20.0f;
+        if (mHatFollowerAdd && mHatFollowerBoard)
+            mHatFollowerAdd(mHatFollowerBoard, follower);
     }
     if (on) {
         mHatX = mX > 325.0f ? mX - 200.0f : mX + 200.0f;
         mHatY = mY - 200.0f;
+    } else if (mHatBall) {
+        // Held while the board lets it go.
+        SmartPtr<Ball> follower = mHatBall;
+        if (mHatFollowerRemove && mHatFollowerBoard)
+            mHatFollowerRemove(mHatFollowerBoard, follower.get());
+        mHatBall = nullptr;
     }
 }
 

@@ -22,6 +22,13 @@ class Ball : public PhysObj {
 public:
     static float mDefRadius;
 
+    // The running board's way to take a hat follower into play and out of
+    // it; null while no board runs. The board installs them.
+    typedef void (*HatFollowerFunc)(void* board, Ball* follower);
+    static HatFollowerFunc mHatFollowerAdd;
+    static HatFollowerFunc mHatFollowerRemove;
+    static void* mHatFollowerBoard;
+
     int32_t mBallStopCount;
     int32_t mBallKey;
     float mX;

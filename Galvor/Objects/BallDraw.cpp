@@ -140,7 +140,7 @@ void Ball::Draw(Graphics* g)
     if (mIsHatFollower)
         return;
     Board* board = GetBoard();
-    const int T = board ? board->mUpdateCnt : 0;
+    const int T = board ? board->mTick : 0;
     const float H = static_cast<float>(gPhysicalDisplayHeight);
     const float px = mStationary ? mX : mDrawX;
     const float py = mStationary ? mY : mDrawY;

@@ -60,7 +60,7 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
             ZidHit(ball, peg.get(), true);
     }
 
-    mBoard->mShakeCount = std::max(mBoard->mShakeCount, nested ? 50 : 20);
+    mBoard->mShakeTime = std::max(mBoard->mShakeTime, nested ? 50 : 20);
     if (nested)
         mBoard->mSoundMgr->AddSoundPitch(SOUND_EXPLODE, -24, 1);
     else

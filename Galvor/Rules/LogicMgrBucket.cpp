@@ -51,7 +51,7 @@ void LogicMgr::ActivateFreeBallCover(bool on)
 void LogicMgr::UpdateFreeBallRadius()
 {
     // One unit every second update.
-    if ((mBoard->mUpdateCnt & 1) == 0)
+    if ((mBoard->mTick & 1) == 0)
         return;
     bool changed = false;
     for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {

@@ -58,7 +58,7 @@ int OrangeAttackCount(int total)
 void LogicMgr::CheckCollisions()
 {
     CollisionMgr* collisions = mBoard->mCollisionMgr;
-    if (mFever && mBoard->mSlowMo && mBoard->mSlowMoTargetRate == 0) {
+    if (mFever && mBoard->mSlowMo && mBoard->mSlowMoTarget == 0) {
         bool settled = true;
         for (SmartPtr<Ball>& ball : mBoard->mBalls) {
             if (ball->mY < 400.0f || ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 9.0f) {
@@ -67,8 +67,8 @@ void LogicMgr::CheckCollisions()
             }
         }
         if (settled) {
-            mBoard->mSlowMoTargetRate = 1000;
-            mBoard->mSlowMoTargetStep = 1;
+            mBoard->mSlowMoTarget = 1000;
+            mBoard->mSlowMoStep = 1;
         }
     }
 

@@ -41,7 +41,7 @@ void LogicMgr::DoFeverSlow()
     mBoard->SetSlowMo(true, 100);
     mBoard->mSlowMoHold = 100;
     mBoard->mZoomRequest = true;
-    mBoard->mFeverZoom = true;
+    mBoard->mSlowZoom = true;
     mBoard->mSoundMgr->FadeMusic(75);
     if (mSighSound) {
         mBoard->mSoundMgr->AddFadeSound(mSighSound);
@@ -89,11 +89,11 @@ void LogicMgr::DoFever()
     // A tap during the turn keeps the finale at full speed.
     if (mNoTapThisTurn) {
         mBoard->SetSlowMo(true, 100);
-        mBoard->mSlowMoTargetRate = 500;
-        mBoard->mSlowMoTargetStep = 1;
+        mBoard->mSlowMoTarget = 500;
+        mBoard->mSlowMoStep = 1;
         mBoard->mSlowMoHold = 10000;
         mBoard->mZoomRequest = true;
-        mBoard->mFeverZoom = true;
+        mBoard->mSlowZoom = true;
     }
     sounds->CancelFade();
     if (mBoard->mApp)
@@ -131,7 +131,7 @@ void LogicMgr::AddExtremeFeverEffect(int delay)
     effects->EraseAllOfType(ExtremeFever);
     effects->EraseAllOfType(Ember);
     const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
-    effects->AddExtremeFever(325.0f, mBoard->mZoomOn ? 50.0f : 100.0f, cleared, delay);
+    effects->AddExtremeFever(325.0f, mBoard->mZoomEnabled ? 50.0f : 100.0f, cleared, delay);
 }
 
 void LogicMgr::AddFeverSparks(Ball* ball, bool zen)

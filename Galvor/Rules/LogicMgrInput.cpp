@@ -132,8 +132,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         if (mBoard->mSlowMo) {
             if (!mReplaying) {
                 mNoTapThisTurn = false;
-                if (mBoard->mSlowMoTimer > 0)
-                    mBoard->mSlowMoTimer = 1;
+                if (mBoard->mSlowMoHold > 0)
+                    mBoard->mSlowMoHold = 1;
             }
         } else if (IsComputerTurn() && !automatic) {
             if (logged)

@@ -105,7 +105,7 @@ void LogicMgr::CheckDoCharacterDialog()
 {
     const bool slide = !mIntroSkipped;
     mIntroSkipped = false;
-    if (mBoard->mFixedCharacter) {
+    if (mBoard->mCharacterChosen) {
         FinishInitLevel();
         return;
     }
@@ -170,7 +170,7 @@ void LogicMgr::SpeedTransition()
 
 void LogicMgr::DoLevelDone()
 {
-    const std::string name = GetFileName(mBoard->mLevelPath, true);
+    const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
         return;
     GalvorApp* app = mBoard->mApp;
@@ -202,7 +202,7 @@ void LogicMgr::UpdateLevelDone()
 {
     InterfaceMgr* overlay = mBoard->mInterfaceMgr;
     if (mReplaying) {
-        if (!mBoard->mReplayViewing) {
+        if (!mBoard->mReplayMode) {
             if (mStateFrame == 140) {
                 FloatingText* t = AddStandardText(
                     RulesTextNarrow(717, L"Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "

@@ -101,7 +101,7 @@ void LogicMgr::RecordStats()
     const int mode = mBoard->mGameMode;
     if (mode != 1 && mode != 8 && mode != 2)
         return;
-    const std::string name = GetFileName(mBoard->mLevelPath, true);
+    const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
         return;
 

@@ -465,9 +465,9 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
 
 void LogicMgr::WriteClickTimes()
 {
-    if (mBoard->mReplayPoints.empty() || !mBoard->mReplayPoints.back())
+    if (mBoard->mSyncPoints.empty() || !mBoard->mSyncPoints.back())
         return;
-    DataSync sync(*mBoard->mReplayPoints.back());
+    DataSync sync(*mBoard->mSyncPoints.back());
     sync.SetVersion(86);
     SyncClickTimes(sync);
 }

@@ -24,7 +24,7 @@ void LogicMgr::IncScore(int amount, bool settle)
         amount = -score;
     score += amount;
     if (mCurPlayer == 0)
-        mBoard->mRunningScore += amount;
+        mBoard->mPlayerOneTotal += amount;
     if (settle)
         mBoard->mInterfaceMgr->SettleDown();
 }

@@ -60,7 +60,9 @@ public:
         Tando::LogicMgr::mLastCurPlayerCount = 0;
         mBoard = std::make_unique<Tando::Board>(nullptr);
         // A level without a file name never ends.
-        mBoard->mLevelPath = "levels/fixture.dat";
+        mBoard->mLevelName = "levels/fixture.dat";
+        // The fixture levels have no background picture to fade in.
+        mBoard->mShowBackground = false;
         mLogic = mBoard->mLogicMgr;
     }
 
@@ -101,6 +103,7 @@ public:
         Tando::Hole* bucket = new Tando::Hole();
         bucket->SetPos(x, y);
         bucket->mId = "freeball";
+        bucket->mLogic = "freeball";
         bucket->mBaseObj = true;
         mBoard->AddObj(bucket);
         return bucket;
@@ -128,7 +131,7 @@ public:
     void Step(int n = 1)
     {
         for (int i = 0; i < n; ++i)
-            mBoard->RunUpdate();
+            mBoard->Update();
     }
 
     // Runs updates until the test holds or the limit passes; false then.

@@ -123,7 +123,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     l.mBucketRadiusTarget = 200;
     int updates = 0;
     while (l.mBucketRadiusTarget != 0 && updates < 1000) {
-        ++rb.mBoard->mUpdateCnt;
+        ++rb.mBoard->mTick;
         l.UpdateFreeBallRadius();
         ++updates;
         if (updates == 20) {
@@ -149,10 +149,10 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     AddPart(rb, Line0(), "freeball");            // no mover
     AddPart(rb, Line0(), "freeball", 0, 260, 0); // a mover that does not run
     l.mBucketRadiusTarget = 130;
-    rb.mBoard->mUpdateCnt = 2;
+    rb.mBoard->mTick = 2;
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.mBucketRadiusTarget, 130);
-    rb.mBoard->mUpdateCnt = 3;
+    rb.mBoard->mTick = 3;
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.mBucketRadiusTarget, 0);
 }

@@ -86,8 +86,8 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         EXPECT_TRUE(b.mSlowMo);
         EXPECT_EQ(b.mSlowMoRate, 100);
         EXPECT_EQ(b.mSlowMoHold, 100);
-        EXPECT_TRUE(b.mZoomRequest && b.mFeverZoom);
-        EXPECT_EQ(b.mSoundMgr->mMusicFade, 75);
+        EXPECT_TRUE(b.mZoomRequest && b.mSlowZoom);
+        EXPECT_EQ(b.mSoundMgr->mMusicHold, 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
         EXPECT_EQ(rb.mLogic->mFeverSlow, r.feverSlow);
         // The sound has a 30-update gap.
@@ -144,8 +144,8 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(banner->mTick, -10);
     // Slow motion rising to half speed and held.
     EXPECT_EQ(rb.mBoard->mSlowMoRate, 100);
-    EXPECT_EQ(rb.mBoard->mSlowMoTargetRate, 500);
-    EXPECT_EQ(rb.mBoard->mSlowMoTargetStep, 1);
+    EXPECT_EQ(rb.mBoard->mSlowMoTarget, 500);
+    EXPECT_EQ(rb.mBoard->mSlowMoStep, 1);
     EXPECT_EQ(rb.mBoard->mSlowMoHold, 10000);
 
     EXPECT_TRUE(feverBucket->mCollidable);
@@ -198,7 +198,7 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
             l.mGoalPegsLeft.insert(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
             l.mOtherPegsLeft.insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
-        rb.mBoard->mZoomOn = r.zoom;
+        rb.mBoard->mZoomEnabled = r.zoom;
         rb.mBoard->mEffectMgr->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
         l.AddExtremeFeverEffect(5);

@@ -180,7 +180,7 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
             hashes.push_back(static_cast<uint64_t>(l.mCurPlayer));
         const int* aim = aims[shots % 5];
         l.MouseMove(aim[0], aim[1]);
-        rb.mBoard->RunUpdate();
+        rb.mBoard->Update();
         hashes.push_back(TandoTest::HashRulesState(rb));
         if (!rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }))
             break;
@@ -188,7 +188,7 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
         l.MouseUp(0, 0, 1, false);
         ++shots;
         for (int i = 0; i < 20000; ++i) {
-            rb.mBoard->RunUpdate();
+            rb.mBoard->Update();
             hashes.push_back(TandoTest::HashRulesState(rb));
             if ((l.mState == LOGICSTATE_PRESHOT && l.mStateFrame > 0 && l.mGunLoadState == 1) ||
                 l.mState == LOGICSTATE_LEVELDONE)

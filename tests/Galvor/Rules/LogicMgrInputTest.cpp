@@ -356,12 +356,12 @@ TEST_F(Input, HeldTouchDuringAShot)
     EXPECT_FALSE(l.mShotTouchHeld);
 }
 
-TEST_F(Input, TapInASlowMotionEndsItAtTheNextUpdate)
+TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
 {
     StartAiming();
     ASSERT_TRUE(rb.Fire());
     rb.mBoard->SetSlowMo(true, 300);
-    rb.mBoard->mSlowMoTimer = 40;
+    rb.mBoard->mSlowMoHold = 40;
     l.mNoTapThisTurn = true;
     EXPECT_TRUE(l.WantTapsAnywhere());
     rb.mBoard->mZoomAmount = 0.5f;
@@ -369,7 +369,12 @@ TEST_F(Input, TapInASlowMotionEndsItAtTheNextUpdate)
     rb.mBoard->mZoomAmount = 0.0f;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.mNoTapThisTurn);
-    EXPECT_EQ(rb.mBoard->mSlowMoTimer, 1);
+    EXPECT_EQ(rb.mBoard->mSlowMoHold, 1);
+    rb.Step();
+    // The hold is over: the rate climbs back by 20 a sub-step from 300.
+    EXPECT_TRUE(rb.mBoard->mSlowMoRampUp);
+    rb.Step(34);
+    EXPECT_TRUE(rb.mBoard->mSlowMo);
     rb.Step();
     EXPECT_FALSE(rb.mBoard->mSlowMo);
 }

@@ -39,9 +39,14 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         RulesBoard rb;
         std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_NORMAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
         rb.mBoard->mShowBackground = background;
+        PhysObj* emitter = new PhysObj();
+        emitter->mType = PHYSOBJ_TYPE_EMITTER;
+        rb.mBoard->AddObj(emitter);
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
-        EXPECT_EQ(rb.mBoard->mEmitterRefreshes, 1);
+        // The level start finds the level's emitters.
+        ASSERT_EQ(rb.mBoard->mEmitters.size(), 1u);
+        EXPECT_EQ(rb.mBoard->mEmitters[0].get(), emitter);
         // A zid out of play is never shown.
         pegs[2]->mCollidable = false;
         const int wait = background ? 29 : 0;
@@ -197,7 +202,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
     rb.mBoard->mGameMode = 4;
-    rb.mBoard->mFixedCharacter = true;
+    rb.mBoard->mCharacterChosen = true;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);

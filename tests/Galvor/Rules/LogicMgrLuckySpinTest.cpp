@@ -229,10 +229,10 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     s.l.mSlotMachineContext = 1;
     s.l.DoSlotMachine(s.ball, zid);
     const float y = s.ball->mY;
-    const int updates = s.rb.mBoard->mUpdateCnt;
+    const int updates = s.rb.mBoard->mTick;
     s.rb.Step(10);
     EXPECT_EQ(s.ball->mY, y);
-    EXPECT_EQ(s.rb.mBoard->mUpdateCnt, updates);
+    EXPECT_EQ(s.rb.mBoard->mTick, updates);
 
     // The wheel stops on its fourth segment: the magic hat.
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();

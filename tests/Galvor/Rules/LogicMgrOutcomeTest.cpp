@@ -35,7 +35,7 @@ public:
     explicit EndingLevel(int gameMode, bool duel = false)
     {
         rb.mBoard->mGameMode = gameMode;
-        rb.mBoard->mLevelPath = "levels/stage3/bluesky.dat";
+        rb.mBoard->mLevelName = "levels/stage3/bluesky.dat";
         goal1 = rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
         goal2 = rb.AddPeg(140.0f, 300.0f, ZIDTYPE_GOAL);
         rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
@@ -203,7 +203,7 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
 {
     EndingLevel e(2);
-    e.rb.mBoard->mLevelPath = "";
+    e.rb.mBoard->mLevelName = "";
     const LogicState before = e.l.mState;
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.mState, before);
@@ -443,12 +443,12 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
     e.l.mScore[0] = 1000000;
     e.l.DoLevelDone();
     e.rb.Step(150);
-    EXPECT_EQ(e.rb.mBoard->mResetCount, 0);
+    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
     e.rb.mBoard->mInterfaceMgr->SettleDown();
     e.rb.Step(100);
-    EXPECT_EQ(e.rb.mBoard->mResetCount, 0);
+    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
     e.rb.Step();
-    EXPECT_GE(e.rb.mBoard->mResetCount, 1);
+    EXPECT_GE(e.rb.mBoard->mRetries, 1);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
 }
 
@@ -479,7 +479,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(5);
     e.l.mReplaying = true;
-    e.rb.mBoard->mReplayViewing = true;
+    e.rb.mBoard->mReplayMode = true;
     e.l.mScore[0] = 3000;
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->mEffectMgr->AddRibbon(325.0f, 320.0f, 0, 0);

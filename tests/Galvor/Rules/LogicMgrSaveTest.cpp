@@ -689,13 +689,13 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
     LogicMgr& l = *rb.mLogic;
     l.mClickLog.emplace_back(4, false, false);
     l.WriteClickTimes(); // no replay point: nothing happens
-    rb.mBoard->mReplayPoints.emplace_back(new DataWriter());
-    rb.mBoard->mReplayPoints.back()->OpenMemory(16);
-    rb.mBoard->mReplayPoints.emplace_back(nullptr);
+    rb.mBoard->mSyncPoints.emplace_back(new DataWriter());
+    rb.mBoard->mSyncPoints.back()->OpenMemory(16);
+    rb.mBoard->mSyncPoints.emplace_back(nullptr);
     l.WriteClickTimes(); // the newest is empty
-    EXPECT_EQ(rb.mBoard->mReplayPoints.front()->GetDataLen(), 0u);
-    rb.mBoard->mReplayPoints.pop_back();
-    DataWriter& point = *rb.mBoard->mReplayPoints.back();
+    EXPECT_EQ(rb.mBoard->mSyncPoints.front()->GetDataLen(), 0u);
+    rb.mBoard->mSyncPoints.pop_back();
+    DataWriter& point = *rb.mBoard->mSyncPoints.back();
     int before = 1234;
     point.WriteLong(static_cast<uint32_t>(before));
     RecordTwoBalls(l);

@@ -188,9 +188,13 @@ TEST(LogicMgrSpooky, FastBallMarkedToWrapComesBackInsteadOfLeaving)
     ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
     EXPECT_TRUE(s.ball->mHasWrapped);
     EXPECT_LT(s.ball->mY, 20.0f);
-    // Unmarked now: its next fall ends it.
+    // Unmarked now: its next fall ends it, once the whole ball is more than
+    // 10 below the board.
     s.ball->SetPos(300.0f, BOTTOM - 2.0f);
     s.ball->SetVelocity(0.0f, 14.0f);
+    s.rb.Step();
+    ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
+    EXPECT_LT(s.ball->mY - s.ball->mRadius, BOTTOM + 10.0f);
     s.rb.Step();
     EXPECT_TRUE(s.rb.mBoard->mBalls.empty());
 }

@@ -396,7 +396,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     RulesAppBoard rb;
     rb.mBoard->mGameMode = 2;
     // No character dialog to wait for.
-    rb.mBoard->mFixedCharacter = true;
+    rb.mBoard->mCharacterChosen = true;
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;

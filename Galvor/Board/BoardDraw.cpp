@@ -1,0 +1,465 @@
+// The play field's drawing: layers, balls, guide, overlay passes, shake,
+// the level intro's fade-in, pause dimming and the camera zoom.
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/TandoMatrix3.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+const int BACKGROUND_MAX_SIDE = 280;
+const int DIALOG_DUEL_NOTICE = 13;
+const int DIALOG_LEVEL_INTRO = 35;
+const int INTRO_BLACK_FRAMES = 10;
+const int INTRO_FADE_END = 30;
+
+// A picture's size; a missing picture measures 0.
+int PictureWidth(Image* image)
+{
+    return image ? image->mWidth : 0;
+}
+
+int PictureHeight(Image* image)
+{
+    return image ? image->mHeight : 0;
+}
+
+// Nothing is drawn for a missing picture.
+void DrawPicture(Graphics* g, Image* image, int x, int y)
+{
+    if (image)
+        g->DrawImage(image, x, y);
+}
+
+TandoMatrix3 Translation(float x, float y)
+{
+    TandoMatrix3 m;
+    m.LoadIdentity();
+    m.m[0][2] = x;
+    m.m[1][2] = y;
+    return m;
+}
+
+TandoMatrix3 Scaling(float s)
+{
+    TandoMatrix3 m;
+    m.LoadIdentity();
+    m.m[0][0] = s;
+    m.m[1][1] = s;
+    return m;
+}
+
+// Scales by s about (cx, cy), after whatever transform is already pushed.
+void PushScaleAbout(float s, float cx, float cy)
+{
+    Graphics::PushTransform(Translation(cx, cy) * Scaling(s) * Translation(-cx, -cy), true);
+}
+
+} // namespace
+
+int Board::ToDrawing(float units) const
+{
+    return static_cast<int>(units * static_cast<float>(gPhysicalDisplayHeight) / 600.0f);
+}
+
+TPoint<int> Board::BoardOrigin() const
+{
+    return TPoint<int>(ToDrawing(static_cast<float>(mBoardRect.mX)), ToDrawing(static_cast<float>(mBoardRect.mY)));
+}
+
+void Board::CreateLayers()
+{
+    for (std::vector<PhysObj*>& layer : mLayers)
+        layer.clear();
+    std::multimap<float, PhysObj*> sorted;
+    for (SmartPtr<PhysObj>& ref : mObjects) {
+        PhysObj* obj = ref.get();
+        if (ZidInfo* info = obj->mZidInfo.get()) {
+            if (info->mHitAge != 0 || info->mFlashCounter != 0 || info->mZidType == ZIDTYPE_SCORE ||
+                info->mZidType == ZIDTYPE_POWERUP)
+                mLayers[LAYER_LIGHT].push_back(obj);
+        }
+        if (!obj->IsVisible())
+            continue;
+        if (obj->mBackground)
+            mLayers[LAYER_BACKGROUND].push_back(obj);
+        else if (obj->mForeground && obj->mForeground2)
+            mLayers[LAYER_FRONT].push_back(obj);
+        else if (obj->mForeground)
+            mLayers[LAYER_FOREGROUND].push_back(obj);
+        else if (obj->mDrawSort)
+            sorted.emplace(obj->GetYPos(), obj);
+        else if (obj->mType != PHYSOBJ_TYPE_BALL)
+            mLayers[LAYER_MIDDLE].push_back(obj);
+    }
+    for (auto& entry : sorted)
+        mLayers[LAYER_MIDDLE].push_back(entry.second);
+}
+
+void Board::DrawLayer(Graphics& g, int layer)
+{
+    for (PhysObj* obj : mLayers[layer])
+        obj->Draw(&g);
+}
+
+bool Board::DoZoom(Graphics*)
+{
+    if (mZoomAmount > 0.0f && mZoomEnabled) {
+        const float s = 1.0f + mZoomAmount;
+        const float h = static_cast<float>(gPhysicalDisplayHeight);
+        const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
+        const float cy = mZoomCenterY * h / 600.0f;
+        PushScaleAbout(s, cx, cy);
+        ZidInfo::mFullSized = true;
+        return true;
+    }
+    ZidInfo::mFullSized = false;
+    return false;
+}
+
+void Board::Draw(Graphics* g)
+{
+    if (mShakeTime > 0) {
+        const int s = mShakeSmall ? BOARD_SHAKE_SMALL : BOARD_SHAKE_LARGE;
+        mShakeX = std::rand() % s - s / 2;
+        mShakeY = std::rand() % s - s / 2;
+        g->Translate(mShakeX, mShakeY);
+    } else {
+        mShakeSmall = false;
+        mShakeX = 0;
+        mShakeY = 0;
+    }
+    const TPoint<int> origin = BoardOrigin();
+    const TRect<int> clip(origin.mX, origin.mY, ToDrawing(static_cast<float>(mBoardRect.mWidth)),
+                          ToDrawing(static_cast<float>(mBoardRect.mHeight)));
+    Graphics gFx(*g);
+    const TRect<int> fill(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
+                          BOARD_CHAR_DIALOG_FILL_H);
+
+    if (mEndLevelDialogShown) {
+        DrawDialogFill(g, fill, 0x120952, 0x170B64);
+        DrawShadow(g);
+        if (mCharacterMgr) {
+            mCharacterMgr->DrawBack(&gFx, g, this);
+            mCharacterMgr->Draw(g, this);
+        }
+        mInterfaceMgr->DrawBack(g);
+        mInterfaceMgr->DrawFront(g);
+    } else if ((mLogicMgr->mState == LOGICSTATE_INITLEVEL || mLogicMgr->mState == LOGICSTATE_CHARACTERDIALOG) &&
+               (HasAppDialog(DIALOG_DUEL_NOTICE) || HasAppDialog(DIALOG_LEVEL_INTRO))) {
+        CreateLayers();
+        Graphics gPegs(*g);
+        gPegs.ClipRect(clip);
+        gPegs.Translate(origin.mX, origin.mY);
+        for (PhysObj* obj : mLayers[LAYER_MIDDLE])
+            if (obj->mType == PHYSOBJ_TYPE_ZIDBALL && obj->mMover && obj->mMoving)
+                obj->Draw(&gPegs);
+        DrawDialogFill(g, fill, 0x120952, 0x170B64);
+        DrawShadow(g);
+        if (mCharacterMgr) {
+            mCharacterMgr->DrawBack(&gFx, g, this);
+            mCharacterMgr->Draw(g, this);
+        }
+        mInterfaceMgr->DrawBack(g);
+        mInterfaceMgr->DrawFront(g);
+    } else {
+        DrawPlayScreen(g, gFx, clip);
+    }
+    g->Translate(-mShakeX, -mShakeY);
+    if (mManager)
+        mManager->DeferOverlay(this, 0);
+}
+
+void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
+{
+    const TPoint<int> origin = BoardOrigin();
+    Graphics gObj(*g);
+    gObj.ClipRect(clip);
+    gObj.Translate(origin.mX, origin.mY + 1);
+    gFx.Translate(origin.mX, origin.mY);
+    CreateLayers();
+    const bool zoomed = DoZoom(g);
+    if (zoomed)
+        gObj.SetClipRect(-10000, -10000, 20000, 20000);
+
+    // Background: black under the level intro's first frames, then faded in.
+    const LogicMgr* l = mLogicMgr;
+    const bool intro = l->mState == LOGICSTATE_INITLEVEL;
+    g->SetColor(Color(0, 0, 0));
+    if (intro && l->mStateFrame <= INTRO_BLACK_FRAMES) {
+        g->FillRect(clip);
+    } else if (intro && l->mStateFrame < INTRO_FADE_END) {
+        g->FillRect(clip);
+        gObj.SetColorizeImages(true);
+        gObj.SetColor(Color(255, 255, 255, (l->mStateFrame - INTRO_BLACK_FRAMES) * 255 / 20));
+        DrawLayer(gObj, LAYER_BACKGROUND);
+        gObj.SetColorizeImages(false);
+        gObj.SetColor(Color(255, 255, 255));
+    } else {
+        if (!mBackgroundShown || PhysObj::mOutlineMode == 2)
+            g->FillRect(clip);
+        DrawLayer(gObj, LAYER_BACKGROUND);
+    }
+
+    mLogicMgr->DrawBack(g);
+    DrawShadow(g);
+    DrawLayer(gObj, LAYER_MIDDLE);
+    for (SmartPtr<Ball>& ball : mBalls)
+        if (ball->IsVisible())
+            ball->Draw(&gObj);
+    if (mGun)
+        mGun->Draw(&gObj);
+
+    const bool computer = l->IsComputerTurn();
+    const bool showAim = l->mState == LOGICSTATE_PRESHOT || l->mState == LOGICSTATE_ZENSHOT;
+    bool guideDrawn = false;
+    if (mGun && !mGun->mGuidePath.empty() && (mInputEnabled || computer)) {
+        const float gx = mGun->mGuidePath.back().x;
+        if (gx < 20.0f || gx > 630.0f) {
+            mGun->DrawGuide(&gFx, showAim);
+            guideDrawn = true;
+        }
+    }
+    mLogicMgr->DrawFore(&gObj);
+    DrawLayer(gObj, LAYER_FOREGROUND);
+    for (PhysObj* obj : mLayers[LAYER_LIGHT])
+        obj->DrawLight(&gObj);
+
+    if (mCharacterMgr) {
+        mCharacterMgr->DrawBack(&gFx, g, this);
+        if (mIntroCloseTimer > 0 && mCharacterMgr->CharMoving()) {
+            if (mManager)
+                mManager->DeferOverlay(this, 2);
+        } else {
+            mCharacterMgr->Draw(g, this);
+        }
+    }
+    if (mLogicMgr->mDuel && computer && mBallotronPanel != 2)
+        mBallotronPanel = 0;
+    mInterfaceMgr->DrawBack(g);
+    mInterfaceMgr->DrawFront(g);
+    if (mCharacterMgr)
+        mCharacterMgr->DrawFront(&gFx, g, this);
+    if (!guideDrawn && mGun && (mInputEnabled || computer))
+        mGun->DrawGuide(&gFx, showAim);
+
+    for (PhysObj* obj : mLayers[LAYER_FRONT]) {
+        Graphics gFront(gObj);
+        obj->Draw(&gFront);
+    }
+    mAIMgr->Draw(&gFx);
+    mLogicMgr->Draw(g);
+
+    // Balls just below the launcher show above the overlay.
+    for (SmartPtr<Ball>& ball : mBalls) {
+        const Ball& b = *ball;
+        if (b.mX + b.mRadius >= 225.0f && b.mX - b.mRadius <= 425.0f && b.mY + b.mRadius >= -73.0f &&
+            b.mY - b.mRadius <= 127.0f && b.IsVisible())
+            ball->Draw(&gFx);
+    }
+    if (mLogicMgr->mZenFlag && IMAGE_YINYANG) {
+        gFx.SetDrawMode(1);
+        const double angle = (mUpdateCount % 100) * 0.0628;
+        for (SmartPtr<Ball>& ball : mBalls) {
+            const float x = ball->mDrawX * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+            const float y = ball->mDrawY * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+            gFx.DrawImageRotatedF(IMAGE_YINYANG, x - static_cast<float>(PictureWidth(IMAGE_YINYANG)) / 2.0f,
+                                  y - static_cast<float>(PictureHeight(IMAGE_YINYANG)) / 2.0f, angle, nullptr);
+        }
+        gFx.SetDrawMode(0);
+    }
+    if (mWasCleared)
+        DrawPicture(g, IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
+    if (mWasAced)
+        DrawPicture(g, IMAGE_TINYACEDRIBBON, BOARD_ACED_RIBBON_OFFSET_X, 1);
+    if (zoomed)
+        Graphics::PopTransform();
+}
+
+void Board::DrawOverlay(Graphics* g)
+{
+    if (GalvorButton* fire = dynamic_cast<GalvorButton*>(mFireButton)) {
+        const LogicMgr* l = mLogicMgr;
+        mFireButtonFlip = l->mState != LOGICSTATE_PRESHOT && l->HasPowerTurns(POWERUP_FLIPPERS);
+        fire->mButtonImage = mFireButtonFlip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
+    }
+    g->Translate(mShakeX, mShakeY);
+    const bool zoomed = DoZoom(g);
+    if (mCharacterMgr && mCharacterMgr->CharMoving())
+        mCharacterMgr->Draw(g, this);
+    mGuideEndOffScreen = false;
+    if (zoomed) {
+        if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mGun && !mGun->mGuidePath.empty()) {
+            const TandoVector2 end = mGun->mGuidePath.back();
+            const float h = static_cast<float>(gPhysicalDisplayHeight);
+            TandoVector2 p((end.x + static_cast<float>(mBoardRect.mX)) * h / 600.0f,
+                           (end.y + static_cast<float>(mBoardRect.mY)) * h / 600.0f);
+            p = Graphics::GetTransformStack().back() * p;
+            const float right =
+                static_cast<float>(mBoardRect.mX + mBoardRect.mWidth) * h / 600.0f * (1.0f + mZoomAmount);
+            mGuideEndOffScreen = p.y < 0.0f || p.x < 0.0f || p.x >= right;
+            mGuideEndX = static_cast<int>(p.x);
+        }
+        Graphics::PopTransform();
+    }
+
+    if (mZoomSteps > 0) {
+        const float s = 1.0f + static_cast<float>(20 - mZoomSteps) * 0.1f / 20.0f;
+        const bool pushed = s > 1.0f;
+        if (pushed)
+            PushScaleAbout(s, static_cast<float>(mWidth) / 2.0f, static_cast<float>(mHeight) / 2.0f);
+        DrawScreenFrame(g);
+        if (mSlowZoom)
+            DrawPicture(g, IMAGE_FEVERCAM, 0, 0);
+        if (pushed)
+            Graphics::PopTransform();
+    } else {
+        EndZindleZoom();
+    }
+
+    if (mPauseFade > 0 && !HasAnyAppDialog() && !mEndLevelDialogShown) {
+        g->SetColor(Color(0, 0, 0, 10 * mPauseFade));
+        g->FillRect(0, 0, mWidth, mHeight);
+        if (IMAGE_PAUSED) {
+            g->SetColorizeImages(true);
+            g->SetColor(Color(255, 255, 255, 255 * mPauseFade / 10));
+            g->DrawImage(IMAGE_PAUSED, (mWidth - PictureWidth(IMAGE_PAUSED)) / 2,
+                         (mHeight - PictureHeight(IMAGE_PAUSED)) / 2);
+            g->SetColorizeImages(false);
+        }
+    }
+    g->Translate(-mShakeX, -mShakeY);
+
+    const LogicMgr* l = mLogicMgr;
+    if ((l->mState == LOGICSTATE_PRESHOT || (l->mFever && mZoomSteps == 0)) && !mZindleZoom) {
+        if (mSpeedUpHeld)
+            DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + BOARD_FFWD_RECT_EXTRA_X,
+                        mSpeedUpRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+        if (mReplayRectHeld && mInterfaceMgr->mReplayCoverCount <= 0)
+            DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X,
+                        mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+        if (mGuideEndOffScreen && IMAGE_GUIDEHINT) {
+            const int w = PictureWidth(IMAGE_GUIDEHINT);
+            const int x = std::clamp(mGuideEndX, w / 2, std::max(w / 2, mWidth - w / 2));
+            g->DrawImage(IMAGE_GUIDEHINT, x - w / 2, 10);
+        }
+    }
+    if (mZindleZoom && mZoomHintShown && FONT_OVERLOAD12OUTLINE) {
+        g->SetFont(FONT_OVERLOAD12OUTLINE);
+        g->SetColor(Color(255, 255, 0));
+        g->DrawString(RulesText(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X, BOARD_ZOOM_HINT_Y);
+    }
+}
+
+void Board::UpdateZoom()
+{
+    if (!mZindleZoom && !mBalls.empty()) {
+        const Ball& ball = *mBalls.front();
+        mZoomCenterX = ball.mDrawX + static_cast<float>(mBoardRect.mX);
+        mZoomCenterY = ball.mDrawY + static_cast<float>(mBoardRect.mY);
+    }
+    if (mZoomCenterY > 400.0f)
+        mZoomCenterY = std::min(2.0f * mZoomCenterY - 400.0f, 610.0f);
+
+    if (mSlowMo && mZoomRequest) {
+        if (mBalls.size() > 1) {
+            mZoomRequest = false;
+        } else {
+            mZoomAmount += mSlowZoom ? 0.02f : 0.06f;
+            if (mZoomAmount >= 1.0f) {
+                mZoomAmount = 1.0f;
+                mZoomHold = 10;
+                mZoomRequest = false;
+            }
+        }
+    } else if (mZoomAmount > 0.0f) {
+        if (!mSlowMo) {
+            mZoomHold = 0;
+            mZoomAmount -= 0.01f;
+        } else if (mZoomHold >= 0) {
+            --mZoomHold;
+        } else if (mLogicMgr->mFever) {
+            mZoomAmount -= 0.003f;
+        } else {
+            mZoomAmount -= mSlowZoom ? 0.01f : 0.06f;
+        }
+        mZoomAmount = std::max(mZoomAmount, 0.0f);
+    }
+
+    const bool in = mZoomEnabled && (mZoomAmount > 0.1f || (mZoomAmount > 0.0f && mZoomRequest));
+    mZoomSteps = in ? std::min(mZoomSteps + 1, 20) : std::max(mZoomSteps - 1, 0);
+}
+
+void Board::BeginZindleZoom()
+{
+    if (mZindleZoom)
+        return;
+    mZindleZoom = true;
+    const float h = static_cast<float>(gPhysicalDisplayHeight);
+    mZoomCenterX = static_cast<float>(mZoomTapX) * 600.0f / h;
+    mZoomCenterY = static_cast<float>(mZoomTapY) * 600.0f / h;
+    mSlowZoom = false;
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    mZoomHintShown = profile && profile->SetTip(12);
+}
+
+void Board::EndZindleZoom()
+{
+    mZindleZoom = false;
+}
+
+void Board::ClearZoom()
+{
+    mZoomAmount = 0.0f;
+    mZoomHold = 0;
+    mZoomSteps = 0;
+}
+
+void Board::SetShowBackground(bool show)
+{
+    mShowBackground = show;
+    for (SmartPtr<PhysObj>& obj : mObjects) {
+        Image* image = obj->mImage;
+        if (obj->mBackground && image && image->mWidth > BACKGROUND_MAX_SIDE && image->mHeight > BACKGROUND_MAX_SIDE) {
+            obj->mVisible = show;
+            mBackgroundShown = show;
+        }
+    }
+}
+
+void Board::CheckForBackground()
+{
+    mBackgroundShown = false;
+    mInterfaceMgr->SyncStageNum();
+    for (SmartPtr<PhysObj>& obj : mObjects) {
+        Image* image = obj->mImage;
+        if (obj->mBackground && image && image->mWidth > BOARD_BACKGROUND_OBJ_SIZE &&
+            image->mHeight > BOARD_BACKGROUND_OBJ_SIZE) {
+            mBackgroundShown = mShowBackground;
+            obj->mVisible = mShowBackground;
+        }
+    }
+}
+
+} // namespace Tando

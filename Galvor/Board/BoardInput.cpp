@@ -1,0 +1,182 @@
+// Touches, keys and buttons on the play field, and the layout of its touch
+// areas for either hand.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/Touch.h"
+#include "TandoAppFramework/Widgets/ButtonWidget.h"
+
+namespace Tando {
+
+namespace {
+
+const int BUTTON_MENU = 0;
+const int BUTTON_REPLAY = 1;
+const int BUTTON_FIRE = 2;
+const int KEY_LEFT_ARROW = 37;
+const int KEY_RIGHT_ARROW = 39;
+
+} // namespace
+
+void Board::TouchBegan(_Touch* touch)
+{
+    const int x = static_cast<int>(touch->location.mX);
+    const int y = static_cast<int>(touch->location.mY);
+    if (mUnpauseTick == mUpdateCount && mUnpauseTick != 0)
+        return;
+    if (IsPaused()) {
+        Pause(false);
+        return;
+    }
+    LogicMgr* l = mLogicMgr;
+    if (l->WantTapsAnywhere())
+        l->MouseDown(0, 0, 1, false, false);
+    if (mInputEnabled && mDial->mRect.Contains(x, y) && mZoomSteps == 0) {
+        mDial->mLastY = y;
+        mDial->mDelta = 0;
+        mDial->mHeld = true;
+        return;
+    }
+    if (mReplayRect.Contains(x, y) && mBallotronPanel != 2) {
+        mReplayRectHeld = true;
+        return;
+    }
+    if (mSpeedUpRect.Contains(x, y) && l->mState != LOGICSTATE_LEVELDONE) {
+        mSpeedUpHeld = true;
+        return;
+    }
+    if (IsReplayPlaying() && !mSlowMo)
+        SetSlowMo(true, 250);
+    if (!IsReplayPlaying() && !l->IsComputerTurn() && l->mState == LOGICSTATE_PRESHOT && touch->tapCount == 2) {
+        if (!mZindleZoom) {
+            mZoomTapX = x;
+            mZoomTapY = y;
+            BeginZindleZoom();
+        } else {
+            EndZindleZoom();
+        }
+    }
+    if (touch->tapCount == 1 && !mZindleZoom)
+        l->MouseMove(x, y);
+}
+
+void Board::TouchMoved(_Touch* touch)
+{
+    if (mSpeedUpHeld || mReplayRectHeld)
+        return;
+    const int x = static_cast<int>(touch->location.mX);
+    const int y = static_cast<int>(touch->location.mY);
+    LogicMgr* l = mLogicMgr;
+    if (mDial->mRect.Contains(x, y) && mZoomSteps == 0) {
+        if (mDial->mLastY >= 0) {
+            mDial->mDelta = mDial->mLastY - y;
+            l->MouseWheel(mZindleZoom ? static_cast<float>(mDial->mDelta) * 0.2f : static_cast<float>(mDial->mDelta));
+            if (mDial->mDelta >= -3 && mDial->mDelta <= 3)
+                mDial->mDelta = 0;
+        }
+        mDial->mLastY = y;
+        return;
+    }
+    if (mZindleZoom)
+        l->MouseWheel((touch->location.mX - touch->previousLocation.mX) / 4.5f);
+    else
+        l->MouseDrag(x, y);
+}
+
+void Board::TouchEnded(_Touch* touch)
+{
+    const int x = static_cast<int>(touch->location.mX);
+    const int y = static_cast<int>(touch->location.mY);
+    if (IsReplayPlaying() && mSlowMo)
+        SetSlowMo(false, 250);
+    if (mReplayRect.Contains(x, y)) {
+        ButtonDepress(BUTTON_REPLAY);
+        return;
+    }
+    if (mDial->mRect.Contains(x, y)) {
+        mDial->mLastY = -1;
+        mDial->mHeld = false;
+        mLogicMgr->MouseUp(0, 0, 1, false);
+        return;
+    }
+    mSpeedUpHeld = false;
+    mReplayRectHeld = false;
+    if (!IsPaused())
+        mLogicMgr->MouseUp(x, y, 1, false);
+}
+
+void Board::ButtonPress(int id)
+{
+    if (id == BUTTON_FIRE && mInputEnabled)
+        mLogicMgr->MouseDown(0, 0, 1, false, false);
+}
+
+void Board::ButtonDepress(int id)
+{
+    if (mZoomSteps > 0 && id != BUTTON_FIRE)
+        return;
+    switch (id) {
+    case BUTTON_MENU:
+        // The in-game options dialog comes with the application's dialogs; it
+        // pauses the board while it is open.
+        Pause(true);
+        break;
+    case BUTTON_REPLAY: {
+        const LogicState state = mLogicMgr->mState;
+        if ((state == LOGICSTATE_PRESHOT || state == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty()) {
+            if (state == LOGICSTATE_LEVELDONE)
+                PlayMusic();
+            mReplayShown = true;
+            mBallotronPanel = 2;
+        }
+        break;
+    }
+    case BUTTON_FIRE:
+        if (mInputEnabled)
+            mLogicMgr->MouseUp(0, 0, 1, false);
+        break;
+    default: break;
+    }
+}
+
+void Board::KeyDown(KeyCode key)
+{
+    if (mDialogUp)
+        return;
+    if (IsPaused())
+        return;
+    if (static_cast<int>(key) == KEY_LEFT_ARROW)
+        mLogicMgr->MouseWheel(-1.0f);
+    else if (static_cast<int>(key) == KEY_RIGHT_ARROW)
+        mLogicMgr->DoDunro(false);
+}
+
+void Board::KeyChar(wchar_t) {}
+
+void Board::MouseWheel(int delta)
+{
+    if (!IsPaused())
+        mLogicMgr->MouseWheel(static_cast<float>(delta));
+}
+
+void Board::SetPadLayout(bool rightHanded)
+{
+    const int w = BOARD_FFWD_RECT_W;
+    const int h = BOARD_FFWD_RECT_H;
+    if (rightHanded) {
+        Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
+        mSpeedUpRect = TRect<int>(0, 0, w, h);
+        mReplayRect = TRect<int>(SCREEN_WIDTH - w, 0, w, h);
+    } else {
+        // The speed-up area takes the top right, where the right hand's
+        // replay area was; the replay area takes the freed top left, so
+        // neither covers the other.
+        Resize(SCREEN_WIDTH - BOARD_W, 0, BOARD_W, SCREEN_HEIGHT);
+        mSpeedUpRect = TRect<int>(BOARD_W - w, 0, w, h);
+        mReplayRect = TRect<int>(0, 0, w, h);
+    }
+}
+
+} // namespace Tando

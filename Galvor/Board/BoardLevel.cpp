@@ -1,0 +1,444 @@
+// Level loading and game set-up: the level file with the shared base level,
+// the background object, both players' characters, and priming the rules.
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SlotMachineDialog.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/Poly.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+
+namespace Tando {
+
+namespace {
+
+const int LEVEL_FILE_VERSION = 86;
+const int RANDOM_CHARACTER = 11;
+const int MAX_CHARACTER = 10;
+
+// The file name of a path, without its folder and, when asked, extension.
+std::string FileNameOf(const std::string& path, bool stripExtension)
+{
+    std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    if (stripExtension) {
+        const size_t dot = name.find_last_of('.');
+        if (dot != std::string::npos)
+            name.erase(dot);
+    }
+    return name;
+}
+
+bool ReadWholeFile(const std::string& path, Buffer* buffer)
+{
+    if (gTandoAppBase)
+        return gTandoAppBase->ReadBufferFromFile(path, buffer, false);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    if (ok)
+        buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
+    return ok;
+}
+
+// Level objects may name each other (a hole's exit, a ball's hole exit or
+// hat); a file can close such references into a ring that would outlive its
+// last owner. Cuts every such reference reachable from the objects.
+void CutLinks(std::list<SmartPtr<PhysObj>>& objects)
+{
+    std::vector<SmartPtr<PhysObj>> held;
+    std::set<PhysObj*> seen;
+    std::vector<PhysObj*> todo;
+    for (SmartPtr<PhysObj>& obj : objects)
+        todo.push_back(obj.get());
+    while (!todo.empty()) {
+        PhysObj* obj = todo.back();
+        todo.pop_back();
+        if (!obj || !seen.insert(obj).second)
+            continue;
+        held.push_back(obj);
+        if (Hole* hole = dynamic_cast<Hole*>(obj))
+            todo.push_back(hole->mExit.get());
+        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            todo.push_back(ball->mHoleExit.get());
+            todo.push_back(ball->mHatBall.get());
+        }
+    }
+    for (SmartPtr<PhysObj>& obj : held) {
+        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
+            hole->mExit = nullptr;
+        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
+            ball->mHoleExit = nullptr;
+            ball->mHatBall = nullptr;
+        }
+    }
+}
+
+} // namespace
+
+bool Board::IsSafeLevelName(const std::string& name)
+{
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::string Board::MakeLevelPath(const std::string& name)
+{
+    if (!IsSafeLevelName(name)) {
+        Log(LogLevel::Warning, "Board", "Refused level name: %s", name.c_str());
+        return std::string();
+    }
+    return GetResourceDir() + "levels/" + name + ".dat";
+}
+
+void Board::ShowLoadError(const std::wstring& message)
+{
+    // The load-error dialog comes with the application's dialogs; until then
+    // the message is kept for it and logged.
+    mLoadErrorText = message;
+    ++mLoadErrors;
+    Log(LogLevel::Warning, "Board", "Load Error: %s", WStringToString(message).c_str());
+}
+
+void Board::Reset()
+{
+    mGameMode = mApp ? mApp->mGameMode : mGameMode;
+    mZoomAmount = 0.0f;
+    mZoomHold = 0;
+    mZoomSteps = 0;
+    mShakeTime = 0;
+    mShakeSmall = false;
+    mZoomRequest = false;
+    mSlowZoom = false;
+    mInputEnabled = false;
+    mCanSave = true;
+    ++mRetries;
+    ++mLevelAttempts;
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if ((mGameMode == 1 || mGameMode == 8) && profile) {
+        ++profile->mAdventureLevelReplay;
+        profile->mChanged = true;
+    }
+    mDialogUp = false;
+    mWasCleared = false;
+    mWasAced = false;
+    mStatsSubmitted = false;
+    mEndLevelDialogShown = false;
+    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
+        delete dialog;
+    mSlotMachineDialogs.clear();
+    SyncModeOptions();
+    if (!mLevelName.empty()) {
+        LoadLevel(mLevelName);
+        if (!mReplayMode)
+            PlayMusic();
+    } else {
+        if (!mReplayMode)
+            PlayMusic();
+        Clear(false);
+        SetupLevel();
+        mZoomHintShown = false;
+        EndZindleZoom();
+        mRestartPods = true;
+    }
+}
+
+void Board::SyncModeOptions()
+{
+    switch (mGameMode) {
+    case 0: return;
+    case 5:
+        mReplayMode = true;
+        mLogicMgr->mReplaying = true;
+        return;
+    default:
+        // The level path is the one chosen for the board (the catalogue's
+        // current level, or a named level kept by the easter egg flag).
+        for (bool& computer : mLogicMgr->mComputer)
+            computer = false;
+        mLogicMgr->mDuel = mGameMode == 3;
+        SyncCharacterOptions(true);
+        return;
+    }
+}
+
+void Board::SyncCharacterOptions(bool newRandom)
+{
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (!profile)
+        return;
+    LogicMgr* l = mLogicMgr;
+    const int baseReach = std::min(profile->mMaxStageByPack[0], 10);
+    const int secondReach = std::min(profile->mMaxStageByPack[1] - 11, 11);
+    const int reach = std::max(baseReach, secondReach);
+    const int randomPack = secondReach > baseReach ? 1 : 0;
+    int chosen[2] = {profile->mCharacter, l->mCharacter[1]};
+    for (int i = 0; i < 2; ++i) {
+        int character = chosen[i];
+        if ((mGameMode == 1 || mGameMode == 8) && profile->mMaxStage < profile->mPackLastStage)
+            character = GetCharacterForStage(profile->mLastStage - profile->mPackFirstStage, mGameMode == 8 ? 1 : 0);
+        if (mGameMode == 6 && i == 0) {
+            character = RANDOM_CHARACTER;
+            l->mComputer[0] = true;
+            l->mComputerSkill[0] = 10;
+        }
+        if (character == RANDOM_CHARACTER) {
+            if (!newRandom && l->mCharacter[i] >= 0 && l->mCharacter[i] <= MAX_CHARACTER) {
+                character = l->mCharacter[i];
+            } else {
+                const int n = std::clamp(reach + 1, 1, 11);
+                const int tries = n == 1 ? 1 : 50;
+                for (int t = 0; t < tries; ++t) {
+                    character = GetCharacterForStage(Rand() % n, randomPack);
+                    if (character > MAX_CHARACTER)
+                        character = 1;
+                    if (character != gLastCharacter[i])
+                        break;
+                }
+            }
+        }
+        gLastCharacter[i] = character;
+        chosen[i] = character;
+    }
+    l->SetCharacters(chosen[0], chosen[1]);
+    for (int i = 0; i < 2; ++i) {
+        if (mCharacterMgr && !mCharacterMgr->mCharacters.empty()) {
+            const int n = static_cast<int>(mCharacterMgr->mCharacters.size());
+            l->mCharacterPower[i] = mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPower;
+        }
+    }
+}
+
+bool Board::LoadLevel(const std::string& path)
+{
+    return LoadLevel2(path);
+}
+
+bool Board::LoadLevel2(const std::string& path)
+{
+    const std::string kept = path;
+    Clear(false);
+    mLevelName.clear();
+    std::list<SmartPtr<PhysObj>> levelObjects;
+    if (!LoadLevelBase(kept, levelObjects, false)) {
+        Clear(true);
+        return false;
+    }
+    std::list<SmartPtr<PhysObj>> baseObjects;
+    const std::string fileName = FileNameOf(kept, false);
+    mNoBaseLevel = !fileName.empty() && fileName[0] == '_';
+    if (!mNoBaseLevel && !LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true)) {
+        Clear(true);
+        return false;
+    }
+    for (SmartPtr<PhysObj>& obj : baseObjects) {
+        obj->mBaseObj = true;
+        AddObj(obj.get());
+    }
+    if (!mNoBaseLevel) {
+        // Backgrounds come from the levels folder only, named after the level
+        // or the challenge's override; any other name is refused.
+        std::string name = FileNameOf(kept, true);
+        ImageMgr* cache = GetImageMgr();
+        if (IsSafeLevelName(name) && cache) {
+            const std::string imagePath = "levels/" + TandoAppBase::mResPathPrefix + name;
+            bool cached = false;
+            Image* image = cache->GetImage(GetResourceDir() + imagePath, &cached);
+            if (image) {
+                SmartPtr<Poly> background(new Poly());
+                background->mImageName = imagePath;
+                background->mBackground = true;
+                background->mImage = image;
+                background->mImageShared = cached;
+                background->mCollidable = false;
+                mBackgroundImage = image;
+                background->InitFromRect(0.0f, 0.0f, static_cast<float>(image->mWidth),
+                                         static_cast<float>(image->mHeight));
+                background->SetNormalDir(-1);
+                if (image->mWidth == BACKGROUND_IMAGE_WIDTH && image->mHeight == BACKGROUND_IMAGE_HEIGHT)
+                    background->SetPos(325.0f, 280.0f);
+                else
+                    background->SetPos(static_cast<float>(400 - mBoardRect.mX),
+                                       static_cast<float>(300 - mBoardRect.mY));
+                background->mBaseObj = true;
+                AddObj(background.get());
+            }
+        } else if (!IsSafeLevelName(name)) {
+            Log(LogLevel::Warning, "Board", "Refused background name: %s", name.c_str());
+        }
+    }
+    for (SmartPtr<PhysObj>& obj : levelObjects) {
+        obj->mBaseObj = false;
+        AddObj(obj.get());
+    }
+    mLevelName = kept;
+    SetupLevel();
+    CheckForBackground();
+    return true;
+}
+
+bool Board::LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase)
+{
+    Buffer buffer;
+    if (!ReadWholeFile(path, &buffer))
+        return isBase;
+    std::list<SmartPtr<PhysObj>> read;
+    try {
+        DataSync sync;
+        sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
+        int version = 0;
+        sync.SyncLong(version);
+        if (version > LEVEL_FILE_VERSION)
+            throw DataReaderException(L"Save game version is too new.");
+        sync.SetVersion(version);
+        bool variant = false;
+        sync.SyncBool(variant);
+        PhysObj::mSyncType = variant ? 1 : 0;
+        DataSync_SyncSTLListImpl(
+            sync, read, [](DataSync& s, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); },
+            [] { return SmartPtr<PhysObj>(); });
+        sync.SyncPointers();
+        PhysObj::mSyncType = 0;
+    } catch (const DataReaderException& e) {
+        PhysObj::mSyncType = 0;
+        // The objects read so far may name each other; cut those rings.
+        CutLinks(read);
+        read.clear();
+        Clear(true);
+        std::wstring message = e.GetMessage();
+        if (message.empty())
+            message = isBase ? RulesText(23, L"Invalid _base Level") : RulesText(24, L"Invalid Save Game");
+        ShowLoadError(message);
+        Clear(true);
+        return false;
+    }
+    objects.splice(objects.end(), read);
+    return true;
+}
+
+void Board::SetupLevel()
+{
+    mTick = 0;
+    mShooterFollowsCharacter = mCharacterChosen;
+    LogicMgr* l = mLogicMgr;
+    if (mTrophy) {
+        const bool first = mRetries <= 1;
+        if (first)
+            l->mGoalZidCount = mTrophy->mNumOrange < 1 ? 25 : mTrophy->mNumOrange;
+        if (mTrophy->mBalls > 0) {
+            l->mBalls[0] = first ? mTrophy->mBalls : std::max(l->mBalls[0], 1);
+        } else {
+            const int balls = l->mDuel ? 6 : 10;
+            l->mBalls[0] = balls;
+            l->mBalls[1] = balls;
+        }
+        if (first) {
+            l->mScore[0] = 0;
+            l->mScore[1] = 0;
+        }
+    }
+    l->InitLevel(mTrophy == nullptr, true, false);
+    mInterfaceMgr->InitLevel();
+    if (mGun && mGun->mAngle != mGun->mTargetAngle)
+        mGun->SetAngle(mGun->mTargetAngle, true);
+    if (mCharacterMgr)
+        mCharacterMgr->Resync();
+    mInterfaceMgr->SyncStageNum();
+}
+
+void Board::Clear(bool full)
+{
+    mBallotronPanel = 0;
+    mSkipUpdates = 0;
+    mEmitters.clear();
+    mLevelCounted = false;
+    if (full)
+        mCharacterChosen = false;
+    mAIMgr->Clear();
+    if (ImageMgr* cache = GetImageMgr())
+        cache->Clear();
+    mBackgroundImage = nullptr;
+    mCollisionMgr->Clear();
+    mEffectMgr->Clear();
+    mFloatingTextMgr->Clear();
+    mInterfaceMgr->Clear();
+    mSoundMgr->Clear();
+    if (mGun)
+        mGun->Clear();
+    mLogicMgr->Clear(full, false);
+    if (mCharacterMgr)
+        mCharacterMgr->Clear(false);
+    // Level objects may name each other (exits, hat followers); the rings are
+    // cut before the board lets them go.
+    CutLinks(mObjects);
+    mBalls.clear();
+    mObjects.clear();
+    mLevelName.clear();
+    PhysObj::mCurSortId = 0;
+    mReplayHold = 0;
+    mBackgroundShown = false;
+    mNoBaseLevel = false;
+    SetSlowMo(false, 250);
+    mSyncPoints.clear();
+    mSpeedUpHeld = false;
+    mReplayRectHeld = false;
+    mLevelCounted = false;
+}
+
+void Board::PlayMusic()
+{
+    if (!mApp)
+        return;
+    // The music tracks come with the application's music selection; the slot
+    // asked for is recorded.
+    if (mGameMode == 1 || mGameMode == 2 || mGameMode == 3 || mGameMode == 8)
+        mApp->PlayMusic(1, true);
+    else if (mGameMode == 4)
+        mApp->PlayMusic(2, true);
+}
+
+void Board::LoadEasterEggLevel(const std::string& name, int)
+{
+    if (mGameMode != 2 && mGameMode != 3)
+        return;
+    const std::string path = MakeLevelPath(name);
+    if (path.empty())
+        return;
+    mLevelName = path;
+    mEasterEggLevel = true;
+    Reset();
+}
+
+} // namespace Tando

@@ -1,0 +1,305 @@
+// The board's objects and balls: entering and leaving play, ball slots, the
+// bucket and lightning queries, and the near-win look-ahead.
+
+#include <algorithm>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+
+namespace Tando {
+
+namespace {
+
+const int EFFECT_FALLING_HAT = 32;
+const int FEVER_LOOKAHEAD_STEPS = 4;
+const float SPACE_BLAST_REACH_SQ = 10000.0f;
+
+bool IsWinningPowerZid(PhysObj* peg)
+{
+    ZidInfo* info = peg->mZidInfo.get();
+    return info && info->mZidType == ZIDTYPE_POWERUP && !info->mHit;
+}
+
+} // namespace
+
+bool Board::IsGameBall(PhysObj* obj) const
+{
+    return obj->mType == PHYSOBJ_TYPE_BALL;
+}
+
+void Board::AddObj(PhysObj* obj)
+{
+    AddObj(obj, mObjects.end());
+}
+
+void Board::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where)
+{
+    SmartPtr<PhysObj> keep(obj);
+    mObjects.insert(where, keep);
+    mCollisionMgr->AddObj(obj);
+    if (IsGameBall(obj)) {
+        Ball* ball = static_cast<Ball*>(obj);
+        if (!ball->mIsHatFollower) {
+            bool held[2] = {false, false};
+            for (SmartPtr<Ball>& other : mBalls) {
+                if (other->mBallKey == 0 || other->mBallKey == 1)
+                    held[other->mBallKey] = true;
+            }
+            if (!held[0])
+                ball->mBallKey = 0;
+            else if (!held[1])
+                ball->mBallKey = 1;
+            mBalls.push_back(SmartPtr<Ball>(ball));
+        }
+    }
+    obj->AddedToGame();
+}
+
+std::list<SmartPtr<PhysObj>>::iterator Board::FindObj(PhysObj* obj, bool next)
+{
+    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (next && it != mObjects.end())
+        ++it;
+    return it;
+}
+
+void Board::RemoveObj(PhysObj* obj)
+{
+    if (!obj)
+        return;
+    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (it == mObjects.end())
+        return;
+    SmartPtr<PhysObj> keep(obj);
+    if (IsGameBall(obj)) {
+        Ball* ball = static_cast<Ball*>(obj);
+        auto inBalls = std::find(mBalls.begin(), mBalls.end(), ball);
+        if (ball->mWearsHat && inBalls != mBalls.end() && mEffectMgr) {
+            Effect* hat = mEffectMgr->AddEffect(EFFECT_FALLING_HAT, ball->mDrawX + (ball->mHatX - ball->mX),
+                                                ball->mDrawY + (ball->mHatY - ball->mY), 0, false);
+            if (hat) {
+                hat->mVelX = ball->mVelX;
+                hat->mVelY = ball->mVelY;
+                hat->mGravity = PhysObj::mGravity;
+                hat->mEndTick = 0;
+                hat->mFlags = ball->mHatBall ? 1 : 0;
+            }
+        }
+        if (ball->mHatBall) {
+            SmartPtr<Ball> follower = ball->mHatBall;
+            ball->mHatBall = nullptr;
+            RemoveObj(follower.get());
+        }
+        inBalls = std::find(mBalls.begin(), mBalls.end(), ball);
+        if (inBalls != mBalls.end())
+            mBalls.erase(inBalls);
+    }
+    mCollisionMgr->RemoveObj(obj);
+    it = std::find(mObjects.begin(), mObjects.end(), obj);
+    if (it != mObjects.end())
+        mObjects.erase(it);
+}
+
+void Board::KillAllBalls()
+{
+    for (auto it = mBalls.begin(); it != mBalls.end();) {
+        SmartPtr<Ball> ball = *it;
+        ++it;
+        // A ball made as a round zid carries the stationary flag.
+        if (!ball->mStationary)
+            RemoveObj(ball.get());
+    }
+}
+
+void Board::Reload()
+{
+    if (!mGun)
+        return;
+    Ball* ball = new Ball(false);
+    SmartPtr<Ball> keep(ball);
+    if (mLogicMgr && mLogicMgr->mMagicHat)
+        ball->SetHat(true, true);
+    mGun->Reload(ball);
+}
+
+void Board::RefreshEmitters()
+{
+    mEmitters.clear();
+    for (SmartPtr<PhysObj>& obj : mObjects) {
+        if (obj->mType == PHYSOBJ_TYPE_EMITTER)
+            mEmitters.push_back(obj);
+    }
+}
+
+Hole* Board::GetBucket()
+{
+    for (SmartPtr<PhysObj>& obj : mObjects) {
+        if (obj->mBaseObj && obj->mType == PHYSOBJ_TYPE_HOLE && (obj->mLogic == "freeball" || obj->mId == "freeball"))
+            return static_cast<Hole*>(obj.get());
+    }
+    return nullptr;
+}
+
+bool Board::IsLightningBallActive()
+{
+    if (mGun && mGun->mBall && mGun->mBall->mElectrified)
+        return true;
+    for (SmartPtr<Ball>& ball : mBalls) {
+        if (ball->mElectrified)
+            return true;
+    }
+    return false;
+}
+
+bool Board::CheckExploderForFever(PhysObj* zid)
+{
+    const float x = zid->GetXPos();
+    const float y = zid->GetYPos();
+    auto farAway = [x, y](PhysObj* peg) {
+        ZidInfo* info = peg->mZidInfo.get();
+        if ((info && info->mHit) || !peg->IsVisible())
+            return false;
+        const float dx = peg->GetXPos() - x;
+        const float dy = peg->GetYPos() - y;
+        return dx * dx + dy * dy > SPACE_BLAST_REACH_SQ;
+    };
+    if (mLogicMgr->mClearAll) {
+        for (SmartPtr<PhysObj>& peg : mLogicMgr->mPegs)
+            if (farAway(peg.get()))
+                return false;
+    }
+    for (const SmartPtr<PhysObj>& peg : mLogicMgr->mGoalPegsLeft)
+        if (farAway(peg.get()))
+            return false;
+    return true;
+}
+
+bool Board::CheckForFever(Ball* ball)
+{
+    LogicMgr* l = mLogicMgr;
+    const int power = l->mCharacterPower[l->mCurPlayer];
+    const int goalsLeft = static_cast<int>(l->mGoalPegsLeft.size());
+    const int othersLeft = static_cast<int>(l->mOtherPegsLeft.size());
+    SmartPtr<PhysObj> lastZid;
+    if (l->GetGoalPegsLeft() == 1)
+        lastZid = l->GetRemainingGoalZid();
+    std::vector<SmartPtr<PhysObj>> targets;
+    const bool flowerWins =
+        power == POWERUP_FLOWERPOWER && (l->mClearAll ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
+    if (power == POWERUP_SPACEBLAST || flowerWins) {
+        for (const SmartPtr<PhysObj>& peg : l->mOtherPegsLeft) {
+            if (targets.size() >= 2)
+                break;
+            if (!IsWinningPowerZid(peg.get()))
+                continue;
+            if (power == POWERUP_SPACEBLAST && !CheckExploderForFever(peg.get()))
+                continue;
+            targets.push_back(peg);
+        }
+    }
+    if (!lastZid && targets.empty())
+        return false;
+
+    SmartPtr<Ball> probe(new Ball(false));
+    probe->SetRadius(ball->mRadius);
+    probe->SetAbsPos(ball->mX, ball->mY);
+    probe->mVelX = ball->mVelX;
+    probe->mVelY = ball->mVelY;
+    probe->mLive = false;
+    mCollisionMgr->mIgnorePegs = ball->mFireball;
+    PhysObj::mNotifyCollisionFunc = nullptr;
+    bool hit = false;
+    try {
+        mCollisionMgr->BeginUpdateOneBall(probe.get());
+        const float bottom = static_cast<float>(mBoardRect.mHeight + 20);
+        for (int step = 0; step < FEVER_LOOKAHEAD_STEPS && !hit; ++step) {
+            probe->Update();
+            mCollisionMgr->UpdateOneBall(probe.get(), nullptr);
+            if (probe->mY > bottom)
+                break;
+            if (lastZid && probe->CheckCollision(lastZid.get(), 1.0f, 10.0f))
+                hit = true;
+            for (SmartPtr<PhysObj>& target : targets)
+                if (!hit && probe->CheckCollision(target.get(), 1.0f, 10.0f))
+                    hit = true;
+        }
+    } catch (...) {
+        mCollisionMgr->mIgnorePegs = false;
+        throw;
+    }
+    mCollisionMgr->mIgnorePegs = false;
+    return hit;
+}
+
+void Board::UpdateObjects(bool moreStepsFollow)
+{
+    bool stoppedEarly = false;
+    if (!mSlowMoSkip) {
+        if (mSlowMo)
+            PhysObj::mSlowMoPending = true;
+        for (auto it = mObjects.begin(); it != mObjects.end();) {
+            // An update may take its own object out of play.
+            SmartPtr<PhysObj> obj = *it;
+            ++it;
+            obj->Update();
+        }
+        if (moreStepsFollow && mLogicMgr->mState != LOGICSTATE_SHOT) {
+            PhysObj::mSlowMoPending = false;
+            stoppedEarly = true;
+        } else {
+            if (mGun)
+                mGun->Update();
+            mCollisionMgr->Update(true);
+            PhysObj::mNotifyCollisionFunc = nullptr;
+            PhysObj::mNotifyCollisionData = nullptr;
+
+            LogicMgr* l = mLogicMgr;
+            const int power = l->mCharacterPower[l->mCurPlayer];
+            const bool feverPending = !l->mFever;
+            bool candidate = feverPending && (l->GetGoalPegsLeft() == 1 ||
+                                              (power == POWERUP_FLOWERPOWER && l->mClearAll &&
+                                               l->mGoalPegsLeft.size() == 1 && l->mOtherPegsLeft.size() == 1) ||
+                                              (power == POWERUP_SPACEBLAST && l->mGoalPegsLeft.size() <= 5));
+            const float w = static_cast<float>(mBoardRect.mWidth);
+            const float h = static_cast<float>(mBoardRect.mHeight);
+            for (auto it = mBalls.begin(); it != mBalls.end();) {
+                SmartPtr<Ball> ball = *it;
+                ++it;
+                if (!ball->mMoved)
+                    ball->DoNonCollideUpdate();
+                const float r = ball->mRadius;
+                // A ball marked to wrap comes back at the top with the rules'
+                // next step however fast it fell out of the bottom.
+                const bool wraps = ball->mWrapPending && ball->mY > h && ball->mY - r < h + 100.0f;
+                if (!wraps && (ball->mY - r > h + 10.0f || ball->mX - r > w + 10.0f || ball->mX + r < -10.0f ||
+                               ball->mY + r < -10.0f)) {
+                    RemoveObj(ball.get());
+                    continue;
+                }
+                if (candidate && mBalls.size() <= 3 && CheckForFever(ball.get())) {
+                    candidate = false;
+                    if (mSlowMo)
+                        mZoomHold = std::max(mZoomHold, 20);
+                    else
+                        l->DoFeverSlow();
+                }
+            }
+            PhysObj::mSlowMoPending = false;
+        }
+    }
+    if (mSlowMo && !stoppedEarly) {
+        const float fraction = static_cast<float>(mSlowMoAccum) / 1000.0f;
+        for (SmartPtr<PhysObj>& obj : mObjects)
+            obj->UpdateSlowMo(fraction);
+    }
+    if (!stoppedEarly)
+        mLogicMgr->CheckCollisions();
+}
+
+} // namespace Tando

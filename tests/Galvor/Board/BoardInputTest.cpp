@@ -1,0 +1,223 @@
+// Touches on the play field in both hand layouts: the aiming dial, the
+// replay and speed-up areas, the double-tap zoom, tap-to-unpause and the
+// fire and menu buttons.
+
+#include <gtest/gtest.h>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/Touch.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+_Touch MakeTouch(float x, float y, int taps = 1, float prevX = -1.0f)
+{
+    _Touch touch{};
+    touch.location = TPoint<float>(x, y);
+    touch.previousLocation = TPoint<float>(prevX < 0.0f ? x : prevX, y);
+    touch.tapCount = taps;
+    return touch;
+}
+
+struct Aiming {
+    explicit Aiming(bool rightHanded = true)
+    {
+        rb.BuildLevel();
+        rb.StartLevel();
+        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT && rb.mLogic->mGunLoadState == 0; });
+        rb.mBoard->SetPadLayout(rightHanded);
+        rb.Step(); // input enabled
+    }
+    void Began(float x, float y, int taps = 1)
+    {
+        _Touch t = MakeTouch(x, y, taps);
+        rb.mBoard->TouchBegan(&t);
+    }
+    void Moved(float x, float y, float prevX = -1.0f)
+    {
+        _Touch t = MakeTouch(x, y, 1, prevX);
+        rb.mBoard->TouchMoved(&t);
+    }
+    void Ended(float x, float y)
+    {
+        _Touch t = MakeTouch(x, y);
+        rb.mBoard->TouchEnded(&t);
+    }
+    RulesBoard rb;
+};
+
+TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
+{
+    for (bool right : {true, false}) {
+        Aiming a(right);
+        Board& b = *a.rb.mBoard;
+        EXPECT_EQ(b.mWidth, BOARD_W);
+        EXPECT_GT(b.mSpeedUpRect.mWidth, 0);
+        EXPECT_GT(b.mReplayRect.mWidth, 0);
+        EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mReplayRect)) << right;
+        EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mDial->mRect));
+        if (right) {
+            EXPECT_EQ(b.mSpeedUpRect.mX, 0);
+            EXPECT_EQ(b.mReplayRect.mX, SCREEN_WIDTH - BOARD_FFWD_RECT_W);
+        } else {
+            EXPECT_EQ(b.mSpeedUpRect.mX, BOARD_W - BOARD_FFWD_RECT_W);
+            EXPECT_EQ(b.mReplayRect.mX, 0);
+        }
+        // A touch in the speed-up area holds it, whichever hand.
+        a.Began(static_cast<float>(b.mSpeedUpRect.mX + 5), 5.0f);
+        EXPECT_TRUE(b.mSpeedUpHeld) << right;
+        EXPECT_FALSE(b.mReplayRectHeld);
+        const int tick = b.mTick;
+        a.rb.Step();
+        EXPECT_EQ(b.mTick - tick, 8) << right;
+        a.Ended(500.0f, 400.0f);
+        EXPECT_FALSE(b.mSpeedUpHeld);
+        // The replay area.
+        a.Began(static_cast<float>(b.mReplayRect.mX + 5), 5.0f);
+        EXPECT_TRUE(b.mReplayRectHeld) << right;
+        EXPECT_FALSE(b.mSpeedUpHeld);
+    }
+}
+
+TEST(BoardInput, ReplayAreaFallsThroughWhileTheReplayControlsShow)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    b.mBallotronPanel = 2;
+    a.Began(static_cast<float>(b.mReplayRect.mX + 5), 5.0f);
+    EXPECT_FALSE(b.mReplayRectHeld);
+}
+
+TEST(BoardInput, ReplayReleaseStartsOnlyWithASyncPointWhileAimingOrDone)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    const float x = static_cast<float>(b.mReplayRect.mX + 5);
+    a.Ended(x, 5.0f);
+    EXPECT_EQ(b.mBallotronPanel, 0);
+    b.mSyncPoints.push_back(std::make_unique<DataWriter>());
+    a.Ended(x, 5.0f);
+    EXPECT_EQ(b.mBallotronPanel, 2);
+}
+
+TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
+{
+    struct Case {
+        float dy;
+        bool zoom;
+        float turn;
+        int spin;
+    };
+    for (const Case& c : {Case{2.0f, false, 2.0f, 0}, Case{4.0f, false, 4.0f, 4}, Case{2.0f, true, 0.4f, 0}}) {
+        Aiming a;
+        Board& b = *a.rb.mBoard;
+        const float x = static_cast<float>(b.mDial->mRect.mX + 10);
+        const float y = static_cast<float>(b.mDial->mRect.mY + 100);
+        a.Began(x, y);
+        EXPECT_TRUE(b.mDial->mHeld);
+        b.mZindleZoom = c.zoom;
+        const float before = a.rb.mLogic->mAimAngle;
+        a.Moved(x, y - c.dy);
+        const float after = a.rb.mLogic->mAimAngle;
+        EXPECT_NE(before, after) << c.dy;
+        EXPECT_EQ(b.mDial->mDelta, c.spin) << c.dy << c.zoom;
+        // The same wheel turn given directly moves the aim alike.
+        Aiming same;
+        same.rb.mLogic->MouseWheel(c.turn);
+        EXPECT_FLOAT_EQ(same.rb.mLogic->mAimAngle - before, after - before) << c.dy << c.zoom;
+        a.Ended(x, y);
+        EXPECT_FALSE(b.mDial->mHeld);
+        EXPECT_EQ(b.mDial->mLastY, -1);
+    }
+}
+
+TEST(BoardInput, DialTouchWhileZoomStepsShowAimsNormally)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    b.mZoomSteps = 5;
+    a.Began(static_cast<float>(b.mDial->mRect.mX + 10), static_cast<float>(b.mDial->mRect.mY + 100));
+    EXPECT_FALSE(b.mDial->mHeld);
+}
+
+TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    a.Began(300.0f, 700.0f, 2);
+    EXPECT_TRUE(b.mZindleZoom);
+    EXPECT_EQ(b.mZoomTapX, 300);
+    // 768 high would give 546.875; the fixture's display is 600 high.
+    EXPECT_FLOAT_EQ(b.mZoomCenterY, 700.0f);
+    a.rb.Step();
+    EXPECT_TRUE(b.mSlowMo);
+    EXPECT_EQ(b.mSlowMoRate, 1000);
+    EXPECT_FLOAT_EQ(b.mZoomCenterY, 610.0f);
+    a.Began(300.0f, 700.0f, 2);
+    EXPECT_FALSE(b.mZindleZoom);
+}
+
+TEST(BoardInput, ZoomCentreClimbsTo610FromJustBelow400)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    b.mZindleZoom = true;
+    b.mZoomCenterY = 401.0f;
+    const float expected[] = {402, 404, 408, 416, 432, 464, 528, 610};
+    for (float y : expected) {
+        b.UpdateZoom();
+        EXPECT_FLOAT_EQ(b.mZoomCenterY, y);
+    }
+}
+
+TEST(BoardInput, TapOnAPausedBoardOnlyUnpausesIt)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    b.Pause(true);
+    const int aimX = a.rb.mLogic->mAimX;
+    a.Began(100.0f, 400.0f);
+    EXPECT_FALSE(b.IsPaused());
+    EXPECT_EQ(a.rb.mLogic->mAimX, aimX);
+    // A second touch in the same update is ignored.
+    a.Began(100.0f, 400.0f);
+    EXPECT_EQ(a.rb.mLogic->mAimX, aimX);
+    a.rb.Step();
+    a.Began(100.0f, 400.0f);
+    EXPECT_NE(a.rb.mLogic->mAimX, aimX);
+}
+
+TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    b.mZoomSteps = 3;
+    b.ButtonDepress(0);
+    EXPECT_FALSE(b.IsPaused());
+    b.ButtonPress(2);
+    b.ButtonDepress(2);
+    a.rb.RunUntil([&] { return a.rb.mLogic->mState == LOGICSTATE_SHOT; }, 100);
+    EXPECT_EQ(a.rb.mLogic->mState, LOGICSTATE_SHOT);
+}
+
+TEST(BoardInput, MenuButtonPausesAndKeysTurnTheAim)
+{
+    Aiming a;
+    Board& b = *a.rb.mBoard;
+    const float angle = a.rb.mLogic->mAimAngle;
+    b.KeyDown(static_cast<KeyCode>(37));
+    EXPECT_NE(a.rb.mLogic->mAimAngle, angle);
+    b.ButtonDepress(0);
+    EXPECT_TRUE(b.IsPaused());
+    const float paused = a.rb.mLogic->mAimAngle;
+    b.KeyDown(static_cast<KeyCode>(37));
+    b.MouseWheel(5);
+    EXPECT_EQ(a.rb.mLogic->mAimAngle, paused);
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+// Objects entering and leaving the board: ball slots, hat followers, the
+// bucket, leaving the field, and the near-win look-ahead.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+const int EFFECT_FALLING_HAT = 32;
+
+Ball* NewBall(float x, float y)
+{
+    Ball* ball = new Ball(false);
+    ball->SetPos(x, y);
+    return ball;
+}
+
+int CountEffects(Board& b, int type)
+{
+    std::vector<Effect*> found;
+    b.mEffectMgr->GetEffectsByType(found, type);
+    return static_cast<int>(found.size());
+}
+
+TEST(BoardObjects, BallsTakeTheLowestFreeSlot)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    Ball* first = NewBall(100, 100);
+    Ball* second = NewBall(200, 100);
+    Ball* third = NewBall(300, 100);
+    third->mBallKey = 77;
+    b.AddObj(first);
+    b.AddObj(second);
+    b.AddObj(third);
+    EXPECT_EQ(first->mBallKey, 0);
+    EXPECT_EQ(second->mBallKey, 1);
+    EXPECT_EQ(third->mBallKey, 77); // both slots held: keeps its own
+    b.RemoveObj(first);
+    Ball* fourth = NewBall(400, 100);
+    b.AddObj(fourth);
+    EXPECT_EQ(fourth->mBallKey, 0);
+    EXPECT_EQ(b.mBalls.size(), 3u);
+}
+
+TEST(BoardObjects, AddBeforeAPositionAndFindIt)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    PhysObj* a = new PhysObj();
+    PhysObj* c = new PhysObj();
+    b.AddObj(a);
+    b.AddObj(c);
+    PhysObj* between = new PhysObj();
+    b.AddObj(between, b.FindObj(a, true));
+    std::vector<PhysObj*> order;
+    for (auto& obj : b.mObjects)
+        order.push_back(obj.get());
+    EXPECT_EQ(order, (std::vector<PhysObj*>{a, between, c}));
+    PhysObj outside;
+    EXPECT_TRUE(b.FindObj(&outside, false) == b.mObjects.end());
+    EXPECT_TRUE(b.FindObj(&outside, true) == b.mObjects.end());
+    b.RemoveObj(&outside); // not on the board: nothing happens
+    EXPECT_EQ(b.mObjects.size(), 3u);
+}
+
+TEST(BoardObjects, HatFollowerJoinsTheObjectsNotTheBalls)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    Ball* ball = NewBall(100, 100);
+    b.AddObj(ball);
+    ball->SetHat(true, true);
+    ASSERT_TRUE(ball->mHatBall);
+    Ball* follower = ball->mHatBall.get();
+    EXPECT_TRUE(b.FindObj(follower, false) != b.mObjects.end());
+    EXPECT_EQ(b.mBalls.size(), 1u);
+    // Taking the hat off takes the follower out of play.
+    ball->SetHat(false, false);
+    EXPECT_FALSE(ball->mHatBall);
+    EXPECT_EQ(b.mObjects.size(), 1u);
+}
+
+TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
+{
+    for (bool hat : {false, true}) {
+        RulesBoard rb;
+        Board& b = *rb.mBoard;
+        Ball* ball = NewBall(100, 100);
+        ball->mVelX = 2.0f;
+        b.AddObj(ball);
+        if (hat)
+            ball->SetHat(true, true);
+        b.RemoveObj(ball);
+        EXPECT_TRUE(b.mObjects.empty()) << hat;
+        EXPECT_TRUE(b.mBalls.empty());
+        ASSERT_EQ(CountEffects(b, EFFECT_FALLING_HAT), hat ? 1 : 0);
+        if (hat) {
+            std::vector<Effect*> found;
+            b.mEffectMgr->GetEffectsByType(found, EFFECT_FALLING_HAT);
+            EXPECT_EQ(found[0]->mVelX, 2.0f);
+            EXPECT_EQ(found[0]->mFlags, 1);
+            EXPECT_EQ(found[0]->mEndTick, 0);
+        }
+    }
+}
+
+TEST(BoardObjects, KillAllBallsLeavesRoundZidBalls)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    b.AddObj(NewBall(100, 100));
+    b.AddObj(NewBall(150, 100));
+    // A game ball that carries the round-zid (stationary) flag stays.
+    Ball* held = NewBall(200, 100);
+    held->mStationary = true;
+    b.AddObj(held);
+    Ball* peg = new Ball(true);
+    peg->SetPos(300, 300);
+    b.AddObj(peg);
+    b.KillAllBalls();
+    ASSERT_EQ(b.mBalls.size(), 1u);
+    EXPECT_EQ(b.mBalls.front().get(), held);
+    EXPECT_EQ(b.mObjects.size(), 2u);
+}
+
+TEST(BoardObjects, BucketIsTheBaseLevelsFreeBallHole)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    Hole* levelHole = new Hole();
+    levelHole->mLogic = "freeball";
+    b.AddObj(levelHole);
+    EXPECT_EQ(b.GetBucket(), nullptr);
+    Hole* bucket = new Hole();
+    bucket->mLogic = "freeball";
+    bucket->mBaseObj = true;
+    b.AddObj(bucket);
+    EXPECT_EQ(b.GetBucket(), bucket);
+}
+
+TEST(BoardObjects, LightningBallInTheLauncherOrInPlay)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    EXPECT_FALSE(b.IsLightningBallActive());
+    b.Reload();
+    b.mGun->mBall->mElectrified = true;
+    EXPECT_TRUE(b.IsLightningBallActive());
+    b.mGun->mBall->mElectrified = false;
+    Ball* ball = NewBall(100, 100);
+    b.AddObj(ball);
+    ball->mElectrified = true;
+    EXPECT_TRUE(b.IsLightningBallActive());
+}
+
+// A ball whose circle lies more than 10 below the board leaves it.
+TEST(BoardObjects, BallLeavesOnlyWhenWhollyMoreThan10Outside)
+{
+    struct Case {
+        float x, y;
+        bool leaves;
+    };
+    const float r = Ball::mDefRadius;
+    const Case cases[] = {
+        {300, 560 + 10.0f + r, false},   // top exactly 10 below
+        {300, 560 + 10.5f + r, true},    // 10.5 below
+        {650 + 10.5f + r, 300, true},    // right
+        {-10.5f - r, 300, true},         // left
+        {300, -10.5f - r, true},         // above
+        {-10.0f - r + 0.5f, 300, false}, // still touching the margin
+    };
+    for (const Case& c : cases) {
+        RulesBoard rb;
+        rb.BuildLevel();
+        rb.StartLevel();
+        rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+        Ball* ball = NewBall(c.x, c.y);
+        ball->mStationary = true; // holds its place for the test
+        rb.mBoard->AddObj(ball);
+        rb.mBoard->UpdateObjects(false);
+        EXPECT_EQ(rb.mBoard->mBalls.empty(), c.leaves) << c.x << "," << c.y;
+    }
+}
+
+// The near-win look-ahead on a level of a few pegs.
+struct NearWin {
+    NearWin()
+    {
+        rb.AddWalls();
+        rb.StartLevel();
+        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+    }
+    Ball* Peg(float x, float y, ZidType type)
+    {
+        Ball* peg = rb.AddPeg(x, y, type);
+        LogicMgr& l = *rb.mLogic;
+        l.mPegs.push_back(peg);
+        if (type == ZIDTYPE_GOAL)
+            l.mGoalPegsLeft.insert(peg);
+        else
+            l.mOtherPegsLeft.insert(peg);
+        return peg;
+    }
+    Ball* Flying(float x, float y, float vx, float vy)
+    {
+        Ball* ball = NewBall(x, y);
+        ball->mVelX = vx;
+        ball->mVelY = vy;
+        rb.mBoard->AddObj(ball);
+        return ball;
+    }
+    RulesBoard rb;
+};
+
+TEST(BoardObjects, NearWinTrueOnlyForABallAboutToHitTheLastGoalZid)
+{
+    struct Case {
+        const char* name;
+        int goals;
+        float vy;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"heading for the last goal", 1, 4.0f, true},
+        {"heading away from it", 1, -4.0f, false},
+        {"two goals left, no power", 2, 4.0f, false},
+    };
+    for (const Case& c : cases) {
+        NearWin n;
+        n.Peg(300, 300, ZIDTYPE_GOAL);
+        if (c.goals == 2)
+            n.Peg(100, 100, ZIDTYPE_GOAL);
+        // 30 from the zid: the swept test (radii plus 10) meets it in the
+        // second step.
+        Ball* ball = n.Flying(300, 270, 0.0f, c.vy);
+        EXPECT_EQ(n.rb.mBoard->CheckForFever(ball), c.expected) << c.name;
+    }
+}
+
+TEST(BoardObjects, NearWinLookAheadStopsBelowTheBoard)
+{
+    NearWin n;
+    // The last goal zid hangs below the board's bottom: the probe passes
+    // y 580 in its second step; it would have met the zid in its third, so
+    // the look-ahead ends without a hit.
+    n.Peg(300, 610, ZIDTYPE_GOAL);
+    Ball* ball = n.Flying(300, 566, 0.0f, 8.0f);
+    EXPECT_FALSE(n.rb.mBoard->CheckForFever(ball));
+}
+
+TEST(BoardObjects, SpaceBlastReachDecidesWhetherAGreenZidWins)
+{
+    for (float gap : {99.0f, 101.0f}) {
+        NearWin n;
+        n.rb.mLogic->mCharacterPower[0] = POWERUP_SPACEBLAST;
+        n.Peg(300, 300, ZIDTYPE_GOAL);
+        Ball* green = n.Peg(300, 300 + gap, ZIDTYPE_POWERUP);
+        EXPECT_EQ(n.rb.mBoard->CheckExploderForFever(green), gap < 100.0f) << gap;
+        // A ball about to hit the green zid, away from the goal zid.
+        Ball* ball = n.Flying(300, 300 + gap - 30.0f, 0.0f, 4.0f);
+        EXPECT_EQ(n.rb.mBoard->CheckForFever(ball), gap < 100.0f) << gap;
+    }
+}
+
+TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
+{
+    NearWin n;
+    Board& b = *n.rb.mBoard;
+    n.rb.mLogic->mState = LOGICSTATE_SHOT;
+    n.Peg(300, 300, ZIDTYPE_GOAL);
+    n.Flying(300, 266, 0.0f, 4.0f);
+    b.UpdateObjects(false);
+    EXPECT_TRUE(b.mSlowMo);
+    EXPECT_EQ(b.mSlowMoRate, 100);
+    b.mZoomHold = 3;
+    b.mSlowMoHold = 7;
+    b.UpdateObjects(false);
+    EXPECT_EQ(b.mZoomHold, 20);
+    EXPECT_EQ(b.mSlowMoHold, 7);
+}
+
+} // namespace

@@ -1,0 +1,190 @@
+// The board's frame loop: how many sub-steps one update runs, slow motion
+// and its ramp, the pause and its fade, on the rules' fixture level.
+
+#include <gtest/gtest.h>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+// A started level on the first aiming step, slow motion off.
+struct Started {
+    Started()
+    {
+        rb.BuildLevel();
+        rb.StartLevel();
+        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+    }
+    // Sub-steps one update runs, read off the play clock.
+    int SubStepsOfOneUpdate()
+    {
+        const int before = rb.mBoard->mTick;
+        rb.Step();
+        return rb.mBoard->mTick - before;
+    }
+    RulesBoard rb;
+};
+
+TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
+{
+    struct Case {
+        const char* name;
+        bool speedUp;
+        bool inShot;
+        bool shotSpeedUp;
+        bool replayFast;
+        int expected;
+    };
+    const Case cases[] = {
+        {"normal", false, false, false, false, 1},
+        {"speed-up while aiming", true, false, false, false, 8},
+        {"speed-up in a shot", true, true, false, false, 1},
+        {"speed-up in a shot with the code word", true, true, true, false, 4},
+        {"replay in fast play", false, false, false, true, 4},
+    };
+    for (const Case& c : cases) {
+        Started s;
+        Board& b = *s.rb.mBoard;
+        if (c.inShot) {
+            ASSERT_TRUE(s.rb.Fire()) << c.name;
+        }
+        b.SetSlowMo(true, 1000); // to be switched off by the fast modes
+        b.mSlowMoHold = 500;
+        b.mSpeedUpHeld = c.speedUp;
+        b.mShotSpeedUp = c.shotSpeedUp;
+        b.mReplayFastForward = c.replayFast;
+        s.rb.mLogic->mReplaying = c.replayFast;
+        b.mReplayHold = c.replayFast ? 30 : 0;
+        EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
+        EXPECT_EQ(b.mSlowMo, c.expected == 1) << c.name;
+        if (c.replayFast) {
+            EXPECT_EQ(b.mReplayHold, 0);
+        }
+    }
+}
+
+TEST(BoardFrame, ExtraStepsAreAddedOnce)
+{
+    Started s;
+    s.rb.mBoard->mExtraSteps = 3;
+    EXPECT_EQ(s.SubStepsOfOneUpdate(), 4);
+    EXPECT_EQ(s.rb.mBoard->mExtraSteps, 0);
+    EXPECT_EQ(s.SubStepsOfOneUpdate(), 1);
+}
+
+TEST(BoardFrame, SlowMotionRunsRateInAThousandOfTheSubSteps)
+{
+    for (int rate : {100, 250, 500}) {
+        Started s;
+        Board& b = *s.rb.mBoard;
+        b.SetSlowMo(true, rate);
+        b.mSlowMoHold = 100000;
+        const int queueSteps = b.mSoundMgr->mTick;
+        int ran = 0;
+        for (int i = 0; i < 1000; ++i)
+            ran += s.SubStepsOfOneUpdate();
+        EXPECT_EQ(ran, rate) << rate;
+        // Skipped sub-steps still count down the sound queue's fades but not
+        // its delays.
+        EXPECT_EQ(b.mSoundMgr->mTick - queueSteps, rate) << rate;
+    }
+}
+
+TEST(BoardFrame, RampFromHoldBackToNormalEndsSlowMotion)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.SetSlowMo(true, 100);
+    b.mSlowMoHold = 3;
+    s.rb.Step(3);
+    EXPECT_TRUE(b.mSlowMoRampUp);
+    EXPECT_EQ(b.mSlowMoRate, 100);
+    int steps = 0;
+    bool passed900 = false;
+    while (b.mSlowMo && steps < 100) {
+        s.rb.Step();
+        ++steps;
+        passed900 = passed900 || b.mSlowMoRate == 900;
+    }
+    EXPECT_TRUE(passed900);
+    EXPECT_EQ(steps, 45);
+    EXPECT_FALSE(b.mSlowMo);
+    EXPECT_EQ(b.mSlowMoRate, 250);
+    EXPECT_FALSE(b.mZoomRequest);
+}
+
+TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.SetSlowMo(true, 100);
+    b.mSlowMoHold = 10000;
+    b.mSlowMoTarget = 500;
+    b.mSlowMoStep = 1;
+    s.rb.Step(10);
+    EXPECT_EQ(b.mSlowMoRate, 110);
+    s.rb.Step(390);
+    EXPECT_EQ(b.mSlowMoRate, 500);
+    EXPECT_EQ(b.mSlowMoTarget, 0);
+    // Upward past 999 ends slow motion.
+    b.mSlowMoTarget = 1000;
+    b.mSlowMoStep = 250;
+    s.rb.Step(2);
+    EXPECT_FALSE(b.mSlowMo);
+}
+
+TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.Pause(false); // without a pause: stays 0
+    EXPECT_EQ(b.mPauseCount, 0);
+    b.Pause(true);
+    b.Pause(true);
+    const int tick = b.mTick;
+    s.rb.Step(12);
+    EXPECT_EQ(b.mTick, tick);
+    EXPECT_EQ(b.mPauseFade, 10);
+    EXPECT_FALSE(b.mInputEnabled);
+    b.Pause(false);
+    EXPECT_TRUE(b.IsPaused());
+    b.Pause(false);
+    EXPECT_FALSE(b.IsPaused());
+    EXPECT_TRUE(b.mUnpausePending);
+    EXPECT_EQ(b.mUnpauseTick, b.mUpdateCount);
+    s.rb.Step(4);
+    EXPECT_EQ(b.mPauseFade, 6);
+    EXPECT_FALSE(b.mUnpausePending);
+    EXPECT_TRUE(b.mInputEnabled);
+    EXPECT_EQ(b.mTick, tick + 4);
+}
+
+TEST(BoardFrame, SkippedUpdatesOnlyMarkTheWidget)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.mSkipUpdates = 2;
+    const int tick = b.mTick;
+    s.rb.Step(2);
+    EXPECT_EQ(b.mTick, tick);
+    s.rb.Step();
+    EXPECT_EQ(b.mTick, tick + 1);
+}
+
+TEST(BoardFrame, ShakeCountsDownPerSubStep)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.mShakeTime = 10;
+    b.mSpeedUpHeld = true;
+    s.rb.Step();
+    EXPECT_EQ(b.mShakeTime, 2);
+}
+
+} // namespace
