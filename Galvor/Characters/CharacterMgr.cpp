@@ -152,8 +152,10 @@ void CharacterMgr::CalcLookPos(Board* board, bool immediate)
         }
         fromTouch = true;
     }
+    // The shot search offers no eye point yet, so the point is always a
+    // touch here.
     mCrossEyeFix = false;
-    if (fromTouch && board->mGameMode == 6 && !rules.IsComputerTurn())
+    if (fromTouch && board->mGameMode == 6)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();

@@ -568,6 +568,16 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     l.mComputer[l.mCurPlayer] = true;
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
+
+    // A touch on a board launched directly keeps the pupils near the centres;
+    // in other modes a touch far from the figure lets them walk.
+    l.mComputer[l.mCurPlayer] = false;
+    for (int mode : {6, 2}) {
+        board.mGameMode = mode;
+        mgr.mCrossEyeFix = mode != 6;
+        mgr.CalcLookPos(&board, false);
+        EXPECT_EQ(mgr.mCrossEyeFix, mode == 6) << mode;
+    }
 }
 
 std::vector<uint8_t> Write(CharacterMgr& mgr, int version)
