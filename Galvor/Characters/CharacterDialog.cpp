@@ -58,10 +58,10 @@ bool ProfileUnlocked(const PlayerInfo* profile, int character)
 {
     if (!profile)
         return false;
-    for (int s = 0; s <= profile->mMaxStageByPack[0]; ++s)
+    for (int s = 0; s <= profile->mPacks[0].mMaxStage; ++s)
         if (GetCharacterForStage(s, 0) == character)
             return true;
-    for (int s = 0; s <= profile->mMaxStageByPack[1] - 11; ++s)
+    for (int s = 0; s <= profile->mPacks[1].mMaxStage - 11; ++s)
         if (GetCharacterForStage(s, 1) == character)
             return true;
     return false;
@@ -172,7 +172,7 @@ CharacterDialog::CharacterDialog(Board* board)
         mChecks[level]->mChecked = true;
         for (GalvorCheckbox* check : mChecks)
             check->SetDisabled(true);
-        mSelected[0] = mPlayerInfo ? mPlayerInfo->mCharacter : -1;
+        mSelected[0] = mPlayerInfo ? mPlayerInfo->mSelCharacter : -1;
         mSelected[1] = opponentCharacter;
         mNextButton->SetVisible(false);
         mDoneButton->SetVisible(true);
@@ -188,7 +188,7 @@ CharacterDialog::CharacterDialog(Board* board)
                              : CHECK_NORMAL]
             ->mChecked = true;
         SyncDifficultyVisibility();
-        const int stored[2] = {mPlayerInfo->mCharacter, rules ? rules->mCharacter[1] : 0};
+        const int stored[2] = {mPlayerInfo->mSelCharacter, rules ? rules->mCharacter[1] : 0};
         for (int p = 0; p < 2; ++p)
             mSelected[p] = stored[p] >= 0 && stored[p] <= RANDOM && CanSelectCharacter(stored[p]) ? stored[p] : 0;
     }
@@ -338,8 +338,8 @@ void CharacterDialog::SaveDetails()
 {
     if (mSelected[0] == -1 || (mDuel && mSelected[1] == -1) || !mPlayerInfo)
         return;
-    if (mPlayerInfo->mCharacter != mSelected[0]) {
-        mPlayerInfo->mCharacter = mSelected[0];
+    if (mPlayerInfo->mSelCharacter != mSelected[0]) {
+        mPlayerInfo->mSelCharacter = mSelected[0];
         mPlayerInfo->mChanged = true;
     }
     ApplyToRules();
@@ -357,7 +357,7 @@ void CharacterDialog::ApplyToRules()
     for (int p = 0; p < players; ++p) {
         int character = mSelected[p];
         if (character == RANDOM) {
-            const int n = std::clamp(mPlayerInfo->mMaxStageByPack[0] + 1, 1, 11);
+            const int n = std::clamp(mPlayerInfo->mPacks[0].mMaxStage + 1, 1, 11);
             character = GetCharacterForStage(Rand() % n, 0);
             if (character > 10)
                 character = 1;

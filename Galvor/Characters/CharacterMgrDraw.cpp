@@ -94,7 +94,7 @@ void CharacterMgr::Draw(Graphics* overlay, Board* board)
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mApp ? board->mApp->mCurProfile : nullptr;
             const bool adventureRetry = (board->mGameMode == 1 || board->mGameMode == 8) && profile &&
-                                        profile->mLastStage != profile->mPackLastStage && rules->mLevelReplay > 1;
+                                        profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
             if (!board->mFixedCharacter && board->mGameMode != 6 && !adventureRetry)
                 return;
         }

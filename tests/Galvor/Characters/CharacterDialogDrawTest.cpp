@@ -52,8 +52,8 @@ protected:
         if (sManager->LoadResources("LoadCommon"))
             ExtractResourcesByName(sManager, "LoadCommon", true);
 
-        mProfile.mMaxStageByPack[0] = 6;
-        mProfile.mCharacter = 2;
+        mProfile.mPacks[0].mMaxStage = 6;
+        mProfile.mSelCharacter = 2;
         mGame->mCurProfile = &mProfile;
         const wchar_t* names[11] = {L"Torvek", L"Dunro",  L"Zefira",    L"Gloobix", L"Crustov", L"Hollisk",
                                     L"Vennia", L"Brusko", L"Smoldreth", L"Wexu",    L"Selkari"};

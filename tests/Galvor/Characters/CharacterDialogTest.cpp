@@ -41,8 +41,8 @@ protected:
         mRules.mBoard->mApp = mApp.get();
         mRules.mBoard->mCharacterMgr = mApp->mCharacterMgr;
         mApp->mCurProfile = &mProfile;
-        mProfile.mMaxStageByPack[0] = 3; // characters of stages 0-3
-        mProfile.mCharacter = 2;
+        mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
+        mProfile.mSelCharacter = 2;
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mName = L"C" + std::to_wstring(i);
@@ -116,7 +116,7 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
     EXPECT_EQ(d.mSelected[0], 1);
 
     d.ButtonDepress(CharacterDialog::DONE_ID);
-    EXPECT_EQ(mProfile.mCharacter, 1);
+    EXPECT_EQ(mProfile.mSelCharacter, 1);
     EXPECT_TRUE(mProfile.mChanged);
     EXPECT_EQ(Rules().mCharacter[0], 1);
     EXPECT_EQ(Rules().mCharacterPower[0], 2);
@@ -130,7 +130,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
     d.ButtonPress(CharacterDialog::RANDOM, 1);
     EXPECT_EQ(mApp->mPlayed.back(), SOUND_LEVELDONE);
     d.ButtonDepress(CharacterDialog::DONE_ID);
-    EXPECT_EQ(mProfile.mCharacter, CharacterDialog::RANDOM);
+    EXPECT_EQ(mProfile.mSelCharacter, CharacterDialog::RANDOM);
     const int c = Rules().mCharacter[0];
     bool reached = false;
     for (int s = 0; s <= 3; ++s)
@@ -180,7 +180,7 @@ TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
     EXPECT_EQ(d.mSelected[1], 0);
 
     d.ButtonDepress(CharacterDialog::DONE_ID);
-    EXPECT_EQ(mProfile.mCharacter, 3);
+    EXPECT_EQ(mProfile.mSelCharacter, 3);
     EXPECT_EQ(Rules().mCharacter[0], 3);
     EXPECT_EQ(Rules().mCharacter[1], 0);
     EXPECT_EQ(Rules().mCharacterPower[1], 1);
@@ -233,7 +233,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     d.ButtonPress(1, 1);
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(d.mChooser, 0);
-    EXPECT_EQ(mProfile.mCharacter, 1);
+    EXPECT_EQ(mProfile.mSelCharacter, 1);
     EXPECT_EQ(Rules().mCharacter[0], 1);
     EXPECT_EQ(Rules().mCharacter[1], 7); // the challenge's opponent stays
 }
