@@ -1,6 +1,7 @@
 #include "Galvor/App/PlayerInfo.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "DataLib/DataReaderException.h"
@@ -278,6 +279,13 @@ void PlayerInfo::SyncDetails(DataSync& sync)
     // At most the ten best adventure scores are kept.
     while (mAdventureHighScores.size() > static_cast<size_t>(MAX_ADVENTURE_SCORES))
         mAdventureHighScores.erase(mAdventureHighScores.begin());
+    if (reading) {
+        // The achievements are indexed by the badges, the rank and the
+        // second pack's furthest stage: a file cannot point past their table.
+        mRank = std::clamp(mRank, 0, MAX_RANK);
+        mBadgeCount = std::clamp(mBadgeCount, 0, MAX_BADGES);
+        second.mMaxStage = std::min(second.mMaxStage, MAX_SECOND_PACK_STAGE);
+    }
 }
 
 std::string PlayerInfo::GetDetailsPath() const
@@ -421,7 +429,8 @@ const PlayerInfo::PackProgress& PlayerInfo::Pack() const
 
 int PlayerInfo::GetMaxLevel() const
 {
-    return GetmMaxStage() * 5 + GetmMaxLevel();
+    const long long level = 5LL * GetmMaxStage() + GetmMaxLevel();
+    return static_cast<int>(std::clamp(level, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 int PlayerInfo::GetAdventureEfficiencyBonus() const

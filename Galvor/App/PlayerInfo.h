@@ -39,6 +39,10 @@ public:
     static constexpr int VERSION = 25;
     static constexpr int OLDEST_VERSION = 19;
     static constexpr int MAX_ADVENTURE_SCORES = 10;
+    // The ranges a file's values are held to.
+    static constexpr int MAX_RANK = 3;
+    static constexpr int MAX_BADGES = 10;
+    static constexpr int MAX_SECOND_PACK_STAGE = 23;
 
     typedef std::set<std::string, StringLessNoCase> NameSet;
 

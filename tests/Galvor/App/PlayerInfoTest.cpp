@@ -262,6 +262,22 @@ TEST_F(PlayerInfoTest, CountsAndListsFromTheFileAreBounded)
     }
 }
 
+TEST_F(PlayerInfoTest, ValuesThatIndexTheAchievementsAreHeldToTheirTable)
+{
+    PlayerInfo p;
+    Fill(p);
+    p.mRank = 9;
+    p.mBadgeCount = 500;
+    p.mPacks[1].mMaxStage = 99;
+    p.mPacks[0].mMaxStage = 0x7FFFFFFF;
+    PlayerInfo back;
+    ReadDetails(back, WriteDetails(p));
+    EXPECT_EQ(back.mRank, 3);
+    EXPECT_EQ(back.mBadgeCount, 10);
+    EXPECT_EQ(back.mPacks[1].mMaxStage, 23);
+    EXPECT_EQ(back.GetMaxLevel(), 0x7FFFFFFF);
+}
+
 TEST_F(PlayerInfoTest, TheBitGroupOfAFreshProfile)
 {
     PlayerInfo p;
