@@ -2,6 +2,7 @@
 
 #include "tools/bundle/AtlasPacker.h"
 #include "tools/bundle/AudioFileWriter.h"
+#include "tools/bundle/GameContent.h"
 #include "tools/bundle/PicturePainter.h"
 
 #include <filesystem>
@@ -192,6 +193,7 @@ bool BuildBundle(const BundlePlan& plan, const std::string& outDir, BuildResult*
         if (ok)
             result->mPictures.push_back({plan.mSplash.mId, splashPath});
     }
+    ok = ok && BuildLevelContent(staging, result, error);
     ok = ok && WritePropertiesFile(Join(staging, "properties/default.xml"), plan.mProperties, error) &&
          result->mMaps.Write(Join(staging, std::string("data_res/") + DISPLAY_PREFIX), error);
     music.join();
