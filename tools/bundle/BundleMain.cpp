@@ -9,6 +9,7 @@
 
 #include "tools/bundle/BundleBuilder.h"
 #include "tools/bundle/CataloguePlan.h"
+#include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/GameContent.h"
 #include "tools/bundle/LevelDesigns.h"
 
@@ -110,7 +111,8 @@ int main(int argc, char** argv)
         for (ZindleBundle::SheetItem& item : items)
             item.mFile = (std::filesystem::path(outDir) / item.mFile).string();
         if (!ZindleBundle::WriteContactSheet(items, argv[2], &error) ||
-            !ZindleBundle::WriteBundleLevelSheet(outDir, Beside(argv[2], "-levels"), &error)) {
+            !ZindleBundle::WriteBundleLevelSheet(outDir, Beside(argv[2], "-levels"), &error) ||
+            !ZindleBundle::WriteCharacterSheet(Beside(argv[2], "-characters"), &error)) {
             std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
             return 1;
         }
