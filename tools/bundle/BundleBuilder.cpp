@@ -4,6 +4,7 @@
 #include "tools/bundle/AudioFileWriter.h"
 #include "tools/bundle/CatalogueFiles.h"
 #include "tools/bundle/CharacterArt.h"
+#include "tools/bundle/ExtraContent.h"
 #include "tools/bundle/GameContent.h"
 #include "tools/bundle/PicturePainter.h"
 
@@ -198,7 +199,7 @@ bool BuildBundle(const BundlePlan& plan, const std::string& outDir, BuildResult*
     ok = ok && BuildLevelContent(staging, result, error) &&
          WriteUtf16File(Join(staging, "levels/stages.cfg"), StagesConfig(), error) &&
          WriteUtf16File(Join(staging, "levels/trophy.cfg"), TrophyConfig(), error) &&
-         BuildCharacterContent(staging, error);
+         BuildCharacterContent(staging, error) && BuildExtraContent(staging, error);
     ok = ok && WritePropertiesFile(Join(staging, "properties/default.xml"), plan.mProperties, error) &&
          result->mMaps.Write(Join(staging, std::string("data_res/") + DISPLAY_PREFIX), error);
     music.join();

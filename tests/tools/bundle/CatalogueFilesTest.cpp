@@ -367,6 +367,22 @@ TEST_F(CatalogueFilesTest, CharactersInTheGamesOrderWithFiguresAndMasks)
     EXPECT_LT(read[2].mEyes[0][2], 0);
 }
 
+TEST_F(CatalogueFilesTest, RemainingDataFiles)
+{
+    EXPECT_TRUE(fs::exists(BUNDLE + "properties/content.xml"));
+    EXPECT_TRUE(fs::exists(BUNDLE + "net_content/1024x768/more_games.xml"));
+    for (const std::string& hidden : HiddenLevels())
+        EXPECT_TRUE(fs::exists(BUNDLE + "levels/" + hidden + ".dat")) << hidden;
+    EXPECT_TRUE(fs::exists(BUNDLE + "levels/_base.dat"));
+    for (const LevelEntry& e : LevelEntries()) {
+        auto background = Load(BUNDLE + "levels/1024x768/" + e.mFile + ".png");
+        ASSERT_TRUE(background) << e.mFile;
+        // The size the board centres on its play area.
+        EXPECT_EQ(background->mWidth, 827);
+        EXPECT_EQ(background->mHeight, 696);
+    }
+}
+
 TEST(CatalogueTexts, SameInputsSameText)
 {
     EXPECT_EQ(StagesConfig(), StagesConfig());
