@@ -1,5 +1,7 @@
 #include "tools/bundle/PropertiesWriter.h"
 
+#include "tools/bundle/TextDefaults.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -42,7 +44,14 @@ const std::vector<PropertyValue>& DefaultProperties()
         // Nudges the main menu's welcome line sideways.
         {PropertyKind::INTEGER, "MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", "0"},
     };
-    return values;
+    static const std::vector<PropertyValue> withTexts = [] {
+        std::vector<PropertyValue> all = values;
+        // The localised texts are string properties named by their ids.
+        for (const TextDefault& text : TextDefaults())
+            all.push_back({PropertyKind::STRING, std::to_string(text.mId), text.mText});
+        return all;
+    }();
+    return withTexts;
 }
 
 std::string PropertiesXml(const std::vector<PropertyValue>& values)

@@ -118,8 +118,13 @@ TEST_F(BundleBuilderTest, EveryGroupLoadsThroughTheResourceManager)
     sf_close(music);
 
     ASSERT_TRUE(mApp->LoadProperties());
-    for (const ZindleBundle::PropertyValue& value : ZindleBundle::DefaultProperties())
-        EXPECT_EQ(mApp->GetInteger(value.mId, -12345), std::stoi(value.mValue)) << value.mId;
+    for (const ZindleBundle::PropertyValue& value : ZindleBundle::DefaultProperties()) {
+        if (value.mKind == ZindleBundle::PropertyKind::INTEGER) {
+            EXPECT_EQ(mApp->GetInteger(value.mId, -12345), std::stoi(value.mValue)) << value.mId;
+        } else if (value.mKind == ZindleBundle::PropertyKind::STRING) {
+            EXPECT_FALSE(mApp->GetString(value.mId).empty()) << value.mId;
+        }
+    }
 
     std::unique_ptr<ImageLib::Image> splash(ImageLib::GetImage(bundle + "Default-Portrait~ipad.png", false));
     ASSERT_NE(splash, nullptr);

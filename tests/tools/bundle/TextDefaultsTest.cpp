@@ -1,0 +1,84 @@
+// Every text id the game's code asks for (a call with an id and an English
+// fallback) is in the generated "properties/default.xml", and every text
+// there has a text; the scan reads the sources, so new ids are caught.
+
+#include "tools/bundle/TextDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The source tree, from this file's place in it.
+fs::path SourceRoot()
+{
+    return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+}
+
+// Ids in calls such as RulesText(498, L"Player2").
+std::map<int, std::string> CodeTextIds()
+{
+    std::map<int, std::string> ids;
+    const std::regex call(R"re(\(\s*([0-9]+),\s*L")re");
+    for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
+        if (!fs::exists(SourceRoot() / folder))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h")
+                continue;
+            const std::string text = ReadAll(entry.path());
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+                ids.emplace(std::stoi((*it)[1]), entry.path().filename().string());
+        }
+    }
+    return ids;
+}
+
+std::map<int, std::string> BundleTexts()
+{
+    std::map<int, std::string> texts;
+    const std::string xml = ReadAll(fs::path(ZINDLE_BUNDLE_DIR) / "properties/default.xml");
+    const std::regex entry(R"re(<String id="([0-9]+)">([^<]*)</String>)re");
+    for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it)
+        texts[std::stoi((*it)[1])] = (*it)[2];
+    return texts;
+}
+
+TEST(TextDefaults, EveryTextIdOfTheCodeIsInTheBundle)
+{
+    std::map<int, std::string> code = CodeTextIds();
+    ASSERT_FALSE(code.empty()) << "no text ids found under " << SourceRoot();
+    std::map<int, std::string> bundle = BundleTexts();
+    for (const auto& [id, file] : code)
+        EXPECT_EQ(bundle.count(id), 1u) << "text " << id << " of " << file;
+}
+
+TEST(TextDefaults, TableIsSortedUniqueAndFilled)
+{
+    std::set<int> seen;
+    int last = -1;
+    for (const ZindleBundle::TextDefault& text : ZindleBundle::TextDefaults()) {
+        EXPECT_TRUE(seen.insert(text.mId).second) << text.mId;
+        EXPECT_GT(text.mId, last);
+        last = text.mId;
+        EXPECT_NE(std::string(text.mText), "") << text.mId;
+    }
+    EXPECT_EQ(BundleTexts().size(), seen.size());
+}
+
+} // namespace

@@ -1,0 +1,898 @@
+#include "tools/bundle/LevelDesigns.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace ZindleBundle {
+
+using namespace Tando;
+
+namespace {
+
+const float PI = 3.14159265f;
+const float MID_X = BOARD_WIDTH / 2.0f;
+
+float Rad(float degrees)
+{
+    return degrees * PI / 180.0f;
+}
+
+// ---- shared figures -----------------------------------------------------------
+
+// n pegs on a straight line from (x1, y1) to (x2, y2), ends included.
+void PegLine(LevelKit* k, float x1, float y1, float x2, float y2, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
+        k->Peg(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+}
+
+// n pegs on the arc of the circle round (cx, cy) from angle a1 to a2
+// (degrees, 0 right, 90 up), ends included.
+void PegArc(LevelKit* k, float cx, float cy, float r, float a1, float a2, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.5f;
+        float a = Rad(a1 + (a2 - a1) * t);
+        k->Peg(cx + r * std::cos(a), cy - r * std::sin(a));
+    }
+}
+
+// n pegs round a whole circle, starting at angle a0.
+void PegRing(LevelKit* k, float cx, float cy, float r, int n, float a0 = 90.0f)
+{
+    for (int i = 0; i < n; ++i) {
+        float a = Rad(a0 + 360.0f * static_cast<float>(i) / static_cast<float>(n));
+        k->Peg(cx + r * std::cos(a), cy - r * std::sin(a));
+    }
+}
+
+// Curved bricks round (cx, cy) from angle a1, n of them, each step degrees
+// apart with a small gap between neighbours.
+void BrickArc(LevelKit* k, float cx, float cy, float r, float a1, float step, int n, float width = 16.0f)
+{
+    for (int i = 0; i < n; ++i)
+        k->ArcBrick(cx, cy, r, a1 + step * static_cast<float>(i), std::fabs(step) - 4.0f, width);
+}
+
+// Staggered rows of pegs filling a box.
+void PegGrid(LevelKit* k, float left, float top, float right, float bottom, float dx, float dy)
+{
+    int row = 0;
+    for (float y = top; y <= bottom + 0.1f; y += dy, ++row) {
+        float shift = (row % 2) ? dx / 2.0f : 0.0f;
+        for (float x = left + shift; x <= right + 0.1f; x += dx)
+            k->Peg(x, y);
+    }
+}
+
+// A ring of n pegs riding circular movers round (cx, cy); with a base the
+// ring's movers ride it. Negative time turns the ring the other way.
+void SpinningRing(LevelKit* k, float cx, float cy, int r, int n, int time, Mover* base = nullptr)
+{
+    for (int i = 0; i < n; ++i) {
+        MoverSpec spec;
+        spec.mType = time < 0 ? -3 : 3;
+        spec.mRadius = r;
+        spec.mTime = std::abs(time);
+        spec.mPhase = static_cast<float>(i) / static_cast<float>(n);
+        SmartPtr<Mover> m = k->MakeMover(spec, cx, cy, base);
+        k->MovingPeg(m.get());
+    }
+}
+
+// A mover carried by an invisible hub, for rings that ride it.
+Mover* HubMover(LevelKit* k, int type, int radius, int time, float x, float y, int radius2 = 0)
+{
+    MoverSpec spec;
+    spec.mType = type;
+    spec.mRadius = radius;
+    spec.mRadius2 = radius2;
+    spec.mTime = time;
+    SmartPtr<Mover> m = k->MakeMover(spec, x, y);
+    k->Hub(m.get());
+    return m.get();
+}
+
+std::vector<TandoVector2> RegularShape(float cx, float cy, float r, int n, float a0)
+{
+    std::vector<TandoVector2> points;
+    for (int i = 0; i < n; ++i) {
+        float a = Rad(a0 + 360.0f * static_cast<float>(i) / static_cast<float>(n));
+        points.push_back(TandoVector2(cx + r * std::cos(a), cy - r * std::sin(a)));
+    }
+    return points;
+}
+
+// ---- base pack ------------------------------------------------------------------
+
+// Meadow: open rows of pegs, a first look at the board.
+void Meadow(LevelKit* k, int d)
+{
+    switch (d) {
+    case 0: PegGrid(k, 90, 200, 560, 440, 52, 48); break;
+    case 1:
+        for (int i = 0; i < 6; ++i)
+            PegLine(k, 70, 190.0f + 55.0f * i, 580, 190.0f + 55.0f * i, 11 - (i % 2));
+        break;
+    case 2: // a wide V and its echo
+        PegLine(k, 60, 180, 315, 460, 9);
+        PegLine(k, 590, 180, 335, 460, 9);
+        PegLine(k, 130, 180, 300, 370, 7);
+        PegLine(k, 520, 180, 350, 370, 7);
+        PegGrid(k, 245, 170, 405, 270, 40, 40);
+        PegLine(k, 60, 480, 220, 480, 5);
+        PegLine(k, 430, 480, 590, 480, 5);
+        break;
+    case 3: // a diamond of rows
+        for (int i = 0; i < 7; ++i) {
+            int n = 4 + (i < 4 ? i : 6 - i) * 2;
+            float y = 180.0f + 48.0f * i;
+            float w = (n - 1) * 40.0f;
+            PegLine(k, MID_X - w / 2, y, MID_X + w / 2, y, n);
+        }
+        PegArc(k, 120, 330, 60, 100, 260, 5);
+        PegArc(k, 530, 330, 60, 80, -80, 5);
+        break;
+    default: // a smiling field
+        PegRing(k, 200, 250, 60, 10);
+        PegRing(k, 450, 250, 60, 10);
+        PegArc(k, MID_X, 260, 200, 200, 340, 15);
+        PegArc(k, MID_X, 260, 250, 205, 335, 15);
+        PegLine(k, 290, 190, 360, 190, 3);
+        break;
+    }
+}
+
+// Arches: rainbows of curved bricks with pegs under them.
+void Arches(LevelKit* k, int d)
+{
+    struct Plan {
+        int mCount;
+        float mFirstX, mSpacing, mRadius;
+        int mBricks;
+    };
+    static const Plan PLANS[3] = {{1, MID_X, 0, 200, 9}, {2, 170, 310, 90, 6}, {3, 115, 210, 60, 5}};
+    const Plan& plan = PLANS[std::min(2, d / 2 + (d == 3 ? 1 : 0))];
+    const float cy = 440.0f;
+    for (int i = 0; i < plan.mCount; ++i) {
+        float cx = plan.mFirstX + plan.mSpacing * i;
+        float step = 180.0f / plan.mBricks;
+        BrickArc(k, cx, cy, plan.mRadius, step / 2.0f, step, plan.mBricks);
+        // A second bow over the big arch; small arches would hide their inner bow.
+        if (d >= 1 && plan.mCount == 1)
+            BrickArc(k, cx, cy, plan.mRadius + 40.0f, step / 2.0f, step, plan.mBricks);
+        float inner = plan.mRadius - 32.0f;
+        int pegs = std::max(3, static_cast<int>(inner * 2.6f / 38.0f) + 1);
+        PegArc(k, cx, cy, inner, 15, 165, pegs);
+    }
+    if (plan.mCount == 1) {
+        PegLine(k, 60, 200, 60, 440, 6);
+        PegLine(k, 590, 200, 590, 440, 6);
+    }
+    PegLine(k, 70, 490, 580, 490, 12);
+    PegLine(k, 120, 170, 530, 170, 10);
+    if (d == 4)
+        PegArc(k, MID_X, 190, 120, 200, 340, 8);
+}
+
+// Spiral: pegs winding out from the middle.
+void Spiral(LevelKit* k, int d)
+{
+    int arms = 1 + d % 3;
+    float turns = 1.2f + 0.15f * d;
+    float cy = 330.0f;
+    for (int arm = 0; arm < arms; ++arm) {
+        float a0 = 360.0f * arm / arms;
+        float len = 0.0f;
+        float lastX = 1e9f, lastY = 1e9f;
+        for (float t = 0.0f; t <= turns * 360.0f; t += 2.0f) {
+            float r = 25.0f + t * (150.0f / (turns * 360.0f));
+            float a = Rad(a0 + t);
+            float x = MID_X + r * 1.35f * std::cos(a), y = cy - r * std::sin(a);
+            len = std::hypot(x - lastX, y - lastY);
+            if (len >= 32.0f) {
+                k->Peg(x, y);
+                lastX = x;
+                lastY = y;
+            }
+        }
+    }
+    if (d >= 3) {
+        BrickArc(k, 70, 520, 70, 20, 25, 3);
+        BrickArc(k, 580, 520, 70, 110, 25, 3);
+    }
+    PegLine(k, 40, 180, 40, 470, 7);
+    PegLine(k, 610, 180, 610, 470, 7);
+}
+
+// Orbit: rings of pegs turning round fixed centres.
+void Orbit(LevelKit* k, int d)
+{
+    int time = 900 - 100 * d;
+    SpinningRing(k, MID_X, 320, 110, 14, time);
+    SpinningRing(k, MID_X, 320, 55, 7, -time);
+    if (d >= 1) {
+        SpinningRing(k, 110, 230, 55, 7, -time);
+        SpinningRing(k, 540, 230, 55, 7, time);
+    }
+    if (d >= 3) {
+        SpinningRing(k, 110, 430, 55, 7, time);
+        SpinningRing(k, 540, 430, 55, 7, -time);
+    }
+    PegArc(k, MID_X, 320, 175, 225, 315, 6);
+    if (d < 3)
+        PegLine(k, 60, 470, 180, 470, 4);
+    if (d < 3)
+        PegLine(k, 470, 470, 590, 470, 4);
+    if (d == 0)
+        PegGrid(k, 60, 190, 180, 260, 40, 35);
+}
+
+// Pendulum: strings of pegs swinging together below fixed pivots.
+void Pendulum(LevelKit* k, int d)
+{
+    int pendulums = 3 + d / 2;
+    const float swing = Rad(40.0f + 5.0f * d);
+    for (int i = 0; i < pendulums; ++i) {
+        float x = 100.0f + (450.0f * i) / (pendulums - 1);
+        for (int j = 0; j < 4; ++j) {
+            MoverSpec spec;
+            spec.mType = 6;
+            spec.mRadius = 40 + 34 * j;
+            // All swing in step, so neighbours never meet.
+            spec.mTime = 320 - 20 * d;
+            spec.mMaxAngle = swing;
+            SmartPtr<Mover> m = k->MakeMover(spec, x, 150.0f);
+            // The swing runs from 0 to its angle; turn it to hang about
+            // straight down.
+            m->mMoveRotation = 1.5f * PI - swing / 2.0f;
+            m->CalcPos(0, 0.0f);
+            k->MovingPeg(m.get());
+        }
+        k->Peg(x, 150.0f);
+    }
+    PegLine(k, 90, 380, 560, 380, 10);
+    PegLine(k, 60, 450, 590, 450, 12);
+    PegLine(k, 120, 500, 530, 500, 9);
+    if (d >= 2)
+        for (int i = 0; i < pendulums - 1; ++i) {
+            float x = 100.0f + (450.0f * (i + 0.5f)) / (pendulums - 1);
+            k->BlockBrick(x, 165, 40, 0);
+        }
+    if (d >= 3) {
+        // Ramps in the lower corners.
+        k->Wall(14, 330, 50, 360);
+        k->Wall(636, 330, 600, 360);
+    }
+}
+
+// Garden: flowers of petal bricks round peg centres.
+void Garden(LevelKit* k, int d)
+{
+    struct Flower {
+        float x, y, r;
+    };
+    std::vector<Flower> flowers = {{MID_X, 300, 60}};
+    if (d >= 1)
+        flowers = {{180, 260, 50}, {470, 260, 50}};
+    if (d >= 2)
+        flowers.push_back({MID_X, 410, 50});
+    if (d >= 4)
+        flowers = {{130, 230, 42}, {MID_X, 230, 42}, {520, 230, 42}, {230, 400, 42}, {420, 400, 42}};
+    for (const Flower& f : flowers) {
+        // Petals with gaps between them wide enough for the ball.
+        const int petals = 6;
+        for (int i = 0; i < petals; ++i)
+            k->ArcBrick(f.x, f.y, f.r, 90.0f + 60.0f * i, 30.0f, 16.0f);
+        PegRing(k, f.x, f.y, f.r * 0.45f, d >= 4 ? 3 : 5);
+        PegRing(k, f.x, f.y, f.r + 38.0f, d >= 4 ? 9 : 12, 15.0f);
+    }
+    // Stems and leaves.
+    for (const Flower& f : flowers)
+        if (flowers.size() < 5 && f.y + f.r + 80.0f < 510.0f)
+            PegLine(k, f.x, f.y + f.r + 60.0f, f.x, 500.0f,
+                    std::max(2, static_cast<int>((440.0f - f.y - f.r) / 38.0f)));
+    if (d == 0) {
+        PegGrid(k, 50, 180, 170, 480, 40, 42);
+        PegGrid(k, 480, 180, 600, 480, 40, 42);
+    }
+}
+
+// Tide: waves of bricks; later waves roll sideways.
+void Tide(LevelKit* k, int d)
+{
+    int waves = 3;
+    for (int w = 0; w < waves; ++w) {
+        float y = 220.0f + 110.0f * w;
+        bool rolling = d >= 2 && w == 1 + (d % 2);
+        Mover* base = rolling ? HubMover(k, 2, 50, 500 - 40 * d, MID_X, y) : nullptr;
+        for (int i = 0; i < 7; ++i) {
+            float x = 90.0f + 78.0f * i;
+            float wy = y + 18.0f * std::sin(Rad(60.0f * i + 40.0f * w));
+            float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w));
+            if (rolling) {
+                MoverSpec still;
+                still.mType = 0;
+                SmartPtr<Mover> m = k->MakeMover(still, x, wy, base);
+                k->MovingBlockBrick(m.get(), 44, angle, 14);
+            } else {
+                k->BlockBrick(x, wy, 44, angle, 14);
+            }
+        }
+        PegLine(k, 90 + 39, y + 55, 90 + 39 + 78 * 5, y + 55, 6);
+    }
+    PegLine(k, 40, 160, 610, 160, 12);
+}
+
+// Gates: solid stones that are not pegs, with pegs in the gaps, and holes
+// that pass the ball on.
+void Gates(LevelKit* k, int d)
+{
+    int stones = 3 + d / 2;
+    for (int i = 0; i < stones; ++i) {
+        float x = 80.0f + 490.0f * i / (stones - 1);
+        float y = 300.0f + ((i % 2) ? 60.0f : 0.0f);
+        k->Polygon(RegularShape(x, y, 26, 5 + (i % 2), 90));
+        PegRing(k, x, y, 58, 8);
+    }
+    for (int i = 0; i < stones - 1; ++i) {
+        float x = 80.0f + 490.0f * (i + 0.5f) / (stones - 1);
+        PegLine(k, x, 200, x, 250, 2);
+        PegLine(k, x, 430, x, 490, 2);
+    }
+    if (d >= 1) {
+        // A pair of holes: the left one sends the ball out over the right side.
+        PhysObj* exitMark = nullptr;
+        {
+            MoverSpec still;
+            still.mType = 0;
+            SmartPtr<Mover> m = k->MakeMover(still, 560, 160);
+            exitMark = k->Hub(m.get());
+        }
+        Hole* hole = k->CatchHole(70, 495, 40, 30, true, exitMark);
+        (void)hole;
+    }
+    if (d >= 2) {
+        // Deflectors in the lower corners turn wide shots back in.
+        k->Wall(14, 400, 52, 440);
+        k->Wall(636, 400, 598, 440);
+    }
+    PegLine(k, 110, 160, 540, 160, 9);
+}
+
+// Clockwork: bars turning in place, and a ring riding a wheel.
+void Clockwork(LevelKit* k, int d)
+{
+    Mover* wheel = HubMover(k, 3, 30 + 5 * d, 800 - 50 * d, MID_X, 330);
+    SpinningRing(k, MID_X, 330, 45, 6, -400, wheel);
+    for (int i = 0; i < 4; ++i) {
+        float x = 110.0f + 430.0f * (i % 2);
+        float y = 200.0f + 250.0f * (i / 2);
+        MoverSpec turn;
+        turn.mType = 8;
+        turn.mTime = 500 - 40 * d;
+        SmartPtr<Mover> m = k->MakeMover(turn, x, y);
+        Poly* bar = k->MovingPolygon(m.get(), {{-40, -7}, {40, -7}, {40, 7}, {-40, 7}});
+        bar->SetIsZid(true);
+        PegRing(k, x, y, 62, 8, 22.5f);
+    }
+    PegLine(k, 200, 240, 200, 430, 5);
+    PegLine(k, 450, 240, 450, 430, 5);
+    if (d >= 2)
+        PegLine(k, 230, 505, 420, 505, 5);
+    if (d >= 4)
+        PegLine(k, 230, 165, 420, 165, 5);
+}
+
+// Fortress: walls of blocks with gates in them.
+void Fortress(LevelKit* k, int d)
+{
+    float top = 200.0f;
+    // Outer walls and towers.
+    for (int i = 0; i < 5; ++i)
+        if (i != 2 || d < 2)
+            k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
+    k->BlockBrick(100, 330, 150, 90);
+    k->BlockBrick(550, 330, 150, 90);
+    for (int i = 0; i < 3; ++i)
+        k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
+    PegGrid(k, 160, 260, 490, 370, 46, 40);
+    PegLine(k, 40, 200, 40, 480, 7);
+    PegLine(k, 610, 200, 610, 480, 7);
+    PegLine(k, 140, 480, 510, 480, 9);
+    if (d >= 3) {
+        Mover* guard = HubMover(k, 2, 140, 600, MID_X, 160);
+        (void)guard;
+        MoverSpec ride;
+        ride.mType = 0;
+        for (int i = -1; i <= 1; ++i) {
+            SmartPtr<Mover> m = k->MakeMover(ride, MID_X + 32.0f * i, 160, guard);
+            k->MovingPeg(m.get());
+        }
+    }
+}
+
+// Finale: a clock face of rings, spokes and walls.
+void Finale(LevelKit* k, int d)
+{
+    BrickArc(k, MID_X, 320, 170, 10, 20, 9 + d % 2);
+    SpinningRing(k, MID_X, 320, 95, 10, 700 - 60 * d);
+    Mover* hub = HubMover(k, 5, 50, 1200, MID_X, 320, 30);
+    SpinningRing(k, MID_X, 320, 40, 5, -350, hub);
+    PegArc(k, MID_X, 320, 185, 215, 325, 8);
+    PegLine(k, 50, 180, 50, 470, 7);
+    PegLine(k, 600, 180, 600, 470, 7);
+    if (d >= 2) {
+        k->Polygon(RegularShape(100, 480, 22, 3, 90));
+        k->Polygon(RegularShape(550, 480, 22, 3, 90));
+    }
+}
+
+// ---- Quorls pack ------------------------------------------------------------------
+
+// Lattice: a honeycomb of pegs, growing denser.
+void Lattice(LevelKit* k, int d)
+{
+    float dx = 60.0f - 3.0f * d;
+    float dy = dx * 0.866f;
+    int row = 0;
+    for (float y = 170.0f; y <= 480.0f; y += dy, ++row)
+        for (float x = 50.0f + ((row % 2) ? dx / 2 : 0.0f); x <= 600.0f; x += dx) {
+            // Every third cell of the honeycomb stays empty.
+            int col = static_cast<int>((x - 50.0f) / (dx / 2.0f));
+            if ((col + row * 2) % 6 == 4 && d >= 1)
+                continue;
+            k->Peg(x, y);
+        }
+}
+
+// Comets: short trails of pegs that ride hubs round flat ellipses,
+// between two fields of pegs.
+void Comets(LevelKit* k, int d)
+{
+    int comets = d >= 3 ? 4 : 3;
+    float spacing = comets == 3 ? 120.0f : 90.0f;
+    for (int i = 0; i < comets; ++i) {
+        float y = 210.0f + spacing * i;
+        Mover* head = HubMover(k, (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3), 100, 800 - 60 * d + 70 * i, MID_X, y,
+                               comets == 3 ? 45 : 34);
+        MoverSpec ride;
+        ride.mType = 0;
+        int tail = 4 + (d >= 2 ? 1 : 0);
+        for (int j = 0; j < tail; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, head->mX - 24.0f * j, head->mY, head);
+            k->MovingPeg(m.get());
+        }
+    }
+    PegGrid(k, 40, 190, 110, 470, 45, 45);
+    PegGrid(k, 540, 190, 610, 470, 45, 45);
+}
+
+// Stairs: flights of steps running down across the board, one way and back.
+void Stairs(LevelKit* k, int d)
+{
+    int flights = d >= 2 ? 3 : 2;
+    for (int f = 0; f < flights; ++f) {
+        bool right = (f % 2) == 0;
+        float y0 = 175.0f + 300.0f * f / flights;
+        for (int s = 0; s < 5; ++s) {
+            float x = right ? 90.0f + 100.0f * s : 560.0f - 100.0f * s;
+            float y = y0 + 18.0f * s;
+            k->BlockBrick(x, y, 60, 0, 12);
+            k->Peg(x, y - 30);
+            k->Peg(x, y + 30);
+        }
+    }
+    PegLine(k, 60, 505, 590, 505, 11);
+}
+
+// Bubbles: circles of pegs of many sizes.
+void Bubbles(LevelKit* k, int d)
+{
+    struct B {
+        float x, y, r;
+    };
+    std::vector<B> bubbles = {{170, 250, 70}, {450, 240, 80}, {310, 400, 70}, {560, 420, 45}, {80, 420, 45}};
+    if (d >= 2)
+        bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        const B& b = bubbles[i];
+        int n = static_cast<int>(2.0f * PI * b.r / 40.0f);
+        if (d >= 3 && i % 2 == 1)
+            SpinningRing(k, b.x, b.y, static_cast<int>(b.r), n, 900);
+        else
+            PegRing(k, b.x, b.y, b.r, n);
+        if (b.r >= 55)
+            k->Peg(b.x, b.y);
+    }
+    if (d == 4)
+        k->Polygon(RegularShape(580, 380, 14, 8, 0));
+}
+
+// Windmill: spokes of pegs turning round one or two hubs.
+void Windmill(LevelKit* k, int d)
+{
+    int mills = d >= 2 ? 2 : 1;
+    for (int m = 0; m < mills; ++m) {
+        float cx = mills == 1 ? MID_X : 180.0f + 290.0f * m;
+        float cy = 330.0f;
+        int spokes = 4 + (d % 2);
+        int len = mills == 1 ? 4 : 3;
+        for (int s = 0; s < spokes; ++s)
+            for (int j = 0; j < len; ++j) {
+                MoverSpec spec;
+                spec.mType = m == 1 ? -3 : 3;
+                spec.mRadius = 40 + 38 * j;
+                spec.mTime = 900 - 60 * d;
+                spec.mPhase = static_cast<float>(s) / spokes;
+                SmartPtr<Mover> mv = k->MakeMover(spec, cx, cy);
+                k->MovingPeg(mv.get());
+            }
+        k->Polygon(RegularShape(cx, cy, 14, 6, 0));
+    }
+    PegLine(k, 40, 180, 40, 480, 7);
+    PegLine(k, 610, 180, 610, 480, 7);
+    PegLine(k, 100, 500, 550, 500, 10);
+}
+
+// Canyon: rock walls close in from the sides; pegs fill the gorge.
+void Canyon(LevelKit* k, int d)
+{
+    float narrow = 30.0f + 12.0f * d;
+    std::vector<TandoVector2> left = {{20, 200}, {70 + narrow, 260}, {40 + narrow, 360}, {90 + narrow, 450}, {20, 470}};
+    std::vector<TandoVector2> right = {
+        {630, 200}, {630, 470}, {560 - narrow, 450}, {610 - narrow, 360}, {580 - narrow, 260}};
+    k->Polygon(left);
+    k->Polygon(right);
+    float l = 150.0f + narrow, r = 500.0f - narrow;
+    PegGrid(k, l, 190, r, 470, 42, 40);
+    PegLine(k, 150, 505, 500, 505, 9);
+}
+
+// Chevron: arrow heads of blocks pointing the way down.
+void Chevron(LevelKit* k, int d)
+{
+    int rows = 2 + (d >= 2 ? 1 : 0);
+    for (int r = 0; r < rows; ++r) {
+        float y = 210.0f + 110.0f * r;
+        int n = 3 - (r % 2);
+        for (int i = 0; i < n; ++i) {
+            float x = n == 3 ? 110.0f + 215.0f * i : 215.0f + 215.0f * i;
+            k->BlockBrick(x - 34, y, 56, -35, 14);
+            k->BlockBrick(x + 34, y, 56, 35, 14);
+            k->Peg(x, y - 40);
+            k->Peg(x - 60, y + 30);
+            k->Peg(x + 60, y + 30);
+        }
+    }
+    PegLine(k, 50, 150, 600, 150, 12);
+    if (d < 3) {
+        PegLine(k, 70, 490, 580, 490, 11);
+    } else {
+        // A sliding row takes the place of the bottom row.
+        Mover* slide = HubMover(k, 2, 200, 700, MID_X, 490);
+        MoverSpec ride;
+        ride.mType = 0;
+        for (int i = -2; i <= 2; ++i) {
+            SmartPtr<Mover> m = k->MakeMover(ride, MID_X + 34.0f * i, 490, slide);
+            k->MovingPeg(m.get());
+        }
+    }
+}
+
+// Carousel: rings that ride a wheel that itself travels.
+void Carousel(LevelKit* k, int d)
+{
+    Mover* track = HubMover(k, 2, 40 + 5 * d, 1100, MID_X, 300);
+    int cars = 2 + d / 2;
+    for (int c = 0; c < cars; ++c) {
+        MoverSpec spec;
+        spec.mType = 3;
+        spec.mRadius = 80;
+        spec.mTime = 600;
+        spec.mPhase = static_cast<float>(c) / cars;
+        SmartPtr<Mover> car = k->MakeMover(spec, MID_X, 300, track);
+        k->Hub(car.get());
+        SpinningRing(k, car->mX, car->mY, 28, 5, -300, car.get());
+    }
+    PegArc(k, MID_X, 300, 200, 215, 325, 9);
+    PegLine(k, 40, 180, 40, 480, 7);
+    PegLine(k, 610, 180, 610, 480, 7);
+    PegLine(k, 110, 150, 540, 150, 9);
+}
+
+// Portal: pockets of pegs with holes that carry the ball across.
+void Portal(LevelKit* k, int d)
+{
+    int pockets = 2 + d / 2;
+    for (int p = 0; p < pockets; ++p) {
+        float x = 130.0f + 390.0f * p / (pockets - 1);
+        float y = 260.0f + (p % 2) * 100.0f;
+        BrickArc(k, x, y, 55, 200, 30, 5);
+        PegRing(k, x, y, 28, 4, 45);
+        PegArc(k, x, y, 80, 30, 150, 5);
+    }
+    MoverSpec still;
+    still.mType = 0;
+    SmartPtr<Mover> out1 = k->MakeMover(still, 540, 150);
+    SmartPtr<Mover> out2 = k->MakeMover(still, 110, 150);
+    PhysObj* e1 = k->Hub(out1.get());
+    PhysObj* e2 = k->Hub(out2.get());
+    k->CatchHole(200, 470, 44, 30, true, e1);
+    k->CatchHole(450, 470, 44, 30, true, e2);
+    PegLine(k, 100, 500, 140, 500, 2);
+    PegLine(k, 510, 500, 550, 500, 2);
+    PegLine(k, 120, 160, 530, 160, 9);
+}
+
+// Lanterns: strings of pegs hanging from swinging points.
+void Lanterns(LevelKit* k, int d)
+{
+    int strings = 5 + d / 2;
+    for (int s = 0; s < strings; ++s) {
+        float x = 90.0f + 470.0f * s / (strings - 1);
+        MoverSpec swing;
+        swing.mType = 2;
+        swing.mRadius = 18 + 4 * d;
+        swing.mTime = 400 + 37 * s;
+        Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
+        MoverSpec ride;
+        ride.mType = 0;
+        for (int j = 0; j < 6; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, 175.0f + 44.0f * j, top);
+            k->MovingPeg(m.get());
+        }
+        (void)swing;
+    }
+    PegLine(k, 60, 490, 590, 490, 12);
+}
+
+// Maze: walls of blocks laid on a grid, pegs in the corridors.
+void Maze(LevelKit* k, int d)
+{
+    static const char* const LAYOUT[5] = {"h.v.h", "v.h.v", "hvh.h", ".hvhv", "vhvhh"};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col) {
+            char c = LAYOUT[(d + row) % 5][col];
+            float x = 95.0f + 115.0f * col;
+            float y = 210.0f + 110.0f * row;
+            if (c == 'h')
+                k->BlockBrick(x, y, 70, 0, 12);
+            else if (c == 'v')
+                k->BlockBrick(x, y, 70, 90, 12);
+            k->Peg(x + 57, y - 25);
+            k->Peg(x + 57, y + 25);
+            k->Peg(x, y + 55);
+        }
+    PegLine(k, 50, 165, 600, 165, 12);
+}
+
+// Grand finale: a great wheel of bricks round a carousel, with lanterns.
+void GrandFinale(LevelKit* k, int d)
+{
+    BrickArc(k, MID_X, 330, 150, 200, 20, 8);
+    Mover* track = HubMover(k, 3, 25, 900, MID_X, 330);
+    SpinningRing(k, MID_X, 330, 80, 9, 600 - 40 * d, track);
+    SpinningRing(k, MID_X, 330, 35, 4, -300, track);
+    PegArc(k, MID_X, 330, 185, 20, 160, 11);
+    for (int s = 0; s < 2; ++s) {
+        float x = s == 0 ? 45.0f : 605.0f;
+        Mover* top = HubMover(k, 1, 15, 500, x, 180);
+        MoverSpec ride;
+        ride.mType = 0;
+        for (int j = 0; j < 6; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + 48.0f * j, top);
+            k->MovingPeg(m.get());
+        }
+    }
+    if (d >= 2) {
+        PegLine(k, 90, 505, 190, 505, 3);
+        PegLine(k, 460, 505, 560, 505, 3);
+    }
+}
+
+// ---- hidden levels ---------------------------------------------------------------
+
+void HiddenCity(LevelKit* k, int)
+{
+    // Towers of a skyline.
+    for (int t = 0; t < 7; ++t) {
+        float x = 70.0f + 85.0f * t;
+        int h = 3 + (t * 5) % 4;
+        PegLine(k, x, 490, x, 490.0f - 42.0f * h, h + 1);
+    }
+    PegLine(k, 60, 150, 590, 150, 12);
+}
+
+void HiddenComet(LevelKit* k, int)
+{
+    SpinningRing(k, MID_X, 320, 150, 22, 1200);
+    SpinningRing(k, MID_X, 320, 100, 15, -900);
+    SpinningRing(k, MID_X, 320, 50, 7, 600);
+}
+
+void HiddenLantern(LevelKit* k, int)
+{
+    Lanterns(k, 4);
+    PegLine(k, 60, 145, 590, 145, 12);
+}
+
+void HiddenGarden(LevelKit* k, int)
+{
+    Garden(k, 4);
+    PegLine(k, 60, 505, 590, 505, 11);
+}
+
+using Design = void (*)(LevelKit*, int);
+
+const Design STAGE_DESIGNS[STAGE_COUNT] = {
+    Meadow, Arches, Spiral,  Orbit,    Pendulum, Garden,  Tide,     Gates,  Clockwork, Fortress, Finale,     Lattice,
+    Comets, Stairs, Bubbles, Windmill, Canyon,   Chevron, Carousel, Portal, Lanterns,  Maze,     GrandFinale};
+
+const char* const STAGE_NAMES[STAGE_COUNT] = {"Meadow",   "Arches", "Spiral",    "Orbit",    "Pendulum",    "Garden",
+                                              "Tide",     "Gates",  "Clockwork", "Fortress", "Finale",      "Lattice",
+                                              "Comets",   "Stairs", "Bubbles",   "Windmill", "Canyon",      "Chevron",
+                                              "Carousel", "Portal", "Lanterns",  "Maze",     "Grand Finale"};
+
+// Five display names a stage.
+const char* const LEVEL_TITLES[STAGE_COUNT][LEVELS_PER_STAGE] = {
+    {"First Light", "Long Rows", "Twin Valleys", "Diamond Field", "Sunny Smile"},
+    {"Rainbow", "Double Bow", "Two Bridges", "Twin Gates", "Three Arches"},
+    {"Unwinding", "Coil", "Triple Twist", "Whirlpool", "Galaxy"},
+    {"Little Moon", "Three Moons", "Counterturn", "Five Wheels", "Orrery"},
+    {"Tick", "Tock", "Clock Tower", "Swing Time", "Metronome"},
+    {"Bloom", "Two Buds", "Posy", "Bouquet", "Flower Bed"},
+    {"Calm Sea", "Swell", "Rolling Wave", "Breakers", "Spring Tide"},
+    {"Stepping Stones", "Keyhole", "Cairn", "Long Walk", "Stone Circle"},
+    {"Mainspring", "Escapement", "Gear Train", "Balance Wheel", "Grand Clock"},
+    {"Keep", "Bailey", "Open Gate", "Watchtower", "Siege"},
+    {"Crown", "Jubilee", "Coronation", "High Noon", "Last Light"},
+    {"Honeycomb", "Hive", "Cells", "Wax", "Queen Bee"},
+    {"Tail", "Perihelion", "Figure Eight", "Meteor Shower", "Comet Storm"},
+    {"First Step", "Landing", "Spiral Stair", "Escalator", "Long Climb"},
+    {"Fizz", "Froth", "Suds", "Bubble Bath", "Soda Pop"},
+    {"Breeze", "Gust", "Twin Mills", "Gale", "Tempest"},
+    {"Gorge", "Ravine", "Pass", "Narrows", "Needle"},
+    {"Arrowhead", "Flight", "Volley", "Quiver", "Bullseye"},
+    {"Merry-Go-Round", "Ferris", "Fairground", "Roundabout", "Big Wheel"},
+    {"Doorway", "Wormhole", "Shortcut", "Warp", "Rift"},
+    {"Glow", "Lamplight", "Festival", "Night Market", "Lantern Parade"},
+    {"Corridor", "Crossroads", "Dead End", "Labyrinth", "Minotaur"},
+    {"Overture", "Crescendo", "Encore", "Ovation", "Curtain Call"},
+};
+
+std::string FileName(int stage, int level)
+{
+    std::string name = STAGE_NAMES[stage];
+    std::string file;
+    for (char c : name)
+        if (c != ' ')
+            file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return file + "_" + std::to_string(level + 1);
+}
+
+const std::map<std::string, Design>& HiddenDesigns()
+{
+    static const std::map<std::string, Design> designs = {
+        {"toronto", HiddenCity},
+        {"comet", HiddenComet},
+        {"lantern", HiddenLantern},
+        {"marblegarden", HiddenGarden},
+    };
+    return designs;
+}
+
+} // namespace
+
+const std::vector<LevelEntry>& LevelEntries()
+{
+    static const std::vector<LevelEntry> entries = [] {
+        std::vector<LevelEntry> list;
+        for (int stage = 0; stage < STAGE_COUNT; ++stage)
+            for (int level = 0; level < LEVELS_PER_STAGE; ++level) {
+                LevelEntry e;
+                e.mStage = stage;
+                e.mIndex = level;
+                e.mFile = FileName(stage, level);
+                e.mTitle = LEVEL_TITLES[stage][level];
+                int packStage = stage < FIRST_QUORLS_STAGE ? stage : stage - FIRST_QUORLS_STAGE;
+                e.mAce = 60000 + 8000 * packStage + 3000 * level;
+                list.push_back(e);
+            }
+        return list;
+    }();
+    return entries;
+}
+
+const char* StageName(int stage)
+{
+    return stage >= 0 && stage < STAGE_COUNT ? STAGE_NAMES[stage] : "";
+}
+
+const std::vector<std::string>& HiddenLevels()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> list;
+        for (const auto& entry : HiddenDesigns())
+            list.push_back(entry.first);
+        return list;
+    }();
+    return names;
+}
+
+bool BuildLevel(const std::string& file, LevelKit* kit)
+{
+    for (const LevelEntry& e : LevelEntries())
+        if (e.mFile == file) {
+            STAGE_DESIGNS[e.mStage](kit, e.mIndex);
+            return true;
+        }
+    auto hidden = HiddenDesigns().find(file);
+    if (hidden == HiddenDesigns().end())
+        return false;
+    hidden->second(kit, 0);
+    return true;
+}
+
+void BuildBaseLevel(LevelKit* kit)
+{
+    Line* left = kit->Wall(0.0f, -100.0f, 0.0f, BOARD_HEIGHT + 40.0f);
+    left->mId = "wall";
+    Line* right = kit->Wall(BOARD_WIDTH, BOARD_HEIGHT + 40.0f, BOARD_WIDTH, -100.0f);
+    right->mId = "wall";
+
+    // The bucket sweeps the bottom; its parts share the path's shape, each on
+    // its own mover so the rules can widen or narrow every sweep alike.
+    const float bucketY = 548.0f;
+    MoverSpec sweep;
+    sweep.mType = 2;
+    sweep.mRadius = 260;
+    sweep.mTime = 700;
+    SmartPtr<Mover> holeMover = kit->MakeMover(sweep, MID_X, bucketY);
+    Hole* bucket = new Hole();
+    bucket->SetSize(76, 16);
+    bucket->mMover = holeMover;
+    bucket->SetPos(holeMover->mX, holeMover->mY);
+    bucket->mId = "freeball";
+    kit->Objects().push_back(SmartPtr<PhysObj>(bucket));
+    for (int side = -1; side <= 1; side += 2) {
+        SmartPtr<Mover> rimMover = kit->MakeMover(sweep, MID_X + 45.0f * side, bucketY - 4.0f);
+        Poly* rim = kit->MovingPolygon(rimMover.get(), {{-5, -12}, {5, -12}, {5, 12}, {-5, 12}});
+        rim->mId = "freeball";
+    }
+    SmartPtr<Mover> lidMover = kit->MakeMover(sweep, MID_X, bucketY - 18.0f);
+    Poly* lid = kit->MovingPolygon(lidMover.get(), {{-50, -4}, {50, -4}, {50, 4}, {-50, 4}});
+    lid->mId = "freeballcover";
+    lid->SetActive(false);
+    SmartPtr<Mover> pyramidMover = kit->MakeMover(sweep, MID_X, bucketY - 30.0f);
+    Poly* pyramid = kit->MovingPolygon(pyramidMover.get(), {{-70, 14}, {0, -20}, {70, 14}});
+    pyramid->mId = "bumperhole";
+    pyramid->mSubId = 1;
+    pyramid->SetActive(false);
+
+    for (int side = -1; side <= 1; side += 2) {
+        MoverSpec flap;
+        flap.mType = 9;
+        flap.mTime = 40;
+        flap.mMaxAngle = 0.6f;
+        SmartPtr<Mover> m = kit->MakeMover(flap, MID_X + 170.0f * side, 470.0f);
+        Poly* flipper = kit->MovingPolygon(m.get(), {{-45, -5}, {45, -5}, {45, 5}, {-45, 5}});
+        flipper->mId = "flipper";
+        flipper->mMoving = false;
+        flipper->SetActive(false);
+    }
+
+    static const int FEVER_SCORES[5] = {10000, 25000, 50000, 25000, 10000};
+    for (int i = 0; i < 5; ++i) {
+        Hole* fever = kit->CatchHole(65.0f + 130.0f * i, 545.0f, 120, 24, false);
+        fever->mId = "fever";
+        fever->mSubId = i + 1;
+        fever->mScore = FEVER_SCORES[i];
+        fever->SetActive(false);
+    }
+}
+
+} // namespace ZindleBundle
