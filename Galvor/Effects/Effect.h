@@ -9,6 +9,7 @@ namespace Tando {
 enum EffectType : int {
     EFFECT_EXPLOSION = 1,
     EFFECT_SPARKLE = 4,
+    EFFECT_BUBBLE = 9,
     EFFECT_FIREBALL_FIRE = 5,
     EFFECT_STREAK = 6,
     EFFECT_RIBBON = 7,

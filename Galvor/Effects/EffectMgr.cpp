@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "TandoAppFramework/Base/StringUtils.h"
+
 namespace Tando {
 
 EffectMgr::~EffectMgr()
@@ -248,6 +250,19 @@ int EffectMgr::GetCount() const
     for (const std::vector<Effect*>& layer : mLayers)
         n += layer.size();
     return static_cast<int>(n);
+}
+
+Effect* EffectMgr::AddBubble(float x, float y)
+{
+    static const float RISE[6] = {0.67f, 0.83f, 1.0f, 1.07f, 0.76f, 0.93f};
+    Effect* effect = AddEffect(EFFECT_BUBBLE, x, y, 0, false);
+    effect->mEndTick = 0;
+    effect->mVelY = -RISE[Rand() % 6];
+    int size = Rand() % 4;
+    if (size == 3)
+        size = Rand() % 4;
+    effect->mSize = static_cast<float>(size);
+    return effect;
 }
 
 } // namespace Tando

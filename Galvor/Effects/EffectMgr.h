@@ -53,6 +53,8 @@ public:
     Effect* AddPyramid(float x, float y, bool unused);
     // Spooky puff and ghosts, with eyes when true.
     Effect* AddSpookyBall(float x, float y, bool eyes);
+    // A bubble rising from a polygon at (x, y).
+    Effect* AddBubble(float x, float y);
     // The Multiball character pops in at the right (or left) edge for 150
     // ticks, variant modulo 255, after the delay.
     Effect* AddDunro(bool right, int variant, int delay);
