@@ -9,6 +9,7 @@
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -16,9 +17,11 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
+#include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -42,6 +45,22 @@ void AddHatFollower(void* board, Ball* follower)
 void RemoveHatFollower(void* board, Ball* follower)
 {
     static_cast<Board*>(board)->RemoveObj(follower);
+}
+
+// A polygon's bubbles: its sound, kept from repeating within 30 steps, and
+// 2 to 4 bubbles scattered about the point, each starting a little late.
+void AddPolyBubbles(void* board, int soundId, int x, int y)
+{
+    Board* b = static_cast<Board*>(board);
+    if (soundId >= 0)
+        b->mSoundMgr->AddSound(soundId, 30);
+    const int n = Rand() % 3 + 2;
+    for (int i = 0; i < n; ++i) {
+        const int bx = x + Rand() % 21 - 10;
+        const int by = y + Rand() % 21 - 10;
+        Effect* bubble = b->mEffectMgr->AddBubble(static_cast<float>(bx), static_cast<float>(by));
+        bubble->mTick = (-Rand()) % 20;
+    }
 }
 
 } // namespace
@@ -108,6 +127,8 @@ Board::Board(GalvorApp* app)
     Ball::mHatFollowerAdd = AddHatFollower;
     Ball::mHatFollowerRemove = RemoveHatFollower;
     Ball::mHatFollowerBoard = this;
+    Poly::mBubbleFunc = AddPolyBubbles;
+    Poly::mBubbleBoard = this;
     Clear(true);
 }
 
@@ -117,6 +138,10 @@ Board::~Board()
         Ball::mHatFollowerAdd = nullptr;
         Ball::mHatFollowerRemove = nullptr;
         Ball::mHatFollowerBoard = nullptr;
+    }
+    if (Poly::mBubbleBoard == this) {
+        Poly::mBubbleFunc = nullptr;
+        Poly::mBubbleBoard = nullptr;
     }
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;

@@ -260,6 +260,7 @@ bool Board::LoadLevel2(const std::string& path)
     const std::string fileName = FileNameOf(kept, false);
     mNoBaseLevel = !fileName.empty() && fileName[0] == '_';
     if (!mNoBaseLevel && !LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true)) {
+        CutLinks(levelObjects);
         Clear(true);
         return false;
     }
@@ -344,7 +345,13 @@ bool Board::LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>&
         Clear(true);
         return false;
     }
-    objects.splice(objects.end(), read);
+    // A file may list nothing in a slot, or one object twice; each object
+    // enters play once.
+    std::set<PhysObj*> seen;
+    for (SmartPtr<PhysObj>& obj : read) {
+        if (obj && seen.insert(obj.get()).second)
+            objects.push_back(obj);
+    }
     return true;
 }
 

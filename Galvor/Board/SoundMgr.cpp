@@ -19,7 +19,7 @@ const int VERSION_WITH_TICK = 48;
 const int VERSION_WITH_VOLUME = 49;
 const float MUSIC_LEVEL_LOW = 0.4f;
 const float MUSIC_LEVEL_HIGH = 1.0f;
-const float FADE_STEP = 0.05f;
+const double FADE_STEP = 0.05;
 
 } // namespace
 

@@ -551,10 +551,17 @@ void Poly::SetActiveWithGrowAnim(bool active)
     mGrowCounter = GROW_TICKS;
 }
 
-void Poly::AddBubbles(int)
+Poly::BubbleFunc Poly::mBubbleFunc = nullptr;
+void* Poly::mBubbleBoard = nullptr;
+
+void Poly::AddBubbles(int soundId)
 {
-    // Bubbles and their sound need the play field's effects and sound queue,
-    // which are not part of the board objects; without a board there are none.
+    // The shot search's copies make no bubbles; nor does a polygon without
+    // a board.
+    if (mAIMarked || !mBubbleFunc || !mBubbleBoard)
+        return;
+    const float x = mImageMirror ? mRight : mLeft;
+    mBubbleFunc(mBubbleBoard, soundId, static_cast<int>(x), static_cast<int>(mCenterY));
 }
 
 // ---- drawing -----------------------------------------------------------------

@@ -81,7 +81,14 @@ public:
     void UpdateSlowMo(float fraction) override;
     void NotifyCollision(PhysObj* other) override;
     void SetActiveWithGrowAnim(bool active) override;
+    // Queues the sound (none when negative) and releases 2 to 4 bubbles at
+    // the edge the image faces.
     void AddBubbles(int soundId);
+    // The running board's bubbles at a board point: the sound with its gap
+    // and the bubble effects. Null while no board runs; the board installs it.
+    typedef void (*BubbleFunc)(void* board, int soundId, int x, int y);
+    static BubbleFunc mBubbleFunc;
+    static void* mBubbleBoard;
 
     // Drawing.
     void Draw(Graphics* g) override;

@@ -16,6 +16,7 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -28,6 +29,7 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/ObjectStreams.h"
+#include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 #include "support/TestScratchDir.h"
 
@@ -331,6 +333,108 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         EXPECT_EQ(B().mLogicMgr->mBalls[0], c.expected) << c.name;
         B().mTrophy = nullptr;
     }
+}
+
+// The game's set-up per mode, with a profile and the characters behind the
+// board.
+struct ModeBoard {
+    ModeBoard()
+    {
+        const std::filesystem::path root = TandoTest::TestScratchDir("/tmp/boardsetup");
+        ResetResourceDirForTests();
+        SetResourceDirOption(root.string() + "/");
+        WriteFile(root / "levels/_base.dat", LevelBytes(BaseLevel()));
+        WriteFile(root / "levels/fixture.dat", LevelBytes(FixtureLevel()));
+        Board& b = *rb.mBoard;
+        b.mLevelName = Board::MakeLevelPath("fixture");
+        b.mCharacterMgr = rb.mApp->mCharacterMgr;
+        b.mCharacterMgr->mCharacters.clear();
+        for (int i = 0; i < 11; ++i) {
+            CharacterInfo info;
+            info.mPower = 1 + i % 14;
+            b.mCharacterMgr->mCharacters.push_back(info);
+        }
+        rb.mProfile.mCharacter = 4;
+        rb.mProfile.mMaxStageByPack[0] = 5;
+    }
+    ~ModeBoard() { ResetResourceDirForTests(); }
+    void Reset(int mode)
+    {
+        rb.mApp->mGameMode = mode;
+        rb.mBoard->Reset();
+    }
+    TandoTest::RulesAppBoard rb;
+};
+
+TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
+{
+    struct Case {
+        int mode;
+        bool duel;
+        int balls;
+        bool firstIsComputer;
+    };
+    for (const Case& c : {Case{2, false, 10, false}, Case{3, true, 6, false}, Case{6, false, 10, true}}) {
+        ModeBoard m;
+        m.Reset(c.mode);
+        LogicMgr& l = *m.rb.mLogic;
+        EXPECT_EQ(m.rb.mBoard->mGameMode, c.mode);
+        EXPECT_EQ(l.mDuel, c.duel) << c.mode;
+        EXPECT_EQ(l.mBalls[0], c.balls) << c.mode;
+        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << c.mode;
+        if (c.firstIsComputer) {
+            EXPECT_EQ(l.mComputerSkill[0], 10);
+        }
+        if (c.mode != 6) {
+            EXPECT_EQ(l.mCharacter[0], 4) << c.mode;
+            EXPECT_EQ(l.mCharacterPower[0], 5) << c.mode;
+        }
+        EXPECT_EQ(m.rb.mBoard->mRetries, 1);
+        m.Reset(c.mode);
+        EXPECT_EQ(m.rb.mBoard->mRetries, 2);
+        EXPECT_EQ(m.rb.mBoard->mLevelAttempts, 2);
+    }
+}
+
+TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
+{
+    ModeBoard m;
+    m.rb.mProfile.mMaxStage = 3;
+    m.rb.mProfile.mLastStage = 2;
+    m.Reset(1);
+    EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
+    EXPECT_EQ(m.rb.mProfile.mAdventureLevelReplay, 1);
+    EXPECT_TRUE(m.rb.mProfile.mChanged);
+}
+
+TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
+{
+    ModeBoard m;
+    m.rb.mProfile.mCharacter = 11;
+    std::set<int> seen;
+    int last = -1;
+    for (int i = 0; i < 30; ++i) {
+        m.Reset(2);
+        const int c = m.rb.mLogic->mCharacter[0];
+        EXPECT_GE(c, 0);
+        EXPECT_LE(c, 10);
+        EXPECT_NE(c, last) << i;
+        bool inReach = false;
+        for (int stage = 0; stage <= 5; ++stage)
+            inReach = inReach || GetCharacterForStage(stage, 0) == c || (GetCharacterForStage(stage, 0) > 10 && c == 1);
+        EXPECT_TRUE(inReach) << c;
+        seen.insert(c);
+        last = c;
+    }
+    EXPECT_GT(seen.size(), 2u);
+    // Kept when no new pick is asked for.
+    const int kept = m.rb.mLogic->mCharacter[0];
+    m.rb.mBoard->SyncCharacterOptions(false);
+    EXPECT_EQ(m.rb.mLogic->mCharacter[0], kept);
+    // A reach of one stage: a single try, the first stage's character.
+    m.rb.mProfile.mMaxStageByPack[0] = 0;
+    m.Reset(2);
+    EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(0, 0));
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/RulesFixture.h"
 
@@ -290,6 +292,46 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     b.UpdateObjects(false);
     EXPECT_EQ(b.mZoomHold, 20);
     EXPECT_EQ(b.mSlowMoHold, 7);
+}
+
+TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    Poly* poly = new Poly();
+    poly->InitFromRect(100.0f, 200.0f, 40.0f, 20.0f);
+    b.AddObj(poly);
+    struct Case {
+        bool mirror;
+        int sound;
+        float edgeX;
+    };
+    for (const Case& c : {Case{false, 7, 100.0f}, Case{true, -1, 139.0f}}) {
+        b.mEffectMgr->Clear();
+        const int sounds = static_cast<int>(b.mSoundMgr->mPlayed.size());
+        poly->mImageMirror = c.mirror;
+        poly->AddBubbles(c.sound);
+        std::vector<Effect*> bubbles;
+        b.mEffectMgr->GetEffectsByType(bubbles, EFFECT_BUBBLE);
+        EXPECT_GE(bubbles.size(), 2u);
+        EXPECT_LE(bubbles.size(), 4u);
+        for (Effect* e : bubbles) {
+            EXPECT_NEAR(e->mX, c.edgeX, 11.0f) << c.mirror;
+            EXPECT_NEAR(e->mY, 209.0f, 11.0f);
+            EXPECT_LE(e->mTick, 0);
+            EXPECT_GT(e->mTick, -20);
+            EXPECT_LT(e->mVelY, 0.0f);
+        }
+        EXPECT_EQ(static_cast<int>(b.mSoundMgr->mPlayed.size()) - sounds, c.sound >= 0 ? 1 : 0);
+    }
+    // Within 30 steps the same sound is not queued again.
+    poly->AddBubbles(7);
+    EXPECT_EQ(b.mSoundMgr->CountPlayed(7), 1);
+    // A copy for the shot search makes none.
+    b.mEffectMgr->Clear();
+    poly->mAIMarked = true;
+    poly->AddBubbles(7);
+    EXPECT_EQ(b.mEffectMgr->GetCount(), 0);
 }
 
 } // namespace

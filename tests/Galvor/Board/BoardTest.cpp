@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Objects/Ball.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/RulesFixture.h"
 
@@ -185,6 +188,90 @@ TEST(BoardFrame, ShakeCountsDownPerSubStep)
     b.mSpeedUpHeld = true;
     s.rb.Step();
     EXPECT_EQ(b.mShakeTime, 2);
+}
+
+TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
+{
+    struct Case {
+        bool slowZoom;
+        int stepsIn; // sub-steps until the amount reaches 1
+        float out;   // the shrink per sub-step after the hold
+    };
+    for (const Case& c : {Case{false, 17, 0.06f}, Case{true, 50, 0.01f}}) {
+        RulesBoard rb;
+        Board& b = *rb.mBoard;
+        b.AddObj(new Ball(false));
+        b.SetSlowMo(true, 100);
+        b.mZoomRequest = true;
+        b.mSlowZoom = c.slowZoom;
+        int steps = 0;
+        while (b.mZoomRequest && steps < 100) {
+            b.UpdateZoom();
+            ++steps;
+        }
+        EXPECT_NEAR(steps, c.stepsIn, 1) << c.slowZoom;
+        EXPECT_EQ(b.mZoomAmount, 1.0f);
+        EXPECT_EQ(b.mZoomHold, 10);
+        EXPECT_EQ(b.mZoomSteps, std::min(steps, 20));
+        // The hold runs out (down to -1), then the amount shrinks.
+        for (int i = 0; i < 11; ++i)
+            b.UpdateZoom();
+        EXPECT_EQ(b.mZoomAmount, 1.0f);
+        b.UpdateZoom();
+        EXPECT_NEAR(b.mZoomAmount, 1.0f - c.out, 1e-5f) << c.slowZoom;
+        // Out of slow motion it falls by 0.01 a sub-step, and the frame's
+        // steps count down once the amount is at or below 0.1.
+        b.SetSlowMo(false, 250);
+        int out = 0;
+        while (b.mZoomAmount > 0.0f && out < 200) {
+            b.UpdateZoom();
+            ++out;
+        }
+        EXPECT_EQ(b.mZoomAmount, 0.0f);
+        for (int i = 0; i < 20; ++i)
+            b.UpdateZoom();
+        EXPECT_EQ(b.mZoomSteps, 0);
+    }
+}
+
+TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    b.AddObj(new Ball(false));
+    b.AddObj(new Ball(false));
+    b.SetSlowMo(true, 100);
+    b.mZoomRequest = true;
+    b.UpdateZoom();
+    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_EQ(b.mZoomAmount, 0.0f);
+    b.mZoomAmount = 1.0f;
+    EXPECT_EQ(b.GetZoomScale(), 2.0f);
+    // With zooming switched off the frame's steps stay down.
+    b.mZoomEnabled = false;
+    b.UpdateZoom();
+    EXPECT_EQ(b.mZoomSteps, 0);
+    b.ClearZoom();
+    EXPECT_EQ(b.mZoomAmount, 0.0f);
+    EXPECT_EQ(b.mZoomHold, 0);
+}
+
+TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.mZoomTapX = 300;
+    b.mZoomTapY = 300;
+    b.BeginZindleZoom();
+    s.rb.Step();
+    EXPECT_TRUE(b.mSlowMo);
+    EXPECT_EQ(b.mSlowMoRate, 1000);
+    EXPECT_TRUE(b.mZoomRequest);
+    EXPECT_GT(b.mZoomAmount, 0.0f);
+    // Leaving the aiming state ends it.
+    s.rb.mLogic->mState = LOGICSTATE_POSTSHOT;
+    s.rb.Step();
+    EXPECT_FALSE(b.mZindleZoom);
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+// Seeds of the level-file fuzz target: small levels made with the object
+// factory's classes and written as the level files are, at the current
+// version in the level-file variant and at an older one in the other.
+
+#include <list>
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "DataLib/DataWriter.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/Poly.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "support/FuzzSeeds.h"
+
+namespace {
+
+using FuzzSeeds::Bytes;
+
+std::vector<Bytes> LevelFileSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (int version : {86, 40}) {
+        Tando::PhysObj::mCurSortId = 0;
+        std::list<Tando::SmartPtr<Tando::PhysObj>> objects;
+        objects.push_back(new Tando::Line(0.0f, 0.0f, 0.0f, 600.0f));
+        for (int i = 0; i < 3; ++i) {
+            Tando::Ball* peg = new Tando::Ball(true);
+            peg->SetPos(100.0f + 100.0f * i, 250.0f);
+            peg->SetIsZid(true);
+            peg->SetZidType(i == 0 ? Tando::ZIDTYPE_GOAL : Tando::ZIDTYPE_NORMAL);
+            objects.push_back(peg);
+        }
+        Tando::Poly* brick = new Tando::Poly();
+        brick->InitFromRect(300.0f, 400.0f, 60.0f, 20.0f);
+        objects.push_back(brick);
+        Tando::Hole* hole = new Tando::Hole();
+        hole->SetPos(500.0f, 500.0f);
+        hole->mExit = objects.front();
+        objects.push_back(hole);
+        const bool variant = version == 86;
+        Tando::PhysObj::mSyncType = variant ? 1 : 0;
+        Tando::DataSync sync;
+        Tando::DataWriter* writer = sync.StartWriteMemory(256);
+        int v = version;
+        sync.SyncLong(v);
+        sync.SetVersion(version);
+        bool flag = variant;
+        sync.SyncBool(flag);
+        Tando::DataSync_SyncSTLListImplSimple(sync, objects, Tando::DataSyncFunc_SyncSmartPtrFactory<Tando::PhysObj>());
+        sync.SyncPointers();
+        Tando::PhysObj::mSyncType = 0;
+        hole->mExit = nullptr;
+        const uint8_t* bytes = writer->GetDataPtr();
+        seeds.emplace_back(bytes, bytes + writer->GetDataLen());
+    }
+    return seeds;
+}
+
+FuzzSeeds::SeedRegistrar gLevelFileSeeds("LevelFile", LevelFileSeeds);
+
+} // namespace
