@@ -148,7 +148,7 @@ void Board::Reset()
     ++mLevelAttempts;
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if ((mGameMode == 1 || mGameMode == 8) && profile) {
-        ++profile->mAdventureLevelReplay;
+        profile->SetmAdventureLevelReplay(profile->GetmAdventureLevelReplay() + 1);
         profile->mChanged = true;
     }
     mDialogUp = false;
@@ -200,15 +200,15 @@ void Board::SyncCharacterOptions(bool newRandom)
     if (!profile)
         return;
     LogicMgr* l = mLogicMgr;
-    const int baseReach = std::min(profile->mMaxStageByPack[0], 10);
-    const int secondReach = std::min(profile->mMaxStageByPack[1] - 11, 11);
+    const int baseReach = std::min(profile->mPacks[0].mMaxStage, 10);
+    const int secondReach = std::min(profile->mPacks[1].mMaxStage - 11, 11);
     const int reach = std::max(baseReach, secondReach);
     const int randomPack = secondReach > baseReach ? 1 : 0;
-    int chosen[2] = {profile->mCharacter, l->mCharacter[1]};
+    int chosen[2] = {profile->mSelCharacter, l->mCharacter[1]};
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
-        if ((mGameMode == 1 || mGameMode == 8) && profile->mMaxStage < profile->mPackLastStage)
-            character = GetCharacterForStage(profile->mLastStage - profile->mPackFirstStage, mGameMode == 8 ? 1 : 0);
+        if ((mGameMode == 1 || mGameMode == 8) && profile->GetmMaxStage() < profile->mLastStage)
+            character = GetCharacterForStage(profile->GetmLastStageStage() - profile->mFirstStage, mGameMode == 8 ? 1 : 0);
         if (mGameMode == 6 && i == 0) {
             character = RANDOM_CHARACTER;
             l->mComputer[0] = true;
@@ -236,7 +236,7 @@ void Board::SyncCharacterOptions(bool newRandom)
     for (int i = 0; i < 2; ++i) {
         if (mCharacterMgr && !mCharacterMgr->mCharacters.empty()) {
             const int n = static_cast<int>(mCharacterMgr->mCharacters.size());
-            l->mCharacterPower[i] = mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPower;
+            l->mCharacterPower[i] = mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPowerupType;
         }
     }
 }

@@ -16,7 +16,6 @@ namespace Tando {
 
 namespace {
 
-const int EFFECT_FALLING_HAT = 32;
 const int FEVER_LOOKAHEAD_STEPS = 4;
 const float SPACE_BLAST_REACH_SQ = 10000.0f;
 
@@ -81,14 +80,14 @@ void Board::RemoveObj(PhysObj* obj)
         Ball* ball = static_cast<Ball*>(obj);
         auto inBalls = std::find(mBalls.begin(), mBalls.end(), ball);
         if (ball->mWearsHat && inBalls != mBalls.end() && mEffectMgr) {
-            Effect* hat = mEffectMgr->AddEffect(EFFECT_FALLING_HAT, ball->mDrawX + (ball->mHatX - ball->mX),
+            Effect* hat = mEffectMgr->AddEffect(Hat, ball->mDrawX + (ball->mHatX - ball->mX),
                                                 ball->mDrawY + (ball->mHatY - ball->mY), 0, false);
             if (hat) {
-                hat->mVelX = ball->mVelX;
-                hat->mVelY = ball->mVelY;
+                hat->mVX = ball->mVelX;
+                hat->mVY = ball->mVelY;
                 hat->mGravity = PhysObj::mGravity;
                 hat->mEndTick = 0;
-                hat->mFlags = ball->mHatBall ? 1 : 0;
+                hat->mVariant = ball->mHatBall ? 1 : 0;
             }
         }
         if (ball->mHatBall) {

@@ -95,7 +95,7 @@ void CharacterMgr::Draw(Graphics* overlay, Board* board)
             const PlayerInfo* profile = board->mApp ? board->mApp->mCurProfile : nullptr;
             const bool adventureRetry = (board->mGameMode == 1 || board->mGameMode == 8) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
-            if (!board->mFixedCharacter && board->mGameMode != 6 && !adventureRetry)
+            if (!board->mCharacterChosen && board->mGameMode != 6 && !adventureRetry)
                 return;
         }
     }
@@ -137,7 +137,7 @@ void CharacterMgr::Draw(Graphics* overlay, Board* board)
             clip.SetColorizeImages(true);
             clip.SetColor(Color(0xFFFFFF, static_cast<int>(mYinYangFade * 255.0f)));
         }
-        const double angle = board ? board->mUpdateCnt * 0.05 : 0.0;
+        const double angle = board ? board->mTick * 0.05 : 0.0;
         Image* eye = IMAGE_CHR_YINYANGEYE;
         for (int i = 0; i < 2; ++i) {
             if (hasEye[i]) {

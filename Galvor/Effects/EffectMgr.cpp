@@ -5,6 +5,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
@@ -310,6 +311,19 @@ Effect* EffectMgr::AddSpaceBlast(float x, float y, int delay)
     Effect* effect = AddEffect(SpaceCracks, x, y, -1, true);
     effect->mTick = -delay;
     effect->mEndTick = 40;
+    return effect;
+}
+
+Effect* EffectMgr::AddBubble(float x, float y)
+{
+    static const float RISE[6] = {0.67f, 0.83f, 1.0f, 1.07f, 0.76f, 0.93f};
+    Effect* effect = AddEffect(Bubble, x, y, 0, false);
+    effect->mEndTick = 0;
+    effect->mVY = -RISE[Rand() % 6];
+    int size = Rand() % 4;
+    if (size == 3)
+        size = Rand() % 4;
+    effect->mSize = size;
     return effect;
 }
 

@@ -74,6 +74,8 @@ public:
     Effect* AddSpookyBallWrap(float x, float y, float, float);
     Effect* AddPyramid(float x, float y, bool);
     Effect* AddSpookyBall(float x, float y, bool eyes);
+    // A bubble rising from a polygon at (x, y).
+    Effect* AddBubble(float x, float y);
     Effect* AddDunro(bool right, int variant, int delay);
     Effect* AddExtremeFever(float x, float y, bool ultra, int delay);
     Effect* AddFeverScoreText();

@@ -35,7 +35,7 @@ bool RulesEffectHost::IsSlowMoSkipStep()
 
 int RulesEffectHost::GetUpdateCount()
 {
-    return mLogic->mBoard->mUpdateCnt;
+    return mLogic->mBoard->mTick;
 }
 
 int RulesEffectHost::GetPlayFieldTop()
