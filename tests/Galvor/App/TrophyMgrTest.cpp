@@ -27,8 +27,11 @@ protected:
         SetResourceDirOption(mDir + "data");
         GalvorApp::mGameLevelPack = 0;
         mApp = std::make_unique<GalvorApp>();
-        for (const wchar_t* name : {L"Bjorn", L"Kat", L"Renfield"})
-            mApp->mCharacterMgr->mCharacters.push_back(CharacterInfo{name, 0});
+        for (const wchar_t* name : {L"Bjorn", L"Kat", L"Renfield"}) {
+            CharacterInfo character;
+            character.mName = name;
+            mApp->mCharacterMgr->mCharacters.push_back(character);
+        }
     }
     void TearDown() override
     {

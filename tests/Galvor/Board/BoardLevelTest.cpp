@@ -351,11 +351,11 @@ struct ModeBoard {
         b.mCharacterMgr->mCharacters.clear();
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
-            info.mPower = 1 + i % 14;
+            info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
             b.mCharacterMgr->mCharacters.push_back(info);
         }
-        rb.mProfile.mCharacter = 4;
-        rb.mProfile.mMaxStageByPack[0] = 5;
+        rb.mProfile.mSelCharacter = 4;
+        rb.mProfile.mPacks[0].mMaxStage = 5;
     }
     ~ModeBoard() { ResetResourceDirForTests(); }
     void Reset(int mode)
@@ -399,18 +399,18 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
 TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
 {
     ModeBoard m;
-    m.rb.mProfile.mMaxStage = 3;
-    m.rb.mProfile.mLastStage = 2;
+    m.rb.mProfile.SetmMaxStage(3);
+    m.rb.mProfile.SetmLastStageStage(2);
     m.Reset(1);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
-    EXPECT_EQ(m.rb.mProfile.mAdventureLevelReplay, 1);
+    EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);
     EXPECT_TRUE(m.rb.mProfile.mChanged);
 }
 
 TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
 {
     ModeBoard m;
-    m.rb.mProfile.mCharacter = 11;
+    m.rb.mProfile.mSelCharacter = 11;
     std::set<int> seen;
     int last = -1;
     for (int i = 0; i < 30; ++i) {
@@ -432,7 +432,7 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     m.rb.mBoard->SyncCharacterOptions(false);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], kept);
     // A reach of one stage: a single try, the first stage's character.
-    m.rb.mProfile.mMaxStageByPack[0] = 0;
+    m.rb.mProfile.mPacks[0].mMaxStage = 0;
     m.Reset(2);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(0, 0));
 }

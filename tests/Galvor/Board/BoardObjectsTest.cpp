@@ -20,7 +20,6 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-const int EFFECT_FALLING_HAT = 32;
 
 Ball* NewBall(float x, float y)
 {
@@ -29,7 +28,7 @@ Ball* NewBall(float x, float y)
     return ball;
 }
 
-int CountEffects(Board& b, int type)
+int CountEffects(Board& b, EffectType type)
 {
     std::vector<Effect*> found;
     b.mEffectMgr->GetEffectsByType(found, type);
@@ -108,12 +107,12 @@ TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
         b.RemoveObj(ball);
         EXPECT_TRUE(b.mObjects.empty()) << hat;
         EXPECT_TRUE(b.mBalls.empty());
-        ASSERT_EQ(CountEffects(b, EFFECT_FALLING_HAT), hat ? 1 : 0);
+        ASSERT_EQ(CountEffects(b, Hat), hat ? 1 : 0);
         if (hat) {
             std::vector<Effect*> found;
-            b.mEffectMgr->GetEffectsByType(found, EFFECT_FALLING_HAT);
-            EXPECT_EQ(found[0]->mVelX, 2.0f);
-            EXPECT_EQ(found[0]->mFlags, 1);
+            b.mEffectMgr->GetEffectsByType(found, Hat);
+            EXPECT_EQ(found[0]->mVX, 2.0f);
+            EXPECT_EQ(found[0]->mVariant, 1);
             EXPECT_EQ(found[0]->mEndTick, 0);
         }
     }
@@ -312,7 +311,7 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
         poly->mImageMirror = c.mirror;
         poly->AddBubbles(c.sound);
         std::vector<Effect*> bubbles;
-        b.mEffectMgr->GetEffectsByType(bubbles, EFFECT_BUBBLE);
+        b.mEffectMgr->GetEffectsByType(bubbles, Bubble);
         EXPECT_GE(bubbles.size(), 2u);
         EXPECT_LE(bubbles.size(), 4u);
         for (Effect* e : bubbles) {
@@ -320,7 +319,7 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
             EXPECT_NEAR(e->mY, 209.0f, 11.0f);
             EXPECT_LE(e->mTick, 0);
             EXPECT_GT(e->mTick, -20);
-            EXPECT_LT(e->mVelY, 0.0f);
+            EXPECT_LT(e->mVY, 0.0f);
         }
         EXPECT_EQ(static_cast<int>(b.mSoundMgr->mPlayed.size()) - sounds, c.sound >= 0 ? 1 : 0);
     }
