@@ -477,8 +477,9 @@ TEST_F(GameDrawingTest, LevelThumbnailsComeFromThePacksSheets)
         Wipe();
         DrawLevelThumbnail(&mG, row.stage, row.level, dest);
         mG.DrawImageCel(row.sheet, TRect<int>(300, 100, 64, 48), row.cel % columns, row.cel / columns);
-        // A neighbouring cel looks different, so the comparison tells cels apart.
-        const int other = row.cel == 0 ? 1 : row.cel - 1;
+        // A cel of another stage looks different (a stage's five levels share
+        // one look), so the comparison tells cels apart.
+        const int other = row.cel >= 5 ? row.cel - 5 : row.cel + 5;
         mG.DrawImageCel(row.sheet, TRect<int>(500, 100, 64, 48), other % columns, other / columns);
         PixelImage shot = Capture();
         EXPECT_EQ(DifferingPixels(shot, 100, 100, shot, 300, 100, 64, 48), 0) << row.stage << "/" << row.level;

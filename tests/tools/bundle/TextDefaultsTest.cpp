@@ -29,11 +29,12 @@ fs::path SourceRoot()
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
-// Ids in calls such as RulesText(498, L"Player2").
+// Ids in calls such as RulesText(498, L"Player2"); a text whose default is
+// empty (a footer, say) needs no entry.
 std::map<int, std::string> CodeTextIds()
 {
     std::map<int, std::string> ids;
-    const std::regex call(R"re(\(\s*([0-9]+),\s*L")re");
+    const std::regex call(R"re(\(\s*([0-9]+),\s*L"[^"])re");
     for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
         if (!fs::exists(SourceRoot() / folder))
             continue;
