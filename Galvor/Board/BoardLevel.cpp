@@ -208,7 +208,8 @@ void Board::SyncCharacterOptions(bool newRandom)
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
         if ((mGameMode == 1 || mGameMode == 8) && profile->GetmMaxStage() < profile->mLastStage)
-            character = GetCharacterForStage(profile->GetmLastStageStage() - profile->mFirstStage, mGameMode == 8 ? 1 : 0);
+            character =
+                GetCharacterForStage(profile->GetmLastStageStage() - profile->mFirstStage, mGameMode == 8 ? 1 : 0);
         if (mGameMode == 6 && i == 0) {
             character = RANDOM_CHARACTER;
             l->mComputer[0] = true;
@@ -236,7 +237,8 @@ void Board::SyncCharacterOptions(bool newRandom)
     for (int i = 0; i < 2; ++i) {
         if (mCharacterMgr && !mCharacterMgr->mCharacters.empty()) {
             const int n = static_cast<int>(mCharacterMgr->mCharacters.size());
-            l->mCharacterPower[i] = mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPowerupType;
+            l->mCharacterPower[i] =
+                mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPowerupType;
         }
     }
 }

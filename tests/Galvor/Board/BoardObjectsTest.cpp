@@ -20,7 +20,6 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-
 Ball* NewBall(float x, float y)
 {
     Ball* ball = new Ball(false);
