@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Tando {
 
@@ -19,6 +20,9 @@ public:
     uint64_t mTipMask = 0;
     // Furthest stage reached in each pack.
     int mMaxStageByPack[2] = {0, 0};
+    std::string mName;
+    // Sum of the adventure's level scores.
+    int mAdventureScore = 0;
 
     int GetmMaxStage() const { return mMaxStage; }
     int GetmAdventureWinCount() const { return mAdventureWinCount; }

@@ -14,6 +14,11 @@ public:
     std::string mName;
     // A level score at least this high aces the level.
     int mAceScore = 0;
+    // Index of the level's stage in the catalogue.
+    int mStage = 0;
+    // Shown by the level intro dialog; an empty title keeps the dialog's own.
+    std::wstring mIntroTitle;
+    std::wstring mIntroText;
 };
 
 class StageMgr {

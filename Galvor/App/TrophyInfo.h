@@ -26,6 +26,12 @@ public:
     int mBalls = 0;
     int mNumOrange = 0;
     std::vector<std::string> mLevels;
+    std::wstring mName;
+    int mLives = 1;
+    // Goals of the challenge's score pod: style-shot points (0 none) and
+    // unique style shots (below 0 none).
+    int mStylePointsGoal = 0;
+    int mUniqueStylesGoal = -1;
 };
 
 } // namespace Tando

@@ -33,6 +33,7 @@ Board::Board(GalvorApp* app)
     mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
     mGun->CalcPoints();
     mLogicMgr = new LogicMgr(this);
+    mDial = new DialObj();
 }
 
 Board::~Board()
@@ -54,6 +55,7 @@ Board::~Board()
     delete mFloatingTextMgr;
     delete mEffectMgr;
     delete mCollisionMgr;
+    delete mDial;
 }
 
 void Board::AddObj(PhysObj* obj)
@@ -265,10 +267,27 @@ void Board::ShowEndLevelDialog()
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
 {
-    SlotMachineDialog* dialog = new SlotMachineDialog(mLogicMgr, ball, zid, static_cast<uint32_t>(mUpdateCnt));
+    SlotMachineDialog* dialog = new SlotMachineDialog(this);
+    dialog->mContext = mLogicMgr->mSlotMachineContext;
+    dialog->mBall = ball;
+    dialog->mZid = zid;
     mSlotMachineDialogs.push_back(dialog);
     if (mSlotMachineDialogs.size() == 1)
-        dialog->Init();
+        dialog->Init(ball, zid);
+}
+
+void Board::RemoveSlotMachineDialog()
+{
+    if (!mSlotMachineDialogs.empty())
+        mSlotMachineDialogs.front()->mShown = false;
+}
+
+void Board::Pause(bool pause)
+{
+    if (pause)
+        ++mPauseCount;
+    else if (mPauseCount > 0)
+        --mPauseCount;
 }
 
 bool Board::UpdateSlotMachineDialog()
@@ -277,11 +296,13 @@ bool Board::UpdateSlotMachineDialog()
         return false;
     SlotMachineDialog* dialog = mSlotMachineDialogs.front();
     dialog->Update();
-    if (dialog->IsClosed()) {
+    if (!dialog->IsShown()) {
         mSlotMachineDialogs.pop_front();
         delete dialog;
-        if (!mSlotMachineDialogs.empty())
-            mSlotMachineDialogs.front()->Init();
+        if (!mSlotMachineDialogs.empty()) {
+            SlotMachineDialog* next = mSlotMachineDialogs.front();
+            next->Init(next->mBall.get(), next->mZid.get());
+        }
     }
     return true;
 }

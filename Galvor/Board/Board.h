@@ -27,7 +27,9 @@ class EffectMgr;
 class FloatingTextMgr;
 class GalvorApp;
 class Hole;
+class GalvorButton;
 class InterfaceMgr;
+class MarqueeWidget;
 class LogicMgr;
 class SlotMachineDialog;
 class SoundMgr;
@@ -167,6 +169,37 @@ public:
     int mReplayPointsHeld = 0;
     // The results dialog's story flag: the story screen follows the level.
     bool mEndLevelStory = false;
+
+    // ---- the overlay's and the in-game dialogs' view of the board ----
+
+    // The aiming dial's touch state.
+    struct DialObj {
+        int mLastY = 0;  // last touch y on the dial; -1 none
+        int mDelta = 0;  // spin speed
+        int mScroll = 0; // the dial picture's scroll offset
+        bool mHeld = false;
+    };
+    DialObj* mDial = nullptr; // owned
+    // Panel of the overlay's ball tube: 0 balls, 1 aiming dial, 2 replay controls.
+    int mBallotronPanel = 0;
+    bool mZindleZoom = false;
+    bool mSlowZoom = false;
+    bool mReplayRectHeld = false;
+    TRect<int> mSpeedUpRect;
+    GalvorButton* mMenuButton = nullptr;
+    MarqueeWidget* mLeftPod = nullptr;
+    MarqueeWidget* mRightPod = nullptr;
+    int mChallengeLevel = 0;
+    int mChallengeLives = 1;
+    bool mShooterFollowsCharacter = false;
+    int mPauseCount = 0;
+    int mPauseFade = 0;
+    int mUnpauseTick = 0;
+    int mIntroCloseTimer = 0;
+    // The speed-up code word: right button held runs the Lucky Spin fast.
+    bool mShotSpeedUp = false;
+    void Pause(bool pause);
+    void RemoveSlotMachineDialog();
 
     // ---- Lucky Spin wheel and zoom ----
 
