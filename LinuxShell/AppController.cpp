@@ -525,6 +525,12 @@ void AppController::TouchesCancelled(std::vector<_Touch>&, double)
         TandoAppBridge_TouchesCancelled();
 }
 
+void AppController::SecondaryButton(bool down)
+{
+    if (mAppFinishedLoading)
+        TandoAppBridge_SecondaryButton(down);
+}
+
 void AppController::MotionBegan(int subtype, double timestamp)
 {
     if (mAppFinishedLoading && subtype == 1)

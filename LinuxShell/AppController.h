@@ -97,6 +97,7 @@ public:
     void TouchesMoved(std::vector<_Touch>& touches, double eventTimestamp) override;
     void TouchesEnded(std::vector<_Touch>& touches, double eventTimestamp) override;
     void TouchesCancelled(std::vector<_Touch>& touches, double eventTimestamp) override;
+    void SecondaryButton(bool down) override;
     void MotionBegan(int subtype, double timestamp) override;
     void MotionEnded(int subtype, double timestamp) override;
     void MotionCancelled(int subtype, double timestamp) override;

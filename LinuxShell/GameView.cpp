@@ -140,6 +140,11 @@ bool GameView::HandleEvent(const SDL_Event& event)
         return true;
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN: {
+        if (event.button.button == SDL_BUTTON_RIGHT) {
+            if (mEventDelegate)
+                mEventDelegate->SecondaryButton(true);
+            return true;
+        }
         float x = 0;
         float y = 0;
         if (event.button.button != SDL_BUTTON_LEFT || mMouseDown ||
@@ -162,6 +167,11 @@ bool GameView::HandleEvent(const SDL_Event& event)
         return true;
     }
     case SDL_MOUSEBUTTONUP: {
+        if (event.button.button == SDL_BUTTON_RIGHT) {
+            if (mEventDelegate)
+                mEventDelegate->SecondaryButton(false);
+            return true;
+        }
         if (event.button.button != SDL_BUTTON_LEFT || !mMouseDown)
             return false;
         mMouseDown = false;

@@ -16,6 +16,8 @@ public:
     virtual void TouchesMoved(std::vector<_Touch>& touches, double eventTimestamp) = 0;
     virtual void TouchesEnded(std::vector<_Touch>& touches, double eventTimestamp) = 0;
     virtual void TouchesCancelled(std::vector<_Touch>& touches, double eventTimestamp) = 0;
+    // The mouse's right button went down or up; it makes no touch.
+    virtual void SecondaryButton(bool down) { (void)down; }
     // subtype 1 is a shake.
     virtual void MotionBegan(int subtype, double timestamp) = 0;
     virtual void MotionEnded(int subtype, double timestamp) = 0;

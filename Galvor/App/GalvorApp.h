@@ -15,6 +15,7 @@ class Board;
 class CharacterMgr;
 class HighScoreMgr;
 class FloatingTextPatMgr;
+class LevelInfo;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
@@ -48,7 +49,11 @@ public:
     // whole game.
     static int mGameLevelPack;
 
-    int mGameMode = 0;         // 1 adventure .. 8 adventure of the second pack; 0 none
+    int mGameMode = 0;                  // 1 adventure .. 8 adventure of the second pack; 0 none
+    int mCurStage = 0;                  // stage of the level being played, 0-based
+    int mCurLevel = 0;                  // the level's index in its stage
+    LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed; null when none
+    LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
     Board* mBoard = nullptr;   // the running play session, null while none exists
     ImageMgr* mImageMgr;       // owned
     WidgetMover* mWidgetMover; // owned; slides screens on and off

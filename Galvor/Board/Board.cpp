@@ -293,7 +293,7 @@ void Board::Update()
     mReplayAvailable =
         (mLogicMgr->mState == LOGICSTATE_PRESHOT || mLogicMgr->mState == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty();
     if (!mReplayAvailable)
-        mInterfaceMgr->mReplayCoverCount = 10;
+        mInterfaceMgr->mReplayCoverState = 10;
 }
 
 void Board::RunSubStep(int i, int n)
@@ -319,7 +319,7 @@ void Board::RunSubStep(int i, int n)
     if (mShakeTime > 0 && !IsSlotMachineShown())
         --mShakeTime;
     UpdateMgrs();
-    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreDelay == 0)
+    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0)
         mRestartPods = false;
     if (mLogicMgr->mState != LOGICSTATE_ZENSHOT)
         UpdateObjects(i != n - 1);
@@ -458,12 +458,21 @@ void Board::ShowEndLevelDialog()
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
 {
-    SlotMachineDialog* dialog = new SlotMachineDialog(mLogicMgr, ball, zid, static_cast<uint32_t>(mTick));
+    SlotMachineDialog* dialog = new SlotMachineDialog(this);
+    dialog->mContext = mLogicMgr->mSlotMachineContext;
+    dialog->mBall = ball;
+    dialog->mZid = zid;
     mSlotMachineDialogs.push_back(dialog);
     if (mSlotMachineDialogs.size() == 1) {
-        dialog->Init();
+        dialog->Init(ball, zid);
         mSoundMgr->PauseMusic(true);
     }
+}
+
+void Board::RemoveSlotMachineDialog()
+{
+    if (!mSlotMachineDialogs.empty())
+        mSlotMachineDialogs.front()->mShown = false;
 }
 
 bool Board::UpdateSlotMachineDialog()
@@ -472,13 +481,15 @@ bool Board::UpdateSlotMachineDialog()
         return false;
     SlotMachineDialog* dialog = mSlotMachineDialogs.front();
     dialog->Update();
-    if (dialog->IsClosed()) {
+    if (!dialog->IsShown()) {
         mSlotMachineDialogs.pop_front();
         delete dialog;
-        if (!mSlotMachineDialogs.empty())
-            mSlotMachineDialogs.front()->Init();
-        else
+        if (!mSlotMachineDialogs.empty()) {
+            SlotMachineDialog* next = mSlotMachineDialogs.front();
+            next->Init(next->mBall.get(), next->mZid.get());
+        } else {
             mSoundMgr->PauseMusic(false);
+        }
     }
     return true;
 }

@@ -33,6 +33,7 @@ class GalvorApp;
 class Hole;
 class Image;
 class InterfaceMgr;
+class MarqueeWidget;
 class LogicMgr;
 class SlotMachineDialog;
 class SoundMgr;
@@ -155,6 +156,8 @@ public:
     // Runs the shown wheel one update; false when none is shown.
     bool UpdateSlotMachineDialog();
     bool IsSlotMachineShown() const { return !mSlotMachineDialogs.empty(); }
+    // Lets the shown wheel close in its next update.
+    void RemoveSlotMachineDialog();
     // A replay plays on the board.
     bool IsReplayPlaying() const;
 
@@ -266,6 +269,9 @@ public:
     bool mBackgroundShown = false;
     bool mEasterEggLevel = false;
     bool mRestartPods = true;
+    // The overlay's score pods, borrowed; null while the board shows none.
+    MarqueeWidget* mLeftPod = nullptr;
+    MarqueeWidget* mRightPod = nullptr;
     bool mBallDrop = false;
 
     // ---- what the later Parts' dialogs and replays report ----

@@ -356,7 +356,7 @@ void Board::DrawOverlay(Graphics* g)
         if (mSpeedUpHeld)
             DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + BOARD_FFWD_RECT_EXTRA_X,
                         mSpeedUpRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
-        if (mReplayRectHeld && mInterfaceMgr->mReplayCoverCount <= 0)
+        if (mReplayRectHeld && mInterfaceMgr->mReplayCoverState <= 0)
             DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X,
                         mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
         if (mGuideEndOffScreen && IMAGE_GUIDEHINT) {

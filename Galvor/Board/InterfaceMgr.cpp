@@ -1,96 +1,913 @@
 #include "Galvor/Board/InterfaceMgr.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
 
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
 
 namespace Tando {
 
-void InterfaceMgr::LoadGun()
+namespace {
+
+const int MAX_VISIBLE_BALLS = 25;
+const int MAX_SETTLED_BALLS = 15;
+const float TUBE_GRAVITY = 0.15f;
+
+// Ball-load state of the rules: the ball has reached the launcher.
+const int BALL_DELIVERED = 2;
+
+const char* const SKIN_SUFFIXES[6] = {
+    "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
+
+[[noreturn]] void Refuse(const wchar_t* what)
+{
+    throw DataReaderException(std::wstring(L"Bad saved overlay: ") + what);
+}
+
+// The level's file name without folders and extension.
+std::string LevelName(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+// Fills a text's "%d" marks from the values in order. The localised text is
+// never used as a printf format, so a bad entry cannot read past the values.
+std::wstring Fill(const std::wstring& format, std::initializer_list<int> values)
+{
+    std::wstring out;
+    auto value = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == L'%' && i + 1 < format.size()) {
+            if (format[i + 1] == L'%') {
+                out += L'%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == L'd' && value != values.end()) {
+                out += std::to_wstring(*value++);
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+} // namespace
+
+Image* GetBallImage()
+{
+    return IMAGE_INT_BALL;
+}
+
+int GetBallSpacing()
+{
+    return BALL_SPACING;
+}
+
+int GetMaxVisibleBalls()
+{
+    return MAX_VISIBLE_BALLS;
+}
+
+InterfaceMgr::InterfaceMgr(Board* board)
+    : mApp(board ? board->mApp : nullptr),
+      mBoard(board)
+{
+    Clear();
+}
+
+InterfaceMgr::~InterfaceMgr()
+{
+    if (mApp && !mSkinGroup.empty()) {
+        mApp->mResourceManager->DeleteResources(mSkinGroup);
+        mApp->CleanSharedImages();
+    }
+}
+
+void InterfaceMgr::Clear()
+{
+    mTick = 0;
+    mTubePanel = mBoard ? mBoard->mBallotronPanel : 0;
+    mCoverState = 0;
+    mCoverTick = -1;
+    mFeverLevel = -1;
+    mFeverChasePos = -1;
+    mFeverBlinkLevel = -1;
+    mFeverChaseTick = 0;
+    mFeverBlinkTick = 0;
+    mFeverMultBlinkTick = 0;
+    mFeverTick = 0;
+    mFreeBallShown = 0;
+    mFreeBallTarget = 0;
+    mFreeBallPeak = 0;
+    mFreeBallBlinkTick = 0;
+    mLoadTick = 0;
+    mFloorOffset = 0;
+    mPendingBottomBall = 0;
+    mTopScore = 0;
+    mTopScoreName.clear();
+    mBallsSettled = true;
+    mFreeBallHighlight = false;
+    for (int p = 0; p < 2; ++p) {
+        mDisplayScore[p] = 0;
+        mPlayerText[p].clear();
+        mPlayerTextTick[p] = 0;
+        mScoreBlinkTick[p] = 0;
+    }
+    mScoreUpdateDelay = 0;
+    mSettledBalls = 0;
+    mShownSettledBalls = 0;
+    mAdventureScore = 0;
+    mBalls.clear();
+}
+
+void InterfaceMgr::InitLevel()
+{
+    UpdateHighScore(false);
+    mStageNum = (mApp ? mApp->mCurStage : 0) + 1;
+    mLevelNum = (mApp ? mApp->mCurLevel : 0) + 1;
+}
+
+int InterfaceMgr::GoalsGone() const
 {
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (mNumBalls <= 0) {
-        if (logic)
-            logic->mGunLoadState = 2;
-        return;
+    return logic ? 25 - logic->GetGoalPegsLeft() : 0;
+}
+
+int InterfaceMgr::RealScore(int player) const
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    return logic ? logic->mScore[player] : 0;
+}
+
+void InterfaceMgr::Update()
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    mTick = mTick == 2147483647 ? 0 : mTick + 1;
+    for (int p = 0; p < 2; ++p) {
+        if (mPlayerTextTick[p] != 0 && ++mPlayerTextTick[p] > 300)
+            mPlayerTextTick[p] = 0;
+        if (mScoreBlinkTick[p] != 0 && ++mScoreBlinkTick[p] > 119)
+            mScoreBlinkTick[p] = 0;
     }
-    --mNumBalls;
-    mLoadPending = true;
-    mAnimLeft = std::max(mAnimLeft, LOAD_TIME);
+    UpdateScoreDisp();
+    if (mPendingBottomBall != 0 && --mPendingBottomBall == 0)
+        AddBottomBall(0);
+    UpdateShotMeter();
+    UpdateBalls();
+    UpdateDial();
+    if (mFeverBlinkTick != 0 && ++mFeverBlinkTick > 179)
+        mFeverBlinkTick = 0;
+    if (mFeverMultBlinkTick != 0 && ++mFeverMultBlinkTick > 120)
+        mFeverMultBlinkTick = 0;
+
+    // The running mark over the lights earned in this shot.
+    if (mFeverLevel != -1 && ++mFeverChaseTick == 10) {
+        mFeverChaseTick = 0;
+        const int n = GoalsGone();
+        if (mFeverLevel < n) {
+            mFeverChasePos = mFeverChasePos == -1 ? mFeverLevel : mFeverChasePos + 1;
+            if (mFeverChasePos >= n) {
+                mFeverChasePos = mFeverLevel;
+                mFeverChaseTick = -30;
+            }
+        } else {
+            mFeverChasePos = -1;
+        }
+    }
+
+    const bool fever = logic && logic->mFever;
+    const bool open =
+        (logic && logic->mState == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
+    const int step = open ? -1 : 1;
+    mFfwdCoverState = std::clamp(mFfwdCoverState + step, 0, 10);
+    mReplayCoverState = std::clamp(mReplayCoverState + step, 0, 10);
+
+    if (mTick % 5 == 0)
+        UpdateBallotron();
+
+    if (mFeverTick != 0) {
+        ++mFeverTick;
+        const int phase = (mFeverTick / 10) % 6;
+        for (int i = 0; i < 25; ++i) {
+            if (i % 6 == phase)
+                mFeverLights[i] = 20;
+            else if (mFeverLights[i] > 0)
+                --mFeverLights[i];
+        }
+    }
+
+    if (mMarqueesDirty)
+        UpdateMarquees();
+}
+
+// ---- saved block ----
+
+void InterfaceMgr::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    if (reading) {
+        for (int& light : mFeverLights)
+            light = 0;
+    }
+    const int v = sync.GetVersion();
+    if (v <= 4)
+        return;
+
+    // A reader fills a copy; the overlay takes it only when the whole block
+    // was read and sound.
+    InterfaceMgrSaved staged = *this;
+    InterfaceMgrSaved& s = reading ? staged : *this;
+    sync.SyncBoolBit(s.mBallsSettled);
+    sync.SyncBoolBit(s.mFreeBallHighlight);
+    sync.EndBit();
+    sync.SyncLong(s.mFeverLevel);
+    sync.SyncLong(s.mFeverBlinkTick);
+    sync.SyncLong(s.mTopScore);
+    sync.SyncLong(s.mFreeBallShown);
+    sync.SyncLong(s.mFreeBallTarget);
+    sync.SyncLong(s.mFreeBallBlinkTick);
+    sync.SyncLong(s.mLoadTick);
+    sync.SyncLong(s.mFloorOffset);
+    sync.SyncLong(s.mPendingBottomBall);
+
+    uint32_t count = static_cast<uint32_t>(s.mBalls.size());
+    sync.SyncLong(count);
+    if (reading) {
+        // Each ball is two floats: a count the bytes left cannot hold is
+        // refused before anything is made for it.
+        DataReader* reader = sync.GetReader();
+        if (count > 0x0FFFFFFFu || !reader->CanReadBytes(static_cast<int>(count * 8u)))
+            Refuse(L"ball count");
+        s.mBalls.assign(count, BallInfo());
+    }
+    for (BallInfo& ball : s.mBalls) {
+        sync.SyncFloat(ball.mY);
+        sync.SyncFloat(ball.mVelY);
+        if (reading && (!std::isfinite(ball.mY) || !std::isfinite(ball.mVelY) || std::fabs(ball.mY) > 1.0e6f ||
+                        std::fabs(ball.mVelY) > 1.0e6f))
+            Refuse(L"ball position");
+    }
+
+    if (v > 6) {
+        sync.SyncLong(s.mFeverChasePos);
+        sync.SyncLong(s.mFeverChaseTick);
+        sync.SyncLong(s.mFeverBlinkLevel);
+    }
+    if (v > 7) {
+        sync.SyncString(s.mTopScoreName);
+        sync.SyncLong(s.mStageNum);
+        sync.SyncLong(s.mLevelNum);
+    }
+    if (v > 8) {
+        sync.SyncLong(s.mDisplayScore[0]);
+        sync.SyncLong(s.mDisplayScore[1]);
+        sync.SyncLong(s.mScoreUpdateDelay);
+    }
+    if (v > 26) {
+        for (int p = 0; p < 2; ++p) {
+            sync.SyncLong(s.mPlayerTextTick[p]);
+            sync.SyncString(s.mPlayerText[p]);
+        }
+        sync.SyncLong(s.mSettledBalls);
+        sync.SyncLong(s.mShownSettledBalls);
+    }
+    if (v > 33)
+        sync.SyncLong(s.mFeverTick);
+    else if (reading)
+        s.mFeverTick = 0;
+    if (v > 40) {
+        sync.SyncShort(s.mScoreBlinkTick[0]);
+        sync.SyncShort(s.mScoreBlinkTick[1]);
+    } else if (reading) {
+        s.mScoreBlinkTick[0] = 0;
+        s.mScoreBlinkTick[1] = 0;
+    }
+    if (v > 41)
+        sync.SyncLong(s.mAdventureScore);
+    else if (reading)
+        s.mAdventureScore = 0;
+    if (v > 53)
+        sync.SyncLong(s.mFreeBallPeak);
+    else if (reading)
+        s.mFreeBallPeak = s.mFreeBallShown;
+
+    if (reading) {
+        // The stack never counts more balls at rest than the tube shows.
+        s.mSettledBalls = std::clamp(s.mSettledBalls, 0, MAX_SETTLED_BALLS);
+        s.mShownSettledBalls = std::clamp(s.mShownSettledBalls, 0, MAX_SETTLED_BALLS);
+        s.mMarqueesDirty = true;
+        static_cast<InterfaceMgrSaved&>(*this) = std::move(staged);
+    } else {
+        mMarqueesDirty = true;
+    }
+}
+
+// ---- ball tube ----
+
+int InterfaceMgr::GetNumVisibleBalls() const
+{
+    return std::min(MAX_VISIBLE_BALLS, GetNumBalls());
+}
+
+int InterfaceMgr::GetTopBallY() const
+{
+    if (mBalls.empty() || GetNumBalls() > MAX_VISIBLE_BALLS)
+        return -1;
+    return static_cast<int>(mBalls.back().mY);
+}
+
+int InterfaceMgr::GetBallBottom() const
+{
+    int bottom = 410 + 3 * mShownSettledBalls + mFloorOffset;
+    if (mLoadTick != 0) {
+        if (mLoadTick <= 20)
+            bottom += 2 * mLoadTick;
+        else if (mLoadTick < 30)
+            bottom += 2 * (30 - mLoadTick);
+    }
+    return bottom;
+}
+
+int InterfaceMgr::GetBallX() const
+{
+    return INTERFACE_MGR_GETBALL_X;
 }
 
 void InterfaceMgr::SetNumBalls(int n)
 {
-    mNumBalls = std::max(n, 0);
-    mAnimLeft = 0;
-    if (mLoadPending) {
-        mLoadPending = false;
-        if (mBoard && mBoard->mLogicMgr)
-            mBoard->mLogicMgr->mGunLoadState = 2;
+    n = std::max(n, 0);
+    mBalls.assign(static_cast<size_t>(n), BallInfo());
+    mSettledBalls = std::min(n, MAX_SETTLED_BALLS);
+    mShownSettledBalls = mSettledBalls;
+    mFloorOffset = 0;
+    float y = static_cast<float>(GetBallBottom());
+    for (BallInfo& ball : mBalls) {
+        ball.mY = y;
+        ball.mVelY = 0.0f;
+        y -= static_cast<float>(GetBallSpacing());
     }
+    mBallsSettled = true;
 }
 
 void InterfaceMgr::AddTopBalls(int n)
 {
     if (n <= 0)
         return;
-    mNumBalls += n;
-    mAnimLeft = std::max(mAnimLeft, DROP_TIME);
+    mBallsSettled = false;
+    const int delay = (9 - GetNumBalls() + n) * 4 + 20;
+    if (delay >= 0 && n <= 2 && mBoard && mBoard->mSoundMgr)
+        mBoard->mSoundMgr->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
+    float y = 100.0f;
+    for (int i = 0; i < n; ++i) {
+        BallInfo ball;
+        ball.mY = y;
+        mBalls.push_back(ball);
+        y -= static_cast<float>(GetBallSpacing());
+    }
 }
 
 void InterfaceMgr::AddBottomBall(int delay)
 {
-    ++mNumBalls;
-    mAnimLeft = std::max(mAnimLeft, delay + DROP_TIME);
-}
-
-void InterfaceMgr::SettleDown()
-{
-    if (mBoard && mBoard->mLogicMgr) {
-        mShownScore[0] = mBoard->mLogicMgr->mScore[0];
-        mShownScore[1] = mBoard->mLogicMgr->mScore[1];
+    mBallsSettled = false;
+    if (mPendingBottomBall != 0) {
+        mPendingBottomBall = 0;
+        AddBottomBall(0);
     }
-    mScoreDelay = 0;
+    if (delay > 0) {
+        mPendingBottomBall = delay;
+        return;
+    }
+    mBalls.insert(mBalls.begin(), BallInfo());
+    mFloorOffset += GetBallSpacing();
+    mBalls[0].mY = static_cast<float>(GetBallBottom());
+    const int visible = GetNumVisibleBalls();
+    for (int i = 0; i < visible; ++i)
+        mBalls[static_cast<size_t>(i)].mVelY = -1.0f;
 }
 
-bool InterfaceMgr::IsScoreAccurate() const
+void InterfaceMgr::LoadGun()
 {
-    if (!mBoard || !mBoard->mLogicMgr)
-        return true;
-    return mShownScore[0] == mBoard->mLogicMgr->mScore[0] && mShownScore[1] == mBoard->mLogicMgr->mScore[1];
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    if (mBalls.empty()) {
+        if (logic)
+            logic->mGunLoadState = BALL_DELIVERED;
+        return;
+    }
+    mBallsSettled = false;
+    mLoadTick = 1;
+}
+
+void InterfaceMgr::UpdateBalls()
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    if (mBalls.empty() || mBallsSettled) {
+        if (mLoadTick != 0) {
+            if (logic)
+                logic->mGunLoadState = BALL_DELIVERED;
+            mLoadTick = 0;
+        }
+        return;
+    }
+    mFloorOffset = std::max(mFloorOffset - 3, 0);
+    const int visible = GetNumVisibleBalls();
+    if (mLoadTick != 0 && ++mLoadTick == 20) {
+        for (int i = 0; i < visible; ++i)
+            mBalls[static_cast<size_t>(i)].mVelY = i == visible - 1 ? -15.0f : -1.5f;
+    }
+    const float floor = static_cast<float>(GetBallBottom());
+    int c = std::min(GetNumBalls(), MAX_SETTLED_BALLS);
+    if (mLoadTick > 19)
+        --c;
+    if (c == 0)
+        mSettledBalls = 0;
+
+    bool falling = false;
+    BallInfo& bottom = mBalls[0];
+    bottom.mY += bottom.mVelY;
+    if (bottom.mY > floor) {
+        bottom.mY = floor;
+        bottom.mVelY = std::fabs(bottom.mVelY) < 1.0f ? 0.0f : bottom.mVelY * -0.35f;
+        mSettledBalls = std::max(mSettledBalls, 1);
+    } else if (bottom.mY < floor) {
+        bottom.mVelY += TUBE_GRAVITY;
+        falling = true;
+    }
+    const float spacing = static_cast<float>(GetBallSpacing());
+    for (int i = 1; i < visible; ++i) {
+        BallInfo& b = mBalls[static_cast<size_t>(i - 1)];
+        BallInfo& a = mBalls[static_cast<size_t>(i)];
+        const float gap = b.mY - (a.mY + a.mVelY) - spacing;
+        if (gap < 0.0f) {
+            a.mY = b.mY - spacing;
+            float u = (std::fabs(a.mVelY) + std::fabs(b.mVelY)) * 0.375f;
+            if (u < 1.0f)
+                u = 0.0f;
+            if (a.mVelY > 0.0f)
+                a.mVelY = 0.0f;
+            if (b.mVelY < 0.0f)
+                b.mVelY = 0.0f;
+            a.mVelY -= u;
+            b.mVelY += u;
+            if (!falling)
+                mSettledBalls = std::max(mSettledBalls, i + 1);
+        } else {
+            if (gap > 5.0f)
+                falling = true;
+            a.mVelY += TUBE_GRAVITY;
+            a.mY += a.mVelY;
+        }
+    }
+    if (mSettledBalls > c)
+        mSettledBalls = c;
+    else if (mSettledBalls > 0 && c - mSettledBalls > 3)
+        mSettledBalls = c;
+
+    if ((mLoadTick > 20 && mBalls[static_cast<size_t>(visible - 1)].mY < 130.0f) || mLoadTick > 60) {
+        mLoadTick = 0;
+        mBalls.erase(mBalls.begin() + (visible - 1));
+        if (GetNumBalls() >= MAX_VISIBLE_BALLS) {
+            BallInfo& shown = mBalls[MAX_VISIBLE_BALLS - 1];
+            shown.mY = 130.0f;
+            shown.mVelY = 0.0f;
+        }
+        if (logic)
+            logic->mGunLoadState = BALL_DELIVERED;
+    }
+
+    if (mFloorOffset == 0 && mLoadTick == 0 && mPendingBottomBall == 0) {
+        bool still = true;
+        const int shown = GetNumVisibleBalls();
+        for (int i = 0; i < shown; ++i)
+            still = still && mBalls[static_cast<size_t>(i)].mVelY == 0.0f;
+        mBallsSettled = still;
+    }
+    if (mShownSettledBalls != mSettledBalls) {
+        mShownSettledBalls += mShownSettledBalls < mSettledBalls ? 1 : -1;
+        if (mShownSettledBalls == mSettledBalls && mShownSettledBalls > c)
+            mSettledBalls = c;
+        mBallsSettled = false;
+    }
+}
+
+// ---- meters and scores ----
+
+void InterfaceMgr::BeginShot()
+{
+    mFeverLevel = GoalsGone();
+    mFreeBallBlinkTick = 0;
+    mFreeBallHighlight = false;
+    mFeverChasePos = -1;
+}
+
+void InterfaceMgr::EndShot()
+{
+    mFeverLevel = -1;
+    mFeverChasePos = -1;
+    mFreeBallTarget = 0;
+}
+
+void InterfaceMgr::DoFeverBlink()
+{
+    if (mFeverLevel == -1)
+        return;
+    mFeverBlinkTick = 1;
+    mFeverBlinkLevel = mFeverLevel;
+}
+
+void InterfaceMgr::DoFever()
+{
+    mFeverTick = 1;
+    for (int& light : mFeverLights)
+        light = 0;
 }
 
 void InterfaceMgr::AddScoreUpdateDelay(int n)
 {
-    mScoreDelay = std::max(mScoreDelay, n);
+    if (n > mScoreUpdateDelay)
+        mScoreUpdateDelay = n;
 }
 
-void InterfaceMgr::BeginShot()
+void InterfaceMgr::SettleDown()
 {
-    if (mBoard && mBoard->mLogicMgr)
-        mShotStartGoalsHit = 25 - mBoard->mLogicMgr->GetGoalPegsLeft();
+    mDisplayScore[0] = RealScore(0);
+    mDisplayScore[1] = RealScore(1);
+    CheckHighScoreSync();
 }
 
-void InterfaceMgr::Update()
+bool InterfaceMgr::IsScoreAccurate() const
 {
-    if (mAnimLeft > 0 && --mAnimLeft == 0 && mLoadPending) {
-        mLoadPending = false;
-        if (mBoard && mBoard->mLogicMgr && mBoard->mLogicMgr->mGunLoadState == 1)
-            mBoard->mLogicMgr->mGunLoadState = 2;
-    }
-    if (mScoreDelay > 0) {
-        --mScoreDelay;
+    return mDisplayScore[0] == RealScore(0) && mDisplayScore[1] == RealScore(1);
+}
+
+void InterfaceMgr::UpdateScoreDisp()
+{
+    if (mScoreUpdateDelay != 0) {
+        --mScoreUpdateDelay;
         return;
     }
-    // The display counts at most 1000 points per update toward each score.
-    if (mBoard && mBoard->mLogicMgr) {
-        for (int p = 0; p < 2; ++p) {
-            const int target = mBoard->mLogicMgr->mScore[p];
-            const int diff = target - mShownScore[p];
-            mShownScore[p] += std::clamp(diff, -1000, 1000);
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    const bool levelDone = logic && logic->mState == LOGICSTATE_LEVELDONE;
+    for (int p = 0; p < 2; ++p) {
+        int s = mDisplayScore[p];
+        const int r = RealScore(p);
+        if (s < r) {
+            const int g = r - s;
+            int add = 10;
+            if (levelDone || g > 100000)
+                add = 5000;
+            else if (g > 10000)
+                add = 1000;
+            else if (g > 1000)
+                add = 200;
+            else if (g > 100)
+                add = 100;
+            s = std::min(s + add, r);
+        } else if (s > r) {
+            int g = s - r;
+            if (g > 100000) {
+                s -= 5000;
+                g = s - r;
+            }
+            s -= g > 10000 ? 1000 : g > 1000 ? 200 : g > 100 ? 100 : 10;
+            s = std::max(s, r);
+        }
+        mDisplayScore[p] = s;
+        if (p == 0)
+            CheckHighScoreSync();
+        if (s == r)
+            mMarqueesDirty = true;
+    }
+}
+
+void InterfaceMgr::UpdateShotMeter()
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    if (logic && logic->mState == LOGICSTATE_SHOT && !logic->mFever) {
+        const int v = logic->mShotScore;
+        if (v > 124999 && mFreeBallShown <= 124999) {
+            mFreeBallShown = mFreeBallTarget = 125000;
+            mFreeBallHighlight = true;
+        } else if (v > 74999 && mFreeBallShown <= 74999) {
+            mFreeBallShown = mFreeBallTarget = 75000;
+            mFreeBallHighlight = true;
+        } else if (v > 24999 && mFreeBallShown <= 24999) {
+            mFreeBallShown = mFreeBallTarget = 25000;
+            mFreeBallHighlight = true;
+        } else {
+            mFreeBallTarget = v;
+        }
+        if (v > mFreeBallPeak)
+            mFreeBallPeak = v;
+    }
+    if (mFreeBallBlinkTick != 0 && ++mFreeBallBlinkTick > 399) {
+        mFreeBallBlinkTick = 0;
+        if (mFreeBallShown == 0)
+            mFreeBallPeak = 0;
+    }
+    if (mFreeBallShown < mFreeBallTarget) {
+        const int g = mFreeBallTarget - mFreeBallShown;
+        const int add = g > 100000 ? 5000 : g > 25000 ? 1000 : g > 1000 ? 200 : g > 100 ? 100 : 10;
+        mFreeBallShown = std::min(mFreeBallShown + add, mFreeBallTarget);
+    } else if (mFreeBallShown > mFreeBallTarget) {
+        int g = mFreeBallShown - mFreeBallTarget;
+        if (g > 100000) {
+            mFreeBallShown -= 5000;
+            g = mFreeBallShown - mFreeBallTarget;
+        }
+        mFreeBallShown -= g > 25000 ? 1000 : 200;
+        mFreeBallShown = std::max(mFreeBallShown, mFreeBallTarget);
+    }
+    if (mFreeBallShown == 0) {
+        mFreeBallHighlight = false;
+        if (mFreeBallBlinkTick == 0)
+            mFreeBallPeak = 0;
+    } else if (mFreeBallShown > 24999) {
+        mFreeBallHighlight = true;
+    }
+}
+
+void InterfaceMgr::UpdateHighScore(bool)
+{
+    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    mAdventureScore = profile ? profile->GetmAdventureScore() : 0;
+    mTopScore = 0;
+    mTopScoreName.clear();
+    // The score to beat comes from the level's high-score list; no list is
+    // kept yet, so the level has none.
+}
+
+void InterfaceMgr::CheckHighScoreSync()
+{
+    if (mTopScore <= 0 || mDisplayScore[0] <= mTopScore)
+        return;
+    if (mBoard && mBoard->mGameMode == 6)
+        return;
+    mTopScore = mDisplayScore[0];
+    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (profile)
+        mTopScoreName = profile->mName;
+}
+
+// ---- panel, dial, skin and stage colour ----
+
+void InterfaceMgr::UpdateBallotron()
+{
+    const int wanted = mBoard ? mBoard->mBallotronPanel : 0;
+    if (mTubePanel == wanted && mCoverTick < 0)
+        return;
+    const int closed = static_cast<int>(INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
+    switch (mCoverState) {
+    case 0:
+        mCoverState = 1;
+        mCoverTick = 0;
+        break;
+    case 1:
+        if (mCoverTick < closed) {
+            ++mCoverTick;
+        } else {
+            mCoverState = 2;
+            mTubePanel = wanted;
+        }
+        break;
+    case 2: mCoverState = 3; break;
+    default:
+        if (mCoverTick > 0) {
+            --mCoverTick;
+        } else {
+            mCoverState = 0;
+            mCoverTick = -1;
+        }
+        break;
+    }
+}
+
+void InterfaceMgr::UpdateDial()
+{
+    if (!mBoard || !mBoard->mDial)
+        return;
+    Board::DialObj& dial = *mBoard->mDial;
+    if (mTubePanel != 1) {
+        dial.mLastY = -1;
+        return;
+    }
+    LogicMgr* logic = mBoard->mLogicMgr;
+    if (!dial.mHeld && dial.mDelta != 0) {
+        if (logic) {
+            const float turn = static_cast<float>(dial.mDelta);
+            logic->MouseWheel(mBoard->mZindleZoom ? turn * 0.2f : turn);
+        }
+        dial.mDelta = dial.mDelta * 94 / 100;
+    }
+    if (mBoard->mGun) {
+        int a = static_cast<int>(mBoard->mGun->mAngle * 180.0f / 3.14159265f);
+        if (a > 150)
+            a = 360 - a;
+        else if (a > 0)
+            a = -a;
+        dial.mScroll = 2 * a;
+    }
+}
+
+void InterfaceMgr::UpdateInterfaceColor()
+{
+    CharacterMgr* characters = mBoard ? mBoard->mCharacterMgr : nullptr;
+    const int c = characters ? characters->mCurCharacter : 0;
+    char group[16];
+    if (c > 0)
+        std::snprintf(group, sizeof group, "IP_%d", c);
+    else
+        std::snprintf(group, sizeof group, "IP");
+    ResourceManager* manager = mApp ? mApp->mResourceManager : nullptr;
+    if (manager) {
+        if (manager->IsGroupLoaded(group)) {
+            if (mSkinGroup == group)
+                return;
+        } else {
+            if (!mSkinGroup.empty()) {
+                manager->DeleteResources(mSkinGroup);
+                mApp->CleanSharedImages();
+            }
+            if (!manager->LoadResources(group))
+                Log(LogLevel::Error, "Overlay", "skin group %s failed to load: %s", group,
+                    manager->GetErrorText().c_str());
+            if (!ExtractResourcesByName(manager, group, true))
+                Log(LogLevel::Error, "Overlay", "skin group %s failed to bind", group);
         }
     }
+    mSkinGroup = group;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = std::string("IMAGE_") + group + SKIN_SUFFIXES[i];
+        mSkinImageIds[i] = GetIdByStringId(name.c_str());
+    }
+}
+
+Image* InterfaceMgr::GetSkinImage(int slot) const
+{
+    if (slot < 0 || slot >= 6)
+        return nullptr;
+    return GetImageById(mSkinImageIds[slot]);
+}
+
+void InterfaceMgr::SyncStageNum()
+{
+    const int pack = GalvorApp::mGameLevelPack;
+    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    const int first = profile ? profile->mFirstStage : (pack == 0 ? 0 : 11);
+    const int last = profile ? profile->mLastStage : (pack == 0 ? 10 : 22);
+    int s = first;
+    if (mApp && mApp->mStageMgr && mBoard) {
+        const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(LevelName(mBoard->mLevelName));
+        if (level)
+            s = level->mStageIndex;
+    }
+    s = std::clamp(s, first, std::max(first, last - 1));
+    if (s == mColorStage) {
+        UpdateInterfaceColor();
+        return;
+    }
+    mColorStage = s;
+    UpdateInterfaceColor();
+    // The launcher's picture takes the colour of the stage, or of the
+    // character when the launcher follows it; repainting it is the
+    // character panel's.
+}
+
+// ---- score pods ----
+
+bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstring* right, bool* setRight)
+{
+    *setLeft = false;
+    *setRight = false;
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    if (!logic)
+        return true;
+    auto text = [](int id, const wchar_t* fallback) {
+        return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    };
+    auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
+    const TrophyInfo* trophy = mBoard->mTrophy;
+    const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
+    const std::string levelName = LevelName(mBoard->mLevelName);
+    const LevelInfo* level =
+        mApp && mApp->mStageMgr && !levelName.empty() ? mApp->mStageMgr->GetLevelInfoByName(levelName) : nullptr;
+
+    if (logic->mDuel) {
+        if (trophy) {
+            *left = levels == 1 ? text(240, L"Challenge")
+                                : Fill(text(241, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+            *left += L"\n";
+            if (trophy->mLives < 2)
+                *left += Fill(text(244, L"Balls %d"), {logic->mBalls[0]});
+            else if (mBoard->mChallengeLives != 1)
+                *left += Fill(text(243, L"Lives: %d"), {mBoard->mChallengeLives});
+            else
+                *left += text(242, L"Last Life");
+        } else {
+            *left = widen(logic->mPlayerName[0]) + L"\n" + Fill(text(245, L"Balls %d"), {logic->mBalls[0]});
+        }
+        *left += L"\n" + CommaSeperate(mDisplayScore[0]);
+        *right = widen(logic->mPlayerName[1]) + L"\n" + Fill(text(246, L"Balls %d"), {logic->mBalls[1]}) + L"\n" +
+                 CommaSeperate(mDisplayScore[1]);
+        *setLeft = *setRight = true;
+        return true;
+    }
+
+    const int mode = mBoard->mGameMode;
+    const std::wstring shown = CommaSeperate(mDisplayScore[0]);
+    bool done = true;
+    if (mode == 1 || mode == 8) {
+        const int pack = GalvorApp::mGameLevelPack;
+        const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+        const int first = profile ? profile->mFirstStage : (pack == 0 ? 0 : 11);
+        *left = Fill(text(247, L"Stage: %d-%d"), {mStageNum - first, mLevelNum}) + L"\n" + shown;
+        *setLeft = true;
+        if (levelName.empty()) {
+            done = false;
+        } else {
+            if (level)
+                *right = text(586, L"Ace Score\n") + CommaSeperate(level->mAceScore) + L"\n" +
+                         text(587, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+            else
+                *right = text(248, L"Total Score") + L"\n" + CommaSeperate(mAdventureScore);
+            *setRight = true;
+        }
+        return done;
+    }
+    if (mode == 4 && trophy) {
+        *left = text(249, L"Challenge Score\n") + shown;
+        if (trophy->mLives >= 2) {
+            if (mBoard->mChallengeLives != 1)
+                *left += L"\n" + Fill(text(251, L"Lives: %d"), {mBoard->mChallengeLives});
+            else
+                *left += L"\n" + text(250, L"Last Life");
+        } else if (trophy->mStyleScoreReq != 0) {
+            *left += text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic->mStyleScoreTotal);
+        } else if (trophy->mUniqueStyleShotsReq >= 0) {
+            *left += Fill(text(699, L"\nUnique Style Shots\n%d"), {logic->GetUniqueStyleShots()});
+        }
+        *right = levels == 1 ? text(700, L"Challenge")
+                             : Fill(text(252, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+        if (!trophy->mName.empty())
+            *right += L"\n" + trophy->mName;
+        *setLeft = *setRight = true;
+        return true;
+    }
+    *left = mode == 6 ? text(253, L"Demo\n") + shown : text(254, L"Quick Play\n") + shown;
+    *setLeft = true;
+    if (mTopScore >= 1) {
+        if (levelName.empty()) {
+            done = false;
+        } else {
+            *right = text(588, L"Top Score\n") + widen(mTopScoreName) + L"\n" + CommaSeperate(mTopScore);
+            if (level)
+                *right += L"\n" + text(589, L"Ace Score\n") + CommaSeperate(level->mAceScore);
+            *setRight = true;
+        }
+    }
+    return done;
+}
+
+void InterfaceMgr::UpdateMarquees()
+{
+    std::wstring left;
+    std::wstring right;
+    bool setLeft = false;
+    bool setRight = false;
+    const bool done = MakeMarqueeTexts(&left, &setLeft, &right, &setRight);
+    if (mBoard && setLeft && mBoard->mLeftPod)
+        mBoard->mLeftPod->SetText(left, 0);
+    if (mBoard && setRight && mBoard->mRightPod)
+        mBoard->mRightPod->SetText(right, 0);
+    if (done)
+        mMarqueesDirty = false;
 }
 
 } // namespace Tando

@@ -1,79 +1,175 @@
 #pragma once
 
+// The in-game overlay of one game: the frame around the play field and all on
+// it that is not a level object: the ball tube with its panel and sliding
+// cover, the free-ball meter, the fever meter, the shown scores, the score
+// pods' texts and the skin of the frame. The board steps it once per sub-step
+// and draws it in two layers; the rules drive the tube, meters and scores.
+// Tube positions are design units of a 600-unit-high board.
+
+#include <string>
+#include <vector>
+
 namespace Tando {
 
 class Board;
+class DataSync;
+class GalvorApp;
+class GalvorButton;
 class Graphics;
+class Image;
 
-// The in-game overlay: the ball tube, the score display, the shot meter and
-// the fever meter. Only their counts and timings stand so far; the drawing
-// comes with the play field.
-class InterfaceMgr {
+// The overlay's saved fields (its block of the board stream), kept apart so
+// that a damaged block can be undone as one copy.
+struct InterfaceMgrSaved {
+    struct BallInfo {
+        float mY = 0.0f;    // top edge in design units; larger is lower
+        float mVelY = 0.0f; // design units per step; positive is downward
+    };
+
+    int mFeverLevel = -1;       // goal pegs gone when the shot began; -1 outside a shot
+    int mFeverBlinkTick = 0;    // 0 off, else 1..179
+    int mFeverChasePos = -1;    // light the running mark is on; -1 none
+    int mFeverChaseTick = 0;    // counts to 10; -30 for a pause
+    int mFeverBlinkLevel = -1;  // mFeverLevel when the blink began
+    int mFeverTick = 0;         // 0 outside fever
+    int mFreeBallShown = 0;     // value the free-ball meter shows
+    int mFreeBallTarget = 0;    // value it moves toward
+    int mFreeBallPeak = 0;      // highest shot score; colour of the flash
+    int mFreeBallBlinkTick = 0; // 0 off, else 1..399
+    int mLoadTick = 0;          // ball-loading step; 0 none
+    int mFloorOffset = 0;       // extra floor depth after a bottom ball
+    int mPendingBottomBall = 0; // steps until a delayed bottom ball; 0 none
+    int mTopScore = 0;          // the score to beat
+    int mAdventureScore = 0;
+    std::string mTopScoreName;
+    int mStageNum = 1; // 1-based
+    int mLevelNum = 1; // 1-based
+    int mDisplayScore[2] = {0, 0};
+    int mScoreUpdateDelay = 0;
+    std::string mPlayerText[2];
+    int mPlayerTextTick[2] = {0, 0};
+    int mScoreBlinkTick[2] = {0, 0};
+    int mSettledBalls = 0;      // at most 15
+    int mShownSettledBalls = 0; // at most 15
+    bool mBallsSettled = true;
+    bool mFreeBallHighlight = false;
+    bool mMarqueesDirty = true;
+    // Element 0 is the bottom ball.
+    std::vector<BallInfo> mBalls;
+};
+
+class InterfaceMgr : public InterfaceMgrSaved {
 public:
-    // Updates a ball takes from the tube to the launcher, and a drop into
-    // the tube.
-    static constexpr int LOAD_TIME = 20;
-    static constexpr int DROP_TIME = 30;
+    explicit InterfaceMgr(Board* board);
+    virtual ~InterfaceMgr();
 
-    explicit InterfaceMgr(Board* board)
-        : mBoard(board)
-    {
-    }
+    InterfaceMgr(const InterfaceMgr&) = delete;
+    InterfaceMgr& operator=(const InterfaceMgr&) = delete;
 
-    // Starts the tube's lowest ball to the launcher; the rules' load state
-    // becomes 2 when it arrives, at once when the tube is empty.
-    void LoadGun();
+    // ---- set-up and frame ----
+    void Clear();
+    void InitLevel();
+    void Update();
+    void UpdatePaused() {}
+    // Reads or writes the overlay's block of the board stream. A damaged
+    // block throws DataReaderException and leaves the overlay as it was.
+    void SyncState(DataSync& sync);
+
+    // ---- ball tube ----
     void SetNumBalls(int n);
-    int GetNumBalls() const { return mNumBalls; }
     void AddTopBalls(int n);
     void AddBottomBall(int delay);
-    bool IsSettled() const { return mAnimLeft <= 0; }
-    int GetBallX() const { return 40; }
-    // The y of the top ball, -1 when none is shown.
-    int GetTopBallY() const { return mNumBalls > 0 ? 560 - 20 * (mNumBalls > 15 ? 15 : mNumBalls) : -1; }
+    // Starts the top ball to the launcher; the rules' load state becomes 2
+    // when it arrives, at once when the tube is empty.
+    void LoadGun();
+    int GetNumBalls() const { return static_cast<int>(mBalls.size()); }
+    int GetNumVisibleBalls() const;
+    // -1 when the tube is empty or holds more than can be shown.
+    int GetTopBallY() const;
+    int GetBallBottom() const;
+    int GetBallX() const;
+    bool IsSettled() const { return mBallsSettled; }
 
+    // ---- meters and scores ----
+    void BeginShot();
+    void EndShot();
+    void DoShotMeterBlink() { mFreeBallBlinkTick = 1; }
+    void DoFeverBlink();
+    void DoFeverMultBlink() { mFeverMultBlinkTick = 1; }
+    void DoFever();
+    void AddScoreUpdateDelay(int n);
     void SettleDown();
     bool IsScoreAccurate() const;
-    void AddScoreUpdateDelay(int n);
+    void UpdateHighScore(bool unused);
+    void CheckHighScoreSync();
 
-    void DoShotMeterBlink() { ++mShotMeterBlinks; }
-    void DoFeverMultBlink() { ++mFeverMultBlinks; }
-    void BeginShot();
-    void EndShot() { ++mShotsEnded; }
-    void DoFeverBlink() { ++mFeverBlinks; }
-    void DoFever() { mFeverDisplay = true; }
-    void UpdateInterfaceColor() { ++mColorChanges; }
+    // ---- score pods, skin and dial ----
+    void UpdateMarquees();
+    void UpdateInterfaceColor();
+    void SyncStageNum();
+    void UpdateDial();
+    void UpdateBallotron();
+    void UpdateShotMeter();
+    void UpdateScoreDisp();
+    void UpdateBalls();
 
-    void Update();
-    // The overlay's least form draws the launcher's backing only through the
-    // board; these stand until the overlay is drawn for real.
-    void UpdatePaused() {}
-    void DrawBack(Graphics*) {}
-    void DrawFront(Graphics*) {}
-    void InitLevel() {}
-    void SyncStageNum() {}
-    void Clear()
-    {
-        mScoreDelay = 0;
-        mReplayCoverCount = 0;
-    }
+    // ---- drawing ----
+    void DrawBack(Graphics* g);
+    void DrawFront(Graphics* g);
 
-    Board* mBoard;
-    int mNumBalls = 0;
-    int mAnimLeft = 0;
-    bool mLoadPending = false;
-    int mShownScore[2] = {0, 0};
-    int mScoreDelay = 0;
-    int mShotMeter = 0;
-    int mShotMeterBlinks = 0;
-    int mFeverMultBlinks = 0;
-    int mFeverBlinks = 0;
-    int mShotsEnded = 0;
-    int mColorChanges = 0;
-    int mShotStartGoalsHit = 0;
-    bool mFeverDisplay = false;
-    // Updates the instant-replay button stays covered.
-    int mReplayCoverCount = 0;
+    // The two pods' texts as UpdateMarquees builds them; a side whose text
+    // stays as it is reports false. False overall when the texts must be
+    // built again next step.
+    bool MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstring* right, bool* setRight);
+    // The skin picture of slot i (0 _B, 1 _BALLOFRAME, 2 _FEVERMETER_FRAME,
+    // 3 _LEFT_WINDOW_FRAME, 4 _RIGHT_WINDOW_FRAME, 5 _SHOOTERBACK); null when
+    // not bound.
+    Image* GetSkinImage(int slot) const;
+
+    static constexpr int SKIN_B = 0;
+    static constexpr int SKIN_BALLOFRAME = 1;
+    static constexpr int SKIN_FEVERMETER_FRAME = 2;
+    static constexpr int SKIN_LEFT_WINDOW_FRAME = 3;
+    static constexpr int SKIN_RIGHT_WINDOW_FRAME = 4;
+    static constexpr int SKIN_SHOOTERBACK = 5;
+
+    GalvorApp* mApp;            // borrowed
+    Board* mBoard;              // borrowed
+    int mFfwdCoverState = 10;   // 10 closed, 0 open
+    int mTubePanel = 0;         // 0 balls, 1 aiming dial, 2 replay controls
+    int mCoverState = 0;        // 0 idle, 1 closing, 2 closed, 3 opening
+    int mCoverTick = -1;        // -1 when idle
+    int mReplayCoverState = 10; // 10 closed, 0 open
+    int mColorStage = -1;
+    int mFeverMultBlinkTick = 0; // 0 off, else 1..120
+    int mFeverLights[25] = {};   // brightness timers during fever, 20 down to 0
+    std::string mSkinGroup;
+    int mSkinImageIds[6] = {-1, -1, -1, -1, -1, -1};
+    int mTick = 0;
+
+private:
+    int GoalsGone() const;
+    int RealScore(int player) const;
+    void DrawBalls(Graphics* g);
+    void DrawDial(Graphics* g);
+    void DrawReplayCtrls(Graphics* g);
+    void DrawFeverLights(Graphics* g);
+    void DrawScoreBlink(Graphics* g);
+    void DrawTwoPlayer(Graphics* g);
+    void DrawShotMeter(Graphics* g);
+    void DrawFreeBallFlash(Graphics* g, int tick);
+    void DrawBallotronCover(Graphics* g);
+    void DrawSplitCover(Graphics* g, Image* image, int x, int y, int state);
 };
+
+// The picture of one tube ball.
+Image* GetBallImage();
+// The distance between two stacked tube balls (a layout constant).
+int GetBallSpacing();
+// Balls that are shown and move in the tube.
+int GetMaxVisibleBalls();
+// Draws a button of the board in the overlay's layer order.
+void DrawButtonImage(Graphics* g, GalvorButton* button, bool highlight);
 
 } // namespace Tando

@@ -39,7 +39,7 @@ void LogicMgr::IncShotScore(int amount)
         const int mark = SHOT_SCORE_MARKS[i];
         if (mShotScore < mark || old >= mark)
             continue;
-        mBoard->mInterfaceMgr->mShotMeter = mShotScore;
+        mBoard->mInterfaceMgr->mFreeBallPeak = mShotScore;
         mBoard->mInterfaceMgr->DoShotMeterBlink();
         const bool give = !(mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
         if (mDuel)

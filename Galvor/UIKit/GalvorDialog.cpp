@@ -217,8 +217,10 @@ void GalvorDialog::Draw(Graphics* g)
     const float transY = g->mTransY;
     g->mTransX = 0.0f;
     g->mTransY = 0.0f;
-    g->SetColor(Color(0, 0, 0, COVER_ALPHA));
-    g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (mDimScreen) {
+        g->SetColor(Color(0, 0, 0, COVER_ALPHA));
+        g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    }
     g->mTransX = static_cast<float>(static_cast<int>(transX));
     g->mTransY = static_cast<float>(static_cast<int>(transY));
 

@@ -31,6 +31,7 @@ public:
     bool mFastLeave;         // a slide-off moves at the largest step throughout
     bool mLinesOnly;         // draws only the body text
     bool mFitFooterButton;   // a single footer button is sized to its label and centred
+    bool mDimScreen = true;  // the translucent cover over the screen behind
 
     // Button modes as the framework dialog's: 1 YES and NO, 2 OK and CANCEL,
     // 3 one footer button, others none.

@@ -5,6 +5,7 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Text/RenderCommand.h"
 #include "TandoAppFramework/Widgets/EditManager.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 using Tando::gTandoAppBase;
 
@@ -36,6 +37,12 @@ void TandoAppBridge_TouchEnded(_Touch* touch)
 void TandoAppBridge_TouchesCancelled()
 {
     gTandoAppBase->TouchesCanceled();
+}
+
+void TandoAppBridge_SecondaryButton(bool down)
+{
+    if (gTandoAppBase->mWidgetManager)
+        gTandoAppBase->mWidgetManager->SetRightButtonDown(down);
 }
 
 void TandoAppBridge_ShakeBegan(double timestamp)

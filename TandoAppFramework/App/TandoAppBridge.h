@@ -13,6 +13,8 @@ void TandoAppBridge_TouchBegan(_Touch* touch);
 void TandoAppBridge_TouchMoved(_Touch* touch);
 void TandoAppBridge_TouchEnded(_Touch* touch);
 void TandoAppBridge_TouchesCancelled();
+// A pointer's secondary button went down or up (no touch is made of it).
+void TandoAppBridge_SecondaryButton(bool down);
 void TandoAppBridge_ShakeBegan(double timestamp);
 void TandoAppBridge_ShakeEnded(double timestamp);
 void TandoAppBridge_ShakeCancelled(double timestamp);

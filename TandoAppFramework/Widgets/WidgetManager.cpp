@@ -463,4 +463,12 @@ bool WidgetManager::IsRightButtonDown()
     return (mPressedButtons & 2) != 0;
 }
 
+void WidgetManager::SetRightButtonDown(bool down)
+{
+    if (down)
+        mPressedButtons |= 2;
+    else
+        mPressedButtons &= ~2;
+}
+
 } // namespace Tando

@@ -104,6 +104,9 @@ public:
     // the lowest pending priority is below the limit.
     void FlushDeferredOverlayWidgets(int limit);
     bool IsRightButtonDown();
+    // The pointer's secondary button, which a touch screen lacks; the shell
+    // reports it where it has one.
+    void SetRightButtonDown(bool down);
     void FreeResources();
 
 private:

@@ -221,6 +221,22 @@ TEST_F(AppControllerTest, MouseButtonDragAndReleaseReachTheWidgetAtLogicalPoints
     EXPECT_EQ(found, wanted.size()) << ::testing::PrintToString(log);
 }
 
+TEST_F(AppControllerTest, RightButtonIsHeldInTheWidgetManagerAndMakesNoTouch)
+{
+    Launch();
+    SDL_Event down = MouseButton(SDL_MOUSEBUTTONDOWN, 300, 200);
+    down.button.button = SDL_BUTTON_RIGHT;
+    Push(down);
+    Pump();
+    EXPECT_TRUE(gApp->mWidgetManager->IsRightButtonDown());
+    SDL_Event up = MouseButton(SDL_MOUSEBUTTONUP, 300, 200);
+    up.button.button = SDL_BUTTON_RIGHT;
+    Push(up);
+    Pump();
+    EXPECT_FALSE(gApp->mWidgetManager->IsRightButtonDown());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
 // The window's picture keeps its aspect: scaled down, and with bars.
 TEST_F(AppControllerTest, WindowPointsAreMappedThroughTheScalingAndTheBars)
 {

@@ -112,7 +112,9 @@ TEST(GameView, MouseBecomesOneFingerInViewPoints)
     EXPECT_TRUE(gl.View().HandleEvent(Motion(2000, -50))); // dragged out: held at the edge
     EXPECT_TRUE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONUP, 2000, -50, SDL_BUTTON_LEFT, 2, 1700)));
     EXPECT_FALSE(gl.View().HandleEvent(Motion(120, 120))); // no finger down
-    EXPECT_FALSE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)));
+    // The right button goes to the delegate as the secondary button, not as a touch.
+    EXPECT_TRUE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)));
+    EXPECT_FALSE(gl.View().HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_MIDDLE)));
 
     ASSERT_EQ(delegate.mLog.size(), 4u);
     const _Touch& began = delegate.mLog[0].touches.at(0);

@@ -137,7 +137,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(l.mFeverStartFrame, 77);
     EXPECT_EQ(l.mFeverTallyShown, 0);
     EXPECT_EQ(l.mSlowMoSound, nullptr);
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->mFeverDisplay);
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFeverTick, 1);
     EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Pyramid), nullptr);
     Effect* banner = rb.mBoard->mEffectMgr->GetEffectByType(ExtremeFever);
     ASSERT_TRUE(banner);

@@ -40,11 +40,12 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     for (const SmartPtr<PhysObj>& peg : l.mPegs)
         shown += peg->mVisible;
     EXPECT_EQ(shown, 5);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 100));
-    // The first ball travels to the launcher.
+    // The intro waits for the balls dropped into the tube to settle.
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 400));
+    // The first ball travels to the launcher and leaves the tube within 61 steps.
     EXPECT_EQ(l.mGunLoadState, 1);
     EXPECT_TRUE(rb.mBoard->mGun->CanFire());
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 9);
+    EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->GetNumBalls() == 9; }, 61));
 }
 
 TEST(LogicMgrGame, DuelGivesEachPlayerSixBalls)

@@ -26,6 +26,15 @@ GalvorApp* TestApp()
     return &app;
 }
 
+// Lets the wheel stop at the angle (degrees) in its next update.
+void StopNextAt(SlotMachineDialog* wheel, float degrees)
+{
+    wheel->mStartHold = 0;
+    wheel->mFreeSpin = 0;
+    wheel->mAngle = degrees * 3.14159265f / 180.0f;
+    wheel->mSpeed = 0.0001f;
+}
+
 class Spin : public PowerShot {
 public:
     Spin() { rb.mBoard->mCharacterMgr = &characters; }
@@ -205,8 +214,8 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
-    EXPECT_EQ(wheel->mShownPower, POWERUP_GUIDE);
-    EXPECT_EQ(s.l.mSlotResult[0], -1); // nothing is booked before the wheel stops
+    EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
+    EXPECT_EQ(s.l.mSlotResult[0], -1);    // nothing is booked before the wheel stops
 }
 
 TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
@@ -218,7 +227,10 @@ TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
     const Row rows[] = {{0.0f, 2},   {44.9f, 2},  {45.0f, 1},  {134.9f, 1}, {135.0f, 0},
                         {224.9f, 0}, {225.0f, 3}, {314.9f, 3}, {315.0f, 2}, {-10.0f, 2}};
     for (const Row& r : rows)
-        EXPECT_EQ(SlotMachineDialog::ResultOfSegment(SlotMachineDialog::SegmentAt(r.degrees)), r.result) << r.degrees;
+        EXPECT_EQ(
+            SlotMachineDialog::ResultOfSegment(SlotMachineDialog::SegmentOfAngle(r.degrees * 3.14159265f / 180.0f)),
+            r.result)
+            << r.degrees;
 }
 
 TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
@@ -236,13 +248,14 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
 
     // The wheel stops on its fourth segment: the magic hat.
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
-    wheel->StopAt(250.0f);
+    StopNextAt(wheel, 250.0f);
+    s.rb.Step();
     EXPECT_EQ(s.l.mSlotResult[0], 1);
     EXPECT_EQ(s.l.mHatTurns[0], 1);
     EXPECT_TRUE(s.l.mMagicHat);
     EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
-    s.rb.Step(SlotMachineDialog::CLOSE_DELAY - 1);
+    s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
     EXPECT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
     s.rb.Step();
     EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
@@ -261,10 +274,10 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     s.l.DoSlotMachine(s.ball, zid);
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     s.rb.Step(3);
-    EXPECT_FALSE(wheel->IsStopped());
-    wheel->Tap();
-    EXPECT_TRUE(wheel->IsStopped());
-    int expected = SlotMachineDialog::ResultOfSegment(SlotMachineDialog::SegmentAt(wheel->mAngle));
+    EXPECT_TRUE(wheel->IsSpinning());
+    wheel->MouseDown(0, 0, 1);
+    EXPECT_FALSE(wheel->IsSpinning());
+    int expected = SlotMachineDialog::ResultOfSegment(wheel->mSegment);
     if (expected == 3)
         expected = 1; // booked as the hat
     EXPECT_EQ(s.l.mSlotResult[0], expected);
@@ -281,12 +294,14 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     s.l.mSlotMachineContext = 2;
     s.l.DoSlotMachine(s.ball, second);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
-    s.rb.mBoard->mSlotMachineDialogs.front()->StopAt(90.0f); // hat
+    StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 90.0f); // hat
+    s.rb.Step();
     EXPECT_EQ(s.l.mSlotResult[0], 1);
     EXPECT_EQ(s.l.mSlotResult[1], -1);
-    s.rb.Step(SlotMachineDialog::CLOSE_DELAY);
+    s.rb.Step(SlotMachineDialog::REMOVE_STEP);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
-    s.rb.mBoard->mSlotMachineDialogs.front()->StopAt(0.0f); // tripler
+    StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 0.0f); // tripler
+    s.rb.Step();
     EXPECT_EQ(s.l.mSlotResult[0], 1);
     EXPECT_EQ(s.l.mSlotResult[1], 2);
     EXPECT_EQ(s.l.mSlotMachineContext, 2);

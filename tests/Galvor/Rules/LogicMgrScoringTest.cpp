@@ -94,8 +94,9 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     EXPECT_EQ(l.mBalls[0], balls);
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.mShotScoreFreeBall);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mShotMeter, 30000);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mShotMeterBlinks, 1);
+    // The overlay's free-ball flash starts in the colour of the shot score.
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallBlinkTick, 1);
     rb.mBoard->mTrophy = nullptr;
 }
 

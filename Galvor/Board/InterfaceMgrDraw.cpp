@@ -1,0 +1,430 @@
+// Drawing of the in-game overlay, in two layers: the back one (frame, tube
+// panel, button covers, fever meter, score-pod highlights) and the front one
+// (free-ball meter, ball count, free-ball flash, the panel's sliding cover).
+// Drawing changes no overlay state.
+
+#include "Galvor/Board/InterfaceMgr.h"
+
+#include <algorithm>
+
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+// A design position of the 600-unit-high board in pixels.
+int Design(double value)
+{
+    return static_cast<int>(value * static_cast<double>(gPhysicalDisplayHeight) / 600.0);
+}
+
+int Width(Image* image)
+{
+    return image ? image->GetWidth() : 0;
+}
+
+void Draw(Graphics* g, Image* image, int x, int y)
+{
+    if (image)
+        g->DrawImage(image, x, y);
+}
+
+} // namespace
+
+void DrawButtonImage(Graphics* g, GalvorButton* button, bool)
+{
+    if (!button)
+        return;
+    g->Translate(button->Left(), button->Top());
+    button->SetDraw(true);
+    button->Draw(g);
+    button->SetDraw(false);
+    g->Translate(-button->Left(), -button->Top());
+}
+
+void InterfaceMgr::DrawSplitCover(Graphics* g, Image* image, int x, int y, int state)
+{
+    if (!image)
+        return;
+    if (state >= 10) {
+        g->DrawImage(image, x, y);
+        return;
+    }
+    const float t = static_cast<float>(state) / 10.0f;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    const int leftW = static_cast<int>(static_cast<float>(w / 2) * t);
+    const int rightW = static_cast<int>(static_cast<float>(w - w / 2) * t);
+    if (leftW > 0)
+        g->DrawImage(image, x, y, TRect<int>(0, 0, leftW, h));
+    if (rightW > 0)
+        g->DrawImage(image, x + w - rightW, y, TRect<int>(w - rightW, 0, rightW, h));
+}
+
+void InterfaceMgr::DrawBack(Graphics* g)
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    Image* frame = GetSkinImage(SKIN_BALLOFRAME);
+    Draw(g, frame, 0, 0);
+    Draw(g, IMAGE_IP_FEVERMETER_BADGE, 0, INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
+    Draw(g, GetSkinImage(SKIN_LEFT_WINDOW_FRAME), Width(frame), 0);
+    Image* feverFrame = GetSkinImage(SKIN_FEVERMETER_FRAME);
+    Draw(g, feverFrame, BOARD_W - Width(feverFrame), 0);
+    Draw(g, IMAGE_IP_BALLOTRON_BADGE, BOARD_W - Width(IMAGE_IP_FEVERMETER_BADGE),
+         INTERFACE_FEVERMETER_BADGE_OFFSET_Y + 20);
+    Image* rightFrame = GetSkinImage(SKIN_RIGHT_WINDOW_FRAME);
+    Draw(g, rightFrame, BOARD_W - Width(feverFrame) - Width(rightFrame), 0);
+    Draw(g, IMAGE_IP_SHOOTERORB, (BOARD_W - Width(IMAGE_IP_SHOOTERORB)) / 2, 0);
+    if (Image* backing = GetSkinImage(SKIN_B))
+        g->DrawImageRotatedF(backing, static_cast<float>(Width(frame) - 42), static_cast<float>(SCREEN_HEIGHT),
+                             static_cast<double>(1.5707963705062866f), 0.0f, 0.0f, nullptr);
+
+    switch (mTubePanel) {
+    case 0: DrawBalls(g); break;
+    case 1: DrawDial(g); break;
+    case 2: DrawReplayCtrls(g); break;
+    default: break;
+    }
+
+    if (mBoard && mBoard->mMenuButton) {
+        if (mBoard->mZindleZoom) {
+            mBoard->mMenuButton->mIsOver = false;
+            mBoard->mReplayRectHeld = false;
+        }
+        DrawButtonImage(g, static_cast<GalvorButton*>(mBoard->mMenuButton), false);
+    }
+
+    if (mReplayCoverState > 0)
+        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, INTERFACE_MGR_BTN_COVER_X - 2, INTERFACE_MGR_BTN_COVER_Y - 2,
+                       mReplayCoverState);
+    const bool slowZoom = mBoard && mBoard->mSlowZoom;
+    if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
+        const int x = (mBoard ? mBoard->mSpeedUpRect.mX : 0) + BOARD_FFWD_RECT_COVER_OFFSET_X;
+        const int y = (mBoard ? mBoard->mSpeedUpRect.mY : 0) + BOARD_FFWD_RECT_COVER_OFFSET_Y;
+        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
+    }
+
+    DrawFeverLights(g);
+
+    if (logic && logic->mDuel)
+        DrawTwoPlayer(g);
+    else
+        DrawScoreBlink(g);
+}
+
+void InterfaceMgr::DrawBalls(Graphics* g)
+{
+    Graphics clipped(*g);
+    clipped.ClipRect(INTERFACE_MGR_BALLS_CLIP_X, INTERFACE_MGR_BALLS_CLIP_Y, INTERFACE_MGR_BALLS_CLIP_W,
+                     INTERFACE_MGR_BALLS_CLIP_H);
+    Draw(&clipped, IMAGE_INT_PLUNGER, Design(GetBallX() - 2), Design(GetBallBottom() + 17));
+    Image* ball = GetBallImage();
+    const int visible = GetNumVisibleBalls();
+    if (ball) {
+        const int x = Design(GetBallX());
+        for (int i = 0; i < visible; ++i) {
+            const float y = mBalls[static_cast<size_t>(i)].mY * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+            clipped.DrawImage(ball, x, static_cast<int>(y));
+        }
+    }
+    Draw(&clipped, IMAGE_INT_BALLGLASS, Design(INTERFACE_MGR_DRAWBALLS_X), Design(INTERFACE_MGR_DRAWBALLS_Y));
+}
+
+void InterfaceMgr::DrawDial(Graphics* g)
+{
+    if (!IMAGE_INT_WHEEL || !IMAGE_INT_WHEELSHADOW)
+        return;
+    Graphics clipped(*g);
+    clipped.ClipRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, IMAGE_INT_WHEELSHADOW->GetWidth(),
+                     IMAGE_INT_WHEELSHADOW->GetHeight());
+    const int scroll = mBoard && mBoard->mDial ? mBoard->mDial->mScroll : 0;
+    const int h = IMAGE_INT_WHEEL->GetCelHeight();
+    for (int k = 0; k < 4; ++k)
+        clipped.DrawImageCel(IMAGE_INT_WHEEL, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y + scroll + 330 - k * h, 0);
+    clipped.DrawImageCel(IMAGE_INT_WHEELSHADOW, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, 0);
+}
+
+void InterfaceMgr::DrawReplayCtrls(Graphics* g)
+{
+    // The replay bar's buttons are drawn by the bar once it joins the board.
+    Draw(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
+}
+
+void InterfaceMgr::DrawFeverLights(Graphics* g)
+{
+    const int n = std::clamp(GoalsGone(), 0, 25);
+    const bool blinking = mFeverBlinkTick != 0;
+    int c = n;
+    if (blinking && mFeverBlinkLevel >= 0 && mFeverBlinkLevel < n && (mFeverBlinkTick / 30) % 2 == 0 && mFeverTick == 0)
+        c = mFeverBlinkLevel;
+    const int chase = (mFeverChaseTick < 0 || blinking) ? -1 : mFeverChasePos;
+    int firstBright = mFeverLevel != -1 ? mFeverLevel : 1000;
+    if (blinking)
+        firstBright = mFeverBlinkLevel;
+
+    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    const int x = INTERFACE_MGR_FEVER_LIGHTS_X;
+    for (int i = 0; i < c && i < 25; ++i) {
+        Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
+        if (!light)
+            continue;
+        y -= light->GetHeight();
+        g->DrawImage(light, x, y);
+        int b = 0;
+        if (i == chase || (firstBright >= 0 && i >= firstBright))
+            b = 170;
+        else if (mFeverTick != 0 && mFeverLights[i] > 0)
+            b = mFeverLights[i] * 170 / 20;
+        if (b > 0) {
+            g->SetDrawMode(1);
+            g->SetColorizeImages(true);
+            g->SetColor(Color(b, b, b, 255));
+            g->DrawImage(light, x, y);
+            g->SetDrawMode(0);
+            g->SetColorizeImages(false);
+        }
+        y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+    }
+
+    const int marksY[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+                           INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    const int marksT[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
+                           INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
+    for (int k = 0; k < 4; ++k) {
+        if (IMAGE_INT_FEVERBARS)
+            g->DrawImageCel(IMAGE_INT_FEVERBARS, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, marksY[k], k);
+        if (n < marksT[k])
+            continue;
+        bool lit = true;
+        if (mFeverTick != 0) {
+            const bool outer = k == 0 || k == 3;
+            lit = ((mFeverTick / 20) % 2 == 1) ? !outer : outer;
+        } else {
+            const bool highest = k == 3 || marksT[k + 1] > n;
+            if (highest && (mFeverMultBlinkTick / 15) % 2 == 1)
+                lit = false;
+        }
+        if (lit && IMAGE_INT_FEVERBARLITES)
+            g->DrawImageCel(IMAGE_INT_FEVERBARLITES,
+                            INTERFACE_MGR_FEVER_LIGHTS_BAR_X + INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
+                            marksY[k] + INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, k);
+    }
+
+    if (mFeverTick == 0)
+        return;
+    static const int PATTERN[6] = {0, 1, 3, 7, 6, 4};
+    const int p = PATTERN[((mFeverTick / 10) + 5) % 6];
+    g->SetDrawMode(1);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(150, 150, 150, 255));
+    Image* glows[3] = {IMAGE_INT_FEVERGLOW3, IMAGE_INT_FEVERGLOW2, IMAGE_INT_FEVERGLOW1};
+    const int bits[3] = {4, 2, 1};
+    const int cx = Design(INTERFACE_MGR_FEVER_GLOW_X);
+    const int cy = Design(INTERFACE_MGR_FEVER_GLOW_Y);
+    for (int i = 0; i < 3; ++i) {
+        if ((p & bits[i]) != 0 && glows[i])
+            g->DrawImage(glows[i], cx - glows[i]->GetWidth() / 2, cy - glows[i]->GetHeight() / 2);
+    }
+    const int b = p * 255 / 7;
+    g->SetColor(Color(b, b * 128 / 255, b * 80 / 255, 255));
+    Draw(g, IMAGE_INT_FEVERGLOW, Design(INTERFACE_MGR_FEVER_ALPHA_GLOW_X), Design(INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
+    g->SetDrawMode(0);
+    g->SetColorizeImages(false);
+}
+
+void InterfaceMgr::DrawScoreBlink(Graphics* g)
+{
+    if (mScoreBlinkTick[0] >= 1 && (mScoreBlinkTick[0] / 15) % 2 == 0)
+        Draw(g, IMAGE_INT_SCOREHILIGHT, Design(113), Design(2));
+    if (mScoreBlinkTick[1] >= 1 && (mScoreBlinkTick[1] / 15) % 2 == 0)
+        Draw(g, IMAGE_INT_SCOREHILIGHT, Design(492), Design(2));
+}
+
+void InterfaceMgr::DrawTwoPlayer(Graphics* g)
+{
+    LogicMgr* logic = mBoard->mLogicMgr;
+    bool hidden = false;
+    if (logic->mState == LOGICSTATE_PRESHOT)
+        hidden = logic->mStateFrame < 80 && (logic->mStateFrame / 15) % 2 == 0;
+    else
+        DrawScoreBlink(g);
+    if (hidden)
+        return;
+    if (logic->mCurPlayer == 0)
+        Draw(g, IMAGE_INT_SCOREHILIGHT, INTERFACE_LEFT_SCORE_POD_DRAW_X, INTERFACE_LEFT_SCORE_POD_DRAW_Y);
+    else
+        Draw(g, IMAGE_INT_SCOREHILIGHT, INTERFACE_RIGHT_SCORE_POD_DRAW_X, INTERFACE_RIGHT_SCORE_POD_DRAW_Y);
+}
+
+void InterfaceMgr::DrawFront(Graphics* g)
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    if (mTubePanel == 0)
+        DrawShotMeter(g);
+    g->SetDrawMode(0);
+    g->SetColorizeImages(false);
+    if (mFreeBallBlinkTick < 1 && FONT_SCORE_DISP && logic) {
+        const std::wstring text = StrFormat(L"%d", logic->mBalls[logic->mCurPlayer]);
+        g->SetFont(FONT_SCORE_DISP);
+        g->SetColor(Color(255, 255, 0, 255));
+        const int x = INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(text) / 2;
+        g->DrawString(text, x, INTERFACE_MGR_NUM_BALL_Y + FONT_SCORE_DISP->GetCenteredHeight());
+    }
+    if (mFreeBallBlinkTick >= 1)
+        DrawFreeBallFlash(g, mFreeBallBlinkTick);
+    DrawBallotronCover(g);
+}
+
+void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
+{
+    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    const int p = b / 15;
+    const bool possible = !(mBoard && mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
+    Image* picture = (!possible || (p / 4) % 2 == 1) ? IMAGE_INT_FBPOINTS : IMAGE_INT_FBFREEBALL;
+    int level = 2;
+    Color color(0xFF, 0xFF, 0x44, 255);
+    if (mFreeBallPeak <= 74999) {
+        level = 0;
+        color = Color(0x88, 0xFF, 0x88, 255);
+    } else if (mFreeBallPeak <= 124999) {
+        level = 1;
+        color = Color(0xFF, 0x44, 0xFF, 255);
+    }
+    int r = p - 20;
+    int column = p % 2;
+    if (possible && r >= 0) {
+        r = b - 300;
+        picture = IMAGE_INT_FBFREEBALL;
+        column = 1;
+    }
+    if (logic && logic->mDuel)
+        picture = IMAGE_INT_FBPOINTS;
+    int a = 255;
+    if (b <= 9) {
+        a = b * 255 / 10;
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, a));
+    } else if (r > 60) {
+        a = 255 - (r - 60) * 255 / 20;
+        if (a < 0)
+            return;
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, a));
+    }
+    const Transform identity;
+    const float cx = static_cast<float>(INTERFACE_MGR_FREEBALL_CENTER_X);
+    const float cy = static_cast<float>(INTERFACE_MGR_FREEBALL_CENTER_Y);
+    if (IMAGE_INT_FBLIGHTUP) {
+        const int cw = IMAGE_INT_FBLIGHTUP->GetCelWidth();
+        const int ch = IMAGE_INT_FBLIGHTUP->GetCelHeight();
+        const int cols = std::max(1, IMAGE_INT_FBLIGHTUP->GetWidth() / std::max(1, cw));
+        g->DrawImageTransform(IMAGE_INT_FBLIGHTUP, identity,
+                              TRect<int>((level % cols) * cw, (level / cols) * ch, cw, ch), cx, cy);
+    }
+    if (picture) {
+        const int cw = picture->GetCelWidth();
+        const int ch = picture->GetCelHeight();
+        g->DrawImageTransform(picture, identity, TRect<int>(column * cw, level * ch, cw, ch), cx, cy);
+    }
+    g->SetDrawMode(1);
+    g->SetColorizeImages(true);
+    const int glowAlpha = ((a * a / 255) * (column == 1 ? 255 : 128)) / 255;
+    g->SetColor(Color(color.mRed, color.mGreen, color.mBlue, glowAlpha));
+    Draw(g, IMAGE_INT_FBGLOW, INTERFACE_MGR_FREEBALL_GLOW_X, INTERFACE_MGR_FREEBALL_GLOW_Y);
+    g->SetDrawMode(0);
+    g->SetColorizeImages(false);
+}
+
+void InterfaceMgr::DrawShotMeter(Graphics* g)
+{
+    Image* meter = IMAGE_INT_FREEBALLMETER;
+    if (!meter)
+        return;
+    const int columns[2] = {INTERFACE_MGR_SHOT_MTR_CLIPL_X, INTERFACE_MGR_SHOT_MTR_CLIPR_X};
+    const int v = mFreeBallShown;
+    int completed = -1;
+    int filling = 0;
+    int base = 0;
+    int range = 25000;
+    if (v > 125000) {
+        completed = 2;
+        filling = -1;
+    } else if (v > 75000) {
+        completed = 1;
+        filling = 2;
+        base = 75000;
+        range = 50000;
+    } else if (v > 25000) {
+        completed = 0;
+        filling = 1;
+        base = 25000;
+        range = 50000;
+    }
+    const int cw = meter->GetCelWidth();
+    const int h = meter->GetCelHeight();
+    const int y0 = INTERFACE_MGR_FREE_BALL_MTR_Y;
+    const bool hideCompleted =
+        mFreeBallBlinkTick != 0 && mFreeBallBlinkTick <= 139 && (mFreeBallBlinkTick / 30) % 2 == 1;
+    int f = 0;
+    if (filling >= 0)
+        f = std::min(h, static_cast<int>(static_cast<long long>(h) * (v - base) / range));
+    for (int side = 0; side < 2; ++side) {
+        Graphics clipped(*g);
+        clipped.SetClipRect(columns[side], INTERFACE_MGR_SHOT_MTR_CLIP_Y, INTERFACE_MGR_SHOT_MTR_CLIP_W, SCREEN_HEIGHT);
+        if (completed >= 0 && !hideCompleted)
+            clipped.DrawImageMirror(meter, columns[side], y0, TRect<int>(completed * cw, 0, cw, h), side == 1);
+        if (f > 0) {
+            clipped.DrawImage(meter, columns[side], y0 + h - f, TRect<int>(filling * cw, h - f, cw, f));
+            if (IMAGE_INT_FREEBALLMETERTOP) {
+                const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
+                clipped.DrawImage(IMAGE_INT_FREEBALLMETERTOP, columns[side], y0 + h - f - std::min(f, capH),
+                                  TRect<int>(filling * cw, 0, cw, capH));
+            }
+        }
+    }
+}
+
+void InterfaceMgr::DrawBallotronCover(Graphics* g)
+{
+    if (mCoverTick < 0)
+        return;
+    Image* left = IMAGE_INT_BALLOTRON_COVER_LEFT;
+    Image* right = IMAGE_INT_BALLOTRON_COVER_RIGHT;
+    if (!left || !right)
+        return;
+    Graphics clipped(*g);
+    clipped.ClipRect(BOARD_BALLOTRON_COVER_RECT_X, BOARD_BALLOTRON_COVER_RECT_Y, BOARD_BALLOTRON_COVER_RECT_W,
+                     BOARD_BALLOTRON_COVER_RECT_H);
+    const int x0 = BOARD_BALLOTRON_COVER_RECT_X;
+    const int y0 = BOARD_BALLOTRON_COVER_RECT_Y;
+    const float speed = INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED;
+    if (static_cast<float>(mCoverTick) >= speed) {
+        clipped.DrawImage(left, x0, y0);
+        clipped.DrawImage(right, x0 + BOARD_DIAL_RECT_W - right->GetWidth(), y0);
+        return;
+    }
+    const float f = static_cast<float>(mCoverTick) / speed;
+    const int lw = left->GetCelWidth();
+    const int lh = left->GetCelHeight();
+    const int leftShown = lw - static_cast<int>(static_cast<float>(lw) - static_cast<float>(lw) * f);
+    if (leftShown > 0)
+        clipped.DrawImage(left, x0, y0, TRect<int>(lw - leftShown, 0, leftShown, lh));
+    const int rw = right->GetCelWidth();
+    const int rightShown = static_cast<int>(static_cast<float>(rw) * f);
+    if (rightShown > 0)
+        clipped.DrawImage(right, x0 + BOARD_BALLOTRON_COVER_RECT_W - rightShown, y0,
+                          TRect<int>(0, 0, rightShown, right->GetCelHeight()));
+}
+
+} // namespace Tando

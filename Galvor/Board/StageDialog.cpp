@@ -1,0 +1,220 @@
+#include "Galvor/Board/StageDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+int PackFirstStage(const GalvorApp* app)
+{
+    const PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    if (profile)
+        return profile->mFirstStage;
+    return GalvorApp::mGameLevelPack == 0 ? 0 : 11;
+}
+
+} // namespace
+
+StageDialog::StageDialog(Board* board)
+    : GalvorDialog(DIALOG_ID, false, Text(369, L"Zindle Wisdom"), L"", Text(370, L"Ok"), 3),
+      mApp(board ? board->mApp : nullptr),
+      mBoard(board)
+{
+    mDimScreen = false;
+    mFitFooterButton = true;
+    const int width = (mApp ? mApp->mWidth : SCREEN_WIDTH) - STAGE_DIALOG_OFFSET_W;
+    Resize(mX, mY, width, STAGE_DIALOG_H);
+    const LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    if (level && !level->mIntroTitle.empty())
+        mHeader = level->mIntroTitle;
+    const int level0 = mApp ? mApp->mCurLevel : 0;
+    if (GetStageInPack() == 0 && (level0 == 0 || level0 == 1)) {
+        mPagesLeft = 1;
+        if (mYesButton)
+            mYesButton->mLabel = Text(371, L"Next");
+    }
+}
+
+StageDialog::~StageDialog() = default;
+
+void StageDialog::AddedToManager(WidgetManager* manager)
+{
+    GalvorDialog::AddedToManager(manager);
+}
+
+void StageDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+}
+
+int StageDialog::GetStageInPack() const
+{
+    return (mApp ? mApp->mCurStage : 0) - PackFirstStage(mApp);
+}
+
+int StageDialog::GetPreferredHeight(int)
+{
+    return STAGE_DIALOG_H;
+}
+
+void StageDialog::MouseDown(int, int, int) {}
+
+void StageDialog::ButtonDepress(int id)
+{
+    if (id != 1000)
+        return;
+    if (mPagesLeft > 0) {
+        --mPagesLeft;
+        if (mYesButton) {
+            mYesButton->SetVisible(false);
+            mYesButton->mLabel = Text(375, L"Ok");
+        }
+        mButtonTick = 0;
+        mButtonDelay = PAGE_SCROLL_STEPS;
+        return;
+    }
+    GalvorDialog::ButtonDepress(id);
+    if (mBoard) {
+        mBoard->mDialogUp = false;
+        mBoard->mIntroCloseTimer = 20;
+    }
+    // The character would move to the dialog's corner; it has no move here.
+    if (mApp && mApp->mWidgetManager && mBoard)
+        mApp->mWidgetManager->SetFocus(mBoard);
+}
+
+void StageDialog::Update()
+{
+    GalvorDialog::Update();
+    if (mButtonTick < mButtonDelay && ++mButtonTick == mButtonDelay && mYesButton)
+        mYesButton->SetVisible(true);
+}
+
+int StageDialog::GetScrollOffset() const
+{
+    const int h = mHeight;
+    int d = mPagesLeft * h;
+    if (mButtonTick != mButtonDelay && mButtonDelay != 0)
+        d += static_cast<int>((1.0f - static_cast<float>(mButtonTick) / static_cast<float>(mButtonDelay)) *
+                              static_cast<float>(h));
+    return d;
+}
+
+Image* StageDialog::GetHintPicture() const
+{
+    const int level = mApp ? mApp->mCurLevel : 0;
+    if (GetStageInPack() != 0)
+        return nullptr;
+    if (level == 0)
+        return IMAGE_DLG_INSTRUCTIONS_WHEEL;
+    if (level == 1)
+        return IMAGE_DLG_INSTRUCTIONS_ZOOM;
+    return nullptr;
+}
+
+Image* StageDialog::GetIntroPicture() const
+{
+    const int pack = GalvorApp::mGameLevelPack;
+    const int s = GetStageInPack();
+    const int level = mApp ? mApp->mCurLevel : 0;
+    if (s == 0) {
+        if (pack == 0) {
+            Image* const pictures[4] = {IMAGE_DLG_INSTRUCTIONS, IMAGE_DLG_INSTRUCTIONS2, IMAGE_DLG_INSTRUCTIONS3,
+                                        IMAGE_DLG_INSTRUCTIONS4};
+            if (level >= 0 && level < 4)
+                return pictures[level];
+        } else {
+            Image* const pictures[3] = {IMAGE_DLG_INSTRUCTIONS, IMAGE_DLG_INSTRUCTIONS3, IMAGE_DLG_INSTRUCTIONS4};
+            if (level >= 0 && level < 3)
+                return pictures[level];
+        }
+    }
+    const int c = GetCharacterForStage(s, pack);
+    const int first =
+        pack == 0 ? static_cast<int>(IMAGE_CHR_CHARACTER01_ID) : static_cast<int>(IMAGE_CHR_QUORLS_CHARACTER01_ID);
+    return GetImageById(first + c);
+}
+
+void StageDialog::DrawFramedPicture(Graphics* g, Image* image, int y, bool stretch, int marginH)
+{
+    if (!image)
+        return;
+    const int x = STAGE_DIALOG_ICON_CLIP_X;
+    int w = image->GetWidth();
+    int h = image->GetHeight();
+    if (stretch) {
+        w = STAGE_DIALOG_ICON_CLIP_W;
+        h = STAGE_DIALOG_ICON_CLIP_H;
+        g->DrawImage(image, x, y, w, h);
+    } else {
+        g->DrawImage(image, x, y);
+    }
+    if (IMAGE_DLG_SELECTORFRAME) {
+        const int mw = STAGE_DIALOG_ICON_FRAME_W;
+        const int mh = marginH;
+        g->DrawImageBox(TRect<int>(x - mw, y - mh, w + 2 * mw, h + 2 * mh), IMAGE_DLG_SELECTORFRAME);
+    }
+}
+
+void StageDialog::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    const int h = mHeight;
+    const int d = GetScrollOffset();
+    Graphics page(*g);
+    // The clip is the screen below the dialog's header, in the dialog's
+    // coordinates.
+    page.SetClipRect(-mX, STAGE_DIALOG_CLIP_Y - mY, SCREEN_WIDTH, SCREEN_HEIGHT);
+    page.Translate(0, -d);
+    const TRect<int> textRect(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y, STAGE_DIALOG_TEXT_RECT_W,
+                              STAGE_DIALOG_TEXT_RECT_H);
+    auto write = [&page](const TRect<int>& rect, const std::wstring& text) {
+        if (!FONT_PLAINOUTLINE)
+            return;
+        page.SetFont(FONT_PLAINOUTLINE);
+        page.SetColor(Color(255, 255, 255, 255));
+        page.mWriteColoredString = true;
+        page.WriteWordWrapped(rect, text, -1, -1, nullptr, -1, nullptr, nullptr);
+        page.mWriteColoredString = false;
+    };
+
+    if (Image* hint = GetHintPicture()) {
+        const int level = mApp ? mApp->mCurLevel : 0;
+        DrawFramedPicture(&page, hint, STAGE_DIALOG_ICON_CLIP_Y + h, true, STAGE_DIALOG_ICON_FRAME_H);
+        const std::wstring text =
+            level == 0 ? Text(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress "
+                                   L"^FC920A^FIRE^oldclr^ to shoot the ball.")
+                       : Text(373, L"^FC920A^PRECISION!^oldclr^\n\n^64D8FD^DOUBLE TAP^oldclr^ the screen to "
+                                   L"^FFE078^ZOOM IN!^oldclr^");
+        write(TRect<int>(textRect.mX, textRect.mY + h, textRect.mWidth, textRect.mHeight), text);
+    }
+
+    const int pack = GalvorApp::mGameLevelPack;
+    const int level = mApp ? mApp->mCurLevel : 0;
+    const bool instructions = GetStageInPack() == 0 && level >= 0 && level < (pack == 0 ? 4 : 3);
+    DrawFramedPicture(&page, GetIntroPicture(), STAGE_DIALOG_ICON_CLIP_Y, false,
+                      instructions ? STAGE_DIALOG_ICON_FRAME_W : STAGE_DIALOG_ICON_FRAME_H);
+    const LevelInfo* info = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    if (info)
+        write(textRect, info->mIntroText);
+}
+
+} // namespace Tando

@@ -1,0 +1,429 @@
+// The overlay drawn on Mesa with the generated bundle: the button covers
+// opening from the middle, the fever lights and their brightness, the
+// free-ball meter's two columns, the skin frame (and nothing for a missing
+// skin picture), the Lucky Spin wheel's quarters and rim lights, and a whole
+// in-play frame written as a picture for a person to look at.
+
+#include "Galvor/Board/InterfaceMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SlotMachineDialog.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "support/GameBundleApp.h"
+#include "support/ImageFixtures.h"
+
+using namespace Tando;
+using TandoTest::Pixel;
+using TandoTest::PixelImage;
+
+namespace {
+
+const char* const PICTURES[] = {
+    "IMAGE_INT_BALL",
+    "IMAGE_INT_BALLGLASS",
+    "IMAGE_INT_PLUNGER",
+    "IMAGE_INT_BUTTONCOVER",
+    "IMAGE_INT_FEVERMETER",
+    "IMAGE_INT_FEVERMETERBOTTOM",
+    "IMAGE_INT_FEVERMETERTOP",
+    "IMAGE_INT_FEVERBARS",
+    "IMAGE_INT_FEVERBARLITES",
+    "IMAGE_INT_FEVERGLOW",
+    "IMAGE_INT_FEVERGLOW1",
+    "IMAGE_INT_FREEBALLMETER",
+    "IMAGE_INT_FREEBALLMETERTOP",
+    "IMAGE_INT_FBLIGHTUP",
+    "IMAGE_INT_FBFREEBALL",
+    "IMAGE_INT_FBPOINTS",
+    "IMAGE_INT_FBGLOW",
+    "IMAGE_INT_SCOREHILIGHT",
+    "IMAGE_INT_BALLOTRON_COVER_LEFT",
+    "IMAGE_INT_BALLOTRON_COVER_RIGHT",
+    "IMAGE_INT_WHEEL",
+    "IMAGE_INT_WHEELSHADOW",
+    "IMAGE_IP_FEVERMETER_BADGE",
+    "IMAGE_IP_BALLOTRON_BADGE",
+    "IMAGE_IP_SHOOTERORB",
+    "IMAGE_SPIN_SPINNER",
+    "IMAGE_SPIN_TRIPLEON",
+    "IMAGE_SPIN_HATON",
+    "IMAGE_SPIN_RANDOMON",
+    "IMAGE_SPIN_EXTRAON",
+    "IMAGE_SPIN_RANDOMTEXT",
+    "IMAGE_SPIN_RANDOMTEXTON",
+    "IMAGE_SPIN_RIMLIGHT",
+    "IMAGE_SPIN_RIMLIGHT2",
+    "IMAGE_SPIN_ARROW",
+    "IMAGE_BALLPEG1",
+    "FONT_SCORE_DISP",
+};
+
+int Brightness(const Pixel& p)
+{
+    return p.r + p.g + p.b;
+}
+
+// Sum of the brightness of a block.
+long Sum(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    long sum = 0;
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, image.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, image.width); ++x)
+            sum += Brightness(image.At(x, y));
+    return sum;
+}
+
+class OverlayDrawing : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        std::vector<int> ids;
+        for (const char* name : PICTURES) {
+            const int id = GetIdByStringId(name);
+            if (id < RESOURCE_ID_COUNT)
+                ids.push_back(id);
+        }
+        OpenBundle(ids);
+        if (!sFailure.empty() || sApp == nullptr)
+            return;
+        for (const char* name : PICTURES) {
+            const int id = GetIdByStringId(name);
+            if (id >= RESOURCE_ID_COUNT || (!GetImageById(id) && !GetFontById(id)))
+                sFailure = std::string("resource not bound: ") + name;
+        }
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gPhysicalDisplayHeight = 768;
+        mBoard = std::make_unique<Board>(sApp);
+        sApp->mBoard = mBoard.get();
+        mBoard->mCharacterMgr = &mCharacters;
+        Wipe();
+    }
+
+    void TearDown() override
+    {
+        if (mBoard) {
+            sApp->mBoard = nullptr;
+            mBoard.reset();
+        }
+        RendererTest::TearDown();
+    }
+
+    InterfaceMgr& Overlay() { return *mBoard->mInterfaceMgr; }
+
+    PixelImage Draw(const std::function<void()>& draw)
+    {
+        Wipe();
+        draw();
+        return Capture();
+    }
+
+    PixelImage Back()
+    {
+        return Draw([&] { Overlay().DrawBack(&mG); });
+    }
+
+    // Goal pegs so that n of the 25 fever lights are earned.
+    void EarnLights(int n)
+    {
+        LogicMgr& l = *mBoard->mLogicMgr;
+        l.mGoalPegsLeft.clear();
+        for (int i = 0; i < 25 - n; ++i) {
+            Ball* peg = new Ball(true);
+            peg->SetPos(10.0f * static_cast<float>(i), 300.0f);
+            mPegs.push_back(peg);
+            l.mGoalPegsLeft.insert(SmartPtr<PhysObj>(peg));
+        }
+    }
+
+    static bool WritePicture(const std::string& path, const PixelImage& image)
+    {
+        ImageFixtures::PngLayout layout;
+        layout.width = static_cast<unsigned>(image.width);
+        layout.height = static_cast<unsigned>(image.height);
+        layout.colourType = 6; // RGBA
+        for (const Pixel& p : image.pixels) {
+            layout.rows.push_back(static_cast<uint8_t>(p.r));
+            layout.rows.push_back(static_cast<uint8_t>(p.g));
+            layout.rows.push_back(static_cast<uint8_t>(p.b));
+            layout.rows.push_back(255);
+        }
+        const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
+    }
+
+    CharacterMgr mCharacters;
+    std::vector<SmartPtr<Ball>> mPegs;
+    std::unique_ptr<Board> mBoard;
+};
+
+TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
+{
+    Image* cover = IMAGE_INT_BUTTONCOVER;
+    const int w = cover->GetWidth();
+    const int h = cover->GetHeight();
+    const int x = INTERFACE_MGR_BTN_COVER_X - 2;
+    const int y = INTERFACE_MGR_BTN_COVER_Y - 2;
+    InterfaceMgr& o = Overlay();
+    o.mFfwdCoverState = 0;
+    o.mReplayCoverState = 0;
+    const PixelImage open = Back();
+    o.mReplayCoverState = 10;
+    const PixelImage closed = Back();
+    o.mReplayCoverState = 5;
+    const PixelImage half = Back();
+    const int midY = y + h / 2;
+    // Closed: the cover over the middle; half open: the middle shows what
+    // lies under it, the outer quarters are still covered.
+    EXPECT_NE(Sum(closed, x + w / 2 - 2, midY - 2, 4, 4), Sum(open, x + w / 2 - 2, midY - 2, 4, 4));
+    EXPECT_EQ(Sum(half, x + w / 2 - 2, midY - 2, 4, 4), Sum(open, x + w / 2 - 2, midY - 2, 4, 4));
+    EXPECT_EQ(Sum(half, x + 2, y, 8, h), Sum(closed, x + 2, y, 8, h));
+    EXPECT_EQ(Sum(half, x + w - 10, y, 8, h), Sum(closed, x + w - 10, y, 8, h));
+
+    // The fast-forward cover: drawn by its state, not while the near-win
+    // zoom runs, and whole over the replay controls.
+    struct Row {
+        int state;
+        bool slowZoom;
+        int panel;
+        bool covered;
+    };
+    const Row rows[] = {{10, false, 0, true}, {0, false, 0, false}, {10, true, 0, false}, {0, false, 2, true}};
+    const int fx = mBoard->mSpeedUpRect.mX + BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int fy = mBoard->mSpeedUpRect.mY + BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    o.mReplayCoverState = 0;
+    o.mFfwdCoverState = 0;
+    const PixelImage uncovered = Back();
+    const long under = Sum(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
+    for (const Row& r : rows) {
+        o.mFfwdCoverState = r.state;
+        mBoard->mSlowZoom = r.slowZoom;
+        o.mTubePanel = r.panel;
+        const PixelImage image = Back();
+        const bool covered = Sum(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
+        EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
+    }
+}
+
+TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
+{
+    InterfaceMgr& o = Overlay();
+    o.mFfwdCoverState = 0;
+    o.mReplayCoverState = 0;
+    const int x = INTERFACE_MGR_FEVER_LIGHTS_X;
+    const int lw = IMAGE_INT_FEVERMETER->GetWidth();
+    // The y of each light as the meter stacks them.
+    std::vector<int> ys;
+    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    for (int i = 0; i < 25; ++i) {
+        Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
+        y -= light->GetHeight();
+        ys.push_back(y + light->GetHeight() / 2);
+        y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+    }
+    EarnLights(0);
+    const PixelImage none = Back();
+    EarnLights(8);
+    const PixelImage eight = Back();
+    for (int i : {0, 4, 7})
+        EXPECT_GT(Sum(eight, x, ys[static_cast<size_t>(i)] - 1, lw, 2),
+                  Sum(none, x, ys[static_cast<size_t>(i)] - 1, lw, 2))
+            << "light " << i;
+    EXPECT_EQ(Sum(eight, x + 2, ys[12] - 1, lw - 4, 2), Sum(none, x + 2, ys[12] - 1, lw - 4, 2));
+
+    // In a shot begun with 5 lights, the lights from 5 on are drawn again,
+    // additive: brighter than the earlier ones of the same picture.
+    o.mFeverLevel = 5;
+    const PixelImage shot = Back();
+    EXPECT_GT(Sum(shot, x, ys[6] - 1, lw, 2), Sum(eight, x, ys[6] - 1, lw, 2));
+    EXPECT_EQ(Sum(shot, x, ys[3] - 1, lw, 2), Sum(eight, x, ys[3] - 1, lw, 2));
+
+    // The blink hides the shot's lights in alternate 30-step phases.
+    o.mFeverBlinkTick = 5;
+    o.mFeverBlinkLevel = 5;
+    const PixelImage hidden = Back();
+    EXPECT_EQ(Sum(hidden, x + 2, ys[6] - 1, lw - 4, 2), Sum(none, x + 2, ys[6] - 1, lw - 4, 2));
+    o.mFeverBlinkTick = 35;
+    const PixelImage shown = Back();
+    EXPECT_GT(Sum(shown, x, ys[6] - 1, lw, 2), Sum(none, x, ys[6] - 1, lw, 2));
+    o.mFeverBlinkTick = 0;
+    o.mFeverLevel = -1;
+
+    // In fever the glow behind the meter follows the light pattern.
+    EarnLights(25);
+    o.mFeverTick = 0;
+    const PixelImage calm = Back();
+    o.mFeverTick = 40; // pattern value 7: every glow
+    const PixelImage fever = Back();
+    const int gx = INTERFACE_MGR_FEVER_GLOW_X * 768 / 600;
+    const int gy = INTERFACE_MGR_FEVER_GLOW_Y * 768 / 600;
+    EXPECT_GT(Sum(fever, gx - 10, gy - 10, 20, 20), Sum(calm, gx - 10, gy - 10, 20, 20));
+}
+
+TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
+{
+    InterfaceMgr& o = Overlay();
+    Image* meter = IMAGE_INT_FREEBALLMETER;
+    const int h = meter->GetCelHeight();
+    const int y0 = INTERFACE_MGR_FREE_BALL_MTR_Y;
+    const int w = INTERFACE_MGR_SHOT_MTR_CLIP_W;
+    auto front = [&] { return Draw([&] { o.DrawFront(&mG); }); };
+    o.mFreeBallShown = 0;
+    const PixelImage empty = front();
+    o.mFreeBallShown = 5000; // a fifth of the first level
+    const PixelImage fifth = front();
+    const int f = h * 5000 / 25000;
+    const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
+    // The fill and above it the cap, at most as high as the fill.
+    const int capTop = y0 + h - f - std::min(f, capH);
+    for (int column : {INTERFACE_MGR_SHOT_MTR_CLIPL_X, INTERFACE_MGR_SHOT_MTR_CLIPR_X}) {
+        EXPECT_GT(Sum(fifth, column, y0 + h - f, w, f), Sum(empty, column, y0 + h - f, w, f)) << column;
+        EXPECT_EQ(Sum(fifth, column, y0, w, capTop - y0 - 1), Sum(empty, column, y0, w, capTop - y0 - 1)) << column;
+        // Nothing leaves the column's clip (the edge pixel may take a filtered share).
+        EXPECT_EQ(Sum(fifth, column + w + 1, y0, 4, h), Sum(empty, column + w + 1, y0, 4, h)) << column;
+    }
+    // Over the dial the meter is not drawn.
+    o.mTubePanel = 1;
+    const PixelImage dial = front();
+    EXPECT_EQ(Sum(dial, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
+              Sum(empty, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
+}
+
+TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
+{
+    InterfaceMgr& o = Overlay();
+    o.mFfwdCoverState = 0;
+    o.mReplayCoverState = 0;
+    const PixelImage bare = Back();
+    o.UpdateInterfaceColor();
+    ASSERT_EQ(o.mSkinGroup, "IP");
+    Image* frame = o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME);
+    ASSERT_NE(frame, nullptr);
+    const PixelImage skinned = Back();
+    const int fw = frame->GetWidth();
+    const int fh = frame->GetHeight();
+    EXPECT_NE(Sum(skinned, 0, 0, fw, fh), Sum(bare, 0, 0, fw, fh));
+    // A skin whose frame picture is missing draws no frame, the rest as before.
+    o.mSkinImageIds[InterfaceMgr::SKIN_BALLOFRAME] = NO_RESOURCE_ID;
+    o.mSkinImageIds[InterfaceMgr::SKIN_LEFT_WINDOW_FRAME] = NO_RESOURCE_ID;
+    o.mSkinImageIds[InterfaceMgr::SKIN_B] = NO_RESOURCE_ID;
+    const PixelImage missing = Back();
+    EXPECT_EQ(Sum(missing, 0, 0, fw, fh), Sum(bare, 0, 0, fw, fh));
+
+    // Another character's skin replaces the group.
+    mCharacters.mCurCharacter = 2;
+    o.UpdateInterfaceColor();
+    EXPECT_EQ(o.mSkinGroup, "IP_2");
+    EXPECT_FALSE(sApp->mResourceManager->IsGroupLoaded("IP"));
+    EXPECT_NE(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
+}
+
+TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
+{
+    SlotMachineDialog wheel(mBoard.get());
+    wheel.Init(nullptr, nullptr);
+    auto draw = [&] { return Draw([&] { wheel.Draw(&mG); }); };
+    for (int& light : wheel.mLights)
+        light = 0;
+    wheel.mAngle = 0.0f;
+    wheel.mSegment = 0;
+    const PixelImage held = draw(); // the hold shows no quarter
+    wheel.mStartHold = 0;
+    const PixelImage lit = draw();
+    const int qx = SLOT_MACHINE_SPIN_POS1_X;
+    const int qy = SLOT_MACHINE_SPIN_POS1_Y;
+    const int qw = IMAGE_SPIN_TRIPLEON->GetWidth();
+    const int qh = IMAGE_SPIN_TRIPLEON->GetHeight();
+    EXPECT_NE(Sum(lit, qx, qy, qw, qh), Sum(held, qx, qy, qw, qh));
+    // Rim light 10 at full timer, then at a third.
+    wheel.mLights[10] = 30;
+    const PixelImage rim = draw();
+    wheel.mLights[10] = 10;
+    const PixelImage dim = draw();
+    const int lx = SLOT_MACHINE_LIGHTS_X[10] - 13;
+    const int ly = SLOT_MACHINE_LIGHTS_Y[10] - 13;
+    const long base = Sum(lit, lx, ly, 26, 26);
+    EXPECT_GT(Sum(rim, lx, ly, 26, 26), Sum(dim, lx, ly, 26, 26));
+    EXPECT_NE(Sum(dim, lx, ly, 26, 26), base);
+    // Nothing while the board's pause fades in.
+    mBoard->mPauseFade = 3;
+    const PixelImage paused = draw();
+    EXPECT_EQ(Sum(paused, 0, 0, 400, 400), 0);
+    mBoard->mPauseFade = 0;
+    const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
+    EXPECT_TRUE(WritePicture(path, rim)) << path;
+}
+
+TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
+{
+    LogicMgr& l = *mBoard->mLogicMgr;
+    Overlay().UpdateInterfaceColor();
+    // A few rows of pegs on the field.
+    std::vector<SmartPtr<Ball>> pegs;
+    for (int row = 0; row < 5; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            Ball* peg = new Ball(true);
+            peg->SetPos(80.0f + 60.0f * static_cast<float>(col) + (row % 2) * 30.0f, 200.0f + 55.0f * row);
+            peg->SetIsZid(true);
+            peg->SetZidType((row + col) % 3 == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
+            mBoard->AddObj(peg);
+            pegs.push_back(peg);
+        }
+    }
+    EarnLights(11);
+    l.mState = LOGICSTATE_PRESHOT;
+    l.mBalls[0] = 8;
+    l.mScore[0] = 48250;
+    InterfaceMgr& o = Overlay();
+    o.SetNumBalls(8);
+    o.SettleDown();
+    o.mFreeBallShown = 40000;
+    o.mFfwdCoverState = 0;
+    o.mReplayCoverState = 0;
+    const PixelImage frame = Draw([&] {
+        mG.SetColor(Color(10, 12, 40, 255));
+        mG.FillRect(0, 0, 1024, 768);
+        Graphics field(mG);
+        const int ox = 75 * 768 / 600;
+        const int oy = 40 * 768 / 600;
+        field.ClipRect(ox, oy, 650 * 768 / 600, 560 * 768 / 600);
+        field.Translate(ox, oy);
+        for (SmartPtr<PhysObj>& obj : mBoard->mObjects)
+            obj->Draw(&field);
+        o.DrawBack(&mG);
+        o.DrawFront(&mG);
+    });
+    const std::string path = (std::filesystem::current_path() / "InterfaceMgrFrame.png").string();
+    EXPECT_TRUE(WritePicture(path, frame)) << path;
+    EXPECT_GT(std::filesystem::file_size(path), 10000u);
+    // The tube shows its balls under the glass.
+    const int bx = static_cast<int>(static_cast<double>(o.GetBallX()) * 768 / 600);
+    const int by = static_cast<int>(o.mBalls[0].mY * 768.0f / 600.0f);
+    EXPECT_GT(Sum(frame, bx, by, 20, 20), 0);
+    for (SmartPtr<Ball>& peg : pegs)
+        mBoard->RemoveObj(peg.get());
+}
+
+} // namespace
