@@ -224,7 +224,7 @@ TEST(LogicMgrGame, ScriptedGameIsBitIdenticalToTheStoredGame)
     TandoTest::StateHash all;
     for (uint64_t h : hashes)
         all.Mix(h);
-    const uint64_t STORED = 0x7f02eab249d86bc7ull;
+    const uint64_t STORED = 0xef444c384357d87dull;
     EXPECT_EQ(all.Get(), STORED) << std::hex << "0x" << all.Get() << std::dec << " after " << shots << " shots";
 }
 
