@@ -30,7 +30,7 @@ bench: deps
 	@cmake --build build/bench -j $(JOBS)
 
 FUZZ_DIR := build/fuzz
-PNG_CORPUS ?= /work/shared/corpora/pngsuite
+PNG_CORPUS ?= ../shared/corpora/pngsuite
 
 # Seeds come from the tests' fixture code (written by a program of the test
 # build), plus any PNG corpus at hand; new failures land in fuzz/regressions/.

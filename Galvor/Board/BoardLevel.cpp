@@ -24,6 +24,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -71,39 +72,6 @@ bool ReadWholeFile(const std::string& path, Buffer* buffer)
     if (ok)
         buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
     return ok;
-}
-
-// Level objects may name each other (a hole's exit, a ball's hole exit or
-// hat); a file can close such references into a ring that would outlive its
-// last owner. Cuts every such reference reachable from the objects.
-void CutLinks(std::list<SmartPtr<PhysObj>>& objects)
-{
-    std::vector<SmartPtr<PhysObj>> held;
-    std::set<PhysObj*> seen;
-    std::vector<PhysObj*> todo;
-    for (SmartPtr<PhysObj>& obj : objects)
-        todo.push_back(obj.get());
-    while (!todo.empty()) {
-        PhysObj* obj = todo.back();
-        todo.pop_back();
-        if (!obj || !seen.insert(obj).second)
-            continue;
-        held.push_back(obj);
-        if (Hole* hole = dynamic_cast<Hole*>(obj))
-            todo.push_back(hole->mExit.get());
-        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
-            todo.push_back(ball->mHoleExit.get());
-            todo.push_back(ball->mHatBall.get());
-        }
-    }
-    for (SmartPtr<PhysObj>& obj : held) {
-        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
-            hole->mExit = nullptr;
-        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
-            ball->mHoleExit = nullptr;
-            ball->mHatBall = nullptr;
-        }
-    }
 }
 
 } // namespace
@@ -262,7 +230,7 @@ bool Board::LoadLevel2(const std::string& path)
     const std::string fileName = FileNameOf(kept, false);
     mNoBaseLevel = !fileName.empty() && fileName[0] == '_';
     if (!mNoBaseLevel && !LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true)) {
-        CutLinks(levelObjects);
+        ObjectLinks::CutAll(levelObjects);
         Clear(true);
         return false;
     }
@@ -337,7 +305,7 @@ bool Board::LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>&
     } catch (const DataReaderException& e) {
         PhysObj::mSyncType = 0;
         // The objects read so far may name each other; cut those rings.
-        CutLinks(read);
+        ObjectLinks::CutAll(read);
         read.clear();
         Clear(true);
         std::wstring message = e.GetMessage();
@@ -411,7 +379,7 @@ void Board::Clear(bool full)
         mCharacterMgr->Clear(false);
     // Level objects may name each other (exits, hat followers); the rings are
     // cut before the board lets them go.
-    CutLinks(mObjects);
+    ObjectLinks::CutAll(mObjects);
     mBalls.clear();
     mObjects.clear();
     mLevelName.clear();

@@ -1,5 +1,7 @@
 #include "Galvor/Objects/ObjectLinks.h"
 
+#include <set>
+
 #include <algorithm>
 #include <vector>
 
@@ -34,10 +36,36 @@ bool ObjectLinks::Reaches(PhysObj* from, const PhysObj* target)
 
 void ObjectLinks::CutAll(const std::list<SmartPtr<PhysObj>>& objects)
 {
-    for (const SmartPtr<PhysObj>& obj : objects) {
-        if (Hole* hole = dynamic_cast<Hole*>(obj.get())) {
+    std::vector<PhysObj*> roots;
+    for (const SmartPtr<PhysObj>& obj : objects)
+        roots.push_back(obj.get());
+    CutReachable(roots);
+}
+
+void ObjectLinks::CutReachable(const std::vector<PhysObj*>& roots)
+{
+    // Every object reached is held until all are cut, so none dies while
+    // its own references are being walked.
+    std::vector<SmartPtr<PhysObj>> held;
+    std::set<PhysObj*> seen;
+    std::vector<PhysObj*> todo(roots);
+    while (!todo.empty()) {
+        PhysObj* obj = todo.back();
+        todo.pop_back();
+        if (!obj || !seen.insert(obj).second)
+            continue;
+        held.push_back(obj);
+        if (Hole* hole = dynamic_cast<Hole*>(obj))
+            todo.push_back(hole->mExit.get());
+        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
+            todo.push_back(ball->mHoleExit.get());
+            todo.push_back(ball->mHatBall.get());
+        }
+    }
+    for (SmartPtr<PhysObj>& obj : held) {
+        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
             hole->mExit = nullptr;
-        } else if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
+        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
             ball->mHoleExit = nullptr;
             ball->mHatBall = nullptr;
         }

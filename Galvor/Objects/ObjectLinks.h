@@ -7,6 +7,7 @@
 // go.
 
 #include <list>
+#include <vector>
 
 #include "TandoAppFramework/Base/SmartPtr.h"
 
@@ -19,8 +20,10 @@ public:
     // Whether following those references from `from` (itself included)
     // reaches `target`.
     static bool Reaches(PhysObj* from, const PhysObj* target);
-    // Drops those references of every object in the list.
+    // Drops those references of every object in the list and of every object
+    // they reach, in or out of the list.
     static void CutAll(const std::list<SmartPtr<PhysObj>>& objects);
+    static void CutReachable(const std::vector<PhysObj*>& roots);
 };
 
 } // namespace Tando

@@ -17,6 +17,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Rules/LogicMgr.h"
 
@@ -38,38 +39,6 @@ void CheckRules(const LogicMgr& l)
         good = good && peg.get() != nullptr;
     if (!good)
         std::abort();
-}
-
-// Level objects may name each other (a hole's exit, a ball's hole exit or
-// hat); a stream can close such references into a ring that would outlive
-// its last owner. Cuts every such reference reachable from the roots, as the
-// board must when it lets its level go.
-void CutLinks(const std::vector<PhysObj*>& roots)
-{
-    std::vector<SmartPtr<PhysObj>> held;
-    std::set<PhysObj*> seen;
-    std::vector<PhysObj*> todo(roots);
-    while (!todo.empty()) {
-        PhysObj* obj = todo.back();
-        todo.pop_back();
-        if (!obj || !seen.insert(obj).second)
-            continue;
-        held.push_back(obj);
-        if (Hole* hole = dynamic_cast<Hole*>(obj))
-            todo.push_back(hole->mExit.get());
-        if (Ball* ball = dynamic_cast<Ball*>(obj)) {
-            todo.push_back(ball->mHoleExit.get());
-            todo.push_back(ball->mHatBall.get());
-        }
-    }
-    for (SmartPtr<PhysObj>& obj : held) {
-        if (Hole* hole = dynamic_cast<Hole*>(obj.get()))
-            hole->mExit = nullptr;
-        if (Ball* ball = dynamic_cast<Ball*>(obj.get())) {
-            ball->mHoleExit = nullptr;
-            ball->mHatBall = nullptr;
-        }
-    }
 }
 
 } // namespace
@@ -111,7 +80,7 @@ ZINDLE_FUZZ_TARGET(RulesState)
                 roots.push_back(obj.get());
         }
         roots.push_back(rules.mScoreZid.get());
-        CutLinks(roots);
+        ObjectLinks::CutReachable(roots);
     }
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;

@@ -1,0 +1,42 @@
+// The game's readers take the content tool's generated catalogues without a
+// single error: the stages, the challenges and the characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/LogCapture.h"
+
+using namespace Tando;
+
+namespace {
+
+const std::string BUNDLE = ZINDLE_BUNDLE_DIR;
+
+TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
+{
+    GalvorApp::mGameLevelPack = 0;
+    ResetResourceDirForTests();
+    SetResourceDirOption(BUNDLE);
+    GalvorApp app;
+    TandoTest::LogCapture log;
+    app.mCharacterMgr->ReadConfig(BUNDLE + "/characters/1024x768/characters.cfg");
+    const std::string characters = log.Take();
+    EXPECT_EQ(characters.find("rror"), std::string::npos) << characters;
+    EXPECT_EQ(app.mCharacterMgr->mCharacters.size(), 11u);
+
+    app.mStageMgr->Load((BUNDLE + "/levels/stages.cfg").c_str());
+    const std::string stages = log.Take();
+    EXPECT_EQ(stages.find("rror"), std::string::npos) << stages;
+
+    app.mTrophyMgr->Load((BUNDLE + "/levels/trophy.cfg").c_str());
+    const std::string trophies = log.Take();
+    EXPECT_EQ(trophies.find("rror"), std::string::npos) << trophies;
+    ResetResourceDirForTests();
+}
+
+} // namespace
