@@ -73,12 +73,12 @@ void PegGrid(LevelKit* k, float left, float top, float right, float bottom, floa
 void SpinningRing(LevelKit* k, float cx, float cy, int r, int n, int time, Mover* base = nullptr)
 {
     for (int i = 0; i < n; ++i) {
-        MoverSpec spec;
-        spec.mType = time < 0 ? -3 : 3;
-        spec.mRadius = r;
-        spec.mTime = std::abs(time);
-        spec.mPhase = static_cast<float>(i) / static_cast<float>(n);
-        SmartPtr<Mover> m = k->MakeMover(spec, cx, cy, base);
+        MoverPlan plan;
+        plan.mType = time < 0 ? -3 : 3;
+        plan.mRadius = r;
+        plan.mTime = std::abs(time);
+        plan.mPhase = static_cast<float>(i) / static_cast<float>(n);
+        SmartPtr<Mover> m = k->MakeMover(plan, cx, cy, base);
         k->MovingPeg(m.get());
     }
 }
@@ -86,12 +86,12 @@ void SpinningRing(LevelKit* k, float cx, float cy, int r, int n, int time, Mover
 // A mover carried by an invisible hub, for rings that ride it.
 Mover* HubMover(LevelKit* k, int type, int radius, int time, float x, float y, int radius2 = 0)
 {
-    MoverSpec spec;
-    spec.mType = type;
-    spec.mRadius = radius;
-    spec.mRadius2 = radius2;
-    spec.mTime = time;
-    SmartPtr<Mover> m = k->MakeMover(spec, x, y);
+    MoverPlan plan;
+    plan.mType = type;
+    plan.mRadius = radius;
+    plan.mRadius2 = radius2;
+    plan.mTime = time;
+    SmartPtr<Mover> m = k->MakeMover(plan, x, y);
     k->Hub(m.get());
     return m.get();
 }
@@ -239,13 +239,13 @@ void Pendulum(LevelKit* k, int d)
     for (int i = 0; i < pendulums; ++i) {
         float x = 100.0f + (450.0f * i) / (pendulums - 1);
         for (int j = 0; j < 4; ++j) {
-            MoverSpec spec;
-            spec.mType = 6;
-            spec.mRadius = 40 + 34 * j;
+            MoverPlan plan;
+            plan.mType = 6;
+            plan.mRadius = 40 + 34 * j;
             // All swing in step, so neighbours never meet.
-            spec.mTime = 320 - 20 * d;
-            spec.mMaxAngle = swing;
-            SmartPtr<Mover> m = k->MakeMover(spec, x, 150.0f);
+            plan.mTime = 320 - 20 * d;
+            plan.mMaxAngle = swing;
+            SmartPtr<Mover> m = k->MakeMover(plan, x, 150.0f);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
             m->mMoveRotation = 1.5f * PI - swing / 2.0f;
@@ -314,7 +314,7 @@ void Tide(LevelKit* k, int d)
             float wy = y + 18.0f * std::sin(Rad(60.0f * i + 40.0f * w));
             float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w));
             if (rolling) {
-                MoverSpec still;
+                MoverPlan still;
                 still.mType = 0;
                 SmartPtr<Mover> m = k->MakeMover(still, x, wy, base);
                 k->MovingBlockBrick(m.get(), 44, angle, 14);
@@ -347,7 +347,7 @@ void Gates(LevelKit* k, int d)
         // A pair of holes: the left one sends the ball out over the right side.
         PhysObj* exitMark = nullptr;
         {
-            MoverSpec still;
+            MoverPlan still;
             still.mType = 0;
             SmartPtr<Mover> m = k->MakeMover(still, 560, 160);
             exitMark = k->Hub(m.get());
@@ -371,7 +371,7 @@ void Clockwork(LevelKit* k, int d)
     for (int i = 0; i < 4; ++i) {
         float x = 110.0f + 430.0f * (i % 2);
         float y = 200.0f + 250.0f * (i / 2);
-        MoverSpec turn;
+        MoverPlan turn;
         turn.mType = 8;
         turn.mTime = 500 - 40 * d;
         SmartPtr<Mover> m = k->MakeMover(turn, x, y);
@@ -406,7 +406,7 @@ void Fortress(LevelKit* k, int d)
     if (d >= 3) {
         Mover* guard = HubMover(k, 2, 140, 600, MID_X, 160);
         (void)guard;
-        MoverSpec ride;
+        MoverPlan ride;
         ride.mType = 0;
         for (int i = -1; i <= 1; ++i) {
             SmartPtr<Mover> m = k->MakeMover(ride, MID_X + 32.0f * i, 160, guard);
@@ -459,7 +459,7 @@ void Comets(LevelKit* k, int d)
         float y = 210.0f + spacing * i;
         Mover* head = HubMover(k, (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3), 100, 800 - 60 * d + 70 * i, MID_X, y,
                                comets == 3 ? 45 : 34);
-        MoverSpec ride;
+        MoverPlan ride;
         ride.mType = 0;
         int tail = 4 + (d >= 2 ? 1 : 0);
         for (int j = 0; j < tail; ++j) {
@@ -523,12 +523,12 @@ void Windmill(LevelKit* k, int d)
         int len = mills == 1 ? 4 : 3;
         for (int s = 0; s < spokes; ++s)
             for (int j = 0; j < len; ++j) {
-                MoverSpec spec;
-                spec.mType = m == 1 ? -3 : 3;
-                spec.mRadius = 40 + 38 * j;
-                spec.mTime = 900 - 60 * d;
-                spec.mPhase = static_cast<float>(s) / spokes;
-                SmartPtr<Mover> mv = k->MakeMover(spec, cx, cy);
+                MoverPlan plan;
+                plan.mType = m == 1 ? -3 : 3;
+                plan.mRadius = 40 + 38 * j;
+                plan.mTime = 900 - 60 * d;
+                plan.mPhase = static_cast<float>(s) / spokes;
+                SmartPtr<Mover> mv = k->MakeMover(plan, cx, cy);
                 k->MovingPeg(mv.get());
             }
         k->Polygon(RegularShape(cx, cy, 14, 6, 0));
@@ -574,7 +574,7 @@ void Chevron(LevelKit* k, int d)
     } else {
         // A sliding row takes the place of the bottom row.
         Mover* slide = HubMover(k, 2, 200, 700, MID_X, 490);
-        MoverSpec ride;
+        MoverPlan ride;
         ride.mType = 0;
         for (int i = -2; i <= 2; ++i) {
             SmartPtr<Mover> m = k->MakeMover(ride, MID_X + 34.0f * i, 490, slide);
@@ -589,12 +589,12 @@ void Carousel(LevelKit* k, int d)
     Mover* track = HubMover(k, 2, 40 + 5 * d, 1100, MID_X, 300);
     int cars = 2 + d / 2;
     for (int c = 0; c < cars; ++c) {
-        MoverSpec spec;
-        spec.mType = 3;
-        spec.mRadius = 80;
-        spec.mTime = 600;
-        spec.mPhase = static_cast<float>(c) / cars;
-        SmartPtr<Mover> car = k->MakeMover(spec, MID_X, 300, track);
+        MoverPlan plan;
+        plan.mType = 3;
+        plan.mRadius = 80;
+        plan.mTime = 600;
+        plan.mPhase = static_cast<float>(c) / cars;
+        SmartPtr<Mover> car = k->MakeMover(plan, MID_X, 300, track);
         k->Hub(car.get());
         SpinningRing(k, car->mX, car->mY, 28, 5, -300, car.get());
     }
@@ -615,7 +615,7 @@ void Portal(LevelKit* k, int d)
         PegRing(k, x, y, 28, 4, 45);
         PegArc(k, x, y, 80, 30, 150, 5);
     }
-    MoverSpec still;
+    MoverPlan still;
     still.mType = 0;
     SmartPtr<Mover> out1 = k->MakeMover(still, 540, 150);
     SmartPtr<Mover> out2 = k->MakeMover(still, 110, 150);
@@ -634,12 +634,12 @@ void Lanterns(LevelKit* k, int d)
     int strings = 5 + d / 2;
     for (int s = 0; s < strings; ++s) {
         float x = 90.0f + 470.0f * s / (strings - 1);
-        MoverSpec swing;
+        MoverPlan swing;
         swing.mType = 2;
         swing.mRadius = 18 + 4 * d;
         swing.mTime = 400 + 37 * s;
         Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
-        MoverSpec ride;
+        MoverPlan ride;
         ride.mType = 0;
         for (int j = 0; j < 6; ++j) {
             SmartPtr<Mover> m = k->MakeMover(ride, x, 175.0f + 44.0f * j, top);
@@ -681,7 +681,7 @@ void GrandFinale(LevelKit* k, int d)
     for (int s = 0; s < 2; ++s) {
         float x = s == 0 ? 45.0f : 605.0f;
         Mover* top = HubMover(k, 1, 15, 500, x, 180);
-        MoverSpec ride;
+        MoverPlan ride;
         ride.mType = 0;
         for (int j = 0; j < 6; ++j) {
             SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + 48.0f * j, top);
@@ -847,7 +847,7 @@ void BuildBaseLevel(LevelKit* kit)
     // The bucket sweeps the bottom; its parts share the path's shape, each on
     // its own mover so the rules can widen or narrow every sweep alike.
     const float bucketY = 548.0f;
-    MoverSpec sweep;
+    MoverPlan sweep;
     sweep.mType = 2;
     sweep.mRadius = 260;
     sweep.mTime = 700;
@@ -874,7 +874,7 @@ void BuildBaseLevel(LevelKit* kit)
     pyramid->SetActive(false);
 
     for (int side = -1; side <= 1; side += 2) {
-        MoverSpec flap;
+        MoverPlan flap;
         flap.mType = 9;
         flap.mTime = 40;
         flap.mMaxAngle = 0.6f;

@@ -30,19 +30,19 @@ void FaceOutward(std::vector<TandoVector2>* points)
 
 } // namespace
 
-SmartPtr<Mover> LevelKit::MakeMover(const MoverSpec& spec, float x, float y, Mover* base)
+SmartPtr<Mover> LevelKit::MakeMover(const MoverPlan& plan, float x, float y, Mover* base)
 {
     SmartPtr<Mover> mover(new Mover());
-    mover->mType = spec.mType;
-    mover->mRadius = spec.mRadius;
-    mover->mRadius2 = spec.mRadius2;
-    mover->mTime = spec.mTime;
-    mover->mPhase = spec.mPhase;
-    mover->mMaxAngle = spec.mMaxAngle;
-    mover->mPause1 = spec.mPause1;
-    mover->mPhase1 = spec.mPhase1;
-    mover->mPause2 = spec.mPause2;
-    mover->mPhase2 = spec.mPhase2;
+    mover->mType = plan.mType;
+    mover->mRadius = plan.mRadius;
+    mover->mRadius2 = plan.mRadius2;
+    mover->mTime = plan.mTime;
+    mover->mPhase = plan.mPhase;
+    mover->mMaxAngle = plan.mMaxAngle;
+    mover->mPause1 = plan.mPause1;
+    mover->mPhase1 = plan.mPhase1;
+    mover->mPause2 = plan.mPause2;
+    mover->mPhase2 = plan.mPhase2;
     mover->SetPos(x, y);
     if (base) {
         // The rider follows the base from where the base stands now.

@@ -29,7 +29,7 @@ const float LAUNCHER_X = 325.0f;
 const float LAUNCHER_Y = 30.0f;
 const float PEG_RADIUS = 10.0f;
 
-struct MoverSpec {
+struct MoverPlan {
     int mType = 3;
     int mRadius = 40;
     int mRadius2 = 0;
@@ -43,7 +43,7 @@ class LevelKit {
 public:
     // A new mover anchored at (x, y); with a base it rides that mover, which
     // an earlier object of the level must carry so it moves.
-    Tando::SmartPtr<Tando::Mover> MakeMover(const MoverSpec& spec, float x, float y, Tando::Mover* base = nullptr);
+    Tando::SmartPtr<Tando::Mover> MakeMover(const MoverPlan& plan, float x, float y, Tando::Mover* base = nullptr);
 
     // A round peg (a zid the rules may colour).
     Tando::Ball* Peg(float x, float y, float radius = PEG_RADIUS);

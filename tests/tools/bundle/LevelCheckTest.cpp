@@ -138,11 +138,11 @@ TEST_F(LevelCheckTest, FanCoversTheLaunchersWholeRange)
 TEST_F(LevelCheckTest, MovingPegIsMetWhereverItGoes)
 {
     LevelKit level;
-    MoverSpec spec;
-    spec.mType = 3;
-    spec.mRadius = 80;
-    spec.mTime = 300;
-    Tando::SmartPtr<Tando::Mover> mover = level.MakeMover(spec, 325, 320);
+    MoverPlan plan;
+    plan.mType = 3;
+    plan.mRadius = 80;
+    plan.mTime = 300;
+    Tando::SmartPtr<Tando::Mover> mover = level.MakeMover(plan, 325, 320);
     level.MovingPeg(mover.get());
     LevelCheckResult result = CheckLevel("moving", level.Objects(), mBase.Objects(), SHOTS);
     EXPECT_TRUE(result.Passed()) << Joined(result.mProblems);

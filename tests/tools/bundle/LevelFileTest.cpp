@@ -39,13 +39,13 @@ TEST(LevelFile, ObjectsComeBackAsWritten)
     LevelKit kit;
     Ball* peg = kit.Peg(120, 250, 12);
     Brick* arc = kit.ArcBrick(325, 400, 100, 45, 26);
-    MoverSpec wheel;
+    MoverPlan wheel;
     wheel.mType = 3;
     wheel.mRadius = 50;
     wheel.mTime = 500;
     SmartPtr<Mover> base = kit.MakeMover(wheel, 325, 300);
     kit.Hub(base.get());
-    MoverSpec still;
+    MoverPlan still;
     still.mType = 0;
     SmartPtr<Mover> rider = kit.MakeMover(still, 340, 300, base.get());
     Ball* riding = kit.MovingPeg(rider.get());
