@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -79,6 +81,51 @@ TEST(CircularBufferTest, WrappedBytesStayInOrderThroughAlignAndGrowth)
     ASSERT_TRUE(ring.WriteData(third.data(), 5000));
     expected.insert(expected.end(), third.begin(), third.end());
     EXPECT_EQ(Take(ring, expected.size()), expected);
+    EXPECT_EQ(ring.GetStored(), 0u);
+}
+
+// Writing in place: the free run stops at the ring's end (or one short of
+// the read position), a commit of part of it stores just that part, and
+// asking for more than is free grows the ring with the bytes kept in order.
+TEST(CircularBufferTest, InPlaceWritesWrapAndGrow)
+{
+    CircularBuffer ring(1024);
+    const size_t capacity = ring.GetCapacity();
+    const auto first = Bytes(capacity - 100, 0);
+    ASSERT_TRUE(ring.WriteData(first.data(), static_cast<long long>(first.size())));
+    Take(ring, capacity - 200);
+
+    size_t run = 0;
+    unsigned char* at = ring.PrepareWrite(50, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, 100u) << "up to the ring's end";
+    std::memset(at, 0xAB, 60);
+    ring.CommitWrite(60);
+    at = ring.PrepareWrite(40, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, 40u);
+    std::memset(at, 0xCD, 40);
+    ring.CommitWrite(40);
+    at = ring.PrepareWrite(10, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, capacity - 200 - 1) << "wrapped: up to one short of the read position";
+    ring.CommitWrite(0);
+
+    std::vector<unsigned char> expected(first.end() - 100, first.end());
+    expected.insert(expected.end(), 60, 0xAB);
+    expected.insert(expected.end(), 40, 0xCD);
+    ASSERT_EQ(ring.GetStored(), expected.size());
+
+    at = ring.PrepareWrite(capacity * 3, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_GT(ring.GetCapacity(), capacity * 3 + expected.size());
+    EXPECT_GE(run, capacity * 3);
+    std::memset(at, 0xEF, capacity * 3);
+    ring.CommitWrite(capacity * 3);
+    expected.insert(expected.end(), capacity * 3, 0xEF);
+    EXPECT_EQ(Take(ring, expected.size()), expected);
+
+    EXPECT_EQ(ring.PrepareWrite(SIZE_MAX / 2, &run), nullptr);
     EXPECT_EQ(ring.GetStored(), 0u);
 }
 
