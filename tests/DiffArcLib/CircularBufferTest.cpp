@@ -27,6 +27,17 @@ std::vector<unsigned char> Take(CircularBuffer& ring, size_t count)
     return out;
 }
 
+// Leaves the ring holding 100 bytes that end 100 bytes before its end, so
+// the next writes wrap; returns the bytes held.
+std::vector<unsigned char> StoreNearTheEnd(CircularBuffer& ring)
+{
+    const size_t capacity = ring.GetCapacity();
+    const auto bytes = Bytes(capacity - 100, 0);
+    EXPECT_TRUE(ring.WriteData(bytes.data(), static_cast<long long>(bytes.size())));
+    Take(ring, capacity - 200);
+    return std::vector<unsigned char>(bytes.end() - 100, bytes.end());
+}
+
 TEST(CircularBufferTest, GrowsOnlyWhenAFreeByteWouldBeLost)
 {
     ASSERT_TRUE(gUsingBufferPool);
@@ -62,16 +73,13 @@ TEST(CircularBufferTest, SmallOrNegativeSizesGiveTheDefault)
 TEST(CircularBufferTest, WrappedBytesStayInOrderThroughAlignAndGrowth)
 {
     CircularBuffer ring(1024);
-    const size_t capacity = ring.GetCapacity();
-    const auto first = Bytes(capacity - 100, 0);
-    ASSERT_TRUE(ring.WriteData(first.data(), static_cast<long long>(first.size())));
-    Take(ring, capacity - 200);
+    const auto tail = StoreNearTheEnd(ring);
     // 100 stored near the end; 150 more wrap around to the start.
     const auto second = Bytes(150, 7);
     ASSERT_TRUE(ring.WriteData(second.data(), 150));
     ASSERT_EQ(ring.GetStored(), 250u);
 
-    std::vector<unsigned char> expected(first.end() - 100, first.end());
+    std::vector<unsigned char> expected = tail;
     expected.insert(expected.end(), second.begin(), second.end());
 
     ring.AlignBuffer();
@@ -91,9 +99,7 @@ TEST(CircularBufferTest, InPlaceWritesWrapAndGrow)
 {
     CircularBuffer ring(1024);
     const size_t capacity = ring.GetCapacity();
-    const auto first = Bytes(capacity - 100, 0);
-    ASSERT_TRUE(ring.WriteData(first.data(), static_cast<long long>(first.size())));
-    Take(ring, capacity - 200);
+    const auto tail = StoreNearTheEnd(ring);
 
     size_t run = 0;
     unsigned char* at = ring.PrepareWrite(50, &run);
@@ -111,7 +117,7 @@ TEST(CircularBufferTest, InPlaceWritesWrapAndGrow)
     EXPECT_EQ(run, capacity - 200 - 1) << "wrapped: up to one short of the read position";
     ring.CommitWrite(0);
 
-    std::vector<unsigned char> expected(first.end() - 100, first.end());
+    std::vector<unsigned char> expected = tail;
     expected.insert(expected.end(), 60, 0xAB);
     expected.insert(expected.end(), 40, 0xCD);
     ASSERT_EQ(ring.GetStored(), expected.size());
