@@ -128,24 +128,56 @@ void CircularBuffer::AlignBuffer() const
     mWrite = stored;
 }
 
+bool CircularBuffer::Regrow(size_t capacity)
+{
+    const size_t stored = GetStored();
+    std::vector<unsigned char>* fresh = nullptr;
+    try {
+        fresh = TakeBlock(capacity);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    // One copy of the stored bytes, unwrapped at the start of the new block.
+    PeekData(fresh->data(), stored);
+    GiveBack(mStorage);
+    mStorage = fresh;
+    mRead = 0;
+    mWrite = stored;
+    return true;
+}
+
+unsigned char* CircularBuffer::PrepareWrite(size_t count, size_t* contiguous)
+{
+    if (mStorage->size() <= GetStored() + count) {
+        const size_t capacity = mStorage->size();
+        // 2 * (capacity + count) + 1 must fit.
+        if (count > (SIZE_MAX - 1) / 2 - capacity || !Regrow(2 * (capacity + count) + 1))
+            return nullptr;
+    }
+    const size_t capacity = mStorage->size();
+    // One byte always stays free: equal positions mean empty.
+    const size_t run = mWrite >= mRead ? capacity - mWrite - (mRead == 0 ? 1 : 0) : mRead - mWrite - 1;
+    *contiguous = run;
+    return mStorage->data() + mWrite;
+}
+
+void CircularBuffer::CommitWrite(size_t count)
+{
+    mWrite = (mWrite + count) % mStorage->size();
+}
+
 bool CircularBuffer::WriteData(const unsigned char* data, long long count)
 {
     if (count <= 0)
         return true;
     const size_t n = static_cast<size_t>(count);
     if (mStorage->size() <= GetStored() + n) {
-        AlignBuffer();
         const size_t capacity = mStorage->size();
         // 2 * (capacity + n) + 1 must fit.
-        if (n > (SIZE_MAX - 1) / 2 - capacity)
+        if (n > (SIZE_MAX - 1) / 2 - capacity || !Regrow(2 * (capacity + n) + 1))
             return false;
-        try {
-            mStorage->resize(2 * (capacity + n) + 1, 0);
-        } catch (const std::bad_alloc&) {
-            return false;
-        } catch (const std::length_error&) {
-            return false;
-        }
     }
 
     const size_t capacity = mStorage->size();

@@ -29,6 +29,12 @@ public:
     // Appends count bytes, growing when needed; a negative count does
     // nothing. False (and nothing stored) when the ring cannot grow that far.
     bool WriteData(const unsigned char* data, long long count);
+    // Room to write into directly: grows (as WriteData would) until at least
+    // count bytes are free, then returns the contiguous free run at the write
+    // position and its length (at least 1). Null when the ring cannot grow.
+    // CommitWrite then stores the first bytes written there.
+    unsigned char* PrepareWrite(size_t count, size_t* contiguous);
+    void CommitWrite(size_t count);
     // Copies count bytes from the oldest on without consuming them; count
     // must not exceed GetStored().
     void PeekData(unsigned char* out, size_t count) const;
@@ -42,6 +48,10 @@ public:
     size_t GetCapacity() const { return mStorage->size(); }
 
 private:
+    // Moves the stored bytes into a block of at least capacity bytes, copying
+    // them once; false when it cannot be had.
+    bool Regrow(size_t capacity);
+
     mutable std::vector<unsigned char>* mStorage; // owned
     mutable size_t mRead;
     mutable size_t mWrite;

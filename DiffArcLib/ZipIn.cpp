@@ -1,5 +1,7 @@
 #include "DiffArcLib/ZipIn.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace DiffArchive {
@@ -11,7 +13,6 @@ ZipIn::ZipIn(int dataType)
       mOutput(0),
       mFailed(false),
       mInitFailed(false),
-      mOutputArea(new unsigned char[OUTPUT_STEP]),
       mOutputLimit(DEFAULT_OUTPUT_LIMIT),
       mProduced(0),
       mLimitReached(false)
@@ -38,8 +39,18 @@ bool ZipIn::InflatePass()
     mStream.next_in = mInput.get();
     mStream.avail_in = static_cast<uInt>(mInputLength);
     for (;;) {
-        mStream.next_out = mOutputArea.get();
-        mStream.avail_out = static_cast<uInt>(OUTPUT_STEP);
+        // Straight into the ring: no staging area to copy out of.
+        size_t room = 0;
+        unsigned char* area = mOutput.PrepareWrite(OUTPUT_STEP, &room);
+        if (!area) {
+            mFailed = true;
+            break;
+        }
+        // The whole free run: zlib copies each call's last 32 KB into its
+        // window, so fewer, larger calls copy less.
+        room = std::min<size_t>(room, UINT32_MAX);
+        mStream.next_out = area;
+        mStream.avail_out = static_cast<uInt>(room);
         const int result = inflate(&mStream, Z_NO_FLUSH);
         // No progress because the input is used up: the stream simply wants
         // more, which is no error (it happens after an exactly full area).
@@ -49,16 +60,13 @@ bool ZipIn::InflatePass()
             mFailed = true;
             break;
         }
-        const size_t produced = OUTPUT_STEP - mStream.avail_out;
+        const size_t produced = room - mStream.avail_out;
         if (produced > mOutputLimit - mProduced) {
             mLimitReached = true;
             mFailed = true;
             break;
         }
-        if (!mOutput.WriteData(mOutputArea.get(), static_cast<long long>(produced))) {
-            mFailed = true;
-            break;
-        }
+        mOutput.CommitWrite(produced);
         mProduced += produced;
         if (result == Z_STREAM_END) {
             ended = true;

@@ -58,7 +58,6 @@ private:
     CircularBuffer mOutput;
     bool mFailed;
     bool mInitFailed;
-    std::unique_ptr<unsigned char[]> mOutputArea;
     size_t mOutputLimit;
     size_t mProduced;
     bool mLimitReached;

@@ -90,8 +90,7 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* zid)
         const bool hat = result == RESULT_HAT;
         const std::wstring name = hat ? RulesText(707, L"Magic Hat!") : RulesText(708, L"Score Tripler");
         const int turns = hat ? mHatTurns[mCurPlayer] : mTriplerTurns[mCurPlayer];
-        AddStandardText(WStringToString(MakeNextTurnString(name, turns + 1, false)), zid->GetXPos(), zid->GetYPos(),
-                        -1);
+        AddStandardText(NarrowText(MakeNextTurnString(name, turns + 1, false)), zid->GetXPos(), zid->GetYPos(), -1);
         return;
     }
     DoPowerup(ball, zid, GetSlotMachinePowerup(), true);

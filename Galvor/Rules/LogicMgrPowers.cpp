@@ -153,7 +153,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     }
 
     if (!text.empty() && (!mFever || fromSpin)) {
-        FloatingText* t = AddStandardText(WStringToString(text), x, raised ? y - 40.0f : y, -1);
+        FloatingText* t = AddStandardText(NarrowText(text), x, raised ? y - 40.0f : y, -1);
         AvoidSides(t);
         t->mColor = 0x88FF88;
         t->mAge = -35;

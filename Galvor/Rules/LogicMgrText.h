@@ -18,10 +18,22 @@ inline std::wstring RulesText(int id, const wchar_t* fallback)
     return fallback;
 }
 
+// Floating texts widen their narrow text one byte per character, so the rules
+// narrow the same way (Latin-1, '?' above it); the locale's multi-byte form
+// would come back garbled.
+inline std::string NarrowText(const std::wstring& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        out += c >= 0 && c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?';
+    return out;
+}
+
 // The same as narrow text, as the floating texts take it.
 inline std::string RulesTextNarrow(int id, const wchar_t* fallback)
 {
-    return WStringToString(RulesText(id, fallback));
+    return NarrowText(RulesText(id, fallback));
 }
 
 } // namespace Tando

@@ -96,7 +96,7 @@ int StringWidthIn(Font* font, const std::wstring& text)
 
 std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next)
 {
-    const std::string narrowName = WStringToString(name);
+    const std::string narrowName = NarrowText(name);
     if (turns <= 0)
         return std::wstring();
     if (turns == 1)

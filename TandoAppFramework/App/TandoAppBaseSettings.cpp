@@ -8,15 +8,11 @@
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/PropertiesParser.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
+#include "Win32Fakery/AtomicFile.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Tando {
 
@@ -66,8 +62,6 @@ bool IsValidUTF8(const std::string& text)
 {
     return IsValidUTF8(text.data(), text.size());
 }
-
-std::atomic<unsigned> sTempCounter{0};
 
 } // namespace
 
@@ -364,47 +358,13 @@ bool TandoAppBase::WriteBytesToFile(const std::string& path, const void* data, s
     if (!folder.empty())
         MkDir(folder);
 
-    // The new content goes to a file of its own beside the target and replaces
-    // it only when complete and on disk, so a crash or a full disk keeps the
-    // old file whole.
-    int fd = -1;
-    std::string temp;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(sTempCounter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
+    // Replaced only by a complete file on disk: a crash or a full disk keeps
+    // the old file whole.
+    AtomicFile file;
+    if (!file.Open(path, ".tmp", 0666))
         return false;
-
-    const char* bytes = static_cast<const char*>(data);
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < length) {
-        ssize_t n = write(fd, bytes + done, length - done);
-        if (n > 0)
-            done += static_cast<size_t>(n);
-        else if (n == 0 || errno != EINTR)
-            ok = false;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    // Makes the rename durable. Best effort: the new file is complete and in
-    // place, so a failure here has nothing left to undo.
-    size_t slash = path.rfind('/');
-    std::string syncFolder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    int folderFd = open(syncFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        (void)fsync(folderFd);
-        close(folderFd);
-    }
-    return true;
+    file.Write(data, length);
+    return file.Commit();
 }
 
 } // namespace Tando

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -23,6 +25,17 @@ std::vector<unsigned char> Take(CircularBuffer& ring, size_t count)
     ring.PeekData(out.data(), count);
     ring.Advance(count);
     return out;
+}
+
+// Leaves the ring holding 100 bytes that end 100 bytes before its end, so
+// the next writes wrap; returns the bytes held.
+std::vector<unsigned char> StoreNearTheEnd(CircularBuffer& ring)
+{
+    const size_t capacity = ring.GetCapacity();
+    const auto bytes = Bytes(capacity - 100, 0);
+    EXPECT_TRUE(ring.WriteData(bytes.data(), static_cast<long long>(bytes.size())));
+    Take(ring, capacity - 200);
+    return std::vector<unsigned char>(bytes.end() - 100, bytes.end());
 }
 
 TEST(CircularBufferTest, GrowsOnlyWhenAFreeByteWouldBeLost)
@@ -60,16 +73,13 @@ TEST(CircularBufferTest, SmallOrNegativeSizesGiveTheDefault)
 TEST(CircularBufferTest, WrappedBytesStayInOrderThroughAlignAndGrowth)
 {
     CircularBuffer ring(1024);
-    const size_t capacity = ring.GetCapacity();
-    const auto first = Bytes(capacity - 100, 0);
-    ASSERT_TRUE(ring.WriteData(first.data(), static_cast<long long>(first.size())));
-    Take(ring, capacity - 200);
+    const auto tail = StoreNearTheEnd(ring);
     // 100 stored near the end; 150 more wrap around to the start.
     const auto second = Bytes(150, 7);
     ASSERT_TRUE(ring.WriteData(second.data(), 150));
     ASSERT_EQ(ring.GetStored(), 250u);
 
-    std::vector<unsigned char> expected(first.end() - 100, first.end());
+    std::vector<unsigned char> expected = tail;
     expected.insert(expected.end(), second.begin(), second.end());
 
     ring.AlignBuffer();
@@ -79,6 +89,49 @@ TEST(CircularBufferTest, WrappedBytesStayInOrderThroughAlignAndGrowth)
     ASSERT_TRUE(ring.WriteData(third.data(), 5000));
     expected.insert(expected.end(), third.begin(), third.end());
     EXPECT_EQ(Take(ring, expected.size()), expected);
+    EXPECT_EQ(ring.GetStored(), 0u);
+}
+
+// Writing in place: the free run stops at the ring's end (or one short of
+// the read position), a commit of part of it stores just that part, and
+// asking for more than is free grows the ring with the bytes kept in order.
+TEST(CircularBufferTest, InPlaceWritesWrapAndGrow)
+{
+    CircularBuffer ring(1024);
+    const size_t capacity = ring.GetCapacity();
+    const auto tail = StoreNearTheEnd(ring);
+
+    size_t run = 0;
+    unsigned char* at = ring.PrepareWrite(50, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, 100u) << "up to the ring's end";
+    std::memset(at, 0xAB, 60);
+    ring.CommitWrite(60);
+    at = ring.PrepareWrite(40, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, 40u);
+    std::memset(at, 0xCD, 40);
+    ring.CommitWrite(40);
+    at = ring.PrepareWrite(10, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_EQ(run, capacity - 200 - 1) << "wrapped: up to one short of the read position";
+    ring.CommitWrite(0);
+
+    std::vector<unsigned char> expected = tail;
+    expected.insert(expected.end(), 60, 0xAB);
+    expected.insert(expected.end(), 40, 0xCD);
+    ASSERT_EQ(ring.GetStored(), expected.size());
+
+    at = ring.PrepareWrite(capacity * 3, &run);
+    ASSERT_NE(at, nullptr);
+    EXPECT_GT(ring.GetCapacity(), capacity * 3 + expected.size());
+    EXPECT_GE(run, capacity * 3);
+    std::memset(at, 0xEF, capacity * 3);
+    ring.CommitWrite(capacity * 3);
+    expected.insert(expected.end(), capacity * 3, 0xEF);
+    EXPECT_EQ(Take(ring, expected.size()), expected);
+
+    EXPECT_EQ(ring.PrepareWrite(SIZE_MAX / 2, &run), nullptr);
     EXPECT_EQ(ring.GetStored(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/ExtraContent.h"
 #include "tools/bundle/GameContent.h"
+#include "tools/bundle/ParallelWork.h"
 #include "tools/bundle/PicturePainter.h"
 
 #include <filesystem>
@@ -32,35 +33,57 @@ std::string Join(const std::string& dir, const std::string& relative)
 
 bool BuildImages(const BundlePlan& plan, const std::string& dir, BuildResult* result, std::string* error)
 {
-    for (const PlannedImage& image : plan.mImages) {
-        Canvas canvas = PaintPicture(image.mPicture);
-        if (!canvas.WritePng(Join(dir, image.mRecord.mPath), error))
-            return false;
-        MapImage record = image.mRecord;
-        record.mWidth = canvas.Width();
-        record.mHeight = canvas.Height();
+    std::vector<MapImage> records(plan.mImages.size());
+    bool ok = ParallelFor(
+        plan.mImages.size(),
+        [&](size_t i, std::string* failure) {
+            const PlannedImage& image = plan.mImages[i];
+            Canvas canvas = PaintPicture(image.mPicture);
+            records[i] = image.mRecord;
+            records[i].mWidth = canvas.Width();
+            records[i].mHeight = canvas.Height();
+            return canvas.WritePng(Join(dir, image.mRecord.mPath), failure);
+        },
+        error);
+    if (!ok)
+        return false;
+    for (const MapImage& record : records) {
         result->mMaps.AddImage(record);
-        result->mPictures.push_back({image.mRecord.mId, image.mRecord.mPath});
+        result->mPictures.push_back({record.mId, record.mPath});
     }
     return true;
 }
 
 bool BuildAtlases(const BundlePlan& plan, const std::string& dir, BuildResult* result, std::string* error)
 {
-    for (const PlannedAtlas& atlas : plan.mAtlases) {
-        std::vector<AtlasSlot> sizes;
-        for (const PlannedAtlasEntry& entry : atlas.mEntries)
-            sizes.push_back({0, 0, entry.mPicture.mWidth, entry.mPicture.mHeight});
-        int width = 0, height = 0;
-        std::vector<AtlasSlot> slots = PackAtlas(sizes, ATLAS_MAX_WIDTH, ATLAS_GAP, &width, &height);
-        Canvas canvas(width, height);
-        for (size_t i = 0; i < atlas.mEntries.size(); ++i)
-            PaintPictureAt(atlas.mEntries[i].mPicture, canvas, slots[i].mX, slots[i].mY);
-        if (!canvas.WritePng(Join(dir, atlas.mRecord.mPath), error))
-            return false;
+    struct Packed {
+        std::vector<AtlasSlot> mSlots;
+        int mWidth = 0, mHeight = 0;
+    };
+    std::vector<Packed> packed(plan.mAtlases.size());
+    bool ok = ParallelFor(
+        plan.mAtlases.size(),
+        [&](size_t a, std::string* failure) {
+            const PlannedAtlas& atlas = plan.mAtlases[a];
+            std::vector<AtlasSlot> sizes;
+            for (const PlannedAtlasEntry& entry : atlas.mEntries)
+                sizes.push_back({0, 0, entry.mPicture.mWidth, entry.mPicture.mHeight});
+            Packed& out = packed[a];
+            out.mSlots = PackAtlas(sizes, ATLAS_MAX_WIDTH, ATLAS_GAP, &out.mWidth, &out.mHeight);
+            Canvas canvas(out.mWidth, out.mHeight);
+            for (size_t i = 0; i < atlas.mEntries.size(); ++i)
+                PaintPictureAt(atlas.mEntries[i].mPicture, canvas, out.mSlots[i].mX, out.mSlots[i].mY);
+            return canvas.WritePng(Join(dir, atlas.mRecord.mPath), failure);
+        },
+        error);
+    if (!ok)
+        return false;
+    for (size_t a = 0; a < plan.mAtlases.size(); ++a) {
+        const PlannedAtlas& atlas = plan.mAtlases[a];
+        const std::vector<AtlasSlot>& slots = packed[a].mSlots;
         MapImage record = atlas.mRecord;
-        record.mWidth = width;
-        record.mHeight = height;
+        record.mWidth = packed[a].mWidth;
+        record.mHeight = packed[a].mHeight;
         result->mMaps.AddAtlas(record);
         result->mPictures.push_back({record.mId, record.mPath});
         for (size_t i = 0; i < atlas.mEntries.size(); ++i) {

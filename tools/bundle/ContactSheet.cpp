@@ -23,6 +23,8 @@ bool WriteContactSheet(const std::vector<SheetItem>& items, const std::string& p
     cairo_t* cr = sheet.Cr();
     SetColor(cr, 0x202028);
     cairo_paint(cr);
+    std::string pictureFile;
+    cairo_surface_t* picture = nullptr;
     for (size_t i = 0; i < items.size(); ++i) {
         int cx = static_cast<int>(i % COLUMNS) * CELL;
         int cy = static_cast<int>(i / COLUMNS) * (CELL + LABEL);
@@ -35,7 +37,12 @@ bool WriteContactSheet(const std::vector<SheetItem>& items, const std::string& p
                 cairo_fill(cr);
             }
         const SheetItem& item = items[i];
-        cairo_surface_t* picture = cairo_image_surface_create_from_png(item.mFile.c_str());
+        // An atlas's pictures come one after another: decode its file once.
+        if (item.mFile != pictureFile) {
+            cairo_surface_destroy(picture);
+            picture = cairo_image_surface_create_from_png(item.mFile.c_str());
+            pictureFile = item.mFile;
+        }
         if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
             int w = item.mWidth > 0 ? item.mWidth : cairo_image_surface_get_width(picture);
             int h = item.mWidth > 0 ? item.mHeight : cairo_image_surface_get_height(picture);
@@ -49,10 +56,10 @@ bool WriteContactSheet(const std::vector<SheetItem>& items, const std::string& p
             cairo_paint(cr);
             cairo_restore(cr);
         }
-        cairo_surface_destroy(picture);
         DrawTextCentered(cr, "DejaVuSansCondensed.ttf", 12, item.mId, cx + CELL / 2.0, cy + CELL + LABEL / 2.0 - 4,
                          CELL - 6, 0xFFFFFF, 0);
     }
+    cairo_surface_destroy(picture);
     return sheet.WritePng(path, error);
 }
 

@@ -3,6 +3,7 @@
 #include "tools/bundle/LevelArt.h"
 #include "tools/bundle/LevelDesigns.h"
 #include "tools/bundle/LevelFile.h"
+#include "tools/bundle/ParallelWork.h"
 
 #include <filesystem>
 
@@ -104,6 +105,8 @@ bool BuildLevelContent(const std::string& dir, BuildResult* result, std::string*
     for (const std::string& name : HiddenLevels())
         all.push_back({name, FIRST_QUORLS_STAGE - 1 + (hiddenIndex++ % 2) * 12, 4});
 
+    // The game's object code is not made for threads: the levels are made one
+    // after another. Their backgrounds are pictures alone, painted side by side.
     for (const Named& level : all) {
         LevelKit kit;
         if (!BuildLevel(level.mFile, &kit)) {
@@ -112,10 +115,16 @@ bool BuildLevelContent(const std::string& dir, BuildResult* result, std::string*
         }
         if (!WriteLevelFile(Join(dir, LevelFilePath(level.mFile)), kit.Objects(), error))
             return false;
-        Canvas background = PaintBackground(level.mStage, level.mIndex);
-        if (!background.WritePng(Join(dir, LevelBackgroundPath(level.mFile)), error))
-            return false;
     }
+    bool painted = ParallelFor(
+        all.size(),
+        [&](size_t i, std::string* failure) {
+            Canvas background = PaintBackground(all[i].mStage, all[i].mIndex);
+            return background.WritePng(Join(dir, LevelBackgroundPath(all[i].mFile)), failure);
+        },
+        error);
+    if (!painted)
+        return false;
 
     ObjectList base;
     if (!ReadBack(dir, "_base", &base, error))

@@ -126,7 +126,8 @@ FaceMetrics GlyphRasterizer::Metrics(const std::string& face, int pixelSize)
 
 GlyphRasterizer& SharedRasterizer()
 {
-    static GlyphRasterizer rasterizer;
+    // Pictures are painted on several threads; each has its own faces and cache.
+    thread_local GlyphRasterizer rasterizer;
     return rasterizer;
 }
 

@@ -57,7 +57,7 @@ private:
     std::map<std::string, FT_Face> mFaces;
 };
 
-// One rasteriser for the whole run.
+// One rasteriser a thread, for the whole run.
 GlyphRasterizer& SharedRasterizer();
 
 } // namespace ZindleBundle

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "support/FixedMetricsFont.h"
@@ -100,6 +101,21 @@ TEST(LogicMgrTexts, NextTurnCaption)
     };
     for (const Case& c : cases)
         EXPECT_EQ(MakeNextTurnString(L"Zen Ball", c.turns, c.next), c.expected) << c.turns << c.next;
+}
+
+// A name with accents must come back as it went in, whatever the locale's
+// multi-byte form: the caption is narrowed and widened one byte a character.
+TEST(LogicMgrTexts, NextTurnCaptionKeepsAccents)
+{
+    const char* saved = std::setlocale(LC_CTYPE, nullptr);
+    const std::string restore = saved ? saved : "C";
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (!std::setlocale(LC_CTYPE, locale))
+            continue;
+        EXPECT_EQ(MakeNextTurnString(L"Jos\u00e9", 1, true), L"Jos\u00e9\nNext Turn") << locale;
+        EXPECT_EQ(MakeNextTurnString(L"\u20ac", 2, false), L"?\n2 Turns") << locale;
+    }
+    std::setlocale(LC_CTYPE, restore.c_str());
 }
 
 struct TurnTextCase {
