@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include "Galvor/App/GameStats.h"
+#include "TandoAppFramework/Base/Buffer.h"
+
 namespace Tando {
 
 class Board;
@@ -113,6 +116,53 @@ public:
     }
     // Fevers of the current duel, per player.
     int mDuelFevers[2] = {0, 0};
+
+    // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
+    // Starts the adventure of the base pack (1) or the second pack (8) from
+    // the main menu, offering a saved game first; other modes do nothing.
+    void StartGame(int mode);
+    // Starts or resumes the adventure of mode 1 or 8 at the profile's place.
+    void StartAdventureGame(int mode);
+    // Replaces the screens by a new board; reset sets its level up, loaded
+    // shows the aiming dial for a saved game about to be loaded.
+    void ShowBoard(bool, bool reset, bool, bool loaded);
+    // True when a saved game of the current mode and pack was offered or
+    // loaded. A save that is short, damaged, newer or names a level or
+    // challenge that is gone is not offered (and stays on disk).
+    bool CheckSaveGame(bool, bool loadAtOnce);
+    // The continue prompt's answer.
+    void FinishContinueDialog(bool yes);
+    // Resumes the game that ran at the last backgrounding.
+    bool RestoreGame();
+    // Moves the adventure position by n levels after a won level.
+    void IncLevel(int n);
+    // The level record at (mCurStage, mCurLevel), null when there is none.
+    LevelInfo* FindCurLevelInfo();
+    void ResetTwoPlayerStats();
+    void DoToMenu();
+    // The description the continue prompt shows.
+    std::wstring mContinueText;
+
+    int mCurTrophyId = 0;
+    Buffer mSaveGameBuffer; // the saved game read ahead for the continue prompt
+    std::string mLaunchReplayFile;
+    int mRestoreGameMode = 0;
+    int mRestoreGameLevelPack = 0;
+    int mTwoPlayerWins[2] = {0, 0};
+    int mTwoPlayerFevers[2] = {0, 0};
+    int mTwoPlayerPoints[2] = {0, 0};
+    int mTwoPlayerWinner = -1;
+    int mTwoPlayerWinStreak = 0;
+    GameStats mTwoPlayerStats[2];
+
+    // Parts of the application's screens and music these operations use;
+    // least forms until the screens come.
+    void ShowMainMenu();
+    void SetLevelPack(int pack);
+    void PlayMenuMusic();
+    // Takes the board off the screen and deletes it at the end of the step.
+    void DropBoard();
+    // ==== end of the games block ====
 };
 
 } // namespace Tando

@@ -18,6 +18,7 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
@@ -111,7 +112,10 @@ Board::Board(GalvorApp* app)
         AddWidget(fire);
 
         mDial = std::make_unique<DialObj>();
+        mEndLevelDialog = new EndLevelDialog(this);
+        MakeTypingChecks();
     } catch (...) {
+        delete mEndLevelDialog;
         RemoveAllWidgets(true, false);
         mGun = nullptr;
         delete mSoundMgr;
@@ -143,9 +147,14 @@ Board::~Board()
         Poly::mBubbleFunc = nullptr;
         Poly::mBubbleBoard = nullptr;
     }
+    CheckIncTip();
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
+    if (mEndLevelDialog->mManager)
+        mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
+    delete mEndLevelDialog;
+    mEndLevelDialog = nullptr;
     // The rules hold references to the objects; the collision manager holds
     // plain pointers, so it lets go before the objects die.
     delete mAIMgr;
@@ -187,9 +196,8 @@ void Board::AddedToManager(WidgetManager* manager)
 void Board::RemovedFromManager(WidgetManager* manager)
 {
     Widget::RemovedFromManager(manager);
-    // The music the board paused is its own to give back.
-    if (mSoundMgr)
-        mSoundMgr->PauseMusic(false);
+    // The music the board paused is its own to give back, with its dialogs.
+    NotifyRemoving();
 }
 
 bool Board::HasAppDialog(int id) const
@@ -447,13 +455,6 @@ void Board::DoCharacterDialog(bool slide)
     ++mCharacterDialogs;
     mDialogSlid = slide;
     mDialogUp = true;
-}
-
-void Board::ShowEndLevelDialog()
-{
-    mEndLevelDialogShown = true;
-    if (mGameMode == 3 && mApp && mApp->mCurProfile)
-        mApp->mCurProfile->mShowDuelRules = false;
 }
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)

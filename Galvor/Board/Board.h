@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
+#include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -24,7 +25,10 @@
 namespace Tando {
 
 class AIMgr;
+class Buffer;
 class ButtonWidget;
+class DataSync;
+class EndLevelDialog;
 class CharacterMgr;
 class CollisionMgr;
 class EffectMgr;
@@ -138,17 +142,64 @@ public:
     // The resource folder's level file of a safe name; "" for any other.
     static std::string MakeLevelPath(const std::string& name);
 
+    // ---- saved games (BoardSave.cpp) ----
+    static constexpr int SAVE_VERSION = 86;
+    // Writes or reads the whole game in progress, by the serialiser's
+    // direction. A read that throws leaves the board to be cleared.
+    void SyncState(DataSync& sync);
+    // Writes the current mode's saved game of the profile; false when nothing
+    // was written (no profile, a mode without saves, or the write failed, the
+    // old file then whole).
+    bool SaveGame();
+    // Restores a saved game; false, with an empty board, when the stream is
+    // damaged.
+    bool LoadGame(Buffer& buffer);
+    bool NeedSaveGame();
+    bool HasShot() const;
+
+    // ---- end of level (BoardEnd.cpp) ----
+    void DoLevelDone();
+    void CalcEndLevelDialog();
+    bool IsCurTrophyBeaten(bool levelDone);
+    bool VerifyStyleShotsCompleted();
+    void RecordTrophyResult(bool won);
+    void CheckTrophyAccomplishments();
+    void CheckClearAccomplishment();
+    void CheckAcedAccomplishment();
+    void SubmitHighScore();
+    void SubmitTotalStats();
+    void UpdateTwoPlayerStats();
+    void InitEndLevelDialog(int mode, bool slideIn);
+    void ShowEndLevelDialog();
+    void ResizeEndLevelDialog();
+    void FinishHighScoreEntryDialog(const std::string& name);
+    void CheckIncTip();
+    // The results dialog's mode; -1 before any level end.
+    int GetEndLevelMode() const;
+    // The results dialog is visible (on the widget manager when the board is).
+    bool IsEndLevelDialogShown() const;
+
+    // ---- typed code words (BoardCodeWords.cpp) ----
+    static constexpr int NUM_CODE_WORDS = 9;
+    void ActivateTypingCheck(int index);
+    std::vector<TypingCheck> mTypingChecks;
+
     // ---- hooks of the rules (later Parts make them whole) ----
-    void BeginShot() { ++mShotsBegun; }
-    void EndShot() { mShotEnded = true; }
+    // ---- small hooks (BoardHooks.cpp) ----
+    // The score pods stop repeating while a shot flies and start again at
+    // the next aiming step.
+    void BeginShot();
+    void EndShot();
+    // Takes every in-game dialog down before the board leaves the screen.
+    void NotifyRemoving();
+    bool Cheated() const { return false; }
+    void MakeThumbnail() {}
+    void SyncColorblind() {}
+    void CheckShowReplayTip() {}
     void GetReplayPoint() { ++mReplayPointCount; }
-    bool IsCurTrophyBeaten(bool) { return mTrophyBeaten; }
     bool EditingLevel() const { return false; }
-    void DoLevelDone() { ++mLevelDoneCount; }
     void DoStageDialog(bool slide);
     void DoCharacterDialog(bool slide);
-    void ShowEndLevelDialog();
-    bool IsEndLevelDialogShown() const { return mEndLevelDialogShown; }
     void BlinkDoneButton() { ++mDoneButtonBlinks; }
     // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
     // while one is shown waits its turn.
@@ -174,6 +225,7 @@ public:
     ButtonWidget* mFireButton = nullptr; // child, id 2
     std::unique_ptr<DialObj> mDial;
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
+    EndLevelDialog* mEndLevelDialog = nullptr;         // owned
 
     GalvorApp* mApp;
     CharacterMgr* mCharacterMgr = nullptr;
@@ -278,19 +330,13 @@ public:
     int mFireHint = 0;
     bool mFireButtonFlip = false;
     bool mFireButtonDown = false;
-    int mShotsBegun = 0;
-    bool mShotEnded = false;
     int mReplayPointCount = 0;
-    int mLevelDoneCount = 0;
-    int mEndLevelMode = -1;
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
     bool mDialogSlid = false;
-    bool mEndLevelDialogShown = false;
     bool mEndLevelStory = false;
     int mDoneButtonBlinks = 0;
     int mReplayPointsHeld = 0;
-    bool mTrophyBeaten = false;
     // Load errors shown to the player: the last message, and how many.
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;
@@ -312,6 +358,7 @@ private:
     int ToDrawing(float units) const;
     bool IsGameBall(PhysObj* obj) const;
     void ShowLoadError(const std::wstring& message);
+    void MakeTypingChecks();
 };
 
 } // namespace Tando

@@ -157,7 +157,7 @@ void Board::Draw(Graphics* g)
     const TRect<int> fill(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
                           BOARD_CHAR_DIALOG_FILL_H);
 
-    if (mEndLevelDialogShown) {
+    if (IsEndLevelDialogShown()) {
         DrawDialogFill(g, fill, 0x120952, 0x170B64);
         DrawShadow(g);
         if (mCharacterMgr) {
@@ -338,7 +338,7 @@ void Board::DrawOverlay(Graphics* g)
         EndZindleZoom();
     }
 
-    if (mPauseFade > 0 && !HasAnyAppDialog() && !mEndLevelDialogShown) {
+    if (mPauseFade > 0 && !HasAnyAppDialog() && !IsEndLevelDialogShown()) {
         g->SetColor(Color(0, 0, 0, 10 * mPauseFade));
         g->FillRect(0, 0, mWidth, mHeight);
         if (IMAGE_PAUSED) {

@@ -153,8 +153,6 @@ void Board::KeyDown(KeyCode key)
         mLogicMgr->DoDunro(false);
 }
 
-void Board::KeyChar(wchar_t) {}
-
 void Board::MouseWheel(int delta)
 {
     if (!IsPaused())

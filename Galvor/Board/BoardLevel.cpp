@@ -9,6 +9,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
@@ -26,6 +27,7 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -34,6 +36,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
@@ -102,6 +105,8 @@ void Board::ShowLoadError(const std::wstring& message)
 
 void Board::Reset()
 {
+    SubmitTotalStats();
+    CheckIncTip();
     mGameMode = mApp ? mApp->mGameMode : mGameMode;
     mZoomAmount = 0.0f;
     mZoomHold = 0;
@@ -123,7 +128,14 @@ void Board::Reset()
     mWasCleared = false;
     mWasAced = false;
     mStatsSubmitted = false;
-    mEndLevelDialogShown = false;
+    // The results dialog slides off when it is up, else goes at once.
+    if (mEndLevelDialog->mManager && mEndLevelDialog->mVisible) {
+        mEndLevelDialog->DoScrollOff(false);
+    } else {
+        if (mEndLevelDialog->mManager)
+            mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
+        mEndLevelDialog->SetVisible(false);
+    }
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
@@ -152,8 +164,12 @@ void Board::SyncModeOptions()
         mLogicMgr->mReplaying = true;
         return;
     default:
-        // The level path is the one chosen for the board (the catalogue's
-        // current level, or a named level kept by the easter egg flag).
+        // The catalogue's current level, unless a code word named another;
+        // without a record the path chosen for the board stays.
+        if (LevelInfo* info = mApp ? mApp->GetCurLevelInfo() : nullptr) {
+            if (!mEasterEggLevel)
+                mLevelName = MakeLevelPath(info->mFileName);
+        }
         for (bool& computer : mLogicMgr->mComputer)
             computer = false;
         mLogicMgr->mDuel = mGameMode == 3;

@@ -183,7 +183,7 @@ void LogicMgr::DoLevelDone()
         mBoard->DoLevelDone();
     }
 
-    const int mode = mBoard->mEndLevelMode;
+    const int mode = mBoard->GetEndLevelMode();
     if (mode < 0)
         return;
     if (mode == 6) {

@@ -96,11 +96,11 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     rb.mBoard->mTrophy = &trophy;
     rb.mBoard->mGameMode = 4;
     rb.StartLevel();
-    rb.mBoard->mTrophyBeaten = true;
+    // Without a forced win the challenge is beaten with the goal peg left.
     EXPECT_TRUE(l.ClearedLevel(false));
     EXPECT_FALSE(l.ClearedLevel(true));
     trophy.mNoForceWin = false;
-    EXPECT_TRUE(l.ClearedLevel(true));
+    EXPECT_FALSE(l.ClearedLevel(true));
     // Not in a duel, and not outside challenge mode.
     l.mDuel = true;
     EXPECT_FALSE(l.ClearedLevel(false));
@@ -207,15 +207,17 @@ TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
     const LogicState before = e.l.mState;
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.mState, before);
-    EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 0);
+    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
     EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
 }
 
 struct EndCase {
     int gameMode;
-    int endMode;
+    int challengeLevels; // 0: no challenge
+    bool beaten;
     bool aced;
     bool clearedAll;
+    int endMode;
     int effectType; // 0 none
     int kind;
 };
@@ -223,38 +225,40 @@ struct EndCase {
 TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
 {
     const EndCase cases[] = {
-        {1, 6, false, false, MasterBadge, 0},
-        {2, 1, true, true, Ribbon, 2},
-        {2, 1, true, false, Ribbon, 1},
-        {1, 0, false, true, Ribbon, 0},
-        {1, 0, false, false, 0, 0},
-        {2, 2, true, true, 0, 0},
-        {2, 3, true, true, 0, 0},
-        {2, 4, true, true, 0, 0},
-        {2, 5, true, true, 0, 0},
-        {4, 0, true, true, 0, 0},
-        {6, 1, true, true, 0, 0},
-        {2, -1, true, true, 0, 0},
+        {4, 1, true, false, false, 6, MasterBadge, 0},
+        {2, 0, true, true, true, 1, Ribbon, 2},
+        {2, 0, true, true, false, 1, Ribbon, 1},
+        {1, 0, true, false, true, 0, Ribbon, 0},
+        {1, 0, true, false, false, 0, 0, 0},
+        {1, 0, false, true, false, 2, 0, 0},
+        {4, 2, true, true, true, 5, 0, 0},
+        {6, 0, true, true, true, 1, 0, 0},
     };
     for (const EndCase& c : cases) {
         EndingLevel e(c.gameMode);
+        TrophyInfo trophy;
+        trophy.mId = 7;
+        trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
+        if (c.challengeLevels > 0)
+            e.rb.mBoard->mTrophy = &trophy;
         e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(100000);
-        e.ClearGoals();
+        if (c.beaten)
+            e.ClearGoals();
         e.l.mClearedAllPegs = c.clearedAll;
         e.l.mScore[0] = c.aced ? 100000 : 99999;
-        e.rb.mBoard->mEndLevelMode = c.endMode;
         e.l.DoLevelDone();
+        const std::string where = std::to_string(c.gameMode) + "/" + std::to_string(c.endMode);
         EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
-        EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 1);
+        EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), c.endMode) << where;
         Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(MasterBadge);
         Effect* ribbon = e.rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
-        const std::string where = std::to_string(c.gameMode) + "/" + std::to_string(c.endMode);
         EXPECT_EQ(badge != nullptr, c.effectType == MasterBadge) << where;
         EXPECT_EQ(ribbon != nullptr, c.effectType == Ribbon) << where;
         if (ribbon) {
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
         EXPECT_EQ(e.l.mEndRewardWait, c.effectType != 0) << where;
+        e.rb.mBoard->mTrophy = nullptr;
     }
 }
 
@@ -265,7 +269,6 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
         e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(10);
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
-        e.rb.mBoard->mEndLevelMode = 1;
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
         // lost quick-play level has goal pegs left.
@@ -398,6 +401,8 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         EndingLevel e(c.duel ? 3 : 2, c.duel);
         if (c.cleared)
             e.ClearGoals();
+        // No reward banner to wait for.
+        e.l.mClearedAllPegs = false;
         e.l.mScore[0] = 5000 + c.scoreDiff;
         e.l.mScore[1] = 5000;
         e.rb.mBoard->mInterfaceMgr->SettleDown();
@@ -419,7 +424,6 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(1);
     e.ClearGoals();
     e.l.mScore[0] = 20000;
-    e.rb.mBoard->mEndLevelMode = 1;
     e.l.DoLevelDone();
     ASSERT_TRUE(e.l.mEndRewardWait);
     // The score display counts up to the new score first.
@@ -457,7 +461,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     EndingLevel e(2);
     e.l.mReplaying = true;
     e.l.DoLevelDone();
-    EXPECT_EQ(e.rb.mBoard->mLevelDoneCount, 0);
+    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
     EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
     e.rb.Step(139);
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());

@@ -1,0 +1,358 @@
+// Starting, continuing and advancing games: the mode, pack and position of a
+// new game, the offer to continue a saved one, the board that plays it, and
+// the adventure's next level after a win.
+
+#include <algorithm>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+const int DIALOG_DUEL_NOTICE = 13;
+const int DIALOG_CONTINUE = 25;
+const int DIALOG_SAVE_ERROR = 26;
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return RulesText(id, fallback);
+}
+
+std::wstring Format(int id, const wchar_t* fallback, std::initializer_list<std::string> values)
+{
+    return StringToWString(FillText(WStringToString(Text(id, fallback)), values));
+}
+
+std::wstring Comma(int value)
+{
+    return CommaSeperate(value);
+}
+
+// The last adventure position of the active pack, inside the pack.
+void TakeAdventurePosition(PlayerInfo* profile, int& stage, int& level)
+{
+    stage = std::clamp(profile->GetmLastStageStage(), profile->mFirstStage, profile->mLastStage);
+    level = std::clamp(profile->GetmLastStageLevel(), 0, 5);
+}
+
+} // namespace
+
+// ---- least forms of the screens and music these operations use ----
+
+// The screens come with the application's screen switching; until then the
+// main menu only drops the board.
+void GalvorApp::ShowMainMenu()
+{
+    ResetTwoPlayerStats();
+    if (mBoard) {
+        if (mBoard->NeedSaveGame())
+            mBoard->SaveGame();
+        DropBoard();
+    }
+}
+
+void GalvorApp::SetLevelPack(int pack)
+{
+    mGameLevelPack = pack == 1 ? 1 : 0;
+    if (mCurProfile) {
+        mCurProfile->mFirstStage = mGameLevelPack == 1 ? 11 : 0;
+        mCurProfile->mLastStage = mGameLevelPack == 1 ? 22 : 10;
+    }
+}
+
+// The music selection comes with the application's music; the menu slot is
+// recorded.
+void GalvorApp::PlayMenuMusic()
+{
+    PlayMusic(2, true);
+}
+
+// The board may be answering a touch of its own: it goes at the end of the
+// step.
+void GalvorApp::DropBoard()
+{
+    if (mBoard->mManager)
+        mBoard->mManager->RemoveWidget(mBoard);
+    SafeDeleteWidget(mBoard);
+    mBoard = nullptr;
+}
+
+// ---- starting games ----
+
+void GalvorApp::StartGame(int mode)
+{
+    if (mode != 1 && mode != 8)
+        return;
+    SetLevelPack(mode == 8 ? 1 : 0);
+    mGameMode = mode;
+    if (mCurProfile)
+        TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
+    mCurLevelInfo = FindCurLevelInfo();
+    if (!mCurProfile || !CheckSaveGame(true, false))
+        StartAdventureGame(mode);
+}
+
+void GalvorApp::StartAdventureGame(int mode)
+{
+    SetLevelPack(mode == 8 ? 1 : 0);
+    if (mCurProfile && mCurProfile->JustBeatAdventure())
+        mCurProfile->RestartAdventure();
+    mGameMode = mode;
+    if (mCurProfile) {
+        TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
+    } else {
+        mCurStage = mGameLevelPack == 1 ? 11 : 0;
+        mCurLevel = 0;
+    }
+    mCurLevelInfo = FindCurLevelInfo();
+    if (mCurProfile && mCurProfile->GetmNeedShowStory() && mCurLevel == 0)
+        ShowStoryScreen(false, false);
+    else
+        ShowBoard(false, true, false, false);
+}
+
+void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
+{
+    // The other screens leave with the application's screen switching.
+    if (mBoard)
+        DropBoard();
+    // The profile's colour-blind choice is applied with the application's
+    // settings.
+    mBoard = new Board(this);
+    if (mWidgetManager) {
+        mWidgetManager->AddWidget(mBoard);
+        mWidgetManager->SetFocus(mBoard);
+    }
+    if (reset)
+        mBoard->Reset();
+    if (loaded)
+        mBoard->mBallotronPanel = 1;
+}
+
+// ---- continuing games ----
+
+bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
+{
+    if (!mCurProfile)
+        return false;
+    const std::string path = mCurProfile->GetSavedGameName(mGameMode, mGameLevelPack);
+    mSaveGameBuffer.Clear();
+    std::vector<uint8_t> bytes;
+    if (path.empty() || !PlayerFile::Read(path, bytes))
+        return false;
+    mSaveGameBuffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
+    SaveGameHeader header;
+    if (!header.Read(bytes.data(), bytes.size()))
+        return false;
+
+    std::wstring text;
+    const std::wstring blue = L"^44DAFB^";
+    auto twoPlayerPart = [&](int first) {
+        return StringToWString(header.mName1) + Text(first, L" - ") + Comma(header.mScore) +
+               Text(first + 1, L" points\n") + StringToWString(header.mName2) + Text(first + 2, L" - ") +
+               Comma(header.mScore2) + Text(first + 3, L" points\n");
+    };
+    const wchar_t* newGameQuestion = L"Do you want to ^00FF00^continue^oldclr^ the game in progress or start a "
+                                     L"^00FF00^new game^oldclr^?\n\n";
+    if (mGameMode == 4) {
+        TrophyInfo* trophy = mTrophyMgr->GetTrophyInfoById(header.mChallengeId);
+        if (!trophy)
+            return false;
+        text = Text(398, newGameQuestion) + blue + Text(399, L"Challenge: ") + trophy->mName + L"\n";
+        if (trophy->mLevels.size() > 1) {
+            text += Format(400, L"Level: %d/%d\n",
+                           {std::to_string(header.mChallengeLevel + 1), std::to_string(trophy->mLevels.size())});
+        }
+        if (trophy->mBalls > 10)
+            text += Format(401, L"Balls Left: %d\n", {std::to_string(header.mBalls)});
+        if (header.mTwoPlayer)
+            text += twoPlayerPart(402);
+        else
+            text += Text(406, L"Score: ") + Comma(header.mScore) + L"\n";
+        mCurTrophyId = header.mChallengeId;
+    } else if (mGameMode == 2 || (mGameMode == 3 && header.mTwoPlayer)) {
+        LevelInfo* level = mStageMgr->GetLevelInfoByName(header.mLevelName);
+        if (!level)
+            return false;
+        mCurStage = level->mStageIndex;
+        mCurLevel = level->mLevelIndex;
+        mCurLevelInfo = level;
+        text = Text(407, newGameQuestion) + Text(408, L"^44DAFB^");
+        if (!header.mTwoPlayer) {
+            text += Text(413, L"Level: ") + level->mDisplayName + L"\n";
+            text += Text(414, L"Score: ") + Comma(header.mScore) + L"\n";
+        } else {
+            text += twoPlayerPart(409);
+        }
+    } else if (mGameMode == 1 || mGameMode == 8) {
+        LevelInfo* level = FindCurLevelInfo();
+        if (!level || level->mFileName != header.mLevelName)
+            return false;
+        if (header.mShots == 0) {
+            FinishContinueDialog(true);
+            return true;
+        }
+        text = Text(415, L"Do you want to ^00FF00^continue^oldclr^ the level in progress or ^00FF00^restart^oldclr^ "
+                         L"the level?\n\n") +
+               Text(416, L"^44DAFB^") + Text(417, L"Score: ") + Comma(header.mScore) + L"\n" +
+               Format(418, L"Balls Left: %d\n", {std::to_string(header.mBalls)});
+    } else {
+        return false;
+    }
+
+    if (loadAtOnce) {
+        FinishContinueDialog(true);
+        return true;
+    }
+    text += L"\n";
+    mContinueText = text;
+    // The continue prompt, made by the application's dialog maker, answers
+    // through FinishContinueDialog.
+    KillDialog(DIALOG_CONTINUE);
+    Dialog* dialog = NewDialog(DIALOG_CONTINUE, true, L"", text, L"", Dialog::ButtonsYesNo);
+    PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
+    if (GalvorDialog* styled = dynamic_cast<GalvorDialog*>(dialog))
+        styled->DoScroll(1);
+    AddDialog(DIALOG_CONTINUE, dialog);
+    return true;
+}
+
+void GalvorApp::FinishContinueDialog(bool yes)
+{
+    if (mCurProfile)
+        mCurProfile->DeleteSavedGame(mGameMode, mGameLevelPack);
+    if (!yes) {
+        // The main menu's fresh start, for the modes this prompt serves.
+        if (mGameMode == 1 || mGameMode == 8)
+            StartAdventureGame(mGameMode);
+        return;
+    }
+    ShowBoard(true, false, false, true);
+    if (mBoard->LoadGame(mSaveGameBuffer)) {
+        mBoard->PlayMusic();
+        return;
+    }
+    // The damaged game is dropped, never saved back.
+    mBoard->mCanSave = false;
+    ShowMainMenu();
+    DoDialog(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"), Text(420, L"The save game file was corrupt."),
+             Text(421, L"OK"), Dialog::ButtonsFooter);
+}
+
+bool GalvorApp::RestoreGame()
+{
+    mGameMode = mRestoreGameMode;
+    SetLevelPack(mRestoreGameLevelPack);
+    if (mGameMode == 1 || mGameMode == 8) {
+        SetLevelPack(mGameMode == 8 ? 1 : 0);
+        if (mCurProfile)
+            TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
+        mCurLevelInfo = FindCurLevelInfo();
+    }
+    if (!mCurProfile)
+        return false;
+    if (!CheckSaveGame(true, true) || !mBoard)
+        return false;
+    mBoard->mBallotronPanel = 1;
+    mBoard->mShooterFollowsCharacter = true;
+    mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    return true;
+}
+
+// ---- advancing the adventure ----
+
+void GalvorApp::IncLevel(int n)
+{
+    StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
+    if (!stage)
+        return;
+    if (mBoard)
+        mBoard->mLevelAttempts = 0;
+    const int oldStage = mCurStage;
+    const int oldLevel = mCurLevel;
+    mCurLevel += n;
+    if (mCurProfile)
+        mCurProfile->SetmNeedShowStory(false);
+    if (mCurLevel >= static_cast<int>(stage->mLevels.size())) {
+        if (mCurProfile && mCurStage <= mCurProfile->mLastStage) {
+            ++mCurStage;
+            mCurLevel = 0;
+            mCurProfile->SetmNeedShowStory(true);
+        } else {
+            mCurStage = oldStage;
+            mCurLevel = oldLevel;
+        }
+    } else if (mCurLevel < 0) {
+        StageInfo* previous = mCurStage > 0 ? mStageMgr->GetStageInfo(mCurStage - 1) : nullptr;
+        if (previous && !previous->mLevels.empty()) {
+            --mCurStage;
+            mCurLevel = static_cast<int>(previous->mLevels.size()) - 1;
+        } else {
+            mCurStage = oldStage;
+            mCurLevel = oldLevel;
+        }
+    }
+    mCurLevelInfo = FindCurLevelInfo();
+    PlayerInfo* profile = mCurProfile;
+    if (!profile)
+        return;
+    profile->SetmAdventureLevelReplay(0);
+    if (mCurStage > profile->GetmMaxStage()) {
+        profile->SetmMaxStage(mCurStage);
+        profile->SetmMaxLevel(0);
+        if (mGameMode == 1 || mGameMode == 8)
+            profile->mSelCharacter = GetCharacterForStage(mCurStage - profile->mFirstStage, mGameLevelPack);
+    }
+    if (mCurStage > profile->mLastStage && profile->GetmAdventureWinCount() <= 999999)
+        profile->SetmAdventureWinCount(profile->GetmAdventureWinCount() + 1);
+    if (mCurStage == profile->GetmMaxStage() && mCurLevel > profile->GetmMaxLevel())
+        profile->SetmMaxLevel(mCurLevel);
+    profile->SetmLastStageStage(mCurStage);
+    profile->SetmLastStageLevel(mCurLevel);
+    profile->SaveDetails();
+}
+
+LevelInfo* GalvorApp::FindCurLevelInfo()
+{
+    StageInfo* stage = mStageMgr->GetStageInfo(mCurStage);
+    return stage ? stage->GetLevelInfo(mCurLevel) : nullptr;
+}
+
+void GalvorApp::ResetTwoPlayerStats()
+{
+    for (int p = 0; p < 2; ++p) {
+        mTwoPlayerWins[p] = 0;
+        mTwoPlayerFevers[p] = 0;
+        mTwoPlayerPoints[p] = 0;
+        mTwoPlayerStats[p].Reset();
+    }
+    mTwoPlayerWinner = -1;
+    mTwoPlayerWinStreak = 0;
+}
+
+void GalvorApp::DoToMenu()
+{
+    KillDialog(DIALOG_DUEL_NOTICE);
+    ShowMainMenu();
+}
+
+} // namespace Tando

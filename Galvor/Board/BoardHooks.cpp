@@ -1,0 +1,53 @@
+// Small hooks the rules and the application call on the board, and taking
+// the in-game dialogs down when the board leaves the screen.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SlotMachineDialog.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+const int DIALOG_CHARACTER = 1;
+const int DIALOG_LEVEL_INTRO = 35;
+
+} // namespace
+
+void Board::EndShot()
+{
+    mRestartPods = true;
+}
+
+void Board::BeginShot()
+{
+    if (mLeftPod)
+        mLeftPod->SetRepeats(0);
+    if (mRightPod)
+        mRightPod->SetRepeats(0);
+}
+
+void Board::NotifyRemoving()
+{
+    mSoundMgr->PauseMusic(false);
+    for (SlotMachineDialog* dialog : mSlotMachineDialogs)
+        delete dialog;
+    mSlotMachineDialogs.clear();
+    // The results dialog slides off only when it is up beside a board that
+    // is on the screen; otherwise it goes at once.
+    if (mEndLevelDialog->mManager && mEndLevelDialog->mVisible && mManager) {
+        mEndLevelDialog->DoScrollOff(false);
+    } else if (mEndLevelDialog->mManager) {
+        mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
+    }
+    if (mApp) {
+        mApp->KillDialog(DIALOG_CHARACTER);
+        mApp->KillDialog(DIALOG_LEVEL_INTRO);
+    }
+}
+
+} // namespace Tando

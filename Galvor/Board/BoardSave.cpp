@@ -1,0 +1,383 @@
+// The saved board: one stream holding the whole game in progress, written
+// and read by the same code, and the saved-game files of each mode.
+//
+// A saved game is outside input: every count and index it holds is checked
+// before it is used, a name it carries never leaves the levels folder, and a
+// damaged stream leaves an empty board, never a half-restored one.
+
+#include <cmath>
+#include <list>
+#include <set>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Board/SlotMachineDialog.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/ObjectLinks.h"
+#include "Galvor/Objects/Poly.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace Tando {
+
+namespace {
+
+const int MAX_GAME_MODE = 8;
+const int MAX_RESULT_MODE = 6;
+// Slow-motion rates are thousandths of the normal speed.
+const int MAX_SLOWMO_RATE = 1000;
+const int MAX_ZOOM_STEPS = 1000;
+
+void Require(bool good, const wchar_t* what)
+{
+    if (!good)
+        throw DataReaderException(std::wstring(L"Bad saved game: ") + what);
+}
+
+// A background's picture name: "levels/", a display-class folder, then a
+// level name. Anything else would reach outside the levels folder.
+bool IsSafeBackgroundName(const std::string& name)
+{
+    const size_t first = name.find('/');
+    const size_t last = name.rfind('/');
+    if (first == std::string::npos || name.compare(0, first, "levels") != 0)
+        return false;
+    if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos)
+        return false;
+    return Board::IsSafeLevelName(name.substr(last + 1));
+}
+
+// The background names a picture of the current display class.
+void RenameBackground(PhysObj* obj)
+{
+    const std::string& prefix = TandoAppBase::mResPathPrefix;
+    if (prefix.empty() || obj->mImageName.find(prefix) != std::string::npos)
+        return;
+    const size_t first = obj->mImageName.find('/');
+    const size_t last = obj->mImageName.rfind('/');
+    obj->mImageName = obj->mImageName.substr(0, first + 1) + prefix + obj->mImageName.substr(last + 1);
+    obj->LoadImage();
+}
+
+} // namespace
+
+bool Board::HasShot() const
+{
+    return mLogicMgr->mGameStats[0].mShots > 0;
+}
+
+void Board::SyncState(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    LogicMgr* l = mLogicMgr;
+
+    // Rows 1 to 11: the header, which the continue prompt reads alone.
+    SaveGameHeader header;
+    // A writer set to an older version writes that version's layout, as the
+    // older builds did.
+    int version =
+        !reading && sync.GetVersion() > 0 && sync.GetVersion() < SAVE_VERSION ? sync.GetVersion() : SAVE_VERSION;
+    if (!reading) {
+        header.mChallengeLevel = mChallengeLevel;
+        header.mShots = l->mGameStats[0].mShots;
+        header.mScore = l->mScore[0];
+        header.mBalls = l->mBalls[0];
+        header.mChallengeId = mTrophy ? mTrophy->mId : 0;
+        header.mLevelName = GetFileName(mLevelName, true);
+        header.mTwoPlayer = l->mDuel;
+        header.mScore2 = l->mScore[1];
+        header.mName1 = l->mPlayerName[0];
+        header.mName2 = l->mPlayerName[1];
+    }
+    sync.SyncLong(version);
+    sync.SetVersion(version);
+    const int v = version;
+    header.SyncFields(sync);
+    if (reading && v >= 21)
+        mLevelName = header.mLevelName.empty() ? std::string() : MakeLevelPath(header.mLevelName);
+
+    // Row 12: the level objects, taken aside while reading until the
+    // managers that name them are read too.
+    std::list<SmartPtr<PhysObj>> read;
+    PhysObj::mSyncType = 0;
+    if (!reading) {
+        DataSync_SyncSTLListImplSimple(sync, mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    } else {
+        int count = 0;
+        sync.SyncLong(count);
+        // Each reference takes at least one byte.
+        Require(count >= 0 && sync.GetReader()->CanReadBytes(count), L"object count");
+        for (int i = 0; i < count; ++i) {
+            read.push_back(SmartPtr<PhysObj>());
+            DataSync_SyncSmartPtrFactory<PhysObj>(sync, read.back());
+        }
+    }
+
+    try {
+        if (v >= 4) {
+            if (mGun)
+                mGun->SyncState(sync);
+            sync.SyncBool(mSlowMo);
+            sync.SyncLong(mSlowMoAccum);
+            sync.SyncLong(mSlowMoRate);
+        }
+        if (v >= 14) {
+            sync.SyncBool(mSlowMoSkip);
+            sync.SyncBool(mSlowMoRampUp);
+            sync.SyncLong(mSlowMoHold);
+        } else if (reading) {
+            mSlowMoSkip = false;
+            mSlowMoRampUp = false;
+            mSlowMoHold = 0;
+            mSlowMoAccum = 0;
+            mSlowMoRate = 250;
+        }
+        if (v >= 18) {
+            sync.SyncLong(mSlowMoTarget);
+            sync.SyncLong(mSlowMoStep);
+        }
+        if (reading) {
+            Require(mSlowMoRate >= 0 && mSlowMoRate <= MAX_SLOWMO_RATE && mSlowMoAccum >= 0 && mSlowMoAccum < 1000 &&
+                        mSlowMoHold >= 0 && mSlowMoTarget >= 0 && mSlowMoTarget <= MAX_SLOWMO_RATE &&
+                        mSlowMoStep >= 0 && mSlowMoStep <= MAX_SLOWMO_RATE,
+                    L"slow motion");
+        }
+
+        // Rows 20 to 25: the managers' blocks.
+        if (mCharacterMgr)
+            mCharacterMgr->SyncState(sync);
+        mEffectMgr->SyncState(sync);
+        mFloatingTextMgr->SyncState(sync);
+        l->SyncState(sync);
+        mSoundMgr->SyncState(sync);
+        mInterfaceMgr->SyncState(sync);
+
+        if (reading) {
+            // The objects read replace the board's own.
+            mCollisionMgr->Clear();
+            ObjectLinks::CutAll(mObjects);
+            mObjects.clear();
+            mBalls.clear();
+            mBackgroundImage = nullptr;
+            std::set<PhysObj*> seen;
+            std::list<SmartPtr<PhysObj>> kept;
+            for (SmartPtr<PhysObj>& obj : read) {
+                if (obj && seen.insert(obj.get()).second)
+                    kept.push_back(obj);
+            }
+            read.clear();
+            read.swap(kept);
+            for (SmartPtr<PhysObj>& obj : read) {
+                if (obj->mBackground) {
+                    Require(IsSafeBackgroundName(obj->mImageName), L"background name");
+                    RenameBackground(obj.get());
+                    mBackgroundImage = obj->mImage;
+                }
+            }
+            for (SmartPtr<PhysObj>& obj : read)
+                AddObj(obj.get());
+            read.clear();
+            if (mCharacterMgr)
+                mCharacterMgr->Resync();
+            if (mGun && mGun->mDoBouncyGuide)
+                mGun->UpdateBouncyGuide();
+            mZoomAmount = 0.0f;
+            mZoomSteps = 0;
+            mZoomRequest = false;
+        }
+    } catch (...) {
+        ObjectLinks::CutAll(read);
+        throw;
+    }
+
+    if (v >= 5)
+        sync.SyncLong(mTick);
+    if (v >= 8) {
+        sync.SyncLong(mChallengeLives);
+        sync.SyncLong(mPlayerOneTotal);
+    }
+    if (v >= 19) {
+        int trophyId = mTrophy ? mTrophy->mId : 0;
+        sync.SyncLong(mRetries);
+        sync.SyncLong(mChallengeLevel);
+        sync.SyncLong(mGameMode);
+        sync.SyncLong(trophyId);
+        if (reading) {
+            Require(mGameMode >= 0 && mGameMode <= MAX_GAME_MODE, L"game mode");
+            Require(mChallengeLevel >= 0, L"challenge level");
+            mTrophy = nullptr;
+            if (trophyId != 0) {
+                mTrophy = mApp ? mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
+                if (!mTrophy)
+                    throw DataReaderException(L"Trophy not found: " + std::to_wstring(trophyId));
+            }
+        }
+    } else if (reading && mApp) {
+        mGameMode = mApp->mGameMode;
+    }
+    if (v >= 25) {
+        bool reserved = false;
+        sync.SyncBoolBit(reserved);
+        reserved = false;
+        sync.SyncBoolBit(reserved);
+        sync.SyncBoolBit(mWasCleared);
+        sync.EndBit();
+    }
+    if (v >= 45) {
+        bool zoomed = mZoomAmount != 0.0f;
+        sync.SyncBoolBit(mZoomRequest);
+        sync.SyncBoolBit(zoomed);
+        sync.EndBit();
+        if (zoomed) {
+            sync.SyncFloat(mZoomAmount);
+            sync.SyncFloat(mZoomCenterX);
+            sync.SyncFloat(mZoomCenterY);
+            sync.SyncLong(mZoomSteps);
+            if (reading) {
+                Require(std::isfinite(mZoomAmount) && std::isfinite(mZoomCenterX) && std::isfinite(mZoomCenterY) &&
+                            mZoomSteps >= 0 && mZoomSteps <= MAX_ZOOM_STEPS,
+                        L"zoom");
+            }
+        }
+    }
+    if (v >= 21 && l->mState == LOGICSTATE_LEVELDONE) {
+        int resultMode = GetEndLevelMode();
+        sync.SyncLong(resultMode);
+        bool shown = IsEndLevelDialogShown();
+        if (v >= 53 && mGameMode != 6) {
+            sync.SyncBoolBit(shown);
+            sync.EndBit();
+        }
+        if (reading) {
+            Require(resultMode >= 0 && resultMode <= MAX_RESULT_MODE, L"result mode");
+            InitEndLevelDialog(resultMode, true);
+            if ((shown || v < 53) && mGameMode != 6)
+                ShowEndLevelDialog();
+        }
+    }
+    if (v >= 61) {
+        const bool wasShown = IsSlotMachineShown();
+        bool shown = wasShown;
+        sync.SyncBoolBit(shown);
+        sync.EndBit();
+        if (shown) {
+            if (reading && mSlotMachineDialogs.empty())
+                mSlotMachineDialogs.push_back(new SlotMachineDialog(this));
+            mSlotMachineDialogs.front()->SyncState(sync);
+        }
+        if (reading && shown != wasShown) {
+            if (shown) {
+                mSoundMgr->PauseMusic(true);
+            } else {
+                for (SlotMachineDialog* dialog : mSlotMachineDialogs)
+                    delete dialog;
+                mSlotMachineDialogs.clear();
+                mSoundMgr->PauseMusic(false);
+            }
+        }
+    }
+    if (v >= 83) {
+        sync.SyncBoolBit(mSlowZoom);
+        sync.SyncBoolBit(mZindleZoom);
+    }
+    if (v >= 85)
+        sync.SyncBoolBit(mWasAced);
+    if (v >= 83)
+        sync.EndBit();
+
+    if (reading) {
+        mShakeTime = 0;
+        RefreshEmitters();
+        CheckForBackground();
+    }
+    mRestartPods = l->mState == LOGICSTATE_PRESHOT;
+}
+
+bool Board::SaveGame()
+{
+    mTipPending = false;
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (!profile)
+        return false;
+    const std::string path = profile->GetSavedGameName(mGameMode, GalvorApp::mGameLevelPack);
+    if (path.empty())
+        return false;
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(32);
+    SyncState(sync);
+    // The file is replaced only by the whole new stream.
+    if (!PlayerFile::Write(path, writer->GetDataPtr(), writer->GetDataLen())) {
+        Log(LogLevel::Warning, "Board", "Cannot write the saved game %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Board::LoadGame(Buffer& buffer)
+{
+    try {
+        DataSync sync;
+        sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
+        SyncState(sync);
+        sync.SyncPointers();
+    } catch (const DataReaderException& e) {
+        Log(LogLevel::Warning, "Board", "Saved game refused: %s", WStringToString(e.GetMessage()).c_str());
+        PhysObj::mSyncType = 0;
+        Clear(true);
+        return false;
+    }
+    if ((mGameMode == 1 || mGameMode == 8) && !HasShot()) {
+        // No shot yet: the level starts over from its intro, with the objects
+        // as saved.
+        mLevelAttempts = 1;
+        if (mGun)
+            mGun->Clear();
+        mEffectMgr->Clear();
+        mFloatingTextMgr->Clear();
+        mInterfaceMgr->Clear();
+        mSoundMgr->Clear();
+        mLogicMgr->ReInitLevel();
+    } else if (mLogicMgr->mState == LOGICSTATE_CHARACTERDIALOG) {
+        DoCharacterDialog(false);
+    }
+    mInterfaceMgr->UpdateHighScore(false);
+    return true;
+}
+
+bool Board::NeedSaveGame()
+{
+    if (!mCanSave)
+        return false;
+    LogicMgr* l = mLogicMgr;
+    if (l->mState == LOGICSTATE_LEVELDONE) {
+        const int mode = GetEndLevelMode();
+        return mGameMode == 4 && mTrophy && (mode == 0 || mode == 3 || mode == 4 || mode == 5);
+    }
+    if (!mApp || !mApp->mCurProfile)
+        return false;
+    switch (mGameMode) {
+    case 1:
+    case 8: return true;
+    case 2: return l->mScore[0] > 0;
+    case 4: return mChallengeLevel > 0 || l->mScore[0] > 0;
+    case 3: return l->mScore[0] > 0 || l->mScore[1] > 0;
+    default: return false;
+    }
+}
+
+} // namespace Tando

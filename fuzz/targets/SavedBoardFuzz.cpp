@@ -1,0 +1,44 @@
+// A saved game as the continue prompt and the board read it: the header
+// alone, then the whole stream restored into a board. A stream may only be
+// refused (the load answers false and leaves an empty board); a restored
+// board must write itself out again, and nothing it names may outlive it.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/Buffer.h"
+
+using namespace Tando;
+
+ZINDLE_FUZZ_TARGET(SavedBoard)
+{
+    SaveGameHeader header;
+    if (header.Read(data, size) && header.mVersion >= SaveGameHeader::FIRST_UNKNOWN_VERSION)
+        std::abort();
+    PhysObj::mCurSortId = 0;
+    {
+        CharacterMgr characters;
+        Board board(nullptr);
+        board.mCharacterMgr = &characters;
+        Buffer buffer;
+        buffer.SetData(data, static_cast<int>(size));
+        if (board.LoadGame(buffer)) {
+            DataSync sync;
+            sync.StartWriteMemory(32);
+            board.SyncState(sync);
+        } else if (!board.mObjects.empty()) {
+            std::abort();
+        }
+        board.Clear(true);
+        board.mCharacterMgr = nullptr;
+    }
+    PhysObj::mSyncType = 0;
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    return 0;
+}

@@ -1,0 +1,349 @@
+// Starting, continuing and advancing games: the adventure's next level, the
+// saved games the continue prompt offers (and those it does not), a game
+// quit mid-level coming back as it was, and a damaged save that is dropped.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The application with a profile and a catalogue of 12 stages of five levels
+// ("s<stage>l<level>"); stage 10 ends the base pack.
+class Games : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RestoreLayoutConstantsForTests();
+        ChooseDisplayClass(mApp, 768, 1024);
+        GalvorApp::mGameLevelPack = 0;
+        mProfile.mId = 9;
+        mProfile.mName = "Lee";
+        mApp.mCurProfile = &mProfile;
+        for (int s = 0; s < 24; ++s) {
+            StageInfo* stage = new StageInfo();
+            for (int i = 0; i < 5; ++i) {
+                LevelInfo* level = new LevelInfo();
+                level->mFileName = "s" + std::to_string(s) + "l" + std::to_string(i);
+                level->mDisplayName = L"Level " + std::to_wstring(i);
+                level->mStageIndex = s;
+                level->mLevelIndex = i;
+                stage->mLevels.push_back(level);
+                mApp.mStageMgr->mLevelNames[level->mFileName] = level;
+            }
+            mApp.mStageMgr->mStages.push_back(stage);
+        }
+    }
+    void TearDown() override
+    {
+        mApp.DoToMenu();
+        mApp.ProcessSafeDeleteList();
+        for (int pack : {0, 1}) {
+            for (int mode : {1, 2, 3, 4, 8})
+                mProfile.DeleteSavedGame(mode, pack);
+        }
+        GalvorApp::mGameLevelPack = 0;
+    }
+
+    // A saved board of the level in the mode, after shots shots.
+    Bytes SavedBoard(int mode, const std::string& level, int shots, bool duel = false, int version = 0)
+    {
+        Board board(&mApp);
+        board.mGameMode = mode;
+        board.mLevelName = Board::MakeLevelPath(level);
+        board.mLogicMgr->mDuel = duel;
+        board.mLogicMgr->mGameStats[0].mShots = shots;
+        board.mLogicMgr->mScore[0] = 12345;
+        board.mLogicMgr->mBalls[0] = 7;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        sync.SetVersion(version);
+        board.SyncState(sync);
+        return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+    }
+    void WriteSave(int mode, const Bytes& bytes)
+    {
+        ASSERT_TRUE(
+            PlayerFile::Write(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack), bytes.data(), bytes.size()));
+    }
+    bool SaveExists(int mode) const
+    {
+        return std::filesystem::exists(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack));
+    }
+
+    TandoTest::RulesTestApp mApp;
+    PlayerInfo mProfile;
+};
+
+TEST_F(Games, IncLevelMovesThroughStagesAndPastTheLastOne)
+{
+    struct Case {
+        int stage, level; // before
+        int maxStage;     // the profile's furthest stage before
+        int winsBefore;
+        int toStage, toLevel;
+        int maxAfter;
+        int winsAfter;
+        bool storyDue;
+    };
+    const Case cases[] = {
+        {3, 1, 3, 0, 3, 2, 3, 0, false},
+        {3, 4, 3, 0, 4, 0, 4, 0, true},
+        // Below the furthest stage the furthest stays.
+        {2, 4, 6, 0, 3, 0, 6, 0, true},
+        // The pack's last level: on to the stage after it, one more win.
+        {10, 4, 10, 2, 11, 0, 11, 3, true},
+        {10, 4, 10, 999999, 11, 0, 11, 1000000, true},
+        {10, 4, 10, 1000000, 11, 0, 11, 1000000, true},
+    };
+    for (const Case& c : cases) {
+        mApp.mGameMode = 1;
+        mApp.mCurStage = c.stage;
+        mApp.mCurLevel = c.level;
+        mProfile.SetmMaxStage(c.maxStage);
+        mProfile.SetmMaxLevel(0);
+        mProfile.SetmAdventureWinCount(c.winsBefore);
+        mProfile.SetmNeedShowStory(false);
+        mProfile.SetmAdventureLevelReplay(4);
+        mApp.IncLevel(1);
+        const std::string where = std::to_string(c.stage) + "/" + std::to_string(c.level);
+        EXPECT_EQ(mApp.mCurStage, c.toStage) << where;
+        EXPECT_EQ(mApp.mCurLevel, c.toLevel) << where;
+        EXPECT_EQ(mProfile.GetmMaxStage(), c.maxAfter) << where;
+        EXPECT_EQ(mProfile.GetmAdventureWinCount(), c.winsAfter) << where;
+        EXPECT_EQ(mProfile.GetmNeedShowStory(), c.storyDue) << where;
+        EXPECT_EQ(mProfile.GetmLastStageStage(), c.toStage) << where;
+        EXPECT_EQ(mProfile.GetmLastStageLevel(), c.toLevel) << where;
+        EXPECT_EQ(mProfile.GetmAdventureLevelReplay(), 0);
+    }
+    // Back from the first level of a stage to the last of the one before;
+    // nothing before the first stage.
+    mApp.mCurStage = 4;
+    mApp.mCurLevel = 0;
+    mApp.IncLevel(-1);
+    EXPECT_EQ(mApp.mCurStage, 3);
+    EXPECT_EQ(mApp.mCurLevel, 4);
+    mApp.mCurStage = 0;
+    mApp.mCurLevel = 0;
+    mApp.IncLevel(-1);
+    EXPECT_EQ(mApp.mCurStage, 0);
+    EXPECT_EQ(mApp.mCurLevel, 0);
+}
+
+TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
+{
+    mProfile.SetmLastStageStage(2);
+    mProfile.SetmLastStageLevel(3);
+    WriteSave(1, SavedBoard(1, "s2l3", 0));
+    mApp.StartGame(1);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.GetDialog(25), nullptr);
+    EXPECT_EQ(mApp.mBoard->mLevelName, Board::MakeLevelPath("s2l3"));
+    EXPECT_EQ(mApp.mBoard->mLevelAttempts, 1);
+    // The saved game is used up.
+    EXPECT_FALSE(SaveExists(1));
+}
+
+TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
+{
+    struct Case {
+        int mode;
+        Bytes bytes;
+        const char* what;
+    };
+    mProfile.SetmLastStageStage(2);
+    mProfile.SetmLastStageLevel(3);
+    Bytes newer = SavedBoard(2, "s1l1", 3);
+    newer[0] = 87;
+    Bytes unmarked = SavedBoard(2, "s1l1", 3);
+    unmarked[4] = 0;
+    const Case cases[] = {
+        {1, SavedBoard(1, "s2l4", 3), "another adventure level"},
+        {3, SavedBoard(3, "s1l1", 3, true, 51), "a duel from before the two-player bit"},
+        {2, SavedBoard(2, "nolevel", 3), "a level that is gone"},
+        {2, newer, "a newer version"},
+        {2, unmarked, "an unmarked stream"},
+        {2, Bytes(newer.begin(), newer.begin() + 12), "a short header"},
+        {4, SavedBoard(4, "s1l1", 3), "a challenge that is gone"},
+    };
+    for (const Case& c : cases) {
+        mApp.mGameMode = c.mode;
+        WriteSave(c.mode, c.bytes);
+        EXPECT_FALSE(mApp.CheckSaveGame(true, false)) << c.what;
+        EXPECT_TRUE(SaveExists(c.mode)) << c.what;
+        EXPECT_EQ(mApp.GetDialog(25), nullptr) << c.what;
+    }
+}
+
+TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
+{
+    TrophyInfo* trophy = new TrophyInfo();
+    trophy->mId = 31;
+    trophy->mName = L"Pegs";
+    mApp.mTrophyMgr->mTrophies[31] = trophy;
+    struct Case {
+        int levels;
+        int balls;
+        bool levelLine;
+        bool ballsLine;
+    };
+    for (const Case& c : {Case{1, 10, false, false}, Case{3, 11, true, true}}) {
+        trophy->mLevels.assign(static_cast<size_t>(c.levels), "s1l1");
+        trophy->mBalls = c.balls;
+        mApp.mGameMode = 4;
+        Board board(&mApp);
+        board.mGameMode = 4;
+        board.mTrophy = trophy;
+        board.mLevelName = Board::MakeLevelPath("s1l1");
+        board.mLogicMgr->mScore[0] = 4500;
+        board.mLogicMgr->mGameStats[0].mShots = 2;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(32);
+        board.SyncState(sync);
+        WriteSave(4, Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen()));
+        mApp.mCurTrophyId = 0;
+        ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
+        EXPECT_NE(mApp.GetDialog(25), nullptr);
+        const std::wstring& text = mApp.mContinueText;
+        EXPECT_NE(text.find(L"Challenge: Pegs\n"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"Level: 1/3") != std::wstring::npos, c.levelLine) << c.levels;
+        EXPECT_EQ(text.find(L"Balls Left:") != std::wstring::npos, c.ballsLine) << c.levels;
+        EXPECT_NE(text.find(L"Score: 4,500\n"), std::wstring::npos);
+        EXPECT_EQ(mApp.mCurTrophyId, 31);
+        mApp.KillDialog(25);
+    }
+}
+
+TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
+{
+    mApp.mGameMode = 2;
+    mApp.ShowBoard(false, false, false, false);
+    Board* board = mApp.mBoard;
+    board->mGameMode = 2;
+    board->mCharacterMgr = mApp.mCharacterMgr;
+    board->mLevelName = Board::MakeLevelPath("s1l1");
+    for (int i = 0; i < 4; ++i) {
+        Ball* peg = new Ball(true);
+        peg->SetPos(100.0f + 50.0f * static_cast<float>(i), 300.0f);
+        peg->SetIsZid(true);
+        peg->SetZidType(i == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
+        board->AddObj(peg);
+    }
+    board->mLogicMgr->InitLevel(true, true, false);
+    board->mLogicMgr->mScore[0] = 2500;
+    ASSERT_TRUE(board->NeedSaveGame());
+    DataSync before;
+    DataWriter* beforeBytes = before.StartWriteMemory(32);
+    board->SyncState(before);
+    const Bytes expected(beforeBytes->GetDataPtr(), beforeBytes->GetDataPtr() + beforeBytes->GetDataLen());
+    // Leaving the game saves it.
+    mApp.ShowMainMenu();
+    mApp.ProcessSafeDeleteList();
+    ASSERT_TRUE(SaveExists(2));
+
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    EXPECT_NE(mApp.mContinueText.find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
+    EXPECT_EQ(mApp.mCurStage, 1);
+    EXPECT_EQ(mApp.mCurLevel, 1);
+    mApp.KillDialog(25);
+    mApp.FinishContinueDialog(true);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    mApp.mBoard->mCharacterMgr = mApp.mCharacterMgr;
+    DataSync after;
+    DataWriter* afterBytes = after.StartWriteMemory(32);
+    mApp.mBoard->SyncState(after);
+    EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
+    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 1);
+    EXPECT_FALSE(SaveExists(2));
+}
+
+TEST_F(Games, ADamagedSaveIsDroppedNotSavedBack)
+{
+    mApp.mGameMode = 2;
+    Bytes bytes = SavedBoard(2, "s1l1", 3);
+    bytes.resize(bytes.size() / 2);
+    WriteSave(2, bytes);
+    ASSERT_TRUE(mApp.CheckSaveGame(true, false));
+    mApp.KillDialog(25);
+    mApp.FinishContinueDialog(true);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_FALSE(SaveExists(2));
+    EXPECT_NE(mApp.GetDialog(26), nullptr);
+}
+
+TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)
+{
+    mProfile.SetmLastStageStage(4);
+    mProfile.SetmLastStageLevel(5);
+    mProfile.SetmNeedShowStory(false);
+    mApp.StartAdventureGame(1);
+    EXPECT_EQ(mApp.mCurStage, 4);
+    EXPECT_EQ(mApp.mCurLevel, 5);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    // A story that is due comes first at a stage's first level.
+    mProfile.SetmLastStageLevel(0);
+    mProfile.SetmNeedShowStory(true);
+    const int stories = mApp.mStoryScreenRequests;
+    mApp.StartAdventureGame(1);
+    EXPECT_EQ(mApp.mStoryScreenRequests, stories + 1);
+}
+
+TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
+{
+    mProfile.mPacks[1].mLastStageStage = 13;
+    mProfile.mPacks[1].mLastStageLevel = 2;
+    mProfile.mPacks[0].mLastStageStage = 3;
+    mApp.mRestoreGameMode = 8;
+    mApp.mRestoreGameLevelPack = 1;
+    GalvorApp::mGameLevelPack = 1;
+    WriteSave(8, SavedBoard(8, "s13l2", 2));
+    GalvorApp::mGameLevelPack = 0;
+    EXPECT_TRUE(mApp.RestoreGame());
+    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    EXPECT_EQ(mApp.mCurStage, 13);
+    EXPECT_EQ(mApp.mCurLevel, 2);
+    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_TRUE(mApp.mBoard->mShooterFollowsCharacter);
+    mApp.mCurProfile = nullptr;
+    EXPECT_FALSE(mApp.RestoreGame());
+    mApp.mCurProfile = &mProfile;
+}
+
+TEST_F(Games, DuelTalliesStartOverAtTheMainMenu)
+{
+    mApp.mTwoPlayerWins[0] = 3;
+    mApp.mTwoPlayerPoints[1] = 50;
+    mApp.mTwoPlayerWinner = 1;
+    mApp.mTwoPlayerWinStreak = 2;
+    mApp.mTwoPlayerStats[0].mShots = 4;
+    mApp.ShowMainMenu();
+    EXPECT_EQ(mApp.mTwoPlayerWins[0], 0);
+    EXPECT_EQ(mApp.mTwoPlayerPoints[1], 0);
+    EXPECT_EQ(mApp.mTwoPlayerWinner, -1);
+    EXPECT_EQ(mApp.mTwoPlayerWinStreak, 0);
+    EXPECT_EQ(mApp.mTwoPlayerStats[0].mShots, 0);
+}
+
+} // namespace

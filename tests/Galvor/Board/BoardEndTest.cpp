@@ -1,0 +1,361 @@
+// The end of a level: the results dialog's mode from each condition, the
+// challenge rules that decide wins and losses, duel tallies, high scores,
+// cleared and aced levels, statistics and the adventure's next level.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/StatsMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesAppBoard;
+
+namespace {
+
+// A board of the fixture level with a catalogue of two stages of five levels
+// ("s0l0" ...), the level played being stage 0, level 4.
+class Ending : public RulesAppBoard {
+public:
+    explicit Ending(int gameMode, bool duel = false)
+    {
+        mProfile.mId = 3;
+        mProfile.mName = "Pat";
+        mProfile.SetmMaxStage(0);
+        mProfile.SetmMaxLevel(4);
+        mProfile.SetmLastStageStage(0);
+        mProfile.SetmLastStageLevel(4);
+        for (int s = 0; s < 2; ++s) {
+            StageInfo* stage = new StageInfo();
+            for (int i = 0; i < 5; ++i) {
+                LevelInfo* level = new LevelInfo();
+                level->mFileName = "s" + std::to_string(s) + "l" + std::to_string(i);
+                level->mStageIndex = s;
+                level->mLevelIndex = i;
+                level->mAceScore = 50000;
+                stage->mLevels.push_back(level);
+                mApp->mStageMgr->mLevelNames[level->mFileName] = level;
+            }
+            mApp->mStageMgr->mStages.push_back(stage);
+        }
+        mApp->mGameMode = gameMode;
+        mApp->mCurStage = 0;
+        mApp->mCurLevel = 4;
+        mApp->mBoard = mBoard.get();
+        mBoard->mGameMode = gameMode;
+        mBoard->mLevelName = Board::MakeLevelPath("s0l4");
+        BuildLevel();
+        StartLevel(duel);
+        mLogic->mPlayerName[0] = "Pat";
+        mLogic->mPlayerName[1] = "Sam";
+    }
+    ~Ending() { mApp->mBoard = nullptr; }
+
+    void Win()
+    {
+        mLogic->mGoalPegsLeft.clear();
+        mLogic->mGameStats[0].mShots = 4;
+    }
+    void ClearAll()
+    {
+        Win();
+        mLogic->mOtherPegsLeft.clear();
+        mLogic->mClearedAllPegs = true;
+    }
+    void Challenge(TrophyInfo& trophy, int levels)
+    {
+        trophy.mId = 77;
+        trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
+        mBoard->mTrophy = &trophy;
+        mBoard->mChallengeLives = std::max(1, trophy.mLives);
+    }
+    int End()
+    {
+        mBoard->DoLevelDone();
+        return mBoard->GetEndLevelMode();
+    }
+};
+
+TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
+{
+    Ending e(1);
+    // A real shot first, so the totals have something to add.
+    ASSERT_TRUE(e.RunUntil([&] {
+        e.mBoard->mDialogUp = false;
+        return e.mLogic->mState == LOGICSTATE_PRESHOT;
+    }));
+    e.Aim(200, 300);
+    ASSERT_TRUE(e.Fire());
+    ASSERT_TRUE(e.FinishTurn());
+    e.ClearAll();
+    e.mLogic->mScore[0] = 60000;
+    e.mLogic->DoLevelDone();
+    EXPECT_EQ(e.mBoard->GetEndLevelMode(), 0);
+    EXPECT_TRUE(e.mBoard->mLevelCounted);
+    EXPECT_EQ(e.mProfile.GetmClearedLevelSet().count("s0l4"), 1u);
+    EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), 1u);
+    EXPECT_GE(e.mProfile.mTotalStats.mShots, 1);
+    HighScoreMgr::ScoreList* table = e.mApp->mHighScoreMgr->GetScores("s0l4", false, 50000);
+    ASSERT_NE(table, nullptr);
+    bool found = false;
+    for (const HighScoreEntry& entry : *table)
+        found = found || (entry.mName == "Pat" && entry.mScore == 60000);
+    EXPECT_TRUE(found);
+    // The next level is the first of the next stage, with its story due.
+    EXPECT_EQ(e.mApp->mCurStage, 1);
+    EXPECT_EQ(e.mApp->mCurLevel, 0);
+    EXPECT_EQ(e.mProfile.GetmMaxStage(), 1);
+    EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
+    EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
+    EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
+    EXPECT_EQ(e.mBoard->mLevelAttempts, 0);
+    // A lost adventure level fails and stays put.
+    Ending lost(1);
+    EXPECT_EQ(lost.End(), 2);
+    EXPECT_FALSE(lost.mBoard->mLevelCounted);
+    EXPECT_EQ(lost.mApp->mCurStage, 0);
+}
+
+TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
+{
+    for (int score : {49999, 50000}) {
+        Ending e(1);
+        e.Win();
+        e.mLogic->mScore[0] = score;
+        e.End();
+        EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), score == 50000 ? 1u : 0u) << score;
+    }
+}
+
+TEST(BoardEnd, QuickPlayAndDuelShowThePlainResult)
+{
+    for (int mode : {2, 3, 6, 0}) {
+        Ending e(mode, mode == 3);
+        EXPECT_EQ(e.End(), 1) << mode;
+    }
+}
+
+struct ChallengeCase {
+    bool scoreReset;
+    int levels;
+    int level;
+    bool beaten;
+    int lives;
+    int mode;
+    int wins;
+    int losses;
+};
+
+TEST(BoardEnd, ChallengeResultsFollowTheirRules)
+{
+    const ChallengeCase cases[] = {
+        // Not judged level by level: done whatever the result.
+        {false, 3, 0, false, 1, 4, 0, 0},
+        {false, 3, 1, true, 1, 4, 0, 0},
+        // The last level is judged.
+        {false, 3, 2, true, 1, 6, 1, 0},
+        {false, 3, 2, false, 2, 3, 0, 0},
+        {false, 3, 2, false, 1, 2, 0, 1},
+        // Judged each level.
+        {true, 2, 0, true, 1, 5, 0, 0},
+        {true, 2, 0, false, 1, 2, 0, 1},
+        {true, 1, 0, true, 1, 6, 1, 0},
+    };
+    for (const ChallengeCase& c : cases) {
+        Ending e(4);
+        TrophyInfo trophy;
+        trophy.mScoreReset = c.scoreReset;
+        trophy.mLives = c.lives;
+        e.Challenge(trophy, c.levels);
+        e.mBoard->mChallengeLevel = c.level;
+        if (c.beaten)
+            e.Win();
+        const std::string where = std::to_string(c.levels) + "/" + std::to_string(c.level);
+        EXPECT_EQ(e.End(), c.mode) << where;
+        TrophyStats& stats = e.mApp->mStatsMgr->GetStatsForTrophy(77);
+        EXPECT_EQ(stats.mWins, c.wins) << where;
+        EXPECT_EQ(stats.mLosses, c.losses) << where;
+        EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == 6 ? 1u : 0u) << where;
+        EXPECT_EQ(trophy.mNewlyWon, c.mode == 6);
+        e.mBoard->mTrophy = nullptr;
+    }
+}
+
+TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
+{
+    Ending e(4);
+    TrophyInfo trophy;
+    trophy.mLives = 2;
+    e.Challenge(trophy, 1);
+    EXPECT_EQ(e.End(), 3);
+    EXPECT_EQ(e.mApp->mStatsMgr->GetStatsForTrophy(77).mLosses, 0);
+    EXPECT_EQ(e.End(), 2);
+    EXPECT_EQ(e.mApp->mStatsMgr->GetStatsForTrophy(77).mLosses, 1);
+    e.mBoard->mTrophy = nullptr;
+}
+
+struct BeatenCase {
+    int scoreReq;
+    int scoreCeil;
+    bool noForceWin;
+    bool noEndOnWin;
+    bool cleared;
+    int score;
+    bool levelDone;
+    bool beaten;
+};
+
+TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
+{
+    const BeatenCase cases[] = {
+        {0, 0, false, false, true, 0, true, true},
+        {0, 0, false, false, false, 0, true, false},
+        {1000, 0, false, false, true, 1000, true, false},
+        {1000, 0, false, false, true, 1001, true, true},
+        {0, 5000, false, false, true, 5000, true, false},
+        {0, 5000, false, false, true, 4999, true, true},
+        // Without a forced win the level needs no clearing...
+        {0, 0, true, false, false, 0, false, true},
+        // ...but with no end on a win it counts only once the level is done.
+        {0, 0, true, true, false, 0, false, false},
+        {0, 0, true, true, false, 0, true, true},
+    };
+    for (const BeatenCase& c : cases) {
+        Ending e(4);
+        TrophyInfo trophy;
+        trophy.mScoreReq = c.scoreReq;
+        trophy.mScoreCeil = c.scoreCeil;
+        trophy.mNoForceWin = c.noForceWin;
+        trophy.mNoEndOnWin = c.noEndOnWin;
+        e.Challenge(trophy, 1);
+        if (c.cleared)
+            e.Win();
+        e.mLogic->mScore[0] = c.score;
+        EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
+        e.mBoard->mTrophy = nullptr;
+    }
+}
+
+TEST(BoardEnd, StyleShotDemandsMustBeMet)
+{
+    Ending e(4);
+    TrophyInfo trophy;
+    trophy.mStyleShots[LongShot] = 2;
+    e.Challenge(trophy, 1);
+    e.mLogic->mStyleGoals[LongShot] = 1;
+    EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
+    e.mLogic->mStyleGoals[LongShot] = 0;
+    EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
+    trophy.mStyleScoreReq = 100;
+    e.mLogic->mStyleScoreTotal = 99;
+    EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
+    e.mLogic->mStyleScoreTotal = 100;
+    trophy.mUniqueStyleShotsReq = 1;
+    EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
+    e.mLogic->mStyleShotCounts[WallShot] = 1;
+    EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
+    e.mBoard->mTrophy = nullptr;
+}
+
+TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
+{
+    struct Case {
+        int scoreReq;
+        int styleShots;
+        bool recorded;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{10, 0, true}, Case{0, 1, true}, Case{10, 1, false}}) {
+        Ending e(4);
+        TrophyInfo trophy;
+        trophy.mScoreReq = c.scoreReq;
+        trophy.mStyleShots[LongShot] = c.styleShots;
+        e.Challenge(trophy, 1);
+        e.Win();
+        e.mLogic->mScore[0] = 400;
+        e.End();
+        EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
+        e.mBoard->mTrophy = nullptr;
+    }
+}
+
+TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
+{
+    for (bool forced : {false, true}) {
+        Ending e(2);
+        e.Win();
+        e.mLogic->mScore[0] = 90000;
+        e.mLogic->mGrantedPower[0] = forced ? POWERUP_FLIPPERS : 0;
+        e.End();
+        EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), forced ? 0u : 1u);
+        HighScoreMgr::ScoreList* table = e.mApp->mHighScoreMgr->GetScores("s0l4", true, -1);
+        EXPECT_EQ(table != nullptr, !forced) << forced;
+    }
+}
+
+TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
+{
+    Ending e(3, true);
+    GalvorApp& app = *e.mApp;
+    struct Step {
+        int s1, s2;
+        int winner, streak, wins0, wins1;
+    };
+    const Step steps[] = {
+        {10, 5, 0, 1, 1, 0}, {20, 5, 0, 2, 2, 0}, {5, 5, -1, 1, 2, 0}, {7, 7, -1, 2, 2, 0}, {1, 9, 1, 1, 2, 1},
+    };
+    for (const Step& s : steps) {
+        e.mLogic->mScore[0] = s.s1;
+        e.mLogic->mScore[1] = s.s2;
+        e.mBoard->UpdateTwoPlayerStats();
+        EXPECT_EQ(app.mTwoPlayerWinner, s.winner) << s.s1 << ":" << s.s2;
+        EXPECT_EQ(app.mTwoPlayerWinStreak, s.streak) << s.s1 << ":" << s.s2;
+        EXPECT_EQ(app.mTwoPlayerWins[0], s.wins0);
+        EXPECT_EQ(app.mTwoPlayerWins[1], s.wins1);
+    }
+    EXPECT_EQ(app.mTwoPlayerPoints[0], 43);
+    app.mTwoPlayerPoints[1] = 1000000000;
+    e.mBoard->UpdateTwoPlayerStats();
+    EXPECT_EQ(app.mTwoPlayerPoints[0], 1);
+    EXPECT_EQ(app.mTwoPlayerPoints[1], 9);
+}
+
+TEST(BoardEnd, TotalsAreAddedOncePerBoard)
+{
+    Ending e(2);
+    e.mLogic->mGameStats[0].mShots = 3;
+    e.mBoard->SubmitTotalStats();
+    e.mBoard->SubmitTotalStats();
+    EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);
+    Ending none(2);
+    none.mBoard->SubmitTotalStats();
+    EXPECT_FALSE(none.mBoard->mStatsSubmitted);
+}
+
+TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
+{
+    Ending e(3, true);
+    e.mProfile.mShowDuelRules = true;
+    e.End();
+    EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
+    e.mBoard->ShowEndLevelDialog();
+    EXPECT_TRUE(e.mBoard->IsEndLevelDialogShown());
+    EXPECT_FALSE(e.mProfile.mShowDuelRules);
+    EXPECT_EQ(e.mBoard->mEndLevelDialog->mX, e.mBoard->mX + BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(e.mBoard->mEndLevelDialog->mWidth, BOARD_END_LEVEL_DIALOG_W);
+    // A restart takes it away.
+    e.mBoard->Reset();
+    EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+// The saved board: the stream round-trips byte for byte, older streams read at
+// their version gates, damaged or hostile streams leave an empty board, the
+// saved-game file is written only when there is somewhere to write it, and
+// whether a game is worth saving.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/Buffer.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesAppBoard;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Save(Board& board, int version = 0)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(32);
+    sync.SetVersion(version);
+    board.SyncState(sync);
+    return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+}
+
+bool Load(Board& board, const Bytes& bytes)
+{
+    Buffer buffer;
+    buffer.SetData(bytes.data(), static_cast<int>(bytes.size()));
+    return board.LoadGame(buffer);
+}
+
+// A quick-play board of the fixture level, its characters from the
+// application, started and played for one shot.
+class SavedGame : public RulesAppBoard {
+public:
+    explicit SavedGame(int gameMode = 2, bool duel = false)
+    {
+        mBoard->mGameMode = gameMode;
+        // The duel rules notice is another test's.
+        mProfile.mShowDuelRules = false;
+        mBoard->mLevelName = Board::MakeLevelPath("fixture");
+        BuildLevel();
+        StartLevel(duel);
+    }
+
+    // Runs the intro to the first turn; the dialogs it opens close at once.
+    void ToFirstTurn()
+    {
+        ASSERT_TRUE(RunUntil([this] {
+            mBoard->mDialogUp = false;
+            return mLogic->mState == LOGICSTATE_PRESHOT;
+        }));
+    }
+
+    void PlayShot()
+    {
+        ToFirstTurn();
+        Aim(200, 300);
+        ASSERT_TRUE(Fire());
+        ASSERT_TRUE(FinishTurn());
+    }
+};
+
+TEST(BoardSave, AStreamRoundTripsByteForByte)
+{
+    for (bool duel : {false, true}) {
+        SavedGame a(duel ? 3 : 2, duel);
+        a.PlayShot();
+        a.mBoard->mZoomAmount = 0.5f;
+        a.mBoard->mZoomSteps = 7;
+        a.mBoard->mWasAced = true;
+        const Bytes first = Save(*a.mBoard);
+
+        SavedGame b(2);
+        ASSERT_TRUE(Load(*b.mBoard, first)) << duel;
+        EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
+        EXPECT_EQ(b.mLogic->mScore[0], a.mLogic->mScore[0]);
+        EXPECT_EQ(b.mLogic->mGameStats[0].mShots, 1);
+        EXPECT_EQ(b.mBoard->mGameMode, duel ? 3 : 2);
+        EXPECT_EQ(b.mBoard->mLevelName, Board::MakeLevelPath("fixture"));
+        EXPECT_FLOAT_EQ(b.mBoard->mZoomAmount, 0.5f);
+        EXPECT_TRUE(b.mBoard->mWasAced);
+        EXPECT_EQ(Save(*b.mBoard), first) << duel;
+    }
+}
+
+TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
+{
+    for (bool duel : {false, true}) {
+        SavedGame a(duel ? 3 : 2, duel);
+        a.mLogic->mScore[0] = 1234;
+        a.mLogic->mScore[1] = 99;
+        a.mLogic->mPlayerName[0] = "Ann";
+        a.mLogic->mPlayerName[1] = "Bo";
+        const Bytes bytes = Save(*a.mBoard);
+        SaveGameHeader header;
+        ASSERT_TRUE(header.Read(bytes.data(), bytes.size()));
+        EXPECT_EQ(header.mVersion, 86);
+        EXPECT_EQ(header.mScore, 1234);
+        EXPECT_EQ(header.mLevelName, "fixture");
+        EXPECT_EQ(header.mTwoPlayer, duel);
+        // Version, marker, five longs, the name, then one bit byte; a duel
+        // adds a long and two names.
+        const size_t head = 4 + 1 + 5 * 4 + 2 + 7 + 1;
+        const size_t withDuel = head + 4 + (2 + 3) + (2 + 2);
+        const size_t objects = duel ? withDuel : head;
+        EXPECT_EQ(bytes[head - 1], duel ? 1 : 0);
+        // The object count follows the header directly.
+        const uint32_t count = bytes[objects] | bytes[objects + 1] << 8 | bytes[objects + 2] << 16 |
+                               static_cast<uint32_t>(bytes[objects + 3]) << 24;
+        EXPECT_EQ(count, a.mBoard->mObjects.size()) << duel;
+        if (duel) {
+            EXPECT_EQ(header.mScore2, 99);
+            EXPECT_EQ(header.mName1, "Ann");
+            EXPECT_EQ(header.mName2, "Bo");
+        }
+    }
+}
+
+TEST(BoardSave, OlderStreamsReadAtTheirGates)
+{
+    struct Case {
+        int version;
+        int slowMoRate;
+        bool zoomKept;
+        bool acedKept;
+    };
+    for (const Case& c : {Case{13, 250, false, false}, Case{44, 400, false, false}, Case{84, 400, true, false},
+                          Case{86, 400, true, true}}) {
+        SavedGame a;
+        a.mBoard->mSlowMoRate = 400;
+        a.mBoard->mZoomAmount = 0.25f;
+        a.mBoard->mWasAced = true;
+        const Bytes old = Save(*a.mBoard, c.version);
+        SavedGame b;
+        ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
+        EXPECT_EQ(b.mBoard->mSlowMoRate, c.slowMoRate) << c.version;
+        EXPECT_EQ(b.mBoard->mZoomAmount != 0.0f, c.zoomKept) << c.version;
+        EXPECT_EQ(b.mBoard->mWasAced, c.acedKept) << c.version;
+        EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size()) << c.version;
+        // Written again, the stream is the current one.
+        EXPECT_EQ(Save(*b.mBoard)[0], 86);
+    }
+}
+
+TEST(BoardSave, AStreamCutAtAnyByteLeavesAnEmptyBoard)
+{
+    SavedGame a;
+    a.PlayShot();
+    const Bytes whole = Save(*a.mBoard);
+    SavedGame b;
+    for (size_t n = 0; n < whole.size(); n += (n < 200 ? 1 : 13)) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(n));
+        ASSERT_FALSE(Load(*b.mBoard, cut)) << n;
+        ASSERT_TRUE(b.mBoard->mObjects.empty()) << n;
+        ASSERT_TRUE(b.mBoard->mLevelName.empty()) << n;
+    }
+    EXPECT_TRUE(Load(*b.mBoard, whole));
+}
+
+TEST(BoardSave, HostileNamesAndIdsAreRefused)
+{
+    // A level name is patched in place: the fixture's name has 7 letters.
+    SavedGame a;
+    const Bytes good = Save(*a.mBoard);
+    const size_t nameAt = 4 + 1 + 5 * 4 + 2;
+    for (const char* bad : {"../evil", "a/b/cde", "a\\bcdef"}) {
+        Bytes bytes = good;
+        std::copy(bad, bad + 7, bytes.begin() + static_cast<long>(nameAt));
+        SaveGameHeader header;
+        EXPECT_FALSE(header.Read(bytes.data(), bytes.size())) << bad;
+        SavedGame b;
+        EXPECT_FALSE(Load(*b.mBoard, bytes)) << bad;
+        EXPECT_TRUE(b.mBoard->mObjects.empty());
+    }
+    // A challenge that the catalogue lacks.
+    SmartPtr<TrophyInfo> trophy(new TrophyInfo());
+    trophy->mId = 42;
+    trophy->mLevels = {"fixture"};
+    a.mApp->mTrophyMgr->mTrophies[42] = trophy;
+    a.mBoard->mTrophy = trophy.get();
+    a.mBoard->mGameMode = 4;
+    const Bytes challenge = Save(*a.mBoard);
+    SavedGame b;
+    b.mApp->mTrophyMgr->mTrophies[42] = trophy;
+    ASSERT_TRUE(Load(*b.mBoard, challenge));
+    EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
+    a.mApp->mTrophyMgr->mTrophies.erase(42);
+    b.mApp->mTrophyMgr->mTrophies.erase(42);
+    EXPECT_FALSE(Load(*b.mBoard, challenge));
+    EXPECT_EQ(b.mBoard->mTrophy, nullptr);
+}
+
+TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
+{
+    SavedGame a;
+    Bytes bytes = Save(*a.mBoard);
+    SaveGameHeader header;
+    ASSERT_TRUE(header.Read(bytes.data(), bytes.size()));
+    Bytes newer = bytes;
+    newer[0] = 87;
+    EXPECT_FALSE(header.Read(newer.data(), newer.size()));
+    Bytes unmarked = bytes;
+    unmarked[4] = 0;
+    EXPECT_FALSE(header.Read(unmarked.data(), unmarked.size()));
+    EXPECT_FALSE(header.Read(bytes.data(), 20));
+    EXPECT_FALSE(header.Read(nullptr, 0));
+    // A stream older than the header fields has only its marker.
+    const Bytes old = Save(*a.mBoard, 20);
+    ASSERT_TRUE(header.Read(old.data(), old.size()));
+    EXPECT_EQ(header.mVersion, 20);
+    EXPECT_TRUE(header.mLevelName.empty());
+}
+
+TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
+{
+    SavedGame a(1);
+    a.mBoard->mLevelAttempts = 3;
+    const Bytes bytes = Save(*a.mBoard);
+    SavedGame b(1);
+    ASSERT_TRUE(Load(*b.mBoard, bytes));
+    EXPECT_EQ(b.mBoard->mLevelAttempts, 1);
+    EXPECT_EQ(b.mLogic->mState, LOGICSTATE_INITLEVEL);
+    EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
+}
+
+TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
+{
+    SavedGame a;
+    a.mProfile.mId = 5;
+    for (int mode : {5, 6}) {
+        a.mBoard->mGameMode = mode;
+        EXPECT_FALSE(a.mBoard->SaveGame()) << mode;
+    }
+    a.mBoard->mGameMode = 2;
+    const std::string path = a.mProfile.GetSavedGameName(2, 0);
+    std::filesystem::remove(path);
+    a.mApp->mCurProfile = nullptr;
+    EXPECT_FALSE(a.mBoard->SaveGame());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    a.mApp->mCurProfile = &a.mProfile;
+    a.mBoard->mTipPending = true;
+    ASSERT_TRUE(a.mBoard->SaveGame());
+    EXPECT_FALSE(a.mBoard->mTipPending);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(PlayerFile::Read(path, file));
+    EXPECT_EQ(file, Save(*a.mBoard));
+    // A file that cannot be replaced is reported and left as it was.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(a.mBoard->SaveGame());
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+    std::filesystem::remove_all(path);
+}
+
+TEST(BoardSave, WhetherAGameIsWorthSaving)
+{
+    struct Case {
+        int mode;
+        int score1;
+        int score2;
+        int challengeLevel;
+        bool need;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 0, true},  {8, 0, 0, 0, true},   {2, 0, 0, 0, false},  {2, 10, 0, 0, true},
+        {3, 0, 0, 0, false}, {3, 0, 5, 0, true},   {4, 0, 0, 0, false},  {4, 0, 0, 1, true},
+        {4, 3, 0, 0, true},  {5, 10, 0, 0, false}, {6, 10, 0, 0, false}, {0, 10, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SavedGame a(c.mode);
+        a.mLogic->mScore[0] = c.score1;
+        a.mLogic->mScore[1] = c.score2;
+        a.mBoard->mChallengeLevel = c.challengeLevel;
+        EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score1;
+        a.mBoard->mCanSave = false;
+        EXPECT_FALSE(a.mBoard->NeedSaveGame());
+    }
+    // At the level's end only an unfinished challenge is worth keeping.
+    SavedGame done(4);
+    TrophyInfo trophy;
+    trophy.mLevels = {"fixture", "fixture"};
+    done.mBoard->mTrophy = &trophy;
+    done.mLogic->mState = LOGICSTATE_LEVELDONE;
+    for (int mode : {0, 1, 2, 3, 4, 5, 6}) {
+        done.mBoard->InitEndLevelDialog(mode, false);
+        EXPECT_EQ(done.mBoard->NeedSaveGame(), mode != 1 && mode != 2 && mode != 6) << mode;
+    }
+    done.mBoard->mTrophy = nullptr;
+    EXPECT_FALSE(done.mBoard->NeedSaveGame());
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// Code-word matchers and what the completed words do on the board.
+
+#include "Galvor/Board/TypingCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+// Feeds the text; the number of characters that completed the phrase.
+int Feed(TypingCheck& check, const std::string& text)
+{
+    int done = 0;
+    for (char c : text)
+        done += check.Check(c) ? 1 : 0;
+    return done;
+}
+
+TEST(TypingCheck, MatchesWholeWordsWhateverTheirCase)
+{
+    struct Case {
+        const char* typed;
+        int completions;
+    };
+    const Case cases[] = {
+        {"lens", 1},  {"LeNs", 1}, {"lexlens", 1},  {"lelens", 0},
+        {"llens", 0}, {"len", 0},  {"lenslens", 2}, {"xlens", 1},
+    };
+    for (const Case& c : cases) {
+        TypingCheck check("lens");
+        EXPECT_EQ(Feed(check, c.typed), c.completions) << c.typed;
+    }
+    // A mismatching character is not tried again as a first character, so
+    // "llens" never completes; the position starts over after a word.
+    TypingCheck check("lens");
+    Feed(check, "le");
+    EXPECT_EQ(check.mPosition, 2);
+    check.SetPhrase("comet");
+    EXPECT_EQ(check.mPosition, 0);
+    EXPECT_EQ(Feed(check, "comet"), 1);
+    TypingCheck empty;
+    EXPECT_EQ(Feed(empty, "anything"), 0);
+}
+
+class CodeWords : public ::testing::Test {
+protected:
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            rb.mBoard->KeyChar(static_cast<wchar_t>(c));
+    }
+    TandoTest::RulesBoard rb;
+};
+
+TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
+{
+    Board& b = *rb.mBoard;
+    ASSERT_TRUE(b.mZoomEnabled);
+    Type("LENS");
+    EXPECT_FALSE(b.mZoomEnabled);
+    ASSERT_EQ(b.mFloatingTextMgr->mTexts.size(), 1u);
+    const FloatingText& t = b.mFloatingTextMgr->mTexts.front();
+    EXPECT_EQ(t.GetRawText(), "Zoom Disabled");
+    EXPECT_EQ(t.mDuration, 110);
+    EXPECT_EQ(t.mColor, 0xFFFF00);
+    EXPECT_EQ(t.mVAlign, -1);
+    Type("lens");
+    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_FALSE(b.mShotSpeedUp);
+    Type("felix");
+    EXPECT_TRUE(b.mShotSpeedUp);
+    const bool shown = b.mShowBackground;
+    Type("harold");
+    EXPECT_NE(b.mShowBackground, shown);
+}
+
+TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
+{
+    Board& b = *rb.mBoard;
+    b.Pause(true);
+    Type("lens");
+    EXPECT_TRUE(b.mZoomEnabled);
+    Type(" ");
+    EXPECT_FALSE(b.IsPaused());
+    Type(" ");
+    EXPECT_TRUE(b.IsPaused());
+    b.Pause(false);
+    // An intro or character dialog owns the keys.
+    b.mDialogUp = true;
+    Type("lens");
+    EXPECT_TRUE(b.mZoomEnabled);
+}
+
+TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)
+{
+    Board& b = *rb.mBoard;
+    LogicMgr& l = *rb.mLogic;
+    rb.BuildLevel();
+    rb.StartLevel();
+    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    b.mGameMode = 1;
+    Type("mabel");
+    EXPECT_EQ(l.mGrantedPower[0], 0);
+    b.mGameMode = 2;
+    Type("mabel");
+    EXPECT_EQ(l.mGrantedPower[0], POWERUP_FLIPPERS);
+    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 1000);
+    Type("mabel");
+    EXPECT_EQ(l.mGrantedPower[0], 0);
+    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 0);
+    const bool hat = l.mWearHat;
+    Type("oscar");
+    EXPECT_NE(l.mWearHat, hat);
+}
+
+TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)
+{
+    Board& b = *rb.mBoard;
+    for (int mode : {1, 4, 8}) {
+        b.mGameMode = mode;
+        b.mEasterEggLevel = false;
+        Type("toronto");
+        Type("marblegarden");
+        EXPECT_FALSE(b.mEasterEggLevel) << mode;
+    }
+    b.mGameMode = 2;
+    Type("comet");
+    EXPECT_TRUE(b.mEasterEggLevel);
+}
+
+} // namespace
