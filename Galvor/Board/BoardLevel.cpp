@@ -490,8 +490,10 @@ void Board::Clear(bool full)
     if (mGun)
         mGun->Clear();
     mLogicMgr->Clear(full, false);
-    if (mCharacterMgr)
+    if (mCharacterMgr) {
         mCharacterMgr->Clear(false);
+        mCharacterMgr->CalcLookPos(this, true);
+    }
     // Level objects may name each other (exits, hat followers); the rings are
     // cut before the board lets them go.
     ObjectLinks::CutAll(mObjects);

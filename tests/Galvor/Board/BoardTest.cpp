@@ -8,6 +8,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Objects/Ball.h"
@@ -318,6 +319,29 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         EXPECT_EQ(b.mRightPod->mRunsLeft, c.restarted ? -1 : 0);
         EXPECT_EQ(b.mRestartPods, !c.restarted);
     }
+}
+
+// The character panel runs with the board: once per played sub-step, not
+// while paused, and its power blinks count down with it.
+TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
+{
+    CharacterMgr characters;
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.mCharacterMgr = &characters;
+    characters.DoPowerupBlink(2);
+    const int blink = characters.mPowerupBlink;
+    const int before = characters.mCharUpdateCount;
+    const int tick = b.mTick;
+    s.rb.Step(3);
+    EXPECT_EQ(characters.mCharUpdateCount - before, b.mTick - tick);
+    EXPECT_EQ(blink - characters.mPowerupBlink, b.mTick - tick);
+    b.Pause(true);
+    const int paused = characters.mCharUpdateCount;
+    s.rb.Step(3);
+    EXPECT_EQ(characters.mCharUpdateCount, paused);
+    b.Pause(false);
+    b.mCharacterMgr = nullptr;
 }
 
 } // namespace
