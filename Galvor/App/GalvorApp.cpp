@@ -12,6 +12,7 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
 
@@ -46,6 +47,11 @@ GalvorApp::~GalvorApp()
     delete mWidgetMover;
     delete mCharacterMgr;
     delete mImageMgr;
+}
+
+void GalvorApp::PlayChallengeTrack()
+{
+    PlayMusic(3 + Rand() % 10, true);
 }
 
 void GalvorApp::UpdateFrames()

@@ -57,6 +57,9 @@ public:
     int mCurLevel = 0;                  // the level's index in its stage
     LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed; null when none
     LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
+    int mCurTrophyId = 0; // id of the challenge being played
+    int mMaxStage = 1;    // furthest base-pack position known on this device
+    int mMaxLevel = 5;
     Board* mBoard = nullptr;   // the running play session, null while none exists
     ImageMgr* mImageMgr;       // owned
     WidgetMover* mWidgetMover; // owned; slides screens on and off
@@ -114,6 +117,10 @@ public:
         mMusicSlot = slot;
         mMusicLoop = loop;
     }
+    // The board's music: the level's track by stage and level (slots 3 to 7
+    // on even stages, 8 to 12 on odd ones), a random one for a challenge.
+    void PlayLevelMusicTrack() { PlayMusic((mCurStage % 2 == 0 ? 3 : 8) + mCurLevel, true); }
+    void PlayChallengeTrack();
     // Fevers of the current duel, per player.
     int mDuelFevers[2] = {0, 0};
 

@@ -14,6 +14,7 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
@@ -114,6 +115,17 @@ Board::Board(GalvorApp* app)
         mDial = std::make_unique<DialObj>();
         mEndLevelDialog = new EndLevelDialog(this);
         MakeTypingChecks();
+
+        // The score pods scroll the overlay's texts; they wait, paused, for
+        // the first aiming step.
+        mLeftPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        mLeftPod->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        mLeftPod->Pause();
+        AddWidget(mLeftPod);
+        mRightPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        mRightPod->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        mRightPod->Pause();
+        AddWidget(mRightPod);
     } catch (...) {
         delete mEndLevelDialog;
         RemoveAllWidgets(true, false);
@@ -327,8 +339,17 @@ void Board::RunSubStep(int i, int n)
     if (mShakeTime > 0 && !IsSlotMachineShown())
         --mShakeTime;
     UpdateMgrs();
-    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0)
+    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0) {
+        if (mLeftPod && mRightPod) {
+            mLeftPod->Resume();
+            mRightPod->Resume();
+            mLeftPod->SetRepeats(mLogicMgr->mDuel ? -1 : 1);
+            mRightPod->SetRepeats(-1);
+            mLeftPod->Reset();
+            mRightPod->Reset();
+        }
         mRestartPods = false;
+    }
     if (mLogicMgr->mState != LOGICSTATE_ZENSHOT)
         UpdateObjects(i != n - 1);
     UpdateZoom();

@@ -321,7 +321,7 @@ public:
     bool mBackgroundShown = false;
     bool mEasterEggLevel = false;
     bool mRestartPods = true;
-    // The overlay's score pods, borrowed; null while the board shows none.
+    // The overlay's score pods: children of the board, made with it.
     MarqueeWidget* mLeftPod = nullptr;
     MarqueeWidget* mRightPod = nullptr;
     bool mBallDrop = false;

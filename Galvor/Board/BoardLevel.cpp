@@ -10,8 +10,12 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/OpponentInfo.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -75,6 +79,26 @@ bool ReadWholeFile(const std::string& path, Buffer* buffer)
     if (ok)
         buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
     return ok;
+}
+
+// The rules' skill for a difficulty of the profile or a challenge opponent.
+int ComputerSkill(int difficulty)
+{
+    switch (difficulty) {
+    case 1: return 1;
+    case 2: return 10;
+    case -1: return -1;
+    default: return 0;
+    }
+}
+
+// The catalogue's level at a position, or null.
+LevelInfo* LevelAt(StageMgr* stages, int stage, int level)
+{
+    StageInfo* info = stages->GetStageInfo(stage);
+    if (!info || level < 0 || level >= static_cast<int>(info->mLevels.size()))
+        return nullptr;
+    return info->mLevels[static_cast<size_t>(level)].get();
 }
 
 } // namespace
@@ -157,24 +181,82 @@ void Board::Reset()
 
 void Board::SyncModeOptions()
 {
+    LogicMgr* l = mLogicMgr;
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     switch (mGameMode) {
     case 0: return;
     case 5:
+        // The level comes from the replay's sync point.
         mReplayMode = true;
-        mLogicMgr->mReplaying = true;
+        l->mReplaying = true;
         return;
-    default:
-        // The catalogue's current level, unless a code word named another;
-        // without a record the path chosen for the board stays.
-        if (LevelInfo* info = mApp ? mApp->GetCurLevelInfo() : nullptr) {
-            if (!mEasterEggLevel)
-                mLevelName = MakeLevelPath(info->mFileName);
+    case 6: {
+        StageMgr* stages = mApp ? mApp->mStageMgr : nullptr;
+        if (!stages)
+            return;
+        // The pick is written into the application's position; a pick that
+        // finds nothing leaves it as it was.
+        const int oldStage = mApp->mCurStage;
+        const int oldLevel = mApp->mCurLevel;
+        if (profile)
+            stages->GetRandomLevel(profile->mPacks[0].mMaxStage, profile->mPacks[0].mMaxLevel,
+                                   profile->mPacks[1].mMaxStage, profile->mPacks[1].mMaxLevel, mApp->mCurStage,
+                                   mApp->mCurLevel, false, 10, true, false);
+        else
+            stages->GetRandomLevel(mApp->mMaxStage, mApp->mMaxLevel, -1, -1, mApp->mCurStage, mApp->mCurLevel, false,
+                                   10, true, false);
+        LevelInfo* level = LevelAt(stages, mApp->mCurStage, mApp->mCurLevel);
+        if ((mApp->mCurStage == oldStage && mApp->mCurLevel == oldLevel) || !level) {
+            mApp->mCurStage = oldStage;
+            mApp->mCurLevel = oldLevel;
+            return;
         }
-        for (bool& computer : mLogicMgr->mComputer)
-            computer = false;
-        mLogicMgr->mDuel = mGameMode == 3;
+        mApp->mCurLevelInfo = level;
+        mLevelName = MakeLevelPath(level->mFileName);
         SyncCharacterOptions(true);
         return;
+    }
+    case 4: {
+        mTrophy = mApp && mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId) : nullptr;
+        if (!mTrophy || mChallengeLevel < 0 || mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size())) {
+            mTrophy = nullptr;
+            if (mApp)
+                mApp->mGameMode = 0;
+            mGameMode = 0;
+            return;
+        }
+        l->mDuel = false;
+        for (bool& computer : l->mComputer)
+            computer = false;
+        std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
+        if (StrPrefixNoCase(name.c_str(), "rand", 4)) {
+            StageMgr* stages = mApp->mStageMgr;
+            if (mChallengeLevel == 0)
+                stages->ResetLastUseTimes();
+            LevelInfo* level = stages->GetRandomLevel(profile, CompareNoCase(name.c_str(), "rand2") == 0, 10, true);
+            name = level ? level->mFileName : std::string();
+        } else if (CompareNoCase(name.c_str(), "pick") == 0) {
+            LevelInfo* level = mApp->GetCurLevelInfo();
+            if (!level)
+                return;
+            name = level->mFileName;
+        }
+        mLevelName = MakeLevelPath(name);
+        SyncCharacterOptions(true);
+        return;
+    }
+    default: {
+        LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+        if (!level)
+            return;
+        if (!mEasterEggLevel)
+            mLevelName = MakeLevelPath(level->mFileName);
+        for (bool& computer : l->mComputer)
+            computer = false;
+        l->mDuel = mGameMode == 3;
+        SyncCharacterOptions(true);
+        return;
+    }
     }
 }
 
@@ -184,18 +266,39 @@ void Board::SyncCharacterOptions(bool newRandom)
     if (!profile)
         return;
     LogicMgr* l = mLogicMgr;
+    std::string player2Name = profile->mPlayer2Name.empty() ? RulesTextNarrow(493, L"Player2") : profile->mPlayer2Name;
     const int baseReach = std::min(profile->mPacks[0].mMaxStage, 10);
     const int secondReach = std::min(profile->mPacks[1].mMaxStage - 11, 11);
     const int reach = std::max(baseReach, secondReach);
     const int randomPack = secondReach > baseReach ? 1 : 0;
-    int chosen[2] = {profile->mSelCharacter, l->mCharacter[1]};
+    int chosen[2] = {profile->mSelCharacter, profile->mPlayer2Character};
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
         if ((mGameMode == 1 || mGameMode == 8) && profile->GetmMaxStage() < profile->mLastStage)
-            character =
-                GetCharacterForStage(profile->GetmLastStageStage() - profile->mFirstStage, mGameMode == 8 ? 1 : 0);
+            character = GetCharacterForStage(mApp->mCurStage - profile->mFirstStage, GalvorApp::mGameLevelPack);
+        if (mGameMode == 4 && mTrophy) {
+            if (i == 0) {
+                const int named = mTrophy->GetCharacterId(mChallengeLevel);
+                if (named > 0) {
+                    character = named;
+                    mCharacterChosen = true;
+                }
+            } else {
+                const OpponentInfo* opponent = mTrophy->GetOpponentInfo(mChallengeLevel);
+                if (!opponent || opponent->mCharacter < 0) {
+                    l->mDuel = false;
+                } else {
+                    l->mDuel = true;
+                    l->mComputer[1] = true;
+                    player2Name = RulesTextNarrow(494, L"Computer");
+                    character = opponent->mCharacter;
+                    l->mComputerSkill[1] = ComputerSkill(opponent->mDifficulty);
+                }
+            }
+        }
         if (mGameMode == 6 && i == 0) {
             character = RANDOM_CHARACTER;
+            l->mDuel = false;
             l->mComputer[0] = true;
             l->mComputerSkill[0] = 10;
         }
@@ -218,13 +321,20 @@ void Board::SyncCharacterOptions(bool newRandom)
         chosen[i] = character;
     }
     l->SetCharacters(chosen[0], chosen[1]);
-    for (int i = 0; i < 2; ++i) {
-        if (mCharacterMgr && !mCharacterMgr->mCharacters.empty()) {
-            const int n = static_cast<int>(mCharacterMgr->mCharacters.size());
-            l->mCharacterPower[i] =
-                mCharacterMgr->mCharacters[static_cast<size_t>(((chosen[i] % n) + n) % n)].mPowerupType;
-        }
+    l->mPlayerName[0] = profile->mName;
+    l->mPlayerName[1] = player2Name;
+    if (mGameMode == 3) {
+        if (!profile->mPlayer1Name.empty())
+            l->mPlayerName[0] = profile->mPlayer1Name;
+        l->mComputer[1] = profile->mComputerPlayer;
+        if (profile->mComputerPlayer)
+            l->mComputerSkill[1] = ComputerSkill(profile->mComputerSkill);
     }
+    if (mCharacterMgr) {
+        for (int i = 0; i < 2; ++i)
+            l->mCharacterPower[i] = mCharacterMgr->GetCharacterInfoSafe(chosen[i]).mPowerupType;
+    }
+    mInterfaceMgr->mMarqueesDirty = true;
 }
 
 bool Board::LoadLevel(const std::string& path)
@@ -391,8 +501,10 @@ void Board::Clear(bool full)
     if (mGun)
         mGun->Clear();
     mLogicMgr->Clear(full, false);
-    if (mCharacterMgr)
+    if (mCharacterMgr) {
         mCharacterMgr->Clear(false);
+        mCharacterMgr->CalcLookPos(this, true);
+    }
     // Level objects may name each other (exits, hat followers); the rings are
     // cut before the board lets them go.
     ObjectLinks::CutAll(mObjects);
@@ -414,12 +526,10 @@ void Board::PlayMusic()
 {
     if (!mApp)
         return;
-    // The music tracks come with the application's music selection; the slot
-    // asked for is recorded.
     if (mGameMode == 1 || mGameMode == 2 || mGameMode == 3 || mGameMode == 8)
-        mApp->PlayMusic(1, true);
+        mApp->PlayLevelMusicTrack();
     else if (mGameMode == 4)
-        mApp->PlayMusic(2, true);
+        mApp->PlayChallengeTrack();
 }
 
 void Board::LoadEasterEggLevel(const std::string& name, int)

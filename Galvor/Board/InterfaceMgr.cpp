@@ -9,6 +9,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/HighScoreMgr.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyInfo.h"
@@ -660,8 +661,16 @@ void InterfaceMgr::UpdateHighScore(bool)
     mAdventureScore = profile ? profile->GetmAdventureScore() : 0;
     mTopScore = 0;
     mTopScoreName.clear();
-    // The score to beat comes from the level's high-score list; no list is
-    // kept yet, so the level has none.
+    if (!mBoard || !mApp || !mApp->mHighScoreMgr)
+        return;
+    const std::string name = LevelName(mBoard->mLevelName);
+    if (name.empty())
+        return;
+    const HighScoreMgr::ScoreList* list = mApp->mHighScoreMgr->GetScores(name, false, -1);
+    if (!list || list->empty())
+        return;
+    mTopScore = list->front().mScore;
+    mTopScoreName = list->front().mName;
 }
 
 void InterfaceMgr::CheckHighScoreSync()

@@ -157,8 +157,28 @@ void InterfaceMgr::DrawDial(Graphics* g)
 
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
-    // The replay bar's buttons are drawn by the bar once it joins the board.
     Draw(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
+    if (!mBoard)
+        return;
+    // The replay bar stands at the board's right edge, its buttons one above
+    // the other; a replay watched from a file offers no Save unless the
+    // viewer opened it. The buttons show at rest (cel 0): the pressed cel
+    // follows the bar's own buttons, which the board does not hold yet.
+    const int barX = mBoard->Width() - REPLAY_FRAME_W + REPLAY_CONTROLS_OFFSET_X;
+    const int barY = SCREEN_HEIGHT - REPLAY_DIALOG_H;
+    const bool saveShown = !mBoard->mReplayMode || mBoard->mReplayViewer;
+    struct Control {
+        Image* image;
+        int y;
+        bool shown;
+    };
+    const Control controls[3] = {{IMAGE_IP_PLAYBUTTON, REPLAY_BUTTON1_Y, true},
+                                 {IMAGE_IP_SAVEBUTTON, REPLAY_BUTTON2_Y, saveShown},
+                                 {IMAGE_IP_STOPBUTTON, REPLAY_BUTTON3_Y, true}};
+    for (const Control& c : controls) {
+        if (c.shown && c.image)
+            g->DrawImageCel(c.image, barX + REPLAY_BUTTON_X, barY + c.y, 0);
+    }
 }
 
 void InterfaceMgr::DrawFeverLights(Graphics* g)

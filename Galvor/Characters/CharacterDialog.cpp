@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/OpponentInfo.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
@@ -162,8 +164,10 @@ CharacterDialog::CharacterDialog(Board* board)
     if (mChallengeDuel) {
         // The challenge's fixed opponent; none named gives the first
         // character at the normal level.
-        const int opponentCharacter = 0;
-        const int opponentLevel = 0;
+        const OpponentInfo* opponent =
+            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->mChallengeLevel) : nullptr;
+        const int opponentCharacter = opponent ? opponent->mCharacter : 0;
+        const int opponentLevel = opponent ? opponent->mDifficulty : 0;
         mChecks[CHECK_COMPUTER]->mChecked = true;
         const int level = opponentLevel == -1  ? CHECK_EASY
                           : opponentLevel == 0 ? CHECK_NORMAL
@@ -177,18 +181,15 @@ CharacterDialog::CharacterDialog(Board* board)
         mNextButton->SetVisible(false);
         mDoneButton->SetVisible(true);
     } else if (mPlayerInfo) {
-        // The second player's choice is what the rules hold from the last
-        // time the choice was applied.
-        const bool computer = rules && rules->mComputer[1];
-        const int skill = rules ? rules->mComputerSkill[1] : 0;
-        mChecks[computer ? CHECK_COMPUTER : CHECK_FRIEND]->mChecked = true;
+        const int skill = mPlayerInfo->mComputerSkill;
+        mChecks[mPlayerInfo->mComputerPlayer ? CHECK_COMPUTER : CHECK_FRIEND]->mChecked = true;
         mChecks[skill == -1  ? CHECK_EASY
                 : skill == 1 ? CHECK_HARD
-                : skill >= 2 ? CHECK_MASTER
+                : skill == 2 ? CHECK_MASTER
                              : CHECK_NORMAL]
             ->mChecked = true;
         SyncDifficultyVisibility();
-        const int stored[2] = {mPlayerInfo->mSelCharacter, rules ? rules->mCharacter[1] : 0};
+        const int stored[2] = {mPlayerInfo->mSelCharacter, mPlayerInfo->mPlayer2Character};
         for (int p = 0; p < 2; ++p)
             mSelected[p] = stored[p] >= 0 && stored[p] <= RANDOM && CanSelectCharacter(stored[p]) ? stored[p] : 0;
     }
@@ -338,36 +339,9 @@ void CharacterDialog::SaveDetails()
 {
     if (mSelected[0] == -1 || (mDuel && mSelected[1] == -1) || !mPlayerInfo)
         return;
-    if (mPlayerInfo->mSelCharacter != mSelected[0]) {
-        mPlayerInfo->mSelCharacter = mSelected[0];
-        mPlayerInfo->mChanged = true;
-    }
-    ApplyToRules();
-}
-
-// The choice reaches the board's rules: both characters and their powers, a
-// random pick resolved among the characters of the stages reached, and in a
-// duel the opponent's control, skill and name.
-void CharacterDialog::ApplyToRules()
-{
-    LogicMgr* rules = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (!rules)
-        return;
-    const int players = mDuel && !mChallengeDuel ? 2 : 1;
-    for (int p = 0; p < players; ++p) {
-        int character = mSelected[p];
-        if (character == RANDOM) {
-            const int n = std::clamp(mPlayerInfo->mPacks[0].mMaxStage + 1, 1, 11);
-            character = GetCharacterForStage(Rand() % n, 0);
-            if (character > 10)
-                character = 1;
-        }
-        rules->mCharacter[p] = character;
-        if (mCharacterMgr)
-            if (const CharacterInfo* info = mCharacterMgr->GetCharacterInfo(character))
-                rules->mCharacterPower[p] = info->mPowerupType;
-    }
-    if (mDuel && !mChallengeDuel) {
+    if (!mDuel || mChallengeDuel) {
+        mPlayerInfo->SetSelCharacter(mSelected[0]);
+    } else {
         const bool computer = mChecks[CHECK_COMPUTER]->mChecked;
         int level = 0;
         if (mChecks[CHECK_EASY]->mChecked)
@@ -376,12 +350,15 @@ void CharacterDialog::ApplyToRules()
             level = 1;
         else if (mChecks[CHECK_MASTER]->mChecked)
             level = 2;
-        rules->mComputer[1] = computer;
-        rules->mComputerSkill[1] = level == 2 ? 10 : level;
-        rules->mPlayerName[1] = WStringToString(computer ? Text(569, L"Computer") : Text(570, L"Player 2"));
+        mPlayerInfo->SetComputerPlayer(computer);
+        mPlayerInfo->SetComputerSkill(level);
+        mPlayerInfo->SetPlayer2Name(WStringToString(computer ? Text(569, L"Computer") : Text(570, L"Player 2")));
+        mPlayerInfo->SetSelCharacters(mSelected[0], mSelected[1]);
     }
-    if (mCharacterMgr)
-        mCharacterMgr->SetCurCharacter(rules->mCharacter[rules->mCurPlayer == 1 ? 1 : 0]);
+    // The board applies the profile: both characters, a random one drawn
+    // anew, and the computer's skill.
+    if (mBoard)
+        mBoard->SyncCharacterOptions(true);
 }
 
 void CharacterDialog::Draw(Graphics* g)

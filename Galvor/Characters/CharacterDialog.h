@@ -76,7 +76,6 @@ public:
 
 private:
     void ApplyFade();
-    void ApplyToRules();
 };
 
 } // namespace Tando

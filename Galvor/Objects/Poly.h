@@ -102,6 +102,18 @@ public:
     bool EditGetSetValHook(const std::string& key, bool set) override;
     int GetClass() override;
 
+    // Editing: an upright rectangle drags by nine handles (centre, corners,
+    // sides), any other outline by its centre and points; the point
+    // modifier inserts or deletes the chosen point instead.
+    void EditGetDragMode(float x, float y) override;
+    void EditDoPointDrag(float x, float y) override;
+    void EditFinishDrag() override;
+    void EditReflect(float x, float y, bool horizontal, bool reshape) override;
+    bool EditContains(float x, float y, bool generous) override;
+    bool EditIntersects(const TRect<int>& rect) override;
+    void EditDrawPoints(Graphics* g) override;
+    void EditDrawOutline(Graphics* g) override;
+
     TandoVector2 GetCenter() override;
     float GetXPos() override;
     float GetYPos() override;

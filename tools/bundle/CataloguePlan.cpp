@@ -1,6 +1,7 @@
 #include "tools/bundle/CataloguePlan.h"
 
 #include "Galvor/Foundation/ResourceTables.h"
+#include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
 
@@ -173,7 +174,7 @@ const RT::ImageFact* FactOf(int id)
 bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
-           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER;
+           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY;
 }
 
 // Default sizes of pictures no rule names: a screen's own picture is larger
@@ -284,6 +285,11 @@ PictureSpec CataloguePicture(const std::string& name)
                                          0x38D8FF, 0xFFD84A, 0xD83CA8, 0x8C5A3C, 0xA8A8B8};
         design.mColor = SKINS[(NumberAfter(shortName, 3) + 9) % 10];
     }
+
+    // The overlay's (the skins' plates in their colour), the Lucky Spin's
+    // and the intro's own pictures.
+    if (OverlayPicture(shortName, design))
+        return design;
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB
     // is the colour-blind set, which carries a mark as well.

@@ -1,6 +1,7 @@
 #include "tools/bundle/PicturePainter.h"
 
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/OverlayArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ void PaintCel(const PictureSpec& design, cairo_t* cr, double w, double h, int ce
         DrawGlow(cr, cx, cy, r, design.mColor, 1.0 - 0.7 * cel / std::max(1, design.mRows * design.mCols));
         break;
     case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, design.mColor); break;
+    case PictureStyle::OVERLAY: PaintOverlayCel(design, cr, w, h, cel); break;
     case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, design.mColor, 1.0); break;
     case PictureStyle::PANEL: {
         DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.9);
@@ -134,7 +136,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
 bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
-           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER;
+           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY;
 }
 
 } // namespace

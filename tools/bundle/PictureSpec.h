@@ -28,6 +28,7 @@ enum class PictureStyle {
     SLIDER_ORB,   // the thumb
     PANEL,        // a framed panel with the label: pictures later work refines
     SPLASH,       // the launch picture, portrait
+    OVERLAY,      // a picture of the in-game overlay, the Lucky Spin or the intro, per cel
 };
 
 struct PictureSpec {

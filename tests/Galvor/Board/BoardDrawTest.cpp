@@ -5,17 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleFixture.h"
@@ -111,8 +117,8 @@ protected:
     // A grey background picture over the whole field, as a level's own.
     void AddBackground()
     {
-        std::vector<uint32_t> pixels(64 * 64, 0xFF808080u);
-        mBackground = new MemoryImage(PIXEL_FORMAT_RGBA8888, 64, 64, pixels.data());
+        std::vector<uint32_t> pixels(static_cast<size_t>(FIELD_W) * FIELD_H, 0xFF808080u);
+        mBackground = new MemoryImage(PIXEL_FORMAT_RGBA8888, FIELD_W, FIELD_H, pixels.data());
         Poly* poly = new Poly();
         poly->mBackground = true;
         poly->mCollidable = false;
@@ -146,15 +152,26 @@ TEST_F(BoardDrawTest, IntroFadesTheBackgroundInFromBlack)
     L().mState = LOGICSTATE_INITLEVEL;
     // An empty corner of the field, away from the pegs.
     const int x = FIELD_X + 600, y = FIELD_Y + 100, w = 100, h = 100;
+    struct Row {
+        int frame;
+        double share; // of the picture's own brightness
+    };
+    // Black for ten frames, then the picture comes up over twenty.
+    const Row rows[] = {{5, 0.0}, {10, 0.0}, {15, 0.25}, {20, 0.5}, {25, 0.75}, {40, 1.0}};
     std::vector<long> sums;
-    for (int frame : {5, 20, 40}) {
-        L().mStateFrame = frame;
+    for (const Row& r : rows) {
+        L().mStateFrame = r.frame;
         PixelImage image = DrawScreen(Pixel{255, 255, 255, 255});
+        if (r.frame == 20) {
+            EXPECT_TRUE(WritePNG(PicturePath("BoardIntroHalfway.png"), image));
+        }
         sums.push_back(SumBrightness(image, x, y, w, h));
     }
-    EXPECT_EQ(sums[0], 0);            // black under the first frames
-    EXPECT_LE(sums[1], sums[2]);      // not brighter half way
-    EXPECT_GT(sums[2], 100L * w * h); // after the fade: the picture itself
+    const long full = sums.back();
+    EXPECT_GT(full, 100L * w * h); // after the fade: the picture itself
+    for (size_t i = 0; i < sums.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(sums[i]) / static_cast<double>(full), rows[i].share, 0.05)
+            << "frame " << rows[i].frame;
 }
 
 TEST_F(BoardDrawTest, PauseDimsTheScreenAndShowsThePausePicture)
@@ -186,24 +203,79 @@ TEST_F(BoardDrawTest, PauseDimsTheScreenAndShowsThePausePicture)
     EXPECT_GT(pictured, 200);
 }
 
-TEST_F(BoardDrawTest, ZoomedFrameDoublesThePegsAroundTheCentre)
+// Where a peg shows: the centre of the field's pixels that differ between a
+// frame with it and one without, and how many there are.
+struct Spot {
+    double x = 0.0;
+    double y = 0.0;
+    int count = 0;
+};
+
+Spot FindPeg(const PixelImage& with, const PixelImage& without)
 {
-    StartToAiming();
-    const PixelImage plain = DrawScreen();
-    // Centred on the fixture's first peg (60, 220) in board units.
-    B().mZoomAmount = 1.0f;
-    B().mZoomCenterX = 75.0f + 60.0f;
-    B().mZoomCenterY = 40.0f + 220.0f;
-    const PixelImage zoomed = DrawScreen();
-    EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), zoomed));
-    const int cx = static_cast<int>(135.0f * 768.0f / 600.0f);
-    const int cy = static_cast<int>(260.0f * 768.0f / 600.0f);
-    // The frame changes around the zoom centre.
-    int changed = 0;
-    for (int y = cy - 60; y < cy + 60; ++y)
-        for (int x = cx - 60; x < cx + 60; ++x)
-            changed += plain.At(x, y) != zoomed.At(x, y);
-    EXPECT_GT(changed, 500);
+    Spot spot;
+    double sx = 0.0, sy = 0.0;
+    for (int y = FIELD_Y; y < FIELD_Y + FIELD_H - 1; ++y) {
+        for (int x = FIELD_X; x < FIELD_X + FIELD_W; ++x) {
+            if (std::abs(Brightness(with.At(x, y)) - Brightness(without.At(x, y))) > 60) {
+                sx += x;
+                sy += y;
+                ++spot.count;
+            }
+        }
+    }
+    if (spot.count > 0) {
+        spot.x = sx / spot.count;
+        spot.y = sy / spot.count;
+    }
+    return spot;
+}
+
+TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
+{
+    // One peg on an empty board, away from the zoom centre.
+    B().Clear(true);
+    Ball* peg = mRules->AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
+    B().mZoomCenterX = 75.0f + 250.0f;
+    B().mZoomCenterY = 40.0f + 280.0f;
+    const double unit = 768.0 / 600.0;
+    const double cx = (75.0 + 250.0) * unit;
+    const double cy = (40.0 + 280.0) * unit;
+    auto findPeg = [&] {
+        peg->mVisible = false;
+        const PixelImage without = DrawScreen();
+        peg->mVisible = true;
+        return FindPeg(DrawScreen(), without);
+    };
+    const Spot plain = findPeg();
+    ASSERT_GT(plain.count, 50);
+    EXPECT_NEAR(plain.x, (75.0 + 300.0) * unit, 3.0);
+    EXPECT_NEAR(plain.y, (40.0 + 300.0) * unit, 3.0);
+
+    struct Row {
+        float amount;
+        bool enabled;
+        double scale; // as drawn
+    };
+    // Zooming in and back out, and a zoom the board has switched off.
+    const Row rows[] = {{0.25f, true, 1.25}, {0.5f, true, 1.5}, {1.0f, true, 2.0},
+                        {0.5f, true, 1.5},   {0.0f, true, 1.0}, {1.0f, false, 1.0}};
+    for (const Row& r : rows) {
+        B().mZoomAmount = r.amount;
+        B().mZoomEnabled = r.enabled;
+        if (r.amount == 1.0f && r.enabled) {
+            EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
+        }
+        const Spot zoomed = findPeg();
+        // The peg moves away from the centre by the scale and grows by its
+        // square; the centre itself stays put.
+        EXPECT_NEAR(zoomed.x, cx + (plain.x - cx) * r.scale, 3.0) << r.amount << " " << r.enabled;
+        EXPECT_NEAR(zoomed.y, cy + (plain.y - cy) * r.scale, 3.0) << r.amount << " " << r.enabled;
+        const double growth = static_cast<double>(zoomed.count) / plain.count;
+        EXPECT_NEAR(growth, r.scale * r.scale, 0.25 * r.scale * r.scale) << r.amount << " " << r.enabled;
+    }
+    B().mZoomEnabled = true;
+    B().mZoomAmount = 0.0f;
 }
 
 TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
@@ -223,6 +295,87 @@ TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
     const int bx = static_cast<int>((ball.mDrawX + 75.0f) * 768.0f / 600.0f);
     const int by = static_cast<int>((ball.mDrawY + 40.0f) * 768.0f / 600.0f);
     EXPECT_GT(CountLit(during, bx - 8, by - 8, 16, 16), 20) << bx << "," << by;
+}
+
+// The generated bundle's first level, by file name; "" when there is none.
+std::string FirstBundleLevel()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(GetResourceDir() + "levels", error)) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() == ".dat" && !name.empty() && name[0] != '_')
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names.empty() ? std::string() : names.front();
+}
+
+_Touch TouchAt(float x, float y)
+{
+    _Touch touch{};
+    touch.location = TPoint<float>(x, y);
+    touch.previousLocation = touch.location;
+    touch.tapCount = 1;
+    return touch;
+}
+
+// A level of the generated bundle, loaded with the shared base level, played
+// through the board's own update, touch and draw roads.
+TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
+{
+    ImageMgr cache;
+    SetImageMgrForTests(&cache);
+    const std::string name = FirstBundleLevel();
+    ASSERT_FALSE(name.empty()) << "no level in " << GetResourceDir();
+    B().Clear(true);
+    B().mShowBackground = true;
+    ASSERT_TRUE(B().LoadLevel(Board::MakeLevelPath(name)));
+    EXPECT_EQ(B().mLoadErrors, 0);
+    // The base level's bucket and the level's own background picture.
+    ASSERT_NE(B().GetBucket(), nullptr);
+    ASSERT_NE(B().mBackgroundImage, nullptr);
+    EXPECT_TRUE(B().mBackgroundShown);
+    int goals = 0;
+    for (SmartPtr<PhysObj>& obj : B().mObjects)
+        goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;
+    EXPECT_GT(goals, 0);
+
+    L().InitLevel(true, true, false);
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+    mRules->Step(); // input enabled
+    // A finger on the field turns the launcher toward it.
+    const float angleBefore = B().mGun->mTargetAngle;
+    _Touch touch = TouchAt(300.0f, 500.0f);
+    B().TouchBegan(&touch);
+    touch = TouchAt(350.0f, 520.0f);
+    B().TouchMoved(&touch);
+    mRules->Step(5);
+    EXPECT_NE(B().mGun->mTargetAngle, angleBefore);
+    EXPECT_FALSE(B().mGun->mGuidePath.empty());
+    const PixelImage before = DrawScreen();
+    EXPECT_TRUE(WritePNG(PicturePath("BoardBundleLevelAiming.png"), before));
+    // The board's right half holds the level's pegs and background: not black.
+    EXPECT_GT(CountLit(before, FIELD_X + 40, FIELD_Y + 200, FIELD_W - 80, 300), 2000);
+
+    // Lifting the finger leaves the aim; the fire button fires. The ball
+    // flies and lights pegs, with sound.
+    B().TouchEnded(&touch);
+    EXPECT_EQ(L().mState, LOGICSTATE_PRESHOT);
+    B().ButtonPress(2);
+    B().ButtonDepress(2);
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_SHOT; }, 200));
+    ASSERT_FALSE(B().mBalls.empty());
+    mRules->Step(40);
+    const PixelImage during = DrawScreen();
+    EXPECT_TRUE(WritePNG(PicturePath("BoardBundleLevelShot.png"), during));
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState != LOGICSTATE_SHOT; }, 20000));
+    int lit = 0;
+    for (SmartPtr<PhysObj>& obj : B().mObjects)
+        lit += obj->mZidInfo && obj->mZidInfo->mHit;
+    EXPECT_GT(lit + L().mShotScore, 0);
+    EXPECT_FALSE(B().mSoundMgr->mPlayed.empty());
+    SetImageMgrForTests(nullptr);
 }
 
 TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)

@@ -13,8 +13,13 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/OpponentInfo.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -335,8 +340,8 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
     }
 }
 
-// The game's set-up per mode, with a profile and the characters behind the
-// board.
+// The game's set-up per mode, with a profile, the characters, a catalogue
+// of one stage of two levels and a challenge behind the board.
 struct ModeBoard {
     ModeBoard()
     {
@@ -345,8 +350,9 @@ struct ModeBoard {
         SetResourceDirOption(root.string() + "/");
         WriteFile(root / "levels/_base.dat", LevelBytes(BaseLevel()));
         WriteFile(root / "levels/fixture.dat", LevelBytes(FixtureLevel()));
+        WriteFile(root / "levels/second.dat", LevelBytes(FixtureLevel()));
         Board& b = *rb.mBoard;
-        b.mLevelName = Board::MakeLevelPath("fixture");
+        b.mLevelName.clear();
         b.mCharacterMgr = rb.mApp->mCharacterMgr;
         b.mCharacterMgr->mCharacters.clear();
         for (int i = 0; i < 11; ++i) {
@@ -354,8 +360,26 @@ struct ModeBoard {
             info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
             b.mCharacterMgr->mCharacters.push_back(info);
         }
+        rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 4;
+        rb.mProfile.mPlayer2Character = 6;
+        rb.mProfile.mComputerPlayer = false;
         rb.mProfile.mPacks[0].mMaxStage = 5;
+        SmartPtr<StageInfo> stage(new StageInfo());
+        for (const char* name : {"fixture", "second"}) {
+            SmartPtr<LevelInfo> level(new LevelInfo());
+            level->mFileName = name;
+            level->mStageIndex = 0;
+            level->mLevelIndex = static_cast<int>(stage->mLevels.size());
+            stage->mLevels.push_back(level);
+            rb.mApp->mStageMgr->mLevelNames[name] = level;
+        }
+        rb.mApp->mStageMgr->mStages.push_back(stage);
+        rb.mApp->mCurLevelInfo = stage->mLevels[0].get();
+        SmartPtr<TrophyInfo> challenge(new TrophyInfo());
+        challenge->mId = 77;
+        challenge->mLevels = {"second", "pick", "../fixture"};
+        rb.mApp->mTrophyMgr->mTrophies[77] = challenge;
     }
     ~ModeBoard() { ResetResourceDirForTests(); }
     void Reset(int mode)
@@ -363,8 +387,177 @@ struct ModeBoard {
         rb.mApp->mGameMode = mode;
         rb.mBoard->Reset();
     }
+    std::string LevelFile() const { return std::filesystem::path(rb.mBoard->mLevelName).filename().string(); }
     TandoTest::RulesAppBoard rb;
 };
+
+TEST(BoardSetUp, EachModeFindsItsLevel)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int challengeLevel;
+        bool record;      // the application has a current level record
+        const char* file; // the level loaded, "" none
+        int boardMode;    // the board's mode afterwards
+    };
+    const Case cases[] = {
+        {"adventure", 1, 0, true, "fixture.dat", 1},
+        {"quick play", 2, 0, true, "fixture.dat", 2},
+        {"duel", 3, 0, true, "fixture.dat", 3},
+        {"second pack", 8, 0, true, "fixture.dat", 8},
+        {"no record", 2, 0, false, "", 2},
+        {"challenge by name", 4, 0, true, "second.dat", 4},
+        {"challenge pick", 4, 1, true, "fixture.dat", 4},
+        {"challenge pick without a record", 4, 1, false, "", 4},
+        {"challenge name with a folder part", 4, 2, true, "", 4},
+        {"challenge past its levels", 4, 3, true, "", 0},
+    };
+    for (const Case& c : cases) {
+        ModeBoard m;
+        if (!c.record)
+            m.rb.mApp->mCurLevelInfo = nullptr;
+        m.rb.mApp->mCurTrophyId = 77;
+        m.rb.mBoard->mChallengeLevel = c.challengeLevel;
+        m.Reset(c.mode);
+        EXPECT_EQ(m.LevelFile(), c.file) << c.what;
+        EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
+        EXPECT_EQ(m.rb.mApp->mGameMode, c.boardMode) << c.what;
+        EXPECT_EQ(m.rb.mBoard->mTrophy != nullptr, c.boardMode == 4) << c.what;
+    }
+    // A challenge the catalogue lacks ends the game's mode.
+    ModeBoard m;
+    m.rb.mApp->mCurTrophyId = 5;
+    m.Reset(4);
+    EXPECT_EQ(m.rb.mBoard->mGameMode, 0);
+    EXPECT_EQ(m.rb.mBoard->mTrophy, nullptr);
+}
+
+TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
+{
+    ModeBoard m;
+    m.Reset(6);
+    // The only other level than the current position (0, 0).
+    EXPECT_EQ(m.rb.mApp->mCurStage, 0);
+    EXPECT_EQ(m.rb.mApp->mCurLevel, 1);
+    ASSERT_NE(m.rb.mApp->GetCurLevelInfo(), nullptr);
+    EXPECT_EQ(m.rb.mApp->GetCurLevelInfo()->mFileName, "second");
+    EXPECT_EQ(m.LevelFile(), "second.dat");
+    EXPECT_FALSE(m.rb.mBoard->mObjects.empty());
+    // The computer plays one random character at full skill.
+    EXPECT_TRUE(m.rb.mLogic->mComputer[0]);
+    EXPECT_EQ(m.rb.mLogic->mComputerSkill[0], 10);
+    EXPECT_FALSE(m.rb.mLogic->mDuel);
+    EXPECT_LE(m.rb.mLogic->mCharacter[0], 10);
+    // A catalogue with nothing to pick leaves the position and loads nothing.
+    ModeBoard empty;
+    empty.rb.mApp->mStageMgr->mStages.clear();
+    empty.rb.mApp->mCurLevel = 3;
+    empty.Reset(6);
+    EXPECT_EQ(empty.rb.mApp->mCurLevel, 3);
+    EXPECT_EQ(empty.LevelFile(), "");
+}
+
+TEST(BoardSetUp, DuelTakesNamesAndTheComputerFromTheProfile)
+{
+    struct Case {
+        bool computer;
+        int stored;
+        int skill;
+        const char* player1;
+        const char* player2;
+        const char* name1;
+        const char* name2;
+    };
+    const Case cases[] = {
+        {false, 0, -99, "", "", "Kim", "Player2"},
+        {true, 2, 10, "Lee", "Computer", "Lee", "Computer"},
+        {true, -1, -1, "", "Ann", "Kim", "Ann"},
+        {true, 1, 1, "", "", "Kim", "Player2"},
+    };
+    for (const Case& c : cases) {
+        ModeBoard m;
+        m.rb.mProfile.mComputerPlayer = c.computer;
+        m.rb.mProfile.mComputerSkill = c.stored;
+        m.rb.mProfile.mPlayer1Name = c.player1;
+        m.rb.mProfile.mPlayer2Name = c.player2;
+        m.rb.mLogic->mComputerSkill[1] = -99;
+        m.Reset(3);
+        LogicMgr& l = *m.rb.mLogic;
+        EXPECT_TRUE(l.mDuel);
+        EXPECT_EQ(l.mComputer[1], c.computer) << c.stored;
+        EXPECT_EQ(l.mComputerSkill[1], c.skill) << c.stored;
+        EXPECT_EQ(l.mPlayerName[0], c.name1);
+        EXPECT_EQ(l.mPlayerName[1], c.name2);
+        EXPECT_EQ(l.mCharacter[0], 4);
+        EXPECT_EQ(l.mCharacter[1], 6);
+        EXPECT_EQ(l.mCharacterPower[1], 7);
+    }
+}
+
+TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
+{
+    struct Case {
+        int named;    // the challenge's character for the level, 0 none
+        int opponent; // the opponent's character, -2 no opponent
+        int difficulty;
+        int character0;
+        bool duel;
+        int skill;
+    };
+    const Case cases[] = {
+        {0, -2, 0, 4, false, 0}, {3, -2, 0, 3, false, 0}, {0, -1, 0, 4, false, 0}, {0, 8, 1, 4, true, 1},
+        {2, 9, 2, 2, true, 10},  {0, 5, -1, 4, true, -1}, {0, 5, 7, 4, true, 0},
+    };
+    for (const Case& c : cases) {
+        ModeBoard m;
+        TrophyInfo& challenge = *m.rb.mApp->mTrophyMgr->GetTrophyInfoById(77);
+        if (c.named)
+            challenge.mCharacters = {c.named};
+        if (c.opponent != -2) {
+            OpponentInfo opponent;
+            opponent.mCharacter = c.opponent;
+            opponent.mDifficulty = c.difficulty;
+            challenge.mOpponents = {opponent};
+        }
+        m.rb.mApp->mCurTrophyId = 77;
+        m.Reset(4);
+        LogicMgr& l = *m.rb.mLogic;
+        EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
+        EXPECT_EQ(m.rb.mBoard->mCharacterChosen, c.named != 0);
+        EXPECT_EQ(l.mDuel, c.duel) << c.opponent;
+        EXPECT_FALSE(l.mComputer[0]);
+        if (c.duel) {
+            EXPECT_TRUE(l.mComputer[1]);
+            EXPECT_EQ(l.mCharacter[1], c.opponent);
+            EXPECT_EQ(l.mComputerSkill[1], c.skill) << c.difficulty;
+            EXPECT_EQ(l.mPlayerName[1], "Computer");
+        }
+    }
+}
+
+TEST(BoardSetUp, MusicFollowsTheModeAndThePosition)
+{
+    struct Case {
+        int mode;
+        int stage;
+        int level;
+        int lowest; // the slot asked for lies in [lowest, highest]; -1 none
+        int highest;
+    };
+    const Case cases[] = {
+        {1, 0, 1, 4, 4}, {2, 2, 4, 7, 7}, {3, 1, 0, 8, 8}, {8, 3, 2, 10, 10}, {4, 0, 0, 3, 12}, {5, 0, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        ModeBoard m;
+        m.rb.mApp->mCurTrophyId = 77;
+        m.rb.mApp->mCurStage = c.stage;
+        m.rb.mApp->mCurLevel = c.level;
+        m.Reset(c.mode);
+        EXPECT_GE(m.rb.mApp->mMusicSlot, c.lowest) << c.mode;
+        EXPECT_LE(m.rb.mApp->mMusicSlot, c.highest) << c.mode;
+    }
+}
 
 TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
 {
@@ -400,7 +593,7 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
 {
     ModeBoard m;
     m.rb.mProfile.SetmMaxStage(3);
-    m.rb.mProfile.SetmLastStageStage(2);
+    m.rb.mApp->mCurStage = 2;
     m.Reset(1);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
     EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);

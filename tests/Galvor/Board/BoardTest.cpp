@@ -6,7 +6,11 @@
 #include <algorithm>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/RulesFixture.h"
@@ -272,6 +276,72 @@ TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
     s.rb.mLogic->mState = LOGICSTATE_POSTSHOT;
     s.rb.Step();
     EXPECT_FALSE(b.mZindleZoom);
+}
+
+// The score pods are the board's children at their layout places; they wait
+// paused until the first aiming step with the scores caught up, then scroll:
+// the left one once (forever in a duel), the right one forever.
+TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
+{
+    struct Case {
+        bool duel;
+        int delay;
+        bool restarted;
+        int leftRuns;
+    };
+    for (const Case& c : {Case{false, 0, true, 1}, Case{true, 0, true, -1}, Case{false, 50, false, 0}}) {
+        RulesBoard rb;
+        Board& b = *rb.mBoard;
+        ASSERT_NE(b.mLeftPod, nullptr);
+        ASSERT_NE(b.mRightPod, nullptr);
+        EXPECT_TRUE(b.HasWidget(b.mLeftPod));
+        EXPECT_TRUE(b.HasWidget(b.mRightPod));
+        EXPECT_EQ(b.mLeftPod->Left(), BOARD_LEFT_SCORE_POD_X);
+        EXPECT_EQ(b.mRightPod->Left(), BOARD_RIGHT_SCORE_POD_X);
+        EXPECT_EQ(b.mRightPod->Top(), BOARD_SCORE_POD_Y);
+        EXPECT_EQ(b.mLeftPod->Width(), BOARD_SCORE_POD_WIDTH);
+        EXPECT_TRUE(b.mLeftPod->mPaused);
+        EXPECT_TRUE(b.mRightPod->mPaused);
+        rb.BuildLevel();
+        rb.StartLevel(c.duel);
+        ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; }));
+        // As the pods stand after a level's end: paused, run out.
+        for (MarqueeWidget* pod : {b.mLeftPod, b.mRightPod}) {
+            pod->Pause();
+            pod->mRunsLeft = 0;
+        }
+        b.mInterfaceMgr->mScoreUpdateDelay = c.delay;
+        b.mRestartPods = true;
+        rb.Step();
+        EXPECT_EQ(!b.mLeftPod->mPaused, c.restarted) << c.duel << " " << c.delay;
+        EXPECT_EQ(!b.mRightPod->mPaused, c.restarted);
+        EXPECT_EQ(b.mLeftPod->mRunsLeft, c.leftRuns);
+        EXPECT_EQ(b.mRightPod->mRunsLeft, c.restarted ? -1 : 0);
+        EXPECT_EQ(b.mRestartPods, !c.restarted);
+    }
+}
+
+// The character panel runs with the board: once per played sub-step, not
+// while paused, and its power blinks count down with it.
+TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
+{
+    CharacterMgr characters;
+    Started s;
+    Board& b = *s.rb.mBoard;
+    b.mCharacterMgr = &characters;
+    characters.DoPowerupBlink(2);
+    const int blink = characters.mPowerupBlink;
+    const int before = characters.mCharUpdateCount;
+    const int tick = b.mTick;
+    s.rb.Step(3);
+    EXPECT_EQ(characters.mCharUpdateCount - before, b.mTick - tick);
+    EXPECT_EQ(blink - characters.mPowerupBlink, b.mTick - tick);
+    b.Pause(true);
+    const int paused = characters.mCharUpdateCount;
+    s.rb.Step(3);
+    EXPECT_EQ(characters.mCharUpdateCount, paused);
+    b.Pause(false);
+    b.mCharacterMgr = nullptr;
 }
 
 } // namespace

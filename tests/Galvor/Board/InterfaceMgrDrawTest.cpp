@@ -56,6 +56,10 @@ const char* const PICTURES[] = {
     "IMAGE_INT_BALLOTRON_COVER_RIGHT",
     "IMAGE_INT_WHEEL",
     "IMAGE_INT_WHEELSHADOW",
+    "IMAGE_INT_REPLAY_BGD",
+    "IMAGE_IP_PLAYBUTTON",
+    "IMAGE_IP_SAVEBUTTON",
+    "IMAGE_IP_STOPBUTTON",
     "IMAGE_IP_FEVERMETER_BADGE",
     "IMAGE_IP_BALLOTRON_BADGE",
     "IMAGE_IP_SHOOTERORB",
@@ -225,6 +229,59 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
         const bool covered = Sum(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
         EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
     }
+}
+
+// The replay panel: its background, then Play, Save and Stop one above the
+// other at the replay bar's place; a replay watched from a file offers no
+// Save unless the viewer opened it.
+TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
+{
+    InterfaceMgr& o = Overlay();
+    o.mTubePanel = 2;
+    o.mFfwdCoverState = 0;
+    o.mReplayCoverState = 0;
+    const int x = mBoard->Width() - REPLAY_FRAME_W + REPLAY_CONTROLS_OFFSET_X + REPLAY_BUTTON_X;
+    const int top = SCREEN_HEIGHT - REPLAY_DIALOG_H;
+    struct Button {
+        Image** image;
+        int y;
+    };
+    Button buttons[3] = {{&IMAGE_IP_PLAYBUTTON, top + REPLAY_BUTTON1_Y},
+                         {&IMAGE_IP_SAVEBUTTON, top + REPLAY_BUTTON2_Y},
+                         {&IMAGE_IP_STOPBUTTON, top + REPLAY_BUTTON3_Y}};
+    // The panel without the buttons' pictures, to tell them apart from it.
+    Image* kept[3];
+    for (int i = 0; i < 3; ++i) {
+        kept[i] = *buttons[i].image;
+        ASSERT_NE(kept[i], nullptr);
+        *buttons[i].image = nullptr;
+    }
+    const PixelImage bare = Back();
+    for (int i = 0; i < 3; ++i)
+        *buttons[i].image = kept[i];
+    struct Row {
+        bool fromFile;
+        bool viewer;
+        bool save;
+    };
+    for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
+        mBoard->mReplayMode = r.fromFile;
+        mBoard->mReplayViewer = r.viewer;
+        const PixelImage image = Back();
+        if (r.save && !r.fromFile) {
+            EXPECT_TRUE(WritePicture("OverlayReplayControls.png", image));
+        }
+        for (int i = 0; i < 3; ++i) {
+            // A band of the button's own place, below where the picture above
+            // it may reach.
+            const int w = kept[i]->GetCelWidth();
+            const int y = buttons[i].y + 12;
+            const bool drawn = Sum(image, x, y, w, 20) != Sum(bare, x, y, w, 20);
+            EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
+        }
+    }
+    mBoard->mReplayMode = false;
+    mBoard->mReplayViewer = false;
 }
 
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)

@@ -12,9 +12,12 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/App/HighScoreEntry.h"
+#include "Galvor/App/HighScoreMgr.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Menus/MarqueeWidget.h"
+#include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -397,19 +400,13 @@ class Pods : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rb.mBoard->mLeftPod = &left;
-        rb.mBoard->mRightPod = &right;
         left.SetText(L"old left", 0);
         right.SetText(L"old right", 0);
     }
-    void TearDown() override
-    {
-        rb.mBoard->mLeftPod = nullptr;
-        rb.mBoard->mRightPod = nullptr;
-    }
     RulesBoard rb;
-    MarqueeWidget left{nullptr, 240, 3, 30, 240, -1};
-    MarqueeWidget right{nullptr, 240, 3, 30, 240, -1};
+    // The board's own pods.
+    MarqueeWidget& left = *rb.mBoard->mLeftPod;
+    MarqueeWidget& right = *rb.mBoard->mRightPod;
 };
 
 TEST_F(Pods, TextsFollowTheGameMode)
@@ -527,6 +524,58 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         }
         rb.mBoard->mCharacterMgr = nullptr;
     }
+}
+
+// The score to beat is the top of the level's high-score list; beating it
+// makes the profile the one to beat, except in the demo mode.
+TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
+{
+    TandoTest::RulesAppBoard rb;
+    rb.mProfile.mName = "Kim";
+    rb.mProfile.mPacks[0].mAdventureScore = 4200;
+    HighScoreMgr& scores = *rb.mApp->mHighScoreMgr;
+    HighScoreEntry best;
+    best.mName = "Ada";
+    best.mScore = 50000;
+    HighScoreEntry second;
+    second.mName = "Bo";
+    second.mScore = 20000;
+    scores.GetScoreMap()["fixture"] = {best, second};
+    rb.mApp->mCurStage = 2;
+    rb.mApp->mCurLevel = 3;
+    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    overlay.mApp = rb.mApp.get(); // the fixture's board was made before its application
+    overlay.InitLevel();
+    EXPECT_EQ(overlay.mTopScore, 50000);
+    EXPECT_EQ(overlay.mTopScoreName, "Ada");
+    EXPECT_EQ(overlay.mAdventureScore, 4200);
+    EXPECT_EQ(overlay.mStageNum, 3);
+    EXPECT_EQ(overlay.mLevelNum, 4);
+
+    struct Row {
+        int mode;
+        int shown;
+        int top;
+        const char* name;
+    };
+    const Row rows[] = {{2, 40000, 50000, "Ada"}, {2, 60000, 60000, "Kim"}, {6, 60000, 50000, "Ada"}};
+    for (const Row& r : rows) {
+        overlay.UpdateHighScore(false);
+        rb.mBoard->mGameMode = r.mode;
+        overlay.mDisplayScore[0] = r.shown;
+        overlay.CheckHighScoreSync();
+        EXPECT_EQ(overlay.mTopScore, r.top) << r.mode << " " << r.shown;
+        EXPECT_EQ(overlay.mTopScoreName, r.name) << r.mode << " " << r.shown;
+    }
+
+    // Without a level name there is nothing to beat; without a profile no
+    // adventure total.
+    rb.mBoard->mLevelName.clear();
+    rb.mApp->mCurProfile = nullptr;
+    overlay.UpdateHighScore(false);
+    EXPECT_EQ(overlay.mTopScore, 0);
+    EXPECT_EQ(overlay.mTopScoreName, "");
+    EXPECT_EQ(overlay.mAdventureScore, 0);
 }
 
 // A filled overlay, as in a duel's shot.

@@ -1,6 +1,6 @@
 // The character select's pages for single play, a duel and a duel
 // challenge, its radio boxes, locked characters, the fade while held, and
-// what it stores in the profile and hands to the board's rules.
+// what it stores in the profile and how the board applies that to its rules.
 
 #include "Galvor/Characters/CharacterDialog.h"
 
@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/OpponentInfo.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -140,7 +142,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 
 TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
 {
-    Rules().mComputer[1] = false;
+    mProfile.mComputerPlayer = false;
     CharacterDialog& d = Open(3, true);
     EXPECT_EQ(d.mHeader, L"Select Opponent");
     EXPECT_TRUE(d.mNextButton->mVisible);
@@ -180,7 +182,14 @@ TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
     EXPECT_EQ(d.mSelected[1], 0);
 
     d.ButtonDepress(CharacterDialog::DONE_ID);
+    // The profile keeps the duel: both characters, the computer at Master
+    // and its name.
     EXPECT_EQ(mProfile.mSelCharacter, 3);
+    EXPECT_EQ(mProfile.mPlayer2Character, 0);
+    EXPECT_TRUE(mProfile.mComputerPlayer);
+    EXPECT_EQ(mProfile.mComputerSkill, 2);
+    EXPECT_EQ(mProfile.mPlayer2Name, "Computer");
+    // The board applies it to the rules.
     EXPECT_EQ(Rules().mCharacter[0], 3);
     EXPECT_EQ(Rules().mCharacter[1], 0);
     EXPECT_EQ(Rules().mCharacterPower[1], 1);
@@ -189,53 +198,83 @@ TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
     EXPECT_EQ(Rules().mPlayerName[1], "Computer");
 }
 
-TEST_F(CharacterDialogTest, DuelLevelsMapToSkills)
+TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
 {
     struct Row {
-        int check;
-        int skill;
+        int opponent;
+        int level;
+        int stored;
+        bool computer;
+        int skill; // the rules' skill of the second player
+        const char* name;
     };
-    for (const Row& r : {Row{CharacterDialog::CHECK_EASY, -1}, Row{CharacterDialog::CHECK_NORMAL, 0},
-                         Row{CharacterDialog::CHECK_HARD, 1}}) {
+    const Row rows[] = {
+        {CharacterDialog::CHECK_COMPUTER, CharacterDialog::CHECK_EASY, -1, true, -1, "Computer"},
+        {CharacterDialog::CHECK_COMPUTER, CharacterDialog::CHECK_NORMAL, 0, true, 0, "Computer"},
+        {CharacterDialog::CHECK_COMPUTER, CharacterDialog::CHECK_HARD, 1, true, 1, "Computer"},
+        {CharacterDialog::CHECK_COMPUTER, CharacterDialog::CHECK_MASTER, 2, true, 10, "Computer"},
+        {CharacterDialog::CHECK_FRIEND, CharacterDialog::CHECK_HARD, 1, false, -99, "Player 2"},
+    };
+    for (const Row& r : rows) {
+        Rules().mComputerSkill[1] = -99;
         CharacterDialog& d = Open(3, true);
         for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i)
-            d.mChecks[i]->mChecked = i == r.check;
-        d.mChecks[CharacterDialog::CHECK_FRIEND]->mChecked = true;
-        d.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked = false;
+            d.mChecks[i]->mChecked = i == r.level;
+        d.mChecks[CharacterDialog::CHECK_FRIEND]->mChecked = r.opponent == CharacterDialog::CHECK_FRIEND;
+        d.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked = r.opponent == CharacterDialog::CHECK_COMPUTER;
         for (int k = 0; k < 3; ++k)
             d.ButtonDepress(k < 2 ? CharacterDialog::NEXT_ID : CharacterDialog::DONE_ID);
-        EXPECT_FALSE(Rules().mComputer[1]);
-        EXPECT_EQ(Rules().mComputerSkill[1], r.skill);
-        EXPECT_EQ(Rules().mPlayerName[1], "Player 2");
+        EXPECT_EQ(mProfile.mComputerPlayer, r.computer) << r.stored;
+        EXPECT_EQ(mProfile.mComputerSkill, r.stored);
+        EXPECT_EQ(mProfile.mPlayer2Name, r.name);
+        EXPECT_EQ(Rules().mComputer[1], r.computer) << r.stored;
+        EXPECT_EQ(Rules().mComputerSkill[1], r.skill) << r.stored;
+        EXPECT_EQ(Rules().mPlayerName[1], r.name);
     }
-    // The next dialog starts from what the rules now hold.
-    Rules().mComputer[1] = true;
-    Rules().mComputerSkill[1] = 10;
+    // The next dialog starts from what the profile now holds.
+    mProfile.mComputerPlayer = true;
+    mProfile.mComputerSkill = 2;
+    mProfile.mPlayer2Character = 3;
     CharacterDialog& again = Open(3, true);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_MASTER]->mChecked);
+    EXPECT_EQ(again.mSelected[1], 3);
 }
 
 TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
 {
+    // The challenge names the opponent: character 7 at the hard level.
+    TrophyInfo challenge;
+    challenge.mLevels = {"fixture"};
+    OpponentInfo opponent;
+    opponent.mCharacter = 7;
+    opponent.mDifficulty = 1;
+    challenge.mOpponents.push_back(opponent);
+    mRules.mBoard->mTrophy = &challenge;
+    mRules.mBoard->mChallengeLevel = 0;
     CharacterDialog& d = Open(4, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mCharButtons[0]->mVisible);
     EXPECT_TRUE(d.mDoneButton->mVisible);
     EXPECT_FALSE(d.mNextButton->mVisible);
     EXPECT_TRUE(d.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked);
-    EXPECT_TRUE(d.mChecks[CharacterDialog::CHECK_NORMAL]->mChecked);
+    EXPECT_TRUE(d.mChecks[CharacterDialog::CHECK_HARD]->mChecked);
+    EXPECT_EQ(d.mSelected[1], 7);
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(d.mChecks[i]->mDisabled);
         EXPECT_FALSE(d.mChecks[i]->mVisible);
     }
-    Rules().mCharacter[1] = 7;
     d.ButtonPress(1, 1);
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(d.mChooser, 0);
     EXPECT_EQ(mProfile.mSelCharacter, 1);
+    EXPECT_EQ(mProfile.mPlayer2Character, 1); // the challenge's choice is not the profile's
     EXPECT_EQ(Rules().mCharacter[0], 1);
-    EXPECT_EQ(Rules().mCharacter[1], 7); // the challenge's opponent stays
+    EXPECT_EQ(Rules().mCharacter[1], 7);
+    EXPECT_TRUE(Rules().mComputer[1]);
+    EXPECT_EQ(Rules().mComputerSkill[1], 1);
+    EXPECT_EQ(Rules().mPlayerName[1], "Computer");
+    mRules.mBoard->mTrophy = nullptr;
 }
 
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)

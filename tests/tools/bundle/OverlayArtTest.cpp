@@ -1,0 +1,176 @@
+// The overlay's, the Lucky Spin wheel's and the level intro's pictures: the
+// catalogue plans each as drawn art (never a labelled panel) with its cel
+// grid, every cel paints something, the cels that stand for the three
+// free-ball levels differ, and a sheet of them all is written for a person
+// to look at.
+
+#include "tools/bundle/OverlayArt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/bundle/Canvas.h"
+#include "tools/bundle/CataloguePlan.h"
+#include "tools/bundle/PicturePainter.h"
+
+using namespace ZindleBundle;
+
+namespace {
+
+const char* const NAMES[] = {
+    "IMAGE_INT_BALLGLASS",
+    "IMAGE_INT_PLUNGER",
+    "IMAGE_INT_FEVERMETERBOTTOM",
+    "IMAGE_INT_FEVERMETER",
+    "IMAGE_INT_FEVERMETERTOP",
+    "IMAGE_INT_FEVERBARS",
+    "IMAGE_INT_FEVERBARLITES",
+    "IMAGE_INT_FREEBALLMETER",
+    "IMAGE_INT_FREEBALLMETERTOP",
+    "IMAGE_INT_BALLOTRON_COVER_LEFT",
+    "IMAGE_INT_BALLOTRON_COVER_RIGHT",
+    "IMAGE_INT_WHEEL",
+    "IMAGE_INT_WHEELSHADOW",
+    "IMAGE_INT_SCOREHILIGHT",
+    "IMAGE_INT_FBLIGHTUP",
+    "IMAGE_INT_FBPOINTS",
+    "IMAGE_INT_FBFREEBALL",
+    "IMAGE_INT_FIRE",
+    "IMAGE_IP_MENU",
+    "IMAGE_IP_FEVERMETER_BADGE",
+    "IMAGE_IP_BALLOTRON_BADGE",
+    "IMAGE_PAUSED",
+    "IMAGE_GUIDEHINT",
+    "IMAGE_FEVERCAM",
+    "IMAGE_SPIN_SPINNER",
+    "IMAGE_SPIN_TRIPLEON",
+    "IMAGE_SPIN_HATON",
+    "IMAGE_SPIN_RANDOMON",
+    "IMAGE_SPIN_EXTRAON",
+    "IMAGE_SPIN_RANDOMTEXT",
+    "IMAGE_SPIN_RANDOMTEXTON",
+    "IMAGE_SPIN_ARROW",
+    "IMAGE_TINYACEDRIBBON",
+    "IMAGE_TINYBLUERIBBON",
+    "IMAGE_YINYANG",
+    "IMAGE_DLG_INSTRUCTIONS",
+    "IMAGE_DLG_INSTRUCTIONS2",
+    "IMAGE_DLG_INSTRUCTIONS3",
+    "IMAGE_DLG_INSTRUCTIONS4",
+    "IMAGE_DLG_INSTRUCTIONS_WHEEL",
+    "IMAGE_DLG_INSTRUCTIONS_ZOOM",
+    "IMAGE_IP_B",
+    "IMAGE_IP_7_B",
+    "IMAGE_IP_SHOOTERBACK",
+    "IMAGE_IP_10_SHOOTERBACK",
+};
+
+// Opaque-enough pixels in a block of the canvas.
+int Painted(const Canvas& canvas, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += (canvas.PixelAt(x, y) >> 24) > 24;
+    return n;
+}
+
+// The mean colour of the painted pixels of a block, as 0xRRGGBB.
+uint32_t MeanColor(const Canvas& canvas, int x0, int y0, int w, int h)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const uint32_t p = canvas.PixelAt(x, y);
+            if ((p >> 24) <= 24)
+                continue;
+            r += (p >> 16) & 0xFF;
+            g += (p >> 8) & 0xFF;
+            b += p & 0xFF;
+            ++n;
+        }
+    if (n == 0)
+        return 0;
+    return static_cast<uint32_t>((r / n) << 16 | (g / n) << 8 | (b / n));
+}
+
+TEST(OverlayArt, EveryPictureIsDrawnArtAndEveryCelPaints)
+{
+    std::vector<PictureSpec> designs;
+    for (const char* name : NAMES) {
+        const PictureSpec design = CataloguePicture(name);
+        EXPECT_EQ(design.mStyle, PictureStyle::OVERLAY) << name;
+        EXPECT_GT(design.mWidth, 0) << name;
+        const Canvas canvas = PaintPicture(design);
+        const int cols = std::max(1, design.mCols), rows = std::max(1, design.mRows);
+        const int cw = design.mWidth / cols, ch = design.mHeight / rows;
+        for (int cel = 0; cel < rows * cols; ++cel)
+            EXPECT_GT(Painted(canvas, (cel % cols) * cw, (cel / cols) * ch, cw, ch), cw * ch / 200)
+                << name << " cel " << cel;
+        designs.push_back(design);
+    }
+    // Names that are not among them are left to the general styles.
+    for (const char* name : {"MM_BACKGROUND", "IP_BALLOFRAME", "IP_X_B", "IPB", "IP__B"}) {
+        PictureSpec other;
+        EXPECT_FALSE(OverlayPicture(name, other)) << name;
+    }
+    // Each skin's plate wears its skin's colour.
+    EXPECT_NE(CataloguePicture("IMAGE_IP_3_B").mColor, CataloguePicture("IMAGE_IP_4_B").mColor);
+
+    // Everything side by side, the full-screen camera frame last.
+    int width = 0, height = 0, rowHeight = 0, x = 0;
+    const int sheetWidth = 1400;
+    std::vector<std::pair<int, int>> places;
+    for (const PictureSpec& d : designs) {
+        if (x + d.mWidth > sheetWidth) {
+            x = 0;
+            height += rowHeight + 8;
+            rowHeight = 0;
+        }
+        places.emplace_back(x, height);
+        x += d.mWidth + 8;
+        width = std::max(width, x);
+        rowHeight = std::max(rowHeight, d.mHeight);
+    }
+    height += rowHeight;
+    Canvas sheet(width, height);
+    cairo_set_source_rgb(sheet.Cr(), 0.1, 0.1, 0.2);
+    cairo_paint(sheet.Cr());
+    for (size_t i = 0; i < designs.size(); ++i)
+        PaintPictureAt(designs[i], sheet, places[i].first, places[i].second);
+    std::string error;
+    EXPECT_TRUE(sheet.WritePng((std::filesystem::current_path() / "OverlayArtSheet.png").string(), &error)) << error;
+}
+
+TEST(OverlayArt, FreeBallLevelsHaveTheirOwnColours)
+{
+    // The meter and the flash have one cel per free-ball level, green, pink
+    // and yellow, as the overlay tints its glow.
+    for (const char* name : {"IMAGE_INT_FREEBALLMETER", "IMAGE_INT_FBLIGHTUP"}) {
+        PictureSpec design = CataloguePicture(name);
+        ASSERT_EQ(design.mStyle, PictureStyle::OVERLAY);
+        const int cels = 3;
+        const int cw = design.mWidth / std::max(1, design.mCols);
+        const int ch = design.mHeight / std::max(1, design.mRows);
+        design.mCols = cels;
+        design.mRows = 1;
+        design.mWidth = cw * cels;
+        design.mHeight = ch;
+        const Canvas canvas = PaintPicture(design);
+        const uint32_t c0 = MeanColor(canvas, 0, 0, cw, ch);
+        const uint32_t c1 = MeanColor(canvas, cw, 0, cw, ch);
+        const uint32_t c2 = MeanColor(canvas, 2 * cw, 0, cw, ch);
+        // Green leads the first, blue the second (pink), red and green the
+        // third (yellow, little blue).
+        EXPECT_GT((c0 >> 8) & 0xFF, c0 & 0xFF) << name;
+        EXPECT_GT(c1 & 0xFF, (c1 >> 8) & 0xFF) << name;
+        EXPECT_GT((c2 >> 8) & 0xFF, c2 & 0xFF) << name;
+        EXPECT_GT((c2 >> 16) & 0xFF, c2 & 0xFF) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,542 @@
+#include "tools/bundle/OverlayArt.h"
+
+#include "tools/bundle/DrawKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace ZindleBundle {
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+const char* const FACE = "DejaVuSans-Bold.ttf";
+
+// The pieces, by what they look like.
+enum class Piece {
+    TUBE_GLASS,   // the ball tube's glass, clear with a shine
+    PLUNGER,      // the spring under the ball stack
+    LIGHT,        // one fever-meter light (bottom, middle or top)
+    MARK,         // a fever multiplier mark, dark or lit, "x2" .. "x10"
+    METER,        // a column of the free-ball meter, one colour per cel
+    METER_CAP,    // the bright cap of a meter column
+    COVER,        // half of the ball tube's sliding cover
+    WHEEL,        // the ribbed aiming dial
+    WHEEL_SHADE,  // the dial's shading at its ends
+    HILITE,       // the frame that marks a score pod
+    BURST,        // the free-ball flash's burst, one colour per cel
+    WORD,         // a word on a glowing plate
+    BADGE,        // a small label plate on the frame
+    ARROW_UP,     // the hint that the aim leaves the top of the screen
+    CAMERA,       // the near-win camera's frame over the whole screen
+    SPINNER,      // the Lucky Spin wheel
+    SPIN_QUARTER, // a lit quarter of the wheel
+    SPIN_ARROW,   // the wheel's pointer
+    RIBBON,       // a tiny ribbon on a level's intro
+    YINYANG,      // the two-sided disc
+    HOW_TO,       // a picture of the intro explaining a control
+    PLATE,        // a skin's plate behind the launcher, in the skin's colour
+};
+
+struct PieceInfo {
+    Piece piece;
+    int width, height; // one cel
+    uint32_t color;
+    int param;
+    const char* text;
+};
+
+const std::map<std::string, PieceInfo>& Pieces()
+{
+    static const std::map<std::string, PieceInfo> pieces = {
+        {"INT_BALLGLASS", {Piece::TUBE_GLASS, 72, 500, 0xA8D8FF, 0, ""}},
+        {"INT_PLUNGER", {Piece::PLUNGER, 30, 60, 0xB8B8C8, 0, ""}},
+        {"INT_FEVERMETERBOTTOM", {Piece::LIGHT, 40, 22, 0xFF8A1A, 0, ""}},
+        {"INT_FEVERMETER", {Piece::LIGHT, 40, 21, 0xFF8A1A, 1, ""}},
+        {"INT_FEVERMETERTOP", {Piece::LIGHT, 40, 22, 0xFF8A1A, 2, ""}},
+        {"INT_FEVERBARS", {Piece::MARK, 46, 16, 0x5A3A20, 0, ""}},
+        {"INT_FEVERBARLITES", {Piece::MARK, 30, 12, 0xFFD84A, 1, ""}},
+        {"INT_FREEBALLMETER", {Piece::METER, 12, 360, 0x36D03A, 0, ""}},
+        {"INT_FREEBALLMETERTOP", {Piece::METER_CAP, 12, 8, 0xFFFFFF, 0, ""}},
+        {"INT_BALLOTRON_COVER_LEFT", {Piece::COVER, 40, 375, 0x4F7BFF, 0, ""}},
+        {"INT_BALLOTRON_COVER_RIGHT", {Piece::COVER, 40, 375, 0x4F7BFF, 1, ""}},
+        {"INT_WHEEL", {Piece::WHEEL, 78, 128, 0x8A93A8, 0, ""}},
+        {"INT_WHEELSHADOW", {Piece::WHEEL_SHADE, 78, 370, 0x000000, 0, ""}},
+        {"INT_SCOREHILIGHT", {Piece::HILITE, 230, 44, 0xFFE070, 0, ""}},
+        {"INT_FBLIGHTUP", {Piece::BURST, 96, 96, 0x88FF88, 0, ""}},
+        {"INT_FBPOINTS", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "POINTS"}},
+        {"INT_FBFREEBALL", {Piece::WORD, 96, 40, 0xFFFFFF, 0, "FREE BALL"}},
+        {"IP_FEVERMETER_BADGE", {Piece::BADGE, 72, 24, 0xFF8A1A, 0, "FEVER"}},
+        {"IP_BALLOTRON_BADGE", {Piece::BADGE, 72, 24, 0x38D8FF, 0, "BALLS"}},
+        {"PAUSED", {Piece::WORD, 320, 90, 0xFFFFFF, 1, "PAUSED"}},
+        {"INT_FIRE", {Piece::WORD, 110, 56, 0xFFD84A, 3, "FIRE"}},
+        {"IP_MENU", {Piece::WORD, 100, 40, 0xFFFFFF, 1, "MENU"}},
+        {"GUIDEHINT", {Piece::ARROW_UP, 40, 32, 0x38D8FF, 0, ""}},
+        {"FEVERCAM", {Piece::CAMERA, 1024, 768, 0xFF3030, 0, ""}},
+        {"SPIN_SPINNER", {Piece::SPINNER, 336, 336, 0x4F7BFF, 0, ""}},
+        {"SPIN_TRIPLEON", {Piece::SPIN_QUARTER, 192, 118, 0xFFD84A, 0, "x3"}},
+        {"SPIN_HATON", {Piece::SPIN_QUARTER, 118, 192, 0x36D03A, 1, "HAT"}},
+        {"SPIN_RANDOMON", {Piece::SPIN_QUARTER, 186, 118, 0xB04BFF, 2, "?"}},
+        {"SPIN_EXTRAON", {Piece::SPIN_QUARTER, 118, 192, 0xFF8A1A, 3, "+1"}},
+        {"SPIN_RANDOMTEXT", {Piece::WORD, 144, 36, 0xC8C8D8, 2, "RANDOM"}},
+        {"SPIN_RANDOMTEXTON", {Piece::WORD, 144, 36, 0xFFFFFF, 3, "RANDOM"}},
+        {"SPIN_ARROW", {Piece::SPIN_ARROW, 86, 100, 0xE83C3C, 0, ""}},
+        {"TINYACEDRIBBON", {Piece::RIBBON, 24, 32, 0xFFD84A, 0, ""}},
+        {"TINYBLUERIBBON", {Piece::RIBBON, 24, 32, 0x3C8CFF, 0, ""}},
+        {"YINYANG", {Piece::YINYANG, 48, 48, 0xFFFFFF, 0, ""}},
+        {"DLG_INSTRUCTIONS", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 0, "Aim, then tap to fire"}},
+        {"DLG_INSTRUCTIONS2", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 1, "Hit every orange peg"}},
+        {"DLG_INSTRUCTIONS3", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 2, "Catch the ball: free ball"}},
+        {"DLG_INSTRUCTIONS4", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 3, "Green pegs give powers"}},
+        {"DLG_INSTRUCTIONS_WHEEL", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 4, "Turn the dial to fine-aim"}},
+        {"DLG_INSTRUCTIONS_ZOOM", {Piece::HOW_TO, 236, 200, 0x3C6FD8, 5, "Double-tap to zoom"}},
+    };
+    return pieces;
+}
+
+// The three free-ball levels' colours, as the flash uses them.
+const uint32_t LEVEL_COLORS[3] = {0x88FF88, 0xFF44FF, 0xFFFF44};
+
+void VerticalGradient(cairo_t* cr, double x, double y, double w, double h, uint32_t top, uint32_t bottom, double alpha)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+    AddStop(p, 0.0, top, alpha);
+    AddStop(p, 1.0, bottom, alpha);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void HorizontalShine(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, double edge, double middle)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    AddStop(p, 0.0, Darken(rgb, 0.5), edge);
+    AddStop(p, 0.35, Lighten(rgb, 0.6), middle);
+    AddStop(p, 0.6, rgb, middle * 0.8);
+    AddStop(p, 1.0, Darken(rgb, 0.6), edge);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void Light(cairo_t* cr, double w, double h, uint32_t rgb, int part)
+{
+    // Rounded at the meter's two ends, square between.
+    const double r = part == 1 ? 2.0 : h / 2.5;
+    RoundedRectPath(cr, 2, 1, w - 4, h - 2, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(p, 0.0, Lighten(rgb, 0.5));
+    AddStop(p, 0.5, rgb);
+    AddStop(p, 1.0, Darken(rgb, 0.45));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetColor(cr, Darken(rgb, 0.65));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    SetColor(cr, 0xFFFFFF, 0.45);
+    RoundedRectPath(cr, 6, 3, w - 12, h * 0.28, 2);
+    cairo_fill(cr);
+}
+
+void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb, int look)
+{
+    // Looks: 0 a plain word, 1 a dark plate, 2 a dim plate, 3 a lit plate.
+    if (look >= 1) {
+        RoundedRectPath(cr, 2, 2, w - 4, h - 4, h / 3);
+        const uint32_t fill = look == 3 ? 0x7A2A9A : 0x170B64;
+        SetColor(cr, fill, look == 1 ? 0.75 : 0.9);
+        cairo_fill_preserve(cr);
+        SetColor(cr, look == 3 ? 0xFFD84A : 0x4F7BFF);
+        cairo_set_line_width(cr, 2.0);
+        cairo_stroke(cr);
+    }
+    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
+}
+
+void Spinner(cairo_t* cr, double w, double h)
+{
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 4;
+    // Rim, then four prize quarters, each an arc of the disc: triple at the
+    // top, hat to the left, random below, extra ball to the right.
+    SetColor(cr, 0x20205A);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+    cairo_fill(cr);
+    const uint32_t colors[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
+    const double starts[4] = {-3 * PI / 4, 3 * PI / 4, PI / 4, -PI / 4};
+    for (int q = 0; q < 4; ++q) {
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r * 0.82, starts[q], starts[q] + PI / 2);
+        cairo_close_path(cr);
+        SetColor(cr, colors[q]);
+        cairo_fill(cr);
+    }
+    SetColor(cr, 0xE8E8F8);
+    cairo_set_line_width(cr, 3.0);
+    for (int q = 0; q < 4; ++q) {
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + std::cos(starts[q]) * r * 0.82, cy + std::sin(starts[q]) * r * 0.82);
+    }
+    cairo_stroke(cr);
+    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * PI);
+    cairo_stroke(cr);
+    // The random quarter carries its own label picture over it.
+    const char* const words[3] = {"x3", "HAT", "+1"};
+    const double mids[3] = {-PI / 2, PI, 0};
+    for (int q = 0; q < 3; ++q)
+        DrawTextCentered(cr, FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
+                         cy + std::sin(mids[q]) * r * 0.52, r * 0.6, 0xFFFFFF, 2);
+    DrawOrb(cr, cx, cy, r * 0.14, 0xC8C8D8);
+}
+
+void HowTo(cairo_t* cr, double w, double h, int which, const std::string& caption, uint32_t rgb)
+{
+    DrawFrame(cr, 0, 0, w, h, rgb, 0x170B64, 0.95);
+    const double fieldH = h * 0.72;
+    // A small play field: a launcher at the top, a row of pegs.
+    cairo_save(cr);
+    cairo_translate(cr, w * 0.5 - 12, 8);
+    DrawLauncher(cr, 24, fieldH * 0.3, 0x8A93A8);
+    cairo_restore(cr);
+    for (int i = 0; i < 6; ++i) {
+        uint32_t color = 0x2F7BFF;
+        if ((which == 1 && i % 2 == 0) || (which != 1 && i == 2))
+            color = 0xFF7A1A;
+        if (which == 3 && i == 4)
+            color = 0x36D03A;
+        DrawPeg(cr, w * (0.18 + 0.13 * i), fieldH * (0.62 + 0.08 * (i % 2)), 9, color, which == 1 && i % 2 == 0);
+    }
+    SetColor(cr, 0x38D8FF, 0.8);
+    cairo_set_line_width(cr, 2.0);
+    const double dash[2] = {4.0, 4.0};
+    switch (which) {
+    case 0: // aim: the guide from the launcher toward a finger
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_move_to(cr, w * 0.5, fieldH * 0.3);
+        cairo_line_to(cr, w * 0.72, fieldH * 0.8);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        DrawGlow(cr, w * 0.72, fieldH * 0.8, 16, 0xFFFFFF, 0.8);
+        break;
+    case 2: // the bucket under the field catches the ball
+        DrawBall(cr, w * 0.5, fieldH * 0.85, 7);
+        cairo_save(cr);
+        cairo_translate(cr, w * 0.3, fieldH * 0.82);
+        DrawBucket(cr, w * 0.4, fieldH * 0.16, 0xC8A040);
+        cairo_restore(cr);
+        break;
+    case 4: // the dial at the side, with its turning arrows
+        for (int k = 0; k < 5; ++k) {
+            SetColor(cr, k % 2 ? 0x5A6378 : 0x8A93A8);
+            cairo_rectangle(cr, w * 0.86, 12 + k * (fieldH - 12) / 5, w * 0.1, (fieldH - 12) / 5);
+            cairo_fill(cr);
+        }
+        DrawStar(cr, w * 0.91, fieldH * 0.5, 10, 4, 3, 0xFFFFFF, 0.9);
+        break;
+    case 5: // two taps, two rings around the finger
+        for (int k = 1; k <= 2; ++k) {
+            SetColor(cr, 0xFFFFFF, 0.9 - 0.3 * k);
+            cairo_arc(cr, w * 0.3, fieldH * 0.55, 10.0 * k, 0, 2 * PI);
+            cairo_stroke(cr);
+        }
+        break;
+    default: break;
+    }
+    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9, 0xFFFFFF,
+                     1);
+}
+
+} // namespace
+
+// "IP" or "IP_<n>" followed by the suffix: one of the eleven skins' pictures.
+bool IsSkinPicture(const std::string& shortName, const std::string& suffix)
+{
+    if (shortName.size() <= suffix.size() || shortName.compare(0, 2, "IP") != 0 ||
+        shortName.compare(shortName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string middle = shortName.substr(2, shortName.size() - 2 - suffix.size());
+    if (middle.empty())
+        return true;
+    if (middle[0] != '_' || middle.size() < 2)
+        return false;
+    return std::all_of(middle.begin() + 1, middle.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool OverlayPicture(const std::string& shortName, PictureSpec& design)
+{
+    PieceInfo info{};
+    auto it = Pieces().find(shortName);
+    if (it != Pieces().end()) {
+        info = it->second;
+    } else if (IsSkinPicture(shortName, "_B")) {
+        info = PieceInfo{Piece::PLATE, 128, 62, 0, 0, ""};
+    } else if (IsSkinPicture(shortName, "_SHOOTERBACK")) {
+        info = PieceInfo{Piece::PLATE, 96, 96, 0, 1, ""};
+    } else {
+        return false;
+    }
+    design.mStyle = PictureStyle::OVERLAY;
+    design.mWidth = info.width;
+    design.mHeight = info.height;
+    design.mRows = 1;
+    design.mCols = 1;
+    if (info.color != 0)
+        design.mColor = info.color;
+    design.mParam = static_cast<int>(info.piece) * 16 + info.param;
+    design.mLabel = info.text;
+    return true;
+}
+
+void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h, int cel)
+{
+    const Piece piece = static_cast<Piece>(design.mParam / 16);
+    const int param = design.mParam % 16;
+    const uint32_t rgb = design.mColor;
+    const double cx = w / 2, cy = h / 2;
+    switch (piece) {
+    case Piece::TUBE_GLASS: {
+        // Clear in the middle, where the balls show, with a rim and a shine.
+        RoundedRectPath(cr, 28, 4, w - 32, h - 8, (w - 32) / 2);
+        HorizontalShine(cr, 28, 4, w - 32, h - 8, rgb, 0.35, 0.18);
+        RoundedRectPath(cr, 28, 4, w - 32, h - 8, (w - 32) / 2);
+        SetColor(cr, Lighten(rgb, 0.4), 0.8);
+        cairo_set_line_width(cr, 2.5);
+        cairo_stroke(cr);
+        SetColor(cr, 0xFFFFFF, 0.5);
+        RoundedRectPath(cr, 34, 16, 5, h - 60, 2.5);
+        cairo_fill(cr);
+        break;
+    }
+    case Piece::PLUNGER: {
+        SetColor(cr, Darken(rgb, 0.3));
+        cairo_set_line_width(cr, 3.0);
+        for (int k = 0; k < 6; ++k) {
+            const double y = 10 + k * (h - 16) / 6;
+            cairo_move_to(cr, 4, y);
+            cairo_line_to(cr, w - 4, y + (h - 16) / 12);
+        }
+        cairo_stroke(cr);
+        VerticalGradient(cr, 2, 0, w - 4, 8, Lighten(rgb, 0.5), Darken(rgb, 0.3), 1.0);
+        break;
+    }
+    case Piece::LIGHT: Light(cr, w, h, rgb, param); break;
+    case Piece::MARK: {
+        static const char* const LABELS[4] = {"x2", "x3", "x5", "x10"};
+        const bool lit = param == 1;
+        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+        SetColor(cr, lit ? rgb : Darken(rgb, 0.2), lit ? 1.0 : 0.9);
+        cairo_fill(cr);
+        if (lit)
+            DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
+        else
+            DrawTextCentered(cr, FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090, 0);
+        break;
+    }
+    case Piece::METER: {
+        const uint32_t color = LEVEL_COLORS[cel % 3];
+        RoundedRectPath(cr, 1, 0, w - 2, h, 4);
+        HorizontalShine(cr, 1, 0, w - 2, h, color, 1.0, 1.0);
+        break;
+    }
+    case Piece::METER_CAP: {
+        const uint32_t color = LEVEL_COLORS[std::min(2, static_cast<int>(cel))];
+        RoundedRectPath(cr, 0, 0, w, h, h / 2);
+        SetColor(cr, Lighten(color, 0.7));
+        cairo_fill(cr);
+        break;
+    }
+    case Piece::COVER: {
+        // Two doors meeting in the middle: each half's rim is on its outer side.
+        VerticalGradient(cr, 0, 0, w, h, Darken(rgb, 0.2), Darken(rgb, 0.55), 1.0);
+        HorizontalShine(cr, 0, 0, w, h, rgb, 0.3, 0.25);
+        SetColor(cr, Lighten(rgb, 0.5));
+        cairo_set_line_width(cr, 3.0);
+        const double edge = param == 0 ? w - 1.5 : 1.5;
+        cairo_move_to(cr, edge, 0);
+        cairo_line_to(cr, edge, h);
+        cairo_stroke(cr);
+        for (int k = 1; k < 6; ++k) {
+            SetColor(cr, Darken(rgb, 0.7), 0.6);
+            cairo_rectangle(cr, 6, k * h / 6, w - 12, 2);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    case Piece::WHEEL: {
+        VerticalGradient(cr, 0, 0, w, h, Darken(rgb, 0.2), Darken(rgb, 0.2), 1.0);
+        HorizontalShine(cr, 0, 0, w, h, rgb, 0.9, 0.9);
+        for (int k = 0; k < 8; ++k) {
+            const double y = k * h / 8;
+            SetColor(cr, Darken(rgb, 0.65));
+            cairo_rectangle(cr, 4, y, w - 8, 4);
+            cairo_fill(cr);
+            SetColor(cr, Lighten(rgb, 0.5), 0.7);
+            cairo_rectangle(cr, 4, y + 4, w - 8, 2);
+            cairo_fill(cr);
+        }
+        break;
+    }
+    case Piece::WHEEL_SHADE: {
+        // Dark at both ends, clear between, so the ribs seem to roll.
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+        AddStop(p, 0.0, 0x000000, 0.85);
+        AddStop(p, 0.22, 0x000000, 0.0);
+        AddStop(p, 0.78, 0x000000, 0.0);
+        AddStop(p, 1.0, 0x000000, 0.85);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        break;
+    }
+    case Piece::HILITE: {
+        RoundedRectPath(cr, 3, 3, w - 6, h - 6, h / 2 - 3);
+        SetColor(cr, rgb, 0.9);
+        cairo_set_line_width(cr, 4.0);
+        cairo_stroke(cr);
+        RoundedRectPath(cr, 7, 7, w - 14, h - 14, h / 2 - 7);
+        SetColor(cr, rgb, 0.18);
+        cairo_fill(cr);
+        break;
+    }
+    case Piece::BURST: {
+        const uint32_t color = LEVEL_COLORS[cel % 3];
+        DrawGlow(cr, cx, cy, w / 2, color, 0.9);
+        DrawStar(cr, cx, cy, w * 0.46, w * 0.2, 12, Lighten(color, 0.4), 0.7);
+        break;
+    }
+    case Piece::WORD: Word(cr, w, h, design.mLabel, rgb, param); break;
+    case Piece::BADGE:
+        RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+        SetColor(cr, Darken(rgb, 0.55));
+        cairo_fill_preserve(cr);
+        SetColor(cr, rgb);
+        cairo_set_line_width(cr, 2.0);
+        cairo_stroke(cr);
+        DrawTextCentered(cr, FACE, static_cast<int>(h * 0.6), design.mLabel, cx, cy, w * 0.85, 0xFFFFFF, 1);
+        break;
+    case Piece::ARROW_UP:
+        cairo_move_to(cr, cx, 2);
+        cairo_line_to(cr, w - 3, h - 3);
+        cairo_line_to(cr, cx, h * 0.7);
+        cairo_line_to(cr, 3, h - 3);
+        cairo_close_path(cr);
+        SetColor(cr, rgb, 0.9);
+        cairo_fill_preserve(cr);
+        SetColor(cr, 0xFFFFFF);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        break;
+    case Piece::CAMERA: {
+        // Corner brackets and a recording dot, clear over the play.
+        SetColor(cr, 0xFFFFFF, 0.85);
+        cairo_set_line_width(cr, 6.0);
+        const double m = 40, l = 90;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double x = corner % 2 ? w - m : m;
+            const double y = corner / 2 ? h - m : m;
+            const double dx = corner % 2 ? -l : l;
+            const double dy = corner / 2 ? -l : l;
+            cairo_move_to(cr, x + dx, y);
+            cairo_line_to(cr, x, y);
+            cairo_line_to(cr, x, y + dy);
+        }
+        cairo_stroke(cr);
+        SetColor(cr, rgb, 0.95);
+        cairo_arc(cr, m + 40, m + 40, 12, 0, 2 * PI);
+        cairo_fill(cr);
+        DrawText(cr, FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
+        break;
+    }
+    case Piece::SPINNER: Spinner(cr, w, h); break;
+    case Piece::SPIN_QUARTER: {
+        RoundedRectPath(cr, 2, 2, w - 4, h - 4, std::min(w, h) / 3);
+        SetColor(cr, rgb, 0.55);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Lighten(rgb, 0.6));
+        cairo_set_line_width(cr, 3.0);
+        cairo_stroke(cr);
+        DrawGlow(cr, cx, cy, std::min(w, h) / 2, 0xFFFFFF, 0.35);
+        DrawTextCentered(cr, FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8, 0xFFFFFF, 2);
+        break;
+    }
+    case Piece::SPIN_ARROW: {
+        // Points up from its pivot near the bottom.
+        cairo_move_to(cr, cx, 2);
+        cairo_line_to(cr, cx + w * 0.2, h * 0.7);
+        cairo_line_to(cr, cx - w * 0.2, h * 0.7);
+        cairo_close_path(cr);
+        SetColor(cr, rgb);
+        cairo_fill_preserve(cr);
+        SetColor(cr, Darken(rgb, 0.5));
+        cairo_set_line_width(cr, 2.0);
+        cairo_stroke(cr);
+        DrawOrb(cr, cx, h * 0.81, w * 0.17, 0xC8C8D8);
+        break;
+    }
+    case Piece::RIBBON:
+        cairo_move_to(cr, w * 0.3, h * 0.45);
+        cairo_line_to(cr, w * 0.15, h - 2);
+        cairo_line_to(cr, w * 0.4, h * 0.85);
+        cairo_line_to(cr, w * 0.5, h * 0.5);
+        cairo_line_to(cr, w * 0.6, h * 0.85);
+        cairo_line_to(cr, w * 0.85, h - 2);
+        cairo_line_to(cr, w * 0.7, h * 0.45);
+        cairo_close_path(cr);
+        SetColor(cr, Darken(rgb, 0.25));
+        cairo_fill(cr);
+        DrawPeg(cr, cx, w * 0.42, w * 0.4, rgb, true);
+        break;
+    case Piece::YINYANG: {
+        const double r = std::min(w, h) / 2 - 1;
+        SetColor(cr, 0x101010);
+        cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+        cairo_fill(cr);
+        SetColor(cr, 0xF8F8F8);
+        cairo_arc(cr, cx, cy, r, -PI / 2, PI / 2);
+        cairo_arc_negative(cr, cx, cy + r / 2, r / 2, PI / 2, -PI / 2);
+        cairo_arc(cr, cx, cy - r / 2, r / 2, PI / 2, 3 * PI / 2);
+        cairo_fill(cr);
+        SetColor(cr, 0x101010);
+        cairo_arc(cr, cx, cy - r / 2, r / 7, 0, 2 * PI);
+        cairo_fill(cr);
+        SetColor(cr, 0xF8F8F8);
+        cairo_arc(cr, cx, cy + r / 2, r / 7, 0, 2 * PI);
+        cairo_fill(cr);
+        break;
+    }
+    case Piece::HOW_TO: HowTo(cr, w, h, param, design.mLabel, rgb); break;
+    case Piece::PLATE:
+        if (param == 0) {
+            RoundedRectPath(cr, 2, 2, w - 4, h - 4, h / 3);
+            cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+            AddStop(p, 0.0, Lighten(rgb, 0.35));
+            AddStop(p, 0.5, rgb);
+            AddStop(p, 1.0, Darken(rgb, 0.5));
+            cairo_set_source(cr, p);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(p);
+            SetColor(cr, Darken(rgb, 0.6));
+            cairo_set_line_width(cr, 2.0);
+            cairo_stroke(cr);
+            for (int k = 0; k < 3; ++k)
+                DrawPeg(cr, w * (0.3 + 0.2 * k), cy, h * 0.12, Lighten(rgb, 0.5), false);
+        } else {
+            // A round socket the launcher turns in.
+            const double r = std::min(w, h) / 2 - 2;
+            SetColor(cr, Darken(rgb, 0.55));
+            cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+            cairo_fill(cr);
+            SetColor(cr, Lighten(rgb, 0.3));
+            cairo_set_line_width(cr, 3.0);
+            cairo_arc(cr, cx, cy, r - 2, 0, 2 * PI);
+            cairo_stroke(cr);
+            DrawGlow(cr, cx, cy, r * 0.8, rgb, 0.5);
+        }
+        break;
+    }
+}
+
+} // namespace ZindleBundle
