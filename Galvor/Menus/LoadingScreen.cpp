@@ -135,6 +135,11 @@ float InterpUpDown(int t, int up, int down, float from, float peak, float to)
 
 } // namespace
 
+std::wstring LoadingScreen::LoadFailedText()
+{
+    return L"The game's data could not be loaded.";
+}
+
 std::wstring GetPhrase(int n)
 {
     if (n < 0 || n >= LoadingScreen::PHRASE_COUNT)
@@ -266,7 +271,13 @@ void LoadingScreen::Update()
     if (target > 0.0f)
         ++mLogoClock;
 
-    const bool loaded = mApp && mApp->mLoadingCompletedCalled;
+    // A failed load never completes: the screen says so instead of the
+    // phrases, and there is no way on to screens without their pictures.
+    const bool loaded = mApp && mApp->mLoadingCompletedCalled && !mApp->mLoadingFailed;
+    if (mApp && mApp->mLoadingFailed && mPhrase != LoadFailedText()) {
+        mPhrase = LoadFailedText();
+        MarkDirty();
+    }
     if (loaded)
         target = 1.0f;
     else if (target >= 1.0f)
@@ -311,7 +322,7 @@ void LoadingScreen::Update()
     if (mShownProgress >= 1.0f)
         mSunAngle += 0.2f;
 
-    if (++mPhraseTimer >= 300)
+    if (++mPhraseTimer >= 300 && !(mApp && mApp->mLoadingFailed))
         LoadNextPhrase();
 }
 

@@ -73,6 +73,8 @@ public:
     // resting height with the bump.
     static float LogoCurve(int t);
     int BumpOffset() const;
+    // Shown in place of the phrases when a resource group failed to load.
+    static std::wstring LoadFailedText();
     int SunY() const;
 
     // Tests only: the process-wide clock start and preflight flags go back to
