@@ -3,6 +3,7 @@
 #include "Galvor/Foundation/ResourceTables.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
+#include "tools/bundle/SceneArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -214,7 +215,7 @@ PictureSpec Picture(const RT::ResourceInfo& res)
             // The looks are stacked in the picture; its cels are the looks.
             design.mParam = rows * cols;
             celH = design.mHeight / 3;
-        } else if (!IsCelStyle(design.mStyle)) {
+        } else if (!IsCelStyle(design.mStyle) && design.mStyle != PictureStyle::SCENE) {
             design.mStyle = PictureStyle::PANEL;
         }
         design.mRows = rows;
@@ -247,6 +248,16 @@ PictureSpec CataloguePicture(const std::string& name)
     design.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
     int id = RT::FindResourceId(name);
     bool ownFile = id < Tando::RESOURCE_ID_COUNT && RT::RESOURCES[id].form == RT::ImageForm::File;
+
+    // The first screens' pictures are drawn whole, each as itself.
+    int sceneWidth = 0, sceneHeight = 0;
+    if (ScenePieceSize(shortName, &sceneWidth, &sceneHeight)) {
+        design.mStyle = PictureStyle::SCENE;
+        design.mWidth = sceneWidth;
+        design.mHeight = sceneHeight;
+        design.mLabel = shortName;
+        return design;
+    }
 
     const StyleRule* rule = nullptr;
     for (const StyleRule& candidate : STYLE_RULES) {

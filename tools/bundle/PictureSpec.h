@@ -28,6 +28,7 @@ enum class PictureStyle {
     SLIDER_ORB,   // the thumb
     PANEL,        // a framed panel with the label: pictures later work refines
     SPLASH,       // the launch picture, portrait
+    SCENE,        // a piece of the first screens' scenes, named by mLabel
 };
 
 struct PictureSpec {
