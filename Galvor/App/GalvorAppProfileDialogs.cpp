@@ -21,10 +21,14 @@ namespace {
 void MessageDialog(GalvorApp& app, int id, int header, const wchar_t* headerText, int text, const wchar_t* body,
                    int footer)
 {
-    Dialog* dialog = app.DoDialog(id, true, app.mLocTable.GetString(header, headerText),
-                                  app.mLocTable.GetString(text, body), app.mLocTable.GetString(footer, L"OK"), 3);
-    if (GalvorDialog* slide = dynamic_cast<GalvorDialog*>(dialog))
-        slide->DoScroll(1);
+    // The game's own dialog, as the application's dialog factory makes it.
+    app.KillDialog(id);
+    GalvorDialog* dialog =
+        new GalvorDialog(id, true, app.mLocTable.GetString(header, headerText), app.mLocTable.GetString(text, body),
+                         app.mLocTable.GetString(footer, L"OK"), 3);
+    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    app.AddDialog(id, dialog);
+    dialog->DoScroll(1);
 }
 
 const wchar_t ENTER_NAME_TEXT[] =

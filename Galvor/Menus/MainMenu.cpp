@@ -293,15 +293,13 @@ void MainMenu::DoNotYet(const std::wstring& text, int width)
 {
     if (!mApp)
         return;
-    Dialog* dialog = mApp->DoDialog(38, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
-    if (!dialog)
-        return;
-    if (width >= 0)
-        PositionDialog(dialog, width, false, -1);
-    if (GalvorDialog* slide = dynamic_cast<GalvorDialog*>(dialog)) {
-        slide->mFitFooterButton = true;
-        slide->DoScroll(1);
-    }
+    // The game's own dialog, as the application's dialog factory makes it.
+    mApp->KillDialog(38);
+    GalvorDialog* dialog = new GalvorDialog(38, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
+    PositionDialog(dialog, width >= 0 ? width : DIALOG_DEFAULT_WIDTH, false, -1);
+    mApp->AddDialog(38, dialog);
+    dialog->mFitFooterButton = true;
+    dialog->DoScroll(1);
 }
 
 void MainMenu::ButtonMouseEnter(int id)

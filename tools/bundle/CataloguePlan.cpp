@@ -91,8 +91,8 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON2", PictureStyle::CHECKBOX3, 300, 180, 0},
     {"DLG_BUTTON3", PictureStyle::BUTTON, 360, 216, 0x2F6BE8},
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
-    {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 90, 0x2F6BE8},
-    {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 135, 0x8E3CD8},
+    {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 180, 0x2F6BE8},
+    {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 180, 0x8E3CD8},
     {"BUTTON_ORANGE", PictureStyle::BUTTON, 240, 180, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SLIDER", PictureStyle::SLIDER_TRACK, 760, 60, 0x4F7BFF},
@@ -316,6 +316,9 @@ PictureSpec CataloguePicture(const std::string& name)
     }
     if (design.mStyle == PictureStyle::SLIDER_TRACK)
         design.mParam = 410;
+    // The menu's mode buttons have two looks: normal over pressed.
+    if (shortName == "MM_QUORLS_BUTTON_PURPLE")
+        design.mParam = 2;
 
     int character = CharacterOf(shortName);
     if (character >= 0 && design.mStyle == PictureStyle::PANEL) {

@@ -53,6 +53,8 @@ const Piece PIECES[] = {
     {"UPDATE_DUNRO", 200, 260},
     {"UPDATE_BUBBLE", 300, 180},
     {"UPDATE_TEXT", 200, 80},
+    {"MM_MOREGAMES_BUTTON", 160, 320},
+    {"MM_QUORLS_MOREGAMES_BUTTON", 160, 320},
 };
 
 bool Is(const std::string& name, const char* piece)
@@ -436,6 +438,15 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
         Stamp(cr, w, h, 0x6A28C8, "APPROVED");
     } else if (Is(n, "CERTIFICATE")) {
         Certificate(cr, w, h);
+    } else if (Is(n, "MM_MOREGAMES_BUTTON") || Is(n, "MM_QUORLS_MOREGAMES_BUTTON")) {
+        const uint32_t color = Is(n, "MM_MOREGAMES_BUTTON") ? 0xFF8A1A : 0xB04BFF;
+        // Two looks stacked: normal, then pressed.
+        for (int look = 0; look < 2; ++look) {
+            const double cy = h / 4 + look * h / 2;
+            DrawOrb(cr, w / 2, cy, w / 2 - 6, look == 0 ? color : Darken(color, 0.25));
+            DrawTextCentered(cr, BOLD, static_cast<int>(w * 0.17), "More", w / 2, cy - w * 0.1, w * 0.7, 0xFFFFFF, 2);
+            DrawTextCentered(cr, BOLD, static_cast<int>(w * 0.17), "Games", w / 2, cy + w * 0.1, w * 0.7, 0xFFFFFF, 2);
+        }
     } else if (Is(n, "UPDATE_TEXT")) {
         RoundedRectPath(cr, 4, 4, w - 8, h - 8, 14);
         SetColor(cr, 0xFF8A1A);
