@@ -134,6 +134,7 @@ void GalvorApp::ShowMainMenu()
     mWidgetManager->SetFocus(mMainMenu);
     ScrollOn(mMainMenu);
     BringDialogsToFront();
+    Log(LogLevel::Info, "App", "Main menu shown");
 
     if (!mCurProfile)
         DoCreateUserDialog();
