@@ -1,8 +1,10 @@
 // The program entry: sets up the locale and the heap, reads the command line
 // and hands over to the application delegate, which runs the SDL main loop.
 //
-// Options: --data FOLDER names the data folder, --help and --version answer
-// and exit. For tests and CI: --frames N quits cleanly after N frames.
+// Options: --data FOLDER names the data folder, --replay FILE opens a replay
+// at start, --help and --version answer and exit. For tests and CI: --frames
+// N quits cleanly after N frames, --clock WHEN and --seed N fix the game's
+// clock and random seed (the game reads them from its environment).
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
@@ -29,12 +31,18 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "\n"
                      "Options:\n"
                      "  --data FOLDER   read the game's data from FOLDER\n"
+                     "  --replay FILE   open the replay FILE at start\n"
                      "  --frames N      quit after N frames (for tests)\n"
+                     "  --clock WHEN    the game's clock: seconds since 1970, or\n"
+                     "                  YYYY-MM-DDTHH:MM[:SS] local time (for tests)\n"
+                     "  --seed N        the game's random seed (for tests)\n"
                      "  --help          show this help and exit\n"
                      "  --version       show the version and exit\n"
                      "\n"
                      "Environment:\n"
-                     "  ZINDLE_DATA     the data folder when --data is not given\n";
+                     "  ZINDLE_DATA     the data folder when --data is not given\n"
+                     "  ZINDLE_CLOCK, ZINDLE_SEED, ZINDLE_REPLAY\n"
+                     "                  as --clock, --seed and --replay\n";
 
 enum class Parsed { RUN, DONE, REFUSED };
 
@@ -62,6 +70,24 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames)
             Tando::SetResourceDirOption(folder);
             continue;
         }
+        // Handed to the game through its environment, which the shell does
+        // not otherwise read.
+        const char* const passed[][2] = {
+            {"--clock", "ZINDLE_CLOCK"}, {"--seed", "ZINDLE_SEED"}, {"--replay", "ZINDLE_REPLAY"}};
+        bool taken = false;
+        for (const auto& option : passed) {
+            if (std::strcmp(argv[i], option[0]) != 0)
+                continue;
+            const char* value = i + 1 < argc ? argv[++i] : "";
+            if (*value == '\0') {
+                std::fprintf(stderr, "zindle: %s needs a value\n", option[0]);
+                return Parsed::REFUSED;
+            }
+            setenv(option[1], value, 1);
+            taken = true;
+        }
+        if (taken)
+            continue;
         if (std::strcmp(argv[i], "--frames") != 0) {
             std::fprintf(stderr, "zindle: unknown argument '%s'\n%s", argv[i], USAGE);
             return Parsed::REFUSED;

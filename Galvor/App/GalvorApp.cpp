@@ -8,67 +8,295 @@
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
-#include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace Tando {
 
 int GalvorApp::mGameLevelPack = 0;
 
+namespace {
+
+std::time_t (*sClockForTests)() = nullptr;
+
+// The six update-check texts the content check may show, each kept when a
+// property already gives it.
+void StoreUpdateCheckTexts(GalvorApp& app)
+{
+    static const char* const TEXTS[][2] = {
+        {"UPDATE_CHECK_TITLE", "Update Check"},
+        {"UPDATE_CHECK_BODY", "Checking if there are any updates available for this product ..."},
+        {"UP_TO_DATE_TITLE", "Up to Date"},
+        {"UP_TO_DATE_BODY", "There are no updates available for this product at this time."},
+        {"NEW_VERSION_TITLE", "New Version"},
+        {"NEW_VERSION_BODY",
+         "There is an update available for this product.  Would you like to visit the web site to download it?"},
+    };
+    for (const auto& text : TEXTS)
+        app.SetString(text[0], app.GetString(text[0], StringToWString(text[1])));
+}
+
+// "YYYY-MM-DDTHH:MM[:SS]" in local time, or whole seconds since the epoch.
+bool ParseClock(const char* text, std::time_t* out)
+{
+    std::tm when{};
+    int seconds = 0;
+    int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%d", &when.tm_year, &when.tm_mon, &when.tm_mday, &when.tm_hour,
+                             &when.tm_min, &seconds);
+    if (fields >= 5) {
+        when.tm_year -= 1900;
+        when.tm_mon -= 1;
+        when.tm_sec = seconds;
+        when.tm_isdst = -1;
+        std::time_t t = std::mktime(&when);
+        if (t == static_cast<std::time_t>(-1))
+            return false;
+        *out = t;
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || errno == ERANGE || value < 0)
+        return false;
+    *out = static_cast<std::time_t>(value);
+    return true;
+}
+
+} // namespace
+
+std::time_t GalvorApp::ClockNow()
+{
+    if (sClockForTests)
+        return sClockForTests();
+    const char* injected = std::getenv("ZINDLE_CLOCK");
+    if (injected != nullptr && *injected != '\0') {
+        std::time_t t = 0;
+        if (ParseClock(injected, &t))
+            return t;
+        Log(LogLevel::Warning, "App", "ZINDLE_CLOCK '%s' is not a time; using the system clock", injected);
+    }
+    return std::time(nullptr);
+}
+
+std::tm GalvorApp::LocalTimeNow()
+{
+    std::time_t now = ClockNow();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+void GalvorApp::SetClockForTests(std::time_t (*clock)())
+{
+    sClockForTests = clock;
+}
+
+unsigned GalvorApp::SeedNow()
+{
+    const char* injected = std::getenv("ZINDLE_SEED");
+    if (injected != nullptr && *injected != '\0') {
+        char* end = nullptr;
+        unsigned long value = std::strtoul(injected, &end, 10);
+        if (*end == '\0')
+            return static_cast<unsigned>(value);
+        Log(LogLevel::Warning, "App", "ZINDLE_SEED '%s' is not a number; seeding from the clock", injected);
+    }
+    return static_cast<unsigned>(ClockNow());
+}
+
 GalvorApp::GalvorApp()
 {
-    // The display class and the scaled layout come before any manager.
+    // Display class and scaled layout before any manager; the window scales
+    // the one 1024x768 class.
     ChooseDisplayClass(*this);
-    mImageMgr = new ImageMgr();
-    mWidgetMover = new WidgetMover();
+    mProductName = "Zindle";
+    mLoadGroupsOnDemand = true;
+    mLaunchTime = LocalTimeNow();
+    ReadFromRegistry();
+    mRateTimeReached = false;
+    mEveningTheme = mLaunchTime.tm_hour >= 19;
+
     mCharacterMgr = new CharacterMgr();
     mHighScoreMgr = new HighScoreMgr();
+    mImageMgr = new ImageMgr();
     mProfileMgr = new ProfileMgr();
     mStageMgr = new StageMgr(this);
     mStatsMgr = new StatsMgr();
+    mEditorStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(this);
-    mFloatingTextPatMgr = new FloatingTextPatMgr();
-    FloatingText::mPatMgr = mFloatingTextPatMgr;
+    mWidgetMover = new WidgetMover();
+    FloatingText::mPatMgr = &mFloatingTextPatMgr;
+
+    // The first settings read is overwritten here; Init reads them again.
+    mMaxStage = 1;
+    mMaxLevel = 5;
+    mFeverVolume = 0.85;
+    mNextReplayId = 1000;
+    mCurMusic = -1;
+    mMenuMusicPlaying = false;
+    SOUND_PEGHIT = -1;
+
+    StoreUpdateCheckTexts(*this);
+    if (const char* replay = std::getenv("ZINDLE_REPLAY"))
+        mLaunchReplayFile = replay;
+    unsigned seed = SeedNow();
+    std::srand(seed);
+    srandom(seed);
 }
 
 GalvorApp::~GalvorApp()
 {
-    delete mTrophyMgr;
-    if (FloatingText::mPatMgr == mFloatingTextPatMgr)
-        FloatingText::mPatMgr = nullptr;
-    delete mFloatingTextPatMgr;
-    delete mStatsMgr;
-    delete mStageMgr;
-    delete mProfileMgr;
-    delete mHighScoreMgr;
-    delete mWidgetMover;
     delete mCharacterMgr;
+    delete mHighScoreMgr;
     delete mImageMgr;
+    delete mProfileMgr;
+    delete mStageMgr;
+    delete mStatsMgr;
+    delete mEditorStatsMgr;
+    delete mTrophyMgr;
+    delete mWidgetMover;
+    if (FloatingText::mPatMgr == &mFloatingTextPatMgr)
+        FloatingText::mPatMgr = nullptr;
 }
 
-void GalvorApp::PlayChallengeTrack()
+void GalvorApp::InitPropertiesHook()
 {
-    PlayMusic(3 + Rand() % 10, true);
+    StoreUpdateCheckTexts(*this);
+}
+
+void GalvorApp::InitHook()
+{
+    SetIdleTimerDisabled(true);
+}
+
+void GalvorApp::Init()
+{
+    if (mShutdownRequested)
+        return;
+    TandoApp::Init();
+    // The base seeds random() from the tick count; an injected seed wins.
+    if (std::getenv("ZINDLE_SEED") != nullptr) {
+        unsigned seed = SeedNow();
+        std::srand(seed);
+        srandom(seed);
+    }
+    if (!LoadProperties())
+        Log(LogLevel::Warning, "App", "The properties file could not be read");
+
+    DIALOG_YES_STRING = mLocTable.GetString(8000, L"YES");
+    DIALOG_NO_STRING = mLocTable.GetString(8001, L"NO");
+    DIALOG_OK_STRING = mLocTable.GetString(8002, L"OK");
+    DIALOG_CANCEL_STRING = mLocTable.GetString(8003, L"CANCEL");
+    TandoString comma = mLocTable.GetString(10000, L",");
+    if (!comma.empty())
+        SetCommaSeparator(comma[0]);
+
+    ReadRestoreInfo();
+    mResourceManager->ReadAllMaps();
+
+    LoadAndBindGroup("LoadCommon", false);
+    LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
+
+    LoadAllMusic();
+
+    mCharacterMgr->Load();
+    mHighScoreMgr->Load();
+    mProfileMgr->Load();
+    mStageMgr->Load(nullptr);
+    mStatsMgr->Load(nullptr);
+    mEditorStatsMgr->Load("LevelEditor/stats_cheat.dat");
+    mTrophyMgr->Load(nullptr);
+
+    if (!mCurProfile) {
+        std::string name;
+        if (RegistryReadString("CurUser", &name))
+            mCurProfile = mProfileMgr->GetProfile(name);
+        if (!mCurProfile)
+            mCurProfile = mProfileMgr->GetAnyProfile();
+        if (mCurProfile)
+            mCurProfile->UpdateZindleAcedLevels(this);
+    }
+    if (mCurProfile) {
+        SetLevelPack(mGameLevelPack);
+        if (mStatsMgr->mName.empty())
+            mStatsMgr->mName = mCurProfile->mName;
+    }
+    CheckMaxStage();
+    ShowLoadingScreen();
 }
 
 void GalvorApp::UpdateFrames()
 {
     TandoApp::UpdateFrames();
     mWidgetMover->Update();
+    UpdateMusic();
 }
 
 void GalvorApp::Shutdown()
 {
-    mWidgetMover->Clear();
+    if (mShutdownRequested)
+        return;
+    // The loading procedure stops at its next resource.
+    mShutdownRequested = true;
     TandoApp::Shutdown();
+    CleanupScreens(true, true);
+    mWidgetMover->Clear();
+    ProcessSafeDeleteList();
+}
+
+void GalvorApp::ShutdownHook()
+{
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+    if (mMusicInterface)
+        mMusicInterface->StopMusic();
+    WaitForLoadingThread();
+}
+
+bool GalvorApp::ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation)
+{
+    return TandoApp::ShouldAutorotateToInterfaceOrientation(orientation) &&
+           (orientation == UI_ORIENTATION_LANDSCAPE_LEFT || orientation == UI_ORIENTATION_LANDSCAPE_RIGHT);
 }
 
 DDImage* GalvorApp::GetImage(const std::string& name, bool unused)
 {
     return TandoAppBase::GetImage(name, unused);
+}
+
+void GalvorApp::SetLevelPack(int pack)
+{
+    mGameLevelPack = pack;
+    // Without a profile there is no range to keep.
+    if (!mCurProfile)
+        return;
+    if (pack == 1) {
+        mCurProfile->mFirstStage = 11;
+        mCurProfile->mLastStage = 22;
+    } else {
+        mCurProfile->mFirstStage = 0;
+        mCurProfile->mLastStage = 10;
+    }
+}
+
+void GalvorApp::MakeFeverStars()
+{
+    for (int i = 0; i < 12; ++i)
+        mFeverStarImages[i] = GetImageById(IMAGE_FEVERSTAR00_ID + i);
 }
 
 int GalvorApp::GetMaxLevel() const

@@ -1,103 +1,288 @@
 #pragma once
 
-// The game's application object. The play session, menus and player progress
-// grow here; for now it holds what the game's lower parts read of it: the
-// running board, the image cache, the game mode, the active level pack and
-// the widget mover that slides screens on and off each update step.
-
-#include "TandoAppFramework/App/TandoApp.h"
-
-#include <string>
+// The game's application object: made by AppMain on the shell's start-up
+// road, it owns every long-lived game manager, one pointer per kind of screen,
+// the current profile and game position and the settings the game keeps in
+// the preferences store. Its work is split by topic: construction, start-up
+// and shutdown here and in GalvorApp.cpp; resource groups and the loading
+// procedure in GalvorAppLoading.cpp; settings, resume state and focus in
+// GalvorAppSettings.cpp; music in GalvorAppMusic.cpp; achievements in
+// GalvorAppAchievements.cpp; screen switching in GalvorAppScreens.cpp;
+// the new profile's name dialog in GalvorAppProfileDialogs.cpp.
+//
+// Threads: the constructor, Init and Start run on the shell's start-up road
+// before frames start; LoadingThreadProc runs on the loading thread; all the
+// rest on the main thread.
 
 #include "Galvor/App/GameStats.h"
+#include "Galvor/Effects/FloatingTextPatMgr.h"
+#include "Galvor/UIKit/MovingWidget.h"
+#include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
 
 namespace Tando {
 
 class Board;
 class CharacterMgr;
+class DDImage;
 class HighScoreMgr;
-class FloatingTextPatMgr;
+class Image;
+class ImageMgr;
 class LevelInfo;
+class LoadingScreen;
+class MainMenu;
 class PlayerInfo;
 class ProfileMgr;
 class StageMgr;
 class StatsMgr;
 class TrophyMgr;
-class DDImage;
-class ImageMgr;
+class Widget;
 class WidgetMover;
 
 class GalvorApp : public TandoApp {
 public:
+    // Music slots (LoadMusic): the fever finale, the loading screen, two banks
+    // of five level tracks, the menus and the victory.
+    static constexpr int MUSIC_FEVER = 0;
+    static constexpr int MUSIC_OPENING = 2;
+    static constexpr int MUSIC_BANK_A = 3;
+    static constexpr int MUSIC_BANK_B = 8;
+    static constexpr int MUSIC_MENU = 13;
+    static constexpr int MUSIC_VICTORY = 14;
+    static constexpr int ACHIEVEMENT_COUNT = 29;
+
     GalvorApp();
     ~GalvorApp() override;
 
     GalvorApp(const GalvorApp&) = delete;
     GalvorApp& operator=(const GalvorApp&) = delete;
 
+    // --- Start-up, the update step and shutdown (GalvorApp.cpp) ---
+    void Init() override;
+    void InitPropertiesHook() override;
+    void InitHook() override;
+    // The framework's step, one step of the sliding screens, the music.
+    void UpdateFrames() override;
+    void Shutdown() override;
+    void ShutdownHook() override;
+    bool ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION orientation) override;
+    void DoMemoryWarning() override {}
     // Forwards to the application base unchanged.
     [[nodiscard]] DDImage* GetImage(const std::string& name, bool unused) override;
     using TandoAppBase::GetImage;
 
-    // The framework's step, then one step of the screens sliding on and off.
-    void UpdateFrames() override;
-    // Ends every slide first: widgets sliding off to be removed are deleted.
-    void Shutdown() override;
-
-    // Never null after construction.
     ImageMgr* GetImageMgr() const { return mImageMgr; }
+    // Five levels a stage.
+    int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
+    int GetMaxUnlockedCharacter() const { return 20; }
+    // Also sets the current profile's stage range of the pack.
+    void SetLevelPack(int pack);
+    void MakeFeverStars();
+    void AddEnumModVals() {}
+    void GetResourceData() {}
+    void SwitchScreenMode(bool, bool, bool) {}
+
+    // The local time as the game sees it: the clock injected through
+    // ZINDLE_CLOCK (seconds since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" in
+    // local time) when set, else the system clock. Tests may set their own.
+    static std::time_t ClockNow();
+    static std::tm LocalTimeNow();
+    static void SetClockForTests(std::time_t (*clock)());
+    // The random seed the constructor starts the C generators with:
+    // ZINDLE_SEED when set, else the clock's seconds.
+    static unsigned SeedNow();
+
+    // --- Loading procedure and resource groups (GalvorAppLoading.cpp) ---
+    void LoadingThreadProc() override;
+    void LoadingThreadCompleted() override;
+    // The group list of the loading procedure for the theme, index 0-9.
+    static const char* LoadingGroup(int index, bool evening);
+    // Loads and binds one group now on this thread; each failure reported.
+    void LoadAndBindGroup(const std::string& group, bool unpack);
+    void LoadGameResources();
+    void UnloadGameResources();
+    void LoadQuickplayResources();
+    void UnloadQuickplayResources();
+    void LoadMainMenuResources();
+    void UnloadMainMenuResources();
+    void LoadCharSelectResources();
+    void UnloadCharSelectResources();
+
+    // --- Settings, resume state and life cycle (GalvorAppSettings.cpp) ---
+    void ReadFromRegistry() override;
+    void WriteToRegistry() override;
+    void ReadRestoreInfo();
+    void WriteRestoreInfo();
+    void AppEnteredBackground() override;
+    void Suspend();
+    void LostFocus() override;
+    void GotFocus() override;
+    void ResumeAudioSFX();
+    void CheckConditionsToRate();
+    void CheckMaxStage();
+    // True when the value changed.
+    bool SetColorblind(bool on);
+
+    // --- Music (GalvorAppMusic.cpp) ---
+    void LoadMusic(int slot, const std::string& path);
+    void LoadAllMusic();
+    void PlayMusic(int slot, bool loop);
+    void PlayMenuMusic();
+    void StopMusic();
+    void PlayVictoryTrack();
+    void PlayChallengeTrack();
+    void PlayLevelMusicTrack();
+    int GetMusicOrder(int) const { return -1; }
+    void SetMusicIntensityIncreasePending(int) {}
+    void SetMusicSpeed(float) {}
+    void UpdateMusic() {}
+
+    // --- Achievements (GalvorAppAchievements.cpp) ---
+    static std::string GetAchievementGameCenterID(int index);
+    static const wchar_t* GetAchievementName(int index);
+    void SyncGameCenterAchievements();
+    // Whether the sign-in offer has been made on this device; the first call
+    // records it and answers false.
+    bool IsGameCenterUserNotifed();
+    // This platform has no game service: reports go to a file in the
+    // player's data folder, each identifier once.
+    static std::string AchievementsPath();
+    static bool ReportAchievement(const std::string& identifier);
+
+    // --- Screen switching (GalvorAppScreens.cpp) ---
+    void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove);
+    void ScrollOn(Widget* widget);
+    void CleanupScreen(Widget* widget);
+    void CleanupScreens(bool board, bool menu);
+    void DoScrollOff(int dialogId);
+    void ShowLoadingScreen();
+    void ShowMainMenu();
+    void ShowGameCenterLogin(bool force);
+    // Makes the main menu show its rate cameo, when it is up.
+    void SetMainMenuRateBubble();
+    void PauseBoard(bool pause);
+    void BringDialogsToFront();
+    // The profile-creation dialog (id 10) and its answer. The application's
+    // dialogs are built elsewhere; these cover the first launch.
+    void DoCreateUserDialog();
+    void FinishCreateUserDialog(bool yes);
+    void FinishNameErrorDialog(int id);
+    void DialogButtonDepress(int dialogId, int buttonId) override;
 
     // The active level pack (0 base, 1 the second pack), one value for the
-    // whole game.
+    // whole game; set only by SetLevelPack.
     static int mGameLevelPack;
 
-    int mGameMode = 0;                  // 1 adventure .. 8 adventure of the second pack; 0 none
-    int mCurStage = 0;                  // stage of the level being played, 0-based
-    int mCurLevel = 0;                  // the level's index in its stage
-    LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed; null when none
-    LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
-    int mCurTrophyId = 0; // id of the challenge being played
-    int mMaxStage = 1;    // furthest base-pack position known on this device
+    bool mLoadGroupsOnDemand = true;
+    std::tm mLaunchTime{};
+    bool mEveningTheme = false;
+    bool mAceTrophyPending = false;
+    int mLevelScrollOffsetX = 0;
+    int mLevelScrollOffsetY = 0;
+    int mChallengeScrollOffset = 0;
+    Buffer mSaveGameBuffer;
+    WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
+    Widget* mRateView = nullptr;
+    bool mGameCenterLoginShown = false;
+    int mGameMode = 0; // 1 adventure .. 8 adventure of the second pack; 0 none
+    int mCurStage = 0; // 0-10 in the base pack, 11-22 in the second
+    int mCurLevel = 0; // the level's index in its stage, 0-4
+    int mCurTrophyId = 0;
+    int mMaxStage = 1; // furthest base-pack position known on this device
     int mMaxLevel = 5;
-    Board* mBoard = nullptr;   // the running play session, null while none exists
-    ImageMgr* mImageMgr;       // owned
-    WidgetMover* mWidgetMover; // owned; slides screens on and off
+    int mCurMusic = -1; // music slot last asked for
+    double mFeverVolume = 0.85;
+    int mNextReplayId = 1000;
+    int mRestoreLocation = 0;
+    int mRestoreGameMode = 0;
+    int mRestoreGameLevelPack = 0;
+    std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
 
-    // The characters; never null after construction.
+    // The screens that are up; each owned while set. Screens this build has
+    // no class for yet are held as plain widgets.
+    Board* mBoard = nullptr;
+    Widget* mHelpScreen = nullptr;
+    Widget* mLevelScreen = nullptr;
+    LoadingScreen* mLoadingScreen = nullptr;
+    MainMenu* mMainMenu = nullptr;
+    Widget* mTrophyScreen = nullptr;
+    Widget* mStoryScreen = nullptr;
+    Widget* mProgressScreen = nullptr;
+    Widget* mAdventureScreen = nullptr;
+    Widget* mTrophyRoom = nullptr;
+    Widget* mMoreGamesScreen = nullptr;
+    Widget* mUpdateAvailibleScreen = nullptr;
+    Widget* mCreditsScreen = nullptr;
+
+    Image* mFeverStarImages[12] = {};
+
+    // Owned; never null after construction.
     CharacterMgr* mCharacterMgr;
-    // Rewrites the rules' phrases for floating texts; owned, lent to them.
-    FloatingTextPatMgr* mFloatingTextPatMgr;
-    // The current profile, null when none is chosen; borrowed.
-    PlayerInfo* mCurProfile = nullptr;
-    // The level being played is the profile's furthest (set by the board).
-    bool mOnMaxLevel = false;
-    // Asked-for music speed and intensity; nothing audible follows them.
-    float mMusicSpeed = 0.0f;
-    int mMusicIntensityPending = 0;
-    // The player records and catalogues; never null after construction.
     HighScoreMgr* mHighScoreMgr;
+    ImageMgr* mImageMgr;
     ProfileMgr* mProfileMgr;
     StageMgr* mStageMgr;
     StatsMgr* mStatsMgr;
+    StatsMgr* mEditorStatsMgr;
     TrophyMgr* mTrophyMgr;
-    // Replay-file dialogs asked for after a viewed replay.
-    int mReplayFileDialogs = 0;
+    WidgetMover* mWidgetMover;
+    // Rewrites the rules' phrases for floating texts; lent to them.
+    FloatingTextPatMgr mFloatingTextPatMgr;
 
+    // The current profile, null when none exists; the profile manager owns it.
+    PlayerInfo* mCurProfile = nullptr;
+
+    // Duel tallies of players 0 and 1.
+    int mTwoPlayerWins[2] = {0, 0};
+    int mTwoPlayerFevers[2] = {0, 0};
+    int mTwoPlayerPoints[2] = {0, 0};
+    int mTwoPlayerWinner = -1;
+    int mTwoPlayerWinStreak = 0;
+
+    int mFirstLaunchHour = 0;
+    int mFirstLaunchDay = 0;
+    int mFirstLaunchMonth = 0;
+    int mFirstLaunchYear = 0;
+    bool mRateTimeReached = false;
+    bool mMenuMusicPlaying = false;
+    // The achievements-loaded notice has been raised in this run.
+    bool mAchievementsNoticeRaised = false;
+
+    // What the play session reads of the level being played.
+    LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed
+    LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
+    bool mOnMaxLevel = false; // the level is the profile's furthest
     // The profile's furthest level as stage * 5 + level; 0 without a profile.
     int GetMaxLevel() const;
-    // False without a profile.
     bool OnMaxLevel() const { return mCurProfile != nullptr && mOnMaxLevel; }
-    void SetMusicSpeed(float speed) { mMusicSpeed = speed; }
-    void SetMusicIntensityIncreasePending(int intensity) { mMusicIntensityPending = intensity; }
-    void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
+    // Fevers of the current duel, per player.
+    int (&mDuelFevers)[2] = mTwoPlayerFevers;
 
-    // Screens that the tap after a level's end rewards may open. The screens
-    // themselves come later; for now each request is counted.
-    int mNewTrophiesPending = 0; // challenges won and not shown yet
+    // --- Operations other parts of the game build (GalvorAppPending.cpp) ---
+    // Until they exist, each call is logged and its name recorded, so that
+    // the menus that ask for them can be driven and checked.
+    std::vector<std::string> mPendingRequests;
+    void ShowGameSelectDialog(int type);
+    void DoOptionsDialog();
+    void DoUserDialog();
+    void DoConfirmRestartAdventureDialog();
+    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
+    void ShowMoreGamesScreen();
+    void ShowUpdateAvailibleScreen();
+    void ShowRateView();
+    void ViewReplaysWithTip();
+
+    // Screens the game's flow opens that are built elsewhere; until then each
+    // request is counted.
+    int mReplayFileDialogs = 0;
+    void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
+    int mNewTrophiesPending = 0;
     int mTrophyScreenRequests = 0;
     int mStoryScreenRequests = 0;
-    // Shows a newly won challenge; false when there is none to show.
     bool TryShowNewTrophy()
     {
         if (mNewTrophiesPending <= 0)
@@ -107,23 +292,6 @@ public:
     }
     void ShowTrophyScreen(bool) { ++mTrophyScreenRequests; }
     void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
-
-    // Music slot asked for last (0 the fever tune), -1 none; nothing audible
-    // follows it yet.
-    int mMusicSlot = -1;
-    bool mMusicLoop = false;
-    void PlayMusic(int slot, bool loop)
-    {
-        mMusicSlot = slot;
-        mMusicLoop = loop;
-    }
-    // The board's music: the level's track by stage and level (slots 3 to 7
-    // on even stages, 8 to 12 on odd ones), a random one for a challenge.
-    void PlayLevelMusicTrack() { PlayMusic((mCurStage % 2 == 0 ? 3 : 8) + mCurLevel, true); }
-    void PlayChallengeTrack();
-    // Fevers of the current duel, per player.
-    int mDuelFevers[2] = {0, 0};
-
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
@@ -147,28 +315,11 @@ public:
     LevelInfo* FindCurLevelInfo();
     void ResetTwoPlayerStats();
     void DoToMenu();
-    // The description the continue prompt shows.
-    std::wstring mContinueText;
-
-    int mCurTrophyId = 0;
-    Buffer mSaveGameBuffer; // the saved game read ahead for the continue prompt
-    std::string mLaunchReplayFile;
-    int mRestoreGameMode = 0;
-    int mRestoreGameLevelPack = 0;
-    int mTwoPlayerWins[2] = {0, 0};
-    int mTwoPlayerFevers[2] = {0, 0};
-    int mTwoPlayerPoints[2] = {0, 0};
-    int mTwoPlayerWinner = -1;
-    int mTwoPlayerWinStreak = 0;
-    GameStats mTwoPlayerStats[2];
-
-    // Parts of the application's screens and music these operations use;
-    // least forms until the screens come.
-    void ShowMainMenu();
-    void SetLevelPack(int pack);
-    void PlayMenuMusic();
     // Takes the board off the screen and deletes it at the end of the step.
     void DropBoard();
+    // The description the continue prompt shows.
+    std::wstring mContinueText;
+    GameStats mTwoPlayerStats[2];
     // ==== end of the games block ====
 };
 

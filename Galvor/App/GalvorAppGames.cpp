@@ -56,35 +56,7 @@ void TakeAdventurePosition(PlayerInfo* profile, int& stage, int& level)
 
 } // namespace
 
-// ---- least forms of the screens and music these operations use ----
-
-// The screens come with the application's screen switching; until then the
-// main menu only drops the board.
-void GalvorApp::ShowMainMenu()
-{
-    ResetTwoPlayerStats();
-    if (mBoard) {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
-        DropBoard();
-    }
-}
-
-void GalvorApp::SetLevelPack(int pack)
-{
-    mGameLevelPack = pack == 1 ? 1 : 0;
-    if (mCurProfile) {
-        mCurProfile->mFirstStage = mGameLevelPack == 1 ? 11 : 0;
-        mCurProfile->mLastStage = mGameLevelPack == 1 ? 22 : 10;
-    }
-}
-
-// The music selection comes with the application's music; the menu slot is
-// recorded.
-void GalvorApp::PlayMenuMusic()
-{
-    PlayMusic(2, true);
-}
+// ---- the board leaving ----
 
 // The board may be answering a touch of its own: it goes at the end of the
 // step.

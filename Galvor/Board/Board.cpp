@@ -448,7 +448,7 @@ void Board::Pause(bool pause)
         if (HasAppDialog(DIALOG_HIGH_SCORE_ENTRY) || HasAppDialog(DIALOG_END_LEVEL) ||
             HasAppDialog(DIALOG_LEVEL_PICKER))
             return;
-        if (mApp && mApp->mMusicSlot == 0)
+        if (mApp && mApp->mCurMusic == 0)
             mSoundMgr->PauseMusic(true);
         MarkDirty();
         return;

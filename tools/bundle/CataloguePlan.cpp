@@ -4,6 +4,7 @@
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
+#include "tools/bundle/SceneArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,8 +92,8 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON2", PictureStyle::CHECKBOX3, 300, 180, 0},
     {"DLG_BUTTON3", PictureStyle::BUTTON, 360, 216, 0x2F6BE8},
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
-    {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 90, 0x2F6BE8},
-    {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 135, 0x8E3CD8},
+    {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 180, 0x2F6BE8},
+    {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 180, 0x8E3CD8},
     {"BUTTON_ORANGE", PictureStyle::BUTTON, 240, 180, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SLIDER", PictureStyle::SLIDER_TRACK, 760, 60, 0x4F7BFF},
@@ -215,7 +216,7 @@ PictureSpec Picture(const RT::ResourceInfo& res)
             // The looks are stacked in the picture; its cels are the looks.
             design.mParam = rows * cols;
             celH = design.mHeight / 3;
-        } else if (!IsCelStyle(design.mStyle)) {
+        } else if (!IsCelStyle(design.mStyle) && design.mStyle != PictureStyle::SCENE) {
             design.mStyle = PictureStyle::PANEL;
         }
         design.mRows = rows;
@@ -248,6 +249,16 @@ PictureSpec CataloguePicture(const std::string& name)
     design.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;
     int id = RT::FindResourceId(name);
     bool ownFile = id < Tando::RESOURCE_ID_COUNT && RT::RESOURCES[id].form == RT::ImageForm::File;
+
+    // The first screens' pictures are drawn whole, each as itself.
+    int sceneWidth = 0, sceneHeight = 0;
+    if (ScenePieceSize(shortName, &sceneWidth, &sceneHeight)) {
+        design.mStyle = PictureStyle::SCENE;
+        design.mWidth = sceneWidth;
+        design.mHeight = sceneHeight;
+        design.mLabel = shortName;
+        return design;
+    }
 
     const StyleRule* rule = nullptr;
     for (const StyleRule& candidate : STYLE_RULES) {
@@ -311,6 +322,9 @@ PictureSpec CataloguePicture(const std::string& name)
     }
     if (design.mStyle == PictureStyle::SLIDER_TRACK)
         design.mParam = 410;
+    // The menu's mode buttons have two looks: normal over pressed.
+    if (shortName == "MM_QUORLS_BUTTON_PURPLE")
+        design.mParam = 2;
 
     int character = CharacterOf(shortName);
     if (character >= 0 && design.mStyle == PictureStyle::PANEL) {

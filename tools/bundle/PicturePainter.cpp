@@ -2,6 +2,7 @@
 
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
+#include "tools/bundle/SceneArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
     }
     case PictureStyle::SLIDER_FILL: DrawGrooveFill(cr, 0, 0, w, h, design.mColor); break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
+    case PictureStyle::SCENE: DrawScenePiece(cr, design.mLabel, w, h); break;
     case PictureStyle::SPLASH: {
         DrawBoardBackground(cr, w, h, design.mColor, design.mSeed);
         for (int i = 0; i < 7; ++i) {

@@ -29,6 +29,7 @@ enum class PictureStyle {
     PANEL,        // a framed panel with the label: pictures later work refines
     SPLASH,       // the launch picture, portrait
     OVERLAY,      // a picture of the in-game overlay, the Lucky Spin or the intro, per cel
+    SCENE,        // a piece of the first screens' scenes, named by mLabel
 };
 
 struct PictureSpec {

@@ -1,0 +1,197 @@
+// The application's resource groups: the two start-up groups Init binds, the
+// loading procedure on the loading thread, the hook that runs once loading
+// has ended (content settings and the update check) and the groups screens
+// load and release on demand.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/Foundation/Resources.h"
+#include "MacDynamicContentLib/ContentUpdateDriver.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
+#include "TandoAppFramework/Resources/PropertiesParser.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+
+#include <initializer_list>
+
+namespace Tando {
+
+namespace {
+
+constexpr int GROUP_COUNT = 10;
+// The first group the procedure loads when the play-time groups come on
+// demand.
+constexpr int FIRST_ALWAYS_LOADED = 4;
+
+DynamicContent::ContentUpdateDriver* Driver(ContentUpdater* updater)
+{
+    return dynamic_cast<DynamicContent::ContentUpdateDriver*>(updater);
+}
+
+} // namespace
+
+const char* GalvorApp::LoadingGroup(int index, bool evening)
+{
+    static const char* const GROUPS[GROUP_COUNT] = {
+        "Game",  "LevelSelect", "CharSelect",     "CharInGame",    "Dialog",
+        nullptr, "Fever",       "MainMenuCommon", "LoadingThread", "Character",
+    };
+    if (index < 0 || index >= GROUP_COUNT)
+        return nullptr;
+    if (index == 5)
+        return evening ? "MainMenuQuorls" : "MainMenuZindle";
+    return GROUPS[index];
+}
+
+void GalvorApp::LoadAndBindGroup(const std::string& group, bool unpack)
+{
+    if (!mResourceManager->LoadResources(group))
+        ShowResourceError(true);
+    if (!ExtractResourcesByName(mResourceManager, group.c_str(), unpack))
+        ShowResourceError(true);
+}
+
+void GalvorApp::LoadingThreadProc()
+{
+    const int first = mLoadGroupsOnDemand ? FIRST_ALWAYS_LOADED : 0;
+    mLoadingTaskCount = 0;
+    int total = 0;
+    for (int i = first; i < GROUP_COUNT; ++i)
+        total += mResourceManager->GetNumResources(LoadingGroup(i, mEveningTheme));
+    mLoadingTaskCount = total;
+
+    for (int i = first; i < GROUP_COUNT; ++i) {
+        const std::string group = LoadingGroup(i, mEveningTheme);
+        mResourceManager->StartLoadResources(group);
+        while (!mShutdownRequested && mResourceManager->LoadNextResource())
+            ++mLoadingTasksDone;
+        if (mShutdownRequested)
+            return;
+        if (mResourceManager->HadError()) {
+            ShowResourceError(false);
+            Log(LogLevel::Error, "App", "Loading the resource group %s failed", group.c_str());
+            mLoadingFailed = true;
+            return;
+        }
+        mResourceManager->SetGroupAsLoaded(group);
+        if (!ExtractResourcesByName(mResourceManager, group.c_str(), false)) {
+            ShowResourceError(false);
+            Log(LogLevel::Error, "App", "Binding the resource group %s failed", group.c_str());
+            mLoadingFailed = true;
+            return;
+        }
+    }
+    MakeFeverStars();
+    GetResourceData();
+    if (DynamicContent::ContentUpdateDriver* driver = Driver(mContentUpdater))
+        driver->ApplyUpdates();
+}
+
+void GalvorApp::LoadingThreadCompleted()
+{
+    // There is no game service here: its achievement list counts as loaded
+    // once, so the main menu's sync runs.
+    if (!mAchievementsNoticeRaised) {
+        mAchievementsNoticeRaised = true;
+        TandoTracker::SharedInstance().AppDidLoadGameCenterAchievements();
+    }
+
+    PropertiesParser parser(this);
+    if (!parser.ParsePropertiesFile(GetResourceDir() + "properties/content.xml")) {
+        Log(LogLevel::Info, "App", "Content Update: Failed to parse properties file: %s",
+            WStringToString(parser.GetErrorText()).c_str());
+        return;
+    }
+    const std::string prefix = WStringToString(GetString("ContentUpdateSitePrefix", L""));
+    if (prefix.empty()) {
+        Log(LogLevel::Info, "App", "Content Update: Failed to find property 'ContentUpdateSitePrefix'.");
+        return;
+    }
+    Log(LogLevel::Info, "App", "Content Update: URL=%s", prefix.c_str());
+    DynamicContent::ContentUpdateDriver* driver = Driver(mContentUpdater);
+    if (!driver)
+        return;
+    const std::string version = WStringToString(GetString("ContentCurrentVersion", L""));
+    if (!version.empty())
+        driver->SetContentVersion(version);
+    driver->CheckForUpdates(prefix, mProductName, "en-us");
+}
+
+namespace {
+
+// Loads and binds each group not loaded yet, fetching its atlas pictures.
+void LoadOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
+{
+    if (!app.mLoadGroupsOnDemand)
+        return;
+    for (const char* group : groups) {
+        if (!app.mResourceManager->IsGroupLoaded(group))
+            app.LoadAndBindGroup(group, true);
+    }
+}
+
+void ReleaseOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
+{
+    for (const char* group : groups)
+        app.mResourceManager->DeleteResources(std::string(group));
+    app.CleanSharedImages();
+}
+
+} // namespace
+
+void GalvorApp::LoadGameResources()
+{
+    LoadOnDemand(*this, {"Game", "CharInGame"});
+}
+
+void GalvorApp::UnloadGameResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    // The story screen draws the in-game characters.
+    if (mStoryScreen)
+        ReleaseOnDemand(*this, {"Game"});
+    else
+        ReleaseOnDemand(*this, {"Game", "CharInGame"});
+}
+
+void GalvorApp::LoadQuickplayResources()
+{
+    LoadOnDemand(*this, {"LevelSelect"});
+}
+
+void GalvorApp::UnloadQuickplayResources()
+{
+    // The challenge picker shows the same thumbnails.
+    if (!mLoadGroupsOnDemand || mTrophyScreen)
+        return;
+    ReleaseOnDemand(*this, {"LevelSelect"});
+}
+
+void GalvorApp::LoadMainMenuResources()
+{
+    LoadOnDemand(*this, {"MainMenuCommon", mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"});
+}
+
+void GalvorApp::UnloadMainMenuResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    ReleaseOnDemand(*this, {"MainMenuCommon", mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"});
+}
+
+void GalvorApp::LoadCharSelectResources()
+{
+    LoadOnDemand(*this, {"CharSelect"});
+}
+
+void GalvorApp::UnloadCharSelectResources()
+{
+    if (!mLoadGroupsOnDemand)
+        return;
+    ReleaseOnDemand(*this, {"CharSelect"});
+}
+
+} // namespace Tando

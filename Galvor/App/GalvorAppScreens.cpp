@@ -1,0 +1,179 @@
+// Screen switching: the screens that leave slide off to a side, every screen
+// the new one does not keep is removed, and the new one is made full size and
+// slides on from the side the last one left by.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+void GalvorApp::CheckScrollOff(Widget* widget, WidgetScroll side, bool remove)
+{
+    if (!widget)
+        return;
+    mWidgetMover->ScrollOff(widget, side, remove);
+    if (side != WIDGET_SCROLL_NONE)
+        mLastScroll = side;
+}
+
+void GalvorApp::ScrollOn(Widget* widget)
+{
+    if (mLastScroll == WIDGET_SCROLL_NONE)
+        return;
+    mWidgetMover->ScrollOn(widget, mLastScroll);
+}
+
+void GalvorApp::CleanupScreen(Widget* widget)
+{
+    // A removing slide deletes its widget itself at its end.
+    if (!widget || mWidgetMover->WillRemove(widget))
+        return;
+    mWidgetMover->RemoveWidget(widget);
+    mWidgetManager->RemoveWidget(widget);
+    SafeDeleteWidget(widget);
+}
+
+void GalvorApp::CleanupScreens(bool board, bool menu)
+{
+    if (board && mBoard) {
+        // A game worth keeping is saved as its board leaves.
+        if (mBoard->NeedSaveGame())
+            mBoard->SaveGame();
+        CleanupScreen(mBoard);
+        mBoard = nullptr;
+    }
+    if (menu && mMainMenu) {
+        CleanupScreen(mMainMenu);
+        mMainMenu = nullptr;
+    }
+    Widget** const screens[] = {&mHelpScreen,      &mProgressScreen, &mLevelScreen,          nullptr,
+                                &mTrophyScreen,    &mStoryScreen,    &mAdventureScreen,      &mTrophyRoom,
+                                &mMoreGamesScreen, &mCreditsScreen,  &mUpdateAvailibleScreen};
+    for (Widget** screen : screens) {
+        if (!screen) {
+            CleanupScreen(mLoadingScreen);
+            mLoadingScreen = nullptr;
+            continue;
+        }
+        CleanupScreen(*screen);
+        *screen = nullptr;
+    }
+    for (int id : {1, 35, 45, 28})
+        KillDialog(id);
+}
+
+void GalvorApp::DoScrollOff(int dialogId)
+{
+    GalvorDialog* dialog = dynamic_cast<GalvorDialog*>(GetDialog(dialogId));
+    if (dialog) {
+        dialog->DoScrollOff(true);
+        return;
+    }
+    // A framework dialog cannot slide: it goes at once.
+    KillDialog(dialogId, true, true);
+}
+
+void GalvorApp::ShowLoadingScreen()
+{
+    CleanupScreens(true, true);
+    mLoadingScreen = new LoadingScreen(this);
+    mLoadingScreen->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mLoadingScreen);
+    mWidgetManager->SetFocus(mLoadingScreen);
+}
+
+void GalvorApp::ShowMainMenu()
+{
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+    if (!mMenuMusicPlaying)
+        StopMusic();
+    for (int i = 0; i < 2; ++i) {
+        mTwoPlayerWins[i] = 0;
+        mTwoPlayerFevers[i] = 0;
+        mTwoPlayerPoints[i] = 0;
+    }
+    mTwoPlayerWinner = -1;
+    mTwoPlayerWinStreak = 0;
+
+    if (mMainMenu) {
+        MainMenu* menu = mMainMenu;
+        mMainMenu = nullptr;
+        CleanupScreens(true, true);
+        mMainMenu = menu;
+        PlayMenuMusic();
+        mWidgetManager->SetFocus(mMainMenu);
+        mMainMenu->mUpdateCnt = 0;
+        ShowGameCenterLogin(true);
+        return;
+    }
+
+    // The menu enters from the side the last real slide-off left by, or from
+    // the top when nothing left.
+    mLastScroll = WIDGET_SCROLL_DOWN;
+    CheckScrollOff(mLoadingScreen, WIDGET_SCROLL_LEFT, true);
+    Widget* const rightwards[] = {mLevelScreen,     mTrophyScreen,  mStoryScreen, mAdventureScreen, mTrophyRoom,
+                                  mMoreGamesScreen, mCreditsScreen, mBoard,       mProgressScreen};
+    for (Widget* screen : rightwards)
+        CheckScrollOff(screen, WIDGET_SCROLL_RIGHT, true);
+
+    CleanupScreens(true, true);
+    mMainMenu = new MainMenu(this);
+    mMainMenu->Resize(0, 0, mWidth, mHeight);
+    mWidgetManager->AddWidget(mMainMenu);
+    mWidgetManager->SetFocus(mMainMenu);
+    ScrollOn(mMainMenu);
+    BringDialogsToFront();
+    Log(LogLevel::Info, "App", "Main menu shown");
+
+    if (!mCurProfile)
+        DoCreateUserDialog();
+    else if (GameCenter_IsGameCenterAvailable())
+        ShowGameCenterLogin(true);
+    if (RATE_NOTE_FLAG != 0)
+        CheckConditionsToRate();
+}
+
+void GalvorApp::SetMainMenuRateBubble()
+{
+    if (mMainMenu)
+        mMainMenu->mShowRateBubble = true;
+}
+
+void GalvorApp::ShowGameCenterLogin(bool force)
+{
+    if (!GameCenter_IsGameCenterAvailable())
+        return;
+    if (IsGameCenterUserNotifed() && (!mGameCenterLoginShown || force)) {
+        Log(LogLevel::Info, "App", "Signing in to the game service");
+        GameCenter_AuthenticateLocalPlayer();
+    }
+    mGameCenterLoginShown = true;
+}
+
+void GalvorApp::PauseBoard(bool pause)
+{
+    if (mBoard)
+        mBoard->Pause(pause);
+}
+
+void GalvorApp::BringDialogsToFront()
+{
+    // The options dialog, when open, stays above a new screen.
+    Dialog* options = GetDialog(19);
+    if (options && options->mManager)
+        mWidgetManager->BringToFront(options);
+}
+
+} // namespace Tando

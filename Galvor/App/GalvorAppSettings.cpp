@@ -1,0 +1,238 @@
+// The game's settings in the preferences store, the resume state written on
+// every trip to the background, focus changes and the rate-prompt conditions.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Audio/SoundInstance.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "Win32Fakery/Win32Emulation.h"
+
+namespace Tando {
+
+namespace {
+
+int ReadInt(GalvorApp& app, const char* key, int fallback)
+{
+    int value = fallback;
+    if (!app.RegistryReadInteger(key, &value))
+        return fallback;
+    return value;
+}
+
+const char* const DUEL_KEYS[8] = {"mTwoPlayerWins0",   "mTwoPlayerWins1",   "mTwoPlayerFevers0", "mTwoPlayerFevers1",
+                                  "mTwoPlayerPoints0", "mTwoPlayerPoints1", "mTwoPlayerWinner",  "mTwoPlayerWinStreak"};
+
+int* DuelValue(GalvorApp& app, int i)
+{
+    int* const values[8] = {&app.mTwoPlayerWins[0],   &app.mTwoPlayerWins[1],   &app.mTwoPlayerFevers[0],
+                            &app.mTwoPlayerFevers[1], &app.mTwoPlayerPoints[0], &app.mTwoPlayerPoints[1],
+                            &app.mTwoPlayerWinner,    &app.mTwoPlayerWinStreak};
+    return values[i];
+}
+
+// A new looping instance of the sound in place of the old one, which its
+// holder still releases.
+void RestartLoop(SoundManager* manager, SoundInstance*& instance, int sound)
+{
+    if (!instance || !manager || sound < 0)
+        return;
+    instance = manager->GetSoundInstance(static_cast<unsigned>(sound));
+    if (instance)
+        instance->Play(true, true);
+}
+
+} // namespace
+
+void GalvorApp::ReadFromRegistry()
+{
+    TandoApp::ReadFromRegistry();
+    mFeverVolume = ReadInt(*this, "FeverVolume", 85) * 0.01;
+    int stage = ReadInt(*this, "MaxStage", 0);
+    int level = ReadInt(*this, "MaxLevel", 0);
+    int replayId = ReadInt(*this, "NextReplayId", 0);
+    if (mMaxStage > stage)
+        stage = mMaxStage;
+    else if (mMaxStage == stage && mMaxLevel > level)
+        level = mMaxLevel;
+    mMaxStage = stage;
+    mMaxLevel = level;
+    mNextReplayId = replayId;
+
+    mLaunchTime = LocalTimeNow();
+    mRateTimeReached = false;
+    mFirstLaunchHour = ReadInt(*this, "FirstLaunchTimeHour", 0);
+    mFirstLaunchDay = ReadInt(*this, "FirstLaunchTimeDay", 0);
+    mFirstLaunchMonth = ReadInt(*this, "FirstLaunchTimeMonth", 0);
+    mFirstLaunchYear = ReadInt(*this, "FirstLaunchTimeYear", 0);
+    if (mFirstLaunchHour == 0 && mFirstLaunchDay == 0 && mFirstLaunchMonth == 0 && mFirstLaunchYear == 0) {
+        const std::tm& now = mLaunchTime;
+        (void)PreferencesStore::Application().Update([&](PreferenceMap& values) {
+            values["FirstLaunchTimeHour"] = PreferenceValue::Integer(now.tm_hour);
+            values["FirstLaunchTimeDay"] = PreferenceValue::Integer(now.tm_yday);
+            values["FirstLaunchTimeMonth"] = PreferenceValue::Integer(now.tm_mon);
+            values["FirstLaunchTimeYear"] = PreferenceValue::Integer(now.tm_year);
+            return true;
+        });
+        return;
+    }
+    int hours = (mLaunchTime.tm_hour - mFirstLaunchHour) + (mLaunchTime.tm_year - mFirstLaunchYear) * 8760 +
+                (mLaunchTime.tm_yday - mFirstLaunchDay) * 24;
+    mRateTimeReached = hours > 23;
+}
+
+void GalvorApp::WriteToRegistry()
+{
+    TandoApp::WriteToRegistry();
+    const int feverVolume = static_cast<int>(mFeverVolume * 100.0);
+    const PlayerInfo* profile = mCurProfile;
+    (void)PreferencesStore::Application().Update([&](PreferenceMap& values) {
+        values["FeverVolume"] = PreferenceValue::Integer(feverVolume);
+        values["MaxStage"] = PreferenceValue::Integer(mMaxStage);
+        values["MaxLevel"] = PreferenceValue::Integer(mMaxLevel);
+        values["NextReplayId"] = PreferenceValue::Integer(mNextReplayId);
+        if (profile)
+            values["CurUser"] = PreferenceValue::Text(profile->mName);
+        return true;
+    });
+    if (mCurProfile)
+        mCurProfile->SaveIfDirty();
+}
+
+void GalvorApp::ReadRestoreInfo()
+{
+    mRestoreLocation = 0;
+    mRestoreLocation = ReadInt(*this, "RestoreLocation", 0);
+    if (mRestoreLocation == 1)
+        mRestoreGameMode = ReadInt(*this, "RestoreGameMode", mRestoreGameMode);
+    mRestoreGameLevelPack = ReadInt(*this, "RestoreGameLevelPack", mRestoreGameLevelPack);
+    for (int i = 0; i < 8; ++i)
+        *DuelValue(*this, i) = ReadInt(*this, DUEL_KEYS[i], *DuelValue(*this, i));
+}
+
+void GalvorApp::WriteRestoreInfo()
+{
+    if (mBoard)
+        mBoard->mSpeedUpHeld = false;
+    if (Dialog* characters = GetDialog(1))
+        characters->mDragging = false;
+    if (mSoundManager)
+        mSoundManager->StopAllSounds();
+
+    const int location = mBoard ? 1 : 0;
+    const int mode = mGameMode;
+    int duel[8];
+    for (int i = 0; i < 8; ++i)
+        duel[i] = *DuelValue(*this, i);
+    bool written = PreferencesStore::Application().Update([&](PreferenceMap& values) {
+        if (location == 1)
+            values["RestoreGameMode"] = PreferenceValue::Integer(mode);
+        values["RestoreLocation"] = PreferenceValue::Integer(location);
+        values["RestoreGameLevelPack"] = PreferenceValue::Integer(mGameLevelPack);
+        for (int i = 0; i < 8; ++i)
+            values[DUEL_KEYS[i]] = PreferenceValue::Integer(duel[i]);
+        return true;
+    });
+    if (!written)
+        Log(LogLevel::Warning, "App", "The resume state could not be written");
+}
+
+void GalvorApp::AppEnteredBackground()
+{
+    Log(LogLevel::Info, "App", "GalvorApp::AppEnteredBackground");
+    Suspend();
+    WriteRestoreInfo();
+    if (mCurProfile)
+        mCurProfile->SaveDetails();
+    if (mBoard)
+        mBoard->SaveGame();
+}
+
+void GalvorApp::Suspend()
+{
+    // A watched replay is never resumed: the replay browser takes its place.
+    if (mBoard && mGameMode == 5 && mBoard->IsReplayPlaying() && !GetDialog(28))
+        DoReplayFileDialog(false);
+}
+
+void GalvorApp::LostFocus()
+{
+    TandoApp::LostFocus();
+    if (mBoard)
+        PauseBoard(true);
+}
+
+void GalvorApp::GotFocus()
+{
+    Win32Emulation::SetGenesis();
+    TandoApp::GotFocus();
+    if (mBoard) {
+        ResumeAudioSFX();
+        PauseBoard(false);
+    }
+}
+
+void GalvorApp::ResumeAudioSFX()
+{
+    if (!mBoard)
+        return;
+    auto restart = [this](Ball* ball) {
+        RestartLoop(mSoundManager, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
+        RestartLoop(mSoundManager, ball->mFireballSound, SOUND_FIREBALLLOOP);
+    };
+    Ball* held = mBoard->mGun ? mBoard->mGun->mBall.get() : nullptr;
+    for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+        if (ball.get() && ball.get() != held)
+            restart(ball.get());
+    }
+    if (held)
+        restart(held);
+}
+
+void GalvorApp::CheckConditionsToRate()
+{
+    const int shown = ReadInt(*this, "ShowedAppRaterCount", 0);
+    bool progress = false;
+    if (mCurProfile) {
+        const PlayerInfo::PackProgress& base = mCurProfile->mPacks[0];
+        const PlayerInfo::PackProgress& second = mCurProfile->mPacks[1];
+        progress = base.mAdventureWinCount > 0 || second.mLastStageStage > 11 || base.mLastStageStage > 1;
+    }
+    const bool launches = GetAppLaunchCount() > 4 || (progress && shown == 0);
+    if (!launches || !IsConnectedToNetwork() || !IsAppReadyToRate() || GetDialogCount() != 0 || !mRateTimeReached)
+        return;
+    SetMainMenuRateBubble();
+}
+
+void GalvorApp::CheckMaxStage()
+{
+    if (!mCurProfile)
+        return;
+    const PlayerInfo::PackProgress& base = mCurProfile->mPacks[0];
+    if (base.mMaxStage > mMaxStage) {
+        mMaxStage = base.mMaxStage;
+        mMaxLevel = base.mMaxLevel;
+    } else if (base.mMaxStage == mMaxStage && base.mMaxLevel > mMaxLevel) {
+        mMaxLevel = base.mMaxLevel;
+    }
+}
+
+bool GalvorApp::SetColorblind(bool on)
+{
+    if (ZidInfo::mColorblind == on)
+        return false;
+    ZidInfo::mColorblind = on;
+    return true;
+}
+
+} // namespace Tando

@@ -1,0 +1,104 @@
+#pragma once
+
+// The first screen of every start: the maker's logo fading out, then a day or
+// evening landscape with a sun (or moon) rising with the load, the game's
+// logo over a hill and a bar of 25 lights under a changing phrase. When
+// loading has completed, a play button replaces the phrase and leads on: to
+// the new-profile dialog, back into the game that was up when the
+// application last went to the background, or to the main menu (after the
+// update-notice check). Later a ball drops on the logo, bounces off and
+// leaves to the right trailing sparks.
+//
+// Times count updates of 10 ms; the bar follows the wall clock.
+
+#include "TandoAppFramework/Widgets/ButtonListener.h"
+#include "TandoAppFramework/Widgets/Widget.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tando {
+
+class GalvorApp;
+class GalvorButton;
+class Graphics;
+
+// One spark of the ball's trail, on the 600-high reference scale.
+struct TrailParticle {
+    float x = 0, y = 0;
+    int alpha = 255;
+    float vx = 0, vy = 0; // drift per update, across the ball's path
+    bool side = false;    // spawned on the positive side of the path
+    float angle = 0;      // the ball's direction at birth, radians
+};
+
+// The loading phrase n (0-26) from the application's texts; empty otherwise.
+std::wstring GetPhrase(int n);
+// Solves a1 x + b1 y = c1, a2 x + b2 y = c2; false, writing nothing, when the
+// determinant is 0.
+bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float& x, float& y);
+
+class LoadingScreen : public Widget, public ButtonListener {
+public:
+    static constexpr int PHRASE_COUNT = 27;
+    static constexpr int LIGHT_COUNT = 25;
+    static constexpr int PREFLIGHT_COUNT = 50;
+
+    explicit LoadingScreen(GalvorApp* app);
+    ~LoadingScreen() override;
+
+    void Update() override;
+    void Draw(Graphics* g) override;
+    using Widget::DrawOverlay;
+    void DrawOverlay(Graphics* g) override;
+    void KeyChar(wchar_t ch) override;
+    using Widget::MouseDown;
+    void MouseDown(int x, int y, int clickCount) override;
+    using ButtonListener::ButtonPress;
+    void ButtonPress(int id, int clickCount) override;
+    void ButtonDepress(int id) override;
+
+    void CheckUpdateAvailible();
+    void DoBallBounce();
+    void UpdateBall();
+    void SpawnParticles();
+    void UpdateParticles();
+    void DrawParticles(Graphics* g);
+    void DrawLight(Graphics* g, int i);
+    void PreflightNextImage(Graphics* g);
+    void LoadNextPhrase();
+
+    // The logo's height on the reference scale at logo clock t, and its
+    // resting height with the bump.
+    static float LogoCurve(int t);
+    int BumpOffset() const;
+    // Shown in place of the phrases when a resource group failed to load.
+    static std::wstring LoadFailedText();
+    int SunY() const;
+
+    // Tests only: the process-wide clock start and preflight flags go back to
+    // their first-use state.
+    static void ResetStaticsForTests();
+
+    GalvorApp* mApp;
+    GalvorButton* mPlayButton; // child
+    float mBarValue = 0;
+    float mSunAngle = 0; // degrees
+    int mCompletionCounter = 0;
+    float mShownProgress = 0;
+    int mBallState = 0; // 0 not dropped, 1 falling, 2 bounced, 3 gone
+    int mBumpTimer = 0;
+    float mBallX = 0, mBallY = 0, mBallVX = 0, mBallVY = 0;
+    std::vector<TrailParticle> mParticles;
+    std::wstring mPhrase;
+    int mPhraseOrder[PHRASE_COUNT];
+    int mPhrasePos = -1;
+    int mPhraseTimer = 0;
+    int mLogoClock = 0;
+    int mLitLights = 0;
+    // Updates seen, this one included.
+    int mUpdates = 0;
+};
+
+} // namespace Tando

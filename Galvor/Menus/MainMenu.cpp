@@ -1,0 +1,434 @@
+#include "Galvor/Menus/MainMenu.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/SimpleButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Platform/TrackerFunctions.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Tando {
+
+// Adventure, quick play, challenge, duel, down and up again, then the small
+// buttons clockwise and the catalogue.
+const int MainMenu::NOTE_LIST[NOTE_COUNT] = {0, 1, 3, 2, 3, 1, 0, 6, 7, 5, 4, 6, 7, 5, 10};
+
+namespace {
+
+std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+{
+    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+const wchar_t DUEL_LOCKED[] = L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against a friend or the "
+                              L"computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 of Adventure Mode!";
+const wchar_t CHALLENGE_LOCKED[] =
+    L"^FFFF00^CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents challenges for advanced players.\n\n"
+    L"^FFFF00^To Unlock:^oldclr^\nComplete Zindle or Zindle Quorls Adventure Mode!";
+const wchar_t QUORLS_CHALLENGE_LOCKED[] =
+    L"^FFFF00^ZINDLE QUORLS CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 60 challenges for advanced "
+    L"players.\n\n^FFFF00^To Unlock:^oldclr^\nComplete Zindle Quorls Adventure Mode!";
+const wchar_t BASE_CHALLENGE_LOCKED[] =
+    L"^FFFF00^ZINDLE CHALLENGE MODE LOCKED!^oldclr^\nThis mode presents 40 challenges for advanced players.\n\n"
+    L"^FFFF00^To Unlock:^oldclr^\nComplete Zindle Adventure Mode!";
+
+GalvorButton* ModeButton(Image* image, int id, ButtonListener* listener)
+{
+    GalvorButton* button = new GalvorButton(image, id, listener);
+    button->mButtonImage = image;
+    if (image) {
+        const int w = image->GetWidth();
+        const int h = image->GetHeight() / 2;
+        button->Resize(0, 0, w, h);
+        button->mNormalRect = TRect<int>(0, 0, w, h);
+        button->mOverRect = TRect<int>(0, 0, w, h);
+        button->mDownRect = TRect<int>(0, h, w, h);
+    }
+    return button;
+}
+
+int Scaled(int v)
+{
+    return static_cast<int>(v * gPhysicalDisplayHeight / 600.0);
+}
+
+int ImageWidth(Image* image)
+{
+    return image ? image->GetWidth() : 0;
+}
+
+int ImageHeight(Image* image)
+{
+    return image ? image->GetHeight() : 0;
+}
+
+} // namespace
+
+MainMenu::MainMenu(GalvorApp* app)
+    : mApp(app),
+      mDunroY(MAINMENU_UPDATE_DUNRO_Y),
+      mRateRect(0, 0, 300, 200)
+{
+    if (mApp) {
+        mApp->UnloadGameResources();
+        mApp->UnloadQuickplayResources();
+        mApp->LoadMainMenuResources();
+    }
+    const bool evening = mApp && mApp->mEveningTheme;
+
+    mUpdateButton = MakeSimpleButton(UPDATE, this, IMAGE_UPDATE_TEXT, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                                     MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+    mUpdateButton->SetVisible(false);
+    AddWidget(mUpdateButton);
+    mUpdateButton->mNormalColor = 0xFFFFFF;
+    mUpdateButton->mOverColor = 0xFFFFFF;
+    mUpdateButton->mDownColor = 0xEAB776;
+
+    Image* modeImage = evening ? IMAGE_MM_QUORLS_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
+    mAdventureButton = ModeButton(modeImage, ADVENTURE, this);
+    mQuickPlayButton = ModeButton(modeImage, QUICK_PLAY, this);
+    mChallengeButton = ModeButton(modeImage, CHALLENGE, this);
+    mDuelButton = ModeButton(modeImage, DUEL, this);
+    mAdventureButton->mLabel = Text(mApp, 1000, L"ADVENTURE");
+    mQuickPlayButton->mLabel = Text(mApp, 1001, L"QUICK PLAY");
+    mChallengeButton->mLabel = Text(mApp, 1002, L"CHALLENGE");
+    mDuelButton->mLabel = Text(mApp, 1003, L"DUEL");
+    for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton}) {
+        if (FONT_OVERLOAD24OUTLINE)
+            button->SetFont(FONT_OVERLOAD24OUTLINE);
+    }
+    mMoreGamesButton = MakeEmbeddedButton(
+        MORE_GAMES, this, evening ? IMAGE_MM_QUORLS_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
+
+    mReplaysButton = MakeButton(REPLAYS, this, Text(mApp, 310, L"Replays"), nullptr);
+    mTrophiesButton = MakeButton(TROPHIES, this, Text(mApp, 17, L"Trophies"), nullptr);
+    mOptionsButton = MakeButton(OPTIONS, this, Text(mApp, 311, L"Options"), nullptr);
+    mStatsButton = MakeButton(STATS, this, Text(mApp, 312, L"Stats"), nullptr);
+
+    mUserLink = new HyperlinkWidget(USER_LINK, this);
+    if (FONT_SMALL)
+        mUserLink->SetFont(FONT_SMALL);
+    mUserLink->mTextColor = Color(0x86, 0x06, 0x5D);
+    mUserLink->mOverColor = Color(0x00, 0x00, 0xFF);
+    mUserLink->mUnderlineSize = 1;
+    mUserLink->mUnderlineOffset = 1;
+    mUserLink->mLabel = Text(mApp, 313, L"Not You? Tap Here");
+    const int linkWidth = FONT_SMALL ? FONT_SMALL->StringWidth(mUserLink->mLabel) : 0;
+    const int linkHeight = (FONT_SMALL ? FONT_SMALL->GetHeight() : 0) + 8;
+    if (evening)
+        mUserLink->Resize(MAINMENU_SPEECH_BUBBLE_POS_X + MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X +
+                              (ImageWidth(IMAGE_MM_QUORLS_SPEECHBUBBLE) - linkWidth) / 2,
+                          MAINMENU_LINK_MENU_Y + MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y, linkWidth, linkHeight);
+    else
+        mUserLink->Resize(MAINMENU_SPEECH_BUBBLE_POS_X + (ImageWidth(IMAGE_MM_SPEECHBUBBLE) - linkWidth) / 2,
+                          MAINMENU_LINK_MENU_Y, linkWidth, linkHeight);
+    mUserLink->SetVisible(true);
+
+    for (Widget* child : std::initializer_list<Widget*>{mAdventureButton, mQuickPlayButton, mDuelButton,
+                                                        mChallengeButton, mReplaysButton, mOptionsButton, mStatsButton,
+                                                        mMoreGamesButton, mTrophiesButton, mUserLink})
+        AddWidget(child);
+
+    if (mApp)
+        mApp->PlayMenuMusic();
+
+    const int h = mAdventureButton->mHeight;
+    const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
+    int y = gap;
+    for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton}) {
+        button->Resize(MAINMENU_VERTICAL_BUTTONS_X, y, button->mWidth, button->mHeight);
+        y += gap + h;
+    }
+
+    const int hs = mStatsButton->mHeight;
+    const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
+    const int x1 = x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP;
+    const int y0 = SCREEN_HEIGHT - 2 * hs - 10;
+    mStatsButton->Resize(x0, y0, MAINMENU_BUTTON_W, hs);
+    mTrophiesButton->Resize(x1, y0, MAINMENU_BUTTON_W, hs);
+    mReplaysButton->Resize(x0, y0 + hs, MAINMENU_BUTTON_W, hs);
+    mOptionsButton->Resize(x1, y0 + hs, MAINMENU_BUTTON_W, hs);
+
+    if (evening)
+        mMoreGamesButton->Move(MAINMENU_QUORLS_MOREGAMES_BUTTON_X,
+                               MAINMENU_MOREGAMES_BUTTON_Y + MAINMENU_QUORLS_MOREGAMES_BUTTON_OFFSET_Y);
+    else
+        mMoreGamesButton->Move(MAINMENU_MOREGAMES_BUTTON_X, MAINMENU_MOREGAMES_BUTTON_Y);
+
+    SyncPlayerInfo();
+}
+
+MainMenu::~MainMenu()
+{
+    if (mApp)
+        mApp->UnloadMainMenuResources();
+    RemoveAllWidgets(true, false);
+}
+
+void MainMenu::Resize(int x, int y, int width, int height)
+{
+    Widget::Resize(x, y, width, height);
+}
+
+void MainMenu::SyncPlayerInfo()
+{
+    mStage = 0;
+    mLevel = 0;
+    mQuorlsStage = 11;
+    mQuorlsLevel = 0;
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (!profile)
+        return;
+    const PlayerInfo::PackProgress& base = profile->mPacks[0];
+    const PlayerInfo::PackProgress& second = profile->mPacks[1];
+    mStage = std::max(base.mLastStageStage, 0);
+    mLevel = std::max(base.mLastStageLevel, 0);
+    mQuorlsStage = second.mLastStageStage <= 10 ? 11 : second.mLastStageStage;
+    mQuorlsLevel = std::max(second.mLastStageLevel, 0);
+
+    int rank = 0;
+    if (base.mAdventureWinCount >= 1) {
+        rank = 1;
+        if (base.mTrophySet.size() >= 40) {
+            rank = 2;
+            if (base.mClearedLevelSet.size() >= 55)
+                rank = 3;
+        }
+    }
+    if (profile->mRank < rank) {
+        profile->mRank = rank;
+        profile->SaveDetails();
+    }
+}
+
+void MainMenu::MouseDown(int x, int y, int)
+{
+    if (mShowRateBubble && mRateRect.Contains(x, y)) {
+        mShowRateBubble = false;
+        if (mApp)
+            mApp->ShowRateView();
+    }
+}
+
+void MainMenu::ButtonDepress(int id)
+{
+    if (HandleControlClick(id) || !mApp)
+        return;
+    PlayerInfo* profile = mApp->mCurProfile;
+    switch (id) {
+    case ADVENTURE: mApp->ShowGameSelectDialog(0); break;
+    case QUICK_PLAY:
+    case DUEL:
+        mApp->mGameMode = id == QUICK_PLAY ? 2 : 3;
+        if (!mApp->CheckSaveGame(true, false))
+            StartGame();
+        break;
+    case CHALLENGE:
+        if (profile && profile->mPacks[0].mAdventureWinCount <= 0 && profile->mPacks[1].mAdventureWinCount <= 0)
+            DoNotYet(Text(mApp, 719, CHALLENGE_LOCKED), -1);
+        else
+            mApp->ShowGameSelectDialog(1);
+        break;
+    case REPLAYS: mApp->ViewReplaysWithTip(); break;
+    case OPTIONS: mApp->DoOptionsDialog(); break;
+    case STATS: mApp->ShowGameSelectDialog(2); break;
+    case TROPHIES: mApp->ShowGameSelectDialog(3); break;
+    case USER_LINK:
+        if (SOUND_BUTTON1 >= 0)
+            mApp->PlaySample(SOUND_BUTTON1);
+        mApp->DoUserDialog();
+        break;
+    case MORE_GAMES: mApp->ShowMoreGamesScreen(); break;
+    case UPDATE: mApp->ShowUpdateAvailibleScreen(); break;
+    default: break;
+    }
+}
+
+void MainMenu::StartGame()
+{
+    if (!mApp)
+        return;
+    PlayerInfo* profile = mApp->mCurProfile;
+    const int mode = mApp->mGameMode;
+    switch (mode) {
+    case 1:
+    case 8:
+        if (profile && profile->GetmAdventureWinCount() > 0 && profile->JustBeatAdventure())
+            mApp->DoConfirmRestartAdventureDialog();
+        else
+            mApp->StartAdventureGame(mode);
+        break;
+    case 2:
+    case 3:
+        if (mode == 3 && profile && profile->mPacks[0].mMaxStage <= 0 && profile->mPacks[1].mMaxStage <= 11)
+            DoNotYet(Text(mApp, 321, DUEL_LOCKED), -1);
+        else
+            mApp->ShowLevelScreen(false, true, false);
+        break;
+    case 4:
+        if (profile && GalvorApp::mGameLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
+            DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+        else if (profile && GalvorApp::mGameLevelPack != 1 && profile->GetmAdventureWinCount() <= 0)
+            DoNotYet(Text(mApp, 721, BASE_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+        else
+            mApp->ShowTrophyScreen(true);
+        break;
+    default: break;
+    }
+}
+
+void MainMenu::DoNotYet(const std::wstring& text, int width)
+{
+    if (!mApp)
+        return;
+    // The game's own dialog, as the application's dialog factory makes it.
+    mApp->KillDialog(38);
+    GalvorDialog* dialog = new GalvorDialog(38, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
+    PositionDialog(dialog, width >= 0 ? width : DIALOG_DEFAULT_WIDTH, false, -1);
+    mApp->AddDialog(38, dialog);
+    dialog->mFitFooterButton = true;
+    dialog->DoScroll(1);
+}
+
+void MainMenu::ButtonMouseEnter(int id)
+{
+    if (id == NOTE_LIST[mNoteIndex])
+        ++mNoteIndex;
+    else
+        mNoteIndex = 0;
+    if (mNoteIndex == NOTE_COUNT) {
+        mNoteIndex = 0;
+        if (mApp)
+            mApp->ShowStoryScreen(true, true);
+    }
+}
+
+void MainMenu::Update()
+{
+    if (mUpdateCnt != INT_MAX)
+        ++mUpdateCnt;
+    UpdateDunro();
+    if (mApp && (mApp->GetDialogCount() > 0 || mApp->mHelpScreen))
+        return;
+    Widget::Update();
+    ++mGlowCnt;
+    MarkDirty();
+    if (mApp && IsGameCenterAchievementsLoaded() && mUpdateCnt % 100 == 0)
+        mApp->SyncGameCenterAchievements();
+}
+
+void MainMenu::UpdateDunro()
+{
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (!profile)
+        return;
+    if (profile->mUpdateNoticeCount > 0 && mDunroX < 0) {
+        const int w = ImageWidth(IMAGE_UPDATE_DUNRO);
+        mDunroX = std::clamp(mDunroX + 2, -w, 0);
+        mUpdateButton->Move(mDunroX + w + MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                            mDunroY - ImageHeight(IMAGE_UPDATE_BUBBLE) + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
+                                MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+        mUpdateButton->Resize(mUpdateButton->mX, mUpdateButton->mY, ImageWidth(IMAGE_UPDATE_TEXT),
+                              ImageHeight(IMAGE_UPDATE_TEXT));
+        mUpdateButton->SetVisible(true);
+    } else if (profile->mUpdateNoticeCount <= 0 && mUpdateButton->mVisible) {
+        mUpdateButton->SetVisible(false);
+    }
+}
+
+void MainMenu::DrawDunro(Graphics* g)
+{
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    const bool notice = profile && profile->mUpdateNoticeCount > 0 && mDunroX > -ImageWidth(IMAGE_UPDATE_DUNRO);
+    if (!notice && !mShowRateBubble)
+        return;
+    if (IMAGE_UPDATE_DUNRO)
+        g->DrawImage(IMAGE_UPDATE_DUNRO, mDunroX, mDunroY);
+    if (IMAGE_UPDATE_TEXT)
+        g->DrawImage(IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+}
+
+void MainMenu::Draw(Graphics* g)
+{
+    if (mApp && mApp->mHelpScreen && mApp->mHelpScreen->mX == 0)
+        return;
+    const bool evening = mApp && mApp->mEveningTheme;
+    auto draw = [g](Image* image, int x, int y) {
+        if (image)
+            g->DrawImage(image, x, y);
+    };
+    draw(evening ? IMAGE_MM_QUORLS_BACKGROUND : IMAGE_MM_BACKGROUND, 0, 0);
+    g->SetColorizeImages(false);
+    if (evening) {
+        draw(IMAGE_MM_QUORLS_MOON, Scaled(MAIN_MENU_MOON_X), Scaled(MAIN_MENU_MOON_Y));
+        draw(IMAGE_MM_QUORLS_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_QUORLS_TORVEK));
+    } else {
+        if (IMAGE_LOAD_SUNGLOW_LOAD)
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scaled(MAIN_MENU_SUN_X), Scaled(MAIN_MENU_SUN_Y),
+                                mGlowCnt * 0.05 * 3.14159265358979323846 / 180.0, Scaled(394), Scaled(383), nullptr);
+        draw(IMAGE_MM_BLANKSUN, Scaled(MAIN_MENU_SUN_X + 319), Scaled(MAIN_MENU_SUN_Y + 307));
+        draw(IMAGE_MM_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_TORVEK));
+    }
+    DrawSpeechBubble(g, 0, 255, true);
+    if (evening) {
+        draw(IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
+        draw(IMAGE_LOAD_QUORLS_FRONT, 0, 515);
+    }
+    if (mShowRateBubble) {
+        const std::wstring text = Text(mApp, 1020, L"Rate Me");
+        DrawDunro(g);
+        g->SetColor(Color(255, 255, 255));
+        if (!FONT_OVERLOAD10OUTLINE)
+            return;
+        g->SetFont(FONT_OVERLOAD10OUTLINE);
+        if (text.size() > 11) {
+            g->WriteWordWrapped(TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                                           MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                                           MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                                text, -1, 0, nullptr, -1, nullptr, nullptr);
+        } else {
+            g->DrawString(text,
+                          MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
+                              FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+                          MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+        }
+    }
+}
+
+void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
+{
+    const bool evening = mApp && mApp->mEveningTheme;
+    const int bx = MAINMENU_SPEECH_BUBBLE_POS_X + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X : 0);
+    const int by = MAINMENU_SPEECH_BUBBLE_POS_Y + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y : 0);
+    Image* bubble = evening ? IMAGE_MM_QUORLS_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
+    if (bubble)
+        g->DrawImage(bubble, bx, by + 10);
+    const TRect<int> r(bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X, by + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y,
+                       MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W, MAINMENU_SPEECHBUBBLE_WELCOMETEXT_H);
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (!profile || profile->mName.empty() || !FONT_SMALL)
+        return;
+    const std::wstring line1 =
+        profile->GetmLastStageStage() < 0 ? Text(mApp, 315, L"Welcome to Zindle,") : Text(mApp, 316, L"Welcome Back,");
+    g->SetColor(Color(0x86, 0x06, 0x5D, alpha));
+    g->SetFont(FONT_SMALL);
+    const int extra = mApp ? mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0) : 0;
+    const int y1 = r.mY + FONT_SMALL->GetHeight();
+    g->DrawString(line1, r.mX + (r.mWidth - FONT_SMALL->StringWidth(line1)) / 2 + extra, y1);
+    const std::wstring line2 = PlayerFile::WidenName(profile->mName) + Text(mApp, 317, L"!");
+    g->DrawString(line2, r.mX + (r.mWidth - FONT_SMALL->StringWidth(line2)) / 2, y1 + FONT_SMALL->GetHeight() + 4);
+}
+
+} // namespace Tando

@@ -1,0 +1,228 @@
+#include "Galvor/Menus/NewUserDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/Transform.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+#include <cwctype>
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+{
+    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+} // namespace
+
+NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool)
+    : GalvorDialog(rename ? 20 : 10, true, Text(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
+                   Text(app, 326, L"Please enter your name."), L"", 2),
+      mApp(app),
+      mNameField(nullptr),
+      mCertificate(certificate)
+{
+    int width = NEWUSER_NOCERTIFICATE_W;
+    if (certificate && IMAGE_CERTIFICATE)
+        width = IMAGE_CERTIFICATE->GetWidth();
+    mWidth = width;
+
+    mNameField = CreateEditWidget(0, this, certificate);
+    mNameField->mReturnKeyAlwaysEnabled = false;
+    mNameField->mMaxChars = MAX_NAME_CHARS;
+    mNameField->mAutoCapitalizationType = 1; // each word capitalised
+    if (certificate) {
+        std::tm today = GalvorApp::LocalTimeNow();
+        mDateText = FormatDate(Text(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
+        if (FONT_PLAIN)
+            mNameField->SetFont(FONT_PLAIN);
+        mNameField->SetColor(2, Color(0x00, 0x00, 0x60));
+        mNameField->SetColor(3, Color(0x00, 0x00, 0x80));
+        mNameField->SetColor(4, Color(0xFF, 0xFF, 0xFF));
+    }
+    if (mYesButton)
+        mYesButton->SetVisible(false);
+    if (mNoButton)
+        mNoButton->SetVisible(false);
+}
+
+NewUserDialog::~NewUserDialog()
+{
+    RemoveAllWidgets(true, false);
+    if (mNameField && mNameField->mManager)
+        mNameField->mManager->RemoveWidget(mNameField);
+    delete mNameField;
+}
+
+std::wstring NewUserDialog::FormatDate(const std::wstring& format, int day, int month, int year)
+{
+    std::wstring out;
+    for (wchar_t c : format) {
+        switch (std::towlower(static_cast<wint_t>(c))) {
+        case L'y': out += std::to_wstring(year); break;
+        case L'm': out += std::to_wstring(month); break;
+        case L'd': out += std::to_wstring(day); break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string NewUserDialog::GetName() const
+{
+    std::wstring squeezed;
+    wchar_t previous = L' ';
+    for (wchar_t c : mNameField->mText) {
+        if (c != L' ' || previous != L' ')
+            squeezed += c;
+        previous = c;
+    }
+    if (!squeezed.empty() && squeezed.back() == L' ')
+        squeezed.pop_back();
+    return WStringToString(squeezed);
+}
+
+void NewUserDialog::SetName(const std::wstring& name)
+{
+    mNameField->SetText(name);
+}
+
+void NewUserDialog::FocusName()
+{
+    if (mNameField->mManager)
+        mNameField->mManager->SetFocus(mNameField);
+}
+
+void NewUserDialog::EditWidgetText(int, const std::wstring&)
+{
+    if (mApp)
+        mApp->DialogButtonDepress(mId, 1000);
+}
+
+bool NewUserDialog::AllowChar(int, wchar_t ch)
+{
+    if (ch == L'^')
+        return false;
+    return ch == L' ' || isalnum(ch);
+}
+
+void NewUserDialog::AddedToManager(WidgetManager* manager)
+{
+    GalvorDialog::AddedToManager(manager);
+    manager->AddWidget(mNameField);
+    mFocusPending = true;
+}
+
+void NewUserDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+    manager->RemoveWidget(mNameField);
+}
+
+int NewUserDialog::GetPreferredHeight(int width)
+{
+    if (mCertificate && IMAGE_CERTIFICATE)
+        return IMAGE_CERTIFICATE->GetHeight();
+    return GalvorDialog::GetPreferredHeight(width) + NEWUSER_NOCERTIFICATE_PADDING_H;
+}
+
+void NewUserDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    if (mCertificate)
+        mNameField->Resize(NEWUSER_CERTIFICATE_NAME_EDIT_X, mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y,
+                           NEWUSER_CERTIFICATE_NAME_EDIT_W, NEWUSER_CERTIFICATE_NAME_EDIT_H);
+    else
+        mNameField->Resize(mX + NEWUSER_NOCERTIFICATE_NAME_EDIT_X, mY + NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
+                           mWidth - NEWUSER_NOCERTIFICATE_NAME_EDIT_W, NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
+}
+
+void NewUserDialog::Update()
+{
+    // The field follows the certificate while it slides.
+    if (mCertificate)
+        mNameField->Resize(mNameField->mX, mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y, mNameField->mWidth,
+                           mNameField->mHeight);
+    if (mFocusPending && !IsScrolling()) {
+        if (mFocusDelay > 0) {
+            --mFocusDelay;
+        } else {
+            FocusName();
+            mFocusPending = false;
+        }
+    }
+    GalvorDialog::Update();
+    if (mApproved && mStampTimer == 0) {
+        mStampTimer = 1;
+        if (mApp && SOUND_STAMP >= 0)
+            mApp->PlaySample(SOUND_STAMP);
+    }
+    if (mStampTimer > 0 && ++mStampTimer >= STAMP_END) {
+        if (mApp && mApp->mCurProfile) {
+            mApp->KillDialog(24);
+            mApp->DoScrollOff(mId);
+            if (mApp->mMainMenu)
+                mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
+            else
+                mApp->ShowMainMenu();
+        } else {
+            mStampTimer = 0;
+        }
+    }
+}
+
+void NewUserDialog::Draw(Graphics* g)
+{
+    if (!mCertificate) {
+        GalvorDialog::Draw(g);
+        DrawEditBox(g, mNameField, mY - 10);
+        return;
+    }
+    if (IMAGE_CERTIFICATE)
+        g->DrawImage(IMAGE_CERTIFICATE, 0, 0);
+    if (FONT_PLAIN) {
+        g->SetFont(FONT_PLAIN);
+        g->SetColor(Color(0x00, 0x00, 0x80));
+        g->DrawString(mDateText, NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateText) / 2,
+                      NEWUSER_CERTIFICATE_DATE_Y);
+    }
+    if (mStampTimer >= 1)
+        DeferOverlay(0);
+}
+
+void NewUserDialog::DrawOverlay(Graphics* g)
+{
+    if (mStampTimer < 1)
+        return;
+    Image* stamp = (mApp && mApp->mEveningTheme) ? IMAGE_MM_QUORLS_APPROVEDSTAMP : IMAGE_MM_APPROVEDSTAMP;
+    if (!stamp)
+        return;
+    Transform transform;
+    if (mStampTimer < 20) {
+        const float scale = (1.0f - static_cast<float>(mStampTimer) / 20.0f) * 2.0f + 1.0f;
+        transform.Scale(scale, scale);
+    }
+    g->DrawImageTransform(stamp, transform, static_cast<float>(NEWUSER_APPROVED_STAMP_X),
+                          static_cast<float>(NEWUSER_APPROVED_STAMP_Y));
+}
+
+void NewUserDialog::KeyboardDidHide(TRect<int>&)
+{
+    Log(LogLevel::Debug, "Menus", "keyboard hidden!");
+}
+
+} // namespace Tando

@@ -1,0 +1,67 @@
+#pragma once
+
+// The dialog in which the player types a profile name: a certificate with
+// today's date when a profile is created (dialog 10), a plain game dialog
+// when one is renamed (dialog 20). The return key submits the name as the
+// dialog's affirmative button; the application checks it and, for a new
+// profile, has the certificate stamped approved, after which the dialog
+// closes itself.
+
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Widgets/EditListener.h"
+
+#include <string>
+
+namespace Tando {
+
+class EditWidget;
+class GalvorApp;
+class Graphics;
+class WidgetManager;
+
+class NewUserDialog : public GalvorDialog, public EditListener {
+public:
+    static constexpr int MAX_NAME_CHARS = 7;
+    static constexpr int STAMP_END = 130;
+
+    // The third flag is not used.
+    NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool unused);
+    ~NewUserDialog() override;
+
+    // The typed name as narrow text: leading blanks dropped, runs of blanks
+    // cut to one, a trailing blank removed.
+    std::string GetName() const;
+    void SetName(const std::wstring& name);
+    void DoApproved() { mApproved = true; }
+    // Gives the name field the keyboard again.
+    void FocusName();
+
+    // The local date written by a format of 'd', 'm' and 'y' (any case);
+    // other characters pass through.
+    static std::wstring FormatDate(const std::wstring& format, int day, int month, int year);
+
+    void EditWidgetText(int id, const std::wstring& text) override;
+    bool AllowChar(int id, wchar_t ch) override;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    void KeyboardDidHide(TRect<int>& rect) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    using Dialog::DrawOverlay;
+    void DrawOverlay(Graphics* g) override;
+    int GetPreferredHeight(int width) override;
+
+    GalvorApp* mApp;
+    EditWidget* mNameField; // owned; a top-level widget while the dialog is up
+    bool mCertificate;
+    std::wstring mDateText;
+    int mStampTimer = 0;
+    bool mFocusPending = false;
+    bool mApproved = false;
+    int mFocusDelay = 2;
+};
+
+} // namespace Tando

@@ -1,0 +1,436 @@
+// The game's application without content: the injected clock and the
+// evening theme, the display class, settings and the resume state in the
+// preferences store, the music slots, the achievements file and the sign-in
+// marker.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+
+using namespace Tando;
+
+namespace {
+
+std::time_t sNow = 0;
+std::time_t TestClock()
+{
+    return sNow;
+}
+
+// Local time of the date and hour.
+std::time_t At(int year, int month, int day, int hour, int minute = 0)
+{
+    std::tm when{};
+    when.tm_year = year - 1900;
+    when.tm_mon = month - 1;
+    when.tm_mday = day;
+    when.tm_hour = hour;
+    when.tm_min = minute;
+    when.tm_isdst = -1;
+    return std::mktime(&when);
+}
+
+void ClearSettings()
+{
+    ASSERT_TRUE(PreferencesStore::Application().Update([](PreferenceMap& values) {
+        values.clear();
+        return true;
+    }));
+}
+
+void SetInt(const char* key, int value)
+{
+    ASSERT_TRUE(PreferencesStore::Application().SetValue(key, PreferenceValue::Integer(value)));
+}
+
+bool GetInt(const char* key, int* value)
+{
+    PreferenceValue stored;
+    if (!PreferencesStore::Application().CopyValue(key, &stored))
+        return false;
+    *value = stored.mInteger;
+    return true;
+}
+
+// The music player's requests, in order.
+class RecordingMusic : public MusicInterface {
+public:
+    explicit RecordingMusic(std::vector<std::string>* log)
+        : mLog(log)
+    {
+    }
+    bool LoadMusic(int id, const std::string& path) override
+    {
+        mLog->push_back("load " + std::to_string(id) + " " + path.substr(path.rfind("music/")));
+        return true;
+    }
+    using MusicInterface::PlayMusic;
+    void PlayMusic(int id, int, float, float, bool loop) override
+    {
+        mLog->push_back("play " + std::to_string(id) + (loop ? " loop" : ""));
+    }
+    using MusicInterface::StopMusic;
+    void StopMusic(float fadeOut) override { mLog->push_back(fadeOut == 0.0f ? "stop now" : "stop fade"); }
+    std::vector<std::string>* mLog;
+};
+
+class GalvorAppTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearSettings();
+        sNow = At(2026, 3, 7, 10);
+        GalvorApp::SetClockForTests(&TestClock);
+    }
+
+    void TearDown() override
+    {
+        mApp.reset();
+        GalvorApp::SetClockForTests(nullptr);
+        GalvorApp::mGameLevelPack = 0;
+        ZidInfo::mColorblind = false;
+    }
+
+    GalvorApp& Make()
+    {
+        mApp = std::make_unique<GalvorApp>();
+        return *mApp;
+    }
+
+    std::unique_ptr<GalvorApp> mApp;
+};
+
+TEST_F(GalvorAppTest, EveningThemeFollowsTheInjectedHour)
+{
+    struct Case {
+        int hour, minute;
+        bool evening;
+    };
+    const Case cases[] = {{0, 0, false}, {18, 59, false}, {19, 0, true}, {23, 59, true}};
+    for (const Case& c : cases) {
+        sNow = At(2026, 3, 7, c.hour, c.minute);
+        EXPECT_EQ(Make().mEveningTheme, c.evening) << c.hour << ":" << c.minute;
+        EXPECT_STREQ(GalvorApp::LoadingGroup(5, mApp->mEveningTheme), c.evening ? "MainMenuQuorls" : "MainMenuZindle");
+    }
+}
+
+TEST_F(GalvorAppTest, ClockAndSeedComeFromTheEnvironmentWhenNoTestClockIsSet)
+{
+    GalvorApp::SetClockForTests(nullptr);
+    setenv("ZINDLE_CLOCK", "2026-12-24T19:30", 1);
+    std::tm local = GalvorApp::LocalTimeNow();
+    EXPECT_EQ(local.tm_hour, 19);
+    EXPECT_EQ(local.tm_min, 30);
+    EXPECT_EQ(local.tm_mday, 24);
+    setenv("ZINDLE_CLOCK", "86400", 1);
+    EXPECT_EQ(GalvorApp::ClockNow(), 86400);
+    // Not a time: the system clock answers.
+    setenv("ZINDLE_CLOCK", "tomorrow", 1);
+    EXPECT_GT(GalvorApp::ClockNow(), 1600000000);
+    unsetenv("ZINDLE_CLOCK");
+
+    setenv("ZINDLE_SEED", "4242", 1);
+    EXPECT_EQ(GalvorApp::SeedNow(), 4242u);
+    setenv("ZINDLE_SEED", "12ab", 1);
+    sNow = 99;
+    GalvorApp::SetClockForTests(&TestClock);
+    EXPECT_EQ(GalvorApp::SeedNow(), 99u);
+    unsetenv("ZINDLE_SEED");
+}
+
+TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)
+{
+    GalvorApp& app = Make();
+    EXPECT_EQ(app.mWidth, 1024);
+    EXPECT_EQ(app.mHeight, 768);
+    EXPECT_EQ(TandoAppBase::mResoultionType, 1);
+    EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
+    EXPECT_EQ(app.mProductName, "Zindle");
+    app.mCurStage = 11;
+    app.mCurLevel = 4;
+    EXPECT_EQ(app.GetCurLevel(), 59);
+    EXPECT_EQ(app.GetMaxUnlockedCharacter(), 20);
+    EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT));
+    EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN));
+    EXPECT_TRUE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_LEFT));
+    // The constructor overwrites the first settings read.
+    EXPECT_EQ(app.mMaxStage, 1);
+    EXPECT_EQ(app.mMaxLevel, 5);
+    EXPECT_EQ(app.mNextReplayId, 1000);
+    EXPECT_EQ(app.mCurMusic, -1);
+}
+
+TEST_F(GalvorAppTest, LevelPackSetsTheProfilesStageRange)
+{
+    GalvorApp& app = Make();
+    app.SetLevelPack(1); // no profile: only the pack
+    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    PlayerInfo profile;
+    app.mCurProfile = &profile;
+    app.SetLevelPack(1);
+    EXPECT_EQ(profile.mFirstStage, 11);
+    EXPECT_EQ(profile.mLastStage, 22);
+    app.SetLevelPack(0);
+    EXPECT_EQ(profile.mFirstStage, 0);
+    EXPECT_EQ(profile.mLastStage, 10);
+    app.mCurProfile = nullptr;
+}
+
+TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
+{
+    GalvorApp& app = Make();
+    int hour = -1, day = -1, month = -1, year = -1;
+    ASSERT_TRUE(GetInt("FirstLaunchTimeHour", &hour));
+    ASSERT_TRUE(GetInt("FirstLaunchTimeDay", &day));
+    ASSERT_TRUE(GetInt("FirstLaunchTimeMonth", &month));
+    ASSERT_TRUE(GetInt("FirstLaunchTimeYear", &year));
+    EXPECT_EQ(hour, 10);
+    EXPECT_EQ(day, 65); // the 7th of March, counted from 0
+    EXPECT_EQ(month, 2);
+    EXPECT_EQ(year, 126);
+    EXPECT_FALSE(app.mRateTimeReached);
+    EXPECT_EQ(app.mFirstLaunchHour, 0);
+
+    struct Case {
+        int firstHour, firstDay, firstYear;
+        std::time_t now;
+        bool reached;
+    };
+    const Case cases[] = {
+        {10, 99, 126, At(2026, 4, 11, 9), false}, // day 100, 23 hours on
+        {10, 99, 126, At(2026, 4, 11, 10), true}, // 24 hours
+        {10, 364, 125, At(2026, 1, 1, 9), false}, // over the new year, 23 hours
+        {10, 364, 125, At(2026, 1, 1, 10), true}, // 8760 - 364 * 24 + 0 = 24
+    };
+    for (const Case& c : cases) {
+        SetInt("FirstLaunchTimeHour", c.firstHour);
+        SetInt("FirstLaunchTimeDay", c.firstDay);
+        SetInt("FirstLaunchTimeMonth", 0);
+        SetInt("FirstLaunchTimeYear", c.firstYear);
+        sNow = c.now;
+        app.ReadFromRegistry();
+        EXPECT_EQ(app.mRateTimeReached, c.reached) << c.firstDay << "/" << c.firstYear;
+    }
+}
+
+TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
+{
+    SetInt("FeverVolume", 50);
+    SetInt("MaxStage", 0);
+    SetInt("MaxLevel", 0);
+    GalvorApp& app = Make();
+    app.ReadFromRegistry(); // the second read, as Init does
+    EXPECT_DOUBLE_EQ(app.mFeverVolume, 0.5);
+    EXPECT_EQ(app.mMaxStage, 1);
+    EXPECT_EQ(app.mMaxLevel, 0);
+    EXPECT_EQ(app.mNextReplayId, 0);
+
+    PlayerInfo profile;
+    profile.mName = "Ada";
+    app.mCurProfile = &profile;
+    app.mNextReplayId = 1007;
+    app.WriteToRegistry();
+    int value = 0;
+    ASSERT_TRUE(GetInt("FeverVolume", &value));
+    EXPECT_EQ(value, 50);
+    ASSERT_TRUE(GetInt("NextReplayId", &value));
+    EXPECT_EQ(value, 1007);
+    std::string name;
+    ASSERT_TRUE(app.RegistryReadString("CurUser", &name));
+    EXPECT_EQ(name, "Ada");
+    app.mCurProfile = nullptr;
+}
+
+TEST_F(GalvorAppTest, DeviceRecordRisesToTheProfilesFurthestBasePosition)
+{
+    GalvorApp& app = Make();
+    PlayerInfo profile;
+    app.mCurProfile = &profile;
+    struct Case {
+        int stage, level;
+        int wantStage, wantLevel;
+    };
+    const Case cases[] = {{3, 1, 3, 2}, {3, 3, 3, 3}, {4, 0, 4, 0}, {2, 4, 3, 2}};
+    for (const Case& c : cases) {
+        app.mMaxStage = 3;
+        app.mMaxLevel = 2;
+        profile.mPacks[0].mMaxStage = c.stage;
+        profile.mPacks[0].mMaxLevel = c.level;
+        // The second pack's position never counts.
+        profile.mPacks[1].mMaxStage = 20;
+        app.CheckMaxStage();
+        EXPECT_EQ(app.mMaxStage, c.wantStage) << c.stage << "/" << c.level;
+        EXPECT_EQ(app.mMaxLevel, c.wantLevel) << c.stage << "/" << c.level;
+    }
+    app.mCurProfile = nullptr;
+    app.mMaxStage = 7;
+    app.CheckMaxStage();
+    EXPECT_EQ(app.mMaxStage, 7);
+}
+
+TEST_F(GalvorAppTest, ColourBlindModeReportsOnlyAChange)
+{
+    GalvorApp& app = Make();
+    EXPECT_FALSE(app.SetColorblind(false));
+    EXPECT_TRUE(app.SetColorblind(true));
+    EXPECT_TRUE(ZidInfo::mColorblind);
+    EXPECT_FALSE(app.SetColorblind(true));
+}
+
+TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
+{
+    SetInt("RestoreGameMode", 4);
+    GalvorApp& app = Make();
+    app.mGameMode = 3;
+    GalvorApp::mGameLevelPack = 1;
+    app.mTwoPlayerWins[0] = 2;
+    app.mTwoPlayerWins[1] = 5;
+    app.mTwoPlayerWinner = 1;
+    app.mTwoPlayerWinStreak = 3;
+    app.AppEnteredBackground();
+    int value = -1;
+    ASSERT_TRUE(GetInt("RestoreLocation", &value));
+    EXPECT_EQ(value, 0);
+    ASSERT_TRUE(GetInt("RestoreGameMode", &value));
+    EXPECT_EQ(value, 4); // left as it was
+    ASSERT_TRUE(GetInt("RestoreGameLevelPack", &value));
+    EXPECT_EQ(value, 1);
+
+    // The next start reads them back; the mode only with a board.
+    GalvorApp::mGameLevelPack = 0;
+    GalvorApp& next = Make();
+    next.ReadRestoreInfo();
+    EXPECT_EQ(next.mRestoreLocation, 0);
+    EXPECT_EQ(next.mRestoreGameMode, 0);
+    EXPECT_EQ(next.mRestoreGameLevelPack, 1);
+    EXPECT_EQ(next.mTwoPlayerWins[0], 2);
+    EXPECT_EQ(next.mTwoPlayerWins[1], 5);
+    EXPECT_EQ(next.mTwoPlayerWinner, 1);
+    EXPECT_EQ(next.mTwoPlayerWinStreak, 3);
+}
+
+TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)
+{
+    GalvorApp& app = Make();
+    std::vector<std::string> log;
+    app.mMusicInterface = new RecordingMusic(&log);
+    app.LoadAllMusic();
+    ASSERT_EQ(log.size(), 14u);
+    EXPECT_EQ(log[0], "load 0 music/odetojoy.caf");
+    EXPECT_EQ(log[1], "load 2 music/opening.caf");
+    EXPECT_EQ(log[2], "load 3 music/01.caf");
+    EXPECT_EQ(log[13], "load 14 music/12.caf");
+
+    struct Case {
+        int stage, level, slot;
+    };
+    const Case cases[] = {{4, 2, 5}, {5, 2, 10}, {11, 0, 8}, {0, 4, 7}, {21, 4, 12}};
+    for (const Case& c : cases) {
+        app.mCurStage = c.stage;
+        app.mCurLevel = c.level;
+        app.PlayLevelMusicTrack();
+        EXPECT_EQ(app.mCurMusic, c.slot) << c.stage << "/" << c.level;
+    }
+
+    log.clear();
+    app.PlayMenuMusic();
+    app.PlayMenuMusic();
+    EXPECT_EQ(log, (std::vector<std::string>{"stop fade", "play 13 loop"}));
+    log.clear();
+    app.PlayMusic(13, true); // already current: not stopped first
+    EXPECT_EQ(log, (std::vector<std::string>{"play 13 loop"}));
+    log.clear();
+    app.StopMusic();
+    app.PlayMenuMusic();
+    EXPECT_EQ(log, (std::vector<std::string>{"stop now", "play 13 loop"}));
+    EXPECT_EQ(app.mCurMusic, 13);
+
+    app.PlayChallengeTrack();
+    EXPECT_GE(app.mCurMusic, 3);
+    EXPECT_LE(app.mCurMusic, 12);
+    EXPECT_FALSE(app.mMenuMusicPlaying);
+    app.PlayVictoryTrack();
+    EXPECT_EQ(app.mCurMusic, 14);
+}
+
+std::vector<std::string> ReportedLines()
+{
+    std::ifstream in(GalvorApp::AchievementsPath());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(GalvorAppTest, AchievementsFollowTheProfileAndAreKeptOnce)
+{
+    GalvorApp& app = Make();
+    std::filesystem::remove(GalvorApp::AchievementsPath());
+    app.SyncGameCenterAchievements(); // no profile: nothing
+    EXPECT_FALSE(std::filesystem::exists(GalvorApp::AchievementsPath()));
+
+    PlayerInfo profile;
+    app.mCurProfile = &profile;
+    profile.mBadgeCount = 3;
+    profile.mRank = 2;
+    profile.mPacks[1].mMaxStage = 11;
+    app.SyncGameCenterAchievements();
+    std::vector<std::string> want;
+    for (int i : {0, 1, 2, 10, 11})
+        want.push_back(GalvorApp::GetAchievementGameCenterID(i));
+    EXPECT_EQ(ReportedLines(), want);
+
+    // Reported again: nothing new in the file.
+    app.SyncGameCenterAchievements();
+    EXPECT_EQ(ReportedLines(), want);
+
+    std::filesystem::remove(GalvorApp::AchievementsPath());
+    profile.mBadgeCount = 0;
+    profile.mRank = 0;
+    profile.mPacks[1].mMaxStage = 14;
+    app.SyncGameCenterAchievements();
+    want.clear();
+    for (int i : {14, 15, 16})
+        want.push_back(GalvorApp::GetAchievementGameCenterID(i));
+    EXPECT_EQ(ReportedLines(), want);
+
+    std::filesystem::remove(GalvorApp::AchievementsPath());
+    profile.mPacks[1].mMaxStage = 23;
+    profile.mQuorlsTrophies = {1, 1, 1, 1};
+    profile.mAceAwardShown = true;
+    app.SyncGameCenterAchievements();
+    want.clear();
+    for (int i = 13; i <= 28; ++i)
+        want.push_back(GalvorApp::GetAchievementGameCenterID(i));
+    EXPECT_EQ(ReportedLines(), want);
+    app.mCurProfile = nullptr;
+
+    EXPECT_EQ(GalvorApp::GetAchievementGameCenterID(19), "Zindle_HD_Raging_Kaiju");
+    EXPECT_EQ(GalvorApp::GetAchievementGameCenterID(29), "");
+}
+
+TEST_F(GalvorAppTest, SignInMarkerIsMadeOnTheFirstAsk)
+{
+    GalvorApp& app = Make();
+    const std::string marker = GetDocumentsDir() + "game_center.dat";
+    std::filesystem::remove(marker);
+    EXPECT_FALSE(app.IsGameCenterUserNotifed());
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_EQ(std::filesystem::file_size(marker), 0u);
+    EXPECT_TRUE(app.IsGameCenterUserNotifed());
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The loading screen on the generated bundle: the bar, completion and the
+// play button, the ball and its sparks, the phrases, the play action without
+// a profile, a failed load, the update-notice check, and its picture by day
+// and by night.
+
+#include "Galvor/Menus/LoadingScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/GameBundleApp.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+#include "support/Utf16FileFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+class LoadingScreenTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingCompletedCalled = false;
+        sApp->mLoadingFailed = false;
+    }
+
+    void TearDown() override
+    {
+        sApp->mLoadingCompletedCalled = false;
+        sApp->mLoadingFailed = false;
+        MenuBundleTest::TearDown();
+    }
+
+    LoadingScreen* Show()
+    {
+        sApp->ShowLoadingScreen();
+        return sApp->mLoadingScreen;
+    }
+
+    void Step(LoadingScreen* screen, int updates)
+    {
+        for (int i = 0; i < updates; ++i)
+            screen->Update();
+    }
+};
+
+TEST_F(LoadingScreenTest, LogoCurveRisesAndSettles)
+{
+    float a = 0, b = 0;
+    ASSERT_TRUE(Solve2Eq(2500, 50, -410, 4900, 70, -350, a, b));
+    EXPECT_NEAR(a, 0.16f, 1e-5);
+    EXPECT_NEAR(b, -16.2f, 1e-4);
+    float x = 7, y = 9;
+    EXPECT_FALSE(Solve2Eq(1, 2, 3, 2, 4, 6, x, y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    EXPECT_NEAR(LoadingScreen::LogoCurve(0), 490.0f, 1e-3);
+    EXPECT_NEAR(LoadingScreen::LogoCurve(50), 80.0f, 1e-2);
+    EXPECT_NEAR(LoadingScreen::LogoCurve(70), 140.0f, 1e-2);
+}
+
+TEST_F(LoadingScreenTest, BarWaitsForLoadingThenShowsThePlayButton)
+{
+    LoadingScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, screen);
+    Step(screen, 200);
+    // The clock has barely moved: the bar rests low, no completion.
+    EXPECT_LT(screen->mBarValue, 0.9999f + 1e-6f);
+    EXPECT_EQ(screen->mCompletionCounter, 0);
+    EXPECT_FALSE(screen->mPlayButton->mVisible);
+    EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_OPENING);
+    // A touch before the button shows does nothing.
+    screen->MouseDown(10, 10, 1);
+    EXPECT_EQ(sApp->GetDialog(10), nullptr);
+
+    sApp->mLoadingCompletedCalled = true;
+    int updates = 0;
+    while (screen->mCompletionCounter == 0 && updates < 30) {
+        screen->Update();
+        ++updates;
+    }
+    EXPECT_LE(updates, 25);
+    EXPECT_EQ(screen->mBarValue, 1.0f);
+    EXPECT_EQ(screen->mLitLights, 25);
+    EXPECT_TRUE(screen->mPlayButton->mVisible);
+    // The menus' atlases are unpacked at completion.
+    EXPECT_NE(IMAGE_MM_BUTTON_BLUE, nullptr);
+    EXPECT_NE(IMAGE_CERTIFICATE, nullptr);
+}
+
+TEST_F(LoadingScreenTest, BallDropsBouncesOffTheLogoAndLeaves)
+{
+    LoadingScreen* screen = Show();
+    screen->KeyChar(L'b');
+    EXPECT_EQ(screen->mBallState, 1);
+    int bounceAt = -1;
+    int goneAt = -1;
+    size_t mostSparks = 0;
+    for (int i = 1; i <= 400 && goneAt < 0; ++i) {
+        screen->Update();
+        mostSparks = std::max(mostSparks, screen->mParticles.size());
+        if (bounceAt < 0 && screen->mBallState == 2) {
+            bounceAt = i;
+            EXPECT_EQ(screen->mBumpTimer, 2); // set on the hit, counted once since
+        }
+        if (screen->mBallState == 3)
+            goneAt = i;
+    }
+    EXPECT_GT(bounceAt, 0);
+    EXPECT_GT(goneAt, bounceAt);
+    EXPECT_GT(screen->mBallX, 860.0f);
+    EXPECT_GT(mostSparks, 0u);
+    // Sparks live 42 updates.
+    Step(screen, 43);
+    EXPECT_TRUE(screen->mParticles.empty());
+
+    // 'b' again restarts the ball from its drop point.
+    screen->KeyChar(L'b');
+    EXPECT_EQ(screen->mBallState, 1);
+    EXPECT_EQ(screen->mBallX, 205.0f);
+    EXPECT_EQ(screen->mBallY, -20.0f);
+}
+
+TEST_F(LoadingScreenTest, PhrasesRunOneShuffledCycleAndRepeatIt)
+{
+    LoadingScreen* screen = Show();
+    std::vector<std::wstring> seen;
+    for (int i = 0; i < 2 * LoadingScreen::PHRASE_COUNT; ++i) {
+        seen.push_back(screen->mPhrase);
+        Step(screen, 300);
+    }
+    std::set<std::wstring> distinct(seen.begin(), seen.begin() + LoadingScreen::PHRASE_COUNT);
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(LoadingScreen::PHRASE_COUNT));
+    for (int i = 0; i < LoadingScreen::PHRASE_COUNT; ++i)
+        EXPECT_EQ(seen[static_cast<size_t>(i)], seen[static_cast<size_t>(i + LoadingScreen::PHRASE_COUNT)]);
+    EXPECT_EQ(GetPhrase(0), L"Arranging the pegs...");
+    EXPECT_EQ(GetPhrase(26), L"Bathing in sunshine...");
+    EXPECT_EQ(GetPhrase(27), L"");
+    EXPECT_EQ(GetPhrase(-1), L"");
+}
+
+TEST_F(LoadingScreenTest, PlayWithoutAProfileOpensTheNameDialog)
+{
+    LoadingScreen* screen = Show();
+    sApp->mLoadingCompletedCalled = true;
+    Step(screen, 30);
+    ASSERT_TRUE(screen->mPlayButton->mVisible);
+    screen->ButtonDepress(0);
+    EXPECT_TRUE(screen->mPlayButton->mDisabled);
+    NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(10));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->mCertificate);
+    EXPECT_EQ(sApp->mLoadingScreen, screen); // the screen stays
+    // A touch elsewhere runs the action again: a new dialog replaces it.
+    screen->MouseDown(5, 5, 1);
+    EXPECT_NE(sApp->GetDialog(10), nullptr);
+}
+
+TEST_F(LoadingScreenTest, FailedLoadSaysSoAndNeverCompletes)
+{
+    LoadingScreen* screen = Show();
+    sApp->mLoadingCompletedCalled = true;
+    sApp->mLoadingFailed = true;
+    Step(screen, 400);
+    EXPECT_EQ(screen->mCompletionCounter, 0);
+    EXPECT_FALSE(screen->mPlayButton->mVisible);
+    EXPECT_EQ(screen->mPhrase, LoadingScreen::LoadFailedText());
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "LoadingScreenFailed").empty());
+}
+
+TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
+{
+    const std::string folder = GetDocumentsDir() + "net_content/";
+    std::filesystem::create_directories(folder);
+    PlayerInfo profile;
+    sApp->mCurProfile = &profile;
+    LoadingScreen* screen = Show();
+    struct Case {
+        const wchar_t* file; // null: no file
+        const wchar_t* lastSeen;
+        int countBefore;
+        const wchar_t* wantVersion;
+        int wantCount;
+        const wchar_t* wantText;
+    };
+    const Case cases[] = {
+        {L"version: 1.9\ntext_en: \"Get it now\"\n", L"1.10", 0, L"1.9", 3, L"Get it now"},
+        {L"version: 1.10\n", L"1.9", 2, L"1.9", 1, L""},
+        {L"version: 2.0\n", L"2.0", 1, L"2.0", 0, L""},
+        {L"Notice \"n\"\n{\n    version: 3.0\n}\n", L"2.0", 0, L"3.0", 3, L""},
+        {L"version: 4.0\ntext_fr: \"Nouveau\"\n", L"3.0", 0, L"4.0", 3, L""},
+        {nullptr, L"4.0", 3, L"4.0", 2, L""},
+        {L"}\nversion: 5.0\n", L"4.0", 1, L"4.0", 0, L""},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder + "latestVersion.cfg");
+        if (c.file) {
+            ASSERT_TRUE(Utf16FileFixture::WriteUtf16(folder + "latestVersion.cfg", c.file));
+        }
+        profile.mUpdateVersion = c.lastSeen;
+        profile.mUpdateNoticeCount = c.countBefore;
+        profile.mUpdateMessage.clear();
+        screen->CheckUpdateAvailible();
+        const std::wstring where = c.file ? c.file : L"(no file)";
+        EXPECT_EQ(profile.mUpdateVersion, c.wantVersion) << WStringToString(where);
+        EXPECT_EQ(profile.mUpdateNoticeCount, c.wantCount) << WStringToString(where);
+        EXPECT_EQ(profile.mUpdateMessage, c.wantText) << WStringToString(where);
+    }
+    sApp->mCurProfile = nullptr;
+}
+
+TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
+{
+    for (bool evening : {false, true}) {
+        sApp->mEveningTheme = evening;
+        LoadingScreen::ResetStaticsForTests();
+        LoadingScreen* screen = Show();
+        sApp->mLoadingCompletedCalled = true;
+        Step(screen, 180);
+        ASSERT_TRUE(screen->mPlayButton->mVisible);
+        const TandoTest::PixelImage image = DrawScreen();
+        // The scene fills the screen: the top and the bar are not black.
+        const TandoTest::Pixel sky = image.At(512, 40);
+        EXPECT_GT(sky.r + sky.g + sky.b, 60);
+        const TandoTest::Pixel bar = image.At(LOADING_START_BUTTON_X + 40, LOADING_START_BUTTON_Y + 30);
+        EXPECT_GT(bar.r + bar.g + bar.b, 60);
+        const std::string path =
+            TandoTest::WriteScreenPicture(image, evening ? "LoadingScreenEvening" : "LoadingScreen");
+        ASSERT_FALSE(path.empty());
+        EXPECT_GT(std::filesystem::file_size(path), 20000u);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        SetUp(); // the screen released its pictures
+    }
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+// The main menu on the generated bundle: its layout, the profile sync and
+// rank, the buttons' dispatch and the locked modes, the hidden sequence, the
+// achievement sync, the screen switch that brings it on, and its picture by
+// day and by night.
+
+#include "Galvor/Menus/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/SimpleButton.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Platform/TandoTracker.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "support/GameBundleApp.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+class MainMenuTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    MainMenu* Menu()
+    {
+        sApp->ShowMainMenu();
+        sApp->mWidgetMover->Clear();
+        return sApp->mMainMenu;
+    }
+
+    PlayerInfo mProfile;
+};
+
+TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
+{
+    mProfile.mName = "Ada";
+    sApp->mCurProfile = &mProfile;
+    MainMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    const int h = menu->mAdventureButton->mHeight;
+    ASSERT_GT(h, 0);
+    const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
+    EXPECT_EQ(menu->mAdventureButton->mY, gap);
+    EXPECT_EQ(menu->mQuickPlayButton->mY, 2 * gap + h);
+    EXPECT_EQ(menu->mChallengeButton->mY, 3 * gap + 2 * h);
+    EXPECT_EQ(menu->mDuelButton->mY, 4 * gap + 3 * h);
+    EXPECT_EQ(menu->mAdventureButton->mX, MAINMENU_VERTICAL_BUTTONS_X);
+    const int hs = menu->mStatsButton->mHeight;
+    EXPECT_EQ(menu->mStatsButton->mY, SCREEN_HEIGHT - 2 * hs - 10);
+    EXPECT_EQ(menu->mOptionsButton->mX, MAINMENU_HORIZONTAL_BUTTONS_X + MAINMENU_HORIZONTAL_BUTTONS_GAP);
+    EXPECT_EQ(menu->mOptionsButton->mY, SCREEN_HEIGHT - hs - 10);
+    EXPECT_EQ(menu->mAdventureButton->mLabel, L"ADVENTURE");
+    EXPECT_FALSE(menu->mUpdateButton->mVisible);
+    EXPECT_TRUE(sApp->mMenuMusicPlaying);
+    EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_MENU);
+}
+
+TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
+{
+    MainMenu* menu = Menu(); // no profile: the name dialog opens too
+    EXPECT_NE(sApp->GetDialog(10), nullptr);
+    EXPECT_EQ(menu->mStage, 0);
+    EXPECT_EQ(menu->mQuorlsStage, 11);
+
+    sApp->mCurProfile = &mProfile;
+    mProfile.mPacks[0].mLastStageStage = -1;
+    mProfile.mPacks[0].mLastStageLevel = 3;
+    mProfile.mPacks[1].mLastStageStage = 10;
+    mProfile.mPacks[1].mLastStageLevel = -2;
+    menu->SyncPlayerInfo();
+    EXPECT_EQ(menu->mStage, 0);
+    EXPECT_EQ(menu->mLevel, 3);
+    EXPECT_EQ(menu->mQuorlsStage, 11);
+    EXPECT_EQ(menu->mQuorlsLevel, 0);
+
+    struct Case {
+        int wins, challenges, cleared, before, want;
+    };
+    const Case cases[] = {
+        {0, 0, 60, 0, 0}, {1, 0, 0, 0, 1}, {1, 40, 0, 0, 2}, {1, 39, 60, 0, 1}, {1, 40, 55, 0, 3}, {0, 0, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        PlayerInfo::PackProgress& base = mProfile.mPacks[0];
+        base.mAdventureWinCount = c.wins;
+        base.mTrophySet.clear();
+        for (int i = 0; i < c.challenges; ++i)
+            base.mTrophySet.insert(i);
+        base.mClearedLevelSet.clear();
+        for (int i = 0; i < c.cleared; ++i)
+            base.mClearedLevelSet.insert("level" + std::to_string(i));
+        mProfile.mRank = c.before;
+        menu->SyncPlayerInfo();
+        EXPECT_EQ(mProfile.mRank, c.want) << c.wins << "/" << c.challenges << "/" << c.cleared;
+    }
+}
+
+TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
+{
+    sApp->mCurProfile = &mProfile;
+    MainMenu* menu = Menu();
+    struct Case {
+        int button;
+        int baseWins, secondWins, baseMax, secondMax;
+        const char* request; // null: a locked notice
+        int mode;            // the game mode afterwards, -1 unchanged
+    };
+    const Case cases[] = {
+        {MainMenu::ADVENTURE, 0, 0, 0, 0, "ShowGameSelectDialog 0", -1},
+        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, "ShowLevelScreen", 2},
+        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3},
+        {MainMenu::DUEL, 0, 0, 1, 11, "ShowLevelScreen", 3},
+        {MainMenu::DUEL, 0, 0, 0, 12, "ShowLevelScreen", 3},
+        {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1},
+        {MainMenu::CHALLENGE, 0, 1, 0, 0, "ShowGameSelectDialog 1", -1},
+        {MainMenu::REPLAYS, 0, 0, 0, 0, "ViewReplaysWithTip", -1},
+        {MainMenu::OPTIONS, 0, 0, 0, 0, "DoOptionsDialog", -1},
+        {MainMenu::STATS, 0, 0, 0, 0, "ShowGameSelectDialog 2", -1},
+        {MainMenu::TROPHIES, 0, 0, 0, 0, "ShowGameSelectDialog 3", -1},
+        {MainMenu::USER_LINK, 0, 0, 0, 0, "DoUserDialog", -1},
+        {MainMenu::MORE_GAMES, 0, 0, 0, 0, "ShowMoreGamesScreen", -1},
+        {MainMenu::UPDATE, 0, 0, 0, 0, "ShowUpdateAvailibleScreen", -1},
+    };
+    for (const Case& c : cases) {
+        sApp->mPendingRequests.clear();
+        sApp->KillDialog(38, true, true);
+        sApp->mGameMode = 0;
+        mProfile.mPacks[0].mAdventureWinCount = c.baseWins;
+        mProfile.mPacks[1].mAdventureWinCount = c.secondWins;
+        mProfile.mPacks[0].mMaxStage = c.baseMax;
+        mProfile.mPacks[1].mMaxStage = c.secondMax;
+        menu->ButtonDepress(c.button);
+        const std::string where = std::to_string(c.button) + "/" + std::to_string(c.baseMax) + "/" +
+                                  std::to_string(c.secondMax) + "/" + std::to_string(c.secondWins);
+        if (c.request) {
+            ASSERT_FALSE(sApp->mPendingRequests.empty()) << where;
+            EXPECT_EQ(sApp->mPendingRequests.back(), c.request) << where;
+            EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
+        } else {
+            Dialog* notice = sApp->GetDialog(38);
+            ASSERT_NE(notice, nullptr) << where;
+            EXPECT_EQ(notice->mHeader, L"Locked");
+            EXPECT_NE(notice->mLines.find(L"LOCKED!"), std::wstring::npos);
+        }
+        if (c.mode >= 0) {
+            EXPECT_EQ(sApp->mGameMode, c.mode) << where;
+        }
+    }
+    sApp->KillDialog(38, true, true);
+
+    // Challenge starts by pack; without a profile straight to the screen.
+    struct Start {
+        bool profile;
+        int pack, wins;
+        bool locked;
+    };
+    const Start starts[] = {{true, 0, 0, true}, {true, 1, 0, true}, {true, 0, 1, false}, {false, 0, 0, false}};
+    for (const Start& s : starts) {
+        sApp->KillDialog(38, true, true);
+        sApp->mCurProfile = s.profile ? &mProfile : nullptr;
+        GalvorApp::mGameLevelPack = s.pack;
+        mProfile.mPacks[s.pack].mAdventureWinCount = s.wins;
+        sApp->mGameMode = 4;
+        const int before = sApp->mTrophyScreenRequests;
+        menu->StartGame();
+        EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
+        EXPECT_EQ(sApp->mTrophyScreenRequests - before, s.locked ? 0 : 1);
+    }
+    GalvorApp::mGameLevelPack = 0;
+    sApp->KillDialog(38, true, true);
+}
+
+TEST_F(MainMenuTest, HiddenSequenceNeedsFifteenMatchesInARow)
+{
+    MainMenu* menu = Menu();
+    const int before = sApp->mStoryScreenRequests;
+    for (int i = 0; i < MainMenu::NOTE_COUNT - 1; ++i)
+        menu->ButtonMouseEnter(MainMenu::NOTE_LIST[i]);
+    EXPECT_EQ(menu->mNoteIndex, MainMenu::NOTE_COUNT - 1);
+    // A wrong button starts again, even when it is the first entry.
+    menu->ButtonMouseEnter(MainMenu::NOTE_LIST[0]);
+    EXPECT_EQ(menu->mNoteIndex, 0);
+    for (int i = 0; i < MainMenu::NOTE_COUNT; ++i)
+        menu->ButtonMouseEnter(MainMenu::NOTE_LIST[i]);
+    EXPECT_EQ(sApp->mStoryScreenRequests, before + 1);
+}
+
+TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)
+{
+    mProfile.mName = "Ada";
+    mProfile.mBadgeCount = 1;
+    sApp->mCurProfile = &mProfile;
+    MainMenu* menu = Menu();
+    std::filesystem::remove(GalvorApp::AchievementsPath());
+    TandoTracker::SharedInstance().AppDidLoadGameCenterAchievements();
+    for (int i = 0; i < 99; ++i)
+        menu->Update();
+    EXPECT_FALSE(std::filesystem::exists(GalvorApp::AchievementsPath()));
+    menu->Update();
+    EXPECT_TRUE(std::filesystem::exists(GalvorApp::AchievementsPath()));
+    // The sync clears the loaded notice.
+    EXPECT_FALSE(TandoTracker::SharedInstance().IsGameCenterAchievementsLoaded());
+}
+
+TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
+{
+    sApp->mCurProfile = &mProfile;
+    sApp->mLastScroll = WIDGET_SCROLL_NONE;
+    sApp->ShowLoadingScreen();
+    LoadingScreen* loading = sApp->mLoadingScreen;
+    sApp->ShowMainMenu();
+    // The loading screen slides off to the left; the menu enters from the right.
+    EXPECT_EQ(sApp->mLoadingScreen, nullptr);
+    EXPECT_TRUE(sApp->mWidgetMover->WillRemove(loading));
+    EXPECT_EQ(sApp->mLastScroll, WIDGET_SCROLL_LEFT);
+    MainMenu* menu = sApp->mMainMenu;
+    ASSERT_NE(menu, nullptr);
+    sApp->UpdateFrames();
+    EXPECT_GT(menu->mX, 0);
+    for (int i = 0; i < 10; ++i)
+        sApp->UpdateFrames();
+    EXPECT_EQ(menu->mX, 0);
+
+    menu->mUpdateCnt = 55;
+    sApp->ShowMainMenu();
+    EXPECT_EQ(sApp->mMainMenu, menu);
+    EXPECT_EQ(menu->mUpdateCnt, 0);
+
+    // With nothing to leave, a new menu comes from the top.
+    sApp->CleanupScreens(true, true);
+    sApp->ProcessSafeDeleteList();
+    sApp->ShowMainMenu();
+    EXPECT_EQ(sApp->mLastScroll, WIDGET_SCROLL_DOWN);
+    sApp->UpdateFrames();
+    EXPECT_LT(sApp->mMainMenu->mY, 0);
+    sApp->mWidgetMover->Clear();
+}
+
+TEST_F(MainMenuTest, PicturesByDayAndByNight)
+{
+    mProfile.mName = "Ada";
+    mProfile.mPacks[0].mLastStageStage = 2;
+    for (bool evening : {false, true}) {
+        sApp->mEveningTheme = evening;
+        SetUp();
+        sApp->mEveningTheme = evening;
+        sApp->mCurProfile = &mProfile;
+        MainMenu* menu = Menu();
+        menu->mShowRateBubble = evening;
+        const TandoTest::PixelImage image = DrawScreen();
+        const TandoTest::Pixel button =
+            image.At(menu->mX + MAINMENU_VERTICAL_BUTTONS_X + 100,
+                     menu->mY + menu->mAdventureButton->mY + menu->mAdventureButton->mHeight / 2);
+        EXPECT_GT(button.r + button.g + button.b, 60);
+        const std::string path = TandoTest::WriteScreenPicture(image, evening ? "MainMenuEvening" : "MainMenu");
+        ASSERT_FALSE(path.empty());
+        EXPECT_GT(std::filesystem::file_size(path), 20000u);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+    }
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+// The name dialog on the generated bundle: the typed name's squeezing, the
+// characters it takes, the certificate's date, the first launch that creates
+// and keeps a profile with the stamp, the name checks, and pictures of the
+// certificate and of the rename form.
+
+#include "Galvor/Menus/NewUserDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
+#include "support/GameBundleApp.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+class NewUserDialogTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void TearDown() override
+    {
+        sApp->mCurProfile = nullptr;
+        for (auto& entry : sApp->mProfileMgr->mProfiles)
+            entry.second.DeleteUserFiles();
+        sApp->mProfileMgr->Clear();
+        MenuBundleTest::TearDown();
+    }
+
+    NewUserDialog* Create()
+    {
+        sApp->DoCreateUserDialog();
+        return dynamic_cast<NewUserDialog*>(sApp->GetDialog(10));
+    }
+};
+
+TEST_F(NewUserDialogTest, NameIsSqueezedAndTrimmed)
+{
+    NewUserDialog* dialog = Create();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        const wchar_t* typed;
+        const char* name;
+    };
+    const Case cases[] = {
+        {L"  Ada   Bo ", "Ada Bo"}, {L"   ", ""}, {L"Ada", "Ada"}, {L"A B", "A B"}, {L"", ""},
+    };
+    for (const Case& c : cases) {
+        dialog->SetName(c.typed);
+        EXPECT_EQ(dialog->GetName(), c.name);
+    }
+}
+
+TEST_F(NewUserDialogTest, FieldTakesLettersDigitsAndBlanksUpToSeven)
+{
+    NewUserDialog* dialog = Create();
+    ASSERT_NE(dialog, nullptr);
+    struct Case {
+        wchar_t ch;
+        bool allowed;
+    };
+    const Case cases[] = {{L'a', true},          {L'Z', true},           {L'7', true},           {L' ', true},
+                          {L'^', false},         {L'!', false},          {L'_', false},          {wchar_t(0xC0), true},
+                          {wchar_t(0xFF), true}, {wchar_t(0xA9), false}, {wchar_t(0x100), false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog->AllowChar(0, c.ch), c.allowed) << static_cast<int>(c.ch);
+    EXPECT_EQ(dialog->mNameField->mMaxChars, 7);
+}
+
+TEST_F(NewUserDialogTest, DateFollowsTheLocalisedFormat)
+{
+    struct Case {
+        const wchar_t* format;
+        const wchar_t* date;
+    };
+    const Case cases[] = {{L"m/d/y", L"3/7/2026"}, {L"D.M.Y", L"7.3.2026"}, {L"y-mm", L"2026-33"}, {L"(d)", L"(7)"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NewUserDialog::FormatDate(c.format, 7, 3, 2026), c.date) << c.format;
+}
+
+TEST_F(NewUserDialogTest, FirstLaunchKeepsTheNameAndStampsTheCertificate)
+{
+    NewUserDialog* dialog = Create();
+    ASSERT_NE(dialog, nullptr);
+    // An empty name without a profile: a message, and the dialog stays.
+    dialog->SetName(L"   ");
+    dialog->EditWidgetText(0, L"");
+    EXPECT_NE(sApp->GetDialog(11), nullptr);
+    EXPECT_EQ(sApp->GetDialog(10), dialog);
+    sApp->DialogButtonDepress(11, 1000);
+
+    dialog->SetName(L" Ada  Lu ");
+    dialog->EditWidgetText(0, L"");
+    ASSERT_NE(sApp->mCurProfile, nullptr);
+    EXPECT_EQ(sApp->mCurProfile->mName, "Ada Lu");
+    EXPECT_TRUE(dialog->mApproved);
+    EXPECT_NE(sApp->mProfileMgr->GetProfile("ada lu"), nullptr);
+
+    // The stamp lands with its sound and, 128 updates on, the dialog leaves
+    // for the main menu.
+    for (int i = 0; i < 3; ++i)
+        dialog->Update();
+    EXPECT_GE(dialog->mStampTimer, 1);
+    const TandoTest::PixelImage stamped = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(stamped, "NewUserDialogStamped").empty());
+    for (int i = 0; i < 130 && sApp->mMainMenu == nullptr; ++i)
+        dialog->Update();
+    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_EQ(sApp->GetDialog(10), nullptr);
+    // The slide off ends and the dialog goes.
+    for (int i = 0; i < 40; ++i)
+        sApp->UpdateFrames();
+
+    // A name in use, ignoring case: a message, no second profile.
+    NewUserDialog* again = Create();
+    ASSERT_NE(again, nullptr);
+    again->SetName(L"ADA LU");
+    again->EditWidgetText(0, L"");
+    EXPECT_NE(sApp->GetDialog(11), nullptr);
+    EXPECT_EQ(sApp->mProfileMgr->mProfiles.size(), 1u);
+    EXPECT_FALSE(again->mApproved);
+}
+
+TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
+{
+    NewUserDialog* dialog = Create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->FinishScroll();
+    dialog->Update();
+    dialog->SetName(L"Ada");
+    const TandoTest::PixelImage certificate = DrawScreen();
+    // The certificate is drawn, without the dialog's header.
+    EXPECT_EQ(dialog->mWidth, IMAGE_CERTIFICATE->GetWidth());
+    const TandoTest::Pixel paper = certificate.At(dialog->mX + 60, dialog->mY + 250);
+    EXPECT_GT(paper.r, 200);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(certificate, "NewUserDialog").empty());
+    sApp->KillDialog(10, true, true);
+
+    NewUserDialog* rename = new NewUserDialog(sApp, true, false, true);
+    const int w = rename->mWidth;
+    rename->Resize((SCREEN_WIDTH - w) / 2, RENAME_USER_TEXT_OFFSET_Y, w, rename->GetPreferredHeight(w));
+    rename->SetName(L"Ada");
+    sApp->AddDialog(20, rename);
+    EXPECT_EQ(rename->mId, 20);
+    EXPECT_EQ(rename->mHeader, L"Rename User");
+    EXPECT_FALSE(rename->mYesButton->mVisible);
+    const TandoTest::PixelImage form = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(form, "NewUserDialogRename").empty());
+    sApp->KillDialog(20, true, true);
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+// The game's application on the generated bundle with the groups the first
+// screens draw with (loading screen, main menu, dialogs, fonts) bound, a GL
+// view, an injected clock, and helpers to draw the widget tree as a frame
+// does and to put back pictures a screen released.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GameBundleApp.h"
+
+#include <string>
+#include <vector>
+
+namespace TandoTest {
+
+class MenuBundleTest : public GameBundleRendererTest {
+protected:
+    static const std::vector<std::string>& Groups()
+    {
+        static const std::vector<std::string> groups = {
+            "LoadCommon", "Load",           "LoadQuorls",     "LoadingThread",  "Dialog",
+            "Fever",      "MainMenuCommon", "MainMenuZindle", "MainMenuQuorls", "Character"};
+        return groups;
+    }
+
+    static void OpenMenus()
+    {
+        Tando::GalvorApp::SetClockForTests(&Clock);
+        OpenBundle({Tando::IMAGE_LOAD_OVERLAY_ID, Tando::IMAGE_LOAD_BACK_ID, Tando::IMAGE_LOAD_QUORLS_BACK_ID,
+                    Tando::FONT_PLAIN_ID, Tando::IMAGE_DIALOG_ID, Tando::IMAGE_FEVER_LOC_ID,
+                    Tando::IMAGE_MAINMENUCOMMON_ID, Tando::IMAGE_MAINMENU_ID, Tando::IMAGE_MAINMENUQUORLS_ID});
+    }
+
+    static std::time_t Clock() { return sClock; }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        (void)Tando::PreferencesStore::Application().Update([](Tando::PreferenceMap& values) {
+            values.clear();
+            return true;
+        });
+        sApp->mEveningTheme = false;
+        sApp->mCurProfile = nullptr;
+        sApp->mPendingRequests.clear();
+        Tando::GalvorApp::mGameLevelPack = 0;
+        // Screens release pictures when they go; every test starts with all.
+        for (const std::string& group : Groups()) {
+            Tando::ResourceManager* manager = sApp->mResourceManager;
+            if (!manager->IsGroupLoaded(group) || group.rfind("Load", 0) == 0) {
+                manager->DeleteResources(group);
+                ASSERT_TRUE(manager->LoadResources(group)) << group;
+            }
+            ASSERT_TRUE(Tando::ExtractResourcesByName(manager, group.c_str(), true)) << group;
+        }
+    }
+
+    void TearDown() override
+    {
+        sApp->CleanupScreens(true, true);
+        for (int id : {10, 11, 38})
+            sApp->KillDialog(id, true, true);
+        sApp->ProcessSafeDeleteList();
+        sApp->mCurProfile = nullptr;
+        RendererTest::TearDown();
+    }
+
+    // The widget tree drawn as a frame draws it, read back.
+    PixelImage DrawScreen()
+    {
+        sGL->MakeMainFrameBufferCurrent();
+        Tando::BeginFrame();
+        Tando::Graphics clear;
+        clear.SetColor(Tando::Color(0, 0, 0));
+        clear.FillRect(0, 0, 1024, 768);
+        sApp->mWidgetManager->MarkAllDirty();
+        sApp->mWidgetManager->DrawScreen();
+        Tando::FlushGraphics();
+        return sGL->ReadLogicalImage();
+    }
+
+    static inline std::time_t sClock = 1772877600; // a morning in March 2026
+};
+
+} // namespace TandoTest
