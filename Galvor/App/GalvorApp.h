@@ -113,6 +113,26 @@ public:
     }
     // Fevers of the current duel, per player.
     int mDuelFevers[2] = {0, 0};
+
+    // ---- screens the results dialog, help screen and rate prompt lead to.
+    // Least forms until the screens exist: each logs and records its request
+    // (Galvor/Results/ResultsAppRequests.cpp, Galvor/Results/AppRequestLog.h).
+    void ShowMainMenu();
+    void ShowLevelScreen(bool, bool, bool);
+    void ShowTrophyRoom(int destination);
+    void ShowProgressScreen(int closeTo);
+    void StopMusic();
+    void DoConfirmRestartLevelDialog(int y);
+    void EndHelpScreen();
+    void CheckConditionsToRate();
+    // Duel series tallies per player, and who holds the streak (-1 none).
+    int mDuelWins[2] = {0, 0};
+    int mDuelPoints[2] = {0, 0};
+    int mDuelStreakPlayer = -1;
+    int mDuelStreak = 0;
+    // The application started in the evening: the purple looks.
+    bool mEvening = false;
+    // ---- end of the results, help and rate prompt block ----
 };
 
 } // namespace Tando
