@@ -28,6 +28,7 @@ enum class PictureStyle {
     SLIDER_ORB,   // the thumb
     PANEL,        // a framed panel with the label: pictures later work refines
     SPLASH,       // the launch picture, portrait
+    ARTWORK,      // a picture of its own, painted by name (ResultsArt)
 };
 
 struct PictureSpec {

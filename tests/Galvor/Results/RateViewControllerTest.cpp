@@ -17,6 +17,7 @@
 #include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleApp.h"
@@ -100,6 +101,12 @@ TEST_F(RateViewControllerTest, EachAnswerReachesTheTrackerAndClosesThePrompt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
+        // Each answer from a tracker that has none yet.
+        PreferencesStore::Application().Update([](PreferenceMap& values) {
+            values.clear();
+            return true;
+        });
+        ASSERT_TRUE(IsAppReadyToRate());
         if (mPrompt->mManager == nullptr) {
             mPrompt = std::make_unique<RateViewController>(sApp);
             sApp->mWidgetManager->AddWidget(mPrompt.get());
