@@ -67,6 +67,10 @@ EndLevelDialog::~EndLevelDialog()
 
 void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 {
+    // A board made before its application was known (as tests build one)
+    // lends it now.
+    if (mBoard->mApp != nullptr)
+        mApp = mBoard->mApp;
     const int gameMode = mApp->mGameMode;
     LogicMgr* logic = mBoard->mLogicMgr;
     PlayerInfo* profile = mApp->mCurProfile;

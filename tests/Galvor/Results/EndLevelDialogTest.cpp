@@ -1490,4 +1490,15 @@ TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
     EXPECT_EQ(mDialog->mTallyDelay, delay - 1);
 }
 
+TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
+{
+    TheBoard()->mApp = nullptr;
+    EndLevelDialog dialog(TheBoard());
+    TheBoard()->mApp = App();
+    App()->mGameMode = 2;
+    dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
+    EXPECT_EQ(dialog.mApp, App());
+    EXPECT_EQ(dialog.mNoButton->mLabel, L"Replay Level");
+}
+
 } // namespace
