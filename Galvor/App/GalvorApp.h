@@ -321,6 +321,20 @@ public:
     std::wstring mContinueText;
     GameStats mTwoPlayerStats[2];
     // ==== end of the games block ====
+
+    // ---- screens the results dialog and help screen lead to that do not
+    // exist yet: each logs and records its request
+    // (Galvor/Results/ResultsAppRequests.cpp, Galvor/Results/AppRequestLog.h).
+    void ShowTrophyRoom(int destination);
+    void ShowProgressScreen(int closeTo);
+    void DoConfirmRestartLevelDialog(int y);
+    void EndHelpScreen();
+    // The duel series as the results dialog names it.
+    int (&mDuelWins)[2] = mTwoPlayerWins;
+    int (&mDuelPoints)[2] = mTwoPlayerPoints;
+    int& mDuelStreakPlayer = mTwoPlayerWinner;
+    int& mDuelStreak = mTwoPlayerWinStreak;
+    // ---- end of the results and help block ----
 };
 
 } // namespace Tando

@@ -275,6 +275,8 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_LS_THUMBNAILS_ZINDLE2_ID, 30, 5, 6}, //   with the base pack's last 25 levels
     {IMAGE_LS_THUMBNAILS_QUORLS_ID, 30, 5, 6},  // the same for the second pack's 60 levels
     {IMAGE_LS_THUMBNAILS_QUORLS2_ID, 30, 5, 6},
+    {IMAGE_HELP_ICONS_ID, 48, 4, 12},    // a column per help page, a row per panel
+    {IMAGE_DLG_PLAYBUTTON3_ID, 2, 2, 1}, // upper half normal, lower half pressed
 };
 
 } // namespace ResourceTable

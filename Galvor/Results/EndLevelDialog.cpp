@@ -1,63 +1,573 @@
 #include "Galvor/Results/EndLevelDialog.h"
 
+#include <algorithm>
+
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/HighScoreEntry.h"
 #include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Results/EndLevelWidget.h"
+#include "Galvor/Results/ResultsScrollWidget.h"
+#include "Galvor/Results/ResultsText.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
-EndLevelDialog::EndLevelDialog(Board* board)
-    : GalvorDialog(DIALOG_ID, false, L"", L"", L"", ButtonsYesNo),
-      mApp(board->mApp),
-      mBoard(board)
+namespace {
+
+constexpr int TALLY_START_DELAY = 15;
+constexpr int NO_BUTTON_BLINKS = 1000;
+constexpr int DEFAULT_BLINK_PERIOD = 120;
+constexpr int SCROLL_SHADOW_TINT = 0x0B0E56;
+constexpr int MEASURE_TICK = 65535;
+
+bool IsAdventure(int mode)
 {
-    mVisible = false;
+    return mode == 1 || mode == 8;
+}
+
+} // namespace
+
+EndLevelDialog::EndLevelDialog(Board* board)
+    : GalvorDialog(DIALOG_ID, false, L"", L"", L"", ButtonsOkCancel),
+      mApp(board->mApp),
+      mContentWidget(nullptr),
+      mScrollWidget(nullptr),
+      mBoard(board),
+      mNewLevelButton(nullptr)
+{
+    mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
+    mContentWidget = new EndLevelWidget(this);
+    mScrollWidget = new ResultsScrollWidget();
+    mScrollWidget->mTopShadow = false;
+    mScrollWidget->mShadowTint = SCROLL_SHADOW_TINT;
+    mScrollWidget->AddWidget(mContentWidget);
+    AddWidget(mScrollWidget);
+    mNewLevelButton = MakeButton(NEW_LEVEL_BUTTON_ID, this, L"", nullptr);
+    AddWidget(mNewLevelButton);
+}
+
+EndLevelDialog::~EndLevelDialog()
+{
+    RemoveAllWidgets(true, false);
 }
 
 void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 {
+    // A board made before its application was known (as tests build one)
+    // lends it now.
+    if (mBoard->mApp != nullptr)
+        mApp = mBoard->mApp;
+    const int gameMode = mApp->mGameMode;
+    LogicMgr* logic = mBoard->mLogicMgr;
+    PlayerInfo* profile = mApp->mCurProfile;
+
     mMode = mode;
     mHighScores = scores;
-    static const wchar_t* const titles[] = {L"Level Complete!",     L"Level Complete!", L"Try Again!",
-                                            L"Continue Challenge?", L"Level Done",      L"Level Passed!",
-                                            L"Way to Go!"};
-    const int m = static_cast<int>(mode);
-    mHeader = m >= 0 && m <= 6 ? titles[m] : L"";
+    mWidth = END_LEVEL_W;
+    mTick = 0;
+    mCounterPitch = 0.0f;
+    mTallyDelay = TALLY_START_DELAY;
+    mCompleteTick = 0;
+    mResultText.clear();
+
+    mFirstPlaythrough = mode == END_LEVEL_MODE_BEATEN && IsAdventure(gameMode);
+    mJustWonAdventure = false;
+    if (mFirstPlaythrough && profile != nullptr) {
+        mJustWonAdventure = profile->JustBeatAdventure();
+        int wins = profile->GetmAdventureWinCount();
+        if (mJustWonAdventure)
+            --wins;
+        if (wins > 0)
+            mFirstPlaythrough = false;
+    }
+
+    mDuelResult = logic->mDuel && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
+    mDuelOutsideChallenge = logic->mDuel && mBoard->mTrophy == nullptr;
+    mShowStats = IsAdventure(gameMode) || gameMode == 2;
+    mShowHighScores = gameMode == 2 && scores != nullptr;
+
+    InitTip();
+
+    // The board has already moved past the level just played.
+    mStage = mApp->mCurStage;
+    mLevel = mApp->mCurLevel;
+    if (gameMode != 2 && gameMode != 3) {
+        if (mLevel > 0) {
+            --mLevel;
+        } else {
+            --mStage;
+            mLevel = 4;
+        }
+    }
+    if (mFirstPlaythrough && mStage == -1) {
+        mStage = 10;
+        mLevel = 4;
+    }
+
+    mShowNewLevelButton = false;
+    mShowNoButton = mShowYesButton = true;
+    mPlayButtonLook = false;
+    auto* yes = static_cast<GalvorButton*>(mYesButton);
+    auto* no = static_cast<GalvorButton*>(mNoButton);
+    yes->SetVisible(true);
+    no->SetVisible(true);
+    // Undo the play-button look of an earlier level end.
+    if (no->mButtonImage != IMAGE_DLG_BUTTON3 && IMAGE_DLG_BUTTON3 != nullptr) {
+        no->mButtonImage = IMAGE_DLG_BUTTON3;
+        no->mComponentImage = IMAGE_DLG_BUTTON3;
+        SetupButton(no, false);
+        no->Resize(no->mX, no->mY, IMAGE_DLG_BUTTON3->GetWidth(), IMAGE_DLG_BUTTON3->GetHeight() / 3);
+    }
+
+    no->StopBlink();
+    no->mBlinkPeriod = DEFAULT_BLINK_PERIOD;
+    no->mSmoothBlink = true;
+    if (IsAdventure(gameMode))
+        no->Blink(NO_BUTTON_BLINKS, true);
+
+    mHeader = logic->mClearedAllPegs ? ResultsText(95, L"Level Cleared!") : ResultsText(94, L"Level Complete!");
+    yes->mLabel = ResultsText(96, L"Main Menu");
+
+    ComputeStats();
+
+    mTrophiesWon = profile != nullptr && profile->RefreshTrophyWins(mApp) > 0;
+    mShowTrophy = mShowTrophy || mTrophiesWon;
+
+    ApplyMode();
+
+    if (mDuelResult)
+        mHeader = ResultsText(132, L"Results");
+
+    mShowNoButton = no->mVisible;
+    mShowYesButton = yes->mVisible;
+    mNewLevelButton->SetVisible(mShowNewLevelButton);
+
+    mContentHeight = GetContentHeight();
+    mScrollWidget->ScrollToMin(false);
+}
+
+void EndLevelDialog::SetPlayButtonLook()
+{
+    auto* no = static_cast<GalvorButton*>(mNoButton);
+    Image* image = IMAGE_DLG_PLAYBUTTON3;
+    mPlayButtonLook = true;
+    if (image == nullptr)
+        return;
+    const int w = image->GetWidth();
+    const int h = image->GetHeight() / 2;
+    no->mButtonImage = image;
+    no->mComponentImage = image;
+    no->mNormalRect = TRect<int>(0, 0, w, h);
+    no->mOverRect = TRect<int>(0, 0, w, h);
+    no->mDownRect = TRect<int>(0, h, w, h);
+    no->Resize(no->mX, no->mY, w, h);
+}
+
+std::wstring EndLevelDialog::ChallengeFailureReason() const
+{
+    const TrophyInfo* trophy = mBoard->mTrophy;
+    const LogicMgr* logic = mBoard->mLogicMgr;
+    const int score = logic->mScore[0];
+    if (trophy->mScoreReq > 0 && score < trophy->mScoreReq)
+        return ResultsText(121, L"You didn't get ") + CommaSeperate(trophy->mScoreReq) +
+               ResultsText(122, L" points.\n\n");
+    if (trophy->mScoreCeil > 0 && trophy->mScoreCeil < score)
+        return ResultsText(603, L"You didn't stay under ") + CommaSeperate(trophy->mScoreCeil) +
+               ResultsText(604, L" points.\n\n");
+    if (logic->mDuel)
+        return L"";
+    if (trophy->mClearLevel)
+        return ResultsText(123, L"You didn't clear all of the pegs on the level.\n\n");
+    if (trophy->mLives > 1)
+        return ResultsText(124, L"You ran out of lives.\n\n");
+    if (trophy->mStyleScoreReq > 0 && logic->mStyleScoreTotal < trophy->mStyleScoreReq)
+        return ResultsText(605, L"You didn't get ") + CommaSeperate(trophy->mStyleScoreReq) +
+               ResultsText(606, L" style points.\n\n");
+    if (!trophy->mNoForceWin && !logic->mFever)
+        return ResultsText(607, L"You didn't clear all of the orange pegs on the level.\n\n");
+    return L"";
+}
+
+void EndLevelDialog::ApplyMode()
+{
+    auto* yes = static_cast<GalvorButton*>(mYesButton);
+    auto* no = static_cast<GalvorButton*>(mNoButton);
+    const int gameMode = mApp->mGameMode;
+    const TrophyInfo* trophy = mBoard->mTrophy;
+    const bool quorlsTrophy = GalvorApp::mGameLevelPack == 1 && mShowTrophy;
+
+    switch (mMode) {
+    case END_LEVEL_MODE_BEATEN:
+        yes->SetVisible(false);
+        if (quorlsTrophy) {
+            no->mLabel = ResultsText(600, L"Grab Trophy!");
+        } else if (mApp->mCurLevel == 0 && mApp->mCurStage == 0) {
+            mHeader = ResultsText(114, L"Stage Complete!");
+            no->mLabel = ResultsText(115, L"Continue");
+        } else if (mApp->mCurLevel != 0) {
+            no->mLabel = ResultsText(119, L"Next Level");
+            SetPlayButtonLook();
+        } else if (mJustWonAdventure) {
+            mHeader = ResultsText(116, L"Stage Complete!");
+            no->mLabel = ResultsText(117, L"Continue");
+            SetPlayButtonLook();
+        } else {
+            mHeader = ResultsText(116, L"Stage Complete!");
+            no->mLabel = ResultsText(601, L"Next Stage");
+            SetPlayButtonLook();
+        }
+        break;
+    case END_LEVEL_MODE_PLAIN:
+        if (!mBoard->mLogicMgr->BeatLevel())
+            mHeader = ResultsText(130, L"Try Again!");
+        no->mLabel = ResultsText(131, L"Replay Level");
+        mNewLevelButton->mLabel = ResultsText(129, L"Play New Level");
+        mShowNewLevelButton = true;
+        break;
+    case END_LEVEL_MODE_FAILED:
+        if (gameMode == 4 && trophy != nullptr) {
+            mHeader = ResultsText(120, L"Try Again!");
+            mResultText = ChallengeFailureReason() + ResultsText(125, L"Would you like to retry the challenge?");
+            no->mLabel = ResultsText(126, L"Retry Challenge");
+        } else {
+            mHeader = ResultsText(127, L"Try Again!");
+            yes->SetVisible(false);
+            no->mLabel = ResultsText(128, L"Retry Level");
+        }
+        break;
+    case END_LEVEL_MODE_CHALLENGE_LOST:
+        mHeader = ResultsText(108, L"Continue Challenge?");
+        mResultText = ResultsText(109, L"Don't let this level stop you.  You can do it!");
+        if (trophy != nullptr && trophy->mLives > 1) {
+            if (mBoard->mChallengeLives == 1)
+                mResultText += ResultsText(110, L"\n\nThis is your last life.");
+            else
+                mResultText +=
+                    StrFormat(ResultsText(111, L"\n\nYou have %d lives left.").c_str(), mBoard->mChallengeLives);
+        }
+        yes->mLabel = ResultsText(112, L"Restart");
+        no->mLabel = ResultsText(113, L"Continue");
+        break;
+    case END_LEVEL_MODE_CHALLENGE_DONE: {
+        mHeader = ResultsText(103, L"Level Done");
+        int left = 0;
+        if (trophy != nullptr)
+            left = static_cast<int>(trophy->mLevels.size()) - mBoard->mChallengeLevel - 1;
+        if (left == 1)
+            mResultText = ResultsText(105, L"There is 1 level left in this challenge.");
+        else
+            mResultText = StrFormat(ResultsText(104, L"There are %d levels left in this challenge.").c_str(), left);
+        yes->mLabel = ResultsText(106, L"Restart");
+        no->mLabel = ResultsText(107, L"Continue");
+        break;
+    }
+    case END_LEVEL_MODE_CHALLENGE_PASSED:
+    case END_LEVEL_MODE_CHALLENGE_BEATEN:
+        if (mMode == END_LEVEL_MODE_CHALLENGE_PASSED) {
+            mHeader = ResultsText(100, L"Level Passed!");
+            mResultText = ResultsText(101, L"You're doing great.  Keep up the excellent work on the next level!");
+            yes->mLabel = ResultsText(102, L"Continue");
+        } else {
+            mHeader = ResultsText(97, L"Way to Go!");
+            mResultText = ResultsText(98, L"Yay!  You beat the challenge!");
+            yes->mLabel = ResultsText(99, L"Trophy Menu");
+        }
+        if (quorlsTrophy)
+            no->mLabel = ResultsText(599, L"Grab Trophy!");
+        else
+            no->SetVisible(false);
+        break;
+    }
+}
+
+void EndLevelDialog::RemoveSelf()
+{
+    if (mManager != nullptr)
+        mManager->RemoveWidget(this);
+}
+
+void EndLevelDialog::DeleteQuickPlaySave()
+{
+    if (mApp->mGameMode == 2 && mApp->mCurProfile != nullptr)
+        mApp->mCurProfile->DeleteSavedGame(2, -1);
+}
+
+void EndLevelDialog::ButtonDepress(int id)
+{
+    if (mHighScores != nullptr) {
+        for (HighScoreEntry& entry : *mHighScores)
+            entry.mIsNew = false;
+    }
+    mApp->StopMusic();
+
+    const int gameMode = mApp->mGameMode;
+    switch (id) {
+    case ButtonIdYes:
+        if (mMode == END_LEVEL_MODE_CHALLENGE_LOST || mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
+            mApp->DoConfirmRestartLevelDialog(mY);
+        } else if (mMode == END_LEVEL_MODE_CHALLENGE_PASSED) {
+            RemoveSelf();
+            ++mBoard->mChallengeLevel;
+            mBoard->Reset();
+        } else if (mMode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
+            RemoveSelf();
+            mApp->ShowTrophyScreen(false);
+        } else {
+            RemoveSelf();
+            DeleteQuickPlaySave();
+            mApp->ShowMainMenu();
+        }
+        break;
+    case ButtonIdNo: RouteNoButton(); break;
+    case NEW_LEVEL_BUTTON_ID:
+        if (gameMode == 4) {
+            mApp->ShowTrophyScreen(false);
+        } else {
+            DeleteQuickPlaySave();
+            mApp->ShowLevelScreen(false, false, false);
+        }
+        break;
+    case 1: mBoard->DoCharacterDialog(false); break;
+    default: break;
+    }
+}
+
+void EndLevelDialog::RouteNoButton()
+{
+    switch (mApp->mGameMode) {
+    case 4:
+        if (mMode == END_LEVEL_MODE_FAILED) {
+            mBoard->mLevelAttempts = 0;
+            mBoard->mChallengeLevel = 0;
+        } else if (mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
+            ++mBoard->mChallengeLevel;
+        }
+        mBoard->Reset();
+        break;
+    case 1: RouteAdventureNoButton(); break;
+    case 8: RouteQuorlsAdventureNoButton(); break;
+    default:
+        DeleteQuickPlaySave();
+        mBoard->Reset();
+        break;
+    }
+}
+
+void EndLevelDialog::RouteAdventureNoButton()
+{
+    PlayerInfo* profile = mApp->mCurProfile;
+    if (profile != nullptr && mApp->mCurLevel == 0 && mApp->mCurStage <= profile->mLastStage &&
+        profile->GetmMaxStage() == mApp->mCurStage && mMode == END_LEVEL_MODE_BEATEN) {
+        // A new stage has just been reached: on into the game after the room.
+        mApp->ShowTrophyRoom(2);
+        FinishScroll();
+    } else if (profile != nullptr && profile->GetmNeedShowStory() && mMode == END_LEVEL_MODE_BEATEN) {
+        mApp->ShowStoryScreen(false, false);
+        FinishScroll();
+    } else {
+        mBoard->Reset();
+    }
+}
+
+void EndLevelDialog::RouteQuorlsAdventureNoButton()
+{
+    PlayerInfo* profile = mApp->mCurProfile;
+    if (profile != nullptr && profile->GetmNeedShowStory() && mMode == END_LEVEL_MODE_BEATEN) {
+        if (profile->GetmAdventureWinCount() == 0 || mShowTrophy) {
+            if (mStage == 22) {
+                if (mTrophiesWon)
+                    mApp->ShowStoryScreen(true, false);
+                else
+                    mApp->ShowProgressScreen(2);
+                FinishScroll();
+            } else if (mTrophiesWon) {
+                mApp->ShowStoryScreen(true, false);
+                FinishScroll();
+                mBoard->Reset();
+            } else {
+                mApp->ShowProgressScreen(1);
+                FinishScroll();
+            }
+        } else {
+            mApp->ShowStoryScreen(false, false);
+            FinishScroll();
+            mBoard->Reset();
+        }
+    } else if (mShowTrophy) {
+        if (mTrophiesWon)
+            mApp->ShowStoryScreen(true, false);
+        else
+            mApp->ShowProgressScreen(1);
+        FinishScroll();
+        mBoard->Reset();
+    } else {
+        mBoard->Reset();
+    }
+}
+
+void EndLevelDialog::Update()
+{
+    GalvorDialog::Update();
+    if (mVisible && !IsScrolling() && mManager != nullptr) {
+        UpdateStats();
+        ++mTick;
+    }
+    if (mHighScores != nullptr)
+        MarkDirty();
+}
+
+void EndLevelDialog::SetVisible(bool visible)
+{
+    if (visible != mVisible)
+        Widget::SetVisible(visible);
+    if (mYesButton != nullptr)
+        mYesButton->SetVisible(!visible ? false : mShowYesButton);
+    if (mNoButton != nullptr)
+        mNoButton->SetVisible(!visible ? false : mShowNoButton);
+}
+
+void EndLevelDialog::Resize(int x, int y, int w, int h)
+{
+    GalvorDialog::Resize(x, y, w, h);
+    DialogButton* yes = mYesButton;
+    DialogButton* no = mNoButton;
+    if (yes != nullptr && no != nullptr) {
+        if (!no->mVisible)
+            yes->Resize(x + w / 2 - END_LEVEL_BUTTON_W / 2, yes->mY, END_LEVEL_BUTTON_W, yes->mHeight);
+        if (!yes->mVisible) {
+            const int top = yes->mY - (mPlayButtonLook ? END_LEVEL_GAP_H : 0);
+            no->Resize(x + w / 2 - END_LEVEL_BUTTON_W / 2, top, END_LEVEL_BUTTON_W, yes->mHeight);
+        }
+        if (mShowNewLevelButton) {
+            // The extra button goes alone into the bottom row; yes and no move
+            // up one row, side by side.
+            const int rowTop = yes->mY;
+            const int upperTop = yes->mY - 5 - yes->mHeight;
+            mNewLevelButton->Resize(w / 2 - END_LEVEL_EXTRA_BUTTON_W / 2, rowTop - y, END_LEVEL_EXTRA_BUTTON_W,
+                                    yes->mHeight);
+            yes->Resize(yes->mX, upperTop, yes->mWidth, yes->mHeight);
+            no->Resize(no->mX, upperTop, no->mWidth, no->mHeight);
+        }
+    }
+
+    int bottom = SCREEN_HEIGHT;
+    for (DialogButton* button : {yes, no}) {
+        if (button != nullptr && button->mVisible)
+            bottom = std::min(bottom, button->mY - y);
+    }
+    if (mNewLevelButton->mVisible)
+        bottom = std::min(bottom, mNewLevelButton->mY);
+
+    mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight);
+    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, END_LEVEL_SCROLL_Y, END_LEVEL_SCROLL_W,
+                          bottom - END_LEVEL_SCROLL_Y - END_LEVEL_SCROLL_GAP_H);
+    mScrollWidget->ClientSizeChanged();
+}
+
+int EndLevelDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+int EndLevelDialog::GetContentHeight()
+{
+    Graphics g(nullptr);
+    g.SetClipRect(0, 0, 0, 0);
+    const int tick = mTick;
+    const int completeTick = mCompleteTick;
+    mTick = MEASURE_TICK;
+    if (mJustWonAdventure)
+        mCompleteTick = MEASURE_TICK;
+    DrawContents(&g);
+    mTick = tick;
+    mCompleteTick = completeTick;
+    return mDrawY;
+}
+
+void EndLevelDialog::DrawContents(Graphics* g)
+{
+    mDrawY = 0;
+    if (mFirstPlaythrough) {
+        if (mCompleteTick != 0) {
+            mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+            DrawAdventureComplete(g);
+        } else {
+            mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_MODE_NONE);
+            DrawAdventureWin(g);
+        }
+    } else {
+        mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+        if (mCompleteTick != 0)
+            DrawAdventureComplete(g);
+    }
+    mScrollWidget->mBottomShadow = false;
+    if (mDuelResult)
+        DrawTwoPlayerResult(g);
+    if (mShowStats)
+        DrawStats(g);
+    if (!mResultText.empty())
+        DrawChallengeResult(g);
+    if (!mTipText.empty())
+        DrawTip(g);
+    if (mShowHighScores)
+        DrawHighScores(g);
+}
+
+void EndLevelDialog::Draw(Graphics*)
+{
+    DeferOverlay(0);
+}
+
+void EndLevelDialog::DrawOverlay(Graphics* g)
+{
+    if (mY != 0)
+        return;
+    g->Translate(mBoard->mX - mX, 0);
+    g->SetClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
+                   END_LEVEL_OVERLAY_CLIP_H);
+    if (mBoard->mCharacterMgr != nullptr) {
+        mBoard->mCharacterMgr->DrawBack(g, g, mBoard);
+        mBoard->mCharacterMgr->Draw(g, mBoard);
+    }
+    if (mBoard->mInterfaceMgr != nullptr)
+        mBoard->mInterfaceMgr->DrawBack(g);
+}
+
+void EndLevelDialog::MouseLeave()
+{
+    Widget::MouseLeave();
+}
+
+void EndLevelDialog::MouseMove(int, int) {}
+
+void EndLevelDialog::MouseDown(int x, int y, int clickCount)
+{
+    GalvorDialog::MouseDown(x, y, clickCount);
 }
 
 void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
 {
-    GalvorApp* app = mBoard->mApp;
-    if (!mHighScores || !app)
+    if (mHighScores == nullptr)
         return;
     for (HighScoreEntry& entry : *mHighScores) {
         if (entry.mIsNew)
             entry.mName = name;
     }
-    app->mHighScoreMgr->Save();
-}
-
-void EndLevelDialog::ButtonDepress(int id)
-{
-    const int m = static_cast<int>(mMode);
-    if (mManager)
-        mManager->RemoveWidget(this);
-    SetVisible(false);
-    if (id == ButtonIdYes && m != 5) {
-        if (mBoard->mApp)
-            mBoard->mApp->ShowMainMenu();
-        return;
-    }
-    if (mBoard->mGameMode == 4) {
-        if (m == 2) {
-            mBoard->mRetries = 0;
-            mBoard->mChallengeLevel = 0;
-        } else if (m == 4 || m == 5) {
-            ++mBoard->mChallengeLevel;
-        }
-    }
-    mBoard->Reset();
+    mApp->mHighScoreMgr->Save();
 }
 
 } // namespace Tando

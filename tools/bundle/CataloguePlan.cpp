@@ -88,6 +88,13 @@ const StyleRule STYLE_RULES[] = {
     {"TROPHYROOM*", PictureStyle::BOARD, 512, 384, 0x6A4A2A},
     {"TR_QUORLS_TROPHYROOM_SCREEN", PictureStyle::BOARD, 512, 384, 0x4A2A6A},
     {"INT_REPLAY_BGD", PictureStyle::BOARD, 256, 192, 0x203060},
+    {"DLG_MASTERSTAGEPROGBAR", PictureStyle::ARTWORK, 525, 30, 0},
+    {"DLG_MASTERSTAGE", PictureStyle::ARTWORK, 565, 470, 0},
+    {"DLG_TIP", PictureStyle::ARTWORK, 96, 96, 0},
+    {"HELP_ICONS", PictureStyle::ARTWORK, 160, 160, 0}, // one cel; the cel grid comes from the facts
+    {"DUNRO_WANTS_YOU", PictureStyle::ARTWORK, 300, 560, 0},
+    {"RATE_SPEECH_BUBBLE", PictureStyle::ARTWORK, 660, 350, 0},
+    {"DLG_PLAYBUTTON3", PictureStyle::BUTTON, 432, 216, 0x36D03A},
     {"DLG_BUTTON1", PictureStyle::CHECKBOX4, 300, 240, 0},
     {"DLG_BUTTON2", PictureStyle::CHECKBOX3, 300, 180, 0},
     {"DLG_BUTTON3", PictureStyle::BUTTON, 360, 216, 0x2F6BE8},
@@ -216,7 +223,8 @@ PictureSpec Picture(const RT::ResourceInfo& res)
             // The looks are stacked in the picture; its cels are the looks.
             design.mParam = rows * cols;
             celH = design.mHeight / 3;
-        } else if (!IsCelStyle(design.mStyle) && design.mStyle != PictureStyle::SCENE) {
+        } else if (!IsCelStyle(design.mStyle) && design.mStyle != PictureStyle::SCENE &&
+                   design.mStyle != PictureStyle::ARTWORK) {
             design.mStyle = PictureStyle::PANEL;
         }
         design.mRows = rows;

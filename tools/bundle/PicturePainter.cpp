@@ -1,5 +1,7 @@
 #include "tools/bundle/PicturePainter.h"
 
+#include "tools/bundle/ResultsArt.h"
+
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/SceneArt.h"
@@ -129,6 +131,13 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         DrawBall(cr, w * 0.5, h * 0.5, w * 0.03);
         std::string title = design.mLabel.empty() ? "Zindle" : design.mLabel;
         DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
+        break;
+    }
+    case PictureStyle::ARTWORK: {
+        const std::string prefix = "IMAGE_";
+        const std::string name =
+            design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
+        PaintResultsArt(name, cr, w, h);
         break;
     }
     default: break;

@@ -30,6 +30,7 @@ enum class PictureStyle {
     SPLASH,       // the launch picture, portrait
     OVERLAY,      // a picture of the in-game overlay, the Lucky Spin or the intro, per cel
     SCENE,        // a piece of the first screens' scenes, named by mLabel
+    ARTWORK,      // a picture of its own, painted by name (ResultsArt)
 };
 
 struct PictureSpec {

@@ -121,7 +121,8 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_01_PULSE_NORMAL", PictureStyle::GLOW, 8},
         {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},
         {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},
-        {"IMAGE_HELP_ICONS", PictureStyle::PANEL, 1},
+        {"IMAGE_HELP_ICONS", PictureStyle::ARTWORK, 1},
+        {"IMAGE_DLG_INSTRUCTIONS", PictureStyle::PANEL, 1},
     };
     for (const Case& c : CASES) {
         ZindleBundle::PictureSpec design = CataloguePicture(c.mName);
@@ -143,7 +144,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
     ZindleBundle::PictureSpec frame = CataloguePicture("IMAGE_DLG_DIALOGBOX");
     EXPECT_GE(frame.mWidth, 3);
     EXPECT_GE(frame.mHeight, 3);
-    EXPECT_EQ(CataloguePicture("IMAGE_HELP_ICONS").mLabel, "HELP_ICONS");
+    EXPECT_EQ(CataloguePicture("IMAGE_DLG_INSTRUCTIONS").mLabel, "DLG_INSTRUCTIONS");
 }
 
 TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)

@@ -1,0 +1,45 @@
+#pragma once
+
+// How to play: a full-screen dialog showing one of thirteen pages in a
+// scroll view, with the page's title above it, Previous and Next to turn
+// pages and OK to close. The pages themselves are HelpWidget's.
+
+#include "Galvor/UIKit/GalvorDialog.h"
+
+namespace Tando {
+
+class GalvorApp;
+class GalvorButton;
+class HelpWidget;
+class ResultsScrollWidget;
+
+class HelpScreen : public GalvorDialog {
+public:
+    static constexpr int DIALOG_ID = 42;
+    enum { PREVIOUS_ID = 1, NEXT_ID = 2 };
+
+    HelpScreen(GalvorApp* app, bool inGame);
+    ~HelpScreen() override;
+
+    HelpScreen(const HelpScreen&) = delete;
+    HelpScreen& operator=(const HelpScreen&) = delete;
+
+    // Next shows unless on the last page, Previous unless on the first.
+    void UpdateButtons();
+    // The content height of the page: its summary and its panels.
+    int GetScrollHeight(int page);
+    using GalvorDialog::ButtonDepress;
+    void ButtonDepress(int id) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int w, int h) override;
+    void Draw(Graphics* g) override;
+
+    GalvorApp* mApp;
+    bool mInGame;                       // stored only
+    HelpWidget* mContent;               // the scroll view's client
+    ResultsScrollWidget* mScrollWidget; // child
+    GalvorButton* mNextButton;          // child
+    GalvorButton* mPrevButton;          // child
+};
+
+} // namespace Tando

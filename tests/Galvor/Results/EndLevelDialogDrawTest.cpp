@@ -1,0 +1,218 @@
+// The results dialog drawn on Mesa with the game's content: its frame,
+// buttons and scrolled sections in three modes, the master-stage progress
+// blinking its newest segment; each mode written as a picture for a person
+// to look at.
+
+#include "Galvor/Results/EndLevelDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/HighScoreEntry.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Results/EndLevelWidget.h"
+#include "Galvor/Results/ResultsScrollWidget.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GameBundleApp.h"
+#include "support/ImageFixtures.h"
+
+using namespace Tando;
+using TandoTest::PixelImage;
+
+namespace {
+
+long Sum(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const TandoTest::Pixel p = image.At(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
+void WritePicture(const PixelImage& image, const std::string& name)
+{
+    ImageFixtures::PngLayout layout;
+    layout.width = static_cast<unsigned>(image.width);
+    layout.height = static_cast<unsigned>(image.height);
+    layout.colourType = 6;
+    for (const TandoTest::Pixel& p : image.pixels) {
+        layout.rows.push_back(static_cast<uint8_t>(p.r));
+        layout.rows.push_back(static_cast<uint8_t>(p.g));
+        layout.rows.push_back(static_cast<uint8_t>(p.b));
+        layout.rows.push_back(255);
+    }
+    const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
+    const std::string path = (std::filesystem::current_path() / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_GT(std::filesystem::file_size(path), 10000u) << name;
+}
+
+class EndLevelDialogDrawTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({IMAGE_DLG_DIALOGBOX_ID, IMAGE_DLG_BUTTON3_ID, IMAGE_DLG_PLAYBUTTON3_ID, IMAGE_DLG_TIP_ID,
+                    IMAGE_DLG_MASTERSTAGE_ID, IMAGE_DLG_MASTERSTAGEPROGBAR_ID, IMAGE_DLG_SCROLL_INDICATOR_ID,
+                    FONT_OVERLOAD16OUTLINE_ID, FONT_OVERLOAD12OUTLINE_ID, FONT_PLAIN_ID, FONT_OVERLOAD24OUTLINE_ID,
+                    FONT_OVERLOADMONO12_ID, FONT_OVERLOAD24GRAD1_ID, FONT_PLAINOUTLINE_ID});
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        gPhysicalDisplayHeight = 768;
+        mProfile.SetmMaxStage(3);
+        mProfile.SetmMaxLevel(2);
+        mProfile.SetmAdventureWinCount(1);
+        mProfile.SetmAdventureScore(1234500);
+        sApp->mCurProfile = &mProfile;
+        mBoard = std::make_unique<Board>(sApp);
+        mBoard->mX = 101;
+        LogicMgr* logic = mBoard->mLogicMgr;
+        logic->mScore[0] = 84300;
+        logic->mGameStats[0].mShots = 11;
+        logic->mGameStats[0].mFeverScore = 20000;
+        mDialog = std::make_unique<EndLevelDialog>(mBoard.get());
+    }
+
+    void TearDown() override
+    {
+        if (mDialog && mDialog->mManager != nullptr)
+            mDialog->mManager->RemoveWidget(mDialog.get());
+        mDialog.reset();
+        mBoard.reset();
+        sApp->mCurProfile = nullptr;
+        sApp->mGameMode = 0;
+        GalvorApp::mGameLevelPack = 0;
+        RendererTest::TearDown();
+    }
+
+    void Open(int gameMode, int stage, int level, EndLevelMode mode, std::list<HighScoreEntry>* scores)
+    {
+        sApp->mGameMode = gameMode;
+        sApp->mCurStage = stage;
+        sApp->mCurLevel = level;
+        mDialog->Init(mode, scores);
+        sApp->mWidgetManager->AddWidget(mDialog.get());
+        mDialog->Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X - 101, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
+                        SCREEN_HEIGHT);
+    }
+
+    PixelImage Draw()
+    {
+        mG.Clear();
+        // The board's fill behind the dialog, as it draws it at a level end.
+        DrawDialogFill(&mG, TRect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0x120952, 0x170B64);
+        FlushGraphics();
+        sApp->mWidgetManager->DrawScreen();
+        return Capture();
+    }
+
+    PlayerInfo mProfile;
+    std::unique_ptr<Board> mBoard;
+    std::unique_ptr<EndLevelDialog> mDialog;
+};
+
+TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndThePlayButton)
+{
+    Open(1, 2, 3, END_LEVEL_MODE_BEATEN, nullptr);
+    for (int i = 0; i < 400; ++i)
+        mDialog->Update();
+    const PixelImage image = Draw();
+    // The play button in the bottom row, the statistics in the scroll view.
+    DialogButton* no = mDialog->mNoButton;
+    EXPECT_GT(Sum(image, no->mX + 20, no->mY + 10, no->mWidth - 40, no->mHeight - 20), 0);
+    const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
+    const int sy = mDialog->mScrollWidget->mY;
+    EXPECT_GT(Sum(image, sx + END_LEVEL_STATS_X1A_X, sy + END_LEVEL_STATS_DRAW_Y, 300, 60), 0);
+    WritePicture(image, "EndLevelDialog_AdventureLevel.png");
+}
+
+TEST_F(EndLevelDialogDrawTest, QuickPlayShowsThreeButtonsAndTheHighScoreTable)
+{
+    std::list<HighScoreEntry> scores(5);
+    int score = 120000;
+    for (HighScoreEntry& entry : scores) {
+        entry.mName = "Player";
+        entry.mScore = score -= 15000;
+    }
+    std::next(scores.begin())->mIsNew = true;
+    std::next(scores.begin())->mName = "Zed";
+    Open(2, 2, 3, END_LEVEL_MODE_PLAIN, &scores);
+    mDialog->Update();
+    const PixelImage image = Draw();
+    for (Widget* button : {static_cast<Widget*>(mDialog->mYesButton), static_cast<Widget*>(mDialog->mNoButton)})
+        EXPECT_GT(Sum(image, button->mX + 20, button->mY + 10, button->mWidth - 40, button->mHeight - 20), 0);
+    Widget* extra = mDialog->mNewLevelButton;
+    EXPECT_GT(Sum(image, mDialog->mX + extra->mX + 20, extra->mY + 10, extra->mWidth - 40, extra->mHeight - 20), 0);
+    WritePicture(image, "EndLevelDialog_QuickPlay.png");
+}
+
+TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
+{
+    TrophyInfo trophy;
+    trophy.mScoreReq = 250000;
+    trophy.mLevels.assign(3, "level");
+    mBoard->mTrophy = &trophy;
+    mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    Open(4, 2, 3, END_LEVEL_MODE_FAILED, nullptr);
+    const PixelImage image = Draw();
+    const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
+    const int sy = mDialog->mScrollWidget->mY;
+    // The text sits in the middle of its 325-high box, below the offset.
+    EXPECT_GT(Sum(image, sx, sy + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, END_LEVEL_SCROLL_W, 200), 0);
+    // Above the offset nothing but the fill.
+    EXPECT_EQ(mDialog->mResultText.find(L"You didn't get 250,000 points."), 0u);
+    WritePicture(image, "EndLevelDialog_Challenge.png");
+    mBoard->mTrophy = nullptr;
+}
+
+TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
+{
+    mProfile.SetmAdventureWinCount(0);
+    Open(1, 10, 2, END_LEVEL_MODE_BEATEN, nullptr);
+    ASSERT_TRUE(mDialog->mFirstPlaythrough);
+    ASSERT_NE(IMAGE_DLG_MASTERSTAGE, nullptr);
+    const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
+    const int sy = mDialog->mScrollWidget->mY;
+    const int x = sx + END_LEVEL_SCROLL_W / 2 - IMAGE_DLG_MASTERSTAGE->GetWidth() / 2 +
+                  END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X;
+    const int y = sy + END_LEVEL_ADV_WIN_DRAW_Y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
+    const int segW = END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[1];
+    const int barH = IMAGE_DLG_MASTERSTAGEPROGBAR->GetCelRect(0).mHeight;
+    auto segment = [&](int tick, int index) {
+        mDialog->mTick = tick;
+        const PixelImage image = Draw();
+        return Sum(image, x + index * segW + 10, y + 2, segW - 20, barH - 4);
+    };
+    // The first segment stays; the second is off for 40 updates, then on.
+    EXPECT_EQ(segment(0, 0), segment(40, 0));
+    EXPECT_NE(segment(0, 1), segment(40, 1));
+    EXPECT_EQ(segment(800, 1), segment(840, 1));
+    mDialog->mTick = 40;
+    WritePicture(Draw(), "EndLevelDialog_MasterStage.png");
+}
+
+} // namespace

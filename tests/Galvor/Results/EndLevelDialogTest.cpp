@@ -1,0 +1,1504 @@
+// The results dialog without GL: its set-up by mode and condition, the button
+// routing against the application and the board, the tally's timeline, the
+// measured content height, the duel race, the tip choice and the naming of
+// new high-score entries.
+
+#include "Galvor/Results/EndLevelDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/HighScoreEntry.h"
+#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Results/AppRequestLog.h"
+#include "Galvor/Results/ResultsScrollWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/FixedMetricsFont.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+// A measuring font that remembers what it was asked to draw.
+class RecordingFont : public TandoTest::FixedMetricsFont {
+public:
+    void DrawString(Graphics*, int x, int y, const std::wstring& text, const Color& color, const TRect<int>&) override
+    {
+        mDrawn.push_back({text, x, y, color});
+    }
+    Font* Duplicate() override { return new RecordingFont(*this); }
+
+    struct Drawn {
+        std::wstring text;
+        int x, y;
+        Color color;
+    };
+    std::vector<Drawn> mDrawn;
+};
+
+class EndLevelDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (Font** font : Fonts()) {
+            mSavedFonts.push_back(*font);
+            *font = &mFont;
+        }
+        mSavedSounds[0] = SOUND_SCORECOUNTER;
+        mSavedSounds[1] = SOUND_TING;
+        SOUND_SCORECOUNTER = 3001;
+        SOUND_TING = 3002;
+        mRb = std::make_unique<TandoTest::RulesAppBoard>();
+        mRb->mBoard->mLevelName.clear();
+        App()->mGameMode = 1;
+        App()->mCurStage = 2;
+        App()->mCurLevel = 3;
+        mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
+        AppRequestLog::Take();
+    }
+
+    void TearDown() override
+    {
+        if (mDialog && mDialog->mManager != nullptr)
+            mDialog->mManager->RemoveWidget(mDialog.get());
+        mDialog.reset();
+        mRb.reset();
+        size_t i = 0;
+        for (Font** font : Fonts())
+            *font = mSavedFonts[i++];
+        SOUND_SCORECOUNTER = mSavedSounds[0];
+        SOUND_TING = mSavedSounds[1];
+        GalvorApp::mGameLevelPack = 0;
+        AppRequestLog::Take();
+    }
+
+    static std::vector<Font**> Fonts()
+    {
+        return {&FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD12OUTLINE, &FONT_PLAIN, &FONT_OVERLOAD24OUTLINE,
+                &FONT_OVERLOADMONO12};
+    }
+
+    GalvorApp* App() { return mRb->mApp.get(); }
+    Board* TheBoard() { return mRb->mBoard.get(); }
+    LogicMgr* Logic() { return mRb->mLogic; }
+    GalvorButton* Yes() { return static_cast<GalvorButton*>(mDialog->mYesButton); }
+    GalvorButton* No() { return static_cast<GalvorButton*>(mDialog->mNoButton); }
+
+    // The level is lost: a goal peg stays.
+    void LoseLevel() { Logic()->mGoalPegsLeft.insert(mRb->AddPeg(100.0f, 100.0f, Tando::ZIDTYPE_GOAL)); }
+
+    // Shows the dialog at rest on the widget manager, as the board does.
+    void Show()
+    {
+        App()->mWidgetManager->AddWidget(mDialog.get());
+        mDialog->Resize(101, 0, 816, 768);
+    }
+
+    RecordingFont mFont;
+    std::vector<Font*> mSavedFonts;
+    int mSavedSounds[2] = {0, 0};
+    std::unique_ptr<TandoTest::RulesAppBoard> mRb;
+    std::unique_ptr<EndLevelDialog> mDialog;
+    TrophyInfo mTrophy;
+};
+
+struct ModeCase {
+    const char* name;
+    EndLevelMode mode;
+    int gameMode;
+    int pack;
+    int stage, level; // the application's, already advanced
+    bool lost;
+    bool cleared;
+    bool duel;
+    bool showTrophy;
+    bool challenge; // a current challenge record
+    int lives;      // the challenge's Lives setting
+    int livesLeft;  // the board's
+    int levels;     // the challenge's level count
+    int challengeLevel;
+    const wchar_t* header;
+    const wchar_t* body;
+    bool yesShown;
+    const wchar_t* yesLabel; // null: not checked
+    bool noShown;
+    const wchar_t* noLabel;
+    bool extraShown;
+    bool playLook;
+};
+
+TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
+{
+    const ModeCase cases[] = {
+        {"next level",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Level Complete!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Next Level",
+         false,
+         true},
+        {"all pegs cleared",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         0,
+         2,
+         3,
+         false,
+         true,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Level Cleared!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Next Level",
+         false,
+         true},
+        {"first stage done",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         0,
+         0,
+         0,
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Stage Complete!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Continue",
+         false,
+         false},
+        {"later stage done",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         0,
+         4,
+         0,
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Stage Complete!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Next Stage",
+         false,
+         true},
+        {"quorls trophy",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1,
+         14,
+         2,
+         false,
+         false,
+         false,
+         true,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Level Complete!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Grab Trophy!",
+         false,
+         false},
+        {"quick play won",
+         END_LEVEL_MODE_PLAIN,
+         2,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Level Complete!",
+         L"",
+         true,
+         L"Main Menu",
+         true,
+         L"Replay Level",
+         true,
+         false},
+        {"quick play lost",
+         END_LEVEL_MODE_PLAIN,
+         2,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Try Again!",
+         L"",
+         true,
+         L"Main Menu",
+         true,
+         L"Replay Level",
+         true,
+         false},
+        {"duel result",
+         END_LEVEL_MODE_PLAIN,
+         3,
+         0,
+         2,
+         3,
+         false,
+         false,
+         true,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Results",
+         L"",
+         true,
+         L"Main Menu",
+         true,
+         L"Replay Level",
+         true,
+         false},
+        {"adventure failed",
+         END_LEVEL_MODE_FAILED,
+         1,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Try Again!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Retry Level",
+         false,
+         false},
+        {"challenge failed",
+         END_LEVEL_MODE_FAILED,
+         4,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         true,
+         3,
+         0,
+         3,
+         1,
+         L"Try Again!",
+         L"You ran out of lives.\n\nWould you like to retry the challenge?",
+         true,
+         L"Main Menu",
+         true,
+         L"Retry Challenge",
+         false,
+         false},
+        {"failed without a record",
+         END_LEVEL_MODE_FAILED,
+         4,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Try Again!",
+         L"",
+         false,
+         nullptr,
+         true,
+         L"Retry Level",
+         false,
+         false},
+        {"lives left",
+         END_LEVEL_MODE_CHALLENGE_LOST,
+         4,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         true,
+         3,
+         2,
+         3,
+         0,
+         L"Continue Challenge?",
+         L"Don't let this level stop you.  You can do it!\n\nYou have 2 lives left.",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"last life",
+         END_LEVEL_MODE_CHALLENGE_LOST,
+         4,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         true,
+         3,
+         1,
+         3,
+         0,
+         L"Continue Challenge?",
+         L"Don't let this level stop you.  You can do it!\n\nThis is your last life.",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"one-life challenge",
+         END_LEVEL_MODE_CHALLENGE_LOST,
+         4,
+         0,
+         2,
+         3,
+         true,
+         false,
+         false,
+         false,
+         true,
+         1,
+         1,
+         3,
+         0,
+         L"Continue Challenge?",
+         L"Don't let this level stop you.  You can do it!",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"two levels left",
+         END_LEVEL_MODE_CHALLENGE_DONE,
+         4,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         true,
+         1,
+         1,
+         3,
+         0,
+         L"Level Done",
+         L"There are 2 levels left in this challenge.",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"one level left",
+         END_LEVEL_MODE_CHALLENGE_DONE,
+         4,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         true,
+         1,
+         1,
+         3,
+         1,
+         L"Level Done",
+         L"There is 1 level left in this challenge.",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"levels left without a record",
+         END_LEVEL_MODE_CHALLENGE_DONE,
+         4,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         false,
+         1,
+         1,
+         0,
+         0,
+         L"Level Done",
+         L"There are 0 levels left in this challenge.",
+         true,
+         L"Restart",
+         true,
+         L"Continue",
+         false,
+         false},
+        {"level passed",
+         END_LEVEL_MODE_CHALLENGE_PASSED,
+         4,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         true,
+         1,
+         1,
+         3,
+         0,
+         L"Level Passed!",
+         L"You're doing great.  Keep up the excellent work on the next level!",
+         true,
+         L"Continue",
+         false,
+         nullptr,
+         false,
+         false},
+        {"level passed, quorls trophy",
+         END_LEVEL_MODE_CHALLENGE_PASSED,
+         4,
+         1,
+         14,
+         3,
+         false,
+         false,
+         false,
+         true,
+         true,
+         1,
+         1,
+         3,
+         0,
+         L"Level Passed!",
+         L"You're doing great.  Keep up the excellent work on the next level!",
+         true,
+         L"Continue",
+         true,
+         L"Grab Trophy!",
+         false,
+         false},
+        {"challenge beaten",
+         END_LEVEL_MODE_CHALLENGE_BEATEN,
+         4,
+         0,
+         2,
+         3,
+         false,
+         false,
+         false,
+         false,
+         true,
+         1,
+         1,
+         3,
+         2,
+         L"Way to Go!",
+         L"Yay!  You beat the challenge!",
+         true,
+         L"Trophy Menu",
+         false,
+         nullptr,
+         false,
+         false},
+    };
+    for (const ModeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDialog = std::make_unique<EndLevelDialog>(TheBoard());
+        Logic()->mGoalPegsLeft.clear();
+        GalvorApp::mGameLevelPack = c.pack;
+        App()->mGameMode = c.gameMode;
+        App()->mCurStage = c.stage;
+        App()->mCurLevel = c.level;
+        Logic()->mClearedAllPegs = c.cleared;
+        Logic()->mDuel = c.duel;
+        if (c.lost)
+            LoseLevel();
+        mTrophy = TrophyInfo();
+        mTrophy.mLives = c.lives;
+        mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
+        TheBoard()->mTrophy = c.challenge ? &mTrophy : nullptr;
+        TheBoard()->mChallengeLives = c.livesLeft;
+        TheBoard()->mChallengeLevel = c.challengeLevel;
+        mDialog->mShowTrophy = c.showTrophy;
+
+        mDialog->Init(c.mode, nullptr);
+
+        EXPECT_EQ(mDialog->mHeader, c.header);
+        EXPECT_EQ(mDialog->mResultText, c.body);
+        EXPECT_EQ(Yes()->mVisible, c.yesShown);
+        EXPECT_EQ(mDialog->mShowYesButton, c.yesShown);
+        if (c.yesLabel != nullptr) {
+            EXPECT_EQ(Yes()->mLabel, c.yesLabel);
+        }
+        EXPECT_EQ(No()->mVisible, c.noShown);
+        EXPECT_EQ(mDialog->mShowNoButton, c.noShown);
+        if (c.noLabel != nullptr) {
+            EXPECT_EQ(No()->mLabel, c.noLabel);
+        }
+        EXPECT_EQ(mDialog->mNewLevelButton->mVisible, c.extraShown);
+        if (c.extraShown) {
+            EXPECT_EQ(mDialog->mNewLevelButton->mLabel, L"Play New Level");
+        }
+        EXPECT_EQ(mDialog->mPlayButtonLook, c.playLook);
+        EXPECT_EQ(mDialog->mWidth, END_LEVEL_W);
+    }
+}
+
+TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
+{
+    struct Case {
+        const char* name;
+        int scoreReq, scoreCeil;
+        bool duel, clearLevel;
+        int lives, styleReq;
+        bool noForceWin, fever;
+        const wchar_t* reason;
+    };
+    const Case cases[] = {
+        {"score required", 50000, 0, false, true, 3, 0, false, false, L"You didn't get 50,000 points.\n\n"},
+        {"ceiling", 0, 500, false, true, 3, 0, false, false, L"You didn't stay under 500 points.\n\n"},
+        {"two players", 0, 0, true, true, 3, 0, false, false, L""},
+        {"clear the level", 0, 0, false, true, 3, 0, false, false,
+         L"You didn't clear all of the pegs on the level.\n\n"},
+        {"out of lives", 0, 0, false, false, 3, 0, false, false, L"You ran out of lives.\n\n"},
+        {"style points", 0, 0, false, false, 1, 20000, false, false, L"You didn't get 20,000 style points.\n\n"},
+        {"no fever", 0, 0, false, false, 1, 0, false, false,
+         L"You didn't clear all of the orange pegs on the level.\n\n"},
+        {"fever reached", 0, 0, false, false, 1, 0, false, true, L""},
+        {"no forced win", 0, 0, false, false, 1, 0, true, false, L""},
+    };
+    App()->mGameMode = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mTrophy = TrophyInfo();
+        mTrophy.mScoreReq = c.scoreReq;
+        mTrophy.mScoreCeil = c.scoreCeil;
+        mTrophy.mClearLevel = c.clearLevel;
+        mTrophy.mLives = c.lives;
+        mTrophy.mStyleScoreReq = c.styleReq;
+        mTrophy.mNoForceWin = c.noForceWin;
+        TheBoard()->mTrophy = &mTrophy;
+        Logic()->mScore[0] = 1000;
+        Logic()->mDuel = c.duel;
+        Logic()->mFever = c.fever;
+        Logic()->mStyleScoreTotal = 5000;
+        mDialog->Init(END_LEVEL_MODE_FAILED, nullptr);
+        EXPECT_EQ(mDialog->mResultText, std::wstring(c.reason) + L"Would you like to retry the challenge?");
+    }
+}
+
+struct RouteCase {
+    const char* name;
+    EndLevelMode mode;
+    int gameMode;
+    int button;
+    int stage, level; // the application's
+    int maxStage;
+    bool story;
+    int winCount;
+    bool showTrophy, trophiesWon;
+    int dialogStage;                   // the dialog's stage after Init (Quorls rules)
+    std::vector<std::string> requests; // after "StopMusic"
+    int resets;
+    int trophyScreens;
+    int storyScreens;
+    int challengeLevel; // expected, from 1
+    int characterDialogs;
+};
+
+TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
+{
+    const RouteCase cases[] = {
+        {"restart asks first",
+         END_LEVEL_MODE_CHALLENGE_LOST,
+         4,
+         1000,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {"DoConfirmRestartLevelDialog(0)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"restart of a done level asks first",
+         END_LEVEL_MODE_CHALLENGE_DONE,
+         4,
+         1000,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {"DoConfirmRestartLevelDialog(0)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"next challenge level",
+         END_LEVEL_MODE_CHALLENGE_PASSED,
+         4,
+         1000,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         2,
+         0},
+        {"trophy menu",
+         END_LEVEL_MODE_CHALLENGE_BEATEN,
+         4,
+         1000,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         0,
+         1,
+         0,
+         1,
+         0},
+        {"main menu",
+         END_LEVEL_MODE_PLAIN,
+         2,
+         1000,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {"ShowMainMenu"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"retry the challenge", END_LEVEL_MODE_FAILED, 4, 1001, 2, 3, 9, false, 0, false, false, -1, {}, 1, 0, 0, 0, 0},
+        {"continue the challenge",
+         END_LEVEL_MODE_CHALLENGE_DONE,
+         4,
+         1001,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         2,
+         0},
+        {"new stage reached",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         1001,
+         3,
+         0,
+         3,
+         true,
+         0,
+         false,
+         false,
+         -1,
+         {"ShowTrophyRoom(2)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"story due", END_LEVEL_MODE_BEATEN, 1, 1001, 3, 2, 3, true, 0, false, false, -1, {}, 0, 0, 1, 1, 0},
+        {"next adventure level",
+         END_LEVEL_MODE_BEATEN,
+         1,
+         1001,
+         3,
+         2,
+         3,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         1,
+         0},
+        {"retry adventure level",
+         END_LEVEL_MODE_FAILED,
+         1,
+         1001,
+         3,
+         2,
+         3,
+         true,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         1,
+         0},
+        {"replay quick play", END_LEVEL_MODE_PLAIN, 2, 1001, 2, 3, 9, false, 0, false, false, -1, {}, 1, 0, 0, 1, 0},
+        {"new level",
+         END_LEVEL_MODE_PLAIN,
+         2,
+         0,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {"ShowLevelScreen(0,0,0)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"challenge picker", END_LEVEL_MODE_PLAIN, 4, 0, 2, 3, 9, false, 0, false, false, -1, {}, 0, 1, 0, 1, 0},
+        {"character dialog", END_LEVEL_MODE_PLAIN, 2, 1, 2, 3, 9, false, 0, false, false, -1, {}, 0, 0, 0, 1, 1},
+        {"other ids do nothing more",
+         END_LEVEL_MODE_PLAIN,
+         2,
+         7,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"quorls story, first time, progress room",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1001,
+         14,
+         2,
+         14,
+         true,
+         0,
+         false,
+         false,
+         14,
+         {"ShowProgressScreen(1)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"quorls story, trophy won",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1001,
+         14,
+         2,
+         14,
+         true,
+         0,
+         true,
+         true,
+         14,
+         {},
+         1,
+         0,
+         1,
+         1,
+         0},
+        {"quorls last stage, no new trophy",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1001,
+         22,
+         4,
+         22,
+         true,
+         0,
+         false,
+         false,
+         22,
+         {"ShowProgressScreen(2)"},
+         0,
+         0,
+         0,
+         1,
+         0},
+        {"quorls story, won before",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1001,
+         14,
+         2,
+         14,
+         true,
+         2,
+         false,
+         false,
+         14,
+         {},
+         1,
+         0,
+         1,
+         1,
+         0},
+        {"quorls trophy held, no story",
+         END_LEVEL_MODE_BEATEN,
+         8,
+         1001,
+         14,
+         2,
+         14,
+         false,
+         2,
+         true,
+         false,
+         14,
+         {"ShowProgressScreen(1)"},
+         1,
+         0,
+         0,
+         1,
+         0},
+        {"quorls next level", END_LEVEL_MODE_BEATEN, 8, 1001, 14, 2, 14, false, 2, false, false, 14, {}, 1, 0, 0, 1, 0},
+    };
+    for (const RouteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDialog = std::make_unique<EndLevelDialog>(TheBoard());
+        GalvorApp::mGameLevelPack = c.gameMode == 8 ? 1 : 0;
+        App()->mGameMode = c.gameMode;
+        App()->mCurStage = c.stage;
+        App()->mCurLevel = c.level;
+        mRb->mProfile.SetmMaxStage(c.maxStage);
+        mRb->mProfile.SetmNeedShowStory(c.story);
+        mRb->mProfile.SetmAdventureWinCount(c.winCount);
+        mTrophy = TrophyInfo();
+        mTrophy.mLevels.assign(3, "level");
+        TheBoard()->mTrophy = c.gameMode == 4 ? &mTrophy : nullptr;
+        TheBoard()->mChallengeLevel = 1;
+        TheBoard()->mLevelAttempts = 4;
+        if (c.mode == END_LEVEL_MODE_FAILED)
+            LoseLevel();
+        mDialog->Init(c.mode, nullptr);
+        if (c.dialogStage >= 0)
+            mDialog->mStage = c.dialogStage;
+        mDialog->mShowTrophy = c.showTrophy;
+        mDialog->mTrophiesWon = c.trophiesWon;
+        AppRequestLog::Take();
+        const int retries = TheBoard()->mRetries;
+        const int trophyScreens = App()->mTrophyScreenRequests;
+        const int storyScreens = App()->mStoryScreenRequests;
+        const int characterDialogs = TheBoard()->mCharacterDialogs;
+
+        mDialog->ButtonDepress(c.button);
+
+        std::vector<std::string> expected = {"StopMusic"};
+        expected.insert(expected.end(), c.requests.begin(), c.requests.end());
+        EXPECT_EQ(AppRequestLog::Take(), expected);
+        EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
+        EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);
+        EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);
+        EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
+        if (c.gameMode == 4) {
+            EXPECT_EQ(TheBoard()->mChallengeLevel, c.challengeLevel);
+        }
+        Logic()->mGoalPegsLeft.clear();
+    }
+}
+
+TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
+{
+    App()->mGameMode = 4;
+    mTrophy.mLevels.assign(3, "level");
+    TheBoard()->mTrophy = &mTrophy;
+    TheBoard()->mChallengeLevel = 2;
+    TheBoard()->mLevelAttempts = 5;
+    LoseLevel();
+    mDialog->Init(END_LEVEL_MODE_FAILED, nullptr);
+    mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
+    EXPECT_EQ(TheBoard()->mChallengeLevel, 0);
+    // The reset that follows counts the first attempt.
+    EXPECT_EQ(TheBoard()->mLevelAttempts, 1);
+}
+
+TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
+{
+    std::list<HighScoreEntry> scores(3);
+    scores.front().mIsNew = true;
+    App()->mGameMode = 2;
+    App()->PlayMusic(5, true);
+    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    mDialog->ButtonDepress(42);
+    for (const HighScoreEntry& entry : scores)
+        EXPECT_FALSE(entry.mIsNew);
+    EXPECT_EQ(App()->mMusicSlot, -1);
+}
+
+TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
+{
+    App()->mGameMode = 1;
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    mDialog->SetVisible(false);
+    EXPECT_FALSE(Yes()->mVisible);
+    EXPECT_FALSE(No()->mVisible);
+    mDialog->SetVisible(true);
+    EXPECT_FALSE(Yes()->mVisible);
+    EXPECT_TRUE(No()->mVisible);
+}
+
+TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
+{
+    // Three buttons: yes and no side by side above the centred, wider extra.
+    App()->mGameMode = 2;
+    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    mDialog->Resize(101, 0, 816, 768);
+    EXPECT_EQ(Yes()->mY, No()->mY);
+    EXPECT_LT(Yes()->mX, No()->mX);
+    GalvorButton* extra = mDialog->mNewLevelButton;
+    EXPECT_EQ(extra->mWidth, END_LEVEL_EXTRA_BUTTON_W);
+    EXPECT_EQ(extra->mX, 816 / 2 - END_LEVEL_EXTRA_BUTTON_W / 2);
+    EXPECT_EQ(extra->mY, Yes()->mY + Yes()->mHeight + 5);
+    const int scrollBottom = mDialog->mScrollWidget->mY + mDialog->mScrollWidget->mHeight;
+    EXPECT_EQ(scrollBottom, Yes()->mY - END_LEVEL_SCROLL_GAP_H);
+    EXPECT_EQ(mDialog->mScrollWidget->mWidth, END_LEVEL_SCROLL_W);
+
+    // One button: the no button centred in the play-button look, raised.
+    App()->mGameMode = 1;
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    mDialog->Resize(101, 0, 816, 768);
+    const int yesTop = Yes()->mY;
+    EXPECT_EQ(No()->mX, 101 + 816 / 2 - END_LEVEL_BUTTON_W / 2);
+    EXPECT_EQ(No()->mWidth, END_LEVEL_BUTTON_W);
+    EXPECT_EQ(No()->mY, yesTop - END_LEVEL_GAP_H);
+}
+
+// The counted values and sounds of every update of a won adventure level.
+struct TallyStep {
+    int levelShown;
+    int totalShown;
+    int delay;
+};
+
+TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
+{
+    App()->mGameMode = 1;
+    App()->mCurStage = 2;
+    App()->mCurLevel = 3;
+    mRb->mProfile.SetmAdventureWinCount(1);
+    mRb->mProfile.SetmAdventureScore(104000);
+    Logic()->mScore[0] = 4000;
+    Logic()->mLevelReplay = 0;
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    ASSERT_FALSE(mDialog->mFirstPlaythrough);
+    EXPECT_EQ(mDialog->mTotalScoreShown, 100000);
+    EXPECT_EQ(mDialog->mLevelScoreShown, 0);
+    Show();
+
+    std::vector<TallyStep> seen;
+    for (int i = 0; i < 70; ++i) {
+        mDialog->Update();
+        seen.push_back({mDialog->mLevelScoreShown, mDialog->mTotalScoreShown, mDialog->mTallyDelay});
+    }
+    // 15 updates of waiting, then 1500, 1500 and 1000, then the 50-update pause.
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(seen[static_cast<size_t>(i)].levelShown, 0) << i;
+    EXPECT_EQ(seen[15].levelShown, 1500);
+    EXPECT_EQ(seen[16].levelShown, 3000);
+    EXPECT_EQ(seen[17].levelShown, 4000);
+    EXPECT_EQ(seen[17].totalShown, 104000);
+    EXPECT_EQ(seen[17].delay, 50);
+    EXPECT_EQ(seen[69].levelShown, 4000);
+    // The overlay's total follows the count.
+    EXPECT_EQ(TheBoard()->mInterfaceMgr->mAdventureScore, 104000);
+}
+
+TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
+{
+    App()->mGameMode = 1;
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    // The level completed the adventure: no try bonus, an efficiency bonus.
+    mDialog->mFirstPlaythrough = false;
+    mDialog->mJustWonAdventure = true;
+    mDialog->mShotPoints = 3000;
+    mDialog->mLevelScore = 3000;
+    mDialog->mShotPointsShown = mDialog->mLevelScoreShown = 0;
+    mDialog->mTryBonus = mDialog->mTryBonusShown = 0;
+    mDialog->mFeverPoints = mDialog->mFeverPointsShown = 0;
+    mDialog->mStylePoints = mDialog->mStylePointsShown = 0;
+    mDialog->mEfficiencyBonus = 250000;
+    mDialog->mEfficiencyBonusShown = 0;
+    mDialog->mTotalScoreShown = 0;
+    Show();
+
+    std::vector<int> efficiency;
+    std::vector<int> tingAt;
+    for (int i = 0; i < 400; ++i) {
+        mDialog->Update();
+        efficiency.push_back(mDialog->mEfficiencyBonusShown);
+        if (mDialog->mCompleteTick == 1)
+            tingAt.push_back(i);
+    }
+    // Level score complete at update 16; 50 updates later the first step.
+    EXPECT_EQ(efficiency[66], 0);
+    EXPECT_EQ(efficiency[67], 100000);
+    // Then a pause of 100 updates before the remaining steps.
+    EXPECT_EQ(efficiency[167], 100000);
+    EXPECT_EQ(efficiency[168], 200000);
+    EXPECT_EQ(efficiency[169], 250000);
+    // The ting sounds 49 updates after the first step.
+    ASSERT_EQ(tingAt.size(), 1u);
+    EXPECT_EQ(tingAt[0], 67 + 49);
+    EXPECT_EQ(mDialog->mTotalScoreShown, 253000);
+}
+
+TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTryBonus)
+{
+    App()->mGameMode = 1;
+    mRb->mProfile.SetmAdventureWinCount(1);
+    mRb->mProfile.SetmAdventureScore(500000);
+    Logic()->mScore[0] = 30000;
+    Logic()->mLevelReplay = 2; // a try bonus of 50,000
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    Show();
+    TheBoard()->mSoundMgr->mPlayed.clear();
+    std::vector<float> pitches;
+    bool resetSeen = false;
+    for (int i = 0; i < 200; ++i) {
+        const float before = mDialog->mCounterPitch;
+        mDialog->Update();
+        if (before > 0.0f && mDialog->mCounterPitch == 0.0f)
+            resetSeen = true;
+    }
+    for (const SoundMgr::Played& played : TheBoard()->mSoundMgr->mPlayed) {
+        EXPECT_EQ(played.mId, SOUND_SCORECOUNTER);
+        pitches.push_back(played.mPitch);
+    }
+    // Shot points count at updates 15 to 34 (pitch 1 at 20, 2 at 30); the
+    // try bonus after the pause (pitch 3 at 90 ...); done, the pitch is 0.
+    ASSERT_GE(pitches.size(), 3u);
+    EXPECT_EQ(pitches[0], 1.0f);
+    EXPECT_EQ(pitches[1], 2.0f);
+    EXPECT_EQ(pitches[2], 3.0f);
+    EXPECT_TRUE(resetSeen);
+    EXPECT_EQ(mDialog->mTryBonusShown, 50000);
+    EXPECT_EQ(mDialog->mTingCount, 1); // counting towards a ting nobody hears outside the last level
+}
+
+TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilent)
+{
+    struct Case {
+        const char* name;
+        int gameMode;
+        EndLevelMode mode;
+        bool lost;
+    };
+    const Case cases[] = {{"adventure lost", 1, END_LEVEL_MODE_FAILED, true},
+                          {"quick play won", 2, END_LEVEL_MODE_PLAIN, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App()->mGameMode = c.gameMode;
+        Logic()->mGoalPegsLeft.clear();
+        if (c.lost)
+            LoseLevel();
+        Logic()->mScore[0] = 12000;
+        Logic()->mGameStats[0].mFeverScore = 2000;
+        mDialog->Init(c.mode, nullptr);
+        EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
+        EXPECT_EQ(mDialog->mShotPointsShown, 10000);
+        EXPECT_EQ(mDialog->mFeverPointsShown, 2000);
+        if (mDialog->mManager == nullptr)
+            Show();
+        TheBoard()->mSoundMgr->mPlayed.clear();
+        for (int i = 0; i < 100; ++i)
+            mDialog->Update();
+        EXPECT_TRUE(TheBoard()->mSoundMgr->mPlayed.empty());
+        EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
+    }
+}
+
+TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
+{
+    struct Case {
+        const char* name;
+        int gameMode;
+        EndLevelMode mode;
+        bool duel;
+        bool justWon; // the adventure's last level: its summary comes after the ting
+    };
+    const Case cases[] = {
+        {"adventure level", 1, END_LEVEL_MODE_BEATEN, false, false},
+        {"duel", 3, END_LEVEL_MODE_PLAIN, true, false},
+        {"adventure complete", 1, END_LEVEL_MODE_BEATEN, false, true},
+        {"challenge text", 4, END_LEVEL_MODE_CHALLENGE_PASSED, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mDialog = std::make_unique<EndLevelDialog>(TheBoard());
+        App()->mGameMode = c.gameMode;
+        Logic()->mDuel = c.duel;
+        Logic()->mScore[0] = 20000;
+        Logic()->mScore[1] = 15000;
+        mRb->mProfile.SetmAdventureWinCount(c.justWon ? 1 : 2);
+        mRb->mProfile.SetmLastStageStage(c.justWon ? 11 : 3);
+        mRb->mProfile.SetmLastStageLevel(0);
+        mDialog->Init(c.mode, nullptr);
+        EXPECT_EQ(mDialog->mJustWonAdventure, c.justWon);
+        const int measured = mDialog->mContentHeight;
+        Show();
+        for (int i = 0; i < 2000; ++i)
+            mDialog->Update();
+        Graphics g(nullptr);
+        g.SetClipRect(0, 0, 0, 0);
+        mDialog->DrawContents(&g);
+        EXPECT_EQ(mDialog->mDrawY, measured);
+        if (c.justWon) {
+            // Drawn at once, before the ting, the summary is missing.
+            mDialog->mCompleteTick = 0;
+            mDialog->DrawContents(&g);
+            EXPECT_LT(mDialog->mDrawY, measured);
+        }
+        App()->mWidgetManager->RemoveWidget(mDialog.get());
+    }
+}
+
+TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
+{
+    App()->mGameMode = 3;
+    Logic()->mDuel = true;
+    Logic()->mScore[0] = 9000;
+    Logic()->mScore[1] = 12000;
+    Logic()->mPlayerName[0] = "Ann";
+    Logic()->mPlayerName[1] = "Bob";
+    App()->mDuelWins[1] = 3;
+    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    mDialog->Resize(101, 0, 816, 768);
+    ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
+
+    struct Frame {
+        int tick;
+        const wchar_t* title;
+        const wchar_t* first;
+        const wchar_t* second;
+        bool rows;
+    };
+    const Frame frames[] = {
+        {0, L"", L"0", L"0", false},
+        {100, L"", L"6,000", L"6,000", false},
+        {150, L"Bob Wins!", L"9,000", L"9,000", true},
+        {175, L"Bob Wins!", L"9,000", L"10,500", true},
+        {250, L"Bob Wins!", L"9,000", L"12,000", true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.tick);
+        mDialog->mTick = f.tick;
+        mFont.mDrawn.clear();
+        Graphics g(nullptr);
+        mDialog->mDrawY = 0;
+        mDialog->DrawTwoPlayerResult(&g);
+        std::vector<std::wstring> texts;
+        for (const RecordingFont::Drawn& d : mFont.mDrawn)
+            texts.push_back(d.text);
+        ASSERT_GE(texts.size(), 5u);
+        EXPECT_EQ(texts[0], f.title);
+        EXPECT_EQ(texts[1], L"Ann");
+        EXPECT_EQ(texts[2], f.first);
+        const bool rowsDrawn = std::find(texts.begin(), texts.end(), L"Wins:") != texts.end();
+        EXPECT_EQ(rowsDrawn, f.rows);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), std::wstring(f.second)), texts.end());
+    }
+
+    // A tie is a tie from the start.
+    Logic()->mScore[1] = 9000;
+    mDialog->mTick = 0;
+    mFont.mDrawn.clear();
+    Graphics g(nullptr);
+    mDialog->DrawTwoPlayerResult(&g);
+    ASSERT_FALSE(mFont.mDrawn.empty());
+    EXPECT_EQ(mFont.mDrawn[0].text, L"It's a Tie!");
+}
+
+TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
+{
+    struct Case {
+        const char* name;
+        int gameMode;
+        EndLevelMode mode;
+        unsigned tipsShown;
+        int maxStage, maxLevel;
+        bool highScores;
+        bool profile;
+        int expectedCharacter; // -2: no tip at all
+    };
+    const Case cases[] = {
+        {"none shown yet", 1, END_LEVEL_MODE_FAILED, 0, 3, 2, false, true, -1},
+        {"fifth", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, true, 3},
+        {"tenth", 2, END_LEVEL_MODE_PLAIN, 10, 3, 2, false, true, 3},
+        {"sixth", 1, END_LEVEL_MODE_FAILED, 6, 3, 2, false, true, -1},
+        {"fifth before level 2", 1, END_LEVEL_MODE_FAILED, 5, 0, 1, false, true, -1},
+        {"quick play high score", 2, END_LEVEL_MODE_PLAIN, 5, 3, 2, true, true, -2},
+        {"duel", 3, END_LEVEL_MODE_PLAIN, 5, 3, 2, false, true, -2},
+        {"no profile", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, false, -2},
+        {"won adventure level", 1, END_LEVEL_MODE_BEATEN, 5, 3, 2, false, true, 3},
+        {"character without tips", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, true, -1},
+    };
+    App()->mStageMgr->mTips = {L"Stage tip A", L"Stage tip B"};
+    if (App()->mCharacterMgr->mCharacters.size() < 11)
+        App()->mCharacterMgr->mCharacters.resize(11);
+    App()->mCharacterMgr->mCharacters[3].mTips = {L"Three's first", L"Three's second"};
+    App()->mCharacterMgr->mCharacters[4].mTips.clear();
+    mRb->mProfile.mTipCounts[3] = 1;
+    mRb->mProfile.mOtherTipCount = 1;
+    std::list<HighScoreEntry> scores(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App()->mGameMode = c.gameMode;
+        App()->mCurProfile = c.profile ? &mRb->mProfile : nullptr;
+        mRb->mProfile.mTipTotal = c.tipsShown;
+        mRb->mProfile.SetmMaxStage(c.maxStage);
+        mRb->mProfile.SetmMaxLevel(c.maxLevel);
+        mRb->mProfile.SetmAdventureWinCount(1);
+        Logic()->mCharacter[0] = std::string(c.name) == "character without tips" ? 14 : 13;
+        mDialog->Init(c.mode, c.highScores ? &scores : nullptr);
+        if (c.expectedCharacter == -2) {
+            EXPECT_TRUE(mDialog->mTipText.empty());
+            EXPECT_EQ(mDialog->mTipCharacter, -1);
+        } else {
+            EXPECT_EQ(mDialog->mTipCharacter, c.expectedCharacter);
+            // In each list's order: the count of tips of that kind shown so far.
+            EXPECT_EQ(mDialog->mTipText, c.expectedCharacter == 3 ? L"Three's second" : L"Stage tip B");
+        }
+    }
+    App()->mCurProfile = &mRb->mProfile;
+}
+
+TEST_F(EndLevelDialogTest, NameEntryRenamesTheNewEntriesAndSavesOnce)
+{
+    std::list<HighScoreEntry> scores(3);
+    auto it = scores.begin();
+    it->mName = "old";
+    (++it)->mIsNew = true;
+    it->mName = "Player";
+    App()->mGameMode = 2;
+    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    mDialog->FinishHighScoreEntryDialog("Zed");
+    EXPECT_EQ(scores.front().mName, "old");
+    EXPECT_EQ(std::next(scores.begin())->mName, "Zed");
+    EXPECT_TRUE(std::next(scores.begin())->mIsNew); // flashes until a button is pressed
+    EXPECT_TRUE(std::filesystem::exists(App()->mHighScoreMgr->GetPath()));
+
+    // Without a list nothing is renamed or saved.
+    std::filesystem::remove(App()->mHighScoreMgr->GetPath());
+    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    mDialog->FinishHighScoreEntryDialog("Nobody");
+    EXPECT_FALSE(std::filesystem::exists(App()->mHighScoreMgr->GetPath()));
+}
+
+TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
+{
+    std::list<HighScoreEntry> scores(4);
+    int score = 4000;
+    for (HighScoreEntry& entry : scores) {
+        entry.mName = "p";
+        entry.mScore = score -= 1000;
+    }
+    std::next(scores.begin(), 2)->mIsNew = true;
+    App()->mGameMode = 2;
+    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    std::vector<Color> rankThree;
+    for (int tick : {10, 100}) {
+        mDialog->mTick = tick;
+        mDialog->mDrawY = 100;
+        mFont.mDrawn.clear();
+        Graphics g(nullptr);
+        mDialog->DrawHighScores(&g);
+        int ranks = 0;
+        for (const RecordingFont::Drawn& d : mFont.mDrawn) {
+            if (d.text.size() >= 2 && d.text.back() == L'.') {
+                ++ranks;
+                if (d.text == L"3.")
+                    rankThree.push_back(d.color);
+                else
+                    EXPECT_EQ(d.color, Color::White) << static_cast<int>(d.text[0]);
+            }
+        }
+        EXPECT_EQ(ranks, 10);
+    }
+    ASSERT_EQ(rankThree.size(), 2u);
+    EXPECT_FALSE(rankThree[0] == rankThree[1]);
+}
+
+TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
+{
+    App()->mGameMode = 1;
+    App()->mCurStage = 10;
+    App()->mCurLevel = 2; // the second level of the final stage was won
+    mRb->mProfile.SetmAdventureWinCount(0);
+    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    ASSERT_TRUE(mDialog->mFirstPlaythrough);
+    EXPECT_EQ(mDialog->mStage, 10);
+    EXPECT_EQ(mDialog->mLevel, 1);
+    // Nothing counts before the first 30 updates of a first playthrough.
+    Show();
+    const int delay = mDialog->mTallyDelay;
+    for (int i = 0; i < 30; ++i)
+        mDialog->Update();
+    EXPECT_EQ(mDialog->mTallyDelay, delay);
+    mDialog->Update();
+    EXPECT_EQ(mDialog->mTallyDelay, delay - 1);
+}
+
+TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
+{
+    TheBoard()->mApp = nullptr;
+    EndLevelDialog dialog(TheBoard());
+    TheBoard()->mApp = App();
+    App()->mGameMode = 2;
+    dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
+    EXPECT_EQ(dialog.mApp, App());
+    EXPECT_EQ(dialog.mNoButton->mLabel, L"Replay Level");
+}
+
+} // namespace

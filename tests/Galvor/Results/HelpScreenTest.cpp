@@ -1,0 +1,219 @@
+// The help screen on the game's content: page turning with and without a
+// board, the page heights, the layout, closing; its pages drawn on Mesa and
+// written as pictures for a person to look at.
+
+#include "Galvor/Results/HelpScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Results/AppRequestLog.h"
+#include "Galvor/Results/HelpWidget.h"
+#include "Galvor/Results/ResultsScrollWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/GameBundleApp.h"
+#include "support/ImageFixtures.h"
+
+using namespace Tando;
+using TandoTest::PixelImage;
+
+namespace {
+
+long Sum(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const TandoTest::Pixel p = image.At(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
+class HelpScreenTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({IMAGE_HELP_ICONS_ID, IMAGE_DLG_DIALOGBOX_ID, IMAGE_DLG_BUTTON3_ID, IMAGE_DLG_BLUEFRAME_ID,
+                    IMAGE_DLG_TEXTRECT_ID, IMAGE_DLG_LEFT_ARROW_BUTTON_ID, IMAGE_DLG_RIGHT_ARROW_BUTTON_ID,
+                    IMAGE_MM_BUTTON_BLUE_ID, IMAGE_MM_QUORLS_BUTTON_PURPLE_ID, IMAGE_DLG_SCROLL_INDICATOR_ID,
+                    FONT_OVERLOAD16OUTLINE_ID, FONT_PLAINOUTLINE_ID, FONT_OVERLOAD24GRAD1_ID,
+                    FONT_OVERLOAD24GRAD_BLUE_ID, FONT_OVERLOAD24GRAD_PURPLE_ID});
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The screen lets the "Help" group go when it closes.
+        ResourceManager* manager = sApp->mResourceManager;
+        if (!manager->IsGroupLoaded("Help")) {
+            ASSERT_TRUE(manager->LoadResources("Help"));
+            ASSERT_TRUE(ExtractHelpResources(manager, true));
+        }
+        sApp->mBoard = nullptr;
+        mScreen = std::make_unique<HelpScreen>(sApp, false);
+        mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        sApp->mWidgetManager->AddWidget(mScreen.get());
+        AppRequestLog::Take();
+    }
+
+    void TearDown() override
+    {
+        if (mScreen && mScreen->mManager != nullptr)
+            mScreen->mManager->RemoveWidget(mScreen.get());
+        mScreen.reset();
+        sApp->mBoard = nullptr;
+        AppRequestLog::Take();
+        RendererTest::TearDown();
+    }
+
+    int Page() const { return mScreen->mContent->GetCurPage(); }
+
+    PixelImage Draw()
+    {
+        mG.Clear();
+        FlushGraphics();
+        sApp->mWidgetManager->DrawScreen();
+        return Capture();
+    }
+
+    void Write(const PixelImage& image, const std::string& name)
+    {
+        ImageFixtures::PngLayout layout;
+        layout.width = static_cast<unsigned>(image.width);
+        layout.height = static_cast<unsigned>(image.height);
+        layout.colourType = 6;
+        for (const TandoTest::Pixel& p : image.pixels) {
+            layout.rows.push_back(static_cast<uint8_t>(p.r));
+            layout.rows.push_back(static_cast<uint8_t>(p.g));
+            layout.rows.push_back(static_cast<uint8_t>(p.b));
+            layout.rows.push_back(255);
+        }
+        const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
+        const std::string path = (std::filesystem::current_path() / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_GT(std::filesystem::file_size(path), 10000u) << name;
+    }
+
+    std::unique_ptr<HelpScreen> mScreen;
+};
+
+TEST_F(HelpScreenTest, OpensOnTheFirstPageLaidOutOnTheScreen)
+{
+    EXPECT_EQ(Page(), 1);
+    EXPECT_FALSE(mScreen->mPrevButton->mVisible);
+    EXPECT_TRUE(mScreen->mNextButton->mVisible);
+    EXPECT_EQ(mScreen->mHeader, L"How to Play");
+    EXPECT_EQ(mScreen->mYesButton->mLabel, L"OK");
+    EXPECT_EQ(mScreen->mScrollWidget->GetRect(), TRect<int>(48, 165, 928, 450));
+    EXPECT_EQ(mScreen->mContent->mWidth, 976);
+    EXPECT_EQ(mScreen->mNextButton->GetRect().mX, 656);
+    EXPECT_EQ(mScreen->mNextButton->GetRect().mY, 648);
+    EXPECT_EQ(mScreen->mPrevButton->GetRect().mX, 12);
+    EXPECT_EQ(mScreen->mPrevButton->mWidth, 348);
+    DialogButton* ok = mScreen->mYesButton;
+    EXPECT_EQ(ok->mX, (SCREEN_WIDTH - ok->mWidth) / 2);
+}
+
+TEST_F(HelpScreenTest, PagesTurnInTurnWithoutABoardAndSkipGameModesWithOne)
+{
+    struct Case {
+        const char* name;
+        bool board;
+        std::vector<int> forward;  // pages after each Next from page 1
+        std::vector<int> backward; // pages after each Previous from there
+    };
+    const std::vector<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    const std::vector<int> allBack = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    const Case cases[] = {
+        {"from the main menu", false, all, allBack},
+        {"in a game", true, {2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13}, {12, 11, 10, 9, 8, 7, 6, 4, 3, 2, 1}},
+    };
+    char fakeBoard = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sApp->mBoard = c.board ? reinterpret_cast<Board*>(&fakeBoard) : nullptr;
+        mScreen->mContent->SetCurPage(1);
+        for (int expected : c.forward) {
+            mScreen->ButtonDepress(HelpScreen::NEXT_ID);
+            ASSERT_EQ(Page(), expected);
+            EXPECT_EQ(mScreen->mContent->mHeight, mScreen->GetScrollHeight(expected));
+            EXPECT_EQ(mScreen->mScrollWidget->mScrollOffset.mY, 0.0f);
+            EXPECT_EQ(mScreen->mNextButton->mVisible, expected != 13);
+            EXPECT_TRUE(mScreen->mPrevButton->mVisible);
+        }
+        for (int expected : c.backward) {
+            mScreen->ButtonDepress(HelpScreen::PREVIOUS_ID);
+            ASSERT_EQ(Page(), expected);
+            EXPECT_EQ(mScreen->mPrevButton->mVisible, expected != 1);
+        }
+    }
+    sApp->mBoard = nullptr;
+}
+
+TEST_F(HelpScreenTest, PageHeightsFollowThePanelBlocks)
+{
+    for (int page = 1; page <= 13; ++page) {
+        SCOPED_TRACE(page);
+        const int block = mScreen->GetScrollHeight(page) - HelpWidget::GetSummaryHeight(page);
+        EXPECT_EQ(block, page >= 9 ? 920 : page == 7 ? 624 : 832);
+        EXPECT_GT(HelpWidget::GetSummaryHeight(page), FONT_PLAINOUTLINE->GetLineSpacing());
+    }
+}
+
+TEST_F(HelpScreenTest, ScrolledDownPageTurnsBackToItsTop)
+{
+    mScreen->mScrollWidget->SetScrollOffset(TPoint<float>(0.0f, -200.0f), false);
+    mScreen->ButtonDepress(HelpScreen::NEXT_ID);
+    EXPECT_EQ(mScreen->mScrollWidget->mScrollOffset.mY, 0.0f);
+    EXPECT_EQ(mScreen->mContent->mY, 0);
+}
+
+TEST_F(HelpScreenTest, OkClosesWithoutTurning)
+{
+    mScreen->ButtonDepress(Dialog::ButtonIdYes);
+    EXPECT_EQ(Page(), 1);
+    EXPECT_EQ(AppRequestLog::Take(), std::vector<std::string>{"EndHelpScreen"});
+}
+
+TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
+{
+    struct Shot {
+        int page;
+        const char* file;
+        const wchar_t* title;
+    };
+    const Shot shots[] = {{1, "HelpScreen_Controls.png", L"Controls"},
+                          {5, "HelpScreen_GameModes.png", L"Game Modes"},
+                          {9, "HelpScreen_StyleShots.png", L"Style Shots"}};
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.page);
+        mScreen->mContent->SetCurPage(s.page);
+        mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        const PixelImage image = Draw();
+        // The page title over the scroll view, the first panel's picture and
+        // its text inside it.
+        EXPECT_GT(Sum(image, 300, HELPSCREEN_TITLE_Y - 20, 424, 24), 0);
+        const int top = HELPSCREEN_SCROLL_Y + HelpWidget::GetSummaryHeight(s.page);
+        EXPECT_GT(Sum(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_SUMMARY_ICON_GAP_X + 10, top + 10, 100, 100), 0);
+        EXPECT_GT(Sum(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_PANEL_RECT_X, top, 300, 60), 0);
+        Write(image, s.file);
+    }
+}
+
+} // namespace
