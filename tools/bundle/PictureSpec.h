@@ -28,6 +28,10 @@ enum class PictureStyle {
     SLIDER_ORB,   // the thumb
     PANEL,        // a framed panel with the label: pictures later work refines
     SPLASH,       // the launch picture, portrait
+    SHADE,        // white fading to clear, for tinting: mParam 0 solid at the top, 1 at the bottom
+    INDICATOR,    // a rounded bar whose middle row stretches
+    PACK_BUTTON,  // a level pack's picture button, two looks stacked: plain, lit; mLabel the pack
+    FIGURE,       // a character's figure facing out, eyes filled; mParam the character
 };
 
 struct PictureSpec {
