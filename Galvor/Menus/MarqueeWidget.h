@@ -1,41 +1,61 @@
 #pragma once
 
-// A score pod: a text of lines that the board shows over its frame. The
-// least form: it keeps the text and its run state and draws the lines
-// centred, without scrolling.
-
-#include <string>
+// A text ticker: a word-wrapped text shown one line at a time in a box one
+// line high. The text scrolls up a pixel at a time, stops on every line,
+// waits longer at the start and on the last line, then runs again from the
+// first line, forever or a set number of times. The text is rendered once
+// into an image when it is set, so scrolling only moves that image. Times
+// are in update steps (100 a second). Main thread only.
 
 #include "TandoAppFramework/Widgets/Widget.h"
+
+#include <string>
 
 namespace Tando {
 
 class Font;
 class Graphics;
+class MemoryImage;
 
 class MarqueeWidget : public Widget {
 public:
-    // -1 as line height takes the font's.
+    // A line height of -1 takes the font's height.
     MarqueeWidget(Font* font, int startPause, int ticksPerStep, int linePause, int endPause, int lineHeight);
+    ~MarqueeWidget() override;
 
-    // "\n" separates lines; the second argument is the alignment.
-    void SetText(const std::wstring& text, int align);
+    MarqueeWidget(const MarqueeWidget&) = delete;
+    MarqueeWidget& operator=(const MarqueeWidget&) = delete;
+
+    // Renders the text word-wrapped to the widget's width. A text of the
+    // same wrapped height keeps the scroll position; another height starts
+    // again from the top with the standard timings.
+    void SetText(const std::wstring& text, int justification);
     const std::wstring& GetText() const { return mText; }
-    // How often the text runs: -1 forever, 0 stops repeating.
+    // The running count is not touched until Reset.
     void SetRepeats(int repeats) { mRepeats = repeats; }
-    void Reset() { mRunsLeft = mRepeats; }
+    void Reset() { mRepeatsLeft = mRepeats; }
     void Pause() { mPaused = true; }
     void Resume() { mPaused = false; }
 
+    void Update() override;
     void Draw(Graphics* g) override;
 
-    Font* mFont;
-    int mLineHeight;
-    std::wstring mText;
-    int mTextSets = 0;
-    int mRepeats = -1;
-    int mRunsLeft = -1;
     bool mPaused = false;
+    int mRepeats = -1;     // runs to the last line after Reset; -1 without end
+    int mRepeatsLeft = -1; // stops on the last line when 0 there
+    Font* mFont;           // not owned
+    MemoryImage* mImage = nullptr;
+    int mTicksPerStep;
+    int mLinePause;
+    int mScrollOffset = 0;
+    int mStepCountdown;
+    int mPauseCountdown;
+    int mLineSpacing;
+    int mStartPause;
+    int mEndPause;
+    int mTextHeight = 0; // the lines of the image, in pixels
+    int mLineHeight;     // the scroll unit
+    std::wstring mText;
 };
 
 } // namespace Tando

@@ -186,11 +186,11 @@ void DrawEditBox(Graphics* g, EditWidget* field, int extraShift)
 GalvorListWidget* MakeListWidget(int id, ListListener* listener)
 {
     GalvorListWidget* list = new GalvorListWidget(id, FONT_OVERLOAD12OUTLINE, listener);
-    list->SetColor(0, Color(0, 0, 0, 0));
-    list->SetColor(1, Color(128, 0, 0));
-    list->SetColor(2, Color(255, 255, 80));
-    list->SetColor(3, Color(255, 255, 255));
-    list->SetColor(4, Color(0, 67, 244));
+    // Five colours: a selected row keeps its own text colour.
+    static const int LIST_COLORS[5][4] = {
+        {0, 0, 0, 0}, {128, 0, 0, 255}, {255, 255, 80, 255}, {255, 255, 255, 255}, {0, 67, 244, 255},
+    };
+    list->SetColors(LIST_COLORS, 5);
     list->mFrame = false;
     list->mRowHeight = DIALOG_LIST_ITEM_HEIGHT;
     return list;

@@ -98,11 +98,16 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON1", PictureStyle::CHECKBOX4, 300, 240, 0},
     {"DLG_BUTTON2", PictureStyle::CHECKBOX3, 300, 180, 0},
     {"DLG_BUTTON3", PictureStyle::BUTTON, 360, 216, 0x2F6BE8},
+    {"DLG_BUTTON_*_BIG", PictureStyle::PACK_BUTTON, 480, 320, 0},
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
     {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 180, 0x2F6BE8},
     {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 180, 0x8E3CD8},
     {"BUTTON_ORANGE", PictureStyle::BUTTON, 240, 180, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
+    {"DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
+    {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
+    {"DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 10, 31, 0xFFFFFF},
+    {"WEXU_LARGE", PictureStyle::FIGURE, 320, 440, 0},
     {"DLG_SLIDER", PictureStyle::SLIDER_TRACK, 760, 60, 0x4F7BFF},
     {"DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 320, 22, 0x38D8FF},
     {"DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 44, 44, 0xFFB020},
@@ -333,8 +338,14 @@ PictureSpec CataloguePicture(const std::string& name)
     // The menu's mode buttons have two looks: normal over pressed.
     if (shortName == "MM_QUORLS_BUTTON_PURPLE")
         design.mParam = 2;
+    if (design.mStyle == PictureStyle::SHADE)
+        design.mParam = shortName.find("BOTTOM") != std::string::npos ? 1 : 0;
+    if (design.mStyle == PictureStyle::PACK_BUTTON)
+        design.mLabel = quorls ? "Quorls" : "Zindle";
 
     int character = CharacterOf(shortName);
+    if (design.mStyle == PictureStyle::FIGURE)
+        design.mParam = std::max(0, character);
     if (character >= 0 && design.mStyle == PictureStyle::PANEL) {
         design.mColor = CHARACTER_COLORS[character];
         design.mColor2 = quorls ? QUORLS_COLOR2 : BASE_COLOR2;

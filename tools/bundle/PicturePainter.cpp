@@ -1,7 +1,6 @@
 #include "tools/bundle/PicturePainter.h"
 
-#include "tools/bundle/ResultsArt.h"
-
+#include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/SceneArt.h"
@@ -46,6 +45,97 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
         break;
     default: DrawStar(cr, cx, cy, r * 0.6, r * 0.25, 5, 0xFFFFFF, 0.95); break;
     }
+    cairo_restore(cr);
+}
+
+// White fading to clear over the height; the game tints it.
+void DrawShade(cairo_t* cr, double w, double h, bool solidAtBottom)
+{
+    cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
+    // Solid for the first third (the game hides part of it past the view's
+    // edge), then eased out.
+    const double stops[][2] = {{0.0, 0.9}, {0.35, 0.8}, {0.6, 0.4}, {0.85, 0.1}, {1.0, 0.0}};
+    for (const auto& stop : stops)
+        AddStop(fade, solidAtBottom ? 1.0 - stop[0] : stop[0], 0xFFFFFF, stop[1]);
+    cairo_set_source(cr, fade);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+}
+
+// A rounded bar with a lighter core; its caps fit the top and bottom thirds.
+void DrawIndicator(cairo_t* cr, double w, double h, uint32_t rgb)
+{
+    SetColor(cr, Darken(rgb, 0.5), 0.55);
+    RoundedRectPath(cr, 0.5, 0.5, w - 1, h - 1, (w - 1) / 2);
+    cairo_fill(cr);
+    SetColor(cr, rgb, 0.9);
+    RoundedRectPath(cr, 2, 2, w - 4, h - 4, (w - 4) / 2);
+    cairo_fill(cr);
+}
+
+// One look of a pack's button: a framed scene of pegs under the pack's
+// name; the lit look is brighter with a glowing rim.
+void DrawPackFace(cairo_t* cr, double y, double w, double h, const PictureSpec& design, bool lit)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, y, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, y);
+    const uint32_t body = lit ? Lighten(design.mColor, 0.2) : design.mColor;
+    const double r = h * 0.14;
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(fill, 0.0, Lighten(body, 0.25));
+    AddStop(fill, 0.55, body);
+    AddStop(fill, 1.0, Darken(design.mColor2, lit ? 0.0 : 0.2));
+    cairo_set_source(cr, fill);
+    RoundedRectPath(cr, 4, 4, w - 8, h - 8, r);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_set_line_width(cr, 4.0);
+    SetColor(cr, lit ? 0xFFE070 : Lighten(design.mColor, 0.5), 1.0);
+    cairo_stroke(cr);
+
+    // A row of pegs in the four kinds and a falling ball, varied by the pack.
+    const double pegR = h * 0.07;
+    for (int i = 0; i < 9; ++i) {
+        const double px = w * (0.1 + 0.1 * i);
+        const double py = h * (0.72 + ((i + static_cast<int>(design.mSeed % 2)) % 2) * 0.1);
+        DrawPeg(cr, px, py, pegR, KindColor(i % 4 + 1, false), lit && i % 3 == 0);
+    }
+    DrawBall(cr, w * (design.mSeed % 2 ? 0.68 : 0.32), h * 0.52, pegR * 0.9);
+    if (lit)
+        DrawGlow(cr, w / 2, h * 0.3, h * 0.45, 0xFFE070, 0.35);
+    DrawTextCentered(cr, "DejaVuSans-Bold.ttf", static_cast<int>(h * 0.3), design.mLabel, w / 2, h * 0.3, w * 0.85,
+                     0xFFFFFF, 3);
+    cairo_restore(cr);
+}
+
+// A character's figure facing out of the picture, with its eyes filled in
+// (the figures leave them open for the moving pupils).
+void DrawFigurePicture(cairo_t* cr, double w, double h, int character)
+{
+    Figure figure = DrawFigure(character);
+    const int frame = FIGURE_FRAMES / 2;
+    const double scale = std::min(w / FIGURE_WIDTH, h / FIGURE_HEIGHT);
+    cairo_save(cr);
+    cairo_translate(cr, (w - FIGURE_WIDTH * scale) / 2, h - FIGURE_HEIGHT * scale);
+    cairo_scale(cr, scale, scale);
+    for (const FigureEye& eye : figure.mFrames[static_cast<size_t>(frame)].mEyes) {
+        cairo_save(cr);
+        cairo_translate(cr, eye.mX, eye.mY);
+        cairo_scale(cr, eye.mRx, eye.mRy);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
+        cairo_restore(cr);
+        SetColor(cr, 0xFFFFFF, 1.0);
+        cairo_fill(cr);
+        SetColor(cr, 0x101018, 1.0);
+        cairo_arc(cr, eye.mX, eye.mY, std::min(eye.mRx, eye.mRy) * 0.5, 0, 2 * PI);
+        cairo_fill(cr);
+    }
+    cairo_set_source_surface(cr, figure.mStrip.Surface(), 0, -static_cast<double>(frame * FIGURE_HEIGHT));
+    cairo_rectangle(cr, 0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
@@ -119,6 +209,13 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         break;
     }
     case PictureStyle::SLIDER_FILL: DrawGrooveFill(cr, 0, 0, w, h, design.mColor); break;
+    case PictureStyle::SHADE: DrawShade(cr, w, h, design.mParam == 1); break;
+    case PictureStyle::INDICATOR: DrawIndicator(cr, w, h, design.mColor); break;
+    case PictureStyle::PACK_BUTTON:
+        DrawPackFace(cr, 0, w, h / 2, design, false);
+        DrawPackFace(cr, h / 2, w, h / 2, design, true);
+        break;
+    case PictureStyle::FIGURE: DrawFigurePicture(cr, w, h, design.mParam); break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
     case PictureStyle::SCENE: DrawScenePiece(cr, design.mLabel, w, h); break;
     case PictureStyle::SPLASH: {

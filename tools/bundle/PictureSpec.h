@@ -31,6 +31,10 @@ enum class PictureStyle {
     OVERLAY,      // a picture of the in-game overlay, the Lucky Spin or the intro, per cel
     SCENE,        // a piece of the first screens' scenes, named by mLabel
     ARTWORK,      // a picture of its own, painted by name (ResultsArt)
+    SHADE,        // white fading to clear, for tinting: mParam 0 solid at the top, 1 at the bottom
+    INDICATOR,    // a rounded bar whose middle row stretches
+    PACK_BUTTON,  // a level pack's picture button, two looks stacked: plain, lit; mLabel the pack
+    FIGURE,       // a character's figure facing out, eyes filled; mParam the character
 };
 
 struct PictureSpec {

@@ -243,6 +243,7 @@ TEST_F(WidgetFactoriesTest, ListIsFramelessWithTheGameRowsAndColours)
     EXPECT_EQ(list->GetColor(2), Color(255, 255, 80));
     EXPECT_EQ(list->GetColor(3), Color(255, 255, 255));
     EXPECT_EQ(list->GetColor(4), Color(0, 67, 244));
+    EXPECT_EQ(list->mColors.size(), 5u);
 }
 
 } // namespace

@@ -123,6 +123,13 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},
         {"IMAGE_HELP_ICONS", PictureStyle::ARTWORK, 1},
         {"IMAGE_DLG_INSTRUCTIONS", PictureStyle::PANEL, 1},
+        {"IMAGE_DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 1},
+        {"IMAGE_DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 1},
+        {"IMAGE_DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 1},
+        {"IMAGE_DLG_BUTTON_ZINDLE_BIG", PictureStyle::PACK_BUTTON, 1},
+        {"IMAGE_DLG_BUTTON_QUORLS_BIG", PictureStyle::PACK_BUTTON, 1},
+        {"IMAGE_DLG_BUTTON_ZINDLE", PictureStyle::BUTTON, 1},
+        {"IMAGE_WEXU_LARGE", PictureStyle::FIGURE, 1},
     };
     for (const Case& c : CASES) {
         ZindleBundle::PictureSpec design = CataloguePicture(c.mName);
@@ -145,6 +152,15 @@ TEST(CataloguePlan, PicturesAreChosenByName)
     EXPECT_GE(frame.mWidth, 3);
     EXPECT_GE(frame.mHeight, 3);
     EXPECT_EQ(CataloguePicture("IMAGE_DLG_INSTRUCTIONS").mLabel, "DLG_INSTRUCTIONS");
+    // The scroll shadows fade towards the content; the pack buttons carry
+    // their pack's name and colour; the large portrait is its character's.
+    EXPECT_EQ(CataloguePicture("IMAGE_DLG_SCROLLSHADOW_TOP").mParam, 0);
+    EXPECT_EQ(CataloguePicture("IMAGE_DLG_SCROLLSHADOW_BOTTOM").mParam, 1);
+    EXPECT_EQ(CataloguePicture("IMAGE_DLG_BUTTON_QUORLS_BIG").mLabel, "Quorls");
+    EXPECT_EQ(CataloguePicture("IMAGE_DLG_BUTTON_ZINDLE_BIG").mLabel, "Zindle");
+    EXPECT_NE(CataloguePicture("IMAGE_DLG_BUTTON_QUORLS_BIG").mColor,
+              CataloguePicture("IMAGE_DLG_BUTTON_ZINDLE_BIG").mColor);
+    EXPECT_EQ(CataloguePicture("IMAGE_WEXU_LARGE").mParam, 9);
 }
 
 TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)

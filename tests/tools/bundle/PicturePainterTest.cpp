@@ -62,11 +62,12 @@ Band Measure(const Canvas& canvas, int top, int bottom)
 TEST(PicturePainter, EveryStyleDrawsSomethingAtItsSize)
 {
     const PictureStyle styles[] = {
-        PictureStyle::PEG,       PictureStyle::BALL,         PictureStyle::BALL_SHADOW, PictureStyle::GLOW,
-        PictureStyle::STAR,      PictureStyle::BRICK,        PictureStyle::LAUNCHER,    PictureStyle::BUCKET,
-        PictureStyle::BOARD,     PictureStyle::FRAME,        PictureStyle::BUTTON,      PictureStyle::CHECKBOX4,
-        PictureStyle::CHECKBOX3, PictureStyle::SLIDER_TRACK, PictureStyle::SLIDER_FILL, PictureStyle::SLIDER_ORB,
-        PictureStyle::PANEL,     PictureStyle::SPLASH,
+        PictureStyle::PEG,         PictureStyle::BALL,         PictureStyle::BALL_SHADOW, PictureStyle::GLOW,
+        PictureStyle::STAR,        PictureStyle::BRICK,        PictureStyle::LAUNCHER,    PictureStyle::BUCKET,
+        PictureStyle::BOARD,       PictureStyle::FRAME,        PictureStyle::BUTTON,      PictureStyle::CHECKBOX4,
+        PictureStyle::CHECKBOX3,   PictureStyle::SLIDER_TRACK, PictureStyle::SLIDER_FILL, PictureStyle::SLIDER_ORB,
+        PictureStyle::PANEL,       PictureStyle::SPLASH,       PictureStyle::SHADE,       PictureStyle::INDICATOR,
+        PictureStyle::PACK_BUTTON, PictureStyle::FIGURE,
     };
     for (PictureStyle style : styles) {
         PictureSpec design = Design(style, 120, 96);
@@ -91,6 +92,35 @@ TEST(PicturePainter, ButtonStacksThreeLooksThatDiffer)
     EXPECT_GT(normal.mOpaque, 300 * 60 / 2);
     EXPECT_GT(hover.mBrightness, normal.mBrightness + 5);
     EXPECT_LT(pressed.mBrightness, normal.mBrightness - 5);
+}
+
+TEST(PicturePainter, ShadesFadeFromTheirSolidEdge)
+{
+    for (int bottom : {0, 1}) {
+        PictureSpec design = Design(PictureStyle::SHADE, 16, 40);
+        design.mParam = bottom;
+        Canvas canvas = PaintPicture(design);
+        const int solid = Alpha(canvas.PixelAt(8, bottom ? 39 : 0));
+        const int middle = Alpha(canvas.PixelAt(8, 20));
+        const int clear = Alpha(canvas.PixelAt(8, bottom ? 0 : 39));
+        EXPECT_GT(solid, 180) << bottom;
+        EXPECT_GT(solid, middle + 60) << bottom;
+        EXPECT_GT(middle, clear) << bottom;
+        EXPECT_LT(clear, 16) << bottom;
+        // White, so the game's tint decides the colour.
+        EXPECT_EQ(canvas.PixelAt(8, bottom ? 39 : 0) & 0xFFFFFF, 0xFFFFFFu) << bottom;
+    }
+}
+
+TEST(PicturePainter, PackButtonStacksAPlainAndABrighterLook)
+{
+    PictureSpec design = Design(PictureStyle::PACK_BUTTON, 240, 2 * 80);
+    design.mLabel = "Zindle";
+    Canvas canvas = PaintPicture(design);
+    Band plain = Measure(canvas, 0, 80);
+    Band lit = Measure(canvas, 80, 160);
+    EXPECT_GT(plain.mOpaque, 240 * 80 * 3 / 4);
+    EXPECT_GT(lit.mBrightness, plain.mBrightness + 5);
 }
 
 TEST(PicturePainter, CheckBoxLooksShowTheTickOnlyWhenChecked)

@@ -1,0 +1,202 @@
+#include "Galvor/Menus/UserDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorListWidget.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/UserDialogHost.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+#include <algorithm>
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+const int HEADING_COLOR = 0x63F7FF;
+const int LIST_BOX_GROW = 6;
+const int BUTTON_GAP = 5;
+
+} // namespace
+
+UserDialog::UserDialog(GalvorApp* app, UserDialogHost* host)
+    : GalvorDialog(DIALOG_ID, true, Text(487, L""), L"", L"", ButtonsOkCancel),
+      mApp(app),
+      mHost(host)
+{
+    mList = MakeListWidget(0, this);
+    mList->mJustify = 1;
+    mRenameButton = MakeButton(BUTTON_RENAME, this, Text(488, L"Rename"), nullptr);
+    mDeleteButton = MakeButton(BUTTON_DELETE, this, Text(489, L"Delete"), nullptr);
+    mCreateButton = MakeButton(BUTTON_CREATE, this, Text(490, L"Create New User"), nullptr);
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = Text(575, L"OK");
+    if (mNoButton != nullptr)
+        mNoButton->mLabel = Text(576, L"Cancel");
+
+    PlayerInfo* current = app != nullptr ? app->mCurProfile : nullptr;
+    if (current != nullptr) {
+        mList->AddLine(PlayerFile::WidenName(current->mName), false);
+        mList->SetSelect(0);
+    }
+    if (app != nullptr && app->mProfileMgr != nullptr) {
+        for (auto& entry : app->mProfileMgr->GetProfileMap()) {
+            if (current != nullptr && entry.first == current->mName)
+                continue;
+            mList->AddLine(PlayerFile::WidenName(entry.first), false);
+        }
+    }
+
+    mScroll = new GalvorScrollWidget();
+    mScroll->AddWidget(mList);
+    AddWidget(mScroll);
+    AddWidget(mRenameButton);
+    AddWidget(mDeleteButton);
+    AddWidget(mCreateButton);
+}
+
+UserDialog::~UserDialog()
+{
+    // The scroll view deletes its client, the list.
+    RemoveAllWidgets(false, false);
+    delete mScroll;
+    delete mRenameButton;
+    delete mDeleteButton;
+    delete mCreateButton;
+}
+
+void UserDialog::AddedToManager(WidgetManager* manager)
+{
+    GalvorDialog::AddedToManager(manager);
+    manager->SetFocus(mList);
+}
+
+void UserDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+}
+
+int UserDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void UserDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    mScroll->Resize(USER_DIALOG_X, USER_DIALOG_Y, USER_DIALOG_W, USER_DIALOG_H);
+    mList->Resize(0, 0, USER_DIALOG_W, mList->GetOptimalHeight());
+    mScroll->ClientSizeChanged();
+    if (mYesButton == nullptr || mNoButton == nullptr)
+        return;
+
+    // OK and Cancel stand beside the dialog in its parent; the three buttons
+    // are the dialog's own children, so the dialog's place comes off.
+    mYesButton->Resize(USER_DIALOG_BTN_X, mYesButton->mY, USER_DIALOG_BTN_W, mYesButton->mHeight);
+    mNoButton->Resize(USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X, mNoButton->mY, USER_DIALOG_BTN_W, mNoButton->mHeight);
+    const int flags = LayoutMatchWidth | LayoutMatchHeight | LayoutAbove | LayoutAlignLeft;
+    mRenameButton->Layout(flags, mYesButton, -mX, -mY - BUTTON_GAP, 0, 0);
+    mDeleteButton->Layout(flags, mNoButton, -mX, -mY - BUTTON_GAP, 0, 0);
+    const int createTop = mRenameButton->mY - BUTTON_GAP - mRenameButton->mHeight;
+    const int createRight = mDeleteButton->mX + mDeleteButton->mWidth;
+    mCreateButton->Resize(mRenameButton->mX, createTop, createRight - mRenameButton->mX, mRenameButton->mHeight);
+}
+
+void UserDialog::Draw(Graphics* g)
+{
+    const Color savedColor = g->GetColor();
+    const bool savedColorize = g->GetColorizeImages();
+    Font* const savedFont = g->GetFont();
+    GalvorDialog::Draw(g);
+
+    if (IMAGE_DLG_TEXTRECT != nullptr) {
+        const TRect<int> box(mScroll->mX - LIST_BOX_GROW, mScroll->mY - LIST_BOX_GROW,
+                             mScroll->mWidth + 2 * LIST_BOX_GROW, mScroll->mHeight + 2 * LIST_BOX_GROW);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 0, 0, 127));
+        MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(savedColorize);
+    }
+
+    if (mHeaderFont != nullptr) {
+        const std::wstring heading = Text(492, L"WEXU ARE YOU?");
+        g->SetFont(mHeaderFont);
+        g->SetColor(Color(HEADING_COLOR, 255));
+        const int left = USER_DIALOG_WEXU_STRING_X - mHeaderFont->StringWidth(heading) / 2;
+        const int baseline =
+            mBackgroundInsets.mTop + mContentInsets.mTop + mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
+        g->DrawString(heading, left, baseline);
+    }
+
+    if (IMAGE_WEXU_LARGE != nullptr)
+        g->DrawImage(IMAGE_WEXU_LARGE, USER_DIALOG_WEXU_IMG_X, 0);
+
+    g->SetFont(savedFont);
+    g->SetColor(savedColor);
+    g->SetColorizeImages(savedColorize);
+}
+
+void UserDialog::ButtonDepress(int id)
+{
+    GalvorDialog::ButtonDepress(id);
+    const std::string name = GetSelName();
+    if (mHost == nullptr)
+        return;
+    if (id == BUTTON_RENAME && !name.empty())
+        mHost->DoRenameUserDialog(name);
+    else if (id == BUTTON_DELETE && !name.empty())
+        mHost->DoConfirmDeleteUserDialog(name);
+    else if (id == BUTTON_CREATE)
+        mHost->DoCreateUserDialog();
+}
+
+void UserDialog::ListClicked(int, int index, int clickCount)
+{
+    mList->SetSelect(index);
+    if (clickCount == 2 && mHost != nullptr)
+        mHost->FinishUserDialog(true);
+}
+
+std::string UserDialog::GetSelName()
+{
+    const int selected = mList->mSelectIdx;
+    if (selected < 0 || selected >= mList->GetLineCount())
+        return std::string();
+    return PlayerFile::NarrowName(mList->GetStringAt(selected));
+}
+
+void UserDialog::FinishRenameUser(const std::string& name)
+{
+    const int selected = mList->mSelectIdx;
+    if (selected >= GetMinListIndex() && selected < mList->GetLineCount())
+        mList->SetLine(selected, PlayerFile::WidenName(name));
+}
+
+void UserDialog::FinishDeleteUser()
+{
+    const int selected = mList->mSelectIdx;
+    mList->RemoveLine(selected);
+    const int next = std::max(selected - 1, GetMinListIndex());
+    if (mList->GetLineCount() > GetMinListIndex())
+        mList->SetSelect(next);
+    mList->Resize(0, 0, mList->mWidth, mList->GetOptimalHeight());
+    mScroll->ClientSizeChanged();
+}
+
+} // namespace Tando
