@@ -120,10 +120,11 @@ public:
     void UpdateFeverCrackle();
     void UpdateBallHole();
     void UpdateSpookyEyes();
-    // The kinds of the showpiece effects (the fever banner letters, the
-    // cameo) whose rules come later: nothing yet.
-    void UpdateExtremeFever() {}
-    void UpdateDunroCameo() {}
+    void UpdateExtremeFever();
+    void UpdateDunroCameo();
+    // A banner letter's place now: sliding in and out, the top line flying
+    // up at the end.
+    void GetExtremeFeverPos(float& x, float& y) const;
 
     // The kinds' drawings.
     void DrawExplosion(Graphics* g);
@@ -158,6 +159,18 @@ public:
     void DrawFleck(Graphics* g);
     void DrawFireballEmber(Graphics* g);
     void DrawLevelBumper(Graphics* g);
+    void DrawLightningBolt(Graphics* g);
+    void DrawSpaceCracks(Graphics* g);
+    void DrawFeverRainbow(Graphics* g);
+    void DrawExtremeFever(Graphics* g);
+    void DrawFeverScoreText(Graphics* g);
+    void DrawDunroCameo(Graphics* g);
+
+    // A bolt of the pixel length: segments of the front image (the small
+    // one when the bolt is no longer than it), at least one.
+    static int GetBoltSegments(float length, bool* small);
+    // The rainbow's drawn segments at a tick, [first, last), of n points.
+    static void GetRainbowRange(int tick, int endTick, int n, int* first, int* last);
 
     // The manager whose walk runs now; effects that kind rules add go to it
     // and the board it serves. Null outside a walk: no board.

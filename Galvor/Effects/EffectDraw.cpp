@@ -171,6 +171,12 @@ void Effect::Draw(Graphics* g)
     case Fleck: DrawFleck(g); break;
     case FireballEmber: DrawFireballEmber(g); break;
     case LevelBumper: DrawLevelBumper(g); break;
+    case LightningBolt: DrawLightningBolt(g); break;
+    case SpaceCracks: DrawSpaceCracks(g); break;
+    case FeverRainbow: DrawFeverRainbow(g); break;
+    case ExtremeFever: DrawExtremeFever(g); break;
+    case FeverScoreText: DrawFeverScoreText(g); break;
+    case DunroCameo: DrawDunroCameo(g); break;
     default: break;
     }
 }

@@ -4,10 +4,15 @@
 
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TRect.h"
 
 namespace Tando {
 
 class Effect;
+class EffectMgr;
+class Hole;
+class Image;
+class PhysObj;
 
 // What the effects read of the play session and the few things they do to
 // it: the board and its rules hand this down, so the effects never reach up
@@ -30,6 +35,37 @@ public:
     virtual int GetUpdateCount() = 0;
     // The y of the play-field rectangle.
     virtual int GetPlayFieldTop() = 0;
+
+    // What the composite builders, the lightning rod and the showpieces
+    // read; the defaults answer as a session without those parts.
+    // The board's objects; null without a board.
+    virtual const std::list<SmartPtr<PhysObj>>* GetObjects() { return nullptr; }
+    // Queues a sound id on the board's sound queue.
+    virtual void QueueSound(int, int) {}
+    // Sets the board's shake counter.
+    virtual void SetShakeCounter(int) {}
+    // The play-field rectangle (x, y, width, height) in drawing units.
+    virtual TRect<int> GetPlayFieldRect() { return TRect<int>(0, 0, 0, 0); }
+    // The lightning rod's drawn position; false when the rules have no rod.
+    virtual bool GetRodPosition(float*, float*) { return false; }
+    // The board's free-ball bucket, or null.
+    virtual Hole* GetBucket() { return nullptr; }
+    // A ball carrying lightning is in the launcher or in play.
+    virtual bool IsLightningActive() { return false; }
+    // The rules' fever flag.
+    virtual bool IsFeverStarted() { return false; }
+    // The board's effect manager, or null.
+    virtual EffectMgr* GetEffectMgr() { return nullptr; }
+    // The board shows the level's background picture (its show flag).
+    virtual bool ShowsBackground() { return false; }
+    // The level's background picture, or null.
+    virtual Image* GetBackgroundImage() { return nullptr; }
+    // The board's zoom: amount (0 none) and centre in board units.
+    virtual float GetZoom(float* centreX, float* centreY)
+    {
+        *centreX = *centreY = 0.0f;
+        return 0.0f;
+    }
 };
 
 } // namespace Tando

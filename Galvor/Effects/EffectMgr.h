@@ -57,29 +57,34 @@ public:
     EffectHost* GetHost() const { return mHost; }
     int GetCount() const;
 
-    // The composite effects the rules start. Their full forms come with the
-    // builders; until then each adds the one effect the rules find again.
-    Effect* AddCoinFlip(float x, float y, bool freeBall);
-    Effect* AddCannonBlast(float x, float y, float angle);
-    Effect* AddCatcherGlow(int delay, bool pyramid);
-    Effect* AddFeverBlast(float x, float y);
-    Effect* AddFeverPointsBlast(float x, float y);
-    Effect* AddFeverHoleEffect(float x, float y, int strength);
+    // The composite effects. Each draws from the shared generator in a
+    // fixed order, so a replay shows the same effects; those that need the
+    // board add nothing (and answer null) without a host.
     Effect* AddLevelBumper(PhysObj* bumper);
-    Effect* AddMasterBadge(float x, float y, int delay);
-    Effect* AddRibbon(float x, float y, int kind, int delay);
-    Effect* AddSpaceBlast(float x, float y, int delay);
-    Effect* AddFlowerSparkles(float x, float y);
-    Effect* AddLightningBolt(PhysObj* ball, PhysObj* target, PhysObj* source, int delay, bool onFire, bool crackles);
     Effect* AddSpookyBallWrap(float x, float y, float, float);
-    Effect* AddPyramid(float x, float y, bool);
     Effect* AddSpookyBall(float x, float y, bool eyes);
+    Effect* AddDunro(bool right, int variant, int delay);
+    Effect* AddCatcherGlow(int delay, bool pyramid);
+    Effect* AddPyramid(float x, float y, bool);
+    Effect* AddFeverRainbow(int endTick);
+    Effect* AddRay(float x, float y);
+    Effect* AddFeverHoleEffect(float x, float y, int strength);
+    Effect* AddSpaceBlast(float x, float y, int delay);
+    Effect* AddZenPowerup(float x, float y);
+    Effect* AddCannonBlast(float x, float y, float angle);
+    Effect* AddFeverPointsBlast(float x, float y);
+    Effect* AddFeverBlast(float x, float y);
+    Effect* AddFeverScoreText();
     // A bubble rising from a polygon at (x, y).
     Effect* AddBubble(float x, float y);
-    Effect* AddDunro(bool right, int variant, int delay);
     Effect* AddExtremeFever(float x, float y, bool ultra, int delay);
-    Effect* AddFeverScoreText();
-    Effect* AddFeverRainbow(int endTick);
+    Effect* AddFlowerSparkles(float x, float y);
+    Effect* AddCoinFlip(float x, float y, bool freeBall);
+    Effect* AddMasterBadge(float x, float y, int delay);
+    Effect* AddRibbon(float x, float y, int kind, int delay);
+    Effect* AddLightningBolt(PhysObj* ball, PhysObj* target, PhysObj* source, int delay, bool onFire, bool crackles);
+    // A point of the space cracks' ring for a wedge and a tick.
+    static void SetCrackPoint(TandoVector2* point, int i, int ring, int tick);
 
     std::list<Effect> mLayers[NUM_LAYERS];
 

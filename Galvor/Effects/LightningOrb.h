@@ -2,47 +2,76 @@
 
 #include <vector>
 
+#include "Galvor/Effects/LightningSparkEffect.h"
+
 namespace Tando {
 
+class EffectHost;
 class Graphics;
 class Hole;
+class Image;
 class LogicMgr;
 
-// The lightning rod over the bucket, owned by the rules. Only its state
-// stands so far; its motion and drawing come with the chain lightning.
+// The lightning rod: rises from below the board while a lightning ball is
+// about, hovers over the free-ball bucket with rings rising round it, zaps
+// when the rules fire its bolts, then sinks away or fades out at fever.
+// Owned by the rules, which reach it through their effect host.
 class LightningOrb {
 public:
-    explicit LightningOrb(LogicMgr* logic)
-        : mLogic(logic)
-    {
-    }
+    enum State {
+        STATE_IDLE = 0,
+        STATE_RISING = 1,
+        STATE_HOVER = 2,
+        STATE_ZAP = 4,
+        STATE_WAIT = 5,
+        STATE_SINK_AWAY = 6,
+        STATE_LINGER = 7,
+        STATE_SINK = 8,
+        STATE_FADE = 9,
+    };
+
+    explicit LightningOrb(LogicMgr* logic);
+    ~LightningOrb();
+    LightningOrb(const LightningOrb&) = delete;
+    LightningOrb& operator=(const LightningOrb&) = delete;
+
+    // The play session it reads; the rules set it. Not owned.
+    void SetHost(EffectHost* host) { mHost = host; }
 
     void Reset();
-    // Follows the bucket the board hands down; null when it has none.
-    void Update(Hole* bucket);
-    void Draw(Graphics*) {}
-    // The x over the bucket, cut to whole units (its own x without one);
-    // the orb follows it while it rests.
-    int GetPosX(int, int, Hole* hole);
+    void Update();
+    void Draw(Graphics* g);
+    // The x over the bucket (null: the board's), leaning ahead by up to
+    // offset + 32 units with the phase of its path; 0 without a bucket.
+    float GetPosX(int, int offset, Hole* bucket);
+    void syncPosWithBucket();
+    void drawRings(Graphics* g, Image* image, int offset);
 
-    // Rests this far above the bucket; a zap lasts this many updates.
-    static constexpr float REST_HEIGHT = 40.0f;
-    static constexpr int ZAP_UPDATES = 50;
-    static constexpr int STATE_ZAP = 4;
+    int mState;
+    int mBaseX;
+    float mBaseY;
+    int mX;
+    float mY;
+    float mVelY;
+    float mTopY;
+    float mRestY;
+    int mRingLife;
+    LogicMgr* mLogicMgr; // not owned
+    LightningSparkEffect mSparkEffect;
+    int mStateTicks;
+    int mPulseTick;
+    int mRingTick;
+    int mPulsePeriod;
+    int mRingInterval;
+    // Remaining life of each ring, oldest first.
+    std::vector<int> mRings;
 
-    LogicMgr* mLogic;
-    int mState = 0;
-    int mBaseX = 0;
-    float mBaseY = 0.0f;
-    int mX = 0;
-    float mY = 0.0f;
-    float mVelY = 0.0f;
-    float mTopY = 0.0f;
-    float mRestY = 0.0f;
-    int mStateCounter = 0;
-    int mPulseCounter = 0;
-    int mRingCounter = 0;
-    std::vector<int> mRingTimers;
+private:
+    void StepState(EffectHost* host);
+    void SetState(int state);
+    void AddZapCrackles(EffectHost* host);
+
+    EffectHost* mHost = nullptr;
 };
 
 } // namespace Tando

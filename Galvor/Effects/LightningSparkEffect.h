@@ -1,32 +1,31 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace Tando {
 
 class Graphics;
 
-// The ring of sparks around a charged peg or ball. Sparks live a fixed number
-// of updates; while spawning, one new spark starts each update.
+// Little sparks crackling at a point: at most three at a time, each playing
+// the spark animation once over its life, forwards or backwards.
 class LightningSparkEffect {
 public:
-    static const int SPARK_LIFE = 20;
-    static const int MAX_SPARKS = 8;
-
     LightningSparkEffect();
     ~LightningSparkEffect();
 
-    // Ages the sparks, drops expired ones and, with spawn, starts a new one.
+    // Ages the sparks and, with spawn, now and then starts one.
     void Update(bool spawn);
-    int GetSparkCount() const { return static_cast<int>(mSparkAges.size()); }
-    // Sparks round the board point (x, y).
+    int GetSparkCount() const { return static_cast<int>(mSparks.size()); }
+    // The sparks at the board point (x, y).
     void Draw(Graphics* g, int x, int y);
     void SetScale(float scale) { mScale = scale; }
     float GetScale() const { return mScale; }
 
-private:
-    std::vector<int> mSparkAges;
+    int mSparkLife;
     float mScale;
+    // (angle, remaining life); a negative angle plays backwards.
+    std::vector<std::pair<float, int>> mSparks;
 };
 
 } // namespace Tando

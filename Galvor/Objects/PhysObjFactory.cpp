@@ -1,3 +1,5 @@
+#include "Galvor/Objects/PhysObjFactory.h"
+
 #include "Galvor/Objects/PhysObj.h"
 
 #include "Galvor/Objects/Ball.h"
@@ -8,6 +10,15 @@
 
 namespace Tando {
 
+namespace {
+PhysObjMaker gEmitterMaker = nullptr;
+} // namespace
+
+void SetEmitterMaker(PhysObjMaker maker)
+{
+    gEmitterMaker = maker;
+}
+
 PhysObj* PhysObj::ClassFactory(int classId)
 {
     switch (classId) {
@@ -17,6 +28,7 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case PHYSOBJ_CLASS_ZIDBALL: return new Ball(true);
     case PHYSOBJ_CLASS_BRICK: return new Brick();
     case PHYSOBJ_CLASS_HOLE: return new Hole();
+    case PHYSOBJ_CLASS_EMITTER: return gEmitterMaker ? gEmitterMaker() : new PhysObj();
     // The launcher and the particle emitter are built by the board and the
     // effects; until they exist here their records read as plain objects.
     case PHYSOBJ_CLASS_PLAIN:

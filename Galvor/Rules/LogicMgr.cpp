@@ -36,6 +36,7 @@ LogicMgr::LogicMgr(Board* board)
     mSighSound = nullptr;
     mLightningOrb = new LightningOrb(this);
     mEffectHost = new RulesEffectHost(this);
+    mLightningOrb->SetHost(mEffectHost);
     if (mBoard && mBoard->mEffectMgr)
         mBoard->mEffectMgr->SetHost(mEffectHost);
     Clear(true, false);

@@ -9,6 +9,7 @@
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -187,7 +188,13 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     mScoreMult = CalcScoreMult(static_cast<int>(mGoalPegsLeft.size()));
     info->SetHit(true);
     info->DoFlash(0);
-    // Emitters triggered by the zid's id come with the board's emitters.
+    if (!zid->mId.empty()) {
+        for (SmartPtr<PhysObj>& obj : mBoard->mEmitters) {
+            Emitter* emitter = dynamic_cast<Emitter*>(obj.get());
+            if (emitter && emitter->mTriggerObjName == zid->mId)
+                emitter->Trigger();
+        }
+    }
 
     const int zidType = info->mZidType;
     if (zidType == ZIDTYPE_GOAL) {

@@ -249,7 +249,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
     if (Hole* bucket = mBoard->GetBucket()) {
         mLightningOrb->mX = static_cast<int>(bucket->GetXPos());
         mLightningOrb->mState = 4;
-        mLightningOrb->mStateCounter = 0;
+        mLightningOrb->mStateTicks = 0;
     }
 }
 

@@ -213,10 +213,10 @@ void LogicMgr::SyncState(DataSync& sync)
         sync.SyncFloat(orb.mVelY);
         sync.SyncFloat(orb.mTopY);
         sync.SyncFloat(orb.mRestY);
-        sync.SyncLong(orb.mStateCounter);
-        sync.SyncLong(orb.mPulseCounter);
-        sync.SyncLong(orb.mRingCounter);
-        DataSync_SyncSTLVectorImplSimple(sync, orb.mRingTimers, DataSyncFunc_SyncLong(), true);
+        sync.SyncLong(orb.mStateTicks);
+        sync.SyncLong(orb.mPulseTick);
+        sync.SyncLong(orb.mRingTick);
+        DataSync_SyncSTLVectorImplSimple(sync, orb.mRings, DataSyncFunc_SyncLong(), true);
         sync.SyncBoolBit(mZenFlag);
         sync.EndBit();
         sync.SyncLong(mZenValue);

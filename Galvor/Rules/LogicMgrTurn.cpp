@@ -45,7 +45,7 @@ void LogicMgr::Update()
     if (mTapDelay > 0)
         --mTapDelay;
     UpdateGun();
-    mLightningOrb->Update(mBoard->GetBucket());
+    mLightningOrb->Update();
     if (mBoard->mSlowMoSkip)
         return;
     ++mStateFrame;

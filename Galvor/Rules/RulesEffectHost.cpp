@@ -1,6 +1,8 @@
 #include "Galvor/Rules/RulesEffectHost.h"
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {
@@ -41,6 +43,78 @@ int RulesEffectHost::GetUpdateCount()
 int RulesEffectHost::GetPlayFieldTop()
 {
     return mLogic->mBoard->mBoardRect.mY;
+}
+
+const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
+{
+    return mLogic->mBoard ? &mLogic->mBoard->mObjects : nullptr;
+}
+
+void RulesEffectHost::QueueSound(int id, int minGap)
+{
+    if (mLogic->mBoard && mLogic->mBoard->mSoundMgr)
+        mLogic->mBoard->mSoundMgr->AddSound(id, minGap);
+}
+
+void RulesEffectHost::SetShakeCounter(int count)
+{
+    if (mLogic->mBoard)
+        mLogic->mBoard->mShakeTime = count;
+}
+
+TRect<int> RulesEffectHost::GetPlayFieldRect()
+{
+    return mLogic->mBoard ? mLogic->mBoard->mBoardRect : TRect<int>(0, 0, 0, 0);
+}
+
+bool RulesEffectHost::GetRodPosition(float* x, float* y)
+{
+    if (!mLogic->mLightningOrb)
+        return false;
+    *x = static_cast<float>(mLogic->mLightningOrb->mX);
+    *y = mLogic->mLightningOrb->mY;
+    return true;
+}
+
+Hole* RulesEffectHost::GetBucket()
+{
+    return mLogic->mBoard ? mLogic->mBoard->GetBucket() : nullptr;
+}
+
+bool RulesEffectHost::IsLightningActive()
+{
+    return mLogic->mBoard && mLogic->mBoard->IsLightningBallActive();
+}
+
+bool RulesEffectHost::IsFeverStarted()
+{
+    return mLogic->mFever;
+}
+
+EffectMgr* RulesEffectHost::GetEffectMgr()
+{
+    return mLogic->mBoard ? mLogic->mBoard->mEffectMgr : nullptr;
+}
+
+bool RulesEffectHost::ShowsBackground()
+{
+    return mLogic->mBoard && mLogic->mBoard->mShowBackground;
+}
+
+Image* RulesEffectHost::GetBackgroundImage()
+{
+    return mLogic->mBoard ? mLogic->mBoard->mBackgroundImage : nullptr;
+}
+
+float RulesEffectHost::GetZoom(float* centreX, float* centreY)
+{
+    if (!mLogic->mBoard) {
+        *centreX = *centreY = 0.0f;
+        return 0.0f;
+    }
+    *centreX = mLogic->mBoard->mZoomCenterX;
+    *centreY = mLogic->mBoard->mZoomCenterY;
+    return mLogic->mBoard->mZoomAmount;
 }
 
 } // namespace Tando

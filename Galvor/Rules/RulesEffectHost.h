@@ -23,6 +23,18 @@ public:
     bool IsSlowMoSkipStep() override;
     int GetUpdateCount() override;
     int GetPlayFieldTop() override;
+    const std::list<SmartPtr<PhysObj>>* GetObjects() override;
+    void QueueSound(int id, int minGap) override;
+    void SetShakeCounter(int count) override;
+    TRect<int> GetPlayFieldRect() override;
+    bool GetRodPosition(float* x, float* y) override;
+    Hole* GetBucket() override;
+    bool IsLightningActive() override;
+    bool IsFeverStarted() override;
+    EffectMgr* GetEffectMgr() override;
+    bool ShowsBackground() override;
+    Image* GetBackgroundImage() override;
+    float GetZoom(float* centreX, float* centreY) override;
 
     // Set when a ribbon has ended its show; the board's drawing reads them.
     bool mBlueRibbonShown = false;

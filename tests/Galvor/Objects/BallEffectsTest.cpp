@@ -185,9 +185,12 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
         EXPECT_EQ(ball->mRadius, 10.0f);
         EXPECT_EQ(ball->mFireballSound, nullptr);
         EXPECT_EQ(ball->mLightningSound, nullptr);
-        // The sparks are no sound: a silent ball still gets them.
+        // The sparks are no sound: a silent ball still gets them, now and
+        // then.
         ball->Update();
         ASSERT_NE(ball->mSparkEffect, nullptr);
+        for (int i = 0; i < 500 && ball->mSparkEffect->GetSparkCount() == 0; ++i)
+            ball->Update();
         EXPECT_GT(ball->mSparkEffect->GetSparkCount(), 0);
     }
     EXPECT_TRUE(mSounds->mInstances.empty());
@@ -229,9 +232,10 @@ TEST_F(BallEffects, SparksOutliveTheChargeThenTheEffectGoes)
     SmartPtr<Ball> ball(new Ball(false));
     ball->mLive = false;
     ball->SetElectrified(true, 0);
-    for (int i = 0; i < 10; ++i)
-        ball->Update();
+    ball->Update();
     ASSERT_NE(ball->mSparkEffect, nullptr);
+    for (int i = 0; i < 500 && ball->mSparkEffect->GetSparkCount() == 0; ++i)
+        ball->Update();
     ball->SetElectrified(false, 0);
     int updates = 0;
     while (ball->mSparkEffect && updates < 100) {
@@ -242,7 +246,7 @@ TEST_F(BallEffects, SparksOutliveTheChargeThenTheEffectGoes)
     EXPECT_EQ(ball->mSparkEffect, nullptr);
     // The sparks live on for a while, at most one spark's life.
     EXPECT_GT(updates, 1);
-    const int life = LightningSparkEffect::SPARK_LIFE;
+    const int life = LightningSparkEffect().mSparkLife;
     EXPECT_LE(updates, life);
 }
 

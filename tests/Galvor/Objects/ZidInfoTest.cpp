@@ -155,6 +155,9 @@ TEST(ZidInfoTest, GlowTargetTwoKeepsSparksThenLetsThemDie)
     EXPECT_EQ(zid.mGlow, 1.0f);
     ASSERT_NE(zid.mSparkEffect, nullptr);
     EXPECT_EQ(zid.mSparkEffect->GetScale(), 0.5f);
+    // Sparks start now and then, not every update.
+    for (int i = 0; i < 500 && zid.mSparkEffect->GetSparkCount() == 0; ++i)
+        zid.Update(nullptr);
     EXPECT_GT(zid.mSparkEffect->GetSparkCount(), 0);
 
     zid.mGlowTarget = 0.0f;
@@ -167,7 +170,7 @@ TEST(ZidInfoTest, GlowTargetTwoKeepsSparksThenLetsThemDie)
     // No new sparks: the last one runs out within its life, and the update
     // after that deletes the effect.
     EXPECT_GT(updates, 1);
-    EXPECT_LE(updates, LightningSparkEffect::SPARK_LIFE + 1);
+    EXPECT_LE(updates, LightningSparkEffect().mSparkLife + 1);
 }
 
 TEST(ZidInfoTest, ResetKeepsHitAndSparks)

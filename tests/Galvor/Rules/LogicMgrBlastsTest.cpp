@@ -140,7 +140,8 @@ TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
             EXPECT_EQ(goals[static_cast<size_t>(i)]->mZidInfo->mHit, picked) << r.goals << " goals, peg " << i;
             EXPECT_EQ(goals[static_cast<size_t>(i)]->mZidInfo->mShowFlower, picked) << r.goals << " goals, peg " << i;
         }
-        EXPECT_EQ(static_cast<int>(EffectsOf(s, FlowerSparkle).size()), r.hits) << r.goals;
+        // Fifty sparkles burst from each flower.
+        EXPECT_EQ(static_cast<int>(EffectsOf(s, FlowerSparkle).size()), 50 * r.hits) << r.goals;
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
         s.FlushSounds();
         std::vector<int> at;

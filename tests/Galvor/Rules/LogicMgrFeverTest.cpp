@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
@@ -204,11 +205,12 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         l.AddExtremeFeverEffect(5);
         std::vector<Effect*> banners;
         rb.mBoard->mEffectMgr->GetEffectsByType(banners, ExtremeFever);
-        ASSERT_EQ(banners.size(), 1u);
-        // The three-line banner's letters carry mode 1.
+        // One effect a letter: "extreme fever", or with "ultra" on top.
+        ASSERT_EQ(banners.size(), r.cleared ? 17u : 12u);
+        // The three-line banner's top letters carry mode 1.
         EXPECT_EQ(banners[0]->mMode == 1, r.cleared);
-        EXPECT_FLOAT_EQ(banners[0]->mX, 325.0f);
-        EXPECT_FLOAT_EQ(banners[0]->mY, r.y);
+        EXPECT_FLOAT_EQ(banners[0]->mY, static_cast<float>(gPhysicalDisplayHeight) *
+                                            static_cast<float>(static_cast<int>(r.y + 20.0f)) / 600.0f);
         EXPECT_EQ(banners[0]->mTick, -5);
         EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Ember), nullptr);
     }

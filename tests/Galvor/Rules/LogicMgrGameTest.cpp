@@ -224,7 +224,7 @@ TEST(LogicMgrGame, ScriptedGameIsBitIdenticalToTheStoredGame)
     TandoTest::StateHash all;
     for (uint64_t h : hashes)
         all.Mix(h);
-    const uint64_t STORED = 0xef444c384357d87dull;
+    const uint64_t STORED = 0x8bbf686eb5569daaull;
     EXPECT_EQ(all.Get(), STORED) << std::hex << "0x" << all.Get() << std::dec << " after " << shots << " shots";
 }
 

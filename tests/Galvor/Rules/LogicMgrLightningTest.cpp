@@ -77,6 +77,9 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     Ball* far = b.Peg(325.0f, 400.0f);
     Ball* mid = b.Peg(326.0f, 300.0f);
     Ball* nearest = b.Peg(324.0f, 250.0f);
+    // A goal peg out of reach: the level is not cleared, so no fever blast
+    // shakes the board.
+    b.Peg(20.0f, 20.0f, ZIDTYPE_GOAL);
     b.Begin();
     b.rb.mBoard->mShakeTime = 70; // a stronger shake is kept
     b.Strike(struck);
@@ -219,26 +222,24 @@ TEST(LogicMgrLightning, NoBucketMeansNoHint)
     EXPECT_TRUE(strengths.empty());
 }
 
-TEST(LogicMgrLightning, RodRestsOverTheBucketAndTheZapEnds)
+TEST(LogicMgrLightning, StrikeSetsTheRodZappingOverTheBucket)
 {
     Bolt b(200.0f, 540.0f);
     Ball* struck = b.Peg(200.0f, 300.0f);
+    b.Peg(600.0f, 20.0f, ZIDTYPE_GOAL); // out of reach: no fever, which would fade the rod
     b.Begin();
     LightningOrb& orb = *b.l.mLightningOrb;
-    orb.Update(b.rb.mBucket);
-    EXPECT_EQ(orb.mX, 200);
-    EXPECT_EQ(orb.mY, 545.0f - LightningOrb::REST_HEIGHT);
     b.rb.mBucket->SetPos(300.0f, 545.0f);
-    orb.Update(b.rb.mBucket);
-    EXPECT_EQ(orb.mX, 300);
-
     b.Strike(struck);
     EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
-    for (int i = 0; i < LightningOrb::ZAP_UPDATES - 1; ++i)
-        orb.Update(b.rb.mBucket);
+    EXPECT_EQ(orb.mX, 300);
+    EXPECT_EQ(orb.mStateTicks, 0);
+    // The zap lasts until its clock passes 50, then the rod waits.
+    for (int i = 0; i <= 50; ++i)
+        orb.Update();
     EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);
-    orb.Update(b.rb.mBucket);
-    EXPECT_EQ(orb.mState, 0);
+    orb.Update();
+    EXPECT_EQ(orb.mState, LightningOrb::STATE_WAIT);
 }
 
 } // namespace

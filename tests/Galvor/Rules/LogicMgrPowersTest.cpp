@@ -165,6 +165,10 @@ TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
     EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "TimeBomb!");
 
     Hit calm(POWERUP_PYRAMID);
+    // The rays rise from the level's pyramid bumper.
+    SmartPtr<PhysObj> bumper(new PhysObj());
+    bumper->mId = "bumperc";
+    calm.rb.mBoard->mObjects.push_back(bumper);
     calm.Power();
     EXPECT_NE(calm.rb.mBoard->mEffectMgr->GetEffectByType(Pyramid2), nullptr);
 }

@@ -94,7 +94,7 @@ void FillGame(RulesBoard& rb)
     l.mCornerText = L"Corner";
     l.mZidHitLog.emplace_back(5, ZIDTYPE_GOAL, 1.5f, 2.5f);
     l.mLightningOrb->mState = 4;
-    l.mLightningOrb->mRingTimers = {3, 6, 9};
+    l.mLightningOrb->mRings = {3, 6, 9};
     l.mZenFlag = true;
     l.mZenValue = 17;
     l.mTriplerTurns[1] = 2;
@@ -162,7 +162,7 @@ TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
     EXPECT_EQ(b.mZidHitLog[0].mZidType, ZIDTYPE_GOAL);
     EXPECT_FLOAT_EQ(b.mZidHitLog[0].mY, 2.5f);
     EXPECT_EQ(b.mLightningOrb->mState, 4);
-    EXPECT_EQ(b.mLightningOrb->mRingTimers, (std::vector<int>{3, 6, 9}));
+    EXPECT_EQ(b.mLightningOrb->mRings, (std::vector<int>{3, 6, 9}));
     EXPECT_TRUE(b.mZenFlag);
     EXPECT_EQ(b.mZenValue, 17);
     EXPECT_EQ(b.mTriplerTurns[1], 2);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Galvor/Effects/CurvedVal.h"
+#include "Galvor/Objects/PhysObj.h"
+
+namespace Tando {
+
+class DataSync;
+class GameParticle;
+class Graphics;
+class Image;
+
+// A level object that sprays image particles over a rectangle or an
+// ellipse. Fourteen curves drive the rate and each particle's look over its
+// life. It can sleep until a zid with its trigger id is lit, or be put to
+// sleep by one. Its particles live in a fixed pool.
+class Emitter : public PhysObj {
+public:
+    Emitter();
+    ~Emitter() override;
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
+
+    // Lets the object factory make emitters.
+    static void RegisterClass();
+
+    bool EditGetSetValHook(const std::string& key, bool set) override;
+    void SyncState(DataSync& sync) override;
+    int GetClass() override { return PHYSOBJ_CLASS_EMITTER; }
+    void EditDrawOutline(Graphics* g) override;
+    void SetPos(float x, float y) override;
+    void Translate(float dx, float dy) override;
+    void SetVelocity(float vx, float vy) override;
+    void Update() override;
+    void Draw(Graphics* g) override;
+    float GetXPos() override { return mPosX; }
+    float GetYPos() override { return mPosY; }
+    virtual void SetSize(int w, int h);
+
+    void SetMaxParticles(int n);
+    // Wakes a trigger-woken emitter (restarting its rate) or puts a
+    // trigger-sleeping one to sleep.
+    void Trigger();
+    int GetLiveCount() const { return mLastActive + 1; }
+    GameParticle* GetParticle(int i) const { return mParticles[static_cast<size_t>(i)]; }
+    // The rate factor: the hardware rate, as 3D acceleration is always there.
+    float GetRateFactor() const;
+
+    // Draws the emission area and counters in the outline colour.
+    void DrawEmitter(Graphics* g, uint32_t solid, uint32_t outline);
+
+    // The most particles a record may ask for; the pool is allocated whole.
+    static constexpr int MAX_POOL = 10000;
+    // The longest curve text or image name a record may carry.
+    static constexpr int MAX_TEXT = 4096;
+
+    float mPosX;
+    float mPosY;
+    float mVelX;
+    float mVelY;
+    float mEmitAccum;
+    int mWidth;
+    int mHeight;
+    bool mCircular;
+    int mLastActive;
+    int mMaxParticles;
+    int mPeakParticles;
+    std::string mTriggerObjName;
+    std::string mImageName;
+    Image* mEmitImage; // from the image cache, not owned
+    CurvedVal mRateCurve;
+    CurvedVal mDistribCurve;
+    CurvedVal mAlphaCurve;
+    CurvedVal mScaleCurve;
+    CurvedVal mScaleVelCurve;
+    CurvedVal mColorRCurve;
+    CurvedVal mColorGCurve;
+    CurvedVal mColorBCurve;
+    CurvedVal mRotationCurve;
+    CurvedVal mRotationVelCurve;
+    CurvedVal mVelXCurve;
+    CurvedVal mVelYCurve;
+    CurvedVal mPosXCurve;
+    CurvedVal mPosYCurve;
+    float mRotationRand;
+    float mRandRate;
+    int mFastForward;
+    int mPendingFastForward;
+    bool mSleeping;
+    bool mTriggerSleep;
+    bool mRateIsLooping;
+    bool mAttached;
+    bool mAdditive;
+    bool mOrientRotToVel;
+    bool mRandomStart;
+    float mSpiralCount;
+    float mScaleRand;
+    float mAlphaFadeAt;
+    float mAlphaInto;
+    float mDuration;
+    float mSoftwareRate;
+    float mHardwareRate;
+    float mPolarVel;
+    float mPolarVelRand;
+    float mPolarAcc;
+    float mVelRot;
+    float mVelRotRand;
+    float mVelXRand;
+    float mVelYRand;
+    float mAccX;
+    float mGravity;
+    std::vector<GameParticle*> mParticles; // owned
+
+private:
+    void updateSingle();
+    void updateParticles();
+    GameParticle* CreateParticle();
+    void PlaceParticle(GameParticle* p);
+    bool ResolveImage();
+    void syncCurve(DataSync& sync, CurvedVal& curve);
+    bool CurveKey(const std::string& key, CurvedVal& curve);
+    CurvedVal* CurveForKey(const std::string& key);
+};
+
+} // namespace Tando
