@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "DataLib/DataCommon.h"
@@ -109,6 +110,9 @@ int AIMgr::FindPerBallIndex(PhysObj* boardObj) const
 
 void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 {
+    // The board's own saves and sync points write without setting the mode
+    // first: a copy mode left behind would put copy records into them.
+    const int32_t savedSyncType = PhysObj::mSyncType;
     PhysObj::mSyncType = 3;
     PhysObj::mFastLoad = true;
     CharacterMgr* characters = mBoard->mCharacterMgr;
@@ -121,9 +125,11 @@ void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
         BeginThinking2(flag, angle, lead);
     } catch (...) {
         PhysObj::mFastLoad = false;
+        PhysObj::mSyncType = savedSyncType;
         throw;
     }
     PhysObj::mFastLoad = false;
+    PhysObj::mSyncType = savedSyncType;
 }
 
 void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)

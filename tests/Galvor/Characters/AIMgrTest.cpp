@@ -247,6 +247,9 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     EXPECT_EQ(SavedStream(), before);
     for (const SmartPtr<PhysObj>& obj : B().mObjects)
         EXPECT_FALSE(obj->mAIMarked);
+    // Later saves write in their own record mode, not the copy's.
+    EXPECT_EQ(PhysObj::mSyncType, 0);
+    EXPECT_FALSE(PhysObj::mFastLoad);
 }
 
 TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
@@ -353,6 +356,82 @@ TEST_F(AIMgrTest, ClearDropsTheSearchButKeepsItsSettings)
     EXPECT_EQ(A().mAimDelay, 7);
     EXPECT_EQ(A().mStepsPerFrame, 3);
     EXPECT_EQ(A().mSearchMode, 2);
+}
+
+TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
+{
+    struct Case {
+        const char* name;
+        int skill;
+        bool duel;
+        int c0, p0, p1, p2, g0;
+        int goalHits, goalsLeft;
+        int expected;
+    };
+    const Case cases[] = {
+        {"master: no shaping", 10, false, 10, 10, -1, -1, 10, 1, 5, 100},
+        {"normal: direct, doubled", 0, false, 10, 10, -1, -1, 10, 1, 5, 4000},
+        {"normal: banked direct, not doubled", 0, false, 5, 10, -1, -1, 10, 1, 5, 2000},
+        {"normal: early", 0, false, 10, 10, 20, -1, 20, 1, 5, 2000},
+        {"normal: near", 0, false, 10, 10, 20, 30, 40, 1, 5, 600},
+        {"easy: direct", -1, false, 10, 10, -1, -1, 10, 1, 5, 40000},
+        {"easy: no flag, a fifth", -1, false, 10, 10, 20, -1, -1, 0, 5, 20},
+        {"duel: no goal zid scores nothing", 1, true, 10, 10, 20, -1, -1, 0, 5, 0},
+        {"master: cleared", 10, false, 10, 10, -1, -1, 10, 1, 0, 25100},
+        {"normal: cleared late, a twentieth", 0, false, 10, 10, 20, 30, 500, 1, 0, 1350},
+        {"duel master: cleared", 10, true, 10, 10, -1, -1, 10, 1, 0, 100100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        L().mDuel = c.duel;
+        AIMgr::mSkillLevel = c.skill;
+        A().mAimDelay = 50;
+        A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
+        A().Clear();
+        A().mSearchMode = 0;
+        A().mThinking = true;
+        A().mThinkBudget = 10;
+        A().mFrame = 9;
+        SmartPtr<AIBall> ball(new AIBall());
+        ball->mFinish = 2;
+        ball->mScore = 100;
+        ball->mAngle = -1.0f;
+        ball->mContactFrames[0] = c.c0;
+        ball->mZidHitFrames[0] = c.p0;
+        ball->mZidHitFrames[1] = c.p1;
+        ball->mZidHitFrames[2] = c.p2;
+        ball->mGoalHitFrames[0] = c.g0;
+        ball->mGoalHits = c.goalHits;
+        ball->mGoalPegsLeft = c.goalsLeft;
+        A().mBalls.push_back(SmartPtr<Ball>(ball.get()));
+        A().Update();
+        EXPECT_EQ(ball->mScore, c.expected);
+        EXPECT_EQ(A().mChosenBall.get(), c.expected > 0 ? ball.get() : nullptr);
+    }
+}
+
+TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
+{
+    Gun& gun = *B().mGun;
+    AIMgr::mSkillLevel = 10;
+    A().mAimDelay = 0;
+    A().mStepsPerFrame = 75;
+    A().BeginThinking(false, -2.0f, 2, 8);
+    gun.SetDoBouncyGuide(false);
+    gun.mHitStep = 30;
+    gun.mHitMoving = false;
+    gun.mTeleportStep = -1;
+    RunToChoice();
+    for (SmartPtr<Ball>& b : A().mBalls) {
+        const AIBall* ball = static_cast<AIBall*>(b.get());
+        if (ball->mScore <= 0)
+            continue;
+        const int c0 = ball->mContactFrames[0];
+        EXPECT_TRUE(std::abs(c0 - 30) <= 5 || (ball->mFirstContactMoving && c0 <= 30)) << c0;
+    }
+    // Four updates of 75 frames: 250 frames chosen and handed over.
+    EXPECT_FALSE(A().mThinking);
 }
 
 TEST(AIMgrMove, MoveXToYStepsWithoutPassing)
