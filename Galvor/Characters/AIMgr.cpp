@@ -1,7 +1,495 @@
+// The shot search's set-up and its simulated frames: the board copy, the
+// candidate angles, the launch of one simulated ball per angle and the frame
+// that steps them all.
+
 #include "Galvor/Characters/AIMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "DataLib/DataCommon.h"
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Hole.h"
+#include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
 
 int AIMgr::mSkillLevel = 0;
+
+namespace {
+
+const int STREAM_VERSION = 86;
+const float HALF_PI_F = 1.5707964f;
+const float THREE_HALF_PI_F = 4.712389f;
+const float TWO_PI_F = 6.2831855f;
+
+bool IsBucketPart(const std::string& id)
+{
+    return id == "freeballcover" || id == "freeball" || id == "bumperhole";
+}
+
+// As the launcher turns its tip: the board's own sine, so every build starts
+// the simulated balls on the same bits.
+void RotateStable(float& x, float& y, float cx, float cy, float a)
+{
+    float s, c;
+    StableSinCos(a, s, c);
+    const float dx = x - cx;
+    const float dy = y - cy;
+    x = cx + c * dx + s * dy;
+    y = cy + c * dy - s * dx;
+}
+
+} // namespace
+
+AIMgr::AIMgr(Board* board)
+    : mBoard(board),
+      mCollisionMgr(new CollisionMgr())
+{
+    mStepsPerFrame = 1;
+    mAimDelay = 30;
+    Clear();
+}
+
+AIMgr::~AIMgr()
+{
+    // The manager holds raw pointers into the lists: it goes first.
+    delete mCollisionMgr;
+    mCollisionMgr = nullptr;
+}
+
+void AIMgr::Clear()
+{
+    mThinking = false;
+    mFrame = 0;
+    mChosenBall = nullptr;
+    mCentreBall = nullptr;
+    mChosenPartner = nullptr;
+    mCollisionMgr->Clear();
+    mCollisionMgr->mCollisions.clear();
+    mSimObjects.clear();
+    mStaticObjects.clear();
+    mBucketObjects.clear();
+    // Partners point at each other without a reference; drop them together.
+    for (SmartPtr<Ball>& ball : mBalls)
+        static_cast<AIBall*>(ball.get())->mPartner = nullptr;
+    mBalls.clear();
+    mSharedCopyOf.clear();
+    mPerBallIndexOf.clear();
+    mPerBallOriginals.clear();
+}
+
+PhysObj* AIMgr::FindSharedCopy(PhysObj* boardObj) const
+{
+    auto it = mSharedCopyOf.find(boardObj);
+    return it == mSharedCopyOf.end() ? nullptr : it->second;
+}
+
+int AIMgr::FindPerBallIndex(PhysObj* boardObj) const
+{
+    auto it = mPerBallIndexOf.find(boardObj);
+    return it == mPerBallIndexOf.end() ? -1 : it->second;
+}
+
+void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
+{
+    // The board's own saves and sync points write without setting the mode
+    // first: a copy mode left behind would put copy records into them.
+    const int32_t savedSyncType = PhysObj::mSyncType;
+    PhysObj::mSyncType = 3;
+    PhysObj::mFastLoad = true;
+    CharacterMgr* characters = mBoard->mCharacterMgr;
+    if (characters)
+        mEyePos = characters->GetLastLookPos();
+    mEyePos.y = 400.0f;
+    mEyeDir = mEyePos.x > 325.0f ? -1 : 1;
+    mSearchMode = mode;
+    try {
+        BeginThinking2(flag, angle, lead);
+    } catch (...) {
+        PhysObj::mFastLoad = false;
+        PhysObj::mSyncType = savedSyncType;
+        throw;
+    }
+    PhysObj::mFastLoad = false;
+    PhysObj::mSyncType = savedSyncType;
+}
+
+void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
+{
+    LogicMgr* logic = mBoard->mLogicMgr;
+    Gun* gun = mBoard->mGun.get();
+    mBucketFrame = mBoard->mTick + 1;
+    mBucketRadiusTarget = logic->mBucketRadiusTarget;
+    Clear();
+    mThinking = true;
+
+    mThinkBudget = 500;
+    if (mSearchMode == 2 && !logic->mZenFlag)
+        mThinkBudget = 250;
+
+    const int cur = logic->mCurPlayer;
+    int power = logic->mCharacterPower[cur];
+    if (power < 0 || power >= NUM_POWERUPS)
+        power = POWERUP_NONE;
+    AIBall::mPowerup = static_cast<PowerupType>(power);
+    AIBall::mHadPowerup = logic->mPowerTurns[power][cur] > 0;
+    mHasGuide = logic->HasPowerTurns(POWERUP_GUIDE);
+    mHasFireball = logic->HasPowerTurns(POWERUP_FIREBALL);
+    mHasElectrobolt = logic->HasPowerTurns(POWERUP_CHAINLIGHTNING);
+    const bool timeBomb = logic->HasPowerTurns(POWERUP_TIMEBOMB);
+
+    const float limit = GetAngleConstraint();
+    mMinAngleDeg = 90.0f - limit;
+    mMaxAngleDeg = 90.0f + limit;
+    mMinAngle = DegToRad(mMinAngleDeg);
+    mMaxAngle = DegToRad(mMaxAngleDeg);
+
+    // The copy: the board's objects through the save stream and back, so
+    // nothing of the live board is shared with the search.
+    DataSync writer;
+    writer.StartWriteMemory(32);
+    writer.SetVersion(STREAM_VERSION);
+    DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    writer.SyncPointers();
+    try {
+        DataSync reader;
+        DataWriter* block = writer.GetWriter();
+        reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
+        reader.SetVersion(STREAM_VERSION);
+        DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+        reader.SyncPointers();
+    } catch (const DataReaderException&) {
+        mSimObjects.clear();
+        return;
+    }
+    if (mSimObjects.size() != mBoard->mObjects.size()) {
+        mSimObjects.clear();
+        return;
+    }
+    {
+        auto copy = mSimObjects.begin();
+        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+            mSharedCopyOf[obj.get()] = (copy++)->get();
+    }
+
+    if (timeBomb)
+        mThinkBudget = 1000;
+    else if (AIBall::mPowerup == POWERUP_TIMEBOMB) {
+        for (const SmartPtr<PhysObj>& peg : logic->mOtherPegsLeft) {
+            if (peg->mZidInfo && peg->mZidInfo->mZidType == ZIDTYPE_POWERUP) {
+                mThinkBudget = 1000;
+                break;
+            }
+        }
+    }
+
+    // Updates before the real ball leaves: the moving copies start there.
+    int lead = logic->mZenFlag ? mAimDelay - 1 : mThinkBudget / std::max(1, mStepsPerFrame) - 1 + mAimDelay;
+    if (leadArg > 0)
+        lead = leadArg;
+    if (mAimDelay > 0)
+        lead += 1;
+    if (lead < 0 || flag)
+        lead = 0;
+
+    writer.StartWriteMemory(32);
+    writer.SetVersion(STREAM_VERSION);
+    std::vector<RefCount*> sharedMovers;
+    std::list<SmartPtr<PhysObj>> perBall;
+    std::unordered_map<PhysObj*, PhysObj*> boardOfCopy;
+    for (auto& entry : mSharedCopyOf)
+        boardOfCopy[entry.second] = entry.first;
+    for (auto it = mSimObjects.begin(); it != mSimObjects.end();) {
+        PhysObj* copy = it->get();
+        if (copy->mType == PHYSOBJ_TYPE_BALL || copy->mAIMarked) {
+            mSharedCopyOf.erase(boardOfCopy[copy]);
+            it = mSimObjects.erase(it);
+            continue;
+        }
+        copy->mAIMarked = true;
+        if (copy->mLogic.empty()) {
+            if (!copy->mMover) {
+                mStaticObjects.push_back(*it);
+                mCollisionMgr->AddObj(copy);
+                it = mSimObjects.erase(it);
+                continue;
+            }
+            if (IsBucketPart(copy->mId))
+                mBucketObjects.push_back(*it);
+            if (copy->mMoving && lead > 0)
+                copy->SetMoveUpdateCnt(copy->mMoveUpdateCnt + lead);
+            mCollisionMgr->AddObj(copy);
+            ++it;
+            continue;
+        }
+        // A copy with a logic tag reacts to its hits: each ball gets its own.
+        // The movers it rides on stay shared and are written as numbers.
+        if (copy->mMover) {
+            for (Mover* m = copy->mMover->mBaseMover.get(); m; m = m->mBaseMover.get()) {
+                if (writer.AddRefCount(m) == 1)
+                    sharedMovers.push_back(m);
+            }
+        }
+        PhysObj* boardObj = boardOfCopy[copy];
+        mSharedCopyOf.erase(boardObj);
+        mPerBallIndexOf[boardObj] = static_cast<int>(perBall.size());
+        perBall.push_back(*it);
+        it = mSimObjects.erase(it);
+    }
+    if (mBucketRadiusTarget != 0)
+        UpdateFreeBallRadius(lead);
+    DataSync_SyncSTLListImplSimple(writer, perBall, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    writer.SyncPointers();
+    mPerBallOriginals = perBall;
+
+    // Launch geometry.
+    const float speed = gun ? gun->mSpeed : 4.0f;
+    const float gx = gun ? gun->GetXPos() : 0.0f;
+    const float gy = gun ? gun->GetYPos() : 0.0f;
+    const float radius = std::trunc(gun && gun->mBall ? gun->mBall->mRadius : Ball::mDefRadius);
+    const float startX =
+        gx + (gun ? gun->mTriOffset + gun->mBallOffset : 86.0f) + radius + static_cast<float>(GUN_BALL_PADDING);
+    const float startY = gy + 2.0f;
+    const int goalCount = static_cast<int>(logic->mGoalPegsLeft.size());
+    mChosenAngle = gun ? gun->mAngle : 0.0f;
+
+    // Candidate angles.
+    std::vector<float> angles;
+    int centreIndex = -1;
+    int window = 0;
+    if (mSearchMode == 1 || mSearchMode == 2) {
+        int h = 120;
+        if (mSearchMode == 2) {
+            h = 2;
+            GalvorApp* app = mBoard->mApp;
+            PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+            if (profile) {
+                const PlayerInfo::PackProgress& base = profile->mPacks[0];
+                if (base.mLastStageStage >= -1 && base.mLastStageStage <= 0 && base.mLastStageLevel <= 3)
+                    h = 3;
+            }
+        }
+        for (int k = -h; k <= h; ++k) {
+            if (k == 0)
+                centreIndex = static_cast<int>(angles.size());
+            angles.push_back(KeepAngleInRange(givenAngle + 0.001f * static_cast<float>(k)));
+        }
+    } else if (mHasElectrobolt) {
+        Hole* bucket = mBoard->GetBucket();
+        window = bucket && bucket->mMover ? bucket->mMover->mTime / 2 : 2000;
+        if (window < 0)
+            window = 0;
+        std::vector<PhysObj*> pegs;
+        for (const SmartPtr<PhysObj>& peg : logic->mPegs) {
+            if (peg->mType == PHYSOBJ_TYPE_ZIDBALL && peg->mZidInfo && !peg->mZidInfo->mHit)
+                pegs.push_back(peg.get());
+        }
+        std::stable_sort(pegs.begin(), pegs.end(), TempSorter());
+        const int n = std::min(15, static_cast<int>(pegs.size()));
+        int spread = 0;
+        if (n < 10 || mSkillLevel < 0) {
+            spread = 1;
+            if (n < 7)
+                spread = 2;
+            if (n < 4)
+                spread = 3;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float a = GetAngleForZid(pegs[static_cast<size_t>(i)]);
+            if (KeepAngleInRange(a) != a)
+                continue;
+            angles.push_back(a);
+            for (int j = 1; j <= spread; ++j) {
+                angles.push_back(KeepAngleInRange(a - 0.02f * static_cast<float>(j)));
+                angles.push_back(KeepAngleInRange(a + 0.02f * static_cast<float>(j)));
+            }
+        }
+    } else {
+        int m = 30;
+        if (goalCount <= 9 || mSkillLevel < 0) {
+            int spread = 0;
+            if (goalCount == 1)
+                spread = 5;
+            else if (goalCount == 2)
+                spread = 2;
+            else if (goalCount == 3)
+                spread = 1;
+            for (const SmartPtr<PhysObj>& zid : logic->mGoalPegsLeft) {
+                const float a = GetAngleForZid(zid.get());
+                angles.push_back(a);
+                for (int j = 1; j <= spread; ++j) {
+                    angles.push_back(KeepAngleInRange(a - 0.01f * static_cast<float>(j)));
+                    angles.push_back(KeepAngleInRange(a + 0.01f * static_cast<float>(j)));
+                }
+            }
+            if (spread == 0)
+                m -= goalCount;
+        }
+        for (const SmartPtr<PhysObj>& zid : logic->mOtherPegsLeft) {
+            if (zid->mZidInfo && zid->mZidInfo->mZidType == ZIDTYPE_POWERUP)
+                angles.push_back(GetAngleForZid(zid.get()));
+        }
+        if (mSkillLevel >= 0) {
+            const float span = 360.0f - (mMaxAngleDeg - mMinAngleDeg);
+            float step = 0.0f;
+            int jitter = 1;
+            if (m > 0) {
+                step = span / static_cast<float>(m);
+                jitter = std::max(1, static_cast<int>(std::ceil(step)));
+            }
+            for (int i = 0; i < m; ++i) {
+                const int r1 = Rand();
+                const int r2 = Rand();
+                const float degrees = mMinAngleDeg - static_cast<float>(i) * step - static_cast<float>(r1 % jitter) +
+                                      static_cast<float>(r2 % 1000) / 1000.0f;
+                angles.push_back(KeepAngleInRange(DegToRad(degrees)));
+            }
+        }
+    }
+
+    // One simulated ball per candidate. With the electrobolt each angle is
+    // fired once: the window only lengthens the search.
+    for (size_t i = 0; i < angles.size(); ++i) {
+        const float a = angles[i];
+        float x = startX;
+        float y = startY;
+        RotateStable(x, y, gx, gy, a);
+        SmartPtr<AIBall> ball(new AIBall());
+        if (static_cast<int>(i) == centreIndex)
+            mCentreBall = ball;
+        ball->mAngle = a;
+        ball->mGoalPegsLeft = goalCount;
+        if (mHasElectrobolt)
+            ball->SetElectrified(true, 0);
+        if (mHasFireball)
+            ball->SetFireball(true);
+        if (timeBomb)
+            ball->mBombFrame = 0;
+        ball->SetPos(x, y);
+        float s, c;
+        StableSinCos(a, s, c);
+        ball->SetVelocity(speed * c, -speed * s);
+        mBalls.push_back(SmartPtr<Ball>(ball.get()));
+        mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+        mCollisionMgr->AddObj(ball.get());
+        if (!perBall.empty()) {
+            ball->SyncObjects(writer, sharedMovers);
+            if (lead > 0) {
+                for (SmartPtr<PhysObj>& own : ball->mOwnObjects) {
+                    if (own->mMoving)
+                        own->SetMoveUpdateCnt(own->mMoveUpdateCnt + lead);
+                }
+            }
+        }
+    }
+    mThinkBudget += window;
+}
+
+void AIMgr::UpdateOneFrame()
+{
+    mFrame += 1;
+    AIBall::mThinkCount = mFrame;
+    AIBall::mAIMgr = this;
+    if (mBucketRadiusTarget != 0)
+        UpdateFreeBallRadius(1);
+    // Index walk: nothing is added in this pass, but keep it safe if so.
+    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it)
+        (*it)->Update();
+    mCollisionMgr->Update(true);
+    PhysObj::mNotifyCollisionFunc = nullptr;
+    PhysObj::mNotifyCollisionData = nullptr;
+    for (SmartPtr<Ball>& b : mBalls) {
+        AIBall* ball = static_cast<AIBall*>(b.get());
+        if (ball->mFinish == 0) {
+            if (!ball->mMoved)
+                ball->DoNonCollideUpdate();
+        } else if (ball->mFinish == 1) {
+            mCollisionMgr->RemoveObj(ball);
+            ball->mFinish = 2;
+        }
+    }
+    std::vector<CollisionInfo> collisions;
+    collisions.swap(mCollisionMgr->mCollisions);
+    for (CollisionInfo& info : collisions)
+        NotifyCollision(info.mBall.get(), info.mObj.get());
+}
+
+void AIMgr::NotifyCollision(PhysObj* ball, PhysObj* obj)
+{
+    static_cast<AIBall*>(ball)->NotifyCollision(obj);
+}
+
+void AIMgr::UpdateFreeBallRadius(int frames)
+{
+    int steps = frames / 2;
+    if (mBucketFrame % 2 != 0)
+        steps += 1;
+    mBucketFrame += frames;
+    if (steps <= 0)
+        return;
+    bool changed = false;
+    for (SmartPtr<PhysObj>& part : mBucketObjects) {
+        Mover* mover = part->mMover.get();
+        if (!mover || mover->mRadius == mBucketRadiusTarget)
+            continue;
+        if (mover->mRadius > mBucketRadiusTarget)
+            mover->mRadius = std::max(mover->mRadius - steps, mBucketRadiusTarget);
+        else
+            mover->mRadius = std::min(mover->mRadius + steps, mBucketRadiusTarget);
+        changed = true;
+    }
+    if (!changed)
+        mBucketRadiusTarget = 0;
+}
+
+float AIMgr::KeepAngleInRange(float angle)
+{
+    float c = GetCanonicalAngleRad(angle);
+    if (c <= HALF_PI_F || c >= THREE_HALF_PI_F) {
+        if (c > HALF_PI_F)
+            c -= TWO_PI_F;
+        if (c > mMinAngle)
+            c = mMinAngle;
+    } else if (c < mMaxAngle) {
+        c = mMaxAngle;
+    }
+    return c;
+}
+
+float AIMgr::GetAngleForZid(PhysObj* obj)
+{
+    Gun* gun = mBoard->mGun.get();
+    const float gx = gun ? gun->GetXPos() : 0.0f;
+    const float gy = gun ? gun->GetYPos() : 0.0f;
+    const float px = obj->GetXPos();
+    const float py = obj->GetYPos();
+    const float a = StableAtan2(gy - py, px - gx);
+    const float dx = px - gx;
+    const float dy = py - gy;
+    float lift = std::fabs(StableAtan2(dx, dy)) * (dx * dx + dy * dy) * 1.3e-6f;
+    if (lift > 1.0f)
+        lift = 1.0f;
+    if (dx < 0.0f)
+        lift = -lift;
+    return KeepAngleInRange(a + lift);
+}
 
 } // namespace Tando

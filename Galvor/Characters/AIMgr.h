@@ -1,32 +1,109 @@
 #pragma once
 
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "Galvor/Characters/AIBall.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TandoVector2.h"
+
 namespace Tando {
 
 class Board;
+class CollisionMgr;
 class Graphics;
 
-// The computer opponent's shot search. Only its bookkeeping stands so far:
-// the rules start and clear it; the search itself comes with the opponent.
+// The shot searcher of one play field. It copies the board's level objects
+// through the save stream, fires one simulated ball per candidate angle into
+// a collision manager of its own, runs them all forward for a budget of
+// frames spread over the board's updates, then picks a shot and turns the
+// launcher to it. The computer player, the zen power and the beginner's
+// helper shot use it. The live board is only read.
+//
+// Sources: AIMgr.cpp (set-up and the simulated frames), AIMgrChoice.cpp
+// (choosing, turning and handing the angle over).
 class AIMgr {
 public:
-    explicit AIMgr(Board* board)
-        : mBoard(board)
-    {
-    }
+    // Pegs for the electrobolt's candidates, top first.
+    struct TempSorter {
+        bool operator()(PhysObj* a, PhysObj* b) const { return a->GetYPos() < b->GetYPos(); }
+    };
 
-    void Clear() { mThinking = false; }
-    // One sub-step of searching, and the search path's debug view.
-    void Update() {}
+    explicit AIMgr(Board* board);
+    virtual ~AIMgr();
+    AIMgr(const AIMgr&) = delete;
+    AIMgr& operator=(const AIMgr&) = delete;
+
+    void Clear();
+    // flag: every caller passes false (a set flag drops the lead); angle: the
+    // given aim of modes 1 and 2; mode: 0 full, 1 wide fan, 2 narrow fan;
+    // lead: board updates before the real ball leaves (-1: from the budget).
+    void BeginThinking(bool flag, float angle, int mode, int lead);
+    void BeginThinking2(bool flag, float angle, int lead);
+    void UpdateOneFrame();
+    void Update();
     void Draw(Graphics*) {}
-    void BeginThinking(bool, int, int, int) { mThinking = true; }
-    bool IsThinking() const { return mThinking; }
 
-    Board* mBoard;
+    float KeepAngleInRange(float angle);
+    float GetAngleForZid(PhysObj* obj);
+    void NotifyCollision(PhysObj* ball, PhysObj* obj);
+    void UpdateFreeBallRadius(int frames);
+
+    bool GetEyePos(TandoVector2& out);
+    void CalcDefAngle();
+
+    // The search's copy of a board object, for imitations that walk the
+    // rules' lists: a shared copy, or the index of the per-ball copy.
+    PhysObj* FindSharedCopy(PhysObj* boardObj) const;
+    int FindPerBallIndex(PhysObj* boardObj) const;
+
+    Board* mBoard;               // not owned
+    CollisionMgr* mCollisionMgr; // owned
+    std::list<SmartPtr<PhysObj>> mSimObjects;
+    std::list<SmartPtr<PhysObj>> mStaticObjects;
+    std::list<SmartPtr<PhysObj>> mBucketObjects;
+    std::list<SmartPtr<Ball>> mBalls;
+    SmartPtr<AIBall> mChosenBall;
+    SmartPtr<AIBall> mCentreBall;
+    SmartPtr<AIBall> mChosenPartner;
     bool mThinking = false;
-    // Updates added to the search before it commits its aim.
-    int mExtraDelay = 30;
-    int mFramesPerUpdate = 1;
+    int mThinkBudget = 500;
+    int mStepsPerFrame = 1;
+    int mFrame = 0;
+    int mEyeDir = 1;
+    int mAimDelay = 30;
+    float mChosenAngle = 0.0f;
+    bool mHasGuide = false;
+    bool mHasFireball = false;
+    bool mHasElectrobolt = false;
+    int mSearchMode = 0;
+    float mMinAngleDeg = 0.0f;
+    float mMaxAngleDeg = 0.0f;
+    float mMinAngle = 0.0f;
+    float mMaxAngle = 0.0f;
+    TandoVector2 mEyePos;
+    TandoVector2 mEyeTarget;
+    int mBucketFrame = 0;
+    int mBucketRadiusTarget = 0;
+
+    // Where each board object's copy went: shared copies by board object,
+    // per-ball copies by their place in every ball's own list. The per-ball
+    // originals stay alive with the search so their addresses stay unique.
+    std::unordered_map<PhysObj*, PhysObj*> mSharedCopyOf;
+    std::unordered_map<PhysObj*, int> mPerBallIndexOf;
+    std::list<SmartPtr<PhysObj>> mPerBallOriginals;
+
     static int mSkillLevel;
+
+private:
+    void Choose();
+    void Turn();
+    void HandOver();
 };
+
+// Moves x towards y by step without passing it.
+void MoveXToY(float& x, float& y, int step);
 
 } // namespace Tando

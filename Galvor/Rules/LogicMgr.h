@@ -9,8 +9,8 @@
 // (lifecycle), LogicMgrTurn.cpp (turn start, aiming, firing), LogicMgrShot.cpp
 // (flight and shot end), LogicMgrCollisions.cpp (contacts and zid hits),
 // LogicMgrRemoval.cpp (holes, bucket catch, zid removal), LogicMgrScoring.cpp
-// (points and multipliers), LogicMgrPending.cpp (the least form of the
-// operations the rest of the rules will fill in).
+// (points and multipliers), LogicMgrZen.cpp (the zen shot and the
+// beginner's helper shot, both through the board's shot search).
 
 #include <cstdint>
 #include <list>
@@ -296,7 +296,11 @@ public:
     // ---- the computer opponent's shots ----
     void UpdateZenShot();
     bool CheckDoStealthHelperShot();
-    void DoHelperShot();
+    // Starts (stealth) or advances (zen) a search around the aim; false only
+    // when a stealth search is refused under the long guide.
+    bool DoHelperShot(bool stealth);
+    // The zen result text from the player's own aim against the found shot.
+    std::wstring ChooseZenText();
 
     // Helpers of the rules.
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }

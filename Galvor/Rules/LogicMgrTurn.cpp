@@ -236,11 +236,13 @@ void LogicMgr::UpdatePreShot()
     }
     if (IsComputerTurn() && mBoard->mAIMgr) {
         const int thinkDelay = mBoard->mReplayPointCount == 0 ? 100 : 150;
-        if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->IsThinking()) {
-            mBoard->mAIMgr->mExtraDelay = 100;
-            mBoard->mAIMgr->mFramesPerUpdate = 1;
+        // A handed-over shot waits for its countdown: no second search then.
+        const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
+        if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->mThinking && !firing) {
+            mBoard->mAIMgr->mAimDelay = 100;
+            mBoard->mAIMgr->mStepsPerFrame = 1;
             AIMgr::mSkillLevel = mComputerSkill[mCurPlayer];
-            mBoard->mAIMgr->BeginThinking(false, 0, 0, -1);
+            mBoard->mAIMgr->BeginThinking(false, 0.0f, 0, -1);
         }
     }
 }

@@ -1,0 +1,170 @@
+// The two shots the board's shot search finds for a person: the zen power,
+// which freezes the game, searches a wide fan around the player's aim and
+// fires the best shot itself, and the beginner's silent helper shot, which
+// nudges a released aim by a few thousandths of a radian.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
+
+namespace Tando {
+
+namespace {
+
+// The zen texts' font, the outlined overlay font.
+const int ZEN_FONT = 8;
+const int ZEN_SEARCH_FRAME = 130;
+const int ZEN_FIRE_DELAY = 30;
+
+} // namespace
+
+bool LogicMgr::CheckDoStealthHelperShot()
+{
+    if (mBoard->mGameMode != 1 && mBoard->mGameMode != 8)
+        return false;
+    GalvorApp* app = mBoard->mApp;
+    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    if (!profile || profile->GetmAdventureWinCount() > 0)
+        return false;
+    int tries = mLevelReplay - 1;
+    int help = 0;
+    if (app->mCurStage == 0) {
+        tries += 1;
+        if (app->mCurLevel == 0)
+            help = 6;
+    }
+    if (tries > 3 && help <= 2)
+        help = 3;
+    else if (tries > 2 && help <= 1)
+        help = 2;
+    else if (tries > 1 && help <= 0)
+        help = 1;
+    if (mBalls[mCurPlayer] <= help)
+        return DoHelperShot(true);
+    return false;
+}
+
+bool LogicMgr::DoHelperShot(bool stealth)
+{
+    Gun* gun = mBoard->mGun.get();
+    if (stealth && gun && gun->mDoBouncyGuide)
+        return false;
+    mAimDelta = mAimAngle;
+    AIMgr* ai = mBoard->mAIMgr;
+    if (ai && (stealth || (mZenFlag && !ai->mThinking))) {
+        AIMgr::mSkillLevel = 10;
+        ai->mAimDelay = 0;
+        ai->mStepsPerFrame = 10000;
+        if (!stealth)
+            ai->mStepsPerFrame = 1;
+        else if (mFireCountdown > 0)
+            ai->mStepsPerFrame = 600 / mFireCountdown;
+        if (stealth)
+            ai->BeginThinking(false, mAimAngle, 2, mFireCountdown);
+        else
+            ai->BeginThinking(false, mAimAngle, 1, -1);
+    }
+    if (!stealth && ai)
+        ai->Update();
+    // After a zen hand-over the saved angle holds the found shot and the
+    // launcher angle the player's own aim.
+    std::swap(mAimAngle, mAimDelta);
+    return true;
+}
+
+std::wstring LogicMgr::ChooseZenText()
+{
+    AIMgr* ai = mBoard->mAIMgr;
+    AIBall* centre = ai ? ai->mCentreBall.get() : nullptr;
+    AIBall* chosen = ai ? ai->mChosenBall.get() : nullptr;
+    bool better;
+    if (!centre)
+        better = true;
+    else if (!chosen)
+        better = false;
+    else if (centre->mGoalPegsLeft == 0)
+        better = false;
+    else if (centre->mScore < chosen->mScore)
+        better = true;
+    else
+        better = chosen->mGoalPegsLeft == 0 && !mClearAll;
+    if (!better)
+        return RulesText(564, L"No Improvement!");
+    if (centre && chosen && centre->mZidSum != 0 && centre->mZidSum < chosen->mZidSum) {
+        int64_t gain = static_cast<int64_t>(chosen->mZidSum) * 100 / centre->mZidSum - 100;
+        if (gain % 10 != 0)
+            gain += 10 - gain % 10;
+        if (gain <= 499) {
+            const std::string format = WStringToString(RulesText(566, L"%d%% More Zen!"));
+            return StringToWString(FillText(format, {std::to_string(gain)}));
+        }
+        return RulesText(565, L"MAXIMUM ZEN ACHIEVED!!");
+    }
+    return RulesText(563, L"Zen Achieved!");
+}
+
+void LogicMgr::UpdateZenShot()
+{
+    Gun* gun = mBoard->mGun.get();
+    if (!gun)
+        return;
+    if (mStateFrame == 1) {
+        mBoard->mSoundMgr->AddSoundPitch(SOUND_GONG, 5.0f, 5);
+        FloatingText* text = AddStandardText(RulesTextNarrow(562, L"Divining Best Shot..."), gun->GetXPos(),
+                                             gun->GetYPos() + 110.0f, ZEN_FONT);
+        text->mFadeInTicks = 10;
+        text->mFadeOutTicks = 10;
+        text->mDuration = 120;
+        text->mLayer = 3;
+    }
+    if (mStateFrame == ZEN_SEARCH_FRAME || (mStateFrame > ZEN_SEARCH_FRAME && mZenFlag)) {
+        std::wstring result = RulesText(563, L"Zen Achieved!");
+        if (!mReplaying) {
+            mZenFlag = true;
+            DoHelperShot(false);
+            if (!mZenFlag) {
+                mZenValue = mStateFrame;
+                result = ChooseZenText();
+            }
+        }
+        if (!mZenFlag) {
+            FloatingText* text =
+                AddStandardText(WStringToString(result), gun->GetXPos(), gun->GetYPos() + 110.0f, ZEN_FONT);
+            text->mFadeInTicks = 10;
+            text->mFadeOutTicks = 10;
+            text->mLayer = 3;
+            mBoard->mSoundMgr->AddSound(SOUND_GONG, 1);
+            gun->SetAngle(mAimDelta, true);
+            gun->UpdateBouncyGuide();
+        }
+    }
+    if (mZenValue > 0 && mStateFrame >= mZenValue + ZEN_FIRE_DELAY) {
+        if (mBoard->mCharacterMgr)
+            mBoard->mCharacterMgr->SetYinYangEye(false);
+        mZenValue = -1;
+        SmartPtr<Ball> ball = gun->Fire(true);
+        if (!ball)
+            return;
+        mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
+        mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+        mBoard->AddObj(ball.get());
+        mFireRequested = false;
+        mFirePending = false;
+        BeginShot(true);
+    }
+}
+
+} // namespace Tando

@@ -1,0 +1,174 @@
+// The computer opponent's cost: one whole shot search at the hardest skill
+// on the densest level of the generated bundle, against the same number of
+// plain single-ball drops through the same level with the board's physics
+// alone (a ball, the level's objects and the collision manager, 500 updates
+// each, movers stepped). "ratio" is the search over the drops; the aim is
+// 1.3 or less, and the search within 50 ms on one core.
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tando;
+
+namespace {
+
+const int DROP_FRAMES = 500;
+
+// The densest level: the largest level file of the bundle.
+std::string DensestLevel(const std::string& bundle)
+{
+    std::string best;
+    std::uintmax_t bestSize = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bundle + "/levels")) {
+        const std::string name = entry.path().stem().string();
+        if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
+            continue;
+        const std::uintmax_t size = entry.file_size();
+        if (size > bestSize || (size == bestSize && name < best)) {
+            bestSize = size;
+            best = name;
+        }
+    }
+    return best;
+}
+
+struct Fixture {
+    ImageMgr cache;
+    std::unique_ptr<Board> board;
+    std::string level;
+
+    Fixture()
+    {
+        const char* folder = std::getenv("ZINDLE_BUNDLE");
+        const std::string bundle = folder != nullptr ? folder : ZINDLE_BUNDLE_DIR;
+        if (!std::filesystem::is_directory(bundle + "/levels"))
+            return;
+        level = DensestLevel(bundle);
+        SetResourceDirOption(bundle + "/");
+        TandoAppBase::mResPathPrefix = "1024x768/";
+        SetImageMgrForTests(&cache);
+        cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+        PhysObj::mCurSortId = 0;
+        gPhysicalDisplayHeight = 600;
+        gCommonMTRand.SRand(4357);
+        board = std::make_unique<Board>(nullptr);
+        if (!board->LoadLevel(Board::MakeLevelPath(level))) {
+            board.reset();
+            return;
+        }
+        // Aiming, as the computer starts its search.
+        LogicMgr& l = *board->mLogicMgr;
+        for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
+            board->Update();
+    }
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+// One search from the same generator state each time.
+int RunSearch(Board& board)
+{
+    AIMgr& ai = *board.mAIMgr;
+    gCommonMTRand.SRand(99);
+    AIMgr::mSkillLevel = 10;
+    ai.mAimDelay = 0;
+    ai.mStepsPerFrame = 100000;
+    ai.BeginThinking(false, 0.0f, 0, -1);
+    const int balls = static_cast<int>(ai.mBalls.size());
+    while (ai.mThinking)
+        ai.Update();
+    return balls;
+}
+
+// The same number of balls, each dropped alone through the level's own
+// objects with nothing but the physics.
+void RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int count)
+{
+    Gun& gun = *board.mGun;
+    for (int i = 0; i < count; ++i) {
+        SmartPtr<Ball> ball(new Ball(false));
+        ball->mLive = false;
+        const float a = -0.3f - 2.5f * static_cast<float>(i) / static_cast<float>(count);
+        float s, c;
+        StableSinCos(a, s, c);
+        ball->SetPos(gun.mLaunchX, gun.mLaunchY);
+        ball->SetVelocity(gun.mSpeed * c, -gun.mSpeed * s);
+        cm.AddObj(ball.get());
+        for (int f = 0; f < DROP_FRAMES; ++f) {
+            for (PhysObj* obj : moving)
+                obj->Update();
+            ball->Update();
+            cm.Update(false);
+            if (!ball->mMoved)
+                ball->DoNonCollideUpdate();
+        }
+        cm.RemoveObj(ball.get());
+    }
+}
+
+void BM_ShotSearchVsPlainDrops(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    if (!f.board) {
+        state.SkipWithError("no generated bundle level");
+        return;
+    }
+    Board& board = *f.board;
+    CollisionMgr cm;
+    std::vector<PhysObj*> moving;
+    for (SmartPtr<PhysObj>& obj : board.mObjects) {
+        if (obj->mType == PHYSOBJ_TYPE_BALL && !static_cast<Ball*>(obj.get())->mStationary)
+            continue;
+        cm.AddObj(obj.get());
+        if (obj->mMover)
+            moving.push_back(obj.get());
+    }
+    double searchSeconds = 0.0;
+    double dropSeconds = 0.0;
+    int balls = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        balls = RunSearch(board);
+        const auto t1 = std::chrono::steady_clock::now();
+        RunDrops(board, cm, moving, balls);
+        const auto t2 = std::chrono::steady_clock::now();
+        searchSeconds += std::chrono::duration<double>(t1 - t0).count();
+        dropSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    board.mAIMgr->Clear();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["balls"] = balls;
+    state.counters["search_ms"] = 1000.0 * searchSeconds / n;
+    state.counters["drops_ms"] = 1000.0 * dropSeconds / n;
+    state.counters["ratio"] = dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0;
+    state.SetLabel(f.level + ": " + std::to_string(board.mObjects.size()) + " objects");
+}
+BENCHMARK(BM_ShotSearchVsPlainDrops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace

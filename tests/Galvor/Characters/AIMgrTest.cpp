@@ -1,0 +1,454 @@
+// The shot search on the rules' fixture board with a fixed seed: its
+// candidate angles by mode and skill, the angle helpers, the copy that leaves
+// the live board alone, the choice, its aiming error and the hand-over.
+
+#include "Galvor/Characters/AIMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Mover.h"
+#include "Galvor/Objects/Poly.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+
+namespace {
+
+const float HALF_PI_F = 1.5707964f;
+
+uint32_t Bits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// The fixture level started and aiming, its first player computer-controlled.
+class AIMgrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mRb.reset();
+        mRb = std::make_unique<RulesBoard>(4357);
+        mRb->BuildLevel();
+        mRb->StartLevel();
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT; }, 400));
+        // The search runs only from these tests.
+        L().mComputer[0] = false;
+        AIMgr::mSkillLevel = 0;
+        gCommonMTRand.SRand(99);
+    }
+    void TearDown() override
+    {
+        AIMgr::mSkillLevel = 0;
+        mRb.reset();
+    }
+
+    LogicMgr& L() { return *mRb->mLogic; }
+    AIMgr& A() { return *mRb->mBoard->mAIMgr; }
+    Board& B() { return *mRb->mBoard; }
+
+    // Leaves only the first n goal pegs in the rules' set.
+    void KeepGoalPegs(size_t n)
+    {
+        while (L().mGoalPegsLeft.size() > n)
+            L().mGoalPegsLeft.erase(std::prev(L().mGoalPegsLeft.end()));
+    }
+    int PowerPegsLeft()
+    {
+        int n = 0;
+        for (const SmartPtr<PhysObj>& peg : L().mOtherPegsLeft)
+            n += peg->mZidInfo && peg->mZidInfo->mZidType == ZIDTYPE_POWERUP;
+        return n;
+    }
+    // Runs board-less updates of the searcher until the budget is reached.
+    void RunToChoice()
+    {
+        while (A().mThinking && A().mFrame < A().mThinkBudget)
+            A().Update();
+    }
+
+    // The live board as a save writes it: its objects, launcher and rules.
+    std::vector<unsigned char> SavedStream()
+    {
+        const int savedType = PhysObj::mSyncType;
+        PhysObj::mSyncType = 0;
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(64);
+        sync.SetVersion(86);
+        DataSync_SyncSTLListImplSimple(sync, B().mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+        B().mGun->SyncState(sync);
+        L().SyncState(sync);
+        sync.SyncPointers();
+        PhysObj::mSyncType = savedType;
+        return std::vector<unsigned char>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+    }
+
+    std::unique_ptr<RulesBoard> mRb;
+};
+
+TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
+{
+    const int power = PowerPegsLeft();
+    struct Case {
+        const char* name;
+        int mode;
+        int skill;
+        size_t goals;
+        int expected; // without the power-up pegs of mode 0
+    };
+    const Case cases[] = {
+        {"easy: one angle per goal zid", 0, -1, 9, 9},
+        {"easy: neighbours with three left", 0, -1, 3, 9},
+        {"easy: eleven around the last", 0, -1, 1, 11},
+        {"normal: goal zids and the rest random", 0, 0, 9, 30},
+        {"normal: five each side of the last", 0, 0, 1, 11 + 30},
+        {"normal: two each side of two", 0, 0, 2, 10 + 30},
+        {"hard as normal", 0, 1, 5, 30},
+        {"master as normal", 0, 10, 3, 9 + 30},
+        {"zen fan", 1, 10, 9, 241},
+        {"helper fan without a profile", 2, 10, 9, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeepGoalPegs(c.goals);
+        AIMgr::mSkillLevel = c.skill;
+        A().BeginThinking(false, -1.0f, c.mode, -1);
+        const int extra = c.mode == 0 ? power : 0;
+        EXPECT_EQ(static_cast<int>(A().mBalls.size()), c.expected + extra);
+        EXPECT_EQ(A().mCentreBall != nullptr, c.mode != 0);
+        EXPECT_EQ(A().mThinkBudget, c.mode == 2 ? 250 : 500);
+    }
+}
+
+TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
+{
+    KeepGoalPegs(0);
+    L().mOtherPegsLeft.clear();
+    AIMgr::mSkillLevel = -1;
+    const float aim = B().mGun->mAngle;
+    A().mAimDelay = 0;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    EXPECT_TRUE(A().mBalls.empty());
+    RunToChoice();
+    EXPECT_FALSE(A().mThinking);
+    EXPECT_EQ(A().mChosenBall, nullptr);
+    // The default angle keeps the launcher's; easy play still errs.
+    EXPECT_NEAR(A().mChosenAngle, aim, 0.0011f);
+}
+
+TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
+{
+    AIMgr::mSkillLevel = 10;
+    A().BeginThinking(false, -1.2f, 1, -1);
+    ASSERT_NE(A().mCentreBall, nullptr);
+    EXPECT_EQ(A().mCentreBall->mAngle, A().KeepAngleInRange(-1.2f));
+    const AIBall* first = static_cast<AIBall*>(A().mBalls.front().get());
+    EXPECT_NEAR(first->mAngle, -1.2f - 0.12f, 1e-5f);
+}
+
+TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
+{
+    L().mPowerTurns[POWERUP_CHAINLIGHTNING][0] = 1;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
+    EXPECT_LE(A().mBalls.size(), 15u);
+    EXPECT_GT(A().mBalls.size(), 0u);
+    EXPECT_EQ(A().mThinkBudget, 500 + 2000);
+    for (SmartPtr<Ball>& ball : A().mBalls)
+        EXPECT_TRUE(ball->mElectrified);
+
+    // A bucket mover of period 3 gives a window of 1: no stall.
+    SetUp();
+    L().mPowerTurns[POWERUP_CHAINLIGHTNING][0] = 1;
+    mRb->mBucket->mMover = new Mover();
+    mRb->mBucket->mMover->mTime = 3;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    EXPECT_EQ(A().mThinkBudget, 501);
+    A().mAimDelay = 0;
+    RunToChoice();
+    EXPECT_FALSE(A().mThinking);
+}
+
+TEST_F(AIMgrTest, AnglesArePulledOutOfTheUpwardSectorToTheNearerEdge)
+{
+    A().BeginThinking(false, 0.0f, 2, -1); // sets the limits
+    const float minA = A().mMinAngle;
+    const float maxA = A().mMaxAngle;
+    EXPECT_FLOAT_EQ(minA, 4.5f * 3.1415927f / 180.0f);
+    EXPECT_FLOAT_EQ(maxA, 175.5f * 3.1415927f / 180.0f);
+    struct Case {
+        float in;
+        float out;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f},   {1.0f, minA},   {2.0f, maxA}, {3.5f, 3.5f}, {HALF_PI_F, minA}, {4.712389f, -HALF_PI_F},
+        {-0.5f, -0.5f}, {0.05f, 0.05f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(A().KeepAngleInRange(c.in), c.out, 1e-6f) << c.in;
+}
+
+TEST_F(AIMgrTest, AimAtAnObjectIsRaisedForFarAndSidewaysObjects)
+{
+    A().BeginThinking(false, 0.0f, 2, -1);
+    Gun& gun = *B().mGun;
+    Ball below(true);
+    below.SetPos(gun.GetXPos(), gun.GetYPos() + 300.0f);
+    EXPECT_FLOAT_EQ(A().GetAngleForZid(&below), -HALF_PI_F);
+    Ball right(true);
+    right.SetPos(gun.GetXPos() + 200.0f, gun.GetYPos() + 200.0f);
+    const float direct = -3.1415927f / 4.0f;
+    const float lifted = A().GetAngleForZid(&right);
+    EXPECT_GT(lifted, direct + 0.05f);
+    Ball left(true);
+    left.SetPos(gun.GetXPos() - 200.0f, gun.GetYPos() + 200.0f);
+    EXPECT_LT(A().GetAngleForZid(&left), 5.0f * 3.1415927f / 4.0f - 0.05f);
+}
+
+TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
+{
+    // A moving peg with a logic tag gives every ball its own copy.
+    Ball* mover = static_cast<Ball*>(L().mPegs.front().get());
+    mover->mLogic = "movetoggle";
+    mover->mMover = new Mover();
+    mover->mMover->mRadius = 20;
+    mover->mMover->mTime = 200;
+    mover->mMoving = true;
+    const std::vector<unsigned char> before = SavedStream();
+    const size_t objects = B().mObjects.size();
+    AIMgr::mSkillLevel = 1;
+    A().mAimDelay = 100;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    ASSERT_FALSE(A().mBalls.empty());
+    // The moving peg and the bucket (tagged "freeball") are the ball's own.
+    const AIBall* ball = static_cast<AIBall*>(A().mBalls.front().get());
+    ASSERT_EQ(ball->mOwnObjects.size(), 2u);
+    for (const SmartPtr<PhysObj>& own : ball->mOwnObjects) {
+        EXPECT_NE(own.get(), mover);
+        EXPECT_NE(own.get(), mRb->mBucket);
+        EXPECT_TRUE(own->mAIMarked);
+    }
+    RunToChoice();
+    EXPECT_EQ(A().mFrame, A().mThinkBudget);
+    EXPECT_EQ(B().mObjects.size(), objects);
+    EXPECT_EQ(SavedStream(), before);
+    for (const SmartPtr<PhysObj>& obj : B().mObjects)
+        EXPECT_FALSE(obj->mAIMarked);
+    // Later saves write in their own record mode, not the copy's.
+    EXPECT_EQ(PhysObj::mSyncType, 0);
+    EXPECT_FALSE(PhysObj::mFastLoad);
+}
+
+TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
+{
+    Ball* flying = new Ball(false);
+    flying->SetPos(300.0f, 100.0f);
+    B().AddObj(flying);
+    AIMgr::mSkillLevel = 10;
+    A().mAimDelay = 0;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    for (SmartPtr<PhysObj>& obj : A().mSimObjects)
+        EXPECT_TRUE(obj->mType != PHYSOBJ_TYPE_BALL || dynamic_cast<AIBall*>(obj.get()) != nullptr);
+}
+
+TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
+{
+    AIMgr::mSkillLevel = 10;
+    A().mAimDelay = 100;
+    A().mStepsPerFrame = 1;
+    const float start = B().mGun->mAngle;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    RunToChoice();
+    ASSERT_EQ(A().mFrame, A().mThinkBudget);
+    ASSERT_NE(A().mChosenBall, nullptr);
+    // Master play never errs.
+    EXPECT_EQ(A().mChosenAngle, A().mChosenBall->mAngle);
+    const float chosen = A().mChosenAngle;
+    // The fixture board, seed 99 and skill 10 give these bits on every build.
+    EXPECT_EQ(Bits(chosen), 0x4080EF30u) << chosen;
+    TandoVector2 eyes;
+    for (int i = 1; i < 20; ++i) {
+        A().Update();
+        EXPECT_EQ(B().mGun->mAngle, start) << i;
+        EXPECT_TRUE(A().GetEyePos(eyes));
+    }
+    float last = B().mGun->mAngle;
+    int handedOver = -1;
+    for (int i = 20; i <= 100; ++i) {
+        A().Update();
+        const float now = B().mGun->mAngle;
+        if (i < 100 && now != last) {
+            float step = std::fabs(CalcAngleDiff(last, now));
+            EXPECT_LE(step, 0.4f + 1e-5f) << i;
+        }
+        last = now;
+        if (!A().mThinking && handedOver < 0)
+            handedOver = i;
+    }
+    EXPECT_EQ(handedOver, 100);
+    EXPECT_EQ(B().mGun->mAngle, chosen);
+    EXPECT_EQ(L().mAimAngle, chosen);
+    EXPECT_TRUE(L().mFireRequested);
+    EXPECT_FALSE(A().GetEyePos(eyes));
+}
+
+TEST_F(AIMgrTest, AimingErrorBySkill)
+{
+    struct Case {
+        int skill;
+        float error;
+    };
+    const Case cases[] = {{10, 0.0f}, {0, 0.0001f}, {-1, 0.001f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        SetUp();
+        AIMgr::mSkillLevel = c.skill;
+        A().mAimDelay = 0;
+        A().BeginThinking(false, 0.0f, 0, -1);
+        RunToChoice();
+        const float base = A().mChosenBall ? A().mChosenBall->mAngle : A().mChosenAngle;
+        if (!A().mChosenBall)
+            continue;
+        EXPECT_NEAR(std::fabs(A().mChosenAngle - base), c.error, 1e-6f);
+    }
+}
+
+TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
+{
+    AIMgr::mSkillLevel = 10;
+    A().mAimDelay = 0;
+    A().BeginThinking(false, 0.0f, 0, -1);
+    while (A().mFrame < A().mThinkBudget - 1)
+        A().Update();
+    B().mSlowMo = true;
+    A().Update();
+    A().Update();
+    EXPECT_TRUE(A().mThinking);
+    EXPECT_EQ(A().mFrame, A().mThinkBudget);
+    B().mSlowMo = false;
+    A().Update();
+    EXPECT_FALSE(A().mThinking);
+}
+
+TEST_F(AIMgrTest, ClearDropsTheSearchButKeepsItsSettings)
+{
+    A().mAimDelay = 7;
+    A().mStepsPerFrame = 3;
+    A().BeginThinking(false, 0.0f, 2, -1);
+    A().Clear();
+    EXPECT_FALSE(A().mThinking);
+    EXPECT_TRUE(A().mBalls.empty());
+    EXPECT_TRUE(A().mSimObjects.empty());
+    EXPECT_TRUE(A().mCollisionMgr->mEndPointsX.empty());
+    EXPECT_EQ(A().mAimDelay, 7);
+    EXPECT_EQ(A().mStepsPerFrame, 3);
+    EXPECT_EQ(A().mSearchMode, 2);
+}
+
+TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
+{
+    struct Case {
+        const char* name;
+        int skill;
+        bool duel;
+        int c0, p0, p1, p2, g0;
+        int goalHits, goalsLeft;
+        int expected;
+    };
+    const Case cases[] = {
+        {"master: no shaping", 10, false, 10, 10, -1, -1, 10, 1, 5, 100},
+        {"normal: direct, doubled", 0, false, 10, 10, -1, -1, 10, 1, 5, 4000},
+        {"normal: banked direct, not doubled", 0, false, 5, 10, -1, -1, 10, 1, 5, 2000},
+        {"normal: early", 0, false, 10, 10, 20, -1, 20, 1, 5, 2000},
+        {"normal: near", 0, false, 10, 10, 20, 30, 40, 1, 5, 600},
+        {"easy: direct", -1, false, 10, 10, -1, -1, 10, 1, 5, 40000},
+        {"easy: no flag, a fifth", -1, false, 10, 10, 20, -1, -1, 0, 5, 20},
+        {"duel: no goal zid scores nothing", 1, true, 10, 10, 20, -1, -1, 0, 5, 0},
+        {"master: cleared", 10, false, 10, 10, -1, -1, 10, 1, 0, 25100},
+        {"normal: cleared late, a twentieth", 0, false, 10, 10, 20, 30, 500, 1, 0, 1350},
+        {"duel master: cleared", 10, true, 10, 10, -1, -1, 10, 1, 0, 100100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        L().mDuel = c.duel;
+        AIMgr::mSkillLevel = c.skill;
+        A().mAimDelay = 50;
+        A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
+        A().Clear();
+        A().mSearchMode = 0;
+        A().mThinking = true;
+        A().mThinkBudget = 10;
+        A().mFrame = 9;
+        SmartPtr<AIBall> ball(new AIBall());
+        ball->mFinish = 2;
+        ball->mScore = 100;
+        ball->mAngle = -1.0f;
+        ball->mContactFrames[0] = c.c0;
+        ball->mZidHitFrames[0] = c.p0;
+        ball->mZidHitFrames[1] = c.p1;
+        ball->mZidHitFrames[2] = c.p2;
+        ball->mGoalHitFrames[0] = c.g0;
+        ball->mGoalHits = c.goalHits;
+        ball->mGoalPegsLeft = c.goalsLeft;
+        A().mBalls.push_back(SmartPtr<Ball>(ball.get()));
+        A().Update();
+        EXPECT_EQ(ball->mScore, c.expected);
+        EXPECT_EQ(A().mChosenBall.get(), c.expected > 0 ? ball.get() : nullptr);
+    }
+}
+
+TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
+{
+    Gun& gun = *B().mGun;
+    AIMgr::mSkillLevel = 10;
+    A().mAimDelay = 0;
+    A().mStepsPerFrame = 75;
+    A().BeginThinking(false, -2.0f, 2, 8);
+    gun.SetDoBouncyGuide(false);
+    gun.mHitStep = 30;
+    gun.mHitMoving = false;
+    gun.mTeleportStep = -1;
+    RunToChoice();
+    for (SmartPtr<Ball>& b : A().mBalls) {
+        const AIBall* ball = static_cast<AIBall*>(b.get());
+        if (ball->mScore <= 0)
+            continue;
+        const int c0 = ball->mContactFrames[0];
+        EXPECT_TRUE(std::abs(c0 - 30) <= 5 || (ball->mFirstContactMoving && c0 <= 30)) << c0;
+    }
+    // Four updates of 75 frames: 250 frames chosen and handed over.
+    EXPECT_FALSE(A().mThinking);
+}
+
+TEST(AIMgrMove, MoveXToYStepsWithoutPassing)
+{
+    struct Case {
+        float x, y;
+        int step;
+        float out;
+    };
+    const Case cases[] = {{0, 25, 10, 10}, {20, 25, 10, 25}, {30, 25, 10, 25}, {50, 25, 10, 40}, {5, 5, 10, 5}};
+    for (const Case& c : cases) {
+        float x = c.x;
+        float y = c.y;
+        MoveXToY(x, y, c.step);
+        EXPECT_EQ(x, c.out);
+        EXPECT_EQ(y, c.y);
+    }
+}
+
+} // namespace

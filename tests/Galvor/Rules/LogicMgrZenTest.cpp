@@ -1,0 +1,222 @@
+// The zen shot and the beginner's helper shot: who gets a helper nudge, the
+// zen result texts, and the zen state played through on the fixture board.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/RulesAppFixture.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesAppBoard;
+using TandoTest::RulesBoard;
+
+namespace {
+
+std::vector<std::string> Texts(Board& board)
+{
+    std::vector<std::string> out;
+    for (const FloatingText& t : board.mFloatingTextMgr->mTexts)
+        out.push_back(t.GetRawText());
+    return out;
+}
+
+bool HasText(Board& board, const std::string& text)
+{
+    for (const std::string& t : Texts(board))
+        if (t == text)
+            return true;
+    return false;
+}
+
+TEST(LogicMgrZen, HelperShotThresholds)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        int stage;
+        int level;
+        int replays;
+        int balls;
+        int wins;
+        bool longGuide;
+        bool helped;
+    };
+    const Case cases[] = {
+        {"first level, six balls", 1, 0, 0, 1, 6, 0, false, true},
+        {"first level, seven balls", 1, 0, 0, 1, 7, 0, false, false},
+        {"first level under the long guide", 1, 0, 0, 1, 2, 0, true, false},
+        {"later stage, two starts", 1, 2, 1, 2, 1, 0, false, false},
+        {"later stage, three starts, one ball", 1, 2, 1, 3, 1, 0, false, true},
+        {"later stage, three starts, two balls", 1, 2, 1, 3, 2, 0, false, false},
+        {"later stage, four starts, two balls", 1, 2, 1, 4, 2, 0, false, true},
+        {"later stage, five starts, three balls", 8, 2, 1, 5, 3, 0, false, true},
+        {"later stage, five starts, four balls", 1, 2, 1, 5, 4, 0, false, false},
+        {"stage 0 one count earlier", 1, 0, 2, 2, 1, 0, false, true},
+        {"stage 0, two starts, two balls", 1, 0, 2, 2, 2, 0, false, false},
+        {"adventure already won", 1, 0, 0, 1, 1, 1, false, false},
+        {"quick play", 2, 0, 0, 9, 1, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesAppBoard rb;
+        Board& b = *rb.mBoard;
+        b.mGameMode = c.mode;
+        rb.mApp->mCurStage = c.stage;
+        rb.mApp->mCurLevel = c.level;
+        rb.mProfile.SetmAdventureWinCount(c.wins);
+        LogicMgr& l = *rb.mLogic;
+        l.mLevelReplay = c.replays;
+        l.mBalls[0] = c.balls;
+        l.mFireCountdown = 8;
+        b.mGun->SetDoBouncyGuide(c.longGuide);
+        EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
+        EXPECT_EQ(b.mAIMgr->mThinking, c.helped);
+        if (c.helped) {
+            EXPECT_EQ(b.mAIMgr->mSearchMode, 2);
+            EXPECT_EQ(b.mAIMgr->mStepsPerFrame, 75);
+            EXPECT_EQ(b.mAIMgr->mAimDelay, 0);
+            EXPECT_EQ(AIMgr::mSkillLevel, 10);
+        }
+    }
+    AIMgr::mSkillLevel = 0;
+}
+
+TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
+{
+    struct Case {
+        int stage;
+        int level;
+        size_t balls;
+    };
+    const Case cases[] = {{-1, 0, 7}, {0, 3, 7}, {0, 4, 5}, {1, 0, 5}};
+    for (const Case& c : cases) {
+        RulesAppBoard rb;
+        rb.mProfile.mPacks[0].mLastStageStage = c.stage;
+        rb.mProfile.mPacks[0].mLastStageLevel = c.level;
+        rb.mLogic->mFireCountdown = 8;
+        ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
+        EXPECT_EQ(rb.mBoard->mAIMgr->mBalls.size(), c.balls) << c.stage << "/" << c.level;
+    }
+    AIMgr::mSkillLevel = 0;
+}
+
+TEST(LogicMgrZen, ZenTexts)
+{
+    struct Case {
+        const char* name;
+        bool centre;
+        bool chosen;
+        int centreScore, centreSum, centreGoals;
+        int chosenScore, chosenSum, chosenGoals;
+        bool clearAll;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"no centre ball", false, true, 0, 0, 0, 10, 10, 5, false, L"Zen Achieved!"},
+        {"no chosen ball", true, false, 10, 10, 5, 0, 0, 0, false, L"No Improvement!"},
+        {"own aim clears the level", true, true, 10, 10, 0, 99, 99, 0, false, L"No Improvement!"},
+        {"as good", true, true, 50, 50, 5, 50, 50, 5, false, L"No Improvement!"},
+        {"half again", true, true, 50, 100, 5, 90, 150, 5, false, L"50% More Zen!"},
+        {"rounded up to ten", true, true, 50, 100, 5, 90, 141, 5, false, L"50% More Zen!"},
+        {"490 stays", true, true, 50, 100, 5, 90, 590, 5, false, L"490% More Zen!"},
+        {"rounds up to 500", true, true, 50, 100, 5, 90, 591, 5, false, L"MAXIMUM ZEN ACHIEVED!!"},
+        {"better by clearing, sums equal", true, true, 90, 100, 5, 90, 100, 0, false, L"Zen Achieved!"},
+        {"clearing counts not in clear-all", true, true, 90, 100, 5, 90, 100, 0, true, L"No Improvement!"},
+        {"own aim scored nothing", true, true, 0, 0, 5, 90, 100, 5, false, L"Zen Achieved!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesBoard rb;
+        AIMgr& ai = *rb.mBoard->mAIMgr;
+        rb.mLogic->mClearAll = c.clearAll;
+        if (c.centre) {
+            ai.mCentreBall = new AIBall();
+            ai.mCentreBall->mScore = c.centreScore;
+            ai.mCentreBall->mZidSum = c.centreSum;
+            ai.mCentreBall->mGoalPegsLeft = c.centreGoals;
+        }
+        if (c.chosen) {
+            ai.mChosenBall = new AIBall();
+            ai.mChosenBall->mScore = c.chosenScore;
+            ai.mChosenBall->mZidSum = c.chosenSum;
+            ai.mChosenBall->mGoalPegsLeft = c.chosenGoals;
+        }
+        EXPECT_EQ(rb.mLogic->ChooseZenText(), c.text);
+    }
+}
+
+class LogicMgrZenState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mRb = std::make_unique<RulesBoard>(777);
+        mRb->BuildLevel();
+        mRb->StartLevel();
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
+        mRb->Aim(200, 300);
+    }
+    void TearDown() override
+    {
+        AIMgr::mSkillLevel = 0;
+        mRb.reset();
+    }
+    LogicMgr& L() { return *mRb->mLogic; }
+    Board& B() { return *mRb->mBoard; }
+    void Release()
+    {
+        L().MouseDown(0, 0, 1, false, false);
+        L().MouseUp(0, 0, 1, false);
+    }
+
+    std::unique_ptr<RulesBoard> mRb;
+};
+
+TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
+{
+    const float own = L().mAimAngle;
+    Release();
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
+    EXPECT_TRUE(B().mGun->mDoBouncyGuide);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 1; }, 5));
+    EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 130; }, 200));
+    EXPECT_TRUE(L().mZenFlag);
+    EXPECT_TRUE(B().mAIMgr->mThinking);
+    EXPECT_EQ(B().mAIMgr->mBalls.size(), 241u);
+    // One simulated frame per update: the search hands over 500 updates on.
+    ASSERT_TRUE(mRb->RunUntil([this] { return !L().mZenFlag; }, 600));
+    const int finish = L().mZenValue;
+    EXPECT_GE(finish, 130 + 499);
+    EXPECT_LE(finish, 130 + 501);
+    EXPECT_EQ(L().mAimAngle, own);
+    const float found = L().mAimDelta;
+    EXPECT_EQ(B().mGun->mAngle, found);
+    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_SHOT; }, 40));
+    EXPECT_EQ(L().mZenValue, -1);
+    ASSERT_FALSE(B().mBalls.empty());
+    EXPECT_EQ(B().mGun->mLastShotAngle, found);
+}
+
+TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
+{
+    Release();
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
+    L().mReplaying = true;
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 131; }, 200));
+    EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
+    EXPECT_FALSE(B().mAIMgr->mThinking);
+    mRb->Step(100);
+    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
+}
+
+} // namespace
