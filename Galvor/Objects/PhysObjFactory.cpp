@@ -1,7 +1,9 @@
 #include "Galvor/Objects/PhysObj.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Poly.h"
@@ -17,8 +19,10 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case PHYSOBJ_CLASS_ZIDBALL: return new Ball(true);
     case PHYSOBJ_CLASS_BRICK: return new Brick();
     case PHYSOBJ_CLASS_HOLE: return new Hole();
-    // The launcher and the particle emitter are built by the board and the
-    // effects; until they exist here their records read as plain objects.
+    // The launcher serves the running play field, if any.
+    case PHYSOBJ_CLASS_GUN: return new Gun(GetBoard());
+    // The particle emitter is built by the effects; until it exists here its
+    // record reads as a plain object.
     case PHYSOBJ_CLASS_PLAIN:
     default: return new PhysObj();
     }
