@@ -16,7 +16,9 @@ namespace TandoTest {
 
 // The values each of these has when the program starts; a new piece of
 // process-wide game state gets its line here. The display class and layout
-// constants are left alone: suites choose them once for all their tests.
+// constants are left alone: suites choose them once for all their tests. So
+// are the test hooks (the picture cache): a fixture installs one before it
+// makes its boards, and a board's fixture resets this state when it starts.
 void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
@@ -41,7 +43,6 @@ void ResetGameState()
     Tando::Board::gLastCharacter[1] = -1;
     Tando::GalvorApp::mGameLevelPack = 0;
     Tando::AIMgr::mSkillLevel = 0;
-    Tando::SetImageMgrForTests(nullptr);
     Tando::gCommonMTRand.SRand(4357);
 }
 
