@@ -1,6 +1,6 @@
 #include "DataLib/DataSync.h"
 
-#include "TandoAppFramework/Base/RefCount.h"
+#include "DataLib/RefCount.h"
 
 namespace Tando {
 

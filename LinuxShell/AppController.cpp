@@ -1,6 +1,5 @@
 #include "LinuxShell/AppController.h"
 
-#include "Galvor/App/AppEntry.h"
 #include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
 #include "LinuxShell/SDLAudioOutput.h"

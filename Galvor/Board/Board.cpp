@@ -146,6 +146,7 @@ Board::Board(GalvorApp* app)
     Poly::mBubbleFunc = AddPolyBubbles;
     Poly::mBubbleBoard = this;
     Clear(true);
+    HandGunPlay();
 }
 
 Board::~Board()
@@ -314,10 +315,13 @@ void Board::Update()
         (mLogicMgr->mState == LOGICSTATE_PRESHOT || mLogicMgr->mState == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty();
     if (!mReplayAvailable)
         mInterfaceMgr->mReplayCoverState = 10;
+    // The guide is drawn after this update: it sees the rules as they are now.
+    HandGunPlay();
 }
 
 void Board::RunSubStep(int i, int n)
 {
+    HandGunPlay();
     const bool* keys = mManager ? static_cast<WidgetManager*>(mManager)->mKeyDown : nullptr;
     if (keys && keys[KEY_UP_ARROW])
         mLogicMgr->MouseWheel(-5.0f);

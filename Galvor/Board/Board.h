@@ -104,6 +104,10 @@ public:
     // The base level's hole with the logic name "freeball", or null.
     Hole* GetBucket();
     bool IsLightningBallActive();
+    // Hands the launcher what it reads of the session (its GunPlay): on
+    // construction, at each sub-step, before the launcher's update and at the
+    // end of the board's update. Whatever draws the guide hands it first too.
+    void HandGunPlay();
     // Whether the ball hits a winning zid within the next 4 physics steps.
     bool CheckForFever(Ball* ball);
     // Whether a space blast at the zid would reach every remaining target.

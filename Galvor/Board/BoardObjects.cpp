@@ -156,6 +156,28 @@ bool Board::IsLightningBallActive()
     return false;
 }
 
+void Board::HandGunPlay()
+{
+    if (!mGun)
+        return;
+    GunPlay play;
+    if (mLogicMgr) {
+        switch (mLogicMgr->mState) {
+        case LOGICSTATE_PRESHOT: play.mPhase = GunPlay::Aiming; break;
+        case LOGICSTATE_ZENSHOT: play.mPhase = GunPlay::ZenAiming; break;
+        case LOGICSTATE_SHOT: play.mPhase = GunPlay::Shot; break;
+        default: play.mPhase = GunPlay::Other; break;
+        }
+        play.mStateFrame = mLogicMgr->mStateFrame;
+        play.mGunLoadState = mLogicMgr->mGunLoadState;
+        play.mZenTrail = mLogicMgr->mZenTrail;
+    }
+    play.mLightningBall = IsLightningBallActive();
+    play.mCollisionMgr = mCollisionMgr;
+    play.mFieldHeight = mBoardRect.mHeight;
+    mGun->SetPlay(play);
+}
+
 bool Board::CheckExploderForFever(PhysObj* zid)
 {
     const float x = zid->GetXPos();
@@ -252,8 +274,10 @@ void Board::UpdateObjects(bool moreStepsFollow)
             PhysObj::mSlowMoPending = false;
             stoppedEarly = true;
         } else {
-            if (mGun)
+            if (mGun) {
+                HandGunPlay();
                 mGun->Update();
+            }
             mCollisionMgr->Update(true);
             PhysObj::mNotifyCollisionFunc = nullptr;
             PhysObj::mNotifyCollisionData = nullptr;

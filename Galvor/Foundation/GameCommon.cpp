@@ -1,7 +1,5 @@
 #include "Galvor/Foundation/GameCommon.h"
 
-#include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -53,8 +51,6 @@ const PlayerName PLAYER_NAMES[] = {
     {"Player1", 479, 474},  {"Player 1", 480, 475},
 };
 
-ImageMgr* gImageMgrForTests = nullptr;
-
 std::wstring LocalizedName(const std::string& narrow, const std::wstring& wide, bool wideForm)
 {
     for (const PlayerName& entry : PLAYER_NAMES) {
@@ -67,27 +63,7 @@ std::wstring LocalizedName(const std::string& narrow, const std::wstring& wide, 
     return wide;
 }
 
-// Screen pixels to the play field's 600-unit design space.
-int ToDesignUnits(int v)
-{
-    if (gPhysicalDisplayHeight <= 0)
-        return 0;
-    return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(gPhysicalDisplayHeight));
-}
-
-TPoint<int> LastTouch()
-{
-    if (!gTandoAppBase || !gTandoAppBase->mWidgetManager)
-        return NO_TOUCH_MOUSE_POS;
-    return TPoint<int>(gTandoAppBase->mWidgetManager->mMouseX, gTandoAppBase->mWidgetManager->mMouseY);
-}
-
 } // namespace
-
-GalvorApp* GetGalvorApp()
-{
-    return dynamic_cast<GalvorApp*>(gTandoAppBase);
-}
 
 int GetColorForCharacter(int character, int /*unused1*/, bool /*unused2*/)
 {
@@ -143,47 +119,6 @@ int GetStyleShotScore(StyleShot kind, bool duel, int /*unused*/)
 float GetAngleConstraint()
 {
     return 85.5f;
-}
-
-Board* GetBoard()
-{
-    GalvorApp* app = GetGalvorApp();
-    return app ? app->mBoard : nullptr;
-}
-
-ImageMgr* GetImageMgr()
-{
-    if (gImageMgrForTests)
-        return gImageMgrForTests;
-    GalvorApp* app = GetGalvorApp();
-    return app ? app->GetImageMgr() : nullptr;
-}
-
-void SetImageMgrForTests(ImageMgr* cache)
-{
-    gImageMgrForTests = cache;
-}
-
-int ScreenToBoardX(int x)
-{
-    Board* board = GetBoard();
-    return board ? x - board->mBoardRect.mX : x;
-}
-
-int ScreenToBoardY(int y)
-{
-    Board* board = GetBoard();
-    return board ? y - board->mBoardRect.mY : y;
-}
-
-int MouseToBoardX()
-{
-    return ScreenToBoardX(ToDesignUnits(LastTouch().mX));
-}
-
-int MouseToBoardY()
-{
-    return ScreenToBoardY(ToDesignUnits(LastTouch().mY));
 }
 
 void PositionDialog(Dialog* dialog, int minWidth, bool /*unused1*/, int /*unused2*/)

@@ -17,6 +17,7 @@ class Board;
 class GalvorApp;
 class Dialog;
 class ImageMgr;
+class SoundInstance;
 
 // Style shots, in the order of styleshot_names.
 enum StyleShot : int {
@@ -90,6 +91,10 @@ int GetStyleShotScore(StyleShot kind, bool duel, int unused);
 // The launcher's angle limit in degrees.
 float GetAngleConstraint();
 
+// The locators: declared here for every layer, answered by the application
+// layer (Galvor/App/GameLocators.cpp), which alone sees the board and the
+// rules. Lower layers hold only the pointers they return.
+
 // The game's application; null while the application is not the game's.
 GalvorApp* GetGalvorApp();
 // The running play field, or null while no play session exists (or the
@@ -100,6 +105,19 @@ Board* GetBoard();
 ImageMgr* GetImageMgr();
 // Tests only: GetImageMgr answers this cache while it is not null.
 void SetImageMgrForTests(ImageMgr* cache);
+
+// What level objects and the screen frame ask of the running play field.
+// True while a play field runs and no replay plays: live play makes sounds.
+bool IsLivePlay();
+// Hands a loop sound to the play field's sound queue to fade out; false,
+// keeping the sound, without a play field.
+bool FadeOutOnBoard(SoundInstance* sound);
+// The play field's tick (its animation clock); 0 without one.
+int GetBoardTick();
+// The screen frame's lit corners: the fire button is down, the fast-forward
+// area is held. Both false without a play field.
+bool IsBoardFireDown();
+bool IsBoardFastForwardHeld();
 
 // Screen pixels to board coordinates: minus the play rectangle's left (top)
 // edge; unchanged without a board.

@@ -1,13 +1,11 @@
 #include "Galvor/Foundation/GameDrawing.h"
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
-#include "TandoAppFramework/Widgets/ButtonWidget.h"
 
 #include <cmath>
 
@@ -90,10 +88,9 @@ void DrawScreenFrame(Graphics* g)
 
     srcRectFF = ff->GetCelRect(0);
     srcRectFire = fire->GetCelRect(0);
-    Board* board = GetBoard();
-    if (board && board->mFireButton && board->mFireButton->mIsDown)
+    if (IsBoardFireDown())
         srcRectFire = fire->GetCelRect(1);
-    if (board && board->mSpeedUpHeld)
+    if (IsBoardFastForwardHeld())
         srcRectFF = ff->GetCelRect(1);
 
     g->DrawImage(ff, 0, 0, srcRectFF);

@@ -60,7 +60,4 @@ private:
     Loader mLoader;
 };
 
-// The game's cache of pictures loaded by path (see GameCommon.h).
-ImageMgr* GetImageMgr();
-
 } // namespace Tando

@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ZidInfo.h"
-#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -25,8 +22,6 @@ namespace Tando {
 
 namespace {
 
-const int REPLAY_VIEWING_MODE = 5;
-
 float ToScreen(float v)
 {
     return v * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
@@ -36,14 +31,10 @@ float ToScreen(float v)
 // has none. Replays and probe balls make no sound.
 void StartLoop(SoundInstance*& slot, int soundId, bool live)
 {
-    GalvorApp* app = GetGalvorApp();
-    Board* board = app ? app->mBoard : nullptr;
-    if (!board)
+    if (!IsLivePlay())
         return;
-    if (app->mGameMode == REPLAY_VIEWING_MODE || (board->mLogicMgr && board->mLogicMgr->mReplaying))
-        return;
-    if (!slot && live && app->mSoundManager)
-        slot = app->mSoundManager->GetSoundInstance(static_cast<unsigned int>(soundId));
+    if (!slot && live && gTandoAppBase && gTandoAppBase->mSoundManager)
+        slot = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned int>(soundId));
     // The ball holds the instance until it hands it over, so the sound system
     // must not free it when it stops (a pause stops every sound).
     if (slot && !slot->IsPlaying())
@@ -54,11 +45,8 @@ void StartLoop(SoundInstance*& slot, int soundId, bool live)
 // ball keeps it.
 void StopLoop(SoundInstance*& slot)
 {
-    Board* board = GetBoard();
-    if (!slot || !board || !board->mSoundMgr)
-        return;
-    board->mSoundMgr->AddFadeSound(slot);
-    slot = nullptr;
+    if (slot && FadeOutOnBoard(slot))
+        slot = nullptr;
 }
 
 void ReleaseLoop(SoundInstance*& slot)
@@ -139,8 +127,8 @@ void Ball::Draw(Graphics* g)
     }
     if (mIsHatFollower)
         return;
-    Board* board = GetBoard();
-    const int T = board ? board->mTick : 0;
+    const bool onBoard = GetBoard() != nullptr;
+    const int T = GetBoardTick();
     const float H = static_cast<float>(gPhysicalDisplayHeight);
     const float px = mStationary ? mX : mDrawX;
     const float py = mStationary ? mY : mDrawY;
@@ -160,7 +148,7 @@ void Ball::Draw(Graphics* g)
         if (ball)
             g->DrawImageF(ball, sx, sy);
         Image* spark = IMAGE_LIGHTNING_SPARK;
-        if (mElectrified && board && spark) {
+        if (mElectrified && onBoard && spark) {
             g->SetColorizeImages(true);
             for (int i = 0; i < 6; ++i) {
                 const float a = static_cast<float>(T + 1371 * i) * -0.00125f;

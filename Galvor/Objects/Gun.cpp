@@ -6,12 +6,10 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/StableTrig.h"
-#include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 
 namespace Tando {
@@ -295,11 +293,10 @@ void Gun::Update()
         }
         CalcPoints();
     }
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (logic && logic->mState == LOGICSTATE_PRESHOT)
+    if (mPlay.mPhase == GunPlay::Aiming)
         UpdateBouncyGuide();
     if (mLastShotSpeed != 0.0f) {
-        if (!logic || logic->mState != LOGICSTATE_SHOT || logic->mStateFrame > 150)
+        if (mPlay.mPhase != GunPlay::Shot || mPlay.mStateFrame > 150)
             mLastShotSpeed = 0.0f;
     }
 }

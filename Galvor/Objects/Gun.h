@@ -12,8 +12,24 @@
 namespace Tando {
 
 class Board;
+class CollisionMgr;
 class DataSync;
 class Graphics;
+
+// What the launcher reads of the play session it serves. The board hands it
+// over as the session runs (Board::HandGunPlay), so the launcher never looks
+// up the board or the rules.
+struct GunPlay {
+    // The rules' state, as far as the launcher tells states apart.
+    enum Phase { NoRules, Aiming, ZenAiming, Shot, Other };
+    Phase mPhase = NoRules;
+    int32_t mStateFrame = 0;   // updates since the rules entered the state
+    int32_t mGunLoadState = 0; // the ball's loading animation; 0 when loaded
+    bool mZenTrail = false;    // the zen power colours the guide's arc
+    bool mLightningBall = false;
+    CollisionMgr* mCollisionMgr = nullptr; // the objects the guide's probe meets
+    int32_t mFieldHeight = 0;              // the probe stops below the play rectangle
+};
 
 // The launcher at the top of the board: a small triangle that turns towards
 // the aim the rules give it, holds the next ball at its tip and fires it.
@@ -35,6 +51,7 @@ public:
     // The ball must not be null.
     void Reload(Ball* ball);
     bool CanFire() const { return mBall.get() != nullptr; }
+    void SetPlay(const GunPlay& play) { mPlay = play; }
 
     // False only when the aim already equals the angle.
     bool SetAngle(float angle, bool immediate);
@@ -68,6 +85,7 @@ public:
     static void FIndCollisionZidNotify(Ball* ball, PhysObj* other);
 
     Board* mBoard;
+    GunPlay mPlay;
     int32_t mUpdateCnt;
     float mAngle;
     float mTargetAngle;

@@ -7,14 +7,12 @@
 #include <cmath>
 #include <iterator>
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
-#include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -47,12 +45,11 @@ float ToScreen(float v)
 // guide, or the plain guide, tested in that order.
 Color ArcColor(const Gun& gun)
 {
-    LogicMgr* logic = gun.mBoard ? gun.mBoard->mLogicMgr : nullptr;
     if (gun.mFireball)
         return Color(0x90, 0x30, 0x10, 255);
-    if (gun.mBoard && gun.mBoard->IsLightningBallActive())
+    if (gun.mPlay.mLightningBall)
         return Color(0x8C, 0x38, 0x9A, 255);
-    if (gun.mZenGuide || (logic && logic->mZenTrail))
+    if (gun.mZenGuide || gun.mPlay.mZenTrail)
         return Color(0xAA, 0xAA, 0x60, 255);
     return Color(0x10, 0x90, 0x90, 255);
 }
@@ -107,7 +104,7 @@ void Gun::UpdateBouncyGuide()
     mGuidePath.clear();
     mHitStep = -1;
     mTeleportStep = -1;
-    CollisionMgr* cm = mBoard ? mBoard->mCollisionMgr : nullptr;
+    CollisionMgr* cm = mPlay.mCollisionMgr;
     if (!cm) {
         mGuideClear = true;
         return;
@@ -132,7 +129,7 @@ void Gun::UpdateBouncyGuide()
     PhysObj::mNotifyCollisionData = nullptr;
     cm->BeginUpdateOneBall(probe.get());
     mHitMoving = false;
-    const float bottom = static_cast<float>(mBoard->mBoardRect.mHeight + PLAY_AREA_MARGIN);
+    const float bottom = static_cast<float>(mPlay.mFieldHeight + PLAY_AREA_MARGIN);
 
     for (int i = 0; i < steps; ++i) {
         probe->Update();
@@ -197,7 +194,7 @@ void Gun::FIndCollisionZidNotify(Ball*, PhysObj* other)
 
 PhysObj* Gun::TryFindCollisionZid()
 {
-    CollisionMgr* cm = mBoard ? mBoard->mCollisionMgr : nullptr;
+    CollisionMgr* cm = mPlay.mCollisionMgr;
     if (!cm)
         return nullptr;
     const float r = mBall ? mBall->mRadius : Ball::mDefRadius;
@@ -231,8 +228,7 @@ PhysObj* Gun::TryFindCollisionZid()
 
 void Gun::DrawGuide(Graphics* g, bool showAim)
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    const int t = logic ? logic->mGunLoadState : 0;
+    const int t = mPlay.mGunLoadState;
     int len = static_cast<int>(GetMaxGuideLength());
     const int max = len;
     if (showAim) {
@@ -245,8 +241,8 @@ void Gun::DrawGuide(Graphics* g, bool showAim)
     }
     if (!mDoBouncyGuide || t != 0)
         return;
-    int k = logic ? logic->mStateFrame - 6 : 0;
-    if (logic && logic->mState == LOGICSTATE_SHOT && k <= 99 && mGuideClear) {
+    int k = mPlay.mPhase == GunPlay::NoRules ? 0 : mPlay.mStateFrame - 6;
+    if (mPlay.mPhase == GunPlay::Shot && k <= 99 && mGuideClear) {
         k = std::max(k, 0);
         bool arrow = false;
         if (mHitStep < 0 || mHitStep >= len)
@@ -337,8 +333,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
 {
     if (mGuidePath.empty())
         return;
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (!logic)
+    if (mPlay.mPhase == GunPlay::NoRules)
         return;
     const int size = static_cast<int>(mGuidePath.size());
     const int max = static_cast<int>(GetMaxGuideLength());
@@ -351,19 +346,19 @@ void Gun::DrawBouncyGuide(Graphics* g)
         start = std::min(mHitStep, max + 1);
     const int end = size;
 
-    switch (logic->mState) {
-    case LOGICSTATE_PRESHOT:
-    case LOGICSTATE_ZENSHOT: break;
-    case LOGICSTATE_SHOT:
+    switch (mPlay.mPhase) {
+    case GunPlay::Aiming:
+    case GunPlay::ZenAiming: break;
+    case GunPlay::Shot:
         if (!mGuideClear || mLastShotSpeed == 0.0f)
             return;
-        start = std::max(start, logic->mStateFrame - 10);
+        start = std::max(start, mPlay.mStateFrame - 10);
         break;
     default: return;
     }
     if (start >= size)
         return;
-    if (mZenGuide && logic->mState == LOGICSTATE_SHOT && logic->mStateFrame > 10)
+    if (mZenGuide && mPlay.mPhase == GunPlay::Shot && mPlay.mStateFrame > 10)
         return;
     Image* image = IMAGE_GUIDERECT2;
     if (!image)

@@ -2,8 +2,10 @@
 
 #include "Galvor/Objects/PhysObj.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Poly.h"
@@ -29,8 +31,8 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case PHYSOBJ_CLASS_BRICK: return new Brick();
     case PHYSOBJ_CLASS_HOLE: return new Hole();
     case PHYSOBJ_CLASS_EMITTER: return gEmitterMaker ? gEmitterMaker() : new PhysObj();
-    // The launcher and the particle emitter are built by the board and the
-    // effects; until they exist here their records read as plain objects.
+    // The launcher serves the running play field, if any.
+    case PHYSOBJ_CLASS_GUN: return new Gun(GetBoard());
     case PHYSOBJ_CLASS_PLAIN:
     default: return new PhysObj();
     }

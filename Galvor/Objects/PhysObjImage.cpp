@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"

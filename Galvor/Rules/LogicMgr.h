@@ -5,12 +5,30 @@
 // powers in force and the texts and sounds that go with them. The board owns
 // one and drives it once per update pass; everything runs on the main thread.
 //
-// The operations are spread over several sources by topic: LogicMgr.cpp
-// (lifecycle), LogicMgrTurn.cpp (turn start, aiming, firing), LogicMgrShot.cpp
-// (flight and shot end), LogicMgrCollisions.cpp (contacts and zid hits),
-// LogicMgrRemoval.cpp (holes, bucket catch, zid removal), LogicMgrScoring.cpp
-// (points and multipliers), LogicMgrZen.cpp (the zen shot and the
-// beginner's helper shot, both through the board's shot search).
+// The operations are spread over one source per topic (LogicMgr<Topic>.cpp):
+//   LogicMgr.cpp            lifecycle
+//   LogicMgrTurn.cpp        the update, turn start, aiming, firing
+//   LogicMgrShot.cpp        flight, shot end, tally, total miss
+//   LogicMgrCollisions.cpp  contacts and zid hits
+//   LogicMgrRemoval.cpp     holes, bucket catch, lit pegs leaving
+//   LogicMgrScoring.cpp     points, multiplier, zid counts
+//   LogicMgrIntro.cpp       level intro and end
+//   LogicMgrOutcome.cpp     cleared, beaten, rewards, the level's statistics
+//   LogicMgrZids.cpp        goal, score and power pegs of a play
+//   LogicMgrInput.cpp       touch input, aim, the shot input log's taps
+//   LogicMgrTexts.cpp       floating texts, turn texts, tips (LogicMgrText.h)
+//   LogicMgrStyle.cpp       style shots
+//   LogicMgrPowers.cpp      power hits, lasting powers, the magic hat
+//   LogicMgrBlasts.cpp      space blast, time bomb, flower power, multiball
+//   LogicMgrSpooky.cpp      the spooky ball
+//   LogicMgrLightning.cpp   chain lightning and its aiming hint
+//   LogicMgrLuckySpin.cpp   the Lucky Spin
+//   LogicMgrFlippers.cpp    flippers
+//   LogicMgrBucket.cpp      the bucket's objects and sweep
+//   LogicMgrFever.cpp       the fever finale
+//   LogicMgrDraw.cpp        what the rules draw themselves
+//   LogicMgrSave.cpp        saved state, sync points, the shot input log
+//   LogicMgrZen.cpp         the zen shot and the helper shot, through the shot search
 
 #include <cstdint>
 #include <list>
@@ -461,9 +479,6 @@ float GetBaseMouseWheelMove();
 // Shuffles the candidates of goal and power pegs in place with 1000 random
 // swaps from the rules' generator.
 void ShufflePegs(std::vector<PhysObj*>& pegs);
-
-// The caption of a power with turns left: "" for none, "Next Turn" for one.
-std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next);
 
 // Whether an object lies in the corner space the flippers sweep; its own
 // flipper flag (1 always, 2 never) overrides the position.

@@ -297,6 +297,7 @@ void LogicMgr::UpdateGun()
             gun->SetDoBouncyGuide(true);
             gun->mZenGuide = true;
             gun->SetAngle(mAimAngle, true);
+            mBoard->HandGunPlay();
             gun->UpdateBouncyGuide();
         } else {
             mFirePending = false;

@@ -22,6 +22,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "support/GameStateReset.h"
 
 namespace TandoTest {
 
@@ -51,13 +52,10 @@ public:
     explicit RulesBoard(uint32_t seed = 4357)
     {
         BindRuleSoundsForTests();
-        Tando::PhysObj::mCurSortId = 0;
-        Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
+        ResetGameState();
         // Touches in screen pixels then equal design units.
         Tando::gPhysicalDisplayHeight = 600;
         Tando::gCommonMTRand.SRand(seed);
-        Tando::LogicMgr::mLastCurPlayer = -1;
-        Tando::LogicMgr::mLastCurPlayerCount = 0;
         mBoard = std::make_unique<Tando::Board>(nullptr);
         // A level without a file name never ends.
         mBoard->mLevelName = "levels/fixture.dat";
@@ -69,7 +67,7 @@ public:
     ~RulesBoard()
     {
         mBoard.reset();
-        Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
+        ResetGameState();
     }
 
     RulesBoard(const RulesBoard&) = delete;

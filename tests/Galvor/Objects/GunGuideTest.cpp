@@ -35,7 +35,11 @@ protected:
         rb.mLogic->mState = LOGICSTATE_PRESHOT;
     }
 
-    Gun& gun() { return *rb.mBoard->mGun; }
+    Gun& gun()
+    {
+        rb.mBoard->HandGunPlay();
+        return *rb.mBoard->mGun;
+    }
     TandoVector2 PathPoint(int k)
     {
         auto it = gun().mGuidePath.begin();

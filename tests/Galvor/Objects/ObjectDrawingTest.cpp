@@ -352,7 +352,13 @@ protected:
         mBoard->mLogicMgr->mState = LOGICSTATE_PRESHOT;
         mBoard->mLogicMgr->mGunLoadState = 0;
     }
-    Gun& gun() { return *mBoard->mGun; }
+    // The board hands the launcher the rules' state as whatever draws the
+    // guide does.
+    Gun& gun()
+    {
+        mBoard->HandGunPlay();
+        return *mBoard->mGun;
+    }
     TandoVector2 Sample(int i)
     {
         // Ballistic sample i of the current aim.

@@ -11,6 +11,7 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
+#include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -195,6 +196,15 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     brick->mSubdivisions = 4;
     brick->InitFromParams();
     objs.push_back(brick.get());
+    // A stored launcher with a loaded ball and a last shot: everything after
+    // it must stay in step.
+    SmartPtr<Gun> gun = new Gun(nullptr);
+    gun->SetAngle(-1.25f, true);
+    gun->mLastShotAngle = -0.5f;
+    gun->mLastShotSpeed = 6.0f;
+    gun->mDoBouncyGuide = true;
+    gun->Reload(new Ball(false));
+    objs.push_back(gun.get());
     SmartPtr<Hole> hole = new Hole();
     hole->mCircular = true;
     hole->SetPos(400.0f, 500.0f);
@@ -207,7 +217,7 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
     ASSERT_EQ(back.size(), objs.size());
     const int32_t classes[] = {PHYSOBJ_CLASS_PLAIN,   PHYSOBJ_CLASS_LINE,  PHYSOBJ_CLASS_POLY, PHYSOBJ_CLASS_BALL,
-                               PHYSOBJ_CLASS_ZIDBALL, PHYSOBJ_CLASS_BRICK, PHYSOBJ_CLASS_HOLE};
+                               PHYSOBJ_CLASS_ZIDBALL, PHYSOBJ_CLASS_BRICK, PHYSOBJ_CLASS_GUN,  PHYSOBJ_CLASS_HOLE};
     auto it = back.begin();
     for (int32_t cls : classes) {
         EXPECT_EQ((*it)->GetClass(), cls);
@@ -216,12 +226,19 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     }
     EXPECT_NE(dynamic_cast<Line*>(std::next(back.begin(), 1)->get()), nullptr);
     EXPECT_EQ(dynamic_cast<Brick*>(std::next(back.begin(), 5)->get())->mSubdivisions, 4);
+    const Gun* gunBack = dynamic_cast<Gun*>(std::next(back.begin(), 6)->get());
+    ASSERT_NE(gunBack, nullptr);
+    EXPECT_FLOAT_EQ(gunBack->mAngle, -1.25f);
+    EXPECT_FLOAT_EQ(gunBack->mLastShotAngle, -0.5f);
+    EXPECT_FLOAT_EQ(gunBack->mLastShotSpeed, 6.0f);
+    EXPECT_TRUE(gunBack->mDoBouncyGuide);
+    EXPECT_TRUE(gunBack->CanFire());
     EXPECT_TRUE(dynamic_cast<Hole*>(back.back().get())->mCircular);
     EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
 }
 
-// Class ids no kind claims (the launcher and the emitter are not built here)
-// read the base part as a plain object; what follows stays in step.
+// Class ids no kind claims (the emitter is not built here) read the base part
+// as a plain object; what follows stays in step.
 TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
 {
     ObjList objs;
@@ -233,7 +250,7 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
     // The list count comes first, then tag 1 and the class id of the first object.
     const std::string hex = Hex(written);
     ASSERT_EQ(hex.substr(0, 36), "02 00 00 00 01 00 00 00 01 00 00 00 ");
-    for (uint8_t cls : {0, 7, 9, 10, 200}) {
+    for (uint8_t cls : {0, 9, 10, 200}) {
         Bytes changed = written;
         changed[8] = cls;
         ObjList back;

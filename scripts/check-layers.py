@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Fails when a source includes a header of a layer it must not see.
+
+Two tables say what may include what (docs/ARCHITECTURE.md draws them):
+LIBRARIES for the top folders, which follow the libraries' link lines, and
+GALVOR_LAYERS for the game's sub-folders, bottom first. A path matches the
+longest entry that starts it, so a single file can sit in another layer than
+its folder. Tests, benchmarks and fuzz targets may include anything.
+
+    scripts/check-layers.py            check the checkout
+    scripts/check-layers.py --root DIR check another tree (the layer tests do)
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+# Each top folder and the folders it may include besides itself: the
+# libraries it links, and what those link in turn.
+LIBRARIES = {
+    "Win32Fakery": [],
+    "ImageLib": ["Win32Fakery"],
+    "DataLib": ["Win32Fakery"],
+    "DiffArcLib": ["Win32Fakery"],
+    "TandoAppFramework": ["Win32Fakery", "DataLib", "ImageLib"],
+    "MacDynamicContentLib": ["TandoAppFramework", "DiffArcLib"],
+    "LinuxShell": ["TandoAppFramework", "ImageLib"],
+    # The executable joins the shell and the game: the one place both meet.
+    "LinuxShell/main.cpp": ["LinuxShell", "TandoAppFramework", "ImageLib", "Galvor/App/AppEntry.h"],
+    "Galvor": ["TandoAppFramework", "MacDynamicContentLib"],
+    # The content tool builds levels from the game's own objects and checks
+    # them with its launcher and collisions: it links the game.
+    "tools/bundle": ["DataLib", "Galvor"],
+}
+
+# The game's sub-folders, bottom first. A file may include its own layer and
+# any layer below it, never one above.
+GALVOR_LAYERS = [
+    ("foundation", ["Galvor/Foundation/"]),
+    # The list widget and the marquee live with the menus but are plain
+    # widgets of the kit.
+    ("ui kit", ["Galvor/UIKit/", "Galvor/Menus/GalvorListWidget.", "Galvor/Menus/MarqueeWidget."]),
+    # A ball and a peg carry their own sparks.
+    ("objects", ["Galvor/Objects/", "Galvor/Effects/LightningSparkEffect."]),
+    ("effects", ["Galvor/Effects/"]),
+    # The characters' list and their manager's declaration, which the
+    # trophies read to name a trophy's opponents.
+    ("character records", ["Galvor/Characters/CharacterInfo.", "Galvor/Characters/CharacterImage.",
+                           "Galvor/Characters/CharacterMgr.h"]),
+    # The player's records and the application's header, which the play
+    # session reads.
+    ("records", ["Galvor/App/", "Galvor/App/GalvorApp.h"]),
+    # The board owns the rules manager and the shot searcher, and hands them
+    # itself: the three run as one play session, so they share a layer.
+    ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/"]),
+    # What builds and joins everything: the application's code, the game's
+    # locators and entry, and the screens.
+    ("application", ["Galvor/App/GalvorApp", "Galvor/App/GameLocators.cpp", "Galvor/App/AppEntry.", "Galvor/Menus/",
+                     "Galvor/Results/"]),
+]
+
+# Upward includes that a branch being merged takes out; each line names it.
+# Drop a line when its branch lands.
+PENDING = []
+
+CHECKED_ROOTS = sorted({key.split("/")[0] for key in LIBRARIES} | {"tools"})
+SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def starts(path, prefix):
+    # "Galvor/Foundation/" is a folder, "Galvor/Menus/GalvorListWidget." one
+    # class's files, "Galvor/Foundation/Resource" the files named so.
+    return path.startswith(prefix)
+
+
+def library_of(path):
+    best = None
+    for key in LIBRARIES:
+        if path == key or path.startswith(key + "/"):
+            if best is None or len(key) > len(best):
+                best = key
+    return best
+
+
+def galvor_layer(path):
+    best, best_len = None, -1
+    for index, (_, prefixes) in enumerate(GALVOR_LAYERS):
+        for prefix in prefixes:
+            if starts(path, prefix) and len(prefix) > best_len:
+                best, best_len = index, len(prefix)
+    return best
+
+
+def reachable(lib):
+    """The folders lib links, and what those link in turn."""
+    seen, todo = [], list(LIBRARIES[lib])
+    while todo:
+        item = todo.pop(0)
+        if item not in seen:
+            seen.append(item)
+            todo.extend(LIBRARIES.get(item, []))
+    return seen
+
+
+def check_include(src, inc):
+    """An error text, or None when src may include inc."""
+    if (src, inc) in PENDING:
+        return None
+    lib = library_of(src)
+    if lib is None:
+        return None
+    own = lib.split("/")[0] if lib != "tools/bundle" else lib
+    if not starts(inc, own + "/"):
+        allowed = reachable(lib)
+        if not any(starts(inc, a if "/" in a else a + "/") for a in allowed):
+            return f"{lib} may not include {inc} (it may include {', '.join([own] + allowed) or 'itself only'})"
+        return None
+    if own != "Galvor":
+        return None
+    mine, theirs = galvor_layer(src), galvor_layer(inc)
+    if mine is None:
+        return f"{src} is in no layer of the game (add its folder to GALVOR_LAYERS)"
+    if theirs is None:
+        return f"{inc} is in no layer of the game (add its folder to GALVOR_LAYERS)"
+    if theirs > mine:
+        return (
+            f"the {GALVOR_LAYERS[mine][0]} layer may not include the {GALVOR_LAYERS[theirs][0]} layer's {inc}"
+        )
+    return None
+
+
+def sources(root):
+    try:
+        out = subprocess.run(
+            ["git", "ls-files", "--cached", "--others", "--exclude-standard", "--"] + CHECKED_ROOTS,
+            cwd=root, capture_output=True, text=True, check=True,
+        ).stdout.split("\n")
+        return [p for p in out if SOURCE.search(p)]
+    except (OSError, subprocess.CalledProcessError):
+        found = []
+        for top in CHECKED_ROOTS:
+            for folder, _, files in os.walk(os.path.join(root, top)):
+                for name in files:
+                    rel = os.path.relpath(os.path.join(folder, name), root)
+                    if SOURCE.search(rel):
+                        found.append(rel)
+        return found
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    args = parser.parse_args()
+    errors = []
+    for src in sorted(sources(args.root)):
+        if src.startswith("tools/") and not src.startswith("tools/bundle/"):
+            continue
+        with open(os.path.join(args.root, src), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = INCLUDE.match(line)
+                if not m:
+                    continue
+                inc = m.group(1)
+                if "/" not in inc:
+                    errors.append(f"{src}:{number}: include {inc} from the source root (Folder/...)")
+                    continue
+                error = check_include(src, inc)
+                if error:
+                    errors.append(f"{src}:{number}: {error}")
+    for error in errors:
+        print(error, file=sys.stderr)
+    if errors:
+        print(f"{len(errors)} include(s) against the layers (scripts/check-layers.py, docs/ARCHITECTURE.md)",
+              file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,49 @@
+#include "support/GameStateReset.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/Line.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace TandoTest {
+
+// The values each of these has when the program starts; a new piece of
+// process-wide game state gets its line here. The display class and layout
+// constants are left alone: suites choose them once for all their tests. So
+// are the test hooks (the picture cache): a fixture installs one before it
+// makes its boards, and a board's fixture resets this state when it starts.
+void ResetGameState()
+{
+    Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
+    Tando::PhysObj::mSlowMoPending = false;
+    Tando::PhysObj::mSyncType = 0;
+    Tando::PhysObj::mFastLoad = false;
+    Tando::PhysObj::mCurSortId = 0;
+    Tando::PhysObj::mNotifyCollisionFunc = nullptr;
+    Tando::PhysObj::mNotifyCollisionData = nullptr;
+    Tando::PhysObj::mLevelEditing = false;
+    Tando::PhysObj::mOutlineMode = 0;
+    Tando::PhysObj::mEditDragPointMod = 0;
+    Tando::Ball::mDefRadius = 6.0f;
+    Tando::Line::mAllowKissCollision = false;
+    Tando::ZidInfo::mColorblind = false;
+    Tando::ZidInfo::mFullSized = false;
+    Tando::Gun::mTryFindCollisionZid = nullptr;
+    Tando::LogicMgr::mLastCurPlayer = -1;
+    Tando::LogicMgr::mLastCurPlayerCount = 0;
+    Tando::LogicMgr::aDoExploderCount = 0;
+    Tando::Board::gLastCharacter[0] = -1;
+    Tando::Board::gLastCharacter[1] = -1;
+    Tando::GalvorApp::mGameLevelPack = 0;
+    Tando::AIMgr::mSkillLevel = 0;
+    Tando::gCommonMTRand.SRand(4357);
+}
+
+} // namespace TandoTest
