@@ -3,6 +3,7 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
+#include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
 
 #include <algorithm>

@@ -554,8 +554,8 @@ TEST(BoardSetUp, MusicFollowsTheModeAndThePosition)
         m.rb.mApp->mCurStage = c.stage;
         m.rb.mApp->mCurLevel = c.level;
         m.Reset(c.mode);
-        EXPECT_GE(m.rb.mApp->mMusicSlot, c.lowest) << c.mode;
-        EXPECT_LE(m.rb.mApp->mMusicSlot, c.highest) << c.mode;
+        EXPECT_GE(m.rb.mApp->mCurMusic, c.lowest) << c.mode;
+        EXPECT_LE(m.rb.mApp->mCurMusic, c.highest) << c.mode;
     }
 }
 

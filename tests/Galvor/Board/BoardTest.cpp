@@ -308,15 +308,15 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         // As the pods stand after a level's end: paused, run out.
         for (MarqueeWidget* pod : {b.mLeftPod, b.mRightPod}) {
             pod->Pause();
-            pod->mRunsLeft = 0;
+            pod->mRepeatsLeft = 0;
         }
         b.mInterfaceMgr->mScoreUpdateDelay = c.delay;
         b.mRestartPods = true;
         rb.Step();
         EXPECT_EQ(!b.mLeftPod->mPaused, c.restarted) << c.duel << " " << c.delay;
         EXPECT_EQ(!b.mRightPod->mPaused, c.restarted);
-        EXPECT_EQ(b.mLeftPod->mRunsLeft, c.leftRuns);
-        EXPECT_EQ(b.mRightPod->mRunsLeft, c.restarted ? -1 : 0);
+        EXPECT_EQ(b.mLeftPod->mRepeatsLeft, c.leftRuns);
+        EXPECT_EQ(b.mRightPod->mRepeatsLeft, c.restarted ? -1 : 0);
         EXPECT_EQ(b.mRestartPods, !c.restarted);
     }
 }

@@ -1074,7 +1074,7 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
     mDialog->ButtonDepress(42);
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
-    EXPECT_EQ(App()->mMusicSlot, -1);
+    EXPECT_EQ(App()->mCurMusic, -1);
 }
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
