@@ -6,6 +6,7 @@
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/StatsMgr.h"
 #include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/ImageMgr.h"
@@ -253,6 +254,9 @@ void GalvorApp::Shutdown()
     // The loading procedure stops at its next resource.
     mShutdownRequested = true;
     TandoApp::Shutdown();
+    // Quitting keeps a game worth keeping.
+    if (mBoard && mBoard->NeedSaveGame())
+        mBoard->SaveGame();
     CleanupScreens(true, true);
     mWidgetMover->Clear();
     ProcessSafeDeleteList();

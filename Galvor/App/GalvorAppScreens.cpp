@@ -47,9 +47,6 @@ void GalvorApp::CleanupScreen(Widget* widget)
 void GalvorApp::CleanupScreens(bool board, bool menu)
 {
     if (board && mBoard) {
-        // A game worth keeping is saved as its board leaves.
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
         CleanupScreen(mBoard);
         mBoard = nullptr;
     }
@@ -99,13 +96,10 @@ void GalvorApp::ShowMainMenu()
         mSoundManager->StopAllSounds();
     if (!mMenuMusicPlaying)
         StopMusic();
-    for (int i = 0; i < 2; ++i) {
-        mTwoPlayerWins[i] = 0;
-        mTwoPlayerFevers[i] = 0;
-        mTwoPlayerPoints[i] = 0;
-    }
-    mTwoPlayerWinner = -1;
-    mTwoPlayerWinStreak = 0;
+    ResetTwoPlayerStats();
+    // A game worth keeping is saved before its board starts to leave.
+    if (mBoard && mBoard->NeedSaveGame())
+        mBoard->SaveGame();
 
     if (mMainMenu) {
         MainMenu* menu = mMainMenu;

@@ -114,6 +114,8 @@ Board::Board(GalvorApp* app)
 
         mDial = std::make_unique<DialObj>();
         mEndLevelDialog = new EndLevelDialog(this);
+        // Hidden until a level end slides it in.
+        mEndLevelDialog->SetVisible(false);
         MakeTypingChecks();
 
         // The score pods scroll the overlay's texts; they wait, paused, for

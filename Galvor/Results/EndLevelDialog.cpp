@@ -71,6 +71,12 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     // lends it now.
     if (mBoard->mApp != nullptr)
         mApp = mBoard->mApp;
+    mMode = mode;
+    mHighScores = scores;
+    // A board with no application (the rules' own tests) keeps the result
+    // mode only: there is nothing to show it on.
+    if (!mApp)
+        return;
     const int gameMode = mApp->mGameMode;
     LogicMgr* logic = mBoard->mLogicMgr;
     PlayerInfo* profile = mApp->mCurProfile;

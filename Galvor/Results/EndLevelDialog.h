@@ -22,7 +22,8 @@ class Graphics;
 class HighScoreEntry;
 class ResultsScrollWidget;
 
-enum EndLevelMode {
+// -1 (no result yet) until the first level end.
+enum EndLevelMode : int {
     END_LEVEL_MODE_BEATEN = 0,           // adventure level won
     END_LEVEL_MODE_PLAIN = 1,            // quick play, duel, or a challenge without its record
     END_LEVEL_MODE_FAILED = 2,           // adventure level lost, or a challenge out of lives
@@ -93,7 +94,7 @@ public:
     EndLevelWidget* mContentWidget;     // the scroll view's client
     ResultsScrollWidget* mScrollWidget; // child
     Board* mBoard;                      // the owner
-    EndLevelMode mMode = END_LEVEL_MODE_BEATEN;
+    EndLevelMode mMode = EndLevelMode(-1);
     GalvorButton* mNewLevelButton; // child, id 0
     bool mShowNewLevelButton = false;
     std::list<HighScoreEntry>* mHighScores = nullptr; // borrowed from the high-score manager

@@ -698,8 +698,8 @@ struct RouteCase {
     bool story;
     int winCount;
     bool showTrophy, trophiesWon;
-    int dialogStage;                   // the dialog's stage after Init (Quorls rules)
-    std::vector<std::string> requests; // after "StopMusic"
+    int dialogStage; // the dialog's stage after Init (Quorls rules)
+    std::vector<std::string> requests;
     int resets;
     int trophyScreens;
     int storyScreens;
@@ -1035,8 +1035,12 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 
         mDialog->ButtonDepress(c.button);
 
-        std::vector<std::string> expected = {"StopMusic"};
-        expected.insert(expected.end(), c.requests.begin(), c.requests.end());
+        // The music, the main menu and the level screen are the application's
+        // own now: only the screens still to come are logged.
+        std::vector<std::string> expected;
+        for (const std::string& request : c.requests)
+            if (request != "ShowMainMenu" && request.rfind("ShowLevelScreen", 0) != 0)
+                expected.push_back(request);
         EXPECT_EQ(AppRequestLog::Take(), expected);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);

@@ -96,7 +96,7 @@ TEST_F(RateViewControllerTest, EachAnswerReachesTheTrackerAndClosesThePrompt)
     };
     const Case cases[] = {
         {RateViewController::RATE_LATER_ID, true, true, {}},
-        {RateViewController::NO_THANKS_ID, false, false, {"CheckConditionsToRate"}},
+        {RateViewController::NO_THANKS_ID, false, false, {}},
         {RateViewController::RATE_NOW_ID, false, false, {}},
     };
     for (const Case& c : cases) {

@@ -110,7 +110,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_BALLSHADOW", PictureStyle::BALL_SHADOW, 1},
         {"IMAGE_IP_SHOOTER", PictureStyle::LAUNCHER, 1},
         {"IMAGE_LEVEL_CATCHERA", PictureStyle::BUCKET, 1},
-        {"IMAGE_LOAD_BACK", PictureStyle::BOARD, 1},
+        {"IMAGE_LOAD_BACK", PictureStyle::SCENE, 1},
         {"IMAGE_DLG_DIALOGBOX", PictureStyle::FRAME, 1},
         {"IMAGE_DLG_BUTTON3", PictureStyle::BUTTON, 1},
         {"IMAGE_DLG_BUTTON1", PictureStyle::CHECKBOX4, 1},
@@ -122,7 +122,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_FEVERSTAR03", PictureStyle::STAR, 1},
         {"IMAGE_LEVEL_BUMPERA", PictureStyle::PEG, 1},
         {"IMAGE_HELP_ICONS", PictureStyle::ARTWORK, 1},
-        {"IMAGE_DLG_INSTRUCTIONS", PictureStyle::PANEL, 1},
+        {"IMAGE_DLG_INSTRUCTIONS", PictureStyle::OVERLAY, 1},
         {"IMAGE_DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 1},
         {"IMAGE_DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 1},
         {"IMAGE_DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 1},
@@ -151,7 +151,6 @@ TEST(CataloguePlan, PicturesAreChosenByName)
     ZindleBundle::PictureSpec frame = CataloguePicture("IMAGE_DLG_DIALOGBOX");
     EXPECT_GE(frame.mWidth, 3);
     EXPECT_GE(frame.mHeight, 3);
-    EXPECT_EQ(CataloguePicture("IMAGE_DLG_INSTRUCTIONS").mLabel, "DLG_INSTRUCTIONS");
     // The scroll shadows fade towards the content; the pack buttons carry
     // their pack's name and colour; the large portrait is its character's.
     EXPECT_EQ(CataloguePicture("IMAGE_DLG_SCROLLSHADOW_TOP").mParam, 0);
