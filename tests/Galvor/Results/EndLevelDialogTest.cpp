@@ -1074,11 +1074,13 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
     scores.front().mIsNew = true;
     App()->mGameMode = 2;
     App()->PlayMusic(5, true);
+    App()->mMenuMusicPlaying = true;
     mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
     mDialog->ButtonDepress(42);
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
-    EXPECT_EQ(App()->mCurMusic, -1);
+    // The music was stopped.
+    EXPECT_FALSE(App()->mMenuMusicPlaying);
 }
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
