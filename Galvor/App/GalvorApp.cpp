@@ -12,6 +12,8 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/MainMenu.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
@@ -20,6 +22,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -161,6 +164,20 @@ GalvorApp::GalvorApp()
 
 GalvorApp::~GalvorApp()
 {
+    // Screens still up belong to the application (the board is left to its
+    // owner: tests lend one).
+    auto drop = [](Widget* screen) {
+        if (!screen)
+            return;
+        if (screen->mManager)
+            screen->mManager->RemoveWidget(screen);
+        delete screen;
+    };
+    drop(mMainMenu);
+    drop(mLoadingScreen);
+    for (Widget* screen : {mHelpScreen, mLevelScreen, mTrophyScreen, mStoryScreen, mProgressScreen, mAdventureScreen,
+                           mTrophyRoom, mMoreGamesScreen, mUpdateAvailibleScreen, mCreditsScreen})
+        drop(screen);
     delete mCharacterMgr;
     delete mHighScoreMgr;
     delete mImageMgr;
