@@ -164,6 +164,9 @@ GalvorApp::GalvorApp()
 
 GalvorApp::~GalvorApp()
 {
+    // Slides still under way end here: what slides off to be removed goes.
+    mWidgetMover->Clear();
+    ProcessSafeDeleteList();
     // Screens still up belong to the application (the board is left to its
     // owner: tests lend one).
     auto drop = [](Widget* screen) {

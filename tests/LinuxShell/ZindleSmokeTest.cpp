@@ -173,7 +173,9 @@ TEST(ZindleSmoke, QuitRequestEndsTheLoopCleanly)
 
 // Each change a launch and quit make to the preferences is written once: the
 // launch count and the raised in-progress flag at launch, the settings with
-// the flag lowered at quit; a first launch and a returning one alike.
+// the flag lowered at quit, the game's resume state as it goes to the
+// background; a first launch also stores the time of the first launch and
+// the game's own values, which a returning launch finds unchanged.
 TEST(ZindleSmoke, LaunchAndQuitWriteEachPreferenceChangeOnce)
 {
     std::string home = ScratchFolder() + "/preferences-" + std::to_string(getpid());
@@ -186,7 +188,7 @@ TEST(ZindleSmoke, LaunchAndQuitWriteEachPreferenceChangeOnce)
                                        {{"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}});
         ASSERT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(counter.Take(), 3) << "run " << run;
+        EXPECT_EQ(counter.Take(), run == 0 ? 6 : 4) << "run " << run;
     }
 }
 

@@ -253,6 +253,8 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     }
     board->mLogicMgr->InitLevel(true, true, false);
     board->mLogicMgr->mScore[0] = 2500;
+    // As a level start does: the overlay reads the level's score to beat.
+    board->mInterfaceMgr->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
     DataSync before;
     DataWriter* beforeBytes = before.StartWriteMemory(32);
