@@ -1,4 +1,4 @@
-#!/ usr / bin / env python3
+#!/usr/bin/env python3
 """Fails when a source includes a header of a layer it must not see.
 
 Two tables say what may include what (docs/ARCHITECTURE.md draws them):
@@ -17,8 +17,8 @@ import re
 import subprocess
 import sys
 
-#Each top folder and the folders it may include besides itself : the
-#libraries it links, and what those link in turn.
+# Each top folder and the folders it may include besides itself: the
+# libraries it links, and what those link in turn.
 LIBRARIES = {
     "Win32Fakery": [],
     "ImageLib": ["Win32Fakery"],
@@ -27,42 +27,42 @@ LIBRARIES = {
     "TandoAppFramework": ["Win32Fakery", "DataLib", "ImageLib"],
     "MacDynamicContentLib": ["TandoAppFramework", "DiffArcLib"],
     "LinuxShell": ["TandoAppFramework", "ImageLib"],
-#The executable joins the shell and the game : the one place both meet.
+    # The executable joins the shell and the game: the one place both meet.
     "LinuxShell/main.cpp": ["LinuxShell", "TandoAppFramework", "ImageLib", "Galvor/App/AppEntry.h"],
     "Galvor": ["TandoAppFramework", "MacDynamicContentLib"],
-#The content tool builds levels from the game's own objects and checks
-#them with its launcher and collisions : it links the game.
+    # The content tool builds levels from the game's own objects and checks
+    # them with its launcher and collisions: it links the game.
     "tools/bundle": ["DataLib", "Galvor"],
 }
 
-#The game's sub-folders, bottom first. A file may include its own layer and
-#any layer below it, never one above.
+# The game's sub-folders, bottom first. A file may include its own layer and
+# any layer below it, never one above.
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
-#The list widget and the marquee live with the menus but are plain
-#widgets of the kit.
+    # The list widget and the marquee live with the menus but are plain
+    # widgets of the kit.
     ("ui kit", ["Galvor/UIKit/", "Galvor/Menus/GalvorListWidget.", "Galvor/Menus/MarqueeWidget."]),
-#A ball and a peg carry their own sparks.
+    # A ball and a peg carry their own sparks.
     ("objects", ["Galvor/Objects/", "Galvor/Effects/LightningSparkEffect."]),
     ("effects", ["Galvor/Effects/"]),
-#The characters ' list and their manager' s declaration, which the
-#trophies read to name a trophy's opponents.
+    # The characters' list and their manager's declaration, which the
+    # trophies read to name a trophy's opponents.
     ("character records", ["Galvor/Characters/CharacterInfo.", "Galvor/Characters/CharacterImage.",
                            "Galvor/Characters/CharacterMgr.h"]),
-#The player 's records and the application' s header, which the play
-#session reads.
+    # The player's records and the application's header, which the play
+    # session reads.
     ("records", ["Galvor/App/", "Galvor/App/GalvorApp.h"]),
-#The board owns the rules manager, the shot searcher and the results
-#dialog, and hands them itself : they run as one play session, so they
-#share a layer.
+    # The board owns the rules manager, the shot searcher and the results
+    # dialog, and hands them itself: they run as one play session, so they
+    # share a layer.
     ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/", "Galvor/Results/"]),
-#What builds and joins everything : the application 's code, the game' s
-#locators and entry, and the screens.
+    # What builds and joins everything: the application's code, the game's
+    # locators and entry, and the screens.
     ("application", ["Galvor/App/GalvorApp", "Galvor/App/GameLocators.cpp", "Galvor/App/AppEntry.", "Galvor/Menus/"]),
 ]
 
-#Upward includes that a branch being merged takes out; each line names it.
-#Drop a line when its branch lands.
+# Upward includes that a branch being merged takes out; each line names it.
+# Drop a line when its branch lands.
 PENDING = []
 
 CHECKED_ROOTS = sorted({key.split("/")[0] for key in LIBRARIES} | {"tools"})
@@ -71,8 +71,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def starts(path, prefix):
-#"Galvor/Foundation/" is a folder, "Galvor/Menus/GalvorListWidget." one
-#class's files, "Galvor/Foundation/Resource" the files named so.
+    # "Galvor/Foundation/" is a folder, "Galvor/Menus/GalvorListWidget." one
+    # class's files, "Galvor/Foundation/Resource" the files named so.
     return path.startswith(prefix)
 
 
@@ -133,7 +133,8 @@ def check_include(src, inc):
 
 
 def sources(root):
-try : out = subprocess.run(
+    try:
+        out = subprocess.run(
             ["git", "ls-files", "--cached", "--others", "--exclude-standard", "--"] + CHECKED_ROOTS,
             cwd=root, capture_output=True, text=True, check=True,
         ).stdout.split("\n")

@@ -37,7 +37,7 @@ for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \
            "Galvor/Effects/Effect.cpp Galvor/Board/Board.h" \
            "Galvor/App/StatsMgr.cpp Galvor/Board/Board.h" \
            "Galvor/App/TrophyMgr.cpp Galvor/Characters/AIMgr.h" \
-           "Galvor/Board/Board.cpp Galvor/Results/EndLevelDialog.h" \
+           "Galvor/Board/Board.cpp Galvor/Menus/MainMenu.h" \
            "Galvor/UIKit/GalvorButton.cpp Galvor/Menus/MainMenu.h" \
            "DataLib/DataSync.cpp TandoAppFramework/Base/RefCount.h" \
            "LinuxShell/AppController.cpp Galvor/App/AppEntry.h" \
