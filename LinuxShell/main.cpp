@@ -80,7 +80,7 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames)
                 continue;
             const char* value = i + 1 < argc ? argv[++i] : "";
             if (*value == '\0') {
-                std::fprintf(stderr, "zindle: %s needs a value\n", option[0]);
+                Tando::Log(Tando::LogLevel::Error, "Shell", "%s needs a value", option[0]);
                 return Parsed::REFUSED;
             }
             setenv(option[1], value, 1);
