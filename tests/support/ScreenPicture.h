@@ -12,7 +12,8 @@
 
 namespace TandoTest {
 
-inline std::string WriteScreenPicture(const PixelImage& image, const std::string& name)
+// Writes the image as a PNG at the path; false when it could not be written.
+inline bool WritePicturePng(const PixelImage& image, const std::string& path)
 {
     ImageFixtures::PngLayout layout;
     layout.width = static_cast<unsigned>(image.width);
@@ -25,10 +26,15 @@ inline std::string WriteScreenPicture(const PixelImage& image, const std::string
         layout.rows.push_back(255);
     }
     const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
-    const std::string path = (std::filesystem::current_path() / (name + ".png")).string();
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return out ? path : std::string();
+    return static_cast<bool>(out);
+}
+
+inline std::string WriteScreenPicture(const PixelImage& image, const std::string& name)
+{
+    const std::string path = (std::filesystem::current_path() / (name + ".png")).string();
+    return WritePicturePng(image, path) ? path : std::string();
 }
 
 } // namespace TandoTest

@@ -26,6 +26,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::Pixel;
@@ -162,20 +163,7 @@ protected:
 
     static bool WritePicture(const std::string& path, const PixelImage& image)
     {
-        ImageFixtures::PngLayout layout;
-        layout.width = static_cast<unsigned>(image.width);
-        layout.height = static_cast<unsigned>(image.height);
-        layout.colourType = 6; // RGBA
-        for (const Pixel& p : image.pixels) {
-            layout.rows.push_back(static_cast<uint8_t>(p.r));
-            layout.rows.push_back(static_cast<uint8_t>(p.g));
-            layout.rows.push_back(static_cast<uint8_t>(p.b));
-            layout.rows.push_back(255);
-        }
-        const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return static_cast<bool>(out);
+        return TandoTest::WritePicturePng(image, path);
     }
 
     CharacterMgr mCharacters;

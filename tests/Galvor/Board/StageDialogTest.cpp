@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::PixelImage;
@@ -191,20 +192,8 @@ TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
     EXPECT_NE(Sum(intro, ix + 20, iy + 20, 100, 100), Sum(hint, ix + 20, iy + 20, 100, 100));
     // Nothing is drawn above the clip under the header.
     EXPECT_EQ(Sum(intro, d->Left() + 300, 0, 200, 170), 0);
-    ImageFixtures::PngLayout layout;
-    layout.width = static_cast<unsigned>(intro.width);
-    layout.height = static_cast<unsigned>(intro.height);
-    layout.colourType = 6;
-    for (const TandoTest::Pixel& p : intro.pixels) {
-        layout.rows.push_back(static_cast<uint8_t>(p.r));
-        layout.rows.push_back(static_cast<uint8_t>(p.g));
-        layout.rows.push_back(static_cast<uint8_t>(p.b));
-        layout.rows.push_back(255);
-    }
-    const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
     const std::string path = (std::filesystem::current_path() / "StageDialog.png").string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(TandoTest::WritePicturePng(intro, path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
 

@@ -29,6 +29,7 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::Pixel;
@@ -50,20 +51,8 @@ struct RecordingHost final : UserDialogHost, DialogListener {
 
 void WritePicture(const PixelImage& image, const std::string& name)
 {
-    ImageFixtures::PngLayout layout;
-    layout.width = static_cast<unsigned>(image.width);
-    layout.height = static_cast<unsigned>(image.height);
-    layout.colourType = 6;
-    for (const Pixel& p : image.pixels) {
-        layout.rows.push_back(p.r);
-        layout.rows.push_back(p.g);
-        layout.rows.push_back(p.b);
-        layout.rows.push_back(255);
-    }
-    const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
     const std::string path = (std::filesystem::current_path() / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(TandoTest::WritePicturePng(image, path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
 
