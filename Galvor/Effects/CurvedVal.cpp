@@ -21,12 +21,7 @@ int AppUpdateCount()
 // The table index of a curve x: x (N - 1) + 0.5, truncated.
 int TableIndex(float x, int size)
 {
-    const float f = x * static_cast<float>(size - 1) + 0.5f;
-    if (!(f > -1.0e9f))
-        return -1000000000;
-    if (f > 1.0e9f)
-        return 1000000000;
-    return static_cast<int>(f);
+    return TruncClamped(x * static_cast<float>(size - 1) + 0.5f);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -30,16 +31,6 @@ constexpr float PI = 3.14159265f;
 float K()
 {
     return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
-}
-
-// A pixel position as an int, held inside the int range whatever the float.
-int Px(float value)
-{
-    if (!(value > -1.0e9f))
-        return -1000000000;
-    if (value > 1.0e9f)
-        return 1000000000;
-    return static_cast<int>(value);
 }
 
 int Clamp255(int value)
@@ -123,8 +114,8 @@ void Effect::DrawCentred(Graphics* g, Image* image, float x, float y, float scal
 {
     if (!image)
         return;
-    g->DrawImageTransformF(image, MakeTransform(scaleX, scaleY, angle), static_cast<float>(Px(x)),
-                           static_cast<float>(Px(y)));
+    g->DrawImageTransformF(image, MakeTransform(scaleX, scaleY, angle), static_cast<float>(TruncClamped(x)),
+                           static_cast<float>(TruncClamped(y)));
 }
 
 void Effect::DrawCelCentred(Graphics* g, Image* image, int cel, float x, float y, float scaleX, float scaleY,
@@ -133,7 +124,7 @@ void Effect::DrawCelCentred(Graphics* g, Image* image, int cel, float x, float y
     if (!image || cel < 0 || cel >= CelCount(image))
         return;
     g->DrawImageTransformF(image, MakeTransform(scaleX, scaleY, angle), image->GetCelRect(cel),
-                           static_cast<float>(Px(x)), static_cast<float>(Px(y)));
+                           static_cast<float>(TruncClamped(x)), static_cast<float>(TruncClamped(y)));
 }
 
 void Effect::Draw(Graphics* g)
@@ -201,7 +192,7 @@ void Effect::DrawFireballFire(Graphics* g)
     const float x = mX * k - static_cast<float>(src.mWidth / 2);
     const float y = mY * k - static_cast<float>(src.mHeight / 2);
     g->SetColorizeImages(false);
-    g->DrawImageRotatedF(image, static_cast<float>(Px(x)), static_cast<float>(Px(y)),
+    g->DrawImageRotatedF(image, static_cast<float>(TruncClamped(x)), static_cast<float>(TruncClamped(y)),
                          static_cast<double>(static_cast<float>(mSize + mTick) * PI / 180.0f), &src);
 }
 
@@ -284,8 +275,8 @@ void Effect::DrawCoin(Graphics* g)
     else if (r <= 19)
         alpha = r * 255 / 20;
     const float k = K();
-    const int cx = Px(mX * k);
-    const int cy = Px(mY * k + static_cast<float>(EFFECT_MGR_COIN_OFFSET_Y));
+    const int cx = TruncClamped(mX * k);
+    const int cy = TruncClamped(mY * k + static_cast<float>(EFFECT_MGR_COIN_OFFSET_Y));
     {
         Look look(g, Color(0xFFFFFF, Clamp255(alpha)), false);
         int face;
@@ -329,7 +320,7 @@ void Effect::DrawBubble(Graphics* g)
     const TRect<int> src = image->GetCelRect(mSize);
     const float k = K();
     g->SetDrawMode(1);
-    g->DrawImage(image, Px(mX * k) - src.mWidth / 2 + j, Px(mY * k) - src.mHeight / 2, src);
+    g->DrawImage(image, TruncClamped(mX * k) - src.mWidth / 2 + j, TruncClamped(mY * k) - src.mHeight / 2, src);
     g->SetDrawMode(0);
 }
 
@@ -402,7 +393,7 @@ void Effect::DrawFlowerSparkle(Graphics* g)
         alpha = Clamp255((mEndTick - mTick) * 255 / 20);
     Look look(g, Color(0x403010, alpha), true);
     const float k = K();
-    g->FillRect(Px(mX * k) - 1, Px(mY * k) - 1, 2, 2);
+    g->FillRect(TruncClamped(mX * k) - 1, TruncClamped(mY * k) - 1, 2, 2);
 }
 
 void Effect::DrawFeverRay(Graphics* g)
@@ -425,7 +416,8 @@ void Effect::DrawFeverRay(Graphics* g)
     t.Translate(0.0f, -h * sy / 2.0f);
     t.RotateRad(mAngle + mAngleStep * static_cast<float>(mTick));
     const float k = K();
-    g->DrawImageTransformF(image, t, static_cast<float>(Px(mX * k)), static_cast<float>(Px(mY * k)));
+    g->DrawImageTransformF(image, t, static_cast<float>(TruncClamped(mX * k)),
+                           static_cast<float>(TruncClamped(mY * k)));
 }
 
 void Effect::DrawFeverStar(Graphics* g)
@@ -468,7 +460,7 @@ void Effect::DrawFeverSpark(Graphics* g)
         t = 30 - t;
     const int b = 75 * t / 15;
     look.Scale(static_cast<float>(b) / 255.0f);
-    g->FillRect(Px(mX * k) - mSize, Px(mY * k) - mSize, 2 * mSize, 2 * mSize);
+    g->FillRect(TruncClamped(mX * k) - mSize, TruncClamped(mY * k) - mSize, 2 * mSize, 2 * mSize);
 }
 
 void Effect::DrawFeverTrail(Graphics* g)
@@ -483,7 +475,8 @@ void Effect::DrawFeverTrail(Graphics* g)
     const float k = K();
     if (mVariant & 4) {
         if (IMAGE_SPACESTAR)
-            g->DrawImage(IMAGE_SPACESTAR, Px(mX * k) - mSize, Px(mY * k) - mSize, 2 * mSize, 2 * mSize);
+            g->DrawImage(IMAGE_SPACESTAR, TruncClamped(mX * k) - mSize, TruncClamped(mY * k) - mSize, 2 * mSize,
+                         2 * mSize);
         return;
     }
     const float s = 1.1f - 0.004f * static_cast<float>(mTick);
@@ -499,7 +492,7 @@ void Effect::DrawFeverCrackle(Graphics* g)
     Look look(g, Color(mColor & 0xFFFFFF), true);
     const int r = mTick < mMode ? 2 : static_cast<int>(static_cast<float>(mEndTick - mTick) * 0.35f);
     const float k = K();
-    g->DrawImage(IMAGE_SPACESTAR, Px(mX * k) - r, Px(mY * k) - r, 2 * r, 2 * r);
+    g->DrawImage(IMAGE_SPACESTAR, TruncClamped(mX * k) - r, TruncClamped(mY * k) - r, 2 * r, 2 * r);
 }
 
 void Effect::DrawLightningCrackle(Graphics* g)
@@ -509,9 +502,9 @@ void Effect::DrawLightningCrackle(Graphics* g)
     Look look(g, Color(mColor & 0xFFFFFF), true);
     const int a = static_cast<int>(static_cast<float>(mEndTick - mTick) * 0.05f);
     const float k = K();
-    const int side = Px(2.0f * static_cast<float>(a) * k);
-    g->DrawImage(IMAGE_SPACESTAR, Px((mX - static_cast<float>(a)) * k), Px((mY - static_cast<float>(a)) * k), side,
-                 side);
+    const int side = TruncClamped(2.0f * static_cast<float>(a) * k);
+    g->DrawImage(IMAGE_SPACESTAR, TruncClamped((mX - static_cast<float>(a)) * k),
+                 TruncClamped((mY - static_cast<float>(a)) * k), side, side);
 }
 
 void Effect::DrawPyramid2(Graphics* g)
@@ -537,7 +530,8 @@ void Effect::DrawPyramid2(Graphics* g)
     t.Translate(0.0f, -h * sy / 2.0f);
     t.RotateRad(std::atan2(mY - oy, ox - mX) - PI / 2.0f);
     const float k = K();
-    g->DrawImageTransformF(image, t, static_cast<float>(Px(mX * k)), static_cast<float>(Px(mY * k)));
+    g->DrawImageTransformF(image, t, static_cast<float>(TruncClamped(mX * k)),
+                           static_cast<float>(TruncClamped(mY * k)));
 }
 
 void Effect::DrawCatcherGlow(Graphics* g)
@@ -584,7 +578,8 @@ void Effect::DrawCatcherMote(Graphics* g)
         alpha = (mEndTick - mTick) * peak / 30;
     Look look(g, Color(0xFFFF88, Clamp255(static_cast<int>(static_cast<float>(alpha) * 0.9f))), true);
     const float k = K();
-    g->DrawImage(IMAGE_SPACESTAR, Px(x * k) - mVariant, Px(y * k) - mVariant, 2 * mVariant, 2 * mVariant);
+    g->DrawImage(IMAGE_SPACESTAR, TruncClamped(x * k) - mVariant, TruncClamped(y * k) - mVariant, 2 * mVariant,
+                 2 * mVariant);
 }
 
 void Effect::DrawHat(Graphics* g)
@@ -596,9 +591,10 @@ void Effect::DrawHat(Graphics* g)
     tilt = tilt < -1.0f ? -1.0f : (tilt > 1.0f ? 1.0f : tilt);
     const float k = K();
     g->SetColorizeImages(false);
-    g->DrawImageRotatedF(image, static_cast<float>(Px(mX * k - static_cast<float>(image->GetWidth()) / 2.0f)),
-                         static_cast<float>(Px(mY * k - static_cast<float>(image->GetHeight()) / 2.0f - 20.0f * k)),
-                         static_cast<double>(tilt * PI / 4.0f), nullptr);
+    g->DrawImageRotatedF(
+        image, static_cast<float>(TruncClamped(mX * k - static_cast<float>(image->GetWidth()) / 2.0f)),
+        static_cast<float>(TruncClamped(mY * k - static_cast<float>(image->GetHeight()) / 2.0f - 20.0f * k)),
+        static_cast<double>(tilt * PI / 4.0f), nullptr);
 }
 
 void Effect::DrawBallHole(Graphics* g)
@@ -727,7 +723,7 @@ void Effect::DrawSpookySparkle(Graphics* g)
     Look look(g, mVariant == 1 ? Color(0x808020, Clamp255(4 * level)) : Color(0x60FF20, Clamp255(level)),
               mVariant == 1);
     const float k = K();
-    g->DrawImage(image, Px(mX * k) - image->GetWidth() / 2, Px(mY * k) - image->GetHeight() / 2);
+    g->DrawImage(image, TruncClamped(mX * k) - image->GetWidth() / 2, TruncClamped(mY * k) - image->GetHeight() / 2);
 }
 
 void Effect::DrawEmber(Graphics* g)

@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -39,15 +40,6 @@ float K()
 int ToUnits(int pixels)
 {
     return gPhysicalDisplayHeight > 0 ? pixels * 600 / gPhysicalDisplayHeight : 0;
-}
-
-int Px(float value)
-{
-    if (!(value > -1.0e9f))
-        return -1000000000;
-    if (value > 1.0e9f)
-        return 1000000000;
-    return static_cast<int>(value);
 }
 
 template <class Text>
@@ -523,8 +515,8 @@ void FloatingText::Draw(Graphics* g)
             t.Scale(mScale, mScale);
         if (mAngle != 0.0f)
             t.RotateRad(mAngle);
-        int px = Px(mX * k);
-        int py = Px(mY * k);
+        int px = TruncClamped(mX * k);
+        int py = TruncClamped(mY * k);
         if (mHAlign == -1)
             px += mTextImage->GetWidth() / 2;
         else if (mHAlign == 1)
@@ -551,13 +543,14 @@ void FloatingText::Draw(Graphics* g)
     float by = mY + static_cast<float>(mDesignFontOffset ? ToUnits(h) : h);
     if (mVAlign == 0)
         by -= static_cast<float>(mHeight / 2);
-    const int top = Px(by);
-    const int boxLeft = Px(mX * k - static_cast<float>(mHAlign == 0 ? mWidth / 2 : (mHAlign == 1 ? mWidth : 0)));
+    const int top = TruncClamped(by);
+    const int boxLeft =
+        TruncClamped(mX * k - static_cast<float>(mHAlign == 0 ? mWidth / 2 : (mHAlign == 1 ? mWidth : 0)));
 
     if (mBackShade && IMAGE_DLG_TEXTRECT) {
         g->SetColor(Color(0, alpha * 125 / 255));
         g->SetColorizeImages(true);
-        TRect<int> box(boxLeft - FLOAT_TEXT_MGR_BACK_SHADE_PAD, Px(by * k - static_cast<float>(h)),
+        TRect<int> box(boxLeft - FLOAT_TEXT_MGR_BACK_SHADE_PAD, TruncClamped(by * k - static_cast<float>(h)),
                        mWidth + 2 * FLOAT_TEXT_MGR_BACK_SHADE_PAD, mHeight + FLOAT_TEXT_MGR_BACK_SHADE_PAD);
         box.Inflate(2, 2);
         g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
@@ -574,8 +567,8 @@ void FloatingText::Draw(Graphics* g)
         else if (mHAlign == -1)
             w = 0;
         const float lx = bx - static_cast<float>(mPixelUnits ? w : ToUnits(w));
-        const int px = mPixelUnits ? Px(lx) : Px(lx * k);
-        const int py = Px(by);
+        const int px = mPixelUnits ? TruncClamped(lx) : TruncClamped(lx * k);
+        const int py = TruncClamped(by);
         if (mShadowColor != 0) {
             g->SetColor(Color(mShadowColor & 0xFFFFFF, alpha));
             if (mColorCodes)
@@ -600,7 +593,7 @@ void FloatingText::Draw(Graphics* g)
             g->SetColorizeImages(true);
             g->SetColor(Color(0xFFFFFF, alpha));
         }
-        const int arrowTop = Px(static_cast<float>(top) * k - static_cast<float>(h));
+        const int arrowTop = TruncClamped(static_cast<float>(top) * k - static_cast<float>(h));
         const int c = IMAGE_TIPARROW->GetWidth() / 2;
         if (mTipKind == 1)
             g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6 + FLOATINGTEXTMGR_IPAD_OFFSET, arrowTop - 7,

@@ -4,6 +4,7 @@
 
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -13,16 +14,6 @@ namespace Tando {
 namespace {
 
 constexpr float PI = 3.1415927f;
-
-// A pixel position as an int, held inside the int range whatever the float.
-int Px(float value)
-{
-    if (!(value > -1.0e9f))
-        return -1000000000;
-    if (value > 1.0e9f)
-        return 1000000000;
-    return static_cast<int>(value);
-}
 
 } // namespace
 
@@ -97,15 +88,15 @@ void GameParticle::Draw(Graphics* g, int offX, int offY)
     float rot = static_cast<float>(e.mRotationCurve.GetOutVal(t)) / 180.0f * PI + mRotation;
     const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     if (!mImage) {
-        g->FillRect(Px(px * k), Px(py * k), 3, 3);
+        g->FillRect(TruncClamped(px * k), TruncClamped(py * k), 3, 3);
     } else {
         const float s = static_cast<float>(e.mScaleCurve.GetOutVal(t)) + mScaleOffset;
         const int iw = mImage->GetWidth();
         const int ih = mImage->GetHeight();
         if (rot == 0.0f && !mOrientToVel) {
-            const int w = Px(static_cast<float>(iw) * s);
-            const int h = Px(static_cast<float>(ih) * s);
-            g->DrawImage(mImage, Px(px * k) - w / 2, Px(py * k) - h / 2, w, h);
+            const int w = TruncClamped(static_cast<float>(iw) * s);
+            const int h = TruncClamped(static_cast<float>(ih) * s);
+            g->DrawImage(mImage, TruncClamped(px * k) - w / 2, TruncClamped(py * k) - h / 2, w, h);
         } else {
             if (mOrientToVel) {
                 const float vx = static_cast<float>(e.mVelXCurve.GetOutVal(t)) + mVX + dx;

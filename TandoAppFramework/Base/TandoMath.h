@@ -26,6 +26,17 @@ inline int ClampInt(int64_t value)
     return static_cast<int>(ClampRange<int64_t>(value, INT_MIN, INT_MAX));
 }
 
+// A float truncated to an int, held within +-1e9 so that any float (a NaN
+// gives the low end) makes a usable pixel position or index.
+inline int TruncClamped(float value)
+{
+    if (!(value > -1.0e9f))
+        return -1000000000;
+    if (value > 1.0e9f)
+        return 1000000000;
+    return static_cast<int>(value);
+}
+
 template <typename T>
 inline T square(T x)
 {
