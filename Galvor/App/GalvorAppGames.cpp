@@ -175,7 +175,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
         } else {
             text += twoPlayerPart(409);
         }
-    } else if (mGameMode == 1 || mGameMode == 8) {
+    } else if (IsAdventureMode(mGameMode)) {
         LevelInfo* level = FindCurLevelInfo();
         if (!level || level->mFileName != header.mLevelName)
             return false;
@@ -214,7 +214,7 @@ void GalvorApp::FinishContinueDialog(bool yes)
         mCurProfile->DeleteSavedGame(mGameMode, mGameLevelPack);
     if (!yes) {
         // The main menu's fresh start, for the modes this prompt serves.
-        if (mGameMode == 1 || mGameMode == 8)
+        if (IsAdventureMode(mGameMode))
             StartAdventureGame(mGameMode);
         return;
     }
@@ -234,7 +234,7 @@ bool GalvorApp::RestoreGame()
 {
     mGameMode = mRestoreGameMode;
     SetLevelPack(mRestoreGameLevelPack);
-    if (mGameMode == 1 || mGameMode == 8) {
+    if (IsAdventureMode(mGameMode)) {
         SetLevelPack(mGameMode == 8 ? 1 : 0);
         if (mCurProfile)
             TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
@@ -291,7 +291,7 @@ void GalvorApp::IncLevel(int n)
     if (mCurStage > profile->GetmMaxStage()) {
         profile->SetmMaxStage(mCurStage);
         profile->SetmMaxLevel(0);
-        if (mGameMode == 1 || mGameMode == 8)
+        if (IsAdventureMode(mGameMode))
             profile->mSelCharacter = GetCharacterForStage(mCurStage - profile->mFirstStage, mGameLevelPack);
     }
     if (mCurStage > profile->mLastStage && profile->GetmAdventureWinCount() <= 999999)

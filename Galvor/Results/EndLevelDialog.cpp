@@ -10,6 +10,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/EndLevelWidget.h"
@@ -33,11 +34,6 @@ constexpr int NO_BUTTON_BLINKS = 1000;
 constexpr int DEFAULT_BLINK_PERIOD = 120;
 constexpr int SCROLL_SHADOW_TINT = 0x0B0E56;
 constexpr int MEASURE_TICK = 65535;
-
-bool IsAdventure(int mode)
-{
-    return mode == 1 || mode == 8;
-}
 
 } // namespace
 
@@ -90,7 +86,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mCompleteTick = 0;
     mResultText.clear();
 
-    mFirstPlaythrough = mode == END_LEVEL_MODE_BEATEN && IsAdventure(gameMode);
+    mFirstPlaythrough = mode == END_LEVEL_MODE_BEATEN && IsAdventureMode(gameMode);
     mJustWonAdventure = false;
     if (mFirstPlaythrough && profile != nullptr) {
         mJustWonAdventure = profile->JustBeatAdventure();
@@ -103,7 +99,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 
     mDuelResult = logic->mDuel && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
     mDuelOutsideChallenge = logic->mDuel && mBoard->mTrophy == nullptr;
-    mShowStats = IsAdventure(gameMode) || gameMode == 2;
+    mShowStats = IsAdventureMode(gameMode) || gameMode == 2;
     mShowHighScores = gameMode == 2 && scores != nullptr;
 
     InitTip();
@@ -142,7 +138,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     no->StopBlink();
     no->mBlinkPeriod = DEFAULT_BLINK_PERIOD;
     no->mSmoothBlink = true;
-    if (IsAdventure(gameMode))
+    if (IsAdventureMode(gameMode))
         no->Blink(NO_BUTTON_BLINKS, true);
 
     mHeader = logic->mClearedAllPegs ? ResultsText(95, L"Level Cleared!") : ResultsText(94, L"Level Complete!");

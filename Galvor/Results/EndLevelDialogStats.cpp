@@ -12,6 +12,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/EndLevelDialog.h"
@@ -32,11 +33,6 @@ constexpr int SCORE_STEP = 1500;
 constexpr int EFFICIENCY_STEP = 100000;
 constexpr int PAUSE_BEFORE_BONUS = 50;
 constexpr int PAUSE_BEFORE_EFFICIENCY = 100;
-
-bool IsAdventure(int mode)
-{
-    return mode == 1 || mode == 8;
-}
 
 int FontHeight(Font* font)
 {
@@ -134,7 +130,7 @@ void EndLevelDialog::ComputeStats()
     mStylePoints = stats.GetTotalStylePoints();
     mShotPoints = mLevelScore - mFeverPoints - mStylePoints;
 
-    if (!(logic->BeatLevel() && IsAdventure(mApp->mGameMode))) {
+    if (!(logic->BeatLevel() && IsAdventureMode(mApp->mGameMode))) {
         mTotalScoreShown = mTotalScore;
         mLevelScoreShown = mLevelScore;
         mTryBonusShown = mTryBonus;
@@ -243,7 +239,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
         y += bigStep;
     }
     const std::wstring levelLabel =
-        IsAdventure(mApp->mGameMode) ? ResultsText(135, L"Level Score:") : ResultsText(136, L"Score:");
+        IsAdventureMode(mApp->mGameMode) ? ResultsText(135, L"Level Score:") : ResultsText(136, L"Score:");
     if (mLevelScoreShown > mAceScore && won)
         DrawBigStatAced(g, x1, x2, y, levelLabel, mLevelScoreShown, underline);
     else

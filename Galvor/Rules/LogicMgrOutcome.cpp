@@ -9,6 +9,7 @@
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -106,7 +107,7 @@ void LogicMgr::RecordStats()
         return;
 
     PlayerInfo* profile = app->mCurProfile;
-    const bool adventure = mode == 1 || mode == 8;
+    const bool adventure = IsAdventureMode(mode);
     const bool stagePlay = adventure && (!profile || profile->GetmAdventureWinCount() == 0);
     LevelStats& record = stagePlay ? stats->GetStageStatsForLevel(name) : stats->GetStatsForLevel(name);
 

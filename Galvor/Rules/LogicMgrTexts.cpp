@@ -9,6 +9,7 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
@@ -205,7 +206,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
             tip = 2;
         else if (mBalls[0] == 4 && profile->SetTip(3))
             tip = 3;
-        else if ((mode == 1 || mode == 8) && maxLevel == 0 && GetGoalPegsLeft() <= 10 && profile->SetTip(4))
+        else if (IsAdventureMode(mode) && maxLevel == 0 && GetGoalPegsLeft() <= 10 && profile->SetTip(4))
             tip = 4;
         else if (mPowerTurns[POWERUP_GUIDE][0] > 1 && profile->SetTip(5))
             tip = 5;
