@@ -3,6 +3,7 @@
 // fires the best shot itself, and the beginner's silent helper shot, which
 // nudges a released aim by a few thousandths of a radian.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -149,6 +150,12 @@ void LogicMgr::UpdateZenShot()
             mBoard->mSoundMgr->AddSound(SOUND_GONG, 1);
             gun->SetAngle(mAimDelta, true);
             gun->UpdateBouncyGuide();
+            if (gun->mBall && mBoard->mEffectMgr) {
+                // Just ahead of the loaded ball along the chosen aim.
+                const double a = static_cast<double>(mAimDelta) + 3.141592653589793 / 2.0;
+                mBoard->mEffectMgr->AddZenPowerup(static_cast<float>(gun->mBall->mX + 24.0 * std::sin(a)),
+                                                  static_cast<float>(gun->mBall->mY + 24.0 * std::cos(a)));
+            }
         }
     }
     if (mZenValue > 0 && mStateFrame >= mZenValue + ZEN_FIRE_DELAY) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Objects/Gun.h"
@@ -192,8 +194,15 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     EXPECT_TRUE(L().mZenFlag);
     EXPECT_TRUE(B().mAIMgr->mThinking);
     EXPECT_EQ(B().mAIMgr->mBalls.size(), 241u);
+    std::vector<Effect*> sparks;
+    B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
+    const size_t sparksBefore = sparks.size();
     // One simulated frame per update: the search hands over 500 updates on.
     ASSERT_TRUE(mRb->RunUntil([this] { return !L().mZenFlag; }, 600));
+    // The zen power gathers in around the loaded ball as the found aim shows.
+    sparks.clear();
+    B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
+    EXPECT_EQ(sparks.size(), sparksBefore + 50);
     const int finish = L().mZenValue;
     EXPECT_GE(finish, 130 + 499);
     EXPECT_LE(finish, 130 + 501);
