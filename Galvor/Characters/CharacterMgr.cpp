@@ -10,6 +10,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -145,15 +146,17 @@ void CharacterMgr::CalcLookPos(Board* board, bool immediate)
     } else {
         if (rules.mReplaying && !immediate)
             return;
-        if (rules.IsComputerTurn()) {
-            // The shot search has no eye point yet; the eyes keep their place.
-            if (!immediate)
+        TandoVector2 eye;
+        if (rules.IsComputerTurn() && board->mAIMgr && board->mAIMgr->GetEyePos(eye)) {
+            // The computer's eyes follow its shot search.
+            point = eye;
+        } else {
+            // Without an eye point yet the computer's eyes keep their place.
+            if (rules.IsComputerTurn() && !immediate)
                 return;
+            fromTouch = true;
         }
-        fromTouch = true;
     }
-    // The shot search offers no eye point yet, so the point is always a
-    // touch here.
     mCrossEyeFix = false;
     if (fromTouch && board->mGameMode == 6)
         mCrossEyeFix = true;

@@ -12,6 +12,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataWriter.h"
+#include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -568,6 +569,16 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     l.mComputer[l.mCurPlayer] = true;
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
+
+    // Once the computer's search offers an eye point, the eyes follow it.
+    ASSERT_NE(board.mAIMgr, nullptr);
+    AIMgr& ai = *board.mAIMgr;
+    ai.mThinking = true;
+    ai.mFrame = ai.mThinkBudget + 1;
+    ai.mEyePos = TandoVector2(300.0f, 200.0f);
+    mgr.CalcLookPos(&board, false);
+    EXPECT_EQ(mgr.GetLastLookPos(), TandoVector2(300.0f, 200.0f) + offset);
+    ai.mThinking = false;
 
     // A touch on a board launched directly keeps the pupils near the centres;
     // in other modes a touch far from the figure lets them walk.
