@@ -120,3 +120,11 @@ Tando::TextField* SDLPlatformBackend::GetSharedTextField()
 {
     return NativeTextField::Get();
 }
+
+void SDLPlatformBackend::RequestQuit()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    if (SDL_PushEvent(&quit) < 0)
+        Tando::Log(Tando::LogLevel::Error, "Shell", "Cannot ask the main loop to quit: %s", SDL_GetError());
+}

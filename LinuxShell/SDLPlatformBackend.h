@@ -23,6 +23,8 @@ public:
     void* GetGLProcAddress(const char* name) override;
     void SetIdleTimerDisabled(bool disabled) override;
     Tando::TextField* GetSharedTextField() override;
+    // A quit event, handled by the main loop as closing the window.
+    void RequestQuit() override;
 
 private:
     SDLPlatformBackend() = default;

@@ -335,6 +335,12 @@ public:
     int& mDuelStreakPlayer = mTwoPlayerWinner;
     int& mDuelStreak = mTwoPlayerWinStreak;
     // ---- end of the results and help block ----
+
+    // Quitting (GalvorAppQuit.cpp): the main menu's quit button asks first;
+    // yes ends the program through the shell's closing sequence.
+    void DoConfirmQuitDialog();
+    void FinishConfirmQuitDialog(bool yes);
+    // ---- end of quitting ----
 };
 
 } // namespace Tando

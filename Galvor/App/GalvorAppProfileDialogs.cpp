@@ -105,6 +105,7 @@ void GalvorApp::FinishNameErrorDialog(int id)
 void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
 {
     switch (dialogId) {
+    case 5: FinishConfirmQuitDialog(buttonId == 1000); return;
     case 10: FinishCreateUserDialog(buttonId == 1000); return;
     case 11: FinishNameErrorDialog(11); return;
     case 25: FinishContinueDialog(buttonId == 1000); return;

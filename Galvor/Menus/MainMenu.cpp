@@ -101,11 +101,13 @@ MainMenu::MainMenu(GalvorApp* app)
     mQuickPlayButton = ModeButton(modeImage, QUICK_PLAY, this);
     mChallengeButton = ModeButton(modeImage, CHALLENGE, this);
     mDuelButton = ModeButton(modeImage, DUEL, this);
+    mQuitButton = ModeButton(modeImage, QUIT, this);
     mAdventureButton->mLabel = Text(mApp, 1000, L"ADVENTURE");
     mQuickPlayButton->mLabel = Text(mApp, 1001, L"QUICK PLAY");
     mChallengeButton->mLabel = Text(mApp, 1002, L"CHALLENGE");
     mDuelButton->mLabel = Text(mApp, 1003, L"DUEL");
-    for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton}) {
+    mQuitButton->mLabel = Text(mApp, 1004, L"QUIT");
+    for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton, mQuitButton}) {
         if (FONT_OVERLOAD24OUTLINE)
             button->SetFont(FONT_OVERLOAD24OUTLINE);
     }
@@ -138,7 +140,7 @@ MainMenu::MainMenu(GalvorApp* app)
 
     for (Widget* child : std::initializer_list<Widget*>{mAdventureButton, mQuickPlayButton, mDuelButton,
                                                         mChallengeButton, mReplaysButton, mOptionsButton, mStatsButton,
-                                                        mMoreGamesButton, mTrophiesButton, mUserLink})
+                                                        mMoreGamesButton, mTrophiesButton, mUserLink, mQuitButton})
         AddWidget(child);
 
     if (mApp)
@@ -151,6 +153,7 @@ MainMenu::MainMenu(GalvorApp* app)
         button->Resize(MAINMENU_VERTICAL_BUTTONS_X, y, button->mWidth, button->mHeight);
         y += gap + h;
     }
+    mQuitButton->Resize(MAINMENU_VERTICAL_BUTTONS_X, y, mQuitButton->mWidth, mQuitButton->mHeight);
 
     const int hs = mStatsButton->mHeight;
     const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
@@ -252,6 +255,7 @@ void MainMenu::ButtonDepress(int id)
         break;
     case MORE_GAMES: mApp->ShowMoreGamesScreen(); break;
     case UPDATE: mApp->ShowUpdateAvailibleScreen(); break;
+    case QUIT: mApp->DoConfirmQuitDialog(); break;
     default: break;
     }
 }

@@ -3,7 +3,7 @@
 // The title screen every mode starts from: a day or evening scene with the
 // first character, a greeting bubble with the profile's name and a link to
 // switch profiles, four mode buttons, four small buttons and the catalogue
-// button; a rate cameo or an update notice when the application asks. Its
+// button, a quit button; a rate cameo or an update notice when the application asks. Its
 // buttons ask the application to open dialogs or switch screens. It keeps
 // the profile's rank up to date and, while shown, reports achievements every
 // 100 updates once the achievement list has been loaded.
@@ -36,6 +36,7 @@ public:
         USER_LINK = 9,
         MORE_GAMES = 10,
         UPDATE = 11,
+        QUIT = 12,
     };
     static constexpr int NOTE_COUNT = 15;
     // The hidden sequence of buttons touched in turn that opens the ending.
@@ -80,6 +81,8 @@ public:
     GalvorButton* mReplaysButton = nullptr;
     GalvorButton* mOptionsButton = nullptr;
     GalvorButton* mMoreGamesButton = nullptr;
+    // In the mode column's free fifth place: a desktop program needs a way out.
+    GalvorButton* mQuitButton = nullptr;
     int mStage = 0;
     int mLevel = 0;
     int mQuorlsStage = 11;

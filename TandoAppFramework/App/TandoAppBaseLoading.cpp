@@ -4,6 +4,7 @@
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -12,6 +13,8 @@
 #include "TandoAppFramework/Threads/CSimpleThread.h"
 
 #include <GLES/gl.h>
+
+#include <chrono>
 
 namespace Tando {
 
@@ -44,9 +47,14 @@ void TandoAppBase::StartLoadingThread()
 void TandoAppBase::LoadingThreadProcStub(void* data)
 {
     TandoAppBase* app = static_cast<TandoAppBase*>(data);
+    const auto start = std::chrono::steady_clock::now();
     void* context = CreateThreadContext();
     app->LoadingThreadProc();
     DestroyThreadContext(context);
+    // The launch benchmark sets the thread's whole work against the loading
+    // screen's own timeline.
+    const std::chrono::duration<double, std::milli> work = std::chrono::steady_clock::now() - start;
+    Log(LogLevel::Info, "App", "Loading thread done in %.1f ms", work.count());
     // The last touch of the application: it may be deleted from here on.
     app->mLoadingThreadDone = true;
 }

@@ -32,6 +32,9 @@ public:
 
     // The one native text field; null where there is none.
     virtual TextField* GetSharedTextField() = 0;
+    // Asks the shell to end the program as closing its window does; nothing
+    // where there is no shell.
+    virtual void RequestQuit() {}
 
     // The registered back end; the null one while none is.
     static PlatformBackend& Get();

@@ -290,6 +290,11 @@ void SetIdleTimerDisabled(bool disabled)
     PlatformBackend::Get().SetIdleTimerDisabled(disabled);
 }
 
+void RequestQuit()
+{
+    PlatformBackend::Get().RequestQuit();
+}
+
 void* CreateAutoReleasePool()
 {
     return nullptr;

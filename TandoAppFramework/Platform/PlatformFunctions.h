@@ -71,6 +71,10 @@ bool OpenURL(const char* url);
 // false lets it run again.
 void SetIdleTimerDisabled(bool disabled);
 
+// Asks the platform to end the program after this frame, through the same
+// closing sequence as closing the window (to the background, then exit).
+void RequestQuit();
+
 // Scopes for the platform's temporary objects on a worker thread; there are
 // none here, so both do nothing (the pool is null).
 void* CreateAutoReleasePool();

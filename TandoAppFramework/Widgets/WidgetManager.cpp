@@ -4,7 +4,13 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
+#include "TandoAppFramework/Base/Log.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <iterator>
+#include <typeinfo>
 
 namespace Tando {
 
@@ -40,6 +46,19 @@ WidgetManager::WidgetManager(TandoAppBase* app)
       mWidgetFlags(kFlagUpdate | kFlagDraw | kFlagClip | kFlagMouse | kFlagFocus)
 {
     mManager = this;
+}
+
+void WidgetManager::AddWidget(Widget* widget)
+{
+    const bool added = widget && !HasWidget(widget);
+    WidgetContainer::AddWidget(widget);
+    if (!added || GetLogLevel() > LogLevel::Debug)
+        return;
+    const char* raw = typeid(*widget).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    Log(LogLevel::Debug, "Widgets", "Shown %s", status == 0 && name ? name : raw);
+    std::free(name);
 }
 
 WidgetManager::~WidgetManager()

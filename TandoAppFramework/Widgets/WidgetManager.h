@@ -62,6 +62,9 @@ public:
 
     void DisableWidget(Widget* widget) override;
     void SetFocus(Widget* widget) override;
+    // A widget at the top is a screen or a dialog: its class goes to the log
+    // at debug level, so a run's log tells which screens it passed.
+    void AddWidget(Widget* widget) override;
 
     // Sets the size only.
     void Resize(int width, int height);

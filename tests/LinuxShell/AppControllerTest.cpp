@@ -676,6 +676,36 @@ TEST_F(AppControllerTest, RunDrawsTheFramesAskedForThenClosesTheGameDown)
     EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus", "LostFocus", "Background", "AppExit"}));
 }
 
+// The game's own quit (its menu's Quit button) ends an unlimited run through
+// the same closing sequence as closing the window.
+TEST_F(AppControllerTest, QuitRequestFromTheGameEndsTheRunLikeClosingTheWindow)
+{
+    int draws = 0;
+    AppController::Options options = TestOptions();
+    auto appMain = options.appMain;
+    std::unique_ptr<WidgetProbe> probe;
+    options.appMain = [&] {
+        appMain();
+        probe = std::make_unique<WidgetProbe>(&mLog, "q", 0, 0, 10, 10);
+        probe->mLogPasses = false;
+        probe->mOnDraw = [&] {
+            if (++draws == 3)
+                Tando::RequestQuit();
+        };
+        gApp->mWidgetManager->AddWidget(probe.get());
+    };
+    auto appExit = options.appExit;
+    options.appExit = [&] {
+        gApp->mWidgetManager->RemoveWidget(probe.get());
+        appExit();
+    };
+    mController = std::make_unique<AppController>(options);
+    EXPECT_EQ(mController->Run(-1), 0);
+    EXPECT_GE(draws, 3);
+    EXPECT_LE(draws, 5);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus", "LostFocus", "Background", "AppExit"}));
+}
+
 // ---------------------------------------------------------------------------
 // Launch picture
 

@@ -1,25 +1,25 @@
 // Runs the built program in a real X window on an X server of its own,
 // waits through the loading screen, answers the first launch's name dialog
-// and clicks a main-menu button with real input events, then asks it to quit
-// and checks that it ended cleanly and kept the profile and resume state.
+// and presses the main menu's Quit button with real input events, then
+// checks that the program ended by itself, cleanly, and kept the profile and
+// the resume state.
+
+#include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 std::string ProgramPath()
 {
@@ -32,169 +32,60 @@ std::string ProgramPath()
     return folder.substr(0, folder.rfind('/')) + "/LinuxShell/zindle";
 }
 
-std::string ReadFile(const std::string& path)
+std::string ScratchFolder(const std::string& name)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool OnPath(const char* tool)
-{
-    std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& argv, const std::string& output,
-            const std::vector<std::pair<std::string, std::string>>& environment)
-{
-    pid_t child = fork();
-    if (child != 0)
-        return child;
-    if (!freopen(output.c_str(), "w", stdout) || !freopen(output.c_str(), "a", stderr))
-        _exit(126);
-    for (const auto& variable : environment)
-        setenv(variable.first.c_str(), variable.second.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
-
-// Runs a tool on the display; its standard output.
-std::string Tool(const std::string& display, const std::string& command)
-{
-    // No window manager answers here: no call may wait without end.
-    std::string line = "DISPLAY=" + display + " timeout 20 " + command + " 2>/dev/null";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe)
-        return std::string();
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        out += buffer;
-    pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
-}
-
-bool WaitFor(const std::string& path, const std::string& text, std::chrono::seconds limit)
-{
-    const auto end = Clock::now() + limit;
-    while (Clock::now() < end) {
-        if (ReadFile(path).find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-class XWindowSmokeTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
-        ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
-        const char* tmp = std::getenv("ZINDLE_TEST_TMP");
-        mFolder = std::string(tmp && *tmp ? tmp : "/tmp") + "/xsmoke-" + std::to_string(getpid());
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder);
-        // A display number of our own: the first free one from 90.
-        for (int n = 90; n < 140; ++n) {
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-                mDisplay = ":" + std::to_string(n);
-                break;
-            }
-        }
-        ASSERT_FALSE(mDisplay.empty());
-        mServer = Spawn({"Xvfb", mDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, mFolder + "/x.txt", {});
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < end && Tool(mDisplay, "xdotool getdisplaygeometry").empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_FALSE(Tool(mDisplay, "xdotool getdisplaygeometry").empty()) << ReadFile(mFolder + "/x.txt");
-    }
-
-    void TearDown() override
-    {
-        if (mGame > 0) {
-            kill(mGame, SIGKILL);
-            waitpid(mGame, nullptr, 0);
-        }
-        if (mServer > 0) {
-            kill(mServer, SIGTERM);
-            waitpid(mServer, nullptr, 0);
-        }
-    }
-
-    // Moves the pointer to the window point and clicks there.
-    void Click(int x, int y)
-    {
-        Tool(mDisplay,
-             "xdotool mousemove --window " + mWindow + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    }
-
-    std::string mFolder;
-    std::string mDisplay;
-    std::string mWindow;
-    pid_t mServer = -1;
-    pid_t mGame = -1;
-};
-
-// Disabled: under ctest the window lookup finds no window yet, while the
-// same steps by hand reach the main menu and take the click.
-TEST_F(XWindowSmokeTest, DISABLED_ReachesTheMainMenuTakesAClickAndQuitsCleanly)
-{
-    const std::string log = mFolder + "/zindle.txt";
-    mGame = Spawn({ProgramPath(), "--clock", "2026-03-07T10:00", "--seed", "7"}, log,
-                  {{"DISPLAY", mDisplay},
-                   {"SDL_VIDEODRIVER", "x11"},
-                   {"SDL_AUDIODRIVER", "dummy"},
-                   {"XDG_DATA_HOME", mFolder + "/data"},
-                   {"XDG_CONFIG_HOME", mFolder + "/config"}});
-    ASSERT_GT(mGame, 0);
-    ASSERT_TRUE(WaitFor(log, "First frame presented", std::chrono::seconds(60))) << ReadFile(log);
-    const auto windowDue = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < windowDue && (mWindow = Tool(mDisplay, "xdotool search --name '^Zindle$'")).empty())
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_FALSE(mWindow.empty());
-    mWindow = mWindow.substr(0, mWindow.find('\n'));
-    Tool(mDisplay, "xdotool windowfocus " + mWindow);
-
-    // Loading ends; the play button, then the first launch's name dialog.
-    ASSERT_TRUE(WaitFor(log, "ELAPSED =", std::chrono::seconds(120))) << ReadFile(log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Click(512, 605);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    Tool(mDisplay, "xdotool type --delay 60 Ada");
-    Tool(mDisplay, "xdotool key Return");
-    ASSERT_TRUE(WaitFor(log, "Main menu shown", std::chrono::seconds(60))) << ReadFile(log);
-
-    // The menu slides in; then a click on Options, whose dialog comes later.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    Click(80 + 255 + 140, 768 - 46);
-    ASSERT_TRUE(WaitFor(log, "DoOptionsDialog", std::chrono::seconds(20))) << ReadFile(log);
-
-    kill(mGame, SIGTERM);
-    int status = 0;
-    const auto end = Clock::now() + std::chrono::seconds(60);
-    pid_t done = 0;
-    while (Clock::now() < end && (done = waitpid(mGame, &status, WNOHANG)) == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(done, mGame) << ReadFile(log);
-    mGame = -1;
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
-    const std::string text = ReadFile(log);
-    EXPECT_NE(text.find("AppEnteredBackground"), std::string::npos);
-    EXPECT_NE(text.find("Stopped after"), std::string::npos);
-    // The profile and the resume state are on disk.
-    EXPECT_TRUE(std::filesystem::exists(mFolder + "/data/zindle/userdata/users.dat"));
-    EXPECT_NE(ReadFile(mFolder + "/config/zindle/preferences").find("RestoreLocation"), std::string::npos);
+    const char* tmp = std::getenv("ZINDLE_TEST_TMP");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + name + "-" + std::to_string(getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 } // namespace
+
+TEST(XWindowSmoke, ReachesTheMainMenuAndItsQuitButtonEndsTheProgramCleanly)
+{
+    ASSERT_TRUE(XTest::OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
+    ASSERT_TRUE(XTest::OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
+    const std::string folder = ScratchFolder("xsmoke");
+    XTest::XSession x;
+    std::string error;
+    ASSERT_TRUE(x.Start(folder, &error)) << error;
+
+    const std::string log = folder + "/zindle.txt";
+    ASSERT_TRUE(x.Launch(ProgramPath(), {"--clock", "2026-03-07T10:00", "--seed", "7"},
+                         {{"SDL_VIDEODRIVER", "x11"},
+                          {"SDL_AUDIODRIVER", "dummy"},
+                          {"ZINDLE_LOG_DEBUG", "1"},
+                          {"XDG_DATA_HOME", folder + "/data"},
+                          {"XDG_CONFIG_HOME", folder + "/config"}},
+                         log));
+    ASSERT_TRUE(x.WaitForWindow("Zindle", 120s)) << XTest::ReadFile(log);
+
+    // Loading ends; the loading screen's button, then the name dialog.
+    ASSERT_TRUE(XTest::WaitForText(log, "ELAPSED =", 120s)) << XTest::ReadFile(log);
+    x.Click(512, 605);
+    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::NewUserDialog", 30s)) << XTest::ReadFile(log);
+    std::this_thread::sleep_for(1500ms);
+    x.Type("Ada");
+    x.Key("Return");
+    ASSERT_TRUE(XTest::WaitForText(log, "Main menu shown", 30s)) << XTest::ReadFile(log);
+
+    // The stamp, the dialog's slide; then Quit, and yes.
+    std::this_thread::sleep_for(6s);
+    x.Click(870, 661);
+    ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::GalvorDialog", 20s)) << XTest::ReadFile(log);
+    std::this_thread::sleep_for(1500ms);
+    x.Click(425, 507);
+
+    int status = 0;
+    ASSERT_TRUE(x.WaitForExit(60s, &status)) << XTest::ReadFile(log);
+    const std::string text = XTest::ReadFile(log);
+    ASSERT_TRUE(WIFEXITED(status)) << text;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_NE(text.find("Quit confirmed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Stopped after"), std::string::npos) << text;
+    // The profile and the resume state are on disk.
+    EXPECT_TRUE(std::filesystem::exists(folder + "/data/zindle/userdata/users.dat"));
+    EXPECT_NE(XTest::ReadFile(folder + "/config/zindle/preferences").find("RestoreLocation"), std::string::npos);
+}

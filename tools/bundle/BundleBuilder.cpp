@@ -47,9 +47,11 @@ bool BuildImages(const BundlePlan& plan, const std::string& dir, BuildResult* re
         error);
     if (!ok)
         return false;
-    for (const MapImage& record : records) {
-        result->mMaps.AddImage(record);
-        result->mPictures.push_back({record.mId, record.mPath});
+    for (size_t i = 0; i < records.size(); ++i) {
+        result->mMaps.AddImage(records[i]);
+        result->mPictures.push_back({records[i].mId, records[i].mPath});
+        if (plan.mImages[i].mPicture.mStyle == PictureStyle::PANEL)
+            result->mPlaceholders.push_back(records[i].mId);
     }
     return true;
 }
@@ -102,6 +104,8 @@ bool BuildAtlases(const BundlePlan& plan, const std::string& dir, BuildResult* r
             entry.mFrameDelay = planned.mFrameDelay;
             result->mMaps.AddAtlasEntry(entry);
             result->mPictures.push_back({entry.mId, record.mPath, entry.mX, entry.mY, entry.mWidth, entry.mHeight});
+            if (planned.mPicture.mStyle == PictureStyle::PANEL)
+                result->mPlaceholders.push_back(entry.mId);
         }
     }
     return true;

@@ -24,6 +24,8 @@ extern const int MUSIC_SAMPLE_RATE;
 struct BuildResult {
     ResourceMapWriter mMaps;          // every record written
     std::vector<SheetItem> mPictures; // every picture, paths inside the bundle
+    // Ids of the pictures still drawn as a labelled panel, not as what they show.
+    std::vector<std::string> mPlaceholders;
 };
 
 // Builds the bundle into outDir, starting *result afresh; false with *error

@@ -106,6 +106,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zindle-bundle: %s\n", error.c_str());
         return 1;
     }
+    // Pictures still waiting to be drawn as what they show.
+    std::printf("placeholders remaining: %zu\n", result.mPlaceholders.size());
     if (argc == 3) {
         std::vector<ZindleBundle::SheetItem> items = result.mPictures;
         for (ZindleBundle::SheetItem& item : items)

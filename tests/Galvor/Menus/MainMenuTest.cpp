@@ -15,6 +15,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/SimpleButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Platform/TandoTracker.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/GameBundleApp.h"
@@ -52,6 +53,10 @@ TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
     EXPECT_EQ(menu->mQuickPlayButton->mY, 2 * gap + h);
     EXPECT_EQ(menu->mChallengeButton->mY, 3 * gap + 2 * h);
     EXPECT_EQ(menu->mDuelButton->mY, 4 * gap + 3 * h);
+    // The column's fifth place holds the quit button.
+    EXPECT_EQ(menu->mQuitButton->mY, 5 * gap + 4 * h);
+    EXPECT_EQ(menu->mQuitButton->mX, MAINMENU_VERTICAL_BUTTONS_X);
+    EXPECT_EQ(menu->mQuitButton->mLabel, L"QUIT");
     EXPECT_EQ(menu->mAdventureButton->mX, MAINMENU_VERTICAL_BUTTONS_X);
     const int hs = menu->mStatsButton->mHeight;
     EXPECT_EQ(menu->mStatsButton->mY, SCREEN_HEIGHT - 2 * hs - 10);
@@ -175,6 +180,61 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     }
     GalvorApp::mGameLevelPack = 0;
     sApp->KillDialog(38, true, true);
+}
+
+// Counts the quit requests and hands every other call to the back end it
+// stands in for.
+class QuitRecorder final : public PlatformBackend {
+public:
+    explicit QuitRecorder(PlatformBackend& inner)
+        : mInner(inner)
+    {
+    }
+    void* GetMainGLContext() override { return mInner.GetMainGLContext(); }
+    unsigned int GetMainFrameBuffer() override { return mInner.GetMainFrameBuffer(); }
+    bool IsMainFrameBufferTurned() override { return mInner.IsMainFrameBufferTurned(); }
+    void* GetCurrentGLContext() override { return mInner.GetCurrentGLContext(); }
+    void SetCurrentGLContext(void* context) override { mInner.SetCurrentGLContext(context); }
+    void* CreateGLContext() override { return mInner.CreateGLContext(); }
+    void DestroyGLContext(void* context) override { mInner.DestroyGLContext(context); }
+    void* GetGLProcAddress(const char* name) override { return mInner.GetGLProcAddress(name); }
+    void SetIdleTimerDisabled(bool disabled) override { mInner.SetIdleTimerDisabled(disabled); }
+    TextField* GetSharedTextField() override { return mInner.GetSharedTextField(); }
+    void RequestQuit() override { ++mQuits; }
+
+    PlatformBackend& mInner;
+    int mQuits = 0;
+};
+
+// Quit asks first; no leaves the game running, yes hands the ending to the
+// shell instead of shutting down inside the dialog's own button.
+TEST_F(MainMenuTest, QuitAsksFirstAndOnYesAsksTheShellToClose)
+{
+    sApp->mCurProfile = &mProfile;
+    MainMenu* menu = Menu();
+    QuitRecorder recorder(PlatformBackend::Get());
+    PlatformBackend::Set(&recorder);
+    for (bool yes : {false, true}) {
+        menu->ButtonDepress(MainMenu::QUIT);
+        Dialog* question = sApp->GetDialog(5);
+        ASSERT_NE(question, nullptr) << yes;
+        EXPECT_EQ(question->mHeader, L"Quit Zindle?");
+        EXPECT_EQ(question->mX, 235);
+        EXPECT_TRUE(question->IsModal());
+        sApp->DialogButtonDepress(5, yes ? 1000 : 1001);
+        EXPECT_EQ(recorder.mQuits, yes ? 1 : 0);
+        EXPECT_FALSE(sApp->mShutdownRequested);
+        EXPECT_EQ(sApp->mMainMenu, menu);
+        EXPECT_EQ(sApp->GetDialog(5), nullptr);
+        // A no leaves the question sliding away: it goes now.
+        if (!yes) {
+            ASSERT_NE(question->mParent, nullptr);
+            question->mParent->RemoveWidget(question);
+            sApp->SafeDeleteWidget(question);
+        }
+        sApp->ProcessSafeDeleteList();
+    }
+    PlatformBackend::Set(&recorder.mInner);
 }
 
 TEST_F(MainMenuTest, HiddenSequenceNeedsFifteenMatchesInARow)

@@ -199,3 +199,28 @@ TEST_F(BundleBuilderTest, ContactSheetShowsEveryPicture)
     int rows = (static_cast<int>(items.size()) + 7) / 8;
     EXPECT_EQ(picture->mHeight, rows * (180 + 24));
 }
+
+// The tool reports which pictures are still labelled panels: images and atlas
+// entries alike, and nothing drawn in a style of its own.
+TEST_F(BundleBuilderTest, ListsThePicturesStillLabelledPanels)
+{
+    BundlePlan plan = SmallPlan();
+    ASSERT_FALSE(plan.mImages.empty());
+    ASSERT_FALSE(plan.mAtlases.empty());
+    ASSERT_FALSE(plan.mAtlases.front().mEntries.empty());
+    for (ZindleBundle::PlannedImage& image : plan.mImages)
+        image.mPicture.mStyle = ZindleBundle::PictureStyle::FRAME;
+    for (ZindleBundle::PlannedAtlas& atlas : plan.mAtlases)
+        for (ZindleBundle::PlannedAtlasEntry& entry : atlas.mEntries)
+            entry.mPicture.mStyle = ZindleBundle::PictureStyle::STAR;
+    BuildResult result;
+    std::string error;
+    ASSERT_TRUE(BuildBundle(plan, mResourceDir + "drawn", &result, &error)) << error;
+    EXPECT_TRUE(result.mPlaceholders.empty());
+
+    plan.mImages.back().mPicture.mStyle = ZindleBundle::PictureStyle::PANEL;
+    plan.mAtlases.front().mEntries.front().mPicture.mStyle = ZindleBundle::PictureStyle::PANEL;
+    ASSERT_TRUE(BuildBundle(plan, mResourceDir + "panels", &result, &error)) << error;
+    EXPECT_EQ(result.mPlaceholders,
+              (std::vector<std::string>{plan.mImages.back().mRecord.mId, plan.mAtlases.front().mEntries.front().mId}));
+}

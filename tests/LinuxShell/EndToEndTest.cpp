@@ -1,0 +1,199 @@
+// The whole game as a player meets it: the built program in a real X window
+// of its own, played with the real pointer and keyboard, on a fixed clock and
+// seed, through a table of steps. Each step acts (a click, typing, a launch)
+// and names what must follow: a line of the game's log (screens and dialogs
+// announce themselves as "Shown <class>" at debug level) or the program's
+// end. Every screen passed is saved as a picture, and all of them as a
+// contact sheet beside the bundle's (contact-sheet-screens.png). The run
+// fails on a crash, a sanitizer report, a log line at error level or a
+// screen that does not appear.
+//
+// A new screen is a new row: what to press, where, and the line that says
+// it is up.
+
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Points of the 1024x768 window, as the layout puts them.
+constexpr int kLoadingPlayX = 512, kLoadingPlayY = 605;
+constexpr int kQuitX = 870, kQuitY = 661;
+constexpr int kQuitYesX = 425, kQuitYesY = 507;
+
+std::string BuildFolder()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(self, static_cast<size_t>(length));
+    std::string folder = path.substr(0, path.rfind('/'));
+    return folder.substr(0, folder.rfind('/'));
+}
+
+// What a step does before it checks what follows.
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT };
+// What must follow: a log line, the program's clean end, or only that it
+// still runs.
+enum class Expect { LOG, EXIT, RUNS };
+
+struct Step {
+    const char* name; // also the picture's name; empty: no picture
+    Act act;
+    int x, y;           // CLICK: the window point
+    const char* text;   // TYPE: the text; KEY: the key name
+    Expect expect;      // LOG: `line` appears in this run's log
+    const char* line;   //
+    int settleMs;       // time for slides and stamps before the picture
+    const char* absent; // a line this launch's log must not have at its end, or null
+};
+
+// First launch, a new profile, the main menu, quitting from it; then a
+// second launch continues with the same profile and quits again.
+// Later screens go in as rows where the road reaches them: the adventure's
+// pack chooser and level picker after the main menu, a level played to its
+// end with the results and the next level, quick play.
+const Step kSteps[] = {
+    {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
+     1500, nullptr},
+    {"03-name-typed", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
+    {"04-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 6000, nullptr},
+    {"05-quit-question", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    {"06-continue-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"07-main-menu-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
+     nullptr},
+    {"08-quit-again", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, "Shown Tando::NewUserDialog"},
+};
+
+// Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
+// and the sanitizers' reports.
+std::string Faults(const std::string& log)
+{
+    static const std::regex kError(R"(^\s*[0-9.]+ E [^:]*:)");
+    std::istringstream lines(log);
+    std::string line, faults;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, kError) || line.find("Sanitizer") != std::string::npos ||
+            line.find("runtime error:") != std::string::npos)
+            faults += line + "\n";
+    }
+    return faults;
+}
+
+class EndToEndTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(XTest::OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
+        ASSERT_TRUE(XTest::OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
+        const char* tmp = std::getenv("ZINDLE_TEST_TMP");
+        mFolder = std::string(tmp && *tmp ? tmp : "/tmp") + "/end-to-end-" + std::to_string(getpid());
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder);
+        std::string error;
+        ASSERT_TRUE(mX.Start(mFolder, &error)) << error;
+    }
+
+    void Launch()
+    {
+        ++mLaunches;
+        mLog = mFolder + "/zindle-" + std::to_string(mLaunches) + ".txt";
+        ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--clock", "2026-03-07T10:00", "--seed", "7"},
+                              {{"SDL_VIDEODRIVER", "x11"},
+                               {"SDL_AUDIODRIVER", "dummy"},
+                               {"ZINDLE_LOG_DEBUG", "1"},
+                               {"XDG_DATA_HOME", mFolder + "/data"},
+                               {"XDG_CONFIG_HOME", mFolder + "/config"}},
+                              mLog));
+        ASSERT_TRUE(mX.WaitForWindow("Zindle", 120s)) << XTest::ReadFile(mLog);
+        mLogMark = 0;
+    }
+
+    // The log of this launch from the last step's mark on.
+    std::string Fresh() const { return XTest::ReadFile(mLog).substr(mLogMark); }
+
+    std::string mFolder;
+    std::string mLog;
+    size_t mLogMark = 0;
+    int mLaunches = 0;
+    XTest::XSession mX;
+};
+
+TEST_F(EndToEndTest, PlaysThroughEveryScreenOfTheRoad)
+{
+    std::vector<XTest::Screenshot> shots;
+    std::vector<std::string> names;
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(std::string("step ") + (*step.name ? step.name : step.line));
+        switch (step.act) {
+        case Act::LAUNCH: ASSERT_NO_FATAL_FAILURE(Launch()); break;
+        case Act::CLICK: mX.Click(step.x, step.y); break;
+        case Act::TYPE: mX.Type(step.text); break;
+        case Act::KEY: mX.Key(step.text); break;
+        case Act::WAIT: break;
+        }
+        if (step.expect == Expect::EXIT) {
+            int status = 0;
+            ASSERT_TRUE(mX.WaitForExit(90s, &status)) << "it did not end\n" << XTest::ReadFile(mLog);
+            const std::string log = XTest::ReadFile(mLog);
+            ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << log;
+            EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+            EXPECT_NE(log.find(step.line), std::string::npos) << log;
+            if (step.absent) {
+                EXPECT_EQ(log.find(step.absent), std::string::npos) << log;
+            }
+            EXPECT_EQ(Faults(log), "");
+            continue;
+        }
+        const auto due = std::chrono::steady_clock::now() + 120s;
+        while (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos &&
+               std::chrono::steady_clock::now() < due && mX.Running())
+            std::this_thread::sleep_for(50ms);
+        const std::string log = XTest::ReadFile(mLog);
+        ASSERT_TRUE(mX.Running()) << "it ended\n" << log;
+        if (step.expect == Expect::LOG) {
+            ASSERT_NE(Fresh().find(step.line), std::string::npos) << "the screen did not appear\n" << log;
+        }
+        mLogMark = log.size();
+        ASSERT_EQ(Faults(log), "");
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.settleMs));
+        if (!*step.name)
+            continue;
+        XTest::Screenshot shot = mX.Capture();
+        ASSERT_FALSE(shot.Empty());
+        // A drawn screen has pictures and text, not a flat fill.
+        EXPECT_GT(shot.Colours(), 16);
+        EXPECT_TRUE(XTest::WritePng(shot, mFolder + "/" + step.name + ".png"));
+        shots.push_back(std::move(shot));
+        names.push_back(step.name);
+    }
+    // The screens for a person to look at, beside the bundle's sheet.
+    const std::string sheet = BuildFolder() + "/LinuxShell/contact-sheet-screens.png";
+    EXPECT_TRUE(XTest::WriteContactSheet(shots, 4, 320, sheet)) << sheet;
+    std::cout << "screens: " << sheet << " (" << mFolder << ")\n";
+}
+
+} // namespace

@@ -1,0 +1,442 @@
+#include "support/XSession.h"
+
+#include "support/ImageFixtures.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace XTest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Sleep(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+uint32_t BigEndian32(const std::string& bytes, size_t at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+// The value of a mask's bits, scaled to 0-255.
+uint8_t Channel(uint32_t pixel, uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
+    const uint32_t max = mask >> shift;
+    return static_cast<uint8_t>(((pixel & mask) >> shift) * 255u / max);
+}
+
+// The screen from the server's frame buffer file, an X window dump of a 24-
+// or 32-bit true-colour screen.
+Screenshot ReadWindowDump(const std::string& path)
+{
+    Screenshot shot;
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 100)
+        return shot;
+    const uint32_t headerSize = BigEndian32(bytes, 0);
+    const uint32_t width = BigEndian32(bytes, 16);
+    const uint32_t height = BigEndian32(bytes, 20);
+    const uint32_t byteOrder = BigEndian32(bytes, 28);
+    const uint32_t bitsPerPixel = BigEndian32(bytes, 44);
+    const uint32_t bytesPerLine = BigEndian32(bytes, 48);
+    const uint32_t red = BigEndian32(bytes, 56), green = BigEndian32(bytes, 60), blue = BigEndian32(bytes, 64);
+    const uint32_t colours = BigEndian32(bytes, 76);
+    const size_t data = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || width == 0 || height == 0 || width > 8192 || height > 8192 || bytesPerLine < width * 4 ||
+        data + size_t(bytesPerLine) * height > bytes.size())
+        return shot;
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.rgb.resize(size_t(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const unsigned char*>(bytes.data() + data + size_t(y) * bytesPerLine);
+        for (uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = row + x * 4;
+            const uint32_t pixel =
+                byteOrder == 0
+                    ? uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24)
+                    : (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+            uint8_t* out = &shot.rgb[(size_t(y) * width + x) * 3];
+            out[0] = Channel(pixel, red);
+            out[1] = Channel(pixel, green);
+            out[2] = Channel(pixel, blue);
+        }
+    }
+    return shot;
+}
+
+Screenshot Crop(const Screenshot& whole, int x, int y, int width, int height)
+{
+    Screenshot part;
+    x = std::clamp(x, 0, whole.width);
+    y = std::clamp(y, 0, whole.height);
+    width = std::min(width, whole.width - x);
+    height = std::min(height, whole.height - y);
+    if (width <= 0 || height <= 0)
+        return part;
+    part.width = width;
+    part.height = height;
+    part.rgb.resize(size_t(width) * height * 3);
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&part.rgb[size_t(row) * width * 3], &whole.rgb[(size_t(y + row) * whole.width + x) * 3],
+                    size_t(width) * 3);
+    return part;
+}
+
+// Averages the boxes of the source that fall on each pixel of the tile.
+void DrawScaled(const Screenshot& shot, std::vector<uint8_t>& sheet, int sheetWidth, int left, int top, int width,
+                int height)
+{
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * shot.height / height;
+        const int y1 = std::max(y0 + 1, (y + 1) * shot.height / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * shot.width / width;
+            const int x1 = std::max(x0 + 1, (x + 1) * shot.width / width);
+            unsigned sum[3] = {0, 0, 0};
+            unsigned count = 0;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint8_t* p = &shot.rgb[(size_t(sy) * shot.width + sx) * 3];
+                    sum[0] += p[0];
+                    sum[1] += p[1];
+                    sum[2] += p[2];
+                    ++count;
+                }
+            uint8_t* out = &sheet[(size_t(top + y) * sheetWidth + left + x) * 3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<uint8_t>(sum[c] / count);
+        }
+    }
+}
+
+} // namespace
+
+int Screenshot::Colours(int limit) const
+{
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i + 2 < rgb.size() && static_cast<int>(seen.size()) < limit; i += 3)
+        seen.insert((uint32_t(rgb[i]) << 16) | (uint32_t(rgb[i + 1]) << 8) | rgb[i + 2]);
+    return static_cast<int>(seen.size());
+}
+
+double Screenshot::Difference(const Screenshot& other) const
+{
+    if (Empty() || width != other.width || height != other.height)
+        return 1.0;
+    size_t differ = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        differ += rgb[i] != other.rgb[i] || rgb[i + 1] != other.rgb[i + 1] || rgb[i + 2] != other.rgb[i + 2];
+    return static_cast<double>(differ) / (static_cast<double>(width) * height);
+}
+
+bool WritePng(const Screenshot& shot, const std::string& path)
+{
+    if (shot.Empty())
+        return false;
+    ImageFixtures::PngLayout layout;
+    layout.width = static_cast<unsigned>(shot.width);
+    layout.height = static_cast<unsigned>(shot.height);
+    layout.colourType = 2;
+    layout.rows = shot.rgb;
+    const ImageFixtures::Bytes bytes = ImageFixtures::MakePNG(layout);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteContactSheet(const std::vector<Screenshot>& shots, int columns, int tileWidth, const std::string& path)
+{
+    constexpr int kGap = 8;
+    int tileHeight = 0;
+    for (const Screenshot& shot : shots)
+        if (!shot.Empty())
+            tileHeight = std::max(tileHeight, tileWidth * shot.height / shot.width);
+    if (shots.empty() || tileHeight == 0 || columns <= 0)
+        return false;
+    const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+    Screenshot sheet;
+    sheet.width = columns * (tileWidth + kGap) + kGap;
+    sheet.height = rows * (tileHeight + kGap) + kGap;
+    sheet.rgb.assign(size_t(sheet.width) * sheet.height * 3, 0x20);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const Screenshot& shot = shots[i];
+        if (shot.Empty())
+            continue;
+        const int left = kGap + static_cast<int>(i % columns) * (tileWidth + kGap);
+        const int top = kGap + static_cast<int>(i / columns) * (tileHeight + kGap);
+        DrawScaled(shot, sheet.rgb, sheet.width, left, top, tileWidth, tileWidth * shot.height / shot.width);
+    }
+    return WritePng(sheet, path);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool OnPath(const char* tool)
+{
+    std::string command = std::string("command -v ") + tool + " > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        if (ReadFile(path).find(text) != std::string::npos)
+            return true;
+        if (Clock::now() >= end)
+            return false;
+        Sleep(50);
+    }
+}
+
+XSession::~XSession()
+{
+    StopProgram();
+    if (mServer > 0) {
+        kill(mServer, SIGTERM);
+        waitpid(mServer, nullptr, 0);
+        mServer = -1;
+    }
+}
+
+bool XSession::Start(const std::string& folder, std::string* error, int width, int height)
+{
+    mFolder = folder;
+    int ready[2];
+    if (pipe(ready) != 0) {
+        *error = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
+    const std::string log = folder + "/xvfb.txt";
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string fd = std::to_string(ready[1]);
+    mServer = fork();
+    if (mServer == 0) {
+        close(ready[0]);
+        if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr))
+            _exit(126);
+        // -displayfd: the server picks a free display and writes its number
+        // here once it takes connections.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-fbdir",
+               folder.c_str(), "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    if (mServer < 0) {
+        close(ready[0]);
+        *error = std::string("fork: ") + std::strerror(errno);
+        return false;
+    }
+    std::string number;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end && number.find('\n') == std::string::npos) {
+        pollfd wait{ready[0], POLLIN, 0};
+        if (poll(&wait, 1, 200) <= 0)
+            continue;
+        char buffer[16];
+        ssize_t got = read(ready[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(got));
+    }
+    close(ready[0]);
+    while (!number.empty() && (number.back() == '\n' || number.back() == ' '))
+        number.pop_back();
+    if (number.empty()) {
+        *error = "the X server did not start: " + ReadFile(log);
+        return false;
+    }
+    mDisplay = ":" + number;
+    return true;
+}
+
+bool XSession::Launch(const std::string& program, const std::vector<std::string>& arguments,
+                      const Environment& environment, const std::string& logPath)
+{
+    StopProgram();
+    mWindow.clear();
+    mEnded = false;
+    mProgram = fork();
+    if (mProgram != 0)
+        return mProgram > 0;
+    if (!freopen(logPath.c_str(), "w", stdout) || !freopen(logPath.c_str(), "a", stderr))
+        _exit(126);
+    setenv("DISPLAY", mDisplay.c_str(), 1);
+    for (const auto& variable : environment)
+        setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+bool XSession::Running()
+{
+    if (mProgram <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(mProgram, &status, WNOHANG) != mProgram)
+        return true;
+    mProgram = -1;
+    mEnded = true;
+    mStatus = status;
+    return false;
+}
+
+bool XSession::WaitForExit(std::chrono::milliseconds limit, int* status)
+{
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        if (!Running()) {
+            *status = mStatus;
+            return mEnded;
+        }
+        if (Clock::now() >= end)
+            return false;
+        Sleep(20);
+    }
+}
+
+bool XSession::Terminate(std::chrono::milliseconds limit, int* status)
+{
+    if (mProgram <= 0)
+        return false;
+    kill(mProgram, SIGTERM);
+    return WaitForExit(limit, status);
+}
+
+void XSession::StopProgram()
+{
+    if (mProgram <= 0)
+        return;
+    kill(mProgram, SIGKILL);
+    waitpid(mProgram, nullptr, 0);
+    mProgram = -1;
+}
+
+std::string XSession::Tool(const std::string& arguments) const
+{
+    // No window manager answers here: no call may wait without end.
+    const std::string line = "DISPLAY=" + mDisplay + " timeout 20 xdotool " + arguments + " 2>&1";
+    FILE* pipe = popen(line.c_str(), "r");
+    if (!pipe)
+        return std::string();
+    std::string out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+bool XSession::WaitForWindow(const std::string& title, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    for (;;) {
+        // The program's windows by its process; the one with the title is
+        // the window (the others are the hidden surfaces of its worker GL
+        // contexts). A search by name misses titles set as UTF-8 only.
+        std::istringstream windows(mProgram > 0 ? Tool("search --pid " + std::to_string(mProgram)) : "");
+        std::string found, candidate;
+        while (found.empty() && std::getline(windows, candidate))
+            if (!candidate.empty() && candidate.find_first_not_of("0123456789") == std::string::npos &&
+                Tool("getwindowname " + candidate) == title)
+                found = candidate;
+        if (!found.empty()) {
+            std::istringstream place(Tool("getwindowgeometry --shell " + found));
+            std::string line;
+            int values = 0;
+            while (std::getline(place, line)) {
+                const size_t equals = line.find('=');
+                if (equals == std::string::npos)
+                    continue;
+                const std::string key = line.substr(0, equals);
+                const int value = std::atoi(line.c_str() + equals + 1);
+                int* field = key == "X"        ? &mWindowX
+                             : key == "Y"      ? &mWindowY
+                             : key == "WIDTH"  ? &mWindowWidth
+                             : key == "HEIGHT" ? &mWindowHeight
+                                               : nullptr;
+                if (field) {
+                    *field = value;
+                    ++values;
+                }
+            }
+            if (values == 4 && mWindowWidth > 0 && mWindowHeight > 0) {
+                mWindow = found;
+                return true;
+            }
+        }
+        if (Clock::now() >= end || (mProgram > 0 && !Running()))
+            return false;
+        Sleep(200);
+    }
+}
+
+void XSession::MoveTo(int x, int y)
+{
+    Tool("mousemove " + std::to_string(mWindowX + x) + " " + std::to_string(mWindowY + y));
+}
+
+void XSession::Click(int x, int y)
+{
+    MoveTo(x, y);
+    Sleep(80);
+    Tool("mousedown 1");
+    Sleep(120);
+    Tool("mouseup 1");
+}
+
+void XSession::Type(const std::string& text)
+{
+    Tool("type --delay 80 '" + text + "'");
+}
+
+void XSession::Key(const std::string& name)
+{
+    Tool("key " + name);
+}
+
+Screenshot XSession::Capture() const
+{
+    Screenshot whole = ReadWindowDump(mFolder + "/Xvfb_screen0");
+    if (mWindow.empty())
+        return whole;
+    return Crop(whole, mWindowX, mWindowY, mWindowWidth, mWindowHeight);
+}
+
+} // namespace XTest
