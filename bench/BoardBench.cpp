@@ -1,14 +1,17 @@
 // The play field's costs: one board update with a ball in flight on a
-// 200-object level (one sub-step, and eight as a fast forward runs them), the
-// near-win look-ahead on a dense level, building the draw layers of 500
-// objects, and one whole drawn frame of a busy level against a frame of the
-// same number of textured quads drawn with plain GL calls ("ratio" is the
-// board's frame over the plain one; the aim is 1.3 or less).
+// level of about 200 objects (one sub-step, and eight as a fast forward runs
+// them), the near-win look-ahead on a dense level, building the draw layers
+// of 500 objects, and one whole drawn frame of a busy level against a frame
+// of the same number of textured quads drawn with plain GL calls ("ratio" is
+// the board's frame over the plain one; the aim is 1.3 or less).
 //
-// The pictures are the generated bundle's (ZINDLE_BUNDLE_DIR, or the folder
-// named by ZINDLE_BUNDLE); the levels are built in code.
+// The levels and pictures are the generated bundle's (ZINDLE_BUNDLE_DIR, or
+// the folder named by ZINDLE_BUNDLE), loaded with the shared base level; the
+// layers' level is the bundle's densest, filled up to 500 objects.
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -29,6 +32,7 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -82,34 +86,108 @@ Fixture& GetFixture()
     return fixture;
 }
 
-// A level of `pegs` round zids in rows between two walls, with the bucket.
-std::unique_ptr<Board> MakeLevel(int pegs)
+std::string BundleFolder()
 {
+    const char* folder = std::getenv("ZINDLE_BUNDLE");
+    return std::string(folder != nullptr ? folder : ZINDLE_BUNDLE_DIR) + "/";
+}
+
+// A bundle level loaded with the base level onto a board of its own; null
+// when it does not load. The background picture comes with it when a picture
+// cache is installed.
+std::unique_ptr<Board> LoadBundleLevel(const std::string& name)
+{
+    SetResourceDirOption(BundleFolder());
+    TandoAppBase::mResPathPrefix = "1024x768/";
     PhysObj::mCurSortId = 0;
     gCommonMTRand.SRand(4357);
     auto board = std::make_unique<Board>(nullptr);
     board->mShowBackground = false;
-    board->mLevelName = "levels/bench.dat";
-    board->AddObj(new Line(0.0f, 0.0f, 0.0f, 600.0f));
-    board->AddObj(new Line(650.0f, 600.0f, 650.0f, 0.0f));
-    Hole* bucket = new Hole();
-    bucket->SetPos(325.0f, 545.0f);
-    bucket->mLogic = "freeball";
-    bucket->mBaseObj = true;
-    board->AddObj(bucket);
-    const int perRow = 20;
-    for (int i = 0; i < pegs; ++i) {
-        Ball* peg = new Ball(true);
-        const int row = i / perRow;
-        const int col = i % perRow;
-        peg->SetPos(22.0f + 30.5f * static_cast<float>(col) + (row % 2) * 15.0f,
-                    120.0f + 400.0f * static_cast<float>(row) / static_cast<float>((pegs + perRow - 1) / perRow));
-        peg->SetIsZid(true);
-        peg->SetZidType(i % 7 == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
-        peg->mZidInfo->mVariable = false;
-        board->AddObj(peg);
+    if (!board->LoadLevel(Board::MakeLevelPath(name)))
+        return nullptr;
+    return board;
+}
+
+struct LevelSize {
+    std::string name;
+    int objects = 0;
+    int zids = 0;
+};
+
+// Every level of the bundle with its object and zid counts, by name.
+const std::vector<LevelSize>& BundleLevels()
+{
+    static std::vector<LevelSize> levels = [] {
+        std::vector<LevelSize> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(BundleFolder() + "levels", error)) {
+            const std::string name = entry.path().stem().string();
+            if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
+                continue;
+            std::unique_ptr<Board> board = LoadBundleLevel(name);
+            if (!board)
+                continue;
+            LevelSize size{name, static_cast<int>(board->mObjects.size()), 0};
+            for (SmartPtr<PhysObj>& obj : board->mObjects)
+                size.zids += obj->mZidInfo != nullptr;
+            found.push_back(size);
+        }
+        std::sort(found.begin(), found.end(), [](const LevelSize& a, const LevelSize& b) { return a.name < b.name; });
+        return found;
+    }();
+    return levels;
+}
+
+// The level whose object count is nearest the number; "" without levels.
+std::string LevelNear(int objects)
+{
+    std::string best;
+    int bestGap = 0;
+    for (const LevelSize& level : BundleLevels()) {
+        const int gap = std::abs(level.objects - objects);
+        if (best.empty() || gap < bestGap) {
+            best = level.name;
+            bestGap = gap;
+        }
     }
-    board->mLogicMgr->InitLevel(true, true, false);
+    return best;
+}
+
+// The level with the most zids.
+std::string DensestLevel()
+{
+    std::string best;
+    int most = -1;
+    for (const LevelSize& level : BundleLevels()) {
+        if (level.zids > most) {
+            best = level.name;
+            most = level.zids;
+        }
+    }
+    return best;
+}
+
+// Fills the board up to `objects` with round zids spread over the field, and
+// starts the level again so the rules count them.
+void FillUp(Board& board, int objects)
+{
+    for (int i = 0; static_cast<int>(board.mObjects.size()) < objects; ++i) {
+        Ball* peg = new Ball(true);
+        peg->SetPos(20.0f + static_cast<float>((i * 37) % 610), 100.0f + static_cast<float>((i * 53) % 420));
+        peg->SetIsZid(true);
+        peg->SetZidType(ZIDTYPE_NORMAL);
+        peg->mZidInfo->mVariable = false;
+        board.AddObj(peg);
+    }
+    board.mLogicMgr->InitLevel(true, true, false);
+}
+
+// The bundle level nearest 200 objects, filled up to 200 when it has fewer.
+std::unique_ptr<Board> LevelOf200(const std::string& level)
+{
+    std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
+    if (board)
+        FillUp(*board, 200);
     return board;
 }
 
@@ -133,16 +211,17 @@ bool Fire(Board& b)
 void BM_BoardUpdateBallInFlight(benchmark::State& state)
 {
     const int extra = static_cast<int>(state.range(0)) - 1;
-    std::unique_ptr<Board> board = MakeLevel(195);
-    if (!Fire(*board)) {
+    const std::string level = LevelNear(200);
+    std::unique_ptr<Board> board = LevelOf200(level);
+    if (!board || !Fire(*board)) {
         state.SkipWithError("no shot");
         return;
     }
     for (auto _ : state) {
         if (board->mBalls.empty() || board->mLogicMgr->mState != LOGICSTATE_SHOT) {
             state.PauseTiming();
-            board = MakeLevel(195);
-            const bool fired = Fire(*board);
+            board = LevelOf200(level);
+            const bool fired = board && Fire(*board);
             state.ResumeTiming();
             if (!fired) {
                 state.SkipWithError("no shot");
@@ -152,12 +231,17 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         board->mExtraSteps = extra;
         board->Update();
     }
-    state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
+    state.SetLabel(level + ", " + std::to_string(board->mObjects.size()) + " objects");
 }
 
 void BM_NearWinCheckDenseLevel(benchmark::State& state)
 {
-    std::unique_ptr<Board> board = MakeLevel(400);
+    const std::string level = DensestLevel();
+    std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
+    if (!board) {
+        state.SkipWithError("no bundle level");
+        return;
+    }
     LogicMgr& l = *board->mLogicMgr;
     // One goal zid left, with a ball about to meet it.
     PhysObj* last = nullptr;
@@ -178,12 +262,18 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
         hit = board->CheckForFever(ball);
         benchmark::DoNotOptimize(hit);
     }
-    state.SetLabel(hit ? "hit" : "miss");
+    state.SetLabel(level + ", " + std::to_string(l.mPegs.size()) + " zids, " + (hit ? "hit" : "miss"));
 }
 
 void BM_CreateLayers(benchmark::State& state)
 {
-    std::unique_ptr<Board> board = MakeLevel(495);
+    const std::string level = DensestLevel();
+    std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
+    if (!board) {
+        state.SkipWithError("no bundle level");
+        return;
+    }
+    FillUp(*board, 500);
     for (auto _ : state) {
         board->CreateLayers();
         benchmark::DoNotOptimize(board->mLayers[1].data());
@@ -226,8 +316,17 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
         state.SkipWithError("no bundle or no GL view");
         return;
     }
-    std::unique_ptr<Board> board = MakeLevel(300);
-    if (!Fire(*board)) {
+    // The densest level with its background picture, mid-shot.
+    const std::string level = DensestLevel();
+    ImageMgr cache;
+    SetImageMgrForTests(&cache);
+    std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
+    if (board) {
+        board->mShowBackground = true;
+        board->CheckForBackground();
+    }
+    if (!board || !Fire(*board)) {
+        SetImageMgrForTests(nullptr);
         state.SkipWithError("no shot");
         return;
     }
@@ -296,6 +395,10 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["ms_raw_gl_frame"] = benchmark::Counter(plain, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = plain > 0.0 ? ours / plain : 0.0;
     state.counters["quads"] = quads;
+    state.counters["background"] = board->mBackgroundShown ? 1 : 0;
+    state.SetLabel(level);
+    board.reset();
+    SetImageMgrForTests(nullptr);
 }
 
 } // namespace

@@ -458,8 +458,10 @@ void Board::SetupLevel()
     LogicMgr* l = mLogicMgr;
     if (mTrophy) {
         const bool first = mRetries <= 1;
-        if (first)
+        if (first) {
             l->mGoalZidCount = mTrophy->mNumOrange < 1 ? 25 : mTrophy->mNumOrange;
+            mChallengeLives = std::max(1, mTrophy->mLives);
+        }
         if (mTrophy->mBalls > 0) {
             l->mBalls[0] = first ? mTrophy->mBalls : std::max(l->mBalls[0], 1);
         } else {
@@ -467,10 +469,13 @@ void Board::SetupLevel()
             l->mBalls[0] = balls;
             l->mBalls[1] = balls;
         }
-        if (first) {
+        if (first || mTrophy->mScoreReset) {
             l->mScore[0] = 0;
             l->mScore[1] = 0;
         }
+        l->mClearAll = mTrophy->mClearLevel;
+        static_assert(TrophyInfo::NUM_STYLE_SHOTS == NUM_STYLESHOTS);
+        std::copy(std::begin(mTrophy->mStyleShots), std::end(mTrophy->mStyleShots), std::begin(l->mStyleGoals));
     }
     l->InitLevel(mTrophy == nullptr, true, false);
     mInterfaceMgr->InitLevel();

@@ -1,6 +1,6 @@
-// Touches on the play field in both hand layouts: the aiming dial, the
-// replay and speed-up areas, the double-tap zoom, tap-to-unpause and the
-// fire and menu buttons.
+// Touches on the play field in both hand layouts, on the first level of the
+// generated bundle: the aiming dial, the replay and speed-up areas, the
+// double-tap zoom, tap-to-unpause and the fire and menu buttons.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/Touch.h"
+#include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -27,12 +28,13 @@ _Touch MakeTouch(float x, float y, int taps = 1, float prevX = -1.0f)
 struct Aiming {
     explicit Aiming(bool rightHanded = true)
     {
-        rb.BuildLevel();
-        rb.StartLevel();
+        if (!TandoTest::LoadBundleLevel(*rb.mBoard, TandoTest::FirstBundleLevel()))
+            ADD_FAILURE() << "no bundle level in " << TandoTest::BundleFolder();
         rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT && rb.mLogic->mGunLoadState == 0; });
         rb.mBoard->SetPadLayout(rightHanded);
         rb.Step(); // input enabled
     }
+    ~Aiming() { ResetResourceDirForTests(); }
     void Began(float x, float y, int taps = 1)
     {
         _Touch t = MakeTouch(x, y, taps);
@@ -81,6 +83,66 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         a.Began(static_cast<float>(b.mReplayRect.mX + 5), 5.0f);
         EXPECT_TRUE(b.mReplayRectHeld) << right;
         EXPECT_FALSE(b.mSpeedUpHeld);
+    }
+}
+
+// Each touch reaches its place in both layouts: a tap on a paused board
+// only resumes it, the dial turns the aim, the replay area takes the release
+// as the instant replay, the speed-up area runs eight sub-steps, and a
+// double tap toggles the zoom.
+TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
+{
+    for (bool right : {true, false}) {
+        Aiming a(right);
+        Board& b = *a.rb.mBoard;
+        LogicMgr& l = *a.rb.mLogic;
+        b.Pause(true);
+        const int aimX = l.mAimX;
+        a.Began(100.0f, 400.0f);
+        EXPECT_FALSE(b.IsPaused()) << right;
+        EXPECT_EQ(l.mAimX, aimX);
+        a.rb.Step();
+        a.Began(100.0f, 400.0f);
+        EXPECT_NE(l.mAimX, aimX) << right;
+        a.Ended(100.0f, 400.0f);
+
+        const float dialX = static_cast<float>(b.mDial->mRect.mX + 10);
+        const float dialY = static_cast<float>(b.mDial->mRect.mY + 100);
+        EXPECT_GT(dialX, static_cast<float>(SCREEN_WIDTH / 2)) << right;
+        const float angle = l.mAimAngle;
+        a.Began(dialX, dialY);
+        EXPECT_TRUE(b.mDial->mHeld) << right;
+        a.Moved(dialX, dialY - 10.0f);
+        EXPECT_NE(l.mAimAngle, angle) << right;
+        EXPECT_EQ(b.mDial->mDelta, 10);
+        a.Ended(dialX, dialY - 10.0f);
+        EXPECT_FALSE(b.mDial->mHeld);
+
+        const float replayX = static_cast<float>(b.mReplayRect.mX + 5);
+        a.Began(replayX, 5.0f);
+        EXPECT_TRUE(b.mReplayRectHeld) << right;
+        EXPECT_FALSE(b.mSpeedUpHeld);
+        b.mSyncPoints.push_back(std::make_unique<DataWriter>());
+        a.Ended(replayX, 5.0f);
+        EXPECT_EQ(b.mBallotronPanel, 2) << right;
+        EXPECT_TRUE(b.mReplayShown);
+        b.mReplayShown = false;
+        b.mBallotronPanel = 0;
+        b.mSyncPoints.clear();
+        b.mReplayRectHeld = false;
+
+        a.Began(static_cast<float>(b.mSpeedUpRect.mX + 5), 5.0f);
+        EXPECT_TRUE(b.mSpeedUpHeld) << right;
+        const int tick = b.mTick;
+        a.rb.Step();
+        EXPECT_EQ(b.mTick - tick, 8) << right;
+        a.Ended(500.0f, 400.0f);
+        EXPECT_FALSE(b.mSpeedUpHeld);
+
+        a.Began(300.0f, 400.0f, 2);
+        EXPECT_TRUE(b.mZindleZoom) << right;
+        a.Began(300.0f, 400.0f, 2);
+        EXPECT_FALSE(b.mZindleZoom) << right;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/BundleLevels.h"
 #include "support/ObjectStreams.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
@@ -340,6 +342,48 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
     }
 }
 
+// A challenge's lives come with its first attempt; its clear-all rule and
+// style-shot goals with every attempt; scores carry over a later attempt
+// unless the challenge resets them.
+TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
+{
+    struct Case {
+        const char* name;
+        int lives;
+        int retries;
+        bool scoreReset;
+        bool clearLevel;
+        int expectedLives;
+        int expectedScore;
+    };
+    const Case cases[] = {
+        {"first attempt, two lives", 2, 1, false, false, 2, 0},
+        {"first attempt, no lives given", 0, 1, true, true, 1, 0},
+        {"later attempt keeps lives and score", 3, 2, false, true, 7, 1234},
+        {"later attempt with the score reset", 3, 2, true, false, 7, 0},
+    };
+    for (const Case& c : cases) {
+        TrophyInfo trophy;
+        trophy.mLives = c.lives;
+        trophy.mScoreReset = c.scoreReset;
+        trophy.mClearLevel = c.clearLevel;
+        trophy.mStyleShots[3] = 2;
+        trophy.mStyleShots[10] = 1;
+        B().mTrophy = &trophy;
+        B().mRetries = c.retries;
+        B().mChallengeLives = 7;
+        B().mLogicMgr->mScore[0] = 1234;
+        ASSERT_TRUE(B().LoadLevel(Path("fixture")));
+        EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
+        EXPECT_EQ(B().mLogicMgr->mScore[0], c.expectedScore) << c.name;
+        EXPECT_EQ(B().mLogicMgr->mClearAll, c.clearLevel) << c.name;
+        EXPECT_EQ(B().mLogicMgr->mStyleGoals[3], 2) << c.name;
+        EXPECT_EQ(B().mLogicMgr->mStyleGoals[10], 1) << c.name;
+        EXPECT_EQ(B().mLogicMgr->mStyleGoals[4], 0) << c.name;
+        B().mTrophy = nullptr;
+    }
+}
+
 // The game's set-up per mode, with a profile, the characters, a catalogue
 // of one stage of two levels and a challenge behind the board.
 struct ModeBoard {
@@ -628,6 +672,209 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     m.rb.mProfile.mPacks[0].mMaxStage = 0;
     m.Reset(2);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(0, 0));
+}
+
+// The game's set-up per mode on the generated bundle: its stage catalogue,
+// its challenges and its characters behind the board, a profile well into
+// the base pack.
+struct BundleModeBoard {
+    BundleModeBoard()
+    {
+        TandoTest::UseBundleFolder();
+        mSavedPrefix = TandoAppBase::mResPathPrefix;
+        TandoAppBase::mResPathPrefix = "1024x768/";
+        GalvorApp& app = *rb.mApp;
+        app.mCharacterMgr->Load();
+        app.mStageMgr->Load(nullptr);
+        app.mTrophyMgr->Load(nullptr);
+        Board& b = *rb.mBoard;
+        b.mLevelName.clear();
+        b.mCharacterMgr = app.mCharacterMgr;
+        rb.mProfile.mName = "Kim";
+        rb.mProfile.mSelCharacter = 2;
+        rb.mProfile.mPlayer2Character = 3;
+        rb.mProfile.mComputerPlayer = false;
+        rb.mProfile.mPacks[0].mMaxStage = 5;
+        rb.mProfile.mPacks[0].mMaxLevel = 4;
+        app.mCurStage = 1;
+        app.mCurLevel = 2;
+        StageInfo* stage = app.mStageMgr->GetStageInfo(1);
+        app.mCurLevelInfo = stage && stage->mLevels.size() > 2 ? stage->mLevels[2].get() : nullptr;
+    }
+    ~BundleModeBoard()
+    {
+        TandoAppBase::mResPathPrefix = mSavedPrefix;
+        ResetResourceDirForTests();
+    }
+    void Reset(int mode)
+    {
+        rb.mApp->mGameMode = mode;
+        rb.mBoard->Reset();
+    }
+    // The first challenge of the catalogue that the test accepts.
+    TrophyInfo* FindChallenge(const std::function<bool(const TrophyInfo&)>& test)
+    {
+        for (auto& [id, challenge] : rb.mApp->mTrophyMgr->mTrophies) {
+            if (challenge && test(*challenge)) {
+                rb.mApp->mCurTrophyId = id;
+                return challenge.get();
+            }
+        }
+        return nullptr;
+    }
+    // The level played is a level of the bundle, with its base level.
+    void ExpectBundleLevel(const char* what)
+    {
+        Board& b = *rb.mBoard;
+        EXPECT_TRUE(!b.mLevelName.empty() && std::filesystem::is_regular_file(b.mLevelName))
+            << what << ": " << b.mLevelName;
+        EXPECT_NE(b.GetBucket(), nullptr) << what;
+        EXPECT_GT(TandoTest::CountGoalZids(b), 0) << what;
+        EXPECT_EQ(b.mLoadErrors, 0) << what;
+    }
+    TandoTest::RulesAppBoard rb;
+    std::string mSavedPrefix;
+};
+
+TEST(BoardSetUp, BundleLevelsSetUpEachMode)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        bool duel;
+        int balls;
+        bool firstIsComputer;
+        int character0; // -1: a random pick
+    };
+    const Case cases[] = {
+        {"adventure", 1, false, 10, false, -2},
+        {"quick play", 2, false, 10, false, 2},
+        {"duel", 3, true, 6, false, 2},
+        {"direct launch", 6, false, 10, true, -1},
+    };
+    for (const Case& c : cases) {
+        BundleModeBoard m;
+        ASSERT_GT(m.rb.mApp->mStageMgr->GetNumLevels(), 0) << "no catalogue in " << TandoTest::BundleFolder();
+        m.Reset(c.mode);
+        m.ExpectBundleLevel(c.what);
+        LevelInfo* level = m.rb.mApp->GetCurLevelInfo();
+        ASSERT_NE(level, nullptr) << c.what;
+        EXPECT_EQ(m.rb.mBoard->mLevelName, Board::MakeLevelPath(level->mFileName)) << c.what;
+        LogicMgr& l = *m.rb.mLogic;
+        EXPECT_EQ(l.mDuel, c.duel) << c.what;
+        EXPECT_EQ(l.mBalls[0], c.balls) << c.what;
+        if (c.duel) {
+            EXPECT_EQ(l.mBalls[1], c.balls);
+            EXPECT_EQ(l.mCharacter[1], 3);
+        }
+        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << c.what;
+        if (c.character0 == -2) {
+            // An unfinished adventure plays the stage's own character.
+            EXPECT_EQ(l.mCharacter[0], GetCharacterForStage(1, 0)) << c.what;
+        } else if (c.character0 >= 0) {
+            EXPECT_EQ(l.mCharacter[0], c.character0) << c.what;
+        } else {
+            EXPECT_GE(l.mCharacter[0], 0);
+            EXPECT_LE(l.mCharacter[0], 10);
+        }
+        // Each player's power is its character's, from the bundle's records.
+        EXPECT_EQ(l.mCharacterPower[0], m.rb.mApp->mCharacterMgr->GetCharacterInfoSafe(l.mCharacter[0]).mPowerupType)
+            << c.what;
+        EXPECT_EQ(l.mPlayerName[0], "Kim");
+    }
+}
+
+TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
+{
+    BundleModeBoard m;
+    Board& b = *m.rb.mBoard;
+    LogicMgr& l = *m.rb.mLogic;
+
+    // Two lives over three levels, scores carried: the lives are given on the
+    // first attempt and kept by later ones, and so is the score.
+    TrophyInfo* lives = m.FindChallenge([](const TrophyInfo& t) { return t.mLives == 2 && t.mLevels.size() == 3; });
+    ASSERT_NE(lives, nullptr);
+    m.Reset(4);
+    m.ExpectBundleLevel("lives");
+    EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[0]));
+    EXPECT_EQ(b.mChallengeLives, 2);
+    EXPECT_EQ(l.mBalls[0], 10);
+    EXPECT_FALSE(l.mDuel);
+    b.mChallengeLives = 1;
+    l.mScore[0] = 5000;
+    b.mChallengeLevel = 1;
+    m.Reset(4);
+    EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
+    EXPECT_EQ(b.mChallengeLives, 1);
+    EXPECT_EQ(l.mScore[0], 5000);
+
+    // Every zid to be cleared; style shots to be made.
+    BundleModeBoard sweep;
+    ASSERT_NE(sweep.FindChallenge([](const TrophyInfo& t) { return t.mClearLevel; }), nullptr);
+    sweep.Reset(4);
+    sweep.ExpectBundleLevel("clear all");
+    EXPECT_TRUE(sweep.rb.mLogic->mClearAll);
+    BundleModeBoard style;
+    TrophyInfo* shots = style.FindChallenge([](const TrophyInfo& t) {
+        return std::any_of(std::begin(t.mStyleShots), std::end(t.mStyleShots), [](int n) { return n > 0; });
+    });
+    ASSERT_NE(shots, nullptr);
+    style.Reset(4);
+    style.ExpectBundleLevel("style shots");
+    EXPECT_FALSE(style.rb.mLogic->mClearAll);
+    for (int i = 0; i < TrophyInfo::NUM_STYLE_SHOTS; ++i)
+        EXPECT_EQ(style.rb.mLogic->mStyleGoals[i], shots->mStyleShots[i]) << i;
+
+    // The player's own pick with five balls.
+    BundleModeBoard pick;
+    ASSERT_NE(pick.FindChallenge([](const TrophyInfo& t) { return t.mBalls == 5; }), nullptr);
+    pick.Reset(4);
+    pick.ExpectBundleLevel("pick");
+    EXPECT_EQ(pick.rb.mLogic->mBalls[0], 5);
+
+    // A named character, and a computer opponent.
+    BundleModeBoard hero;
+    TrophyInfo* named =
+        hero.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) > 0 && t.GetCharacterId(0) <= 10; });
+    ASSERT_NE(named, nullptr);
+    hero.Reset(4);
+    EXPECT_EQ(hero.rb.mLogic->mCharacter[0], named->GetCharacterId(0));
+    EXPECT_TRUE(hero.rb.mBoard->mCharacterChosen);
+    BundleModeBoard rival;
+    TrophyInfo* duel = rival.FindChallenge([](const TrophyInfo& t) { return !t.mOpponents.empty(); });
+    ASSERT_NE(duel, nullptr);
+    rival.Reset(4);
+    rival.ExpectBundleLevel("duel");
+    EXPECT_TRUE(rival.rb.mLogic->mDuel);
+    EXPECT_TRUE(rival.rb.mLogic->mComputer[1]);
+    EXPECT_EQ(rival.rb.mLogic->mCharacter[1], duel->mOpponents[0].mCharacter);
+    EXPECT_EQ(rival.rb.mLogic->mBalls[1], 6);
+}
+
+// Random characters on bundle levels: within the profile's reach, never the
+// same twice in a row, and, for a challenge that asks for one, a fresh pick.
+TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
+{
+    BundleModeBoard m;
+    m.rb.mProfile.mSelCharacter = 11;
+    int last = -1;
+    for (int i = 0; i < 10; ++i) {
+        m.Reset(2);
+        const int c = m.rb.mLogic->mCharacter[0];
+        bool inReach = false;
+        for (int stage = 0; stage <= 5; ++stage)
+            inReach = inReach || GetCharacterForStage(stage, 0) == c || (GetCharacterForStage(stage, 0) > 10 && c == 1);
+        EXPECT_TRUE(inReach) << c;
+        EXPECT_NE(c, last) << i;
+        last = c;
+    }
+    BundleModeBoard draw;
+    ASSERT_NE(draw.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) == 11; }), nullptr);
+    draw.Reset(4);
+    draw.ExpectBundleLevel("random levels");
+    EXPECT_GE(draw.rb.mLogic->mCharacter[0], 0);
+    EXPECT_LE(draw.rb.mLogic->mCharacter[0], 10);
+    EXPECT_EQ(draw.rb.mBoard->mChallengeLives, 3);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Objects entering and leaving the board: ball slots, hat followers, the
-// bucket, leaving the field, and the near-win look-ahead.
+// bucket, leaving the field, and the near-win look-ahead, on small boards
+// built here and on levels of the generated bundle.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -290,6 +292,83 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     b.UpdateObjects(false);
     EXPECT_EQ(b.mZoomHold, 20);
     EXPECT_EQ(b.mSlowMoHold, 7);
+}
+
+// A shot on the bundle's first level: the fired ball takes slot 0, a second
+// ball slot 1, and a ball added after the first left takes the freed slot;
+// when the shot is over every ball has left the board's lists.
+TEST(BoardObjects, BundleShotBallsTakeSlotsAndLeaveWithTheShot)
+{
+    RulesBoard rb;
+    Board& b = *rb.mBoard;
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, TandoTest::FirstBundleLevel()));
+    int levelBalls = 0;
+    for (SmartPtr<PhysObj>& obj : b.mObjects)
+        levelBalls += obj->mType == PHYSOBJ_TYPE_BALL;
+    ASSERT_TRUE(rb.Fire());
+    ASSERT_EQ(b.mBalls.size(), 1u);
+    SmartPtr<Ball> fired = b.mBalls.front();
+    EXPECT_EQ(fired->mBallKey, 0);
+    Ball* second = NewBall(200.0f, 100.0f);
+    b.AddObj(second);
+    EXPECT_EQ(second->mBallKey, 1);
+    b.RemoveObj(fired.get());
+    EXPECT_TRUE(b.FindObj(fired.get(), false) == b.mObjects.end());
+    Ball* third = NewBall(400.0f, 100.0f);
+    b.AddObj(third);
+    EXPECT_EQ(third->mBallKey, 0);
+    EXPECT_EQ(b.mBalls.size(), 2u);
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    EXPECT_TRUE(b.mBalls.empty());
+    int balls = 0;
+    for (SmartPtr<PhysObj>& obj : b.mObjects)
+        balls += obj->mType == PHYSOBJ_TYPE_BALL;
+    EXPECT_EQ(balls, levelBalls);
+    ResetResourceDirForTests();
+}
+
+// The near-win look-ahead among a bundle level's own zids: a ball just above
+// the last goal zid and falling onto it is about to win; one rising away
+// from it, or one falling onto it while another goal zid is left, is not.
+TEST(BoardObjects, NearWinOnABundleLevel)
+{
+    struct Case {
+        const char* name;
+        bool othersLeft;
+        float vy;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"falling onto the last goal zid", false, 4.0f, true},
+        {"rising away from it", false, -4.0f, false},
+        {"another goal zid left", true, 4.0f, false},
+    };
+    for (const Case& c : cases) {
+        RulesBoard rb;
+        Board& b = *rb.mBoard;
+        LogicMgr& l = *rb.mLogic;
+        ASSERT_TRUE(TandoTest::LoadBundleLevel(b, TandoTest::FirstBundleLevel()));
+        rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; });
+        Ball* last = TandoTest::GoalZidWithRoomAbove(b);
+        ASSERT_NE(last, nullptr);
+        ASSERT_GT(l.GetGoalPegsLeft(), 1);
+        // The other goal zids count as cleared, or all but one of them.
+        bool keptOther = !c.othersLeft;
+        for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();) {
+            if (it->get() == last || !keptOther) {
+                keptOther = keptOther || it->get() != last;
+                ++it;
+            } else {
+                it = l.mGoalPegsLeft.erase(it);
+            }
+        }
+        ASSERT_EQ(l.GetGoalPegsLeft(), c.othersLeft ? 2 : 1) << c.name;
+        Ball* ball = NewBall(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));
+        ball->mVelY = c.vy;
+        b.AddObj(ball);
+        EXPECT_EQ(b.CheckForFever(ball), c.expected) << c.name;
+        ResetResourceDirForTests();
+    }
 }
 
 TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)

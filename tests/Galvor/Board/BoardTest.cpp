@@ -1,5 +1,6 @@
 // The board's frame loop: how many sub-steps one update runs, slow motion
-// and its ramp, the pause and its fade, on the rules' fixture level.
+// and its ramp, the pause and its fade, and the zoom's sequences, on the
+// first level of the generated bundle.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -20,14 +23,16 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-// A started level on the first aiming step, slow motion off.
+// The bundle's first level, loaded with its base level, on its first aiming
+// step, slow motion off.
 struct Started {
     Started()
     {
-        rb.BuildLevel();
-        rb.StartLevel();
+        if (!TandoTest::LoadBundleLevel(*rb.mBoard, TandoTest::FirstBundleLevel()))
+            ADD_FAILURE() << "no bundle level in " << TandoTest::BundleFolder();
         rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
     }
+    ~Started() { ResetResourceDirForTests(); }
     // Sub-steps one update runs, read off the play clock.
     int SubStepsOfOneUpdate()
     {
@@ -202,8 +207,8 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
         float out;   // the shrink per sub-step after the hold
     };
     for (const Case& c : {Case{false, 17, 0.06f}, Case{true, 50, 0.01f}}) {
-        RulesBoard rb;
-        Board& b = *rb.mBoard;
+        Started s;
+        Board& b = *s.rb.mBoard;
         b.AddObj(new Ball(false));
         b.SetSlowMo(true, 100);
         b.mZoomRequest = true;
@@ -238,10 +243,58 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
     }
 }
 
+// A shot on the bundle level about to hit its last goal zid: the near-win
+// look-ahead starts the fever's slow motion, the zoom closes in on the ball
+// over its slow steps and holds, and comes back out once slow motion ends.
+TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
+{
+    Started s;
+    Board& b = *s.rb.mBoard;
+    LogicMgr& l = *s.rb.mLogic;
+    Ball* last = TandoTest::GoalZidWithRoomAbove(b);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_EQ(b.mBalls.size(), 1u);
+    // Every other goal zid counts as cleared.
+    for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();)
+        it = it->get() == last ? std::next(it) : l.mGoalPegsLeft.erase(it);
+    ASSERT_EQ(l.GetGoalPegsLeft(), 1);
+    Ball& ball = *b.mBalls.front();
+    ball.SetPos(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));
+    ball.mVelX = 0.0f;
+    ball.mVelY = 4.0f;
+    s.rb.Step();
+    ASSERT_TRUE(b.mSlowMo);
+    EXPECT_TRUE(b.mSlowZoom);
+    EXPECT_TRUE(l.mFeverSlow);
+    // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
+    // a time, the frame's steps come in to 20, and the zoom holds.
+    std::vector<float> amounts;
+    ASSERT_TRUE(s.rb.RunUntil(
+        [&] {
+            if (amounts.empty() || amounts.back() != b.mZoomAmount)
+                amounts.push_back(b.mZoomAmount);
+            return b.mZoomAmount == 1.0f;
+        },
+        2000));
+    EXPECT_NEAR(static_cast<float>(amounts.size()), 51.0f, 2.0f);
+    for (size_t i = 1; i < amounts.size(); ++i)
+        EXPECT_GT(amounts[i], amounts[i - 1]);
+    EXPECT_EQ(b.mZoomSteps, 20);
+    EXPECT_FALSE(b.mZoomRequest);
+    if (!b.mBalls.empty()) {
+        EXPECT_NEAR(b.mZoomCenterX, b.mBalls.front()->mDrawX + 75.0f, 0.01f);
+    }
+    // Out: once slow motion is over the amount falls to nothing and the
+    // frame's steps leave.
+    ASSERT_TRUE(s.rb.RunUntil([&] { return !b.mSlowMo; }, 20000));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return b.mZoomAmount == 0.0f && b.mZoomSteps == 0; }, 300));
+}
+
 TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
 {
-    RulesBoard rb;
-    Board& b = *rb.mBoard;
+    Started s;
+    Board& b = *s.rb.mBoard;
     b.AddObj(new Ball(false));
     b.AddObj(new Ball(false));
     b.SetSlowMo(true, 100);
