@@ -335,6 +335,12 @@ public:
     int& mDuelStreakPlayer = mTwoPlayerWinner;
     int& mDuelStreak = mTwoPlayerWinStreak;
     // ---- end of the results and help block ----
+
+    // Trophy rooms (GalvorAppTrophies.cpp): ShowTrophyRoom opens the base
+    // pack's room for a TrophyRoom::DESTINATION, ShowProgressScreen the
+    // Quorls pack's for a ProgressScreen::ECloseTo (reusing an open one);
+    // EndProgressScreen stops all sounds and goes on to the story screen.
+    void EndProgressScreen();
 };
 
 } // namespace Tando
