@@ -624,6 +624,9 @@ bool TrophyPicture(const std::string& shortName, PictureSpec& design)
 
 bool PaintTrophyArt(const std::string& name, cairo_t* cr, double w, double h)
 {
+    PictureSpec known;
+    if (!TrophyPicture(name, known))
+        return false;
     if (name == "TROPHYROOM") {
         BaseRoom(cr, w, h);
     } else if (name == "TR_QUORLS_TROPHYROOM_SCREEN") {
