@@ -341,6 +341,12 @@ public:
     void DoConfirmQuitDialog();
     void FinishConfirmQuitDialog(bool yes);
     // ---- end of quitting ----
+
+    // Trophy rooms (GalvorAppTrophies.cpp): ShowTrophyRoom opens the base
+    // pack's room for a TrophyRoom::DESTINATION, ShowProgressScreen the
+    // Quorls pack's for a ProgressScreen::ECloseTo (reusing an open one);
+    // EndProgressScreen stops all sounds and goes on to the story screen.
+    void EndProgressScreen();
 };
 
 } // namespace Tando

@@ -41,7 +41,8 @@ public:
     static constexpr int MAX_ADVENTURE_SCORES = 10;
     // The ranges a file's values are held to.
     static constexpr int MAX_RANK = 3;
-    static constexpr int MAX_BADGES = 10;
+    // Ten stage badges and three trophies: the trophy room counts all of them.
+    static constexpr int MAX_BADGES = 13;
     static constexpr int MAX_SECOND_PACK_STAGE = 23;
 
     typedef std::set<std::string, StringLessNoCase> NameSet;

@@ -18,16 +18,6 @@ void Request(const std::string& request)
 
 } // namespace
 
-void GalvorApp::ShowTrophyRoom(int destination)
-{
-    Request(StrFormat("ShowTrophyRoom(%d)", destination));
-}
-
-void GalvorApp::ShowProgressScreen(int closeTo)
-{
-    Request(StrFormat("ShowProgressScreen(%d)", closeTo));
-}
-
 void GalvorApp::DoConfirmRestartLevelDialog(int y)
 {
     Request(StrFormat("DoConfirmRestartLevelDialog(%d)", y));

@@ -5,6 +5,7 @@
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/TrophyArt.h"
 
 #include <algorithm>
 #include <cctype>
@@ -272,6 +273,10 @@ PictureSpec CataloguePicture(const std::string& name)
         design.mLabel = shortName;
         return design;
     }
+
+    // The trophy rooms' own pictures.
+    if (TrophyPicture(shortName, design))
+        return design;
 
     const StyleRule* rule = nullptr;
     for (const StyleRule& candidate : STYLE_RULES) {

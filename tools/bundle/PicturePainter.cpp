@@ -5,6 +5,7 @@
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/TrophyArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,34 +113,6 @@ void DrawPackFace(cairo_t* cr, double y, double w, double h, const PictureSpec& 
     cairo_restore(cr);
 }
 
-// A character's figure facing out of the picture, with its eyes filled in
-// (the figures leave them open for the moving pupils).
-void DrawFigurePicture(cairo_t* cr, double w, double h, int character)
-{
-    Figure figure = DrawFigure(character);
-    const int frame = FIGURE_FRAMES / 2;
-    const double scale = std::min(w / FIGURE_WIDTH, h / FIGURE_HEIGHT);
-    cairo_save(cr);
-    cairo_translate(cr, (w - FIGURE_WIDTH * scale) / 2, h - FIGURE_HEIGHT * scale);
-    cairo_scale(cr, scale, scale);
-    for (const FigureEye& eye : figure.mFrames[static_cast<size_t>(frame)].mEyes) {
-        cairo_save(cr);
-        cairo_translate(cr, eye.mX, eye.mY);
-        cairo_scale(cr, eye.mRx, eye.mRy);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
-        cairo_restore(cr);
-        SetColor(cr, 0xFFFFFF, 1.0);
-        cairo_fill(cr);
-        SetColor(cr, 0x101018, 1.0);
-        cairo_arc(cr, eye.mX, eye.mY, std::min(eye.mRx, eye.mRy) * 0.5, 0, 2 * PI);
-        cairo_fill(cr);
-    }
-    cairo_set_source_surface(cr, figure.mStrip.Surface(), 0, -static_cast<double>(frame * FIGURE_HEIGHT));
-    cairo_rectangle(cr, 0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
 // One cel of a cel-grid style, in the cel's own coordinates.
 void PaintCel(const PictureSpec& design, cairo_t* cr, double w, double h, int cel)
 {
@@ -235,7 +208,8 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        PaintResultsArt(name, cr, w, h);
+        if (!PaintResultsArt(name, cr, w, h))
+            PaintTrophyArt(name, cr, w, h);
         break;
     }
     default: break;
@@ -249,6 +223,34 @@ bool IsCelStyle(PictureStyle style)
 }
 
 } // namespace
+
+// A character's figure facing out of the picture, with its eyes filled in
+// (the figures leave them open for the moving pupils).
+void DrawFigurePicture(cairo_t* cr, double w, double h, int character)
+{
+    Figure figure = DrawFigure(character);
+    const int frame = FIGURE_FRAMES / 2;
+    const double scale = std::min(w / FIGURE_WIDTH, h / FIGURE_HEIGHT);
+    cairo_save(cr);
+    cairo_translate(cr, (w - FIGURE_WIDTH * scale) / 2, h - FIGURE_HEIGHT * scale);
+    cairo_scale(cr, scale, scale);
+    for (const FigureEye& eye : figure.mFrames[static_cast<size_t>(frame)].mEyes) {
+        cairo_save(cr);
+        cairo_translate(cr, eye.mX, eye.mY);
+        cairo_scale(cr, eye.mRx, eye.mRy);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
+        cairo_restore(cr);
+        SetColor(cr, 0xFFFFFF, 1.0);
+        cairo_fill(cr);
+        SetColor(cr, 0x101018, 1.0);
+        cairo_arc(cr, eye.mX, eye.mY, std::min(eye.mRx, eye.mRy) * 0.5, 0, 2 * PI);
+        cairo_fill(cr);
+    }
+    cairo_set_source_surface(cr, figure.mStrip.Surface(), 0, -static_cast<double>(frame * FIGURE_HEIGHT));
+    cairo_rectangle(cr, 0, 0, FIGURE_WIDTH, FIGURE_HEIGHT);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
 
 uint32_t KindColor(int kind, bool colorBlind)
 {

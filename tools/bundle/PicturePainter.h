@@ -17,4 +17,8 @@ void PaintPictureAt(const PictureSpec& design, Canvas& canvas, int x, int y);
 // colour-blind variant, which also differs in brightness.
 uint32_t KindColor(int kind, bool colorBlind);
 
+// A character's figure facing out of a w x h picture, standing on its bottom
+// edge, with its eyes filled in.
+void DrawFigurePicture(cairo_t* cr, double w, double h, int character);
+
 } // namespace ZindleBundle

@@ -273,7 +273,7 @@ TEST_F(PlayerInfoTest, ValuesThatIndexTheAchievementsAreHeldToTheirTable)
     PlayerInfo back;
     ReadDetails(back, WriteDetails(p));
     EXPECT_EQ(back.mRank, 3);
-    EXPECT_EQ(back.mBadgeCount, 10);
+    EXPECT_EQ(back.mBadgeCount, 13);
     EXPECT_EQ(back.mPacks[1].mMaxStage, 23);
     EXPECT_EQ(back.GetMaxLevel(), 0x7FFFFFFF);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -20,7 +21,9 @@
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Results/AppRequestLog.h"
+#include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
+#include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/FixedMetricsFont.h"
@@ -1035,13 +1038,25 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 
         mDialog->ButtonDepress(c.button);
 
-        // The music, the main menu and the level screen are the application's
-        // own now: only the screens still to come are logged.
+        // The music, the main menu, the level screen and the trophy rooms are
+        // the application's own now: only the screens still to come are logged.
         std::vector<std::string> expected;
-        for (const std::string& request : c.requests)
+        int trophyRoom = -1;
+        int progressScreen = -1;
+        for (const std::string& request : c.requests) {
+            if (std::sscanf(request.c_str(), "ShowTrophyRoom(%d)", &trophyRoom) == 1)
+                continue;
+            if (std::sscanf(request.c_str(), "ShowProgressScreen(%d)", &progressScreen) == 1)
+                continue;
             if (request != "ShowMainMenu" && request.rfind("ShowLevelScreen", 0) != 0)
                 expected.push_back(request);
+        }
         EXPECT_EQ(AppRequestLog::Take(), expected);
+        auto* room = dynamic_cast<TrophyRoom*>(App()->mTrophyRoom);
+        auto* progress = dynamic_cast<ProgressScreen*>(App()->mProgressScreen);
+        EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);
+        EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
+        App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);
         EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);

@@ -1,0 +1,64 @@
+// The trophy rooms of both packs: opening them and leaving the Quorls room
+// for the story screen.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Results/ProgressScreen.h"
+#include "Galvor/Results/TrophyRoom.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+void GalvorApp::ShowTrophyRoom(int destination)
+{
+    PlayMenuMusic();
+    CheckScrollOff(mBoard, WIDGET_SCROLL_LEFT, true);
+    CheckScrollOff(mStoryScreen, WIDGET_SCROLL_LEFT, true);
+    CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+
+    const int to = destination >= TrophyRoom::TO_ADVENTURE_SCREEN && destination <= TrophyRoom::TO_GAME
+                       ? destination
+                       : TrophyRoom::TO_MAIN_MENU;
+    TrophyRoom* room = new TrophyRoom(this, static_cast<TrophyRoom::DESTINATION>(to));
+    room->Resize(0, 0, mWidth, mHeight);
+    mTrophyRoom = room;
+    mWidgetManager->AddWidget(room);
+    mWidgetManager->SetFocus(room);
+    ScrollOn(room);
+    Log(LogLevel::Info, "App", "Trophy room shown");
+}
+
+void GalvorApp::ShowProgressScreen(int closeTo)
+{
+    PlayMenuMusic();
+    if (ProgressScreen* open = dynamic_cast<ProgressScreen*>(mProgressScreen)) {
+        mWidgetManager->SetFocus(open);
+        return;
+    }
+    CheckScrollOff(mBoard, WIDGET_SCROLL_LEFT, true);
+    CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+
+    ProgressScreen* screen = new ProgressScreen(this, static_cast<ProgressScreen::ECloseTo>(closeTo));
+    screen->Resize(0, 0, mWidth, mHeight);
+    mProgressScreen = screen;
+    mWidgetManager->AddWidget(screen);
+    mWidgetManager->SetFocus(screen);
+    ScrollOn(screen);
+    Log(LogLevel::Info, "App", "Quorls trophy room shown");
+}
+
+void GalvorApp::EndProgressScreen()
+{
+    if (mSoundManager != nullptr)
+        mSoundManager->StopAllSounds();
+    ShowStoryScreen(false, false);
+}
+
+} // namespace Tando

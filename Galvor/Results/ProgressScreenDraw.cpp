@@ -1,0 +1,437 @@
+// The Quorls trophy room's fixed geometry and everything it draws: the room,
+// the portraits, the four trophies with their touch glow, the adventure
+// trophy rising out of the floor, the sparkles on won trophies, the helix,
+// the spotlight and the speech bubbles.
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Results/ProgressScreen.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Tando {
+
+namespace {
+
+const char* const SPARKLE_SCALE = "b#0,1,0,1,#  Pn  P~  P]  P#";
+const char* const SPARKLE_ALPHA = "b#0,1,0,1,#  P~  P~  PP  P#";
+constexpr int GLOW_COLOUR = 0xFFCC55;
+constexpr int SPARKLE_POINTS = 13;
+
+// Arrays marked for their readers to scale.
+int Scaled(int value)
+{
+    return value * TandoAppBase::mLayoutScaleFactor;
+}
+
+struct PortraitLayout {
+    const int32_t* x;
+    const int32_t* y;
+    const float* speechX;
+    const float* speechY;
+    SpeechBubble::EArrowPlacement placement;
+};
+
+// By character.
+const PortraitLayout& PortraitOf(int character)
+{
+    static const PortraitLayout TABLE[ProgressScreen::PORTRAIT_COUNT] = {
+        {&PROGRESS_PORTRAIT_TORVEK_X, &PROGRESS_PORTRAIT_TORVEK_Y, &PROGRESS_PORTRAIT_TORVEK_SPEECH_X,
+         &PROGRESS_PORTRAIT_TORVEK_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&PROGRESS_PORTRAIT_DUNRO_X, &PROGRESS_PORTRAIT_DUNRO_Y, &PROGRESS_PORTRAIT_DUNRO_SPEECH_X,
+         &PROGRESS_PORTRAIT_DUNRO_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&PROGRESS_PORTRAIT_ZEFIRA_X, &PROGRESS_PORTRAIT_ZEFIRA_Y, &PROGRESS_PORTRAIT_ZEFIRA_SPEECH_X,
+         &PROGRESS_PORTRAIT_ZEFIRA_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
+        {&PROGRESS_PORTRAIT_GLOOBIX_X, &PROGRESS_PORTRAIT_GLOOBIX_Y, &PROGRESS_PORTRAIT_GLOOBIX_SPEECH_X,
+         &PROGRESS_PORTRAIT_GLOOBIX_SPEECH_Y, SpeechBubble::ARROW_LEFT_TOP},
+        {&PROGRESS_PORTRAIT_CRUSTOV_X, &PROGRESS_PORTRAIT_CRUSTOV_Y, &PROGRESS_PORTRAIT_CRUSTOV_SPEECH_X,
+         &PROGRESS_PORTRAIT_CRUSTOV_SPEECH_Y, SpeechBubble::ARROW_RIGHT_TOP},
+        {&PROGRESS_PORTRAIT_HOLLISK_X, &PROGRESS_PORTRAIT_HOLLISK_Y, &PROGRESS_PORTRAIT_HOLLISK_SPEECH_X,
+         &PROGRESS_PORTRAIT_HOLLISK_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&PROGRESS_PORTRAIT_VENNIA_X, &PROGRESS_PORTRAIT_VENNIA_Y, &PROGRESS_PORTRAIT_VENNIA_SPEECH_X,
+         &PROGRESS_PORTRAIT_VENNIA_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&PROGRESS_PORTRAIT_BRUSKO_X, &PROGRESS_PORTRAIT_BRUSKO_Y, &PROGRESS_PORTRAIT_BRUSKO_SPEECH_X,
+         &PROGRESS_PORTRAIT_BRUSKO_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&PROGRESS_PORTRAIT_SMOLDRETH_X, &PROGRESS_PORTRAIT_SMOLDRETH_Y, &PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_X,
+         &PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
+        {&PROGRESS_PORTRAIT_WEXU_X, &PROGRESS_PORTRAIT_WEXU_Y, &PROGRESS_PORTRAIT_WEXU_SPEECH_X,
+         &PROGRESS_PORTRAIT_WEXU_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&PROGRESS_PORTRAIT_ZARINDA_X, &PROGRESS_PORTRAIT_ZARINDA_Y, &PROGRESS_PORTRAIT_ZARINDA_SPEECH_X,
+         &PROGRESS_PORTRAIT_ZARINDA_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
+    };
+    return TABLE[std::clamp(character, 0, ProgressScreen::PORTRAIT_COUNT - 1)];
+}
+
+int CharacterOfPortrait(int portrait)
+{
+    return std::clamp(GetCharacterForStage(portrait, 1), 0, ProgressScreen::PORTRAIT_COUNT - 1);
+}
+
+const int32_t* TrophyRecord(ETrophy trophy)
+{
+    switch (trophy) {
+    case TROPHY_QUORLS_ADVENTURE: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ADVWIN;
+    case TROPHY_QUORLS_CLEARED: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLCLEAR;
+    case TROPHY_QUORLS_CHALLENGES: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLTROPHIES;
+    default: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLACED;
+    }
+}
+
+// Points on each trophy where sparkles may sit, in play-field units from the
+// trophy's top-left corner.
+const int SPARKLE_FACTORS[NUM_QUORLS_TROPHIES][SPARKLE_POINTS][2] = {
+    {{4, 28},
+     {13, 2},
+     {140, 29},
+     {134, 10},
+     {107, 23},
+     {90, 66},
+     {72, 12},
+     {30, 60},
+     {118, 92},
+     {56, 118},
+     {84, 140},
+     {22, 104},
+     {64, 40}},
+    {{36, 4},
+     {10, 30},
+     {62, 28},
+     {18, 70},
+     {54, 66},
+     {36, 96},
+     {8, 110},
+     {66, 112},
+     {30, 132},
+     {48, 44},
+     {22, 50},
+     {60, 88},
+     {36, 140}},
+    {{64, 4},
+     {10, 24},
+     {124, 22},
+     {30, 60},
+     {100, 58},
+     {66, 40},
+     {8, 100},
+     {128, 96},
+     {50, 112},
+     {90, 120},
+     {66, 138},
+     {24, 132},
+     {110, 132}},
+    {{28, 2},
+     {6, 24},
+     {54, 26},
+     {14, 58},
+     {46, 60},
+     {30, 84},
+     {4, 100},
+     {56, 104},
+     {20, 120},
+     {40, 120},
+     {30, 40},
+     {12, 80},
+     {50, 80}},
+};
+
+} // namespace
+
+void ProgressScreen::GetPortraitCenterLoc(int portrait, int& x, int& y, int* midX, int* midY, int* w, int* h,
+                                          bool* ellipse)
+{
+    const int k = CharacterOfPortrait(portrait);
+    x = Scaled(PROGRESS_SPEECH_BUBBLE_X[k]);
+    y = Scaled(PROGRESS_SPEECH_BUBBLE_Y[k]);
+    if (midX != nullptr)
+        *midX = Scaled(PROGRESS_PORTRAIT_MIDX[k]);
+    if (midY != nullptr)
+        *midY = Scaled(PROGRESS_PORTRAIT_MIDY[k]);
+    if (w != nullptr)
+        *w = Scaled(PROGRESS_PORTRAIT_W[k]);
+    if (h != nullptr)
+        *h = Scaled(PROGRESS_PORTRAIT_H[k]);
+    if (ellipse != nullptr)
+        *ellipse = false;
+}
+
+void ProgressScreen::GetPortraitSpeechInfo(int portrait, int& x, int& y, SpeechBubble::EArrowPlacement& placement)
+{
+    const int k = CharacterOfPortrait(portrait);
+    const PortraitLayout& layout = PortraitOf(k);
+    x = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_X[k])) + *layout.speechX);
+    y = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_Y[k])) + *layout.speechY);
+    placement = layout.placement;
+}
+
+void ProgressScreen::GetTrophyDrawLoc(ETrophy trophy, int& x, int& y, int* touchX, int* touchY, int* w, int* h)
+{
+    const int32_t* record = TrophyRecord(trophy);
+    x = Scaled(record[6]);
+    y = Scaled(record[7]);
+    if (touchX != nullptr)
+        *touchX = Scaled(record[8]);
+    if (touchY != nullptr)
+        *touchY = Scaled(record[9]);
+    if (w != nullptr)
+        *w = Scaled(record[2]);
+    if (h != nullptr)
+        *h = Scaled(record[3]);
+}
+
+void ProgressScreen::GetTrophyCenterParticleData(ETrophy trophy, int& x, int& y, int* particleX, int* particleY, int* w,
+                                                 int* h)
+{
+    const int32_t* record = TrophyRecord(trophy);
+    x = Scaled(record[0]);
+    y = Scaled(record[1]);
+    if (particleX != nullptr)
+        *particleX = Scaled(record[4]);
+    if (particleY != nullptr)
+        *particleY = Scaled(record[5]);
+    if (w != nullptr)
+        *w = Scaled(record[2]);
+    if (h != nullptr)
+        *h = Scaled(record[3]);
+}
+
+void ProgressScreen::UpdateTrophyGlow()
+{
+    PlayerInfo* profile = Profile();
+    for (int t = 0; t < NUM_QUORLS_TROPHIES; ++t) {
+        bool touched = false;
+        if (profile != nullptr && static_cast<size_t>(t) < profile->mQuorlsTrophiesShown.size() &&
+            profile->mQuorlsTrophiesShown[static_cast<size_t>(t)] != 0) {
+            int x = 0, y = 0, tx = 0, ty = 0, w = 0, h = 0;
+            GetTrophyDrawLoc(static_cast<ETrophy>(t), x, y, &tx, &ty, &w, &h);
+            touched = TRect<int>(tx, ty, w, h).Contains(mTouchX, mTouchY);
+        }
+        mTrophyGlow[t] = touched ? std::min(1.0f, mTrophyGlow[t] + 0.02f) : std::max(0.0f, mTrophyGlow[t] - 0.02f);
+    }
+}
+
+void ProgressScreen::Draw(Graphics* g)
+{
+    int shakeX = 0, shakeY = 0;
+    if (mShake) {
+        shakeX = static_cast<int>(random() % PROGRESS_SHAKE_EQ_A) - PROGRESS_SHAKE_EQ_B;
+        shakeY = static_cast<int>(random() % PROGRESS_SHAKE_EQ_A) - PROGRESS_SHAKE_EQ_B;
+        g->Translate(shakeX, shakeY);
+    }
+    g->SetColor(Color::Black);
+    g->FillRect(0, 0, mWidth, mHeight);
+    g->SetColor(Color::White);
+    const int T = std::max(0, StateTick());
+    if (IMAGE_TR_QUORLS_TROPHYROOM_SCREEN != nullptr)
+        g->DrawImage(IMAGE_TR_QUORLS_TROPHYROOM_SCREEN, 0, 0);
+
+    PlayerInfo* profile = Profile();
+    if (profile != nullptr) {
+        const int introduced = std::min(profile->mProgressPortrait, PORTRAIT_COUNT);
+        if (mState == STATE_INTRODUCE_PORTRAIT) {
+            for (int p = 0; p <= introduced && p < PORTRAIT_COUNT; ++p)
+                DrawPortraitPost(g, p, p == introduced ? static_cast<float>(T) / mStateDuration : 1.0f);
+        } else {
+            for (int p = 0; p < introduced; ++p)
+                DrawPortraitPost(g, p, 1.0f);
+        }
+    }
+    mHelix.Draw(g, false);
+    if (profile != nullptr) {
+        for (size_t t = 0; t < profile->mQuorlsTrophiesShown.size() && t < NUM_QUORLS_TROPHIES; ++t) {
+            if (profile->mQuorlsTrophiesShown[t] != 0)
+                DrawTrophy(g, static_cast<ETrophy>(t), false);
+        }
+        const int next = profile->GetNextTrophyToDisplay();
+        if (mState == STATE_AWARD_TROPHY && next != -1)
+            DrawTrophy(g, static_cast<ETrophy>(next), true);
+    }
+    mHelix.Draw(g, true);
+    mSpotlight.Draw(g, false);
+    DrawTrophySparkles(g);
+    for (SpeechBubble* bubble : mPortraitBubbles) {
+        if (bubble != nullptr)
+            bubble->Draw(g, 0, 0);
+    }
+    for (SpeechBubble* bubble : mHidingBubbles)
+        bubble->Draw(g, 0, 0);
+    if (shakeX != 0 || shakeY != 0)
+        g->Translate(-shakeX, -shakeY);
+    if (mManager != nullptr)
+        DeferOverlay(0);
+}
+
+void ProgressScreen::DrawOverlay(Graphics*) {}
+
+void ProgressScreen::DrawPortraitPost(Graphics* g, int portrait, float alpha)
+{
+    const int k = CharacterOfPortrait(portrait);
+    Image* image = GetImageById(IMAGE_TR_QUORLS_PORTRAIT_01_ID + k);
+    if (image == nullptr)
+        return;
+    const PortraitLayout& layout = PortraitOf(k);
+    if (alpha < 1.0f) {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, std::clamp(static_cast<int>(alpha * 255.0f), 0, 255)));
+    }
+    g->DrawImage(image, *layout.x, *layout.y);
+    if (alpha < 1.0f) {
+        g->SetColor(Color::White);
+        g->SetColorizeImages(false);
+    }
+}
+
+void ProgressScreen::DrawTrophy(Graphics* g, ETrophy trophy, bool award)
+{
+    Image* image = PlayerInfo::TrophyToImage(trophy, true);
+    if (image == nullptr)
+        return;
+    int x = 0, y = 0;
+    GetTrophyDrawLoc(trophy, x, y, nullptr, nullptr, nullptr, nullptr);
+    const int T = StateTick();
+    const int D = mStateDuration;
+    if (!award) {
+        g->DrawImage(image, x, y);
+        const float glow = mTrophyGlow[trophy];
+        if (glow > 0.0f) {
+            g->SetDrawMode(1);
+            g->SetColorizeImages(true);
+            g->SetColor(Color(GLOW_COLOUR, static_cast<int>(glow * 100.0f)));
+            g->DrawImage(image, x, y);
+            g->SetDrawMode(0);
+            g->SetColor(Color::White);
+            g->SetColorizeImages(false);
+        }
+        return;
+    }
+    if (trophy != TROPHY_QUORLS_ADVENTURE) {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(255, 255, 255, std::clamp(D > 0 ? T * 255 / D : 255, 0, 255)));
+        g->DrawImage(image, x, y);
+        g->SetColor(Color::White);
+        g->SetColorizeImages(false);
+        return;
+    }
+
+    // The adventure trophy: a hole opens, a beam comes up, the floor shakes
+    // and the trophy rises through it.
+    double s = 1.0;
+    mShake = false;
+    if (T < 20)
+        s = T / 20.0;
+    else if (T > D - 20)
+        s = (D - T) / 20.0;
+    else if (T > 60 && T < D - 70)
+        mShake = true;
+    if (Image* hole = IMAGE_TR_QUORLS_HOLE) {
+        const int hw = static_cast<int>(hole->GetWidth() * s);
+        const int hh = static_cast<int>(hole->GetHeight() * s);
+        g->DrawImage(hole, PROGRESS_TROPHY_HOLE_X - hw / 2, PROGRESS_TROPHY_HOLE_Y - hh / 2, hw, hh);
+    }
+    if (Image* beam = IMAGE_CATCHERGLOW) {
+        const int gw = static_cast<int>(static_cast<int>(beam->GetWidth() * s) * 1.32);
+        const int gh = static_cast<int>(static_cast<int>(beam->GetHeight() * s * s) * 1.5);
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0xFFFF00, 255));
+        g->DrawImage(beam, PROGRESS_TROPHY_HOLE_X + 1 - gw / 2, static_cast<int>(PROGRESS_TROPHY_HOLE_Y - 0.9 * gh), gw,
+                     gh);
+        g->SetColor(Color::White);
+        g->SetColorizeImages(false);
+    }
+    const double r = std::clamp(static_cast<double>(T - 120) / (D - 130), 0.0, 1.0);
+    const double c = mRiseCurve.GetOutVal(r * mRiseCurve.mInMax);
+    const int tableH = IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr ? IMAGE_TR_QUORLS_TABLE_BOTTOM->GetHeight() : 0;
+    const int bottom = PROGRESS_TROPHY_HOLE_Y + tableH;
+    const int ty = static_cast<int>(y + (bottom - y) * (1.0 - c));
+    if (ty < bottom) {
+        const int rows = std::min(image->GetHeight(), bottom - ty);
+        g->DrawImage(image, x, ty, TRect<int>(0, 0, image->GetWidth(), rows));
+    }
+    if (IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr)
+        g->DrawImage(IMAGE_TR_QUORLS_TABLE_BOTTOM, PROGRESS_TABLE_BOTTOM_X, PROGRESS_TABLE_BOTTOM_Y);
+}
+
+void ProgressScreen::CheckAddRandomTrophySparkle()
+{
+    PlayerInfo* profile = Profile();
+    if (profile == nullptr)
+        return;
+    auto won = [profile](int t) {
+        return static_cast<size_t>(t) < profile->mQuorlsTrophies.size() &&
+               profile->mQuorlsTrophies[static_cast<size_t>(t)] != 0;
+    };
+    int n = 0;
+    for (int t = 0; t < NUM_QUORLS_TROPHIES; ++t)
+        n += won(t) ? 1 : 0;
+    if (static_cast<int>(mSparkles.size()) >= MAX_SPARKLES || static_cast<int>(random() % 150) >= n)
+        return;
+
+    // The table follows the display height, once per run.
+    static int sparkleCoords[NUM_QUORLS_TROPHIES][SPARKLE_POINTS][2];
+    static bool filled = false;
+    if (!filled) {
+        for (int t = 0; t < NUM_QUORLS_TROPHIES; ++t)
+            for (int p = 0; p < SPARKLE_POINTS; ++p)
+                for (int a = 0; a < 2; ++a)
+                    sparkleCoords[t][p][a] = SPARKLE_FACTORS[t][p][a] * gPhysicalDisplayHeight / 600;
+        filled = true;
+    }
+    const int first = static_cast<int>(random() % NUM_QUORLS_TROPHIES);
+    for (int i = 0; i < NUM_QUORLS_TROPHIES; ++i) {
+        const int t = (first + i) % NUM_QUORLS_TROPHIES;
+        if (!won(t))
+            continue;
+        int x = 0, y = 0;
+        GetTrophyDrawLoc(static_cast<ETrophy>(t), x, y, nullptr, nullptr, nullptr, nullptr);
+        const int start = static_cast<int>(random() % SPARKLE_POINTS);
+        for (int j = 0; j < SPARKLE_POINTS; ++j) {
+            const int p = (start + j) % SPARKLE_POINTS;
+            const float px = static_cast<float>(x + sparkleCoords[t][p][0]);
+            const float py = static_cast<float>(y + sparkleCoords[t][p][1]);
+            const bool taken = std::any_of(mSparkles.begin(), mSparkles.end(),
+                                           [&](const Sparkle& s) { return s.mX == px && s.mY == py; });
+            if (taken)
+                continue;
+            mSparkles.push_back(Sparkle{px, py, 0});
+            return;
+        }
+    }
+}
+
+void ProgressScreen::UpdateTrophySparkles()
+{
+    for (auto it = mSparkles.begin(); it != mSparkles.end();) {
+        ++it->mAge;
+        if (it->mAge >= SPARKLE_LIFE)
+            it = mSparkles.erase(it);
+        else
+            ++it;
+    }
+}
+
+void ProgressScreen::DrawTrophySparkles(Graphics* g)
+{
+    Image* image = IMAGE_TR_QUORLS_SPARKLE;
+    if (image == nullptr || mSparkles.empty())
+        return;
+    mSparkleScale.SetCurve(SPARKLE_SCALE);
+    mSparkleAlpha.SetCurve(SPARKLE_ALPHA);
+    g->SetColorizeImages(true);
+    for (const Sparkle& sparkle : mSparkles) {
+        const double a = sparkle.mAge / static_cast<double>(SPARKLE_LIFE);
+        const double scale = mSparkleScale.GetOutVal(a);
+        const int w = static_cast<int>(image->GetWidth() * scale);
+        const int h = static_cast<int>(image->GetHeight() * scale);
+        const int alpha = static_cast<int>(mSparkleAlpha.GetOutVal(a) * 255.0);
+        g->SetColor(Color(255, 255, 255, std::clamp(alpha, 0, 255)));
+        g->DrawImage(image, static_cast<int>(sparkle.mX) - w / 2, static_cast<int>(sparkle.mY) - h / 2, w, h);
+    }
+    g->SetColorizeImages(false);
+    g->SetColor(Color::White);
+}
+
+} // namespace Tando
