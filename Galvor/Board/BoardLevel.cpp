@@ -146,6 +146,9 @@ void Board::Reset()
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if ((mGameMode == 1 || mGameMode == 8) && profile) {
         profile->SetmAdventureLevelReplay(profile->GetmAdventureLevelReplay() + 1);
+        // Every play of the level after its first is a retry.
+        if (profile->GetmAdventureLevelReplay() > 1)
+            profile->SetmAdventureNumRetries(profile->GetmAdventureNumRetries() + 1);
         profile->mChanged = true;
     }
     mDialogUp = false;
@@ -368,6 +371,8 @@ bool Board::LoadLevel2(const std::string& path)
         // Backgrounds come from the levels folder only, named after the level
         // or the challenge's override; any other name is refused.
         std::string name = FileNameOf(kept, true);
+        if (mTrophy && !mTrophy->mBackgroundOverride.empty())
+            name = mTrophy->mBackgroundOverride;
         ImageMgr* cache = GetImageMgr();
         if (IsSafeLevelName(name) && cache) {
             const std::string imagePath = "levels/" + TandoAppBase::mResPathPrefix + name;

@@ -24,6 +24,7 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/BundleLevels.h"
 #include "support/GameBundleFixture.h"
 #include "support/RulesFixture.h"
 
@@ -297,20 +298,6 @@ TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
     EXPECT_GT(CountLit(during, bx - 8, by - 8, 16, 16), 20) << bx << "," << by;
 }
 
-// The generated bundle's first level, by file name; "" when there is none.
-std::string FirstBundleLevel()
-{
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(GetResourceDir() + "levels", error)) {
-        const std::string name = entry.path().stem().string();
-        if (entry.path().extension() == ".dat" && !name.empty() && name[0] != '_')
-            names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names.empty() ? std::string() : names.front();
-}
-
 _Touch TouchAt(float x, float y)
 {
     _Touch touch{};
@@ -326,7 +313,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
 {
     ImageMgr cache;
     SetImageMgrForTests(&cache);
-    const std::string name = FirstBundleLevel();
+    const std::string name = TandoTest::FirstBundleLevel();
     ASSERT_FALSE(name.empty()) << "no level in " << GetResourceDir();
     B().Clear(true);
     B().mShowBackground = true;

@@ -293,6 +293,36 @@ TEST_F(BoardLevelTest, RefusedBackgroundNameLoadsNoPicture)
     EXPECT_EQ(mAsked[0], mRoot.string() + "/levels/1024x768/fixture");
 }
 
+// A challenge may name the background picture; the name is refused like a
+// level's when it has a folder part or dots.
+TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
+{
+    struct Case {
+        const char* override;
+        const char* asked; // "" nothing asked
+    };
+    const Case cases[] = {
+        {"", "fixture"},
+        {"sky", "sky"},
+        {"../sky", ""},
+        {"sub/sky", ""},
+    };
+    for (const Case& c : cases) {
+        TrophyInfo trophy;
+        trophy.mBackgroundOverride = c.override;
+        B().mTrophy = &trophy;
+        mAsked.clear();
+        ASSERT_TRUE(B().LoadLevel(Path("fixture"))) << c.override;
+        if (c.asked[0] == 0) {
+            EXPECT_TRUE(mAsked.empty()) << c.override;
+        } else {
+            ASSERT_EQ(mAsked.size(), 1u) << c.override;
+            EXPECT_EQ(mAsked[0], mRoot.string() + "/levels/1024x768/" + c.asked) << c.override;
+        }
+        B().mTrophy = nullptr;
+    }
+}
+
 TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
     B().mGameMode = 1;
@@ -642,6 +672,25 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
     EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);
     EXPECT_TRUE(m.rb.mProfile.mChanged);
+}
+
+// Each play of an adventure level counts on the profile; every play after
+// the first counts a retry. Other modes count neither.
+TEST(BoardSetUp, AdventurePlaysAfterTheFirstCountRetries)
+{
+    struct Case {
+        int mode;
+        int plays;
+        int replays;
+        int retries;
+    };
+    for (const Case& c : {Case{1, 1, 1, 0}, Case{1, 3, 3, 2}, Case{8, 2, 2, 1}, Case{2, 3, 0, 0}}) {
+        ModeBoard m;
+        for (int i = 0; i < c.plays; ++i)
+            m.Reset(c.mode);
+        EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), c.replays) << c.mode << " " << c.plays;
+        EXPECT_EQ(m.rb.mProfile.GetmAdventureNumRetries(), c.retries) << c.mode << " " << c.plays;
+    }
 }
 
 TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
