@@ -1029,7 +1029,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog->mTrophiesWon = c.trophiesWon;
         AppRequestLog::Take();
         const int retries = TheBoard()->mRetries;
-        const int trophyScreens = App()->mTrophyScreenRequests;
+        const Widget* trophyScreen = App()->mTrophyScreen;
         const int storyScreens = App()->mStoryScreenRequests;
         const int characterDialogs = TheBoard()->mCharacterDialogs;
 
@@ -1043,7 +1043,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
                 expected.push_back(request);
         EXPECT_EQ(AppRequestLog::Take(), expected);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
-        EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);
+        const bool newPicker = App()->mTrophyScreen != nullptr && App()->mTrophyScreen != trophyScreen;
+        EXPECT_EQ(newPicker, c.trophyScreens == 1);
         EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
         if (c.gameMode == 4) {
