@@ -270,7 +270,6 @@ public:
     void DoOptionsDialog();
     void DoUserDialog();
     void DoConfirmRestartAdventureDialog();
-    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
     void ShowMoreGamesScreen();
     void ShowUpdateAvailibleScreen();
     void ShowRateView();
@@ -281,7 +280,6 @@ public:
     int mReplayFileDialogs = 0;
     void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
     int mNewTrophiesPending = 0;
-    int mTrophyScreenRequests = 0;
     int mStoryScreenRequests = 0;
     bool TryShowNewTrophy()
     {
@@ -290,7 +288,6 @@ public:
         --mNewTrophiesPending;
         return true;
     }
-    void ShowTrophyScreen(bool) { ++mTrophyScreenRequests; }
     void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
@@ -347,6 +344,13 @@ public:
     // Quorls pack's for a ProgressScreen::ECloseTo (reusing an open one);
     // EndProgressScreen stops all sounds and goes on to the story screen.
     void EndProgressScreen();
+
+    // Pickers (GalvorAppPickers.cpp): the level picker, fresh from the menu
+    // or back at the remembered place, or locked to the active pack for a
+    // challenge's level; the challenge picker from the top or back at the
+    // remembered place.
+    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
+    void ShowTrophyScreen(bool fromTop);
 };
 
 } // namespace Tando

@@ -18,6 +18,8 @@
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -104,9 +106,14 @@ void GalvorApp::StartAdventureGame(int mode)
 
 void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
 {
-    // The other screens leave with the application's screen switching.
+    // The screens that led here slide off to the left.
+    Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
+                               mHelpScreen,    mStoryScreen, mAdventureScreen, mTrophyRoom};
+    for (Widget* screen : leaving)
+        CheckScrollOff(screen, WIDGET_SCROLL_LEFT, true);
     if (mBoard)
         DropBoard();
+    CleanupScreens(false, true);
     // The profile's colour-blind choice is applied with the application's
     // settings.
     mBoard = new Board(this);

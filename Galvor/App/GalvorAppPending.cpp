@@ -41,11 +41,6 @@ void GalvorApp::DoConfirmRestartAdventureDialog()
     Pending(*this, "DoConfirmRestartAdventureDialog");
 }
 
-void GalvorApp::ShowLevelScreen(bool, bool, bool)
-{
-    Pending(*this, "ShowLevelScreen");
-}
-
 void GalvorApp::ShowMoreGamesScreen()
 {
     Pending(*this, "ShowMoreGamesScreen");

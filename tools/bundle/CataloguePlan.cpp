@@ -2,6 +2,7 @@
 
 #include "Galvor/Foundation/ResourceTables.h"
 #include "tools/bundle/OverlayArt.h"
+#include "tools/bundle/PickerArt.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
 #include "tools/bundle/SceneArt.h"
@@ -318,6 +319,9 @@ PictureSpec CataloguePicture(const std::string& name)
     // The overlay's (the skins' plates in their colour), the Lucky Spin's
     // and the intro's own pictures.
     if (OverlayPicture(shortName, design))
+        return design;
+    // The pickers' and details cards' own pictures.
+    if (PickerPicture(shortName, design))
         return design;
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB

@@ -3,6 +3,7 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
+#include "tools/bundle/PickerArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
 #include "tools/bundle/TrophyArt.h"
@@ -208,7 +209,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        if (!PaintResultsArt(name, cr, w, h))
+        if (!PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h))
             PaintTrophyArt(name, cr, w, h);
         break;
     }

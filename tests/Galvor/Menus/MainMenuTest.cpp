@@ -111,6 +111,8 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
 {
     sApp->mCurProfile = &mProfile;
     MainMenu* menu = Menu();
+    // The level picker replaces the menu: it is checked on the screen.
+    static const char* const LEVEL_PICKER = "level picker";
     struct Case {
         int button;
         int baseWins, secondWins, baseMax, secondMax;
@@ -119,10 +121,10 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     };
     const Case cases[] = {
         {MainMenu::ADVENTURE, 0, 0, 0, 0, "ShowGameSelectDialog 0", -1},
-        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, "ShowLevelScreen", 2},
+        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2},
         {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3},
-        {MainMenu::DUEL, 0, 0, 1, 11, "ShowLevelScreen", 3},
-        {MainMenu::DUEL, 0, 0, 0, 12, "ShowLevelScreen", 3},
+        {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3},
+        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3},
         {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1},
         {MainMenu::CHALLENGE, 0, 1, 0, 0, "ShowGameSelectDialog 1", -1},
         {MainMenu::REPLAYS, 0, 0, 0, 0, "ViewReplaysWithTip", -1},
@@ -134,6 +136,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         {MainMenu::UPDATE, 0, 0, 0, 0, "ShowUpdateAvailibleScreen", -1},
     };
     for (const Case& c : cases) {
+        menu = Menu();
         sApp->mPendingRequests.clear();
         sApp->KillDialog(38, true, true);
         sApp->mGameMode = 0;
@@ -144,7 +147,10 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         menu->ButtonDepress(c.button);
         const std::string where = std::to_string(c.button) + "/" + std::to_string(c.baseMax) + "/" +
                                   std::to_string(c.secondMax) + "/" + std::to_string(c.secondWins);
-        if (c.request) {
+        if (c.request == LEVEL_PICKER) {
+            EXPECT_NE(sApp->mLevelScreen, nullptr) << where;
+            EXPECT_EQ(sApp->mMainMenu, nullptr) << where;
+        } else if (c.request) {
             ASSERT_FALSE(sApp->mPendingRequests.empty()) << where;
             EXPECT_EQ(sApp->mPendingRequests.back(), c.request) << where;
             EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
@@ -168,15 +174,15 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     };
     const Start starts[] = {{true, 0, 0, true}, {true, 1, 0, true}, {true, 0, 1, false}, {false, 0, 0, false}};
     for (const Start& s : starts) {
+        menu = Menu();
         sApp->KillDialog(38, true, true);
         sApp->mCurProfile = s.profile ? &mProfile : nullptr;
         GalvorApp::mGameLevelPack = s.pack;
         mProfile.mPacks[s.pack].mAdventureWinCount = s.wins;
         sApp->mGameMode = 4;
-        const int before = sApp->mTrophyScreenRequests;
         menu->StartGame();
         EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
-        EXPECT_EQ(sApp->mTrophyScreenRequests - before, s.locked ? 0 : 1);
+        EXPECT_EQ(sApp->mTrophyScreen != nullptr, !s.locked) << s.pack << "/" << s.wins;
     }
     GalvorApp::mGameLevelPack = 0;
     sApp->KillDialog(38, true, true);

@@ -1032,7 +1032,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog->mTrophiesWon = c.trophiesWon;
         AppRequestLog::Take();
         const int retries = TheBoard()->mRetries;
-        const int trophyScreens = App()->mTrophyScreenRequests;
+        const Widget* trophyScreen = App()->mTrophyScreen;
         const int storyScreens = App()->mStoryScreenRequests;
         const int characterDialogs = TheBoard()->mCharacterDialogs;
 
@@ -1058,7 +1058,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
-        EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);
+        const bool newPicker = App()->mTrophyScreen != nullptr && App()->mTrophyScreen != trophyScreen;
+        EXPECT_EQ(newPicker, c.trophyScreens == 1);
         EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
         if (c.gameMode == 4) {

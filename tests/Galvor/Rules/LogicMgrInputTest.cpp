@@ -465,10 +465,11 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
-    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+    const Widget* picker = mApp->mTrophyScreen;
+    EXPECT_NE(picker, nullptr);
     // Once the frame has passed 99 a tap does nothing more.
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+    EXPECT_EQ(mApp->mTrophyScreen, picker);
 }
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
@@ -518,7 +519,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->mStoryScreenRequests, 1);
-    EXPECT_EQ(mApp->mTrophyScreenRequests, 1);
+    EXPECT_NE(mApp->mTrophyScreen, nullptr);
 }
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)

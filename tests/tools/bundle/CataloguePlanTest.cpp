@@ -128,7 +128,7 @@ TEST(CataloguePlan, PicturesAreChosenByName)
         {"IMAGE_DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 1},
         {"IMAGE_DLG_BUTTON_ZINDLE_BIG", PictureStyle::PACK_BUTTON, 1},
         {"IMAGE_DLG_BUTTON_QUORLS_BIG", PictureStyle::PACK_BUTTON, 1},
-        {"IMAGE_DLG_BUTTON_ZINDLE", PictureStyle::BUTTON, 1},
+        {"IMAGE_DLG_BUTTON_ZINDLE", PictureStyle::ARTWORK, 2},
         {"IMAGE_WEXU_LARGE", PictureStyle::FIGURE, 1},
     };
     for (const Case& c : CASES) {

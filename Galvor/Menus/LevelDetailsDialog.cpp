@@ -1,0 +1,126 @@
+#include "Galvor/Menus/LevelDetailsDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+constexpr int GAME_MODE_DUEL = 3;
+constexpr int GAME_MODE_CHALLENGE = 4;
+const Color DETAIL_GREEN(0x88FF88, 255);
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+} // namespace
+
+LevelDetailsDialog::LevelDetailsDialog(GalvorApp* app, ThumbnailDialogListener* listener)
+    : ThumbnailDialog(DIALOG_ID, listener),
+      mApp(app)
+{
+}
+
+LevelDetailsDialog::~LevelDetailsDialog() = default;
+
+void LevelDetailsDialog::DrawContent(Graphics* g)
+{
+    const int mode = mApp != nullptr ? mApp->mGameMode : 0;
+    const bool explain = mode == GAME_MODE_DUEL || mode == GAME_MODE_CHALLENGE;
+    if (explain)
+        mAceScoreText.clear();
+
+    ThumbnailDialog::DrawContent(g);
+    DrawLevelThumbnail(g, mStage, mLevel, mThumbRect);
+    DrawThumbFrame(g);
+
+    const int thumbBottom = mThumbRect.mY + mThumbRect.mHeight;
+    const int thumbRight = mThumbRect.mX + mThumbRect.mWidth;
+    Font* label = FONT_OVERLOAD12OUTLINE;
+    if (!mAceScoreText.empty() && label != nullptr) {
+        g->SetFont(label);
+        g->SetColor(DETAIL_GREEN);
+        g->DrawString(mAceScoreLabel, mThumbRect.mX + (mThumbRect.mWidth - label->StringWidth(mAceScoreLabel)) / 2,
+                      thumbBottom + label->GetLineSpacing());
+        g->DrawString(mAceScoreText, mThumbRect.mX + (mThumbRect.mWidth - label->StringWidth(mAceScoreText)) / 2,
+                      thumbBottom + label->GetLineSpacing() + label->GetMaxCharHeight());
+    }
+
+    g->SetColor(Color::White);
+    if (mCleared && IMAGE_TINYBLUERIBBON != nullptr)
+        g->DrawImage(IMAGE_TINYBLUERIBBON, thumbRight - IMAGE_TINYBLUERIBBON->GetWidth(),
+                     thumbBottom - IMAGE_TINYBLUERIBBON->GetHeight());
+    if (mAced && IMAGE_TINYACEDRIBBON != nullptr) {
+        const int k = mCleared ? 2 : 1;
+        g->DrawImage(IMAGE_TINYACEDRIBBON, thumbRight - k * IMAGE_TINYACEDRIBBON->GetWidth(),
+                     thumbBottom - IMAGE_TINYACEDRIBBON->GetHeight());
+    }
+
+    if (explain) {
+        if (label == nullptr)
+            return;
+        g->SetColor(DETAIL_GREEN);
+        g->SetFont(label);
+        const std::wstring text =
+            mode == GAME_MODE_DUEL
+                ? Text(256, L"Face off against a friend or the computer in this two player game mode!")
+                : Text(257, L"Pick a level for the challenge!");
+        const TRect<int> area(mContentRect.mX - 10, mContentRect.mY + 30, mContentRect.mWidth, mContentRect.mHeight);
+        WriteWordWrapped(g, area, text, label->GetLineSpacing(), 0);
+        return;
+    }
+
+    g->SetFont(FONT_OVERLOAD10);
+    if (mHighScores == nullptr || label == nullptr || FONT_OVERLOAD10OUTLINE == nullptr || FONT_OVERLOAD10 == nullptr)
+        return;
+    const int x0 = mContentRect.mX;
+    const int x1 = x0 + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
+    const int x2 = x1 + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
+    int y = mContentRect.mY + LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
+
+    const std::wstring heading = Text(258, L"Top Five Scores");
+    static int aStringWidth = 0;
+    if (aStringWidth < 1)
+        aStringWidth = label->StringWidth(heading);
+    g->SetFont(label);
+    g->SetColor(DETAIL_GREEN);
+    g->DrawString(heading, mContentRect.mX + mContentRect.mWidth / 2 - aStringWidth / 2, y);
+
+    y += LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
+    Font* rowFont = FONT_OVERLOAD10OUTLINE;
+    const int step = rowFont->GetHeight();
+    // Long names are cut before the score column.
+    Graphics names(*g);
+    names.ClipRect(0, 0, x2 - LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_RIGHT_CLIP_X, mHeight);
+    names.SetFont(rowFont);
+    int rank = 1;
+    for (const HighScoreEntry& entry : *mHighScores) {
+        if (rank > TOP_SCORES)
+            break;
+        const uint32_t hue = gTandoAppBase != nullptr ? gTandoAppBase->HSLToRGB(rank * 10, 255, 128) : 0xFF8000;
+        const Color color(static_cast<int>(hue & 0xFFFFFF), 255);
+        g->SetColor(color);
+        g->SetFont(rowFont);
+        g->DrawString(StrFormat(L"%d.", rank), x0, y);
+        names.SetColor(color);
+        names.DrawString(GetLocalizedPlayerName(entry.mName), x1, y);
+        const std::wstring score = CommaSeperate(entry.mScore);
+        g->SetFont(FONT_OVERLOAD10);
+        g->DrawString(score, x2 - FONT_OVERLOAD10->StringWidth(score), y);
+        y += step;
+        ++rank;
+    }
+}
+
+} // namespace Tando

@@ -1,0 +1,267 @@
+#include "Galvor/Menus/LevelScreen.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/GameButton.h"
+#include "Galvor/Menus/LevelDetailsDialog.h"
+#include "Galvor/Menus/LevelThumbnailsWidget.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+constexpr int GAME_MODE_DUEL = 3;
+constexpr int GAME_MODE_CHALLENGE = 4;
+constexpr int BACKDROP_ALPHA = 127;
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+} // namespace
+
+LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
+    : GalvorDialog(DIALOG_ID, true, Text(263, L"SELECT LEVEL"), L"", Text(264, L""), ButtonsFooter),
+      mApp(app),
+      mDetailsCard(nullptr),
+      mPickForChallenge(pickForChallenge)
+{
+    if (mApp != nullptr) {
+        mApp->UnloadMainMenuResources();
+        mApp->UnloadGameResources();
+        mApp->LoadQuickplayResources();
+    }
+    mGrid = new LevelThumbnailsWidget(app, this);
+    const bool secondPack = GalvorApp::mGameLevelPack == 1;
+    // Picking a challenge's level in the first pack: the second pack's
+    // twelfth stage row does not exist.
+    if (mPickForChallenge && !secondPack)
+        mGrid->mRows = LevelThumbnailsWidget::NUM_STAGES_QUORLS;
+    mScroll = new GalvorScrollWidget();
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+    mScroll->AddWidget(mGrid);
+    AddWidget(mScroll);
+
+    Image* first = IMAGE_DLG_BUTTON_ZINDLE;
+    Image* second = IMAGE_DLG_BUTTON_QUORLS;
+    mFirstPackButton = new GameButton(first, BUTTON_FIRST_PACK, this, true);
+    mSecondPackButton = new GameButton(second, BUTTON_SECOND_PACK, this, true);
+    if (first != nullptr)
+        mFirstPackButton->Resize(0, 0, first->GetWidth(), first->GetHeight() / 2);
+    if (second != nullptr)
+        mSecondPackButton->Resize(0, 0, second->GetWidth(), second->GetHeight() / 2);
+    ShowPackButtons(false, true);
+
+    const int tsw = LevelThumbnailsWidget::ThumbStageWidth();
+    if (mPickForChallenge) {
+        mScroll->SetScrollOffset(TPoint<float>(secondPack ? static_cast<float>(-tsw) : 0.0f, 0.0f), false);
+        ShowPackButtons(false, false);
+    } else if (!fromMenu && mApp != nullptr) {
+        mScroll->SetScrollOffset(
+            TPoint<float>(static_cast<float>(mApp->mLevelScrollOffsetX), static_cast<float>(mApp->mLevelScrollOffsetY)),
+            false);
+        if (mApp->mLevelScrollOffsetX < 0)
+            ShowPackButtons(true, false);
+    }
+    AddWidget(mFirstPackButton);
+    AddWidget(mSecondPackButton);
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = Text(265, L"Main Menu");
+
+    mDetailsCard = new LevelDetailsDialog(app, this);
+
+    const int mode = mApp != nullptr ? mApp->mGameMode : 0;
+    if (mode == GAME_MODE_DUEL) {
+        mHeader = Text(266, L"Two Player Duel");
+    } else if (mode == GAME_MODE_CHALLENGE) {
+        TrophyInfo* challenge = mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId);
+        mHeader = challenge != nullptr ? challenge->mName : Text(267, L"Pick a Level");
+    } else {
+        mHeader = Text(268, L"Quick Play");
+    }
+    mFitFooterButton = true;
+}
+
+LevelScreen::~LevelScreen()
+{
+    if (mApp != nullptr)
+        mApp->UnloadQuickplayResources();
+    RemoveCard();
+    RemoveAllWidgets(true, false);
+    delete mDetailsCard;
+}
+
+void LevelScreen::ShowPackButtons(bool first, bool second)
+{
+    mFirstPackButton->mVisible = first;
+    mSecondPackButton->mVisible = second;
+}
+
+void LevelScreen::RemoveCard()
+{
+    if (mDetailsCard != nullptr && mDetailsCard->mManager != nullptr)
+        mDetailsCard->mManager->RemoveWidget(mDetailsCard);
+}
+
+int LevelScreen::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void LevelScreen::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int footerY = mYesButton != nullptr ? mYesButton->mY : height;
+    const int top = mContentInsets.mTop + LEVEL_SCREEN_OFFSET_TOP_Y;
+    const int bottom = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y;
+    const int left = mContentInsets.mLeft + 2;
+    const int right = width - mContentInsets.mRight - 2;
+    mGrid->Resize(mGrid->mX, mGrid->mY, right - left + LevelThumbnailsWidget::ThumbStageWidth(),
+                  mGrid->mRows * LevelThumbnailsWidget::RowPitch());
+    mScroll->Resize(left, top, right - left, bottom - top);
+    mScroll->ClientSizeChanged();
+    mFirstPackButton->Resize(x + mContentInsets.mLeft / 2, footerY - LEVEL_SCREEN_ZINDLEBT_OFFSET_BOTTOM_Y,
+                             mFirstPackButton->mWidth, mFirstPackButton->mHeight);
+    mSecondPackButton->Resize(width - mContentInsets.mLeft / 2 - mSecondPackButton->mWidth,
+                              footerY - LEVEL_SCREEN_QUORLSBT_OFFSET_BOTTOM_Y, mSecondPackButton->mWidth,
+                              mSecondPackButton->mHeight);
+}
+
+void LevelScreen::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    TRect<int> backdrop = mScroll->GetRect();
+    const int extra = LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX;
+    backdrop =
+        TRect<int>(backdrop.mX - extra, backdrop.mY - extra, backdrop.mWidth + 2 * extra, backdrop.mHeight + 2 * extra);
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
+    MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
+void LevelScreen::ButtonDepress(int id)
+{
+    const int tsw = LevelThumbnailsWidget::ThumbStageWidth();
+    switch (id) {
+    case ButtonIdYes:
+        RemoveCard();
+        if (mApp != nullptr) {
+            mApp->KillDialog(this);
+            mApp->DoToMenu();
+        }
+        return;
+    case BUTTON_FIRST_PACK:
+        mScroll->ScrollRectIntoView(TRect<int>(0, -mGrid->mY, mScroll->mWidth, mScroll->mHeight), true);
+        ShowPackButtons(false, true);
+        return;
+    case BUTTON_SECOND_PACK:
+        mScroll->ScrollRectIntoView(TRect<int>(tsw, -mGrid->mY, mScroll->mWidth, mScroll->mHeight), true);
+        ShowPackButtons(true, false);
+        return;
+    default: return;
+    }
+}
+
+void LevelScreen::SelectionChanged()
+{
+    if (mDetailsCard->mManager != nullptr)
+        return;
+    const int index = mGrid->mSelected;
+    if (index < 0 || mApp == nullptr)
+        return;
+    if (index == mGrid->GetRandomLevelIndex()) {
+        int stage = -1;
+        int level = -1;
+        mApp->mStageMgr->GetRandomLevel(mApp->mCurProfile, stage, level, mApp->mGameMode == GAME_MODE_DUEL, 0, true,
+                                        false);
+        if (stage < 0 || level < 0)
+            return;
+        mApp->mCurStage = stage;
+        mApp->mCurLevel = level;
+        mApp->SetLevelPack(stage > 10 ? 1 : 0);
+        DoPlay();
+        return;
+    }
+    if (index >= static_cast<int>(mGrid->mDisplayInfo.size()))
+        return;
+    const LevelThumbnailsWidget::LevelDisplayInfo& info = mGrid->mDisplayInfo[index];
+    LevelInfo* record = info.mLevel;
+    if (record == nullptr)
+        return;
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_NONE);
+    const int stage = index / LevelThumbnailsWidget::LEVELS_PER_STAGE;
+    mDetailsCard->mStage = stage;
+    mDetailsCard->mLevel = index % LevelThumbnailsWidget::LEVELS_PER_STAGE;
+    mApp->SetLevelPack(stage < LevelThumbnailsWidget::NUM_STAGES_ZINDLE ? 0 : 1);
+    mCaption = mGrid->GetSelectedLevelName();
+    mDetailsCard->SetCaption(mCaption.c_str());
+    mDetailsCard->mHighScores = mApp->mHighScoreMgr->GetScores(record->mFileName, false, record->mAceScore);
+    mDetailsCard->mCleared = info.mCleared;
+    mDetailsCard->mAced = info.mAced;
+    mDetailsCard->mAceScoreLabel = StrFormat(Text(705, L"Ace Score: ").c_str());
+    mDetailsCard->mAceScoreText = CommaSeperate(record->mAceScore);
+    mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
+    WidgetManager* manager = mManager != nullptr ? mManager : mApp->mWidgetManager;
+    if (manager == nullptr)
+        return;
+    manager->AddWidget(mDetailsCard);
+    mDetailsCard->Show();
+}
+
+void LevelScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)
+{
+    *image = mGrid->GetSelectedThumbnail();
+    TRect<int> cell;
+    mGrid->GetSelectedRect(&cell);
+    cell.mX += mScroll->mX;
+    cell.mY += mScroll->mY + mGrid->mY;
+    *rect = cell;
+}
+
+void LevelScreen::PlayPressed()
+{
+    RemoveCard();
+    if (mApp == nullptr || mGrid->mSelected < 0)
+        return;
+    mApp->mCurLevel = mGrid->mSelected % LevelThumbnailsWidget::LEVELS_PER_STAGE;
+    mApp->mCurStage = mGrid->mSelected / LevelThumbnailsWidget::LEVELS_PER_STAGE;
+    DoPlay();
+}
+
+void LevelScreen::Closed()
+{
+    RemoveCard();
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+}
+
+void LevelScreen::DoPlay()
+{
+    if (mApp == nullptr)
+        return;
+    mApp->mLevelScrollOffsetX = mGrid->mX;
+    mApp->mLevelScrollOffsetY = mGrid->mY;
+    mApp->mCurLevelInfo = mApp->FindCurLevelInfo();
+    mApp->ShowBoard(false, true, false, false);
+    mApp->mStageMgr->MarkLastUseTime(mApp->FindCurLevelInfo());
+}
+
+} // namespace Tando

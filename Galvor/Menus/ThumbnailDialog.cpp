@@ -1,0 +1,214 @@
+#include "Galvor/Menus/ThumbnailDialog.h"
+
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/ThumbnailDialogListener.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+// Fixed margins of the card inside the screen.
+constexpr int CARD_INSET_X = 58;
+constexpr int CARD_INSET_Y = 25;
+const Color PANEL_COLOR(20, 24, 50);
+const Color CAPTION_COLOR(57, 165, 66);
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+// Both buttons take the blue button's size: its top half at rest, its bottom
+// half pressed.
+GalvorButton* MakeCardButton(Image* image, int id, ButtonListener* listener, const std::wstring& label)
+{
+    GalvorButton* button = new GalvorButton(image, id, listener);
+    button->mButtonImage = image;
+    button->mOverImage = image;
+    button->mDownImage = image;
+    button->mLabel = label;
+    if (FONT_BUTTON != nullptr)
+        button->SetFont(FONT_BUTTON);
+    button->SetColor(0, Color::White);
+    button->SetColor(1, Color::White);
+    button->mFontColor = BUTTON_FONT_COLOR_STANDARD;
+    button->mClickSound = SOUND_BUTTON1;
+    const int width = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetWidth() : 0;
+    const int half = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetHeight() / 2 : 0;
+    button->Resize(0, 0, width, half);
+    button->mNormalRect = TRect<int>(0, 0, width, half);
+    button->mOverRect = TRect<int>(0, 0, width, half);
+    button->mDownRect = TRect<int>(0, half, width, half);
+    button->mVisible = false;
+    return button;
+}
+
+} // namespace
+
+ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
+    : GalvorDialog(id, true, L"", L"", L"", ButtonsNone),
+      mListener(listener)
+{
+    mPlayButton = MakeCardButton(IMAGE_MM_BUTTON_BLUE, PLAY_ID, this, Text(1011, L"PLAY"));
+    mBackButton = MakeCardButton(IMAGE_BUTTON_ORANGE, BACK_ID, this, Text(1010, L"BACK"));
+    AddWidget(mPlayButton);
+    AddWidget(mBackButton);
+}
+
+ThumbnailDialog::~ThumbnailDialog()
+{
+    RemoveAllWidgets(true, false);
+    delete mPicture;
+}
+
+void ThumbnailDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    mCardRect = TRect<int>(CARD_INSET_X, CARD_INSET_Y, width - 2 * CARD_INSET_X, height - 2 * CARD_INSET_Y);
+    Image* cell = IMAGE_LS_THUMBNAILS_ZINDLE;
+    const int cellW = cell != nullptr ? cell->GetCelWidth() : 0;
+    const int cellH = cell != nullptr ? cell->GetCelHeight() : 0;
+    const int captionH = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
+    mThumbRect = TRect<int>(mCardRect.mX + THUMBNAIL_DIALOG_INSET_X - IPAD_THUMB_FRAME_OFFSET_X,
+                            mCardRect.mY + captionH + THUMBNAIL_DIALOG_INSET_Y + THUMBNAIL_DIALOG_RECT_OFFSET_Y,
+                            cellW - IPAD_THUMB_FRAME_OFFSET_W, cellH - IPAD_THUMB_FRAME_OFFSET_H);
+    const int contentX = mThumbRect.mX + mThumbRect.mWidth + THUMBNAIL_DIALOG_CONTENT_X;
+    const int cardRight = mCardRect.mX + mCardRect.mWidth;
+    mContentRect =
+        TRect<int>(contentX, mThumbRect.mY, cardRight - THUMBNAIL_DIALOG_CONTENT_X - contentX, mThumbRect.mHeight);
+    mPlayButton->Resize(cardRight - mPlayButton->mWidth - THUMBNAIL_DIALOG_BUTTON_INSET_X, THUMBNAIL_DIALOG_BUTTON_Y,
+                        mPlayButton->mWidth, mPlayButton->mHeight);
+    mBackButton->Resize(mCardRect.mX + THUMBNAIL_DIALOG_BUTTON_INSET_X, THUMBNAIL_DIALOG_BUTTON_Y, mBackButton->mWidth,
+                        mBackButton->mHeight);
+}
+
+void ThumbnailDialog::SetCaption(const wchar_t* text)
+{
+    mCaption = text != nullptr ? text : L"";
+    mCaptionWidth = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->StringWidth(mCaption) : 0;
+}
+
+bool ThumbnailDialog::IsAnimating() const
+{
+    return mFlipper.GetPercentComplete() != 100.0f;
+}
+
+MemoryImage* ThumbnailDialog::GetPicture()
+{
+    if (mPicture == nullptr) {
+        mPicture = new MemoryImage();
+        mPicture->Create(mCardRect.mWidth, mCardRect.mHeight, PIXEL_FORMAT_RGBA8888);
+    }
+    mPicture->Clear();
+    Graphics g(mPicture);
+    g.Translate(-mCardRect.mX, -mCardRect.mY);
+    DrawContent(&g);
+    return mPicture;
+}
+
+void ThumbnailDialog::Show()
+{
+    Image* thumb = nullptr;
+    TRect<int> thumbRect;
+    if (mListener != nullptr)
+        mListener->GetThumbnailInfo(&thumb, &thumbRect);
+    MemoryImage* face = GetPicture();
+    mFlipper.StartFlip(thumb, thumbRect, face, mCardRect, ImageFlipper::FLIP_FORWARD, FLIP_TICKS);
+}
+
+void ThumbnailDialog::Hide()
+{
+    Image* thumb = nullptr;
+    TRect<int> thumbRect;
+    if (mListener != nullptr)
+        mListener->GetThumbnailInfo(&thumb, &thumbRect);
+    mPlayButton->mVisible = false;
+    mBackButton->mVisible = false;
+    // The face as it was at Show: it is not rendered again.
+    mFlipper.StartFlip(mPicture, mCardRect, thumb, thumbRect, ImageFlipper::FLIP_REVERSED, FLIP_TICKS);
+}
+
+void ThumbnailDialog::Update()
+{
+    // The card flips instead of sliding: the game dialog's slide is left out.
+    Dialog::Update();
+    mFlipper.Update();
+    if (mFlipper.GetPercentComplete() != 100.0f)
+        return;
+    if (mFlipper.mDirection == ImageFlipper::FLIP_REVERSED) {
+        if (mListener != nullptr)
+            mListener->Closed();
+        return;
+    }
+    mPlayButton->mVisible = true;
+    mBackButton->mVisible = true;
+}
+
+int ThumbnailDialog::GetVeilAlpha() const
+{
+    const int veil = static_cast<int>(mFlipper.GetPercentComplete() / 100.0f * VEIL_ALPHA);
+    return mFlipper.mDirection == ImageFlipper::FLIP_REVERSED ? VEIL_ALPHA - veil : veil;
+}
+
+void ThumbnailDialog::Draw(Graphics* g)
+{
+    g->SetColor(Color(0, 0, 0, GetVeilAlpha()));
+    g->FillRect(0, 0, mWidth, mHeight);
+    if (mFlipper.GetPercentComplete() == 100.0f)
+        DrawContent(g);
+    else
+        mFlipper.Draw(g);
+}
+
+void ThumbnailDialog::DrawContent(Graphics* g)
+{
+    g->SetColor(PANEL_COLOR);
+    g->FillRect(mCardRect.mX + INFLATE_OFFSET, mCardRect.mY + INFLATE_OFFSET, mCardRect.mWidth - 2 * INFLATE_OFFSET,
+                mCardRect.mHeight - 2 * INFLATE_OFFSET);
+    g->SetColor(Color::White);
+    MyDrawImageBox(g, mCardRect, IMAGE_DLG_SELECTORFRAME);
+    if (FONT_OVERLOAD16 == nullptr)
+        return;
+    g->SetColor(CAPTION_COLOR);
+    g->SetFont(FONT_OVERLOAD16);
+    g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2, mThumbRect.mY - FONT_OVERLOAD16->GetMaxCharHeight() / 2);
+}
+
+void ThumbnailDialog::DrawThumbFrame(Graphics* g)
+{
+    const TRect<int>& r = mThumbRect;
+    g->SetColorizeImages(true);
+    g->SetColor(PANEL_COLOR);
+    if (IMAGE_DLG_THUMBCORNER_TL != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBCORNER_TL, r.mX, r.mY);
+    if (IMAGE_DLG_THUMBCORNER_TR != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBCORNER_TR, r.mX + r.mWidth - IMAGE_DLG_THUMBCORNER_TR->GetWidth(), r.mY);
+    if (IMAGE_DLG_THUMBCORNER_BL != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBCORNER_BL, r.mX, r.mY + r.mHeight - IMAGE_DLG_THUMBCORNER_BL->GetHeight());
+    if (IMAGE_DLG_THUMBCORNER_BR != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBCORNER_BR, r.mX + r.mWidth - IMAGE_DLG_THUMBCORNER_BR->GetWidth(),
+                     r.mY + r.mHeight - IMAGE_DLG_THUMBCORNER_BR->GetHeight());
+    g->SetColorizeImages(false);
+    if (IMAGE_DLG_THUMBFRAME != nullptr)
+        g->DrawImage(IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
+}
+
+void ThumbnailDialog::ButtonDepress(int id)
+{
+    if (id == PLAY_ID) {
+        if (mListener != nullptr)
+            mListener->PlayPressed();
+        return;
+    }
+    Hide();
+}
+
+} // namespace Tando

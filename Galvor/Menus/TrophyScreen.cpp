@@ -1,0 +1,182 @@
+#include "Galvor/Menus/TrophyScreen.h"
+
+#include <algorithm>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyPage.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/TrophyDetailsDialog.h"
+#include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+constexpr int BACKDROP_ALPHA = 127;
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+} // namespace
+
+TrophyScreen::TrophyScreen(GalvorApp* app, bool fromTop)
+    : GalvorDialog(DIALOG_ID, true, Text(484, L"MASTER CHALLENGES"), L"", Text(485, L""), ButtonsFooter),
+      mApp(app)
+{
+    if (mApp != nullptr) {
+        mApp->UnloadMainMenuResources();
+        mApp->UnloadGameResources();
+        mApp->LoadQuickplayResources();
+    }
+    mThumbnails = new TrophyThumbnailsWidget(app, this);
+    mScroll = new GalvorScrollWidget();
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+    mScroll->AddWidget(mThumbnails);
+    AddWidget(mScroll);
+    if (!fromTop && mApp != nullptr)
+        mScroll->SetScrollOffset(TPoint<float>(0.0f, static_cast<float>(mApp->mChallengeScrollOffset)), false);
+    if (mYesButton != nullptr)
+        mYesButton->mLabel = Text(486, L"Main Menu");
+    mFitFooterButton = true;
+    mDetailsCard = new TrophyDetailsDialog(app, this);
+}
+
+TrophyScreen::~TrophyScreen()
+{
+    RemoveCard();
+    RemoveAllWidgets(true, false);
+    delete mDetailsCard;
+}
+
+void TrophyScreen::RemoveCard()
+{
+    if (mDetailsCard != nullptr && mDetailsCard->mManager != nullptr)
+        mDetailsCard->mManager->RemoveWidget(mDetailsCard);
+}
+
+int TrophyScreen::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void TrophyScreen::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int top = mContentInsets.mTop + TROPHY_SCR_SCROLL_OFFSET_TOP;
+    const int footerY = mYesButton != nullptr ? mYesButton->mY : height;
+    const int bottom = footerY - TROPHY_SCR_SCROLL_OFFSET_BOTTOM;
+    const int rows = mThumbnails->GetNumRows();
+    const int rowWidth = TrophyThumbnailsWidget::RowWidth();
+    mThumbnails->Resize(mThumbnails->mX, mThumbnails->mY, rowWidth,
+                        std::max(0, rows * TrophyThumbnailsWidget::RowPitch() - TROPHY_SCR_ROW_GAP_W));
+    mScroll->Resize(width / 2 - rowWidth / 2, top, rowWidth, bottom - top);
+    mScroll->ClientSizeChanged();
+}
+
+void TrophyScreen::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    const TRect<int> r = mScroll->GetRect();
+    const int extra = TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
+    MyDrawImageBox(g, TRect<int>(r.mX - extra, r.mY - extra, r.mWidth + 2 * extra, r.mHeight + 2 * extra),
+                   IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
+void TrophyScreen::ButtonDepress(int id)
+{
+    if (id != ButtonIdYes)
+        return;
+    RemoveCard();
+    if (mApp != nullptr) {
+        mApp->KillDialog(this);
+        mApp->DoToMenu();
+    }
+}
+
+void TrophyScreen::SelectionChanged()
+{
+    if (mDetailsCard->mManager != nullptr)
+        return;
+    const TrophyThumbnailsWidget::TrophyDisplayInfo* info = mThumbnails->GetSelectedInfo();
+    if (info == nullptr || mApp == nullptr)
+        return;
+    TrophyInfo* trophy = info->mTrophy;
+    mDetailsCard->mText = trophy->mDesc.empty() && info->mPage != nullptr ? info->mPage->mDesc : trophy->mDesc;
+    mDetailsCard->SetCaption(trophy->mName.c_str());
+    mDetailsCard->mNumLevels = static_cast<int>(trophy->mLevels.size());
+    mDetailsCard->mIsRandom = info->mIsRandom;
+    mDetailsCard->mIsSolved = info->mIsSolved;
+    mDetailsCard->mBadgeDelay = BADGE_DELAY;
+    for (LevelInfo*& slot : mDetailsCard->mLevels)
+        slot = nullptr;
+    if (!info->mIsRandom) {
+        // The card has three slots; further levels are not shown.
+        const int slots = std::min(mDetailsCard->mNumLevels, static_cast<int>(TrophyDetailsDialog::LEVEL_SLOTS));
+        for (int i = 0; i < slots; ++i)
+            mDetailsCard->mLevels[i] = mApp->mStageMgr->GetLevelInfoByName(trophy->mLevels[static_cast<size_t>(i)]);
+    }
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_NONE);
+    mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
+    WidgetManager* manager = mManager != nullptr ? mManager : mApp->mWidgetManager;
+    if (manager == nullptr)
+        return;
+    manager->AddWidget(mDetailsCard);
+    mDetailsCard->Show();
+}
+
+void TrophyScreen::GetThumbnailInfo(Image** image, TRect<int>* rect)
+{
+    *image = mThumbnails->GetSelectedThumbnail();
+    TRect<int> cell;
+    mThumbnails->GetSelectedRect(&cell);
+    cell.mX += mScroll->mX + mThumbnails->mX;
+    cell.mY += mScroll->mY + mThumbnails->mY;
+    *rect = cell;
+}
+
+void TrophyScreen::Closed()
+{
+    RemoveCard();
+    mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_VERTICAL);
+}
+
+void TrophyScreen::PlayPressed()
+{
+    RemoveCard();
+    DoPlay();
+}
+
+void TrophyScreen::DoPlay()
+{
+    mDetailsCard->Hide();
+    const TrophyThumbnailsWidget::TrophyDisplayInfo* info = mThumbnails->GetSelectedInfo();
+    if (info == nullptr || mApp == nullptr)
+        return;
+    const std::vector<std::string>& levels = info->mTrophy->mLevels;
+    mApp->mCurTrophyId = info->mTrophy->mId;
+    mApp->mChallengeScrollOffset = mThumbnails->mY;
+    if (TrophyThumbnailsWidget::IsPickLevelList(levels)) {
+        mApp->ShowLevelScreen(false, false, true);
+        return;
+    }
+    mApp->ShowBoard(true, true, false, false);
+}
+
+} // namespace Tando

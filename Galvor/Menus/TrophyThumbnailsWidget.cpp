@@ -1,0 +1,268 @@
+#include "Galvor/Menus/TrophyThumbnailsWidget.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/App/TrophyPage.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/ScrollWidget.h"
+
+namespace Tando {
+
+namespace {
+
+const wchar_t* const Numbers[] = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"};
+constexpr int MAX_COUNT_TEXT = 10;
+constexpr int ROW_ALPHA = 127;
+constexpr int OUTLINE_GREY = 0x808080;
+constexpr int STAR_INSET = 4;
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t i = 0;
+    for (; prefix[i] != '\0'; ++i) {
+        if (i >= text.size() ||
+            std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+bool EqualsNoCase(const std::string& text, const char* word)
+{
+    return StartsWithNoCase(text, word) && text.size() == std::char_traits<char>::length(word);
+}
+
+} // namespace
+
+int TrophyThumbnailsWidget::RowHeight()
+{
+    return TROPHY_SCR_THUMB_H + TROPHY_SCR_CAPTION_H + 2 * TROPHY_SCR_THUMB_GAP_W;
+}
+
+int TrophyThumbnailsWidget::RowWidth()
+{
+    return 5 * TROPHY_SCR_THUMB_W + 4 * TROPHY_SCR_THUMB_GAP_W + 2 * TROPHY_SCR_THUMB_INSET_W;
+}
+
+int TrophyThumbnailsWidget::RowPitch()
+{
+    return RowHeight() + TROPHY_SCR_ROW_GAP_W;
+}
+
+int TrophyThumbnailsWidget::FirstPage()
+{
+    return GalvorApp::mGameLevelPack == 1 ? FIRST_QUORLS_PAGE : 0;
+}
+
+bool TrophyThumbnailsWidget::IsRandomLevelList(const std::vector<std::string>& levels)
+{
+    return !levels.empty() && (StartsWithNoCase(levels[0], "rand") || EqualsNoCase(levels[0], "pick"));
+}
+
+bool TrophyThumbnailsWidget::IsPickLevelList(const std::vector<std::string>& levels)
+{
+    return levels.size() == 1 && EqualsNoCase(levels[0], "pick");
+}
+
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(GalvorApp* app, TrophyThumbnailsWidgetListener* listener)
+    : mApp(app),
+      mListener(listener)
+{
+    LoadDisplayInfo();
+}
+
+TrophyThumbnailsWidget::~TrophyThumbnailsWidget()
+{
+    delete mThumbnail;
+}
+
+int TrophyThumbnailsWidget::GetPreferredWidth()
+{
+    return RowWidth();
+}
+
+void TrophyThumbnailsWidget::LoadDisplayInfo()
+{
+    mDisplayInfo.clear();
+    TrophyMgr* trophies = mApp != nullptr ? mApp->mTrophyMgr : nullptr;
+    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
+    if (trophies == nullptr)
+        return;
+    const int pages = static_cast<int>(trophies->mPages.size());
+    mDisplayInfo.resize(static_cast<size_t>(pages) * PER_PAGE);
+    for (int p = 0; p < pages; ++p) {
+        TrophyPage* page = trophies->GetTrophyPage(p);
+        // A page holds five challenges; a short one leaves its last cells empty.
+        const int count = std::min(static_cast<int>(page->mTrophies.size()), static_cast<int>(PER_PAGE));
+        for (int c = 0; c < count; ++c) {
+            TrophyDisplayInfo& info = mDisplayInfo[static_cast<size_t>(p * PER_PAGE + c)];
+            info.mPage = page;
+            info.mTrophy = page->mTrophies[static_cast<size_t>(c)];
+            if (info.mTrophy == nullptr)
+                continue;
+            // Won challenges are kept by the pack they belong to.
+            info.mIsSolved = profile != nullptr &&
+                             profile->mPacks[p >= FIRST_QUORLS_PAGE ? 1 : 0].mTrophySet.count(info.mTrophy->mId) != 0;
+            info.mIsRandom = IsRandomLevelList(info.mTrophy->mLevels);
+        }
+    }
+}
+
+int TrophyThumbnailsWidget::GetNumRows() const
+{
+    const int wanted = GalvorApp::mGameLevelPack == 1 ? 12 : 8;
+    const int pages = static_cast<int>(mDisplayInfo.size()) / PER_PAGE;
+    return std::clamp(pages - FirstPage(), 0, wanted);
+}
+
+const TrophyThumbnailsWidget::TrophyDisplayInfo* TrophyThumbnailsWidget::GetSelectedInfo() const
+{
+    if (mSelected < 0 || mSelected >= static_cast<int>(mDisplayInfo.size()))
+        return nullptr;
+    const TrophyDisplayInfo& info = mDisplayInfo[static_cast<size_t>(mSelected)];
+    return info.mTrophy != nullptr ? &info : nullptr;
+}
+
+void TrophyThumbnailsWidget::DrawChallenge(Graphics* g, const TrophyDisplayInfo& info, const TRect<int>& cell,
+                                           bool count)
+{
+    g->SetColor(Color::White);
+    const std::vector<std::string>& levels = info.mTrophy->mLevels;
+    if (info.mIsRandom) {
+        if (IMAGE_DLG_QUESTIONMARK != nullptr)
+            g->DrawImage(IMAGE_DLG_QUESTIONMARK, cell.mX, cell.mY, cell.mWidth, cell.mHeight);
+    } else if (!levels.empty() && mApp != nullptr) {
+        LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(levels[0]);
+        if (level != nullptr)
+            DrawLevelThumbnail(g, level->mStageIndex, level->mLevelIndex, cell);
+    }
+    const int n = static_cast<int>(levels.size());
+    if (count && n > 1 && n <= MAX_COUNT_TEXT && FONT_OVERLOAD12OUTLINE != nullptr) {
+        g->SetFont(FONT_OVERLOAD12OUTLINE);
+        g->SetColor(Color::White);
+        const int x = cell.mX + (n > 9 ? TROPHY_SCR_LEVEL_BIG_NUM_X : TROPHY_SCR_LEVEL_SMALL_NUM_X);
+        g->DrawString(Numbers[n], x, cell.mY + TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
+    }
+}
+
+void TrophyThumbnailsWidget::Draw(Graphics* g)
+{
+    if (mApp != nullptr)
+        mApp->LoadQuickplayResources();
+    Widget* view = dynamic_cast<Widget*>(mParent);
+    const TRect<int> band(0, -mY, mWidth, view != nullptr ? view->mHeight : mHeight);
+    const int rows = GetNumRows();
+    const int first = FirstPage();
+    for (int r = 0; r < rows; ++r) {
+        const int p = r + first;
+        const TRect<int> row(0, r * RowPitch(), RowWidth(), RowHeight());
+        if (!row.Intersects(band))
+            continue;
+        g->SetColorizeImages(true);
+        g->SetColor(Color(GetColorForStage(r, GalvorApp::mGameLevelPack, true), ROW_ALPHA));
+        MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
+        g->SetColorizeImages(false);
+        TrophyPage* page = mDisplayInfo[static_cast<size_t>(p * PER_PAGE)].mPage;
+        if (page != nullptr && FONT_CAPTION != nullptr) {
+            g->SetColor(Color::White);
+            g->SetFont(FONT_CAPTION);
+            WriteCenteredLine(g, row.mY + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H, page->mName);
+        }
+        for (int c = 0; c < PER_PAGE; ++c) {
+            const TRect<int> cell(TROPHY_SCR_THUMB_INSET_W + c * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+                                  row.mY + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+            const TrophyDisplayInfo& info = mDisplayInfo[static_cast<size_t>(p * PER_PAGE + c)];
+            if (info.mTrophy == nullptr)
+                continue;
+            DrawChallenge(g, info, cell, true);
+            if (info.mIsSolved && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr) {
+                g->SetColor(Color::White);
+                g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, cell.mX + STAR_INSET, cell.mY + STAR_INSET);
+            }
+        }
+        g->SetColor(Color(OUTLINE_GREY, 255));
+        for (int c = 0; c < PER_PAGE; ++c)
+            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + c * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+                        row.mY + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W - 1, TROPHY_SCR_THUMB_H - 1);
+    }
+}
+
+void TrophyThumbnailsWidget::MouseUp(int x, int y, int)
+{
+    if (x <= TROPHY_SCR_THUMB_INSET_W || y < 0)
+        return;
+    const int column = std::min((x - TROPHY_SCR_THUMB_INSET_W) / (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+                                static_cast<int>(PER_PAGE) - 1);
+    const int row = y / RowPitch();
+    // Rows the catalogue does not fill, and empty cells, take no tap.
+    if (row >= GetNumRows())
+        return;
+    const int index = (row + FirstPage()) * PER_PAGE + column;
+    if (mDisplayInfo[static_cast<size_t>(index)].mTrophy == nullptr)
+        return;
+    if (index != mSelected)
+        mThumbnailStale = true;
+    mSelected = index;
+    ScrollWidget* scroll = dynamic_cast<ScrollWidget*>(mParent);
+    if (scroll != nullptr)
+        scroll->ScrollRectIntoView(TRect<int>(0, row * RowPitch(), mWidth, RowHeight()), true);
+    if (mListener != nullptr)
+        mListener->SelectionChanged();
+}
+
+MemoryImage* TrophyThumbnailsWidget::GetSelectedThumbnail()
+{
+    if (mThumbnail != nullptr && !mThumbnailStale)
+        return mThumbnail;
+    Image* sheet = IMAGE_LS_THUMBNAILS_ZINDLE;
+    const int w = sheet != nullptr ? sheet->GetCelWidth() : TROPHY_SCR_THUMB_W;
+    const int h = sheet != nullptr ? sheet->GetCelHeight() : TROPHY_SCR_THUMB_H;
+    if (mThumbnail == nullptr) {
+        mThumbnail = new MemoryImage();
+        mThumbnail->Create(w, h, PIXEL_FORMAT_RGB565);
+    }
+    mThumbnail->Clear();
+    {
+        Graphics g(mThumbnail);
+        const TrophyDisplayInfo* info = GetSelectedInfo();
+        if (info != nullptr) {
+            DrawChallenge(&g, *info, TRect<int>(0, 0, w, h), false);
+            Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+            if (info->mIsSolved && star != nullptr) {
+                g.SetColor(Color::White);
+                g.DrawImage(star, STAR_INSET, STAR_INSET, 2 * star->GetWidth(), 2 * star->GetHeight());
+            }
+        }
+        g.SetColor(Color(OUTLINE_GREY, 255));
+        g.DrawRect(0, 0, w - 1, h - 1);
+    }
+    mThumbnailStale = false;
+    return mThumbnail;
+}
+
+void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
+{
+    int row = mSelected / PER_PAGE;
+    if (row >= FIRST_QUORLS_PAGE)
+        row -= FIRST_QUORLS_PAGE;
+    const int column = mSelected % PER_PAGE;
+    *rect = TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+                       row * RowPitch() + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+}
+
+} // namespace Tando

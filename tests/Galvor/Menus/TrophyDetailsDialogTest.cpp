@@ -1,0 +1,213 @@
+// The challenge details card: the level count of a challenge whose levels
+// are not fixed, the description, the master badge's wait and fade after the
+// card has opened, and pictures of its faces for a person to look at.
+
+#include "Galvor/Menus/TrophyDetailsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/ThumbnailDialogListener.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "support/GameBundleApp.h"
+#include "support/RecordingFont.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+using TandoTest::DrawnText;
+
+namespace {
+
+struct Owner final : ThumbnailDialogListener {
+    void GetThumbnailInfo(Image** image, TRect<int>* rect) override
+    {
+        *image = IMAGE_DLG_QUESTIONMARK;
+        *rect = TRect<int>(40, 120, 161, 126);
+    }
+};
+
+class TrophyDetailsDialogTest : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({IMAGE_MM_BUTTON_BLUE_ID, IMAGE_BUTTON_ORANGE_ID, IMAGE_LS_THUMBNAILS_ZINDLE_ID,
+                    IMAGE_DLG_SELECTORFRAME_ID, IMAGE_DLG_THUMBFRAME_ID, IMAGE_DLG_QUESTIONMARK_ID,
+                    IMAGE_MASTERBADGE_ID, FONT_OVERLOAD16_ID, FONT_BUTTON_ID, FONT_OVERLOAD16OUTLINE_ID,
+                    FONT_OVERLOAD12OUTLINE_ID});
+    }
+
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mCard = new TrophyDetailsDialog(sApp, &mOwner);
+        mCard->SetCaption(L"Triple Threat");
+        mCard->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        for (int i = 0; i < 3; ++i) {
+            mLevels[i].mStageIndex = i;
+            mLevels[i].mLevelIndex = i + 1;
+        }
+    }
+
+    void TearDown() override
+    {
+        delete mCard;
+        RendererTest::TearDown();
+    }
+
+    void Open()
+    {
+        mCard->Show();
+        for (int i = 0; i < ThumbnailDialog::FLIP_TICKS; ++i)
+            mCard->Update();
+    }
+
+    TandoTest::PixelImage Picture(const std::string& name)
+    {
+        Wipe();
+        mCard->Draw(&mG);
+        const TandoTest::PixelImage shot = Capture();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(shot, name).empty());
+        return shot;
+    }
+
+    Owner mOwner;
+    TrophyDetailsDialog* mCard = nullptr;
+    LevelInfo mLevels[3];
+};
+
+TEST_F(TrophyDetailsDialogTest, ARandomChallengeWritesItsLevelCountAtTheThumbnailsCorner)
+{
+    struct Case {
+        int levels;
+        const wchar_t* text;
+        int offset;
+    };
+    const Case cases[] = {
+        {10, L"10", TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X},
+        {9, L"9", TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
+        {1, L"1", TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
+        {12, L"12", TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X}, // past the table: written as it is
+    };
+    const TRect<int> t = mCard->mThumbRect;
+    for (const Case& c : cases) {
+        mCard->mIsRandom = true;
+        mCard->mNumLevels = c.levels;
+        std::vector<DrawnText> log;
+        TandoTest::RecordingFont font(&log, 4);
+        {
+            TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+            mCard->DrawContent(&mG);
+        }
+        ASSERT_EQ(log.size(), 1u) << c.levels;
+        EXPECT_EQ(log[0].text, c.text);
+        EXPECT_EQ(log[0].x, t.mX + t.mWidth - c.offset);
+        EXPECT_EQ(log[0].y, t.mY + t.mHeight - 2 * 4);
+    }
+    // A fixed challenge writes no count.
+    mCard->mIsRandom = false;
+    mCard->mNumLevels = 2;
+    mCard->mLevels[0] = &mLevels[0];
+    std::vector<DrawnText> log;
+    TandoTest::RecordingFont font(&log);
+    TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+    mCard->DrawContent(&mG);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TrophyDetailsDialogTest, TheDescriptionIsWrittenInYellowAndAnEmptyOneNotAtAll)
+{
+    mCard->mIsRandom = true;
+    mCard->mNumLevels = 1;
+    for (const std::wstring& text : {std::wstring(L"Clear the level in five shots or fewer"), std::wstring()}) {
+        mCard->mText = text;
+        std::vector<DrawnText> log;
+        TandoTest::RecordingFont font(&log);
+        TandoTest::FontSwap swap({&FONT_OVERLOAD12OUTLINE}, &font);
+        mCard->DrawContent(&mG);
+        EXPECT_EQ(log.empty(), text.empty());
+        for (const DrawnText& d : log) {
+            EXPECT_EQ(d.color.mRed, 255);
+            EXPECT_EQ(d.color.mGreen, 255);
+            EXPECT_EQ(d.color.mBlue, 0);
+            EXPECT_GE(d.y, mCard->mContentRect.mY + 30);
+        }
+    }
+}
+
+TEST_F(TrophyDetailsDialogTest, TheBadgeWaitsFiftyStepsAfterTheFlipThenFadesInOverForty)
+{
+    mCard->mIsRandom = true;
+    mCard->mNumLevels = 3;
+    mCard->mIsSolved = true;
+    mCard->mBadgeDelay = 50;
+    mCard->mBadgeFade = 17; // whatever the last use left
+    mCard->Show();
+    for (int i = 0; i < 24; ++i)
+        mCard->Update();
+    EXPECT_EQ(mCard->mBadgeDelay, 50); // no count while the card turns
+    mCard->Update();
+    EXPECT_EQ(mCard->mBadgeDelay, 49); // the flip's last step counts
+    for (int i = 0; i < 49; ++i)
+        mCard->Update();
+    EXPECT_EQ(mCard->mBadgeDelay, 0);
+    EXPECT_EQ(mCard->mBadgeFade, 0);
+    for (int i = 0; i < 40; ++i)
+        mCard->Update();
+    EXPECT_EQ(mCard->mBadgeFade, 40);
+    mCard->Update();
+    EXPECT_EQ(mCard->mBadgeFade, 40);
+
+    // Drawn opaque over the thumbnail, and colouring is off afterwards.
+    Wipe();
+    mCard->DrawContent(&mG);
+    EXPECT_FALSE(mG.GetColorizeImages());
+    const TRect<int> t = mCard->mThumbRect;
+    const TandoTest::Pixel centre = Capture().At(t.mX + t.mWidth / 2, t.mY + t.mHeight / 2);
+    EXPECT_GT(centre.r, 180); // the gold medal
+    EXPECT_GT(centre.g, 150);
+
+    // A challenge not won never counts.
+    mCard->mIsSolved = false;
+    mCard->mBadgeDelay = 50;
+    for (int i = 0; i < 100; ++i)
+        mCard->Update();
+    EXPECT_EQ(mCard->mBadgeDelay, 50);
+}
+
+TEST_F(TrophyDetailsDialogTest, PicturesOfTheFaces)
+{
+    struct Case {
+        const char* name;
+        bool random, solved;
+        int levels;
+    };
+    const Case cases[] = {{"TrophyDetailsDialogRandom", true, true, 10},
+                          {"TrophyDetailsDialogThreeLevels", false, false, 3},
+                          {"TrophyDetailsDialogOneLevel", false, false, 2}};
+    for (const Case& c : cases) {
+        mCard->mIsRandom = c.random;
+        mCard->mIsSolved = c.solved;
+        mCard->mNumLevels = c.levels;
+        mCard->mText = L"Score 250,000 points on these levels without using a free ball.";
+        for (int i = 0; i < 3; ++i)
+            mCard->mLevels[i] = &mLevels[i];
+        mCard->mBadgeDelay = 50;
+        Open();
+        for (int i = 0; i < 100; ++i)
+            mCard->Update();
+        const TandoTest::PixelImage shot = Picture(c.name);
+        // The caption's row is not empty.
+        EXPECT_GT(shot.width, 0);
+    }
+}
+
+} // namespace

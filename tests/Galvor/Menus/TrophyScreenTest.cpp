@@ -1,0 +1,327 @@
+// The challenge picker and its grid: which challenge a tap picks, which
+// level lists are not fixed, the card a challenge opens, what PLAY starts
+// ("pick" the level picker, anything else the board), the remembered
+// place, catalogues shorter than the grid, and pictures of the picker.
+
+#include "Galvor/Menus/TrophyScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/App/TrophyPage.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/GameButton.h"
+#include "Galvor/Menus/LevelScreen.h"
+#include "Galvor/Menus/TrophyDetailsDialog.h"
+#include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+struct Listener final : TrophyThumbnailsWidgetListener {
+    int mCalls = 0;
+    void SelectionChanged() override { ++mCalls; }
+};
+
+class TrophyScreenTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenMenus();
+        if (sApp != nullptr) {
+            // The board a challenge starts reads the characters.
+            sApp->mCharacterMgr->Load();
+            sApp->mStageMgr->Load(nullptr);
+        }
+    }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_GT(sApp->mStageMgr->GetNumLevels(), 10);
+        sApp->mGameMode = 4;
+        sApp->mChallengeScrollOffset = 0;
+        Catalogue(20, 5);
+    }
+
+    void TearDown() override
+    {
+        sApp->mWidgetMover->Clear();
+        sApp->mGameMode = 0;
+        sApp->mTrophyMgr->Load(nullptr);
+        MenuBundleTest::TearDown();
+    }
+
+    std::string LevelName(int i) { return sApp->mStageMgr->GetStageInfo(i / 5)->GetLevelInfo(i % 5)->mFileName; }
+
+    // Pages of challenges with ids 1000 + index; challenge i plays levels
+    // i % 4 + 1 of the stage catalogue.
+    void Catalogue(int pages, int perPage)
+    {
+        TrophyMgr* mgr = sApp->mTrophyMgr;
+        mgr->Clear();
+        for (int p = 0; p < pages; ++p) {
+            TrophyPage page;
+            page.mName = L"Page " + std::to_wstring(p + 1);
+            page.mDesc = L"About page " + std::to_wstring(p + 1);
+            for (int c = 0; c < perPage; ++c) {
+                const int i = p * 5 + c;
+                TrophyInfo* t = new TrophyInfo();
+                t->mId = 1000 + i;
+                t->mName = L"Challenge " + std::to_wstring(i);
+                t->mDesc = c == 1 ? L"" : L"Win it with style.";
+                for (int l = 0; l <= i % 4; ++l)
+                    t->mLevels.push_back(LevelName(i % 50 + l));
+                mgr->mTrophies[t->mId] = t;
+                page.mTrophies.push_back(t);
+            }
+            mgr->mPages.push_back(page);
+        }
+    }
+
+    TrophyInfo* Challenge(int index) { return sApp->mTrophyMgr->GetTrophyInfoById(1000 + index); }
+
+    TrophyScreen* Show(bool fromTop)
+    {
+        sApp->ShowTrophyScreen(fromTop);
+        sApp->mWidgetMover->Clear();
+        return static_cast<TrophyScreen*>(sApp->mTrophyScreen);
+    }
+
+    static int Pitch() { return TrophyThumbnailsWidget::RowPitch(); }
+    static int CellX(int column)
+    {
+        return TROPHY_SCR_THUMB_INSET_W + column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) + 1;
+    }
+
+    PlayerInfo mProfile;
+};
+
+TEST_F(TrophyScreenTest, ATapPicksTheChallengeOfItsRowAndColumn)
+{
+    struct Case {
+        const char* what;
+        int pack, x, y, index; // -1: nothing
+    };
+    const int w = TrophyThumbnailsWidget::RowWidth();
+    const Case cases[] = {
+        {"left inset", 0, TROPHY_SCR_THUMB_INSET_W, 60, -1},
+        {"first cell", 0, CellX(0), 60, 0},
+        {"gap counts left", 0, CellX(1) - 3, 60, 0},
+        {"page title counts below", 0, CellX(2), 5, 2},
+        {"right of the fifth", 0, w - 2, 60, 4},
+        {"row gap counts above", 0, CellX(3), Pitch() - 2, 3},
+        {"last base row", 0, CellX(1), 7 * Pitch() + 60, 36},
+        {"past the base rows", 0, CellX(1), 8 * Pitch() + 60, -1},
+        {"second pack starts at page 8", 1, CellX(0), 60, 40},
+        {"second pack's last row", 1, CellX(4), 11 * Pitch() + 60, 99},
+    };
+    for (const Case& c : cases) {
+        GalvorApp::mGameLevelPack = c.pack;
+        Listener listener;
+        TrophyThumbnailsWidget grid(sApp, &listener);
+        grid.Resize(0, 0, w, grid.GetNumRows() * Pitch());
+        EXPECT_EQ(grid.GetNumRows(), c.pack == 1 ? 12 : 8);
+        grid.MouseUp(c.x, c.y, 1);
+        EXPECT_EQ(grid.mSelected, c.index) << c.what;
+        EXPECT_EQ(listener.mCalls, c.index >= 0 ? 1 : 0) << c.what;
+        if (c.index >= 0) {
+            TRect<int> rect;
+            grid.GetSelectedRect(&rect);
+            EXPECT_TRUE(rect.Contains(CellX(c.index % 5), rect.mY + 1)) << c.what;
+        }
+    }
+}
+
+TEST_F(TrophyScreenTest, TheSameChallengeReusesItsPictureAnotherRendersIt)
+{
+    Listener listener;
+    TrophyThumbnailsWidget grid(sApp, &listener);
+    grid.Resize(0, 0, TrophyThumbnailsWidget::RowWidth(), 8 * Pitch());
+    grid.MouseUp(CellX(3), 60, 1);
+    MemoryImage* picture = grid.GetSelectedThumbnail();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(grid.mThumbnailStale);
+    grid.MouseUp(CellX(3), 60, 1);
+    EXPECT_FALSE(grid.mThumbnailStale);
+    grid.MouseUp(CellX(2), 60, 1);
+    EXPECT_TRUE(grid.mThumbnailStale);
+    EXPECT_EQ(grid.GetSelectedThumbnail(), picture); // one picture, painted again
+    EXPECT_FALSE(grid.mThumbnailStale);
+}
+
+TEST_F(TrophyScreenTest, LevelListsThatAreNotFixed)
+{
+    struct Case {
+        std::vector<std::string> levels;
+        bool random, pick;
+    };
+    const Case cases[] = {
+        {{"rand"}, true, false},    {{"RAND5"}, true, false},      {{"Random3", "x"}, true, false},
+        {{"pick"}, true, true},     {{"PiCk"}, true, true},        {{"pick", "pick"}, true, false},
+        {{"pickle"}, false, false}, {{"level_one"}, false, false}, {{}, false, false},
+        {{"ran"}, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.levels.empty() ? "(none)" : c.levels[0];
+        EXPECT_EQ(TrophyThumbnailsWidget::IsRandomLevelList(c.levels), c.random) << what;
+        EXPECT_EQ(TrophyThumbnailsWidget::IsPickLevelList(c.levels), c.pick) << what;
+    }
+}
+
+TEST_F(TrophyScreenTest, AChallengeOpensItsCardFilledFromTheRecord)
+{
+    mProfile.mPacks[0].mTrophySet.insert(1000 + 7);
+    sApp->mCurProfile = &mProfile;
+    Challenge(8)->mLevels = {"Rand7"};
+    TrophyScreen* picker = Show(true);
+    ASSERT_NE(picker, nullptr);
+    TrophyDetailsDialog* card = picker->mDetailsCard;
+    struct Case {
+        int index;
+        int levels;
+        bool random, solved;
+        const wchar_t* text;
+        int slots; // level slots filled
+    };
+    const Case cases[] = {
+        {7, 4, false, true, L"Win it with style.", 3}, // four levels, three slots
+        {6, 3, false, false, L"About page 2", 3},      // no description of its own: the page's
+        {8, 1, true, false, L"Win it with style.", 0},
+        {5, 2, false, false, L"Win it with style.", 2},
+    };
+    for (const Case& c : cases) {
+        const int row = c.index / 5;
+        picker->mThumbnails->MouseUp(CellX(c.index % 5), row * Pitch() + 60, 1);
+        ASSERT_NE(card->mManager, nullptr) << c.index;
+        EXPECT_EQ(std::wstring(card->mCaption), Challenge(c.index)->mName);
+        EXPECT_EQ(card->mNumLevels, c.levels) << c.index;
+        EXPECT_EQ(card->mIsRandom, c.random) << c.index;
+        EXPECT_EQ(card->mIsSolved, c.solved) << c.index;
+        EXPECT_EQ(card->mText, c.text) << c.index;
+        EXPECT_EQ(card->mBadgeDelay, 50);
+        int filled = 0;
+        for (LevelInfo* level : card->mLevels)
+            filled += level != nullptr ? 1 : 0;
+        EXPECT_EQ(filled, c.slots) << c.index;
+        EXPECT_EQ(picker->mScroll->mScrollMode, ScrollWidget::SCROLL_MODE_NONE);
+        // One card at a time: a tap while it is up changes nothing.
+        picker->mThumbnails->MouseUp(CellX(0), 60, 1);
+        EXPECT_EQ(card->mNumLevels, c.levels);
+        picker->Closed();
+        EXPECT_EQ(card->mManager, nullptr);
+        EXPECT_EQ(picker->mScroll->mScrollMode, ScrollWidget::SCROLL_MODE_VERTICAL);
+    }
+}
+
+TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
+{
+    struct Case {
+        std::vector<std::string> levels;
+        bool picker;
+    };
+    const Case cases[] = {{{"PICK"}, true}, {{"pick"}, true}, {{"rand3"}, false}, {{}, false}};
+    for (const Case& c : cases) {
+        TrophyInfo* challenge = Challenge(11);
+        if (!c.levels.empty())
+            challenge->mLevels = c.levels;
+        else
+            challenge->mLevels = {LevelName(3)};
+        sApp->mGameMode = 4;
+        TrophyScreen* picker = Show(true);
+        picker->mScroll->SetScrollOffset(TPoint<float>(0.0f, -static_cast<float>(Pitch())), false);
+        picker->mThumbnails->MouseUp(CellX(1), 2 * Pitch() + 60, 1);
+        ASSERT_EQ(picker->mThumbnails->mSelected, 11);
+        for (int i = 0; i < 25; ++i)
+            picker->mDetailsCard->Update();
+        picker->mDetailsCard->ButtonDepress(ThumbnailDialog::PLAY_ID);
+        EXPECT_EQ(sApp->mCurTrophyId, 1011);
+        EXPECT_EQ(sApp->mChallengeScrollOffset, -Pitch());
+        EXPECT_EQ(sApp->mGameMode, 4);
+        EXPECT_EQ(sApp->mTrophyScreen, nullptr);
+        if (c.picker) {
+            LevelScreen* levels = static_cast<LevelScreen*>(sApp->mLevelScreen);
+            ASSERT_NE(levels, nullptr);
+            EXPECT_TRUE(levels->mPickForChallenge);
+            EXPECT_EQ(levels->mHeader, challenge->mName);
+            EXPECT_EQ(sApp->mBoard, nullptr);
+        } else {
+            EXPECT_NE(sApp->mBoard, nullptr);
+            EXPECT_EQ(sApp->mLevelScreen, nullptr);
+        }
+        sApp->CleanupScreens(true, true);
+        sApp->mWidgetMover->Clear();
+    }
+}
+
+TEST_F(TrophyScreenTest, BackFromAChallengeTheGridIsWhereItWasAndTheFooterGoesToTheMenu)
+{
+    sApp->mChallengeScrollOffset = -2 * Pitch();
+    TrophyScreen* picker = Show(false);
+    EXPECT_EQ(picker->mThumbnails->mY, -2 * Pitch());
+    picker = Show(true);
+    EXPECT_EQ(picker->mThumbnails->mY, 0);
+    EXPECT_EQ(picker->mHeader, L"MASTER CHALLENGES");
+    picker->ButtonDepress(GalvorDialog::ButtonIdYes);
+    EXPECT_EQ(sApp->mTrophyScreen, nullptr);
+    EXPECT_NE(sApp->mMainMenu, nullptr);
+}
+
+TEST_F(TrophyScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
+{
+    struct Case {
+        int pages, perPage, pack, rows;
+    };
+    const Case cases[] = {{3, 3, 0, 3}, {9, 5, 1, 1}, {5, 5, 1, 0}, {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        Catalogue(c.pages, c.perPage);
+        GalvorApp::mGameLevelPack = c.pack;
+        TrophyScreen* picker = Show(true);
+        TrophyThumbnailsWidget* grid = picker->mThumbnails;
+        EXPECT_EQ(grid->GetNumRows(), c.rows) << c.pages;
+        EXPECT_EQ(grid->mHeight, std::max(0, c.rows * Pitch() - TROPHY_SCR_ROW_GAP_W));
+        grid->MouseUp(CellX(4), 60, 1); // the fifth cell of the first row
+        EXPECT_EQ(grid->mSelected >= 0, c.rows > 0 && c.perPage == 5) << c.pages;
+        grid->MouseUp(CellX(0), c.rows * Pitch() + 60, 1); // below the last row
+        EXPECT_EQ(picker->mDetailsCard->mManager != nullptr, c.rows > 0 && c.perPage == 5) << c.pages;
+        DrawScreen();
+    }
+}
+
+TEST_F(TrophyScreenTest, PicturesOfThePickerAndItsCard)
+{
+    mProfile.mPacks[0].mTrophySet = {1000, 1003, 1007};
+    sApp->mCurProfile = &mProfile;
+    Challenge(2)->mLevels = {"rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand"};
+    Challenge(4)->mLevels = {"pick"};
+    TrophyScreen* picker = Show(true);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "TrophyScreen").empty());
+    picker->mThumbnails->MouseUp(CellX(3), 60, 1);
+    for (int i = 0; i < 25 + 50 + 40; ++i)
+        picker->mDetailsCard->Update();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "TrophyScreenCard").empty());
+
+    GalvorApp::mGameLevelPack = 1;
+    Show(true);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "TrophyScreenSecondPack").empty());
+}
+
+} // namespace
