@@ -54,10 +54,12 @@ public:
     PowerupType ReadPowerupType(ConfigParser& parser, const std::wstring& name);
     // One record of default fields at (320, 40) without frames.
     void InitDefault();
+    static CharacterInfo DefaultCharacter();
 
     // Null outside the records.
     CharacterInfo* GetCharacterInfo(int index);
-    // The index is taken modulo the record count; needs one record at least.
+    // The index is taken modulo the record count; an empty manager first
+    // gets the default record.
     CharacterInfo& GetCharacterInfoSafe(int index);
     // Empty texts outside the records.
     const std::wstring& GetCharacterName(int index);

@@ -83,13 +83,18 @@ void CharacterMgr::ReadConfig(const std::string& path)
     Resync();
 }
 
-void CharacterMgr::InitDefault()
+CharacterInfo CharacterMgr::DefaultCharacter()
 {
-    Clear(true);
     CharacterInfo info;
     info.mCharPosX = 320.0f;
     info.mCharPosY = 40.0f;
-    mCharacters.push_back(info);
+    return info;
+}
+
+void CharacterMgr::InitDefault()
+{
+    Clear(true);
+    mCharacters.push_back(DefaultCharacter());
 }
 
 void CharacterMgr::ReaderCharacterConfig(ConfigParser& parser, CharacterInfo& info)
@@ -354,6 +359,10 @@ CharacterInfo* CharacterMgr::GetCharacterInfo(int index)
 
 CharacterInfo& CharacterMgr::GetCharacterInfoSafe(int index)
 {
+    // A manager asked before any load gets the default record rather than
+    // dividing by an empty list; nothing else of its state changes.
+    if (mCharacters.empty())
+        mCharacters.push_back(DefaultCharacter());
     const int n = static_cast<int>(mCharacters.size());
     return mCharacters[static_cast<size_t>(((index % n) + n) % n)];
 }

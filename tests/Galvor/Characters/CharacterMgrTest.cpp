@@ -219,6 +219,16 @@ TEST_F(CharacterMgrTest, LookUps)
     EXPECT_EQ(mMgr->GetCharacterIdByName(L"Dee"), -1);
 }
 
+TEST(CharacterMgrEmpty, SafeLookUpBeforeAnyLoadGivesTheDefaultRecord)
+{
+    CharacterMgr mgr;
+    ASSERT_TRUE(mgr.mCharacters.empty());
+    const CharacterInfo& info = mgr.GetCharacterInfoSafe(4);
+    EXPECT_EQ(mgr.mCharacters.size(), 1u);
+    EXPECT_EQ(info.mCharPosX, 320.0f);
+    EXPECT_EQ(info.mCharPosY, 40.0f);
+}
+
 TEST_F(CharacterMgrTest, DeleteFrameOutsideChangesNothing)
 {
     TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
