@@ -5,6 +5,7 @@
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/StoryArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,7 @@ void PaintCel(const PictureSpec& design, cairo_t* cr, double w, double h, int ce
         break;
     case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, design.mColor); break;
     case PictureStyle::OVERLAY: PaintOverlayCel(design, cr, w, h, cel); break;
+    case PictureStyle::STORY: PaintStoryCel(design.mLabel, cr, w, h, cel); break;
     case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, design.mColor, 1.0); break;
     case PictureStyle::PANEL: {
         DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.9);
@@ -245,7 +247,8 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
 bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
-           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY;
+           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
+           style == PictureStyle::STORY;
 }
 
 } // namespace
