@@ -343,8 +343,9 @@ PictureSpec CataloguePicture(const std::string& name)
     }
     if (design.mStyle == PictureStyle::SLIDER_TRACK)
         design.mParam = 410;
-    // The menu's mode buttons have two looks: normal over pressed.
-    if (shortName == "MM_QUORLS_BUTTON_PURPLE")
+    // The menu's mode buttons and the screens' orange BACK have two looks:
+    // normal over pressed.
+    if (shortName == "MM_QUORLS_BUTTON_PURPLE" || shortName == "BUTTON_ORANGE")
         design.mParam = 2;
     if (design.mStyle == PictureStyle::SHADE)
         design.mParam = shortName.find("BOTTOM") != std::string::npos ? 1 : 0;
