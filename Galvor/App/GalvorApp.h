@@ -271,8 +271,6 @@ public:
     void DoUserDialog();
     void DoConfirmRestartAdventureDialog();
     void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
-    void ShowMoreGamesScreen();
-    void ShowUpdateAvailibleScreen();
     void ShowRateView();
     void ViewReplaysWithTip();
 
@@ -282,7 +280,6 @@ public:
     void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
     int mNewTrophiesPending = 0;
     int mTrophyScreenRequests = 0;
-    int mStoryScreenRequests = 0;
     bool TryShowNewTrophy()
     {
         if (mNewTrophiesPending <= 0)
@@ -291,7 +288,6 @@ public:
         return true;
     }
     void ShowTrophyScreen(bool) { ++mTrophyScreenRequests; }
-    void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
@@ -335,6 +331,21 @@ public:
     int& mDuelStreakPlayer = mTwoPlayerWinner;
     int& mDuelStreak = mTwoPlayerWinStreak;
     // ---- end of the results and help block ----
+
+    // ==== Story, credits, extra games and update notice (GalvorAppStory.cpp) ====
+    // The story page of the stage about to be played, or the ending page
+    // (showEnding); the second flag changes nothing.
+    void ShowStoryScreen(bool showEnding, bool unused);
+    // The credits page over the main menu; the options dialog's Credits
+    // button calls it.
+    void ShowCreditsScreen();
+    void ShowMoreGamesScreen();
+    void ShowUpdateAvailibleScreen();
+    // ShowBoard's part: the story page leaves for the new board, or with
+    // the dream flag starts its dissolve and stays above the board.
+    void StoryScreenLeavesForBoard(bool dream);
+    void KeepDissolveAboveBoard();
+    // ==== end of the story block ====
 };
 
 } // namespace Tando

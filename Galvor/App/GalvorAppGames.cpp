@@ -102,11 +102,12 @@ void GalvorApp::StartAdventureGame(int mode)
         ShowBoard(false, true, false, false);
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
+void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
 {
     // The other screens leave with the application's screen switching.
     if (mBoard)
         DropBoard();
+    StoryScreenLeavesForBoard(dream);
     // The profile's colour-blind choice is applied with the application's
     // settings.
     mBoard = new Board(this);
@@ -118,6 +119,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
         mBoard->Reset();
     if (loaded)
         mBoard->mBallotronPanel = 1;
+    KeepDissolveAboveBoard();
 }
 
 // ---- continuing games ----

@@ -46,16 +46,6 @@ void GalvorApp::ShowLevelScreen(bool, bool, bool)
     Pending(*this, "ShowLevelScreen");
 }
 
-void GalvorApp::ShowMoreGamesScreen()
-{
-    Pending(*this, "ShowMoreGamesScreen");
-}
-
-void GalvorApp::ShowUpdateAvailibleScreen()
-{
-    Pending(*this, "ShowUpdateAvailibleScreen");
-}
-
 void GalvorApp::ShowRateView()
 {
     Pending(*this, "ShowRateView");

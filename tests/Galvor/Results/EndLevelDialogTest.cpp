@@ -19,6 +19,7 @@
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -1030,7 +1031,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         AppRequestLog::Take();
         const int retries = TheBoard()->mRetries;
         const int trophyScreens = App()->mTrophyScreenRequests;
-        const int storyScreens = App()->mStoryScreenRequests;
+        // The story screen is real: one left by an earlier case goes first.
+        App()->CleanupScreen(App()->mStoryScreen);
+        App()->mStoryScreen = nullptr;
+        App()->ProcessSafeDeleteList();
         const int characterDialogs = TheBoard()->mCharacterDialogs;
 
         mDialog->ButtonDepress(c.button);
@@ -1044,7 +1048,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         EXPECT_EQ(AppRequestLog::Take(), expected);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(App()->mTrophyScreenRequests - trophyScreens, c.trophyScreens);
-        EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);
+        EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->mStoryScreen) != nullptr ? 1 : 0, c.storyScreens);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
         if (c.gameMode == 4) {
             EXPECT_EQ(TheBoard()->mChallengeLevel, c.challengeLevel);
