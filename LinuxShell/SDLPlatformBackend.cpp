@@ -10,6 +10,13 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 namespace Tando {
 
@@ -21,6 +28,9 @@ namespace {
 
 // A pool this large is emptied, releasing every context.
 constexpr int kMaxPooledContexts = 99;
+
+std::mutex gOpenerMutex;
+std::string gUrlOpener = "xdg-open";
 
 } // namespace
 
@@ -127,4 +137,32 @@ void SDLPlatformBackend::RequestQuit()
     quit.type = SDL_QUIT;
     if (SDL_PushEvent(&quit) < 0)
         Tando::Log(Tando::LogLevel::Error, "Shell", "Cannot ask the main loop to quit: %s", SDL_GetError());
+}
+
+void SDLPlatformBackend::SetUrlOpener(const std::string& program)
+{
+    std::lock_guard<std::mutex> lock(gOpenerMutex);
+    gUrlOpener = program;
+}
+
+bool SDLPlatformBackend::OpenURL(const std::string& url)
+{
+    std::string program;
+    {
+        std::lock_guard<std::mutex> lock(gOpenerMutex);
+        program = gUrlOpener;
+    }
+    // The link is one argument of the opener: no shell ever reads it.
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    const int status = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (status != 0) {
+        Tando::Log(Tando::LogLevel::Warning, "Shell", "cannot start %s (error %d)", program.c_str(), status);
+        return false;
+    }
+    std::thread([pid] {
+        int ignored = 0;
+        waitpid(pid, &ignored, 0);
+    }).detach();
+    return true;
 }

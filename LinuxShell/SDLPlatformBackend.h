@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The platform back end of the Linux shell: GL contexts of the GL view
 // (EAGLView.h) and its pool of shared contexts, SDL's screen saver switch and
 // the shell's native text field. The GL view registers it when it is made;
@@ -25,6 +27,11 @@ public:
     Tando::TextField* GetSharedTextField() override;
     // A quit event, handled by the main loop as closing the window.
     void RequestQuit() override;
+    // Starts the desktop's opener (xdg-open) on the link, as its one
+    // argument and without a shell; the child is reaped in the background.
+    bool OpenURL(const std::string& url) override;
+    // The program started for links; tests put a recorder in its place.
+    static void SetUrlOpener(const std::string& program);
 
 private:
     SDLPlatformBackend() = default;

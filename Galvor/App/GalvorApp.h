@@ -270,8 +270,6 @@ public:
     void DoOptionsDialog();
     void DoUserDialog();
     void DoConfirmRestartAdventureDialog();
-    void ShowMoreGamesScreen();
-    void ShowUpdateAvailibleScreen();
     void ShowRateView();
     void ViewReplaysWithTip();
 
@@ -280,7 +278,6 @@ public:
     int mReplayFileDialogs = 0;
     void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
     int mNewTrophiesPending = 0;
-    int mStoryScreenRequests = 0;
     bool TryShowNewTrophy()
     {
         if (mNewTrophiesPending <= 0)
@@ -288,7 +285,6 @@ public:
         --mNewTrophiesPending;
         return true;
     }
-    void ShowStoryScreen(bool, bool) { ++mStoryScreenRequests; }
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
@@ -351,6 +347,21 @@ public:
     // remembered place.
     void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
     void ShowTrophyScreen(bool fromTop);
+
+    // ==== Story, credits, extra games and update notice (GalvorAppStory.cpp) ====
+    // The story page of the stage about to be played, or the ending page
+    // (showEnding); the second flag changes nothing.
+    void ShowStoryScreen(bool showEnding, bool unused);
+    // The credits page over the main menu; the options dialog's Credits
+    // button calls it.
+    void ShowCreditsScreen();
+    void ShowMoreGamesScreen();
+    void ShowUpdateAvailibleScreen();
+    // ShowBoard's part: the story page leaves for the new board, or with
+    // the dream flag starts its dissolve and stays above the board.
+    void StoryScreenLeavesForBoard(bool dream);
+    void KeepDissolveAboveBoard();
+    // ==== end of the story block ====
 };
 
 } // namespace Tando

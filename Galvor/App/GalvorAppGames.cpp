@@ -104,7 +104,7 @@ void GalvorApp::StartAdventureGame(int mode)
         ShowBoard(false, true, false, false);
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
+void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
 {
     // The screens that led here slide off to the left.
     Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
@@ -113,7 +113,12 @@ void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
         CheckScrollOff(screen, WIDGET_SCROLL_LEFT, true);
     if (mBoard)
         DropBoard();
+    StoryScreenLeavesForBoard(dream);
+    // A dissolving story page stays above the new board.
+    Widget* const dissolving = mStoryScreen;
+    mStoryScreen = nullptr;
     CleanupScreens(false, true);
+    mStoryScreen = dissolving;
     // The profile's colour-blind choice is applied with the application's
     // settings.
     mBoard = new Board(this);
@@ -125,6 +130,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool, bool loaded)
         mBoard->Reset();
     if (loaded)
         mBoard->mBallotronPanel = 1;
+    KeepDissolveAboveBoard();
 }
 
 // ---- continuing games ----

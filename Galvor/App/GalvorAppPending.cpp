@@ -41,16 +41,6 @@ void GalvorApp::DoConfirmRestartAdventureDialog()
     Pending(*this, "DoConfirmRestartAdventureDialog");
 }
 
-void GalvorApp::ShowMoreGamesScreen()
-{
-    Pending(*this, "ShowMoreGamesScreen");
-}
-
-void GalvorApp::ShowUpdateAvailibleScreen()
-{
-    Pending(*this, "ShowUpdateAvailibleScreen");
-}
-
 void GalvorApp::ShowRateView()
 {
     Pending(*this, "ShowRateView");

@@ -11,33 +11,31 @@ namespace Tando {
 
 namespace {
 
-constexpr int CELLS = 16;
-constexpr float EYE_DISTANCE = 800.0f;
+constexpr int GRID = 16;
+constexpr float EYE = 800.0f;
 
-int CenterX(const TRect<int>& r)
+// A corner turned about the vertical axis and seen from the eye distance.
+TriVertex Project2D(float x, float y, float u, float v, float c, float s)
 {
-    return r.mX + r.mWidth / 2;
-}
-
-int CenterY(const TRect<int>& r)
-{
-    return r.mY + r.mHeight / 2;
+    const float depth = EYE - x * s;
+    return TriVertex(x * c * EYE / depth, y * EYE / depth, u, v);
 }
 
 } // namespace
 
 void ImageFlipper::StartFlip(Image* from, const TRect<int>& fromRect, Image* to, const TRect<int>& toRect,
-                             FlipDirection direction, int ticks)
+                             FlipDirection direction, int duration)
 {
     mFromImage = from;
     mFromRect = fromRect;
     mToImage = to;
     mToRect = toRect;
     mDirection = direction;
-    mDuration = ticks;
+    mDuration = duration;
     mElapsed = 0;
-    mCenterDelta = TandoVector2(static_cast<float>(CenterX(toRect) - CenterX(fromRect)),
-                                static_cast<float>(CenterY(toRect) - CenterY(fromRect)));
+    const int dx = (toRect.mX + toRect.mWidth / 2) - (fromRect.mX + fromRect.mWidth / 2);
+    const int dy = (toRect.mY + toRect.mHeight / 2) - (fromRect.mY + fromRect.mHeight / 2);
+    mCenterDelta = TandoVector2(static_cast<float>(dx), static_cast<float>(dy));
     mCenterOffset = TandoVector2(0.0f, 0.0f);
 }
 
@@ -45,14 +43,8 @@ void ImageFlipper::Update()
 {
     if (mElapsed < mDuration)
         ++mElapsed;
-    if (mDuration <= 0)
-        return;
-    const float length = std::sqrt(mCenterDelta.x * mCenterDelta.x + mCenterDelta.y * mCenterDelta.y);
-    TandoVector2 unit = mCenterDelta;
-    if (length != 0.0f)
-        unit = TandoVector2(mCenterDelta.x / length, mCenterDelta.y / length);
-    const float travelled = length * static_cast<float>(mElapsed) / static_cast<float>(mDuration);
-    mCenterOffset = TandoVector2(unit.x * travelled, unit.y * travelled);
+    const float fraction = mDuration != 0 ? static_cast<float>(mElapsed) / static_cast<float>(mDuration) : 1.0f;
+    mCenterOffset = mCenterDelta.Normalize() * (mCenterDelta.Magnitude() * fraction);
 }
 
 float ImageFlipper::GetPercentComplete() const
@@ -64,59 +56,62 @@ float ImageFlipper::GetPercentComplete() const
 
 void ImageFlipper::Draw(Graphics* g)
 {
-    if (mFromImage == nullptr || mToImage == nullptr || mDuration <= 0)
+    if (mFromImage == nullptr || mToImage == nullptr)
         return;
-    const float t = static_cast<float>(mElapsed) / static_cast<float>(mDuration);
-    float angle = static_cast<float>(mElapsed * 180.0 / mDuration);
+    const float t = mDuration != 0 ? static_cast<float>(mElapsed) / static_cast<float>(mDuration) : 1.0f;
+    float angle = mDuration != 0 ? static_cast<float>(mElapsed * 180.0 / mDuration) : 180.0f;
     const bool secondHalf = ((static_cast<int>(angle) + 90) / 180) % 2 == 1;
     Image* image = secondHalf ? mToImage : mFromImage;
     if (mDirection == FLIP_REVERSED)
         angle = 180.0f - angle;
     const float c = std::cos(DegToRad(angle));
     const float s = std::sin(DegToRad(angle));
-    // Seen from behind the picture is mirrored back so it reads the right way.
-    const bool behind = mDirection == FLIP_FORWARD ? secondHalf : !secondHalf;
+    // Seen from behind, the texture is mirrored so each image reads right.
+    const bool mirrored = mDirection == FLIP_FORWARD ? secondHalf : !secondHalf;
 
-    const int w = image->GetWidth();
-    const int h = image->GetHeight();
-    if (w <= 0 || h <= 0)
+    const int imageW = image->GetWidth();
+    const int imageH = image->GetHeight();
+    if (imageW <= 0 || imageH <= 0)
         return;
-    int xs[CELLS + 1];
-    int ys[CELLS + 1];
-    for (int k = 0; k < CELLS; ++k) {
-        xs[k] = w * k / CELLS;
-        ys[k] = h * k / CELLS;
+    int xs[GRID + 1];
+    int ys[GRID + 1];
+    for (int k = 0; k < GRID; ++k) {
+        xs[k] = imageW * k / GRID;
+        ys[k] = imageH * k / GRID;
     }
-    xs[CELLS] = w;
-    ys[CELLS] = h;
+    xs[GRID] = imageW;
+    ys[GRID] = imageH;
 
-    const float cardW = (1.0f - t) * static_cast<float>(mFromRect.mWidth) + t * static_cast<float>(mToRect.mWidth);
-    const float cardH = (1.0f - t) * static_cast<float>(mFromRect.mHeight) + t * static_cast<float>(mToRect.mHeight);
-    const float sx = cardW / static_cast<float>(w);
-    const float sy = cardH / static_cast<float>(h);
+    const float w = (1.0f - t) * static_cast<float>(mFromRect.mWidth) + t * static_cast<float>(mToRect.mWidth);
+    const float h = (1.0f - t) * static_cast<float>(mFromRect.mHeight) + t * static_cast<float>(mToRect.mHeight);
+    const float sx = w / static_cast<float>(imageW);
+    const float sy = h / static_cast<float>(imageH);
     const int cx = static_cast<int>(mCenterOffset.x + static_cast<float>(mFromRect.mX + mFromRect.mWidth / 2));
     const int cy = static_cast<int>(mCenterOffset.y + static_cast<float>(mFromRect.mY + mFromRect.mHeight / 2));
 
-    auto corner = [&](int px, int py) {
-        const float x = static_cast<float>(px - w / 2) * sx;
-        const float y = static_cast<float>(py - h / 2) * sy;
-        float u = static_cast<float>(px) / static_cast<float>(w);
-        if (behind)
-            u = 1.0f - u;
-        const float depth = EYE_DISTANCE - x * s;
-        return TriVertex(x * c * EYE_DISTANCE / depth, y * EYE_DISTANCE / depth, u,
-                         static_cast<float>(py) / static_cast<float>(h));
-    };
-
     g->Translate(cx, cy);
-    for (int j = 0; j < CELLS; ++j) {
-        for (int k = 0; k < CELLS; ++k) {
-            const TriVertex tl = corner(xs[k], ys[j]);
-            const TriVertex tr = corner(xs[k + 1], ys[j]);
-            const TriVertex bl = corner(xs[k], ys[j + 1]);
-            const TriVertex br = corner(xs[k + 1], ys[j + 1]);
-            g->DrawTriangleTex(image, tl, tr, bl);
-            g->DrawTriangleTex(image, bl, tr, br);
+    const int halfW = imageW / 2;
+    const int halfH = imageH / 2;
+    for (int j = 0; j < GRID; ++j) {
+        const float y0 = static_cast<float>(ys[j] - halfH) * sy;
+        const float y1 = static_cast<float>(ys[j + 1] - halfH) * sy;
+        const float v0 = static_cast<float>(ys[j]) / static_cast<float>(imageH);
+        const float v1 = static_cast<float>(ys[j + 1]) / static_cast<float>(imageH);
+        for (int k = 0; k < GRID; ++k) {
+            const float x0 = static_cast<float>(xs[k] - halfW) * sx;
+            const float x1 = static_cast<float>(xs[k + 1] - halfW) * sx;
+            float u0 = static_cast<float>(xs[k]) / static_cast<float>(imageW);
+            float u1 = static_cast<float>(xs[k + 1]) / static_cast<float>(imageW);
+            if (mirrored) {
+                u0 = 1.0f - u0;
+                u1 = 1.0f - u1;
+            }
+            const TriVertex topLeft = Project2D(x0, y0, u0, v0, c, s);
+            const TriVertex topRight = Project2D(x1, y0, u1, v0, c, s);
+            const TriVertex bottomLeft = Project2D(x0, y1, u0, v1, c, s);
+            const TriVertex bottomRight = Project2D(x1, y1, u1, v1, c, s);
+            g->DrawTriangleTex(image, topLeft, topRight, bottomLeft);
+            g->DrawTriangleTex(image, bottomLeft, topRight, bottomRight);
         }
     }
     g->Translate(-cx, -cy);

@@ -1,9 +1,8 @@
 #pragma once
 
-// A card turning about its vertical axis, in perspective, from one picture to
-// another while it travels and resizes from one rectangle to another. The
-// owner holds it by value, steps it once an update and draws it. Idle (never
-// started) it reads as finished.
+// A card flip: one image turns about the card's vertical axis, in
+// perspective, into another, while the card moves and resizes in a straight
+// line from one rectangle to another. Ticks are the owner's updates.
 
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
@@ -15,25 +14,28 @@ class Image;
 
 class ImageFlipper {
 public:
+    // Forward turns the card from 0 to 180 degrees, reversed from 180 to 0.
     enum FlipDirection { FLIP_FORWARD = 0, FLIP_REVERSED = 1 };
 
-    Image* mFromImage = nullptr; // not owned; shown in the first half
-    Image* mToImage = nullptr;   // not owned; shown in the second half
-    TRect<int> mFromRect;
-    TRect<int> mToRect;
-    int mDuration = 0; // ticks
-    int mElapsed = 0;
-    FlipDirection mDirection = FLIP_FORWARD;
-    TandoVector2 mCenterDelta;  // start centre to end centre
-    TandoVector2 mCenterOffset; // the card centre's offset from the start centre
+    ImageFlipper() = default;
 
     void StartFlip(Image* from, const TRect<int>& fromRect, Image* to, const TRect<int>& toRect,
-                   FlipDirection direction, int ticks);
+                   FlipDirection direction, int duration);
     void Update();
-    // Nothing while either picture is missing.
+    // A 16 x 16 grid of textured cells; nothing unless both images are set.
     void Draw(Graphics* g);
-    // 100 when idle or done.
+    // 100 when idle or finished.
     float GetPercentComplete() const;
+
+    Image* mFromImage = nullptr; // not owned
+    Image* mToImage = nullptr;   // not owned
+    TRect<int> mFromRect{0, 0, 0, 0};
+    TRect<int> mToRect{0, 0, 0, 0};
+    int mDuration = 0;
+    int mElapsed = 0;
+    FlipDirection mDirection = FLIP_FORWARD;
+    TandoVector2 mCenterDelta;
+    TandoVector2 mCenterOffset;
 };
 
 } // namespace Tando

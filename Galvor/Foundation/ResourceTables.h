@@ -269,6 +269,9 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_DLG_BUTTON_ZINDLE_ID, 2, 2, 1}, // two cels stacked vertically
     {IMAGE_DLG_BUTTON_QUORLS_ID, 2, 2, 1},
     {IMAGE_STORY_TROPHIES_QUORLS_ID, 4, 0, 0},  // one cel per trophy of the pack
+    {IMAGE_STORY_TROPHIES_ID, 4, 0, 0},         // one cel per credit list of the base pack
+    {IMAGE_STORY_ROCKETFIRE_ID, 30, 5, 6},      // smoke over its life
+    {IMAGE_STORY_BIGSPARKLE_ID, 14, 2, 7},      // sparkle over its life
     {IMAGE_SCREENFRAMEFF_ID, 2, 1, 2},          // corner idle, then lit
     {IMAGE_SCREENFRAMEFIRE_ID, 2, 1, 2},        // corner idle, then lit
     {IMAGE_LS_THUMBNAILS_ZINDLE_ID, 30, 5, 6},  // one cel per level; the second sheet goes on

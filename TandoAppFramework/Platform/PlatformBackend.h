@@ -9,6 +9,8 @@
 // The free functions of PlatformFunctions.h and GetSharedTextField() reach
 // the registered back end; the framework calls those, never this directly.
 
+#include <string>
+
 namespace Tando {
 
 class TextField;
@@ -35,6 +37,11 @@ public:
     // Asks the shell to end the program as closing its window does; nothing
     // where there is no shell.
     virtual void RequestQuit() {}
+
+    // Hands a link to the desktop's opener; true when it was started. Only
+    // reached through OpenURL, which passes nothing but http and https
+    // addresses. Where there is no desktop, nothing is opened.
+    virtual bool OpenURL(const std::string& /*url*/) { return false; }
 
     // The registered back end; the null one while none is.
     static PlatformBackend& Get();

@@ -13,6 +13,7 @@
 #include "Win32Fakery/Win32Emulation.h"
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -278,11 +279,33 @@ std::string GetPreferredOSLocale()
     return GetPreferredOSLang();
 }
 
+bool IsOpenableURL(const std::string& url)
+{
+    // Links come from data files: only web addresses reach the opener, and
+    // nothing an opener could read as an option or a second argument.
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const size_t schemeEnd = lower.rfind("https://", 0) == 0 ? 8 : (lower.rfind("http://", 0) == 0 ? 7 : 0);
+    if (schemeEnd == 0 || url.size() == schemeEnd)
+        return false;
+    for (char c : url) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F)
+            return false;
+    }
+    return true;
+}
+
 bool OpenURL(const char* url)
 {
-    // No browser is started on the player's behalf; the request is only logged.
-    Tando::Log(Tando::LogLevel::Info, "Platform", "openURL: %s", url ? url : "");
-    return false;
+    const std::string text = url ? url : "";
+    if (!IsOpenableURL(text)) {
+        Tando::Log(Tando::LogLevel::Info, "Platform", "openURL refused: %s", text.c_str());
+        return false;
+    }
+    Tando::Log(Tando::LogLevel::Info, "Platform", "openURL: %s", text.c_str());
+    return PlatformBackend::Get().OpenURL(text);
 }
 
 void SetIdleTimerDisabled(bool disabled)

@@ -63,9 +63,13 @@ int GetPhysicalDisplayHeight();
 std::string GetPreferredOSLang();
 std::string GetPreferredOSLocale();
 
-// Asks the platform to open the URL; true when it accepted. Nothing is ever
-// opened here: the request is logged and refused.
+// Asks the platform's back end to open the URL; true when it accepted. Only
+// http and https addresses without blanks or control characters are passed
+// on; anything else (another scheme, a local file, an option-like text) is
+// refused and logged.
 bool OpenURL(const char* url);
+// Whether OpenURL would pass the text on.
+bool IsOpenableURL(const std::string& url);
 
 // True keeps the screen saver from starting (and the screen from dimming);
 // false lets it run again.

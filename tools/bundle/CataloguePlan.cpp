@@ -6,6 +6,7 @@
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
 #include "tools/bundle/SceneArt.h"
+#include "tools/bundle/StoryArt.h"
 #include "tools/bundle/TrophyArt.h"
 
 #include <algorithm>
@@ -110,6 +111,12 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 10, 31, 0xFFFFFF},
     {"WEXU_LARGE", PictureStyle::FIGURE, 320, 440, 0},
+    {"BRUSKO_LARGE", PictureStyle::FIGURE, 320, 440, 0},
+    {"CHARSEL_*_LARGE", PictureStyle::FIGURE, 320, 440, 0},
+    {"CHR_CHARACTER0*", PictureStyle::FIGURE, 160, 220, 0},
+    {"CHR_CHARACTER1*", PictureStyle::FIGURE, 160, 220, 0},
+    {"CHR_QUORLS_CHARACTER*", PictureStyle::FIGURE, 160, 220, 0},
+    {"STORY_*", PictureStyle::STORY, 64, 64, 0},
     {"DLG_SLIDER", PictureStyle::SLIDER_TRACK, 760, 60, 0x4F7BFF},
     {"DLG_SLIDERHILIGHT", PictureStyle::SLIDER_FILL, 320, 22, 0x38D8FF},
     {"DLG_SLIDERORB", PictureStyle::SLIDER_ORB, 44, 44, 0xFFB020},
@@ -189,7 +196,8 @@ const RT::ImageFact* FactOf(int id)
 bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
-           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY;
+           style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
+           style == PictureStyle::STORY;
 }
 
 // Default sizes of pictures no rule names: a screen's own picture is larger
@@ -344,13 +352,19 @@ PictureSpec CataloguePicture(const std::string& name)
     }
     if (design.mStyle == PictureStyle::SLIDER_TRACK)
         design.mParam = 410;
-    // The menu's mode buttons have two looks: normal over pressed.
-    if (shortName == "MM_QUORLS_BUTTON_PURPLE")
+    // The menu's mode buttons and the screens' orange BACK have two looks:
+    // normal over pressed.
+    if (shortName == "MM_QUORLS_BUTTON_PURPLE" || shortName == "BUTTON_ORANGE")
         design.mParam = 2;
     if (design.mStyle == PictureStyle::SHADE)
         design.mParam = shortName.find("BOTTOM") != std::string::npos ? 1 : 0;
     if (design.mStyle == PictureStyle::PACK_BUTTON)
         design.mLabel = quorls ? "Quorls" : "Zindle";
+
+    if (design.mStyle == PictureStyle::STORY) {
+        StoryPictureSize(shortName, &design.mWidth, &design.mHeight);
+        design.mLabel = shortName;
+    }
 
     int character = CharacterOf(shortName);
     if (design.mStyle == PictureStyle::FIGURE)

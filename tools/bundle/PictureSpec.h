@@ -35,6 +35,7 @@ enum class PictureStyle {
     INDICATOR,    // a rounded bar whose middle row stretches
     PACK_BUTTON,  // a level pack's picture button, two looks stacked: plain, lit; mLabel the pack
     FIGURE,       // a character's figure facing out, eyes filled; mParam the character
+    STORY,        // a picture of the story screen's ending, per cel, painted by mLabel (StoryArt)
 };
 
 struct PictureSpec {

@@ -20,6 +20,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/RulesAppFixture.h"
@@ -307,9 +308,13 @@ TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)
     // A story that is due comes first at a stage's first level.
     mProfile.SetmLastStageLevel(0);
     mProfile.SetmNeedShowStory(true);
-    const int stories = mApp.mStoryScreenRequests;
     mApp.StartAdventureGame(1);
-    EXPECT_EQ(mApp.mStoryScreenRequests, stories + 1);
+    auto* story = dynamic_cast<StoryScreen*>(mApp.mStoryScreen);
+    ASSERT_NE(story, nullptr);
+    EXPECT_FALSE(story->mIsWinScreen);
+    EXPECT_EQ(story->mStage, 4);
+    EXPECT_FALSE(mProfile.GetmNeedShowStory());
+    EXPECT_EQ(mApp.mBoard, nullptr);
 }
 
 TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)

@@ -11,7 +11,10 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/MoreGamesScreen.h"
 #include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Menus/UpdateAvailibleScreen.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/SimpleButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
@@ -132,8 +135,6 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         {MainMenu::STATS, 0, 0, 0, 0, "ShowGameSelectDialog 2", -1},
         {MainMenu::TROPHIES, 0, 0, 0, 0, "ShowGameSelectDialog 3", -1},
         {MainMenu::USER_LINK, 0, 0, 0, 0, "DoUserDialog", -1},
-        {MainMenu::MORE_GAMES, 0, 0, 0, 0, "ShowMoreGamesScreen", -1},
-        {MainMenu::UPDATE, 0, 0, 0, 0, "ShowUpdateAvailibleScreen", -1},
     };
     for (const Case& c : cases) {
         menu = Menu();
@@ -246,16 +247,34 @@ TEST_F(MainMenuTest, QuitAsksFirstAndOnYesAsksTheShellToClose)
 TEST_F(MainMenuTest, HiddenSequenceNeedsFifteenMatchesInARow)
 {
     MainMenu* menu = Menu();
-    const int before = sApp->mStoryScreenRequests;
     for (int i = 0; i < MainMenu::NOTE_COUNT - 1; ++i)
         menu->ButtonMouseEnter(MainMenu::NOTE_LIST[i]);
     EXPECT_EQ(menu->mNoteIndex, MainMenu::NOTE_COUNT - 1);
     // A wrong button starts again, even when it is the first entry.
     menu->ButtonMouseEnter(MainMenu::NOTE_LIST[0]);
     EXPECT_EQ(menu->mNoteIndex, 0);
+    EXPECT_EQ(sApp->mStoryScreen, nullptr);
     for (int i = 0; i < MainMenu::NOTE_COUNT; ++i)
         menu->ButtonMouseEnter(MainMenu::NOTE_LIST[i]);
-    EXPECT_EQ(sApp->mStoryScreenRequests, before + 1);
+    // The ending page.
+    auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->mIsWinScreen);
+}
+
+TEST_F(MainMenuTest, MoreGamesAndUpdateButtonsShowTheirScreens)
+{
+    MainMenu* menu = Menu();
+    menu->ButtonDepress(MainMenu::MORE_GAMES);
+    EXPECT_NE(dynamic_cast<MoreGamesScreen*>(sApp->mMoreGamesScreen), nullptr);
+    EXPECT_EQ(sApp->mMainMenu, nullptr);
+    sApp->ProcessSafeDeleteList();
+    sApp->ShowMainMenu();
+    sApp->ProcessSafeDeleteList();
+    ASSERT_NE(sApp->mMainMenu, nullptr);
+    sApp->mMainMenu->ButtonDepress(MainMenu::UPDATE);
+    EXPECT_NE(dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen), nullptr);
+    EXPECT_EQ(sApp->mMoreGamesScreen, nullptr);
 }
 
 TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)

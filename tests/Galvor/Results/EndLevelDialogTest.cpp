@@ -20,6 +20,7 @@
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
@@ -1033,7 +1034,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         AppRequestLog::Take();
         const int retries = TheBoard()->mRetries;
         const Widget* trophyScreen = App()->mTrophyScreen;
-        const int storyScreens = App()->mStoryScreenRequests;
+        // The story screen is real: one left by an earlier case goes first.
+        App()->CleanupScreen(App()->mStoryScreen);
+        App()->mStoryScreen = nullptr;
+        App()->ProcessSafeDeleteList();
         const int characterDialogs = TheBoard()->mCharacterDialogs;
 
         mDialog->ButtonDepress(c.button);
@@ -1056,11 +1060,11 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         auto* progress = dynamic_cast<ProgressScreen*>(App()->mProgressScreen);
         EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);
         EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
-        App()->CleanupScreens(false, false);
-        EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         const bool newPicker = App()->mTrophyScreen != nullptr && App()->mTrophyScreen != trophyScreen;
         EXPECT_EQ(newPicker, c.trophyScreens == 1);
-        EXPECT_EQ(App()->mStoryScreenRequests - storyScreens, c.storyScreens);
+        EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->mStoryScreen) != nullptr ? 1 : 0, c.storyScreens);
+        App()->CleanupScreens(false, false);
+        EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
         if (c.gameMode == 4) {
             EXPECT_EQ(TheBoard()->mChallengeLevel, c.challengeLevel);

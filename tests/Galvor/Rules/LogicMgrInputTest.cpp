@@ -17,6 +17,7 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "support/RulesFixture.h"
 
@@ -511,14 +512,15 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
         EXPECT_EQ(ribbon->mPriority, 2);
         EXPECT_EQ(ribbon->mMode, ribbon->mVariant == 1 ? -1 : 0);
     }
-    EXPECT_EQ(mApp->mStoryScreenRequests, 1);
+    Widget* story = mApp->mStoryScreen;
+    EXPECT_NE(dynamic_cast<StoryScreen*>(story), nullptr);
 
     // A badge without the story flag opens the challenge screen.
     rb.mBoard->mEndLevelStory = false;
     rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mStoryScreenRequests, 1);
+    EXPECT_EQ(mApp->mStoryScreen, story);
     EXPECT_NE(mApp->mTrophyScreen, nullptr);
 }
 

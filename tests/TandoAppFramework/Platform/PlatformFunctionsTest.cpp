@@ -2,6 +2,7 @@
 
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Platform/NullPlatformBackend.h"
+#include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "TandoAppFramework/Widgets/TextField.h"
 #include "support/LogCapture.h"
 
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -125,12 +127,68 @@ TEST(PlatformFunctions, DisplayIsALandscapeWindowInPortraitTerms)
     EXPECT_EQ(Tando::GetStartupOrientation(), UI_ORIENTATION_LANDSCAPE_LEFT);
 }
 
-TEST(PlatformFunctions, OpenURLOnlyLogs)
+TEST(PlatformFunctions, OpenURLWithoutABackEndOnlyLogs)
 {
     TandoTest::CaptureLog();
     EXPECT_FALSE(Tando::OpenURL("http://example.invalid/page?a=1"));
     EXPECT_FALSE(Tando::OpenURL(nullptr));
-    EXPECT_EQ(TandoTest::GetCapturedLog(), "openURL: http://example.invalid/page?a=1\nopenURL: \n");
+    EXPECT_EQ(TandoTest::GetCapturedLog(), "openURL: http://example.invalid/page?a=1\nopenURL refused: \n");
+}
+
+namespace {
+
+// A back end that records the links it was asked to open.
+class OpenerBackend : public Tando::PlatformBackend {
+public:
+    void* GetMainGLContext() override { return nullptr; }
+    unsigned int GetMainFrameBuffer() override { return 0; }
+    void* GetCurrentGLContext() override { return nullptr; }
+    void SetCurrentGLContext(void*) override {}
+    void* CreateGLContext() override { return nullptr; }
+    void DestroyGLContext(void*) override {}
+    void* GetGLProcAddress(const char*) override { return nullptr; }
+    void SetIdleTimerDisabled(bool) override {}
+    Tando::TextField* GetSharedTextField() override { return nullptr; }
+    bool OpenURL(const std::string& url) override
+    {
+        mOpened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> mOpened;
+};
+
+} // namespace
+
+TEST(PlatformFunctions, OnlyWebAddressesReachTheBackEnd)
+{
+    OpenerBackend backend;
+    Tando::PlatformBackend::Set(&backend);
+    const struct {
+        const char* url;
+        bool opened;
+    } cases[] = {
+        {"http://example.com/a", true},
+        {"https://example.com/zindle?x=1&y=2", true},
+        {"HTTPS://EXAMPLE.COM/", true},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+        {"/usr/bin/xterm", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/a\nb", false},
+        {"ftp://example.com/", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        backend.mOpened.clear();
+        EXPECT_EQ(Tando::OpenURL(c.url), c.opened) << c.url;
+        EXPECT_EQ(backend.mOpened.size(), c.opened ? 1u : 0u) << c.url;
+        if (c.opened) {
+            EXPECT_EQ(backend.mOpened[0], c.url);
+        }
+    }
+    Tando::PlatformBackend::Set(nullptr);
 }
 
 namespace {

@@ -1,0 +1,90 @@
+// The story page between stages and the adventure's ending, the credits,
+// the extra-games catalogue and the update notice.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Menus/CreditsScreen.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/MoreGamesScreen.h"
+#include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Menus/UpdateAvailibleScreen.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+// A full-screen dialog of the application's: sized to the screen, added,
+// given the focus and slid on from the side the last screen left by.
+template <typename T>
+T* ShowFullScreen(GalvorApp& app, T* screen)
+{
+    screen->Resize(0, 0, app.mWidth, app.mHeight);
+    if (app.mWidgetManager != nullptr) {
+        app.mWidgetManager->AddWidget(screen);
+        app.mWidgetManager->SetFocus(screen);
+    }
+    app.ScrollOn(screen);
+    return screen;
+}
+
+} // namespace
+
+void GalvorApp::ShowStoryScreen(bool showEnding, bool unused)
+{
+    if (mCurProfile != nullptr)
+        mCurProfile->SetmNeedShowStory(false);
+    CheckScrollOff(mBoard, WIDGET_SCROLL_RIGHT, true);
+    CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
+    CleanupScreens(true, true);
+    mStoryScreen = ShowFullScreen(*this, new StoryScreen(this, showEnding, unused));
+    Log(LogLevel::Info, "App", "Story screen shown%s", showEnding ? " (ending)" : "");
+}
+
+void GalvorApp::StoryScreenLeavesForBoard(bool dream)
+{
+    auto* story = dynamic_cast<StoryScreen*>(mStoryScreen);
+    if (story != nullptr && dream) {
+        story->StartDreamTransition();
+        return;
+    }
+    CleanupScreen(mStoryScreen);
+    mStoryScreen = nullptr;
+}
+
+void GalvorApp::KeepDissolveAboveBoard()
+{
+    auto* story = dynamic_cast<StoryScreen*>(mStoryScreen);
+    if (story == nullptr || !story->mDreaming || mWidgetManager == nullptr)
+        return;
+    // The picture fades over the board; touches go through to it.
+    story->mMouseVisible = false;
+    mWidgetManager->BringToFront(story);
+}
+
+void GalvorApp::ShowCreditsScreen()
+{
+    MainMenu* menu = mMainMenu;
+    mMainMenu = nullptr;
+    CleanupScreens(true, true);
+    mMainMenu = menu;
+    mCreditsScreen = ShowFullScreen(*this, new CreditsScreen(this));
+}
+
+void GalvorApp::ShowMoreGamesScreen()
+{
+    CleanupScreens(true, true);
+    mMoreGamesScreen = ShowFullScreen(*this, new MoreGamesScreen(this));
+}
+
+void GalvorApp::ShowUpdateAvailibleScreen()
+{
+    CleanupScreens(true, true);
+    mUpdateAvailibleScreen = ShowFullScreen(*this, new UpdateAvailibleScreen(this));
+}
+
+} // namespace Tando

@@ -1,0 +1,77 @@
+#include "Galvor/Menus/CreditsScreen.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/CreditsWidget.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/TwoLookButton.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+CreditsScreen::CreditsScreen(GalvorApp* app)
+    : GalvorDialog(44, true, L"", L"", L"", 0),
+      mApp(app)
+{
+    mCreditsWidget = new CreditsWidget(app);
+    mScrollWidget = new GalvorScrollWidget();
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mCreditsWidget);
+
+    mBackButton = MakeTwoLookButton(IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1007, L"BACK"));
+    AddWidget(mBackButton);
+    mBackButton->Blink(1000, true);
+}
+
+CreditsScreen::~CreditsScreen()
+{
+    RemoveAllWidgets(true, false);
+}
+
+void CreditsScreen::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int left = mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X;
+    const int top = mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y;
+    const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
+    const int bottom = CREDITS_SCR_SCROLL_WIDGET_H;
+    mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
+    mScrollWidget->Resize(left, top, right - left, bottom - top);
+    mBackButton->Resize(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
+}
+
+void CreditsScreen::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (IMAGE_WEXU_LARGE != nullptr)
+        g->DrawImage(IMAGE_WEXU_LARGE, CREDITS_SCR_WEXU_IMG_X, CREDITS_SCR_WEXU_IMG_Y);
+    if (IMAGE_DLG_TEXTRECT != nullptr) {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 127));
+        MyDrawImageBox(g,
+                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
+                                  mScrollWidget->mHeight + 12),
+                       IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    if (Font* font = mHeaderFont) {
+        const std::wstring header = mApp->mLocTable.GetString(70, L"Wexu Made It");
+        g->SetFont(font);
+        g->SetColor(Color(0x63F7FF));
+        const int y = mContentInsets.mTop + mBackgroundInsets.mTop + font->GetAscent() - font->GetAscentPadding();
+        g->DrawString(header, CREDITS_SCR_WEXU_TEXT_X - font->StringWidth(header) / 2, y);
+    }
+    g->SetColor(Color(0xFFFFFF));
+}
+
+void CreditsScreen::ButtonDepress(int)
+{
+    mApp->DoToMenu();
+}
+
+} // namespace Tando

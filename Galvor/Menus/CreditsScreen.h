@@ -1,0 +1,34 @@
+#pragma once
+
+// The credits page the options lead to: Wexu's large picture at the left,
+// "Wexu Made It" over a translucent box in which the credit lines scroll,
+// and a blinking BACK that returns to the main menu.
+
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Widgets/ButtonListener.h"
+
+namespace Tando {
+
+class CreditsWidget;
+class GalvorApp;
+class GalvorButton;
+class GalvorScrollWidget;
+class Graphics;
+
+class CreditsScreen : public GalvorDialog {
+public:
+    explicit CreditsScreen(GalvorApp* app);
+    ~CreditsScreen() override;
+
+    void Draw(Graphics* g) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    GalvorApp* mApp;
+    GalvorButton* mBackButton = nullptr;
+    CreditsWidget* mCreditsWidget = nullptr;
+    GalvorScrollWidget* mScrollWidget = nullptr;
+};
+
+} // namespace Tando

@@ -1,0 +1,79 @@
+#include "Galvor/Menus/CreditsWidget.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+// The credit list is the second "Credit" list of the stage.
+constexpr int CREDIT_SLOT = 1;
+constexpr int CREDIT_STAGE = 10;
+
+bool IsMarker(const StoryData& line)
+{
+    return line.mText == L" ";
+}
+
+int FontHeight()
+{
+    return FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
+}
+
+} // namespace
+
+CreditsWidget::CreditsWidget(GalvorApp* app)
+    : mApp(app)
+{
+    if (mApp != nullptr && mApp->mStageMgr != nullptr)
+        mCreditLines = mApp->mStageMgr->GetStageInfo(CREDIT_STAGE);
+}
+
+CreditsWidget::~CreditsWidget() = default;
+
+int CreditsWidget::CountShownLines() const
+{
+    if (mCreditLines == nullptr)
+        return 0;
+    int count = 0;
+    bool passed = false;
+    for (const StoryData& line : mCreditLines->mStories[CREDIT_SLOT]) {
+        if (passed)
+            ++count;
+        else
+            passed = IsMarker(line);
+    }
+    return count;
+}
+
+int CreditsWidget::GetPreferredHeight()
+{
+    const int h = FontHeight();
+    return h + (h - 2) * CountShownLines();
+}
+
+void CreditsWidget::Draw(Graphics* g)
+{
+    if (mCreditLines == nullptr || FONT_OVERLOAD16OUTLINE == nullptr)
+        return;
+    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    const int h = FontHeight();
+    int y = h;
+    bool passed = false;
+    for (const StoryData& line : mCreditLines->mStories[CREDIT_SLOT]) {
+        if (!passed) {
+            passed = IsMarker(line);
+            continue;
+        }
+        g->SetColor(Color(line.mNumber == 1 ? 0xFFFF00 : 0xFFFF88));
+        WriteCenteredLine(g, y, line.mText);
+        y += h - 2;
+    }
+}
+
+} // namespace Tando

@@ -1,0 +1,30 @@
+#pragma once
+
+// The credit lines of the credits screen: the lines of the last base-pack
+// stage's second credit list that follow its first line of one blank,
+// headings (number 1) in yellow, the rest in pale yellow, one per line.
+
+#include "TandoAppFramework/Widgets/Widget.h"
+
+namespace Tando {
+
+class GalvorApp;
+class Graphics;
+class StageInfo;
+
+class CreditsWidget : public Widget {
+public:
+    explicit CreditsWidget(GalvorApp* app);
+    ~CreditsWidget() override;
+
+    void Draw(Graphics* g) override;
+    // One line's height, and one more line pitch for each line shown.
+    int GetPreferredHeight();
+    // How many lines follow the marker line; 0 without one.
+    int CountShownLines() const;
+
+    GalvorApp* mApp;
+    StageInfo* mCreditLines = nullptr; // not owned
+};
+
+} // namespace Tando

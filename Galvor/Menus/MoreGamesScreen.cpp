@@ -1,0 +1,161 @@
+#include "Galvor/Menus/MoreGamesScreen.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/MoreGamesListWidget.h"
+#include "Galvor/Menus/TwoLookButton.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/XMLElement.h"
+#include "TandoAppFramework/Resources/XMLParser.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+std::wstring Attribute(const XMLElement& element, const wchar_t* name)
+{
+    auto found = element.mAttributes.find(name);
+    return found != element.mAttributes.end() ? found->second : std::wstring();
+}
+
+} // namespace
+
+MoreGamesScreen::MoreGamesScreen(GalvorApp* app)
+    : GalvorDialog(44, true, app->mLocTable.GetString(323, L"More Games!"), L"", L"", 0),
+      mApp(app)
+{
+    mList = new MoreGamesListWidget(app);
+    mScrollWidget = new GalvorScrollWidget();
+    AddWidget(mScrollWidget);
+    mScrollWidget->AddWidget(mList);
+
+    mBackButton = MakeTwoLookButton(IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1008, L"BACK"));
+    AddWidget(mBackButton);
+    LoadGames();
+}
+
+MoreGamesScreen::~MoreGamesScreen()
+{
+    RemoveAllWidgets(true, false);
+}
+
+bool MoreGamesScreen::IsPlainFileName(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.size() > 255)
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+std::string MoreGamesScreen::CataloguePath(const std::string& name)
+{
+    if (!IsPlainFileName(name))
+        return std::string();
+    return GetResourceDir("net_content/" + TandoAppBase::mResPathPrefix + name);
+}
+
+void MoreGamesScreen::LoadGames()
+{
+    const std::string path = CataloguePath("more_games.xml");
+    XMLParser parser;
+    if (path.empty() || !parser.OpenFile(path))
+        return;
+    ReadCatalogue(parser);
+}
+
+void MoreGamesScreen::ReadCatalogue(XMLParser& parser)
+{
+    std::wstring buffer;
+    XMLElement element;
+    while (parser.NextElement(&element)) {
+        if (element.mKind == XML_START) {
+            buffer.clear();
+            if (element.mValue != L"entry")
+                continue;
+            const std::string image = WStringToString(Attribute(element, L"image"));
+            const std::string link = WStringToString(Attribute(element, L"link"));
+            if (image.empty() || link.empty())
+                continue;
+            const std::string picturePath = CataloguePath(image);
+            if (picturePath.empty()) {
+                Log(LogLevel::Warning, "Menus", "more games: picture \"%s\" is not in the catalogue's folder",
+                    image.c_str());
+                continue;
+            }
+            // An entry without its picture cannot be measured or drawn.
+            Image* picture = mApp->GetImage(picturePath, false);
+            if (picture == nullptr) {
+                Log(LogLevel::Warning, "Menus", "more games: cannot load %s", picturePath.c_str());
+                continue;
+            }
+            mList->AddRow(picture, link);
+        } else if (element.mKind == XML_TEXT) {
+            buffer += element.mValue;
+        } else if (element.mKind == XML_END) {
+            if (element.mValue == L"lexText")
+                mText = buffer;
+            buffer.clear();
+        }
+    }
+}
+
+void MoreGamesScreen::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int portraitW = IMAGE_BRUSKO_LARGE != nullptr ? IMAGE_BRUSKO_LARGE->GetWidth() : 0;
+    const int left = portraitW + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + DIALOG_MORE_GAMES_GAP_X;
+    const int lineSpacing = FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
+    const int top = GetTop() - mY + 3 * lineSpacing;
+    const int areaW = mWidth - left - DIALOG_MORE_GAMES_GAP_X;
+    const int areaH = mHeight - top - mContentInsets.mBottom;
+    mList->Resize(0, 0, areaW, mList->GetPreferredHeight());
+    mScrollWidget->Resize(left, top, areaW, areaH);
+    mBackButton->Resize(MOREGAMES_BACK_BUTTON_X, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
+}
+
+void MoreGamesScreen::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (IMAGE_BRUSKO_LARGE != nullptr)
+        g->DrawImage(IMAGE_BRUSKO_LARGE, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
+                     CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
+    if (Font* font = FONT_PLAINOUTLINE) {
+        g->SetFont(font);
+        g->SetColor(Color(0xFFFFFF));
+        const int spacing = font->GetLineSpacing();
+        WriteWordWrapped(g, TRect<int>(mScrollWidget->mX, GetTop() - mY, mScrollWidget->mWidth, 2 * spacing), mText,
+                         spacing, 0);
+    }
+    if (IMAGE_DLG_TEXTRECT != nullptr) {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 127));
+        MyDrawImageBox(g,
+                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
+                                  mScrollWidget->mHeight + 12),
+                       IMAGE_DLG_TEXTRECT);
+        g->SetColorizeImages(false);
+    }
+    g->SetColor(Color(0xFFFFFF));
+}
+
+void MoreGamesScreen::ButtonDepress(int)
+{
+    mApp->DoToMenu();
+}
+
+} // namespace Tando

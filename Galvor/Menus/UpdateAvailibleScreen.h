@@ -1,0 +1,35 @@
+#pragma once
+
+// The notice that a newer version of the game exists: Brusko's portrait, a
+// framed pane with the profile's notice text, and one button back to the
+// main menu that also ends the offer.
+
+#include "Galvor/UIKit/GalvorDialog.h"
+
+namespace Tando {
+
+class GalvorApp;
+class GalvorButton;
+class GalvorScrollWidget;
+class Graphics;
+class UpdateAvailibleWidget;
+
+class UpdateAvailibleScreen : public GalvorDialog {
+public:
+    explicit UpdateAvailibleScreen(GalvorApp* app);
+    ~UpdateAvailibleScreen() override;
+
+    void Draw(Graphics* g) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    void ButtonDepress(int id) override;
+
+    GalvorApp* mApp;
+    GalvorButton* mMenuButton = nullptr;
+    UpdateAvailibleWidget* mPane = nullptr;
+    GalvorScrollWidget* mScrollWidget = nullptr;
+    // The portrait's group was loaded for this screen and goes with it.
+    bool mLoadedPortraits = false;
+};
+
+} // namespace Tando

@@ -1,0 +1,39 @@
+#include "Galvor/Menus/UpdateAvailibleWidget.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+UpdateAvailibleWidget::UpdateAvailibleWidget(GalvorApp* app)
+    : mApp(app)
+{
+    if (mApp != nullptr && mApp->mCurProfile != nullptr)
+        mText = mApp->mCurProfile->mUpdateMessage;
+}
+
+UpdateAvailibleWidget::~UpdateAvailibleWidget() = default;
+
+int UpdateAvailibleWidget::GetPreferredHeight()
+{
+    return UPDATEAVAILSCREEN_WIN_HEIGHT;
+}
+
+void UpdateAvailibleWidget::Draw(Graphics* g)
+{
+    Font* font = FONT_OVERLOAD16;
+    if (font == nullptr || mParent == nullptr)
+        return;
+    g->SetFont(font);
+    g->SetColor(Color(0xFFFFFF));
+    const int w = mParent->mWidth;
+    const int h = mParent->mHeight;
+    const int textH = GetWordWrappedHeight(g, w, mText, -1);
+    WriteWordWrapped(g, TRect<int>(0, (h - textH) / 2, w, h), mText, -1, 0);
+}
+
+} // namespace Tando

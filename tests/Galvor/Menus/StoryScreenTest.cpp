@@ -1,0 +1,485 @@
+// The story screen on the generated bundle: the typing timeline and its
+// pauses, the slot chosen by the profile's wins, the colour from slot 0,
+// the scroll view that follows a long text, the tap, the second pack's
+// interlude, the ending page's credit list, rockets, bursts and particle
+// life, the credits' wrap, the dissolve drawn only in the second pack; and
+// pictures of the pages for a person to look at.
+
+#include "Galvor/Menus/StoryScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/TypingTextWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
+#include "TandoAppFramework/Widgets/ScrollWidget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/ImageDrawTestSupport.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+StoryData Line(const wchar_t* text, int number = -1)
+{
+    StoryData data;
+    data.mText = text;
+    data.mNumber = number;
+    return data;
+}
+
+class StoryScreenTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenMenus();
+        if (sApp != nullptr) {
+            sApp->mStageMgr->Load(nullptr);
+            sApp->mTrophyMgr->Load(nullptr);
+        }
+    }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* group : {"CharSelect", "CharInGame"}) {
+            if (!sApp->mResourceManager->IsGroupLoaded(group)) {
+                ASSERT_TRUE(sApp->mResourceManager->LoadResources(group)) << group;
+                ASSERT_TRUE(ExtractResourcesByName(sApp->mResourceManager, group, true)) << group;
+            }
+        }
+        mProfile.mName = "Ada";
+        sApp->SetLevelPack(0);
+        sApp->mCurProfile = &mProfile;
+        sApp->SetLevelPack(0);
+        mSaved.clear();
+        for (int s = 0; s < 23; ++s)
+            for (int slot = 0; slot < StageInfo::NUM_STORY_SLOTS; ++slot)
+                mSaved.push_back(Stage(s)->mStories[slot]);
+    }
+
+    void TearDown() override
+    {
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        size_t i = 0;
+        for (int s = 0; s < 23; ++s)
+            for (int slot = 0; slot < StageInfo::NUM_STORY_SLOTS; ++slot)
+                Stage(s)->mStories[slot] = mSaved[i++];
+        sApp->mAceTrophyPending = false;
+        sApp->mCurProfile = nullptr;
+        sApp->SetLevelPack(0);
+        MenuBundleTest::TearDown();
+    }
+
+    static StageInfo* Stage(int s) { return sApp->mStageMgr->GetStageInfo(s); }
+
+    StoryScreen* Show(int stage, bool ending = false)
+    {
+        mProfile.SetmLastStageStage(stage);
+        sApp->ShowStoryScreen(ending, false);
+        sApp->mWidgetMover->Clear();
+        auto* screen = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+
+    // One update step of the screen and then of its typed text, in the
+    // order the widget tree runs them.
+    static void Tick(StoryScreen* screen)
+    {
+        screen->Update();
+        if (screen->mTypingText != nullptr)
+            screen->mTypingText->Update();
+    }
+
+    // Updates until NEXT shows, at most `limit`; the count.
+    static int UpdatesUntilNext(StoryScreen* screen, int limit = 5000)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            Tick(screen);
+            if (screen->mTypingDone)
+                return i;
+        }
+        return -1;
+    }
+
+    PlayerInfo mProfile;
+    std::vector<std::vector<StoryData>> mSaved;
+};
+
+TEST(TypingTextWidget, PausesFollowThePunctuation)
+{
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L'!'), 20);
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L'?'), 20);
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L','), 10);
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L'.'), 10);
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L'a'), 2);
+    EXPECT_EQ(TypingTextWidget::DelayAfter(L' '), 2);
+
+    GalvorApp::mGameLevelPack = 0;
+    TypingTextWidget text(nullptr);
+    text.mTexts[0] = L"Hi, yo!";
+    // Each character takes its pause plus one update.
+    const struct {
+        int update, typed;
+    } timeline[] = {{1, 1}, {3, 1}, {4, 2}, {7, 3}, {17, 3}, {18, 4}, {21, 5}, {24, 6}, {26, 6}, {27, 7}};
+    int update = 0;
+    for (const auto& at : timeline) {
+        while (update < at.update) {
+            text.Update();
+            ++update;
+        }
+        EXPECT_EQ(text.mTypedCount, at.typed) << "update " << at.update;
+    }
+    EXPECT_TRUE(text.IsDone());
+    EXPECT_EQ(text.mDelay, 20);
+    text.Finish();
+    EXPECT_EQ(text.mTypedCount, 10000000);
+    EXPECT_EQ(text.mDelay, 0);
+}
+
+TEST_F(StoryScreenTest, SlotAndHeaderFollowTheAdventureWins)
+{
+    StageInfo* stage = Stage(2);
+    stage->mStories[0] = {Line(L"Header")};
+    stage->mStories[1] = {Line(L"First")};
+    stage->mStories[2] = {Line(L"Second")};
+    stage->mStories[3] = {Line(L"Third")};
+    stage->mStories[4] = {Line(L"Fourth")};
+    const struct {
+        int wins;
+        bool emptyChosen;
+        std::set<int> slots;
+    } cases[] = {{0, false, {1}},       {1, false, {2}},       {2, false, {3}}, {3, false, {4}},
+                 {5, false, {2, 3, 4}}, {9, false, {2, 3, 4}}, {2, true, {1}}};
+    for (const auto& c : cases) {
+        srandom(static_cast<unsigned>(c.wins * 7 + 1));
+        mProfile.mPacks[0].mAdventureWinCount = c.wins;
+        stage->mStories[3] = c.emptyChosen ? std::vector<StoryData>{} : std::vector<StoryData>{Line(L"Third")};
+        StoryScreen* screen = Show(2);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(c.slots.count(screen->mStorySlot), 1u) << c.wins << " wins gave " << screen->mStorySlot;
+        EXPECT_EQ(screen->mTypingText->mTexts[0], stage->mStories[screen->mStorySlot][0].mText);
+        EXPECT_FALSE(screen->mIsWinScreen);
+        EXPECT_FALSE(screen->mContinueLink->mVisible);
+    }
+}
+
+TEST_F(StoryScreenTest, SlotZeroNumberPicksTheTextColour)
+{
+    StageInfo* stage = Stage(1);
+    stage->mStories[1] = {Line(L"Story")};
+    stage->mStories[0] = {Line(L"Header", 5)};
+    StoryScreen* screen = Show(1);
+    EXPECT_EQ(screen->mTypingText->mColor.ToInt(), static_cast<int>(0xFFFFAC32u));
+    stage->mStories[0] = {Line(L"Header", 3)};
+    screen = Show(1);
+    EXPECT_EQ(screen->mTypingText->mColor.ToInt(), Color(GetColorForCharacter(3, 0, false)).ToInt());
+}
+
+TEST_F(StoryScreenTest, NextComesAfterTheTextAndSlidesIn)
+{
+    Stage(0)->mStories[1] = {Line(L"Go.")};
+    StoryScreen* screen = Show(0);
+    EXPECT_FALSE(screen->mNextButton->mVisible);
+    EXPECT_LT(screen->mNextButton->mX, 0);
+    // Three characters with their pauses, the 20-update pause the first
+    // start delay inserts, and the update that shows NEXT.
+    const int updates = UpdatesUntilNext(screen);
+    EXPECT_GT(updates, 3 + 2 + 2 + 10);
+    EXPECT_LT(updates, 3 + 2 + 2 + 10 + 20 + 20 + 2);
+    EXPECT_TRUE(screen->mNextButton->mVisible);
+    EXPECT_GT(screen->mNextButton->mBlinkCounter, 0);
+    const int x = screen->mNextButton->mX;
+    Tick(screen);
+    EXPECT_EQ(screen->mNextButton->mX, std::min(x + 30, STORY_OK_BT_X));
+    for (int i = 0; i < 100; ++i)
+        Tick(screen);
+    EXPECT_EQ(screen->mNextButton->mX, STORY_OK_BT_X);
+    EXPECT_EQ(screen->mNextButton->mY, STORY_OK_BT_Y);
+}
+
+TEST_F(StoryScreenTest, TapShowsTheWholeTextAndNextAtTheNextUpdate)
+{
+    std::wstring longText;
+    for (int i = 0; i < 60; ++i)
+        longText += L"A long story line that goes on and on, and on. ";
+    Stage(0)->mStories[1] = {Line(longText.c_str())};
+    StoryScreen* screen = Show(0);
+    ASSERT_NE(screen->mTextScroller, nullptr);
+    EXPECT_GT(screen->mTypingText->mHeight, STORY_TEXT_H);
+    EXPECT_TRUE(screen->mAutoScroll);
+    for (int i = 0; i < 50; ++i)
+        Tick(screen);
+    EXPECT_FALSE(screen->mTypingDone);
+    screen->MouseDown(10, 10, 0); // not a tap
+    Tick(screen);
+    EXPECT_FALSE(screen->mTypingDone);
+    screen->mTypingText->MouseDown(5, 5, 1);
+    EXPECT_TRUE(screen->mTypingText->IsDone());
+    Tick(screen);
+    EXPECT_TRUE(screen->mTypingDone);
+    EXPECT_FALSE(screen->mAutoScroll);
+    EXPECT_TRUE(screen->mNextButton->mVisible);
+}
+
+TEST_F(StoryScreenTest, StageOnePastTheLastShowsTheEnding)
+{
+    StoryScreen* screen = Show(11);
+    EXPECT_TRUE(screen->mIsWinScreen);
+    EXPECT_EQ(screen->mTypingText, nullptr);
+    EXPECT_TRUE(screen->mContinueLink->mVisible);
+    EXPECT_EQ(screen->mStageInfo, Stage(10));
+    EXPECT_NE(IMAGE_STORY_WIN, nullptr);
+    EXPECT_EQ(screen->mContinueLink->mUnderlineSize, 2);
+}
+
+TEST_F(StoryScreenTest, SecondPackInterludeRunsBetweenTheTexts)
+{
+    sApp->SetLevelPack(1);
+    StageInfo* stage = Stage(13);
+    stage->mStories[0] = {Line(L"Header")};
+    // The first text outlasts the first pause.
+    const std::wstring first = L"Once upon a time, far away.";
+    stage->mStories[1] = {Line(first.c_str())};
+    stage->mStories[2] = {Line(L"Two.")};
+    StoryScreen* screen = Show(13);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mPhase, 0);
+    EXPECT_GT(screen->mSparkles.mWidth, 0);
+    bool sawPhaseOne = false, sawInterlude = false;
+    for (int i = 0; i < 2000 && !screen->mTypingDone; ++i) {
+        Tick(screen);
+        sawPhaseOne = sawPhaseOne || screen->mPhase == 1;
+        if (screen->mPhase == 2 && screen->mTypingText->mTypedCount == static_cast<int>(first.size()))
+            sawInterlude = true;
+    }
+    EXPECT_TRUE(sawPhaseOne);
+    EXPECT_TRUE(sawInterlude);
+    EXPECT_TRUE(screen->mTypingDone);
+    EXPECT_EQ(screen->mPhase, 3);
+    EXPECT_TRUE(screen->mFrameFade.IsFinished());
+}
+
+TEST_F(StoryScreenTest, SecondPackTapEndsTheInterludeAndStopsTheSparkles)
+{
+    sApp->SetLevelPack(1);
+    StoryScreen* screen = Show(12);
+    screen->MouseDown(100, 100, 1);
+    EXPECT_EQ(screen->mPhase, 2);
+    EXPECT_EQ(screen->mStartDelay, 0);
+    EXPECT_TRUE(screen->mFrameFade.IsFinished());
+    EXPECT_EQ(screen->mSparkles.mRateCurve.mOutMax, 0.0);
+    // The stage before the last: no sparkles run at all.
+    screen = Show(21);
+    screen->MouseDown(100, 100, 1);
+    for (int i = 0; i < 30; ++i)
+        Tick(screen);
+    EXPECT_TRUE(screen->mSparkles.mParticles.empty());
+}
+
+TEST_F(StoryScreenTest, EndingChoosesTheCreditListByProgress)
+{
+    const int challenges = sApp->mTrophyMgr->GetNumTrophiesCurGame();
+    const int levels = sApp->mStageMgr->GetNumLevelsCurGame();
+    ASSERT_GT(challenges, 0);
+    ASSERT_GT(levels, 0);
+    auto fillIds = [](std::set<int>& set, int n) {
+        set.clear();
+        for (int i = 0; i < n; ++i)
+            set.insert(i);
+    };
+    auto fillNames = [](PlayerInfo::NameSet& set, int n) {
+        set.clear();
+        for (int i = 0; i < n; ++i)
+            set.insert("level" + std::to_string(i));
+    };
+    const struct {
+        bool trophies, cleared, aced, flag;
+        int list;
+    } cases[] = {
+        {false, false, false, false, 0}, {true, false, false, false, 1}, {true, true, false, false, 2},
+        {true, true, true, false, 2},    {true, true, true, true, 3},    {false, true, true, true, 3},
+    };
+    StoryScreen* screen = Show(11);
+    for (const auto& c : cases) {
+        fillIds(mProfile.GetmTrophySet(), c.trophies ? challenges : challenges - 1);
+        fillNames(mProfile.GetmClearedLevelSet(), c.cleared ? levels : 1);
+        fillNames(mProfile.GetmAcedLevelSet(), c.aced ? levels : 0);
+        sApp->mAceTrophyPending = c.flag;
+        EXPECT_EQ(screen->ChooseCreditList(), c.list) << c.trophies << c.cleared << c.aced << c.flag;
+    }
+    // An empty list falls back to list 0.
+    Stage(10)->mStories[3].clear();
+    EXPECT_EQ(screen->ChooseCreditList(), 0);
+}
+
+TEST_F(StoryScreenTest, NameLinesAreReplacedInTheListItself)
+{
+    Stage(10)->mStories[0] = {Line(L"never drawn", 1), Line(L"@", 0), Line(L"$trophy"), Line(L"", 2)};
+    StoryScreen* screen = Show(11);
+    screen->mCreditsScroll = 150.0f;
+    Graphics g;
+    screen->DrawWin(&g);
+    EXPECT_EQ(Stage(10)->mStories[0][1].mText, L"Ada");
+    EXPECT_EQ(Stage(10)->mStories[0][0].mText, L"never drawn");
+}
+
+TEST_F(StoryScreenTest, RocketsLeaveAfterTwoHundredUpdatesAndBurst)
+{
+    StoryScreen* screen = Show(11);
+    srandom(42);
+    for (int i = 1; i < 200; ++i) {
+        screen->UpdateWin();
+        ASSERT_EQ(screen->mRocketLife, -1) << i;
+    }
+    screen->UpdateWin();
+    EXPECT_GE(screen->mRocketLife, ROCKET_MIN_LIFE);
+    EXPECT_LT(screen->mRocketLife, ROCKET_MIN_LIFE + ROCKET_LIFE_MODIFIER);
+    EXPECT_EQ(screen->mRocketVY, -4.0f);
+    const float half = static_cast<float>(sApp->mWidth / 2);
+    const float offset = screen->mRocketX >= half ? screen->mRocketX - half : screen->mRocketX;
+    EXPECT_GE(offset, half / 4 - 1);
+    EXPECT_LT(offset, half);
+    const int flight = screen->mRocketLife;
+    for (int i = 0; i < flight; ++i)
+        screen->UpdateWin();
+    EXPECT_EQ(screen->mRocketLife, 0);
+    EXPECT_GE(screen->mLaunchDelay, 1);
+    EXPECT_LE(screen->mLaunchDelay, 250);
+    EXPECT_GT(screen->mParticles.size(), 300u);
+}
+
+TEST_F(StoryScreenTest, BurstsHaveOneColourAndTwoSizes)
+{
+    StoryScreen* screen = Show(11);
+    std::set<size_t> sizes;
+    for (unsigned seed = 1; seed < 40 && sizes.size() < 2; ++seed) {
+        for (Particle* p : screen->mParticles)
+            delete p;
+        screen->mParticles.clear();
+        srandom(seed);
+        screen->SpawnFireworks();
+        sizes.insert(screen->mParticles.size());
+        std::set<int> colours;
+        for (const Particle* p : screen->mParticles) {
+            colours.insert(p->mColor);
+            EXPECT_GE(p->mLife, 70);
+            EXPECT_LT(p->mLife, 100);
+        }
+        EXPECT_EQ(colours.size(), 1u);
+        EXPECT_TRUE(*colours.begin() == 0x55FF22 || *colours.begin() == 0x3355FF || *colours.begin() == 0xFF5511);
+    }
+    EXPECT_EQ(sizes, (std::set<size_t>{314u, 322u}));
+}
+
+TEST_F(StoryScreenTest, ParticlesAreFreedAtTheEndOfTheirLife)
+{
+    StoryScreen* screen = Show(11);
+    srandom(5);
+    screen->SpawnFireworks();
+    for (int i = 0; i < 150; ++i) {
+        screen->UpdateParticles();
+        for (const Particle* p : screen->mParticles)
+            ASSERT_LE(p->mAge, p->mLife);
+    }
+    EXPECT_TRUE(screen->mParticles.empty());
+}
+
+TEST_F(StoryScreenTest, CreditsStartAgainAfterTheirLength)
+{
+    StoryScreen* screen = Show(11);
+    screen->mCreditsScroll = static_cast<float>(STORY_CREDITS_LENGTH) - 0.3f;
+    screen->UpdateWin();
+    EXPECT_NEAR(screen->mCreditsScroll, STORY_CREDITS_LENGTH - 0.05, 0.01);
+    screen->UpdateWin();
+    EXPECT_EQ(screen->mCreditsScroll, 0.0f);
+}
+
+TEST_F(StoryScreenTest, DissolveIsDrawnOnlyInTheSecondPackAndOnlyWhileItFades)
+{
+    for (int pack : {0, 1}) {
+        sApp->SetLevelPack(pack);
+        StoryScreen* screen = Show(pack == 0 ? 3 : 14);
+        screen->StartDreamTransition();
+        ASSERT_NE(screen->mSnapshot, nullptr);
+        // The capture drew into its own target; draw on the test's screen again.
+        sGL->MakeMainFrameBufferCurrent();
+        Tando::LastDrawTarget = 0;
+        EXPECT_TRUE(screen->mDreaming);
+        EXPECT_FALSE(screen->mNextButton->mVisible);
+        EXPECT_EQ(screen->DreamHoldUpdates(), static_cast<int>(screen->mDreamFade.mInMax * 100) - 50);
+        EXPECT_EQ(screen->mSnapshot->GetWidth(), sApp->mWidgetManager->mWidth);
+        EXPECT_EQ(screen->mSnapshot->GetHeight(), sApp->mWidgetManager->mHeight);
+        // The page itself in the first pack; in the second, the snapshot
+        // in 2-unit strips while the fade runs, and nothing after it.
+        Graphics g;
+        Tando::FlushGraphics();
+        screen->Draw(&g);
+        const size_t stripVertices = static_cast<size_t>(sApp->mWidgetManager->mHeight / 2) * 2 * 3;
+        if (pack == 0) {
+            const TandoTest::PixelImage page = Capture();
+            long lit = 0;
+            for (int y = 300; y < 400; y += 10)
+                for (int x = 300; x < 700; x += 10)
+                    lit += page.At(x, y).r + page.At(x, y).g + page.At(x, y).b;
+            EXPECT_GT(lit, 0);
+        } else {
+            EXPECT_EQ(TandoTest::ReadBatch().size(), stripVertices);
+            Tando::FlushGraphics();
+            sApp->mUpdateCount += static_cast<int>(screen->mDreamFade.mInMax * 100) + 2;
+            screen->Draw(&g);
+            EXPECT_TRUE(TandoTest::ReadBatch().empty());
+        }
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(StoryScreenTest, PagesAreWrittenAsPictures)
+{
+    StoryScreen* screen = Show(2);
+    screen->MouseDown(10, 10, 1);
+    for (int i = 0; i < 60; ++i)
+        Tick(screen);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "story_page").empty());
+
+    sApp->SetLevelPack(1);
+    screen = Show(15);
+    for (int i = 0; i < 400; ++i)
+        Tick(screen);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "story_page_quorls").empty());
+
+    sApp->SetLevelPack(0);
+    srandom(3);
+    screen = Show(11);
+    for (int i = 0; i < 700; ++i)
+        Tick(screen);
+    const TandoTest::PixelImage ending = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(ending, "story_ending").empty());
+    // The credit box's navy over the page picture.
+    const TandoTest::Pixel box = ending.At(STORY_CONTENTS_X + 5, STORY_CONTENTS_Y + 5);
+    EXPECT_GT(box.b, box.r);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The update notice on the generated bundle: the text taken from the
+// profile when the pane is made, the pane's fixed height and the layout,
+// the button that ends the offer, and its picture for a person to look at.
+
+#include "Galvor/Menus/UpdateAvailibleScreen.h"
+
+#include <gtest/gtest.h>
+
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/UpdateAvailibleWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+class UpdateAvailibleScreenTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mProfile.mName = "Ada";
+        mProfile.mUpdateNoticeCount = 3;
+        mProfile.mUpdateMessage = L"Version 2 is here!\nSixty new levels wait for you.";
+        sApp->mCurProfile = &mProfile;
+    }
+
+    UpdateAvailibleScreen* Show()
+    {
+        sApp->ShowUpdateAvailibleScreen();
+        sApp->mWidgetMover->Clear();
+        return dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen);
+    }
+
+    PlayerInfo mProfile;
+};
+
+TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)
+{
+    UpdateAvailibleScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->mPane->mText, mProfile.mUpdateMessage);
+    mProfile.mUpdateMessage = L"changed";
+    EXPECT_NE(screen->mPane->mText, mProfile.mUpdateMessage);
+    EXPECT_EQ(screen->mPane->GetPreferredHeight(), UPDATEAVAILSCREEN_WIN_HEIGHT);
+    EXPECT_EQ(screen->mPane->mHeight, UPDATEAVAILSCREEN_WIN_HEIGHT);
+    EXPECT_EQ(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
+    EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, UPDATEAVAILSCREEN_WIN_OFFSET_BTM);
+    EXPECT_EQ(screen->mMenuButton->mX, (screen->mWidth - screen->mMenuButton->mWidth) / 2);
+}
+
+TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
+{
+    for (int count : {3, 0, -2}) {
+        UpdateAvailibleScreen* screen = Show();
+        ASSERT_NE(screen, nullptr);
+        mProfile.mUpdateNoticeCount = count;
+        screen->ButtonDepress(7); // not the button: nothing
+        EXPECT_EQ(mProfile.mUpdateNoticeCount, count);
+        EXPECT_EQ(sApp->mUpdateAvailibleScreen, screen);
+        screen->ButtonDepress(1);
+        EXPECT_EQ(mProfile.mUpdateNoticeCount, 0);
+        EXPECT_EQ(sApp->mUpdateAvailibleScreen, nullptr);
+        EXPECT_NE(sApp->mMainMenu, nullptr);
+        sApp->ProcessSafeDeleteList();
+    }
+}
+
+TEST_F(UpdateAvailibleScreenTest, NoticeIsWrittenAsAPicture)
+{
+    sApp->mResourceManager->DeleteResources("CharSelect");
+    Show();
+    // The portrait's group comes with the screen.
+    EXPECT_NE(GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID), nullptr);
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "update_notice").empty());
+    // White text in the middle of the pane.
+    UpdateAvailibleScreen* screen = dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen);
+    int white = 0;
+    for (int y = screen->mScrollWidget->mY; y < screen->mScrollWidget->mY + screen->mScrollWidget->mHeight; ++y)
+        for (int x = screen->mScrollWidget->mX; x < screen->mScrollWidget->mX + screen->mScrollWidget->mWidth; x += 3) {
+            const TandoTest::Pixel p = image.At(x, y);
+            white += p.r > 220 && p.g > 220 && p.b > 220 ? 1 : 0;
+        }
+    EXPECT_GT(white, 20);
+}
+
+} // namespace
