@@ -28,11 +28,6 @@ void GalvorApp::ShowProgressScreen(int closeTo)
     Request(StrFormat("ShowProgressScreen(%d)", closeTo));
 }
 
-void GalvorApp::DoConfirmRestartLevelDialog(int y)
-{
-    Request(StrFormat("DoConfirmRestartLevelDialog(%d)", y));
-}
-
 void GalvorApp::EndHelpScreen()
 {
     Request("EndHelpScreen");
