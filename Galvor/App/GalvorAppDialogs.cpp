@@ -66,7 +66,10 @@ Dialog* GalvorApp::NewDialog(int id, bool modal, const TandoString& header, cons
                              const TandoString& footer, int buttonMode)
 {
     GalvorDialog* dialog = new GalvorDialog(id, modal, header, lines, footer, buttonMode);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    // Without the game's fonts bound it cannot be measured; the registry
+    // then gives it its default place.
+    if (dialog->mHeaderFont && dialog->mLinesFont)
+        PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
     return dialog;
 }
 
