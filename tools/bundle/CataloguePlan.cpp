@@ -103,7 +103,7 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
     {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 180, 0x2F6BE8},
     {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 180, 0x8E3CD8},
-    {"BUTTON_ORANGE", PictureStyle::BUTTON, 300, 180, 0xF08020},
+    {"BUTTON_ORANGE", PictureStyle::BUTTON, 300, 120, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
