@@ -51,7 +51,9 @@ GALVOR_LAYERS = [
                            "Galvor/Characters/CharacterMgr.h"]),
     # The player's records and the application's header, which the play
     # session reads.
-    ("records", ["Galvor/App/", "Galvor/App/GalvorApp.h"]),
+    # The menus' host interfaces, which the application implements.
+    ("records", ["Galvor/App/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
+                 "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
     # The board owns the rules manager, the shot searcher and the results
     # dialog, and hands them itself: they run as one play session, so they
     # share a layer.

@@ -8,7 +8,9 @@
 // procedure in GalvorAppLoading.cpp; settings, resume state and focus in
 // GalvorAppSettings.cpp; music in GalvorAppMusic.cpp; achievements in
 // GalvorAppAchievements.cpp; screen switching in GalvorAppScreens.cpp;
-// the new profile's name dialog in GalvorAppProfileDialogs.cpp.
+// the profile dialogs in GalvorAppProfileDialogs.cpp; the routing of dialog
+// answers, the confirmations, the options and the pack chooser in
+// GalvorAppDialogs.cpp.
 //
 // Threads: the constructor, Init and Start run on the shell's start-up road
 // before frames start; LoadingThreadProc runs on the loading thread; all the
@@ -16,6 +18,8 @@
 
 #include "Galvor/App/GameStats.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
+#include "Galvor/Menus/GameSelectDialogHost.h"
+#include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"
@@ -28,6 +32,8 @@ namespace Tando {
 
 class Board;
 class CharacterMgr;
+class Dialog;
+class GalvorDialog;
 class DDImage;
 class HighScoreMgr;
 class Image;
@@ -43,7 +49,7 @@ class TrophyMgr;
 class Widget;
 class WidgetMover;
 
-class GalvorApp : public TandoApp {
+class GalvorApp : public TandoApp, public UserDialogHost, public GameSelectDialogHost {
 public:
     // Music slots (LoadMusic): the fever finale, the loading screen, two banks
     // of five level tracks, the menus and the victory.
@@ -266,12 +272,9 @@ public:
     // Until they exist, each call is logged and its name recorded, so that
     // the menus that ask for them can be driven and checked.
     std::vector<std::string> mPendingRequests;
-    void ShowGameSelectDialog(int type);
-    void DoOptionsDialog();
-    void DoUserDialog();
-    void DoConfirmRestartAdventureDialog();
     void ShowRateView();
     void ViewReplaysWithTip();
+    void ShowHelpScreen(bool first, bool fromGame);
 
     // Screens the game's flow opens that are built elsewhere; until then each
     // request is counted.
@@ -320,7 +323,6 @@ public:
     // (Galvor/Results/ResultsAppRequests.cpp, Galvor/Results/AppRequestLog.h).
     void ShowTrophyRoom(int destination);
     void ShowProgressScreen(int closeTo);
-    void DoConfirmRestartLevelDialog(int y);
     void EndHelpScreen();
     // The duel series as the results dialog names it.
     int (&mDuelWins)[2] = mTwoPlayerWins;
@@ -328,12 +330,6 @@ public:
     int& mDuelStreakPlayer = mTwoPlayerWinner;
     int& mDuelStreak = mTwoPlayerWinStreak;
     // ---- end of the results and help block ----
-
-    // Quitting (GalvorAppQuit.cpp): the main menu's quit button asks first;
-    // yes ends the program through the shell's closing sequence.
-    void DoConfirmQuitDialog();
-    void FinishConfirmQuitDialog(bool yes);
-    // ---- end of quitting ----
 
     // Trophy rooms (GalvorAppTrophies.cpp): ShowTrophyRoom opens the base
     // pack's room for a TrophyRoom::DESTINATION, ShowProgressScreen the
@@ -362,6 +358,43 @@ public:
     void StoryScreenLeavesForBoard(bool dream);
     void KeepDissolveAboveBoard();
     // ==== end of the story block ====
+
+    // ==== Application dialogs (GalvorAppDialogs.cpp) and profile dialogs
+    // (GalvorAppProfileDialogs.cpp). Every dialog the application opens has
+    // an id and answers through DialogButtonDepress; 1000 is yes. ====
+    // The game's own dialog, centred at least DIALOG_DEFAULT_WIDTH wide.
+    Dialog* NewDialog(int id, bool modal, const TandoString& header, const TandoString& lines,
+                      const TandoString& footer, int buttonMode) override;
+    // DoDialog, then a slide in from above.
+    GalvorDialog* DoDialogScroll(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                                 const std::wstring& footer, int buttonMode);
+    void ButtonDepress(int buttonId) override;
+    void DoConfirmQuitDialog();
+    void FinishConfirmQuitDialog(bool yes);
+    // Asked on the first three exits from a started game of a profile.
+    void DoConfirmMainMenuDialog();
+    void FinishConfirmMainMenuDialog(bool yes);
+    // y above 0: the dialog slides to that top (the results dialog's).
+    void DoConfirmRestartLevelDialog(int y);
+    void FinishConfirmRestartLevelDialog(bool yes);
+    void DoConfirmRestartAdventureDialog();
+    void FinishConfirmRestartAdventureDialog(bool yes);
+    void DoConfirmNewChallengeDialog();
+    void FinishConfirmNewChallengeDialog(bool yes);
+    // Pauses a running board until FinishOptionsDialog.
+    void DoOptionsDialog();
+    void FinishOptionsDialog(bool accept, bool slideOff);
+    void ShowGameSelectDialog(int type);
+    void FinishGameSelectDialog() override;
+    void ShowAdventureScreen(bool flag) override;
+    void StartMainMenuGame() override;
+    void DoUserDialog();
+    void FinishUserDialog(bool yes) override;
+    void DoRenameUserDialog(const std::string& name) override;
+    void FinishRenameUserDialog(bool yes);
+    void DoConfirmDeleteUserDialog(const std::string& name) override;
+    void FinishConfirmDeleteUserDialog(bool yes);
+    // ==== end of the dialogs block ====
 };
 
 } // namespace Tando

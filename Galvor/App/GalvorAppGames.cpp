@@ -14,6 +14,7 @@
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -210,13 +211,9 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     }
     text += L"\n";
     mContinueText = text;
-    // The continue prompt, made by the application's dialog maker, answers
-    // through FinishContinueDialog.
-    KillDialog(DIALOG_CONTINUE);
-    Dialog* dialog = NewDialog(DIALOG_CONTINUE, true, L"", text, L"", Dialog::ButtonsYesNo);
+    ContinueDialog* dialog = new ContinueDialog(this, text);
     PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
-    if (GalvorDialog* styled = dynamic_cast<GalvorDialog*>(dialog))
-        styled->DoScroll(1);
+    dialog->DoScroll(1);
     AddDialog(DIALOG_CONTINUE, dialog);
     return true;
 }
@@ -226,9 +223,9 @@ void GalvorApp::FinishContinueDialog(bool yes)
     if (mCurProfile)
         mCurProfile->DeleteSavedGame(mGameMode, mGameLevelPack);
     if (!yes) {
-        // The main menu's fresh start, for the modes this prompt serves.
-        if (IsAdventureMode(mGameMode))
-            StartAdventureGame(mGameMode);
+        // The main menu's fresh start of the mode.
+        if (mMainMenu)
+            mMainMenu->StartGame();
         return;
     }
     ShowBoard(true, false, false, true);
@@ -239,8 +236,8 @@ void GalvorApp::FinishContinueDialog(bool yes)
     // The damaged game is dropped, never saved back.
     mBoard->mCanSave = false;
     ShowMainMenu();
-    DoDialog(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"), Text(420, L"The save game file was corrupt."),
-             Text(421, L"OK"), Dialog::ButtonsFooter);
+    DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
+                   Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
 bool GalvorApp::RestoreGame()

@@ -1,9 +1,7 @@
 // Operations of the application that the menus already call but whose
-// screens and dialogs come with other parts of the game: the game-select
-// and options dialogs, the profile list, the level picker, the more-games,
-// update and rate screens, the replay browser, and starting or resuming a
-// game. Each call is logged and recorded; each goes when its real form
-// lands.
+// screens come with other parts of the game: the rate prompt, the replay
+// browser and the help screen. Each call is logged and recorded; each goes
+// when its real form lands.
 
 #include "Galvor/App/GalvorApp.h"
 
@@ -21,26 +19,6 @@ void Pending(GalvorApp& app, const char* name)
 
 } // namespace
 
-void GalvorApp::ShowGameSelectDialog(int type)
-{
-    Pending(*this, ("ShowGameSelectDialog " + std::to_string(type)).c_str());
-}
-
-void GalvorApp::DoOptionsDialog()
-{
-    Pending(*this, "DoOptionsDialog");
-}
-
-void GalvorApp::DoUserDialog()
-{
-    Pending(*this, "DoUserDialog");
-}
-
-void GalvorApp::DoConfirmRestartAdventureDialog()
-{
-    Pending(*this, "DoConfirmRestartAdventureDialog");
-}
-
 void GalvorApp::ShowRateView()
 {
     Pending(*this, "ShowRateView");
@@ -49,6 +27,11 @@ void GalvorApp::ShowRateView()
 void GalvorApp::ViewReplaysWithTip()
 {
     Pending(*this, "ViewReplaysWithTip");
+}
+
+void GalvorApp::ShowHelpScreen(bool, bool)
+{
+    Pending(*this, "ShowHelpScreen");
 }
 
 } // namespace Tando

@@ -1,8 +1,10 @@
-// The name dialog of a new profile and its answer: the first launch asks for
-// a name and keeps it as the current profile.
+// The profile dialogs: the profile list, the name dialogs of a new or a
+// renamed profile with their messages, and the delete confirmation. They
+// keep the current profile in step with the profile manager.
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/ProfileMgr.h"
 #include "Galvor/App/StatsMgr.h"
@@ -10,7 +12,9 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/Menus/UserDialog.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -21,15 +25,17 @@ namespace {
 void MessageDialog(GalvorApp& app, int id, int header, const wchar_t* headerText, int text, const wchar_t* body,
                    int footer)
 {
-    // The game's own dialog, as the application's dialog factory makes it.
-    app.KillDialog(id);
-    GalvorDialog* dialog =
-        new GalvorDialog(id, true, app.mLocTable.GetString(header, headerText), app.mLocTable.GetString(text, body),
-                         app.mLocTable.GetString(footer, L"OK"), 3);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
-    app.AddDialog(id, dialog);
-    dialog->DoScroll(1);
+    app.DoDialogScroll(id, true, app.mLocTable.GetString(header, headerText), app.mLocTable.GetString(text, body),
+                       app.mLocTable.GetString(footer, L"OK"), 3);
 }
+
+const int DIALOG_DELETE_USER = 2;
+const int DIALOG_NEW_USER = 10;
+const int DIALOG_RENAME_USER = 20;
+const int DIALOG_RENAME_USER_ERROR = 21;
+const int DIALOG_USERS = 24;
+
+const wchar_t NAME_CONFLICT_TEXT[] = L"The name you entered is already being used.  Please enter a unique player name.";
 
 const wchar_t ENTER_NAME_TEXT[] =
     L"Please enter your name to create a new user profile for storing high score data and game progress.";
@@ -74,8 +80,7 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
     }
     PlayerInfo* profile = mProfileMgr->AddProfile(name, mCurProfile);
     if (!profile) {
-        MessageDialog(*this, 11, 459, L"Name Conflict", 460,
-                      L"The name you entered is already being used.  Please enter a unique player name.", 461);
+        MessageDialog(*this, 11, 459, L"Name Conflict", 460, NAME_CONFLICT_TEXT, 461);
         return;
     }
     if (!mProfileMgr->Save())
@@ -102,15 +107,132 @@ void GalvorApp::FinishNameErrorDialog(int id)
         dialog->FocusName();
 }
 
-void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
+void GalvorApp::DoUserDialog()
 {
-    switch (dialogId) {
-    case 5: FinishConfirmQuitDialog(buttonId == 1000); return;
-    case 10: FinishCreateUserDialog(buttonId == 1000); return;
-    case 11: FinishNameErrorDialog(11); return;
-    case 25: FinishContinueDialog(buttonId == 1000); return;
-    default: TandoApp::DialogButtonDepress(dialogId, buttonId); return;
+    KillDialog(DIALOG_USERS);
+    UserDialog* dialog = new UserDialog(this, this);
+    dialog->mContentInsets.mBottom /= 2;
+    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    dialog->DoScroll(1);
+    AddDialog(DIALOG_USERS, dialog);
+}
+
+void GalvorApp::FinishUserDialog(bool yes)
+{
+    UserDialog* dialog = dynamic_cast<UserDialog*>(GetDialog(DIALOG_USERS));
+    if (!dialog)
+        return;
+    if (yes) {
+        if (mCurProfile)
+            mCurProfile->SaveIfDirty();
+        // No selected row finds nothing.
+        if (PlayerInfo* profile = mProfileMgr->GetProfile(dialog->GetSelName())) {
+            mCurProfile = profile;
+            SetLevelPack(mGameLevelPack);
+            profile->UpdateZindleAcedLevels(this);
+            mWidgetManager->MarkAllDirty();
+            if (mMainMenu)
+                mMainMenu->SyncPlayerInfo();
+            CheckMaxStage();
+        }
     }
+    if (mMainMenu)
+        mWidgetManager->SetFocus(mMainMenu);
+    DoScrollOff(DIALOG_USERS);
+}
+
+void GalvorApp::DoRenameUserDialog(const std::string& name)
+{
+    KillDialog(DIALOG_RENAME_USER);
+    NewUserDialog* dialog = new NewUserDialog(this, true, false, true);
+    const int width = dialog->mWidth;
+    dialog->Resize((SCREEN_WIDTH - width) / 2, RENAME_USER_TEXT_OFFSET_Y, width, dialog->GetPreferredHeight(width));
+    dialog->SetName(PlayerFile::WidenName(name));
+    dialog->DoScroll(1);
+    AddDialog(DIALOG_RENAME_USER, dialog);
+}
+
+void GalvorApp::FinishRenameUserDialog(bool yes)
+{
+    if (!yes) {
+        DoScrollOff(DIALOG_RENAME_USER);
+        return;
+    }
+    UserDialog* list = dynamic_cast<UserDialog*>(GetDialog(DIALOG_USERS));
+    NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(GetDialog(DIALOG_RENAME_USER));
+    if (!list || !dialog)
+        return;
+    const std::string oldName = list->GetSelName();
+    const std::string newName = dialog->GetName();
+    if (newName.empty()) {
+        DoScrollOff(DIALOG_RENAME_USER);
+        return;
+    }
+    if (mCurProfile)
+        mCurProfile->SaveIfDirty();
+    const bool wasCurrent = mProfileMgr->GetProfile(oldName) == mCurProfile;
+    if (!mProfileMgr->RenameProfile(oldName, newName)) {
+        MessageDialog(*this, DIALOG_RENAME_USER_ERROR, 466, L"Name Conflict", 467, NAME_CONFLICT_TEXT, 468);
+        return;
+    }
+    if (!mProfileMgr->Save())
+        Log(LogLevel::Warning, "App", "The profile list could not be written");
+    if (wasCurrent)
+        mCurProfile = mProfileMgr->GetProfile(newName);
+    if (mCurProfile)
+        mCurProfile->UpdateZindleAcedLevels(this);
+    list->FinishRenameUser(newName);
+    mWidgetManager->MarkAllDirty();
+    if (mMainMenu)
+        mMainMenu->SyncPlayerInfo();
+    DoScrollOff(DIALOG_RENAME_USER);
+}
+
+void GalvorApp::DoConfirmDeleteUserDialog(const std::string& name)
+{
+    KillDialog(DIALOG_DELETE_USER);
+    std::wstring text = mLocTable.GetString(463, L"This will permanently remove '%S' from the player roster!");
+    const std::wstring wide = PlayerFile::WidenName(name);
+    const size_t at = text.find(L"%S");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, wide);
+    Dialog* dialog =
+        DoDialog(DIALOG_DELETE_USER, true, mLocTable.GetString(462, L"Delete User?"), text, L"", Dialog::ButtonsYesNo);
+    if (dialog->mYesButton)
+        dialog->mYesButton->mLabel = mLocTable.GetString(464, L"Delete");
+    if (dialog->mNoButton)
+        dialog->mNoButton->mLabel = mLocTable.GetString(465, L"Cancel");
+    static_cast<GalvorDialog*>(dialog)->DoScroll(1);
+}
+
+void GalvorApp::FinishConfirmDeleteUserDialog(bool yes)
+{
+    DoScrollOff(DIALOG_DELETE_USER);
+    UserDialog* list = dynamic_cast<UserDialog*>(GetDialog(DIALOG_USERS));
+    if (!yes || !list)
+        return;
+    const std::string current = mCurProfile ? mCurProfile->mName : std::string();
+    const std::string selected = list->GetSelName();
+    if (selected == current)
+        mCurProfile = nullptr;
+    mProfileMgr->DeleteProfile(selected);
+    list->FinishDeleteUser();
+    if (!mCurProfile) {
+        mCurProfile = mProfileMgr->GetProfile(list->GetSelName());
+        if (!mCurProfile)
+            mCurProfile = mProfileMgr->GetAnyProfile();
+        if (mCurProfile) {
+            SetLevelPack(mGameLevelPack);
+            mCurProfile->UpdateZindleAcedLevels(this);
+        }
+    }
+    if (!mProfileMgr->Save())
+        Log(LogLevel::Warning, "App", "The profile list could not be written");
+    if (!mCurProfile)
+        DoCreateUserDialog();
+    mWidgetManager->MarkAllDirty();
+    if (mMainMenu)
+        mMainMenu->SyncPlayerInfo();
 }
 
 } // namespace Tando

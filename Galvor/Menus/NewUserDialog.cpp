@@ -1,5 +1,7 @@
 #include "Galvor/Menus/NewUserDialog.h"
 
+#include "Galvor/App/PlayerFile.h"
+
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -93,7 +95,8 @@ std::string NewUserDialog::GetName() const
     }
     if (!squeezed.empty() && squeezed.back() == L' ')
         squeezed.pop_back();
-    return WStringToString(squeezed);
+    // One byte a character, as profile names are kept.
+    return PlayerFile::NarrowName(squeezed);
 }
 
 void NewUserDialog::SetName(const std::wstring& name)

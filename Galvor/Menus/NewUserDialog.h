@@ -28,8 +28,8 @@ public:
     NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool unused);
     ~NewUserDialog() override;
 
-    // The typed name as narrow text: leading blanks dropped, runs of blanks
-    // cut to one, a trailing blank removed.
+    // The typed name as narrow text, one byte a character: leading blanks
+    // dropped, runs of blanks cut to one, a trailing blank removed.
     std::string GetName() const;
     void SetName(const std::wstring& name);
     void DoApproved() { mApproved = true; }

@@ -18,11 +18,6 @@ void Request(const std::string& request)
 
 } // namespace
 
-void GalvorApp::DoConfirmRestartLevelDialog(int y)
-{
-    Request(StrFormat("DoConfirmRestartLevelDialog(%d)", y));
-}
-
 void GalvorApp::EndHelpScreen()
 {
     Request("EndHelpScreen");

@@ -224,7 +224,10 @@ void GalvorDialog::Draw(Graphics* g)
     g->mTransX = static_cast<float>(static_cast<int>(transX));
     g->mTransY = static_cast<float>(static_cast<int>(transY));
 
-    DrawDialogFill(g, TRect<int>(0, 0, mWidth, mHeight), FILL_STRIPE_COLOR, FILL_BACKGROUND_COLOR);
+    // The fill lies inside the frame's rims, and the frame is drawn at the
+    // content insets: both take the same rectangle.
+    DrawDialogFill(g, TRect<int>(ci.mLeft, ci.mTop, mWidth - ci.mLeft - ci.mRight, mHeight - ci.mTop - ci.mBottom),
+                   FILL_STRIPE_COLOR, FILL_BACKGROUND_COLOR);
     if (mHeaderFont != nullptr && mLinesFont != nullptr)
         Dialog::Draw(g);
 }

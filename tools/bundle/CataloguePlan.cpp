@@ -94,6 +94,7 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_MASTERSTAGEPROGBAR", PictureStyle::ARTWORK, 525, 30, 0},
     {"DLG_MASTERSTAGE", PictureStyle::ARTWORK, 565, 470, 0},
     {"DLG_TIP", PictureStyle::ARTWORK, 96, 96, 0},
+    {"DLG_BULLET", PictureStyle::ARTWORK, 24, 24, 0},
     {"HELP_ICONS", PictureStyle::ARTWORK, 160, 160, 0}, // one cel; the cel grid comes from the facts
     {"DUNRO_WANTS_YOU", PictureStyle::ARTWORK, 300, 560, 0},
     {"RATE_SPEECH_BUBBLE", PictureStyle::ARTWORK, 660, 350, 0},
@@ -105,7 +106,7 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
     {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 300, 180, 0x2F6BE8},
     {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 300, 180, 0x8E3CD8},
-    {"BUTTON_ORANGE", PictureStyle::BUTTON, 240, 180, 0xF08020},
+    {"BUTTON_ORANGE", PictureStyle::BUTTON, 300, 120, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
@@ -127,7 +128,7 @@ const StyleRule STYLE_RULES[] = {
     {"SCREENFRAMEBOTTOM", PictureStyle::FRAME, 1024, 48, 0x4F7BFF},
     {"SCREENFRAME*", PictureStyle::FRAME, 96, 96, 0xFF7A1A},
     {"LS_THUMBNAILS*", PictureStyle::PANEL, 128, 96, 0}, // one cel; the cel grid comes from the facts
-    {"DLG_DIALOGBOX", PictureStyle::FRAME, 96, 96, 0x4F7BFF},
+    {"DLG_DIALOGBOX", PictureStyle::ARTWORK, 240, 240, 0},
     {"DLG_TEXTBOX", PictureStyle::FRAME, 48, 48, 0x303850},
     {"DLG_TEXTRECT", PictureStyle::FRAME, 48, 48, 0x303850},
     {"DLG_GROUPRECT", PictureStyle::FRAME, 48, 48, 0x4F7BFF},

@@ -1,6 +1,7 @@
 #include "tools/bundle/PicturePainter.h"
 
 #include "tools/bundle/CharacterArt.h"
+#include "tools/bundle/DialogArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
@@ -211,7 +212,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        if (!PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h))
+        if (!PaintDialogArt(name, cr, w, h) && !PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h))
             PaintTrophyArt(name, cr, w, h);
         break;
     }

@@ -144,9 +144,7 @@ BundlePlan ProvisionalPlan()
     PlannedImage bucket = Image("IMAGE_LEVEL_CATCHERA", "Game", PictureStyle::BUCKET, 160, 56);
     bucket.mPicture.mColor = 0xC8A040;
     plan.mImages.push_back(bucket);
-    PlannedImage frame = Image("IMAGE_DLG_DIALOGBOX", "Dialog", PictureStyle::FRAME, 96, 96);
-    frame.mPicture.mColor = 0x4F7BFF;
-    plan.mImages.push_back(frame);
+    plan.mImages.push_back(Image("IMAGE_DLG_DIALOGBOX", "Dialog", PictureStyle::ARTWORK, 240, 240));
     PlannedImage button = Image("IMAGE_DLG_BUTTON3", "Dialog", PictureStyle::BUTTON, 360, 216);
     button.mPicture.mColor = 0x2F6BE8;
     plan.mImages.push_back(button);

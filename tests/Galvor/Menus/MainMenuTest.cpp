@@ -119,22 +119,23 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     struct Case {
         int button;
         int baseWins, secondWins, baseMax, secondMax;
-        const char* request; // null: a locked notice
+        const char* request; // null: a locked notice or a dialog
         int mode;            // the game mode afterwards, -1 unchanged
+        int dialog;          // the dialog the application opens, -1 none
     };
     const Case cases[] = {
-        {MainMenu::ADVENTURE, 0, 0, 0, 0, "ShowGameSelectDialog 0", -1},
-        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2},
-        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3},
-        {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3},
-        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3},
-        {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1},
-        {MainMenu::CHALLENGE, 0, 1, 0, 0, "ShowGameSelectDialog 1", -1},
-        {MainMenu::REPLAYS, 0, 0, 0, 0, "ViewReplaysWithTip", -1},
-        {MainMenu::OPTIONS, 0, 0, 0, 0, "DoOptionsDialog", -1},
-        {MainMenu::STATS, 0, 0, 0, 0, "ShowGameSelectDialog 2", -1},
-        {MainMenu::TROPHIES, 0, 0, 0, 0, "ShowGameSelectDialog 3", -1},
-        {MainMenu::USER_LINK, 0, 0, 0, 0, "DoUserDialog", -1},
+        {MainMenu::ADVENTURE, 0, 0, 0, 0, nullptr, -1, 45},
+        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2, -1},
+        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3, -1},
+        {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3, -1},
+        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3, -1},
+        {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1, -1},
+        {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, -1, 45},
+        {MainMenu::REPLAYS, 0, 0, 0, 0, "ViewReplaysWithTip", -1, -1},
+        {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, -1, 19},
+        {MainMenu::STATS, 0, 0, 0, 0, nullptr, -1, 45},
+        {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, -1, 45},
+        {MainMenu::USER_LINK, 0, 0, 0, 0, nullptr, -1, 24},
     };
     for (const Case& c : cases) {
         menu = Menu();
@@ -155,6 +156,10 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
             ASSERT_FALSE(sApp->mPendingRequests.empty()) << where;
             EXPECT_EQ(sApp->mPendingRequests.back(), c.request) << where;
             EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
+        } else if (c.dialog >= 0) {
+            EXPECT_NE(sApp->GetDialog(c.dialog), nullptr) << where;
+            EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
+            sApp->KillDialog(c.dialog, true, true);
         } else {
             Dialog* notice = sApp->GetDialog(38);
             ASSERT_NE(notice, nullptr) << where;

@@ -233,6 +233,35 @@ TEST_F(MarqueeTest, PausedNothingMovesAndWithoutAFontOrTextNothingIsMade)
     EXPECT_EQ(Runs(bare, 50).size(), 1u);
 }
 
+TEST_F(MarqueeTest, PausedInAHoldTheSameHoldGoesOnWhenResumed)
+{
+    auto ticker = Make(L"aaaa bbbb cccc");
+    ticker->SetRepeats(2);
+    ticker->Reset();
+    // Into the start pause of 5: two updates gone, the rest kept.
+    ticker->Update();
+    ticker->Update();
+    const int countdown = ticker->mPauseCountdown;
+    ASSERT_GT(countdown, 0);
+    ticker->Pause();
+    ticker->Pause();
+    for (int i = 0; i < 50; ++i)
+        ticker->Update();
+    EXPECT_EQ(ticker->mPauseCountdown, countdown);
+    EXPECT_EQ(ticker->mScrollOffset, 0);
+    EXPECT_EQ(ticker->mRepeatsLeft, 2) << "the run is not restarted";
+    ticker->Resume();
+    ticker->Resume();
+    int held = 0;
+    while (ticker->mScrollOffset == 0 && held < 50) {
+        ticker->Update();
+        ++held;
+    }
+    // What was left of the hold, then the first pixel's other update.
+    EXPECT_EQ(held, countdown + 1);
+    EXPECT_EQ(ticker->mRepeatsLeft, 2);
+}
+
 // Drawing with the game's font, in the pod window's rows.
 class MarqueeDrawing : public MarqueeTest {
 protected:

@@ -52,7 +52,13 @@ TEST_F(NewUserDialogTest, NameIsSqueezedAndTrimmed)
         const char* name;
     };
     const Case cases[] = {
-        {L"  Ada   Bo ", "Ada Bo"}, {L"   ", ""}, {L"Ada", "Ada"}, {L"A B", "A B"}, {L"", ""},
+        {L"  Ada   Bo ", "Ada Bo"},
+        {L"   ", ""},
+        {L"Ada", "Ada"},
+        {L"A B", "A B"},
+        {L"", ""},
+        // Latin-1 letters stay one byte each, as profile names are kept.
+        {L"Zo\u00EB \u00C5s", "Zo\xEB \xC5s"},
     };
     for (const Case& c : cases) {
         dialog->SetName(c.typed);

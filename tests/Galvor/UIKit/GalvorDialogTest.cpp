@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +173,33 @@ TEST_F(GalvorDialogTest, DialogWithButtonsIsDrawnOverACoverAndWrittenAsAPicture)
         EXPECT_LT(button->mY + button->mHeight, dialog->mY + dialog->mHeight);
         EXPECT_NE(image.At(button->mX + button->mWidth / 2, button->mY + 8), fill);
     }
+}
+
+TEST_F(GalvorDialogTest, StripedFillStaysInsideTheFrame)
+{
+    const Pixel background{200, 180, 160, 255};
+    GalvorDialog* dialog = YesNo();
+    PixelImage image = DrawScreen(background);
+    const Insets& ci = dialog->mContentInsets;
+    const int midY = dialog->mY + dialog->mHeight / 2;
+    auto covered = [&](int x, int y) {
+        const Pixel p = image.At(x, y);
+        return std::abs(p.r - 200 * 85 / 255) <= 2 && std::abs(p.g - 180 * 85 / 255) <= 2 &&
+               std::abs(p.b - 160 * 85 / 255) <= 2;
+    };
+    // Beside and below the frame only the cover shows.
+    EXPECT_TRUE(covered(dialog->mX + ci.mLeft - 10, midY));
+    EXPECT_TRUE(covered(dialog->mX + ci.mLeft - DIALOG_FILL_MARGIN_LEFT + 2, midY));
+    EXPECT_TRUE(covered(dialog->mX + dialog->mWidth - ci.mRight + 10, midY));
+    EXPECT_TRUE(covered(dialog->mX + dialog->mWidth - ci.mRight + 4, dialog->mY + dialog->mHeight - 4));
+    // Inside the rims, the dark blue fill.
+    const Pixel fill = image.At(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT + 3, midY);
+    EXPECT_LT(fill.r, 60);
+    EXPECT_GT(fill.b, fill.r);
+    // On the left rim: the frame's picture, neither cover nor fill.
+    const Pixel rim = image.At(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT / 2, midY);
+    EXPECT_FALSE(covered(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT / 2, midY));
+    EXPECT_NE(rim, fill);
 }
 
 TEST_F(GalvorDialogTest, TextOnlyDialogDrawsJustItsBody)

@@ -1,0 +1,45 @@
+#pragma once
+
+// The question "Continue Game?" (dialog 25) the application asks when a mode
+// with a saved game is started: Continue, then Restart Level (adventure) or
+// New Game (other modes) side by side over a Cancel footer button. The first
+// two close the dialog at once and answer through the application's
+// FinishContinueDialog; Cancel slides it off and leaves the saved game. The
+// two answer buttons stand beside the dialog in the widget tree while it is
+// up. Main thread only.
+
+#include "Galvor/UIKit/GalvorDialog.h"
+
+#include <string>
+
+namespace Tando {
+
+class GalvorApp;
+class GalvorButton;
+class WidgetManager;
+
+class ContinueDialog : public GalvorDialog {
+public:
+    static constexpr int DIALOG_ID = 25;
+    enum { BUTTON_CONTINUE = 0, BUTTON_NEW_GAME = 1 };
+
+    ContinueDialog(GalvorApp* app, const std::wstring& description);
+    ~ContinueDialog() override;
+
+    ContinueDialog(const ContinueDialog&) = delete;
+    ContinueDialog& operator=(const ContinueDialog&) = delete;
+
+    void AddedToManager(WidgetManager* manager) override;
+    void RemovedFromManager(WidgetManager* manager) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+    using GalvorDialog::ButtonDepress;
+    void ButtonDepress(int id) override;
+
+    GalvorApp* mApp;
+    GalvorButton* mContinueButton; // owned
+    GalvorButton* mNewGameButton;  // owned
+};
+
+} // namespace Tando

@@ -1,0 +1,130 @@
+#include "Galvor/Menus/AdventureScreen.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/AdventureStatsWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/ScrollWidget.h"
+
+#include <cstdlib>
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+const int STRIPE_COLOR = 0x120952;
+const int FILL_COLOR = 0x170B64;
+const int GAME_SELECT_STATISTICS = 2;
+
+} // namespace
+
+AdventureScreen::AdventureScreen(GalvorApp* app, bool flag)
+    : mApp(app),
+      mProfile(app ? app->mCurProfile : nullptr),
+      mScores(nullptr),
+      mFlag(flag)
+{
+    if (app)
+        Resize(0, 0, app->mWidth, app->mHeight);
+    mBackButton = MakeButton(BACK_BUTTON, this, Text(595, L"Back"), nullptr);
+    if (app && app->mHighScoreMgr)
+        mScores = app->mHighScoreMgr->GetScores("_adventure", false, -1);
+    AddWidget(mBackButton);
+    mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2, ADVERNTURE_SCREEN_MENU_BUTTON_Y,
+                        ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
+
+    mStatsWidget = new AdventureStatsWidget(app, flag);
+    mStatsWidget->Resize(0, 0, PAGE_COUNT * DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mScrollWidget = new ScrollWidget();
+    mScrollWidget->Resize(mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2, ADVERNTURE_SCREEN_SCROLL_TOP_Y,
+                          DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_MODE_HORIZONTAL);
+    mScrollWidget->EnablePaging(true);
+    mScrollWidget->AddWidget(mStatsWidget);
+    AddWidget(mScrollWidget);
+}
+
+AdventureScreen::~AdventureScreen()
+{
+    // The scroll view deletes its client, the statistics widget.
+    RemoveAllWidgets(false, false);
+    delete mBackButton;
+    delete mScrollWidget;
+}
+
+int AdventureScreen::GetPageInView() const
+{
+    return std::abs(mStatsWidget->mX - DIALOG_STATS_PAGE_WIDTH / 2) / DIALOG_STATS_PAGE_WIDTH;
+}
+
+void AdventureScreen::Draw(Graphics* g)
+{
+    const TRect<int> screen(0, 0, mWidth, mHeight);
+    DrawDialogFill(g, screen, STRIPE_COLOR, FILL_COLOR);
+    if (IMAGE_DLG_DIALOGBOX)
+        g->DrawImageBox(screen, IMAGE_DLG_DIALOGBOX);
+
+    if (FONT_OVERLOAD24GRAD1) {
+        std::wstring title = Text(19, L"%s's Stats");
+        const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+        const size_t at = title.find(L"%s");
+        if (at != std::wstring::npos)
+            title.replace(at, 2, profile ? PlayerFile::WidenName(profile->mName) : std::wstring());
+        g->SetFont(FONT_OVERLOAD24GRAD1);
+        g->SetColor(Color(0xFFFFFF));
+        g->DrawString(title, mWidth / 2 - FONT_OVERLOAD24GRAD1->StringWidth(title) / 2, DIALOG_HEADER_FONT_OFFSET_Y);
+    }
+
+    const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
+    const TRect<int> textBox(mScrollWidget->mX - grow, mScrollWidget->mY - grow, mScrollWidget->mWidth + 2 * grow,
+                             mScrollWidget->mHeight + 2 * grow);
+    const bool colorize = g->GetColorizeImages();
+    if (IMAGE_DLG_TEXTRECT) {
+        g->SetColorizeImages(true);
+        g->SetColor(Color(0, 0, 0, 127));
+        MyDrawImageBox(g, textBox, IMAGE_DLG_TEXTRECT);
+    }
+
+    if (IMAGE_DLG_BULLET) {
+        const int bullet = IMAGE_DLG_BULLET->GetWidth();
+        const int inView = GetPageInView();
+        g->SetColorizeImages(true);
+        for (int page = 0; page < PAGE_COUNT; ++page) {
+            g->SetColor(page == inView ? Color(255, 255, 0) : Color(127, 127, 255));
+            g->DrawImage(IMAGE_DLG_BULLET, mWidth / 2 - bullet * 7 / 2 + page * 2 * bullet,
+                         textBox.mY + textBox.mHeight + ADVERNTURE_SCREEN_BULLET_OFFSETY);
+        }
+    }
+    g->SetColorizeImages(colorize);
+
+    if (IMAGE_DLG_BLUEFRAME) {
+        const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
+        g->DrawImageBox(
+            TRect<int>(textBox.mX - frame, textBox.mY - frame, textBox.mWidth + 2 * frame, textBox.mHeight + 2 * frame),
+            IMAGE_DLG_BLUEFRAME);
+    }
+}
+
+void AdventureScreen::ButtonDepress(int id)
+{
+    if (id != BACK_BUTTON || !mApp)
+        return;
+    // Slides away; the next screen switch removes it.
+    mApp->CheckScrollOff(this, WIDGET_SCROLL_RIGHT, false);
+    mApp->ShowGameSelectDialog(GAME_SELECT_STATISTICS);
+}
+
+} // namespace Tando

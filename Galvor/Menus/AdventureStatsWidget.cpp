@@ -1,0 +1,226 @@
+#include "Galvor/Menus/AdventureStatsWidget.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameStats.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+// The first "%d" of the text replaced by the number.
+std::wstring FormatNumber(const std::wstring& pattern, int value)
+{
+    std::wstring text = pattern;
+    const size_t at = text.find(L"%d");
+    if (at != std::wstring::npos)
+        text.replace(at, 2, std::to_wstring(value));
+    return text;
+}
+
+const int TITLE_COLOR = 0xFFD305;
+const int LABEL_COLOR = 0xFFFF00;
+const int VALUE_COLOR = 0x88FF88;
+const int ROW_MARGIN = 10;
+const int SCORE_ROWS = 10;
+const int CHALLENGE_COUNT = 100;
+const int LEVEL_COUNT = 115;
+
+Color RankColor(int rank)
+{
+    const uint32_t rgb = gTandoAppBase ? gTandoAppBase->HSLToRGB((rank * 245 + 70) % 256, 255, 128) : 0xFFFFFF;
+    return Color(static_cast<int>(rgb & 0xFFFFFF), 255);
+}
+
+HighScoreMgr::ScoreList* AdventureScores(GalvorApp* app)
+{
+    return app && app->mHighScoreMgr ? app->mHighScoreMgr->GetScores("_adventure", false, -1) : nullptr;
+}
+
+} // namespace
+
+std::wstring StatValueText(int value, int max)
+{
+    std::wstring text = CommaSeperate(value);
+    if (max > 0)
+        text += FormatNumber(Text(5, L" / %d"), max);
+    return text;
+}
+
+void DoDrawStat(Graphics* g, const wchar_t* label, int value, int left, int right, int y, int max)
+{
+    DoDrawStat(g, std::wstring(label), StatValueText(value, max), left, right, y);
+}
+
+void DoDrawStat(Graphics* g, const std::wstring& label, const std::wstring& value, int left, int right, int y)
+{
+    Font* font = g->GetFont();
+    if (!font)
+        return;
+    g->SetColor(Color(LABEL_COLOR));
+    g->DrawString(label, left, y);
+    g->SetColor(Color(VALUE_COLOR));
+    g->DrawString(value, right - font->StringWidth(value), y);
+}
+
+AdventureStatsWidget::AdventureStatsWidget(GalvorApp* app, bool flag)
+    : mApp(app),
+      mProfile(app ? app->mCurProfile : nullptr),
+      mScores(AdventureScores(app)),
+      mFlag(flag),
+      mTitleHeight(FONT_OVERLOAD16OUTLINE ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0)
+{
+}
+
+AdventureStatsWidget::~AdventureStatsWidget() = default;
+
+void AdventureStatsWidget::Draw(Graphics* g)
+{
+    DrawHighScores(g, 0, 0);
+    DrawPersonalHighScores(g, DIALOG_STATS_PAGE_WIDTH, 0);
+    DrawStats(g, 2 * DIALOG_STATS_PAGE_WIDTH, 0, true);
+    DrawStats(g, 3 * DIALOG_STATS_PAGE_WIDTH, 0, false);
+}
+
+bool AdventureStatsWidget::PageInView(Graphics* g, int x, int y) const
+{
+    const TRect<int> page(x + static_cast<int>(g->mTransX), y + static_cast<int>(g->mTransY), DIALOG_STATS_PAGE_WIDTH,
+                          DIALOG_STATS_PAGE_HEIGHT);
+    return page.Intersects(g->mClipRect);
+}
+
+int AdventureStatsWidget::FirstRowY(Graphics* g, int y, int rows) const
+{
+    Font* font = g->GetFont();
+    const int spacing = font->GetLineSpacing();
+    const int gap = (mHeight - (mY + y + mTitleHeight + rows * spacing)) / 2;
+    return mY + y + mTitleHeight + gap + font->GetAscent() - spacing + font->GetHeight();
+}
+
+void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int width, int, const std::wstring& title)
+{
+    if (!FONT_OVERLOAD16OUTLINE)
+        return;
+    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    g->SetColor(Color(TITLE_COLOR));
+    g->DrawString(title, x + width / 2 - FONT_OVERLOAD16OUTLINE->StringWidth(title) / 2, mY + y + mTitleHeight);
+}
+
+void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
+{
+    if (!PageInView(g, x, y))
+        return;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, Text(0, L"High Scores"));
+    if (!FONT_OVERLOAD10OUTLINE)
+        return;
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    int row = FirstRowY(g, y, SCORE_ROWS);
+    int rank = 1;
+    if (mScores) {
+        for (const HighScoreEntry& entry : *mScores) {
+            if (rank > SCORE_ROWS)
+                break;
+            g->SetFont(FONT_OVERLOAD10OUTLINE);
+            g->SetColor(RankColor(rank));
+            g->DrawString(FormatNumber(Text(1, L"%d."), rank), c1, row);
+            g->DrawString(GetLocalizedPlayerName(entry.mName), c2, row);
+            if (FONT_OVERLOADMONO12) {
+                const std::wstring score = CommaSeperate(entry.mScore);
+                g->SetFont(FONT_OVERLOADMONO12);
+                g->DrawString(score, c3 - FONT_OVERLOADMONO12->StringWidth(score), row);
+            }
+            row += spacing;
+            ++rank;
+        }
+    }
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetColor(Color(0xFFFFFF));
+    for (; rank <= SCORE_ROWS; ++rank, row += spacing)
+        g->DrawString(FormatNumber(Text(2, L"%d."), rank), c1, row);
+}
+
+void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
+{
+    if (!PageInView(g, x, y))
+        return;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, Text(3, L"Your Best Scores"));
+    if (!FONT_OVERLOAD10OUTLINE)
+        return;
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    int row = FirstRowY(g, y, SCORE_ROWS);
+    auto score = mProfile ? mProfile->mAdventureHighScores.rbegin() : std::multiset<int>::reverse_iterator();
+    const auto end = mProfile ? mProfile->mAdventureHighScores.rend() : std::multiset<int>::reverse_iterator();
+    for (int rank = 1; score != end || rank <= SCORE_ROWS; ++rank, row += spacing) {
+        g->SetFont(FONT_OVERLOAD10OUTLINE);
+        g->SetColor(RankColor(rank));
+        g->DrawString(FormatNumber(Text(4, L"%d."), rank), c1, row);
+        if (score == end)
+            continue;
+        g->DrawString(GetLocalizedPlayerName(mProfile->mName), c2, row);
+        if (FONT_OVERLOADMONO12) {
+            const std::wstring text = CommaSeperate(*score);
+            g->SetFont(FONT_OVERLOADMONO12);
+            g->DrawString(text, c3 - FONT_OVERLOADMONO12->StringWidth(text), row);
+        }
+        ++score;
+    }
+}
+
+void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
+{
+    if (!PageInView(g, x, y))
+        return;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
+                       current ? Text(6, L"Your Current Adventure Stats") : Text(7, L"Your All-Time Stats"));
+    // Without a profile the page stays empty.
+    if (!FONT_OVERLOAD10OUTLINE || !mProfile)
+        return;
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    const GameStats& stats = current ? mProfile->GetmCurAdventureStats() : mProfile->mTotalStats;
+    const int left = x + ROW_MARGIN;
+    const int right = x + DIALOG_STATS_PAGE_WIDTH - ROW_MARGIN;
+    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    int row = FirstRowY(g, y, current ? 7 : 8);
+    auto draw = [&](int id, const wchar_t* label, int value, int max) {
+        DoDrawStat(g, Text(id, label).c_str(), value, left, right, row, max);
+        row += spacing;
+    };
+    draw(8, L"Shots:", stats.mShots, 0);
+    draw(9, L"Free Balls:", stats.GetTotalFreeBalls(), 0);
+    draw(10, L"Style Shots:", stats.GetTotalStyleShots(), 0);
+    draw(11, L"Best Shot:", stats.mBestShot, 0);
+    draw(12, L"Best Fever:", stats.mFeverScore, 0);
+    if (current) {
+        draw(13, L"Total Score:", mProfile->GetmAdventureScore(), 0);
+        draw(14, L"Retries:", mProfile->GetmAdventureNumRetries(), 0);
+        return;
+    }
+    const PlayerInfo::PackProgress* packs = mProfile->mPacks;
+    draw(15, L"Challenges Finished:", static_cast<int>(packs[0].mTrophySet.size() + packs[1].mTrophySet.size()),
+         CHALLENGE_COUNT);
+    draw(16, L"Levels 100% Cleared:",
+         static_cast<int>(packs[0].mClearedLevelSet.size() + packs[1].mClearedLevelSet.size()), LEVEL_COUNT);
+    draw(577, L"Levels Aced:", static_cast<int>(packs[0].mAcedLevelSet.size() + packs[1].mAcedLevelSet.size()),
+         LEVEL_COUNT);
+}
+
+} // namespace Tando

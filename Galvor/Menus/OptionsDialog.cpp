@@ -1,0 +1,380 @@
+#include "Galvor/Menus/OptionsDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/GalvorSlider.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
+
+namespace Tando {
+
+namespace {
+
+GalvorApp* App()
+{
+    return static_cast<GalvorApp*>(gTandoAppBase);
+}
+
+std::wstring Text(int id, const wchar_t* fallback)
+{
+    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+const int VERSION_COLOR = 0x30307F;
+const int CREDITS_COLOR = 0xFFFF88;
+const int CREDITS_OVER_COLOR = 0x0000FF;
+const int CHECKBOX_GAP = 5;
+const int MENU_HELP_GAP = 15;
+// The furthest stages below which the demo stays locked.
+const int DEMO_BASE_STAGE = 1;
+const int DEMO_SECOND_STAGE = 12;
+
+// Cut like the main menu's mode buttons, at the orange picture's size so
+// that both navigation buttons match.
+GalvorButton* NavButton(Image* image, int id, ButtonListener* listener, const std::wstring& label)
+{
+    GalvorButton* button = new GalvorButton(image, id, listener);
+    button->mButtonImage = image;
+    button->mLabel = label;
+    if (FONT_OVERLOAD24OUTLINE)
+        button->SetFont(FONT_OVERLOAD24OUTLINE);
+    if (IMAGE_BUTTON_ORANGE) {
+        const int w = IMAGE_BUTTON_ORANGE->GetWidth();
+        const int h = IMAGE_BUTTON_ORANGE->GetHeight() / 2;
+        button->Resize(0, 0, w, h);
+        button->mNormalRect = TRect<int>(0, 0, w, h);
+        button->mOverRect = TRect<int>(0, 0, w, h);
+        button->mDownRect = TRect<int>(0, h, w, h);
+    }
+    return button;
+}
+
+// Keeps its own height; its top at the other's bottom plus the gap.
+void PlaceBelow(Widget* widget, Widget* above, int x, int width, int gap)
+{
+    widget->Resize(x, above->mY + above->mHeight + gap, width, widget->mHeight);
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(bool inGame)
+    : GalvorDialog(DIALOG_ID, true, inGame ? Text(327, L"MENU") : Text(328, L"OPTIONS"), L"", Text(329, L""),
+                   ButtonsNone),
+      mInGame(inGame),
+      mMusicOn(false),
+      mMusicText(Text(567, L"Music Volume")),
+      mMusicOffText(Text(568, L"Music Volume (off)")),
+      mSfxText(Text(330, L"Sound Effects")),
+      mSfxOffText(Text(722, L"Sound Effects (off)")),
+      mApp(App())
+{
+    mMusicOn = mApp && mApp->mMusicOn;
+    const double musicVolume = mApp ? mApp->GetMusicVolume() : 0.0;
+    const double sfxVolume = mApp ? mApp->GetSfxVolume() : 0.0;
+    mMusicSlider = new GalvorSlider(mMusicOn ? mMusicText : mMusicOffText, MUSIC_SLIDER, this);
+    mMusicSlider->SetValue(mMusicOn ? musicVolume : 0.0);
+    mSfxSlider = new GalvorSlider(sfxVolume <= 0.0 ? mSfxOffText : mSfxText, SFX_SLIDER, this);
+    mSfxSlider->SetValue(sfxVolume);
+
+    mColorblindCheckbox = MakeCheckbox2(COLORBLIND_BOX, this, Text(331, L"Colorblind Mode"), 0);
+    mHelpButton = MakeButton(HELP_BUTTON, this, Text(332, L"Help"), nullptr);
+    mDemoButton = MakeButton(DEMO_BUTTON, this, Text(333, L"Demo"), nullptr);
+    mLeftHandedCheckbox = MakeCheckbox2(LEFT_HANDED_BOX, this, Text(334, L"Left Handed"), 0);
+    mMainMenuButton = NavButton(IMAGE_BUTTON_ORANGE, MAIN_MENU_BUTTON, this, Text(1005, L"MAIN MENU"));
+    mLevelButton = MakeButton(LEVEL_BUTTON, this, Text(335, L"New Level"), nullptr);
+    mNewChallengeButton = MakeButton(NEW_CHALLENGE_BUTTON, this, Text(336, L"New Challenge"), nullptr);
+    mDoneButton = NavButton(IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, Text(1006, L"DONE"));
+    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    if (profile) {
+        mColorblindCheckbox->SetChecked(profile->mColorblind, false);
+        mLeftHandedCheckbox->SetChecked(profile->mLeftHanded, false);
+    }
+
+    const int mode = Mode();
+    if (mode == 4) {
+        mLevelButton->mLabel = Text(337, L"Restart Challenge");
+    } else if (mode == 1 || mode == 8) {
+        const bool advanced = mApp->mBoard && mApp->mBoard->mLevelCounted;
+        mLevelButton->mLabel = advanced ? Text(338, L"Next Level") : Text(339, L"Restart Level");
+    }
+    mHelpButton->SetVisible(!(inGame && (mode == 4 || mode == 5 || mode == 6)));
+    mDemoButton->SetVisible(!inGame && profile != nullptr);
+    mMainMenuButton->SetVisible(inGame);
+    mLevelButton->SetVisible(inGame && mode != 5 && mode != 6);
+    mNewChallengeButton->SetVisible(inGame && mode == 4);
+    mLeftHandedCheckbox->SetVisible(false);
+
+    mCreditsLink = new HyperlinkWidget(CREDITS_LINK, this);
+    if (FONT_OVERLOAD12OUTLINE)
+        mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
+    mCreditsLink->mTextColor = Color(CREDITS_COLOR);
+    mCreditsLink->mOverColor = Color(CREDITS_OVER_COLOR);
+    mCreditsLink->mUnderlineSize = 1;
+    mCreditsLink->mUnderlineOffset = 1;
+    mCreditsLink->mLabel = Text(340, L"Credits");
+    mCreditsLink->SetVisible(!inGame);
+
+    for (Widget* child :
+         std::initializer_list<Widget*>{mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox, mMainMenuButton,
+                                        mLevelButton, mNewChallengeButton, mHelpButton, mDemoButton, mDoneButton})
+        AddWidget(child);
+
+    mVersionText = GetBundleShortVersionString() + L"(" + std::to_wstring(GetBundleVersionInteger()) + L")";
+}
+
+OptionsDialog::~OptionsDialog()
+{
+    RemoveAllWidgets(false, false);
+    for (Widget* child : std::initializer_list<Widget*>{mCreditsLink, mMusicSlider, mSfxSlider, mColorblindCheckbox,
+                                                        mMainMenuButton, mLevelButton, mNewChallengeButton, mHelpButton,
+                                                        mDemoButton, mDoneButton, mLeftHandedCheckbox})
+        delete child;
+}
+
+int OptionsDialog::Mode() const
+{
+    return mInGame && mApp ? mApp->mGameMode : 0;
+}
+
+void OptionsDialog::AddedToManager(WidgetManager* manager)
+{
+    GalvorDialog::AddedToManager(manager);
+}
+
+void OptionsDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+}
+
+int OptionsDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void OptionsDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int left = mBackgroundInsets.mLeft + mContentInsets.mLeft;
+    const int sliderWidth =
+        (IMAGE_DLG_SLIDERHILIGHT ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0) + OPTIONS_SFX_SLIDER_OFFSET_W;
+    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, sliderWidth,
+                       OPTIONS_SFX_SLIDER_H);
+    mMusicSlider->Resize(mSfxSlider->mX, mSfxSlider->mY + mSfxSlider->mHeight + OPTIONS_MUSIC_SLIDER_PAD_H,
+                         mSfxSlider->mWidth, mSfxSlider->mHeight);
+    const int columnX = left + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    auto besideRight = [&](Widget* box, Widget* of) {
+        box->Resize(of->mX + of->mWidth + CHECKBOX_GAP, of->mY, of->mWidth, box->mHeight);
+    };
+    auto sameAs = [](Widget* w, Widget* of, int gap) {
+        w->Resize(of->mX, of->mY + of->mHeight + gap, of->mWidth, of->mHeight);
+    };
+
+    if (!mInGame) {
+        PlaceBelow(mHelpButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, MENU_HELP_GAP);
+        sameAs(mDemoButton, mHelpButton, CHECKBOX_GAP);
+        besideRight(mColorblindCheckbox, mHelpButton);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, CHECKBOX_GAP);
+        mDoneButton->Resize(OPTIONS_DONE_BT_X, OPTIONS_DONE_BT_Y, mDoneButton->mNormalRect.mWidth,
+                            mDoneButton->mNormalRect.mHeight);
+        const int fontHeight = FONT_OVERLOAD12OUTLINE ? FONT_OVERLOAD12OUTLINE->GetHeight() : 0;
+        mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W,
+                             fontHeight + OPTIONS_CREDITS_BT_PAD_H);
+        return;
+    }
+
+    mMainMenuButton->Resize(OPTIONS_MAINMENU_BT_X, OPTIONS_NAV_BUTTONS_Y, mMainMenuButton->mNormalRect.mWidth,
+                            mMainMenuButton->mNormalRect.mHeight);
+    mDoneButton->Resize(OPTIONS_INGAME_DONE_BT_X, OPTIONS_NAV_BUTTONS_Y, mDoneButton->mNormalRect.mWidth,
+                        mDoneButton->mNormalRect.mHeight);
+    switch (Mode()) {
+    case 5:
+    case 6:
+        PlaceBelow(mColorblindCheckbox, mMusicSlider, mWidth / 2 - OPTIONS_CHECKBOX_W / 2, OPTIONS_CHECKBOX_W,
+                   OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP);
+        break;
+    case 4:
+        PlaceBelow(mLevelButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
+        sameAs(mNewChallengeButton, mLevelButton, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP);
+        mHelpButton->SetVisible(false);
+        besideRight(mColorblindCheckbox, mLevelButton);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP);
+        break;
+    default:
+        PlaceBelow(mHelpButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, OPTIONS_HELP_BT_PAD_TOP);
+        sameAs(mLevelButton, mHelpButton, OPTIONS_RESTART_BT_PAD_TOP);
+        besideRight(mColorblindCheckbox, mHelpButton);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_LEFTHAND_BT_PAD_TOP);
+        break;
+    }
+}
+
+void OptionsDialog::Update()
+{
+    GalvorDialog::Update();
+    if (mMusicOn && mApp && !mApp->mMusicOn) {
+        mMusicOn = false;
+        mMusicSlider->SetValue(0.0);
+    }
+}
+
+void OptionsDialog::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (!FONT_SMALL)
+        return;
+    g->SetFont(FONT_SMALL);
+    g->SetColor(Color(VERSION_COLOR));
+    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
+}
+
+void OptionsDialog::ButtonPress(int id)
+{
+    if (IsScrolling())
+        return;
+    GalvorDialog::ButtonPress(id);
+}
+
+void OptionsDialog::SliderVal(int id, double value)
+{
+    if (IsScrolling() || !mApp)
+        return;
+    if (id == MUSIC_SLIDER) {
+        if (value > 0.01 && !mApp->mMusicOn) {
+            mApp->EnableMusic(true);
+            mApp->ResumeAudioSFX();
+        } else if (value < 0.01 && mApp->mMusicOn) {
+            mApp->EnableMusic(false);
+        }
+        mMusicOn = mApp->mMusicOn;
+        mMusicSlider->mLabel = mMusicOn ? mMusicText : mMusicOffText;
+        mApp->SetMusicVolume(value);
+    } else if (id == SFX_SLIDER) {
+        mApp->SetSfxVolume(value);
+        mSfxSlider->mLabel = mApp->GetSfxVolume() <= 0.0 ? mSfxOffText : mSfxText;
+        // Heard once when let go, at the new volume.
+        if (!mSfxSlider->mDragging && SOUND_BUTTON1 >= 0)
+            mApp->PlaySample(SOUND_BUTTON1);
+    }
+}
+
+void OptionsDialog::Close()
+{
+    if (mApp)
+        mApp->FinishOptionsDialog(true, true);
+}
+
+void OptionsDialog::ButtonDepress(int id)
+{
+    if (IsScrolling())
+        return;
+    GalvorDialog::ButtonDepress(id);
+    if (!mApp)
+        return;
+    Board* board = mApp->mBoard;
+    switch (id) {
+    case HELP_BUTTON:
+        mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == 3);
+        if (!board)
+            Close();
+        return;
+    case MAIN_MENU_BUTTON: mApp->DoConfirmMainMenuDialog(); return;
+    case LEVEL_BUTTON: {
+        const bool movingOn = !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
+                              (board->mLogicMgr->mState == LOGICSTATE_LEVELDONE && board->mLogicMgr->BeatLevel());
+        if (!movingOn) {
+            mApp->DoConfirmRestartLevelDialog(-1);
+            return;
+        }
+        if (board && mApp->mGameMode == 4) {
+            board->mChallengeLevel = 0;
+            board->mRetries = 0;
+        }
+        if (NextLevelSafteyCheck(mApp) && board)
+            board->Reset();
+        Close();
+        return;
+    }
+    case NEW_CHALLENGE_BUTTON:
+        mApp->DoConfirmNewChallengeDialog();
+        if (!board || board->IsEndLevelDialogShown())
+            mApp->FinishConfirmNewChallengeDialog(true);
+        return;
+    case DEMO_BUTTON: {
+        PlayerInfo* profile = mApp->mCurProfile;
+        if (profile && profile->mPacks[0].mMaxStage <= DEMO_BASE_STAGE &&
+            profile->mPacks[1].mMaxStage <= DEMO_SECOND_STAGE) {
+            Dialog* notice =
+                mApp->DoDialog(DEMO_LOCKED_DIALOG, true, Text(345, L"Locked"),
+                               Text(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the Masters "
+                                         L"play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of Adventure Mode!"),
+                               Text(346, L"Ok"), ButtonsFooter);
+            if (GalvorDialog* styled = dynamic_cast<GalvorDialog*>(notice)) {
+                styled->mFitFooterButton = true;
+                styled->Resize(styled->mX, styled->mY, styled->mWidth, styled->mHeight);
+                styled->DoScroll(1);
+            }
+            return;
+        }
+        mApp->mGameMode = 6;
+        Close();
+        mApp->ShowBoard(true, true, false, false);
+        return;
+    }
+    case CREDITS_LINK:
+        mApp->ShowCreditsScreen();
+        if (!board)
+            Close();
+        return;
+    default: return;
+    }
+}
+
+bool OptionsDialog::NextLevelSafteyCheck(GalvorApp* app)
+{
+    Board* board = app->mBoard;
+    PlayerInfo* profile = app->mCurProfile;
+    const int stage = app->mCurStage;
+    const int level = app->mCurLevel;
+    const bool advanced = board && board->mLevelCounted;
+    const bool beaten = board && board->mEndLevelDialog && board->mEndLevelDialog->mMode == 0;
+    if (app->mGameMode == 1) {
+        if (advanced && level == 0 && stage > 10) {
+            app->StopMusic();
+            app->ShowStoryScreen(false, false);
+            return false;
+        }
+        if (board && level == 0 && profile && stage <= profile->mLastStage && profile->GetmMaxStage() == stage &&
+            beaten) {
+            app->ShowTrophyRoom(2);
+            return false;
+        }
+        return true;
+    }
+    if (app->mGameMode == 8 && advanced) {
+        if (level == 0 && stage > 22) {
+            app->ShowStoryScreen(true, false);
+            return false;
+        }
+        if (profile && profile->GetmNeedShowStory() && beaten) {
+            app->ShowProgressScreen(1);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace Tando

@@ -1,0 +1,439 @@
+// The application's own dialogs on the generated bundle: the routing of
+// every answer by dialog id, the leave-game question asked on the first
+// three exits only, the restart question (skipped when nothing is at stake,
+// placed by who asks), the other confirmations, the options dialog's effect
+// on the volumes, the colour-blind mode and the settings, the pack chooser
+// and the statistics screen it opens. Pictures of the confirmations are
+// written to the test's working folder (<build>/tests under ctest).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/AdventureScreen.h"
+#include "Galvor/Menus/GameSelectDialog.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/OptionsDialog.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/GalvorSlider.h"
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+class AppDialogs : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mProfile = sApp->mProfileMgr->AddProfile("Lee");
+        ASSERT_NE(mProfile, nullptr);
+        sApp->mCurProfile = mProfile;
+        sApp->mGameMode = 0;
+        sApp->mMusicOn = true;
+        sApp->SetMusicVolume(0.5);
+        sApp->SetSfxVolume(0.5);
+    }
+
+    void TearDown() override
+    {
+        CloseAll();
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        // What still slides off leaves at the end of its slide.
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        sApp->mCurProfile = nullptr;
+        for (auto& entry : sApp->mProfileMgr->mProfiles)
+            entry.second.DeleteUserFiles();
+        sApp->mProfileMgr->Clear();
+        ZidInfo::mColorblind = false;
+        MenuBundleTest::TearDown();
+    }
+
+    static void CloseAll()
+    {
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        sApp->ProcessSafeDeleteList();
+    }
+
+    // A board of the mode on the screen, as the game leaves it after shots.
+    Board* ShowBoard(int mode, int shots, int score)
+    {
+        sApp->mGameMode = mode;
+        Board* board = new Board(sApp);
+        board->mGameMode = mode;
+        board->mLogicMgr->mGameStats[0].mShots = shots;
+        board->mLogicMgr->mScore[0] = score;
+        sApp->mBoard = board;
+        board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
+        sApp->mWidgetManager->AddWidget(board);
+        return board;
+    }
+
+    // Lets the running slides end.
+    static void Settle()
+    {
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+    }
+
+    static GalvorDialog* Styled(int id) { return dynamic_cast<GalvorDialog*>(sApp->GetDialog(id)); }
+
+    PlayerInfo* mProfile = nullptr;
+};
+
+TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
+{
+    // Yes to quit shuts down; here the question is only taken away.
+    struct Case {
+        int id;
+        int button;
+        bool stays; // still registered afterwards
+    };
+    const Case cases[] = {
+        {5, 1001, false}, {4, 1001, false},  {6, 1001, false},  {7, 1001, false},  {8, 1001, false},  {14, 1000, false},
+        {3, 1000, false}, {56, 1000, false}, {57, 1000, false}, {99, 1000, false}, {-4, 1000, false},
+    };
+    for (const Case& c : cases) {
+        GalvorDialog* dialog = sApp->DoDialogScroll(c.id, true, L"Header", L"Lines", L"", Dialog::ButtonsOkCancel);
+        ASSERT_NE(dialog, nullptr);
+        sApp->DialogButtonDepress(c.id, c.button);
+        EXPECT_EQ(sApp->GetDialog(c.id) != nullptr, c.stays) << c.id;
+        EXPECT_TRUE(dialog->mLeaving) << c.id << ": slides off, deleted at its end";
+        Settle();
+    }
+
+    // The duel notice lets play go on.
+    Board* board = ShowBoard(3, 0, 0);
+    board->mDialogUp = true;
+    sApp->DoDialogScroll(13, true, L"Duel", L"Rules", L"OK", Dialog::ButtonsFooter);
+    sApp->DialogButtonDepress(13, 1000);
+    EXPECT_FALSE(board->mDialogUp);
+    EXPECT_EQ(sApp->GetDialog(13), nullptr);
+
+    // A replay that could not load, while watching replays: back to the browser.
+    board->mReplayMode = true;
+    const int browsers = sApp->mReplayFileDialogs;
+    sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
+    sApp->DialogButtonDepress(34, 1000);
+    EXPECT_EQ(sApp->GetDialog(34), nullptr);
+    EXPECT_EQ(sApp->mReplayFileDialogs, browsers + 1);
+}
+
+TEST_F(AppDialogs, TheApplicationsDialogMakerDressesAndCentresItsDialogs)
+{
+    Dialog* dialog = sApp->DoDialog(30, true, L"A header", L"Some lines", L"", Dialog::ButtonsYesNo);
+    ASSERT_NE(dynamic_cast<GalvorDialog*>(dialog), nullptr);
+    EXPECT_GE(dialog->mWidth, DIALOG_DEFAULT_WIDTH);
+    EXPECT_EQ(dialog->mX, sApp->mWidth / 2 - dialog->mWidth / 2);
+}
+
+TEST_F(AppDialogs, LeavingAStartedGameAsksThreeTimesPerProfileAndNotAFourth)
+{
+    for (int exit = 1; exit <= 4; ++exit) {
+        ShowBoard(1, 2, 1500);
+        sApp->DoConfirmMainMenuDialog();
+        Dialog* question = sApp->GetDialog(4);
+        if (exit <= 3) {
+            ASSERT_NE(question, nullptr) << exit;
+            EXPECT_EQ(question->mHeader, L"Leave Game?");
+            EXPECT_EQ(question->mYesButton->mLabel, L"Leave");
+            EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
+            sApp->DialogButtonDepress(4, 1000);
+        } else {
+            EXPECT_EQ(question, nullptr) << "the fourth exit leaves at once";
+        }
+        EXPECT_EQ(sApp->mBoard, nullptr) << exit;
+        EXPECT_NE(sApp->mMainMenu, nullptr) << exit;
+        EXPECT_EQ(mProfile->mMainMenuConfirmCount, std::min(exit, 3)) << exit;
+        Settle();
+    }
+}
+
+TEST_F(AppDialogs, LeavingIsNotAskedWhenNothingIsAtStakeAndCancelStays)
+{
+    // No shot taken yet.
+    ShowBoard(1, 0, 0);
+    sApp->DoConfirmMainMenuDialog();
+    EXPECT_EQ(sApp->GetDialog(4), nullptr);
+    EXPECT_EQ(sApp->mBoard, nullptr);
+    Settle();
+
+    // Cancel keeps the game and the count.
+    Board* board = ShowBoard(2, 3, 200);
+    sApp->DoConfirmMainMenuDialog();
+    ASSERT_NE(sApp->GetDialog(4), nullptr);
+    sApp->DialogButtonDepress(4, 1001);
+    EXPECT_EQ(sApp->mBoard, board);
+    EXPECT_EQ(mProfile->mMainMenuConfirmCount, 0);
+}
+
+TEST_F(AppDialogs, LeaveQuestionOverTheOptionsIsCentredAndLeavingClosesThem)
+{
+    ShowBoard(1, 2, 100);
+    sApp->DoOptionsDialog();
+    ASSERT_NE(sApp->GetDialog(19), nullptr);
+    Settle();
+    sApp->DoConfirmMainMenuDialog();
+    GalvorDialog* question = Styled(4);
+    ASSERT_NE(question, nullptr);
+    question->FinishScroll();
+    EXPECT_EQ(question->mY, sApp->mHeight / 2 - question->mHeight / 2);
+    sApp->DialogButtonDepress(4, 1000);
+    EXPECT_EQ(sApp->GetDialog(19), nullptr) << "the options go with the game";
+    EXPECT_EQ(sApp->mBoard, nullptr);
+}
+
+TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
+{
+    Board* board = ShowBoard(2, 0, 0);
+    sApp->mPendingRequests.clear();
+    sApp->DoConfirmRestartLevelDialog(-1);
+    EXPECT_EQ(sApp->GetDialog(6), nullptr);
+    EXPECT_FALSE(board->mCanSave);
+    ASSERT_FALSE(sApp->mPendingRequests.empty());
+    EXPECT_EQ(sApp->mPendingRequests.back(), "ShowLevelScreen");
+}
+
+TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
+{
+    struct Case {
+        int mode;
+        const wchar_t* header;
+        const wchar_t* yes;
+    };
+    const Case cases[] = {
+        {4, L"Restart Challenge?", L"Restart"}, {1, L"Restart Level?", L"Restart"}, {8, L"Restart Level?", L"Restart"},
+        {2, L"New Level?", L"New Level"},       {3, L"New Level?", L"New Level"},
+    };
+    for (const Case& c : cases) {
+        ShowBoard(c.mode, 3, 500);
+        sApp->DoConfirmRestartLevelDialog(-1);
+        GalvorDialog* dialog = Styled(6);
+        ASSERT_NE(dialog, nullptr) << c.mode;
+        EXPECT_EQ(dialog->mHeader, c.header);
+        EXPECT_EQ(dialog->mYesButton->mLabel, c.yes);
+        EXPECT_EQ(dialog->mNoButton->mLabel, L"Cancel");
+        // Neither a top nor the options: a sixth of the display down.
+        dialog->FinishScroll();
+        EXPECT_EQ(dialog->mY, static_cast<int>(gPhysicalDisplayHeight * 100.0 / 600)) << c.mode;
+        sApp->DialogButtonDepress(6, 1001);
+        CloseAll();
+        sApp->CleanupScreens(true, false);
+        sApp->mBoard = nullptr;
+        Settle();
+    }
+
+    // From the results dialog: to its top.
+    ShowBoard(1, 3, 500);
+    sApp->DoConfirmRestartLevelDialog(123);
+    ASSERT_NE(Styled(6), nullptr);
+    Styled(6)->FinishScroll();
+    EXPECT_EQ(Styled(6)->mY, 123);
+}
+
+TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
+{
+    Board* board = ShowBoard(4, 3, 500);
+    board->mChallengeLevel = 2;
+    board->mRetries = 4;
+    sApp->DoConfirmRestartLevelDialog(-1);
+    GalvorDialog* dialog = Styled(6);
+    ASSERT_NE(dialog, nullptr);
+    sApp->DialogButtonDepress(6, 1000);
+    EXPECT_EQ(board->mChallengeLevel, 0);
+    // Counted from 0 again; the reset itself is the first retry.
+    EXPECT_EQ(board->mRetries, 1);
+    EXPECT_TRUE(dialog->mYesButton->mDisabled) << "answered once";
+    EXPECT_TRUE(dialog->mNoButton->mDisabled);
+}
+
+TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
+{
+    mProfile->SetmAdventureWinCount(1);
+    mProfile->SetmLastStageStage(11);
+    sApp->DoConfirmRestartAdventureDialog();
+    Dialog* adventure = sApp->GetDialog(8);
+    ASSERT_NE(adventure, nullptr);
+    EXPECT_EQ(adventure->mHeader, L"Adventure Complete");
+    EXPECT_EQ(adventure->mYesButton->mLabel, L"New Game");
+    EXPECT_GE(adventure->mWidth, DIALOG_RESTART_ADVENTURE_W);
+    sApp->DialogButtonDepress(8, 1001);
+    EXPECT_EQ(mProfile->GetmLastStageStage(), 11) << "no keeps the adventure";
+    sApp->DoConfirmRestartAdventureDialog();
+    sApp->DialogButtonDepress(8, 1000);
+    EXPECT_EQ(sApp->GetDialog(8), nullptr);
+    EXPECT_NE(mProfile->GetmLastStageStage(), 11) << "yes starts it again";
+
+    ShowBoard(4, 1, 10);
+    sApp->DoOptionsDialog();
+    const int pickers = sApp->mTrophyScreenRequests;
+    sApp->DoConfirmNewChallengeDialog();
+    Dialog* challenge = sApp->GetDialog(7);
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_EQ(challenge->mHeader, L"New Challenge?");
+    EXPECT_EQ(challenge->mYesButton->mLabel, L"New Challenge");
+    EXPECT_GE(challenge->mWidth, DIALOG_NEW_CHALLENGE_W);
+    sApp->DialogButtonDepress(7, 1000);
+    EXPECT_EQ(sApp->mTrophyScreenRequests, pickers + 1);
+    EXPECT_EQ(sApp->GetDialog(19), nullptr);
+}
+
+TEST_F(AppDialogs, QuitQuestionStandsAtItsFixedPlaceAndNoKeepsRunning)
+{
+    sApp->DoConfirmQuitDialog();
+    GalvorDialog* dialog = Styled(5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Quit Zindle?");
+    EXPECT_LT(dialog->mScrollDir, 0) << "slides in from below, moving up";
+    dialog->FinishScroll();
+    EXPECT_EQ(dialog->mX, 235);
+    EXPECT_EQ(dialog->mY, 280);
+    sApp->DialogButtonDepress(5, 1001);
+    EXPECT_EQ(sApp->GetDialog(5), nullptr);
+    EXPECT_FALSE(sApp->mShutdownRequested.load());
+}
+
+TEST_F(AppDialogs, OptionsSlidersChangeTheVolumesAndTheSettingsKeepThem)
+{
+    sApp->DoOptionsDialog();
+    OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+    ASSERT_NE(options, nullptr);
+    Settle();
+    options->mMusicSlider->SetValue(0.25);
+    options->SliderVal(OptionsDialog::MUSIC_SLIDER, 0.25);
+    options->mSfxSlider->SetValue(0.75);
+    options->SliderVal(OptionsDialog::SFX_SLIDER, 0.75);
+    EXPECT_DOUBLE_EQ(sApp->GetMusicVolume(), 0.25);
+    EXPECT_DOUBLE_EQ(sApp->GetSfxVolume(), 0.75);
+    sApp->DialogButtonDepress(19, 1000);
+    EXPECT_EQ(sApp->GetDialog(19), nullptr);
+
+    sApp->WriteToRegistry();
+    PreferenceValue music, sfx;
+    ASSERT_TRUE(PreferencesStore::Application().CopyValue("MusicVolume", &music));
+    ASSERT_TRUE(PreferencesStore::Application().CopyValue("SfxVolume", &sfx));
+    EXPECT_EQ(music.mInteger, 25);
+    EXPECT_EQ(sfx.mInteger, 75);
+}
+
+TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
+{
+    Board* board = ShowBoard(2, 1, 10);
+    sApp->DoOptionsDialog();
+    EXPECT_GT(board->mPauseCount, 0) << "the board waits under the options";
+    OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->mInGame);
+    EXPECT_FALSE(options->mColorblindCheckbox->mChecked);
+    options->mColorblindCheckbox->SetChecked(true, true);
+    EXPECT_FALSE(ZidInfo::mColorblind) << "applied only when the dialog closes";
+    options->FinishScroll();
+    options->Update();
+    options->ButtonDepress(OptionsDialog::DONE_BUTTON);
+    EXPECT_TRUE(ZidInfo::mColorblind);
+    EXPECT_TRUE(mProfile->mColorblind);
+    EXPECT_FALSE(mProfile->mChanged) << "the profile was written";
+    EXPECT_EQ(board->mPauseCount, 0);
+
+    sApp->DoOptionsDialog();
+    options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->mColorblindCheckbox->mChecked) << "shows the profile's setting";
+}
+
+TEST_F(AppDialogs, PackChooserOpensByTypeAndItsBackButtonReturnsToTheMenu)
+{
+    sApp->ShowMainMenu();
+    Settle();
+    for (int type : {0, 1, 2, 3}) {
+        sApp->ShowGameSelectDialog(type);
+        GameSelectDialog* chooser = dynamic_cast<GameSelectDialog*>(sApp->GetDialog(45));
+        ASSERT_NE(chooser, nullptr) << type;
+        EXPECT_EQ(static_cast<int>(chooser->mType), type);
+        EXPECT_EQ(chooser->mHost, static_cast<GameSelectDialogHost*>(sApp));
+        sApp->FinishGameSelectDialog();
+        EXPECT_EQ(sApp->GetDialog(45), nullptr) << type;
+        EXPECT_NE(sApp->mMainMenu, nullptr);
+        Settle();
+    }
+    // Nothing open: Back does nothing.
+    sApp->FinishGameSelectDialog();
+}
+
+TEST_F(AppDialogs, TheStatisticsPickOpensTheStatisticsScreenOfThatPack)
+{
+    sApp->ShowMainMenu();
+    Settle();
+    sApp->ShowGameSelectDialog(GAME_SELECT_STATISTICS);
+    GameSelectDialog* chooser = dynamic_cast<GameSelectDialog*>(sApp->GetDialog(45));
+    ASSERT_NE(chooser, nullptr);
+    chooser->FinishScroll();
+    Settle();
+    chooser->ButtonDepress(GameSelectDialog::BUTTON_SECOND_PACK);
+    AdventureScreen* screen = dynamic_cast<AdventureScreen*>(sApp->mAdventureScreen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    EXPECT_NE(sApp->mMainMenu, nullptr) << "shown over the kept menu";
+    EXPECT_EQ(screen->mWidth, sApp->mWidth);
+
+    // Back slides it away and offers the packs again.
+    screen->ButtonDepress(AdventureScreen::BACK_BUTTON);
+    EXPECT_NE(sApp->GetDialog(45), nullptr);
+}
+
+TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    ShowBoard(1, 2, 100);
+    struct Shot {
+        const char* name;
+        void (*open)();
+        int id;
+    };
+    const Shot shots[] = {
+        {"AppDialogQuit", [] { sApp->DoConfirmQuitDialog(); }, 5},
+        {"AppDialogLeaveGame", [] { sApp->DoConfirmMainMenuDialog(); }, 4},
+        {"AppDialogRestartLevel", [] { sApp->DoConfirmRestartLevelDialog(-1); }, 6},
+        {"AppDialogRestartAdventure", [] { sApp->DoConfirmRestartAdventureDialog(); }, 8},
+        {"AppDialogNewChallenge", [] { sApp->DoConfirmNewChallengeDialog(); }, 7},
+    };
+    for (const Shot& shot : shots) {
+        shot.open();
+        GalvorDialog* dialog = Styled(shot.id);
+        ASSERT_NE(dialog, nullptr) << shot.name;
+        dialog->FinishScroll();
+        sApp->UpdateFrames();
+        const TandoTest::PixelImage image = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(image, shot.name).empty());
+        // The header's plate lies above the striped fill, inside the frame.
+        const TandoTest::Pixel plate =
+            image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
+        EXPECT_GT(plate.b, 100) << shot.name;
+        sApp->KillDialog(shot.id);
+    }
+}
+
+} // namespace

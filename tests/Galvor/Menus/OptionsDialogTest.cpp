@@ -1,0 +1,332 @@
+// The options dialog on the generated bundle: its controls and words in the
+// menus and in each game mode, the volume sliders (music switched off at 0
+// and on again above 0.01, the sound-effect label, nothing while sliding),
+// the demo lock, the level button's way on from a won level, the version
+// line, and pictures of the menu and in-game forms written to the test's
+// working folder (<build>/tests under ctest).
+
+#include "Galvor/Menus/OptionsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Results/AppRequestLog.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/GalvorSlider.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Widgets/HyperlinkWidget.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+
+namespace {
+
+class OptionsDialogTest : public TandoTest::MenuBundleTest {
+protected:
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mProfile.mName = "Lee";
+        mProfile.mId = 7;
+        sApp->mCurProfile = &mProfile;
+        sApp->mMusicOn = true;
+        sApp->SetMusicVolume(0.6);
+        sApp->SetSfxVolume(0.4);
+        AppRequestLog::Take();
+    }
+
+    void TearDown() override
+    {
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        // What still slides off leaves at the end of its slide.
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        sApp->mBoard = nullptr;
+        sApp->mGameMode = 0;
+        MenuBundleTest::TearDown();
+    }
+
+    Board* ShowBoard(int mode)
+    {
+        sApp->mGameMode = mode;
+        Board* board = new Board(sApp);
+        board->mGameMode = mode;
+        sApp->mBoard = board;
+        sApp->mWidgetManager->AddWidget(board);
+        return board;
+    }
+
+    // Opened as the application opens it, its slide finished.
+    static OptionsDialog* Open()
+    {
+        sApp->DoOptionsDialog();
+        OptionsDialog* dialog = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+        if (dialog) {
+            dialog->FinishScroll();
+            dialog->Update();
+        }
+        return dialog;
+    }
+
+    PlayerInfo mProfile;
+};
+
+TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
+{
+    struct Case {
+        int mode; // 0: the menus
+        bool profile;
+        bool advanced;
+        const wchar_t* header;
+        bool help, demo, mainMenu, level, newChallenge, credits;
+        const wchar_t* levelText;
+    };
+    const Case cases[] = {
+        {0, true, false, L"OPTIONS", true, true, false, false, false, true, L"New Level"},
+        {0, false, false, L"OPTIONS", true, false, false, false, false, true, L"New Level"},
+        {1, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
+        {1, true, true, L"MENU", true, false, true, true, false, false, L"Next Level"},
+        {8, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
+        {2, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
+        {3, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
+        {4, true, false, L"MENU", false, false, true, true, true, false, L"Restart Challenge"},
+        {5, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
+        {6, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
+    };
+    for (const Case& c : cases) {
+        sApp->mCurProfile = c.profile ? &mProfile : nullptr;
+        if (c.mode != 0)
+            ShowBoard(c.mode)->mLevelCounted = c.advanced;
+        OptionsDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr) << c.mode;
+        const std::string where = std::to_string(c.mode) + (c.advanced ? " advanced" : "");
+        EXPECT_EQ(dialog->mInGame, c.mode != 0) << where;
+        EXPECT_EQ(dialog->mHeader, c.header) << where;
+        EXPECT_EQ(dialog->mHelpButton->mVisible, c.help) << where;
+        EXPECT_EQ(dialog->mDemoButton->mVisible, c.demo) << where;
+        EXPECT_EQ(dialog->mMainMenuButton->mVisible, c.mainMenu) << where;
+        EXPECT_EQ(dialog->mLevelButton->mVisible, c.level) << where;
+        EXPECT_EQ(dialog->mNewChallengeButton->mVisible, c.newChallenge) << where;
+        EXPECT_EQ(dialog->mCreditsLink->mVisible, c.credits) << where;
+        EXPECT_EQ(dialog->mLevelButton->mLabel, c.levelText) << where;
+        EXPECT_FALSE(dialog->mLeftHandedCheckbox->mVisible);
+        EXPECT_EQ(dialog->mLeftHandedCheckbox->mParent, nullptr) << "built, never shown";
+        EXPECT_TRUE(dialog->mColorblindCheckbox->mVisible);
+        EXPECT_GT(dialog->mColorblindCheckbox->mWidth, 0) << where;
+        EXPECT_EQ(dialog->mSfxSlider->mY, c.mode != 0 ? OPTIONS_TOP_INGAME : OPTIONS_TOP);
+        EXPECT_LT(dialog->mSfxSlider->mY, dialog->mMusicSlider->mY) << "the sound slider is the upper one";
+        sApp->FinishOptionsDialog(true, false);
+        sApp->ProcessSafeDeleteList();
+        sApp->CleanupScreens(true, false);
+        sApp->ProcessSafeDeleteList();
+        sApp->mGameMode = 0;
+    }
+}
+
+TEST_F(OptionsDialogTest, MusicSliderSwitchesMusicOffAtZeroAndOnAgainAbove)
+{
+    OptionsDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_DOUBLE_EQ(dialog->mMusicSlider->mValue, 0.6);
+    EXPECT_DOUBLE_EQ(dialog->mSfxSlider->mValue, 0.4);
+    struct Step {
+        double value;
+        bool musicOn;
+        const wchar_t* label;
+    };
+    const Step steps[] = {
+        {0.3, true, L"Music Volume"},         {0.0, false, L"Music Volume (off)"},
+        {0.01, false, L"Music Volume (off)"}, // exactly 0.01 changes neither way
+        {0.02, true, L"Music Volume"},        {0.005, false, L"Music Volume (off)"},
+    };
+    for (const Step& s : steps) {
+        dialog->SliderVal(OptionsDialog::MUSIC_SLIDER, s.value);
+        EXPECT_EQ(sApp->mMusicOn, s.musicOn) << s.value;
+        EXPECT_EQ(dialog->mMusicOn, s.musicOn) << s.value;
+        EXPECT_EQ(dialog->mMusicSlider->mLabel, s.label) << s.value;
+        EXPECT_DOUBLE_EQ(sApp->GetMusicVolume(), s.value);
+    }
+
+    dialog->SliderVal(OptionsDialog::SFX_SLIDER, 0.0);
+    EXPECT_DOUBLE_EQ(sApp->GetSfxVolume(), 0.0);
+    EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects (off)");
+    dialog->SliderVal(OptionsDialog::SFX_SLIDER, 0.8);
+    EXPECT_DOUBLE_EQ(sApp->GetSfxVolume(), 0.8);
+    EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects");
+}
+
+TEST_F(OptionsDialogTest, MusicSwitchedOffElsewhereDropsTheSliderAndOpenedOffItReadsOff)
+{
+    OptionsDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    sApp->EnableMusic(false);
+    dialog->Update();
+    EXPECT_FALSE(dialog->mMusicOn);
+    EXPECT_DOUBLE_EQ(dialog->mMusicSlider->mValue, 0.0);
+    sApp->FinishOptionsDialog(true, false);
+
+    sApp->SetSfxVolume(0.0);
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mMusicSlider->mLabel, L"Music Volume (off)");
+    EXPECT_DOUBLE_EQ(dialog->mMusicSlider->mValue, 0.0);
+    EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects (off)");
+}
+
+TEST_F(OptionsDialogTest, NothingAnswersWhileTheDialogSlides)
+{
+    sApp->DoOptionsDialog();
+    OptionsDialog* dialog = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsScrolling());
+    dialog->SliderVal(OptionsDialog::SFX_SLIDER, 0.1);
+    EXPECT_DOUBLE_EQ(sApp->GetSfxVolume(), 0.4);
+    dialog->ButtonDepress(OptionsDialog::DONE_BUTTON);
+    EXPECT_EQ(sApp->GetDialog(19), dialog);
+}
+
+TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
+{
+    struct Case {
+        int baseStage, secondStage;
+        bool locked;
+    };
+    const Case cases[] = {{1, 12, true}, {0, 11, true}, {2, 12, false}, {1, 13, false}};
+    for (const Case& c : cases) {
+        mProfile.mPacks[0].mMaxStage = c.baseStage;
+        mProfile.mPacks[1].mMaxStage = c.secondStage;
+        OptionsDialog* dialog = Open();
+        ASSERT_NE(dialog, nullptr);
+        dialog->ButtonDepress(OptionsDialog::DEMO_BUTTON);
+        const std::string where = std::to_string(c.baseStage) + "/" + std::to_string(c.secondStage);
+        Dialog* notice = sApp->GetDialog(38);
+        if (c.locked) {
+            ASSERT_NE(notice, nullptr) << where;
+            EXPECT_EQ(notice->mHeader, L"Locked");
+            EXPECT_NE(notice->mLines.find(L"DEMO MODE LOCKED!"), std::wstring::npos);
+            EXPECT_EQ(sApp->GetDialog(19), dialog) << "the options stay";
+        } else {
+            EXPECT_EQ(notice, nullptr) << where;
+            EXPECT_EQ(sApp->mGameMode, 6) << where;
+            EXPECT_NE(sApp->mBoard, nullptr) << where;
+            EXPECT_EQ(sApp->GetDialog(19), nullptr) << where;
+        }
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        // What still slides off leaves at the end of its slide.
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        sApp->mGameMode = 0;
+    }
+}
+
+TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
+{
+    Board* board = ShowBoard(2);
+    board->mLogicMgr->mScore[0] = 300;
+    OptionsDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->ButtonDepress(OptionsDialog::LEVEL_BUTTON);
+    EXPECT_NE(sApp->GetDialog(6), nullptr) << "a level in play: asked first";
+    EXPECT_EQ(sApp->GetDialog(19), dialog);
+    sApp->DialogButtonDepress(6, 1001);
+
+    board->mLevelCounted = true;
+    dialog->ButtonDepress(OptionsDialog::LEVEL_BUTTON);
+    EXPECT_EQ(sApp->GetDialog(6), nullptr);
+    EXPECT_EQ(sApp->GetDialog(19), nullptr) << "closed after the reset";
+}
+
+TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressScreen)
+{
+    struct Case {
+        int mode, stage, level;
+        bool advanced;
+        int maxStage;
+        bool beaten, storyDue;
+        bool goesOn;
+        const char* request; // the AppRequestLog entry, or "story"
+    };
+    const Case cases[] = {
+        {1, 11, 0, true, 11, true, false, false, "story"},
+        {1, 4, 0, true, 4, true, false, false, "ShowTrophyRoom(2)"},
+        {1, 4, 0, true, 5, true, false, true, nullptr},
+        {1, 4, 0, true, 4, false, false, true, nullptr},
+        {1, 4, 2, true, 4, true, false, true, nullptr},
+        {8, 23, 0, true, 23, true, false, false, "story"},
+        {8, 15, 0, true, 15, true, true, false, "ShowProgressScreen(1)"},
+        {8, 15, 0, false, 15, true, true, true, nullptr},
+        {2, 0, 0, true, 0, true, false, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        Board* board = ShowBoard(c.mode);
+        GalvorApp::mGameLevelPack = c.mode == 8 ? 1 : 0;
+        mProfile.mFirstStage = c.mode == 8 ? 11 : 0;
+        mProfile.mLastStage = c.mode == 8 ? 22 : 10;
+        board->mLevelCounted = c.advanced;
+        board->mEndLevelDialog->mMode = EndLevelMode(c.beaten ? 0 : 1);
+        sApp->mCurStage = c.stage;
+        sApp->mCurLevel = c.level;
+        mProfile.SetmMaxStage(c.maxStage);
+        mProfile.SetmNeedShowStory(c.storyDue);
+        const int stories = sApp->mStoryScreenRequests;
+        const std::string where =
+            std::to_string(c.mode) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
+        EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
+        const std::vector<std::string> requests = AppRequestLog::Take();
+        if (c.request && std::string(c.request) == "story") {
+            EXPECT_EQ(sApp->mStoryScreenRequests, stories + 1) << where;
+        } else if (c.request) {
+            ASSERT_EQ(requests.size(), 1u) << where;
+            EXPECT_EQ(requests[0], c.request) << where;
+        } else {
+            EXPECT_TRUE(requests.empty()) << where;
+            EXPECT_EQ(sApp->mStoryScreenRequests, stories) << where;
+        }
+        sApp->CleanupScreens(true, false);
+        sApp->ProcessSafeDeleteList();
+        sApp->mBoard = nullptr;
+    }
+    GalvorApp::mGameLevelPack = 0;
+}
+
+TEST_F(OptionsDialogTest, VersionLineReadsShortVersionAndNumber)
+{
+    OptionsDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mVersionText,
+              GetBundleShortVersionString() + L"(" + std::to_wstring(GetBundleVersionInteger()) + L")");
+}
+
+TEST_F(OptionsDialogTest, MenuAndInGameFormsAreWrittenAsPictures)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    Open();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "OptionsDialogMenus").empty());
+    sApp->FinishOptionsDialog(true, false);
+    ShowBoard(1);
+    Open();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "OptionsDialogInGame").empty());
+}
+
+} // namespace
