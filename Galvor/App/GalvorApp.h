@@ -274,7 +274,6 @@ public:
     std::vector<std::string> mPendingRequests;
     void ShowRateView();
     void ViewReplaysWithTip();
-    void ShowHelpScreen(bool first, bool fromGame);
 
     // Screens the game's flow opens that are built elsewhere; until then each
     // request is counted.
@@ -318,12 +317,14 @@ public:
     GameStats mTwoPlayerStats[2];
     // ==== end of the games block ====
 
-    // ---- screens the results dialog and help screen lead to that do not
-    // exist yet: each logs and records its request
-    // (Galvor/Results/ResultsAppRequests.cpp, Galvor/Results/AppRequestLog.h).
+    // ---- screens the results dialog leads to (GalvorAppTrophies.cpp) and
+    // the help screen (GalvorAppHelp.cpp), whose OK either closes it or,
+    // when it was opened to go to the board, shows a new board.
     void ShowTrophyRoom(int destination);
     void ShowProgressScreen(int closeTo);
+    void ShowHelpScreen(bool goToBoard, bool inGame);
     void EndHelpScreen();
+    bool mHelpGoesToBoard = false;
     // The duel series as the results dialog names it.
     int (&mDuelWins)[2] = mTwoPlayerWins;
     int (&mDuelPoints)[2] = mTwoPlayerPoints;

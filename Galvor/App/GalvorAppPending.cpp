@@ -1,7 +1,7 @@
 // Operations of the application that the menus already call but whose
-// screens come with other parts of the game: the rate prompt, the replay
-// browser and the help screen. Each call is logged and recorded; each goes
-// when its real form lands.
+// screens come with other parts of the game: the rate prompt and the replay
+// browser. Each call is logged and recorded; each goes when its real form
+// lands.
 
 #include "Galvor/App/GalvorApp.h"
 
@@ -27,11 +27,6 @@ void GalvorApp::ShowRateView()
 void GalvorApp::ViewReplaysWithTip()
 {
     Pending(*this, "ViewReplaysWithTip");
-}
-
-void GalvorApp::ShowHelpScreen(bool, bool)
-{
-    Pending(*this, "ShowHelpScreen");
 }
 
 } // namespace Tando

@@ -15,7 +15,6 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/HelpWidget.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -69,7 +68,6 @@ protected:
         mScreen = std::make_unique<HelpScreen>(sApp, false);
         mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mScreen.get());
-        AppRequestLog::Take();
     }
 
     void TearDown() override
@@ -78,7 +76,6 @@ protected:
             mScreen->mManager->RemoveWidget(mScreen.get());
         mScreen.reset();
         sApp->mBoard = nullptr;
-        AppRequestLog::Take();
         RendererTest::TearDown();
     }
 
@@ -175,9 +172,28 @@ TEST_F(HelpScreenTest, ScrolledDownPageTurnsBackToItsTop)
 
 TEST_F(HelpScreenTest, OkClosesWithoutTurning)
 {
-    mScreen->ButtonDepress(Dialog::ButtonIdYes);
-    EXPECT_EQ(Page(), 1);
-    EXPECT_EQ(AppRequestLog::Take(), std::vector<std::string>{"EndHelpScreen"});
+    // The application owns the help screen it shows; OK hands it back to be
+    // removed after the update.
+    HelpScreen* screen = mScreen.release();
+    sApp->mHelpScreen = screen;
+    screen->ButtonDepress(Dialog::ButtonIdYes);
+    EXPECT_EQ(screen->mContent->GetCurPage(), 1);
+    EXPECT_EQ(sApp->mHelpScreen, nullptr);
+    EXPECT_EQ(screen->mManager, nullptr);
+    sApp->ProcessSafeDeleteList();
+}
+
+TEST_F(HelpScreenTest, TheApplicationShowsOneHelpScreenOverTheMenu)
+{
+    sApp->ShowHelpScreen(false, false);
+    Widget* shown = sApp->mHelpScreen;
+    ASSERT_NE(dynamic_cast<HelpScreen*>(shown), nullptr);
+    EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, shown);
+    sApp->ShowHelpScreen(false, true);
+    EXPECT_EQ(sApp->mHelpScreen, shown);
+    sApp->EndHelpScreen();
+    EXPECT_EQ(sApp->mHelpScreen, nullptr);
+    sApp->ProcessSafeDeleteList();
 }
 
 TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
