@@ -186,7 +186,7 @@ void GalvorApp::FinishConfirmMainMenuDialog(bool yes)
 
 void GalvorApp::DoConfirmRestartLevelDialog(int y)
 {
-    const bool adventure = mGameMode == 1 || mGameMode == 8;
+    const bool adventure = IsAdventureMode(mGameMode);
     const bool challenge = mGameMode == 4;
     if (!adventure && !challenge && mBoard && !mBoard->NeedSaveGame()) {
         // Nothing at stake: straight on.

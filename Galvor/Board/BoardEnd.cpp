@@ -12,6 +12,7 @@
 #include "Galvor/App/StatsMgr.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -55,7 +56,7 @@ void Board::DoLevelDone()
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if (profile) {
         SubmitTotalStats();
-        if ((mGameMode == 1 || mGameMode == 8) && l->BeatLevel()) {
+        if (IsAdventureMode(mGameMode) && l->BeatLevel()) {
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->mScore[0]);
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
             mApp->IncLevel(1);
@@ -80,7 +81,7 @@ void Board::CalcEndLevelDialog()
     if (mTrophy && (beaten || mTrophy->mNoForceWin))
         beaten = IsCurTrophyBeaten(true);
     int mode = 1;
-    if (mGameMode == 1 || mGameMode == 8) {
+    if IsAdventureMode(mGameMode) {
         mode = beaten ? 0 : 2;
     } else if (mGameMode == 4 && mTrophy) {
         if (!mTrophy->mScoreReset && !IsLastChallengeLevel(mTrophy, mChallengeLevel)) {

@@ -144,7 +144,7 @@ void Board::Reset()
     ++mRetries;
     ++mLevelAttempts;
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
-    if ((mGameMode == 1 || mGameMode == 8) && profile) {
+    if (IsAdventureMode(mGameMode) && profile) {
         profile->SetmAdventureLevelReplay(profile->GetmAdventureLevelReplay() + 1);
         // Every play of the level after its first is a retry.
         if (profile->GetmAdventureLevelReplay() > 1)
@@ -277,7 +277,7 @@ void Board::SyncCharacterOptions(bool newRandom)
     int chosen[2] = {profile->mSelCharacter, profile->mPlayer2Character};
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
-        if ((mGameMode == 1 || mGameMode == 8) && profile->GetmMaxStage() < profile->mLastStage)
+        if (IsAdventureMode(mGameMode) && profile->GetmMaxStage() < profile->mLastStage)
             character = GetCharacterForStage(mApp->mCurStage - profile->mFirstStage, GalvorApp::mGameLevelPack);
         if (mGameMode == 4 && mTrophy) {
             if (i == 0) {

@@ -24,6 +24,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
@@ -341,7 +342,7 @@ bool Board::LoadGame(Buffer& buffer)
         Clear(true);
         return false;
     }
-    if ((mGameMode == 1 || mGameMode == 8) && !HasShot()) {
+    if (IsAdventureMode(mGameMode) && !HasShot()) {
         // No shot yet: the level starts over from its intro, with the objects
         // as saved.
         mLevelAttempts = 1;

@@ -6,7 +6,6 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/ResultsText.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
@@ -542,12 +541,7 @@ void ProgressScreen::ButtonDepress(int id)
     switch (mCloseTo) {
     case CLOSE_TO_STORY:
     case CLOSE_TO_STORY_ALT: mApp->EndProgressScreen(); break;
-    case CLOSE_TO_ADVENTURE:
-        // The adventure statistics screen comes with the application's own
-        // dialogs; until then the request is recorded.
-        Log(LogLevel::Info, "ProgressScreen", "Screen request: ShowAdventureScreen(1)");
-        AppRequestLog::Record("ShowAdventureScreen(1)");
-        break;
+    case CLOSE_TO_ADVENTURE: mApp->ShowAdventureScreen(true); break;
     default: mApp->ShowMainMenu(); break;
     }
 }

@@ -6,7 +6,6 @@
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/ResultsText.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -407,12 +406,7 @@ void TrophyRoom::LeaveRoom()
         else
             mApp->ShowBoard(false, true, false, false);
         break;
-    default:
-        // The adventure statistics screen comes with the application's own
-        // dialogs; until then the request is recorded.
-        Log(LogLevel::Info, "TrophyRoom", "Screen request: ShowAdventureScreen(0)");
-        AppRequestLog::Record("ShowAdventureScreen(0)");
-        break;
+    default: mApp->ShowAdventureScreen(false); break;
     }
 }
 

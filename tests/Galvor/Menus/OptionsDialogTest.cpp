@@ -15,7 +15,8 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Results/AppRequestLog.h"
+#include "Galvor/Results/ProgressScreen.h"
+#include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -45,7 +46,6 @@ protected:
         sApp->mMusicOn = true;
         sApp->SetMusicVolume(0.6);
         sApp->SetSfxVolume(0.4);
-        AppRequestLog::Take();
     }
 
     void TearDown() override
@@ -265,7 +265,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         int maxStage;
         bool beaten, storyDue;
         bool goesOn;
-        const char* request; // the AppRequestLog entry, or "story"
+        const char* request; // the screen it opens: a trophy room, "story", or null
     };
     const Case cases[] = {
         {1, 11, 0, true, 11, true, false, false, "story"},
@@ -289,20 +289,20 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         sApp->mCurLevel = c.level;
         mProfile.SetmMaxStage(c.maxStage);
         mProfile.SetmNeedShowStory(c.storyDue);
-        const int stories = sApp->mStoryScreenRequests;
         const std::string where =
             std::to_string(c.mode) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
         EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
-        const std::vector<std::string> requests = AppRequestLog::Take();
-        if (c.request && std::string(c.request) == "story") {
-            EXPECT_EQ(sApp->mStoryScreenRequests, stories + 1) << where;
-        } else if (c.request) {
-            ASSERT_EQ(requests.size(), 1u) << where;
-            EXPECT_EQ(requests[0], c.request) << where;
-        } else {
-            EXPECT_TRUE(requests.empty()) << where;
-            EXPECT_EQ(sApp->mStoryScreenRequests, stories) << where;
-        }
+        const auto* room = dynamic_cast<TrophyRoom*>(sApp->mTrophyRoom);
+        const auto* progress = dynamic_cast<ProgressScreen*>(sApp->mProgressScreen);
+        std::string shown;
+        if (sApp->mStoryScreen)
+            shown = "story";
+        else if (room)
+            shown = "ShowTrophyRoom(" + std::to_string(room->mDestination) + ")";
+        else if (progress)
+            shown = "ShowProgressScreen(" + std::to_string(progress->mCloseTo) + ")";
+        EXPECT_EQ(shown, c.request ? c.request : "") << where;
+        sApp->CleanupScreens(false, false);
         sApp->CleanupScreens(true, false);
         sApp->ProcessSafeDeleteList();
         sApp->mBoard = nullptr;

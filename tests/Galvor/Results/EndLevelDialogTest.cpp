@@ -21,7 +21,6 @@
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Menus/StoryScreen.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/Results/TrophyRoom.h"
@@ -33,6 +32,9 @@
 using namespace Tando;
 
 namespace {
+
+// The application's restart question.
+constexpr int RESTART_LEVEL_DIALOG = 6;
 
 // A measuring font that remembers what it was asked to draw.
 class RecordingFont : public TandoTest::FixedMetricsFont {
@@ -69,7 +71,6 @@ protected:
         App()->mCurStage = 2;
         App()->mCurLevel = 3;
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
-        AppRequestLog::Take();
     }
 
     void TearDown() override
@@ -84,7 +85,6 @@ protected:
         SOUND_SCORECOUNTER = mSavedSounds[0];
         SOUND_TING = mSavedSounds[1];
         GalvorApp::mGameLevelPack = 0;
-        AppRequestLog::Take();
     }
 
     static std::vector<Font**> Fonts()
@@ -1031,7 +1031,6 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
             mDialog->mStage = c.dialogStage;
         mDialog->mShowTrophy = c.showTrophy;
         mDialog->mTrophiesWon = c.trophiesWon;
-        AppRequestLog::Take();
         const int retries = TheBoard()->mRetries;
         const Widget* trophyScreen = App()->mTrophyScreen;
         // The story screen is real: one left by an earlier case goes first.
@@ -1042,20 +1041,20 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 
         mDialog->ButtonDepress(c.button);
 
-        // The music, the main menu, the level screen and the trophy rooms are
-        // the application's own now: only the screens still to come are logged.
-        std::vector<std::string> expected;
+        // Every screen and question is the application's own now: each is
+        // checked where it shows.
         int trophyRoom = -1;
         int progressScreen = -1;
+        int restartAt = -1;
         for (const std::string& request : c.requests) {
-            if (std::sscanf(request.c_str(), "ShowTrophyRoom(%d)", &trophyRoom) == 1)
+            if (std::sscanf(request.c_str(), "ShowTrophyRoom(%d)", &trophyRoom) == 1 ||
+                std::sscanf(request.c_str(), "ShowProgressScreen(%d)", &progressScreen) == 1 ||
+                std::sscanf(request.c_str(), "DoConfirmRestartLevelDialog(%d)", &restartAt) == 1)
                 continue;
-            if (std::sscanf(request.c_str(), "ShowProgressScreen(%d)", &progressScreen) == 1)
-                continue;
-            if (request != "ShowMainMenu" && request.rfind("ShowLevelScreen", 0) != 0)
-                expected.push_back(request);
+            EXPECT_TRUE(request == "ShowMainMenu" || request.rfind("ShowLevelScreen", 0) == 0) << request;
         }
-        EXPECT_EQ(AppRequestLog::Take(), expected);
+        EXPECT_EQ(App()->GetDialog(RESTART_LEVEL_DIALOG) != nullptr, restartAt >= 0);
+        App()->KillDialog(RESTART_LEVEL_DIALOG, true, true);
         auto* room = dynamic_cast<TrophyRoom*>(App()->mTrophyRoom);
         auto* progress = dynamic_cast<ProgressScreen*>(App()->mProgressScreen);
         EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);

@@ -20,7 +20,6 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -65,7 +64,6 @@ protected:
         mProfile.mQuorlsTrophiesShown.assign(NUM_QUORLS_TROPHIES, 0);
         sApp->mCurProfile = &mProfile;
         sApp->mAdventureScreen = nullptr;
-        AppRequestLog::Take();
     }
 
     void TearDown() override
@@ -73,7 +71,6 @@ protected:
         mScreen.reset();
         sApp->mCurProfile = nullptr;
         GalvorApp::mGameLevelPack = 0;
-        AppRequestLog::Take();
         RendererTest::TearDown();
     }
 
@@ -198,13 +195,12 @@ TEST_F(ProgressScreenTest, TheButtonClosesByTargetAndMarksEverythingPresented)
         const char* name;
         ProgressScreen::ECloseTo closeTo;
         const wchar_t* label;
-        std::vector<std::string> requests;
-        int storyScreens;
+        bool adventureScreen, storyScreen;
     };
     const Case cases[] = {
-        {"story", ProgressScreen::CLOSE_TO_STORY, L"Continue", {}, 1},
-        {"story too", ProgressScreen::CLOSE_TO_STORY_ALT, L"Continue", {}, 1},
-        {"adventure screen", ProgressScreen::CLOSE_TO_ADVENTURE, L"Back", {"ShowAdventureScreen(1)"}, 0},
+        {"story", ProgressScreen::CLOSE_TO_STORY, L"Continue", false, true},
+        {"story too", ProgressScreen::CLOSE_TO_STORY_ALT, L"Continue", false, true},
+        {"adventure screen", ProgressScreen::CLOSE_TO_ADVENTURE, L"Back", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,19 +214,20 @@ TEST_F(ProgressScreenTest, TheButtonClosesByTargetAndMarksEverythingPresented)
         for (int i = 0; i < 30; ++i)
             mScreen->Update();
         ASSERT_EQ(mScreen->mState, ProgressScreen::STATE_SEEK_PORTRAIT);
-        const int stories = sApp->mStoryScreenRequests;
 
         // Ignored while the adventure statistics screen is up.
         Widget cover;
         sApp->mAdventureScreen = &cover;
         mScreen->ButtonDepress(0);
         sApp->mAdventureScreen = nullptr;
-        EXPECT_TRUE(AppRequestLog::Take().empty());
+        EXPECT_EQ(sApp->mStoryScreen, nullptr);
         EXPECT_EQ(Saved().mProgressPortrait, 0);
 
         mScreen->ButtonDepress(0);
-        EXPECT_EQ(AppRequestLog::Take(), c.requests);
-        EXPECT_EQ(sApp->mStoryScreenRequests - stories, c.storyScreens);
+        EXPECT_EQ(sApp->mAdventureScreen != nullptr, c.adventureScreen);
+        EXPECT_EQ(sApp->mStoryScreen != nullptr, c.storyScreen);
+        sApp->CleanupScreens(false, false);
+        sApp->ProcessSafeDeleteList();
         const PlayerInfo saved = Saved();
         EXPECT_EQ(saved.mProgressPortrait, 4);
         EXPECT_EQ(saved.mQuorlsTrophiesShown, (std::vector<int>{1, 0, 1, 0}));

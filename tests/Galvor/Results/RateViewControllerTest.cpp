@@ -14,7 +14,6 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
@@ -45,7 +44,6 @@ protected:
         mPrompt = std::make_unique<RateViewController>(sApp);
         mPrompt->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mPrompt.get());
-        AppRequestLog::Take();
     }
 
     void TearDown() override
@@ -53,7 +51,6 @@ protected:
         if (mPrompt && mPrompt->mManager != nullptr)
             mPrompt->mManager->RemoveWidget(mPrompt.get());
         mPrompt.reset();
-        AppRequestLog::Take();
         RendererTest::TearDown();
     }
 
@@ -93,12 +90,11 @@ TEST_F(RateViewControllerTest, EachAnswerReachesTheTrackerAndClosesThePrompt)
         int id;
         bool readyAfter;    // the prompt can come back
         bool launchesReset; // launch count back to 0
-        std::vector<std::string> requests;
     };
     const Case cases[] = {
-        {RateViewController::RATE_LATER_ID, true, true, {}},
-        {RateViewController::NO_THANKS_ID, false, false, {}},
-        {RateViewController::RATE_NOW_ID, false, false, {}},
+        {RateViewController::RATE_LATER_ID, true, true},
+        {RateViewController::NO_THANKS_ID, false, false},
+        {RateViewController::RATE_NOW_ID, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -121,7 +117,6 @@ TEST_F(RateViewControllerTest, EachAnswerReachesTheTrackerAndClosesThePrompt)
         if (c.launchesReset) {
             EXPECT_EQ(GetAppLaunchCount(), 0);
         }
-        EXPECT_EQ(AppRequestLog::Take(), c.requests);
     }
     // Other ids do nothing.
     mPrompt = std::make_unique<RateViewController>(sApp);

@@ -16,7 +16,6 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Results/AppRequestLog.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
@@ -53,14 +52,12 @@ protected:
         mProfile.mId = PROFILE_ID;
         std::filesystem::remove(mProfile.GetDetailsPath());
         sApp->mCurProfile = &mProfile;
-        AppRequestLog::Take();
     }
 
     void TearDown() override
     {
         mRoom.reset();
         sApp->mCurProfile = nullptr;
-        AppRequestLog::Take();
         RendererTest::TearDown();
     }
 
@@ -197,12 +194,11 @@ TEST_F(TrophyRoomTest, TheButtonLeadsToTheDestination)
         TrophyRoom::DESTINATION destination;
         bool story;
         const wchar_t* label;
-        std::vector<std::string> requests;
-        int storyScreens;
+        bool adventureScreen, storyScreen;
     };
     const Case cases[] = {
-        {"adventure screen", TrophyRoom::TO_ADVENTURE_SCREEN, false, L"Continue", {"ShowAdventureScreen(0)"}, 0},
-        {"on to the story", TrophyRoom::TO_GAME, true, L"Continue", {}, 1},
+        {"adventure screen", TrophyRoom::TO_ADVENTURE_SCREEN, false, L"Continue", true, false},
+        {"on to the story", TrophyRoom::TO_GAME, true, L"Continue", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,10 +209,11 @@ TEST_F(TrophyRoomTest, TheButtonLeadsToTheDestination)
         EXPECT_EQ(mRoom->mLeaveButton->mLabel, c.label);
         EXPECT_EQ(mRoom->mLeaveButton->mX, (SCREEN_WIDTH - mRoom->mLeaveButton->mWidth) / 2);
         EXPECT_EQ(mRoom->mLeaveButton->mY, TROPHY_ROOM_CONT_BUTTON_Y);
-        const int stories = sApp->mStoryScreenRequests;
         mRoom->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
-        EXPECT_EQ(AppRequestLog::Take(), c.requests);
-        EXPECT_EQ(sApp->mStoryScreenRequests - stories, c.storyScreens);
+        EXPECT_EQ(sApp->mAdventureScreen != nullptr, c.adventureScreen);
+        EXPECT_EQ(sApp->mStoryScreen != nullptr, c.storyScreen);
+        sApp->CleanupScreens(false, false);
+        sApp->ProcessSafeDeleteList();
         mRoom.reset();
     }
 }
