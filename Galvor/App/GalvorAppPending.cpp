@@ -1,7 +1,7 @@
 // Operations of the application that the menus already call but whose
 // screens and dialogs come with other parts of the game: the game-select
 // and options dialogs, the profile list, the level picker, the more-games,
-// update and rate screens, the replay browser, and starting or resuming a
+// update and rate screens, and starting or resuming a
 // game. Each call is logged and recorded; each goes when its real form
 // lands.
 
@@ -59,11 +59,6 @@ void GalvorApp::ShowUpdateAvailibleScreen()
 void GalvorApp::ShowRateView()
 {
     Pending(*this, "ShowRateView");
-}
-
-void GalvorApp::ViewReplaysWithTip()
-{
-    Pending(*this, "ViewReplaysWithTip");
 }
 
 } // namespace Tando

@@ -108,6 +108,8 @@ void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
     case 10: FinishCreateUserDialog(buttonId == 1000); return;
     case 11: FinishNameErrorDialog(11); return;
     case 25: FinishContinueDialog(buttonId == 1000); return;
+    case 32:
+    case 34: FinishReplayNotice(dialogId); return;
     default: TandoApp::DialogButtonDepress(dialogId, buttonId); return;
     }
 }
