@@ -3,6 +3,7 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
+#include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
 
@@ -235,7 +236,8 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        PaintResultsArt(name, cr, w, h);
+        if (!PaintResultsArt(name, cr, w, h))
+            PaintReplayArt(name, cr, w, h);
         break;
     }
     default: break;
