@@ -61,6 +61,16 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::Open(const std::string& target, const std::string& infix, mode_t mode)
 {
+    return OpenTemp(target, target + infix, mode);
+}
+
+bool AtomicFile::OpenBeside(const std::string& target, const std::string& stem, mode_t mode)
+{
+    return OpenTemp(target, FolderOf(target) + "/" + stem, mode);
+}
+
+bool AtomicFile::OpenTemp(const std::string& target, const std::string& tempStem, mode_t mode)
+{
     Discard();
     mError = 0;
     if (target.empty()) {
@@ -68,7 +78,7 @@ bool AtomicFile::Open(const std::string& target, const std::string& infix, mode_
         return false;
     }
     for (int attempt = 0; attempt < NAME_ATTEMPTS; ++attempt) {
-        std::string temp = target + infix + UniqueSuffix();
+        std::string temp = tempStem + UniqueSuffix();
         const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             mFd = fd;

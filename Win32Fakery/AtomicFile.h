@@ -25,6 +25,10 @@ public:
     // Discards a file under way, then creates target + infix + six characters
     // with mode (less the umask). False when it cannot be made; GetError tells why.
     [[nodiscard]] bool Open(const std::string& target, const std::string& infix, mode_t mode);
+    // As Open, but the temporary file is named stem + six characters in the
+    // target's folder, so that it shares no part of the target's name (a
+    // folder listed by a name pattern never shows it).
+    [[nodiscard]] bool OpenBeside(const std::string& target, const std::string& stem, mode_t mode);
     // Buffered. The first failure sticks: later writes are dropped and Commit
     // fails.
     void Write(const void* data, size_t n);
@@ -51,6 +55,7 @@ public:
     static void SyncFolderOf(const std::string& path);
 
 private:
+    bool OpenTemp(const std::string& target, const std::string& tempStem, mode_t mode);
     bool Flush();
     void Fail(int error);
 

@@ -32,9 +32,9 @@ namespace Tando {
 
 class Board;
 class CharacterMgr;
+class DDImage;
 class Dialog;
 class GalvorDialog;
-class DDImage;
 class HighScoreMgr;
 class Image;
 class ImageMgr;
@@ -273,12 +273,9 @@ public:
     // the menus that ask for them can be driven and checked.
     std::vector<std::string> mPendingRequests;
     void ShowRateView();
-    void ViewReplaysWithTip();
 
     // Screens the game's flow opens that are built elsewhere; until then each
     // request is counted.
-    int mReplayFileDialogs = 0;
-    void DoReplayFileDialog(bool) { ++mReplayFileDialogs; }
     int mNewTrophiesPending = 0;
     bool TryShowNewTrophy()
     {
@@ -396,6 +393,26 @@ public:
     void DoConfirmDeleteUserDialog(const std::string& name) override;
     void FinishConfirmDeleteUserDialog(bool yes);
     // ==== end of the dialogs block ====
+
+    // ---- Replays (GalvorAppReplays.cpp) ----
+    // The replay browser (dialog 28), over no other screen.
+    void DoReplayFileDialog(bool unused);
+    void ViewReplays();
+    // The main menu's Replays button.
+    void ViewReplaysWithTip();
+    // Some file of the replay folder matches the replay pattern.
+    bool DoReplaysExist();
+    // Rewrites a replay file's caption; false, with the file unchanged, when
+    // it cannot be read whole or written.
+    bool ChangeReplayCaption(std::string path, std::wstring caption);
+    // Plays the replay file named at launch (mLaunchReplayFile).
+    void ShowReplay(bool force);
+    // The notices of a replay that cannot be played: 34 for a sync point,
+    // 32 for a file, and their answers.
+    void ShowReplayLoadError();
+    Dialog* ShowReplayFileError();
+    void FinishReplayNotice(int dialogId);
+    // ---- end of the replays block ----
 };
 
 } // namespace Tando

@@ -39,6 +39,7 @@ const int DIALOG_RENAME_USER = 20;
 const int DIALOG_RENAME_USER_ERROR = 21;
 const int DIALOG_USERS = 24;
 const int DIALOG_CONTINUE = 25;
+const int DIALOG_REPLAY_FILE_ERROR = 32;
 const int DIALOG_REPLAY_LOAD_ERROR = 34;
 const int DIALOG_GAME_SELECT = 45;
 
@@ -103,15 +104,8 @@ void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
     case DIALOG_OPTIONS: FinishOptionsDialog(yes, true); return;
     case DIALOG_RENAME_USER: FinishRenameUserDialog(yes); return;
     case DIALOG_USERS: FinishUserDialog(yes); return;
-    case DIALOG_REPLAY_LOAD_ERROR:
-        KillDialog(DIALOG_REPLAY_LOAD_ERROR);
-        if (mBoard) {
-            mBoard->Pause(false);
-            mWidgetManager->SetFocus(mBoard);
-            if (mBoard->mReplayMode)
-                DoReplayFileDialog(true);
-        }
-        return;
+    case DIALOG_REPLAY_FILE_ERROR:
+    case DIALOG_REPLAY_LOAD_ERROR: FinishReplayNotice(dialogId); return;
     default: DoScrollOff(dialogId); return;
     }
 }

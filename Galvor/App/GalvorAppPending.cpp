@@ -1,7 +1,6 @@
 // Operations of the application that the menus already call but whose
-// screens come with other parts of the game: the rate prompt and the replay
-// browser. Each call is logged and recorded; each goes when its real form
-// lands.
+// screens come with other parts of the game: the rate prompt. Each call is
+// logged and recorded; each goes when its real form lands.
 
 #include "Galvor/App/GalvorApp.h"
 
@@ -22,11 +21,6 @@ void Pending(GalvorApp& app, const char* name)
 void GalvorApp::ShowRateView()
 {
     Pending(*this, "ShowRateView");
-}
-
-void GalvorApp::ViewReplaysWithTip()
-{
-    Pending(*this, "ViewReplaysWithTip");
 }
 
 } // namespace Tando

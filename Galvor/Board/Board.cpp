@@ -5,6 +5,7 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -113,6 +114,7 @@ Board::Board(GalvorApp* app)
         AddWidget(fire);
 
         mDial = std::make_unique<DialObj>();
+        mReplayDialog = new ReplayDialog(this);
         mEndLevelDialog = new EndLevelDialog(this);
         // Hidden until a level end slides it in.
         mEndLevelDialog->SetVisible(false);
@@ -130,6 +132,7 @@ Board::Board(GalvorApp* app)
         AddWidget(mRightPod);
     } catch (...) {
         delete mEndLevelDialog;
+        delete mReplayDialog;
         RemoveAllWidgets(true, false);
         mGun = nullptr;
         delete mSoundMgr;
@@ -170,6 +173,12 @@ Board::~Board()
         mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
     delete mEndLevelDialog;
     mEndLevelDialog = nullptr;
+    if (mReplayDialog && mReplayDialog->mManager)
+        mReplayDialog->mManager->RemoveWidget(mReplayDialog);
+    if (mApp && mApp->GetDialog(ReplayDialog::SAVE_DIALOG_ID))
+        mApp->KillDialog(ReplayDialog::SAVE_DIALOG_ID, true, true);
+    delete mReplayDialog;
+    mReplayDialog = nullptr;
     // The rules hold references to the objects; the collision manager holds
     // plain pointers, so it lets go before the objects die.
     delete mAIMgr;
@@ -185,7 +194,7 @@ Board::~Board()
     mLogicMgr = nullptr;
     delete mSoundMgr;
     mSoundMgr = nullptr;
-    mSyncPoints.clear();
+    DeleteReplays(false);
     RemoveAllWidgets(true, false);
     mMenuButton = nullptr;
     mFireButton = nullptr;
@@ -211,6 +220,8 @@ void Board::AddedToManager(WidgetManager* manager)
 void Board::RemovedFromManager(WidgetManager* manager)
 {
     Widget::RemovedFromManager(manager);
+    if (mReplayDialog && mReplayDialog->mManager)
+        mReplayDialog->mManager->RemoveWidget(mReplayDialog);
     // The music the board paused is its own to give back, with its dialogs.
     NotifyRemoving();
 }
@@ -252,7 +263,7 @@ void Board::UpdatePauseFade()
 
 int Board::ChooseSubSteps()
 {
-    if (IsReplayPlaying() && mReplayFastForward) {
+    if (IsReplayPlaying() && mReplayDialog && mReplayDialog->IsFast()) {
         SetSlowMo(false, 250);
         mReplayHold = 0;
         return 4;
@@ -312,6 +323,7 @@ void Board::Update()
         mUnpausePending = false;
         if (mMenuButton)
             mMenuButton->mMouseVisible = true;
+        mReplayDialog->SetMouseVisibility(true);
     }
     mReplayAvailable =
         (mLogicMgr->mState == LOGICSTATE_PRESHOT || mLogicMgr->mState == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty();
@@ -450,6 +462,7 @@ void Board::Pause(bool pause)
     if (pause) {
         if (mMenuButton)
             mMenuButton->mMouseVisible = false;
+        mReplayDialog->SetMouseVisibility(false);
         ++mPauseCount;
         if (HasAppDialog(DIALOG_HIGH_SCORE_ENTRY) || HasAppDialog(DIALOG_END_LEVEL) ||
             HasAppDialog(DIALOG_LEVEL_PICKER))

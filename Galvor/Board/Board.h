@@ -38,6 +38,7 @@ class Hole;
 class Image;
 class InterfaceMgr;
 class MarqueeWidget;
+class ReplayDialog;
 class LogicMgr;
 class SlotMachineDialog;
 class SoundMgr;
@@ -200,11 +201,10 @@ public:
     void MakeThumbnail() {}
     void SyncColorblind() {}
     void CheckShowReplayTip() {}
-    void GetReplayPoint() { ++mReplayPointCount; }
     bool EditingLevel() const { return false; }
     void DoStageDialog(bool slide);
     void DoCharacterDialog(bool slide);
-    void BlinkDoneButton() { ++mDoneButtonBlinks; }
+    void BlinkDoneButton();
     // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
     // while one is shown waits its turn.
     void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
@@ -215,6 +215,30 @@ public:
     void RemoveSlotMachineDialog();
     // A replay plays on the board.
     bool IsReplayPlaying() const;
+
+    // ---- replays (BoardReplay.cpp) ----
+    // A new sync point of the live board: its saved stream. The caller owns it.
+    std::unique_ptr<DataWriter> GetSyncPoint();
+    // At each shot's start: the held sync point becomes this one.
+    void GetReplayPoint();
+    // Loads a sync point, with its input log when withInput; false when it
+    // is missing or damaged.
+    bool SetSyncPoint(DataWriter* point, bool withInput);
+    // Plays the held sync point index (negative: the newest), or with retake
+    // lets the player shoot again from it.
+    void ShowReplay(int index, bool retake);
+    void EndReplay();
+    void DeleteReplays(bool keepLive);
+    // Writes the replay file of the held sync point under the id; false,
+    // with no file made, when no sync point is held or the write failed.
+    bool SaveReplayFile(int id, const std::wstring& description);
+    // Replaces the held sync points by those of a replay file; false when it
+    // cannot be read whole (whole blocks before a short one stay).
+    bool LoadReplayFile(const std::string& path);
+    void ShowReplayDialog();
+    void PositionReplayDialog();
+    // The replay bar is on the widget manager.
+    bool IsReplayDialogShown() const;
 
     // ---- owned and borrowed ----
     AIMgr* mAIMgr = nullptr;
@@ -230,6 +254,7 @@ public:
     std::unique_ptr<DialObj> mDial;
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
     EndLevelDialog* mEndLevelDialog = nullptr;         // owned
+    ReplayDialog* mReplayDialog = nullptr;             // owned
 
     GalvorApp* mApp;
     CharacterMgr* mCharacterMgr = nullptr;
@@ -298,9 +323,9 @@ public:
 
     // ---- replays ----
     std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
+    // The live game, kept while a replay is shown over it.
+    std::unique_ptr<DataWriter> mLiveSnapshot;
     bool mReplayAvailable = false;
-    // The replay bar's fast play, until the bar itself stands.
-    bool mReplayFastForward = false;
 
     // ---- game and mode ----
     int mGameMode = 0;
@@ -334,13 +359,10 @@ public:
     int mFireHint = 0;
     bool mFireButtonFlip = false;
     bool mFireButtonDown = false;
-    int mReplayPointCount = 0;
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
     bool mDialogSlid = false;
     bool mEndLevelStory = false;
-    int mDoneButtonBlinks = 0;
-    int mReplayPointsHeld = 0;
     // Load errors shown to the player: the last message, and how many.
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;

@@ -9,6 +9,7 @@
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameDrawing.h"
@@ -408,7 +409,10 @@ void Board::UpdateZoom()
     }
 
     const bool in = mZoomEnabled && (mZoomAmount > 0.1f || (mZoomAmount > 0.0f && mZoomRequest));
+    const int oldSteps = mZoomSteps;
     mZoomSteps = in ? std::min(mZoomSteps + 1, 20) : std::max(mZoomSteps - 1, 0);
+    if (mZoomSteps != oldSteps && IsReplayDialogShown() && mReplayDialog->mVisible)
+        PositionReplayDialog();
 }
 
 void Board::BeginZindleZoom()

@@ -125,11 +125,16 @@ void Board::ButtonDepress(int id)
         break;
     case BUTTON_REPLAY: {
         const LogicState state = mLogicMgr->mState;
-        if ((state == LOGICSTATE_PRESHOT || state == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty()) {
+        if ((state == LOGICSTATE_PRESHOT || state == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty() &&
+            !IsReplayDialogShown()) {
             if (state == LOGICSTATE_LEVELDONE)
                 PlayMusic();
             mReplayShown = true;
-            mBallotronPanel = 2;
+            // The bar comes with the replay; a sync point that fails to load
+            // brings its error instead.
+            ShowReplay(-1, false);
+            if (IsReplayPlaying())
+                mBallotronPanel = 2;
         }
         break;
     }

@@ -18,6 +18,7 @@
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -192,6 +193,7 @@ void Board::SyncModeOptions()
         // The level comes from the replay's sync point.
         mReplayMode = true;
         l->mReplaying = true;
+        mReplayDialog->SetMode(true, false, true);
         return;
     case 6: {
         StageMgr* stages = mApp ? mApp->mStageMgr : nullptr;
@@ -526,7 +528,7 @@ void Board::Clear(bool full)
     mBackgroundShown = false;
     mNoBaseLevel = false;
     SetSlowMo(false, 250);
-    mSyncPoints.clear();
+    DeleteReplays(false);
     mSpeedUpHeld = false;
     mReplayRectHeld = false;
     mLevelCounted = false;

@@ -18,6 +18,7 @@
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -305,12 +306,18 @@ void Board::SyncState(DataSync& sync)
         mShakeTime = 0;
         RefreshEmitters();
         CheckForBackground();
+        if (IsReplayDialogShown() && mReplayDialog->mVisible) {
+            mZoomSteps = 0;
+            PositionReplayDialog();
+        }
     }
     mRestartPods = l->mState == LOGICSTATE_PRESHOT;
 }
 
 bool Board::SaveGame()
 {
+    // A replay shown over the game is left first: the live game is saved.
+    EndReplay();
     mTipPending = false;
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if (!profile)
@@ -362,6 +369,8 @@ bool Board::LoadGame(Buffer& buffer)
 
 bool Board::NeedSaveGame()
 {
+    if (!mReplayMode)
+        EndReplay();
     if (!mCanSave)
         return false;
     LogicMgr* l = mLogicMgr;

@@ -9,6 +9,7 @@
 
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -158,26 +159,20 @@ void InterfaceMgr::DrawDial(Graphics* g)
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
     Draw(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
-    if (!mBoard)
+    if (!mBoard || !mBoard->mReplayDialog)
         return;
-    // The replay bar stands at the board's right edge, its buttons one above
-    // the other; a replay watched from a file offers no Save unless the
-    // viewer opened it. The buttons show at rest (cel 0): the pressed cel
-    // follows the bar's own buttons, which the board does not hold yet.
-    const int barX = mBoard->Width() - REPLAY_FRAME_W + REPLAY_CONTROLS_OFFSET_X;
-    const int barY = SCREEN_HEIGHT - REPLAY_DIALOG_H;
-    const bool saveShown = !mBoard->mReplayMode || mBoard->mReplayViewer;
-    struct Control {
-        Image* image;
-        int y;
-        bool shown;
-    };
-    const Control controls[3] = {{IMAGE_IP_PLAYBUTTON, REPLAY_BUTTON1_Y, true},
-                                 {IMAGE_IP_SAVEBUTTON, REPLAY_BUTTON2_Y, saveShown},
-                                 {IMAGE_IP_STOPBUTTON, REPLAY_BUTTON3_Y, true}};
-    for (const Control& c : controls) {
-        if (c.shown && c.image)
-            g->DrawImageCel(c.image, barX + REPLAY_BUTTON_X, barY + c.y, 0);
+    // The bar's buttons draw nothing themselves: each is drawn here at its
+    // place, pressed while held, and Save only while it is offered.
+    const ReplayDialog* bar = mBoard->mReplayDialog;
+    const int barX = bar->mX - mBoard->mX;
+    const int barY = bar->mY - mBoard->mY;
+    Image* images[ReplayDialog::NUM_BUTTONS] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
+    for (int id = 0; id < ReplayDialog::NUM_BUTTONS; ++id) {
+        const GalvorButton* button = bar->mButtons[id];
+        if (!button || !button->mVisible || !images[id])
+            continue;
+        const int cel = button->mIsDown && button->mIsOver ? 1 : 0;
+        g->DrawImageCel(images[id], barX + button->mX, barY + button->mY, cel);
     }
 }
 

@@ -280,6 +280,9 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_LS_THUMBNAILS_QUORLS2_ID, 30, 5, 6},
     {IMAGE_HELP_ICONS_ID, 48, 4, 12},    // a column per help page, a row per panel
     {IMAGE_DLG_PLAYBUTTON3_ID, 2, 2, 1}, // upper half normal, lower half pressed
+    {IMAGE_IP_PLAYBUTTON_ID, 2, 2, 1},   // the replay bar's keys: at rest above pressed
+    {IMAGE_IP_SAVEBUTTON_ID, 2, 2, 1},
+    {IMAGE_IP_STOPBUTTON_ID, 2, 2, 1},
 };
 
 } // namespace ResourceTable

@@ -627,6 +627,9 @@ void LoadingScreen::ButtonDepress(int)
         return;
     }
     mApp->ShowMainMenu();
+    // A replay named at launch plays over the menu.
+    if (!mApp->mLaunchReplayFile.empty())
+        mApp->ShowReplay(false);
     CheckUpdateAvailible();
 }
 

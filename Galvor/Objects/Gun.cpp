@@ -382,6 +382,13 @@ void Gun::SyncState(DataSync& sync)
         sync.SyncFloat(mLastShotX);
         sync.SyncFloat(mLastShotY);
         sync.SyncFloat(mLastShotSpeed);
+    } else if (reading) {
+        // A launcher read over one in use (a replay shown and left) keeps
+        // no shot of the other game.
+        mLastShotAngle = 0.0f;
+        mLastShotX = 0.0f;
+        mLastShotY = 0.0f;
+        mLastShotSpeed = 0.0f;
     }
     sync.SyncFloat(mAngle);
     // A launcher angle without a direction would stall the aim and the shot.

@@ -216,7 +216,7 @@ void LogicMgr::UpdateLevelDone()
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
             }
-        } else if (mStateFrame == 100 && mBoard->mReplayPointsHeld <= 1 && !mBoard->mReplayShown) {
+        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->mReplayShown) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
             mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);

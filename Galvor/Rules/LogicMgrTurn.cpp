@@ -235,7 +235,7 @@ void LogicMgr::UpdatePreShot()
         }
     }
     if (IsComputerTurn() && mBoard->mAIMgr) {
-        const int thinkDelay = mBoard->mReplayPointCount == 0 ? 100 : 150;
+        const int thinkDelay = mBoard->mSyncPoints.empty() ? 100 : 150;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
         if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->mThinking && !firing) {

@@ -5,6 +5,7 @@
 #include "tools/bundle/PickerArt.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/ProvisionalPlan.h"
+#include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/SceneArt.h"
 #include "tools/bundle/StoryArt.h"
 #include "tools/bundle/TrophyArt.h"
@@ -90,7 +91,6 @@ const StyleRule STYLE_RULES[] = {
     {"MM_QUORLS_BACKGROUND", PictureStyle::BOARD, 1024, 768, 0x5A2A7A},
     {"TROPHYROOM*", PictureStyle::BOARD, 512, 384, 0x6A4A2A},
     {"TR_QUORLS_TROPHYROOM_SCREEN", PictureStyle::BOARD, 512, 384, 0x4A2A6A},
-    {"INT_REPLAY_BGD", PictureStyle::BOARD, 256, 192, 0x203060},
     {"DLG_MASTERSTAGEPROGBAR", PictureStyle::ARTWORK, 525, 30, 0},
     {"DLG_MASTERSTAGE", PictureStyle::ARTWORK, 565, 470, 0},
     {"DLG_TIP", PictureStyle::ARTWORK, 96, 96, 0},
@@ -331,6 +331,8 @@ PictureSpec CataloguePicture(const std::string& name)
         return design;
     // The pickers' and details cards' own pictures.
     if (PickerPicture(shortName, design))
+        return design;
+    if (ReplayPicture(shortName, design))
         return design;
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB

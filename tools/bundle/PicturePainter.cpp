@@ -5,6 +5,7 @@
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
+#include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
 #include "tools/bundle/StoryArt.h"
@@ -212,7 +213,8 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        if (!PaintDialogArt(name, cr, w, h) && !PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h))
+        if (!PaintDialogArt(name, cr, w, h) && !PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h) &&
+            !PaintReplayArt(name, cr, w, h))
             PaintTrophyArt(name, cr, w, h);
         break;
     }

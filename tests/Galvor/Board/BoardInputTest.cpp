@@ -162,9 +162,10 @@ TEST(BoardInput, ReplayReleaseStartsOnlyWithASyncPointWhileAimingOrDone)
     const float x = static_cast<float>(b.mReplayRect.mX + 5);
     a.Ended(x, 5.0f);
     EXPECT_EQ(b.mBallotronPanel, 0);
-    b.mSyncPoints.push_back(std::make_unique<DataWriter>());
+    b.GetReplayPoint();
     a.Ended(x, 5.0f);
     EXPECT_EQ(b.mBallotronPanel, 2);
+    EXPECT_TRUE(b.IsReplayPlaying());
 }
 
 TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)

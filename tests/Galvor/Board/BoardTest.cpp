@@ -15,6 +15,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
@@ -70,13 +71,20 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
         b.mSlowMoHold = 500;
         b.mSpeedUpHeld = c.speedUp;
         b.mShotSpeedUp = c.shotSpeedUp;
-        b.mReplayFastForward = c.replayFast;
+        // Fast play: the second mouse button held over the board.
+        WidgetManager manager(nullptr);
+        if (c.replayFast) {
+            manager.AddWidget(&b);
+            manager.SetRightButtonDown(true);
+            b.mIsOver = true;
+        }
         s.rb.mLogic->mReplaying = c.replayFast;
         b.mReplayHold = c.replayFast ? 30 : 0;
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
         EXPECT_EQ(b.mSlowMo, c.expected == 1) << c.name;
         if (c.replayFast) {
             EXPECT_EQ(b.mReplayHold, 0);
+            manager.RemoveWidget(&b);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -255,6 +256,8 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
         mBoard->mReplayMode = r.fromFile;
         mBoard->mReplayViewer = r.viewer;
+        mBoard->PositionReplayDialog();
+        mBoard->mReplayDialog->SetMode(r.fromFile, false, true);
         const PixelImage image = Back();
         if (r.save && !r.fromFile) {
             EXPECT_TRUE(WritePicture("OverlayReplayControls.png", image));
@@ -270,6 +273,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
     }
     mBoard->mReplayMode = false;
     mBoard->mReplayViewer = false;
+    mBoard->mReplayDialog->SetMode(false, false, true);
 }
 
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)

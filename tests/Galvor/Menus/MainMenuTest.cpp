@@ -110,6 +110,22 @@ TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
     }
 }
 
+TEST_F(MainMenuTest, TheReplaysButtonOpensTheReplayBrowser)
+{
+    sApp->mCurProfile = &mProfile;
+    MainMenu* menu = Menu();
+    sApp->mGameMode = 0;
+    menu->ButtonDepress(MainMenu::REPLAYS);
+    EXPECT_NE(sApp->GetDialog(28), nullptr);
+    EXPECT_EQ(sApp->mGameMode, 5);
+    // The menu slides off and goes.
+    EXPECT_EQ(sApp->mMainMenu, nullptr);
+    sApp->KillDialog(28, true, true);
+    sApp->mWidgetMover->Clear();
+    sApp->ProcessSafeDeleteList();
+    sApp->mGameMode = 0;
+}
+
 TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
 {
     sApp->mCurProfile = &mProfile;
@@ -131,7 +147,6 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3, -1},
         {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1, -1},
         {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, -1, 45},
-        {MainMenu::REPLAYS, 0, 0, 0, 0, "ViewReplaysWithTip", -1, -1},
         {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, -1, 19},
         {MainMenu::STATS, 0, 0, 0, 0, nullptr, -1, 45},
         {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, -1, 45},

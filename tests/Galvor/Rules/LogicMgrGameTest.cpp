@@ -87,7 +87,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     EXPECT_EQ(l.mBalls[0], 9);
     EXPECT_EQ(l.mGameStats[0].mShots, 1);
     EXPECT_EQ(rb.CountSound(SOUND_CANNONSHOT), 1);
-    EXPECT_EQ(rb.mBoard->mReplayPointCount, 1);
+    EXPECT_EQ(rb.mBoard->mSyncPoints.size(), 1u);
 }
 
 TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)

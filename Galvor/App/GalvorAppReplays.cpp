@@ -1,0 +1,175 @@
+// The application's replay operations: the replay browser, the replay file
+// named at launch, the caption rewrite and the notices of replays that
+// cannot be played.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "Win32Fakery/Win32Emulation.h"
+
+namespace Tando {
+
+namespace {
+
+const int DIALOG_REPLAY_BROWSER = ReplayFileDialog::DIALOG_ID;
+const int DIALOG_REPLAY_FILE_ERROR = 32;
+const int DIALOG_REPLAY_LOAD_ERROR = 34;
+const int DIALOG_TIP = 14;
+
+GalvorDialog* DoNotice(GalvorApp& app, int id, const std::wstring& header, const std::wstring& text,
+                       const std::wstring& footer)
+{
+    app.KillDialog(id);
+    GalvorDialog* dialog = new GalvorDialog(id, true, header, text, footer, 3);
+    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    app.AddDialog(id, dialog);
+    dialog->DoScroll(1);
+    return dialog;
+}
+
+} // namespace
+
+void GalvorApp::DoReplayFileDialog(bool)
+{
+    PlayMenuMusic();
+    CleanupScreens(true, true);
+    ReplayFileDialog* dialog = new ReplayFileDialog(this);
+    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    AddDialog(DIALOG_REPLAY_BROWSER, dialog);
+}
+
+void GalvorApp::ViewReplays()
+{
+    if (mCurProfile)
+        SetColorblind(mCurProfile->mColorblind);
+    mGameMode = 5;
+    DoReplayFileDialog(true);
+}
+
+void GalvorApp::ViewReplaysWithTip()
+{
+    CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
+    // The slide removes the menu at its end.
+    mMainMenu = nullptr;
+    CleanupScreens(true, true);
+    ViewReplays();
+}
+
+bool GalvorApp::DoReplaysExist()
+{
+    const std::string pattern = ReplayFile::Folder() + ReplayFile::NamePattern();
+    Win32Emulation::WIN32_FIND_DATAA found;
+    Win32Emulation::HANDLE search = Win32Emulation::FindFirstFileA(pattern.c_str(), &found);
+    if (search == Win32Emulation::INVALID_HANDLE_VALUE)
+        return false;
+    Win32Emulation::FindClose(search);
+    return true;
+}
+
+bool GalvorApp::ChangeReplayCaption(std::string path, std::wstring caption)
+{
+    return ReplayFile::RewriteCaption(path, caption);
+}
+
+void GalvorApp::ShowReplay(bool force)
+{
+    if (mLaunchReplayFile.empty() || !mCurProfile || mHelpScreen || !mLoadingCompletedCalled)
+        return;
+    if (force) {
+        std::vector<int> ids;
+        for (const auto& entry : mDialogMap)
+            ids.push_back(entry.first);
+        for (int id : ids) {
+            if (id == DIALOG_TIP)
+                break;
+            KillDialog(id);
+        }
+    }
+    if (!mDialogMap.empty()) {
+        // Only a lone replay browser gives way.
+        if (mDialogMap.size() != 1 || !GetDialog(DIALOG_REPLAY_BROWSER))
+            return;
+        KillDialog(DIALOG_REPLAY_BROWSER);
+        if (mBoard) {
+            mBoard->Pause(false);
+            if (!mBoard->mVisible) {
+                CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
+                mMainMenu = nullptr;
+                CleanupScreens(false, true);
+                mBoard->SetVisible(true);
+                mBoard->PlayMusic();
+            }
+        }
+    }
+    if (!force && !mMainMenu && !mLoadingScreen && !mBoard && !mLevelScreen && !mTrophyScreen)
+        return;
+    if (!mBoard) {
+        SetColorblind(mCurProfile->mColorblind);
+        mGameMode = 5;
+        mBoard = new Board(this);
+        mBoard->Resize(0, 0, mWidth, mHeight);
+        mWidgetManager->AddWidget(mBoard);
+        mBoard->Reset();
+    } else if (mBoard->mGameMode != 5) {
+        if (mBoard->NeedSaveGame())
+            mBoard->SaveGame();
+        mGameMode = 5;
+        mBoard->mLevelName.clear();
+        mBoard->Reset();
+    }
+    if (!mBoard->LoadReplayFile(mLaunchReplayFile)) {
+        ShowMainMenu();
+        return;
+    }
+    mImageMgr->Clear();
+    mBoard->mReplayViewer = true;
+    ReplayDialog* bar = mBoard->mReplayDialog;
+    if (bar->mManager)
+        bar->mManager->RemoveWidget(bar);
+    bar->CancelScroll();
+    bar->SetMode(mBoard->mReplayMode, mBoard->mSyncPoints.size() > 1, true);
+    mBoard->ShowReplay(0, false);
+    bar->mShotIndex = 0;
+    CleanupScreens(false, true);
+}
+
+void GalvorApp::ShowReplayLoadError()
+{
+    DoNotice(*this, DIALOG_REPLAY_LOAD_ERROR, mLocTable.GetString(20, L"Replay Load Error"),
+             mLocTable.GetString(21, L"There was an error loading the replay."), mLocTable.GetString(22, L"Ok"));
+}
+
+Dialog* GalvorApp::ShowReplayFileError()
+{
+    return DoNotice(*this, DIALOG_REPLAY_FILE_ERROR, mLocTable.GetString(359, L"File Error"),
+                    mLocTable.GetString(360, L"Unable to open replay file."), mLocTable.GetString(361, L"Ok"));
+}
+
+void GalvorApp::FinishReplayNotice(int dialogId)
+{
+    if (dialogId == DIALOG_REPLAY_FILE_ERROR) {
+        DoScrollOff(DIALOG_REPLAY_FILE_ERROR);
+        return;
+    }
+    KillDialog(DIALOG_REPLAY_LOAD_ERROR);
+    if (!mBoard)
+        return;
+    mBoard->Pause(false);
+    mWidgetManager->SetFocus(mBoard);
+    if (mBoard->mReplayMode)
+        DoReplayFileDialog(true);
+}
+
+} // namespace Tando

@@ -1,0 +1,104 @@
+#include "Galvor/Board/EditDialog.h"
+
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+EditDialog::EditDialog(int id, const std::wstring& header, const std::wstring& prompt, bool filter)
+    : GalvorDialog(id, true, header, L"", L"", 2),
+      mEditWidget(nullptr),
+      mFilter(filter),
+      mPrompt(prompt)
+{
+    mEditWidget = CreateEditWidget(0, this, false);
+    mEditWidget->mMaxChars = filter ? FILTERED_MAX_CHARS : MAX_CHARS;
+    mFocusPending = true;
+    // The first update starts the glide to the top edge.
+    mScrollTarget = 0;
+    mScrollDir = -1;
+    mEditOffsetY = 0;
+}
+
+EditDialog::~EditDialog()
+{
+    if (mEditWidget && mEditWidget->mManager)
+        mEditWidget->mManager->RemoveWidget(mEditWidget);
+    delete mEditWidget;
+}
+
+void EditDialog::SetString(const std::wstring& text)
+{
+    mEditWidget->SetText(text);
+}
+
+std::wstring EditDialog::GetString() const
+{
+    return mEditWidget->mText;
+}
+
+void EditDialog::AddedToManager(WidgetManager* manager)
+{
+    GalvorDialog::AddedToManager(manager);
+    manager->AddWidget(mEditWidget);
+}
+
+void EditDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+    if (mEditWidget->mManager)
+        manager->RemoveWidget(mEditWidget);
+}
+
+void EditDialog::Update()
+{
+    // The keyboard comes up only once the dialog stands at the top.
+    if (mFocusPending && !IsScrolling() && mEditWidget->mManager) {
+        mEditWidget->mManager->SetFocus(mEditWidget);
+        mFocusPending = false;
+    }
+    GalvorDialog::Update();
+    // The field follows the dialog's glide.
+    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
+                        mEditWidget->mWidth, mEditWidget->mHeight);
+}
+
+void EditDialog::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    DrawEditBox(g, mEditWidget, 0);
+    if (FONT_PLAINOUTLINE) {
+        g->SetFont(FONT_PLAINOUTLINE);
+        WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX2, mPrompt);
+    }
+}
+
+void EditDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
+                        GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
+}
+
+int EditDialog::GetPreferredHeight(int)
+{
+    return EDIT_DIALOG_H;
+}
+
+bool EditDialog::AllowChar(int, wchar_t ch)
+{
+    return !mFilter || isalnum(ch) || ch == L' ';
+}
+
+void EditDialog::EditWidgetText(int, const std::wstring&)
+{
+    ButtonDepress(ButtonIdYes);
+}
+
+} // namespace Tando

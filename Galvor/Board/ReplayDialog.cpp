@@ -1,0 +1,233 @@
+#include "Galvor/Board/ReplayDialog.h"
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/EditDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+{
+    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+} // namespace
+
+ReplayDialog::ReplayDialog(Board* board)
+    : GalvorDialog(DIALOG_ID, true, L"", L"", L"", 0),
+      mBoard(board)
+{
+    // The bar leaves at the normal slide speed.
+    mFastLeave = false;
+    mDimScreen = false;
+    Image* images[NUM_BUTTONS] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
+    for (int id = 0; id < NUM_BUTTONS; ++id) {
+        mButtons[id] = MakeEmbeddedButton(id, this, images[id], false);
+        mButtons[id]->SetDraw(false);
+        AddWidget(mButtons[id]);
+    }
+    SetMode(false, false, true);
+}
+
+ReplayDialog::~ReplayDialog()
+{
+    RemoveAllWidgets(true, false);
+}
+
+void ReplayDialog::SetMode(bool fromFile, bool browse, bool reset)
+{
+    const int count = mBoard ? static_cast<int>(mBoard->mSyncPoints.size()) : 0;
+    mFromFile = fromFile;
+    if (reset || mShotIndex < 0 || mShotIndex >= count)
+        mShotIndex = -1;
+    mBrowse = browse;
+    if (mBrowse) {
+        if (count > 1) {
+            if (mShotIndex < 0 || mShotIndex >= count)
+                mShotIndex = count - 1;
+        } else {
+            mBrowse = false;
+        }
+    }
+    mButtons[BUTTON_SAVE]->SetVisible(IsSaveShown());
+}
+
+bool ReplayDialog::IsSaveShown() const
+{
+    return !mFromFile || (mBoard && mBoard->mReplayViewer) || mBrowse;
+}
+
+bool ReplayDialog::IsFast() const
+{
+    if (!mBoard || !mBoard->mManager)
+        return false;
+    WidgetManager* manager = static_cast<WidgetManager*>(mBoard->mManager);
+    if (!manager->IsRightButtonDown() || !mBoard->mVisible)
+        return false;
+    // The second button moves no touch: a pointer position is known only
+    // while a finger is down too, and then it must lie on the board.
+    if (manager->mMouseX < 0)
+        return true;
+    return mBoard->mIsOver || TRect<int>(mBoard->mX, mBoard->mY, mBoard->mWidth, mBoard->mHeight)
+                                  .Contains(manager->mMouseX, manager->mMouseY);
+}
+
+void ReplayDialog::SetMouseVisibility(bool visible)
+{
+    for (GalvorButton* button : mButtons)
+        button->mMouseVisible = visible;
+}
+
+void ReplayDialog::BlinkDoneButton()
+{
+    mButtons[BUTTON_STOP]->Blink(10, true);
+}
+
+void ReplayDialog::StopBlinkingButtons()
+{
+    mButtons[BUTTON_STOP]->mBlinkCounter = 0;
+}
+
+void ReplayDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+}
+
+void ReplayDialog::Update()
+{
+    GalvorDialog::Update();
+}
+
+void ReplayDialog::Draw(Graphics*)
+{
+    // The overlay draws the controls at the buttons' places.
+}
+
+void ReplayDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    const int ys[NUM_BUTTONS] = {REPLAY_BUTTON1_Y, REPLAY_BUTTON2_Y, REPLAY_BUTTON3_Y};
+    for (int id = 0; id < NUM_BUTTONS; ++id)
+        mButtons[id]->Move(REPLAY_BUTTON_X, ys[id]);
+}
+
+void ReplayDialog::MouseDown(int, int, int)
+{
+    // A touch beside the buttons does nothing.
+}
+
+int ReplayDialog::GetPreferredHeight(int)
+{
+    return REPLAY_DIALOG_H;
+}
+
+void ReplayDialog::ButtonPress(int id)
+{
+    GalvorDialog::ButtonPress(id);
+}
+
+void ReplayDialog::ButtonDepress(int id)
+{
+    if (!mBoard || IsScrolling() || mBoard->mZoomSteps > 0)
+        return;
+    switch (id) {
+    case BUTTON_PLAY:
+        // The second mouse button toggles browsing through the held shots.
+        if (mButtons[BUTTON_PLAY]->mAltRelease) {
+            SetMode(mFromFile, !mBrowse, false);
+            mBoard->PositionReplayDialog();
+            break;
+        }
+        if (mBoard->mLogicMgr && mBoard->mLogicMgr->mFever)
+            mBoard->PlayMusic();
+        mBoard->ShowReplay(mShotIndex, false);
+        break;
+    case BUTTON_SAVE: DoSaveDialog(); break;
+    case BUTTON_STOP:
+        if (mBoard->mReplayMode) {
+            if (mBoard->mApp)
+                mBoard->mApp->DoReplayFileDialog(true);
+            break;
+        }
+        mBoard->EndReplay();
+        // The same touch must not reach the board.
+        mBoard->mInputEnabled = false;
+        if (mBoard->mLeftPod)
+            mBoard->mLeftPod->SetVisible(true);
+        if (mBoard->mRightPod)
+            mBoard->mRightPod->SetVisible(true);
+        mBoard->mBallotronPanel = 1;
+        break;
+    default: break;
+    }
+}
+
+void ReplayDialog::DoSaveDialog()
+{
+    GalvorApp* app = mBoard->mApp;
+    mBoard->Pause(true);
+    EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, Text(app, 347, L"Save Replay"),
+                                        Text(app, 348, L"Enter a description for this replay."), false);
+    dialog->mDialogListener = this;
+    if (dialog->mYesButton)
+        dialog->mYesButton->mLabel = Text(app, 571, L"OK");
+    if (dialog->mNoButton)
+        dialog->mNoButton->mLabel = Text(app, 572, L"Cancel");
+    dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    dialog->mContentInsets.mBottom /= 2;
+    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + 50);
+    if (app)
+        app->AddDialog(SAVE_DIALOG_ID, dialog);
+    else
+        delete dialog;
+}
+
+void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (dialogId == SAVE_DIALOG_ID)
+        FinishSave(buttonId);
+}
+
+void ReplayDialog::FinishSave(int buttonId)
+{
+    GalvorApp* app = mBoard->mApp;
+    if (!app)
+        return;
+    EditDialog* dialog = dynamic_cast<EditDialog*>(app->GetDialog(SAVE_DIALOG_ID));
+    if (buttonId == ButtonIdYes && dialog)
+        SaveReplay(dialog->GetString());
+    app->DoScrollOff(SAVE_DIALOG_ID);
+    mBoard->Pause(false);
+}
+
+bool ReplayDialog::SaveReplay(const std::wstring& caption)
+{
+    GalvorApp* app = mBoard->mApp;
+    // An id whose file exists already is skipped; a failed save keeps its id
+    // for the next one.
+    int id = app->mNextReplayId;
+    for (int tries = 0; tries < MAX_ID_SKIPS && app->FileExists(ReplayFile::PathForId(id)); ++tries)
+        ++id;
+    if (!mBoard->SaveReplayFile(id, caption))
+        return false;
+    app->mNextReplayId = id + 1;
+    if (!app->RegistryWriteInteger("NextReplayId", app->mNextReplayId))
+        Log(LogLevel::Warning, "Replay", "cannot store the next replay number");
+    return true;
+}
+
+} // namespace Tando

@@ -1,0 +1,305 @@
+#include "Galvor/Menus/ReplayFileDialog.h"
+
+#include <cwctype>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/EditDialog.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Menus/ReplayThumbnailsWidget.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "Win32Fakery/Win32Emulation.h"
+
+namespace Tando {
+
+namespace {
+
+std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+{
+    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+}
+
+// Case-blind comparison of two captions.
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ReplayFileDialog::ReplayFileDialog(GalvorApp* app)
+    : GalvorDialog(DIALOG_ID, true, Text(app, 353, L"Show Replay"), L"", L"", 2),
+      mApp(app),
+      mBoard(nullptr)
+{
+    ReplayThumbnailsWidget::SetRowHeight();
+    mBoard = app ? app->mBoard : nullptr;
+    if (app) {
+        app->UnloadMainMenuResources();
+        app->LoadQuickplayResources();
+    }
+    mScrollWidget = new GalvorScrollWidget();
+    mThumbnails = new ReplayThumbnailsWidget(app);
+    mScrollWidget->AddWidget(mThumbnails);
+    mEditButton = MakeButton(BUTTON_EDIT, this, Text(app, 354, L"Edit"), nullptr);
+    mDeleteButton = MakeButton(BUTTON_DELETE, this, Text(app, 355, L"Delete"), nullptr);
+    mThumbnails->LoadReplayInfo();
+    if (mYesButton)
+        mYesButton->mLabel = Text(app, 356, L"Play");
+    if (mNoButton)
+        mNoButton->mLabel = Text(app, 357, L"Main Menu");
+    AddWidget(mScrollWidget);
+    AddWidget(mDeleteButton);
+    AddWidget(mEditButton);
+}
+
+ReplayFileDialog::~ReplayFileDialog()
+{
+    // An application going away deletes its dialogs last, when it is no
+    // longer the game's: then there is nothing to release.
+    TandoAppBase* base = mApp;
+    if (GalvorApp* app = dynamic_cast<GalvorApp*>(base))
+        app->UnloadQuickplayResources();
+    // The scroll view deletes its client, the list.
+    RemoveAllWidgets(false, false);
+    delete mScrollWidget;
+    delete mEditButton;
+    delete mDeleteButton;
+}
+
+bool ReplayFileDialog::HasSelection() const
+{
+    return mThumbnails->mSelected >= 0 && mThumbnails->mSelected < static_cast<int>(mThumbnails->mFiles.size());
+}
+
+int ReplayFileDialog::GetPreferredHeight(int)
+{
+    return SCREEN_HEIGHT;
+}
+
+void ReplayFileDialog::Resize(int x, int y, int width, int height)
+{
+    GalvorDialog::Resize(x, y, width, height);
+    if (mYesButton && mNoButton) {
+        // The yes and no buttons stand in the manager; the two extra buttons
+        // are the dialog's children, so the dialog's place comes off.
+        mNoButton->Resize(mYesButton->mX + mYesButton->mWidth, mYesButton->mY, mYesButton->mWidth, mYesButton->mHeight);
+        const int flags = LayoutMatchWidth | LayoutMatchHeight | LayoutAbove | LayoutAlignLeft;
+        mEditButton->Layout(flags, mYesButton, -mX, -mY, 0, 0);
+        mDeleteButton->Layout(flags, mNoButton, -mX, -mY, 0, 0);
+    }
+    const int listWidth = mWidth - REPLAY_FILE_DIALOG_OFFSET_W;
+    mThumbnails->Resize(0, 0, listWidth, mThumbnails->GetPreferredHeight());
+    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y, listWidth, REPLAY_FILE_SCROLL_H);
+    mScrollWidget->ClientSizeChanged();
+}
+
+void ReplayFileDialog::Draw(Graphics* g)
+{
+    GalvorDialog::Draw(g);
+    if (!IMAGE_DLG_TEXTRECT)
+        return;
+    const bool colorize = g->GetColorizeImages();
+    const TRect<int> box(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
+                         mScrollWidget->mHeight + 12);
+    if (colorize)
+        g->SetColor(Color(0, 0, 0, 127));
+    MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+}
+
+void ReplayFileDialog::ButtonDepress(int id)
+{
+    switch (id) {
+    case BUTTON_EDIT: {
+        if (!HasSelection() || !mApp)
+            return;
+        EditDialog* dialog = new EditDialog(RENAME_DIALOG_ID, Text(mApp, 366, L"Edit Replay"),
+                                            Text(mApp, 367, L"Enter a description for this replay."), false);
+        if (dialog->mYesButton)
+            dialog->mYesButton->mLabel = Text(mApp, 573, L"OK");
+        if (dialog->mNoButton)
+            dialog->mNoButton->mLabel = Text(mApp, 574, L"Cancel");
+        dialog->mDialogListener = this;
+        dialog->SetString(mThumbnails->mFiles[mThumbnails->mSelected].mCaption);
+        dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+        dialog->mContentInsets.mBottom /= 2;
+        PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+        mApp->AddDialog(RENAME_DIALOG_ID, dialog);
+        return;
+    }
+    case BUTTON_DELETE: {
+        if (!HasSelection() || !mApp)
+            return;
+        mApp->KillDialog(DELETE_DIALOG_ID);
+        GalvorDialog* dialog =
+            new GalvorDialog(DELETE_DIALOG_ID, true, Text(mApp, 362, L"Delete Replay?"),
+                             Text(mApp, 363, L"Are you sure you want to delete the replay?"), L"", 1);
+        PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+        mApp->AddDialog(DELETE_DIALOG_ID, dialog);
+        if (dialog->mYesButton)
+            dialog->mYesButton->mLabel = Text(mApp, 364, L"Delete");
+        if (dialog->mNoButton)
+            dialog->mNoButton->mLabel = Text(mApp, 365, L"Cancel");
+        dialog->mDialogListener = this;
+        RepositionDialog(dialog);
+        return;
+    }
+    case ButtonIdYes:
+        if (HandleYes(false))
+            KillDialog();
+        return;
+    case ButtonIdNo:
+        KillDialog();
+        if (mApp)
+            mApp->ShowMainMenu();
+        return;
+    default: return;
+    }
+}
+
+bool ReplayFileDialog::AllowChar(int, wchar_t)
+{
+    return true;
+}
+
+void ReplayFileDialog::EditWidgetText(int, const std::wstring&)
+{
+    ButtonDepress(ButtonIdYes);
+}
+
+void ReplayFileDialog::DialogButtonDepress(int dialogId, int buttonId)
+{
+    if (!mApp)
+        return;
+    if (dialogId == DELETE_DIALOG_ID) {
+        if (buttonId == ButtonIdYes)
+            FinishDeleteFile();
+        mApp->DoScrollOff(DELETE_DIALOG_ID);
+    } else if (dialogId == RENAME_DIALOG_ID) {
+        if (buttonId != ButtonIdYes || FinishRenameFile())
+            mApp->DoScrollOff(RENAME_DIALOG_ID);
+    }
+}
+
+bool ReplayFileDialog::LoadFile(const std::string& path)
+{
+    return mBoard && mBoard->LoadReplayFile(path);
+}
+
+bool ReplayFileDialog::HandleYes(bool)
+{
+    if (!HasSelection() || !mApp)
+        return false;
+    if (!mBoard) {
+        mBoard = new Board(mApp);
+        mBoard->Resize(0, 0, mWidth, mHeight);
+        mApp->mWidgetManager->AddWidget(mBoard);
+        mBoard->SetVisible(false);
+        mBoard->Reset();
+        mApp->mBoard = mBoard;
+    }
+    const std::string& path = mThumbnails->mFiles[mThumbnails->mSelected].mPath;
+    if (!mApp->FileExists(path) || !LoadFile(path)) {
+        if (Dialog* error = mApp->ShowReplayFileError())
+            RepositionDialog(error);
+        return false;
+    }
+    mApp->mImageMgr->Clear();
+    mBoard->mReplayViewer = false;
+    ReplayDialog* bar = mBoard->mReplayDialog;
+    if (bar->mManager)
+        bar->mManager->RemoveWidget(bar);
+    bar->SetMode(mBoard->mReplayMode, mBoard->mSyncPoints.size() > 1, true);
+    for (MarqueeWidget* pod : {mBoard->mLeftPod, mBoard->mRightPod}) {
+        if (!pod)
+            continue;
+        pod->Resume();
+        pod->SetRepeats(0);
+        pod->SetVisible(true);
+    }
+    mBoard->mShooterFollowsCharacter = true;
+    mBoard->ShowReplay(0, false);
+    bar->mShotIndex = 0;
+    if (mBoard->mLogicMgr)
+        mApp->SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
+    mBoard->Pause(false);
+    mBoard->PlayMusic();
+    if (!mBoard->mVisible) {
+        mApp->CheckScrollOff(mApp->mMainMenu, WIDGET_SCROLL_LEFT, true);
+        mApp->mMainMenu = nullptr;
+        mApp->CleanupScreens(false, true);
+        mApp->ScrollOn(mBoard);
+        mBoard->SetVisible(true);
+    }
+    mBoard->mBallotronPanel = 2;
+    return true;
+}
+
+void ReplayFileDialog::KillDialog()
+{
+    if (!mApp)
+        return;
+    Board* board = mBoard;
+    mApp->KillDialog(DIALOG_ID);
+    if (board) {
+        if (board->mManager)
+            static_cast<WidgetManager*>(board->mManager)->SetFocus(board);
+        board->Pause(false);
+    }
+}
+
+void ReplayFileDialog::RepositionDialog(Dialog* dialog)
+{
+    int y = mEditButton->mY + mY - dialog->mHeight;
+    if (y <= 9)
+        y = 10;
+    if (y < mY)
+        y = mY;
+    dialog->Resize(dialog->mX, y, dialog->mWidth, dialog->mHeight);
+    if (GalvorDialog* sliding = dynamic_cast<GalvorDialog*>(dialog))
+        sliding->DoScroll(1);
+}
+
+bool ReplayFileDialog::FinishRenameFile()
+{
+    EditDialog* dialog = mApp ? dynamic_cast<EditDialog*>(mApp->GetDialog(RENAME_DIALOG_ID)) : nullptr;
+    if (!dialog || !HasSelection())
+        return true;
+    const std::wstring text = dialog->GetString();
+    ReplayThumbnailsWidget::FileInfo& info = mThumbnails->mFiles[mThumbnails->mSelected];
+    if (text.empty() || SameIgnoringCase(text, info.mCaption))
+        return true;
+    if (!mApp->ChangeReplayCaption(info.mPath, text))
+        return false;
+    info.mCaption = text;
+    return true;
+}
+
+void ReplayFileDialog::FinishDeleteFile()
+{
+    if (!HasSelection())
+        return;
+    if (Win32Emulation::DeleteFileA(mThumbnails->mFiles[mThumbnails->mSelected].mPath.c_str()))
+        mThumbnails->RemoveSelectedItem();
+}
+
+} // namespace Tando

@@ -1,0 +1,61 @@
+#pragma once
+
+// The replay browser: the replays saved on the device, newest first, in a
+// scrolling list; the player plays, renames or deletes the selected one, or
+// goes back to the main menu.
+
+#include <string>
+
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Widgets/DialogListener.h"
+#include "TandoAppFramework/Widgets/EditListener.h"
+
+namespace Tando {
+
+class Board;
+class GalvorApp;
+class GalvorButton;
+class GalvorScrollWidget;
+class ReplayThumbnailsWidget;
+
+class ReplayFileDialog : public GalvorDialog, public EditListener, public DialogListener {
+public:
+    static constexpr int DIALOG_ID = 28;
+    static constexpr int DELETE_DIALOG_ID = 29;
+    static constexpr int RENAME_DIALOG_ID = 31;
+    static constexpr int FILE_ERROR_DIALOG_ID = 32;
+    enum { BUTTON_EDIT = 0, BUTTON_DELETE = 1 };
+
+    explicit ReplayFileDialog(GalvorApp* app);
+    ~ReplayFileDialog() override;
+
+    void Draw(Graphics* g) override;
+    using GalvorDialog::Resize;
+    void Resize(int x, int y, int width, int height) override;
+    int GetPreferredHeight(int width) override;
+    void ButtonDepress(int id) override;
+    bool AllowChar(int id, wchar_t ch) override;
+    void DialogButtonDepress(int dialogId, int buttonId) override;
+    void EditWidgetText(int id, const std::wstring& text) override;
+
+    // Plays the selected replay; true when playback started.
+    bool HandleYes(bool unused);
+    bool LoadFile(const std::string& path);
+    void KillDialog();
+    void RepositionDialog(Dialog* dialog);
+    // False only when the file could not be rewritten.
+    bool FinishRenameFile();
+    void FinishDeleteFile();
+
+    GalvorApp* mApp;
+    Board* mBoard;
+    GalvorButton* mEditButton = nullptr;   // owned child
+    GalvorButton* mDeleteButton = nullptr; // owned child
+    ReplayThumbnailsWidget* mThumbnails = nullptr;
+    GalvorScrollWidget* mScrollWidget = nullptr; // owned child; owns the list
+
+private:
+    bool HasSelection() const;
+};
+
+} // namespace Tando

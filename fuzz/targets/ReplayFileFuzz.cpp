@@ -1,0 +1,52 @@
+// A shared replay file as the replay list and the board read it: the header
+// and blocks, then every block loaded as a sync point with its input log. A
+// file may only be refused; what it holds is kept only when whole, and a
+// board that loaded a block must write itself out again.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Objects/PhysObj.h"
+
+using namespace Tando;
+
+ZINDLE_FUZZ_TARGET(ReplayFile)
+{
+    ReplayFile file;
+    const bool whole = file.Read(data, size);
+    if (file.mVersion > ReplayFile::VERSION && (whole || !file.mBlocks.empty()))
+        std::abort();
+    if (whole && file.mVersion >= ReplayFile::FIRST_BLOCK_VERSION && file.mBlocks.size() != file.mBlockCount)
+        std::abort();
+    size_t bytes = 0;
+    for (const ReplayFile::Block& block : file.mBlocks)
+        bytes += block.size();
+    if (bytes > size)
+        std::abort();
+
+    PhysObj::mCurSortId = 0;
+    {
+        CharacterMgr characters;
+        Board board(nullptr);
+        board.mCharacterMgr = &characters;
+        // Two blocks show every way one sync point follows another.
+        for (size_t i = 0; i < file.mBlocks.size() && i < 2; ++i) {
+            DataWriter point;
+            point.OpenMemory(32);
+            point.WriteBytes(file.mBlocks[i].data(), file.mBlocks[i].size());
+            if (board.SetSyncPoint(&point, true))
+                board.GetSyncPoint();
+            else
+                board.Clear(true);
+        }
+        board.Clear(true);
+        board.mCharacterMgr = nullptr;
+    }
+    PhysObj::mSyncType = 0;
+    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    return 0;
+}

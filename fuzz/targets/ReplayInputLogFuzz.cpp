@@ -1,0 +1,48 @@
+// A shot's input log as a replay reads it after the board stream: a 4-byte
+// stream version, then the taps, the Lucky Spin results and the ball tracks.
+// A log may only be refused; what it leaves is in replay order and writes
+// itself out again.
+
+#include "fuzz/FuzzTarget.h"
+
+#include <cstdlib>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Rules/LogicMgr.h"
+
+using namespace Tando;
+
+ZINDLE_FUZZ_TARGET(ReplayInputLog)
+{
+    PhysObj::mCurSortId = 0;
+    {
+        Board board(nullptr);
+        LogicMgr& rules = *board.mLogicMgr;
+        try {
+            DataSync sync;
+            sync.StartReadMemory(data, size, false);
+            int version = 0;
+            sync.SyncLong(version);
+            sync.SetVersion(version);
+            rules.SyncClickTimes(sync);
+        } catch (const DataReaderException&) {
+        }
+        // Every tap and track point took bytes of the log.
+        if (rules.mClickLog.size() > size || rules.mBallPosLog.size() > size)
+            std::abort();
+        // The shot takes the tracks from the back, earliest last.
+        for (size_t i = 1; i < rules.mBallPosLog.size(); ++i) {
+            if (rules.mBallPosLog[i].mUpdateCount > rules.mBallPosLog[i - 1].mUpdateCount)
+                std::abort();
+        }
+        DataSync out;
+        out.StartWriteMemory(32);
+        out.SetVersion(86);
+        rules.SyncClickTimes(out);
+    }
+    PhysObj::mSyncType = 0;
+    return 0;
+}

@@ -1,0 +1,122 @@
+// The application's replay operations: whether replays exist, the replay
+// file named at launch played on a new board, and the answers of the
+// notices of replays that cannot be played.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/FixedMetricsFont.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's dialogs take their fonts from the resources; without the
+// bundle they get a measuring font.
+struct DialogFonts {
+    DialogFonts()
+    {
+        for (int i = 0; i < 3; ++i) {
+            mSaved[i] = *mSlots[i];
+            *mSlots[i] = &mFont;
+        }
+    }
+    ~DialogFonts()
+    {
+        for (int i = 0; i < 3; ++i)
+            *mSlots[i] = mSaved[i];
+    }
+    TandoTest::FixedMetricsFont mFont;
+    Tando::Font** mSlots[3] = {&Tando::FONT_OVERLOAD24GRAD1, &Tando::FONT_PLAINOUTLINE, &Tando::FONT_BUTTON};
+    Tando::Font* mSaved[3] = {};
+};
+
+class AppReplays : public testing::Test {
+protected:
+    void SetUp() override { fs::remove_all(PlayerFile::UserDataDir()); }
+    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
+};
+
+void Touch(const std::string& name)
+{
+    fs::create_directories(ReplayFile::Folder());
+    std::ofstream(ReplayFile::Folder() + name) << "x";
+}
+
+} // namespace
+
+TEST_F(AppReplays, ReplaysExistWhenAFileMatchesTheReplayPattern)
+{
+    TandoTest::RulesTestApp app;
+    EXPECT_FALSE(app.DoReplaysExist());
+    Touch(".replay-Ab12Cd");
+    Touch("notes.txt");
+    EXPECT_FALSE(app.DoReplaysExist());
+    Touch("Replay1000.qvr.bak");
+    EXPECT_TRUE(app.DoReplaysExist());
+}
+
+TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
+{
+    // A replay of one shot, recorded on the rules' fixture board.
+    std::string path;
+    {
+        TandoTest::RulesBoard rb;
+        CharacterMgr characters;
+        rb.mBoard->mCharacterMgr = &characters;
+        rb.mBoard->mGameMode = 2;
+        rb.BuildLevel();
+        rb.StartLevel();
+        rb.Aim(200, 300);
+        ASSERT_TRUE(rb.Fire());
+        ASSERT_TRUE(rb.mBoard->SaveReplayFile(1000, L"launch"));
+        rb.mBoard->mCharacterMgr = nullptr;
+        path = ReplayFile::PathForId(1000);
+    }
+    DialogFonts fonts;
+    TandoTest::RulesTestApp app;
+    PlayerInfo profile;
+    app.mLaunchReplayFile = path;
+    app.ShowReplay(true);
+    EXPECT_EQ(app.mBoard, nullptr) << "no profile, no replay";
+
+    app.mCurProfile = &profile;
+    app.mLoadingCompletedCalled = true;
+    app.ShowReplay(true);
+    ASSERT_NE(app.mBoard, nullptr);
+    Board& b = *app.mBoard;
+    EXPECT_EQ(app.mGameMode, 5);
+    EXPECT_TRUE(b.mReplayMode);
+    EXPECT_TRUE(b.mReplayViewer);
+    EXPECT_TRUE(b.IsReplayPlaying());
+    EXPECT_EQ(b.mReplayDialog->mShotIndex, 0);
+    // Opened at launch, the replay may be saved again.
+    EXPECT_TRUE(b.mReplayDialog->IsSaveShown());
+
+    // A sync point that will not load: its notice, then the browser again.
+    b.mSyncPoints.front()->OpenMemory(8);
+    b.ShowReplay(0, false);
+    EXPECT_NE(app.GetDialog(34), nullptr);
+    EXPECT_TRUE(b.IsPaused());
+    app.DialogButtonDepress(34, Dialog::ButtonIdYes);
+    EXPECT_EQ(app.GetDialog(34), nullptr);
+    EXPECT_NE(app.GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
+    EXPECT_EQ(app.mBoard, nullptr);
+    app.KillDialog(ReplayFileDialog::DIALOG_ID, true, true);
+    app.ProcessSafeDeleteList();
+}

@@ -1,0 +1,358 @@
+// Replays on the play field: one sync point per shot, watching a shot and
+// coming back to the live game, retaking a shot, damaged sync points, saving
+// and loading replay files, and a saved replay played in a fresh process to
+// the same board, byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/GameStateReset.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+using TandoTest::RulesBoard;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes PointBytes(const DataWriter& point)
+{
+    return Bytes(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
+}
+
+Bytes LiveState(Board& board)
+{
+    return PointBytes(*board.GetSyncPoint());
+}
+
+// A saved state read into a board of its own and written again: what a
+// board restored from it holds.
+Bytes SnapshotAsRead(DataWriter& point)
+{
+    CharacterMgr characters;
+    Board probe(nullptr);
+    probe.mCharacterMgr = &characters;
+    EXPECT_TRUE(probe.SetSyncPoint(&point, false));
+    const Bytes state = LiveState(probe);
+    probe.mCharacterMgr = nullptr;
+    return state;
+}
+
+// Where two states part, for the failure message.
+std::string FirstDifference(const Bytes& a, const Bytes& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    std::string out = "sizes " + std::to_string(a.size()) + "/" + std::to_string(b.size()) + ", first difference at " +
+                      std::to_string(i) + ":";
+    for (const Bytes* bytes : {&a, &b}) {
+        out += "\n";
+        for (size_t k = i >= 16 ? i - 16 : 0; k < i + 40 && k < bytes->size(); ++k)
+            out += std::to_string((*bytes)[k]) + " ";
+    }
+    return out;
+}
+
+// The level objects as the saved stream writes them: every position,
+// speed and hit of the board, byte for byte.
+Bytes ObjectState(Board& board)
+{
+    DataSync sync;
+    DataWriter* writer = sync.StartWriteMemory(32);
+    sync.SetVersion(Board::SAVE_VERSION);
+    PhysObj::mSyncType = 0;
+    DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    int score = board.mLogicMgr->mScore[0];
+    sync.SyncLong(score);
+    sync.SyncPointers();
+    return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+}
+
+// The fixture level started, one shot aimed into the pegs and flying.
+struct Shooting {
+    Shooting()
+    {
+        rb.mBoard->mCharacterMgr = &characters;
+        rb.mBoard->mGameMode = 2;
+        rb.BuildLevel();
+        rb.StartLevel();
+        rb.Aim(200, 300);
+    }
+    ~Shooting() { rb.mBoard->mCharacterMgr = nullptr; }
+    RulesBoard rb;
+    CharacterMgr characters;
+};
+
+class BoardReplayFiles : public testing::Test {
+protected:
+    void SetUp() override { fs::remove_all(PlayerFile::UserDataDir()); }
+    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
+};
+
+} // namespace
+
+TEST(BoardReplay, EachShotLeavesOneSyncPoint)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    EXPECT_TRUE(b.mSyncPoints.empty());
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_EQ(b.mSyncPoints.size(), 1u);
+    const Bytes first = PointBytes(*b.mSyncPoints.front());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    s.rb.Aim(500, 300);
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_EQ(b.mSyncPoints.size(), 1u);
+    EXPECT_NE(PointBytes(*b.mSyncPoints.front()), first);
+}
+
+TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    const int balls = s.rb.mLogic->mBalls[0];
+
+    b.ShowReplay(-1, false);
+    // The live game as its snapshot holds it, read on a board of its own.
+    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
+    const Bytes live = SnapshotAsRead(*b.mLiveSnapshot);
+    EXPECT_TRUE(b.IsReplayPlaying());
+    EXPECT_EQ(b.mReplayHold, 50);
+    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
+    // The replay stands still, then plays the shot.
+    s.rb.Step(60);
+    EXPECT_EQ(s.rb.mLogic->mState, LOGICSTATE_SHOT);
+
+    b.EndReplay();
+    EXPECT_FALSE(b.IsReplayPlaying());
+    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_EQ(b.mBallotronPanel, 1);
+    EXPECT_EQ(b.mInterfaceMgr->mReplayCoverState, 0);
+    EXPECT_EQ(s.rb.mLogic->mBalls[0], balls);
+    const Bytes back = LiveState(b);
+    EXPECT_TRUE(back == live) << FirstDifference(back, live);
+}
+
+TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    // The counts as they stood at the shot's start.
+    RulesBoard probe;
+    CharacterMgr characters;
+    probe.mBoard->mCharacterMgr = &characters;
+    ASSERT_TRUE(probe.mBoard->SetSyncPoint(b.mSyncPoints.front().get(), false));
+    const int balls = probe.mLogic->mBalls[0];
+    const int shots = probe.mLogic->mGameStats[0].mShots;
+    probe.mBoard->mCharacterMgr = nullptr;
+
+    b.ShowReplay(0, true);
+    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_FALSE(b.IsReplayPlaying());
+    EXPECT_EQ(s.rb.mLogic->mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(s.rb.mLogic->mBalls[0], balls + 1);
+    EXPECT_EQ(s.rb.mLogic->mGameStats[0].mShots, shots - 1);
+    EXPECT_TRUE(b.mBalls.empty());
+    // The player shoots again from there.
+    ASSERT_TRUE(s.rb.Fire());
+}
+
+TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(s.rb.FinishTurn());
+    const Bytes live = SnapshotAsRead(*b.GetSyncPoint());
+    const Bytes whole = PointBytes(*b.mSyncPoints.front());
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    Bytes newer = whole;
+    newer[0] = 87;
+    const Case cases[] = {
+        {"cut short", Bytes(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+        {"newer build", newer},
+        {"empty", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto point = std::make_unique<DataWriter>();
+        point->OpenMemory(32);
+        point->WriteBytes(c.bytes.data(), c.bytes.size());
+        b.mSyncPoints.clear();
+        b.mSyncPoints.push_back(std::move(point));
+        b.ShowReplay(0, false);
+        EXPECT_TRUE(b.mSyncPoints.empty());
+        EXPECT_TRUE(b.IsPaused());
+        EXPECT_FALSE(b.IsReplayPlaying());
+        const Bytes back = LiveState(b);
+        EXPECT_TRUE(back == live) << FirstDifference(back, live);
+        b.Pause(false);
+    }
+}
+
+TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    // The board stream alone, as taken at the shot's start.
+    const Bytes stream = PointBytes(*b.GetSyncPoint());
+    RulesBoard other;
+    CharacterMgr characters;
+    other.mBoard->mCharacterMgr = &characters;
+    DataWriter point;
+    point.OpenMemory(32);
+    point.WriteBytes(stream.data(), stream.size());
+    EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
+    EXPECT_TRUE(other.mLogic->mClickLog.empty());
+    other.mBoard->mCharacterMgr = nullptr;
+}
+
+TEST_F(BoardReplayFiles, SavingWithoutASyncPointMakesNoFile)
+{
+    Shooting s;
+    EXPECT_FALSE(s.rb.mBoard->SaveReplayFile(1000, L"nothing"));
+    EXPECT_FALSE(fs::exists(ReplayFile::PathForId(1000)));
+}
+
+TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    s.rb.Step(5);
+    s.rb.mLogic->MouseDown(0, 0, 1, false, false);
+    s.rb.Step(3);
+    s.rb.mLogic->MouseUp(0, 0, 1, false);
+    ASSERT_EQ(s.rb.mLogic->mState, LOGICSTATE_SHOT);
+    ASSERT_TRUE(b.SaveReplayFile(1000, L"mid shot"));
+
+    RulesBoard other;
+    CharacterMgr characters;
+    other.mBoard->mCharacterMgr = &characters;
+    ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
+    ASSERT_EQ(other.mBoard->mSyncPoints.size(), 1u);
+    ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->mSyncPoints.front().get(), true));
+    EXPECT_EQ(other.mLogic->mClickLog.size(), 2u);
+    other.mBoard->mCharacterMgr = nullptr;
+}
+
+TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamagedFile)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    const Bytes point = PointBytes(*b.mSyncPoints.front());
+    const std::string path = ReplayFile::PathForId(5);
+    ASSERT_TRUE(ReplayFile::Write(path, L"two", 1, {point, point}));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(PlayerFile::Read(path, bytes));
+    bytes.resize(bytes.size() - 1);
+    ASSERT_TRUE(PlayerFile::Write(path, bytes.data(), bytes.size()));
+
+    EXPECT_FALSE(b.LoadReplayFile(path));
+    ASSERT_EQ(b.mSyncPoints.size(), 1u);
+    EXPECT_EQ(PointBytes(*b.mSyncPoints.front()), point);
+    // A file that cannot be read leaves the held points.
+    EXPECT_FALSE(b.LoadReplayFile(ReplayFile::PathForId(6)));
+    EXPECT_EQ(b.mSyncPoints.size(), 1u);
+}
+
+// Run by the test below in a process of its own: plays the replay file
+// named in ZINDLE_REPLAY_IN from a fresh board and writes the board's
+// objects when the shot has ended to ZINDLE_REPLAY_OUT.
+TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
+{
+    const char* in = std::getenv("ZINDLE_REPLAY_IN");
+    const char* out = std::getenv("ZINDLE_REPLAY_OUT");
+    ASSERT_TRUE(in && out);
+    RulesBoard rb(1);
+    CharacterMgr characters;
+    rb.mBoard->mCharacterMgr = &characters;
+    rb.mBoard->mGameMode = 5;
+    rb.mBoard->SyncModeOptions();
+    ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
+    rb.mBoard->ShowReplay(0, false);
+    ASSERT_TRUE(rb.mBoard->IsReplayPlaying());
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    const Bytes state = ObjectState(*rb.mBoard);
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
+    rb.mBoard->mCharacterMgr = nullptr;
+}
+
+TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
+{
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    ASSERT_TRUE(s.rb.Fire());
+    // A flipper tap in flight, so the input log plays its part.
+    s.rb.Step(20);
+    s.rb.mLogic->MouseDown(0, 0, 1, false, false);
+    s.rb.Step(2);
+    s.rb.mLogic->MouseUp(0, 0, 1, false);
+    ASSERT_TRUE(s.rb.RunUntil([&] { return s.rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    const Bytes expected = ObjectState(b);
+    ASSERT_TRUE(b.SaveReplayFile(1000, L"determinism"));
+
+    const std::string out = ReplayFile::Folder() + "played.bin";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("ZINDLE_REPLAY_IN", ReplayFile::PathForId(1000).c_str(), 1);
+        setenv("ZINDLE_REPLAY_OUT", out.c_str(), 1);
+        execl("/proc/self/exe", "replay-player", "--gtest_also_run_disabled_tests",
+              "--gtest_filter=BoardReplayProcess.DISABLED_PlaysTheReplayFile", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream file(out, std::ios::binary);
+    const Bytes played((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(played, expected);
+
+    // And again in this process, from a freshly reset game state.
+    TandoTest::ResetGameState();
+    RulesBoard rb(1);
+    CharacterMgr characters;
+    rb.mBoard->mCharacterMgr = &characters;
+    rb.mBoard->mGameMode = 5;
+    rb.mBoard->SyncModeOptions();
+    ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
+    rb.mBoard->ShowReplay(0, false);
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    EXPECT_EQ(ObjectState(*rb.mBoard), expected);
+    rb.mBoard->mCharacterMgr = nullptr;
+}

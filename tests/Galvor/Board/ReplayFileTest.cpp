@@ -1,0 +1,213 @@
+// Replay files: the layouts of every version read back, damaged and newer
+// files refused with what was whole kept, writes that appear only whole, and
+// the caption rewrite of each layout.
+
+#include "Galvor/Board/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataWriter.h"
+#include "Galvor/App/PlayerFile.h"
+
+using namespace Tando;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A file of the given layout: version, caption and time when the version
+// carries them, the block count, then the blocks.
+Bytes MakeFile(uint32_t version, const std::wstring& caption, uint32_t time, const std::vector<Bytes>& blocks)
+{
+    DataWriter w;
+    w.OpenMemory(64);
+    w.WriteLong(version);
+    if (version >= ReplayFile::FIRST_CAPTION_VERSION) {
+        w.WriteString(caption);
+        w.WriteLong(time);
+    }
+    w.WriteShort(static_cast<uint16_t>(blocks.size()));
+    for (const Bytes& b : blocks) {
+        w.WriteLong(static_cast<uint32_t>(b.size()));
+        w.WriteBytes(b.data(), b.size());
+    }
+    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
+}
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void SetModificationTime(const std::string& path, time_t when)
+{
+    utimbuf times{when, when};
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+class ReplayFileTest : public testing::Test {
+protected:
+    void SetUp() override { fs::remove_all(PlayerFile::UserDataDir()); }
+    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
+};
+
+const Bytes BLOCK_A = {86, 0, 0, 0, 1, 2, 3};
+const Bytes BLOCK_B = {9, 8, 7};
+
+} // namespace
+
+TEST_F(ReplayFileTest, ReadsEveryLayout)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool whole;
+        uint32_t version;
+        std::wstring caption;
+        uint32_t time;
+        std::vector<Bytes> blocks;
+    };
+    // A file below the block layout is one bare stream, version included.
+    const Bytes bare = {40, 0, 0, 0, 1, 0, 5, 6};
+    const Case cases[] = {
+        {"current", MakeFile(86, L"Big shot", 1700000000, {BLOCK_A}), true, 86, L"Big shot", 1700000000, {BLOCK_A}},
+        {"two blocks", MakeFile(86, L"x", 5, {BLOCK_A, BLOCK_B}), true, 86, L"x", 5, {BLOCK_A, BLOCK_B}},
+        {"no caption", MakeFile(70, L"", 0, {BLOCK_B}), true, 70, L"", 0, {BLOCK_B}},
+        {"bare stream", bare, true, 40, L"", 0, {bare}},
+        {"no blocks", MakeFile(86, L"e", 1, {}), true, 86, L"e", 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile file;
+        EXPECT_EQ(file.Read(c.bytes.data(), c.bytes.size()), c.whole);
+        EXPECT_EQ(file.mVersion, c.version);
+        EXPECT_EQ(file.mCaption, c.caption);
+        EXPECT_EQ(file.mTime, c.time);
+        EXPECT_EQ(file.mBlocks, c.blocks);
+        EXPECT_TRUE(file.mHasHeader);
+    }
+}
+
+TEST_F(ReplayFileTest, DamagedFilesKeepWhatWasWholeBeforeTheFault)
+{
+    Bytes twoBlocks = MakeFile(86, L"cut", 3, {BLOCK_A, BLOCK_B});
+    const Bytes cutInSecond(twoBlocks.begin(), twoBlocks.end() - 1);
+    Bytes lying = MakeFile(86, L"lie", 3, {BLOCK_A});
+    // The length word claims far more than the file holds.
+    lying[lying.size() - BLOCK_A.size() - 2] = 0xFF;
+    const Bytes headerCut = {86, 0, 0, 0, 8, 0};
+    Bytes newer = MakeFile(86, L"n", 1, {BLOCK_A});
+    newer[0] = 87;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool hasHeader;
+        size_t blocks;
+    };
+    const Case cases[] = {
+        {"second block cut", cutInSecond, true, 1},
+        {"length beyond the file", lying, true, 0},
+        {"caption cut", headerCut, false, 0},
+        {"newer build", newer, false, 0},
+        {"empty", {}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplayFile file;
+        EXPECT_FALSE(file.Read(c.bytes.data(), c.bytes.size()));
+        EXPECT_EQ(file.mHasHeader, c.hasHeader);
+        EXPECT_EQ(file.mBlocks.size(), c.blocks);
+    }
+}
+
+TEST_F(ReplayFileTest, WriteMakesTheFoldersAndReadsBack)
+{
+    const std::string path = ReplayFile::PathForId(1003);
+    EXPECT_EQ(path, PlayerFile::UserDataDir() + "replays/Replay1003.qvr");
+    ASSERT_TRUE(ReplayFile::Write(path, L"Héllo ☃", 1234, {BLOCK_A, BLOCK_B}));
+    EXPECT_EQ(ReadAll(path), MakeFile(86, L"Héllo ☃", 1234, {BLOCK_A, BLOCK_B}));
+    // Nothing but the replay is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(ReplayFile::Folder()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReplayFileTest, FailedWritesLeaveNoFileAndReportFailure)
+{
+    // The replay folder cannot be made: a plain file stands in its place.
+    WriteAll(PlayerFile::UserDataDir() + "replays", {1});
+    EXPECT_FALSE(ReplayFile::Write(ReplayFile::PathForId(1), L"a", 1, {BLOCK_A}));
+    fs::remove(PlayerFile::UserDataDir() + "replays");
+
+    // The final rename fails: a folder holds the replay's name.
+    const std::string path = ReplayFile::PathForId(2);
+    fs::create_directories(path + "/inside");
+    EXPECT_FALSE(ReplayFile::Write(path, L"a", 1, {BLOCK_A}));
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(std::distance(fs::directory_iterator(ReplayFile::Folder()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ReplayFileTest, CaptionRewriteKeepsTimeAndEveryBlock)
+{
+    const std::string path = ReplayFile::PathForId(7);
+    WriteAll(path, MakeFile(86, L"old", 777, {BLOCK_A, BLOCK_B}));
+    ASSERT_TRUE(ReplayFile::RewriteCaption(path, L"new name"));
+    EXPECT_EQ(ReadAll(path), MakeFile(86, L"new name", 777, {BLOCK_A, BLOCK_B}));
+}
+
+TEST_F(ReplayFileTest, CaptionRewriteOfOlderLayoutsTakesTheModificationTime)
+{
+    const Bytes bare = {40, 0, 0, 0, 1, 0, 5, 6};
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<Bytes> blocks;
+    };
+    const Case cases[] = {
+        {"version 83", MakeFile(83, L"", 0, {BLOCK_A}), {BLOCK_A}},
+        // The whole bare stream becomes the single block of a current file.
+        {"version 40", bare, {bare}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = ReplayFile::PathForId(8);
+        WriteAll(path, c.file);
+        SetModificationTime(path, 1600000000);
+        ASSERT_TRUE(ReplayFile::RewriteCaption(path, L"named"));
+        EXPECT_EQ(ReadAll(path), MakeFile(86, L"named", 1600000000, c.blocks));
+    }
+}
+
+TEST_F(ReplayFileTest, CaptionRewriteOfADamagedFileChangesNothing)
+{
+    const std::string missing = ReplayFile::PathForId(9);
+    EXPECT_FALSE(ReplayFile::RewriteCaption(missing, L"x"));
+    EXPECT_FALSE(fs::exists(missing));
+
+    const Bytes whole = MakeFile(86, L"cut", 3, {BLOCK_A});
+    const Bytes cut(whole.begin(), whole.end() - 2);
+    const std::string path = ReplayFile::PathForId(10);
+    WriteAll(path, cut);
+    EXPECT_FALSE(ReplayFile::RewriteCaption(path, L"x"));
+    EXPECT_EQ(ReadAll(path), cut);
+}
+
+TEST_F(ReplayFileTest, ModificationTimeOfAMissingFileIsZero)
+{
+    EXPECT_EQ(ReplayFile::ModificationTime(ReplayFile::PathForId(404)), 0u);
+}

@@ -1,0 +1,344 @@
+// The replay browser: its buttons on an empty folder, deleting and renaming
+// the selected replay, a replay file that has gone, and pictures of the
+// browser and of the save dialog drawn on Mesa for a person to look at.
+
+#include "Galvor/Menus/ReplayFileDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/Board/EditDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/Menus/ReplayThumbnailsWidget.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/FixedMetricsFont.h"
+#include "support/GameBundleApp.h"
+#include "support/RulesAppFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game's dialogs take their fonts from the resources; without the
+// bundle they get a measuring font.
+struct DialogFonts {
+    DialogFonts()
+    {
+        for (int i = 0; i < 3; ++i) {
+            mSaved[i] = *mSlots[i];
+            *mSlots[i] = &mFont;
+        }
+    }
+    ~DialogFonts()
+    {
+        for (int i = 0; i < 3; ++i)
+            *mSlots[i] = mSaved[i];
+    }
+    TandoTest::FixedMetricsFont mFont;
+    Tando::Font** mSlots[3] = {&Tando::FONT_OVERLOAD24GRAD1, &Tando::FONT_PLAINOUTLINE, &Tando::FONT_BUTTON};
+    Tando::Font* mSaved[3] = {};
+};
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReplayOf(const std::wstring& caption, uint32_t time, const std::string& level)
+{
+    DataSync sync;
+    DataWriter* w = sync.StartWriteMemory(32);
+    int version = 86;
+    sync.SyncLong(version);
+    sync.SetVersion(version);
+    SaveGameHeader header;
+    header.mLevelName = level;
+    header.SyncFields(sync);
+    const Bytes stream(w->GetDataPtr(), w->GetDataPtr() + w->GetDataLen());
+    DataWriter file;
+    file.OpenMemory(64);
+    file.WriteLong(86);
+    file.WriteString(caption);
+    file.WriteLong(time);
+    file.WriteShort(1);
+    file.WriteLong(static_cast<uint32_t>(stream.size()));
+    file.WriteBytes(stream.data(), stream.size());
+    return Bytes(file.GetDataPtr(), file.GetDataPtr() + file.GetDataLen());
+}
+
+void Put(int id, const Bytes& bytes)
+{
+    fs::create_directories(ReplayFile::Folder());
+    std::ofstream(ReplayFile::PathForId(id), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AddLevels(GalvorApp& app)
+{
+    for (int s : {0, 12}) {
+        SmartPtr<StageInfo> stage(new StageInfo());
+        SmartPtr<LevelInfo> level(new LevelInfo());
+        level->mFileName = "level" + std::to_string(s);
+        level->mStageIndex = s;
+        level->mLevelIndex = 1;
+        level->mDisplayName = s == 0 ? L"First Light" : L"Quorl Cascade";
+        stage->mLevels.push_back(level);
+        app.mStageMgr->mLevelNames[level->mFileName] = level;
+        app.mStageMgr->mStages.push_back(stage);
+    }
+}
+
+class ReplayBrowserTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove_all(PlayerFile::UserDataDir());
+        RestoreLayoutConstantsForTests();
+        ChooseDisplayClass(mApp, 768, 1024);
+        AddLevels(mApp);
+    }
+    void TearDown() override
+    {
+        for (int id : {29, 31, 32, 28})
+            mApp.KillDialog(id, true, true);
+        FinishSlides();
+        fs::remove_all(PlayerFile::UserDataDir());
+    }
+    // Dialogs answered slide off and go at the end of their slide.
+    void FinishSlides()
+    {
+        const std::list<Widget*> up = mApp.mWidgetManager->mChildren;
+        for (Widget* w : up) {
+            auto* d = dynamic_cast<GalvorDialog*>(w);
+            if (d && d->mLeaving) {
+                d->FinishScroll();
+                d->Update();
+            }
+        }
+        mApp.ProcessSafeDeleteList();
+    }
+    ReplayFileDialog& Open()
+    {
+        mApp.DoReplayFileDialog(true);
+        auto* browser = dynamic_cast<ReplayFileDialog*>(mApp.GetDialog(ReplayFileDialog::DIALOG_ID));
+        EXPECT_NE(browser, nullptr);
+        return *browser;
+    }
+    DialogFonts mFonts;
+    TandoTest::RulesTestApp mApp;
+};
+
+} // namespace
+
+TEST_F(ReplayBrowserTest, AnEmptyFolderLeavesEditDeleteAndPlayWithNothingToDo)
+{
+    ReplayFileDialog& b = Open();
+    EXPECT_TRUE(b.mThumbnails->mFiles.empty());
+    EXPECT_EQ(b.mThumbnails->mSelected, -1);
+    b.ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
+    b.ButtonDepress(ReplayFileDialog::BUTTON_DELETE);
+    EXPECT_FALSE(b.HandleYes(false));
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::DELETE_DIALOG_ID), nullptr);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::FILE_ERROR_DIALOG_ID), nullptr);
+    EXPECT_EQ(mApp.mBoard, nullptr);
+}
+
+TEST_F(ReplayBrowserTest, DeletingTheLastOfThreeSelectsTheNewLast)
+{
+    Put(1, ReplayOf(L"one", 300, "level0"));
+    Put(2, ReplayOf(L"two", 200, "level0"));
+    Put(3, ReplayOf(L"three", 100, "level0"));
+    ReplayFileDialog& b = Open();
+    ASSERT_EQ(b.mThumbnails->mFiles.size(), 3u);
+    b.mThumbnails->mSelected = 2;
+    b.ButtonDepress(ReplayFileDialog::BUTTON_DELETE);
+    Dialog* confirm = mApp.GetDialog(ReplayFileDialog::DELETE_DIALOG_ID);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->mHeader, L"Delete Replay?");
+    // Cancel keeps the file.
+    b.DialogButtonDepress(ReplayFileDialog::DELETE_DIALOG_ID, Dialog::ButtonIdNo);
+    EXPECT_TRUE(fs::exists(ReplayFile::PathForId(3)));
+    EXPECT_EQ(b.mThumbnails->mFiles.size(), 3u);
+    b.DialogButtonDepress(ReplayFileDialog::DELETE_DIALOG_ID, Dialog::ButtonIdYes);
+    EXPECT_FALSE(fs::exists(ReplayFile::PathForId(3)));
+    ASSERT_EQ(b.mThumbnails->mFiles.size(), 2u);
+    EXPECT_EQ(b.mThumbnails->mSelected, 1);
+    EXPECT_EQ(b.mThumbnails->mFiles[1].mCaption, L"two");
+}
+
+TEST_F(ReplayBrowserTest, RenamingRewritesTheFileUnlessOnlyTheCaseChanged)
+{
+    Put(1, ReplayOf(L"Lucky Shot", 300, "level0"));
+    ReplayFileDialog& b = Open();
+    const std::string path = ReplayFile::PathForId(1);
+    struct Case {
+        std::wstring typed;
+        bool rewritten;
+        std::wstring caption;
+    };
+    const Case cases[] = {
+        {L"LUCKY SHOT", false, L"Lucky Shot"},
+        {L"", false, L"Lucky Shot"},
+        {L"Best bounce", true, L"Best bounce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
+        const Bytes before = Read(path);
+        b.ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
+        auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->GetString(), b.mThumbnails->mFiles[0].mCaption);
+        edit->SetString(c.typed);
+        edit->ButtonDepress(Dialog::ButtonIdYes);
+        // The dialog slides off: the application has let it go.
+        EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID), nullptr);
+        EXPECT_EQ(Read(path) != before, c.rewritten);
+        EXPECT_EQ(b.mThumbnails->mFiles[0].mCaption, c.caption);
+        FinishSlides();
+    }
+    ReplayFile file;
+    ASSERT_TRUE(file.ReadFile(path));
+    EXPECT_EQ(file.mCaption, L"Best bounce");
+    EXPECT_EQ(file.mTime, 300u);
+}
+
+TEST_F(ReplayBrowserTest, AFailedRenameKeepsTheDialogOpen)
+{
+    Put(1, ReplayOf(L"Gone soon", 300, "level0"));
+    ReplayFileDialog& b = Open();
+    fs::remove(ReplayFile::PathForId(1));
+    b.ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
+    auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID));
+    ASSERT_NE(edit, nullptr);
+    edit->SetString(L"New name");
+    edit->ButtonDepress(Dialog::ButtonIdYes);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID), edit);
+    EXPECT_EQ(b.mThumbnails->mFiles[0].mCaption, L"Gone soon");
+    EXPECT_EQ(edit->GetString(), L"New name");
+}
+
+TEST_F(ReplayBrowserTest, PlayingAReplayThatHasGoneShowsTheFileError)
+{
+    Put(1, ReplayOf(L"Vanishing", 300, "level0"));
+    Put(2, ReplayOf(L"Staying", 200, "level0"));
+    ReplayFileDialog& b = Open();
+    fs::remove(ReplayFile::PathForId(1));
+    b.ButtonDepress(Dialog::ButtonIdYes);
+    Dialog* error = mApp.GetDialog(ReplayFileDialog::FILE_ERROR_DIALOG_ID);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->mHeader, L"File Error");
+    EXPECT_EQ(error->mLines, L"Unable to open replay file.");
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::DIALOG_ID), &b);
+    EXPECT_EQ(b.mThumbnails->mSelected, 0);
+    mApp.DialogButtonDepress(ReplayFileDialog::FILE_ERROR_DIALOG_ID, Dialog::ButtonIdYes);
+    EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::FILE_ERROR_DIALOG_ID), nullptr);
+}
+
+TEST_F(ReplayBrowserTest, TheExtraButtonsStandAbovePlayAndMainMenu)
+{
+    ReplayFileDialog& b = Open();
+    ASSERT_NE(b.mYesButton, nullptr);
+    EXPECT_EQ(b.mYesButton->mLabel, L"Play");
+    EXPECT_EQ(b.mNoButton->mLabel, L"Main Menu");
+    EXPECT_EQ(b.mNoButton->mX, b.mYesButton->mX + b.mYesButton->mWidth);
+    EXPECT_EQ(b.mEditButton->mX + b.mX, b.mYesButton->mX);
+    EXPECT_EQ(b.mEditButton->mY + b.mY + b.mEditButton->mHeight, b.mYesButton->mY);
+    EXPECT_EQ(b.mDeleteButton->mX + b.mX, b.mNoButton->mX);
+    EXPECT_EQ(b.mScrollWidget->mX, REPLAY_FILE_DIALOG_X);
+    EXPECT_EQ(b.mScrollWidget->mHeight, REPLAY_FILE_SCROLL_H);
+    EXPECT_EQ(b.mHeight, SCREEN_HEIGHT);
+}
+
+namespace {
+
+class ReplayBrowserPicture : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenBundle({IMAGE_DLG_DIALOGBOX_ID, IMAGE_DLG_BUTTON3_ID, IMAGE_DLG_TEXTRECT_ID, IMAGE_DLG_GROUPRECT_ID,
+                    IMAGE_DLG_TEXTBOX_ID, IMAGE_DLG_REPLAY_LOGO_ZINDLE_ID, IMAGE_DLG_REPLAY_LOGO_QUORLS_ID,
+                    IMAGE_LS_THUMBNAILS_ZINDLE_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID, IMAGE_DLG_SCROLL_INDICATOR_ID,
+                    IMAGE_DLG_SCROLLSHADOW_TOP_ID, IMAGE_DLG_SCROLLSHADOW_BOTTOM_ID, FONT_OVERLOAD16OUTLINE_ID,
+                    FONT_BUTTON_ID, FONT_SMALL_ID, FONT_PLAINOUTLINE_ID, FONT_PLAIN_ID, FONT_OVERLOAD24GRAD1_ID});
+    }
+    void SetUp() override
+    {
+        GameBundleRendererTest::SetUp();
+        fs::remove_all(PlayerFile::UserDataDir());
+    }
+    void TearDown() override
+    {
+        for (int id : {30, 28})
+            sApp->KillDialog(id, true, true);
+        sApp->ProcessSafeDeleteList();
+        fs::remove_all(PlayerFile::UserDataDir());
+        RendererTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ReplayBrowserPicture, TheBrowserDrawnWithTheGamesPictures)
+{
+    setenv("TZ", "UTC", 1);
+    AddLevels(*sApp);
+    Put(1, ReplayOf(L"A very long caption for a replay that keeps going well past the row", 1700000000, "level0"));
+    Put(2, ReplayOf(L"Quorls cascade", 1700003600, "level12"));
+    Put(3, Bytes{86, 0, 0, 0});
+    sApp->DoReplayFileDialog(true);
+    auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
+    ASSERT_NE(b, nullptr);
+    b->FinishScroll();
+    b->Update();
+    Wipe();
+    sApp->mWidgetManager->DrawScreen();
+    const TandoTest::PixelImage image = Capture();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog").empty());
+    // The selected row's yellow thumbnail frame.
+    int yellow = 0;
+    for (const TandoTest::Pixel& p : image.pixels)
+        yellow += p.r > 200 && p.g > 200 && p.b < 60;
+    EXPECT_GT(yellow, 100);
+}
+
+TEST_F(ReplayBrowserPicture, TheSaveDialogDrawnWithTheGamesPictures)
+{
+    EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);
+    d->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    d->mContentInsets.mBottom /= 2;
+    PositionDialog(d, SCREEN_WIDTH, false, -1);
+    d->SetString(L"Triple bank shot");
+    sApp->AddDialog(30, d);
+    d->Resize(d->mX, 0, d->mWidth, d->mHeight + 50);
+    Wipe();
+    sApp->mWidgetManager->DrawScreen();
+    const TandoTest::PixelImage image = Capture();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "EditDialog").empty());
+    long lit = 0;
+    for (const TandoTest::Pixel& p : image.pixels)
+        lit += p.r + p.g + p.b > 300;
+    EXPECT_GT(lit, 1000);
+}

@@ -1,0 +1,264 @@
+// The replay list: reading the replay folder with files of every layout and
+// damaged ones, the order and the texts of the rows, fitting captions and
+// splitting level lines, selecting by touch and removing rows.
+
+#include "Galvor/Menus/ReplayThumbnailsWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataSync.h"
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/App/StageInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "support/FixedMetricsFont.h"
+#include "support/RulesAppFixture.h"
+
+using namespace Tando;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The head of a recorded game's stream: what the list reads of a block.
+Bytes Stream(const std::string& level, int challenge, bool duel, int version = 86)
+{
+    DataSync sync;
+    DataWriter* w = sync.StartWriteMemory(32);
+    sync.SyncLong(version);
+    sync.SetVersion(version);
+    SaveGameHeader header;
+    header.mLevelName = level;
+    header.mChallengeId = challenge;
+    header.mTwoPlayer = duel;
+    header.SyncFields(sync);
+    return Bytes(w->GetDataPtr(), w->GetDataPtr() + w->GetDataLen());
+}
+
+Bytes File(uint32_t version, const std::wstring& caption, uint32_t time, const std::vector<Bytes>& blocks)
+{
+    DataWriter w;
+    w.OpenMemory(64);
+    w.WriteLong(version);
+    if (version >= ReplayFile::FIRST_CAPTION_VERSION) {
+        w.WriteString(caption);
+        w.WriteLong(time);
+    }
+    w.WriteShort(static_cast<uint16_t>(blocks.size()));
+    for (const Bytes& b : blocks) {
+        w.WriteLong(static_cast<uint32_t>(b.size()));
+        w.WriteBytes(b.data(), b.size());
+    }
+    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
+}
+
+void Put(const std::string& name, const Bytes& bytes, time_t modified = 0)
+{
+    const std::string path = ReplayFile::Folder() + name;
+    fs::create_directories(ReplayFile::Folder());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (modified != 0) {
+        utimbuf times{modified, modified};
+        utime(path.c_str(), &times);
+    }
+}
+
+class ReplayListTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        fs::remove_all(PlayerFile::UserDataDir());
+        RestoreLayoutConstantsForTests();
+        ChooseDisplayClass(mApp, 768, 1024);
+        ReplayThumbnailsWidget::SetRowHeight();
+        // Two stages of the first pack and the second pack's first stage.
+        for (int s : {0, 1, 11}) {
+            SmartPtr<StageInfo> stage(new StageInfo());
+            SmartPtr<LevelInfo> level(new LevelInfo());
+            level->mFileName = "level" + std::to_string(s);
+            level->mStageIndex = s;
+            level->mLevelIndex = 2;
+            level->mDisplayName = L"Peg Garden " + std::to_wstring(s);
+            stage->mLevels.push_back(level);
+            mApp.mStageMgr->mLevelNames[level->mFileName] = level;
+            mApp.mStageMgr->mStages.push_back(stage);
+        }
+        SmartPtr<TrophyInfo> challenge(new TrophyInfo());
+        challenge->mId = 77;
+        challenge->mName = L"Ring: Rise";
+        mApp.mTrophyMgr->mTrophies[77] = challenge;
+    }
+    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
+
+    TandoTest::RulesTestApp mApp;
+};
+
+} // namespace
+
+TEST_F(ReplayListTest, AnEmptyOrMissingFolderGivesAnEmptyList)
+{
+    for (bool make : {false, true}) {
+        if (make)
+            fs::create_directories(ReplayFile::Folder());
+        ReplayThumbnailsWidget list(&mApp);
+        list.LoadReplayInfo();
+        EXPECT_TRUE(list.mFiles.empty());
+        EXPECT_EQ(list.mSelected, -1);
+        EXPECT_EQ(list.GetPreferredHeight(), 0);
+    }
+}
+
+TEST_F(ReplayListTest, ReadsEveryLayoutNewestFirstAndKeepsDamagedFiles)
+{
+    Put("Replay1.qvr", File(86, L"Big bounce", 5000, {Stream("level1", 0, false)}));
+    Put("Replay2.qvr", File(86, L"Quorls duel", 4000, {Stream("level11", 0, true)}));
+    Put("Replay3.qvr", File(86, L"Challenge run", 3000, {Stream("level0", 77, false)}));
+    // Older layouts: the name is the caption and the file's time the date.
+    Put("Replay4.qvr", File(70, L"", 0, {Stream("level0", 0, false, 60)}), 2500);
+    Put("Replay5.qvr.old", File(83, L"", 0, {Stream("level0", 0, false)}), 2000);
+    // Damaged: two blocks, a level that is gone, a header cut short.
+    Put("Replay6.qvr", File(86, L"Two blocks", 1500, {Stream("level0", 0, false), Bytes{1}}));
+    Put("Replay7.qvr", File(86, L"Gone level", 1000, {Stream("nowhere", 0, false)}));
+    Put("Replay8.qvr", Bytes{86, 0, 0, 0, 40, 0});
+    // Not replays: another extension, and a save under way.
+    Put("notes.txt", Bytes{1, 2});
+    Put(".replay-abc123", File(86, L"temp", 9000, {Stream("level0", 0, false)}));
+
+    ReplayThumbnailsWidget list(&mApp);
+    list.LoadReplayInfo();
+    struct Row {
+        std::wstring caption;
+        std::wstring level;
+        int stage;
+        int32_t time;
+    };
+    const Row rows[] = {
+        {L"Big bounce", L"Stage 2-3: Peg Garden 1", 1, 5000},
+        {L"Quorls duel", L"Duel: Stage 1-3: Peg Garden 11", 11, 4000},
+        {L"Challenge run", L"Challenge: Ring: Rise", 0, 3000},
+        {L"Replay4", L"Stage 1-3: Peg Garden 0", 0, 2500},
+        {L"Replay5.qvr", L"Stage 1-3: Peg Garden 0", 0, 2000},
+        {L"Two blocks", L"", 0, 1500},
+        {L"Gone level", L"", 0, 1000},
+        {L"", L"", 0, 0},
+    };
+    ASSERT_EQ(list.mFiles.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(list.mFiles[i].mCaption, rows[i].caption);
+        EXPECT_EQ(list.mFiles[i].mLevelText, rows[i].level);
+        EXPECT_EQ(list.mFiles[i].mStage, rows[i].stage);
+        EXPECT_EQ(list.mFiles[i].mTime, rows[i].time);
+    }
+    EXPECT_EQ(list.mFiles[0].mDateText, L"Thursday January 01, 1970 01:23AM");
+    EXPECT_EQ(list.mFiles[0].mPath, ReplayFile::Folder() + "Replay1.qvr");
+    EXPECT_TRUE(list.mFiles[7].mDateText.empty());
+    EXPECT_EQ(list.mSelected, 0);
+    EXPECT_EQ(list.GetPreferredHeight(), 8 * 165 - 10);
+}
+
+TEST_F(ReplayListTest, CaptionsAreFittedWithAnEllipsis)
+{
+    TandoTest::FixedMetricsFont font(10);
+    struct Case {
+        std::wstring caption;
+        int width;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {L"short", 550, L"short"},
+        {L"abcdefghij", 100, L"abcdefghij"},
+        {L"abcdefghijk", 100, L"abcdefg..."},
+        // Fewer than three characters fit: never a negative cut.
+        {L"abcdef", 20, L"..."},
+        {L"abcdef", 5, L"a"},
+        {L"", 100, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption.begin(), c.caption.end()));
+        EXPECT_EQ(ReplayThumbnailsWidget::FitCaption(c.caption, &font, c.width), c.shown);
+    }
+}
+
+TEST_F(ReplayListTest, LevelLinesSplitAfterTheirLastNamingColon)
+{
+    struct Case {
+        std::wstring line;
+        std::wstring first;
+        std::wstring second;
+    };
+    const Case cases[] = {
+        {L"Stage 2-3: Peg Garden", L"Stage 2-3: ", L"Peg Garden"},
+        {L"Duel: Stage 1-3: Peg Garden", L"Duel: Stage 1-3: ", L"Peg Garden"},
+        {L"Challenge: Ring: Rise", L"Challenge: Ring: ", L"Rise"},
+        {L"No colon", L"N", L"o colon"},
+        {L"Stage 1-1:", L"Stage 1-1:", L""},
+        {L"", L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line.begin(), c.line.end()));
+        std::wstring first;
+        std::wstring second;
+        ReplayThumbnailsWidget::SplitLevelLine(c.line, first, second);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+    }
+}
+
+TEST_F(ReplayListTest, TapsSelectRowsAndTheGapBelongsToTheRowAbove)
+{
+    ReplayThumbnailsWidget list(&mApp);
+    list.mFiles.resize(3);
+    list.mSelected = 0;
+    list.Resize(0, 0, 800, list.GetPreferredHeight());
+    struct Case {
+        int x;
+        int y;
+        int selected;
+    };
+    const Case cases[] = {
+        {REPLAY_FILE_THUMB_INSET_W, 200, 0}, // the dead strip
+        {50, 200, 1},
+        {50, 165 + 158, 1}, // the gap under row 1
+        {50, 165 * 2 + 20, 2},
+        {50, 165 * 3 + 20, 2}, // below the last row
+    };
+    for (const Case& c : cases) {
+        list.MouseUp(c.x, c.y, 1);
+        EXPECT_EQ(list.mSelected, c.selected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ReplayListTest, RemovingTheSelectedRow)
+{
+    ReplayThumbnailsWidget list(&mApp);
+    list.mFiles.resize(3);
+    list.mFiles[2].mCaption = L"last";
+    list.mSelected = 2;
+    list.RemoveSelectedItem();
+    EXPECT_EQ(list.mFiles.size(), 2u);
+    EXPECT_EQ(list.mSelected, 1);
+    EXPECT_EQ(list.mHeight, 2 * 165 - 10);
+    list.mFiles.resize(1);
+    list.mSelected = 0;
+    list.RemoveSelectedItem();
+    EXPECT_TRUE(list.mFiles.empty());
+    EXPECT_EQ(list.mSelected, -1);
+}

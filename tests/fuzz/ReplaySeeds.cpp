@@ -1,0 +1,110 @@
+// Seeds of the replay file and input log fuzz targets: replays of a shot
+// with a flipper tap, saved by the game's own board in every file layout the
+// list reads, and the shot's input log alone.
+
+#include "DataLib/DataSync.h"
+#include "DataLib/DataWriter.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "support/FuzzSeeds.h"
+#include "support/RulesFixture.h"
+
+namespace {
+
+using FuzzSeeds::Bytes;
+
+// The sync point of a shot with a tap in flight, its input log appended.
+Bytes RecordedShot(bool duel)
+{
+    Tando::CharacterMgr characters;
+    TandoTest::RulesBoard rb;
+    rb.mBoard->mCharacterMgr = &characters;
+    rb.mBoard->mGameMode = duel ? 3 : 2;
+    rb.BuildLevel();
+    rb.StartLevel(duel);
+    rb.Aim(200, 300);
+    Bytes point;
+    if (rb.Fire()) {
+        rb.Step(10);
+        rb.mLogic->MouseDown(0, 0, 1, false, false);
+        rb.Step(2);
+        rb.mLogic->MouseUp(0, 0, 1, false);
+        rb.Step(30);
+        rb.mLogic->WriteClickTimes();
+        const Tando::DataWriter& held = *rb.mBoard->mSyncPoints.front();
+        point.assign(held.GetDataPtr(), held.GetDataPtr() + held.GetDataLen());
+    }
+    rb.mBoard->mCharacterMgr = nullptr;
+    return point;
+}
+
+Bytes FileOf(uint32_t version, const std::vector<Bytes>& blocks)
+{
+    Tando::DataWriter w;
+    w.OpenMemory(64);
+    w.WriteLong(version);
+    if (version >= Tando::ReplayFile::FIRST_CAPTION_VERSION) {
+        w.WriteString(std::wstring(L"Seed shot"));
+        w.WriteLong(1700000000u);
+    }
+    w.WriteShort(static_cast<uint16_t>(blocks.size()));
+    for (const Bytes& b : blocks) {
+        w.WriteLong(static_cast<uint32_t>(b.size()));
+        w.WriteBytes(b.data(), b.size());
+    }
+    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
+}
+
+std::vector<Bytes> ReplayFileSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (bool duel : {false, true}) {
+        const Bytes point = RecordedShot(duel);
+        seeds.push_back(FileOf(86, {point}));
+        seeds.push_back(FileOf(70, {point}));
+        seeds.push_back(FileOf(86, {point, point}));
+    }
+    // A file below the block layout is one bare board stream.
+    Bytes bare = RecordedShot(false);
+    bare[0] = 40;
+    seeds.push_back(bare);
+    return seeds;
+}
+
+std::vector<Bytes> ReplayInputLogSeeds()
+{
+    std::vector<Bytes> seeds;
+    Tando::CharacterMgr characters;
+    TandoTest::RulesBoard rb;
+    rb.mBoard->mCharacterMgr = &characters;
+    rb.BuildLevel();
+    rb.StartLevel();
+    rb.Aim(200, 300);
+    if (rb.Fire()) {
+        rb.Step(10);
+        rb.mLogic->MouseDown(0, 0, 1, false, false);
+        rb.Step(2);
+        rb.mLogic->MouseUp(0, 0, 1, false);
+        rb.Step(30);
+        for (int version : {86, 40, 25}) {
+            // The log is written once per shot: mark it unwritten again.
+            for (auto& rec : rb.mLogic->mBallPosLog)
+                rec.mWritten = false;
+            Tando::DataSync sync;
+            Tando::DataWriter* writer = sync.StartWriteMemory(32);
+            writer->WriteLong(static_cast<uint32_t>(version));
+            sync.SetVersion(86);
+            rb.mLogic->SyncClickTimes(sync);
+            seeds.emplace_back(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+        }
+    }
+    rb.mBoard->mCharacterMgr = nullptr;
+    return seeds;
+}
+
+FuzzSeeds::SeedRegistrar gReplayFileSeeds("ReplayFile", ReplayFileSeeds);
+FuzzSeeds::SeedRegistrar gReplayInputLogSeeds("ReplayInputLog", ReplayInputLogSeeds);
+
+} // namespace
