@@ -179,7 +179,7 @@ GalvorApp::~GalvorApp()
     drop(mMainMenu);
     drop(mLoadingScreen);
     for (Widget* screen : {mHelpScreen, mLevelScreen, mTrophyScreen, mStoryScreen, mProgressScreen, mAdventureScreen,
-                           mTrophyRoom, mMoreGamesScreen, mUpdateAvailibleScreen, mCreditsScreen})
+                           mTrophyRoom, mMoreGamesScreen, mUpdateAvailibleScreen, mCreditsScreen, mRateView})
         drop(screen);
     delete mCharacterMgr;
     delete mHighScoreMgr;

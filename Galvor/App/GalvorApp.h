@@ -268,10 +268,8 @@ public:
     // Fevers of the current duel, per player.
     int (&mDuelFevers)[2] = mTwoPlayerFevers;
 
-    // --- Operations other parts of the game build (GalvorAppPending.cpp) ---
-    // Until they exist, each call is logged and its name recorded, so that
-    // the menus that ask for them can be driven and checked.
-    std::vector<std::string> mPendingRequests;
+    // The rate prompt over the menu (GalvorAppRate.cpp); each showing is
+    // counted in the "ShowedAppRaterCount" setting.
     void ShowRateView();
 
     // Screens the game's flow opens that are built elsewhere; until then each

@@ -111,8 +111,11 @@ void RateViewController::Draw(Graphics* g)
 void RateViewController::Close()
 {
     mVisible = false;
-    if (mManager != nullptr)
+    if (mManager != nullptr) {
+        // Shown as the base modal widget: the screens below take input again.
+        mManager->RemoveBaseModal(this);
         mManager->RemoveWidget(this);
+    }
 }
 
 void RateViewController::ButtonDepress(int id)

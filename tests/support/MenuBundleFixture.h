@@ -49,7 +49,6 @@ protected:
         });
         sApp->mEveningTheme = false;
         sApp->mCurProfile = nullptr;
-        sApp->mPendingRequests.clear();
         Tando::GalvorApp::mGameLevelPack = 0;
         // Screens release pictures when they go; every test starts with all.
         for (const std::string& group : Groups()) {

@@ -209,12 +209,10 @@ TEST_F(AppDialogs, LeaveQuestionOverTheOptionsIsCentredAndLeavingClosesThem)
 TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
 {
     Board* board = ShowBoard(2, 0, 0);
-    sApp->mPendingRequests.clear();
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
     EXPECT_FALSE(board->mCanSave);
-    ASSERT_FALSE(sApp->mPendingRequests.empty());
-    EXPECT_EQ(sApp->mPendingRequests.back(), "ShowLevelScreen");
+    EXPECT_NE(sApp->mLevelScreen, nullptr);
 }
 
 TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)

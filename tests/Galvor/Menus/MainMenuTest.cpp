@@ -135,7 +135,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     struct Case {
         int button;
         int baseWins, secondWins, baseMax, secondMax;
-        const char* request; // null: a locked notice or a dialog
+        const char* request; // the level picker, or null: a locked notice or a dialog
         int mode;            // the game mode afterwards, -1 unchanged
         int dialog;          // the dialog the application opens, -1 none
     };
@@ -154,7 +154,6 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     };
     for (const Case& c : cases) {
         menu = Menu();
-        sApp->mPendingRequests.clear();
         sApp->KillDialog(38, true, true);
         sApp->mGameMode = 0;
         mProfile.mPacks[0].mAdventureWinCount = c.baseWins;
@@ -167,10 +166,6 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         if (c.request == LEVEL_PICKER) {
             EXPECT_NE(sApp->mLevelScreen, nullptr) << where;
             EXPECT_EQ(sApp->mMainMenu, nullptr) << where;
-        } else if (c.request) {
-            ASSERT_FALSE(sApp->mPendingRequests.empty()) << where;
-            EXPECT_EQ(sApp->mPendingRequests.back(), c.request) << where;
-            EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
         } else if (c.dialog >= 0) {
             EXPECT_NE(sApp->GetDialog(c.dialog), nullptr) << where;
             EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;

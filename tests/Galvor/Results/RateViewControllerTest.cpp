@@ -156,3 +156,34 @@ TEST_F(RateViewControllerTest, PromptIsDrawnAndWrittenAsAPicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RateViewControllerTest, TheApplicationShowsThePromptAsTheModalScreenAndCountsIt)
+{
+    int before = 0;
+    sApp->RegistryReadInteger("ShowedAppRaterCount", &before);
+    sApp->ShowRateView();
+    auto* prompt = dynamic_cast<RateViewController*>(sApp->mRateView);
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(sApp->mWidgetManager->mBaseModalWidget, prompt);
+    EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, prompt);
+    int after = 0;
+    ASSERT_TRUE(sApp->RegistryReadInteger("ShowedAppRaterCount", &after));
+    EXPECT_EQ(after, before + 1);
+
+    // An answer closes it and the screens below take input again.
+    prompt->ButtonDepress(RateViewController::RATE_LATER_ID);
+    EXPECT_EQ(prompt->mManager, nullptr);
+    EXPECT_EQ(sApp->mWidgetManager->mBaseModalWidget, nullptr);
+
+    // A second showing replaces the first prompt.
+    sApp->ShowRateView();
+    EXPECT_NE(sApp->mRateView, nullptr);
+    sApp->RegistryReadInteger("ShowedAppRaterCount", &after);
+    EXPECT_EQ(after, before + 2);
+    static_cast<RateViewController*>(sApp->mRateView)->ButtonDepress(RateViewController::NO_THANKS_ID);
+    sApp->ProcessSafeDeleteList();
+}
+
+} // namespace
