@@ -22,8 +22,8 @@ void GalvorApp::ShowRateView()
     prompt->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     mRateView = prompt;
     mWidgetManager->AddWidget(prompt);
-    mWidgetManager->SetFocus(prompt);
     mWidgetManager->AddBaseModal(prompt);
+    mWidgetManager->SetFocus(prompt);
     ScrollOn(prompt);
     int shown = 0;
     if (!RegistryReadInteger("ShowedAppRaterCount", &shown))

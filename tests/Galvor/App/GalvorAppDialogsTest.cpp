@@ -135,11 +135,10 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
 
     // A replay that could not load, while watching replays: back to the browser.
     board->mReplayMode = true;
-    const int browsers = sApp->mReplayFileDialogs;
     sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(34, 1000);
     EXPECT_EQ(sApp->GetDialog(34), nullptr);
-    EXPECT_EQ(sApp->mReplayFileDialogs, browsers + 1);
+    EXPECT_NE(sApp->GetDialog(28), nullptr) << "the replay browser";
 }
 
 TEST_F(AppDialogs, TheApplicationsDialogMakerDressesAndCentresItsDialogs)
@@ -287,7 +286,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
 
     ShowBoard(4, 1, 10);
     sApp->DoOptionsDialog();
-    const int pickers = sApp->mTrophyScreenRequests;
+    const Widget* picker = sApp->mTrophyScreen;
     sApp->DoConfirmNewChallengeDialog();
     Dialog* challenge = sApp->GetDialog(7);
     ASSERT_NE(challenge, nullptr);
@@ -295,7 +294,8 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     EXPECT_EQ(challenge->mYesButton->mLabel, L"New Challenge");
     EXPECT_GE(challenge->mWidth, DIALOG_NEW_CHALLENGE_W);
     sApp->DialogButtonDepress(7, 1000);
-    EXPECT_EQ(sApp->mTrophyScreenRequests, pickers + 1);
+    EXPECT_NE(sApp->mTrophyScreen, nullptr);
+    EXPECT_NE(sApp->mTrophyScreen, picker);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 }
 

@@ -118,19 +118,6 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         a.Ended(dialX, dialY - 10.0f);
         EXPECT_FALSE(b.mDial->mHeld);
 
-        const float replayX = static_cast<float>(b.mReplayRect.mX + 5);
-        a.Began(replayX, 5.0f);
-        EXPECT_TRUE(b.mReplayRectHeld) << right;
-        EXPECT_FALSE(b.mSpeedUpHeld);
-        b.mSyncPoints.push_back(std::make_unique<DataWriter>());
-        a.Ended(replayX, 5.0f);
-        EXPECT_EQ(b.mBallotronPanel, 2) << right;
-        EXPECT_TRUE(b.mReplayShown);
-        b.mReplayShown = false;
-        b.mBallotronPanel = 0;
-        b.mSyncPoints.clear();
-        b.mReplayRectHeld = false;
-
         a.Began(static_cast<float>(b.mSpeedUpRect.mX + 5), 5.0f);
         EXPECT_TRUE(b.mSpeedUpHeld) << right;
         const int tick = b.mTick;
@@ -143,6 +130,17 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         EXPECT_TRUE(b.mZindleZoom) << right;
         a.Began(300.0f, 400.0f, 2);
         EXPECT_FALSE(b.mZindleZoom) << right;
+        a.Ended(300.0f, 400.0f);
+
+        // Last, as it starts the replay of the shot held.
+        const float replayX = static_cast<float>(b.mReplayRect.mX + 5);
+        a.Began(replayX, 5.0f);
+        EXPECT_TRUE(b.mReplayRectHeld) << right;
+        EXPECT_FALSE(b.mSpeedUpHeld);
+        b.GetReplayPoint();
+        a.Ended(replayX, 5.0f);
+        EXPECT_EQ(b.mBallotronPanel, 2) << right;
+        EXPECT_TRUE(b.IsReplayPlaying()) << right;
     }
 }
 

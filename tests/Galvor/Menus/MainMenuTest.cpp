@@ -140,16 +140,11 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         int dialog;          // the dialog the application opens, -1 none
     };
     const Case cases[] = {
-        {MainMenu::ADVENTURE, 0, 0, 0, 0, nullptr, -1, 45},
-        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2, -1},
-        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3, -1},
-        {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3, -1},
-        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3, -1},
-        {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1, -1},
-        {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, -1, 45},
-        {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, -1, 19},
-        {MainMenu::STATS, 0, 0, 0, 0, nullptr, -1, 45},
-        {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, -1, 45},
+        {MainMenu::ADVENTURE, 0, 0, 0, 0, nullptr, -1, 45}, {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2, -1},
+        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3, -1},      {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3, -1},
+        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3, -1}, {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1, -1},
+        {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, -1, 45}, {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, -1, 19},
+        {MainMenu::STATS, 0, 0, 0, 0, nullptr, -1, 45},     {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, -1, 45},
         {MainMenu::USER_LINK, 0, 0, 0, 0, nullptr, -1, 24},
     };
     for (const Case& c : cases) {

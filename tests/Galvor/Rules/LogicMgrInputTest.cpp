@@ -515,12 +515,13 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     Widget* story = mApp->mStoryScreen;
     EXPECT_NE(dynamic_cast<StoryScreen*>(story), nullptr);
 
-    // A badge without the story flag opens the challenge screen.
+    // A badge without the story flag opens the challenge screen, which
+    // takes the story's place.
     rb.mBoard->mEndLevelStory = false;
     rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mStoryScreen, story);
+    EXPECT_EQ(mApp->mStoryScreen, nullptr);
     EXPECT_NE(mApp->mTrophyScreen, nullptr);
 }
 

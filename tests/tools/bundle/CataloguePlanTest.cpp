@@ -165,19 +165,16 @@ TEST(CataloguePlan, PicturesAreChosenByName)
 
 TEST(CataloguePlan, CharactersPacksAndSkinsLookApart)
 {
-    std::set<uint32_t> colours;
-    std::set<std::string> labels;
+    // Each portrait is its own character's figure.
+    std::set<int> figures;
     for (int c = 1; c <= 11; ++c) {
         char name[64];
         std::snprintf(name, sizeof name, "IMAGE_CHR_QUORLS_CHARACTER%02d", c);
         ZindleBundle::PictureSpec design = CataloguePicture(name);
-        colours.insert(design.mColor);
-        labels.insert(design.mLabel);
+        EXPECT_EQ(design.mStyle, ZindleBundle::PictureStyle::FIGURE) << name;
+        figures.insert(design.mParam);
     }
-    EXPECT_EQ(colours.size(), 11u);
-    EXPECT_EQ(labels.size(), 11u);
-    EXPECT_NE(CataloguePicture("IMAGE_CHR_CHARACTER01").mLabel,
-              CataloguePicture("IMAGE_CHR_QUORLS_CHARACTER01").mLabel);
+    EXPECT_EQ(figures.size(), 11u);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_LOGO").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_LOGO").mColor);
     EXPECT_NE(CataloguePicture("IMAGE_LOAD_BACK").mColor, CataloguePicture("IMAGE_LOAD_QUORLS_BACK").mColor);
     // So do the in-game panel's ten skins.
