@@ -42,6 +42,17 @@ void DrawOutline(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int
 
 } // namespace
 
+void DrawTextBackdrop(Graphics* g, const TRect<int>& rect, int grow)
+{
+    if (IMAGE_DLG_TEXTRECT == nullptr)
+        return;
+    g->SetColorizeImages(true);
+    g->SetColor(Color(0, 0, 0, 127));
+    MyDrawImageBox(g, TRect<int>(rect.mX - grow, rect.mY - grow, rect.mWidth + 2 * grow, rect.mHeight + 2 * grow),
+                   IMAGE_DLG_TEXTRECT);
+    g->SetColorizeImages(false);
+}
+
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
 {
     if (!image)

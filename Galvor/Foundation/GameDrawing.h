@@ -21,6 +21,11 @@ extern TRect<int> srcRectFF;
 // centre stretched. The caller's colour, tint and draw mode apply.
 void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 
+// The dark, half-transparent text box (IMAGE_DLG_TEXTRECT) behind a scroll
+// view: the rectangle grown by `grow` on each side. Nothing without the
+// picture; leaves image colourising off.
+void DrawTextBackdrop(Graphics* g, const TRect<int>& rect, int grow);
+
 // The frame around the play screen, its fast-forward and fire corners lit
 // while the board holds them down. Nothing is lit without a board.
 void DrawScreenFrame(Graphics* g);

@@ -50,15 +50,7 @@ void CreditsScreen::Draw(Graphics* g)
     GalvorDialog::Draw(g);
     if (IMAGE_WEXU_LARGE != nullptr)
         g->DrawImage(IMAGE_WEXU_LARGE, CREDITS_SCR_WEXU_IMG_X, CREDITS_SCR_WEXU_IMG_Y);
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 127));
-        MyDrawImageBox(g,
-                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
-                                  mScrollWidget->mHeight + 12),
-                       IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
     if (Font* font = mHeaderFont) {
         const std::wstring header = mApp->mLocTable.GetString(70, L"Wexu Made It");
         g->SetFont(font);

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int GAME_MODE_DUEL = 3;
 constexpr int GAME_MODE_CHALLENGE = 4;
-constexpr int BACKDROP_ALPHA = 127;
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
@@ -146,16 +145,7 @@ void LevelScreen::Resize(int x, int y, int width, int height)
 void LevelScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (IMAGE_DLG_TEXTRECT == nullptr)
-        return;
-    TRect<int> backdrop = mScroll->GetRect();
-    const int extra = LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX;
-    backdrop =
-        TRect<int>(backdrop.mX - extra, backdrop.mY - extra, backdrop.mWidth + 2 * extra, backdrop.mHeight + 2 * extra);
-    g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
-    MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
-    g->SetColorizeImages(false);
+    DrawTextBackdrop(g, mScroll->GetRect(), LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void LevelScreen::ButtonDepress(int id)

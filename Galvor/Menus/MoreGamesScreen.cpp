@@ -141,15 +141,7 @@ void MoreGamesScreen::Draw(Graphics* g)
         WriteWordWrapped(g, TRect<int>(mScrollWidget->mX, GetTop() - mY, mScrollWidget->mWidth, 2 * spacing), mText,
                          spacing, 0);
     }
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 127));
-        MyDrawImageBox(g,
-                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
-                                  mScrollWidget->mHeight + 12),
-                       IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
     g->SetColor(Color(0xFFFFFF));
 }
 

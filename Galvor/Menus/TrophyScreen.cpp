@@ -22,8 +22,6 @@ namespace Tando {
 
 namespace {
 
-constexpr int BACKDROP_ALPHA = 127;
-
 std::wstring Text(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
@@ -88,15 +86,7 @@ void TrophyScreen::Resize(int x, int y, int width, int height)
 void TrophyScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (IMAGE_DLG_TEXTRECT == nullptr)
-        return;
-    const TRect<int> r = mScroll->GetRect();
-    const int extra = TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX;
-    g->SetColorizeImages(true);
-    g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
-    MyDrawImageBox(g, TRect<int>(r.mX - extra, r.mY - extra, r.mWidth + 2 * extra, r.mHeight + 2 * extra),
-                   IMAGE_DLG_TEXTRECT);
-    g->SetColorizeImages(false);
+    DrawTextBackdrop(g, mScroll->GetRect(), TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void TrophyScreen::ButtonDepress(int id)

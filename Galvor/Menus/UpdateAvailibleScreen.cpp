@@ -59,15 +59,7 @@ void UpdateAvailibleScreen::Draw(Graphics* g)
     GalvorDialog::Draw(g);
     if (Image* portrait = GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID))
         g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7], CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
-        g->SetColorizeImages(true);
-        g->SetColor(Color(0, 127));
-        MyDrawImageBox(g,
-                       TRect<int>(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
-                                  mScrollWidget->mHeight + 12),
-                       IMAGE_DLG_TEXTRECT);
-        g->SetColorizeImages(false);
-    }
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
     g->SetColor(Color(0xFFFFFF));
 }
 
