@@ -523,7 +523,7 @@ void PlayerInfo::SubmitAdventureHighScore(int score)
 
 void PlayerInfo::AddTotalStats(const GameStats& stats, int mode)
 {
-    if IsAdventureMode(mode)
+    if (IsAdventureMode(mode))
         GetmCurAdventureStats().Add(stats);
     mTotalStats.Add(stats);
     mChanged = true;

@@ -81,7 +81,7 @@ void Board::CalcEndLevelDialog()
     if (mTrophy && (beaten || mTrophy->mNoForceWin))
         beaten = IsCurTrophyBeaten(true);
     int mode = 1;
-    if IsAdventureMode(mGameMode) {
+    if (IsAdventureMode(mGameMode)) {
         mode = beaten ? 0 : 2;
     } else if (mGameMode == 4 && mTrophy) {
         if (!mTrophy->mScoreReset && !IsLastChallengeLevel(mTrophy, mChallengeLevel)) {

@@ -852,7 +852,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     const int mode = mBoard->mGameMode;
     const std::wstring shown = CommaSeperate(mDisplayScore[0]);
     bool done = true;
-    if IsAdventureMode(mode) {
+    if (IsAdventureMode(mode)) {
         const int pack = GalvorApp::mGameLevelPack;
         const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
         const int first = profile ? profile->mFirstStage : (pack == 0 ? 0 : 11);

@@ -106,7 +106,7 @@ OptionsDialog::OptionsDialog(bool inGame)
     const int mode = Mode();
     if (mode == 4) {
         mLevelButton->mLabel = Text(337, L"Restart Challenge");
-    } else if IsAdventureMode(mode) {
+    } else if (IsAdventureMode(mode)) {
         const bool advanced = mApp->mBoard && mApp->mBoard->mLevelCounted;
         mLevelButton->mLabel = advanced ? Text(338, L"Next Level") : Text(339, L"Restart Level");
     }
