@@ -17,6 +17,7 @@
 
 #include <iostream>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ constexpr int kQuitYesX = 425, kQuitYesY = 507;
 constexpr int kStatsX = 224, kStatsY = 650;
 constexpr int kTrophiesX = 479, kTrophiesY = 650;
 constexpr int kOptionsX = 479, kOptionsY = 722;
+constexpr int kAdventureX = 870, kAdventureY = 108;
 // The options dialog.
 constexpr int kHelpX = 308, kHelpY = 365;
 constexpr int kCreditsX = 299, kCreditsY = 570;
@@ -58,6 +60,9 @@ constexpr int kChooserBackX = 512, kChooserBackY = 602;
 constexpr int kStatsBackX = 512, kStatsBackY = 686;
 constexpr int kRoomBackX = 512, kRoomBackY = 696;
 constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
+// The story screen: a tap on its page, NEXT.
+constexpr int kStoryTapX = 600, kStoryTapY = 450;
+constexpr int kStoryNextX = 853, kStoryNextY = 610;
 
 std::string BuildFolder()
 {
@@ -71,7 +76,9 @@ std::string BuildFolder()
 }
 
 // What a step does before it checks what follows.
-enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT };
+// CLOSE asks the program to end as the desktop does (SIGTERM), for screens
+// with no way back to the main menu's Quit.
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE };
 // What must follow: a log line, the program's clean end, or only that it
 // still runs.
 enum class Expect { LOG, EXIT, RUNS };
@@ -89,10 +96,10 @@ struct Step {
 
 // First launch, a new profile, the main menu; the options with help and
 // credits, the statistics and both trophy rooms from it; quitting from it;
-// then a second launch continues with the same profile and quits again.
-// Later screens go in as rows where the road reaches them: quick play and
-// the adventure, a level played to its end with the results and the next
-// level.
+// then a second launch continues with the same profile and quits again; a
+// third starts the adventure and reaches the board.
+// Later screens go in as rows where the road reaches them: a level played to
+// its end with the results and the next level, then quick play of it.
 const Step kSteps[] = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
@@ -129,6 +136,16 @@ const Step kSteps[] = {
      nullptr},
     {"15-quit-again", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
     {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, "Shown Tando::NewUserDialog"},
+    // The adventure from the pack chooser: the stage's story, then the board.
+    {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500, nullptr},
+    {"16-adventure-packs", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog",
+     1500, nullptr},
+    {"17-story", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
+    // A tap ends the typing; NEXT shows only then.
+    {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
+    {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
@@ -197,6 +214,7 @@ TEST_F(EndToEndTest, PlaysThroughEveryScreenOfTheRoad)
         case Act::TYPE: mX.Type(step.text); break;
         case Act::KEY: mX.Key(step.text); break;
         case Act::WAIT: break;
+        case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
         }
         if (step.expect == Expect::EXIT) {
             int status = 0;
