@@ -63,6 +63,11 @@ constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
 // The story screen: a tap on its page, NEXT.
 constexpr int kStoryTapX = 600, kStoryTapY = 450;
 constexpr int kStoryNextX = 853, kStoryNextY = 610;
+// DONE on the character dialog; on the board an aim point among the first
+// row's pegs and the FIRE button.
+constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
+constexpr int kAimX = 476, kAimY = 307;
+constexpr int kFireX = 970, kFireY = 662;
 
 std::string BuildFolder()
 {
@@ -97,7 +102,7 @@ struct Step {
 // First launch, a new profile, the main menu; the options with help and
 // credits, the statistics and both trophy rooms from it; quitting from it;
 // then a second launch continues with the same profile and quits again; a
-// third starts the adventure and reaches the board.
+// third starts the adventure, picks a character and fires the first shot.
 // Later screens go in as rows where the road reaches them: a level played to
 // its end with the results and the next level, then quick play of it.
 const Step kSteps[] = {
@@ -145,6 +150,12 @@ const Step kSteps[] = {
     // A tap ends the typing; NEXT shows only then.
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
+    // The first level asks for a character; DONE starts the turn. A tap on
+    // the field aims, FIRE shoots.
+    {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
+    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"", Act::CLICK, kAimX, kAimY, nullptr, Expect::RUNS, "", 500, nullptr},
+    {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
