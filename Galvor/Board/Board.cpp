@@ -8,7 +8,9 @@
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Board/StageDialog.h"
 #include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
@@ -488,6 +490,16 @@ void Board::DoStageDialog(bool slide)
     ++mStageDialogs;
     mDialogSlid = slide;
     mDialogUp = true;
+    // The intro waits for this dialog's Ok: it must be on screen to be
+    // pressed.
+    if (!mApp || !mApp->mWidgetManager)
+        return;
+    StageDialog* dialog = new StageDialog(this);
+    dialog->Resize((mApp->mWidth - dialog->mWidth) / 2, (mApp->mHeight - dialog->mHeight) / 2, dialog->mWidth,
+                   dialog->mHeight);
+    mApp->AddDialog(StageDialog::DIALOG_ID, dialog);
+    if (slide)
+        dialog->DoScroll(1);
 }
 
 void Board::DoCharacterDialog(bool slide)
@@ -495,6 +507,14 @@ void Board::DoCharacterDialog(bool slide)
     ++mCharacterDialogs;
     mDialogSlid = slide;
     mDialogUp = true;
+    // As the stage dialog: the intro waits for its Done.
+    if (!mApp || !mApp->mWidgetManager)
+        return;
+    CharacterDialog* dialog = new CharacterDialog(this);
+    dialog->Resize(0, 0, mApp->mWidth, dialog->GetPreferredHeight(mApp->mWidth));
+    mApp->AddDialog(CharacterDialog::DIALOG_ID, dialog);
+    if (slide)
+        dialog->DoScroll(1);
 }
 
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)

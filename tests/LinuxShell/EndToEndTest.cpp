@@ -17,6 +17,7 @@
 
 #include <iostream>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,34 @@ namespace fs = std::filesystem;
 constexpr int kLoadingPlayX = 512, kLoadingPlayY = 605;
 constexpr int kQuitX = 870, kQuitY = 661;
 constexpr int kQuitYesX = 425, kQuitYesY = 507;
+// The main menu's small buttons.
+constexpr int kStatsX = 224, kStatsY = 650;
+constexpr int kTrophiesX = 479, kTrophiesY = 650;
+constexpr int kOptionsX = 479, kOptionsY = 722;
+constexpr int kAdventureX = 870, kAdventureY = 108;
+// The options dialog.
+constexpr int kHelpX = 308, kHelpY = 365;
+constexpr int kCreditsX = 299, kCreditsY = 570;
+// The help screen's OK, the credits' BACK.
+constexpr int kHelpOkX = 512, kHelpOkY = 674;
+constexpr int kCreditsBackX = 180, kCreditsBackY = 610;
+// The pack chooser: the first pack, the second, Back.
+constexpr int kFirstPackX = 560, kFirstPackY = 258;
+constexpr int kSecondPackX = 560, kSecondPackY = 418;
+constexpr int kChooserBackX = 512, kChooserBackY = 602;
+// Back on the statistics screen and in the first trophy room, Continue in
+// the second.
+constexpr int kStatsBackX = 512, kStatsBackY = 686;
+constexpr int kRoomBackX = 512, kRoomBackY = 696;
+constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
+// The story screen: a tap on its page, NEXT.
+constexpr int kStoryTapX = 600, kStoryTapY = 450;
+constexpr int kStoryNextX = 853, kStoryNextY = 610;
+// DONE on the character dialog; on the board an aim point among the first
+// row's pegs and the FIRE button.
+constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
+constexpr int kAimX = 476, kAimY = 307;
+constexpr int kFireX = 970, kFireY = 662;
 
 std::string BuildFolder()
 {
@@ -52,7 +81,9 @@ std::string BuildFolder()
 }
 
 // What a step does before it checks what follows.
-enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT };
+// CLOSE asks the program to end as the desktop does (SIGTERM), for screens
+// with no way back to the main menu's Quit.
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE };
 // What must follow: a log line, the program's clean end, or only that it
 // still runs.
 enum class Expect { LOG, EXIT, RUNS };
@@ -68,24 +99,64 @@ struct Step {
     const char* absent; // a line this launch's log must not have at its end, or null
 };
 
-// First launch, a new profile, the main menu, quitting from it; then a
-// second launch continues with the same profile and quits again.
-// Later screens go in as rows where the road reaches them: the adventure's
-// pack chooser and level picker after the main menu, a level played to its
-// end with the results and the next level, quick play.
+// First launch, a new profile, the main menu; the options with help and
+// credits, the statistics and both trophy rooms from it; quitting from it;
+// then a second launch continues with the same profile and quits again; a
+// third starts the adventure, picks a character and fires the first shot.
+// Later screens go in as rows where the road reaches them: a level played to
+// its end with the results and the next level, then quick play of it.
 const Step kSteps[] = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
      1500, nullptr},
     {"03-name-typed", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
     {"04-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 6000, nullptr},
-    {"05-quit-question", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
-    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
-    {"06-continue-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
-    {"07-main-menu-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
+    // Options, help and back; options, credits and back.
+    {"05-options", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 1500, nullptr},
+    {"06-help", Act::CLICK, kHelpX, kHelpY, nullptr, Expect::LOG, "Shown Tando::HelpScreen", 1500, nullptr},
+    {"", Act::CLICK, kHelpOkX, kHelpOkY, nullptr, Expect::RUNS, "", 2000, nullptr},
+    {"", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 1500, nullptr},
+    {"07-credits", Act::CLICK, kCreditsX, kCreditsY, nullptr, Expect::LOG, "Shown Tando::CreditsScreen", 2000, nullptr},
+    {"", Act::CLICK, kCreditsBackX, kCreditsBackY, nullptr, Expect::RUNS, "", 2000, nullptr},
+    // Statistics through the pack chooser; its Back leads to the chooser.
+    {"08-pack-chooser", Act::CLICK, kStatsX, kStatsY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500,
      nullptr},
-    {"08-quit-again", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
+    {"09-statistics", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::AdventureScreen", 2000,
+     nullptr},
+    {"", Act::CLICK, kStatsBackX, kStatsBackY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"", Act::CLICK, kChooserBackX, kChooserBackY, nullptr, Expect::RUNS, "", 2000, nullptr},
+    // Both trophy rooms through the pack chooser.
+    {"", Act::CLICK, kTrophiesX, kTrophiesY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"10-trophy-room", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::TrophyRoom", 2500,
+     nullptr},
+    {"", Act::CLICK, kRoomBackX, kRoomBackY, nullptr, Expect::LOG, "Main menu shown", 2000, nullptr},
+    {"", Act::CLICK, kTrophiesX, kTrophiesY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"11-second-trophy-room", Act::CLICK, kSecondPackX, kSecondPackY, nullptr, Expect::LOG,
+     "Shown Tando::ProgressScreen", 2500, nullptr},
+    {"", Act::CLICK, kRoomContinueX, kRoomContinueY, nullptr, Expect::LOG, "Main menu shown", 2000, nullptr},
+    {"12-quit-question", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    {"13-continue-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"14-main-menu-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
+     nullptr},
+    {"15-quit-again", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
     {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, "Shown Tando::NewUserDialog"},
+    // The adventure from the pack chooser: the stage's story, then the board.
+    {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500, nullptr},
+    {"16-adventure-packs", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog",
+     1500, nullptr},
+    {"17-story", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
+    // A tap ends the typing; NEXT shows only then.
+    {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
+    // The first level asks for a character; DONE starts the turn. A tap on
+    // the field aims, FIRE shoots.
+    {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
+    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"", Act::CLICK, kAimX, kAimY, nullptr, Expect::RUNS, "", 500, nullptr},
+    {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
@@ -154,6 +225,7 @@ TEST_F(EndToEndTest, PlaysThroughEveryScreenOfTheRoad)
         case Act::TYPE: mX.Type(step.text); break;
         case Act::KEY: mX.Key(step.text); break;
         case Act::WAIT: break;
+        case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
         }
         if (step.expect == Expect::EXIT) {
             int status = 0;

@@ -197,4 +197,22 @@ TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
 
+TEST_F(StageDialogTest, TheBoardPutsItOnScreenCentred)
+{
+    ASSERT_NE(sApp->mWidgetManager, nullptr);
+    GalvorApp::mGameLevelPack = 0;
+    sApp->mCurStage = 1;
+    sApp->mCurLevel = 2;
+    mBoard->DoStageDialog(false);
+    auto* d = dynamic_cast<StageDialog*>(sApp->GetDialog(StageDialog::DIALOG_ID));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mManager, sApp->mWidgetManager);
+    EXPECT_EQ(d->mX, (sApp->mWidth - d->mWidth) / 2);
+    EXPECT_EQ(d->mY, (sApp->mHeight - d->mHeight) / 2);
+    // The intro waits until its Ok (tested above) lets it go on.
+    EXPECT_TRUE(mBoard->mDialogUp);
+    sApp->KillDialog(StageDialog::DIALOG_ID);
+    EXPECT_EQ(sApp->GetDialog(StageDialog::DIALOG_ID), nullptr);
+}
+
 } // namespace
