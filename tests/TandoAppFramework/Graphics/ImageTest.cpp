@@ -108,10 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(caseInfo.param.height);
     });
 
-TEST_F(ImageTest, ByDefaultAsksGLForTheLimitedNpotExtension)
+TEST_F(ImageTest, ByDefaultAsksGLForNpotSupport)
 {
     auto image = TandoTest::MakePatternImage(100, 30);
-    bool npot = Tando::IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
+    bool npot = Tando::IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot") ||
+                Tando::IsGLExtensionSupported("GL_OES_texture_npot") ||
+                Tando::IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
     EXPECT_EQ(image->mMaxU, npot ? 1.0f : 0.78125f);
     EXPECT_EQ(image->mMaxV, npot ? 1.0f : 0.9375f);
 }
