@@ -3,6 +3,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Results/ProgressScreen.h"
@@ -52,6 +53,12 @@ void GalvorApp::ShowProgressScreen(int closeTo)
     mWidgetManager->SetFocus(screen);
     ScrollOn(screen);
     Log(LogLevel::Info, "App", "Quorls trophy room shown");
+}
+
+void GalvorApp::SaveCurrentProfile(const char* room)
+{
+    if (mCurProfile != nullptr && !mCurProfile->SaveDetails())
+        Log(LogLevel::Error, room, "Saving the profile failed; it is tried again at the next save");
 }
 
 void GalvorApp::EndProgressScreen()
