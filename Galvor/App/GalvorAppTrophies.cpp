@@ -15,6 +15,20 @@
 
 namespace Tando {
 
+namespace {
+
+// A room takes the whole screen and the focus, and slides on.
+void PresentRoom(GalvorApp& app, Widget* room, const char* shown)
+{
+    room->Resize(0, 0, app.mWidth, app.mHeight);
+    app.mWidgetManager->AddWidget(room);
+    app.mWidgetManager->SetFocus(room);
+    app.ScrollOn(room);
+    Log(LogLevel::Info, "App", "%s", shown);
+}
+
+} // namespace
+
 void GalvorApp::ShowTrophyRoom(int destination)
 {
     PlayMenuMusic();
@@ -27,12 +41,8 @@ void GalvorApp::ShowTrophyRoom(int destination)
                        ? destination
                        : TrophyRoom::TO_MAIN_MENU;
     TrophyRoom* room = new TrophyRoom(this, static_cast<TrophyRoom::DESTINATION>(to));
-    room->Resize(0, 0, mWidth, mHeight);
     mTrophyRoom = room;
-    mWidgetManager->AddWidget(room);
-    mWidgetManager->SetFocus(room);
-    ScrollOn(room);
-    Log(LogLevel::Info, "App", "Trophy room shown");
+    PresentRoom(*this, room, "Trophy room shown");
 }
 
 void GalvorApp::ShowProgressScreen(int closeTo)
@@ -47,12 +57,8 @@ void GalvorApp::ShowProgressScreen(int closeTo)
     CleanupScreens(true, true);
 
     ProgressScreen* screen = new ProgressScreen(this, static_cast<ProgressScreen::ECloseTo>(closeTo));
-    screen->Resize(0, 0, mWidth, mHeight);
     mProgressScreen = screen;
-    mWidgetManager->AddWidget(screen);
-    mWidgetManager->SetFocus(screen);
-    ScrollOn(screen);
-    Log(LogLevel::Info, "App", "Quorls trophy room shown");
+    PresentRoom(*this, screen, "Quorls trophy room shown");
 }
 
 void GalvorApp::SaveCurrentProfile(const char* room)
