@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/EffectHostStub.h"
 #include "support/ImageDrawTestSupport.h"
 
 using namespace Tando;
@@ -34,15 +35,8 @@ std::unique_ptr<Image> Solid(int w, int h, uint32_t argb = 0xFFFFFFFFu, int rows
     return image;
 }
 
-class DrawHost : public EffectHost {
+class DrawHost : public TandoTest::EffectHostStub {
 public:
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
-    bool NoZidsLeft() override { return false; }
-    void SetRibbonShown(bool) override {}
-    Effect* AddBlueRibbonNow() override { return nullptr; }
-    bool IsSlowMoSkipStep() override { return false; }
-    int GetUpdateCount() override { return 0; }
-    int GetPlayFieldTop() override { return 0; }
     bool GetRodPosition(float* x, float* y) override
     {
         if (!mRod)
@@ -55,7 +49,6 @@ public:
     Image* GetBackgroundImage() override { return mBackground; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(0, 0, 650, 600); }
 
-    std::list<SmartPtr<Ball>> mBalls;
     bool mRod = true;
     bool mShowBackground = true;
     Image* mBackground = nullptr;
