@@ -1,9 +1,10 @@
 #pragma once
 
-// Recorded games for the replay tests: replay files made byte by byte in
-// every layout, put in the replay folder, a fixture that starts and ends each
-// test with no user data, and the measuring fonts the game's dialogs take
-// when the bundle is not loaded.
+// Recorded games for the replay tests: a shot aimed on the rules' fixture
+// board, ready to record, replay files made byte by byte in every layout, put
+// in the replay folder, a fixture that starts and ends each test with no user
+// data, and the measuring fonts the game's dialogs take when the bundle is
+// not loaded.
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -21,13 +22,34 @@
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Board/SaveGameHeader.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "support/FixedMetricsFont.h"
 #include "support/PlayerFileFixture.h"
+#include "support/RulesFixture.h"
 
 namespace TandoTest {
 
 using ReplayBytes = std::vector<uint8_t>;
+
+// The fixture level started on a board with characters, as a single game
+// (mode 2) or a duel (mode 3), one shot aimed into the pegs and ready to fire.
+struct AimedShot {
+    explicit AimedShot(bool duel = false)
+    {
+        rb.mBoard->mCharacterMgr = &characters;
+        rb.mBoard->mGameMode = duel ? 3 : 2;
+        rb.BuildLevel();
+        rb.StartLevel(duel);
+        rb.Aim(200, 300);
+    }
+    ~AimedShot() { rb.mBoard->mCharacterMgr = nullptr; }
+    AimedShot(const AimedShot&) = delete;
+    AimedShot& operator=(const AimedShot&) = delete;
+
+    Tando::CharacterMgr characters;
+    RulesBoard rb;
+};
 
 // The head of a recorded game's stream: what the replay list reads of a block.
 inline ReplayBytes RecordedStreamHead(const std::string& level, int challenge = 0, bool duel = false, int version = 86)

@@ -13,7 +13,6 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -51,16 +50,9 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     // A replay of one shot, recorded on the rules' fixture board.
     std::string path;
     {
-        TandoTest::RulesBoard rb;
-        CharacterMgr characters;
-        rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = 2;
-        rb.BuildLevel();
-        rb.StartLevel();
-        rb.Aim(200, 300);
-        ASSERT_TRUE(rb.Fire());
-        ASSERT_TRUE(rb.mBoard->SaveReplayFile(1000, L"launch"));
-        rb.mBoard->mCharacterMgr = nullptr;
+        TandoTest::AimedShot shot;
+        ASSERT_TRUE(shot.rb.Fire());
+        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
         path = ReplayFile::PathForId(1000);
     }
     DialogFonts fonts;
