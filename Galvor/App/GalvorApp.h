@@ -332,6 +332,9 @@ public:
     // Quorls pack's for a ProgressScreen::ECloseTo (reusing an open one);
     // EndProgressScreen stops all sounds and goes on to the story screen.
     void EndProgressScreen();
+    // Saves the current profile, if any, for a room; a failure is logged
+    // under the room's name and the profile stays changed for the next save.
+    void SaveCurrentProfile(const char* room);
 
     // Pickers (GalvorAppPickers.cpp): the level picker, fresh from the menu
     // or back at the remembered place, or locked to the active pack for a

@@ -3,6 +3,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Results/ProgressScreen.h"
@@ -13,6 +14,20 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
+
+namespace {
+
+// A room takes the whole screen and the focus, and slides on.
+void PresentRoom(GalvorApp& app, Widget* room, const char* shown)
+{
+    room->Resize(0, 0, app.mWidth, app.mHeight);
+    app.mWidgetManager->AddWidget(room);
+    app.mWidgetManager->SetFocus(room);
+    app.ScrollOn(room);
+    Log(LogLevel::Info, "App", "%s", shown);
+}
+
+} // namespace
 
 void GalvorApp::ShowTrophyRoom(int destination)
 {
@@ -26,12 +41,8 @@ void GalvorApp::ShowTrophyRoom(int destination)
                        ? destination
                        : TrophyRoom::TO_MAIN_MENU;
     TrophyRoom* room = new TrophyRoom(this, static_cast<TrophyRoom::DESTINATION>(to));
-    room->Resize(0, 0, mWidth, mHeight);
     mTrophyRoom = room;
-    mWidgetManager->AddWidget(room);
-    mWidgetManager->SetFocus(room);
-    ScrollOn(room);
-    Log(LogLevel::Info, "App", "Trophy room shown");
+    PresentRoom(*this, room, "Trophy room shown");
 }
 
 void GalvorApp::ShowProgressScreen(int closeTo)
@@ -46,12 +57,14 @@ void GalvorApp::ShowProgressScreen(int closeTo)
     CleanupScreens(true, true);
 
     ProgressScreen* screen = new ProgressScreen(this, static_cast<ProgressScreen::ECloseTo>(closeTo));
-    screen->Resize(0, 0, mWidth, mHeight);
     mProgressScreen = screen;
-    mWidgetManager->AddWidget(screen);
-    mWidgetManager->SetFocus(screen);
-    ScrollOn(screen);
-    Log(LogLevel::Info, "App", "Quorls trophy room shown");
+    PresentRoom(*this, screen, "Quorls trophy room shown");
+}
+
+void GalvorApp::SaveCurrentProfile(const char* room)
+{
+    if (mCurProfile != nullptr && !mCurProfile->SaveDetails())
+        Log(LogLevel::Error, room, "Saving the profile failed; it is tried again at the next save");
 }
 
 void GalvorApp::EndProgressScreen()

@@ -117,70 +117,75 @@ void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int wid
     g->DrawString(title, x + width / 2 - FONT_OVERLOAD16OUTLINE->StringWidth(title) / 2, mY + y + mTitleHeight);
 }
 
-void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
+bool AdventureStatsWidget::BeginScorePage(Graphics* g, int x, int y, const std::wstring& title, ScorePage& page)
 {
     if (!PageInView(g, x, y))
-        return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, Text(0, L"High Scores"));
+        return false;
+    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
     if (!FONT_OVERLOAD10OUTLINE)
-        return;
+        return false;
     g->SetFont(FONT_OVERLOAD10OUTLINE);
-    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
-    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
-    int row = FirstRowY(g, y, SCORE_ROWS);
+    page.mRankX = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    page.mNameX = page.mRankX + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    page.mScoreRight = page.mNameX + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    page.mSpacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    page.mRowY = FirstRowY(g, y, SCORE_ROWS);
+    return true;
+}
+
+void AdventureStatsWidget::DrawScoreRow(Graphics* g, ScorePage& page, int rank, const std::wstring& rankText,
+                                        const std::wstring* name, int score)
+{
+    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetColor(RankColor(rank));
+    g->DrawString(rankText, page.mRankX, page.mRowY);
+    if (name != nullptr) {
+        g->DrawString(*name, page.mNameX, page.mRowY);
+        if (FONT_OVERLOADMONO12) {
+            const std::wstring text = CommaSeperate(score);
+            g->SetFont(FONT_OVERLOADMONO12);
+            g->DrawString(text, page.mScoreRight - FONT_OVERLOADMONO12->StringWidth(text), page.mRowY);
+        }
+    }
+    page.mRowY += page.mSpacing;
+}
+
+void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
+{
+    ScorePage page;
+    if (!BeginScorePage(g, x, y, Text(0, L"High Scores"), page))
+        return;
     int rank = 1;
     if (mScores) {
         for (const HighScoreEntry& entry : *mScores) {
             if (rank > SCORE_ROWS)
                 break;
-            g->SetFont(FONT_OVERLOAD10OUTLINE);
-            g->SetColor(RankColor(rank));
-            g->DrawString(FormatNumber(Text(1, L"%d."), rank), c1, row);
-            g->DrawString(GetLocalizedPlayerName(entry.mName), c2, row);
-            if (FONT_OVERLOADMONO12) {
-                const std::wstring score = CommaSeperate(entry.mScore);
-                g->SetFont(FONT_OVERLOADMONO12);
-                g->DrawString(score, c3 - FONT_OVERLOADMONO12->StringWidth(score), row);
-            }
-            row += spacing;
+            const std::wstring name = GetLocalizedPlayerName(entry.mName);
+            DrawScoreRow(g, page, rank, FormatNumber(Text(1, L"%d."), rank), &name, entry.mScore);
             ++rank;
         }
     }
     g->SetFont(FONT_OVERLOAD10OUTLINE);
     g->SetColor(Color(0xFFFFFF));
-    for (; rank <= SCORE_ROWS; ++rank, row += spacing)
-        g->DrawString(FormatNumber(Text(2, L"%d."), rank), c1, row);
+    for (; rank <= SCORE_ROWS; ++rank, page.mRowY += page.mSpacing)
+        g->DrawString(FormatNumber(Text(2, L"%d."), rank), page.mRankX, page.mRowY);
 }
 
 void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
 {
-    if (!PageInView(g, x, y))
+    ScorePage page;
+    if (!BeginScorePage(g, x, y, Text(3, L"Your Best Scores"), page))
         return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, Text(3, L"Your Best Scores"));
-    if (!FONT_OVERLOAD10OUTLINE)
-        return;
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
-    const int c1 = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    const int c2 = c1 + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    const int c3 = c2 + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
-    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
-    int row = FirstRowY(g, y, SCORE_ROWS);
     auto score = mProfile ? mProfile->mAdventureHighScores.rbegin() : std::multiset<int>::reverse_iterator();
     const auto end = mProfile ? mProfile->mAdventureHighScores.rend() : std::multiset<int>::reverse_iterator();
-    for (int rank = 1; score != end || rank <= SCORE_ROWS; ++rank, row += spacing) {
-        g->SetFont(FONT_OVERLOAD10OUTLINE);
-        g->SetColor(RankColor(rank));
-        g->DrawString(FormatNumber(Text(4, L"%d."), rank), c1, row);
-        if (score == end)
+    for (int rank = 1; score != end || rank <= SCORE_ROWS; ++rank) {
+        const std::wstring rankText = FormatNumber(Text(4, L"%d."), rank);
+        if (score == end) {
+            DrawScoreRow(g, page, rank, rankText, nullptr, 0);
             continue;
-        g->DrawString(GetLocalizedPlayerName(mProfile->mName), c2, row);
-        if (FONT_OVERLOADMONO12) {
-            const std::wstring text = CommaSeperate(*score);
-            g->SetFont(FONT_OVERLOADMONO12);
-            g->DrawString(text, c3 - FONT_OVERLOADMONO12->StringWidth(text), row);
         }
+        const std::wstring name = GetLocalizedPlayerName(mProfile->mName);
+        DrawScoreRow(g, page, rank, rankText, &name, *score);
         ++score;
     }
 }

@@ -43,6 +43,23 @@ public:
     int mTitleHeight;
 
 private:
+    // Where a score page's rows go: the rank and name columns, the score
+    // column's right edge, and the next row's baseline.
+    struct ScorePage {
+        int mRankX = 0;
+        int mNameX = 0;
+        int mScoreRight = 0;
+        int mSpacing = 0;
+        int mRowY = 0;
+    };
+
+    // Draws a score page's title and sets its row font; false when the page
+    // is out of view or has no row font, and nothing more is drawn.
+    bool BeginScorePage(Graphics* g, int x, int y, const std::wstring& title, ScorePage& page);
+    // One row in its rank's colour: the rank, then the name and the score
+    // right-aligned when the row holds a score (name not null).
+    void DrawScoreRow(Graphics* g, ScorePage& page, int rank, const std::wstring& rankText, const std::wstring* name,
+                      int score);
     // Whether the page at x, y lies in the clip rectangle.
     bool PageInView(Graphics* g, int x, int y) const;
     // The first row's baseline for n rows under a page title.

@@ -131,9 +131,8 @@ int ProgressScreen::ReachedPortraits() const
 
 void ProgressScreen::SaveProgress()
 {
-    PlayerInfo* profile = Profile();
-    if (profile != nullptr && !profile->SaveDetails())
-        Log(LogLevel::Error, "ProgressScreen", "Saving the profile failed; it is tried again at the next save");
+    if (mApp != nullptr)
+        mApp->SaveCurrentProfile("ProgressScreen");
 }
 
 void ProgressScreen::SetState(EState state)

@@ -153,9 +153,8 @@ bool TrophyRoom::AcedShown() const
 
 void TrophyRoom::SaveProfile()
 {
-    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
-    if (profile != nullptr && !profile->SaveDetails())
-        Log(LogLevel::Error, "TrophyRoom", "Saving the profile failed; it is tried again at the next save");
+    if (mApp != nullptr)
+        mApp->SaveCurrentProfile("TrophyRoom");
 }
 
 void TrophyRoom::StartTrophyEffect()

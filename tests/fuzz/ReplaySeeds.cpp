@@ -9,6 +9,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesFixture.h"
 
 namespace {
@@ -18,13 +19,8 @@ using FuzzSeeds::Bytes;
 // The sync point of a shot with a tap in flight, its input log appended.
 Bytes RecordedShot(bool duel)
 {
-    Tando::CharacterMgr characters;
-    TandoTest::RulesBoard rb;
-    rb.mBoard->mCharacterMgr = &characters;
-    rb.mBoard->mGameMode = duel ? 3 : 2;
-    rb.BuildLevel();
-    rb.StartLevel(duel);
-    rb.Aim(200, 300);
+    TandoTest::AimedShot shot(duel);
+    TandoTest::RulesBoard& rb = shot.rb;
     Bytes point;
     if (rb.Fire()) {
         rb.Step(10);
@@ -36,25 +32,12 @@ Bytes RecordedShot(bool duel)
         const Tando::DataWriter& held = *rb.mBoard->mSyncPoints.front();
         point.assign(held.GetDataPtr(), held.GetDataPtr() + held.GetDataLen());
     }
-    rb.mBoard->mCharacterMgr = nullptr;
     return point;
 }
 
 Bytes FileOf(uint32_t version, const std::vector<Bytes>& blocks)
 {
-    Tando::DataWriter w;
-    w.OpenMemory(64);
-    w.WriteLong(version);
-    if (version >= Tando::ReplayFile::FIRST_CAPTION_VERSION) {
-        w.WriteString(std::wstring(L"Seed shot"));
-        w.WriteLong(1700000000u);
-    }
-    w.WriteShort(static_cast<uint16_t>(blocks.size()));
-    for (const Bytes& b : blocks) {
-        w.WriteLong(static_cast<uint32_t>(b.size()));
-        w.WriteBytes(b.data(), b.size());
-    }
-    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
+    return TandoTest::ReplayFileBytes(version, L"Seed shot", 1700000000u, blocks);
 }
 
 std::vector<Bytes> ReplayFileSeeds()

@@ -3,9 +3,9 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesFixture.h"
 
 namespace {
@@ -17,13 +17,8 @@ std::vector<Bytes> SavedBoardSeeds()
     std::vector<Bytes> seeds;
     for (bool duel : {false, true}) {
         for (int version : {86, 60, 20}) {
-            Tando::CharacterMgr characters;
-            TandoTest::RulesBoard rb;
-            rb.mBoard->mCharacterMgr = &characters;
-            rb.mBoard->mGameMode = duel ? 3 : 2;
-            rb.BuildLevel();
-            rb.StartLevel(duel);
-            rb.Aim(200, 300);
+            TandoTest::AimedShot shot(duel);
+            TandoTest::RulesBoard& rb = shot.rb;
             if (rb.Fire())
                 rb.FinishTurn();
             Tando::DataSync sync;
@@ -32,7 +27,6 @@ std::vector<Bytes> SavedBoardSeeds()
             rb.mBoard->SyncState(sync);
             const uint8_t* bytes = writer->GetDataPtr();
             seeds.emplace_back(bytes, bytes + writer->GetDataLen());
-            rb.mBoard->mCharacterMgr = nullptr;
         }
     }
     return seeds;

@@ -10,6 +10,7 @@
 //       int width, height; std::vector<Pixel> pixels;
 //       Pixel At(int x, int y) const;
 //   };
+//   long SumRGB(const PixelImage&, int x0, int y0, int w, int h);  // r + g + b over a block
 //   class GLTestContext {
 //       // Opens the GL view over a window of windowWidth x windowHeight
 //       // pixels (up to kMaxWindowSize each way), makes its 768 x 1024 main
@@ -81,6 +82,18 @@ struct PixelImage {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     }
 };
+
+// Red, green and blue added up over a block of the image.
+inline long SumRGB(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    long sum = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const Pixel p = image.At(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
 
 class GLTestContext {
 public:

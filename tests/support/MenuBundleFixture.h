@@ -88,4 +88,50 @@ protected:
     static inline std::time_t sClock = 1772877600; // a morning in March 2026
 };
 
+// A menu test with a profile of its own ("Lee", unless the test's constructor
+// names another) made current; every dialog is closed and what slides off has
+// left before the next test.
+class MenuProfileTest : public MenuBundleTest {
+protected:
+    MenuProfileTest() { mProfile.mName = "Lee"; }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sApp->mCurProfile = &mProfile;
+    }
+
+    void TearDown() override
+    {
+        CloseAllAndSettle();
+        MenuBundleTest::TearDown();
+    }
+
+    // Music on at the given volumes.
+    static void SetSound(double music, double sfx)
+    {
+        sApp->mMusicOn = true;
+        sApp->SetMusicVolume(music);
+        sApp->SetSfxVolume(sfx);
+    }
+
+    // Every dialog and screen closed, what still slides off left at the end
+    // of its slide.
+    static void CloseAllAndSettle()
+    {
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        sApp->mGameMode = 0;
+    }
+
+    Tando::PlayerInfo mProfile;
+};
+
 } // namespace TandoTest

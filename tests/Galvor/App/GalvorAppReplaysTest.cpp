@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
@@ -14,11 +13,10 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "support/FixedMetricsFont.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -26,36 +24,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The game's dialogs take their fonts from the resources; without the
-// bundle they get a measuring font.
-struct DialogFonts {
-    DialogFonts()
-    {
-        for (int i = 0; i < 3; ++i) {
-            mSaved[i] = *mSlots[i];
-            *mSlots[i] = &mFont;
-        }
-    }
-    ~DialogFonts()
-    {
-        for (int i = 0; i < 3; ++i)
-            *mSlots[i] = mSaved[i];
-    }
-    TandoTest::FixedMetricsFont mFont;
-    Tando::Font** mSlots[3] = {&Tando::FONT_OVERLOAD24GRAD1, &Tando::FONT_PLAINOUTLINE, &Tando::FONT_BUTTON};
-    Tando::Font* mSaved[3] = {};
-};
-
-class AppReplays : public testing::Test {
-protected:
-    void SetUp() override { fs::remove_all(PlayerFile::UserDataDir()); }
-    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
-};
+using AppReplays = TandoTest::ReplayFolderTest;
+using TandoTest::DialogFonts;
 
 void Touch(const std::string& name)
 {
-    fs::create_directories(ReplayFile::Folder());
-    std::ofstream(ReplayFile::Folder() + name) << "x";
+    TandoTest::PutReplay(name, {'x'});
 }
 
 } // namespace
@@ -76,16 +50,9 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     // A replay of one shot, recorded on the rules' fixture board.
     std::string path;
     {
-        TandoTest::RulesBoard rb;
-        CharacterMgr characters;
-        rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = 2;
-        rb.BuildLevel();
-        rb.StartLevel();
-        rb.Aim(200, 300);
-        ASSERT_TRUE(rb.Fire());
-        ASSERT_TRUE(rb.mBoard->SaveReplayFile(1000, L"launch"));
-        rb.mBoard->mCharacterMgr = nullptr;
+        TandoTest::AimedShot shot;
+        ASSERT_TRUE(shot.rb.Fire());
+        ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
         path = ReplayFile::PathForId(1000);
     }
     DialogFonts fonts;

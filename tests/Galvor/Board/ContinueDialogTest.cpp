@@ -28,32 +28,16 @@ namespace {
 const wchar_t DESCRIPTION[] = L"Do you want to ^00FF00^continue^oldclr^ the level in progress or "
                               L"^00FF00^restart^oldclr^ the level?\n\n^44DAFB^Score: 12,345\nBalls Left: 7\n\n";
 
-class ContinueDialogTest : public TandoTest::MenuBundleTest {
+class ContinueDialogTest : public TandoTest::MenuProfileTest {
 protected:
     static void SetUpTestSuite() { OpenMenus(); }
 
-    void SetUp() override
-    {
-        MenuBundleTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        mProfile.mName = "Lee";
-        mProfile.mId = 11;
-        sApp->mCurProfile = &mProfile;
-    }
+    ContinueDialogTest() { mProfile.mId = 11; }
 
     void TearDown() override
     {
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->ProcessSafeDeleteList();
-        // What still slides off leaves at the end of its slide.
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
+        MenuProfileTest::TearDown();
         mProfile.DeleteUserFiles();
-        sApp->mGameMode = 0;
-        MenuBundleTest::TearDown();
     }
 
     // Registered and placed as the application shows it, its slide done.
@@ -76,8 +60,6 @@ protected:
         EXPECT_TRUE(PlayerFile::Write(path, bytes, sizeof(bytes)));
         return path;
     }
-
-    PlayerInfo mProfile;
 };
 
 TEST_F(ContinueDialogTest, WordsFollowTheGameMode)

@@ -6,16 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "DataLib/DataWriter.h"
 #include "Galvor/App/PlayerFile.h"
+#include "support/ReplayFixtures.h"
 
 using namespace Tando;
 namespace fs = std::filesystem;
@@ -24,49 +20,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+using ReplayFileTest = TandoTest::ReplayFolderTest;
+using PlayerFileTest::ReadFile;
+using PlayerFileTest::WriteFile;
 // A file of the given layout: version, caption and time when the version
 // carries them, the block count, then the blocks.
-Bytes MakeFile(uint32_t version, const std::wstring& caption, uint32_t time, const std::vector<Bytes>& blocks)
-{
-    DataWriter w;
-    w.OpenMemory(64);
-    w.WriteLong(version);
-    if (version >= ReplayFile::FIRST_CAPTION_VERSION) {
-        w.WriteString(caption);
-        w.WriteLong(time);
-    }
-    w.WriteShort(static_cast<uint16_t>(blocks.size()));
-    for (const Bytes& b : blocks) {
-        w.WriteLong(static_cast<uint32_t>(b.size()));
-        w.WriteBytes(b.data(), b.size());
-    }
-    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
-}
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void SetModificationTime(const std::string& path, time_t when)
-{
-    utimbuf times{when, when};
-    ASSERT_EQ(utime(path.c_str(), &times), 0);
-}
-
-class ReplayFileTest : public testing::Test {
-protected:
-    void SetUp() override { fs::remove_all(PlayerFile::UserDataDir()); }
-    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
-};
+const auto MakeFile = TandoTest::ReplayFileBytes;
 
 const Bytes BLOCK_A = {86, 0, 0, 0, 1, 2, 3};
 const Bytes BLOCK_B = {9, 8, 7};
@@ -142,7 +101,7 @@ TEST_F(ReplayFileTest, WriteMakesTheFoldersAndReadsBack)
     const std::string path = ReplayFile::PathForId(1003);
     EXPECT_EQ(path, PlayerFile::UserDataDir() + "replays/Replay1003.qvr");
     ASSERT_TRUE(ReplayFile::Write(path, L"Héllo ☃", 1234, {BLOCK_A, BLOCK_B}));
-    EXPECT_EQ(ReadAll(path), MakeFile(86, L"Héllo ☃", 1234, {BLOCK_A, BLOCK_B}));
+    EXPECT_EQ(ReadFile(path), MakeFile(86, L"Héllo ☃", 1234, {BLOCK_A, BLOCK_B}));
     // Nothing but the replay is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(ReplayFile::Folder()), fs::directory_iterator()), 1);
 }
@@ -150,7 +109,7 @@ TEST_F(ReplayFileTest, WriteMakesTheFoldersAndReadsBack)
 TEST_F(ReplayFileTest, FailedWritesLeaveNoFileAndReportFailure)
 {
     // The replay folder cannot be made: a plain file stands in its place.
-    WriteAll(PlayerFile::UserDataDir() + "replays", {1});
+    WriteFile(PlayerFile::UserDataDir() + "replays", {1});
     EXPECT_FALSE(ReplayFile::Write(ReplayFile::PathForId(1), L"a", 1, {BLOCK_A}));
     fs::remove(PlayerFile::UserDataDir() + "replays");
 
@@ -165,9 +124,9 @@ TEST_F(ReplayFileTest, FailedWritesLeaveNoFileAndReportFailure)
 TEST_F(ReplayFileTest, CaptionRewriteKeepsTimeAndEveryBlock)
 {
     const std::string path = ReplayFile::PathForId(7);
-    WriteAll(path, MakeFile(86, L"old", 777, {BLOCK_A, BLOCK_B}));
+    WriteFile(path, MakeFile(86, L"old", 777, {BLOCK_A, BLOCK_B}));
     ASSERT_TRUE(ReplayFile::RewriteCaption(path, L"new name"));
-    EXPECT_EQ(ReadAll(path), MakeFile(86, L"new name", 777, {BLOCK_A, BLOCK_B}));
+    EXPECT_EQ(ReadFile(path), MakeFile(86, L"new name", 777, {BLOCK_A, BLOCK_B}));
 }
 
 TEST_F(ReplayFileTest, CaptionRewriteOfOlderLayoutsTakesTheModificationTime)
@@ -186,10 +145,10 @@ TEST_F(ReplayFileTest, CaptionRewriteOfOlderLayoutsTakesTheModificationTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = ReplayFile::PathForId(8);
-        WriteAll(path, c.file);
-        SetModificationTime(path, 1600000000);
+        WriteFile(path, c.file);
+        ASSERT_TRUE(TandoTest::SetModificationTime(path, 1600000000));
         ASSERT_TRUE(ReplayFile::RewriteCaption(path, L"named"));
-        EXPECT_EQ(ReadAll(path), MakeFile(86, L"named", 1600000000, c.blocks));
+        EXPECT_EQ(ReadFile(path), MakeFile(86, L"named", 1600000000, c.blocks));
     }
 }
 
@@ -202,9 +161,9 @@ TEST_F(ReplayFileTest, CaptionRewriteOfADamagedFileChangesNothing)
     const Bytes whole = MakeFile(86, L"cut", 3, {BLOCK_A});
     const Bytes cut(whole.begin(), whole.end() - 2);
     const std::string path = ReplayFile::PathForId(10);
-    WriteAll(path, cut);
+    WriteFile(path, cut);
     EXPECT_FALSE(ReplayFile::RewriteCaption(path, L"x"));
-    EXPECT_EQ(ReadAll(path), cut);
+    EXPECT_EQ(ReadFile(path), cut);
 }
 
 TEST_F(ReplayFileTest, ModificationTimeOfAMissingFileIsZero)

@@ -15,6 +15,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/EffectDrawFixture.h"
 #include "support/ImageDrawTestSupport.h"
 
 using namespace Tando;
@@ -24,70 +25,27 @@ using TandoTest::PixelImage;
 
 namespace {
 
-// Opaque white (or the colour given), w x h, in cels of cw x ch.
-std::unique_ptr<Image> Solid(int w, int h, uint32_t argb = 0xFFFFFFFFu, int rows = 1, int cols = 1)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h), argb);
-    auto image = std::make_unique<Image>(PIXEL_FORMAT_RGBA8888, w, h, pixels.data());
-    image->mRows = rows;
-    image->mColumns = cols;
-    return image;
-}
-
 struct Drawn {
     int quads = 0;
     float cx = 0.0f, cy = 0.0f; // centre of all vertices
     float w = 0.0f, h = 0.0f;   // bounding box
 };
 
-class EffectDrawTest : public TandoTest::ImageDrawTest {
+class EffectDrawTest : public TandoTest::EffectDrawFixture {
 protected:
     void SetUp() override
     {
-        TandoTest::ImageDrawTest::SetUp();
-        mSavedHeight = gPhysicalDisplayHeight;
-        gPhysicalDisplayHeight = 600; // one unit, one pixel
-        mSavedImages = {IMAGE_STREAK,  IMAGE_SPACESTAR, IMAGE_CIRCLE,   IMAGE_MASTERBADGE,
-                        IMAGE_BUBBLES, IMAGE_FLECK,     IMAGE_FEVERRAY, IMAGE_SPACEHALO};
-        mStar = Solid(16, 16);
-        mStreak = Solid(8, 32);
-        mCircle = Solid(32, 32);
-        mBadge = Solid(20, 10);
-        mBubbles = Solid(64, 16, 0xFFFFFFFFu, 1, 4);
-        mFleck = Solid(64, 16, 0xFFFFFFFFu, 1, 4);
-        mRay = Solid(10, 100);
-        IMAGE_STREAK = mStreak.get();
-        IMAGE_SPACESTAR = mStar.get();
-        IMAGE_CIRCLE = mCircle.get();
-        IMAGE_MASTERBADGE = mBadge.get();
-        IMAGE_BUBBLES = mBubbles.get();
-        IMAGE_FLECK = mFleck.get();
-        IMAGE_FEVERRAY = mRay.get();
-        IMAGE_SPACEHALO = nullptr; // a missing picture
+        EffectDrawFixture::SetUp();
+        Use(IMAGE_STREAK, Solid(8, 32));
+        Use(IMAGE_SPACESTAR, Solid(16, 16));
+        Use(IMAGE_CIRCLE, Solid(32, 32));
+        Use(IMAGE_MASTERBADGE, Solid(20, 10));
+        Use(IMAGE_BUBBLES, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
+        Use(IMAGE_FLECK, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
+        Use(IMAGE_FEVERRAY, Solid(10, 100));
+        Use(IMAGE_SPACEHALO, nullptr); // a missing picture
         Tando::FlushGraphics();
         Clear();
-    }
-    void TearDown() override
-    {
-        Tando::FlushGraphics();
-        IMAGE_STREAK = mSavedImages[0];
-        IMAGE_SPACESTAR = mSavedImages[1];
-        IMAGE_CIRCLE = mSavedImages[2];
-        IMAGE_MASTERBADGE = mSavedImages[3];
-        IMAGE_BUBBLES = mSavedImages[4];
-        IMAGE_FLECK = mSavedImages[5];
-        IMAGE_FEVERRAY = mSavedImages[6];
-        IMAGE_SPACEHALO = mSavedImages[7];
-        gPhysicalDisplayHeight = mSavedHeight;
-        TandoTest::ImageDrawTest::TearDown();
-    }
-
-    void Clear()
-    {
-        Graphics g(nullptr);
-        g.SetColor(Color(0, 0, 0));
-        g.FillRect(0, 0, 1024, 768);
-        Tando::FlushGraphics();
     }
 
     // Draws the layer of the effect alone and reads what it put in the batch.
@@ -116,10 +74,6 @@ protected:
         d.h = maxY - minY;
         return d;
     }
-
-    int mSavedHeight = 0;
-    std::vector<Image*> mSavedImages;
-    std::unique_ptr<Image> mStar, mStreak, mCircle, mBadge, mBubbles, mFleck, mRay;
 };
 
 // Where each kind draws at a given tick: quads, centre and extent.

@@ -20,23 +20,15 @@
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
+#include "support/EffectHostStub.h"
 
 using namespace Tando;
 
 namespace {
 
-class FakeHost : public EffectHost {
+class FakeHost : public TandoTest::EffectHostStub {
 public:
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
-    bool NoZidsLeft() override { return false; }
-    void SetRibbonShown(bool) override {}
-    Effect* AddBlueRibbonNow() override { return nullptr; }
-    bool IsSlowMoSkipStep() override { return false; }
-    int GetUpdateCount() override { return 0; }
-    int GetPlayFieldTop() override { return 0; }
     const std::list<SmartPtr<PhysObj>>* GetObjects() override { return &mObjects; }
-    void QueueSound(int id, int gap) override { mSounds.push_back({id, gap}); }
-    void SetShakeCounter(int count) override { mShake = count; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(12, 40, 650, 600); }
     bool GetRodPosition(float* x, float* y) override
     {
@@ -47,10 +39,7 @@ public:
         return true;
     }
 
-    std::list<SmartPtr<Ball>> mBalls;
     std::list<SmartPtr<PhysObj>> mObjects;
-    std::vector<std::pair<int, int>> mSounds;
-    int mShake = -1;
     bool mRod = true;
 };
 

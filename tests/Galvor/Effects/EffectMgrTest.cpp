@@ -15,6 +15,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/DataLibBytes.h"
+#include "support/EffectHostStub.h"
 
 using namespace Tando;
 using DataLibTest::Bytes;
@@ -22,9 +23,8 @@ using DataLibTest::Bytes;
 namespace {
 
 // A play session for the kind rules that read one.
-class FakeHost : public EffectHost {
+class FakeHost : public TandoTest::EffectHostStub {
 public:
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
     bool NoZidsLeft() override { return mNoZids; }
     void SetRibbonShown(bool aced) override { mShown.push_back(aced); }
     Effect* AddBlueRibbonNow() override
@@ -33,10 +33,8 @@ public:
         return mMgr ? mMgr->AddRibbon(465.0f, 280.0f, 0, 0) : nullptr;
     }
     bool IsSlowMoSkipStep() override { return mSlowSkip; }
-    int GetUpdateCount() override { return 0; }
     int GetPlayFieldTop() override { return 40; }
 
-    std::list<SmartPtr<Ball>> mBalls;
     bool mNoZids = false;
     bool mSlowSkip = false;
     std::vector<bool> mShown;

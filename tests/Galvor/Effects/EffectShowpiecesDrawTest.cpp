@@ -18,6 +18,8 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/EffectDrawFixture.h"
+#include "support/EffectHostStub.h"
 #include "support/ImageDrawTestSupport.h"
 
 using namespace Tando;
@@ -25,24 +27,8 @@ using TandoTest::Pixel;
 
 namespace {
 
-std::unique_ptr<Image> Solid(int w, int h, uint32_t argb = 0xFFFFFFFFu, int rows = 1, int cols = 1)
-{
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h), argb);
-    auto image = std::make_unique<Image>(PIXEL_FORMAT_RGBA8888, w, h, pixels.data());
-    image->mRows = rows;
-    image->mColumns = cols;
-    return image;
-}
-
-class DrawHost : public EffectHost {
+class DrawHost : public TandoTest::EffectHostStub {
 public:
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
-    bool NoZidsLeft() override { return false; }
-    void SetRibbonShown(bool) override {}
-    Effect* AddBlueRibbonNow() override { return nullptr; }
-    bool IsSlowMoSkipStep() override { return false; }
-    int GetUpdateCount() override { return 0; }
-    int GetPlayFieldTop() override { return 0; }
     bool GetRodPosition(float* x, float* y) override
     {
         if (!mRod)
@@ -55,7 +41,6 @@ public:
     Image* GetBackgroundImage() override { return mBackground; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(0, 0, 650, 600); }
 
-    std::list<SmartPtr<Ball>> mBalls;
     bool mRod = true;
     bool mShowBackground = true;
     Image* mBackground = nullptr;
@@ -66,31 +51,19 @@ bool Lit(const Pixel& p)
     return p.r > 40 || p.g > 40 || p.b > 40;
 }
 
-class EffectShowpiecesDrawTest : public TandoTest::ImageDrawTest {
+class EffectShowpiecesDrawTest : public TandoTest::EffectDrawFixture {
 protected:
     void SetUp() override
     {
-        TandoTest::ImageDrawTest::SetUp();
-        mSavedHeight = gPhysicalDisplayHeight;
-        gPhysicalDisplayHeight = 600;
-        mSaved = {IMAGE_LIGHTNING_FRONT, IMAGE_LIGHTNING_FRONT_SMALL,
-                  IMAGE_LIGHTNING_BACK,  IMAGE_FEVERRAINBOW,
-                  IMAGE_SPACEBURST,      IMAGE_XFEVER,
-                  IMAGE_XFEVERGLOW};
-        mFront = Solid(8, 100);
-        mSmall = Solid(8, 40);
-        mBack = Solid(8, 100, 0xFF404040u);
-        mRainbow = Solid(50, 4, 0xFFFF8000u);
-        mBurst = Solid(32, 32);
-        mLetters = Solid(100, 40, 0xFF00FF00u, 1, 10);
+        EffectDrawFixture::SetUp();
+        Use(IMAGE_LIGHTNING_FRONT, Solid(8, 100));
+        Use(IMAGE_LIGHTNING_FRONT_SMALL, Solid(8, 40));
+        Use(IMAGE_LIGHTNING_BACK, Solid(8, 100, 0xFF404040u));
+        Use(IMAGE_FEVERRAINBOW, Solid(50, 4, 0xFFFF8000u));
+        Use(IMAGE_SPACEBURST, Solid(32, 32));
+        Use(IMAGE_XFEVER, Solid(100, 40, 0xFF00FF00u, 1, 10));
+        Use(IMAGE_XFEVERGLOW, nullptr);
         mBackground = Solid(64, 64, 0xFF2080FFu);
-        IMAGE_LIGHTNING_FRONT = mFront.get();
-        IMAGE_LIGHTNING_FRONT_SMALL = mSmall.get();
-        IMAGE_LIGHTNING_BACK = mBack.get();
-        IMAGE_FEVERRAINBOW = mRainbow.get();
-        IMAGE_SPACEBURST = mBurst.get();
-        IMAGE_XFEVER = mLetters.get();
-        IMAGE_XFEVERGLOW = nullptr;
         mHost.mBackground = mBackground.get();
         mMgr.SetHost(&mHost);
         Clear();
@@ -99,22 +72,7 @@ protected:
     {
         Tando::FlushGraphics();
         mMgr.Clear();
-        IMAGE_LIGHTNING_FRONT = mSaved[0];
-        IMAGE_LIGHTNING_FRONT_SMALL = mSaved[1];
-        IMAGE_LIGHTNING_BACK = mSaved[2];
-        IMAGE_FEVERRAINBOW = mSaved[3];
-        IMAGE_SPACEBURST = mSaved[4];
-        IMAGE_XFEVER = mSaved[5];
-        IMAGE_XFEVERGLOW = mSaved[6];
-        gPhysicalDisplayHeight = mSavedHeight;
-        TandoTest::ImageDrawTest::TearDown();
-    }
-    void Clear()
-    {
-        Graphics g(nullptr);
-        g.SetColor(Color(0, 0, 0));
-        g.FillRect(0, 0, 1024, 768);
-        Tando::FlushGraphics();
+        EffectDrawFixture::TearDown();
     }
     void Draw(int priority)
     {
@@ -131,9 +89,7 @@ protected:
         return ball;
     }
 
-    int mSavedHeight = 0;
-    std::vector<Image*> mSaved;
-    std::unique_ptr<Image> mFront, mSmall, mBack, mRainbow, mBurst, mLetters, mBackground;
+    std::unique_ptr<Image> mBackground;
     std::vector<SmartPtr<Ball>> mKeep;
     DrawHost mHost;
     EffectMgr mMgr;

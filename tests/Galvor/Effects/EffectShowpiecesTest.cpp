@@ -14,22 +14,14 @@
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "support/EffectHostStub.h"
 
 using namespace Tando;
 
 namespace {
 
-class ShowHost : public EffectHost {
+class ShowHost : public TandoTest::EffectHostStub {
 public:
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
-    bool NoZidsLeft() override { return false; }
-    void SetRibbonShown(bool) override {}
-    Effect* AddBlueRibbonNow() override { return nullptr; }
-    bool IsSlowMoSkipStep() override { return false; }
-    int GetUpdateCount() override { return 0; }
-    int GetPlayFieldTop() override { return 0; }
-    void QueueSound(int id, int gap) override { mSounds.push_back({id, gap}); }
-    void SetShakeCounter(int count) override { mShake = count; }
     TRect<int> GetPlayFieldRect() override { return TRect<int>(0, 0, 650, 600); }
 
     Ball* AddBall(float x, float y)
@@ -40,10 +32,6 @@ public:
         mBalls.push_back(SmartPtr<Ball>(ball));
         return ball;
     }
-
-    std::list<SmartPtr<Ball>> mBalls;
-    std::vector<std::pair<int, int>> mSounds;
-    int mShake = -1;
 };
 
 std::unique_ptr<Image> Blank(int w, int h)

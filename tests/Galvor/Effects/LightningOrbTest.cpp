@@ -16,27 +16,21 @@
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Mover.h"
+#include "support/EffectHostStub.h"
 
 using namespace Tando;
 
 namespace {
 
-class RodHost : public EffectHost {
+class RodHost : public TandoTest::EffectHostStub {
 public:
     RodHost() { mBucket->SetPos(325.0f, 560.0f); }
-    const std::list<SmartPtr<Ball>>& GetBalls() override { return mBalls; }
-    bool NoZidsLeft() override { return false; }
-    void SetRibbonShown(bool) override {}
-    Effect* AddBlueRibbonNow() override { return nullptr; }
     bool IsSlowMoSkipStep() override { return mSkip; }
-    int GetUpdateCount() override { return 0; }
-    int GetPlayFieldTop() override { return 0; }
     Hole* GetBucket() override { return mHasBucket ? mBucket.get() : nullptr; }
     bool IsLightningActive() override { return mActive; }
     bool IsFeverStarted() override { return mFever; }
     EffectMgr* GetEffectMgr() override { return &mMgr; }
 
-    std::list<SmartPtr<Ball>> mBalls;
     SmartPtr<Hole> mBucket{new Hole()};
     EffectMgr mMgr;
     bool mHasBucket = true;

@@ -29,31 +29,11 @@ using TandoTest::PixelImage;
 
 namespace {
 
-class AdventureScreenTest : public TandoTest::MenuBundleTest {
+class AdventureScreenTest : public TandoTest::MenuProfileTest {
 protected:
     static void SetUpTestSuite() { OpenMenus(); }
 
-    void SetUp() override
-    {
-        MenuBundleTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        mProfile.mName = "Lee";
-        mProfile.mId = 5;
-        sApp->mCurProfile = &mProfile;
-    }
-
-    void TearDown() override
-    {
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->ProcessSafeDeleteList();
-        // What still slides off leaves at the end of its slide.
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        MenuBundleTest::TearDown();
-    }
+    AdventureScreenTest() { mProfile.mId = 5; }
 
     static AdventureScreen* Show()
     {
@@ -88,8 +68,6 @@ protected:
         mProfile.SubmitAdventureHighScore(98765);
         mProfile.SubmitAdventureHighScore(1200);
     }
-
-    PlayerInfo mProfile;
 };
 
 TEST_F(AdventureScreenTest, BuiltFullScreenWithAPagedViewOnePageWide)

@@ -27,6 +27,7 @@ using namespace Tando;
 using TandoTest::FixedMetricsFont;
 using TandoTest::Pixel;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
 
@@ -42,19 +43,6 @@ struct RecordingListener final : ListListener {
         mLog.push_back("hilite " + std::to_string(id) + " " + std::to_string(from) + " " + std::to_string(to));
     }
 };
-
-// Red, green and blue added up over a block.
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            const Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    }
-    return sum;
-}
 
 int Count(const PixelImage& image, int x0, int y0, int w, int h, const std::function<bool(Pixel)>& test)
 {
@@ -417,14 +405,14 @@ TEST_F(ListDrawing, RowsBoxAndColoursOfAFactoryList)
     EXPECT_EQ(Count(image, 100, top, 300, row, [](Pixel p) { return p.b > 100 && p.b > p.r + 60; }), 0);
     EXPECT_GT(CountNear(image, 100, top + 2 * row, 300, row, white, 10), 20);
     EXPECT_EQ(CountNear(image, 100, top + 2 * row, 300, row, yellow, 10), 0);
-    EXPECT_EQ(Sum(image, 100, 100 + row * 3 + 4, 300, 4), 0);
-    EXPECT_EQ(Sum(image, 100, 100, 300, 4), 0);
+    EXPECT_EQ(SumRGB(image, 100, 100 + row * 3 + 4, 300, 4), 0);
+    EXPECT_EQ(SumRGB(image, 100, 100, 300, 4), 0);
 
     // Centred rows move right; the row box spans the widget.
     list->mJustify = 1;
     const PixelImage centred = DrawList(*list, 100, 100);
-    EXPECT_EQ(Sum(centred, 100, top, 20, row), 0);
-    EXPECT_GT(Sum(image, 100, top, 40, row), 0);
+    EXPECT_EQ(SumRGB(centred, 100, top, 20, row), 0);
+    EXPECT_GT(SumRGB(image, 100, top, 40, row), 0);
 }
 
 TEST_F(ListDrawing, SixColoursGiveTheSelectedRowColourFiveAndTheOutlineColourOne)

@@ -26,20 +26,9 @@ using namespace Tando;
 using TandoTest::FixedMetricsFont;
 using TandoTest::Pixel;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
-
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y) {
-        for (int x = x0; x < x0 + w; ++x) {
-            const Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    }
-    return sum;
-}
 
 // Consecutive states of the scroll offset, counting the state before the
 // first update: each run is (offset, number of states it lasted).
@@ -302,35 +291,35 @@ TEST_F(MarqueeDrawing, TheLineAtTheOffsetShowsAndTheWrapBringsTheFirstLineBack)
     ASSERT_EQ(ticker->mTextHeight, 2 * mLine);
     const int window = std::min(mLine, BOARD_SCORE_POD_CLIP_HEIGHT);
 
-    const long first = Sum(Draw(*ticker, mTop), 200, mTop, 300, window);
+    const long first = SumRGB(Draw(*ticker, mTop), 200, mTop, 300, window);
     ticker->mScrollOffset = mLine;
     const PixelImage second = Draw(*ticker, mTop);
-    EXPECT_GT(first, 4 * Sum(second, 200, mTop, 300, window));
+    EXPECT_GT(first, 4 * SumRGB(second, 200, mTop, 300, window));
     // Nothing outside the pod window's rows, whatever lies beyond the line.
-    EXPECT_EQ(Sum(second, 0, 0, 1024, mTop), 0);
-    EXPECT_EQ(Sum(second, 0, mTop + BOARD_SCORE_POD_CLIP_HEIGHT, 1024, 100), 0);
+    EXPECT_EQ(SumRGB(second, 0, 0, 1024, mTop), 0);
+    EXPECT_EQ(SumRGB(second, 0, mTop + BOARD_SCORE_POD_CLIP_HEIGHT, 1024, 100), 0);
 
     // Half way from the last line on: the copy of the first line rises into
     // the lower half of the window.
     ticker->mScrollOffset = mLine + mLine / 2;
     const PixelImage wrapping = Draw(*ticker, mTop);
-    EXPECT_GT(Sum(wrapping, 200, mTop + mLine / 2, 300, window - mLine / 2), 0);
+    EXPECT_GT(SumRGB(wrapping, 200, mTop + mLine / 2, 300, window - mLine / 2), 0);
 
     // Paused, it still draws where it stands.
     ticker->Pause();
     ticker->mScrollOffset = 0;
-    EXPECT_EQ(Sum(Draw(*ticker, mTop), 200, mTop, 300, window), first);
+    EXPECT_EQ(SumRGB(Draw(*ticker, mTop), 200, mTop, 300, window), first);
     // Away from the pod window's rows nothing is seen.
-    EXPECT_EQ(Sum(Draw(*ticker, 300), 0, 0, 1024, 768), 0);
+    EXPECT_EQ(SumRGB(Draw(*ticker, 300), 0, 0, 1024, 768), 0);
 }
 
 TEST_F(MarqueeDrawing, ATextNoTallerThanTheWidgetIsDrawnOnceUnscrolled)
 {
     auto ticker = MakeReal(L"WWW", mLine + 4);
-    const long still = Sum(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT);
+    const long still = SumRGB(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT);
     EXPECT_GT(still, 0);
     ticker->mScrollOffset = mLine / 2;
-    EXPECT_EQ(Sum(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT), still);
+    EXPECT_EQ(SumRGB(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT), still);
 }
 
 TEST_F(MarqueeDrawing, DrawingHandsBackTheClip)

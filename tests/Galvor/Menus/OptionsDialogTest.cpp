@@ -31,36 +31,18 @@ using namespace Tando;
 
 namespace {
 
-class OptionsDialogTest : public TandoTest::MenuBundleTest {
+class OptionsDialogTest : public TandoTest::MenuProfileTest {
 protected:
     static void SetUpTestSuite() { OpenMenus(); }
 
+    OptionsDialogTest() { mProfile.mId = 7; }
+
     void SetUp() override
     {
-        MenuBundleTest::SetUp();
+        MenuProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        mProfile.mName = "Lee";
-        mProfile.mId = 7;
-        sApp->mCurProfile = &mProfile;
-        sApp->mMusicOn = true;
-        sApp->SetMusicVolume(0.6);
-        sApp->SetSfxVolume(0.4);
-    }
-
-    void TearDown() override
-    {
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->CleanupScreens(true, true);
-        sApp->ProcessSafeDeleteList();
-        // What still slides off leaves at the end of its slide.
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        sApp->mBoard = nullptr;
-        sApp->mGameMode = 0;
-        MenuBundleTest::TearDown();
+        SetSound(0.6, 0.4);
     }
 
     Board* ShowBoard(int mode)
@@ -84,8 +66,6 @@ protected:
         }
         return dialog;
     }
-
-    PlayerInfo mProfile;
 };
 
 TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
@@ -228,15 +208,7 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
             EXPECT_NE(sApp->mBoard, nullptr) << where;
             EXPECT_EQ(sApp->GetDialog(19), nullptr) << where;
         }
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->CleanupScreens(true, true);
-        sApp->ProcessSafeDeleteList();
-        // What still slides off leaves at the end of its slide.
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        sApp->mGameMode = 0;
+        CloseAllAndSettle();
     }
 }
 

@@ -7,19 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <string>
 #include <vector>
 
-#include "DataLib/DataSync.h"
 #include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/StageInfo.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/ReplayFile.h"
-#include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -28,8 +25,8 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
-#include "support/FixedMetricsFont.h"
 #include "support/GameBundleApp.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -38,61 +35,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The game's dialogs take their fonts from the resources; without the
-// bundle they get a measuring font.
-struct DialogFonts {
-    DialogFonts()
-    {
-        for (int i = 0; i < 3; ++i) {
-            mSaved[i] = *mSlots[i];
-            *mSlots[i] = &mFont;
-        }
-    }
-    ~DialogFonts()
-    {
-        for (int i = 0; i < 3; ++i)
-            *mSlots[i] = mSaved[i];
-    }
-    TandoTest::FixedMetricsFont mFont;
-    Tando::Font** mSlots[3] = {&Tando::FONT_OVERLOAD24GRAD1, &Tando::FONT_PLAINOUTLINE, &Tando::FONT_BUTTON};
-    Tando::Font* mSaved[3] = {};
-};
-
 using Bytes = std::vector<uint8_t>;
 
-Bytes ReplayOf(const std::wstring& caption, uint32_t time, const std::string& level)
-{
-    DataSync sync;
-    DataWriter* w = sync.StartWriteMemory(32);
-    int version = 86;
-    sync.SyncLong(version);
-    sync.SetVersion(version);
-    SaveGameHeader header;
-    header.mLevelName = level;
-    header.SyncFields(sync);
-    const Bytes stream(w->GetDataPtr(), w->GetDataPtr() + w->GetDataLen());
-    DataWriter file;
-    file.OpenMemory(64);
-    file.WriteLong(86);
-    file.WriteString(caption);
-    file.WriteLong(time);
-    file.WriteShort(1);
-    file.WriteLong(static_cast<uint32_t>(stream.size()));
-    file.WriteBytes(stream.data(), stream.size());
-    return Bytes(file.GetDataPtr(), file.GetDataPtr() + file.GetDataLen());
-}
+using PlayerFileTest::ReadFile;
+using TandoTest::DialogFonts;
+using TandoTest::OneGameReplay;
 
 void Put(int id, const Bytes& bytes)
 {
-    fs::create_directories(ReplayFile::Folder());
-    std::ofstream(ReplayFile::PathForId(id), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    PlayerFileTest::WriteFile(ReplayFile::PathForId(id), bytes);
 }
 
 void AddLevels(GalvorApp& app)
@@ -110,11 +61,11 @@ void AddLevels(GalvorApp& app)
     }
 }
 
-class ReplayBrowserTest : public testing::Test {
+class ReplayBrowserTest : public TandoTest::ReplayFolderTest {
 protected:
     void SetUp() override
     {
-        fs::remove_all(PlayerFile::UserDataDir());
+        ReplayFolderTest::SetUp();
         RestoreLayoutConstantsForTests();
         ChooseDisplayClass(mApp, 768, 1024);
         AddLevels(mApp);
@@ -124,7 +75,7 @@ protected:
         for (int id : {29, 31, 32, 28})
             mApp.KillDialog(id, true, true);
         FinishSlides();
-        fs::remove_all(PlayerFile::UserDataDir());
+        ReplayFolderTest::TearDown();
     }
     // Dialogs answered slide off and go at the end of their slide.
     void FinishSlides()
@@ -168,9 +119,9 @@ TEST_F(ReplayBrowserTest, AnEmptyFolderLeavesEditDeleteAndPlayWithNothingToDo)
 
 TEST_F(ReplayBrowserTest, DeletingTheLastOfThreeSelectsTheNewLast)
 {
-    Put(1, ReplayOf(L"one", 300, "level0"));
-    Put(2, ReplayOf(L"two", 200, "level0"));
-    Put(3, ReplayOf(L"three", 100, "level0"));
+    Put(1, OneGameReplay(L"one", 300, "level0"));
+    Put(2, OneGameReplay(L"two", 200, "level0"));
+    Put(3, OneGameReplay(L"three", 100, "level0"));
     ReplayFileDialog& b = Open();
     ASSERT_EQ(b.mThumbnails->mFiles.size(), 3u);
     b.mThumbnails->mSelected = 2;
@@ -191,7 +142,7 @@ TEST_F(ReplayBrowserTest, DeletingTheLastOfThreeSelectsTheNewLast)
 
 TEST_F(ReplayBrowserTest, RenamingRewritesTheFileUnlessOnlyTheCaseChanged)
 {
-    Put(1, ReplayOf(L"Lucky Shot", 300, "level0"));
+    Put(1, OneGameReplay(L"Lucky Shot", 300, "level0"));
     ReplayFileDialog& b = Open();
     const std::string path = ReplayFile::PathForId(1);
     struct Case {
@@ -206,7 +157,7 @@ TEST_F(ReplayBrowserTest, RenamingRewritesTheFileUnlessOnlyTheCaseChanged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));
-        const Bytes before = Read(path);
+        const Bytes before = ReadFile(path);
         b.ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
         auto* edit = dynamic_cast<EditDialog*>(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID));
         ASSERT_NE(edit, nullptr);
@@ -215,7 +166,7 @@ TEST_F(ReplayBrowserTest, RenamingRewritesTheFileUnlessOnlyTheCaseChanged)
         edit->ButtonDepress(Dialog::ButtonIdYes);
         // The dialog slides off: the application has let it go.
         EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID), nullptr);
-        EXPECT_EQ(Read(path) != before, c.rewritten);
+        EXPECT_EQ(ReadFile(path) != before, c.rewritten);
         EXPECT_EQ(b.mThumbnails->mFiles[0].mCaption, c.caption);
         FinishSlides();
     }
@@ -227,7 +178,7 @@ TEST_F(ReplayBrowserTest, RenamingRewritesTheFileUnlessOnlyTheCaseChanged)
 
 TEST_F(ReplayBrowserTest, AFailedRenameKeepsTheDialogOpen)
 {
-    Put(1, ReplayOf(L"Gone soon", 300, "level0"));
+    Put(1, OneGameReplay(L"Gone soon", 300, "level0"));
     ReplayFileDialog& b = Open();
     fs::remove(ReplayFile::PathForId(1));
     b.ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
@@ -242,8 +193,8 @@ TEST_F(ReplayBrowserTest, AFailedRenameKeepsTheDialogOpen)
 
 TEST_F(ReplayBrowserTest, PlayingAReplayThatHasGoneShowsTheFileError)
 {
-    Put(1, ReplayOf(L"Vanishing", 300, "level0"));
-    Put(2, ReplayOf(L"Staying", 200, "level0"));
+    Put(1, OneGameReplay(L"Vanishing", 300, "level0"));
+    Put(2, OneGameReplay(L"Staying", 200, "level0"));
     ReplayFileDialog& b = Open();
     fs::remove(ReplayFile::PathForId(1));
     b.ButtonDepress(Dialog::ButtonIdYes);
@@ -305,8 +256,8 @@ TEST_F(ReplayBrowserPicture, TheBrowserDrawnWithTheGamesPictures)
 {
     setenv("TZ", "UTC", 1);
     AddLevels(*sApp);
-    Put(1, ReplayOf(L"A very long caption for a replay that keeps going well past the row", 1700000000, "level0"));
-    Put(2, ReplayOf(L"Quorls cascade", 1700003600, "level12"));
+    Put(1, OneGameReplay(L"A very long caption for a replay that keeps going well past the row", 1700000000, "level0"));
+    Put(2, OneGameReplay(L"Quorls cascade", 1700003600, "level12"));
     Put(3, Bytes{86, 0, 0, 0});
     sApp->DoReplayFileDialog(true);
     auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));

@@ -6,15 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <utime.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "DataLib/DataSync.h"
 #include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/StageInfo.h"
@@ -22,9 +17,9 @@
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/ReplayFile.h"
-#include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "support/FixedMetricsFont.h"
+#include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -34,57 +29,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The head of a recorded game's stream: what the list reads of a block.
-Bytes Stream(const std::string& level, int challenge, bool duel, int version = 86)
-{
-    DataSync sync;
-    DataWriter* w = sync.StartWriteMemory(32);
-    sync.SyncLong(version);
-    sync.SetVersion(version);
-    SaveGameHeader header;
-    header.mLevelName = level;
-    header.mChallengeId = challenge;
-    header.mTwoPlayer = duel;
-    header.SyncFields(sync);
-    return Bytes(w->GetDataPtr(), w->GetDataPtr() + w->GetDataLen());
-}
+using TandoTest::PutReplay;
+using TandoTest::RecordedStreamHead;
+using TandoTest::ReplayFileBytes;
 
-Bytes File(uint32_t version, const std::wstring& caption, uint32_t time, const std::vector<Bytes>& blocks)
-{
-    DataWriter w;
-    w.OpenMemory(64);
-    w.WriteLong(version);
-    if (version >= ReplayFile::FIRST_CAPTION_VERSION) {
-        w.WriteString(caption);
-        w.WriteLong(time);
-    }
-    w.WriteShort(static_cast<uint16_t>(blocks.size()));
-    for (const Bytes& b : blocks) {
-        w.WriteLong(static_cast<uint32_t>(b.size()));
-        w.WriteBytes(b.data(), b.size());
-    }
-    return Bytes(w.GetDataPtr(), w.GetDataPtr() + w.GetDataLen());
-}
-
-void Put(const std::string& name, const Bytes& bytes, time_t modified = 0)
-{
-    const std::string path = ReplayFile::Folder() + name;
-    fs::create_directories(ReplayFile::Folder());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (modified != 0) {
-        utimbuf times{modified, modified};
-        utime(path.c_str(), &times);
-    }
-}
-
-class ReplayListTest : public testing::Test {
+class ReplayListTest : public TandoTest::ReplayFolderTest {
 protected:
     void SetUp() override
     {
+        ReplayFolderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        fs::remove_all(PlayerFile::UserDataDir());
         RestoreLayoutConstantsForTests();
         ChooseDisplayClass(mApp, 768, 1024);
         ReplayThumbnailsWidget::SetRowHeight();
@@ -105,8 +60,6 @@ protected:
         challenge->mName = L"Ring: Rise";
         mApp.mTrophyMgr->mTrophies[77] = challenge;
     }
-    void TearDown() override { fs::remove_all(PlayerFile::UserDataDir()); }
-
     TandoTest::RulesTestApp mApp;
 };
 
@@ -127,19 +80,20 @@ TEST_F(ReplayListTest, AnEmptyOrMissingFolderGivesAnEmptyList)
 
 TEST_F(ReplayListTest, ReadsEveryLayoutNewestFirstAndKeepsDamagedFiles)
 {
-    Put("Replay1.qvr", File(86, L"Big bounce", 5000, {Stream("level1", 0, false)}));
-    Put("Replay2.qvr", File(86, L"Quorls duel", 4000, {Stream("level11", 0, true)}));
-    Put("Replay3.qvr", File(86, L"Challenge run", 3000, {Stream("level0", 77, false)}));
+    PutReplay("Replay1.qvr", ReplayFileBytes(86, L"Big bounce", 5000, {RecordedStreamHead("level1", 0, false)}));
+    PutReplay("Replay2.qvr", ReplayFileBytes(86, L"Quorls duel", 4000, {RecordedStreamHead("level11", 0, true)}));
+    PutReplay("Replay3.qvr", ReplayFileBytes(86, L"Challenge run", 3000, {RecordedStreamHead("level0", 77, false)}));
     // Older layouts: the name is the caption and the file's time the date.
-    Put("Replay4.qvr", File(70, L"", 0, {Stream("level0", 0, false, 60)}), 2500);
-    Put("Replay5.qvr.old", File(83, L"", 0, {Stream("level0", 0, false)}), 2000);
+    PutReplay("Replay4.qvr", ReplayFileBytes(70, L"", 0, {RecordedStreamHead("level0", 0, false, 60)}), 2500);
+    PutReplay("Replay5.qvr.old", ReplayFileBytes(83, L"", 0, {RecordedStreamHead("level0", 0, false)}), 2000);
     // Damaged: two blocks, a level that is gone, a header cut short.
-    Put("Replay6.qvr", File(86, L"Two blocks", 1500, {Stream("level0", 0, false), Bytes{1}}));
-    Put("Replay7.qvr", File(86, L"Gone level", 1000, {Stream("nowhere", 0, false)}));
-    Put("Replay8.qvr", Bytes{86, 0, 0, 0, 40, 0});
+    PutReplay("Replay6.qvr",
+              ReplayFileBytes(86, L"Two blocks", 1500, {RecordedStreamHead("level0", 0, false), Bytes{1}}));
+    PutReplay("Replay7.qvr", ReplayFileBytes(86, L"Gone level", 1000, {RecordedStreamHead("nowhere", 0, false)}));
+    PutReplay("Replay8.qvr", Bytes{86, 0, 0, 0, 40, 0});
     // Not replays: another extension, and a save under way.
-    Put("notes.txt", Bytes{1, 2});
-    Put(".replay-abc123", File(86, L"temp", 9000, {Stream("level0", 0, false)}));
+    PutReplay("notes.txt", Bytes{1, 2});
+    PutReplay(".replay-abc123", ReplayFileBytes(86, L"temp", 9000, {RecordedStreamHead("level0", 0, false)}));
 
     ReplayThumbnailsWidget list(&mApp);
     list.LoadReplayInfo();

@@ -20,19 +20,15 @@ using namespace Tando;
 
 namespace {
 
-class UpdateAvailibleScreenTest : public TandoTest::MenuBundleTest {
+class UpdateAvailibleScreenTest : public TandoTest::MenuProfileTest {
 protected:
     static void SetUpTestSuite() { OpenMenus(); }
 
-    void SetUp() override
+    UpdateAvailibleScreenTest()
     {
-        MenuBundleTest::SetUp();
-        if (HasFatalFailure())
-            return;
         mProfile.mName = "Ada";
         mProfile.mUpdateNoticeCount = 3;
         mProfile.mUpdateMessage = L"Version 2 is here!\nSixty new levels wait for you.";
-        sApp->mCurProfile = &mProfile;
     }
 
     UpdateAvailibleScreen* Show()
@@ -41,8 +37,6 @@ protected:
         sApp->mWidgetMover->Clear();
         return dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen);
     }
-
-    PlayerInfo mProfile;
 };
 
 TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)

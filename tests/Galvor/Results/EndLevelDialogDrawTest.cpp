@@ -35,19 +35,9 @@
 
 using namespace Tando;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
-
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const TandoTest::Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
 
 void WritePicture(const PixelImage& image, const std::string& name)
 {
@@ -132,10 +122,10 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
     const PixelImage image = Draw();
     // The play button in the bottom row, the statistics in the scroll view.
     DialogButton* no = mDialog->mNoButton;
-    EXPECT_GT(Sum(image, no->mX + 20, no->mY + 10, no->mWidth - 40, no->mHeight - 20), 0);
+    EXPECT_GT(SumRGB(image, no->mX + 20, no->mY + 10, no->mWidth - 40, no->mHeight - 20), 0);
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
-    EXPECT_GT(Sum(image, sx + END_LEVEL_STATS_X1A_X, sy + END_LEVEL_STATS_DRAW_Y, 300, 60), 0);
+    EXPECT_GT(SumRGB(image, sx + END_LEVEL_STATS_X1A_X, sy + END_LEVEL_STATS_DRAW_Y, 300, 60), 0);
     WritePicture(image, "EndLevelDialog_AdventureLevel.png");
 }
 
@@ -153,9 +143,9 @@ TEST_F(EndLevelDialogDrawTest, QuickPlayShowsThreeButtonsAndTheHighScoreTable)
     mDialog->Update();
     const PixelImage image = Draw();
     for (Widget* button : {static_cast<Widget*>(mDialog->mYesButton), static_cast<Widget*>(mDialog->mNoButton)})
-        EXPECT_GT(Sum(image, button->mX + 20, button->mY + 10, button->mWidth - 40, button->mHeight - 20), 0);
+        EXPECT_GT(SumRGB(image, button->mX + 20, button->mY + 10, button->mWidth - 40, button->mHeight - 20), 0);
     Widget* extra = mDialog->mNewLevelButton;
-    EXPECT_GT(Sum(image, mDialog->mX + extra->mX + 20, extra->mY + 10, extra->mWidth - 40, extra->mHeight - 20), 0);
+    EXPECT_GT(SumRGB(image, mDialog->mX + extra->mX + 20, extra->mY + 10, extra->mWidth - 40, extra->mHeight - 20), 0);
     WritePicture(image, "EndLevelDialog_QuickPlay.png");
 }
 
@@ -171,7 +161,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
     // The text sits in the middle of its 325-high box, below the offset.
-    EXPECT_GT(Sum(image, sx, sy + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, END_LEVEL_SCROLL_W, 200), 0);
+    EXPECT_GT(SumRGB(image, sx, sy + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, END_LEVEL_SCROLL_W, 200), 0);
     // Above the offset nothing but the fill.
     EXPECT_EQ(mDialog->mResultText.find(L"You didn't get 250,000 points."), 0u);
     WritePicture(image, "EndLevelDialog_Challenge.png");
@@ -194,7 +184,7 @@ TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
     auto segment = [&](int tick, int index) {
         mDialog->mTick = tick;
         const PixelImage image = Draw();
-        return Sum(image, x + index * segW + 10, y + 2, segW - 20, barH - 4);
+        return SumRGB(image, x + index * segW + 10, y + 2, segW - 20, barH - 4);
     };
     // The first segment stays; the second is off for 40 updates, then on.
     EXPECT_EQ(segment(0, 0), segment(40, 0));

@@ -25,6 +25,7 @@
 
 using namespace Tando;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
 
@@ -126,17 +127,6 @@ TEST_F(RateViewControllerTest, EachAnswerReachesTheTrackerAndClosesThePrompt)
     EXPECT_NE(mPrompt->mManager, nullptr);
 }
 
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const TandoTest::Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
-
 TEST_F(RateViewControllerTest, PromptIsDrawnAndWrittenAsAPicture)
 {
     for (int i = 0; i < 10; ++i)
@@ -146,10 +136,10 @@ TEST_F(RateViewControllerTest, PromptIsDrawnAndWrittenAsAPicture)
     sApp->mWidgetManager->DrawScreen();
     const PixelImage image = Capture();
     // The character, the text area and the answers all show.
-    EXPECT_GT(Sum(image, 60, 85, 100, 100), 0);
-    EXPECT_GT(Sum(image, mPrompt->mTextRect.mX, mPrompt->mTextRect.mY, mPrompt->mTextRect.mWidth, 80), 0);
+    EXPECT_GT(SumRGB(image, 60, 85, 100, 100), 0);
+    EXPECT_GT(SumRGB(image, mPrompt->mTextRect.mX, mPrompt->mTextRect.mY, mPrompt->mTextRect.mWidth, 80), 0);
     GalvorButton* b = mPrompt->mNoThanksButton;
-    EXPECT_GT(Sum(image, b->mX + 20, b->mY + 10, b->mWidth - 40, b->mHeight - 20), 0);
+    EXPECT_GT(SumRGB(image, b->mX + 20, b->mY + 10, b->mWidth - 40, b->mHeight - 20), 0);
     const std::string path = (std::filesystem::current_path() / "RateViewController.png").string();
     ASSERT_TRUE(TandoTest::WritePicturePng(image, path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 10000u);

@@ -6,17 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ArtPixels.h"
 #include "tools/bundle/Canvas.h"
 
+using TandoTest::Alpha;
 using ZindleBundle::Canvas;
 using ZindleBundle::PaintDialogArt;
 
 namespace {
-
-uint32_t Alpha(uint32_t argb)
-{
-    return argb >> 24;
-}
 
 TEST(DialogArt, DialogBoxRimsMeetTheFillAndItsMiddleIsOpen)
 {

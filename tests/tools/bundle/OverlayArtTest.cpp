@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ArtPixels.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/CataloguePlan.h"
 #include "tools/bundle/PicturePainter.h"
@@ -69,15 +70,8 @@ const char* const NAMES[] = {
     "IMAGE_IP_10_SHOOTERBACK",
 };
 
-// Opaque-enough pixels in a block of the canvas.
-int Painted(const Canvas& canvas, int x0, int y0, int w, int h)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            n += (canvas.PixelAt(x, y) >> 24) > 24;
-    return n;
-}
+// A pixel with more alpha than this counts as painted.
+const uint32_t PAINTED_ALPHA = 24;
 
 // The mean colour of the painted pixels of a block, as 0xRRGGBB.
 uint32_t MeanColor(const Canvas& canvas, int x0, int y0, int w, int h)
@@ -86,7 +80,7 @@ uint32_t MeanColor(const Canvas& canvas, int x0, int y0, int w, int h)
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x) {
             const uint32_t p = canvas.PixelAt(x, y);
-            if ((p >> 24) <= 24)
+            if (TandoTest::Alpha(p) <= PAINTED_ALPHA)
                 continue;
             r += (p >> 16) & 0xFF;
             g += (p >> 8) & 0xFF;
@@ -109,7 +103,8 @@ TEST(OverlayArt, EveryPictureIsDrawnArtAndEveryCelPaints)
         const int cols = std::max(1, design.mCols), rows = std::max(1, design.mRows);
         const int cw = design.mWidth / cols, ch = design.mHeight / rows;
         for (int cel = 0; cel < rows * cols; ++cel)
-            EXPECT_GT(Painted(canvas, (cel % cols) * cw, (cel / cols) * ch, cw, ch), cw * ch / 200)
+            EXPECT_GT(TandoTest::Opaque(canvas, (cel % cols) * cw, (cel / cols) * ch, cw, ch, PAINTED_ALPHA),
+                      cw * ch / 200)
                 << name << " cel " << cel;
         designs.push_back(design);
     }

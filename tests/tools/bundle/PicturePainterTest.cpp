@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+#include "support/ArtPixels.h"
+
+using TandoTest::Alpha;
 using ZindleBundle::Canvas;
 using ZindleBundle::KindColor;
 using ZindleBundle::PaintPicture;
@@ -24,11 +27,6 @@ PictureSpec Design(PictureStyle style, int w, int h)
     design.mWidth = w;
     design.mHeight = h;
     return design;
-}
-
-uint32_t Alpha(uint32_t argb)
-{
-    return argb >> 24;
 }
 
 // Mean brightness and count of opaque green-ticked pixels in a band.

@@ -6,28 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ArtPixels.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/PicturePainter.h"
 #include "tools/bundle/PictureSpec.h"
 
+using TandoTest::Opaque;
 using ZindleBundle::Canvas;
 using ZindleBundle::PaintResultsArt;
 
 namespace {
-
-uint32_t Alpha(uint32_t argb)
-{
-    return argb >> 24;
-}
-
-int Opaque(const Canvas& canvas, int x0, int y0, int w, int h)
-{
-    int count = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            count += Alpha(canvas.PixelAt(x, y)) > 128 ? 1 : 0;
-    return count;
-}
 
 TEST(ResultsArt, EachPictureIsPaintedByName)
 {

@@ -11,10 +11,13 @@
 #include <string>
 
 #include "Galvor/Foundation/ResourceTables.h"
+#include "support/ArtPixels.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/CataloguePlan.h"
 #include "tools/bundle/PictureSpec.h"
 
+using TandoTest::Alpha;
+using TandoTest::Opaque;
 using ZindleBundle::Canvas;
 using ZindleBundle::PaintTrophyArt;
 using ZindleBundle::PictureSpec;
@@ -22,20 +25,6 @@ using ZindleBundle::PictureStyle;
 using ZindleBundle::TrophyPicture;
 
 namespace {
-
-uint32_t Alpha(uint32_t argb)
-{
-    return argb >> 24;
-}
-
-int Opaque(const Canvas& canvas, int x0, int y0, int w, int h)
-{
-    int count = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            count += Alpha(canvas.PixelAt(x, y)) > 128 ? 1 : 0;
-    return count;
-}
 
 TEST(TrophyArt, EveryRoomPictureIsClaimedAndPaintedAtItsSize)
 {
