@@ -119,9 +119,10 @@ void Board::ButtonDepress(int id)
         return;
     switch (id) {
     case BUTTON_MENU:
-        // The in-game options dialog comes with the application's dialogs; it
-        // pauses the board while it is open.
-        Pause(true);
+        // The application's in-game options dialog holds the board paused
+        // while it is open; closing it lets play go on.
+        if (mApp)
+            mApp->DoOptionsDialog();
         break;
     case BUTTON_REPLAY: {
         const LogicState state = mLogicMgr->mState;
