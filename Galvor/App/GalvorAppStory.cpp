@@ -3,6 +3,8 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include <algorithm>
+
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/CreditsScreen.h"
@@ -61,9 +63,12 @@ void GalvorApp::KeepDissolveAboveBoard()
     auto* story = dynamic_cast<StoryScreen*>(mStoryScreen);
     if (story == nullptr || !story->mDreaming || mWidgetManager == nullptr)
         return;
-    // The picture fades over the board; touches go through to it.
+    // The picture fades over the board, which stands still meanwhile: no
+    // updates and no input until the fade is nearly through.
     story->mMouseVisible = false;
     mWidgetManager->BringToFront(story);
+    if (mBoard != nullptr)
+        mBoard->mSkipUpdates = std::max(0, story->DreamHoldUpdates());
 }
 
 void GalvorApp::ShowCreditsScreen()

@@ -91,6 +91,8 @@ public:
     // Counted: the board runs again when every pause is taken back.
     void Pause(bool pause);
     bool IsPaused() const { return mPauseCount > 0; }
+    // Held by the story's dissolve over a new board (mSkipUpdates).
+    bool IsHeldStill() const { return mSkipUpdates > 0; }
 
     // ---- objects and balls ----
     void AddObj(PhysObj* obj);
@@ -316,7 +318,7 @@ public:
 
     // ---- counters ----
     int mTick = 0;
-    int mSkipUpdates = 0;
+    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
     int mIntroCloseTimer = 0;
     int mExtraSteps = 0;
     int mReplayHold = 0;

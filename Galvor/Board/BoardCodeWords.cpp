@@ -26,7 +26,7 @@ void Board::MakeTypingChecks()
 
 void Board::KeyChar(wchar_t c)
 {
-    if (mDialogUp)
+    if (mDialogUp || IsHeldStill())
         return;
     // The rules take no typed character.
     if (IsPaused() && c != L' ')

@@ -22,6 +22,8 @@ const int KEY_RIGHT_ARROW = 39;
 
 void Board::TouchBegan(_Touch* touch)
 {
+    if (IsHeldStill())
+        return;
     const int x = static_cast<int>(touch->location.mX);
     const int y = static_cast<int>(touch->location.mY);
     if (mUnpauseTick == mUpdateCount && mUnpauseTick != 0)
@@ -64,6 +66,8 @@ void Board::TouchBegan(_Touch* touch)
 
 void Board::TouchMoved(_Touch* touch)
 {
+    if (IsHeldStill())
+        return;
     if (mSpeedUpHeld || mReplayRectHeld)
         return;
     const int x = static_cast<int>(touch->location.mX);
@@ -87,6 +91,8 @@ void Board::TouchMoved(_Touch* touch)
 
 void Board::TouchEnded(_Touch* touch)
 {
+    if (IsHeldStill())
+        return;
     const int x = static_cast<int>(touch->location.mX);
     const int y = static_cast<int>(touch->location.mY);
     if (IsReplayPlaying() && mSlowMo)
@@ -109,19 +115,24 @@ void Board::TouchEnded(_Touch* touch)
 
 void Board::ButtonPress(int id)
 {
+    if (IsHeldStill())
+        return;
     if (id == BUTTON_FIRE && mInputEnabled)
         mLogicMgr->MouseDown(0, 0, 1, false, false);
 }
 
 void Board::ButtonDepress(int id)
 {
+    if (IsHeldStill())
+        return;
     if (mZoomSteps > 0 && id != BUTTON_FIRE)
         return;
     switch (id) {
     case BUTTON_MENU:
-        // The in-game options dialog comes with the application's dialogs; it
-        // pauses the board while it is open.
-        Pause(true);
+        // The application's in-game options dialog holds the board paused
+        // while it is open; closing it lets play go on.
+        if (mApp)
+            mApp->DoOptionsDialog();
         break;
     case BUTTON_REPLAY: {
         const LogicState state = mLogicMgr->mState;
@@ -148,6 +159,8 @@ void Board::ButtonDepress(int id)
 
 void Board::KeyDown(KeyCode key)
 {
+    if (IsHeldStill())
+        return;
     if (mDialogUp)
         return;
     if (IsPaused())
@@ -160,6 +173,8 @@ void Board::KeyDown(KeyCode key)
 
 void Board::MouseWheel(int delta)
 {
+    if (IsHeldStill())
+        return;
     if (!IsPaused())
         mLogicMgr->MouseWheel(static_cast<float>(delta));
 }

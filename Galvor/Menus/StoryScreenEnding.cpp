@@ -21,6 +21,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -331,6 +332,9 @@ void StoryScreen::StartDreamTransition()
         shot->Create(mManager->mWidth, mManager->mHeight, PIXEL_FORMAT_RGBA8888);
         Graphics g(shot);
         mManager->DrawWidgetsTo(&g);
+        // The capture's batched drawing goes into the snapshot now, and the
+        // next drawing starts on the screen again, whoever draws it.
+        SwitchToMainContext();
         mDreamStartTick = mApp->mUpdateCount;
         mSnapshot = shot;
         mContinueLink->SetVisible(false);

@@ -249,6 +249,11 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
                      1);
 }
 
+bool IsButtonFaces(const std::string& shortName)
+{
+    return shortName == "INT_FIRE" || shortName == "IP_MENU";
+}
+
 } // namespace
 
 // "IP" or "IP_<n>" followed by the suffix: one of the eleven skins' pictures.
@@ -282,6 +287,12 @@ bool OverlayPicture(const std::string& shortName, PictureSpec& design)
     design.mWidth = info.width;
     design.mHeight = info.height;
     design.mRows = 1;
+    // The board's buttons are cut from one picture holding their normal face
+    // above their pressed one.
+    if (IsButtonFaces(shortName)) {
+        design.mHeight = 2 * info.height;
+        design.mRows = 2;
+    }
     design.mCols = 1;
     if (info.color != 0)
         design.mColor = info.color;
@@ -407,7 +418,15 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         DrawStar(cr, cx, cy, w * 0.46, w * 0.2, 12, Lighten(color, 0.4), 0.7);
         break;
     }
-    case Piece::WORD: Word(cr, w, h, design.mLabel, rgb, param); break;
+    case Piece::WORD:
+        if (cel == 1) {
+            // Pressed: a little lower and dimmer.
+            cairo_translate(cr, 0, 2);
+            Word(cr, w, h - 2, design.mLabel, Darken(rgb, 0.3), param);
+        } else {
+            Word(cr, w, h, design.mLabel, rgb, param);
+        }
+        break;
     case Piece::BADGE:
         RoundedRectPath(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
         SetColor(cr, Darken(rgb, 0.55));

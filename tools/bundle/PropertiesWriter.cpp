@@ -9,15 +9,31 @@ namespace ZindleBundle {
 
 namespace {
 
+bool IsXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The game's XML reader trims a text and folds each run of white space into
+// one space, so a line feed is written as the reader's "&cr;" and a space
+// that would be trimmed or folded (at either end, beside other white space)
+// as "&nbsp;": "Ace Score\n" and "Ace Score: " then keep their endings.
 std::string Escape(const std::string& text)
 {
     std::string out;
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
+        case '\n': out += "&cr;"; break;
+        case ' ': {
+            const bool between = i > 0 && i + 1 < text.size() && !IsXmlSpace(text[i - 1]) && !IsXmlSpace(text[i + 1]);
+            out += between ? " " : "&nbsp;";
+            break;
+        }
         default: out += c; break;
         }
     }

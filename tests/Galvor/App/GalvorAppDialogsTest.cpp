@@ -362,6 +362,22 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
     EXPECT_TRUE(options->mColorblindCheckbox->mChecked) << "shows the profile's setting";
 }
 
+TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
+{
+    Board* board = ShowBoard(1, 1, 10);
+    ASSERT_NE(board->mMenuButton, nullptr);
+    board->ButtonDepress(0);
+    OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
+    ASSERT_NE(options, nullptr) << "MENU opens the options";
+    EXPECT_TRUE(options->mInGame);
+    EXPECT_TRUE(board->IsPaused());
+    options->FinishScroll();
+    options->Update();
+    options->ButtonDepress(OptionsDialog::DONE_BUTTON);
+    EXPECT_FALSE(board->IsPaused()) << "closing them lets play go on";
+    EXPECT_EQ(board->mPauseCount, 0);
+}
+
 TEST_F(AppDialogs, PackChooserOpensByTypeAndItsBackButtonReturnsToTheMenu)
 {
     sApp->ShowMainMenu();

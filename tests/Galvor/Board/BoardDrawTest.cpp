@@ -12,6 +12,8 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Effects/Effect.h"
+#include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -27,6 +29,7 @@
 #include "support/BundleLevels.h"
 #include "support/GameBundleFixture.h"
 #include "support/RulesFixture.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::GameBundleTest;
@@ -296,6 +299,28 @@ TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
     const int bx = static_cast<int>((ball.mDrawX + 75.0f) * 768.0f / 600.0f);
     const int by = static_cast<int>((ball.mDrawY + 40.0f) * 768.0f / 600.0f);
     EXPECT_GT(CountLit(during, bx - 8, by - 8, 16, 16), 20) << bx << "," << by;
+}
+
+TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
+{
+    StartToAiming();
+    ASSERT_TRUE(mRules->Fire());
+    mRules->Step(30);
+    ASSERT_FALSE(B().mBalls.empty());
+    const PixelImage shot = DrawScreen();
+    // The last goal zid is hit: the banner, the blasts, the sparks and the
+    // fever buckets take the field.
+    L().DoFever();
+    ASSERT_TRUE(L().mFever);
+    mRules->Step(80);
+    ASSERT_NE(B().mEffectMgr->GetEffectByType(ExtremeFever), nullptr);
+    const PixelImage finale = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(finale, "fever_finale").empty());
+    int changed = 0;
+    for (int y = FIELD_Y; y < FIELD_Y + FIELD_H - 1; y += 2)
+        for (int x = FIELD_X; x < FIELD_X + FIELD_W; x += 2)
+            changed += std::abs(Brightness(finale.At(x, y)) - Brightness(shot.At(x, y))) > 60;
+    EXPECT_GT(changed, 500) << "the finale's effects show on the field";
 }
 
 _Touch TouchAt(float x, float y)

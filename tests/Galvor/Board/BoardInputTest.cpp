@@ -266,14 +266,14 @@ TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
     EXPECT_EQ(a.rb.mLogic->mState, LOGICSTATE_SHOT);
 }
 
-TEST(BoardInput, MenuButtonPausesAndKeysTurnTheAim)
+TEST(BoardInput, KeysTurnTheAimUnlessPaused)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
     const float angle = a.rb.mLogic->mAimAngle;
     b.KeyDown(static_cast<KeyCode>(37));
     EXPECT_NE(a.rb.mLogic->mAimAngle, angle);
-    b.ButtonDepress(0);
+    b.Pause(true);
     EXPECT_TRUE(b.IsPaused());
     const float paused = a.rb.mLogic->mAimAngle;
     b.KeyDown(static_cast<KeyCode>(37));

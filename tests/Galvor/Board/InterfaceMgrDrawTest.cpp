@@ -24,6 +24,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
@@ -65,6 +66,8 @@ const char* const PICTURES[] = {
     "IMAGE_IP_FEVERMETER_BADGE",
     "IMAGE_IP_BALLOTRON_BADGE",
     "IMAGE_IP_SHOOTERORB",
+    "IMAGE_IP_MENU",
+    "IMAGE_INT_FIRE",
     "IMAGE_SPIN_SPINNER",
     "IMAGE_SPIN_TRIPLEON",
     "IMAGE_SPIN_HATON",
@@ -423,6 +426,40 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     mBoard->mPauseFade = 0;
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
+}
+
+TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
+{
+    struct Case {
+        const char* name;
+        ButtonWidget* button;
+        Image* image;
+    };
+    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->mFireButton, IMAGE_INT_FIRE}};
+    for (bool right : {true, false}) {
+        mBoard->SetPadLayout(right);
+        for (const Case& c : cases) {
+            ASSERT_NE(c.button, nullptr) << c.name;
+            ASSERT_NE(c.image, nullptr) << c.name;
+            // The normal face is the picture's upper cel, whole; the pressed
+            // face is the one below it.
+            EXPECT_EQ(c.button->mWidth, c.image->GetCelWidth()) << c.name;
+            EXPECT_EQ(c.button->mHeight, c.image->GetCelHeight()) << c.name;
+            EXPECT_EQ(c.image->GetHeight(), 2 * c.button->mHeight) << c.name;
+            const int left = mBoard->mX + c.button->mX;
+            const int top = mBoard->mY + c.button->mY;
+            EXPECT_GE(top, 0) << c.name;
+            EXPECT_LE(top + c.button->mHeight, 768) << c.name << (right ? " right" : " left") << "-handed";
+            EXPECT_GT(left + c.button->mWidth / 2, 0) << c.name;
+            EXPECT_LT(left + c.button->mWidth / 2, 1024) << c.name;
+        }
+    }
+    // The overlay draws MENU down to its plate's lower edge.
+    auto* menu = static_cast<GalvorButton*>(mBoard->mMenuButton);
+    const PixelImage drawn = Draw([&] { DrawButtonImage(&mG, menu, false); });
+    const int h = menu->mHeight;
+    EXPECT_GT(Sum(drawn, menu->mX, menu->mY + h / 2, menu->mWidth, h / 2), 0) << "the face's lower half";
+    EXPECT_GT(Sum(drawn, menu->mX, menu->mY + h - 6, menu->mWidth, 5), 0) << "the plate's lower edge";
 }
 
 TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)

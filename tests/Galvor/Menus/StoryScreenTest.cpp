@@ -17,14 +17,18 @@
 #include "Galvor/App/StageInfo.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/TypingTextWidget.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
@@ -423,9 +427,7 @@ TEST_F(StoryScreenTest, DissolveIsDrawnOnlyInTheSecondPackAndOnlyWhileItFades)
         StoryScreen* screen = Show(pack == 0 ? 3 : 14);
         screen->StartDreamTransition();
         ASSERT_NE(screen->mSnapshot, nullptr);
-        // The capture drew into its own target; draw on the test's screen again.
-        sGL->MakeMainFrameBufferCurrent();
-        Tando::LastDrawTarget = 0;
+        EXPECT_EQ(Tando::LastDrawTarget, 0) << "the capture hands the screen back";
         EXPECT_TRUE(screen->mDreaming);
         EXPECT_FALSE(screen->mNextButton->mVisible);
         EXPECT_EQ(screen->DreamHoldUpdates(), static_cast<int>(screen->mDreamFade.mInMax * 100) - 50);
@@ -454,6 +456,48 @@ TEST_F(StoryScreenTest, DissolveIsDrawnOnlyInTheSecondPackAndOnlyWhileItFades)
         sApp->CleanupScreens(true, true);
         sApp->ProcessSafeDeleteList();
     }
+}
+
+TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
+{
+    sApp->SetLevelPack(1);
+    StoryScreen* screen = Show(14);
+    sApp->ShowBoard(false, true, true, false);
+    Board* board = sApp->mBoard;
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(sApp->mStoryScreen, screen) << "the page stays above the board";
+    EXPECT_TRUE(screen->mDreaming);
+    const int hold = screen->DreamHoldUpdates();
+    ASSERT_GT(hold, 0);
+    EXPECT_EQ(board->mSkipUpdates, hold);
+
+    // No input reaches the rules and no dialog opens while it is held.
+    LogicMgr* logic = board->mLogicMgr;
+    const float angle = logic->mAimAngle;
+    _Touch touch{};
+    touch.location = TPoint<float>(300.0f, 500.0f);
+    touch.previousLocation = touch.location;
+    touch.tapCount = 1;
+    board->TouchBegan(&touch);
+    board->TouchMoved(&touch);
+    board->TouchEnded(&touch);
+    board->KeyDown(static_cast<KeyCode>(37));
+    board->MouseWheel(5);
+    board->ButtonDepress(0);
+    EXPECT_EQ(logic->mAimAngle, angle);
+    EXPECT_EQ(sApp->GetDialog(19), nullptr);
+
+    const int tick = board->mTick;
+    for (int i = 0; i < hold; ++i)
+        board->Update();
+    EXPECT_EQ(board->mTick, tick) << "no update ran while held";
+    EXPECT_FALSE(board->IsHeldStill());
+    board->Update();
+    EXPECT_EQ(board->mTick, tick + 1);
+    board->ButtonDepress(0);
+    EXPECT_NE(sApp->GetDialog(19), nullptr) << "input works once the hold is over";
+    sApp->KillDialog(19);
+    sApp->PauseBoard(false);
 }
 
 TEST_F(StoryScreenTest, PagesAreWrittenAsPictures)
