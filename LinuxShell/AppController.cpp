@@ -234,6 +234,7 @@ bool AppController::LoadGame()
         return false;
     }
     mView = mViewController->View();
+    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: window and GL context made");
     mView->SetEventDelegate(this);
     mViewController->SetRotationDelegate(this);
 
@@ -246,6 +247,7 @@ bool AppController::LoadGame()
         return false;
     }
     ShowSplash();
+    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: main frame buffer made, launch picture shown");
     // The splash was drawn into the frame buffer; the game's frames may go
     // straight into the window.
     mView->SetDrawStraightToWindow(true);
@@ -256,6 +258,7 @@ bool AppController::LoadGame()
     TandoAppBridge_Init();
     if (mOptions.appMain)
         mOptions.appMain();
+    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: game made and started");
 
     mAppFinishedLoading = true;
     ApplicationDidBecomeActive();

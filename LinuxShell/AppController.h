@@ -8,8 +8,9 @@
 // AppMain and AppExit).
 //
 // The desktop differs from the tablet in three ways the code keeps to:
-// - the start-up sequence runs on the main thread: the GL view's context and
-//   the worker contexts it hands out belong to the thread that made it;
+// - the start-up sequence runs on the main thread: the GL view's window and
+//   context belong to the thread that made them (the loading thread's
+//   context has no window and is made on that thread);
 // - the main frame buffer is made before AppMain, so the application's
 //   initialisation and its loading thread find the screen ready;
 // - shakes, the accelerometer and the on-screen keyboard have no source:

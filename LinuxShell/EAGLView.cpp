@@ -15,16 +15,10 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
-#include <mutex>
-#include <vector>
 
 namespace {
 
 EAGLView* sMainView = nullptr;
-
-// Worker contexts given up away from the view's thread, waiting for it.
-std::mutex sRetiredLock;
-std::vector<GLContext*> sRetired;
 
 // The GL library does not export the frame-buffer functions of the OES
 // extension; they come from the driver once a context is current.
@@ -237,14 +231,12 @@ EAGLView::~EAGLView()
 {
     if (mContext) {
         DestroySurface();
-        // Pooled contexts share this view's objects and live on windows of
-        // this thread: they go with it.
+        // Pooled contexts share this view's objects: they go with it.
         {
             Tando::AutoCrit lock(Tando::GraphicsCritSect);
             if (sMainView == this)
                 Tando::gFreeContexts.purge();
         }
-        ReleaseRetiredContexts();
         delete mContext;
         mContext = nullptr;
     }
@@ -360,8 +352,6 @@ bool EAGLView::CreateSurface(int width, int height)
         pBindFramebuffer(GL_FRAMEBUFFER_OES, static_cast<GLuint>(oldFramebuffer));
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(oldTexture));
-
-    PrepareWorkerContext();
     return true;
 }
 
@@ -421,17 +411,11 @@ void EAGLView::SwapBuffers()
 {
     if (!mContext)
         return;
-    {
-        MainContextScope scope(mContext);
-        if (!scope.Ok())
-            return;
-        ComposeWindowPicture();
-        SDL_GL_SwapWindow(mWindow);
-    }
-    if (IsOnViewThread()) {
-        PrepareWorkerContext();
-        ReleaseRetiredContexts();
-    }
+    MainContextScope scope(mContext);
+    if (!scope.Ok())
+        return;
+    ComposeWindowPicture();
+    SDL_GL_SwapWindow(mWindow);
 }
 
 void EAGLView::ComposeWindowPicture()
@@ -607,37 +591,8 @@ EAGLView* EAGLView::GetMainView()
     return sMainView;
 }
 
-void EAGLView::PrepareWorkerContext()
-{
-    if (!mContext || sMainView != this || !IsOnViewThread())
-        return;
-    Tando::AutoCrit lock(Tando::GraphicsCritSect);
-    if (!Tando::gFreeContexts.empty())
-        return;
-    if (GLContext* context = GLContext::CreateShared(mContext))
-        Tando::gFreeContexts.push_back(context);
-}
-
 void EAGLView::ReleasePooledContext(void* context)
 {
-    GLContext* glContext = static_cast<GLContext*>(context);
-    if (!glContext)
-        return;
-    if (sMainView && !sMainView->IsOnViewThread()) {
-        std::lock_guard<std::mutex> guard(sRetiredLock);
-        sRetired.push_back(glContext);
-        return;
-    }
-    delete glContext;
-}
-
-void EAGLView::ReleaseRetiredContexts()
-{
-    std::vector<GLContext*> retired;
-    {
-        std::lock_guard<std::mutex> guard(sRetiredLock);
-        retired.swap(sRetired);
-    }
-    for (GLContext* context : retired)
-        delete context;
+    // Windowless: deleted on any thread.
+    delete static_cast<GLContext*>(context);
 }

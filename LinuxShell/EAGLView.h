@@ -41,8 +41,8 @@ class GLContext;
 class EAGLView {
 public:
     EAGLView();
-    // Deletes the surface, gives up the worker contexts that share this
-    // view's objects, then deletes the context and closes the window.
+    // Deletes the surface, gives up the pooled worker contexts that share
+    // this view's objects, then deletes the context and closes the window.
     virtual ~EAGLView();
 
     EAGLView(const EAGLView&) = delete;
@@ -67,9 +67,8 @@ public:
     // Makes the main context current on the calling thread.
     bool SetCurrentContext();
 
-    // Presents: draws the picture into the window and shows it. Also makes
-    // sure a spare worker context is ready for the next worker thread. Call
-    // on the view's thread under the graphics lock.
+    // Presents: draws the picture into the window and shows it. Call on the
+    // view's thread under the graphics lock.
     void SwapBuffers();
     // Draws the picture into the window's back buffer without showing it
     // (what SwapBuffers shows; tests read it back). Nothing to do while the
@@ -128,15 +127,10 @@ public:
     // The view the platform functions use; null when none exists.
     static EAGLView* GetMainView();
 
-    // Makes sure the pool holds a worker context; on the view's thread only.
-    void PrepareWorkerContext();
-    // Frees one pooled worker context. Contexts given up on another thread
-    // wait for the view's thread, where their windows were made.
+    // Frees one pooled worker context (windowless: on any thread).
     static void ReleasePooledContext(void* context);
 
 private:
-    static void ReleaseRetiredContexts();
-
     SDL_Window* mWindow;
     GLContext* mContext; // owned; its surface is mWindow
     unsigned int mFramebuffer;

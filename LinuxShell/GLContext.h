@@ -1,14 +1,12 @@
 #pragma once
 
 // One OpenGL ES 1.1 context with the surface it is made current on. The main
-// context draws into the window; every other context gets a hidden 1 x 1
-// window of its own, because a context can only be current with a surface and
-// SDL makes surfaces only as windows. The platform functions hand these out
-// as opaque `void*` GL context handles.
-//
-// Windows and shared contexts are made on the GL view's thread (the main
-// thread): SDL shares objects only with the context current on the calling
-// thread, and windows belong to the thread that runs the event loop.
+// context draws into the window (SDL makes both). Every other context shares
+// the main one's textures and buffers and has no window: EGL makes it
+// straight on the main context's display, current without a surface where
+// EGL allows that, else on a 1 x 1 off-screen buffer of its own. Such a
+// context can be made, used and deleted on any thread. The platform functions
+// hand contexts out as opaque `void*` GL context handles.
 
 #include <SDL.h>
 
@@ -27,24 +25,46 @@ public:
     // OpenGL ES 1.1, 8-bit red, green and blue, double buffered, no depth.
     static void SetContextAttributes(bool shareWithCurrent);
 
-    // A new context that shares textures and buffers with `main`, on a hidden
-    // window of its own; null with a message when SDL refuses. Call on the
-    // thread where `main` may be made current. The calling thread's current
-    // context is the same afterwards.
+    // A new windowless context that shares textures and buffers with `main`;
+    // null with a message when EGL refuses, or when `main` has not yet been
+    // made current (its EGL display is learnt then). Any thread; the calling
+    // thread's current context is the same afterwards.
     static GLContext* CreateShared(GLContext* main);
 
-    // Makes this context current on the calling thread; false when SDL refuses.
+    // Makes this context current on the calling thread; false when refused.
     bool MakeCurrent();
     // Leaves the calling thread without a current context.
     static void ClearCurrent();
     // The context made current on the calling thread through this class; null if none.
     static GLContext* Current();
+    // Gives back the calling thread's per-thread EGL records; for a thread
+    // done with GL that the program did not start through SDL.
+    static void ReleaseThread();
+
+    // Whether this context has no window (made by CreateShared), and whether
+    // it is current without any surface at all.
+    bool IsWindowless() const { return mEglContext != nullptr; }
+    bool IsSurfaceless() const { return mEglContext != nullptr && mEglSurface == nullptr; }
+
+    // Tests only: windowless contexts take the off-screen buffer even where
+    // EGL could do without a surface.
+    static void SetAvoidSurfacelessForTests(bool avoid);
 
     SDL_Window* Surface() const { return mSurface; }
     SDL_GLContext Context() const { return mContext; }
 
 private:
+    // A windowless context on an EGL display (EGLDisplay, EGLContext and
+    // EGLSurface, the last null when surfaceless); takes ownership.
+    GLContext(void* display, void* context, void* surface);
+
     SDL_Window* mSurface;
     SDL_GLContext mContext;
     bool mOwnsSurface;
+    // The EGL display and context: of the main context once it has been
+    // current (SDL makes it through EGL), of a windowless one from the start.
+    void* mEglDisplay;
+    void* mEglMainContext;
+    void* mEglContext; // owned; windowless contexts only
+    void* mEglSurface; // owned off-screen buffer; null when surfaceless
 };

@@ -84,10 +84,7 @@ void* SDLPlatformBackend::CreateGLContext()
     EAGLView* view = EAGLView::GetMainView();
     if (!view)
         return nullptr;
-    if (!view->IsOnViewThread()) {
-        Tando::Log(Tando::LogLevel::Error, "GL", "No GL context is free for this thread.");
-        return nullptr;
-    }
+    // Windowless: made on the asking thread, the loading thread included.
     return GLContext::CreateShared(static_cast<GLContext*>(view->Context()));
 }
 
@@ -101,12 +98,14 @@ void SDLPlatformBackend::DestroyGLContext(void* context)
         // in the pool: its commands must have run, not only been queued.
         glFinish();
         GLContext::ClearCurrent();
-        // SDL frees its per-thread records only for threads it started
-        // itself; a worker done with GL must give them back, or they leak
+        // SDL and EGL free their per-thread records only for threads they
+        // know end; a worker done with GL gives them back, or they leak
         // when it ends.
         EAGLView* view = EAGLView::GetMainView();
-        if (!view || !view->IsOnViewThread())
+        if (!view || !view->IsOnViewThread()) {
+            GLContext::ReleaseThread();
             SDL_TLSCleanup();
+        }
     }
     Tando::gFreeContexts.push_back(glContext);
     if (Tando::gFreeContexts.size() > kMaxPooledContexts)

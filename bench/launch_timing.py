@@ -16,9 +16,10 @@ Three measures, each from the game's own log (seconds since its start,
    9885 ms unless the loading completes first), on two cores (taskset, two
    llvmpipe threads); also when the bar was full ("ELAPSED ="). The thread
    must end well before the screen's timeline does.
-3. Memory: resident memory (VmRSS) at the main menu, reached on an X server
-   of the script's own (Xvfb) with real clicks and typing (xdotool), and in
-   play once a board can be reached from the menu (goal: at most 200 MB).
+3. Memory: resident memory (VmRSS, and its anonymous and file-backed parts)
+   at the main menu, reached on an X server of the script's own (Xvfb) with
+   real clicks and typing (xdotool), and in play: the adventure's first level
+   with its character chosen (goal: at most 200 MB each).
 
 Every run of a measure shares one scratch home, so the first run is a first
 launch and the others are launches of a returning player.
@@ -198,6 +199,24 @@ def resident_kib(pid):
     return 0
 
 
+def resident_parts(pid):
+    """Resident memory split as the kernel counts it: anonymous (the heap,
+    the driver's textures) and file-backed (code, mapped files), in MB."""
+    parts = {}
+    try:
+        with open("/proc/%d/smaps_rollup" % pid) as rollup:
+            for line in rollup:
+                fields = line.split()
+                if len(fields) >= 2 and fields[0] in ("Anonymous:", "Rss:"):
+                    parts[fields[0][:-1]] = int(fields[1]) / 1024.0
+    except OSError:
+        return ""
+    if "Rss" not in parts:
+        return ""
+    anonymous = parts.get("Anonymous", 0.0)
+    return " (anonymous %.1f MB, file-backed %.1f MB)" % (anonymous, parts["Rss"] - anonymous)
+
+
 class XServer:
     def __init__(self, folder):
         read, write = os.pipe()
@@ -253,13 +272,37 @@ def measure_memory(args, home):
         if not run.wait_for(lambda tag, text: text == "Main menu shown", 30):
             raise RuntimeError("the main menu did not come:\n%s" % run.tail())
         time.sleep(5)
-        menu_kib = resident_kib(run.process.pid)
+        pid = run.process.pid
+        menu_kib, menu_parts = resident_kib(pid), resident_parts(pid)
+        # In play: the adventure's first pack, its story, the board, and the
+        # character chosen (points of the 1024x768 window).
+        play_kib, play_parts = None, ""
+        server.click(870, 108)
+        if run.wait_for(lambda tag, text: text == "Shown Tando::GameSelectDialog", 10):
+            time.sleep(1.5)
+            server.click(560, 258)
+            if run.wait_for(lambda tag, text: text == "Shown Tando::StoryScreen", 15):
+                time.sleep(2.5)
+                server.click(600, 450)
+                time.sleep(1.5)
+                server.click(853, 610)
+                if run.wait_for(lambda tag, text: text == "Shown Tando::Board", 20):
+                    if run.wait_for(lambda tag, text: text == "Shown Tando::CharacterDialog", 10):
+                        time.sleep(2.5)
+                        server.click(825, 632)
+                    time.sleep(5)
+                    play_kib, play_parts = resident_kib(pid), resident_parts(pid)
         run.process.send_signal(signal.SIGTERM)
         run.finish(args.timeout)
     finally:
         server.stop()
-    print("resident memory: loading screen done %.1f MB, main menu %.1f MB (goal <= 200 MB); "
-          "in play: no road from the menu to a board in this build yet" % (loading_kib / 1024.0, menu_kib / 1024.0))
+    print("resident memory: loading screen done %.1f MB, main menu %.1f MB%s (goal <= 200 MB)" %
+          (loading_kib / 1024.0, menu_kib / 1024.0, menu_parts))
+    if play_kib is None:
+        print("resident memory in play: the board was not reached:\n%s" % run.tail())
+    else:
+        print("resident memory in play (first level, character chosen): %.1f MB%s (goal <= 200 MB)" %
+              (play_kib / 1024.0, play_parts))
 
 
 def main():

@@ -226,13 +226,17 @@ void GalvorApp::Init()
     if (!comma.empty())
         SetCommaSeparator(comma[0]);
 
+    Log(LogLevel::Debug, "App", "Start-up: base and properties ready");
     ReadRestoreInfo();
     mResourceManager->ReadAllMaps();
+    Log(LogLevel::Debug, "App", "Start-up: resource maps read");
 
     LoadAndBindGroup("LoadCommon", false);
     LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
 
+    Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
     LoadAllMusic();
+    Log(LogLevel::Debug, "App", "Start-up: music loaded");
 
     mCharacterMgr->Load();
     mHighScoreMgr->Load();
@@ -257,7 +261,9 @@ void GalvorApp::Init()
             mStatsMgr->mName = mCurProfile->mName;
     }
     CheckMaxStage();
+    Log(LogLevel::Debug, "App", "Start-up: managers loaded");
     ShowLoadingScreen();
+    Log(LogLevel::Debug, "App", "Start-up: loading screen shown");
 }
 
 void GalvorApp::UpdateFrames()

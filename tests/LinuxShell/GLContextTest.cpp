@@ -1,6 +1,7 @@
-// GL contexts for worker threads: made on the GL view's thread, shared with
-// the main context, pooled, and finished before another context may draw
-// what they made.
+// GL contexts for worker threads: windowless (no surface, or an off-screen
+// buffer of their own), made on the thread that asks, shared with the main
+// context, pooled, and finished before another context may draw what they
+// made.
 
 #include "LinuxShell/GLContext.h"
 
@@ -17,6 +18,7 @@
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -24,6 +26,16 @@ using TandoTest::GLTestContext;
 using TandoTest::Pixel;
 
 namespace {
+
+// SDL's windows, visible or not.
+int CountWindows()
+{
+    int count = 0;
+    for (Uint32 id = 1; id < 64; ++id)
+        if (SDL_GetWindowFromID(id))
+            ++count;
+    return count;
+}
 
 const Pixel kBlue{0, 0, 255, 255};
 const Pixel kGreen{0, 255, 0, 255};
@@ -102,17 +114,32 @@ GLuint PaintTextureGreen()
 
 } // namespace
 
-TEST(GLContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
+// Both kinds of windowless context: without any surface where EGL allows
+// it, and on a 1 x 1 off-screen buffer.
+class WindowlessContext : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { GLContext::SetAvoidSurfacelessForTests(GetParam()); }
+    void TearDown() override { GLContext::SetAvoidSurfacelessForTests(false); }
+};
+
+TEST_P(WindowlessContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     gl.ClearMainFrameBuffer(kBlue);
+    const int windowsBefore = CountWindows();
 
     GLuint texture = 0;
     void* workerContext = nullptr;
+    bool windowless = false;
+    bool surfaceless = false;
     std::thread worker([&] {
         void* record = Tando::TandoAppBase::CreateThreadContext();
         workerContext = Tando::GetCurrentGLContext();
+        if (workerContext) {
+            windowless = static_cast<GLContext*>(workerContext)->IsWindowless();
+            surfaceless = static_cast<GLContext*>(workerContext)->IsSurfaceless();
+        }
         {
             Tando::AutoCrit lock(Tando::GraphicsCritSect);
             texture = PaintTextureGreen();
@@ -124,6 +151,11 @@ TEST(GLContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
 
     ASSERT_NE(workerContext, nullptr);
     EXPECT_NE(workerContext, Tando::GetMainGLContext());
+    EXPECT_TRUE(windowless);
+    if (GetParam()) {
+        EXPECT_FALSE(surfaceless) << "the off-screen buffer was asked for";
+    }
+    EXPECT_EQ(CountWindows(), windowsBefore) << "no window is opened for a worker";
     ASSERT_NE(texture, 0u);
     gl.MakeMainFrameBufferCurrent();
     DrawTexture(gl, texture, 100, 50, 64);
@@ -133,6 +165,37 @@ TEST(GLContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
     EXPECT_EQ(gl.ReadWindowPixel(130, 80), kGreen);
     glDeleteTextures(1, &texture);
 }
+
+// The main context, made current again on a thread after a windowless one,
+// draws into its own frame buffer (SDL's record of what is current must not
+// have gone stale).
+TEST_P(WindowlessContext, MainContextDrawsAgainAfterAWindowlessOneOnTheSameThread)
+{
+    GLTestContext gl;
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    gl.ClearMainFrameBuffer(kBlue);
+    void* main = Tando::GetMainGLContext();
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    void* other = Tando::CreateGLContext();
+    ASSERT_NE(other, nullptr);
+    Tando::SetCurrentGLContext(other);
+    ASSERT_EQ(Tando::GetCurrentGLContext(), other);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    Tando::SetCurrentGLContext(main);
+    gl.MakeMainFrameBufferCurrent();
+    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kBlue);
+    gl.ClearMainFrameBuffer(kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kGreen);
+    Tando::DestroyGLContext(other);
+    EXPECT_EQ(Tando::GetCurrentGLContext(), main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowlessContext, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& kind) {
+                             return kind.param ? "OffscreenBuffer" : "Surfaceless";
+                         });
 
 // A worker that gives its context straight back, without finishing its
 // work itself, still leaves complete textures behind.
@@ -161,7 +224,7 @@ TEST(GLContext, GivingAContextBackFinishesItsWork)
         EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kGreen) << "round " << round;
         EXPECT_EQ(gl.ReadLogicalPixel(63, 63), kGreen) << "round " << round;
         glDeleteTextures(1, &texture);
-        gl.View().SwapBuffers(); // the view's thread readies the next worker's context
+        gl.View().SwapBuffers();
     }
 }
 
@@ -170,12 +233,12 @@ TEST(GLContext, ContextsComeFromThePoolFirstInFirstOut)
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     Tando::AutoCrit lock(Tando::GraphicsCritSect);
-    // The view keeps one spare ready for the next worker.
-    EXPECT_EQ(Tando::gFreeContexts.size(), 1);
+    // Nothing is made ahead of a worker: the window's first picture waits for nothing.
+    EXPECT_TRUE(Tando::gFreeContexts.empty());
 
     void* main = Tando::GetMainGLContext();
-    void* first = Tando::CreateGLContext();  // the spare
-    void* second = Tando::CreateGLContext(); // made here, on the view's thread
+    void* first = Tando::CreateGLContext();
+    void* second = Tando::CreateGLContext();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, main);
@@ -204,7 +267,9 @@ TEST(GLContext, ContextsComeFromThePoolFirstInFirstOut)
     EXPECT_EQ(Tando::GetCurrentGLContext(), main);
 }
 
-TEST(GLContext, WorkerFindsNoContextWhenThePoolIsEmpty)
+// Workers take the pooled context first and make their own when the pool is
+// empty; what they give back is pooled for the next.
+TEST(GLContext, WorkersTakeAPooledContextOrMakeTheirOwn)
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
@@ -212,21 +277,41 @@ TEST(GLContext, WorkerFindsNoContextWhenThePoolIsEmpty)
     {
         Tando::AutoCrit lock(Tando::GraphicsCritSect);
         spare = Tando::CreateGLContext();
+        ASSERT_NE(spare, nullptr);
+        Tando::DestroyGLContext(spare);
     }
-    void* workerContext = &spare;
-    TandoTest::CaptureLog();
-    std::thread worker([&] {
+    // Two workers at once: the first holds the pooled context while the
+    // second asks.
+    void* contexts[2] = {nullptr, nullptr};
+    std::promise<void> firstHolds;
+    std::promise<void> secondDone;
+    std::thread first([&] {
         void* record = Tando::TandoAppBase::CreateThreadContext();
-        workerContext = Tando::GetCurrentGLContext();
+        contexts[0] = Tando::GetCurrentGLContext();
+        firstHolds.set_value();
+        secondDone.get_future().wait();
         Tando::TandoAppBase::DestroyThreadContext(record);
     });
-    worker.join();
-    std::string out = TandoTest::GetCapturedLog();
-    EXPECT_EQ(workerContext, nullptr);
-    EXPECT_NE(out.find("No GL context is free for this thread."), std::string::npos) << out;
+    std::thread second([&] {
+        firstHolds.get_future().wait();
+        void* record = Tando::TandoAppBase::CreateThreadContext();
+        contexts[1] = Tando::GetCurrentGLContext();
+        Tando::TandoAppBase::DestroyThreadContext(record);
+        secondDone.set_value();
+    });
+    first.join();
+    second.join();
+    EXPECT_EQ(contexts[0], spare) << "the pooled context goes first";
+    ASSERT_NE(contexts[1], nullptr) << "a worker finding the pool empty makes its own";
+    EXPECT_NE(contexts[1], spare);
+    EXPECT_TRUE(static_cast<GLContext*>(contexts[1])->IsWindowless());
 
     Tando::AutoCrit lock(Tando::GraphicsCritSect);
-    Tando::DestroyGLContext(spare);
+    EXPECT_EQ(Tando::gFreeContexts.size(), 2) << "both were given back to the pool";
+    EXPECT_EQ(Tando::CreateGLContext(), contexts[1]);
+    EXPECT_EQ(Tando::CreateGLContext(), contexts[0]);
+    Tando::DestroyGLContext(contexts[0]);
+    Tando::DestroyGLContext(contexts[1]);
 }
 
 TEST(GLContext, HundredthContextGivenBackReleasesThemAll)
