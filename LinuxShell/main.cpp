@@ -42,7 +42,10 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "Environment:\n"
                      "  ZINDLE_DATA     the data folder when --data is not given\n"
                      "  ZINDLE_CLOCK, ZINDLE_SEED, ZINDLE_REPLAY\n"
-                     "                  as --clock, --seed and --replay\n";
+                     "                  as --clock, --seed and --replay\n"
+                     "  ZINDLE_AUTOPLAY=1\n"
+                     "                  the computer aims and fires the player's shots\n"
+                     "                  (for tests)\n";
 
 enum class Parsed { RUN, DONE, REFUSED };
 

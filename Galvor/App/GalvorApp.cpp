@@ -122,6 +122,12 @@ unsigned GalvorApp::SeedNow()
     return static_cast<unsigned>(ClockNow());
 }
 
+bool GalvorApp::AutoplayNow()
+{
+    const char* injected = std::getenv("ZINDLE_AUTOPLAY");
+    return injected != nullptr && std::strcmp(injected, "1") == 0;
+}
+
 GalvorApp::GalvorApp()
 {
     // Display class and scaled layout before any manager; the window scales

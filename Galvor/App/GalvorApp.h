@@ -101,6 +101,9 @@ public:
     // The random seed the constructor starts the C generators with:
     // ZINDLE_SEED when set, else the clock's seconds.
     static unsigned SeedNow();
+    // ZINDLE_AUTOPLAY=1: the computer's shot search aims and fires the human
+    // player's turns, so a run driven from outside can finish a level.
+    static bool AutoplayNow();
 
     // --- Loading procedure and resource groups (GalvorAppLoading.cpp) ---
     void LoadingThreadProc() override;

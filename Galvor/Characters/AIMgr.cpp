@@ -78,6 +78,7 @@ AIMgr::~AIMgr()
 void AIMgr::Clear()
 {
     mThinking = false;
+    mHandOverFires = true;
     mFrame = 0;
     mChosenBall = nullptr;
     mCentreBall = nullptr;

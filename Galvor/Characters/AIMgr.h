@@ -74,6 +74,9 @@ public:
     int mFrame = 0;
     int mEyeDir = 1;
     int mAimDelay = 30;
+    // Cleared for one search: the angle is handed over without the shot
+    // (the autoplay hook leaves FIRE to the player).
+    bool mHandOverFires = true;
     float mChosenAngle = 0.0f;
     bool mHasGuide = false;
     bool mHasFireball = false;

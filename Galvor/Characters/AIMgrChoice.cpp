@@ -308,7 +308,7 @@ void AIMgr::HandOver()
     logic.mAimAngle = mChosenAngle;
     mThinking = false;
     logic.mZenFlag = false;
-    if (logic.mState != LOGICSTATE_ZENSHOT)
+    if (logic.mState != LOGICSTATE_ZENSHOT && mHandOverFires)
         logic.mFireRequested = true;
 }
 

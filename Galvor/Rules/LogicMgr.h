@@ -355,6 +355,9 @@ public:
     bool mMagicHat = false;
     bool mFirePending = false;
     bool mFireRequested = false;
+    // The autoplay test hook's search of this turn: started, handed over.
+    bool mAutoplaySearched = false;
+    bool mAutoplayAimed = false;
     bool mStealthHelperDone = false;
     bool mFireFlag = false;
     bool mReplaying = false;

@@ -16,6 +16,7 @@
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
@@ -174,6 +175,8 @@ void LogicMgr::BeginTurn2()
     mFlipperZidHits = 0;
     mMultStepCount = 0;
     mComputerTapFrame = -1;
+    mAutoplaySearched = false;
+    mAutoplayAimed = false;
     mKillBallRequest = false;
     mKillTapUsed = false;
     mShotTouchHeld = false;
@@ -234,15 +237,27 @@ void LogicMgr::UpdatePreShot()
             mBoard->mFireHint = 1;
         }
     }
-    if (IsComputerTurn() && mBoard->mAIMgr) {
+    // Under the test hook the search aims the human's turns too, once a
+    // turn, at the hardest skill and a quicker pace (the shot it picks is the
+    // same); the player's FIRE still shoots.
+    const bool autoplay = !IsComputerTurn() && !mBoard->mDialogUp && GalvorApp::AutoplayNow();
+    if (autoplay && mAutoplaySearched && !mAutoplayAimed && mBoard->mAIMgr && !mBoard->mAIMgr->mThinking) {
+        mAutoplayAimed = true;
+        Log(LogLevel::Debug, "Rules", "Autoplay aimed at %.4f on %s", static_cast<double>(mAimAngle),
+            mBoard->mLevelName.c_str());
+    }
+    if ((IsComputerTurn() || (autoplay && !mAutoplaySearched)) && mBoard->mAIMgr) {
         const int thinkDelay = mBoard->mSyncPoints.empty() ? 100 : 150;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
         if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->mThinking && !firing) {
-            mBoard->mAIMgr->mAimDelay = 100;
-            mBoard->mAIMgr->mStepsPerFrame = 1;
-            AIMgr::mSkillLevel = mComputerSkill[mCurPlayer];
+            mBoard->mAIMgr->mAimDelay = autoplay ? 30 : 100;
+            mBoard->mAIMgr->mStepsPerFrame = autoplay ? 25 : 1;
+            AIMgr::mSkillLevel = autoplay ? 10 : mComputerSkill[mCurPlayer];
             mBoard->mAIMgr->BeginThinking(false, 0.0f, 0, -1);
+            // After the search's own clearing.
+            mBoard->mAIMgr->mHandOverFires = !autoplay;
+            mAutoplaySearched = autoplay;
         }
     }
 }

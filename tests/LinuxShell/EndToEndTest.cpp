@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -63,10 +64,10 @@ constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
 // The story screen: a tap on its page, NEXT.
 constexpr int kStoryTapX = 600, kStoryTapY = 450;
 constexpr int kStoryNextX = 853, kStoryNextY = 610;
-// DONE on the character dialog; on the board an aim point among the first
-// row's pegs and the FIRE button.
+// DONE on the character dialog; the board's FIRE button; the results'
+// button that goes on.
 constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
-constexpr int kAimX = 476, kAimY = 307;
+constexpr int kResultsGoOnX = 509, kResultsGoOnY = 695;
 constexpr int kFireX = 970, kFireY = 662;
 
 std::string BuildFolder()
@@ -82,8 +83,12 @@ std::string BuildFolder()
 
 // What a step does before it checks what follows.
 // CLOSE asks the program to end as the desktop does (SIGTERM), for screens
-// with no way back to the main menu's Quit.
-enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE };
+// with no way back to the main menu's Quit. SHOOT plays on: each time the
+// autoplay hook has aimed a turn ("Autoplay aimed"), FIRE is pressed, until
+// the awaited line comes. A LAUNCH with a text adds it to the environment
+// ("NAME=value"). DRAG slides the pressed pointer from the step's point to
+// the one in its text ("x y").
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG };
 // What must follow: a log line, the program's clean end, or only that it
 // still runs.
 enum class Expect { LOG, EXIT, RUNS };
@@ -102,9 +107,9 @@ struct Step {
 // First launch, a new profile, the main menu; the options with help and
 // credits, the statistics and both trophy rooms from it; quitting from it;
 // then a second launch continues with the same profile and quits again; a
-// third starts the adventure, picks a character and fires the first shot.
-// Later screens go in as rows where the road reaches them: a level played to
-// its end with the results and the next level, then quick play of it.
+// third, with the computer's shot search aiming the player's turns, starts
+// the adventure, picks a character, fires the first shot and plays the
+// level to its results, then goes on from them.
 const Step kSteps[] = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
@@ -142,7 +147,7 @@ const Step kSteps[] = {
     {"15-quit-again", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 1500, nullptr},
     {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, "Shown Tando::NewUserDialog"},
     // The adventure from the pack chooser: the stage's story, then the board.
-    {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
     {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500, nullptr},
     {"16-adventure-packs", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog",
      1500, nullptr},
@@ -150,14 +155,35 @@ const Step kSteps[] = {
     // A tap ends the typing; NEXT shows only then.
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
-    // The first level asks for a character; DONE starts the turn. A tap on
-    // the field aims, FIRE shoots.
+    // The first level asks for a character; DONE starts the turn. The
+    // search aims, FIRE shoots; the level is played to its results, whose
+    // tally counts up.
     {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::RUNS, "", 3000, nullptr},
-    {"", Act::CLICK, kAimX, kAimY, nullptr, Expect::RUNS, "", 500, nullptr},
+    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"21-results", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 1500, nullptr},
+    {"22-results-tally", Act::WAIT, 0, 0, nullptr, Expect::RUNS, "", 6000, nullptr},
+    // Its one button goes on (the search has not yet cleared the level, so
+    // it is the level again): the start of the level asks for a character.
+    {"23-level-start", Act::CLICK, kResultsGoOnX, kResultsGoOnY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
+     2500, nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
+
+// How long a step may wait for its line: a level played through takes long.
+std::chrono::seconds WaitLimit(Act act)
+{
+    return act == Act::SHOOT ? std::chrono::seconds(300) : std::chrono::seconds(120);
+}
+
+// How often the line appears in the text.
+size_t Count(const std::string& text, const std::string& line)
+{
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++n;
+    return n;
+}
 
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
 // and the sanitizers' reports.
@@ -188,17 +214,22 @@ protected:
         ASSERT_TRUE(mX.Start(mFolder, &error)) << error;
     }
 
-    void Launch()
+    // extra: "NAME=value" added to the environment, or null.
+    void Launch(const char* extra)
     {
         ++mLaunches;
         mLog = mFolder + "/zindle-" + std::to_string(mLaunches) + ".txt";
+        XTest::XSession::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
+                                                    {"SDL_AUDIODRIVER", "dummy"},
+                                                    {"ZINDLE_LOG_DEBUG", "1"},
+                                                    {"XDG_DATA_HOME", mFolder + "/data"},
+                                                    {"XDG_CONFIG_HOME", mFolder + "/config"}};
+        if (extra) {
+            const std::string pair = extra;
+            environment.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
+        }
         ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--clock", "2026-03-07T10:00", "--seed", "7"},
-                              {{"SDL_VIDEODRIVER", "x11"},
-                               {"SDL_AUDIODRIVER", "dummy"},
-                               {"ZINDLE_LOG_DEBUG", "1"},
-                               {"XDG_DATA_HOME", mFolder + "/data"},
-                               {"XDG_CONFIG_HOME", mFolder + "/config"}},
-                              mLog));
+                              environment, mLog));
         ASSERT_TRUE(mX.WaitForWindow("Zindle", 120s)) << XTest::ReadFile(mLog);
         mLogMark = 0;
     }
@@ -220,12 +251,19 @@ TEST_F(EndToEndTest, PlaysThroughEveryScreenOfTheRoad)
     for (const Step& step : kSteps) {
         SCOPED_TRACE(std::string("step ") + (*step.name ? step.name : step.line));
         switch (step.act) {
-        case Act::LAUNCH: ASSERT_NO_FATAL_FAILURE(Launch()); break;
+        case Act::LAUNCH: ASSERT_NO_FATAL_FAILURE(Launch(step.text)); break;
         case Act::CLICK: mX.Click(step.x, step.y); break;
         case Act::TYPE: mX.Type(step.text); break;
         case Act::KEY: mX.Key(step.text); break;
-        case Act::WAIT: break;
+        case Act::WAIT:
+        case Act::SHOOT: break;
         case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
+        case Act::DRAG: {
+            int toX = 0, toY = 0;
+            ASSERT_EQ(std::sscanf(step.text, "%d %d", &toX, &toY), 2) << step.text;
+            mX.Drag(step.x, step.y, toX, toY);
+            break;
+        }
         }
         if (step.expect == Expect::EXIT) {
             int status = 0;
@@ -240,14 +278,23 @@ TEST_F(EndToEndTest, PlaysThroughEveryScreenOfTheRoad)
             EXPECT_EQ(Faults(log), "");
             continue;
         }
-        const auto due = std::chrono::steady_clock::now() + 120s;
+        const auto due = std::chrono::steady_clock::now() + WaitLimit(step.act);
+        size_t fired = 0;
         while (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos &&
-               std::chrono::steady_clock::now() < due && mX.Running())
+               std::chrono::steady_clock::now() < due && mX.Running()) {
+            if (step.act == Act::SHOOT && Count(Fresh(), "Autoplay aimed") > fired) {
+                mX.Click(kFireX, kFireY);
+                ++fired;
+            }
             std::this_thread::sleep_for(50ms);
+        }
         const std::string log = XTest::ReadFile(mLog);
         ASSERT_TRUE(mX.Running()) << "it ended\n" << log;
-        if (step.expect == Expect::LOG) {
-            ASSERT_NE(Fresh().find(step.line), std::string::npos) << "the screen did not appear\n" << log;
+        if (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos) {
+            // What was on screen instead, for the person who reads the failure.
+            const std::string seen = mFolder + "/not-shown.png";
+            XTest::WritePng(mX.Capture(), seen);
+            FAIL() << "the screen did not appear (on screen instead: " << seen << ")\n" << log;
         }
         mLogMark = log.size();
         ASSERT_EQ(Faults(log), "");

@@ -421,6 +421,21 @@ void XSession::Click(int x, int y)
     Tool("mouseup 1");
 }
 
+void XSession::Drag(int x0, int y0, int x1, int y1)
+{
+    MoveTo(x0, y0);
+    Sleep(80);
+    Tool("mousedown 1");
+    // A few steps on the way, as a finger slides.
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i) {
+        Sleep(40);
+        MoveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    Sleep(120);
+    Tool("mouseup 1");
+}
+
 void XSession::Type(const std::string& text)
 {
     Tool("type --delay 80 '" + text + "'");

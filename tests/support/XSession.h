@@ -86,6 +86,8 @@ public:
     // moving the pointer there; held for a few frames as a finger would be.
     void Click(int x, int y);
     void MoveTo(int x, int y);
+    // The left button pressed at one window point, slid to another, let go.
+    void Drag(int x0, int y0, int x1, int y1);
     // Types the text, a key at a time; presses one named key ("Return").
     void Type(const std::string& text);
     void Key(const std::string& name);

@@ -149,6 +149,16 @@ TEST_F(GalvorAppTest, ClockAndSeedComeFromTheEnvironmentWhenNoTestClockIsSet)
     GalvorApp::SetClockForTests(&TestClock);
     EXPECT_EQ(GalvorApp::SeedNow(), 99u);
     unsetenv("ZINDLE_SEED");
+
+    // Autoplay only when asked for in so many words.
+    EXPECT_FALSE(GalvorApp::AutoplayNow());
+    for (const char* value : {"", "0", "yes", "10"}) {
+        setenv("ZINDLE_AUTOPLAY", value, 1);
+        EXPECT_FALSE(GalvorApp::AutoplayNow()) << value;
+    }
+    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    EXPECT_TRUE(GalvorApp::AutoplayNow());
+    unsetenv("ZINDLE_AUTOPLAY");
 }
 
 TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)

@@ -1,7 +1,8 @@
 // A duel against the computer played to its end, headless, on a level of the
 // generated bundle: the person's shots are taps at fixed aims, the computer
 // searches, turns and fires its own. The same duel from the same seed ends
-// with the same scores.
+// with the same scores. Under the autoplay hook the search takes the
+// person's turns as well.
 
 #include "Galvor/Characters/AIMgr.h"
 
@@ -119,6 +120,83 @@ TEST_F(AIMgrDuelTest, DuelAgainstTheComputerPlaysToItsEndAndRepeats)
     EXPECT_EQ(again.scores[0], first.scores[0]);
     EXPECT_EQ(again.scores[1], first.scores[1]);
     EXPECT_EQ(again.shots[1], first.shots[1]);
+}
+
+// The first turn of a single game on the duel's level: whether the search
+// ran, where it left the launcher, and whether a shot left on its own or
+// after the player's FIRE.
+struct FirstTurn {
+    bool searched = false;
+    bool aimed = false;
+    float aim = 0.0f;
+    float chosen = 0.0f;
+    bool firedAlone = false;
+    bool firedOnFire = false;
+    float shotAngle = 0.0f;
+};
+
+FirstTurn PlayFirstTurn(bool computerFirst)
+{
+    FirstTurn result;
+    RulesBoard rb(4357);
+    Board& b = *rb.mBoard;
+    LogicMgr& l = *rb.mLogic;
+    if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
+        return result;
+    if (computerFirst) {
+        l.mComputer[0] = true;
+        l.mComputerSkill[0] = 10;
+    }
+    // Time for a search and its turn of the launcher, and more.
+    for (int i = 0; i < 2000 && l.mState != LOGICSTATE_SHOT; ++i) {
+        result.searched = result.searched || b.mAIMgr->mThinking;
+        rb.Step();
+    }
+    result.aimed = l.mAutoplayAimed;
+    result.aim = b.mGun->mAngle;
+    result.chosen = b.mAIMgr->mChosenAngle;
+    result.firedAlone = l.mState == LOGICSTATE_SHOT;
+    if (!result.firedAlone && l.mGunLoadState == 0) {
+        // FIRE, as the overlay's button passes it on.
+        l.MouseDown(0, 0, 1, false, false);
+        l.MouseUp(0, 0, 1, false);
+        for (int i = 0; i < 100 && l.mState != LOGICSTATE_SHOT; ++i) {
+            result.searched = result.searched || b.mAIMgr->mThinking;
+            rb.Step();
+        }
+        result.firedOnFire = l.mState == LOGICSTATE_SHOT;
+    }
+    result.shotAngle = b.mGun->mAngle;
+    return result;
+}
+
+TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
+{
+    unsetenv("ZINDLE_AUTOPLAY");
+    const FirstTurn computer = PlayFirstTurn(true);
+    ASSERT_TRUE(computer.firedAlone);
+    ASSERT_TRUE(computer.searched);
+
+    // Without the hook nobody aims for the person.
+    const FirstTurn person = PlayFirstTurn(false);
+    EXPECT_FALSE(person.searched);
+    EXPECT_FALSE(person.aimed);
+    EXPECT_FALSE(person.firedAlone);
+    EXPECT_TRUE(person.firedOnFire);
+
+    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    const FirstTurn autoplay = PlayFirstTurn(false);
+    unsetenv("ZINDLE_AUTOPLAY");
+    EXPECT_TRUE(autoplay.searched);
+    EXPECT_TRUE(autoplay.aimed);
+    // One search a turn, and the shot waits for FIRE.
+    EXPECT_FALSE(autoplay.firedAlone);
+    ASSERT_TRUE(autoplay.firedOnFire);
+    // The search's choice (the person's, without the computer-only
+    // shaping), and the shot leaves along it.
+    EXPECT_EQ(autoplay.aim, autoplay.chosen);
+    EXPECT_EQ(autoplay.shotAngle, autoplay.chosen);
+    EXPECT_NE(autoplay.aim, person.shotAngle);
 }
 
 } // namespace
