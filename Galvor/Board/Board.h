@@ -382,6 +382,9 @@ private:
     bool HasAnyAppDialog() const;
     void DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip);
     void DrawLayer(Graphics& g, int layer);
+    // The board's effects and floating texts of one priority layer.
+    void DrawEffects(Graphics& g, int priority);
+    void DrawFloatingTexts(Graphics& g, int layer);
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
     bool IsGameBall(PhysObj* obj) const;

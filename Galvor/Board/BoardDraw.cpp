@@ -12,6 +12,8 @@
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -124,6 +126,18 @@ void Board::DrawLayer(Graphics& g, int layer)
         obj->Draw(&g);
 }
 
+void Board::DrawEffects(Graphics& g, int priority)
+{
+    if (mEffectMgr)
+        mEffectMgr->Draw(&g, priority);
+}
+
+void Board::DrawFloatingTexts(Graphics& g, int layer)
+{
+    if (mFloatingTextMgr)
+        mFloatingTextMgr->Draw(&g, layer);
+}
+
 bool Board::DoZoom(Graphics*)
 {
     if (mZoomAmount > 0.0f && mZoomEnabled) {
@@ -224,8 +238,11 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     }
 
     mLogicMgr->DrawBack(g);
+    DrawEffects(gFx, -1);
     DrawShadow(g);
     DrawLayer(gObj, LAYER_MIDDLE);
+    DrawEffects(gFx, 0);
+    DrawFloatingTexts(gFx, -1);
     for (SmartPtr<Ball>& ball : mBalls)
         if (ball->IsVisible())
             ball->Draw(&gObj);
@@ -246,6 +263,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     DrawLayer(gObj, LAYER_FOREGROUND);
     for (PhysObj* obj : mLayers[LAYER_LIGHT])
         obj->DrawLight(&gObj);
+    DrawEffects(gFx, 1);
 
     if (mCharacterMgr) {
         mCharacterMgr->DrawBack(&gFx, g, this);
@@ -269,6 +287,8 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
         Graphics gFront(gObj);
         obj->Draw(&gFront);
     }
+    DrawFloatingTexts(gFx, 0);
+    DrawFloatingTexts(gFx, 1);
     mAIMgr->Draw(&gFx);
     mLogicMgr->Draw(g);
 
@@ -306,7 +326,12 @@ void Board::DrawOverlay(Graphics* g)
         fire->mButtonImage = mFireButtonFlip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
     }
     g->Translate(mShakeX, mShakeY);
+    Graphics gB(*g);
+    const TPoint<int> origin = BoardOrigin();
+    gB.Translate(origin.mX, origin.mY);
     const bool zoomed = DoZoom(g);
+    DrawEffects(gB, 2);
+    DrawFloatingTexts(gB, 2);
     if (mCharacterMgr && mCharacterMgr->CharMoving())
         mCharacterMgr->Draw(g, this);
     mGuideEndOffScreen = false;
@@ -324,6 +349,8 @@ void Board::DrawOverlay(Graphics* g)
         }
         Graphics::PopTransform();
     }
+    DrawEffects(gB, 3);
+    DrawFloatingTexts(gB, 3);
 
     if (mZoomSteps > 0) {
         const float s = 1.0f + static_cast<float>(20 - mZoomSteps) * 0.1f / 20.0f;

@@ -301,6 +301,25 @@ TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
     EXPECT_GT(CountLit(during, bx - 8, by - 8, 16, 16), 20) << bx << "," << by;
 }
 
+// Effects of every priority are drawn by the board: -1 to 1 in its own pass,
+// 2 and 3 in its overlay pass.
+TEST_F(BoardDrawTest, EffectsOfEachPriorityAreDrawnOnTheField)
+{
+    StartToAiming();
+    const PixelImage plain = DrawScreen();
+    for (int priority = -1; priority <= 3; ++priority) {
+        B().mEffectMgr->Clear();
+        Effect* e = B().mEffectMgr->AddEffect(Explosion, 500.0f, 300.0f, priority, false);
+        e->mSize = 30;
+        const PixelImage drawn = DrawScreen();
+        int reddened = 0;
+        for (int y = FIELD_Y; y < FIELD_Y + FIELD_H - 1; ++y)
+            for (int x = FIELD_X; x < FIELD_X + FIELD_W; ++x)
+                reddened += drawn.At(x, y).r > plain.At(x, y).r + 40;
+        EXPECT_GT(reddened, 500) << "priority " << priority;
+    }
+}
+
 TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
 {
     StartToAiming();
