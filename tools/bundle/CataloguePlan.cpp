@@ -1,6 +1,7 @@
 #include "tools/bundle/CataloguePlan.h"
 
 #include "Galvor/Foundation/ResourceTables.h"
+#include "tools/bundle/InterfaceArt.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
 #include "tools/bundle/PicturePainter.h"
@@ -286,6 +287,9 @@ PictureSpec CataloguePicture(const std::string& name)
 
     // The trophy rooms' own pictures.
     if (TrophyPicture(shortName, design))
+        return design;
+    // The play screen's, the dialogs' and the character dialog's small pictures.
+    if (InterfacePicture(shortName, design))
         return design;
 
     const StyleRule* rule = nullptr;

@@ -3,6 +3,7 @@
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DialogArt.h"
 #include "tools/bundle/DrawKit.h"
+#include "tools/bundle/InterfaceArt.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
 #include "tools/bundle/ReplayArt.h"
@@ -213,6 +214,8 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
+        if (PaintInterfaceArt(name, cr, w, h))
+            break;
         if (!PaintDialogArt(name, cr, w, h) && !PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h) &&
             !PaintReplayArt(name, cr, w, h))
             PaintTrophyArt(name, cr, w, h);
