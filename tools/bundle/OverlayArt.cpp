@@ -71,6 +71,11 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"IP_BALLOTRON_BADGE", {Piece::BADGE, 72, 24, 0x38D8FF, 0, "BALLS"}},
         {"PAUSED", {Piece::WORD, 320, 90, 0xFFFFFF, 1, "PAUSED"}},
         {"INT_FIRE", {Piece::WORD, 110, 56, 0xFFD84A, 3, "FIRE"}},
+        // FIRE's look while a flipper power is left: a tap flips instead.
+        {"INT_FIRE_BUTTON_FLIP_TEXT", {Piece::WORD, 110, 56, 0x36D03A, 3, "FLIP"}},
+        // One plate, drawn whole or split from the middle over the speed-up
+        // and replay buttons.
+        {"INT_BUTTONCOVER", {Piece::COVER, 112, 60, 0x4F7BFF, 2, ""}},
         {"IP_MENU", {Piece::WORD, 100, 40, 0xFFFFFF, 1, "MENU"}},
         {"GUIDEHINT", {Piece::ARROW_UP, 40, 32, 0x38D8FF, 0, ""}},
         {"FEVERCAM", {Piece::CAMERA, 1024, 768, 0xFF3030, 0, ""}},
@@ -251,7 +256,7 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
 
 bool IsButtonFaces(const std::string& shortName)
 {
-    return shortName == "INT_FIRE" || shortName == "IP_MENU";
+    return shortName == "INT_FIRE" || shortName == "INT_FIRE_BUTTON_FLIP_TEXT" || shortName == "IP_MENU";
 }
 
 } // namespace
