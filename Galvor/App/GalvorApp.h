@@ -417,6 +417,15 @@ public:
     Dialog* ShowReplayFileError();
     void FinishReplayNotice(int dialogId);
     // ---- end of the replays block ----
+
+    // ---- Tips (GalvorAppTips.cpp) ----
+    // The notice of a tip (dialog 14), when the profile has not had the tip
+    // yet; the replays tip (9) also while no replay exists. True when shown.
+    bool DoTipDialog(int tip);
+    // Either button: the notice slides off; the replays tip then opens the
+    // browser when a replay exists.
+    void FinishTipDialog(bool yes);
+    // ---- end of the tips block ----
 };
 
 } // namespace Tando

@@ -34,6 +34,7 @@ const int DIALOG_RESTART_ADVENTURE = 8;
 const int DIALOG_NEW_USER = 10;
 const int DIALOG_NEW_USER_ERROR = 11;
 const int DIALOG_DUEL_NOTICE = 13;
+const int DIALOG_TIP = 14;
 const int DIALOG_OPTIONS = 19;
 const int DIALOG_RENAME_USER = 20;
 const int DIALOG_RENAME_USER_ERROR = 21;
@@ -101,6 +102,7 @@ void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
         if (mBoard)
             mBoard->mDialogUp = false;
         return;
+    case DIALOG_TIP: FinishTipDialog(yes); return;
     case DIALOG_OPTIONS: FinishOptionsDialog(yes, true); return;
     case DIALOG_RENAME_USER: FinishRenameUserDialog(yes); return;
     case DIALOG_USERS: FinishUserDialog(yes); return;

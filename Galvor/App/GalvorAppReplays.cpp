@@ -60,6 +60,9 @@ void GalvorApp::ViewReplays()
 
 void GalvorApp::ViewReplaysWithTip()
 {
+    // Closing the tip leads on to the browser.
+    if (DoTipDialog(9))
+        return;
     CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
     // The slide removes the menu at its end.
     mMainMenu = nullptr;

@@ -38,7 +38,9 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     GalvorDialog::Resize(x, y, width, height);
     const int left = mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X;
     const int top = mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y;
-    const int right = mWidth - CREDITS_SCR_SCROLL_WIDGET_W;
+    // The right margin is kept from the frame, as the left edge is placed
+    // from it: from the dialog's own edge the box ran past the frame.
+    const int right = mWidth - mContentInsets.mRight - CREDITS_SCR_SCROLL_WIDGET_W;
     const int bottom = CREDITS_SCR_SCROLL_WIDGET_H;
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);

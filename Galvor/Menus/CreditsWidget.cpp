@@ -1,9 +1,11 @@
 #include "Galvor/Menus/CreditsWidget.h"
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageInfo.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -35,6 +37,17 @@ CreditsWidget::CreditsWidget(GalvorApp* app)
 }
 
 CreditsWidget::~CreditsWidget() = default;
+
+std::wstring CreditsWidget::ShownText(const std::wstring& text) const
+{
+    // The ending page shares the list and writes the player's name for "@";
+    // here it is read the same way, leaving the list as it is.
+    if (text.empty() || text[0] != L'@')
+        return text;
+    if (mApp == nullptr || mApp->mCurProfile == nullptr)
+        return std::wstring();
+    return StringToWString(mApp->mCurProfile->mName);
+}
 
 int CreditsWidget::CountShownLines() const
 {
@@ -71,7 +84,7 @@ void CreditsWidget::Draw(Graphics* g)
             continue;
         }
         g->SetColor(Color(line.mNumber == 1 ? 0xFFFF00 : 0xFFFF88));
-        WriteCenteredLine(g, y, line.mText);
+        WriteCenteredLine(g, y, ShownText(line.mText));
         y += h - 2;
     }
 }

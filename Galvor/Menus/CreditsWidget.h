@@ -3,8 +3,11 @@
 // The credit lines of the credits screen: the lines of the last base-pack
 // stage's second credit list that follow its first line of one blank,
 // headings (number 1) in yellow, the rest in pale yellow, one per line.
+// A line that begins with "@" shows the player's name.
 
 #include "TandoAppFramework/Widgets/Widget.h"
+
+#include <string>
 
 namespace Tando {
 
@@ -22,6 +25,9 @@ public:
     int GetPreferredHeight();
     // How many lines follow the marker line; 0 without one.
     int CountShownLines() const;
+    // A line's text as shown: "@" stands for the current player's name
+    // (nothing without a profile).
+    std::wstring ShownText(const std::wstring& text) const;
 
     GalvorApp* mApp;
     StageInfo* mCreditLines = nullptr; // not owned

@@ -77,8 +77,10 @@ void GameSelectDialog::Resize(int x, int y, int width, int height)
     GalvorButton* second = mPackButtons[BUTTON_SECOND_PACK];
     const int imageWidth = IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? IMAGE_DLG_BUTTON_ZINDLE_BIG->GetWidth() : 0;
     const int imageHeight = IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? IMAGE_DLG_BUTTON_ZINDLE_BIG->GetHeight() : 0;
-    base->Resize(mX + mWidth / 2 - (inner - imageWidth / 2) / 2, GetTop() + mContentInsets.mTop, imageWidth,
-                 imageHeight / 2);
+    // Centred on the dialog: placing it by the inner width, as
+    // (inner - image width / 2) / 2 left of the middle, centres only an image
+    // two thirds of the inner width wide and pushes any other off to a side.
+    base->Resize(mX + mWidth / 2 - imageWidth / 2, GetTop() + mContentInsets.mTop, imageWidth, imageHeight / 2);
     second->Resize(base->mX, base->mY + base->mHeight, second->mWidth, second->mHeight);
     if (mYesButton != nullptr) {
         const int footerWidth = (inner - 2 * mButtonSidePadding - mButtonHorzSpacing) / 2;

@@ -27,8 +27,13 @@ namespace Tando {
 
 namespace {
 
-// Process-wide, as one loading screen exists per run.
-uint32_t sTickStart = 0;
+// Process-wide, as one loading screen exists per run. The tick counter
+// starts again from 0 whenever the application regains focus, so the
+// elapsed time adds up the counter's steps rather than subtracting a start
+// that may lie ahead of it.
+bool sClockStarted = false;
+uint32_t sLastTick = 0;
+uint32_t sElapsed = 0;
 bool sLogoCurvePending = true;
 float sLogoA = 0, sLogoB = 0, sLogoC = 0;
 bool sPreflightPending = true;
@@ -161,7 +166,9 @@ bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float&
 
 void LoadingScreen::ResetStaticsForTests()
 {
-    sTickStart = 0;
+    sClockStarted = false;
+    sLastTick = 0;
+    sElapsed = 0;
     sLogoCurvePending = true;
     sPreflightPending = true;
 }
@@ -248,10 +255,15 @@ void LoadingScreen::Update()
 
     uint32_t elapsed = 0;
     const uint32_t now = Win32Emulation::GetTickCount();
-    if (sTickStart == 0)
-        sTickStart = now == 0 ? 1 : now;
-    else
-        elapsed = now - sTickStart;
+    if (!sClockStarted) {
+        sClockStarted = true;
+    } else {
+        // Below the last reading the counter has restarted: `now` is the
+        // time since then.
+        sElapsed += now >= sLastTick ? now - sLastTick : now;
+        elapsed = sElapsed;
+    }
+    sLastTick = now;
     float target = static_cast<float>(elapsed) / 9885.0f;
     if (target > 50.0f)
         target = 0.0f;

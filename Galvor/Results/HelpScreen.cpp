@@ -14,6 +14,8 @@
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 
+#include <algorithm>
+
 namespace Tando {
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 constexpr uint32_t SCROLL_SHADOW_TINT = 0x181439;
 constexpr int BACKDROP_ALPHA = 127;
 constexpr int GAME_MODES_PAGE = 5;
+constexpr int BUTTON_GAP = 8; // between OK and the page buttons beside it
 
 struct PageTitle {
     int id;
@@ -54,6 +57,11 @@ HelpScreen::HelpScreen(GalvorApp* app, bool inGame)
       mNextButton(nullptr),
       mPrevButton(nullptr)
 {
+    // The pages are wider than a dialog frame drawn at the game dialog's
+    // side insets: the frame spans the screen's width, as the results
+    // dialog's does.
+    mContentInsets.mLeft = 0;
+    mContentInsets.mRight = 0;
     mFitFooterButton = true;
     if (mYesButton != nullptr)
         mYesButton->mLabel = ResultsText(212, L"OK");
@@ -131,11 +139,20 @@ void HelpScreen::Resize(int x, int y, int w, int h)
     mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y, mWidth - 2 * HELPSCREEN_SCROLL_INSET_W,
                           HELPSCREEN_SCROLL_H);
     mScrollWidget->ClientSizeChanged();
-    if (mYesButton != nullptr)
+    // Previous and Next keep their outer edges and their row, narrowed where
+    // they would reach under OK, which stands between them in that row.
+    int prevWidth = HELPSCREEN_BTN_W;
+    int nextX = HELPSCREEN_NEXT_BTN_X;
+    if (mYesButton != nullptr) {
         mYesButton->Resize(x + (mWidth - mYesButton->mWidth) / 2, mYesButton->mY + HELPSCREEN_BTN_Y, mYesButton->mWidth,
                            mYesButton->mHeight);
-    mNextButton->Resize(HELPSCREEN_NEXT_BTN_X, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_BTN_W, mNextButton->mHeight);
-    mPrevButton->Resize(HELPSCREEN_PREV_BTN_X, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_BTN_W, mPrevButton->mHeight);
+        const int okLeft = mYesButton->mX - x;
+        prevWidth = std::min(prevWidth, okLeft - BUTTON_GAP - HELPSCREEN_PREV_BTN_X);
+        nextX = std::max(nextX, okLeft + mYesButton->mWidth + BUTTON_GAP);
+    }
+    mNextButton->Resize(nextX, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_NEXT_BTN_X + HELPSCREEN_BTN_W - nextX,
+                        mNextButton->mHeight);
+    mPrevButton->Resize(HELPSCREEN_PREV_BTN_X, HELPSCREEN_NEXT_BTN_Y, prevWidth, mPrevButton->mHeight);
 }
 
 void HelpScreen::Draw(Graphics* g)

@@ -25,6 +25,16 @@ constexpr int RUN_UP = -150;
 constexpr int IDLE_REMARK_TICKS = 400;
 constexpr uint32_t SPEECH_COLOUR = 0x494A8F;
 const char* const RISE = "b#0,1,0,1,#  P-  PP  Pr  P~";
+// The bursts' emission over their run: a portrait's bursts out at once and
+// thins away; the adventure trophy's swells while it rises through the
+// floor (at a lower peak, its area being the largest); the others' hold
+// while the trophy fades in.
+const char* const PORTRAIT_BURST_RATE = "b#0,1,0,1,~    ~?    ~#";
+const char* const ADVENTURE_BURST_RATE = "b#0,0.6,0,1,#  ~~   ~~  ~#";
+const char* const TROPHY_BURST_RATE = "b#0,1,0,1,~    ~~    ~#";
+const int BURST_IMAGE_IDS[] = {IMAGE_TR_QUORLS_PARTICLE1_ID, IMAGE_TR_QUORLS_PARTICLE2_ID,
+                               IMAGE_TR_QUORLS_PARTICLE3_ID, IMAGE_TR_QUORLS_PARTICLE4_ID,
+                               IMAGE_TR_QUORLS_PARTICLE5_ID, IMAGE_TR_QUORLS_PARTICLE6_ID};
 
 // Shuffles with the C generator the application seeds, like the rest of the
 // room's chance.
@@ -156,11 +166,16 @@ void ProgressScreen::SetState(EState state)
                 mSpotlight.Start(static_cast<float>(x), static_cast<float>(y), 1.0f);
         }
         break;
-    case STATE_INTRODUCE_PORTRAIT:
+    case STATE_INTRODUCE_PORTRAIT: {
         Play(mApp, SOUND_TROPHY_PHOTO_IN);
         mStateDuration = 200;
+        const int portrait = profile != nullptr ? std::clamp(profile->mProgressPortrait, 0, PORTRAIT_COUNT - 1) : 0;
+        int x = 0, y = 0, midX = 0, midY = 0, w = 0, h = 0;
+        GetPortraitCenterLoc(portrait, x, y, &midX, &midY, &w, &h, nullptr);
+        StartBurst(midX, midY, w, h, mStateDuration, PORTRAIT_BURST_RATE);
         MarkDirty();
         break;
+    }
     case STATE_SEEK_TROPHY:
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
         if (mApp != nullptr)
@@ -172,10 +187,31 @@ void ProgressScreen::SetState(EState state)
         mShownTrophy = profile != nullptr ? profile->GetNextTrophyToDisplay() : -1;
         mStateDuration = 400;
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
+        if (mShownTrophy >= 0) {
+            int x = 0, y = 0, centreX = 0, centreY = 0, w = 0, h = 0;
+            GetTrophyCenterParticleData(static_cast<ETrophy>(mShownTrophy), x, y, &centreX, &centreY, &w, &h);
+            StartBurst(centreX, centreY, w, h, mStateDuration,
+                       mShownTrophy == TROPHY_QUORLS_ADVENTURE ? ADVENTURE_BURST_RATE : TROPHY_BURST_RATE);
+        }
         MarkDirty();
         break;
     default: break;
     }
+}
+
+void ProgressScreen::StartBurst(int x, int y, int w, int h, int run, const char* rate)
+{
+    mParticles.Reset();
+    for (int id : BURST_IMAGE_IDS)
+        mParticles.AddParticleImageId(id);
+    mParticles.mRateCurve.SetCurve(rate);
+    mParticles.mCenter = TandoVector2(static_cast<float>(x), static_cast<float>(y));
+    mParticles.mWidth = w;
+    mParticles.mHeight = h;
+    mParticles.mCircular = false;
+    mParticles.mDuration = run;
+    mParticles.mAlphaFactor = 1.0f;
+    mParticles.mAdditive = true;
 }
 
 void ProgressScreen::showNextTrophy(bool seek)
@@ -204,6 +240,7 @@ void ProgressScreen::DoSingleUpdate()
 {
     mSpotlight.Update();
     Widget::Update();
+    mParticles.Update();
     MarkDirty();
     UpdateTrophySparkles();
 

@@ -4,15 +4,17 @@
 // character portraits (one per stage of the pack) and four trophies. New
 // stages reached and trophies won since the last visit are presented one by
 // one: a spotlight sweeps the darkened room, settles on each, and the room
-// presents it with sound and speech bubbles. The progress is saved after
-// every single presentation, so leaving in the middle keeps what was shown.
-// Afterwards the characters make idle remarks, a finger on a trophy brings
-// up its lines, and a text button leaves the room. The state machine and the
+// presents it with sound, a burst of particles and speech bubbles. The
+// progress is saved after every single presentation, so leaving in the
+// middle keeps what was shown. Afterwards the characters make idle remarks,
+// a finger on a trophy brings up its lines, and a text button leaves the
+// room. The state machine and the
 // input are in ProgressScreen.cpp, the layout tables and drawing in
 // ProgressScreenDraw.cpp. Ticks are the 100 Hz update steps; the state tick
 // is the widget's own update count. Main thread only.
 
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Effects/AreaParticleEffect.h"
 #include "Galvor/Effects/CurvedVal.h"
 #include "Galvor/Results/HelixEffect.h"
 #include "Galvor/Results/SpeechBubble.h"
@@ -114,6 +116,8 @@ public:
     ECloseTo mCloseTo;
     CurvedVal mRiseCurve;
     float mTrophyGlow[NUM_QUORLS_TROPHIES] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // The burst around the portrait or trophy being presented.
+    AreaParticleEffect mParticles;
     SpotlightEffect mSpotlight;
     SpeechBubble* mPortraitBubbles[PORTRAIT_COUNT] = {};
     std::list<SpeechBubble*> mHidingBubbles;
@@ -125,6 +129,9 @@ private:
     int ReachedPortraits() const; // furthest stage - 11
     void SaveProgress();
     void HideToList(int slot);
+    // Restarts the burst over the rectangle centred on (x, y), for a run of
+    // the given ticks at the rate the curve text gives.
+    void StartBurst(int x, int y, int w, int h, int run, const char* rate);
     int StateTick() const { return mUpdateCount; }
 };
 

@@ -240,6 +240,7 @@ void ProgressScreen::Draw(Graphics* g)
                 DrawPortraitPost(g, p, 1.0f);
         }
     }
+    mParticles.Draw(g);
     mHelix.Draw(g, false);
     if (profile != nullptr) {
         for (size_t t = 0; t < profile->mQuorlsTrophiesShown.size() && t < NUM_QUORLS_TROPHIES; ++t) {
@@ -252,6 +253,7 @@ void ProgressScreen::Draw(Graphics* g)
     }
     mHelix.Draw(g, true);
     mSpotlight.Draw(g, false);
+    mParticles.DrawOverlay(g);
     DrawTrophySparkles(g);
     for (SpeechBubble* bubble : mPortraitBubbles) {
         if (bubble != nullptr)

@@ -32,6 +32,7 @@ public:
     bool mLinesOnly;         // draws only the body text
     bool mFitFooterButton;   // a single footer button is sized to its label and centred
     bool mDimScreen = true;  // the translucent cover over the screen behind
+    int mValue = 0;          // free for the owner (a tip notice keeps its tip number)
 
     // Button modes as the framework dialog's: 1 YES and NO, 2 OK and CANCEL,
     // 3 one footer button, others none.

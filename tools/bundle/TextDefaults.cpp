@@ -272,6 +272,10 @@ const std::vector<TextDefault>& TextDefaults()
         {433, "New Challenge?"},
         {434, "Are you sure that you want to choose a new challenge? Your progress on this challenge will be lost."},
         {435, "New Challenge"},
+        {442, "Replays"},
+        {444, "Ok"},
+        {445, "Replays"},
+        {447, "Ok"},
         {454, "Please enter your name to create a new user profile for storing high score data and game progress."},
         {455, "Enter Your Name"},
         {456, "OK"},
@@ -406,6 +410,11 @@ const std::vector<TextDefault>& TextDefaults()
         {736, "Twelve"},
         {757, "Cancel"},
         {758, "Cancel"},
+        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the bottom right of "
+              "the screen. You can then view them here or show them to a friend!"},
+        {760, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the bottom right of "
+              "the screen. You can then view them here or show them to a friend!\n\nYou don't have any saved "
+              "replays, save one while playing"},
         {762, "Back"},
         {763, "Update Availible!"},
         {767, "Main Menu"},

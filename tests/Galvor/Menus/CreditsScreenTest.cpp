@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageInfo.h"
 #include "Galvor/App/StageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -21,6 +22,7 @@
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/MenuBundleFixture.h"
+#include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -112,6 +114,32 @@ TEST_F(CreditsScreenTest, HeadingAndNameAreDrawnInTheirColoursAndPlaces)
     EXPECT_GT(name, 10);
 }
 
+TEST_F(CreditsScreenTest, TheNameMarkShowsThePlayersNameAndLeavesTheListAlone)
+{
+    List() = {Line(L"Title"), Line(L" "), Line(L"Thank you for playing", 1), Line(L"@", 0)};
+    std::vector<TandoTest::DrawnText> drawn;
+    TandoTest::RecordingFont font(&drawn);
+    TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+    PlayerInfo profile;
+    profile.mName = "Ada";
+    const struct {
+        PlayerInfo* profile;
+        const wchar_t* shown;
+    } cases[] = {{&profile, L"Ada"}, {nullptr, L""}};
+    for (const auto& c : cases) {
+        sApp->mCurProfile = c.profile;
+        drawn.clear();
+        CreditsWidget widget(sApp);
+        widget.Resize(0, 0, 400, widget.GetPreferredHeight());
+        widget.Draw(&mG);
+        ASSERT_EQ(drawn.size(), 2u);
+        EXPECT_EQ(drawn[0].text, L"Thank you for playing");
+        EXPECT_EQ(drawn[1].text, c.shown);
+    }
+    sApp->mCurProfile = nullptr;
+    EXPECT_EQ(List()[3].mText, L"@");
+}
+
 TEST_F(CreditsScreenTest, LayoutBackAndPicture)
 {
     sApp->ShowMainMenu();
@@ -122,7 +150,13 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     sApp->mWidgetMover->Clear();
     EXPECT_EQ(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X);
     EXPECT_EQ(screen->mScrollWidget->mY, screen->mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y);
-    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth, screen->mWidth - CREDITS_SCR_SCROLL_WIDGET_W);
+    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
+              screen->mWidth - screen->mContentInsets.mRight - CREDITS_SCR_SCROLL_WIDGET_W);
+    // The text box (the view grown by 6) stays inside the frame, which is
+    // drawn at the content insets, and inside the window.
+    EXPECT_LE(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6,
+              screen->mWidth - screen->mContentInsets.mRight);
+    EXPECT_LE(screen->mX + screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6, sApp->mWidth);
     EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
     EXPECT_EQ(screen->mBackButton->mX, CREDITS_SCR_DONE_BTN_X);
     EXPECT_GT(screen->mBackButton->mBlinkCounter, 0);

@@ -153,8 +153,12 @@ TEST_F(GameSelectDialogTest, LayoutOfThePackButtonsAndTheFooter)
     const int inner = d->GetWidth();
     GalvorButton* base = d->mPackButtons[0];
     GalvorButton* second = d->mPackButtons[1];
-    EXPECT_EQ(base->GetRect(), TRect<int>(d->mX + d->mWidth / 2 - (inner - iw / 2) / 2,
-                                          d->GetTop() + d->mContentInsets.mTop, iw, ih / 2));
+    // Centred on the dialog, inside its frame.
+    EXPECT_EQ(base->GetRect(),
+              TRect<int>(d->mX + d->mWidth / 2 - iw / 2, d->GetTop() + d->mContentInsets.mTop, iw, ih / 2));
+    EXPECT_LE(std::abs((base->mX + base->mWidth / 2) - (d->mX + d->mWidth / 2)), 1);
+    EXPECT_GE(base->mX, d->mX + d->mContentInsets.mLeft);
+    EXPECT_LE(base->mX + base->mWidth, d->mX + d->mWidth - d->mContentInsets.mRight);
     EXPECT_EQ(second->mX, base->mX);
     EXPECT_EQ(second->mY, base->mY + base->mHeight);
     EXPECT_EQ(second->mHeight, IMAGE_DLG_BUTTON_QUORLS_BIG->GetHeight() / 2);

@@ -16,7 +16,9 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "Win32Fakery/Win32Emulation.h"
 #include "support/GameBundleApp.h"
+#include "support/LogCapture.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 #include "support/Utf16FileFixture.h"
@@ -102,6 +104,43 @@ TEST_F(LoadingScreenTest, BarWaitsForLoadingThenShowsThePlayButton)
     // The menus' atlases are unpacked at completion.
     EXPECT_NE(IMAGE_MM_BUTTON_BLUE, nullptr);
     EXPECT_NE(IMAGE_CERTIFICATE, nullptr);
+}
+
+double sFakeSeconds = 0.0;
+
+double FakeClock()
+{
+    return sFakeSeconds;
+}
+
+TEST_F(LoadingScreenTest, ElapsedTimeRunsOnAcrossTheCounterRestartOnRegainedFocus)
+{
+    sFakeSeconds = 1000.0;
+    Win32Emulation::SetTimeSourceForTests(&FakeClock);
+    Win32Emulation::SetGenesis();
+    LoadingScreen* screen = Show();
+    ASSERT_NE(screen, nullptr);
+    screen->Update(); // the clock starts
+    sFakeSeconds += 3.0;
+    Step(screen, 20);
+    const float before = screen->mBarValue;
+    EXPECT_GT(before, 0.25f);
+    // Back from the background: the tick counter counts from 0 again.
+    sApp->LostFocus();
+    sApp->GotFocus();
+    sFakeSeconds += 0.5;
+    Step(screen, 5);
+    EXPECT_GE(screen->mBarValue, before);
+    EXPECT_GT(screen->mLogoClock, 20);
+
+    TandoTest::CaptureLog();
+    sApp->mLoadingCompletedCalled = true;
+    for (int i = 0; i < 30 && screen->mCompletionCounter == 0; ++i)
+        screen->Update();
+    const std::string log = TandoTest::GetCapturedLog();
+    Win32Emulation::SetTimeSourceForTests(nullptr);
+    Win32Emulation::SetGenesis();
+    EXPECT_NE(log.find("ELAPSED = 3500\n"), std::string::npos) << log;
 }
 
 TEST_F(LoadingScreenTest, BallDropsBouncesOffTheLogoAndLeaves)

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MoreGamesScreen.h"
@@ -113,6 +115,11 @@ TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
 TEST_F(MainMenuTest, TheReplaysButtonOpensTheReplayBrowser)
 {
     sApp->mCurProfile = &mProfile;
+    // Past the replays tip of the first visit, with a replay saved.
+    mProfile.SetTip(9);
+    std::filesystem::create_directories(ReplayFile::Folder());
+    const std::string replay = ReplayFile::PathForId(1000);
+    std::ofstream(replay) << "x";
     MainMenu* menu = Menu();
     sApp->mGameMode = 0;
     menu->ButtonDepress(MainMenu::REPLAYS);
@@ -124,6 +131,7 @@ TEST_F(MainMenuTest, TheReplaysButtonOpensTheReplayBrowser)
     sApp->mWidgetMover->Clear();
     sApp->ProcessSafeDeleteList();
     sApp->mGameMode = 0;
+    std::filesystem::remove(replay);
 }
 
 TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)

@@ -108,12 +108,43 @@ TEST_F(HelpScreenTest, OpensOnTheFirstPageLaidOutOnTheScreen)
     EXPECT_EQ(mScreen->mYesButton->mLabel, L"OK");
     EXPECT_EQ(mScreen->mScrollWidget->GetRect(), TRect<int>(48, 165, 928, 450));
     EXPECT_EQ(mScreen->mContent->mWidth, 976);
-    EXPECT_EQ(mScreen->mNextButton->GetRect().mX, 656);
-    EXPECT_EQ(mScreen->mNextButton->GetRect().mY, 648);
-    EXPECT_EQ(mScreen->mPrevButton->GetRect().mX, 12);
-    EXPECT_EQ(mScreen->mPrevButton->mWidth, 348);
     DialogButton* ok = mScreen->mYesButton;
     EXPECT_EQ(ok->mX, (SCREEN_WIDTH - ok->mWidth) / 2);
+    const Insets& bi = mScreen->mBackgroundInsets;
+    const Insets& ci = mScreen->mContentInsets;
+    EXPECT_EQ(ok->mY, SCREEN_HEIGHT - bi.mBottom - ci.mBottom - mScreen->mButtonHeight + HELPSCREEN_BTN_Y);
+}
+
+TEST_F(HelpScreenTest, PagesSitInsideTheFrameAndOkStandsClearOfThePageButtons)
+{
+    // The frame is drawn at the content insets; the backdrop of the pages
+    // lies inside it.
+    const Insets& ci = mScreen->mContentInsets;
+    const TRect<int> frame(ci.mLeft, ci.mTop, mScreen->mWidth - ci.mLeft - ci.mRight,
+                           mScreen->mHeight - ci.mTop - ci.mBottom);
+    const TRect<int> view = mScreen->mScrollWidget->GetRect();
+    const TRect<int> backdrop(view.mX, view.mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y, view.mWidth,
+                              view.mHeight + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+    EXPECT_LE(frame.mX, backdrop.mX);
+    EXPECT_GE(frame.mX + frame.mWidth, backdrop.mX + backdrop.mWidth);
+    EXPECT_LE(frame.mY, backdrop.mY);
+    EXPECT_GE(frame.mY + frame.mHeight, backdrop.mY + backdrop.mHeight);
+
+    // Previous and Next keep their outer edges and row; OK overlaps neither.
+    const TRect<int> ok = mScreen->mYesButton->GetRect();
+    const TRect<int> next = mScreen->mNextButton->GetRect();
+    const TRect<int> prev = mScreen->mPrevButton->GetRect();
+    EXPECT_EQ(prev.mX, HELPSCREEN_PREV_BTN_X);
+    EXPECT_EQ(next.mX + next.mWidth, HELPSCREEN_NEXT_BTN_X + HELPSCREEN_BTN_W);
+    EXPECT_EQ(prev.mY, HELPSCREEN_NEXT_BTN_Y);
+    EXPECT_EQ(next.mY, HELPSCREEN_NEXT_BTN_Y);
+    EXPECT_FALSE(ok.Intersects(next)) << next.mX;
+    EXPECT_FALSE(ok.Intersects(prev)) << prev.mX + prev.mWidth;
+    EXPECT_GT(prev.mWidth, 0);
+    EXPECT_GT(next.mWidth, 0);
+    EXPECT_LE(next.mX + next.mWidth, mScreen->mWidth);
+    EXPECT_GE(ok.mX, 0);
+    EXPECT_LE(ok.mY + ok.mHeight, SCREEN_HEIGHT);
 }
 
 TEST_F(HelpScreenTest, PagesTurnInTurnWithoutABoardAndSkipGameModesWithOne)

@@ -349,6 +349,81 @@ TEST_F(ProgressScreenTest, WithoutAProfileTheRoomIsEmptyAndIdle)
     EXPECT_TRUE(mScreen->mSparkles.empty());
 }
 
+// The sum of the colour channels over a rectangle.
+long Brightness(const PixelImage& image, int x0, int y0, int w, int h)
+{
+    long sum = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x) {
+            const TandoTest::Pixel p = image.At(x, y);
+            sum += p.r + p.g + p.b;
+        }
+    return sum;
+}
+
+TEST_F(ProgressScreenTest, PresentationsBurstParticlesOverThePortraitAndTheTrophy)
+{
+    // One new portrait, then the all-clear trophy.
+    mProfile.mPacks[1].mMaxStage = ProgressScreen::FIRST_STAGE + 1;
+    mProfile.mProgressPortrait = 0;
+    mProfile.mQuorlsTrophies[TROPHY_QUORLS_CLEARED] = 1;
+    Open(ProgressScreen::CLOSE_TO_MAIN_MENU);
+    EXPECT_TRUE(mScreen->mParticles.mParticles.empty());
+
+    struct Burst {
+        ProgressScreen::EState state;
+        int run;
+    };
+    const Burst bursts[] = {{ProgressScreen::STATE_INTRODUCE_PORTRAIT, 200}, {ProgressScreen::STATE_AWARD_TROPHY, 400}};
+    for (const Burst& burst : bursts) {
+        SCOPED_TRACE(burst.state);
+        for (int i = 0; i < 20000 && mScreen->mState != burst.state; ++i)
+            mScreen->Update();
+        ASSERT_EQ(mScreen->mState, burst.state);
+        int x = 0, y = 0, cx = 0, cy = 0, w = 0, h = 0;
+        if (burst.state == ProgressScreen::STATE_INTRODUCE_PORTRAIT)
+            ProgressScreen::GetPortraitCenterLoc(0, x, y, &cx, &cy, &w, &h, nullptr);
+        else
+            ProgressScreen::GetTrophyCenterParticleData(TROPHY_QUORLS_CLEARED, x, y, &cx, &cy, &w, &h);
+        const AreaParticleEffect& effect = mScreen->mParticles;
+        EXPECT_EQ(effect.mCenter.x, static_cast<float>(cx));
+        EXPECT_EQ(effect.mCenter.y, static_cast<float>(cy));
+        EXPECT_EQ(effect.mWidth, w);
+        EXPECT_EQ(effect.mHeight, h);
+        EXPECT_EQ(effect.mDuration, burst.run);
+        EXPECT_FALSE(effect.mCircular);
+        EXPECT_TRUE(effect.mAdditive);
+        EXPECT_EQ(effect.mImageIds.size(), 6u);
+
+        for (int i = 0; i < 60; ++i)
+            mScreen->Update();
+        ASSERT_FALSE(effect.mParticles.empty());
+        for (const ParticleData* p : effect.mParticles) {
+            EXPECT_NE(p->mImage, nullptr);
+            EXPECT_GE(p->mX, cx - w / 2.0f);
+            EXPECT_LE(p->mX, cx + w / 2.0f);
+            EXPECT_GE(p->mY, cy - h / 2.0f);
+            EXPECT_LE(p->mY, cy + h / 2.0f);
+        }
+        // Drawn over the spotlight's dark, additively: the burst lights its area.
+        const PixelImage with = Draw();
+        std::vector<ParticleData*> kept;
+        kept.swap(mScreen->mParticles.mParticles);
+        const PixelImage without = Draw();
+        kept.swap(mScreen->mParticles.mParticles);
+        EXPECT_GT(Brightness(with, cx - w / 2, cy - h / 2, w, h),
+                  Brightness(without, cx - w / 2, cy - h / 2, w, h) + 1000);
+    }
+
+    // The run ends, and the last particles live out their life.
+    for (int i = 0; i < 20000 && mScreen->mState != ProgressScreen::STATE_DONE; ++i)
+        mScreen->Update();
+    ASSERT_EQ(mScreen->mState, ProgressScreen::STATE_DONE);
+    for (int i = 0; i < 110; ++i)
+        mScreen->Update();
+    EXPECT_TRUE(mScreen->mParticles.mParticles.empty());
+}
+
 TEST_F(ProgressScreenTest, TheRoomIsDrawnAndWrittenAsPictures)
 {
     // Mid-visit: the darkened room with the light on a portrait.
