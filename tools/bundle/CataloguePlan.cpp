@@ -5,6 +5,7 @@
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
 #include "tools/bundle/PicturePainter.h"
+#include "tools/bundle/PlayEffectsArt.h"
 #include "tools/bundle/ProvisionalPlan.h"
 #include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/SceneArt.h"
@@ -199,7 +200,7 @@ bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
            style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
-           style == PictureStyle::STORY;
+           style == PictureStyle::STORY || style == PictureStyle::EFFECT;
 }
 
 // Default sizes of pictures no rule names: a screen's own picture is larger
@@ -337,6 +338,8 @@ PictureSpec CataloguePicture(const std::string& name)
     if (PickerPicture(shortName, design))
         return design;
     if (ReplayPicture(shortName, design))
+        return design;
+    if (PlayEffectPicture(shortName, design))
         return design;
 
     // Pegs and bricks: numbers 0-3 are the four kinds, 4-7 the same lit; CB

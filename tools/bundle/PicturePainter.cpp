@@ -6,6 +6,7 @@
 #include "tools/bundle/InterfaceArt.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
+#include "tools/bundle/PlayEffectsArt.h"
 #include "tools/bundle/ReplayArt.h"
 #include "tools/bundle/ResultsArt.h"
 #include "tools/bundle/SceneArt.h"
@@ -136,6 +137,7 @@ void PaintCel(const PictureSpec& design, cairo_t* cr, double w, double h, int ce
     case PictureStyle::LAUNCHER: DrawLauncher(cr, w, h, design.mColor); break;
     case PictureStyle::OVERLAY: PaintOverlayCel(design, cr, w, h, cel); break;
     case PictureStyle::STORY: PaintStoryCel(design.mLabel, cr, w, h, cel); break;
+    case PictureStyle::EFFECT: PaintPlayEffectCel(design, cr, w, h, cel); break;
     case PictureStyle::STAR: DrawStar(cr, cx, cy, r * 0.95, r * 0.42, 5, design.mColor, 1.0); break;
     case PictureStyle::PANEL: {
         DrawFrame(cr, 0, 0, w, h, design.mColor, design.mColor2, 0.9);
@@ -229,7 +231,7 @@ bool IsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
            style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
-           style == PictureStyle::STORY;
+           style == PictureStyle::STORY || style == PictureStyle::EFFECT;
 }
 
 } // namespace

@@ -36,6 +36,7 @@ enum class PictureStyle {
     PACK_BUTTON,  // a level pack's picture button, two looks stacked: plain, lit; mLabel the pack
     FIGURE,       // a character's figure facing out, eyes filled; mParam the character
     STORY,        // a picture of the story screen's ending, per cel, painted by mLabel (StoryArt)
+    EFFECT,       // a picture of play's effects and powers, per cel (PlayEffectsArt)
 };
 
 struct PictureSpec {
