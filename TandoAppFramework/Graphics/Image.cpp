@@ -16,10 +16,7 @@ bool HasLimitedNpot()
 {
     if (gLimitedNpotOverride >= 0)
         return gLimitedNpotOverride != 0;
-    // Full non-power-of-two support (desktop Mesa) covers the limited kind:
-    // padding there would only waste texture memory and upload time.
-    return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot") || IsGLExtensionSupported("GL_OES_texture_npot") ||
-           IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
+    return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
 }
 
 } // namespace

@@ -108,12 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(caseInfo.param.height);
     });
 
-TEST_F(ImageTest, ByDefaultAsksGLForNpotSupport)
+TEST_F(ImageTest, ByDefaultAsksGLForTheLimitedNpotExtension)
 {
     auto image = TandoTest::MakePatternImage(100, 30);
-    bool npot = Tando::IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot") ||
-                Tando::IsGLExtensionSupported("GL_OES_texture_npot") ||
-                Tando::IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
+    bool npot = Tando::IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
     EXPECT_EQ(image->mMaxU, npot ? 1.0f : 0.78125f);
     EXPECT_EQ(image->mMaxV, npot ? 1.0f : 0.9375f);
 }
