@@ -406,7 +406,10 @@ void InterfaceMgr::AddBottomBall(int delay)
         mPendingBottomBall = delay;
         return;
     }
-    mBalls.insert(mBalls.begin(), BallInfo());
+    // Added at the back and turned to the front: inserting at the front
+    // trips a false null-dereference warning of the optimising build.
+    mBalls.emplace_back();
+    std::rotate(mBalls.rbegin(), mBalls.rbegin() + 1, mBalls.rend());
     mFloorOffset += GetBallSpacing();
     mBalls[0].mY = static_cast<float>(GetBallBottom());
     const int visible = GetNumVisibleBalls();
