@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ArtPixels.h"
 #include "tools/bundle/BundlePlan.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/CataloguePlan.h"
@@ -193,28 +194,8 @@ TEST_F(InterfaceArtTest, EachIsDrawnAtItsPlannedSizeAndEveryCelPaintsAndDiffers)
         designs.push_back(design);
     }
 
-    int width = 0, height = 0, rowHeight = 0, x = 0;
-    const int sheetWidth = 1600;
-    std::vector<std::pair<int, int>> places;
-    for (const PictureSpec& d : designs) {
-        if (x + d.mWidth > sheetWidth) {
-            x = 0;
-            height += rowHeight + 8;
-            rowHeight = 0;
-        }
-        places.emplace_back(x, height);
-        x += d.mWidth + 8;
-        width = std::max(width, x);
-        rowHeight = std::max(rowHeight, d.mHeight);
-    }
-    height += rowHeight;
-    Canvas sheet(width, height);
-    cairo_set_source_rgb(sheet.Cr(), 0.1, 0.1, 0.2);
-    cairo_paint(sheet.Cr());
-    for (size_t i = 0; i < designs.size(); ++i)
-        PaintPictureAt(designs[i], sheet, places[i].first, places[i].second);
     std::string error;
-    EXPECT_TRUE(sheet.WritePng((std::filesystem::current_path() / "InterfaceArtSheet.png").string(), &error)) << error;
+    EXPECT_TRUE(TandoTest::WriteDesignSheet(designs, 1600, "InterfaceArtSheet.png", &error)) << error;
 }
 
 TEST_F(InterfaceArtTest, HeldCornersAndActivePowersLightUp)

@@ -117,28 +117,8 @@ TEST(OverlayArt, EveryPictureIsDrawnArtAndEveryCelPaints)
     EXPECT_NE(CataloguePicture("IMAGE_IP_3_B").mColor, CataloguePicture("IMAGE_IP_4_B").mColor);
 
     // Everything side by side, the full-screen camera frame last.
-    int width = 0, height = 0, rowHeight = 0, x = 0;
-    const int sheetWidth = 1400;
-    std::vector<std::pair<int, int>> places;
-    for (const PictureSpec& d : designs) {
-        if (x + d.mWidth > sheetWidth) {
-            x = 0;
-            height += rowHeight + 8;
-            rowHeight = 0;
-        }
-        places.emplace_back(x, height);
-        x += d.mWidth + 8;
-        width = std::max(width, x);
-        rowHeight = std::max(rowHeight, d.mHeight);
-    }
-    height += rowHeight;
-    Canvas sheet(width, height);
-    cairo_set_source_rgb(sheet.Cr(), 0.1, 0.1, 0.2);
-    cairo_paint(sheet.Cr());
-    for (size_t i = 0; i < designs.size(); ++i)
-        PaintPictureAt(designs[i], sheet, places[i].first, places[i].second);
     std::string error;
-    EXPECT_TRUE(sheet.WritePng((std::filesystem::current_path() / "OverlayArtSheet.png").string(), &error)) << error;
+    EXPECT_TRUE(TandoTest::WriteDesignSheet(designs, 1400, "OverlayArtSheet.png", &error)) << error;
 }
 
 TEST(OverlayArt, FreeBallLevelsHaveTheirOwnColours)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ArtPixels.h"
 #include "tools/bundle/BundlePlan.h"
 #include "tools/bundle/Canvas.h"
 #include "tools/bundle/CataloguePlan.h"
@@ -169,27 +170,8 @@ TEST(PlayEffectsArt, EachPictureIsDrawnArtAtItsPlannedSizeAndGrid)
     }
 
     // Everything side by side, for a person to look at.
-    const int sheetWidth = 1200;
-    int x = 0, y = 0, rowHeight = 0;
-    std::vector<std::pair<int, int>> places;
-    for (const PictureSpec& d : designs) {
-        if (x + d.mWidth > sheetWidth) {
-            x = 0;
-            y += rowHeight + 8;
-            rowHeight = 0;
-        }
-        places.emplace_back(x, y);
-        x += d.mWidth + 8;
-        rowHeight = std::max(rowHeight, d.mHeight);
-    }
-    Canvas sheet(sheetWidth, y + rowHeight);
-    cairo_set_source_rgb(sheet.Cr(), 0.1, 0.1, 0.2);
-    cairo_paint(sheet.Cr());
-    for (size_t i = 0; i < designs.size(); ++i)
-        PaintPictureAt(designs[i], sheet, places[i].first, places[i].second);
     std::string error;
-    EXPECT_TRUE(sheet.WritePng((std::filesystem::current_path() / "PlayEffectsArtSheet.png").string(), &error))
-        << error;
+    EXPECT_TRUE(TandoTest::WriteDesignSheet(designs, 1200, "PlayEffectsArtSheet.png", &error)) << error;
 }
 
 TEST(PlayEffectsArt, ColoursTellThePiecesApart)
