@@ -50,6 +50,16 @@ void AddStop(cairo_pattern_t* pattern, double offset, uint32_t rgb, double alpha
     cairo_pattern_add_color_stop_rgba(pattern, offset, Channel(rgb, 16), Channel(rgb, 8), Channel(rgb, 0), alpha);
 }
 
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
+{
+    cairo_save(cr);
+    cairo_new_sub_path(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
+    cairo_restore(cr);
+}
+
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius)
 {
     double r = std::max(0.0, std::min(radius, std::min(w, h) / 2.0));

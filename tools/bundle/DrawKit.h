@@ -16,6 +16,8 @@ uint32_t Darken(uint32_t rgb, double amount);  // towards black, 0..1
 void SetColor(cairo_t* cr, uint32_t rgb, double alpha = 1.0);
 void AddStop(cairo_pattern_t* pattern, double offset, uint32_t rgb, double alpha = 1.0);
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
+// An ellipse of radii rx, ry about (cx, cy), as a new sub-path.
+void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // Round peg: a shaded sphere in its kind's colour with a dark rim and a
 // specular highlight; a lit peg is brighter and ringed with light.

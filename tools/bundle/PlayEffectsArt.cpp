@@ -109,16 +109,6 @@ const std::map<std::string, PieceInfo>& Pieces()
     return pieces;
 }
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_new_sub_path(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
-    cairo_restore(cr);
-}
-
 // A radial fill of a circle through the given stops (offset, alpha).
 void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, const double (*stops)[2], int count)
 {
@@ -282,7 +272,7 @@ void Ray(cairo_t* cr, double w, double h)
     SetColor(cr, 0xFFFFFF, 1.0);
     cairo_fill(cr);
     for (int i = 1; i < 8; ++i) {
-        Ellipse(cr, w / 2, h * i / 8.0, w * 0.38, 2.0);
+        EllipsePath(cr, w / 2, h * i / 8.0, w * 0.38, 2.0);
         SetColor(cr, 0xFFFFFF, 0.35);
         cairo_fill(cr);
     }
@@ -317,10 +307,10 @@ void Eyes(cairo_t* cr, double w, double h, uint32_t rgb)
     for (int side = -1; side <= 1; side += 2) {
         const double ex = w / 2 + side * w * 0.22, ey = h / 2;
         DrawGlow(cr, ex, ey, h * 0.5, rgb, 0.6);
-        Ellipse(cr, ex, ey, w * 0.13, h * 0.3);
+        EllipsePath(cr, ex, ey, w * 0.13, h * 0.3);
         SetColor(cr, 0xFFFFFF, 1.0);
         cairo_fill(cr);
-        Ellipse(cr, ex + side * w * 0.03, ey + h * 0.05, w * 0.06, h * 0.15);
+        EllipsePath(cr, ex + side * w * 0.03, ey + h * 0.05, w * 0.06, h * 0.15);
         SetColor(cr, 0x104010, 1.0);
         cairo_fill(cr);
     }
@@ -353,11 +343,11 @@ void Ghost(cairo_t* cr, double w, double h)
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     for (int side = -1; side <= 1; side += 2) {
-        Ellipse(cr, cx + side * headR * 0.4, headY, headR * 0.18, headR * 0.3);
+        EllipsePath(cr, cx + side * headR * 0.4, headY, headR * 0.18, headR * 0.3);
         SetColor(cr, 0x102010);
         cairo_fill(cr);
     }
-    Ellipse(cr, cx, headY + headR * 0.55, headR * 0.2, headR * 0.16);
+    EllipsePath(cr, cx, headY + headR * 0.55, headR * 0.2, headR * 0.16);
     SetColor(cr, 0x102010);
     cairo_fill(cr);
     cairo_restore(cr);

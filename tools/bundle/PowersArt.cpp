@@ -15,16 +15,6 @@ const char* const BOLD = "DejaVuSans-Bold.ttf";
 
 const uint32_t GOLD = 0xF2C230;
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
-{
-    cairo_save(cr);
-    cairo_new_sub_path(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI);
-    cairo_restore(cr);
-}
-
 void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bottom, double alpha = 1.0)
 {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
@@ -128,7 +118,7 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
         DrawTextCentered(cr, BOLD, static_cast<int>(r * 0.8), "Z", cx, cy + r * 0.2, r, Lighten(GOLD, 0.55), 0);
     }
     // The shine across the top.
-    Ellipse(cr, cx - r * 0.25, cy - r * 0.45, r * 0.45, r * 0.2);
+    EllipsePath(cr, cx - r * 0.25, cy - r * 0.45, r * 0.45, r * 0.2);
     SetColor(cr, 0xFFFFFF, 0.35);
     cairo_fill(cr);
 }
@@ -240,7 +230,7 @@ void DrawHat(cairo_t* cr, double w, double h, bool magic)
     const uint32_t felt = magic ? 0x5A2A9A : 0x26262E;
     const double brimY = h * 0.82, crownW = w * 0.52, cx = w / 2;
     const double crownTop = magic ? h * 0.06 : h * 0.2;
-    Ellipse(cr, cx, brimY, w * 0.46, h * 0.11);
+    EllipsePath(cr, cx, brimY, w * 0.46, h * 0.11);
     FillVertical(cr, brimY - h * 0.11, brimY + h * 0.11, Lighten(felt, 0.25), Darken(felt, 0.3));
     cairo_new_path(cr);
     cairo_move_to(cr, cx - crownW / 2, brimY);
@@ -255,7 +245,7 @@ void DrawHat(cairo_t* cr, double w, double h, bool magic)
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
-    Ellipse(cr, cx, crownTop, crownW * 0.45, h * 0.05);
+    EllipsePath(cr, cx, crownTop, crownW * 0.45, h * 0.05);
     SetColor(cr, Lighten(felt, 0.2));
     cairo_fill(cr);
     // The band.
@@ -310,7 +300,7 @@ void DrawRod(cairo_t* cr, double w, double h, int state)
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     for (int i = 0; i < 4; ++i) {
-        Ellipse(cr, cx, ballY + h * (0.25 + i * 0.12), w * 0.18, w * 0.05);
+        EllipsePath(cr, cx, ballY + h * (0.25 + i * 0.12), w * 0.18, w * 0.05);
         Stroke(cr, 0xC08030, 2.0);
     }
     const uint32_t orb = state == 0 ? 0x6878A0 : (state == 1 ? 0x58D8FF : 0xE8FCFF);
@@ -401,7 +391,7 @@ void DrawTreats(cairo_t* cr, double w, double h)
         cairo_line_to(cr, w - inset, y);
     }
     Stroke(cr, 0x4A2C10, 1.0, 0.6);
-    Ellipse(cr, cx, rimY, w * 0.44, h * 0.05);
+    EllipsePath(cr, cx, rimY, w * 0.44, h * 0.05);
     SetColor(cr, 0xE0B070);
     cairo_fill(cr);
 }
@@ -424,7 +414,7 @@ void DrawClaw(cairo_t* cr, double w, double h, bool right)
     FillVertical(cr, h * 0.38, h * 0.72, Lighten(shell, 0.2), Darken(shell, 0.35));
     Stroke(cr, Darken(shell, 0.6), 1.5);
     // The palm and the two pincers, open.
-    Ellipse(cr, w * 0.52, h * 0.56, w * 0.16, h * 0.22);
+    EllipsePath(cr, w * 0.52, h * 0.56, w * 0.16, h * 0.22);
     FillVertical(cr, h * 0.34, h * 0.78, Lighten(shell, 0.25), Darken(shell, 0.3));
     Stroke(cr, Darken(shell, 0.6), 1.5);
     cairo_move_to(cr, w * 0.6, h * 0.42);
@@ -448,7 +438,7 @@ void DrawClaw(cairo_t* cr, double w, double h, bool right)
     }
     SetColor(cr, 0xFFF0E0);
     cairo_fill(cr);
-    Ellipse(cr, w * 0.48, h * 0.46, w * 0.05, h * 0.06);
+    EllipsePath(cr, w * 0.48, h * 0.46, w * 0.05, h * 0.06);
     SetColor(cr, 0xFFFFFF, 0.5);
     cairo_fill(cr);
     cairo_restore(cr);
