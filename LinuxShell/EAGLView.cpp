@@ -42,22 +42,6 @@ bool LoadFramebufferFunctions()
            pCheckFramebufferStatus;
 }
 
-// Whether the space-separated extension list names the extension exactly.
-bool HasExtension(const char* name)
-{
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list)
-        return false;
-    size_t length = std::strlen(name);
-    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + length, name)) {
-        bool starts = p == list || p[-1] == ' ';
-        bool ends = p[length] == ' ' || p[length] == '\0';
-        if (starts && ends)
-            return true;
-    }
-    return false;
-}
-
 // Keeps Mesa's driver loaded until the program ends. SDL unloads it with
 // the last window; views that come and go (tests) would reload it each time,
 // and leaks inside it could no longer be told apart from ours.
@@ -303,7 +287,8 @@ bool EAGLView::CreateSurface(int width, int height)
     glGetFloatv(GL_COLOR_CLEAR_VALUE, oldClear);
     DrainGLErrors();
 
-    bool anySize = HasExtension("GL_OES_texture_npot") || HasExtension("GL_ARB_texture_non_power_of_two");
+    bool anySize = Tando::IsGLExtensionSupported("GL_OES_texture_npot") ||
+                   Tando::IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
     int textureWidth = anySize ? width : Tando::GetClosestPowerOf2Above(width);
     int textureHeight = anySize ? height : Tando::GetClosestPowerOf2Above(height);
 
