@@ -64,10 +64,8 @@ constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
 // The story screen: a tap on its page, NEXT.
 constexpr int kStoryTapX = 600, kStoryTapY = 450;
 constexpr int kStoryNextX = 853, kStoryNextY = 610;
-// DONE on the character dialog; the board's FIRE button; the results'
-// button that goes on.
+// DONE on the character dialog; the board's FIRE button.
 constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
-constexpr int kResultsGoOnX = 509, kResultsGoOnY = 695;
 constexpr int kFireX = 970, kFireY = 662;
 
 std::string BuildFolder()
@@ -156,17 +154,11 @@ const Step kSteps[] = {
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
     // The first level asks for a character; DONE starts the turn. The
-    // search aims, FIRE shoots; the level is played to its results, whose
-    // tally counts up.
+    // search aims, FIRE shoots. The level is not played to its end here: the
+    // search may win it, and a won level waits for a tap before its results.
     {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
-    {"21-results", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 1500, nullptr},
-    {"22-results-tally", Act::WAIT, 0, 0, nullptr, Expect::RUNS, "", 6000, nullptr},
-    // Its one button goes on (the search has not yet cleared the level, so
-    // it is the level again): the start of the level asks for a character.
-    {"23-level-start", Act::CLICK, kResultsGoOnX, kResultsGoOnY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
-     2500, nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
