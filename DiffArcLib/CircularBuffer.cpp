@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 
 namespace DiffArchive {
 
-std::list<std::vector<unsigned char>*> gBufferPool;
+std::list<RingBlock> gBufferPool;
 bool gUsingBufferPool = false;
 
 namespace {
@@ -30,12 +31,21 @@ std::mutex& PoolLock()
     return lock;
 }
 
+// A block of size bytes; throws std::bad_alloc when the heap has none.
+RingBlock NewBlock(size_t size)
+{
+    void* bytes = std::malloc(size);
+    if (bytes == nullptr)
+        throw std::bad_alloc();
+    return RingBlock{static_cast<unsigned char*>(bytes), size};
+}
+
 struct PoolLifetime {
     PoolLifetime()
     {
         std::lock_guard<std::mutex> guard(PoolLock());
         for (int i = 0; i < POOL_BLOCKS; ++i)
-            gBufferPool.push_back(new std::vector<unsigned char>(DEFAULT_SIZE, 0));
+            gBufferPool.push_back(NewBlock(DEFAULT_SIZE));
         gPooledBytes = POOL_BLOCKS * DEFAULT_SIZE;
         gUsingBufferPool = true;
     }
@@ -43,8 +53,8 @@ struct PoolLifetime {
     {
         std::lock_guard<std::mutex> guard(PoolLock());
         gUsingBufferPool = false;
-        for (std::vector<unsigned char>* block : gBufferPool)
-            delete block;
+        for (RingBlock& block : gBufferPool)
+            std::free(block.bytes);
         gBufferPool.clear();
         gPooledBytes = 0;
     }
@@ -52,40 +62,40 @@ struct PoolLifetime {
 
 PoolLifetime gPoolLifetime;
 
-// First pooled block of at least size bytes, or null.
-std::vector<unsigned char>* TakePooled(size_t size)
+// First pooled block of at least size bytes; false when there is none.
+bool TakePooled(size_t size, RingBlock* taken)
 {
     std::lock_guard<std::mutex> guard(PoolLock());
     if (!gUsingBufferPool)
-        return nullptr;
+        return false;
     for (auto it = gBufferPool.begin(); it != gBufferPool.end(); ++it) {
-        if ((*it)->size() >= size) {
-            std::vector<unsigned char>* block = *it;
+        if (it->size >= size) {
+            *taken = *it;
             gBufferPool.erase(it);
-            gPooledBytes -= std::min(gPooledBytes, block->size());
-            return block;
+            gPooledBytes -= std::min(gPooledBytes, taken->size);
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
-void GiveBack(std::vector<unsigned char>* block)
+void GiveBack(RingBlock block)
 {
     {
         std::lock_guard<std::mutex> guard(PoolLock());
-        if (gUsingBufferPool && block->size() <= MAX_POOLED_BLOCK && gPooledBytes + block->size() <= MAX_POOLED_BYTES) {
+        if (gUsingBufferPool && block.size <= MAX_POOLED_BLOCK && gPooledBytes + block.size <= MAX_POOLED_BYTES) {
             gBufferPool.push_back(block);
-            gPooledBytes += block->size();
+            gPooledBytes += block.size;
             return;
         }
     }
-    delete block;
+    std::free(block.bytes);
 }
 
-std::vector<unsigned char>* TakeBlock(size_t size)
+RingBlock TakeBlock(size_t size)
 {
-    std::vector<unsigned char>* block = TakePooled(size);
-    return block != nullptr ? block : new std::vector<unsigned char>(size, 0);
+    RingBlock block{};
+    return TakePooled(size, &block) ? block : NewBlock(size);
 }
 
 } // namespace
@@ -104,13 +114,13 @@ CircularBuffer::~CircularBuffer()
 
 size_t CircularBuffer::GetStored() const
 {
-    const size_t capacity = mStorage->size();
+    const size_t capacity = mStorage.size;
     return mWrite >= mRead ? mWrite - mRead : mWrite + capacity - mRead;
 }
 
 void CircularBuffer::Advance(size_t count)
 {
-    const size_t capacity = mStorage->size();
+    const size_t capacity = mStorage.size;
     mRead = (mRead + count % capacity) % capacity;
 }
 
@@ -118,10 +128,10 @@ void CircularBuffer::AlignBuffer() const
 {
     if (mRead == 0)
         return;
-    const size_t capacity = mStorage->size();
+    const size_t capacity = mStorage.size;
     const size_t stored = GetStored();
-    std::vector<unsigned char>* fresh = TakeBlock(capacity);
-    PeekData(fresh->data(), stored);
+    const RingBlock fresh = TakeBlock(capacity);
+    PeekData(fresh.bytes, stored);
     GiveBack(mStorage);
     mStorage = fresh;
     mRead = 0;
@@ -130,42 +140,42 @@ void CircularBuffer::AlignBuffer() const
 
 bool CircularBuffer::Regrow(size_t capacity)
 {
-    const size_t stored = GetStored();
-    std::vector<unsigned char>* fresh = nullptr;
-    try {
-        fresh = TakeBlock(capacity);
-    } catch (const std::bad_alloc&) {
+    const size_t old = mStorage.size;
+    if (capacity <= old)
+        return true;
+    // Extended in place where the heap can (a large block is remapped rather
+    // than copied); the stored bytes keep their offsets.
+    void* grown = std::realloc(mStorage.bytes, capacity);
+    if (grown == nullptr)
         return false;
-    } catch (const std::length_error&) {
-        return false;
+    mStorage = RingBlock{static_cast<unsigned char*>(grown), capacity};
+    // Wrapped: the part at the start moves to just past the old end, which
+    // the doubled capacity always has room for.
+    if (mWrite < mRead) {
+        std::memcpy(mStorage.bytes + old, mStorage.bytes, mWrite);
+        mWrite += old;
     }
-    // One copy of the stored bytes, unwrapped at the start of the new block.
-    PeekData(fresh->data(), stored);
-    GiveBack(mStorage);
-    mStorage = fresh;
-    mRead = 0;
-    mWrite = stored;
     return true;
 }
 
 unsigned char* CircularBuffer::PrepareWrite(size_t count, size_t* contiguous)
 {
-    if (mStorage->size() <= GetStored() + count) {
-        const size_t capacity = mStorage->size();
+    if (mStorage.size <= GetStored() + count) {
+        const size_t capacity = mStorage.size;
         // 2 * (capacity + count) + 1 must fit.
         if (count > (SIZE_MAX - 1) / 2 - capacity || !Regrow(2 * (capacity + count) + 1))
             return nullptr;
     }
-    const size_t capacity = mStorage->size();
+    const size_t capacity = mStorage.size;
     // One byte always stays free: equal positions mean empty.
     const size_t run = mWrite >= mRead ? capacity - mWrite - (mRead == 0 ? 1 : 0) : mRead - mWrite - 1;
     *contiguous = run;
-    return mStorage->data() + mWrite;
+    return mStorage.bytes + mWrite;
 }
 
 void CircularBuffer::CommitWrite(size_t count)
 {
-    mWrite = (mWrite + count) % mStorage->size();
+    mWrite = (mWrite + count) % mStorage.size;
 }
 
 bool CircularBuffer::WriteData(const unsigned char* data, long long count)
@@ -173,29 +183,32 @@ bool CircularBuffer::WriteData(const unsigned char* data, long long count)
     if (count <= 0)
         return true;
     const size_t n = static_cast<size_t>(count);
-    if (mStorage->size() <= GetStored() + n) {
-        const size_t capacity = mStorage->size();
+    if (mStorage.size <= GetStored() + n) {
+        const size_t capacity = mStorage.size;
         // 2 * (capacity + n) + 1 must fit.
         if (n > (SIZE_MAX - 1) / 2 - capacity || !Regrow(2 * (capacity + n) + 1))
             return false;
     }
 
-    const size_t capacity = mStorage->size();
+    const size_t capacity = mStorage.size;
     const size_t first = capacity - mWrite < n ? capacity - mWrite : n;
-    std::memcpy(mStorage->data() + mWrite, data, first);
+    std::memcpy(mStorage.bytes + mWrite, data, first);
     if (first < n)
-        std::memcpy(mStorage->data(), data + first, n - first);
+        std::memcpy(mStorage.bytes, data + first, n - first);
     mWrite = (mWrite + n) % capacity;
     return true;
 }
 
 void CircularBuffer::PeekData(unsigned char* out, size_t count) const
 {
-    const size_t capacity = mStorage->size();
+    // Nothing to copy: the caller may pass no buffer at all.
+    if (count == 0)
+        return;
+    const size_t capacity = mStorage.size;
     const size_t first = capacity - mRead < count ? capacity - mRead : count;
-    std::memcpy(out, mStorage->data() + mRead, first);
+    std::memcpy(out, mStorage.bytes + mRead, first);
     if (first < count)
-        std::memcpy(out + first, mStorage->data(), count - first);
+        std::memcpy(out + first, mStorage.bytes, count - first);
 }
 
 } // namespace DiffArchive

@@ -4,16 +4,25 @@
 // process-wide pool so that small rings cost no allocation and outgrown
 // blocks are reused by later rings. At most capacity - 1 bytes are stored:
 // equal read and write positions mean empty.
+//
+// Blocks are plain heap memory, not zero-filled: a ring that grows to many
+// megabytes (a whole archive body) is extended in place where the heap can,
+// so growth neither clears nor copies what it does not have to.
 
 #include <cstddef>
 #include <list>
-#include <vector>
 
 namespace DiffArchive {
 
+// One storage block: size bytes from malloc.
+struct RingBlock {
+    unsigned char* bytes;
+    size_t size;
+};
+
 // The pooled storage blocks: taken first-fit from the front, returned at the
 // back. Filled with 256 blocks of 1 KB at start, emptied at exit.
-extern std::list<std::vector<unsigned char>*> gBufferPool;
+extern std::list<RingBlock> gBufferPool;
 // True from start until the clean-up at exit.
 extern bool gUsingBufferPool;
 
@@ -45,14 +54,14 @@ public:
     size_t GetStored() const;
     // Consumes count stored bytes (at most GetStored()).
     void Advance(size_t count);
-    size_t GetCapacity() const { return mStorage->size(); }
+    size_t GetCapacity() const { return mStorage.size; }
 
 private:
-    // Moves the stored bytes into a block of at least capacity bytes, copying
-    // them once; false when it cannot be had.
+    // Makes the block at least capacity bytes, the stored bytes kept in
+    // order; false (nothing changed) when it cannot be had.
     bool Regrow(size_t capacity);
 
-    mutable std::vector<unsigned char>* mStorage; // owned
+    mutable RingBlock mStorage; // owned
     mutable size_t mRead;
     mutable size_t mWrite;
 };

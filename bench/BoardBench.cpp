@@ -281,7 +281,11 @@ void BM_CreateLayers(benchmark::State& state)
     state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
 }
 
-// One plain-GL frame of n textured quads of the peg's size.
+// One plain-GL frame of n textured quads of the peg's size, in pixels: the
+// batch's 1/8 pixel and texture-coordinate scales are undone for it, and the
+// batch's arrays and cached state given back after it (the batch sets its
+// array pointers once; left pointing here, the next board frame would draw
+// from these arrays).
 void RawQuadFrame(GLuint texture, int n, int size)
 {
     std::vector<GLfloat> vertices;
@@ -306,7 +310,18 @@ void RawQuadFrame(GLuint texture, int n, int size)
     glDisableClientState(GL_COLOR_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices.data());
     glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glScalef(8.0f, 8.0f, 1.0f);
     glDrawArrays(GL_TRIANGLES, 0, n * 6);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    InitializeContext();
 }
 
 void BM_BusyFrameAgainstRawGL(benchmark::State& state)

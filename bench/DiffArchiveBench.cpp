@@ -3,15 +3,27 @@
 
 #include "DiffArcLib/Sha256.h"
 #include "DiffArcLib/ZipIn.h"
+#include "LinuxShell/HeapSettings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <random>
+#include <time.h>
 #include <vector>
 #include <zlib.h>
 
 namespace {
+
+// The content update inflates inside the game, which keeps large freed
+// blocks in its heap rather than trimming them: measured under the same
+// policy. Without it, each run's output ring is mapped and page-faulted
+// afresh while zlib writes into the benchmark's reused buffer, and the ratio
+// measures the kernel's page faults rather than the inflater.
+const bool gHeapConfigured = [] {
+    Tando::ConfigureHeap();
+    return true;
+}();
 
 // Content-like bytes: words from a small vocabulary with some noise, so
 // deflate finds matches as it would in real content files.
@@ -110,27 +122,53 @@ void InflateZlib(benchmark::State& state)
 }
 BENCHMARK(InflateZlib)->Unit(benchmark::kMillisecond);
 
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Both in alternation within one benchmark, so the ratio compares runs on
 // the same machine state: time of the streaming inflater / time of zlib.
+// One untimed run of each first: the data is made and the heap has grown to
+// its working size, so neither side pays for first-touch page faults that
+// the other side's reused buffer does not. On a shared machine the wall
+// clock counts time spent waiting for a core, so the ratio of the thread's
+// processor time is given too.
 void InflateRatio(benchmark::State& state)
 {
     std::vector<unsigned char> a;
     std::vector<unsigned char> b;
+    InflateWithZipIn(&a);
+    InflateWithZlib(&b);
+    if (a != Plain() || b != Plain()) {
+        state.SkipWithError("an inflater gave other bytes");
+        return;
+    }
     double zipIn = 0;
     double zlib = 0;
+    double zipInCpu = 0;
+    double zlibCpu = 0;
     for (auto _ : state) {
+        const double c0 = ThreadSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(InflateWithZipIn(&a));
         const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ThreadSeconds();
         benchmark::DoNotOptimize(InflateWithZlib(&b));
         const auto t2 = std::chrono::steady_clock::now();
+        const double c2 = ThreadSeconds();
         zipIn += std::chrono::duration<double>(t1 - t0).count();
         zlib += std::chrono::duration<double>(t2 - t1).count();
+        zipInCpu += c1 - c0;
+        zlibCpu += c2 - c1;
     }
     const double bytes = static_cast<double>(state.iterations()) * static_cast<double>(Plain().size());
     state.counters["ZipIn_MBps"] = bytes / zipIn / 1e6;
     state.counters["zlib_MBps"] = bytes / zlib / 1e6;
     state.counters["time_ratio"] = zipIn / zlib;
+    state.counters["cpu_ratio"] = zipInCpu / zlibCpu;
 }
 BENCHMARK(InflateRatio)->Unit(benchmark::kMillisecond);
 

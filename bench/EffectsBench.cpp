@@ -3,30 +3,83 @@
 // trails, the ball's fever trail and sparks, the bucket's rays, stars and
 // streaks, the banner letters). Measured: one full update of all of them,
 // and one whole frame drawing the five layers on the real GL view (headless:
-// SDL's offscreen driver and Mesa's llvmpipe).
+// SDL's offscreen driver and Mesa's llvmpipe, two rasterising threads).
+//
+// Then two whole play fields of the generated bundle's densest level, drawn
+// by the board as the game draws them, each frame against a plain-GL frame
+// of as many textured quads ("ratio": the board's frame over the plain one;
+// "ratio_same_area": against quads that also cover as many pixels): the
+// fever finale over the level mid-shot, half its pegs lit; and the level
+// with particle emitters spread over it (its update too).
 
+#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/Emitter.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/HeapSettings.h"
+#include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <list>
 #include <memory>
+#include <string>
+#include <time.h>
 #include <vector>
+
+// Every glDrawArrays of the program comes here first (the link wraps it), so
+// a frame's triangles and the pixels they cover can be counted.
+extern "C" void __real_glDrawArrays(GLenum mode, GLint first, GLsizei count);
+
+namespace {
+
+bool gCounting = false;
+uint64_t gTriangles = 0;
+double gTriangleArea = 0.0; // logical pixels
+
+} // namespace
+
+extern "C" void __wrap_glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    // Only the vertex batch draws triangles; its positions are in 1/8 pixel.
+    if (gCounting && mode == GL_TRIANGLES) {
+        for (GLint i = first; i + 2 < first + count; i += 3) {
+            const Tando::BatchVertex& a = Tando::Vertices[i];
+            const Tando::BatchVertex& b = Tando::Vertices[i + 1];
+            const Tando::BatchVertex& c = Tando::Vertices[i + 2];
+            const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                                 (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
+            gTriangleArea += std::fabs(cross) / 2.0 / 64.0;
+        }
+        gTriangles += static_cast<uint64_t>(count / 3);
+    }
+    __real_glDrawArrays(mode, first, count);
+}
 
 namespace {
 
@@ -95,6 +148,9 @@ struct Scene {
     Scene()
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // The frame figures are for llvmpipe rasterising on two threads.
+        setenv("LP_NUM_THREADS", "2", 0);
         if (!controller.LoadView(1024, 768, "Zindle bench"))
             return;
         if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
@@ -177,7 +233,425 @@ void BM_FeverFinaleFrame(benchmark::State& state)
         benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
 }
 
+std::string BundleFolder()
+{
+    const char* folder = std::getenv("ZINDLE_BUNDLE");
+    return std::string(folder != nullptr ? folder : ZINDLE_BUNDLE_DIR) + "/";
+}
+
+// A soft white glow, premultiplied: the emitters' particle picture (the
+// bundle's levels carry no emitters, so it has no emitter pictures).
+Tando::MemoryImage* GlowPicture()
+{
+    constexpr int size = 32;
+    std::vector<uint32_t> pixels(size * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) - 15.5f;
+            const float dy = static_cast<float>(y) - 15.5f;
+            const float edge = 1.0f - std::sqrt(dx * dx + dy * dy) / 16.0f;
+            const uint32_t a = edge > 0.0f ? static_cast<uint32_t>(edge * edge * 255.0f) : 0u;
+            pixels[static_cast<size_t>(y * size + x)] = a << 24 | a << 16 | a << 8 | a;
+        }
+    }
+    return new Tando::MemoryImage(PIXEL_FORMAT_RGBA8888, size, size, pixels.data());
+}
+
+// The GL view with the bundle's resource groups loaded, as the game has them
+// in play; level pictures come through a picture cache.
+struct Play {
+    std::unique_ptr<Tando::TandoApp> app;
+    std::unique_ptr<Tando::ResourceManager> manager;
+    Tando::ImageMgr cache;
+    bool ready = false;
+
+    Play()
+    {
+        using namespace Tando;
+        if (!GetScene().ready || !std::filesystem::is_directory(BundleFolder() + "levels"))
+            return;
+        SetResourceDirOption(BundleFolder());
+        TandoAppBase::mResPathPrefix = "1024x768/";
+        app = std::make_unique<TandoApp>();
+        if (app->mSoundManager == nullptr)
+            app->mSoundManager = new CoreAudioSoundManager();
+        manager = std::make_unique<ResourceManager>(app.get());
+        manager->ReadAllMaps();
+        for (const char* group : {"LoadingThread", "Dialog", "Game", "IP"}) {
+            if (!manager->LoadResources(group) || !ExtractResourcesByName(manager.get(), group, true))
+                return;
+        }
+        cache.SetLoaderForTests([](const std::string& path) -> MemoryImage* {
+            if (path.find("/emitters/") != std::string::npos)
+                return GlowPicture();
+            return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
+        });
+        SetImageMgrForTests(&cache);
+        SetWorldRotation(90.0f);
+        InitGraphics();
+        gPhysicalDisplayHeight = 768;
+        ready = true;
+    }
+};
+
+Play& GetPlay()
+{
+    static Play play;
+    return play;
+}
+
+// A bundle level on a board of its own, its background shown; null when it
+// does not load.
+std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name)
+{
+    using namespace Tando;
+    SetResourceDirOption(BundleFolder());
+    TandoAppBase::mResPathPrefix = "1024x768/";
+    PhysObj::mCurSortId = 0;
+    gCommonMTRand.SRand(4357);
+    auto board = std::make_unique<Board>(nullptr);
+    if (!board->LoadLevel(Board::MakeLevelPath(name)))
+        return nullptr;
+    board->mShowBackground = true;
+    board->CheckForBackground();
+    return board;
+}
+
+// The bundle level with the most zids ("" without levels).
+const std::string& DensestLevel()
+{
+    static const std::string densest = [] {
+        std::string best;
+        int most = -1;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(BundleFolder() + "levels", error)) {
+            const std::string name = entry.path().stem().string();
+            if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
+                continue;
+            std::unique_ptr<Tando::Board> board = LoadBundleLevel(name);
+            if (!board)
+                continue;
+            int zids = 0;
+            for (Tando::SmartPtr<Tando::PhysObj>& obj : board->mObjects)
+                zids += obj->mZidInfo != nullptr;
+            if (zids > most || (zids == most && name < best)) {
+                most = zids;
+                best = name;
+            }
+        }
+        return best;
+    }();
+    return densest;
+}
+
+// Runs the level to its first aim.
+bool Aim(Tando::Board& b)
+{
+    Tando::LogicMgr& l = *b.mLogicMgr;
+    for (int i = 0; i < 3000 && !(l.mState == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
+        b.Update();
+    return l.mState == Tando::LOGICSTATE_PRESHOT;
+}
+
+// From the first aim, fires straight down.
+bool Fire(Tando::Board& b)
+{
+    Tando::LogicMgr& l = *b.mLogicMgr;
+    if (!Aim(b))
+        return false;
+    l.MouseMove(400, 500);
+    b.Update();
+    l.MouseDown(0, 0, 1, false, false);
+    l.MouseUp(0, 0, 1, false);
+    for (int i = 0; i < 100 && l.mState != Tando::LOGICSTATE_SHOT; ++i)
+        b.Update();
+    return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
+}
+
+// The effects' layers drawn over the board, for a board whose own frame
+// does not draw them (null: it does, or there are none).
+Tando::EffectMgr* gEffectsOver = nullptr;
+
+void DrawBoardFrame(Tando::Board& board)
+{
+    Tando::BeginFrame();
+    {
+        Tando::Graphics g;
+        board.Draw(&g);
+        if (gEffectsOver != nullptr) {
+            for (int priority = -1; priority <= 3; ++priority)
+                gEffectsOver->Draw(&g, priority);
+        }
+        board.DrawOverlay(&g);
+    }
+    Tando::EndFrame();
+    glFinish();
+}
+
+// Triangles one frame of the board draws.
+uint64_t CountTriangles(Tando::Board& board)
+{
+    gTriangles = 0;
+    gTriangleArea = 0.0;
+    gCounting = true;
+    DrawBoardFrame(board);
+    gCounting = false;
+    return gTriangles;
+}
+
+// One plain-GL frame of n textured quads of side `size` logical pixels,
+// spread over the field and blended as the pictures are. The batch's 1/8
+// pixel and texture-coordinate scales are undone for the frame, and the
+// batch's arrays and cached state are given back after it: the batch sets
+// its array pointers once, so a frame that leaves its own behind would have
+// the next board frame draw from them.
+void RawQuadFrame(GLuint texture, int n, float size)
+{
+    std::vector<GLfloat> vertices;
+    std::vector<GLfloat> uvs;
+    vertices.reserve(static_cast<size_t>(n) * 12);
+    uvs.reserve(static_cast<size_t>(n) * 12);
+    const int spanX = std::max(1, 1024 - static_cast<int>(size));
+    const int spanY = std::max(1, 768 - static_cast<int>(size));
+    for (int i = 0; i < n; ++i) {
+        const GLfloat x = static_cast<GLfloat>((i * 37) % spanX);
+        const GLfloat y = static_cast<GLfloat>((i * 53) % spanY);
+        const GLfloat s = size;
+        const GLfloat quad[12] = {x, y, x + s, y, x, y + s, x + s, y, x + s, y + s, x, y + s};
+        const GLfloat uv[12] = {0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1};
+        vertices.insert(vertices.end(), quad, quad + 12);
+        uvs.insert(uvs.end(), uv, uv + 12);
+    }
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glScalef(8.0f, 8.0f, 1.0f);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
+    glDrawArrays(GL_TRIANGLES, 0, n * 6);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    Tando::InitializeContext();
+}
+
+double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Processor time of the whole process, the rasterising threads included:
+// on a shared machine the wall clock also counts waiting for a core.
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Times the board's whole frame against plain-GL frames of as many quads:
+// of a peg's size, and of the mean size the board's own quads cover.
+void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
+{
+    using namespace Tando;
+    AutoCrit lock(GraphicsCritSect);
+    GLuint texture = 0;
+    {
+        std::vector<uint32_t> pixels(32 * 32, 0xC0C07020u);
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        NoTextureBound = true;
+    }
+    // One frame first (the pictures' textures are made on their first
+    // draw), then one counted.
+    DrawBoardFrame(board);
+    CountTriangles(board);
+    const uint64_t drawCallsBefore = gBatchDrawCalls;
+    DrawBoardFrame(board);
+    const uint64_t drawCalls = gBatchDrawCalls - drawCallsBefore;
+    const int quads = static_cast<int>((gTriangles + 1) / 2);
+    const float side = quads > 0 ? static_cast<float>(std::sqrt(gTriangleArea / quads)) : 25.0f;
+
+    double ours = 0.0;
+    double plain = 0.0;
+    double plainSameArea = 0.0;
+    double oursCpu = 0.0;
+    double plainCpu = 0.0;
+    double plainSameAreaCpu = 0.0;
+    for (auto _ : state) {
+        const double c0 = ProcessSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        DrawBoardFrame(board);
+        const auto t1 = std::chrono::steady_clock::now();
+        const double c1 = ProcessSeconds();
+        BeginFrame();
+        RawQuadFrame(texture, quads, 25.0f);
+        NoTextureBound = true;
+        EndFrame();
+        glFinish();
+        const auto t2 = std::chrono::steady_clock::now();
+        const double c2 = ProcessSeconds();
+        BeginFrame();
+        RawQuadFrame(texture, quads, side);
+        NoTextureBound = true;
+        EndFrame();
+        glFinish();
+        const auto t3 = std::chrono::steady_clock::now();
+        const double c3 = ProcessSeconds();
+        ours += Seconds(t0, t1);
+        plain += Seconds(t1, t2);
+        plainSameArea += Seconds(t2, t3);
+        oursCpu += c1 - c0;
+        plainCpu += c2 - c1;
+        plainSameAreaCpu += c3 - c2;
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    glDeleteTextures(1, &texture);
+    NoTextureBound = true;
+    using benchmark::Counter;
+    state.counters["ms_board_frame"] = Counter(ours * 1e3, Counter::kAvgIterations);
+    state.counters["ms_raw_gl_frame"] = Counter(plain * 1e3, Counter::kAvgIterations);
+    state.counters["ms_raw_gl_same_area"] = Counter(plainSameArea * 1e3, Counter::kAvgIterations);
+    state.counters["ratio"] = plain > 0.0 ? ours / plain : 0.0;
+    state.counters["ratio_same_area"] = plainSameArea > 0.0 ? ours / plainSameArea : 0.0;
+    state.counters["cpu_ratio"] = plainCpu > 0.0 ? oursCpu / plainCpu : 0.0;
+    state.counters["cpu_ratio_same_area"] = plainSameAreaCpu > 0.0 ? oursCpu / plainSameAreaCpu : 0.0;
+    state.counters["quads"] = quads;
+    state.counters["quad_side"] = side;
+    state.counters["draw_calls"] = static_cast<double>(drawCalls);
+}
+
+void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
+{
+    using namespace Tando;
+    if (!GetPlay().ready || DensestLevel().empty()) {
+        state.SkipWithError("no bundle or no GL view");
+        return;
+    }
+    std::unique_ptr<Board> board = LoadBundleLevel(DensestLevel());
+    if (!board || !Fire(*board)) {
+        state.SkipWithError("no shot");
+        return;
+    }
+    // Half the pegs lit, as by the end of a busy shot, and every effect of
+    // the finale alive over them, past its first tick.
+    int lit = 0;
+    for (SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs) {
+        if (lit++ % 2 == 0)
+            peg->mZidInfo->mHitAge = 1;
+    }
+    board->CreateLayers();
+    AutoCrit lock(GraphicsCritSect);
+    DrawBoardFrame(*board);
+    const uint64_t withoutFinale = CountTriangles(*board);
+    BuildFinale(*board->mEffectMgr);
+    board->mEffectMgr->Update(false);
+    // Where the board's own frame leaves the effects out, they are drawn
+    // over it, as the game's effect layers would be.
+    const bool boardDrawsEffects = CountTriangles(*board) > withoutFinale + 100;
+    gEffectsOver = boardDrawsEffects ? nullptr : board->mEffectMgr;
+    FrameAgainstRawGL(state, *board);
+    gEffectsOver = nullptr;
+    state.counters["effects"] = board->mEffectMgr->GetCount();
+    state.counters["effects_drawn_by_board"] = boardDrawsEffects ? 1 : 0;
+    state.SetLabel(DensestLevel());
+}
+
+// Sixteen emitters over the densest level, each a few hundred tinted,
+// turning, drifting particles alive at once (about 300 each when settled).
+std::unique_ptr<Tando::Board> EmitterLevel()
+{
+    using namespace Tando;
+    std::unique_ptr<Board> board = LoadBundleLevel(DensestLevel());
+    if (!board)
+        return nullptr;
+    for (int i = 0; i < 16; ++i) {
+        Emitter* e = new Emitter();
+        e->SetPos(80.0f + static_cast<float>(i % 4) * 160.0f, 150.0f + static_cast<float>(i / 4) * 100.0f);
+        e->SetSize(120, 80);
+        e->SetMaxParticles(400);
+        e->mImageName = "glow";
+        e->mRateCurve = 4.0;
+        e->mDuration = 0.75f;
+        e->mAlphaFadeAt = 0.5f;
+        e->mPolarVel = 0.5f;
+        e->mPolarVelRand = 1.0f;
+        e->mVelRotRand = 360.0f;
+        e->mGravity = 0.02f;
+        e->mRotationRand = 360.0f;
+        e->mScaleRand = 0.5f;
+        e->mColorGCurve = 0.7;
+        e->mColorBCurve = 0.3;
+        board->AddObj(e);
+    }
+    board->RefreshEmitters();
+    return board;
+}
+
+int LiveParticles(Tando::Board& board)
+{
+    int live = 0;
+    for (Tando::SmartPtr<Tando::PhysObj>& obj : board.mEmitters)
+        live += static_cast<Tando::Emitter*>(obj.get())->GetLiveCount();
+    return live;
+}
+
+void BM_EmitterLevelUpdate(benchmark::State& state)
+{
+    if (!GetPlay().ready || DensestLevel().empty()) {
+        state.SkipWithError("no bundle or no GL view");
+        return;
+    }
+    std::unique_ptr<Tando::Board> board = EmitterLevel();
+    if (!board || !Aim(*board)) {
+        state.SkipWithError("the level does not reach its aim");
+        return;
+    }
+    for (int i = 0; i < 100; ++i) // settled: as many born as die
+        board->Update();
+    for (auto _ : state)
+        board->Update();
+    state.counters["emitters"] = static_cast<double>(board->mEmitters.size());
+    state.counters["particles"] = LiveParticles(*board);
+    state.SetLabel(DensestLevel());
+}
+
+void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
+{
+    if (!GetPlay().ready || DensestLevel().empty()) {
+        state.SkipWithError("no bundle or no GL view");
+        return;
+    }
+    std::unique_ptr<Tando::Board> board = EmitterLevel();
+    if (!board || !Aim(*board)) {
+        state.SkipWithError("the level does not reach its aim");
+        return;
+    }
+    for (int i = 0; i < 100; ++i)
+        board->Update();
+    board->CreateLayers();
+    FrameAgainstRawGL(state, *board);
+    state.counters["particles"] = LiveParticles(*board);
+    state.SetLabel(DensestLevel());
+}
+
 } // namespace
 
 BENCHMARK(BM_FeverFinaleUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FeverFinaleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeverFinaleOnDenseLevelAgainstRawGL)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmitterLevelUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmitterLevelFrameAgainstRawGL)->UseManualTime()->Unit(benchmark::kMillisecond);

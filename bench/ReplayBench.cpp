@@ -96,10 +96,12 @@ void BM_SyncPointRoundTrip(benchmark::State& state)
     }
     size_t bytes = 0;
     double roundTrip = 0;
+    double write = 0;
     double copy = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         std::unique_ptr<DataWriter> point = f.board->GetSyncPoint();
+        const auto written = std::chrono::steady_clock::now();
         const bool loaded = f.board->SetSyncPoint(point.get(), true);
         const auto t1 = std::chrono::steady_clock::now();
         // The same bytes copied twice, out and in, by the C library.
@@ -111,9 +113,14 @@ void BM_SyncPointRoundTrip(benchmark::State& state)
         benchmark::DoNotOptimize(in.data());
         bytes = point->GetDataLen();
         roundTrip += std::chrono::duration<double>(t1 - t0).count();
+        write += std::chrono::duration<double>(written - t0).count();
         copy += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    // Writing the point, and reading it back into the board (which rebuilds
+    // the objects and their collision lists).
+    state.counters["us_write"] = benchmark::Counter(write * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["us_read"] = benchmark::Counter((roundTrip - write) * 1e6, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = copy > 0 ? roundTrip / copy : 0;
 }
 BENCHMARK(BM_SyncPointRoundTrip)->Unit(benchmark::kMicrosecond);

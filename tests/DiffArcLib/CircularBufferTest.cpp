@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 using namespace DiffArchive;
@@ -135,6 +136,61 @@ TEST(CircularBufferTest, InPlaceWritesWrapAndGrow)
     EXPECT_EQ(ring.GetStored(), 0u);
 }
 
+// Growth keeps the stored bytes in order from every layout the ring can be
+// in (read at the start, in the middle, wrapped, written up to the very end,
+// empty mid-ring), whether the growth comes from a copy in or a write in
+// place, and the grown ring keeps wrapping correctly afterwards.
+TEST(CircularBufferTest, GrowthKeepsEveryLayoutInOrder)
+{
+    const struct {
+        const char* layout;
+        size_t skipped; // bytes written and read first: where reading starts
+        bool fromEnd;   // skipped counts back from the ring's end
+        size_t held;    // bytes then stored from there
+    } cases[] = {
+        {"read at the start", 0, false, 300},      {"read mid-ring", 500, false, 300}, {"wrapped", 100, true, 250},
+        {"written up to the end", 100, true, 100}, {"empty mid-ring", 600, false, 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool inPlace : {false, true}) {
+            SCOPED_TRACE(std::string(c.layout) + (inPlace ? ", in place" : ", copied in"));
+            CircularBuffer ring(1024);
+            const size_t capacity = ring.GetCapacity();
+            const size_t skip = c.fromEnd ? capacity - c.skipped : c.skipped;
+            const auto skipped = Bytes(skip, 200);
+            ASSERT_TRUE(ring.WriteData(skipped.data(), static_cast<long long>(skipped.size())));
+            Take(ring, skip);
+            std::vector<unsigned char> expected = Bytes(c.held, 9);
+            ASSERT_TRUE(ring.WriteData(expected.data(), static_cast<long long>(expected.size())));
+
+            const auto more = Bytes(capacity * 2, 77);
+            if (inPlace) {
+                size_t run = 0;
+                unsigned char* at = ring.PrepareWrite(more.size(), &run);
+                ASSERT_NE(at, nullptr);
+                ASSERT_GE(run, more.size());
+                std::memcpy(at, more.data(), more.size());
+                ring.CommitWrite(more.size());
+            } else {
+                ASSERT_TRUE(ring.WriteData(more.data(), static_cast<long long>(more.size())));
+            }
+            EXPECT_GT(ring.GetCapacity(), capacity * 2 + c.held);
+            expected.insert(expected.end(), more.begin(), more.end());
+            ASSERT_EQ(ring.GetStored(), expected.size());
+            EXPECT_EQ(Take(ring, expected.size()), expected);
+
+            // Round the grown ring a few times without growing it again.
+            const size_t grown = ring.GetCapacity();
+            for (unsigned char round = 0; round < 5; ++round) {
+                const auto lap = Bytes(grown * 2 / 3, round);
+                ASSERT_TRUE(ring.WriteData(lap.data(), static_cast<long long>(lap.size())));
+                EXPECT_EQ(Take(ring, lap.size()), lap);
+            }
+            EXPECT_EQ(ring.GetCapacity(), grown);
+        }
+    }
+}
+
 TEST(CircularBufferTest, HugeWritesAreRefusedWithoutOverflow)
 {
     CircularBuffer ring(16);
@@ -147,9 +203,9 @@ size_t PooledBytes(size_t* largest)
 {
     size_t total = 0;
     *largest = 0;
-    for (const std::vector<unsigned char>* block : gBufferPool) {
-        total += block->size();
-        *largest = std::max(*largest, block->size());
+    for (const RingBlock& block : gBufferPool) {
+        total += block.size;
+        *largest = std::max(*largest, block.size);
     }
     return total;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 #include <zlib.h>
@@ -44,6 +45,30 @@ TEST(ZipInTest, RoundTripsInAnyChunking)
         EXPECT_EQ(zip.ReadData(out.data(), 1, out.size()), out.size());
         EXPECT_EQ(out, data);
     }
+}
+
+// Reading while inflating, as a streaming reader does: the ring's read
+// position moves on, so its writes wrap and it grows while wrapped; the
+// bytes still come out whole and in order.
+TEST(ZipInTest, ReadsBetweenInputsKeepTheOrder)
+{
+    const auto data = Noise(600000, 4);
+    const auto packed = Compress(data);
+    ZipIn zip(2);
+    std::vector<unsigned char> out;
+    unsigned char items[7 * 4096];
+    for (size_t at = 0; at < packed.size(); at += 2048) {
+        const size_t n = packed.size() - at < 2048 ? packed.size() - at : 2048;
+        ASSERT_EQ(zip.AddData(packed.data() + at, 1, n), n);
+        // Half of what waits, in whole 7-byte items; the rest stays queued.
+        const unsigned long got = zip.ReadData(items, 7, std::min<unsigned long>(zip.GetDataAvailable() / 14, 4096));
+        out.insert(out.end(), items, items + got * 7);
+    }
+    EXPECT_TRUE(zip.Flush());
+    std::vector<unsigned char> rest(zip.GetDataAvailable());
+    EXPECT_EQ(zip.ReadData(rest.data(), 1, rest.size()), rest.size());
+    out.insert(out.end(), rest.begin(), rest.end());
+    EXPECT_EQ(out, data);
 }
 
 TEST(ZipInTest, InflatesOnlyWhenTheInputBufferIsFullAndMoreWaits)
