@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -78,6 +79,8 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
         t->mVelX = 0.0f;
         t->mVelY = 0.0f;
         mTurnTextId = t->mId;
+        // The end-to-end run taps through on this line.
+        Log(LogLevel::Debug, "Rules", "Tap to Continue shown");
 
         SoundMgr* sounds = mBoard->mSoundMgr;
         if (atOnce) {

@@ -1,0 +1,181 @@
+#include "support/EndToEndRoad.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <thread>
+
+namespace XTest {
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// How long a step may wait for its line: a level played through takes long.
+std::chrono::seconds WaitLimit(Act act)
+{
+    return act == Act::SHOOT ? std::chrono::seconds(300) : std::chrono::seconds(120);
+}
+
+// How often the line appears in the text.
+size_t Count(const std::string& text, const std::string& line)
+{
+    size_t n = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++n;
+    return n;
+}
+
+// Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
+// and the sanitizers' reports.
+std::string Faults(const std::string& log)
+{
+    static const std::regex kError(R"(^\s*[0-9.]+ E [^:]*:)");
+    std::istringstream lines(log);
+    std::string line, faults;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, kError) || line.find("Sanitizer") != std::string::npos ||
+            line.find("runtime error:") != std::string::npos)
+            faults += line + "\n";
+    }
+    return faults;
+}
+
+} // namespace
+
+std::string EndToEndRoad::BuildFolder()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(self, static_cast<size_t>(length));
+    std::string folder = path.substr(0, path.rfind('/'));
+    return folder.substr(0, folder.rfind('/'));
+}
+
+void EndToEndRoad::SetUp()
+{
+    ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";
+    ASSERT_TRUE(OnPath("xdotool")) << "xdotool is missing (scripts/packages.txt)";
+    const char* tmp = std::getenv("ZINDLE_TEST_TMP");
+    mFolder = std::string(tmp && *tmp ? tmp : "/tmp") + "/end-to-end-" + std::to_string(getpid());
+    fs::remove_all(mFolder);
+    fs::create_directories(mFolder);
+    std::string error;
+    ASSERT_TRUE(mX.Start(mFolder, &error)) << error;
+}
+
+void EndToEndRoad::Launch(const char* extra)
+{
+    ++mLaunches;
+    mLog = mFolder + "/zindle-" + std::to_string(mLaunches) + ".txt";
+    XSession::Environment environment = {{"SDL_VIDEODRIVER", "x11"},
+                                         {"SDL_AUDIODRIVER", "dummy"},
+                                         {"ZINDLE_LOG_DEBUG", "1"},
+                                         {"XDG_DATA_HOME", mFolder + "/data"},
+                                         {"XDG_CONFIG_HOME", mFolder + "/config"}};
+    if (extra) {
+        const std::string pair = extra;
+        environment.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
+    }
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--clock", "2026-03-07T10:00", "--seed", "7"},
+                          environment, mLog));
+    ASSERT_TRUE(mX.WaitForWindow("Zindle", 120s)) << ReadFile(mLog);
+    mLogMark = 0;
+}
+
+std::string EndToEndRoad::Fresh() const
+{
+    return ReadFile(mLog).substr(mLogMark);
+}
+
+void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
+{
+    switch (step.act) {
+    case Act::LAUNCH: ASSERT_NO_FATAL_FAILURE(Launch(step.text)); break;
+    case Act::CLICK: mX.Click(step.x, step.y); break;
+    case Act::TYPE: mX.Type(step.text); break;
+    case Act::KEY: mX.Key(step.text); break;
+    case Act::WAIT:
+    case Act::SHOOT: break;
+    case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
+    case Act::DRAG: {
+        int toX = 0, toY = 0;
+        ASSERT_EQ(std::sscanf(step.text, "%d %d", &toX, &toY), 2) << step.text;
+        mX.Drag(step.x, step.y, toX, toY);
+        break;
+    }
+    }
+    if (step.expect == Expect::EXIT) {
+        int status = 0;
+        ASSERT_TRUE(mX.WaitForExit(90s, &status)) << "it did not end\n" << ReadFile(mLog);
+        const std::string log = ReadFile(mLog);
+        ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << log;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << log;
+        EXPECT_NE(log.find(step.line), std::string::npos) << log;
+        if (step.absent) {
+            EXPECT_EQ(log.find(step.absent), std::string::npos) << log;
+        }
+        EXPECT_EQ(Faults(log), "");
+        return;
+    }
+    const auto due = std::chrono::steady_clock::now() + WaitLimit(step.act);
+    size_t fired = 0, tapped = 0;
+    while (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos &&
+           std::chrono::steady_clock::now() < due && mX.Running()) {
+        if (step.act == Act::SHOOT && Count(Fresh(), "Autoplay aimed") > fired) {
+            mX.Click(kFireX, kFireY);
+            ++fired;
+        }
+        // A won level waits for a tap before its results.
+        if (step.act == Act::SHOOT && Count(Fresh(), "Tap to Continue shown") > tapped) {
+            mX.Click(kFieldTapX, kFieldTapY);
+            ++tapped;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::string log = ReadFile(mLog);
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << log;
+    if (step.expect == Expect::LOG && Fresh().find(step.line) == std::string::npos) {
+        // What was on screen instead, for the person who reads the failure.
+        const std::string seen = mFolder + "/not-shown.png";
+        WritePng(mX.Capture(), seen);
+        FAIL() << "the screen did not appear (on screen instead: " << seen << ")\n" << log;
+    }
+    mLogMark = log.size();
+    ASSERT_EQ(Faults(log), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(step.settleMs));
+    if (!*step.name)
+        return;
+    Screenshot shot = mX.Capture();
+    ASSERT_FALSE(shot.Empty());
+    // A drawn screen has pictures and text, not a flat fill.
+    EXPECT_GT(shot.Colours(), 16);
+    EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
+    shots->push_back(std::move(shot));
+}
+
+void EndToEndRoad::Walk(const std::vector<Step>& steps, const std::string& sheet)
+{
+    std::vector<Screenshot> shots;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string("step ") + (*step.name ? step.name : step.line));
+        ASSERT_NO_FATAL_FAILURE(PlayStep(step, &shots));
+    }
+    // The screens for a person to look at, beside the bundle's sheet.
+    const std::string path = BuildFolder() + "/LinuxShell/" + sheet;
+    EXPECT_TRUE(WriteContactSheet(shots, 4, 320, path)) << path;
+    std::cout << "screens: " << path << " (" << mFolder << ")\n";
+}
+
+} // namespace XTest

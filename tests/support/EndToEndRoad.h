@@ -1,0 +1,109 @@
+// The road a player walks through the built game: a table of steps played
+// in a real X window of its own with the real pointer and keyboard, on a
+// fixed clock and seed. Each step acts (a click, typing, a launch) and names
+// what must follow: a line of the game's log (screens and dialogs announce
+// themselves as "Shown <class>" at debug level) or the program's end. Every
+// screen passed is saved as a picture, and all of them as a contact sheet
+// beside the bundle's. A walk fails on a crash, a sanitizer report, a log
+// line at error level or a screen that does not appear.
+//
+// Each end-to-end program is a fixture of this class with its own table;
+// a new screen is a new row: what to press, where, and the line that says
+// it is up.
+
+#pragma once
+
+#include "support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace XTest {
+
+// Points of the 1024x768 window, as the layout puts them.
+constexpr int kLoadingPlayX = 512, kLoadingPlayY = 605;
+constexpr int kQuitX = 870, kQuitY = 661;
+constexpr int kQuitYesX = 425, kQuitYesY = 507;
+// The main menu's small buttons.
+constexpr int kStatsX = 224, kStatsY = 650;
+constexpr int kTrophiesX = 479, kTrophiesY = 650;
+constexpr int kOptionsX = 479, kOptionsY = 722;
+constexpr int kAdventureX = 870, kAdventureY = 108;
+// The options dialog.
+constexpr int kHelpX = 308, kHelpY = 365;
+constexpr int kCreditsX = 299, kCreditsY = 570;
+// The help screen's OK, the credits' BACK.
+constexpr int kHelpOkX = 512, kHelpOkY = 674;
+constexpr int kCreditsBackX = 180, kCreditsBackY = 610;
+// The pack chooser: the first pack, the second, Back.
+constexpr int kFirstPackX = 560, kFirstPackY = 258;
+constexpr int kSecondPackX = 560, kSecondPackY = 418;
+constexpr int kChooserBackX = 512, kChooserBackY = 602;
+// Back on the statistics screen and in the first trophy room, Continue in
+// the second.
+constexpr int kStatsBackX = 512, kStatsBackY = 686;
+constexpr int kRoomBackX = 512, kRoomBackY = 696;
+constexpr int kRoomContinueX = 505, kRoomContinueY = 735;
+// The story screen: a tap on its page, NEXT.
+constexpr int kStoryTapX = 600, kStoryTapY = 450;
+constexpr int kStoryNextX = 853, kStoryNextY = 610;
+// DONE on the character dialog; the board's FIRE button.
+constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
+constexpr int kFireX = 970, kFireY = 662;
+// A tap on the field, clear of the board's buttons.
+constexpr int kFieldTapX = 400, kFieldTapY = 400;
+
+// What a step does before it checks what follows.
+// CLOSE asks the program to end as the desktop does (SIGTERM), for screens
+// with no way back to the main menu's Quit. SHOOT plays on: each time the
+// autoplay hook has aimed a turn ("Autoplay aimed"), FIRE is pressed, and
+// when a won level waits for a tap ("Tap to Continue shown") the field is
+// tapped, until the awaited line comes. A LAUNCH with a text adds it to the
+// environment ("NAME=value"). DRAG slides the pressed pointer from the
+// step's point to the one in its text ("x y").
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG };
+// What must follow: a log line, the program's clean end, or only that it
+// still runs.
+enum class Expect { LOG, EXIT, RUNS };
+
+struct Step {
+    const char* name; // also the picture's name; empty: no picture
+    Act act;
+    int x, y;           // CLICK: the window point
+    const char* text;   // TYPE: the text; KEY: the key name
+    Expect expect;      // LOG: `line` appears in this run's log
+    const char* line;   //
+    int settleMs;       // time for slides and stamps before the picture
+    const char* absent; // a line this launch's log must not have at its end, or null
+};
+
+class EndToEndRoad : public testing::Test {
+protected:
+    void SetUp() override;
+
+    // extra: "NAME=value" added to the environment, or null.
+    void Launch(const char* extra);
+
+    // Plays the steps in order; the screens' pictures go to a contact sheet
+    // named `sheet` (a file name) in the build's LinuxShell folder.
+    void Walk(const std::vector<Step>& steps, const std::string& sheet);
+
+    // The log of this launch from the last step's mark on.
+    std::string Fresh() const;
+
+    // The build folder the test program runs from.
+    static std::string BuildFolder();
+
+    std::string mFolder; // this run's home: data, config, logs, pictures
+    std::string mLog;
+    size_t mLogMark = 0;
+    int mLaunches = 0;
+    XSession mX;
+
+private:
+    void PlayStep(const Step& step, std::vector<Screenshot>* shots);
+};
+
+} // namespace XTest
