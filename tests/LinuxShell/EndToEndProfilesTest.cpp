@@ -1,0 +1,114 @@
+// Profiles, volumes, statistics and packs as a player meets them, walked in
+// a real X window: a second profile made from the profile list, its volumes
+// changed in the options, its statistics of both packs, the first profile
+// picked again by its row, and the level picker's packs. The settings the
+// walk changed are read back from the file the game wrote, and a second
+// launch shows them again.
+
+#include "support/EndToEndRoad.h"
+
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+
+namespace {
+
+using namespace XTest;
+
+// "Not You? Tap Here" on the main menu; QUICK PLAY.
+constexpr int kUserLinkX = 519, kUserLinkY = 133;
+constexpr int kQuickPlayX = 870, kQuickPlayY = 247;
+// The profile list: its second row, Create New User, OK.
+constexpr int kSecondRowX = 667, kSecondRowY = 206;
+constexpr int kCreateUserX = 623, kCreateUserY = 526;
+constexpr int kListOkX = 476, kListOkY = 680;
+// The options: the sound effects knob (the upper one), a point on its track
+// left of it, the music knob, the track's left end, DONE.
+constexpr int kSoundsTrackX = 650, kSoundsY = 176;
+constexpr int kMusicKnobX = 801, kMusicY = 275;
+constexpr const char* kMusicTrackStart = "530 275";
+constexpr int kOptionsDoneX = 750, kOptionsDoneY = 547;
+// The level picker: the second pack's button, then the first's; Main Menu.
+constexpr int kPickerSecondPackX = 880, kPickerSecondPackY = 611;
+constexpr int kPickerFirstPackX = 140, kPickerFirstPackY = 631;
+constexpr int kPickerMenuX = 512, kPickerMenuY = 652;
+
+// The name dialogs and the options slide in before they take keys and
+// touches: the settle times leave room for a loaded machine. A name
+// confirmed stamps the certificate, then the dialogs slide off.
+const std::vector<Step> kSteps = {
+    {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"02-first-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
+     4000, nullptr},
+    {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
+    {"03-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 6000, nullptr},
+    // A second profile from the profile list becomes the current one.
+    {"04-profile-list", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 3000,
+     nullptr},
+    {"05-second-profile", Act::CLICK, kCreateUserX, kCreateUserY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
+     4000, nullptr},
+    {"", Act::TYPE, 0, 0, "Bea", Expect::RUNS, "", 500, nullptr},
+    {"06-welcome-second", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 10000, nullptr},
+    // Its volumes: the music knob dragged to the end of its track, a tap on
+    // the sound effects track left of its knob.
+    {"07-options", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+    {"08-music-off", Act::DRAG, kMusicKnobX, kMusicY, kMusicTrackStart, Expect::RUNS, "", 1500, nullptr},
+    {"09-sounds-lower", Act::CLICK, kSoundsTrackX, kSoundsY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLICK, kOptionsDoneX, kOptionsDoneY, nullptr, Expect::RUNS, "", 2500, nullptr},
+    // Its statistics of each pack through the pack chooser.
+    {"10-pack-chooser", Act::CLICK, kStatsX, kStatsY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 3000,
+     nullptr},
+    {"11-statistics", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::AdventureScreen", 3000,
+     nullptr},
+    {"", Act::CLICK, kStatsBackX, kStatsBackY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 3000, nullptr},
+    {"12-second-pack-statistics", Act::CLICK, kSecondPackX, kSecondPackY, nullptr, Expect::LOG,
+     "Shown Tando::AdventureScreen", 3000, nullptr},
+    {"", Act::CLICK, kStatsBackX, kStatsBackY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 3000, nullptr},
+    {"", Act::CLICK, kChooserBackX, kChooserBackY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    // The first profile picked again by its row: the current one is first.
+    {"13-two-profiles", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 3000,
+     nullptr},
+    {"14-first-picked", Act::CLICK, kSecondRowX, kSecondRowY, nullptr, Expect::RUNS, "", 1000, nullptr},
+    {"15-welcome-first", Act::CLICK, kListOkX, kListOkY, nullptr, Expect::RUNS, "", 4000, nullptr},
+    // The level picker's packs, one way and back.
+    {"16-level-picker", Act::CLICK, kQuickPlayX, kQuickPlayY, nullptr, Expect::LOG, "Shown Tando::LevelScreen", 4000,
+     nullptr},
+    {"17-second-pack-levels", Act::CLICK, kPickerSecondPackX, kPickerSecondPackY, nullptr, Expect::RUNS, "", 3000,
+     nullptr},
+    {"18-first-pack-levels", Act::CLICK, kPickerFirstPackX, kPickerFirstPackY, nullptr, Expect::RUNS, "", 3000,
+     nullptr},
+    {"", Act::CLICK, kPickerMenuX, kPickerMenuY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+    {"", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+    // The next launch continues with the profile picked last and shows the
+    // volumes as they were left.
+    {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"19-welcome-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 4000,
+     nullptr},
+    {"20-volumes-kept", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
+     nullptr},
+    {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
+};
+
+class EndToEndProfilesTest : public EndToEndRoad {
+protected:
+    // The value the game left in its settings file, or null.
+    bool Setting(const char* key, Tando::PreferenceValue* value)
+    {
+        Tando::PreferencesStore store(mFolder + "/config/zindle/preferences");
+        return store.CopyValue(key, value);
+    }
+};
+
+TEST_F(EndToEndProfilesTest, ASecondProfileItsVolumesStatisticsAndPacks)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk(kSteps, "contact-sheet-profiles.png"));
+    Tando::PreferenceValue value;
+    ASSERT_TRUE(Setting("CurUser", &value));
+    EXPECT_EQ(value.mBytes, "Ada") << "the profile picked last";
+    ASSERT_TRUE(Setting("MusicVolume", &value));
+    EXPECT_EQ(value.mInteger, 0) << "the music knob at the start of its track";
+    ASSERT_TRUE(Setting("SfxVolume", &value));
+    EXPECT_GT(value.mInteger, 10);
+    EXPECT_LT(value.mInteger, 60) << "below the first launch's 85";
+}
+
+} // namespace
