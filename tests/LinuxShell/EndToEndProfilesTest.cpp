@@ -31,30 +31,32 @@ constexpr int kPickerSecondPackX = 880, kPickerSecondPackY = 611;
 constexpr int kPickerFirstPackX = 140, kPickerFirstPackY = 631;
 constexpr int kPickerMenuX = 512, kPickerMenuY = 652;
 
-// The name dialogs and the options slide in before they take keys and
-// touches: the settle times leave room for a loaded machine. A name
-// confirmed stamps the certificate, then the dialogs slide off.
+// Dialogs slide in frame by frame before they take keys and touches, and a
+// loaded machine draws few frames a second, the most right after loading:
+// the settle times leave room for that. A name confirmed stamps the
+// certificate for 130 frames, then the dialogs slide off: a touch before
+// that is lost.
 const std::vector<Step> kSteps = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-first-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
-     4000, nullptr},
+     5000, nullptr},
     {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 500, nullptr},
-    {"03-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 6000, nullptr},
+    {"03-main-menu", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 8000, nullptr},
     // A second profile from the profile list becomes the current one.
-    {"04-profile-list", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 3000,
+    {"04-profile-list", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000,
      nullptr},
     {"05-second-profile", Act::CLICK, kCreateUserX, kCreateUserY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
-     4000, nullptr},
+     5000, nullptr},
     {"", Act::TYPE, 0, 0, "Bea", Expect::RUNS, "", 500, nullptr},
-    {"06-welcome-second", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 10000, nullptr},
+    {"06-welcome-second", Act::KEY, 0, 0, "Return", Expect::RUNS, "", 20000, nullptr},
     // Its volumes: the music knob dragged to the end of its track, a tap on
     // the sound effects track left of its knob.
-    {"07-options", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000, nullptr},
+    {"07-options", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 5000, nullptr},
     {"08-music-off", Act::DRAG, kMusicKnobX, kMusicY, kMusicTrackStart, Expect::RUNS, "", 1500, nullptr},
     {"09-sounds-lower", Act::CLICK, kSoundsTrackX, kSoundsY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"", Act::CLICK, kOptionsDoneX, kOptionsDoneY, nullptr, Expect::RUNS, "", 2500, nullptr},
     // Its statistics of each pack through the pack chooser.
-    {"10-pack-chooser", Act::CLICK, kStatsX, kStatsY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 3000,
+    {"10-pack-chooser", Act::CLICK, kStatsX, kStatsY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 5000,
      nullptr},
     {"11-statistics", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::AdventureScreen", 3000,
      nullptr},
@@ -64,10 +66,10 @@ const std::vector<Step> kSteps = {
     {"", Act::CLICK, kStatsBackX, kStatsBackY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 3000, nullptr},
     {"", Act::CLICK, kChooserBackX, kChooserBackY, nullptr, Expect::RUNS, "", 3000, nullptr},
     // The first profile picked again by its row: the current one is first.
-    {"13-two-profiles", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 3000,
+    {"13-two-profiles", Act::CLICK, kUserLinkX, kUserLinkY, nullptr, Expect::LOG, "Shown Tando::UserDialog", 5000,
      nullptr},
     {"14-first-picked", Act::CLICK, kSecondRowX, kSecondRowY, nullptr, Expect::RUNS, "", 1000, nullptr},
-    {"15-welcome-first", Act::CLICK, kListOkX, kListOkY, nullptr, Expect::RUNS, "", 4000, nullptr},
+    {"15-welcome-first", Act::CLICK, kListOkX, kListOkY, nullptr, Expect::RUNS, "", 6000, nullptr},
     // The level picker's packs, one way and back.
     {"16-level-picker", Act::CLICK, kQuickPlayX, kQuickPlayY, nullptr, Expect::LOG, "Shown Tando::LevelScreen", 4000,
      nullptr},
@@ -83,7 +85,7 @@ const std::vector<Step> kSteps = {
     {"", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"19-welcome-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 4000,
      nullptr},
-    {"20-volumes-kept", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
+    {"20-volumes-kept", Act::CLICK, kOptionsX, kOptionsY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 8000,
      nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
 };
