@@ -84,7 +84,8 @@ OptionsDialog::OptionsDialog(bool inGame)
     mMusicOn = mApp && mApp->mMusicOn;
     const double musicVolume = mApp ? mApp->GetMusicVolume() : 0.0;
     const double sfxVolume = mApp ? mApp->GetSfxVolume() : 0.0;
-    mMusicSlider = new GalvorSlider(mMusicOn ? mMusicText : mMusicOffText, MUSIC_SLIDER, this);
+    // A volume saved at zero is silent though the music is on: it reads off, as the sound's does.
+    mMusicSlider = new GalvorSlider(mMusicOn && musicVolume > 0.0 ? mMusicText : mMusicOffText, MUSIC_SLIDER, this);
     mMusicSlider->SetValue(mMusicOn ? musicVolume : 0.0);
     mSfxSlider = new GalvorSlider(sfxVolume <= 0.0 ? mSfxOffText : mSfxText, SFX_SLIDER, this);
     mSfxSlider->SetValue(sfxVolume);

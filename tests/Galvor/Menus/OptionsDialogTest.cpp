@@ -170,6 +170,18 @@ TEST_F(OptionsDialogTest, MusicSwitchedOffElsewhereDropsTheSliderAndOpenedOffItR
     EXPECT_EQ(dialog->mSfxSlider->mLabel, L"Sound Effects (off)");
 }
 
+TEST_F(OptionsDialogTest, MusicOnAtASavedZeroVolumeReadsOff)
+{
+    sApp->EnableMusic(true);
+    sApp->SetMusicVolume(0.0);
+    OptionsDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mMusicSlider->mLabel, L"Music Volume (off)");
+    EXPECT_DOUBLE_EQ(dialog->mMusicSlider->mValue, 0.0);
+    dialog->SliderVal(OptionsDialog::MUSIC_SLIDER, 0.5);
+    EXPECT_EQ(dialog->mMusicSlider->mLabel, L"Music Volume");
+}
+
 TEST_F(OptionsDialogTest, NothingAnswersWhileTheDialogSlides)
 {
     sApp->DoOptionsDialog();
