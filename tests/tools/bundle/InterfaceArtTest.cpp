@@ -36,7 +36,7 @@ const Planned PICTURES[] = {
     {"IMAGE_LS_THUMBNAILS_QUORLS", 768, 480, 5, 6},
     {"IMAGE_LS_THUMBNAILS_QUORLS2", 768, 480, 5, 6},
     {"IMAGE_SCREENFRAMEFF", 192, 96, 1, 2},
-    {"IMAGE_SCREENFRAMEFIRE", 192, 96, 1, 2},
+    {"IMAGE_SCREENFRAMEFIRE", 96, 192, 2, 1},
     {"IMAGE_DLG_STAGEBULLET", 32, 32, 1, 1},
     {"IMAGE_FFWD_BACKING", 128, 64, 1, 1},
     {"IMAGE_INT_FBCENTERDISC", 64, 64, 1, 1},
@@ -206,12 +206,18 @@ TEST_F(InterfaceArtTest, HeldCornersAndActivePowersLightUp)
         const Canvas canvas = PaintPicture(design);
         EXPECT_GT(MeanLight(canvas, CelBlock(design, 1)), MeanLight(canvas, CelBlock(design, 0)) + 10) << id;
     }
-    // Only the top half of the fire corner is on the screen: its sign is there.
+    // The fire corner's cels stand one above the other, and each is a cap on
+    // the screen's bottom-right corner: painted there, clear at its top-left.
     const PictureSpec& fire = Design("IMAGE_SCREENFRAMEFIRE");
     const Canvas canvas = PaintPicture(fire);
-    const Block cel = CelBlock(fire, 1);
-    EXPECT_GT(MeanLight(canvas, {cel.mX, 0, cel.mW, cel.mH / 2}),
-              MeanLight(canvas, {cel.mX, cel.mH / 2, cel.mW, cel.mH / 2}));
+    for (int c = 0; c < 2; ++c) {
+        const Block cel = CelBlock(fire, c);
+        EXPECT_EQ(cel.mX, 0);
+        EXPECT_EQ(cel.mY, c * cel.mH);
+        const int q = cel.mW / 4;
+        EXPECT_EQ(Painted(canvas, {cel.mX, cel.mY, q, q}), 0) << c;
+        EXPECT_EQ(Painted(canvas, {cel.mX + cel.mW - q, cel.mY + cel.mH - q, q, q}), q * q) << c;
+    }
 }
 
 TEST_F(InterfaceArtTest, BannersWearEachCharactersColour)
