@@ -308,3 +308,33 @@ TEST(InterfaceArt, OtherNamesAreLeftToTheOtherPainters)
 }
 
 } // namespace
+
+TEST_F(InterfaceArtTest, PortraitsKeepTheirFiguresWhereTheScreensShowThem)
+{
+    // The character dialog and the story screen draw each portrait at its
+    // character's offset and cut it 15 pixels in from the screen's left edge
+    // (the duel mirrors it at the right edge); the seventh stands 35 pixels
+    // above the screen's top. Nothing of a figure may lie in what is cut.
+    const struct {
+        const char* mId;
+        int mCutLeft, mCutTop;
+    } PORTRAITS[] = {
+        {"IMAGE_CHARSEL_01_TORVEK_LARGE", 65, 0},    {"IMAGE_CHARSEL_02_DUNRO_LARGE", 73, 0},
+        {"IMAGE_CHARSEL_03_ZEFIRA_LARGE", 15, 0},    {"IMAGE_CHARSEL_04_GLOOBIX_LARGE", 0, 0},
+        {"IMAGE_CHARSEL_05_CRUSTOV_LARGE", 73, 0},   {"IMAGE_CHARSEL_06_HOLLISK_LARGE", 96, 0},
+        {"IMAGE_CHARSEL_07_VENNIA_LARGE", 85, 0},    {"IMAGE_CHARSEL_08_BRUSKO_LARGE", 109, 35},
+        {"IMAGE_CHARSEL_09_SMOLDRETH_LARGE", 65, 0}, {"IMAGE_CHARSEL_10_WEXU_LARGE", 29, 0},
+        {"IMAGE_CHARSEL_11_SELKARI_LARGE", 129, 0},  {"IMAGE_CHARSEL_12_QUESTIONMARK", 65, 0},
+    };
+    for (const auto& p : PORTRAITS) {
+        const PictureSpec& design = Design(p.mId);
+        ASSERT_EQ(design.mWidth, 320) << p.mId;
+        ASSERT_EQ(design.mHeight, 440) << p.mId;
+        const Canvas canvas = PaintPicture(design);
+        EXPECT_EQ(Painted(canvas, {0, 0, p.mCutLeft, design.mHeight}), 0) << p.mId;
+        EXPECT_EQ(Painted(canvas, {0, 0, design.mWidth, p.mCutTop}), 0) << p.mId;
+        // The figure still fills a good part of what shows.
+        const Block shown{p.mCutLeft, p.mCutTop, design.mWidth - p.mCutLeft, design.mHeight - p.mCutTop};
+        EXPECT_GT(Painted(canvas, shown), shown.mW * shown.mH / 6) << p.mId;
+    }
+}
