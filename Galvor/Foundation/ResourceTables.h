@@ -273,7 +273,7 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_STORY_ROCKETFIRE_ID, 30, 5, 6},      // smoke over its life
     {IMAGE_STORY_BIGSPARKLE_ID, 14, 2, 7},      // sparkle over its life
     {IMAGE_SCREENFRAMEFF_ID, 2, 1, 2},          // corner idle, then lit
-    {IMAGE_SCREENFRAMEFIRE_ID, 2, 1, 2},        // corner idle, then lit
+    {IMAGE_SCREENFRAMEFIRE_ID, 2, 2, 1},        // corner idle above lit
     {IMAGE_LS_THUMBNAILS_ZINDLE_ID, 30, 5, 6},  // one cel per level; the second sheet goes on
     {IMAGE_LS_THUMBNAILS_ZINDLE2_ID, 30, 5, 6}, //   with the base pack's last 25 levels
     {IMAGE_LS_THUMBNAILS_QUORLS_ID, 30, 5, 6},  // the same for the second pack's 60 levels

@@ -529,8 +529,11 @@ void EndLevelDialog::DrawContents(Graphics* g)
         DrawHighScores(g);
 }
 
-void EndLevelDialog::Draw(Graphics*)
+void EndLevelDialog::Draw(Graphics* g)
 {
+    // The styled dialog's fill, frame and title; the board's character
+    // window goes over them in the overlay pass.
+    GalvorDialog::Draw(g);
     DeferOverlay(0);
 }
 

@@ -255,9 +255,14 @@ bool PaintCharacterSheetArt(const std::string& shortName, cairo_t* cr, double w,
 {
     if (shortName == "CHR_CHARACTERS" || shortName == "CHR_CHARACTERSHADOWS")
         CardSheet(cr, w, h, shortName == "CHR_CHARACTERSHADOWS");
-    else if (shortName == "CHARSEL_12_QUESTIONMARK")
-        QuestionPortrait(cr, w, h);
-    else if (shortName == "CHARSEL_14_ONE")
+    else if (shortName == "CHARSEL_12_QUESTIONMARK") {
+        // The screens place it where the first character's portrait stands.
+        const PortraitArea area = PortraitShownArea(0, w, h);
+        cairo_save(cr);
+        cairo_translate(cr, area.mX, area.mY);
+        QuestionPortrait(cr, area.mW, area.mH);
+        cairo_restore(cr);
+    } else if (shortName == "CHARSEL_14_ONE")
         PlayerBadge(cr, w, h, "1", 0x2F7BFF);
     else if (shortName == "CHARSEL_15_TWO")
         PlayerBadge(cr, w, h, "2", 0xE83C3C);

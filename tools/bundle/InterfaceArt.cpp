@@ -21,7 +21,7 @@ struct Size {
 // Where the game reads a cel grid, it is the one the game's tables give.
 const Size SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
-    {"SCREENFRAMEFIRE", 192, 96, 1, 2}, // idle, then lit
+    {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
     {"LS_THUMBNAILS_ZINDLE", 768, 480, 5, 6},
     {"LS_THUMBNAILS_ZINDLE2", 768, 480, 5, 6},
     {"LS_THUMBNAILS_QUORLS", 768, 480, 5, 6},
@@ -137,19 +137,33 @@ void FastForwardCorner(cairo_t* cr, double w, double h, bool lit)
     FastForwardGlyph(cr, w * 0.36, h * 0.34, w * 0.14, lit ? 0xFFE070 : 0xD8E4FF);
 }
 
-// The bottom-right corner over the fire button: only its top half shows on
-// the screen, so the tab and its flame sit there; lit while fire is held.
+// The screen's bottom-right corner over the fire button, the fast-forward
+// corner turned half round: a rounded cap with a flame; lit while fire is
+// held.
 void FireCorner(cairo_t* cr, double w, double h, bool lit)
 {
     const uint32_t body = lit ? 0xFF7A1A : 0xA8401A;
-    Plate(cr, 4, 3, w - 8, h, 16, body, lit ? 0xFFE070 : 0xFFB070);
-    const double cy = h * 0.26;
+    cairo_move_to(cr, w, h);
+    cairo_line_to(cr, 8, h);
+    cairo_curve_to(cr, 4, h * 0.55, w * 0.55, 4, w, 8);
+    cairo_close_path(cr);
+    cairo_pattern_t* fill = cairo_pattern_create_radial(w, h, 4, w, h, w);
+    AddStop(fill, 0.0, Lighten(body, 0.3));
+    AddStop(fill, 1.0, Darken(body, 0.35));
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_set_line_width(cr, 3);
+    SetColor(cr, lit ? 0xFFE070 : 0xFFB070);
+    cairo_stroke(cr);
+    const double cx = w * 0.64;
+    const double cy = h * 0.64;
     if (lit)
-        DrawGlow(cr, w / 2, cy, h * 0.3, 0xFFE070, 0.8);
-    FlamePath(cr, w / 2, cy, h * 0.23);
+        DrawGlow(cr, cx, cy, w * 0.3, 0xFFE070, 0.8);
+    FlamePath(cr, cx, cy, h * 0.2);
     SetColor(cr, lit ? 0xFFE070 : 0xFF9A30);
     cairo_fill(cr);
-    FlamePath(cr, w / 2, cy + h * 0.08, h * 0.12);
+    FlamePath(cr, cx, cy + h * 0.07, h * 0.1);
     SetColor(cr, lit ? 0xFFFFFF : 0xFFE070);
     cairo_fill(cr);
 }
@@ -466,7 +480,7 @@ bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, doub
     if (shortName == "SCREENFRAMEFF") {
         EachCel(cr, w, h, 1, 2, [&](double cw, double ch, int cel) { FastForwardCorner(cr, cw, ch, cel == 1); });
     } else if (shortName == "SCREENFRAMEFIRE") {
-        EachCel(cr, w, h, 1, 2, [&](double cw, double ch, int cel) { FireCorner(cr, cw, ch, cel == 1); });
+        EachCel(cr, w, h, 2, 1, [&](double cw, double ch, int cel) { FireCorner(cr, cw, ch, cel == 1); });
     } else if (shortName.compare(0, 13, "LS_THUMBNAILS") == 0) {
         const bool quorls = shortName.find("QUORLS") != std::string::npos;
         const int first = shortName.back() == '2' ? 30 : 0;

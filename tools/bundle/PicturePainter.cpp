@@ -1,5 +1,6 @@
 #include "tools/bundle/PicturePainter.h"
 
+#include "Galvor/Foundation/LayoutConstantList.h"
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DialogArt.h"
 #include "tools/bundle/DrawKit.h"
@@ -22,6 +23,19 @@ namespace {
 
 const char* const LABEL_FACE = "DejaVuSans-Bold.ttf";
 const double PI = 3.14159265358979323846;
+
+// The game's 1024x768 layout, for the pictures the screens place by it.
+namespace Layout {
+#define ZB_INT(name, value, scaling) [[maybe_unused]] constexpr int name = value;
+#define ZB_INTS(name, scaling, ...) [[maybe_unused]] constexpr int name[] = {__VA_ARGS__};
+#define ZB_FLOAT(name, value, scaling) [[maybe_unused]] constexpr float name = value;
+#define ZB_FLOATS(name, scaling, ...) [[maybe_unused]] constexpr float name[] = {__VA_ARGS__};
+ZINDLE_LAYOUT_CONSTANTS(ZB_INT, ZB_INTS, ZB_FLOAT, ZB_FLOATS)
+#undef ZB_INT
+#undef ZB_INTS
+#undef ZB_FLOAT
+#undef ZB_FLOATS
+} // namespace Layout
 
 void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
 {
@@ -197,7 +211,17 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         DrawPackFace(cr, 0, w, h / 2, design, false);
         DrawPackFace(cr, h / 2, w, h / 2, design, true);
         break;
-    case PictureStyle::FIGURE: DrawFigurePicture(cr, w, h, design.mParam); break;
+    case PictureStyle::FIGURE:
+        if (design.mId.find("CHARSEL_") != std::string::npos) {
+            const PortraitArea area = PortraitShownArea(design.mParam, w, h);
+            cairo_save(cr);
+            cairo_translate(cr, area.mX, area.mY);
+            DrawFigurePicture(cr, area.mW, area.mH, design.mParam);
+            cairo_restore(cr);
+        } else {
+            DrawFigurePicture(cr, w, h, design.mParam);
+        }
+        break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
     case PictureStyle::SCENE: DrawScenePiece(cr, design.mLabel, w, h); break;
     case PictureStyle::SPLASH: {
@@ -235,6 +259,27 @@ bool IsCelStyle(PictureStyle style)
 }
 
 } // namespace
+
+PortraitArea PortraitShownArea(int character, double w, double h)
+{
+    using namespace Layout;
+    if (character < 0 || character > 10)
+        return {0, 0, w, h};
+    // The character dialog and the story screen draw a portrait at its
+    // character's offsets (the story screen scaled) and clip it at the
+    // screen's left edge less a margin; the duel mirrors it at the right
+    // edge the same way. The figure keeps to what stays in view.
+    const size_t c = static_cast<size_t>(character);
+    const double storyScale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[c];
+    const double left =
+        std::max({0.0, static_cast<double>(CHAR_DIALOG_CHAR_SEL_CLIP_X - CHARACTER_IMAGE_DUEL_OFFSET_X[c]),
+                  (CHAR_DIALOG_CHAR_SEL_CLIP_X - CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[c]) / storyScale});
+    const double top = std::max({0.0, static_cast<double>(-CHARACTER_IMAGE_DUEL_OFFSET_Y[c]),
+                                 -CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c] / storyScale});
+    const double x = std::ceil(left);
+    const double y = std::ceil(top);
+    return {x, y, std::max(1.0, w - x), std::max(1.0, h - y)};
+}
 
 // A character's figure facing out of the picture, with its eyes filled in
 // (the figures leave them open for the moving pupils).

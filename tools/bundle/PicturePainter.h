@@ -21,4 +21,12 @@ uint32_t KindColor(int kind, bool colorBlind);
 // edge, with its eyes filled in.
 void DrawFigurePicture(cairo_t* cr, double w, double h, int character);
 
+// The part of a w x h character-select portrait that the screens showing it
+// leave in view (the rest is clipped off or off the screen); the figure is
+// drawn inside it. The whole picture for a character out of 0-10.
+struct PortraitArea {
+    double mX, mY, mW, mH;
+};
+PortraitArea PortraitShownArea(int character, double w, double h);
+
 } // namespace ZindleBundle

@@ -263,6 +263,19 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
         // The lit cels look different from the idle ones.
         const TRect<int> ffCel = ff->GetCelRect(0);
         EXPECT_EQ(DifferingPixels(got, 0, 0, idle, 0, 0, ffCel.mWidth, ffCel.mHeight) > 0, row.speedUp);
+        const TRect<int> fireCel = fire->GetCelRect(0);
+        EXPECT_EQ(DifferingPixels(got, w - fireCel.mWidth, h - fireCel.mHeight, idle, w - fireCel.mWidth,
+                                  h - fireCel.mHeight, fireCel.mWidth, fireCel.mHeight) > 0,
+                  row.fireDown);
+    }
+
+    // The fire corner's cel lies whole in the screen's bottom-right corner,
+    // where the frame puts a picture of two cels stacked.
+    const int fireLeft = 1024 - fire->GetWidth();
+    const int fireTop = 768 - fire->GetHeight() / 2;
+    for (int cel = 0; cel < 2; ++cel) {
+        EXPECT_EQ(fireLeft + fire->GetCelRect(cel).mWidth, 1024) << cel;
+        EXPECT_EQ(fireTop + fire->GetCelRect(cel).mHeight, 768) << cel;
     }
 
     // A board without its fire button lights nothing there.

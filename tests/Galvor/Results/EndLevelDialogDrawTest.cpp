@@ -129,6 +129,45 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
     WritePicture(image, "EndLevelDialog_AdventureLevel.png");
 }
 
+TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
+{
+    // A goal peg left: the level is lost.
+    mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    Open(1, 0, 1, END_LEVEL_MODE_FAILED, nullptr);
+    ASSERT_EQ(mDialog->mHeader, L"Try Again!");
+    for (int i = 0; i < 150; ++i)
+        mDialog->Update();
+    // The board's fill alone, then the dialog over it.
+    const PixelImage board = [&] {
+        sApp->mWidgetManager->RemoveWidget(mDialog.get());
+        PixelImage image = Draw();
+        sApp->mWidgetManager->AddWidget(mDialog.get());
+        return image;
+    }();
+    const PixelImage image = Draw();
+    const int x = mDialog->mX;
+    const int w = mDialog->mWidth;
+    auto changed = [&](int bx, int by, int bw, int bh) {
+        int n = 0;
+        for (int yy = by; yy < by + bh; ++yy)
+            for (int xx = bx; xx < bx + bw; ++xx)
+                n += image.At(xx, yy) != board.At(xx, yy);
+        return n;
+    };
+    WritePicture(image, "EndLevelDialog_LostAdventureLevel.png");
+    // The frame runs down both sides, beside the scroll view.
+    const int side = mDialog->mScrollWidget->mX;
+    ASSERT_GT(side, 2);
+    EXPECT_GT(changed(x, 200, side, 200), side * 100) << "left rim";
+    EXPECT_GT(changed(x + w - side, 200, side, 200), side * 100) << "right rim";
+    // The title stands above the scroll view (its left half: the board's
+    // character window is drawn over the middle).
+    const int scrollTop = mDialog->mScrollWidget->mY;
+    const int windowLeft = mBoard->mX + END_LEVEL_OVERLAY_CLIP_X;
+    ASSERT_GT(windowLeft, x + w / 2 - 150);
+    EXPECT_GT(changed(x + w / 2 - 150, 0, windowLeft - (x + w / 2 - 150), scrollTop), 300) << "title";
+}
+
 TEST_F(EndLevelDialogDrawTest, QuickPlayShowsThreeButtonsAndTheHighScoreTable)
 {
     std::list<HighScoreEntry> scores(5);

@@ -36,7 +36,7 @@ const Planned PICTURES[] = {
     {"IMAGE_LS_THUMBNAILS_QUORLS", 768, 480, 5, 6},
     {"IMAGE_LS_THUMBNAILS_QUORLS2", 768, 480, 5, 6},
     {"IMAGE_SCREENFRAMEFF", 192, 96, 1, 2},
-    {"IMAGE_SCREENFRAMEFIRE", 192, 96, 1, 2},
+    {"IMAGE_SCREENFRAMEFIRE", 96, 192, 2, 1},
     {"IMAGE_DLG_STAGEBULLET", 32, 32, 1, 1},
     {"IMAGE_FFWD_BACKING", 128, 64, 1, 1},
     {"IMAGE_INT_FBCENTERDISC", 64, 64, 1, 1},
@@ -206,12 +206,18 @@ TEST_F(InterfaceArtTest, HeldCornersAndActivePowersLightUp)
         const Canvas canvas = PaintPicture(design);
         EXPECT_GT(MeanLight(canvas, CelBlock(design, 1)), MeanLight(canvas, CelBlock(design, 0)) + 10) << id;
     }
-    // Only the top half of the fire corner is on the screen: its sign is there.
+    // The fire corner's cels stand one above the other, and each is a cap on
+    // the screen's bottom-right corner: painted there, clear at its top-left.
     const PictureSpec& fire = Design("IMAGE_SCREENFRAMEFIRE");
     const Canvas canvas = PaintPicture(fire);
-    const Block cel = CelBlock(fire, 1);
-    EXPECT_GT(MeanLight(canvas, {cel.mX, 0, cel.mW, cel.mH / 2}),
-              MeanLight(canvas, {cel.mX, cel.mH / 2, cel.mW, cel.mH / 2}));
+    for (int c = 0; c < 2; ++c) {
+        const Block cel = CelBlock(fire, c);
+        EXPECT_EQ(cel.mX, 0);
+        EXPECT_EQ(cel.mY, c * cel.mH);
+        const int q = cel.mW / 4;
+        EXPECT_EQ(Painted(canvas, {cel.mX, cel.mY, q, q}), 0) << c;
+        EXPECT_EQ(Painted(canvas, {cel.mX + cel.mW - q, cel.mY + cel.mH - q, q, q}), q * q) << c;
+    }
 }
 
 TEST_F(InterfaceArtTest, BannersWearEachCharactersColour)
@@ -302,3 +308,33 @@ TEST(InterfaceArt, OtherNamesAreLeftToTheOtherPainters)
 }
 
 } // namespace
+
+TEST_F(InterfaceArtTest, PortraitsKeepTheirFiguresWhereTheScreensShowThem)
+{
+    // The character dialog and the story screen draw each portrait at its
+    // character's offset and cut it 15 pixels in from the screen's left edge
+    // (the duel mirrors it at the right edge); the seventh stands 35 pixels
+    // above the screen's top. Nothing of a figure may lie in what is cut.
+    const struct {
+        const char* mId;
+        int mCutLeft, mCutTop;
+    } PORTRAITS[] = {
+        {"IMAGE_CHARSEL_01_TORVEK_LARGE", 65, 0},    {"IMAGE_CHARSEL_02_DUNRO_LARGE", 73, 0},
+        {"IMAGE_CHARSEL_03_ZEFIRA_LARGE", 15, 0},    {"IMAGE_CHARSEL_04_GLOOBIX_LARGE", 0, 0},
+        {"IMAGE_CHARSEL_05_CRUSTOV_LARGE", 73, 0},   {"IMAGE_CHARSEL_06_HOLLISK_LARGE", 96, 0},
+        {"IMAGE_CHARSEL_07_VENNIA_LARGE", 85, 0},    {"IMAGE_CHARSEL_08_BRUSKO_LARGE", 109, 35},
+        {"IMAGE_CHARSEL_09_SMOLDRETH_LARGE", 65, 0}, {"IMAGE_CHARSEL_10_WEXU_LARGE", 29, 0},
+        {"IMAGE_CHARSEL_11_SELKARI_LARGE", 129, 0},  {"IMAGE_CHARSEL_12_QUESTIONMARK", 65, 0},
+    };
+    for (const auto& p : PORTRAITS) {
+        const PictureSpec& design = Design(p.mId);
+        ASSERT_EQ(design.mWidth, 320) << p.mId;
+        ASSERT_EQ(design.mHeight, 440) << p.mId;
+        const Canvas canvas = PaintPicture(design);
+        EXPECT_EQ(Painted(canvas, {0, 0, p.mCutLeft, design.mHeight}), 0) << p.mId;
+        EXPECT_EQ(Painted(canvas, {0, 0, design.mWidth, p.mCutTop}), 0) << p.mId;
+        // The figure still fills a good part of what shows.
+        const Block shown{p.mCutLeft, p.mCutTop, design.mWidth - p.mCutLeft, design.mHeight - p.mCutTop};
+        EXPECT_GT(Painted(canvas, shown), shown.mW * shown.mH / 6) << p.mId;
+    }
+}
