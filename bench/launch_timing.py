@@ -320,6 +320,9 @@ def main():
         if not os.access(path, os.X_OK) and not (path == args.plain and "launch" in skip):
             sys.exit("no program at %s (build %s first)" % (path, what))
 
+    # The figures move with what else the machine runs: say how busy it was.
+    print("machine load (1, 5, 15 min) at the start: %.1f %.1f %.1f on %d cores available" %
+          (os.getloadavg() + (len(os.sched_getaffinity(0)),)))
     try:
         for name, measure in (("launch", measure_launch), ("loading", measure_loading), ("memory", measure_memory)):
             if name in skip:
@@ -331,6 +334,7 @@ def main():
                 shutil.rmtree(home, ignore_errors=True)
     except RuntimeError as error:
         sys.exit(str(error))
+    print("machine load (1, 5, 15 min) at the end: %.1f %.1f %.1f" % os.getloadavg())
 
 
 if __name__ == "__main__":

@@ -244,6 +244,15 @@ void GalvorApp::Init()
     LoadAllMusic();
     Log(LogLevel::Debug, "App", "Start-up: music loaded");
 
+    // The managers' data (the character pictures most of all) loads on the
+    // loading thread, first of all its work: the loading screen's first frame
+    // needs none of it.
+    ShowLoadingScreen();
+    Log(LogLevel::Debug, "App", "Start-up: loading screen shown");
+}
+
+void GalvorApp::LoadManagers()
+{
     mCharacterMgr->Load();
     mHighScoreMgr->Load();
     mProfileMgr->Load();
@@ -268,8 +277,11 @@ void GalvorApp::Init()
     }
     CheckMaxStage();
     Log(LogLevel::Debug, "App", "Start-up: managers loaded");
-    ShowLoadingScreen();
-    Log(LogLevel::Debug, "App", "Start-up: loading screen shown");
+}
+
+bool GalvorApp::ManagersLoading() const
+{
+    return mLoadingThreadStarted && !mLoadingThreadDone;
 }
 
 void GalvorApp::UpdateFrames()

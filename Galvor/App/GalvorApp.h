@@ -13,8 +13,9 @@
 // GalvorAppDialogs.cpp.
 //
 // Threads: the constructor, Init and Start run on the shell's start-up road
-// before frames start; LoadingThreadProc runs on the loading thread; all the
-// rest on the main thread.
+// before frames start; LoadingThreadProc (the managers' data first, then the
+// resource groups) runs on the loading thread; all the rest on the main
+// thread.
 
 #include "Galvor/App/GameStats.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
@@ -108,6 +109,12 @@ public:
     // --- Loading procedure and resource groups (GalvorAppLoading.cpp) ---
     void LoadingThreadProc() override;
     void LoadingThreadCompleted() override;
+    // The managers' data, the current profile and the device's furthest
+    // position: the loading thread's first work (GalvorApp.cpp).
+    void LoadManagers();
+    // True while the loading thread may still be filling the managers and
+    // the current profile: the main thread leaves them alone until then.
+    bool ManagersLoading() const;
     // The group list of the loading procedure for the theme, index 0-9.
     static const char* LoadingGroup(int index, bool evening);
     // Loads and binds one group now on this thread; each failure reported.

@@ -55,6 +55,9 @@ void GalvorApp::LoadAndBindGroup(const std::string& group, bool unpack)
 
 void GalvorApp::LoadingThreadProc()
 {
+    LoadManagers();
+    if (mShutdownRequested)
+        return;
     const int first = mLoadGroupsOnDemand ? FIRST_ALWAYS_LOADED : 0;
     mLoadingTaskCount = 0;
     int total = 0;

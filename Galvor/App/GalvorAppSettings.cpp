@@ -152,7 +152,9 @@ void GalvorApp::AppEnteredBackground()
     Log(LogLevel::Info, "App", "GalvorApp::AppEnteredBackground");
     Suspend();
     WriteRestoreInfo();
-    if (mCurProfile)
+    // While the loading thread still reads the profiles there is nothing of
+    // this run to save: Shutdown waits for it and saves what changed.
+    if (!ManagersLoading() && mCurProfile)
         mCurProfile->SaveDetails();
     if (mBoard)
         mBoard->SaveGame();

@@ -142,7 +142,6 @@ private:
     void ReadImageKey(ConfigParser& parser, CharacterInfo& info);
     void ReadEyeImageKey(ConfigParser& parser, CharacterInfo& info);
     Image* LoadPupil(ConfigParser& parser, const std::string& name);
-    Image* MakeTexture(const std::string& path, ImageLib::Image& pixels);
     Image* MakeTexture(int width, int height, uint32_t* pixels);
 
     // Decoded pictures the frames point at (pupil areas); they live as long

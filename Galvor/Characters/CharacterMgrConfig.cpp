@@ -184,13 +184,6 @@ PowerupType CharacterMgr::ReadPowerupType(ConfigParser& parser, const std::wstri
     return POWERUP_NONE;
 }
 
-Image* CharacterMgr::MakeTexture(const std::string& path, ImageLib::Image& pixels)
-{
-    if (mTextureMaker)
-        return mTextureMaker(pixels.mWidth, pixels.mHeight, pixels.GetBits());
-    return gTandoAppBase ? gTandoAppBase->GetImage(path, true) : nullptr;
-}
-
 Image* CharacterMgr::MakeTexture(int width, int height, uint32_t* pixels)
 {
     if (mTextureMaker)
@@ -206,25 +199,22 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
     const std::string folder = GetResourceDir();
     // Names come from a data file: nothing outside the resource folder.
     const bool safe = ImageMgr::IsAllowedPath(folder + rel);
+    // The strip is decoded once: its straight pixels are cut first, then
+    // premultiplied in place for its texture.
     std::unique_ptr<ImageLib::Image> strip(safe ? ImageLib::GetImage(folder + rel, true) : nullptr);
-    Image* texture = strip ? MakeTexture(folder + rel, *strip) : nullptr;
-    if (!texture) {
+    if (!strip || strip->mWidth <= 0 || strip->mHeight <= 0) {
         parser.Error(L"Image not found: " + Wide(rel), true, true);
         return;
     }
-    // The cache deletes the texture with its other pictures, also when an
-    // error below ends the reading.
-    mImageMgr->AddDeleteImage(texture);
     std::unique_ptr<ImageLib::Image> mask(safe ? ImageLib::GetImage(folder + rel + "mask", true) : nullptr);
     std::unique_ptr<ImageLib::Image> mask2(safe ? ImageLib::GetImage(folder + rel + "mask2", true) : nullptr);
     if (!mask) {
         parser.Error(L"Image not found: " + Wide(rel) + L"mask", true, true);
         return;
     }
-    // The strip's own pixels are cut too, so they must match as well.
-    const int width = texture->GetWidth();
-    const int height = texture->GetHeight();
-    if (mask->mWidth != width || mask->mHeight != height || strip->mWidth != width || strip->mHeight != height) {
+    const int width = strip->mWidth;
+    const int height = strip->mHeight;
+    if (mask->mWidth != width || mask->mHeight != height) {
         parser.Error(L"Mask size must be the same as image size", true, true);
         return;
     }
@@ -258,7 +248,6 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
     for (int i = 0; i < n; ++i) {
         info.mFrames.emplace_back();
         CharacterImage& frame = info.mFrames.back();
-        frame.mStripImage = texture;
         frame.mFrameRect = TRect<int>(0, i * h, width, h);
         TRect<int> b = FindAlphaBorder(*mask, frame.mFrameRect);
         if (b.mWidth < 1 || b.mHeight < 1) {
@@ -313,8 +302,14 @@ void CharacterMgr::ReadImageKey(ConfigParser& parser, CharacterInfo& info)
     }
     Image* cut = MakeTexture(atlas.mWidth, atlas.mHeight, atlas.GetBits());
     mImageMgr->AddDeleteImage(cut);
-    for (int i = 0; i < n; ++i)
+    ImageLib::PremultiplyPixels(strip->GetBits(), static_cast<size_t>(width) * static_cast<size_t>(height));
+    Image* texture = MakeTexture(width, height, strip->GetBits());
+    // The cache deletes the textures with its other pictures.
+    mImageMgr->AddDeleteImage(texture);
+    for (int i = 0; i < n; ++i) {
         info.mFrames[first + static_cast<size_t>(i)].mCutImage = cut;
+        info.mFrames[first + static_cast<size_t>(i)].mStripImage = texture;
+    }
 }
 
 Image* CharacterMgr::LoadPupil(ConfigParser& parser, const std::string& name)

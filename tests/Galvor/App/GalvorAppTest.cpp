@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/App/StatsMgr.h"
+#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -441,6 +444,62 @@ TEST_F(GalvorAppTest, SignInMarkerIsMadeOnTheFirstAsk)
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_EQ(std::filesystem::file_size(marker), 0u);
     EXPECT_TRUE(app.IsGameCenterUserNotifed());
+}
+
+// The managers' data waits for the loading thread: the constructor leaves
+// the profiles unread, and LoadManagers reads them and picks the current one.
+TEST_F(GalvorAppTest, ManagersLoadOnTheLoadingThreadAndPickTheCurrentProfile)
+{
+    struct Case {
+        std::vector<std::string> profiles;
+        const char* curUser; // null: no setting
+        const char* picked;  // null: no profile
+    };
+    const Case cases[] = {
+        {{"Bob", "Ada"}, "Bob", "Bob"},
+        {{"Bob", "Ada"}, nullptr, "Ada"},
+        {{"Bob", "Ada"}, "Cy", "Ada"},
+        {{}, "Bob", nullptr},
+    };
+    auto removeAll = [] {
+        ProfileMgr profiles;
+        profiles.Load();
+        for (const char* name : {"Ada", "Bob", "Cy"})
+            profiles.DeleteProfile(name);
+        ASSERT_TRUE(profiles.Save());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curUser ? c.curUser : "no setting");
+        removeAll();
+        {
+            ProfileMgr profiles;
+            for (const std::string& name : c.profiles)
+                ASSERT_NE(profiles.AddProfile(name), nullptr);
+            ASSERT_TRUE(profiles.Save());
+        }
+        ClearSettings();
+        if (c.curUser) {
+            ASSERT_TRUE(PreferencesStore::Application().SetValue("CurUser", PreferenceValue::Text(c.curUser)));
+        }
+
+        GalvorApp& app = Make();
+        EXPECT_EQ(app.mCurProfile, nullptr);
+        EXPECT_EQ(app.mProfileMgr->GetAnyProfile(), nullptr);
+        EXPECT_FALSE(app.ManagersLoading());
+        app.LoadManagers();
+        if (c.picked) {
+            ASSERT_NE(app.mCurProfile, nullptr);
+            EXPECT_EQ(app.mCurProfile->mName, c.picked);
+            EXPECT_EQ(app.mStatsMgr->mName, c.picked);
+        } else {
+            EXPECT_EQ(app.mCurProfile, nullptr);
+        }
+        // Characters fall back to their default record without content.
+        EXPECT_GE(app.mCharacterMgr->mCharacters.size(), 1u);
+        app.mCurProfile = nullptr;
+        mApp.reset();
+    }
+    removeAll();
 }
 
 } // namespace
