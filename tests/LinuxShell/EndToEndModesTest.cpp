@@ -1,9 +1,9 @@
 // The game's other modes as a player meets them, walked in a real X window:
-// a duel against the computer started through the level picker and its
-// details card. The duel opens after the adventure's first stage and the
-// challenges after the whole adventure, so the run starts with a player
-// whose adventure is won, written by the game's own profile classes before
-// the first launch.
+// a duel against the computer through the level picker and its details
+// card, its first shot fired. The duel opens after the adventure's first
+// stage and the challenges after the whole adventure, so the run starts
+// with a player whose adventure is won, written by the game's own profile
+// classes before the first launch.
 
 #include "support/EndToEndRoad.h"
 
@@ -26,11 +26,13 @@ constexpr int kDuelX = 870, kDuelY = 525;
 // the random pick's bar). PLAY on a details card.
 constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
 constexpr int kCardPlayX = 744, kCardPlayY = 538;
-// Continue on the duel's rules.
+// Continue on the duel's rules; NEXT on the character dialog's pages.
 constexpr int kDuelRulesContinueX = 509, kDuelRulesContinueY = 640;
+constexpr int kCharacterNextX = 730, kCharacterNextY = 632;
 
 // One launch, already loaded: the duel's level picker, a level's card
-// flipped over, the duel started, its rules and the choice of opponent.
+// flipped over, the duel started, its rules, the choice of opponent and
+// characters, and the player's first shot.
 const std::vector<Step> kSteps = {
     {"01-main-menu", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
      "Shown Tando::NewUserDialog"},
@@ -40,6 +42,12 @@ const std::vector<Step> kSteps = {
     {"05-duel-rules", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 2500, nullptr},
     {"06-duel-character", Act::CLICK, kDuelRulesContinueX, kDuelRulesContinueY, nullptr, Expect::LOG,
      "Shown Tando::CharacterDialog", 2500, nullptr},
+    // The opponent, then each player's character: NEXT, NEXT, DONE. The
+    // search aims the player's first turn and FIRE shoots.
+    {"07-duel-player", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"08-duel-rival", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    {"09-duel-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 3000, nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
@@ -80,7 +88,7 @@ protected:
     }
 };
 
-TEST_F(EndToEndModesTest, PlaysQuickPlayADuelAndAChallenge)
+TEST_F(EndToEndModesTest, StartsADuelThroughTheLevelPickerAndShoots)
 {
     ASSERT_NO_FATAL_FAILURE(SeedWonAdventure());
     ASSERT_NO_FATAL_FAILURE(LaunchLoaded());
