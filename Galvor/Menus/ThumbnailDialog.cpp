@@ -6,6 +6,7 @@
 #include "Galvor/Menus/ThumbnailDialogListener.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -148,6 +149,9 @@ void ThumbnailDialog::Update()
             mListener->Closed();
         return;
     }
+    // Said once a flip, when the buttons first take taps.
+    if (!mPlayButton->mVisible)
+        Log(LogLevel::Debug, "Menus", "Details card open");
     mPlayButton->mVisible = true;
     mBackButton->mVisible = true;
 }

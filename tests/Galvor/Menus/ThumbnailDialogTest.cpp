@@ -18,6 +18,7 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/LogCapture.h"
 
 using namespace Tando;
 
@@ -120,6 +121,25 @@ TEST_F(ThumbnailDialogTest, OpeningTakesTwentyFiveTicksAndShowsTheButtonsOnlyAtT
     Ticks(10);
     EXPECT_EQ(mCard->GetVeilAlpha(), 130);
     EXPECT_EQ(mOwner.mLog, std::vector<std::string>{"info"}); // no Closed while open
+}
+
+// A person's tap lands only once the buttons show: the log says when, once
+// for each opening flip, and never for a closing one.
+TEST_F(ThumbnailDialogTest, TheLogSaysOnceAFlipWhenTheOpenCardTakesTaps)
+{
+    TandoTest::LogCapture log;
+    mCard->Show();
+    Ticks(24);
+    EXPECT_EQ(log.Take(), "");
+    Ticks(1);
+    EXPECT_EQ(log.Take(), "Details card open\n");
+    Ticks(10);
+    mCard->ButtonDepress(ThumbnailDialog::BACK_ID);
+    Ticks(30);
+    EXPECT_EQ(log.Take(), "");
+    mCard->Show();
+    Ticks(25);
+    EXPECT_EQ(log.Take(), "Details card open\n");
 }
 
 TEST_F(ThumbnailDialogTest, BackClosesIntoTheThumbnailAndClosedRepeatsUntilTheOwnerActs)

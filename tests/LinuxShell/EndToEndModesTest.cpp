@@ -1,0 +1,98 @@
+// The game's other modes as a player meets them, walked in a real X window:
+// a duel against the computer through the level picker and its details
+// card, its first shot fired. The duel opens after the adventure's first
+// stage and the challenges after the whole adventure, so the run starts
+// with a player whose adventure is won, written by the game's own profile
+// classes before the first launch.
+
+#include "support/EndToEndRoad.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
+
+namespace {
+
+using namespace XTest;
+
+// The main menu's duel button.
+constexpr int kDuelX = 870, kDuelY = 525;
+// The level picker: the first level of the first stage (the row above it is
+// the random pick's bar). PLAY on a details card.
+constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
+constexpr int kCardPlayX = 744, kCardPlayY = 538;
+// Continue on the duel's rules; NEXT on the character dialog's pages.
+constexpr int kDuelRulesContinueX = 509, kDuelRulesContinueY = 640;
+constexpr int kCharacterNextX = 730, kCharacterNextY = 632;
+
+// One launch, already loaded: the duel's level picker, a level's card
+// flipped over, the duel started, its rules, the choice of opponent and
+// characters, and the player's first shot.
+const std::vector<Step> kSteps = {
+    {"01-main-menu", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
+     "Shown Tando::NewUserDialog"},
+    {"02-duel-picker", Act::CLICK, kDuelX, kDuelY, nullptr, Expect::LOG, "Shown Tando::LevelScreen", 5000, nullptr},
+    {"03-duel-card", Act::CLICK, kFirstLevelX, kFirstLevelY, nullptr, Expect::LOG, "Details card open", 3000, nullptr},
+    {"04-duel-board", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
+    {"05-duel-rules", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 2500, nullptr},
+    {"06-duel-character", Act::CLICK, kDuelRulesContinueX, kDuelRulesContinueY, nullptr, Expect::LOG,
+     "Shown Tando::CharacterDialog", 2500, nullptr},
+    // The opponent, then each player's character: NEXT, NEXT, DONE. The
+    // search aims the player's first turn and FIRE shoots.
+    {"07-duel-player", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"08-duel-rival", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"", Act::CLICK, kCharacterNextX, kCharacterNextY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    {"09-duel-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
+};
+
+class EndToEndModesTest : public EndToEndRoad {
+protected:
+    // A player who has won the adventure once, as the game leaves one after
+    // its last level: every stage of the first pack reached, the position
+    // just past its end. Written where this run's launches read it.
+    void SeedWonAdventure()
+    {
+        // The profile classes name their files from the data folder; it is
+        // read once, so this comes before anything else asks for it.
+        ASSERT_EQ(setenv("XDG_DATA_HOME", (mFolder + "/data").c_str(), 1), 0);
+        Tando::ProfileMgr profiles;
+        Tando::PlayerInfo* player = profiles.AddProfile("Ada");
+        ASSERT_NE(player, nullptr);
+        Tando::PlayerInfo::PackProgress& base = player->mPacks[0];
+        base.mMaxStage = player->mLastStage + 1;
+        base.mMaxLevel = 0;
+        base.mLastStageStage = player->mLastStage + 1;
+        base.mLastStageLevel = 0;
+        base.mAdventureWinCount = 1;
+        base.mNeedShowStory = false;
+        ASSERT_TRUE(player->SaveDetails());
+        ASSERT_TRUE(profiles.Save());
+    }
+
+    // Launches with the computer's search aiming the player's turns and
+    // waits for the loaded bar. Loading under the sanitizers on a busy
+    // machine can take longer than one step may wait.
+    void LaunchLoaded()
+    {
+        ASSERT_NO_FATAL_FAILURE(Launch("ZINDLE_AUTOPLAY=1"));
+        const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        while (Fresh().find("ELAPSED =") == std::string::npos && std::chrono::steady_clock::now() < due && mX.Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(Fresh().find("ELAPSED ="), std::string::npos) << "it did not load\n" << ReadFile(mLog);
+    }
+};
+
+TEST_F(EndToEndModesTest, StartsADuelThroughTheLevelPickerAndShoots)
+{
+    ASSERT_NO_FATAL_FAILURE(SeedWonAdventure());
+    ASSERT_NO_FATAL_FAILURE(LaunchLoaded());
+    Walk(kSteps, "contact-sheet-modes.png");
+}
+
+} // namespace
