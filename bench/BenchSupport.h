@@ -3,8 +3,8 @@
 // What the benchmarks on the generated bundle share: its folder (the one
 // named by ZINDLE_BUNDLE, else the build's ZINDLE_BUNDLE_DIR), the game's
 // resource groups loaded as in play, its levels found and loaded onto boards
-// of their own, and the plain-GL frame of textured quads that a drawn frame
-// is measured against.
+// of their own, a board's whole frame, and the plain-GL frame of textured
+// quads that a drawn frame is measured against.
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -13,6 +13,7 @@
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
@@ -128,6 +129,20 @@ inline std::string LargestLevel()
         }
     }
     return best;
+}
+
+// One whole frame of the board as the game draws it: the field, then its
+// overlay.
+inline void DrawBoardFrame(Tando::Board& board)
+{
+    Tando::BeginFrame();
+    {
+        Tando::Graphics g;
+        board.Draw(&g);
+        board.DrawOverlay(&g);
+    }
+    Tando::EndFrame();
+    glFinish();
 }
 
 // A 32 x 32 texture of one RGBA colour (bytes red, green, blue, alpha in

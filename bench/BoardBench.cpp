@@ -273,27 +273,13 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     // One frame first: the pictures' textures are made on their first draw.
     {
         AutoCrit lock(GraphicsCritSect);
-        BeginFrame();
-        Graphics g;
-        board->Draw(&g);
-        board->DrawOverlay(&g);
-        EndFrame();
-        glFinish();
+        BenchSupport::DrawBoardFrame(*board);
     }
     BenchSupport::FrameClock ours;
     BenchSupport::FrameClock plain;
     for (auto _ : state) {
         AutoCrit lock(GraphicsCritSect);
-        state.SetIterationTime(ours.Time([&] {
-            BeginFrame();
-            {
-                Graphics g;
-                board->Draw(&g);
-                board->DrawOverlay(&g);
-            }
-            EndFrame();
-            glFinish();
-        }));
+        state.SetIterationTime(ours.Time([&] { BenchSupport::DrawBoardFrame(*board); }));
         plain.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, 25.0f); });
     }
     {

@@ -317,25 +317,13 @@ bool Fire(Tando::Board& b)
     return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
 }
 
-void DrawBoardFrame(Tando::Board& board)
-{
-    Tando::BeginFrame();
-    {
-        Tando::Graphics g;
-        board.Draw(&g);
-        board.DrawOverlay(&g);
-    }
-    Tando::EndFrame();
-    glFinish();
-}
-
 // Triangles one frame of the board draws.
 uint64_t CountTriangles(Tando::Board& board)
 {
     gTriangles = 0;
     gTriangleArea = 0.0;
     gCounting = true;
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     gCounting = false;
     return gTriangles;
 }
@@ -349,10 +337,10 @@ void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
     const GLuint texture = BenchSupport::MakePlainTexture(0xC0C07020u);
     // One frame first (the pictures' textures are made on their first
     // draw), then one counted.
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     CountTriangles(board);
     const uint64_t drawCallsBefore = gBatchDrawCalls;
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     const uint64_t drawCalls = gBatchDrawCalls - drawCallsBefore;
     const int quads = static_cast<int>((gTriangles + 1) / 2);
     const float side = quads > 0 ? static_cast<float>(std::sqrt(gTriangleArea / quads)) : 25.0f;
@@ -361,7 +349,7 @@ void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
     BenchSupport::FrameClock plain;
     BenchSupport::FrameClock plainSameArea;
     for (auto _ : state) {
-        state.SetIterationTime(ours.Time([&] { DrawBoardFrame(board); }));
+        state.SetIterationTime(ours.Time([&] { BenchSupport::DrawBoardFrame(board); }));
         plain.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, 25.0f); });
         plainSameArea.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, side); });
     }
