@@ -5,6 +5,7 @@
 // each, movers stepped). "ratio" is the search over the drops; the aim is
 // 1.3 or less, and the search within 50 ms on one core.
 
+#include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -36,24 +37,6 @@ namespace {
 
 const int DROP_FRAMES = 500;
 
-// The densest level: the largest level file of the bundle.
-std::string DensestLevel(const std::string& bundle)
-{
-    std::string best;
-    std::uintmax_t bestSize = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(bundle + "/levels")) {
-        const std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
-            continue;
-        const std::uintmax_t size = entry.file_size();
-        if (size > bestSize || (size == bestSize && name < best)) {
-            bestSize = size;
-            best = name;
-        }
-    }
-    return best;
-}
-
 struct Fixture {
     ImageMgr cache;
     std::unique_ptr<Board> board;
@@ -61,23 +44,16 @@ struct Fixture {
 
     Fixture()
     {
-        const char* folder = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = folder != nullptr ? folder : ZINDLE_BUNDLE_DIR;
-        if (!std::filesystem::is_directory(bundle + "/levels"))
+        if (!std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
             return;
-        level = DensestLevel(bundle);
-        SetResourceDirOption(bundle + "/");
-        TandoAppBase::mResPathPrefix = "1024x768/";
+        // The densest level: the largest level file of the bundle.
+        level = BenchSupport::LargestLevel();
         SetImageMgrForTests(&cache);
         cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
-        PhysObj::mCurSortId = 0;
         gPhysicalDisplayHeight = 600;
-        gCommonMTRand.SRand(4357);
-        board = std::make_unique<Board>(nullptr);
-        if (!board->LoadLevel(Board::MakeLevelPath(level))) {
-            board.reset();
+        board = BenchSupport::LoadBundleLevel(level);
+        if (!board)
             return;
-        }
         // Aiming, as the computer starts its search.
         LogicMgr& l = *board->mLogicMgr;
         for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)

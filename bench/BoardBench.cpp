@@ -9,6 +9,7 @@
 // the folder named by ZINDLE_BUNDLE), loaded with the shared base level; the
 // layers' level is the bundle's densest, filled up to 500 objects.
 
+#include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
@@ -54,25 +55,14 @@ struct Fixture {
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        const char* folder = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = folder != nullptr ? folder : ZINDLE_BUNDLE_DIR;
-        if (!std::filesystem::is_directory(bundle))
+        if (!std::filesystem::is_directory(BenchSupport::BundleFolder()))
             return;
         if (!controller.LoadView(1024, 768, "Zindle bench"))
             return;
         if (!controller.View()->CreateSurface(GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight()))
             return;
-        SetResourceDirOption(bundle + "/");
-        TandoAppBase::mResPathPrefix = "1024x768/";
-        app = std::make_unique<TandoApp>();
-        if (app->mSoundManager == nullptr)
-            app->mSoundManager = new CoreAudioSoundManager();
-        manager = std::make_unique<ResourceManager>(app.get());
-        manager->ReadAllMaps();
-        for (const char* group : {"LoadingThread", "Dialog", "Game", "IP"}) {
-            if (!manager->LoadResources(group) || !ExtractResourcesByName(manager.get(), group, true))
-                return;
-        }
+        if (!BenchSupport::OpenPlayResources(app, manager))
+            return;
         SetWorldRotation(90.0f);
         InitGraphics();
         gPhysicalDisplayHeight = 768;
@@ -86,53 +76,28 @@ Fixture& GetFixture()
     return fixture;
 }
 
-std::string BundleFolder()
-{
-    const char* folder = std::getenv("ZINDLE_BUNDLE");
-    return std::string(folder != nullptr ? folder : ZINDLE_BUNDLE_DIR) + "/";
-}
-
-// A bundle level loaded with the base level onto a board of its own; null
-// when it does not load. The background picture comes with it when a picture
-// cache is installed.
+// A bundle level on a board of its own, its background hidden.
 std::unique_ptr<Board> LoadBundleLevel(const std::string& name)
 {
-    SetResourceDirOption(BundleFolder());
-    TandoAppBase::mResPathPrefix = "1024x768/";
-    PhysObj::mCurSortId = 0;
-    gCommonMTRand.SRand(4357);
-    auto board = std::make_unique<Board>(nullptr);
-    board->mShowBackground = false;
-    if (!board->LoadLevel(Board::MakeLevelPath(name)))
-        return nullptr;
-    return board;
+    return BenchSupport::LoadBundleLevel(name, false);
 }
 
 struct LevelSize {
     std::string name;
     int objects = 0;
-    int zids = 0;
 };
 
-// Every level of the bundle with its object and zid counts, by name.
+// Every level of the bundle with its object count, by name.
 const std::vector<LevelSize>& BundleLevels()
 {
     static std::vector<LevelSize> levels = [] {
         std::vector<LevelSize> found;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(BundleFolder() + "levels", error)) {
-            const std::string name = entry.path().stem().string();
-            if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
-                continue;
+        for (const auto& file : BenchSupport::LevelFiles()) {
+            const std::string name = file.path().stem().string();
             std::unique_ptr<Board> board = LoadBundleLevel(name);
-            if (!board)
-                continue;
-            LevelSize size{name, static_cast<int>(board->mObjects.size()), 0};
-            for (SmartPtr<PhysObj>& obj : board->mObjects)
-                size.zids += obj->mZidInfo != nullptr;
-            found.push_back(size);
+            if (board)
+                found.push_back(LevelSize{name, static_cast<int>(board->mObjects.size())});
         }
-        std::sort(found.begin(), found.end(), [](const LevelSize& a, const LevelSize& b) { return a.name < b.name; });
         return found;
     }();
     return levels;
@@ -148,20 +113,6 @@ std::string LevelNear(int objects)
         if (best.empty() || gap < bestGap) {
             best = level.name;
             bestGap = gap;
-        }
-    }
-    return best;
-}
-
-// The level with the most zids.
-std::string DensestLevel()
-{
-    std::string best;
-    int most = -1;
-    for (const LevelSize& level : BundleLevels()) {
-        if (level.zids > most) {
-            best = level.name;
-            most = level.zids;
         }
     }
     return best;
@@ -236,7 +187,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
 
 void BM_NearWinCheckDenseLevel(benchmark::State& state)
 {
-    const std::string level = DensestLevel();
+    const std::string level = BenchSupport::DensestLevel();
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
     if (!board) {
         state.SkipWithError("no bundle level");
@@ -267,7 +218,7 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
 
 void BM_CreateLayers(benchmark::State& state)
 {
-    const std::string level = DensestLevel();
+    const std::string level = BenchSupport::DensestLevel();
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
     if (!board) {
         state.SkipWithError("no bundle level");
@@ -281,49 +232,6 @@ void BM_CreateLayers(benchmark::State& state)
     state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
 }
 
-// One plain-GL frame of n textured quads of the peg's size, in pixels: the
-// batch's 1/8 pixel and texture-coordinate scales are undone for it, and the
-// batch's arrays and cached state given back after it (the batch sets its
-// array pointers once; left pointing here, the next board frame would draw
-// from these arrays).
-void RawQuadFrame(GLuint texture, int n, int size)
-{
-    std::vector<GLfloat> vertices;
-    std::vector<GLfloat> uvs;
-    vertices.reserve(static_cast<size_t>(n) * 12);
-    uvs.reserve(static_cast<size_t>(n) * 12);
-    for (int i = 0; i < n; ++i) {
-        const GLfloat x = static_cast<GLfloat>((i * 37) % (1024 - size));
-        const GLfloat y = static_cast<GLfloat>((i * 53) % (768 - size));
-        const GLfloat s = static_cast<GLfloat>(size);
-        const GLfloat quad[12] = {x, y, x + s, y, x, y + s, x + s, y, x + s, y + s, x, y + s};
-        const GLfloat uv[12] = {0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1};
-        vertices.insert(vertices.end(), quad, quad + 12);
-        uvs.insert(uvs.end(), uv, uv + 12);
-    }
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glScalef(8.0f, 8.0f, 1.0f);
-    glDrawArrays(GL_TRIANGLES, 0, n * 6);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    InitializeContext();
-}
-
 void BM_BusyFrameAgainstRawGL(benchmark::State& state)
 {
     Fixture& f = GetFixture();
@@ -332,7 +240,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
         return;
     }
     // The densest level with its background picture, mid-shot.
-    const std::string level = DensestLevel();
+    const std::string level = BenchSupport::DensestLevel();
     ImageMgr cache;
     SetImageMgrForTests(&cache);
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
@@ -360,55 +268,27 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     GLuint texture = 0;
     {
         AutoCrit lock(GraphicsCritSect);
-        std::vector<uint32_t> pixels(32 * 32, 0xFF3080F0u);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        NoTextureBound = true;
+        texture = BenchSupport::MakePlainTexture(0xFF3080F0u);
     }
     // One frame first: the pictures' textures are made on their first draw.
     {
         AutoCrit lock(GraphicsCritSect);
-        BeginFrame();
-        Graphics g;
-        board->Draw(&g);
-        board->DrawOverlay(&g);
-        EndFrame();
-        glFinish();
+        BenchSupport::DrawBoardFrame(*board);
     }
-    double ours = 0.0;
-    double plain = 0.0;
+    BenchSupport::FrameClock ours;
+    BenchSupport::FrameClock plain;
     for (auto _ : state) {
         AutoCrit lock(GraphicsCritSect);
-        const auto start = std::chrono::steady_clock::now();
-        BeginFrame();
-        {
-            Graphics g;
-            board->Draw(&g);
-            board->DrawOverlay(&g);
-        }
-        EndFrame();
-        glFinish();
-        const auto middle = std::chrono::steady_clock::now();
-        BeginFrame();
-        RawQuadFrame(texture, quads, 25);
-        NoTextureBound = true;
-        EndFrame();
-        glFinish();
-        const auto end = std::chrono::steady_clock::now();
-        ours += std::chrono::duration<double, std::milli>(middle - start).count();
-        plain += std::chrono::duration<double, std::milli>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+        state.SetIterationTime(ours.Time([&] { BenchSupport::DrawBoardFrame(*board); }));
+        plain.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, 25.0f); });
     }
     {
         AutoCrit lock(GraphicsCritSect);
         glDeleteTextures(1, &texture);
     }
-    state.counters["ms_board_frame"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
-    state.counters["ms_raw_gl_frame"] = benchmark::Counter(plain, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = plain > 0.0 ? ours / plain : 0.0;
+    state.counters["ms_board_frame"] = benchmark::Counter(ours.wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ms_raw_gl_frame"] = benchmark::Counter(plain.wall * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = plain.wall > 0.0 ? ours.wall / plain.wall : 0.0;
     state.counters["quads"] = quads;
     state.counters["background"] = board->mBackgroundShown ? 1 : 0;
     state.SetLabel(level);

@@ -12,6 +12,7 @@
 // fever finale over the level mid-shot, half its pegs lit; and the level
 // with particle emitters spread over it (its update too).
 
+#include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
@@ -209,12 +210,11 @@ void BM_FeverFinaleFrame(benchmark::State& state)
     mgr.SetHost(&host);
     BuildFinale(mgr);
     mgr.Update(false); // every effect past its first tick, the trails made
-    double milliseconds = 0.0;
+    BenchSupport::FrameClock clock;
     uint64_t drawCalls = 0;
     for (auto _ : state) {
         const uint64_t before = Tando::gBatchDrawCalls;
-        auto start = std::chrono::steady_clock::now();
-        {
+        clock.Time([&] {
             Tando::AutoCrit lock(Tando::GraphicsCritSect);
             Tando::BeginFrame();
             Tando::Graphics g;
@@ -222,21 +222,13 @@ void BM_FeverFinaleFrame(benchmark::State& state)
                 mgr.Draw(&g, priority);
             Tando::EndFrame();
             glFinish();
-        }
-        auto end = std::chrono::steady_clock::now();
-        milliseconds += std::chrono::duration<double, std::milli>(end - start).count();
+        });
         drawCalls += Tando::gBatchDrawCalls - before;
     }
     state.counters["effects"] = mgr.GetCount();
-    state.counters["ms_per_frame"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["ms_per_frame"] = benchmark::Counter(clock.wall * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["draw_calls_per_frame"] =
         benchmark::Counter(static_cast<double>(drawCalls), benchmark::Counter::kAvgIterations);
-}
-
-std::string BundleFolder()
-{
-    const char* folder = std::getenv("ZINDLE_BUNDLE");
-    return std::string(folder != nullptr ? folder : ZINDLE_BUNDLE_DIR) + "/";
 }
 
 // A soft white glow, premultiplied: the emitters' particle picture (the
@@ -268,19 +260,10 @@ struct Play {
     Play()
     {
         using namespace Tando;
-        if (!GetScene().ready || !std::filesystem::is_directory(BundleFolder() + "levels"))
+        if (!GetScene().ready || !std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
             return;
-        SetResourceDirOption(BundleFolder());
-        TandoAppBase::mResPathPrefix = "1024x768/";
-        app = std::make_unique<TandoApp>();
-        if (app->mSoundManager == nullptr)
-            app->mSoundManager = new CoreAudioSoundManager();
-        manager = std::make_unique<ResourceManager>(app.get());
-        manager->ReadAllMaps();
-        for (const char* group : {"LoadingThread", "Dialog", "Game", "IP"}) {
-            if (!manager->LoadResources(group) || !ExtractResourcesByName(manager.get(), group, true))
-                return;
-        }
+        if (!BenchSupport::OpenPlayResources(app, manager))
+            return;
         cache.SetLoaderForTests([](const std::string& path) -> MemoryImage* {
             if (path.find("/emitters/") != std::string::npos)
                 return GlowPicture();
@@ -304,44 +287,10 @@ Play& GetPlay()
 // does not load.
 std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name)
 {
-    using namespace Tando;
-    SetResourceDirOption(BundleFolder());
-    TandoAppBase::mResPathPrefix = "1024x768/";
-    PhysObj::mCurSortId = 0;
-    gCommonMTRand.SRand(4357);
-    auto board = std::make_unique<Board>(nullptr);
-    if (!board->LoadLevel(Board::MakeLevelPath(name)))
-        return nullptr;
-    board->mShowBackground = true;
-    board->CheckForBackground();
+    std::unique_ptr<Tando::Board> board = BenchSupport::LoadBundleLevel(name);
+    if (board)
+        board->CheckForBackground();
     return board;
-}
-
-// The bundle level with the most zids ("" without levels).
-const std::string& DensestLevel()
-{
-    static const std::string densest = [] {
-        std::string best;
-        int most = -1;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(BundleFolder() + "levels", error)) {
-            const std::string name = entry.path().stem().string();
-            if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
-                continue;
-            std::unique_ptr<Tando::Board> board = LoadBundleLevel(name);
-            if (!board)
-                continue;
-            int zids = 0;
-            for (Tando::SmartPtr<Tando::PhysObj>& obj : board->mObjects)
-                zids += obj->mZidInfo != nullptr;
-            if (zids > most || (zids == most && name < best)) {
-                most = zids;
-                best = name;
-            }
-        }
-        return best;
-    }();
-    return densest;
 }
 
 // Runs the level to its first aim.
@@ -368,95 +317,15 @@ bool Fire(Tando::Board& b)
     return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
 }
 
-// The effects' layers drawn over the board, for a board whose own frame
-// does not draw them (null: it does, or there are none).
-Tando::EffectMgr* gEffectsOver = nullptr;
-
-void DrawBoardFrame(Tando::Board& board)
-{
-    Tando::BeginFrame();
-    {
-        Tando::Graphics g;
-        board.Draw(&g);
-        if (gEffectsOver != nullptr) {
-            for (int priority = -1; priority <= 3; ++priority)
-                gEffectsOver->Draw(&g, priority);
-        }
-        board.DrawOverlay(&g);
-    }
-    Tando::EndFrame();
-    glFinish();
-}
-
 // Triangles one frame of the board draws.
 uint64_t CountTriangles(Tando::Board& board)
 {
     gTriangles = 0;
     gTriangleArea = 0.0;
     gCounting = true;
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     gCounting = false;
     return gTriangles;
-}
-
-// One plain-GL frame of n textured quads of side `size` logical pixels,
-// spread over the field and blended as the pictures are. The batch's 1/8
-// pixel and texture-coordinate scales are undone for the frame, and the
-// batch's arrays and cached state are given back after it: the batch sets
-// its array pointers once, so a frame that leaves its own behind would have
-// the next board frame draw from them.
-void RawQuadFrame(GLuint texture, int n, float size)
-{
-    std::vector<GLfloat> vertices;
-    std::vector<GLfloat> uvs;
-    vertices.reserve(static_cast<size_t>(n) * 12);
-    uvs.reserve(static_cast<size_t>(n) * 12);
-    const int spanX = std::max(1, 1024 - static_cast<int>(size));
-    const int spanY = std::max(1, 768 - static_cast<int>(size));
-    for (int i = 0; i < n; ++i) {
-        const GLfloat x = static_cast<GLfloat>((i * 37) % spanX);
-        const GLfloat y = static_cast<GLfloat>((i * 53) % spanY);
-        const GLfloat s = size;
-        const GLfloat quad[12] = {x, y, x + s, y, x, y + s, x + s, y, x + s, y + s, x, y + s};
-        const GLfloat uv[12] = {0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1};
-        vertices.insert(vertices.end(), quad, quad + 12);
-        uvs.insert(uvs.end(), uv, uv + 12);
-    }
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glScalef(8.0f, 8.0f, 1.0f);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, uvs.data());
-    glDrawArrays(GL_TRIANGLES, 0, n * 6);
-    glPopMatrix();
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    Tando::InitializeContext();
-}
-
-double Seconds(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// Processor time of the whole process, the rasterising threads included:
-// on a shared machine the wall clock also counts waiting for a core.
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Times the board's whole frame against plain-GL frames of as many quads:
@@ -465,70 +334,35 @@ void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
 {
     using namespace Tando;
     AutoCrit lock(GraphicsCritSect);
-    GLuint texture = 0;
-    {
-        std::vector<uint32_t> pixels(32 * 32, 0xC0C07020u);
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        NoTextureBound = true;
-    }
+    const GLuint texture = BenchSupport::MakePlainTexture(0xC0C07020u);
     // One frame first (the pictures' textures are made on their first
     // draw), then one counted.
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     CountTriangles(board);
     const uint64_t drawCallsBefore = gBatchDrawCalls;
-    DrawBoardFrame(board);
+    BenchSupport::DrawBoardFrame(board);
     const uint64_t drawCalls = gBatchDrawCalls - drawCallsBefore;
     const int quads = static_cast<int>((gTriangles + 1) / 2);
     const float side = quads > 0 ? static_cast<float>(std::sqrt(gTriangleArea / quads)) : 25.0f;
 
-    double ours = 0.0;
-    double plain = 0.0;
-    double plainSameArea = 0.0;
-    double oursCpu = 0.0;
-    double plainCpu = 0.0;
-    double plainSameAreaCpu = 0.0;
+    BenchSupport::FrameClock ours;
+    BenchSupport::FrameClock plain;
+    BenchSupport::FrameClock plainSameArea;
     for (auto _ : state) {
-        const double c0 = ProcessSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        DrawBoardFrame(board);
-        const auto t1 = std::chrono::steady_clock::now();
-        const double c1 = ProcessSeconds();
-        BeginFrame();
-        RawQuadFrame(texture, quads, 25.0f);
-        NoTextureBound = true;
-        EndFrame();
-        glFinish();
-        const auto t2 = std::chrono::steady_clock::now();
-        const double c2 = ProcessSeconds();
-        BeginFrame();
-        RawQuadFrame(texture, quads, side);
-        NoTextureBound = true;
-        EndFrame();
-        glFinish();
-        const auto t3 = std::chrono::steady_clock::now();
-        const double c3 = ProcessSeconds();
-        ours += Seconds(t0, t1);
-        plain += Seconds(t1, t2);
-        plainSameArea += Seconds(t2, t3);
-        oursCpu += c1 - c0;
-        plainCpu += c2 - c1;
-        plainSameAreaCpu += c3 - c2;
-        state.SetIterationTime(Seconds(t0, t1));
+        state.SetIterationTime(ours.Time([&] { BenchSupport::DrawBoardFrame(board); }));
+        plain.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, 25.0f); });
+        plainSameArea.Time([&] { BenchSupport::PlainQuadFrame(texture, quads, side); });
     }
     glDeleteTextures(1, &texture);
     NoTextureBound = true;
     using benchmark::Counter;
-    state.counters["ms_board_frame"] = Counter(ours * 1e3, Counter::kAvgIterations);
-    state.counters["ms_raw_gl_frame"] = Counter(plain * 1e3, Counter::kAvgIterations);
-    state.counters["ms_raw_gl_same_area"] = Counter(plainSameArea * 1e3, Counter::kAvgIterations);
-    state.counters["ratio"] = plain > 0.0 ? ours / plain : 0.0;
-    state.counters["ratio_same_area"] = plainSameArea > 0.0 ? ours / plainSameArea : 0.0;
-    state.counters["cpu_ratio"] = plainCpu > 0.0 ? oursCpu / plainCpu : 0.0;
-    state.counters["cpu_ratio_same_area"] = plainSameAreaCpu > 0.0 ? oursCpu / plainSameAreaCpu : 0.0;
+    state.counters["ms_board_frame"] = Counter(ours.wall * 1e3, Counter::kAvgIterations);
+    state.counters["ms_raw_gl_frame"] = Counter(plain.wall * 1e3, Counter::kAvgIterations);
+    state.counters["ms_raw_gl_same_area"] = Counter(plainSameArea.wall * 1e3, Counter::kAvgIterations);
+    state.counters["ratio"] = plain.wall > 0.0 ? ours.wall / plain.wall : 0.0;
+    state.counters["ratio_same_area"] = plainSameArea.wall > 0.0 ? ours.wall / plainSameArea.wall : 0.0;
+    state.counters["cpu_ratio"] = plain.cpu > 0.0 ? ours.cpu / plain.cpu : 0.0;
+    state.counters["cpu_ratio_same_area"] = plainSameArea.cpu > 0.0 ? ours.cpu / plainSameArea.cpu : 0.0;
     state.counters["quads"] = quads;
     state.counters["quad_side"] = side;
     state.counters["draw_calls"] = static_cast<double>(drawCalls);
@@ -537,11 +371,11 @@ void FrameAgainstRawGL(benchmark::State& state, Tando::Board& board)
 void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
 {
     using namespace Tando;
-    if (!GetPlay().ready || DensestLevel().empty()) {
+    if (!GetPlay().ready || BenchSupport::DensestLevel().empty()) {
         state.SkipWithError("no bundle or no GL view");
         return;
     }
-    std::unique_ptr<Board> board = LoadBundleLevel(DensestLevel());
+    std::unique_ptr<Board> board = LoadBundleLevel(BenchSupport::DensestLevel());
     if (!board || !Fire(*board)) {
         state.SkipWithError("no shot");
         return;
@@ -554,20 +388,11 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
             peg->mZidInfo->mHitAge = 1;
     }
     board->CreateLayers();
-    AutoCrit lock(GraphicsCritSect);
-    DrawBoardFrame(*board);
-    const uint64_t withoutFinale = CountTriangles(*board);
     BuildFinale(*board->mEffectMgr);
     board->mEffectMgr->Update(false);
-    // Where the board's own frame leaves the effects out, they are drawn
-    // over it, as the game's effect layers would be.
-    const bool boardDrawsEffects = CountTriangles(*board) > withoutFinale + 100;
-    gEffectsOver = boardDrawsEffects ? nullptr : board->mEffectMgr;
     FrameAgainstRawGL(state, *board);
-    gEffectsOver = nullptr;
     state.counters["effects"] = board->mEffectMgr->GetCount();
-    state.counters["effects_drawn_by_board"] = boardDrawsEffects ? 1 : 0;
-    state.SetLabel(DensestLevel());
+    state.SetLabel(BenchSupport::DensestLevel());
 }
 
 // Sixteen emitters over the densest level, each a few hundred tinted,
@@ -575,7 +400,7 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
 std::unique_ptr<Tando::Board> EmitterLevel()
 {
     using namespace Tando;
-    std::unique_ptr<Board> board = LoadBundleLevel(DensestLevel());
+    std::unique_ptr<Board> board = LoadBundleLevel(BenchSupport::DensestLevel());
     if (!board)
         return nullptr;
     for (int i = 0; i < 16; ++i) {
@@ -611,7 +436,7 @@ int LiveParticles(Tando::Board& board)
 
 void BM_EmitterLevelUpdate(benchmark::State& state)
 {
-    if (!GetPlay().ready || DensestLevel().empty()) {
+    if (!GetPlay().ready || BenchSupport::DensestLevel().empty()) {
         state.SkipWithError("no bundle or no GL view");
         return;
     }
@@ -626,12 +451,12 @@ void BM_EmitterLevelUpdate(benchmark::State& state)
         board->Update();
     state.counters["emitters"] = static_cast<double>(board->mEmitters.size());
     state.counters["particles"] = LiveParticles(*board);
-    state.SetLabel(DensestLevel());
+    state.SetLabel(BenchSupport::DensestLevel());
 }
 
 void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
 {
-    if (!GetPlay().ready || DensestLevel().empty()) {
+    if (!GetPlay().ready || BenchSupport::DensestLevel().empty()) {
         state.SkipWithError("no bundle or no GL view");
         return;
     }
@@ -645,7 +470,7 @@ void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
     board->CreateLayers();
     FrameAgainstRawGL(state, *board);
     state.counters["particles"] = LiveParticles(*board);
-    state.SetLabel(DensestLevel());
+    state.SetLabel(BenchSupport::DensestLevel());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // rows sorted). The plain-library counterpart of the round trip is a bare
 // copy of the same bytes ("ratio" is the round trip over the copy).
 
+#include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -32,22 +33,6 @@ using namespace Tando;
 
 namespace {
 
-std::string DensestLevel(const std::string& bundle)
-{
-    std::string best;
-    std::uintmax_t bestSize = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(bundle + "/levels")) {
-        const std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".dat" || name.empty() || name[0] == '_')
-            continue;
-        if (entry.file_size() > bestSize || (entry.file_size() == bestSize && name < best)) {
-            bestSize = entry.file_size();
-            best = name;
-        }
-    }
-    return best;
-}
-
 struct Fixture {
     ImageMgr cache;
     std::unique_ptr<Board> board;
@@ -58,23 +43,14 @@ struct Fixture {
         char home[] = "/tmp/zindle-replay-bench-XXXXXX";
         if (mkdtemp(home) == nullptr || setenv("XDG_DATA_HOME", home, 1) != 0)
             return;
-        const char* folder = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = folder != nullptr ? folder : ZINDLE_BUNDLE_DIR;
-        if (!std::filesystem::is_directory(bundle + "/levels"))
+        if (!std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
             return;
-        const std::string level = DensestLevel(bundle);
-        SetResourceDirOption(bundle + "/");
-        TandoAppBase::mResPathPrefix = "1024x768/";
         SetImageMgrForTests(&cache);
         cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
-        PhysObj::mCurSortId = 0;
         gPhysicalDisplayHeight = 600;
-        gCommonMTRand.SRand(4357);
-        board = std::make_unique<Board>(nullptr);
-        if (!board->LoadLevel(Board::MakeLevelPath(level))) {
-            board.reset();
+        board = BenchSupport::LoadBundleLevel(BenchSupport::LargestLevel());
+        if (!board)
             return;
-        }
         board->mLogicMgr->InitLevel(true, true, false);
         for (int i = 0; i < 2000 && board->mLogicMgr->mState != LOGICSTATE_PRESHOT; ++i)
             board->Update();

@@ -10,7 +10,7 @@
 //       int width, height; std::vector<Pixel> pixels;
 //       Pixel At(int x, int y) const;
 //   };
-//   long SumRGB(const PixelImage&, int x0, int y0, int w, int h);  // r + g + b over a block
+//   long SumRGB(const PixelImage&, int x0, int y0, int w, int h);  // r + g + b over a block (clipped)
 //   class GLTestContext {
 //       // Opens the GL view over a window of windowWidth x windowHeight
 //       // pixels (up to kMaxWindowSize each way), makes its 768 x 1024 main
@@ -50,6 +50,7 @@
 
 #include "LinuxShell/GameView.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -83,12 +84,13 @@ struct PixelImage {
     }
 };
 
-// Red, green and blue added up over a block of the image.
+// Red, green and blue added up over a block of the image; the part of the
+// block outside the image adds nothing.
 inline long SumRGB(const PixelImage& image, int x0, int y0, int w, int h)
 {
     long sum = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
+    for (int y = std::max(y0, 0); y < std::min(y0 + h, image.height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x0 + w, image.width); ++x) {
             const Pixel p = image.At(x, y);
             sum += p.r + p.g + p.b;
         }

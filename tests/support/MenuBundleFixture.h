@@ -7,6 +7,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
@@ -85,6 +86,20 @@ protected:
         return sGL->ReadLogicalImage();
     }
 
+    // Every dialog and screen closed, what still slides off left at the end
+    // of its slide.
+    static void CloseAllAndSettle()
+    {
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        for (int i = 0; i < 120; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        sApp->mGameMode = 0;
+    }
+
     static inline std::time_t sClock = 1772877600; // a morning in March 2026
 };
 
@@ -117,21 +132,44 @@ protected:
         sApp->SetSfxVolume(sfx);
     }
 
-    // Every dialog and screen closed, what still slides off left at the end
-    // of its slide.
-    static void CloseAllAndSettle()
+    Tando::PlayerInfo mProfile;
+};
+
+// A menu test whose profile is in the application's profile list ("Lee",
+// unless the test's constructor names another) and current; after each test
+// every dialog and screen is closed and settled, and the profiles and their
+// files are gone.
+class AppProfileTest : public MenuBundleTest {
+protected:
+    explicit AppProfileTest(const char* name = "Lee")
+        : mName(name)
     {
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->CleanupScreens(true, true);
-        sApp->ProcessSafeDeleteList();
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        sApp->mGameMode = 0;
     }
 
-    Tando::PlayerInfo mProfile;
+    static void SetUpTestSuite() { OpenMenus(); }
+
+    void SetUp() override
+    {
+        MenuBundleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mProfile = sApp->mProfileMgr->AddProfile(mName);
+        ASSERT_NE(mProfile, nullptr);
+        sApp->mCurProfile = mProfile;
+    }
+
+    void TearDown() override
+    {
+        CloseAllAndSettle();
+        sApp->mCurProfile = nullptr;
+        for (auto& entry : sApp->mProfileMgr->mProfiles)
+            entry.second.DeleteUserFiles();
+        sApp->mProfileMgr->Clear();
+        MenuBundleTest::TearDown();
+    }
+
+    const char* mName;
+    Tando::PlayerInfo* mProfile = nullptr;
 };
 
 } // namespace TandoTest

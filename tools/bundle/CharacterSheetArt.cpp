@@ -22,12 +22,7 @@ const int CARD_ROWS = 2;
 // The players' badges sit on a card's lower corners.
 const int BADGE = 44;
 
-struct Size {
-    const char* mName;
-    int mWidth, mHeight, mRows, mCols;
-};
-
-const Size SIZES[] = {
+const ArtworkSize SIZES[] = {
     {"CHR_CHARACTERS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHR_CHARACTERSHADOWS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1}, // as large as the other portraits
@@ -238,17 +233,7 @@ uint32_t CharacterTint(int character)
 
 bool CharacterSheetPicture(const std::string& shortName, PictureSpec& design)
 {
-    for (const Size& size : SIZES) {
-        if (shortName == size.mName) {
-            design.mStyle = PictureStyle::ARTWORK;
-            design.mWidth = size.mWidth;
-            design.mHeight = size.mHeight;
-            design.mRows = size.mRows;
-            design.mCols = size.mCols;
-            return true;
-        }
-    }
-    return false;
+    return PlanArtwork(SIZES, shortName, design);
 }
 
 bool PaintCharacterSheetArt(const std::string& shortName, cairo_t* cr, double w, double h)

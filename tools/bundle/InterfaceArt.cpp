@@ -13,13 +13,8 @@ namespace {
 
 const char* const FACE = "DejaVuSans-Bold.ttf";
 
-struct Size {
-    const char* mName;
-    int mWidth, mHeight, mRows, mCols;
-};
-
 // Where the game reads a cel grid, it is the one the game's tables give.
-const Size SIZES[] = {
+const ArtworkSize SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
     {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
     {"LS_THUMBNAILS_ZINDLE", 768, 480, 5, 6},
@@ -460,17 +455,7 @@ bool InterfacePicture(const std::string& shortName, PictureSpec& design)
 {
     if (CharacterSheetPicture(shortName, design))
         return true;
-    for (const Size& size : SIZES) {
-        if (shortName == size.mName) {
-            design.mStyle = PictureStyle::ARTWORK;
-            design.mWidth = size.mWidth;
-            design.mHeight = size.mHeight;
-            design.mRows = size.mRows;
-            design.mCols = size.mCols;
-            return true;
-        }
-    }
-    return false;
+    return PlanArtwork(SIZES, shortName, design);
 }
 
 bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, double h)

@@ -5,6 +5,7 @@
 // resources decides these per id; the painter draws them.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace ZindleBundle {
@@ -56,5 +57,28 @@ struct PictureSpec {
     int mMark = 0;
     std::string mLabel; // UTF-8 text some styles carry
 };
+
+// A picture painted by name (ARTWORK): its whole size and cel grid.
+struct ArtworkSize {
+    const char* mName;
+    int mWidth, mHeight, mRows, mCols;
+};
+
+// Plans the picture of the short name from a table of artwork sizes; false
+// when the table has no such name.
+inline bool PlanArtwork(std::span<const ArtworkSize> sizes, const std::string& shortName, PictureSpec& design)
+{
+    for (const ArtworkSize& size : sizes) {
+        if (shortName == size.mName) {
+            design.mStyle = PictureStyle::ARTWORK;
+            design.mWidth = size.mWidth;
+            design.mHeight = size.mHeight;
+            design.mRows = size.mRows;
+            design.mCols = size.mCols;
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace ZindleBundle

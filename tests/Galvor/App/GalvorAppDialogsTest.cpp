@@ -35,18 +35,13 @@ using namespace Tando;
 
 namespace {
 
-class AppDialogs : public TandoTest::MenuBundleTest {
+class AppDialogs : public TandoTest::AppProfileTest {
 protected:
-    static void SetUpTestSuite() { OpenMenus(); }
-
     void SetUp() override
     {
-        MenuBundleTest::SetUp();
+        AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        mProfile = sApp->mProfileMgr->AddProfile("Lee");
-        ASSERT_NE(mProfile, nullptr);
-        sApp->mCurProfile = mProfile;
         sApp->mGameMode = 0;
         sApp->mMusicOn = true;
         sApp->SetMusicVolume(0.5);
@@ -55,19 +50,8 @@ protected:
 
     void TearDown() override
     {
-        CloseAll();
-        sApp->CleanupScreens(true, true);
-        sApp->ProcessSafeDeleteList();
-        // What still slides off leaves at the end of its slide.
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        sApp->mCurProfile = nullptr;
-        for (auto& entry : sApp->mProfileMgr->mProfiles)
-            entry.second.DeleteUserFiles();
-        sApp->mProfileMgr->Clear();
+        AppProfileTest::TearDown();
         ZidInfo::mColorblind = false;
-        MenuBundleTest::TearDown();
     }
 
     static void CloseAll()
@@ -100,8 +84,6 @@ protected:
     }
 
     static GalvorDialog* Styled(int id) { return dynamic_cast<GalvorDialog*>(sApp->GetDialog(id)); }
-
-    PlayerInfo* mProfile = nullptr;
 };
 
 TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)

@@ -31,35 +31,25 @@ constexpr int TIP_DIALOG = 14;
 constexpr int REPLAYS_TIP = 9;
 constexpr const wchar_t* NO_REPLAYS = L"You don't have any saved replays";
 
-class AppTips : public TandoTest::MenuBundleTest {
+class AppTips : public TandoTest::AppProfileTest {
 protected:
-    static void SetUpTestSuite() { OpenMenus(); }
+    AppTips()
+        : AppProfileTest("Tia")
+    {
+    }
 
     void SetUp() override
     {
-        MenuBundleTest::SetUp();
+        AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
         fs::remove_all(ReplayFile::Folder());
-        mProfile = sApp->mProfileMgr->AddProfile("Tia");
-        ASSERT_NE(mProfile, nullptr);
-        sApp->mCurProfile = mProfile;
     }
 
     void TearDown() override
     {
-        while (!sApp->mDialogMap.empty())
-            sApp->KillDialog(sApp->mDialogMap.begin()->first);
-        sApp->CleanupScreens(true, true);
-        for (int i = 0; i < 120; ++i)
-            sApp->UpdateFrames();
-        sApp->ProcessSafeDeleteList();
-        sApp->mCurProfile = nullptr;
-        for (auto& entry : sApp->mProfileMgr->mProfiles)
-            entry.second.DeleteUserFiles();
-        sApp->mProfileMgr->Clear();
+        AppProfileTest::TearDown();
         fs::remove_all(ReplayFile::Folder());
-        MenuBundleTest::TearDown();
     }
 
     static void SaveAReplay()
@@ -69,8 +59,6 @@ protected:
     }
 
     static GalvorDialog* Tip() { return dynamic_cast<GalvorDialog*>(sApp->GetDialog(TIP_DIALOG)); }
-
-    PlayerInfo* mProfile = nullptr;
 };
 
 TEST_F(AppTips, TheReplaysTipShowsWhenNewAndAgainWhileNoReplayExists)

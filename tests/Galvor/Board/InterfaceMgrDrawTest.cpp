@@ -31,8 +31,8 @@
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
-using TandoTest::Pixel;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
 
@@ -81,21 +81,6 @@ const char* const PICTURES[] = {
     "IMAGE_BALLPEG1",
     "FONT_SCORE_DISP",
 };
-
-int Brightness(const Pixel& p)
-{
-    return p.r + p.g + p.b;
-}
-
-// Sum of the brightness of a block.
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = std::max(y0, 0); y < std::min(y0 + h, image.height); ++y)
-        for (int x = std::max(x0, 0); x < std::min(x0 + w, image.width); ++x)
-            sum += Brightness(image.At(x, y));
-    return sum;
-}
 
 class OverlayDrawing : public TandoTest::GameBundleRendererTest {
 protected:
@@ -193,10 +178,10 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int midY = y + h / 2;
     // Closed: the cover over the middle; half open: the middle shows what
     // lies under it, the outer quarters are still covered.
-    EXPECT_NE(Sum(closed, x + w / 2 - 2, midY - 2, 4, 4), Sum(open, x + w / 2 - 2, midY - 2, 4, 4));
-    EXPECT_EQ(Sum(half, x + w / 2 - 2, midY - 2, 4, 4), Sum(open, x + w / 2 - 2, midY - 2, 4, 4));
-    EXPECT_EQ(Sum(half, x + 2, y, 8, h), Sum(closed, x + 2, y, 8, h));
-    EXPECT_EQ(Sum(half, x + w - 10, y, 8, h), Sum(closed, x + w - 10, y, 8, h));
+    EXPECT_NE(SumRGB(closed, x + w / 2 - 2, midY - 2, 4, 4), SumRGB(open, x + w / 2 - 2, midY - 2, 4, 4));
+    EXPECT_EQ(SumRGB(half, x + w / 2 - 2, midY - 2, 4, 4), SumRGB(open, x + w / 2 - 2, midY - 2, 4, 4));
+    EXPECT_EQ(SumRGB(half, x + 2, y, 8, h), SumRGB(closed, x + 2, y, 8, h));
+    EXPECT_EQ(SumRGB(half, x + w - 10, y, 8, h), SumRGB(closed, x + w - 10, y, 8, h));
 
     // The fast-forward cover: drawn by its state, not while the near-win
     // zoom runs, and whole over the replay controls.
@@ -212,13 +197,13 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     o.mReplayCoverState = 0;
     o.mFfwdCoverState = 0;
     const PixelImage uncovered = Back();
-    const long under = Sum(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
+    const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
         o.mFfwdCoverState = r.state;
         mBoard->mSlowZoom = r.slowZoom;
         o.mTubePanel = r.panel;
         const PixelImage image = Back();
-        const bool covered = Sum(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
+        const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
         EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
     }
 }
@@ -270,7 +255,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
             // it may reach.
             const int w = kept[i]->GetCelWidth();
             const int y = buttons[i].y + 12;
-            const bool drawn = Sum(image, x, y, w, 20) != Sum(bare, x, y, w, 20);
+            const bool drawn = SumRGB(image, x, y, w, 20) != SumRGB(bare, x, y, w, 20);
             EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
         }
     }
@@ -300,26 +285,26 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
     EarnLights(8);
     const PixelImage eight = Back();
     for (int i : {0, 4, 7})
-        EXPECT_GT(Sum(eight, x, ys[static_cast<size_t>(i)] - 1, lw, 2),
-                  Sum(none, x, ys[static_cast<size_t>(i)] - 1, lw, 2))
+        EXPECT_GT(SumRGB(eight, x, ys[static_cast<size_t>(i)] - 1, lw, 2),
+                  SumRGB(none, x, ys[static_cast<size_t>(i)] - 1, lw, 2))
             << "light " << i;
-    EXPECT_EQ(Sum(eight, x + 2, ys[12] - 1, lw - 4, 2), Sum(none, x + 2, ys[12] - 1, lw - 4, 2));
+    EXPECT_EQ(SumRGB(eight, x + 2, ys[12] - 1, lw - 4, 2), SumRGB(none, x + 2, ys[12] - 1, lw - 4, 2));
 
     // In a shot begun with 5 lights, the lights from 5 on are drawn again,
     // additive: brighter than the earlier ones of the same picture.
     o.mFeverLevel = 5;
     const PixelImage shot = Back();
-    EXPECT_GT(Sum(shot, x, ys[6] - 1, lw, 2), Sum(eight, x, ys[6] - 1, lw, 2));
-    EXPECT_EQ(Sum(shot, x, ys[3] - 1, lw, 2), Sum(eight, x, ys[3] - 1, lw, 2));
+    EXPECT_GT(SumRGB(shot, x, ys[6] - 1, lw, 2), SumRGB(eight, x, ys[6] - 1, lw, 2));
+    EXPECT_EQ(SumRGB(shot, x, ys[3] - 1, lw, 2), SumRGB(eight, x, ys[3] - 1, lw, 2));
 
     // The blink hides the shot's lights in alternate 30-step phases.
     o.mFeverBlinkTick = 5;
     o.mFeverBlinkLevel = 5;
     const PixelImage hidden = Back();
-    EXPECT_EQ(Sum(hidden, x + 2, ys[6] - 1, lw - 4, 2), Sum(none, x + 2, ys[6] - 1, lw - 4, 2));
+    EXPECT_EQ(SumRGB(hidden, x + 2, ys[6] - 1, lw - 4, 2), SumRGB(none, x + 2, ys[6] - 1, lw - 4, 2));
     o.mFeverBlinkTick = 35;
     const PixelImage shown = Back();
-    EXPECT_GT(Sum(shown, x, ys[6] - 1, lw, 2), Sum(none, x, ys[6] - 1, lw, 2));
+    EXPECT_GT(SumRGB(shown, x, ys[6] - 1, lw, 2), SumRGB(none, x, ys[6] - 1, lw, 2));
     o.mFeverBlinkTick = 0;
     o.mFeverLevel = -1;
 
@@ -331,7 +316,7 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
     const PixelImage fever = Back();
     const int gx = INTERFACE_MGR_FEVER_GLOW_X * 768 / 600;
     const int gy = INTERFACE_MGR_FEVER_GLOW_Y * 768 / 600;
-    EXPECT_GT(Sum(fever, gx - 10, gy - 10, 20, 20), Sum(calm, gx - 10, gy - 10, 20, 20));
+    EXPECT_GT(SumRGB(fever, gx - 10, gy - 10, 20, 20), SumRGB(calm, gx - 10, gy - 10, 20, 20));
 }
 
 TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
@@ -351,16 +336,17 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     // The fill and above it the cap, at most as high as the fill.
     const int capTop = y0 + h - f - std::min(f, capH);
     for (int column : {INTERFACE_MGR_SHOT_MTR_CLIPL_X, INTERFACE_MGR_SHOT_MTR_CLIPR_X}) {
-        EXPECT_GT(Sum(fifth, column, y0 + h - f, w, f), Sum(empty, column, y0 + h - f, w, f)) << column;
-        EXPECT_EQ(Sum(fifth, column, y0, w, capTop - y0 - 1), Sum(empty, column, y0, w, capTop - y0 - 1)) << column;
+        EXPECT_GT(SumRGB(fifth, column, y0 + h - f, w, f), SumRGB(empty, column, y0 + h - f, w, f)) << column;
+        EXPECT_EQ(SumRGB(fifth, column, y0, w, capTop - y0 - 1), SumRGB(empty, column, y0, w, capTop - y0 - 1))
+            << column;
         // Nothing leaves the column's clip (the edge pixel may take a filtered share).
-        EXPECT_EQ(Sum(fifth, column + w + 1, y0, 4, h), Sum(empty, column + w + 1, y0, 4, h)) << column;
+        EXPECT_EQ(SumRGB(fifth, column + w + 1, y0, 4, h), SumRGB(empty, column + w + 1, y0, 4, h)) << column;
     }
     // Over the dial the meter is not drawn.
     o.mTubePanel = 1;
     const PixelImage dial = front();
-    EXPECT_EQ(Sum(dial, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
-              Sum(empty, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
+    EXPECT_EQ(SumRGB(dial, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
+              SumRGB(empty, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
 }
 
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
@@ -376,13 +362,13 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
     const PixelImage skinned = Back();
     const int fw = frame->GetWidth();
     const int fh = frame->GetHeight();
-    EXPECT_NE(Sum(skinned, 0, 0, fw, fh), Sum(bare, 0, 0, fw, fh));
+    EXPECT_NE(SumRGB(skinned, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
     // A skin whose frame picture is missing draws no frame, the rest as before.
     o.mSkinImageIds[InterfaceMgr::SKIN_BALLOFRAME] = NO_RESOURCE_ID;
     o.mSkinImageIds[InterfaceMgr::SKIN_LEFT_WINDOW_FRAME] = NO_RESOURCE_ID;
     o.mSkinImageIds[InterfaceMgr::SKIN_B] = NO_RESOURCE_ID;
     const PixelImage missing = Back();
-    EXPECT_EQ(Sum(missing, 0, 0, fw, fh), Sum(bare, 0, 0, fw, fh));
+    EXPECT_EQ(SumRGB(missing, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
 
     // Another character's skin replaces the group.
     mCharacters.mCurCharacter = 2;
@@ -408,7 +394,7 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     const int qy = SLOT_MACHINE_SPIN_POS1_Y;
     const int qw = IMAGE_SPIN_TRIPLEON->GetWidth();
     const int qh = IMAGE_SPIN_TRIPLEON->GetHeight();
-    EXPECT_NE(Sum(lit, qx, qy, qw, qh), Sum(held, qx, qy, qw, qh));
+    EXPECT_NE(SumRGB(lit, qx, qy, qw, qh), SumRGB(held, qx, qy, qw, qh));
     // Rim light 10 at full timer, then at a third.
     wheel.mLights[10] = 30;
     const PixelImage rim = draw();
@@ -416,13 +402,13 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     const PixelImage dim = draw();
     const int lx = SLOT_MACHINE_LIGHTS_X[10] - 13;
     const int ly = SLOT_MACHINE_LIGHTS_Y[10] - 13;
-    const long base = Sum(lit, lx, ly, 26, 26);
-    EXPECT_GT(Sum(rim, lx, ly, 26, 26), Sum(dim, lx, ly, 26, 26));
-    EXPECT_NE(Sum(dim, lx, ly, 26, 26), base);
+    const long base = SumRGB(lit, lx, ly, 26, 26);
+    EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
+    EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);
     // Nothing while the board's pause fades in.
     mBoard->mPauseFade = 3;
     const PixelImage paused = draw();
-    EXPECT_EQ(Sum(paused, 0, 0, 400, 400), 0);
+    EXPECT_EQ(SumRGB(paused, 0, 0, 400, 400), 0);
     mBoard->mPauseFade = 0;
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
@@ -458,8 +444,8 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
     auto* menu = static_cast<GalvorButton*>(mBoard->mMenuButton);
     const PixelImage drawn = Draw([&] { DrawButtonImage(&mG, menu, false); });
     const int h = menu->mHeight;
-    EXPECT_GT(Sum(drawn, menu->mX, menu->mY + h / 2, menu->mWidth, h / 2), 0) << "the face's lower half";
-    EXPECT_GT(Sum(drawn, menu->mX, menu->mY + h - 6, menu->mWidth, 5), 0) << "the plate's lower edge";
+    EXPECT_GT(SumRGB(drawn, menu->mX, menu->mY + h / 2, menu->mWidth, h / 2), 0) << "the face's lower half";
+    EXPECT_GT(SumRGB(drawn, menu->mX, menu->mY + h - 6, menu->mWidth, 5), 0) << "the plate's lower edge";
 }
 
 TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
@@ -507,7 +493,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     // The tube shows its balls under the glass.
     const int bx = static_cast<int>(static_cast<double>(o.GetBallX()) * 768 / 600);
     const int by = static_cast<int>(o.mBalls[0].mY * 768.0f / 600.0f);
-    EXPECT_GT(Sum(frame, bx, by, 20, 20), 0);
+    EXPECT_GT(SumRGB(frame, bx, by, 20, 20), 0);
     for (SmartPtr<Ball>& peg : pegs)
         mBoard->RemoveObj(peg.get());
 }

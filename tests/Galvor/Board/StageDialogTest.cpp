@@ -27,6 +27,7 @@
 
 using namespace Tando;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
 
@@ -158,17 +159,6 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
     EXPECT_EQ(mBoard->mIntroCloseTimer, 20);
 }
 
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const TandoTest::Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
-
 TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
 {
     std::unique_ptr<StageDialog> d = Make(0, 0, 0);
@@ -183,15 +173,15 @@ TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
     const PixelImage hint = draw();
     const int ix = d->Left() + 36;
     const int iy = d->Top() + 54;
-    EXPECT_GT(Sum(hint, ix + 20, iy + 20, 100, 100), 0);
+    EXPECT_GT(SumRGB(hint, ix + 20, iy + 20, 100, 100), 0);
     // Half way through the scroll the hint page has moved up by half a page.
     d->ButtonDepress(1000);
     for (int i = 0; i < 25; ++i)
         d->Update();
     const PixelImage intro = draw();
-    EXPECT_NE(Sum(intro, ix + 20, iy + 20, 100, 100), Sum(hint, ix + 20, iy + 20, 100, 100));
+    EXPECT_NE(SumRGB(intro, ix + 20, iy + 20, 100, 100), SumRGB(hint, ix + 20, iy + 20, 100, 100));
     // Nothing is drawn above the clip under the header.
-    EXPECT_EQ(Sum(intro, d->Left() + 300, 0, 200, 170), 0);
+    EXPECT_EQ(SumRGB(intro, d->Left() + 300, 0, 200, 170), 0);
     const std::string path = (std::filesystem::current_path() / "StageDialog.png").string();
     ASSERT_TRUE(TandoTest::WritePicturePng(intro, path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 10000u);

@@ -55,6 +55,9 @@ protected:
     {
         OpenMenus();
         if (sApp != nullptr) {
+            // As the game's start does: the dissolve captures a picture of
+            // the manager's size.
+            sApp->mWidgetManager->Resize(sApp->mWidth, sApp->mHeight);
             sApp->mStageMgr->Load(nullptr);
             sApp->mTrophyMgr->Load(nullptr);
         }
@@ -349,6 +352,69 @@ TEST_F(StoryScreenTest, NameLinesAreReplacedInTheListItself)
     EXPECT_EQ(Stage(10)->mStories[0][0].mText, L"never drawn");
 }
 
+TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
+{
+    // Everything won: the base pack's list 2, with two trophy lines.
+    for (int i = 0; i < sApp->mTrophyMgr->GetNumTrophiesCurGame(); ++i)
+        mProfile.GetmTrophySet().insert(i);
+    for (int i = 0; i < sApp->mStageMgr->GetNumLevelsCurGame(); ++i)
+        mProfile.GetmClearedLevelSet().insert("level" + std::to_string(i));
+    const std::vector<StoryData> lines = {Line(L"never drawn", 1), Line(L"$"), Line(L"$trophy")};
+    Stage(10)->mStories[0] = lines;
+    Stage(10)->mStories[2] = lines;
+    StoryScreen* screen = Show(11);
+    ASSERT_EQ(screen->ChooseCreditList(), 2);
+    Image* trophies = IMAGE_STORY_TROPHIES;
+    ASSERT_NE(trophies, nullptr);
+    const int celW = trophies->GetCelWidth();
+    const int celH = trophies->GetCelHeight();
+    const int pad = STORY_TROPHY_PAD_TOP;
+    // The list starts where the second trophy ends 10 units above the box's
+    // bottom; the first one is cut by the box's top.
+    const int top = STORY_CONTENTS_Y + STORY_CONTENTS_H - 10 - (2 * celH + 3 * pad);
+    ASSERT_GE(top, 0);
+    ASSERT_LT(top + pad, STORY_CONTENTS_Y);
+    screen->mCreditsScroll = static_cast<float>(static_cast<int>(gPhysicalDisplayHeight * 455 / 600.0) - top);
+
+    // The quads of the cel's width that the ending draws.
+    auto trophyQuads = [&] {
+        Graphics g;
+        Tando::FlushGraphics();
+        screen->DrawWin(&g);
+        const std::vector<TandoTest::BatchVertexF> batch = TandoTest::ReadBatch();
+        Tando::FlushGraphics();
+        std::vector<TandoTest::BatchQuad> quads;
+        for (size_t i = 0; i + 6 <= batch.size(); i += 6) {
+            const TandoTest::BatchQuad q = TandoTest::QuadAt(batch, static_cast<int>(i), 1, 1);
+            if (q.w == celW)
+                quads.push_back(q);
+        }
+        return quads;
+    };
+    const std::vector<TandoTest::BatchQuad> listTwo = trophyQuads();
+    ASSERT_EQ(listTwo.size(), 2u);
+    const float x = static_cast<float>(STORY_CONTENTS_X + STORY_CONTENTS_W / 2 - celW / 2);
+    EXPECT_EQ(listTwo[0].x, x);
+    EXPECT_EQ(listTwo[0].y, static_cast<float>(STORY_CONTENTS_Y)) << "cut by the box";
+    EXPECT_EQ(listTwo[0].y + listTwo[0].h, static_cast<float>(top + pad + celH));
+    EXPECT_EQ(listTwo[1].x, x);
+    EXPECT_EQ(listTwo[1].y, static_cast<float>(top + pad + celH + 2 * pad));
+    EXPECT_EQ(listTwo[1].h, static_cast<float>(celH));
+
+    // Cel 2 of the picture: against list 0's cel 0, its texture coordinates
+    // are as many cels over as the cel rectangles are.
+    mProfile.GetmTrophySet().clear();
+    ASSERT_EQ(screen->ChooseCreditList(), 0);
+    const std::vector<TandoTest::BatchQuad> listZero = trophyQuads();
+    ASSERT_EQ(listZero.size(), 2u);
+    const TRect<int> two = trophies->GetCelRect(2);
+    const TRect<int> zero = trophies->GetCelRect(0);
+    EXPECT_NEAR((listTwo[1].srcX - listZero[1].srcX) / listZero[1].srcW, static_cast<float>(two.mX - zero.mX) / celW,
+                1e-3);
+    EXPECT_NEAR((listTwo[1].srcY - listZero[1].srcY) / listZero[1].srcH, static_cast<float>(two.mY - zero.mY) / celH,
+                1e-3);
+}
+
 TEST_F(StoryScreenTest, RocketsLeaveAfterTwoHundredUpdatesAndBurst)
 {
     StoryScreen* screen = Show(11);
@@ -456,6 +522,53 @@ TEST_F(StoryScreenTest, DissolveIsDrawnOnlyInTheSecondPackAndOnlyWhileItFades)
         sApp->CleanupScreens(true, true);
         sApp->ProcessSafeDeleteList();
     }
+}
+
+TEST_F(StoryScreenTest, DissolveShowsTheCapturedPageFadingAndThenNothing)
+{
+    sApp->SetLevelPack(1);
+    StoryScreen* screen = Show(14);
+    for (int i = 0; i < 400; ++i)
+        Tick(screen);
+    const TandoTest::PixelImage page = DrawScreen();
+    const int w = page.width;
+    const int h = page.height;
+    const long pageSum = TandoTest::SumRGB(page, 0, 0, w, h);
+    ASSERT_GT(pageSum, 0);
+
+    screen->StartDreamTransition();
+    // The capture is the page as the screen showed it.
+    const TandoTest::PixelImage shot = TandoTest::ReadTarget(screen->mSnapshot);
+    auto differing = [&](const TandoTest::PixelImage& a, const TandoTest::PixelImage& b) {
+        long count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TandoTest::Pixel p = a.At(x, y);
+                const TandoTest::Pixel q = b.At(x, y);
+                count += std::abs(p.r - q.r) > 8 || std::abs(p.g - q.g) > 8 || std::abs(p.b - q.b) > 8;
+            }
+        return count;
+    };
+    EXPECT_LT(differing(shot, page), static_cast<long>(w) * h / 100);
+
+    auto frameAt = [&](double seconds) {
+        sApp->mUpdateCount = screen->mDreamStartTick + static_cast<int>(seconds * 100.0);
+        return DrawScreen();
+    };
+    const double end = screen->mDreamFade.mInMax;
+    // Opaque and still at its start: the page again.
+    ASSERT_EQ(screen->mDreamFade.GetOutVal(0.0), 1.0);
+    ASSERT_EQ(screen->mDreamWaveAmp.GetOutVal(0.0), 0.0);
+    EXPECT_LT(differing(frameAt(0.0), page), static_cast<long>(w) * h / 100);
+    // Half through, the page at half its opacity, waving.
+    const TandoTest::PixelImage middle = frameAt(end / 2);
+    const long middleSum = TandoTest::SumRGB(middle, 0, 0, w, h);
+    EXPECT_GT(middleSum, pageSum * 3 / 10);
+    EXPECT_LT(middleSum, pageSum * 7 / 10);
+    EXPECT_GT(differing(middle, page), static_cast<long>(w) * h / 10);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(middle, "story_dissolve").empty());
+    // Past its fade neither the dissolve nor the page is drawn.
+    EXPECT_EQ(TandoTest::SumRGB(frameAt(end + 0.02), 0, 0, w, h), 0);
 }
 
 TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)

@@ -28,19 +28,9 @@
 
 using namespace Tando;
 using TandoTest::PixelImage;
+using TandoTest::SumRGB;
 
 namespace {
-
-long Sum(const PixelImage& image, int x0, int y0, int w, int h)
-{
-    long sum = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            const TandoTest::Pixel p = image.At(x, y);
-            sum += p.r + p.g + p.b;
-        }
-    return sum;
-}
 
 class HelpScreenTest : public TandoTest::GameBundleRendererTest {
 protected:
@@ -244,10 +234,10 @@ TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
         const PixelImage image = Draw();
         // The page title over the scroll view, the first panel's picture and
         // its text inside it.
-        EXPECT_GT(Sum(image, 300, HELPSCREEN_TITLE_Y - 20, 424, 24), 0);
+        EXPECT_GT(SumRGB(image, 300, HELPSCREEN_TITLE_Y - 20, 424, 24), 0);
         const int top = HELPSCREEN_SCROLL_Y + HelpWidget::GetSummaryHeight(s.page);
-        EXPECT_GT(Sum(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_SUMMARY_ICON_GAP_X + 10, top + 10, 100, 100), 0);
-        EXPECT_GT(Sum(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_PANEL_RECT_X, top, 300, 60), 0);
+        EXPECT_GT(SumRGB(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_SUMMARY_ICON_GAP_X + 10, top + 10, 100, 100), 0);
+        EXPECT_GT(SumRGB(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_PANEL_RECT_X, top, 300, 60), 0);
         Write(image, s.file);
     }
 }
