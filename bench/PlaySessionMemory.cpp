@@ -1,7 +1,8 @@
 // Resident memory of the game played the way a player plays it, headless:
 // the shell's start-up road on the generated bundle with a test clock, a new
-// profile, ten adventure levels in a row played to their ends (the computer's
-// shot search aims each of the player's turns, the player fires and taps on),
+// profile, ten adventure levels in a row played to their ends, won or lost
+// (the computer's shot search aims each of the player's turns, the player
+// fires and taps on),
 // then quick play with its replay saved, a duel against the computer, a
 // challenge and the saved replay watched from the browser. Frames run as fast
 // as they go; each drawn frame moves the clock 0.1 s, the most the frame
@@ -488,31 +489,26 @@ int main(int argc, char** argv)
         player.Frame();
     App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
 
-    std::vector<Memory> atLevel;
-    int attempts = 0;
-    // Next level after each win, Try Again after a loss; the last win's
+    // Ten levels played to their ends in a row: Next after a win, Try Again
+    // after a loss (the only way on the results allow); the last one's
     // results lead to the menu.
+    std::vector<Memory> atLevel;
     player.mOnResults = [&](EndLevelDialog* results) {
-        if (results->mMode != END_LEVEL_MODE_BEATEN || player.mWins < levels)
+        if (player.mResults < levels)
             return false;
         results->ButtonDepress(Dialog::ButtonIdYes);
         return true;
     };
     while (static_cast<int>(atLevel.size()) < levels) {
         const int results = player.mResults;
+        const int stage = App()->mCurStage;
+        const int level = App()->mCurLevel;
         if (!player.PlayUntil("a level's results", 60000, [&] { return player.mResults > results; }))
             return Fail(player, "a level's end");
-        ++attempts;
-        if (player.mLastResult == END_LEVEL_MODE_BEATEN) {
-            atLevel.push_back(Sample());
-            Print("after level " + std::to_string(atLevel.size()), atLevel.back());
-        } else {
-            std::printf("  (attempt %d lost; trying again)\n", attempts);
-        }
-        if (attempts > levels * 4) {
-            std::fprintf(stderr, "PlaySessionMemory: too many lost levels\n");
-            return 1;
-        }
+        atLevel.push_back(Sample());
+        Print("after level " + std::to_string(atLevel.size()) + " (" + std::to_string(stage + 1) + "-" +
+                  std::to_string(level + 1) + (player.mLastResult == END_LEVEL_MODE_BEATEN ? " won)" : " lost)"),
+              atLevel.back());
     }
     player.mOnResults = nullptr;
     if (!player.PlayUntil("the main menu after the adventure", 3000, MenuUp))
@@ -569,6 +565,12 @@ int main(int argc, char** argv)
     // A duel against the computer on the same level.
     if (MenuUp()) {
         player.mDuelAgainstComputer = true;
+        // Duels open with the adventure's second stage; a run of lost levels
+        // may not have reached it: the profile is given it.
+        if (App()->mCurProfile->mPacks[0].mMaxStage <= 0) {
+            App()->mCurProfile->mPacks[0].mMaxStage = 1;
+            std::printf("  (the profile is given the second stage, which opens duels)\n");
+        }
         App()->mMainMenu->ButtonDepress(MainMenu::DUEL);
         why = PickFirstLevel(player) ? PlayToMenu(player, 1, [] { return false; }) : player.mStuck;
         Print(why.empty() ? "after a duel" : "a duel (not to its end)", Sample());
