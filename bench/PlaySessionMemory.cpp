@@ -376,10 +376,9 @@ bool WaitFor(Player& player, const char* what, const std::function<bool()>& up)
 // The first level of the level picker, through its card's Play.
 bool PickFirstLevel(Player& player)
 {
-    if (!WaitFor(player, "the level picker",
-                 [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->GetDialog(LevelScreen::DIALOG_ID))); }))
+    if (!WaitFor(player, "the level picker", [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->mLevelScreen)); }))
         return false;
-    auto* picker = dynamic_cast<LevelScreen*>(App()->GetDialog(LevelScreen::DIALOG_ID));
+    auto* picker = dynamic_cast<LevelScreen*>(App()->mLevelScreen);
     if (picker == nullptr)
         return false;
     picker->mGrid->mSelected = 0;
@@ -597,7 +596,7 @@ int main(int argc, char** argv)
             why = player.mStuck;
         } else {
             App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
-            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->GetDialog(TrophyScreen::DIALOG_ID)); };
+            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->mTrophyScreen); };
             if (!WaitFor(player, "the challenge picker", [&] { return OnScreen(picker()); }) || !picker()) {
                 why = player.mStuck;
             } else {
