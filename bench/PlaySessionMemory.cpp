@@ -523,12 +523,14 @@ int main(int argc, char** argv)
     // headless (the run stalls there); until that is understood the shot is
     // not replayed and saved, so the browser has nothing to play.
     bool saved = std::getenv("ZINDLE_MEMORY_SAVE_REPLAY") == nullptr;
+    bool replayed = false;
     player.mAtResults = AtResults::MENU;
     player.mOnResults = [&](EndLevelDialog*) {
         Board* board = App()->mBoard;
         if (saved || board->mSyncPoints.empty())
             return false;
         saved = true;
+        replayed = true;
         board->ButtonDepress(1); // the replay corner
         return true;
     };
@@ -539,7 +541,7 @@ int main(int argc, char** argv)
         const int results = player.mResults;
         if (!player.PlayUntil("quick play's results", 40000, [&] { return player.mResults > results; }))
             why = player.mStuck;
-        if (why.empty() && saved) {
+        if (why.empty() && replayed) {
             // The replay plays to its end; Save, then Stop.
             if (!player.PlayUntil("the replay's end", 6000, [] {
                     Board* b = App()->mBoard;
