@@ -442,6 +442,12 @@ void EndLevelDialog::SetVisible(bool visible)
         mNoButton->SetVisible(!visible ? false : mShowNoButton);
 }
 
+void EndLevelDialog::RemovedFromManager(WidgetManager* manager)
+{
+    GalvorDialog::RemovedFromManager(manager);
+    SetVisible(false);
+}
+
 void EndLevelDialog::Resize(int x, int y, int w, int h)
 {
     GalvorDialog::Resize(x, y, w, h);

@@ -59,6 +59,9 @@ public:
     void Update() override;
     void Draw(Graphics* g) override;
     void SetVisible(bool visible) override;
+    // Off the screen once it has left the manager (after its slide-off), so
+    // the next level end shows it again.
+    void RemovedFromManager(WidgetManager* manager) override;
     using GalvorDialog::Resize;
     void Resize(int x, int y, int w, int h) override;
     using GalvorDialog::DrawOverlay;

@@ -17,6 +17,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -356,6 +357,32 @@ TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
     // A restart takes it away.
     e.mBoard->Reset();
     EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
+}
+
+// Levels played in a row: the results of a level left by Next slide off, and
+// the next level's end brings them back on the screen.
+TEST(BoardEnd, TheResultsComeAgainAtTheNextLevelEnd)
+{
+    Ending e(1);
+    WidgetManager* manager = e.mApp->mWidgetManager;
+    ASSERT_NE(manager, nullptr);
+    manager->AddWidget(e.mBoard.get());
+    EndLevelDialog* results = e.mBoard->mEndLevelDialog;
+    for (int level = 0; level < 2; ++level) {
+        e.Win();
+        e.End();
+        EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown()) << "level " << level;
+        e.mBoard->ShowEndLevelDialog();
+        EXPECT_TRUE(e.mBoard->IsEndLevelDialogShown()) << "level " << level;
+        EXPECT_EQ(results->mManager, manager) << "level " << level;
+        // Next: the board restarts and the dialog slides away.
+        e.mBoard->Reset();
+        for (int step = 0; step < 500 && results->mManager != nullptr; ++step)
+            results->Update();
+        EXPECT_EQ(results->mManager, nullptr) << "level " << level;
+        EXPECT_FALSE(results->mVisible) << "level " << level;
+    }
+    manager->RemoveWidget(e.mBoard.get());
 }
 
 } // namespace

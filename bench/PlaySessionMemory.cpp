@@ -1,0 +1,692 @@
+// Resident memory of the game played the way a player plays it, headless:
+// the shell's start-up road on the generated bundle with a test clock, a new
+// profile, ten adventure levels in a row played to their ends, won or lost
+// (the computer's shot search aims each of the player's turns, the player
+// fires and taps on),
+// then quick play with its replay saved, a duel against the computer, a
+// challenge and the saved replay watched from the browser. Frames run as fast
+// as they go; each drawn frame moves the clock 0.1 s, the most the frame
+// driver steps at once (ten update steps a frame).
+//
+// Prints the resident set (VmRSS), its anonymous and file-backed parts and
+// the heap in use after start-up, at the menu, after each level and after
+// each mode, and the growth from the first level's end to the tenth's.
+//
+//   PlaySessionMemory [--levels N]     (ZINDLE_BUNDLE: another bundle folder)
+
+#include "Galvor/App/AppEntry.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Characters/CharacterDialog.h"
+#include "Galvor/Menus/GameSelectDialog.h"
+#include "Galvor/Menus/LevelScreen.h"
+#include "Galvor/Menus/LevelThumbnailsWidget.h"
+#include "Galvor/Menus/LoadingScreen.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Menus/ReplayThumbnailsWidget.h"
+#include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Menus/TrophyScreen.h"
+#include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Results/TrophyRoom.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorCheckbox.h"
+#include "LinuxShell/AppController.h"
+#include "LinuxShell/HeapSettings.h"
+#include "TandoAppFramework/App/Touch.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+
+#include <malloc.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace Tando;
+
+// ---- memory ----
+
+struct Memory {
+    long rssKb = 0;
+    long anonKb = 0;
+    long fileKb = 0; // file-backed and shared: the resident set less the anonymous pages
+    size_t heapBytes = 0;
+};
+
+long FieldKb(const char* path, const char* field)
+{
+    std::ifstream in(path);
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, length, field) == 0)
+            return std::strtol(line.c_str() + length, nullptr, 10);
+    return -1;
+}
+
+Memory Sample()
+{
+    Memory m;
+    m.rssKb = FieldKb("/proc/self/status", "VmRSS:");
+    const long rollupRss = FieldKb("/proc/self/smaps_rollup", "Rss:");
+    m.anonKb = FieldKb("/proc/self/smaps_rollup", "Anonymous:");
+    m.fileKb = rollupRss - m.anonKb;
+    const struct mallinfo2 info = mallinfo2();
+    m.heapBytes = info.uordblks + info.hblkhd;
+    return m;
+}
+
+double Mb(long kb)
+{
+    return static_cast<double>(kb) / 1024.0;
+}
+
+void Print(const std::string& point, const Memory& m)
+{
+    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
+                static_cast<double>(m.heapBytes) / (1024.0 * 1024.0));
+    std::fflush(stdout);
+}
+
+// ---- the test clock: one frame a frame ----
+
+double sNow = 1000.0;
+constexpr double kFrameSeconds = 0.1;
+
+double BenchClock()
+{
+    return sNow;
+}
+
+std::time_t BenchWallClock()
+{
+    return static_cast<std::time_t>(1767225600 + sNow); // 2026-01-01, then the frames
+}
+
+// The game's application, made by AppMain; the framework's is the game's.
+GalvorApp* App()
+{
+    return static_cast<GalvorApp*>(gTandoAppBase);
+}
+
+bool OnScreen(const Widget* widget)
+{
+    return widget != nullptr && widget->mManager != nullptr && widget->mVisible;
+}
+
+// ---- the player ----
+
+// What the player does at a results dialog, by the mode of play.
+enum class AtResults { NEXT, MENU };
+
+class Player {
+public:
+    explicit Player(AppController& shell)
+        : mShell(shell)
+    {
+    }
+
+    long mFrames = 0;
+    std::string mStuck; // what was up when a wait ran out
+
+    // The results seen so far, by mode; reset by the caller.
+    int mResults = 0;
+    int mWins = 0;
+    int mLosses = 0;
+    EndLevelMode mLastResult = EndLevelMode(-1);
+    AtResults mAtResults = AtResults::NEXT;
+    // Called at each results dialog before the player answers it; may take
+    // the answer itself (true).
+    std::function<bool(EndLevelDialog*)> mOnResults;
+    bool mDuelAgainstComputer = false;
+
+    // One frame as the shell draws it.
+    void Frame()
+    {
+        sNow += kFrameSeconds;
+        mShell.PumpEvents();
+        mShell.RenderGLScene();
+        ++mFrames;
+    }
+
+    // Frames, with the player's reflexes, until done() or the frame budget
+    // is spent (false, with what was up in mStuck).
+    bool PlayUntil(const char* what, long budget, const std::function<bool()>& done)
+    {
+        for (long i = 0; i < budget; ++i) {
+            if (done())
+                return true;
+            Frame();
+            React();
+        }
+        mStuck = std::string(what) + ": " + Describe();
+        return done();
+    }
+
+    // Waits until the widget has been up for a moment, as a player reads a
+    // screen before pressing on it.
+    bool Settled(const void* thing)
+    {
+        if (thing != mSeen) {
+            mSeen = thing;
+            mSeenFrames = 0;
+            return false;
+        }
+        return ++mSeenFrames >= kSettleFrames;
+    }
+
+    std::string Describe()
+    {
+        GalvorApp* app = App();
+        std::string text;
+        if (!app)
+            return "no application";
+        for (auto& [id, dialog] : app->mDialogMap)
+            text += "dialog " + std::to_string(id) + " " + typeid(*dialog).name() +
+                    (OnScreen(dialog) ? " shown; " : " hidden; ");
+        if (app->mBoard) {
+            LogicMgr* l = app->mBoard->mLogicMgr;
+            Board* b = app->mBoard;
+            text += "board state " + std::to_string(l ? static_cast<int>(l->mState) : -1);
+            if (l)
+                text += " frame " + std::to_string(l->mStateFrame) + (l->mEndRewardWait ? " awaiting a tap" : "");
+            text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->mInputEnabled ? "" : " input off");
+            if (OnScreen(b->mEndLevelDialog))
+                text += " with results";
+            else if (b->mEndLevelDialog->mVisible)
+                text += " with results off the manager";
+            text += "; ";
+        }
+        if (OnScreen(app->mMainMenu))
+            text += "main menu; ";
+        if (OnScreen(app->mStoryScreen))
+            text += "story; ";
+        if (OnScreen(app->mTrophyRoom))
+            text += "trophy room; ";
+        return text;
+    }
+
+private:
+    static constexpr int kSettleFrames = 20;
+
+    void Tap(Board* board)
+    {
+        _Touch touch{};
+        touch.location = TPoint<float>(400.0f, 400.0f);
+        touch.previousLocation = touch.location;
+        touch.tapCount = 1;
+        board->TouchBegan(&touch);
+        touch.phase = 3;
+        board->TouchEnded(&touch);
+    }
+
+    // The player's answer to whatever is up this frame.
+    void React()
+    {
+        GalvorApp* app = App();
+        if (!app)
+            return;
+        // Dialogs first: they sit above the screens.
+        for (auto& [id, dialog] : app->mDialogMap) {
+            if (!OnScreen(dialog))
+                continue;
+            if (ReactToDialog(app, id, dialog))
+                return;
+        }
+        if (Board* board = app->mBoard; board && OnScreen(board)) {
+            if (OnScreen(board->mEndLevelDialog)) {
+                ReactToResults(board->mEndLevelDialog);
+                return;
+            }
+            LogicMgr* l = board->mLogicMgr;
+            if (l->mEndRewardWait) {
+                if (Settled(&l->mEndRewardWait))
+                    Tap(board);
+                return;
+            }
+            if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && l->mAutoplayAimed && board->mInputEnabled &&
+                !board->mDialogUp && !board->IsReplayPlaying()) {
+                if (Settled(l)) {
+                    board->ButtonPress(2); // FIRE, pressed and let go
+                    board->ButtonDepress(2);
+                }
+                return;
+            }
+        }
+        if (auto* story = dynamic_cast<StoryScreen*>(app->mStoryScreen); OnScreen(story)) {
+            if (Settled(story))
+                story->ButtonDepress(0);
+            return;
+        }
+    }
+
+    bool ReactToDialog(GalvorApp* app, int id, Dialog* dialog)
+    {
+        if (auto* user = dynamic_cast<NewUserDialog*>(dialog)) {
+            if (!user->mApproved && Settled(user)) {
+                user->SetName(L"Ada");
+                user->ButtonDepress(Dialog::ButtonIdYes);
+            }
+            return true;
+        }
+        if (auto* characters = dynamic_cast<CharacterDialog*>(dialog)) {
+            if (characters->IsScrolling() || !Settled(characters))
+                return true;
+            if (characters->mDuel && mDuelAgainstComputer &&
+                !characters->mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked &&
+                characters->mChecks[CharacterDialog::CHECK_COMPUTER]->mVisible) {
+                characters->mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked = true;
+                characters->CheckboxChecked(CharacterDialog::CHECK_COMPUTER, true);
+            }
+            if (characters->mCharButtons[0]->mVisible && characters->mSelected[characters->mChooser] == -1)
+                characters->ButtonPress(0, 1);
+            characters->ButtonDepress(characters->mDoneButton->mVisible ? CharacterDialog::DONE_ID
+                                                                        : CharacterDialog::NEXT_ID);
+            mSeen = nullptr;
+            return true;
+        }
+        if (auto* room = dynamic_cast<TrophyRoom*>(dialog)) {
+            if (Settled(room))
+                room->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
+            return true;
+        }
+        // Screens and bars the phases drive themselves.
+        if (dynamic_cast<EndLevelDialog*>(dialog) || dynamic_cast<GameSelectDialog*>(dialog) ||
+            dynamic_cast<LevelScreen*>(dialog) || dynamic_cast<TrophyScreen*>(dialog) ||
+            dynamic_cast<ReplayFileDialog*>(dialog) || dynamic_cast<ReplayDialog*>(dialog))
+            return false;
+        // Any other notice (the stage's page, a tip, a confirmation): its
+        // first button once it is readable.
+        auto* galvor = dynamic_cast<GalvorDialog*>(dialog);
+        if (galvor && galvor->IsScrolling())
+            return true;
+        if (dialog->mYesButton && dialog->mYesButton->mVisible && Settled(dialog)) {
+            std::printf("  (answered dialog %d %s)\n", id, typeid(*dialog).name());
+            dialog->ButtonDepress(Dialog::ButtonIdYes);
+            mSeen = nullptr;
+        }
+        (void)app;
+        return true;
+    }
+
+    void ReactToResults(EndLevelDialog* results)
+    {
+        if (results->IsScrolling() || !Settled(results))
+            return;
+        if (mHandled == results && mHandledFrame + 5 > mFrames)
+            return;
+        ++mResults;
+        mLastResult = results->mMode;
+        if (results->mMode == END_LEVEL_MODE_BEATEN || results->mMode == END_LEVEL_MODE_CHALLENGE_PASSED ||
+            results->mMode == END_LEVEL_MODE_CHALLENGE_BEATEN || results->mMode == END_LEVEL_MODE_PLAIN)
+            ++mWins;
+        else
+            ++mLosses;
+        mHandled = results;
+        mHandledFrame = mFrames;
+        mSeen = nullptr;
+        if (mOnResults && mOnResults(results))
+            return;
+        if (mAtResults == AtResults::MENU)
+            results->ButtonDepress(Dialog::ButtonIdYes);
+        else
+            results->ButtonDepress(Dialog::ButtonIdNo);
+    }
+
+    AppController& mShell;
+    const void* mSeen = nullptr;
+    int mSeenFrames = 0;
+    const void* mHandled = nullptr;
+    long mHandledFrame = 0;
+};
+
+bool MenuUp()
+{
+    GalvorApp* app = App();
+    return app && OnScreen(app->mMainMenu) && !app->mBoard && app->GetDialogCount() == 0;
+}
+
+// Frames until the widget has been up a moment, as a player reads a screen.
+bool WaitFor(Player& player, const char* what, const std::function<bool()>& up)
+{
+    if (!player.PlayUntil(what, 600, up))
+        return false;
+    for (int i = 0; i < 10; ++i)
+        player.Frame();
+    return up();
+}
+
+// The first level of the level picker, through its card's Play.
+bool PickFirstLevel(Player& player)
+{
+    if (!WaitFor(player, "the level picker", [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->mLevelScreen)); }))
+        return false;
+    auto* picker = dynamic_cast<LevelScreen*>(App()->mLevelScreen);
+    if (picker == nullptr)
+        return false;
+    picker->mGrid->mSelected = 0;
+    picker->SelectionChanged();
+    for (int i = 0; i < 10; ++i)
+        player.Frame();
+    picker->PlayPressed();
+    return true;
+}
+
+// One game from its start to the results the player leaves it at (by the
+// hook), then back at the menu. Empty when done, else why not.
+std::string PlayToMenu(Player& player, int maxResults, const std::function<bool()>& ended)
+{
+    const int first = player.mResults;
+    if (!player.PlayUntil("the game's end", 40000, [&] { return ended() || player.mResults - first >= maxResults; }))
+        return player.mStuck;
+    if (!player.PlayUntil("the main menu", 1500, MenuUp))
+        return player.mStuck;
+    return "";
+}
+
+int Fail(Player& player, const char* what)
+{
+    std::fprintf(stderr, "PlaySessionMemory: %s did not come: %s\n", what, player.mStuck.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int levels = 10;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
+            levels = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: PlaySessionMemory [--levels N]\n");
+            return 2;
+        }
+    }
+    if (levels < 1)
+        levels = 1;
+
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    setenv("ZINDLE_SEED", "7", 0);
+    // A first launch: the player's folders start empty.
+    char scratch[] = "/tmp/zindle-memory-XXXXXX";
+    if (mkdtemp(scratch) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const std::string home = scratch;
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    const char* bundle = std::getenv("ZINDLE_BUNDLE");
+    SetResourceDirOption(std::string(bundle != nullptr ? bundle : ZINDLE_BUNDLE_DIR) + "/");
+    if (!std::getenv("ZINDLE_LOG_LEVEL"))
+        SetLogLevel(LogLevel::Warning);
+
+    SetAbsoluteTimeSourceForTests(&BenchClock);
+    GalvorApp::SetClockForTests(&BenchWallClock);
+    ConfigureHeap();
+
+    const auto started = std::chrono::steady_clock::now();
+    std::printf("%-34s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap");
+
+    AppController::Options options;
+    options.appMain = &AppMain;
+    options.appExit = &AppExit;
+    AppController shell(options);
+    if (!shell.ApplicationDidFinishLaunching()) {
+        std::fprintf(stderr, "PlaySessionMemory: the shell did not start\n");
+        return 1;
+    }
+    shell.ApplicationDidBecomeActive();
+    if (!shell.AppFinishedLoading()) {
+        std::fprintf(stderr, "PlaySessionMemory: the game did not load\n");
+        return 1;
+    }
+    Player player(shell);
+
+    // Start-up: the loading screen's Play once the loading is done.
+    if (!player.PlayUntil("the loading screen's Play", 3000, [] {
+            GalvorApp* app = App();
+            return app && app->mLoadingCompletedCalled && app->mLoadingScreen && OnScreen(app->mLoadingScreen) &&
+                   app->mLoadingScreen->mPlayButton && app->mLoadingScreen->mPlayButton->mVisible &&
+                   !app->mLoadingScreen->mPlayButton->mDisabled;
+        }))
+        return Fail(player, "the loading screen");
+    Print("after start-up", Sample());
+    App()->mLoadingScreen->ButtonDepress(0);
+    if (!player.PlayUntil("the main menu", 3000, MenuUp))
+        return Fail(player, "the main menu");
+    Print("at the menu", Sample());
+
+    // The adventure of the base pack, from the pack chooser.
+    App()->mMainMenu->ButtonDepress(MainMenu::ADVENTURE);
+    if (!player.PlayUntil("the pack chooser", 300,
+                          [] { return OnScreen(App()->GetDialog(GameSelectDialog::DIALOG_ID)); }))
+        return Fail(player, "the pack chooser");
+    for (int i = 0; i < 20; ++i)
+        player.Frame();
+    App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
+
+    // Ten levels played to their ends in a row: Next after a win, Try Again
+    // after a loss (the only way on the results allow); the last one's
+    // results lead to the menu.
+    std::vector<Memory> atLevel;
+    player.mOnResults = [&](EndLevelDialog* results) {
+        if (player.mResults < levels)
+            return false;
+        results->ButtonDepress(Dialog::ButtonIdYes);
+        return true;
+    };
+    while (static_cast<int>(atLevel.size()) < levels) {
+        const int results = player.mResults;
+        const int stage = App()->mCurStage;
+        const int level = App()->mCurLevel;
+        if (!player.PlayUntil("a level's results", 60000, [&] { return player.mResults > results; }))
+            return Fail(player, "a level's end");
+        atLevel.push_back(Sample());
+        Print("after level " + std::to_string(atLevel.size()) + " (" + std::to_string(stage + 1) + "-" +
+                  std::to_string(level + 1) + (player.mLastResult == END_LEVEL_MODE_BEATEN ? " won)" : " lost)"),
+              atLevel.back());
+    }
+    player.mOnResults = nullptr;
+    if (!player.PlayUntil("the main menu after the adventure", 3000, MenuUp))
+        return Fail(player, "the main menu after the adventure");
+    Print("after the adventure, at the menu", Sample());
+
+    const Memory afterAdventure = Sample();
+
+    // Quick play on the picker's first level; at its results the shot is
+    // watched again on the board and saved, then the menu.
+    std::string why;
+    // The replay corner at the results removes them but starts no replay
+    // headless (the run stalls there); until that is understood the shot is
+    // not replayed and saved, so the browser has nothing to play.
+    bool saved = std::getenv("ZINDLE_MEMORY_SAVE_REPLAY") == nullptr;
+    bool replayed = false;
+    player.mAtResults = AtResults::MENU;
+    player.mOnResults = [&](EndLevelDialog*) {
+        Board* board = App()->mBoard;
+        if (saved || board->mSyncPoints.empty())
+            return false;
+        saved = true;
+        replayed = true;
+        board->ButtonDepress(1); // the replay corner
+        return true;
+    };
+    App()->mMainMenu->ButtonDepress(MainMenu::QUICK_PLAY);
+    if (!PickFirstLevel(player)) {
+        why = player.mStuck;
+    } else {
+        const int results = player.mResults;
+        if (!player.PlayUntil("quick play's results", 40000, [&] { return player.mResults > results; }))
+            why = player.mStuck;
+        if (why.empty() && replayed) {
+            // The replay plays to its end; Save, then Stop.
+            if (!player.PlayUntil("the replay's end", 6000, [] {
+                    Board* b = App()->mBoard;
+                    return b && !b->IsReplayPlaying() && b->IsReplayDialogShown() && !b->mReplayDialog->IsScrolling();
+                }))
+                why = player.mStuck;
+            if (why.empty()) {
+                for (int i = 0; i < 10; ++i)
+                    player.Frame();
+                App()->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE);
+                if (!player.PlayUntil("the replay saved", 600,
+                                      [] { return App()->GetDialog(ReplayDialog::SAVE_DIALOG_ID) == nullptr; }))
+                    why = player.mStuck;
+                App()->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
+            }
+        }
+        if (why.empty())
+            why = PlayToMenu(player, 2, [] { return false; });
+    }
+    player.mOnResults = nullptr;
+    Print(why.empty() ? "after quick play" : "quick play (not to its end)", Sample());
+    if (!why.empty())
+        std::printf("  quick play: %s\n", why.c_str());
+
+    // A duel against the computer on the same level.
+    if (MenuUp()) {
+        player.mDuelAgainstComputer = true;
+        // Duels open with the adventure's second stage; a run of lost levels
+        // may not have reached it: the profile is given it.
+        if (App()->mCurProfile->mPacks[0].mMaxStage <= 0) {
+            App()->mCurProfile->mPacks[0].mMaxStage = 1;
+            std::printf("  (the profile is given the second stage, which opens duels)\n");
+        }
+        App()->mMainMenu->ButtonDepress(MainMenu::DUEL);
+        why = PickFirstLevel(player) ? PlayToMenu(player, 1, [] { return false; }) : player.mStuck;
+        Print(why.empty() ? "after a duel" : "a duel (not to its end)", Sample());
+        if (!why.empty())
+            std::printf("  duel: %s\n", why.c_str());
+    }
+
+    // A challenge: the first of the base pack's. Challenges open once the
+    // adventure has been won, which ten levels do not reach: the profile is
+    // given that win.
+    if (MenuUp()) {
+        App()->mCurProfile->mPacks[0].mAdventureWinCount = 1;
+        player.mOnResults = [&](EndLevelDialog* results) {
+            switch (results->mMode) {
+            case END_LEVEL_MODE_CHALLENGE_PASSED: results->ButtonDepress(Dialog::ButtonIdYes); return true;
+            case END_LEVEL_MODE_CHALLENGE_LOST:
+            case END_LEVEL_MODE_CHALLENGE_DONE: results->ButtonDepress(Dialog::ButtonIdNo); return true;
+            default: return false; // beaten or failed: to the picker or the menu
+            }
+        };
+        App()->mMainMenu->ButtonDepress(MainMenu::CHALLENGE);
+        if (!WaitFor(player, "the pack chooser",
+                     [] { return OnScreen(App()->GetDialog(GameSelectDialog::DIALOG_ID)); })) {
+            why = player.mStuck;
+        } else {
+            App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
+            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->mTrophyScreen); };
+            if (!WaitFor(player, "the challenge picker", [&] { return OnScreen(picker()); }) || !picker()) {
+                why = player.mStuck;
+            } else {
+                TrophyScreen* screen = picker();
+                screen->mThumbnails->mSelected = 0;
+                screen->SelectionChanged();
+                for (int i = 0; i < 10; ++i)
+                    player.Frame();
+                if (TrophyScreen* again = picker())
+                    again->PlayPressed();
+                // A challenge whose levels are picked opens the level picker.
+                for (int i = 0; i < 20; ++i)
+                    player.Frame();
+                if (!App()->mBoard && !PickFirstLevel(player))
+                    why = player.mStuck;
+                const int results = player.mResults;
+                if (why.empty() && !player.PlayUntil("the challenge's end", 60000, [&] {
+                        return player.mResults > results && (player.mLastResult == END_LEVEL_MODE_FAILED ||
+                                                             player.mLastResult == END_LEVEL_MODE_CHALLENGE_BEATEN ||
+                                                             player.mLastResult == END_LEVEL_MODE_PLAIN);
+                    }))
+                    why = player.mStuck;
+                // Beaten leads to the challenge picker; its Back to the menu.
+                if (why.empty() && !player.PlayUntil("the menu after the challenge", 1500, [&] {
+                        if (TrophyScreen* back = picker(); OnScreen(back) && player.Settled(back))
+                            back->ButtonDepress(Dialog::ButtonIdYes);
+                        return MenuUp();
+                    }))
+                    why = player.mStuck;
+            }
+        }
+        player.mOnResults = nullptr;
+        Print(why.empty() ? "after a challenge" : "a challenge (not to its end)", Sample());
+        if (!why.empty())
+            std::printf("  challenge: %s\n", why.c_str());
+    }
+
+    // The saved replay watched from the browser, then back to the menu.
+    if (MenuUp()) {
+        why.clear();
+        App()->mMainMenu->ButtonDepress(MainMenu::REPLAYS);
+        auto browser = [] { return dynamic_cast<ReplayFileDialog*>(App()->GetDialog(ReplayFileDialog::DIALOG_ID)); };
+        ReplayFileDialog* list =
+            WaitFor(player, "the replay browser", [&] { return OnScreen(browser()); }) ? browser() : nullptr;
+        if (list == nullptr) {
+            why = player.mStuck;
+        } else if (list->mThumbnails->mFiles.empty()) {
+            why = "no replay was saved";
+            list->ButtonDepress(Dialog::ButtonIdNo);
+        } else {
+            list->mThumbnails->mSelected = 0;
+            list->ButtonDepress(Dialog::ButtonIdYes);
+            // At its end the browser comes back by itself, or the bar waits
+            // for Stop.
+            if (!player.PlayUntil("the replay watched", 20000, [&] {
+                    Board* b = App()->mBoard;
+                    if (b && OnScreen(b) && !b->IsReplayPlaying() && b->IsReplayDialogShown() &&
+                        !b->mReplayDialog->IsScrolling() && player.Settled(b->mReplayDialog))
+                        b->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
+                    return OnScreen(browser()) && !(b && b->IsReplayPlaying());
+                }))
+                why = player.mStuck;
+            else if (ReplayFileDialog* back = browser())
+                back->ButtonDepress(Dialog::ButtonIdNo);
+        }
+        if (why.empty() && !player.PlayUntil("the menu after the replay", 1500, MenuUp))
+            why = player.mStuck;
+        Print(why.empty() ? "after a replay watched" : "a replay (not to its end)", Sample());
+        if (!why.empty())
+            std::printf("  replay: %s\n", why.c_str());
+    }
+
+    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", "growth, adventure to the modes' end",
+                Mb(Sample().rssKb - afterAdventure.rssKb), Mb(Sample().anonKb - afterAdventure.anonKb),
+                Mb(Sample().fileKb - afterAdventure.fileKb),
+                (static_cast<double>(Sample().heapBytes) - static_cast<double>(afterAdventure.heapBytes)) /
+                    (1024.0 * 1024.0));
+    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", ("growth, level 1 to " + std::to_string(levels)).c_str(),
+                Mb(atLevel.back().rssKb - atLevel.front().rssKb), Mb(atLevel.back().anonKb - atLevel.front().anonKb),
+                Mb(atLevel.back().fileKb - atLevel.front().fileKb),
+                (static_cast<double>(atLevel.back().heapBytes) - static_cast<double>(atLevel.front().heapBytes)) /
+                    (1024.0 * 1024.0));
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%ld frames in %.1f s\n", player.mFrames, seconds);
+    shell.Close();
+    return 0;
+}
