@@ -6,6 +6,10 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
+# Ninja where it is installed: it schedules the whole build at once and keeps
+# no per-target make of its own. A build folder keeps the generator it has.
+NINJA := $(shell command -v ninja 2>/dev/null)
+generator = $(if $(NINJA),$(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja))
 
 .PHONY: run test deps build bench fuzz clean format
 
@@ -20,7 +24,7 @@ run: build
 	$(RELEASE_DIR)/LinuxShell/zindle $(ARGS)
 
 test: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) $(call generator,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
 	  ctest --output-on-failure -j $(JOBS)
@@ -35,7 +39,7 @@ PNG_CORPUS ?= ../shared/corpora/pngsuite
 # Seeds come from the tests' fixture code (written by a program of the test
 # build), plus any PNG corpus at hand; new failures land in fuzz/regressions/.
 fuzz: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
+	@cmake -S . -B $(TEST_DIR) $(call generator,$(TEST_DIR)) -DCMAKE_BUILD_TYPE=Debug -DZINDLE_SANITIZE=ON -DZINDLE_TESTS=ON >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS) --target zindle_fuzz_seeds
 	@cmake -S fuzz -B $(FUZZ_DIR) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
