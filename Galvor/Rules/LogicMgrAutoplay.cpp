@@ -7,6 +7,7 @@
 // player without the hook gets none of this.
 
 #include <cstdint>
+#include <string>
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
@@ -37,14 +38,18 @@ void LogicMgr::AutoplayReseed(AutoplayPoint point)
 {
     if (mReplaying || !GalvorApp::AutoplayNow())
         return;
-    // FNV-1a over the level's name, the plays of the board (a level played
+    // FNV-1a over the level's file name, the plays of the board (a level played
     // again is not the same play), the shots taken and the point.
     uint32_t hash = 2166136261u;
     auto mix = [&hash](uint32_t byte) {
         hash ^= byte & 0xFFu;
         hash *= 16777619u;
     };
-    for (char c : mBoard->mLevelName)
+    // The level's file name alone: the folder differs from one build to
+    // the next.
+    const std::string& path = mBoard->mLevelName;
+    const size_t slash = path.find_last_of("/\\");
+    for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1))
         mix(static_cast<unsigned char>(c));
     const uint32_t plays = static_cast<uint32_t>(mBoard->mRetries);
     const uint32_t shots = static_cast<uint32_t>(mGameStats[0].mShots + mGameStats[1].mShots);

@@ -234,6 +234,20 @@ TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
         for (size_t j = i + 1; j < firsts.size(); ++j)
             EXPECT_NE(firsts[i], firsts[j]) << i << " " << j;
 
+    // The level counts by its file name, not the folder the game runs from.
+    Board& b = *rb.mBoard;
+    const std::string level = b.mLevelName;
+    std::vector<int> byPath;
+    for (const char* path : {"/one/build/data/levels/meadow_1.dat", "/another/levels/meadow_1.dat",
+                             "/one/build/data/levels/meadow_2.dat"}) {
+        b.mLevelName = path;
+        l.AutoplayReseed(LogicMgr::AUTOPLAY_LEVEL);
+        byPath.push_back(Rand());
+    }
+    b.mLevelName = level;
+    EXPECT_EQ(byPath[0], byPath[1]);
+    EXPECT_NE(byPath[0], byPath[2]);
+
     // A replay is played as it was recorded: no reseeding then.
     l.mReplaying = true;
     gCommonMTRand.SRand(99);
