@@ -313,7 +313,8 @@ void Board::Update()
         mExtraSteps = 0;
     }
     for (int i = 0; i < n; ++i) {
-        if (IsPaused() || wheelShown || IsSlotMachineShown()) {
+        // The autoplay test hook holds the field as a pause does.
+        if (IsPaused() || wheelShown || IsSlotMachineShown() || mLogicMgr->AutoplayHolds()) {
             if (mCharacterMgr)
                 mCharacterMgr->UpdatePaused();
             mInterfaceMgr->UpdatePaused();

@@ -242,6 +242,7 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 
     CalcGunAngle(true);
 
+    AutoplayReseed(AUTOPLAY_LEVEL);
     if (!keepPegs && !mBoard->EditingLevel()) {
         MakeGoalPegs();
         MakeScoreZid();

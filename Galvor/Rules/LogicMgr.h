@@ -28,6 +28,7 @@
 //   LogicMgrFever.cpp       the fever finale
 //   LogicMgrDraw.cpp        what the rules draw themselves
 //   LogicMgrSave.cpp        saved state, sync points, the shot input log
+//   LogicMgrAutoplay.cpp    the autoplay test hook's holds and seeds
 //   LogicMgrZen.cpp         the zen shot and the helper shot, through the shot search
 
 #include <cstdint>
@@ -186,6 +187,15 @@ public:
     void UpdatePreShot();
     void UpdateGun();
     void BeginShot(bool takeReplayPoint);
+
+    // ---- the autoplay test hook (LogicMgrAutoplay.cpp) ----
+    // Under the hook the field stands still while it waits for the person
+    // (a dialog of the level's start, FIRE on an aimed turn), and the random
+    // generator starts each level, turn and shot from the run's seed: one
+    // seed plays one game however long the clicks take.
+    enum AutoplayPoint { AUTOPLAY_LEVEL = 1, AUTOPLAY_TURN, AUTOPLAY_SHOT };
+    bool AutoplayHolds() const;
+    void AutoplayReseed(AutoplayPoint point);
 
     // ---- flight and shot end (LogicMgrShot.cpp) ----
     void UpdateShot();

@@ -81,6 +81,7 @@ void LogicMgr::BeginTurn(bool switchPlayer)
         SetState(LOGICSTATE_LEVELDONE);
         return;
     }
+    AutoplayReseed(AUTOPLAY_TURN);
     const bool ballsOut = mDuel ? (mBalls[0] <= 0 && mBalls[1] <= 0) : mBalls[0] <= 0;
     if (ballsOut) {
         DoLevelDone();
@@ -357,6 +358,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mFlipperStamp = -1000;
     mFlipperHold = -1;
     mSlotResult[0] = mSlotResult[1] = -1;
+    AutoplayReseed(AUTOPLAY_SHOT);
     mShotRand1 = Rand();
     mShotRand2 = Rand();
     mBoard->mInterfaceMgr->BeginShot();

@@ -8,12 +8,15 @@ namespace {
 
 using namespace XTest;
 
+// The results dialog's wide button (Next Level on a won level).
+constexpr int kNextLevelX = 509, kNextLevelY = 686;
+
 // First launch, a new profile, the main menu; the options with help and
 // credits, the statistics and both trophy rooms from it; quitting from it;
 // then a second launch continues with the same profile and quits again; a
 // third, with the computer's shot search aiming the player's turns, starts
-// the adventure, picks a character, fires the first shot and plays the
-// level to its results, then goes on from them.
+// the adventure, picks a character, fires the first shot, plays the level
+// to its results and goes on from them to level 2.
 const std::vector<Step> kSteps = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
@@ -60,11 +63,19 @@ const std::vector<Step> kSteps = {
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
     // The first level asks for a character; DONE starts the turn. The
-    // search aims, FIRE shoots. The level is not played to its end here: the
-    // search may win it, and a won level waits for a tap before its results.
+    // search aims, FIRE shoots.
     {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    // The search plays on to the level's end. With this clock and seed it
+    // wins: the results count up to an aced level and offer Next Level,
+    // which asks for a character again; DONE starts level 2, and the first
+    // aim there names its level.
+    {"21-results", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 8000, nullptr},
+    {"22-level-2-character", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
+     2500, nullptr},
+    {"23-level-2", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
+     nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 // How long a step may wait for its line: a level played through takes long.
 std::chrono::seconds WaitLimit(Act act)
 {
-    return act == Act::SHOOT ? std::chrono::seconds(300) : std::chrono::seconds(120);
+    return act == Act::SHOOT ? std::chrono::seconds(300) : std::chrono::seconds(240);
 }
 
 // How often the line appears in the text.
@@ -33,6 +34,22 @@ size_t Count(const std::string& text, const std::string& line)
     for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
         ++n;
     return n;
+}
+
+// The part of the picture at x, y of the given size, clipped to it.
+Screenshot Crop(const Screenshot& shot, int x, int y, int width, int height)
+{
+    Screenshot part;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    part.width = std::max(0, std::min(width, shot.width - x));
+    part.height = std::max(0, std::min(height, shot.height - y));
+    part.rgb.reserve(static_cast<size_t>(part.width) * static_cast<size_t>(part.height) * 3);
+    for (int row = y; row < y + part.height; ++row) {
+        const auto start = shot.rgb.begin() + (static_cast<std::ptrdiff_t>(row) * shot.width + x) * 3;
+        part.rgb.insert(part.rgb.end(), start, start + static_cast<std::ptrdiff_t>(part.width) * 3);
+    }
+    return part;
 }
 
 // Lines no run may have: the log's error level ("<seconds> E <tag>: ...")
@@ -107,6 +124,7 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     case Act::TYPE: mX.Type(step.text); break;
     case Act::KEY: mX.Key(step.text); break;
     case Act::WAIT:
+    case Act::WATCH:
     case Act::SHOOT: break;
     case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
     case Act::DRAG: {
@@ -118,7 +136,7 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     }
     if (step.expect == Expect::EXIT) {
         int status = 0;
-        ASSERT_TRUE(mX.WaitForExit(90s, &status)) << "it did not end\n" << ReadFile(mLog);
+        ASSERT_TRUE(mX.WaitForExit(240s, &status)) << "it did not end\n" << ReadFile(mLog);
         const std::string log = ReadFile(mLog);
         ASSERT_TRUE(WIFEXITED(status)) << "it crashed\n" << log;
         EXPECT_EQ(WEXITSTATUS(status), 0) << log;
@@ -154,7 +172,10 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     }
     mLogMark = log.size();
     ASSERT_EQ(Faults(log), "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(step.settleMs));
+    if (step.act == Act::WATCH)
+        ASSERT_NO_FATAL_FAILURE(Watch(step));
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.settleMs));
     if (!*step.name)
         return;
     Screenshot shot = mX.Capture();
@@ -163,6 +184,36 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     EXPECT_GT(shot.Colours(), 16);
     EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
     shots->push_back(std::move(shot));
+}
+
+void EndToEndRoad::Watch(const Step& step)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(step.text ? step.text : "", "%d %d %d %d", &x, &y, &width, &height), 4) << step.text;
+    const auto still = std::chrono::milliseconds(step.settleMs);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    Screenshot last = Crop(mX.Capture(), x, y, width, height);
+    ASSERT_FALSE(last.Empty());
+    int changes = 0;
+    auto lastChange = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < due && mX.Running()) {
+        std::this_thread::sleep_for(200ms);
+        Screenshot now = Crop(mX.Capture(), x, y, width, height);
+        if (now.Difference(last) > 0.0) {
+            ++changes;
+            lastChange = std::chrono::steady_clock::now();
+        }
+        last = std::move(now);
+        if (changes > 0 && std::chrono::steady_clock::now() - lastChange >= still)
+            break;
+    }
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << ReadFile(mLog);
+    const std::string seen = mFolder + "/watched.png";
+    WritePng(last, seen);
+    ASSERT_GT(changes, 0) << "nothing moved in " << step.text << " (" << seen << ")";
+    ASSERT_GE(std::chrono::steady_clock::now() - lastChange, still)
+        << "it never stood still in " << step.text << " (" << seen << ")";
+    std::cout << "watched " << step.text << ": " << changes << " changes\n";
 }
 
 void EndToEndRoad::Walk(const std::vector<Step>& steps, const std::string& sheet)

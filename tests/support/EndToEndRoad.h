@@ -62,8 +62,11 @@ constexpr int kFieldTapX = 400, kFieldTapY = 400;
 // when a won level waits for a tap ("Tap to Continue shown") the field is
 // tapped, until the awaited line comes. A LAUNCH with a text adds it to the
 // environment ("NAME=value"). DRAG slides the pressed pointer from the
-// step's point to the one in its text ("x y").
-enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG };
+// step's point to the one in its text ("x y"). WATCH waits as WAIT does, then
+// watches the part of the window its text names ("x y width height"): it
+// must change (a tally counting, a replay playing) and then stand still for
+// the step's settle time; the picture is the still one.
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG, WATCH };
 // What must follow: a log line, the program's clean end, or only that it
 // still runs.
 enum class Expect { LOG, EXIT, RUNS };
@@ -104,6 +107,8 @@ protected:
 
 private:
     void PlayStep(const Step& step, std::vector<Screenshot>* shots);
+    // WATCH: the named part of the window changes, then stands still.
+    void Watch(const Step& step);
 };
 
 } // namespace XTest
