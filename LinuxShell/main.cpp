@@ -44,7 +44,7 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "  ZINDLE_CLOCK, ZINDLE_SEED, ZINDLE_REPLAY\n"
                      "                  as --clock, --seed and --replay\n"
                      "  ZINDLE_AUTOPLAY=1\n"
-                     "                  the computer aims and fires the player's shots\n"
+                     "                  the computer aims the player's shots; FIRE still fires\n"
                      "                  (for tests)\n";
 
 enum class Parsed { RUN, DONE, REFUSED };
