@@ -121,10 +121,15 @@ void EndLevelDialog::ComputeStats()
 
     mFeverPoints = stats.mFeverScore;
     mShots = stats.mShots;
+    // Pegs hit over the whole level: every peg starts in one of the two
+    // sets left to hit (the rules' own hit count is the last shot's only).
     // A level without pegs keeps 0 per cent.
     mPercentCleared = 0;
-    if (!logic->mPegs.empty())
-        mPercentCleared = logic->mPegsHitCount * 100 / static_cast<int>(logic->mPegs.size());
+    if (!logic->mPegs.empty()) {
+        const size_t left = logic->mGoalPegsLeft.size() + logic->mOtherPegsLeft.size();
+        const int hit = left < logic->mPegs.size() ? static_cast<int>(logic->mPegs.size() - left) : 0;
+        mPercentCleared = hit * 100 / static_cast<int>(logic->mPegs.size());
+    }
 
     mFreeBalls = stats.GetTotalFreeBalls();
     mStylePoints = stats.GetTotalStylePoints();

@@ -1284,6 +1284,38 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
     }
 }
 
+TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
+{
+    struct Case {
+        const char* name;
+        int pegs, goalsLeft, othersLeft, lastShotHits;
+        int percent;
+    };
+    // The last shot's own hit count must not matter.
+    const Case cases[] = {{"all cleared", 8, 0, 0, 1, 100},
+                          {"three of eight hit", 8, 2, 3, 3, 37},
+                          {"none hit", 4, 1, 3, 0, 0},
+                          {"no pegs", 0, 0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicMgr* logic = Logic();
+        logic->mPegs.clear();
+        logic->mGoalPegsLeft.clear();
+        logic->mOtherPegsLeft.clear();
+        for (int i = 0; i < c.pegs; ++i) {
+            SmartPtr<PhysObj> peg(mRb->AddPeg(40.0f * static_cast<float>(i), 100.0f, ZIDTYPE_NORMAL));
+            logic->mPegs.push_back(peg);
+            if (i < c.goalsLeft)
+                logic->mGoalPegsLeft.insert(peg);
+            else if (i < c.goalsLeft + c.othersLeft)
+                logic->mOtherPegsLeft.insert(peg);
+        }
+        logic->mPegsHitCount = c.lastShotHits;
+        mDialog->Init(c.goalsLeft > 0 ? END_LEVEL_MODE_FAILED : END_LEVEL_MODE_PLAIN, nullptr);
+        EXPECT_EQ(mDialog->mPercentCleared, c.percent);
+    }
+}
+
 TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
 {
     struct Case {
