@@ -23,13 +23,7 @@ using namespace std::chrono_literals;
 
 std::string ProgramPath()
 {
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return std::string();
-    std::string path(self, static_cast<size_t>(length));
-    std::string folder = path.substr(0, path.rfind('/'));
-    return folder.substr(0, folder.rfind('/')) + "/LinuxShell/zindle";
+    return XTest::BuildFolder() + "/LinuxShell/zindle";
 }
 
 std::string ScratchFolder(const std::string& name)

@@ -2,6 +2,7 @@
 // and exits cleanly.
 
 #include "support/ReplacementCounter.h"
+#include "support/XSession.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,7 @@ std::string ProgramPath()
 #ifdef ZINDLE_EXECUTABLE_PATH
     return ZINDLE_EXECUTABLE_PATH;
 #else
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return std::string();
-    std::string path(self, static_cast<size_t>(length));
-    std::string folder = path.substr(0, path.rfind('/'));
-    return folder.substr(0, folder.rfind('/')) + "/LinuxShell/zindle";
+    return XTest::BuildFolder() + "/LinuxShell/zindle";
 #endif
 }
 

@@ -69,17 +69,6 @@ std::string Faults(const std::string& log)
 
 } // namespace
 
-std::string EndToEndRoad::BuildFolder()
-{
-    char self[4096];
-    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
-        return std::string();
-    std::string path(self, static_cast<size_t>(length));
-    std::string folder = path.substr(0, path.rfind('/'));
-    return folder.substr(0, folder.rfind('/'));
-}
-
 void EndToEndRoad::SetUp()
 {
     ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";

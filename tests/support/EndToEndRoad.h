@@ -96,9 +96,6 @@ protected:
     // The log of this launch from the last step's mark on.
     std::string Fresh() const;
 
-    // The build folder the test program runs from.
-    static std::string BuildFolder();
-
     std::string mFolder; // this run's home: data, config, logs, pictures
     std::string mLog;
     size_t mLogMark = 0;

@@ -206,6 +206,17 @@ bool OnPath(const char* tool)
     return std::system(command.c_str()) == 0;
 }
 
+std::string BuildFolder()
+{
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return std::string();
+    std::string path(self, static_cast<size_t>(length));
+    std::string folder = path.substr(0, path.rfind('/'));
+    return folder.substr(0, folder.rfind('/'));
+}
+
 bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit)
 {
     const auto end = Clock::now() + limit;

@@ -46,6 +46,9 @@ bool WriteContactSheet(const std::vector<Screenshot>& shots, int columns, int ti
 std::string ReadFile(const std::string& path);
 bool OnPath(const char* tool);
 
+// The build folder the running test program sits in (its parent folder).
+std::string BuildFolder();
+
 // Whether the text is in the file within the time limit.
 bool WaitForText(const std::string& path, const std::string& text, std::chrono::milliseconds limit);
 
