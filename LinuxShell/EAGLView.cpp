@@ -400,6 +400,10 @@ void EAGLView::SwapBuffers()
     if (!scope.Ok())
         return;
     ComposeWindowPicture();
+    // A swap on a window waits for the frame, one on the offscreen driver's
+    // pbuffer does not: the software rasteriser then keeps queuing frames
+    // and their memory piles up (a flush alone still lets it run ahead).
+    glFinish();
     SDL_GL_SwapWindow(mWindow);
 }
 

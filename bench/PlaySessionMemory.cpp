@@ -558,8 +558,9 @@ int main(int argc, char** argv)
                 App()->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
             }
         }
+        // The results' Main Menu leads there: nothing more to wait for.
         if (why.empty())
-            why = PlayToMenu(player, 2, [] { return false; });
+            why = PlayToMenu(player, 2, MenuUp);
     }
     player.mOnResults = nullptr;
     Print(why.empty() ? "after quick play" : "quick play (not to its end)", Sample());

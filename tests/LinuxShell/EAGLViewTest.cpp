@@ -1,6 +1,6 @@
 // The GL view: its main frame buffer, the presented landscape picture, the
-// letterbox on resizing, that presenting leaves GL state alone, and frames
-// drawn straight into the window.
+// letterbox on resizing, that presenting leaves GL state alone, frames
+// drawn straight into the window, and presented frames not piling up.
 
 #include "LinuxShell/EAGLView.h"
 
@@ -15,6 +15,11 @@
 #include <GLES/gl.h>
 #include <GLES/glext.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <cstdint>
 #include <vector>
@@ -51,6 +56,18 @@ bool FindPicture(const PixelImage& image, int* left, int* top, int* right, int* 
         }
     }
     return *right >= 0;
+}
+
+// Heap bytes in use now: the sanitizer's own count when it owns the heap,
+// freed blocks in its quarantine left out.
+size_t LiveHeapBytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 } // namespace
@@ -416,4 +433,31 @@ TEST(EAGLView, FramesDrawnStraightIntoTheWindowLookAsComposedOnes)
     EXPECT_TRUE(gl.View().DrawsToWindow());
     gl.View().SetDrawStraightToWindow(false);
     EXPECT_FALSE(gl.View().DrawsToWindow());
+}
+
+// The offscreen driver's swap does not flush: a screen drawn straight into
+// the window again and again (a menu left open) must not leave every
+// frame's commands queued in the rasteriser, a few kilobytes a draw for good.
+TEST(EAGLView, PresentedFramesDoNotPileUpInMemory)
+{
+    GLTestContext gl(1024, 768);
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    gl.View().SetDrawStraightToWindow(true);
+    ASSERT_TRUE(gl.View().DrawsToWindow());
+    auto frame = [&gl] {
+        gl.SetupLogicalDrawing();
+        for (int i = 0; i < 40; ++i)
+            gl.FillLogicalRect(static_cast<float>(i * 20), 10.0f, 16.0f, 16.0f, i % 2 ? kRed : kBlue);
+        gl.View().SwapBuffers();
+    };
+    for (int i = 0; i < 20; ++i)
+        frame();
+    const size_t before = LiveHeapBytes();
+    for (int i = 0; i < 200; ++i)
+        frame();
+    const size_t after = LiveHeapBytes();
+    // Queued, these 8000 draws hold over ten megabytes.
+    EXPECT_LT(after, before + 4u * 1024 * 1024) << "grew by " << (after - before) / 1024 << " KiB";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    gl.View().SetDrawStraightToWindow(false);
 }
