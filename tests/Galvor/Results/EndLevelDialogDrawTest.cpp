@@ -141,6 +141,8 @@ TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
     const PixelImage board = [&] {
         sApp->mWidgetManager->RemoveWidget(mDialog.get());
         PixelImage image = Draw();
+        // Taken off, it hides: shown again as the board shows it.
+        mDialog->SetVisible(true);
         sApp->mWidgetManager->AddWidget(mDialog.get());
         return image;
     }();
