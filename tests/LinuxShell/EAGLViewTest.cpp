@@ -18,7 +18,9 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts the heap; its header is not always
+// installed, the call always is.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <cstdint>
