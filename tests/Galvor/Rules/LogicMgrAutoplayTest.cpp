@@ -8,18 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Characters/AIMgr.h"
-#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "support/BundleLevelFixture.h"
 #include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
@@ -103,32 +99,12 @@ Play PlayLevel(const Waits& waits, int maxShots)
     return play;
 }
 
-class LogicMgrAutoplayTest : public ::testing::Test {
+class LogicMgrAutoplayTest : public TandoTest::BundleLevelFixture {
 protected:
-    void SetUp() override
+    LogicMgrAutoplayTest()
+        : BundleLevelFixture(FIRST_LEVEL)
     {
-        if (!std::filesystem::exists(TandoTest::BundleFolder() + "levels/" + FIRST_LEVEL + ".dat"))
-            GTEST_SKIP() << "no generated bundle at " << TandoTest::BundleFolder();
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
-        // The rules need no pictures.
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
     }
-    void TearDown() override
-    {
-        unsetenv("ZINDLE_AUTOPLAY");
-        unsetenv("ZINDLE_SEED");
-        mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
-        AIMgr::mSkillLevel = 0;
-    }
-
-    ImageMgr mCache;
-    std::string mSavedPrefix;
 };
 
 TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)

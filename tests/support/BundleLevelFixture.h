@@ -1,0 +1,65 @@
+#pragma once
+
+// A fixture for headless play on one level of the generated content bundle:
+// the bundle is the resource folder, paths are the 1024x768 build's, and
+// pictures load as nothing (play needs none). A bundle without the level
+// skips the test. The autoplay hook's settings and the search's skill, which
+// tests set, are cleared after each.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Foundation/ImageMgr.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/BundleLevels.h"
+
+namespace TandoTest {
+
+class BundleLevelFixture : public ::testing::Test {
+protected:
+    explicit BundleLevelFixture(std::string level)
+        : mLevel(std::move(level))
+    {
+    }
+
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(BundleFolder() + "levels/" + mLevel + ".dat"))
+            GTEST_SKIP() << "no generated bundle at " << BundleFolder();
+        UseBundleFolder();
+        mSavedPrefix = Tando::TandoAppBase::mResPathPrefix;
+        Tando::TandoAppBase::mResPathPrefix = "1024x768/";
+        Tando::SetImageMgrForTests(&mCache);
+        mCache.SetLoaderForTests([](const std::string&) -> Tando::MemoryImage* { return nullptr; });
+        mReady = true;
+    }
+
+    void TearDown() override
+    {
+        unsetenv("ZINDLE_AUTOPLAY");
+        unsetenv("ZINDLE_SEED");
+        if (!mReady)
+            return;
+        mCache.Clear();
+        mCache.SetLoaderForTests(nullptr);
+        Tando::SetImageMgrForTests(nullptr);
+        Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
+        Tando::ResetResourceDirForTests();
+        Tando::AIMgr::mSkillLevel = 0;
+    }
+
+    const std::string mLevel;
+    Tando::ImageMgr mCache;
+
+private:
+    std::string mSavedPrefix;
+    bool mReady = false;
+};
+
+} // namespace TandoTest
