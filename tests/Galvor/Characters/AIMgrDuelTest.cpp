@@ -8,18 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
-#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
-#include "TandoAppFramework/Graphics/MemoryImage.h"
-#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/BundleLevelFixture.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -75,34 +73,12 @@ DuelResult PlayDuel(uint32_t seed)
     return result;
 }
 
-class AIMgrDuelTest : public ::testing::Test {
+class AIMgrDuelTest : public TandoTest::BundleLevelFixture {
 protected:
-    void SetUp() override
+    AIMgrDuelTest()
+        : BundleLevelFixture(DUEL_LEVEL)
     {
-        const char* folder = std::getenv("ZINDLE_BUNDLE");
-        const std::string bundle = folder ? folder : ZINDLE_BUNDLE_DIR;
-        if (!std::filesystem::exists(bundle + "/levels/" + DUEL_LEVEL + ".dat"))
-            GTEST_SKIP() << "no generated bundle at " << bundle;
-        ResetResourceDirForTests();
-        SetResourceDirOption(bundle + "/");
-        mSavedPrefix = TandoAppBase::mResPathPrefix;
-        TandoAppBase::mResPathPrefix = "1024x768/";
-        // The duel needs no pictures.
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
     }
-    void TearDown() override
-    {
-        mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
-        TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
-        AIMgr::mSkillLevel = 0;
-    }
-
-    ImageMgr mCache;
-    std::string mSavedPrefix;
 };
 
 TEST_F(AIMgrDuelTest, DuelAgainstTheComputerPlaysToItsEndAndRepeats)
@@ -197,6 +173,106 @@ TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
     EXPECT_EQ(autoplay.aim, autoplay.chosen);
     EXPECT_EQ(autoplay.shotAngle, autoplay.chosen);
     EXPECT_NE(autoplay.aim, person.shotAngle);
+}
+
+// A duel as the real window plays it under the autoplay hook: the search
+// aims each of the person's turns, which wait (held) until the person
+// presses FIRE; the computer, at a new profile's easy skill, searches and
+// fires its own turns with nobody pressing anything.
+struct HookedDuel {
+    bool ended = false;
+    bool heldComputersTurn = false;
+    std::vector<int> shooters;
+    // Per shot: whether the other player still had a ball when it left.
+    std::vector<bool> otherHadBalls;
+    // Per shot: the points each player gained from it to the next shot.
+    std::vector<std::array<int, 2>> gains;
+    int scores[2] = {0, 0};
+    int ballsLeft[2] = {0, 0};
+    size_t goalsLeft = 0;
+    int computerSearches = 0;
+};
+
+HookedDuel PlayHookedDuel(int fireWait)
+{
+    HookedDuel result;
+    RulesBoard rb(4357);
+    Board& b = *rb.mBoard;
+    LogicMgr& l = *rb.mLogic;
+    l.mDuel = true;
+    if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
+        return result;
+    l.mComputer[1] = true;
+    l.mComputerSkill[1] = -1;
+    std::array<int, 2> atShot = {0, 0};
+    bool inShot = false, searching = false;
+    auto closeShot = [&] {
+        if (!result.shooters.empty())
+            result.gains.push_back({l.mScore[0] - atShot[0], l.mScore[1] - atShot[1]});
+    };
+    for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
+        const bool aiming = l.mState == LOGICSTATE_PRESHOT;
+        if (aiming && l.IsComputerTurn() && l.AutoplayHolds())
+            result.heldComputersTurn = true;
+        if (aiming && !l.IsComputerTurn() && l.mAutoplayAimed && !l.mFireRequested && !l.mFirePending &&
+            l.mFireCountdown == 0) {
+            // The person takes a while; the field waits.
+            rb.Step(fireWait);
+            l.MouseDown(0, 0, 1, false, false);
+            l.MouseUp(0, 0, 1, false);
+        }
+        const bool thinking = b.mAIMgr->mThinking;
+        if (thinking && !searching && l.IsComputerTurn())
+            ++result.computerSearches;
+        searching = thinking;
+        rb.Step();
+        const bool shot = l.mState == LOGICSTATE_SHOT;
+        if (shot && !inShot) {
+            closeShot();
+            result.shooters.push_back(l.mCurPlayer);
+            result.otherHadBalls.push_back(l.mBalls[1 - l.mCurPlayer] > 0);
+            atShot = {l.mScore[0], l.mScore[1]};
+        }
+        inShot = shot;
+    }
+    closeShot();
+    result.ended = l.mState == LOGICSTATE_LEVELDONE;
+    for (int p = 0; p < 2; ++p) {
+        result.scores[p] = l.mScore[p];
+        result.ballsLeft[p] = l.mBalls[p];
+    }
+    result.goalsLeft = l.mGoalPegsLeft.size();
+    return result;
+}
+
+TEST_F(AIMgrDuelTest, UnderAutoplayTurnsAlternateToTheDuelsEndAndScoresLandOnTheShootersSide)
+{
+    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    setenv("ZINDLE_SEED", "7", 1);
+    for (const int fireWait : {0, 90}) {
+        SCOPED_TRACE(testing::Message() << "FIRE after " << fireWait << " updates");
+        const HookedDuel duel = PlayHookedDuel(fireWait);
+        ASSERT_TRUE(duel.ended) << "the duel stalled after " << duel.shooters.size() << " shots";
+        EXPECT_FALSE(duel.heldComputersTurn);
+        // It ends when both are out of balls or the goal pegs are gone.
+        EXPECT_TRUE((duel.ballsLeft[0] == 0 && duel.ballsLeft[1] == 0) || duel.goalsLeft == 0);
+        ASSERT_FALSE(duel.shooters.empty());
+        int shots[2] = {0, 0};
+        for (size_t k = 0; k < duel.shooters.size(); ++k) {
+            const int shooter = duel.shooters[k];
+            ++shots[shooter];
+            // Only the shooter's score moves with a shot.
+            EXPECT_EQ(duel.gains[k][1 - shooter], 0) << "shot " << k;
+            if (k > 0 && duel.otherHadBalls[k - 1]) {
+                EXPECT_EQ(shooter, 1 - duel.shooters[k - 1]) << "shot " << k;
+            }
+        }
+        EXPECT_GE(shots[0], 1);
+        EXPECT_GE(shots[1], 1);
+        // Every computer turn was its own search, fired without a press.
+        EXPECT_EQ(duel.computerSearches, shots[1]);
+        EXPECT_GT(duel.scores[0], 0);
+    }
 }
 
 } // namespace
