@@ -94,6 +94,17 @@ void CheckTick(int value)
         throw DataReaderException(L"Floating text out of range.");
 }
 
+// The localised texts sit in the same table under their numeric ids: a
+// number shown (a peg's value, a shot's score) is never one of its keys.
+const std::wstring* TableText(const std::string& key)
+{
+    if (!gTandoAppBase || key.empty() ||
+        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return nullptr;
+    auto it = gTandoAppBase->mStringProperties.find(key);
+    return it != gTandoAppBase->mStringProperties.end() ? &it->second : nullptr;
+}
+
 } // namespace
 
 void FloatingText::PosInfo::SyncState(DataSync& sync)
@@ -227,11 +238,8 @@ int FloatingText::MeasureLine(Font* font, const std::wstring& line) const
 
 std::wstring FloatingText::LocalizeString(const std::string& line, bool* patternHit)
 {
-    if (gTandoAppBase) {
-        auto it = gTandoAppBase->mStringProperties.find(line);
-        if (it != gTandoAppBase->mStringProperties.end())
-            return it->second;
-    }
+    if (const std::wstring* text = TableText(line))
+        return *text;
     std::wstring wide = StringToWString(line);
     if (mPatMgr && mPatMgr->HandlePattern(wide) && patternHit)
         *patternHit = true;
@@ -269,10 +277,8 @@ void FloatingText::SetText(const std::string& text)
     std::wstring whole = StringToWString(text);
     if (mPatMgr && mPatMgr->HandlePattern(whole)) {
         SetTandoText(whole);
-    } else if (gTandoAppBase) {
-        auto it = gTandoAppBase->mStringProperties.find(text);
-        if (it != gTandoAppBase->mStringProperties.end())
-            SetTandoText(it->second);
+    } else if (const std::wstring* table = TableText(text)) {
+        SetTandoText(*table);
     }
 }
 

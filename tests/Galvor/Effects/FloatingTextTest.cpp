@@ -281,6 +281,31 @@ TEST_F(FloatingTextTest, LinesAreLocalisedByTableOrPattern)
     EXPECT_EQ(perLine->mLines, (std::vector<std::wstring>{L"3 Turns", L"+5"}));
 }
 
+// The game's localised texts share the table under their numeric ids; a
+// number on the field (a peg's value, a shot's score) stays a number.
+TEST_F(FloatingTextTest, NumbersAreNeverLookedUpAsTextIds)
+{
+    TandoApp app;
+    app.mStringProperties["10"] = L"Style Shots:";
+    app.mStringProperties["700"] = L"Challenge";
+    app.mStringProperties["A700"] = L"Keyed";
+
+    struct Case {
+        const char* text;
+        std::vector<std::wstring> lines;
+    };
+    const Case kCases[] = {
+        {"700", {L"700"}},
+        {"10", {L"10"}},
+        {"140 x 5 Pegs\n700", {L"140 x 5 Pegs", L"700"}},
+        {"A700", {L"Keyed"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Text(c.text)->mLines, c.lines);
+    }
+}
+
 // ---- the record ----
 
 Bytes WriteTexts(FloatingTextMgr& texts, int version)
