@@ -522,6 +522,8 @@ FontSpec CatalogueFont(const std::string& name)
         face = SANS;
     if (shortName.compare(0, 5, "PLAIN") == 0)
         size = shortName.compare(0, 6, "PLAIN2") == 0 ? 16 : 20;
+    else if (shortName == "SMALL_DISP")
+        size = 27; // the score pods show one line of it at a time, 32 high
     else if (shortName.compare(0, 5, "SMALL") == 0)
         size = 14;
     else if (shortName == "SCORE_DISP")

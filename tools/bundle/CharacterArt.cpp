@@ -559,8 +559,8 @@ std::wstring CharactersConfig(const std::vector<Figure>& figures)
             out << "  charoff: 0, 0\n";
         }
         out << "  eyeimage: " << name << "_pupil\n";
-        // The figure stands left of the board, its feet on the board's lower half.
-        out << "  pos: -340, 250\n";
+        // No "pos": the figure keeps the default place behind the launcher,
+        // the only place the panel shows it (its pupils are drawn unclipped).
         out << "  TrophyWin: " << CfgText(words.mWin) << "\n";
         out << "  TrophyWinAdventure: " << CfgText(std::string("The whole adventure! ") + words.mWin) << "\n";
         out << "  TrophyWinAce: " << CfgText("An ace! Even I am impressed.") << "\n";

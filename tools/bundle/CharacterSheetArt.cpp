@@ -13,9 +13,11 @@ namespace {
 const char* const FACE = "DejaVuSans-Bold.ttf";
 const int CHARACTER_COUNT = 11;
 
-// The grid's cels: seven cards a row with the dialog's spacing fill its width,
-// and two rows reach the Next button's line.
-const int CARD_W = 112;
+// The grid's cels: seven cards a row with the dialog's spacing fill its width
+// (25 to 1006), and two rows reach the Next button's line. Next sits under the
+// second row's two missing cards, so cards this wide keep it clear of the
+// difficulty boxes beside them (which end at 715).
+const int CARD_W = 135;
 const int CARD_H = 128;
 const int CARD_COLS = 6;
 const int CARD_ROWS = 2;

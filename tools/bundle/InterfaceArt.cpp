@@ -109,6 +109,21 @@ void FlamePath(cairo_t* cr, double cx, double cy, double s)
     cairo_close_path(cr);
 }
 
+// Fills the path of a corner cap, lit from the screen's corner at (cx, cy)
+// and darkening over the radius, and rims it.
+void FillCornerCap(cairo_t* cr, double cx, double cy, double radius, uint32_t body, uint32_t rim)
+{
+    cairo_pattern_t* fill = cairo_pattern_create_radial(cx, cy, 4, cx, cy, radius);
+    AddStop(fill, 0.0, Lighten(body, 0.3));
+    AddStop(fill, 1.0, Darken(body, 0.35));
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    cairo_set_line_width(cr, 3);
+    SetColor(cr, rim);
+    cairo_stroke(cr);
+}
+
 // The screen's top-left corner, where a held touch speeds the play up: a
 // rounded cap over the frame's corner; lit, it glows and its sign turns gold.
 void FastForwardCorner(cairo_t* cr, double w, double h, bool lit)
@@ -118,15 +133,7 @@ void FastForwardCorner(cairo_t* cr, double w, double h, bool lit)
     cairo_line_to(cr, w - 8, 0);
     cairo_curve_to(cr, w - 4, h * 0.45, w * 0.45, h - 4, 0, h - 8);
     cairo_close_path(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(0, 0, 4, 0, 0, w);
-    AddStop(fill, 0.0, Lighten(body, 0.3));
-    AddStop(fill, 1.0, Darken(body, 0.35));
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, lit ? 0xFFE070 : 0x8FB0FF);
-    cairo_stroke(cr);
+    FillCornerCap(cr, 0, 0, w, body, lit ? 0xFFE070 : 0x8FB0FF);
     if (lit)
         DrawGlow(cr, w * 0.36, h * 0.34, w * 0.3, 0xFFE070, 0.7);
     FastForwardGlyph(cr, w * 0.36, h * 0.34, w * 0.14, lit ? 0xFFE070 : 0xD8E4FF);
@@ -142,15 +149,7 @@ void FireCorner(cairo_t* cr, double w, double h, bool lit)
     cairo_line_to(cr, 8, h);
     cairo_curve_to(cr, 4, h * 0.55, w * 0.55, 4, w, 8);
     cairo_close_path(cr);
-    cairo_pattern_t* fill = cairo_pattern_create_radial(w, h, 4, w, h, w);
-    AddStop(fill, 0.0, Lighten(body, 0.3));
-    AddStop(fill, 1.0, Darken(body, 0.35));
-    cairo_set_source(cr, fill);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(fill);
-    cairo_set_line_width(cr, 3);
-    SetColor(cr, lit ? 0xFFE070 : 0xFFB070);
-    cairo_stroke(cr);
+    FillCornerCap(cr, w, h, w, body, lit ? 0xFFE070 : 0xFFB070);
     const double cx = w * 0.64;
     const double cy = h * 0.64;
     if (lit)

@@ -204,4 +204,26 @@ TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
     EXPECT_GT(right, 20);
 }
 
+TEST_F(CharacterDialogDrawTest, OpponentPagesNextButtonClearsTheLevelBoxes)
+{
+    mBoard->mLogicMgr->mComputer[1] = true;
+    mProfile.mComputerPlayer = true;
+    CharacterDialog& d = Open(3, true);
+    ASSERT_TRUE(d.mChecks[CharacterDialog::CHECK_MASTER]->mVisible);
+    const PixelImage image = DrawScreen();
+    ASSERT_TRUE(WritePNG("CharacterDialog-OpponentLevels.png", image));
+    GalvorButton* next = d.mNextButton;
+    const TRect<int> nextRect(next->mX, next->mY, next->mWidth, next->mHeight);
+    EXPECT_LE(nextRect.mX + nextRect.mWidth, SCREEN_WIDTH);
+    for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i) {
+        GalvorCheckbox* box = d.mChecks[i];
+        EXPECT_FALSE(nextRect.Intersects(TRect<int>(box->mX, box->mY, box->mWidth, box->mHeight))) << "level box " << i;
+    }
+    // The button's label is drawn whole: the middle of the button is
+    // brighter than the dark fill beside the boxes' column.
+    EXPECT_GT(Brightness(image, d.mX + next->mX + next->mWidth / 4, next->mY + next->mHeight / 4, next->mWidth / 2,
+                         next->mHeight / 2),
+              Brightness(image, d.mX + 720, 700, 40, 30) + 20);
+}
+
 } // namespace

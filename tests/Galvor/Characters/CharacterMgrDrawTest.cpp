@@ -234,4 +234,64 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
     EXPECT_TRUE(Near(hidden.At(440, 3), 0, 0, 0)) << hidden.At(440, 3);
 }
 
+// The bundle's own figures: each stands in the panel, so its pupils (drawn
+// unclipped over the whole overlay) sit in its eye holes and nothing of it
+// shows outside the panel's clip.
+class BundleFigureTest : public TandoTest::GameBundleTest {
+protected:
+    void SetUp() override
+    {
+        GameBundleTest::SetUp();
+        RestoreLayoutConstantsForTests();
+        mSavedHeight = gPhysicalDisplayHeight;
+        gPhysicalDisplayHeight = 768;
+        mMgr = std::make_unique<CharacterMgr>();
+        mMgr->Load();
+    }
+
+    void TearDown() override
+    {
+        mMgr.reset();
+        gPhysicalDisplayHeight = mSavedHeight;
+        GameBundleTest::TearDown();
+    }
+
+    std::unique_ptr<CharacterMgr> mMgr;
+    int mSavedHeight = 0;
+};
+
+TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
+{
+    ASSERT_EQ(mMgr->mCharacters.size(), 11u);
+    const Pixel grey{128, 128, 128, 255};
+    const TRect<int> panel(CHAR_MGR_CLIP_RECT_X, CHAR_MGR_CLIP_RECT_Y, CHAR_MGR_CLIP_RECT_W, CHAR_MGR_CLIP_RECT_H);
+    for (int c = 0; c < 11; ++c) {
+        SCOPED_TRACE(c);
+        mMgr->SetCurCharacter(c);
+        mMgr->mCrossEyeFix = true;
+        const CharacterInfo& info = mMgr->mCharacters[static_cast<size_t>(c)];
+        const CharacterImage& frame = info.mFrames[static_cast<size_t>(info.mCurFrame)];
+        mMgr->mLookPos = mMgr->GetOrigin(info, frame) + frame.mEyeCentre + TandoVector2(0.0f, 500.0f);
+        mMgr->Resync();
+        const PixelImage image = DrawScreen(grey, [this](Graphics& g) { mMgr->Draw(&g, nullptr); });
+        if (c == 0) {
+            ASSERT_TRUE(WritePNG("CharacterPanel-Bundle.png", image));
+        }
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const Pixel p = image.At(x, y);
+                const bool drawn = !Near(p, grey.r, grey.g, grey.b, 2);
+                if (panel.Contains(x, y))
+                    inside += drawn;
+                else
+                    outside += drawn;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, CHAR_MGR_CLIP_RECT_W * CHAR_MGR_CLIP_RECT_H / 4);
+    }
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 #include "TandoAppFramework/Text/Font.h"
 #include "support/FixedMetricsFont.h"
 #include "support/GameBundleApp.h"
+#include "support/ScreenPicture.h"
 
 using namespace Tando;
 using TandoTest::FixedMetricsFont;
@@ -335,6 +336,59 @@ TEST_F(MarqueeDrawing, DrawingHandsBackTheClip)
         EXPECT_EQ(g.mClipRect, clip);
         EXPECT_EQ(g.mTransY, transY);
     }
+}
+
+// The board's score pods, with the bundle's pod font: a label and its number
+// are two lines, and the pod's window shows one line at a time, so a number
+// never stands beside the next label.
+class ScorePodDrawing : public TandoTest::GameBundleRendererTest {
+protected:
+    static void SetUpTestSuite() { OpenBundle({FONT_SMALL_DISP_ID}); }
+
+    // Made and placed as the board makes its right pod.
+    static std::unique_ptr<MarqueeWidget> MakePod(const std::wstring& text)
+    {
+        auto pod = std::make_unique<MarqueeWidget>(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        pod->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        pod->SetText(text, 0);
+        return pod;
+    }
+
+    long Window(MarqueeWidget& pod)
+    {
+        Wipe();
+        Graphics g(mG);
+        g.Translate(pod.mX, pod.mY);
+        pod.Draw(&g);
+        return SumRGB(Capture(), pod.mX, BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y, pod.mWidth,
+                      BOARD_SCORE_POD_CLIP_HEIGHT);
+    }
+};
+
+TEST_F(ScorePodDrawing, EachLineOfThePodShowsAlone)
+{
+    ASSERT_NE(FONT_SMALL_DISP, nullptr);
+    const std::vector<std::wstring> lines = {L"Ace Score", L"60,000", L"Total Score", L"0"};
+    auto pod = MakePod(lines[0] + L"\n" + lines[1] + L"\n" + lines[2] + L"\n" + lines[3]);
+    ASSERT_EQ(pod->mTextHeight, 4 * pod->mLineHeight) << "a line wrapped in the pod";
+    if (::testing::Test::HasFailure())
+        return;
+    // Resting on a line (the last one is where a finished level leaves it),
+    // the window holds what that line alone would show.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        pod->mScrollOffset = static_cast<int>(i) * pod->mLineHeight;
+        const long shown = Window(*pod);
+        const long alone = Window(*MakePod(lines[i]));
+        EXPECT_GT(alone, 0);
+        EXPECT_NEAR(shown, alone, alone / 50);
+    }
+    Wipe();
+    Graphics g(mG);
+    g.Translate(pod->mX, pod->mY);
+    pod->mScrollOffset = 3 * pod->mLineHeight;
+    pod->Draw(&g);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(Capture(), "ScorePod-LastLine").empty());
 }
 
 } // namespace

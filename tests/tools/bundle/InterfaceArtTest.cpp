@@ -59,8 +59,8 @@ const Planned PICTURES[] = {
     {"IMAGE_CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1},
     {"IMAGE_CHARSEL_14_ONE", 44, 44, 1, 1},
     {"IMAGE_CHARSEL_15_TWO", 44, 44, 1, 1},
-    {"IMAGE_CHR_CHARACTERS", 672, 256, 2, 6},
-    {"IMAGE_CHR_CHARACTERSHADOWS", 672, 256, 2, 6},
+    {"IMAGE_CHR_CHARACTERS", 810, 256, 2, 6},
+    {"IMAGE_CHR_CHARACTERSHADOWS", 810, 256, 2, 6},
 };
 
 // The picture the whole plan gives an id, as an own file or an atlas entry.
