@@ -225,6 +225,7 @@ bool ReplayDialog::SaveReplay(const std::wstring& caption)
     if (!mBoard->SaveReplayFile(id, caption))
         return false;
     app->mNextReplayId = id + 1;
+    Log(LogLevel::Info, "Replay", "Replay %d saved", id);
     if (!app->RegistryWriteInteger("NextReplayId", app->mNextReplayId))
         Log(LogLevel::Warning, "Replay", "cannot store the next replay number");
     return true;

@@ -21,10 +21,14 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// How long a step may wait for its line: a level played through takes long.
+// The gap between the captures a settling screen is compared by.
+constexpr auto kLookGap = 500ms;
+
+// How long a step may wait for its line: a level played through takes long,
+// and so does loading under the sanitizers on a busy machine.
 std::chrono::seconds WaitLimit(Act act)
 {
-    return act == Act::SHOOT ? std::chrono::seconds(300) : std::chrono::seconds(240);
+    return act == Act::SHOOT || act == Act::LAUNCH ? std::chrono::seconds(300) : std::chrono::seconds(240);
 }
 
 // How often the line appears in the text.
@@ -164,7 +168,7 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     if (step.act == Act::WATCH)
         ASSERT_NO_FATAL_FAILURE(Watch(step));
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.settleMs));
+        Settle(step.settleMs);
     if (!*step.name)
         return;
     Screenshot shot = mX.Capture();
@@ -173,6 +177,24 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     EXPECT_GT(shot.Colours(), 16);
     EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
     shots->push_back(std::move(shot));
+}
+
+void EndToEndRoad::Settle(int settleMs)
+{
+    // A loaded machine draws slides and stamps late, so the row's time alone
+    // can catch them halfway. After it the screen must also stand still: two
+    // equal captures in a row, for at most as long again. Acting sooner than
+    // the row's time is not safe: a drawn dialog may not take keys yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(settleMs);
+    Screenshot last = mX.Capture();
+    while (std::chrono::steady_clock::now() + kLookGap < due && mX.Running()) {
+        std::this_thread::sleep_for(kLookGap);
+        Screenshot now = mX.Capture();
+        if (!now.Empty() && now.Difference(last) == 0.0)
+            return;
+        last = std::move(now);
+    }
 }
 
 void EndToEndRoad::Watch(const Step& step)

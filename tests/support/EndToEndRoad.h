@@ -78,7 +78,7 @@ struct Step {
     const char* text;   // TYPE: the text; KEY: the key name
     Expect expect;      // LOG: `line` appears in this run's log
     const char* line;   //
-    int settleMs;       // time for slides and stamps before the picture
+    int settleMs;       // time for slides and stamps before the picture (longer if still moving)
     const char* absent; // a line this launch's log must not have at its end, or null
 };
 
@@ -104,6 +104,9 @@ protected:
 
 private:
     void PlayStep(const Step& step, std::vector<Screenshot>* shots);
+    // Waits the row's settle time, then until two captures in a row are
+    // equal, for at most as long again.
+    void Settle(int settleMs);
     // WATCH: the named part of the window changes, then stands still.
     void Watch(const Step& step);
 };
