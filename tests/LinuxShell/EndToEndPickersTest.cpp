@@ -1,9 +1,10 @@
 // The level picker and the challenge picker as a player meets them, walked
 // in a real X window: quick play's picker, a level's card flipped over and
-// its PLAY, the level played to its results; then back on the main menu the
-// challenges, the challenge picker, a challenge's card and PLAY, and its
-// board. The challenges open only after the whole adventure, so the run
-// starts with a player whose adventure is won.
+// its PLAY, a shot fired and back to the main menu through the board's menu;
+// then the challenge picker, the card of a challenge whose level the player
+// picks, the level picker it opens, that level's card, and the challenge's
+// board with a shot fired. The challenges open only after the whole
+// adventure, so the run starts with a player whose adventure is won.
 
 #include "support/WonAdventureRoad.h"
 
@@ -39,33 +40,33 @@ const std::vector<Step> kSteps = {
     {"02-level-picker", Act::CLICK, kQuickPlayX, kQuickPlayY, nullptr, Expect::LOG, "Shown Tando::LevelScreen", 5000,
      nullptr},
     {"03-level-card", Act::CLICK, kFirstLevelX, kFirstLevelY, nullptr, Expect::LOG, "Details card open", 3000, nullptr},
-    {"04-quick-play-board", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::Board", 4000,
+    {"", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::Board", 4000,
      nullptr},
-    {"05-quick-play-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
+    {"04-quick-play-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    {"06-quick-play-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"05-quick-play-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
     // The next aim: the shot has landed and scored, so leaving asks first.
     {"", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    {"07-board-menu", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
+    {"06-board-menu", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
      nullptr},
-    {"08-leave-game", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog",
+    {"07-leave-game", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog",
      3000, nullptr},
     {"", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
-    {"09-challenge-packs", Act::CLICK, kChallengeX, kChallengeY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog",
+    {"08-challenge-packs", Act::CLICK, kChallengeX, kChallengeY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog",
      3000, nullptr},
-    {"10-challenge-picker", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::TrophyScreen",
+    {"09-challenge-picker", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::TrophyScreen",
      5000, nullptr},
-    {"11-challenge-card", Act::CLICK, kYourChoiceX, kYourChoiceY, nullptr, Expect::LOG, "Details card open", 3000,
+    {"10-challenge-card", Act::CLICK, kYourChoiceX, kYourChoiceY, nullptr, Expect::LOG, "Details card open", 3000,
      nullptr},
-    {"12-challenge-level-picker", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::LevelScreen",
+    {"11-challenge-level-picker", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::LevelScreen",
      5000, nullptr},
-    {"13-challenge-level-card", Act::CLICK, kFirstLevelX, kFirstLevelY, nullptr, Expect::LOG, "Details card open", 3000,
+    {"12-challenge-level-card", Act::CLICK, kFirstLevelX, kFirstLevelY, nullptr, Expect::LOG, "Details card open", 3000,
      nullptr},
-    {"14-challenge-board", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::Board", 4000,
+    {"", Act::CLICK, kCardPlayX, kCardPlayY, nullptr, Expect::LOG, "Shown Tando::Board", 4000,
      nullptr},
-    {"15-challenge-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
+    {"13-challenge-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    {"16-challenge-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 3000, nullptr},
+    {"14-challenge-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 3000, nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
