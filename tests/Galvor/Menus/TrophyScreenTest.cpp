@@ -28,9 +28,11 @@
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "support/MenuBundleFixture.h"
+#include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
+using TandoTest::DrawnText;
 
 namespace {
 
@@ -184,6 +186,48 @@ TEST_F(TrophyScreenTest, LevelListsThatAreNotFixed)
         const std::string what = c.levels.empty() ? "(none)" : c.levels[0];
         EXPECT_EQ(TrophyThumbnailsWidget::IsRandomLevelList(c.levels), c.random) << what;
         EXPECT_EQ(TrophyThumbnailsWidget::IsPickLevelList(c.levels), c.pick) << what;
+    }
+}
+
+// A cell counts its levels only when there is more than one, and only as
+// far as its table of counts goes; a random challenge draws its question
+// mark either way.
+TEST_F(TrophyScreenTest, ACellWritesItsLevelCountFromTwoToTen)
+{
+    struct Case {
+        std::vector<std::string> levels;
+        const wchar_t* text; // null: no count
+        int x;
+    };
+    const std::string fixed = LevelName(2);
+    const Case cases[] = {
+        {{fixed}, nullptr, 0},
+        {{"rand"}, nullptr, 0},
+        {{fixed, fixed, fixed}, L"3", TROPHY_SCR_LEVEL_SMALL_NUM_X},
+        {std::vector<std::string>(9, "rand"), L"9", TROPHY_SCR_LEVEL_SMALL_NUM_X},
+        {std::vector<std::string>(10, "rand2"), L"10", TROPHY_SCR_LEVEL_BIG_NUM_X},
+        {std::vector<std::string>(11, "rand"), nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        Catalogue(1, 1);
+        Challenge(0)->mLevels = c.levels;
+        TrophyThumbnailsWidget grid(sApp, nullptr);
+        grid.Resize(0, 0, TrophyThumbnailsWidget::RowWidth(), Pitch());
+        std::vector<DrawnText> log;
+        TandoTest::RecordingFont font(&log, 4);
+        {
+            TandoTest::FontSwap swap({&FONT_OVERLOAD12OUTLINE}, &font);
+            grid.Draw(&mG);
+        }
+        const size_t n = c.levels.size();
+        if (c.text == nullptr) {
+            EXPECT_TRUE(log.empty()) << n;
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u) << n;
+        EXPECT_EQ(log[0].text, c.text);
+        EXPECT_EQ(log[0].x, TROPHY_SCR_THUMB_INSET_W + c.x);
+        EXPECT_EQ(log[0].y, TROPHY_SCR_CAPTION_H + TROPHY_SCR_THUMB_H - 4);
     }
 }
 
