@@ -8,11 +8,13 @@
 // as they go; each drawn frame moves the clock 0.1 s, the most the frame
 // driver steps at once (ten update steps a frame).
 //
-// Prints the resident set (VmRSS), its anonymous and file-backed parts and
-// the heap in use after start-up, at the menu, after each level and after
-// each mode, and the growth from the first level's end to the tenth's.
+// Prints the resident set (VmRSS), its anonymous and file-backed parts, the
+// heap in use and the bytes of the shared pictures' textures after start-up,
+// at the menu, after each level and after each mode, and the growth from the
+// first level's end to the tenth's. --pictures also lists the largest
+// textures at the menu, as uploaded and at the pictures' own size.
 //
-//   PlaySessionMemory [--levels N]     (ZINDLE_BUNDLE: another bundle folder)
+//   PlaySessionMemory [--levels N] [--pictures]   (ZINDLE_BUNDLE: another bundle folder)
 
 #include "Galvor/App/AppEntry.h"
 #include "Galvor/App/GalvorApp.h"
@@ -40,14 +42,19 @@
 #include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Graphics/DDImage.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,7 +75,37 @@ struct Memory {
     long anonKb = 0;
     long fileKb = 0; // file-backed and shared: the resident set less the anonymous pages
     size_t heapBytes = 0;
+    size_t textureBytes = 0; // the shared pictures' textures, as uploaded
 };
+
+// One shared picture's texture: bytes as uploaded and at its own size.
+struct TextureUse {
+    std::string name;
+    size_t bytes = 0;
+    size_t ownBytes = 0;
+};
+
+// The texture's sides follow from the picture's and its texture coordinates.
+std::vector<TextureUse> Textures()
+{
+    std::vector<TextureUse> uses;
+    if (gTandoAppBase == nullptr)
+        return uses;
+    AutoCrit lock(GraphicsCritSect);
+    for (const auto& entry : gTandoAppBase->mSharedImageCache) {
+        const DDImage* image = entry.second.mImage;
+        if (image == nullptr || image->mIsSubImage || !image->mOwnsTexture || image->mMaxU <= 0.0f ||
+            image->mMaxV <= 0.0f)
+            continue;
+        const auto width = static_cast<size_t>(std::lround(image->mTextureImageWidth / image->mMaxU));
+        const auto height = static_cast<size_t>(std::lround(image->mTextureImageHeight / image->mMaxV));
+        const auto bytesPerPixel = static_cast<size_t>(std::max(1, GetBytesPerPixel(image->mFormat)));
+        uses.push_back({entry.first.first, width * height * bytesPerPixel,
+                        static_cast<size_t>(image->mTextureImageWidth) *
+                            static_cast<size_t>(image->mTextureImageHeight) * bytesPerPixel});
+    }
+    return uses;
+}
 
 long FieldKb(const char* path, const char* field)
 {
@@ -90,6 +127,8 @@ Memory Sample()
     m.fileKb = rollupRss - m.anonKb;
     const struct mallinfo2 info = mallinfo2();
     m.heapBytes = info.uordblks + info.hblkhd;
+    for (const TextureUse& use : Textures())
+        m.textureBytes += use.bytes;
     return m;
 }
 
@@ -100,8 +139,9 @@ double Mb(long kb)
 
 void Print(const std::string& point, const Memory& m)
 {
-    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
-                static_cast<double>(m.heapBytes) / (1024.0 * 1024.0));
+    std::printf("%-34s %9.1f %9.1f %9.1f %9.1f %9.1f\n", point.c_str(), Mb(m.rssKb), Mb(m.anonKb), Mb(m.fileKb),
+                static_cast<double>(m.heapBytes) / (1024.0 * 1024.0),
+                static_cast<double>(m.textureBytes) / (1024.0 * 1024.0));
     std::fflush(stdout);
 }
 
@@ -412,11 +452,14 @@ int Fail(Player& player, const char* what)
 int main(int argc, char** argv)
 {
     int levels = 10;
+    bool pictures = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
             levels = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--pictures") == 0) {
+            pictures = true;
         } else {
-            std::fprintf(stderr, "usage: PlaySessionMemory [--levels N]\n");
+            std::fprintf(stderr, "usage: PlaySessionMemory [--levels N] [--pictures]\n");
             return 2;
         }
     }
@@ -448,7 +491,7 @@ int main(int argc, char** argv)
     ConfigureHeap();
 
     const auto started = std::chrono::steady_clock::now();
-    std::printf("%-34s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap");
+    std::printf("%-34s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
 
     AppController::Options options;
     options.appMain = &AppMain;
@@ -478,6 +521,23 @@ int main(int argc, char** argv)
     if (!player.PlayUntil("the main menu", 3000, MenuUp))
         return Fail(player, "the main menu");
     Print("at the menu", Sample());
+    // The loading screen slides off under the menu and lets go of its
+    // pictures at the slide's end: the menu as a player sits at it.
+    for (int i = 0; i < 30; ++i)
+        player.Frame();
+    Print("at the menu, settled", Sample());
+    if (pictures) {
+        std::vector<TextureUse> uses = Textures();
+        std::sort(uses.begin(), uses.end(), [](const TextureUse& a, const TextureUse& b) { return a.bytes > b.bytes; });
+        size_t own = 0;
+        for (const TextureUse& use : uses)
+            own += use.ownBytes;
+        std::printf("  %zu textures, %.1f MiB at the pictures' own size; the largest (MiB, as uploaded / own):\n",
+                    uses.size(), static_cast<double>(own) / (1024.0 * 1024.0));
+        for (size_t i = 0; i < uses.size() && i < 15; ++i)
+            std::printf("  %8.2f %8.2f  %s\n", static_cast<double>(uses[i].bytes) / (1024.0 * 1024.0),
+                        static_cast<double>(uses[i].ownBytes) / (1024.0 * 1024.0), uses[i].name.c_str());
+    }
 
     // The adventure of the base pack, from the pack chooser.
     App()->mMainMenu->ButtonDepress(MainMenu::ADVENTURE);

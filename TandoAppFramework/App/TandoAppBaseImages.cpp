@@ -12,6 +12,8 @@
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 
@@ -117,22 +119,34 @@ SharedImageRef TandoAppBase::GetSharedImage(const std::string& name, PixelFormat
 
 void TandoAppBase::CleanSharedImages()
 {
-    AutoCrit lock(GraphicsCritSect);
-    // Cleared before the pass: a count that reaches 0 while the pass runs
-    // sets it again, so that entry is caught by the next pass.
-    if (!mSharedImagePurgePending.exchange(false))
-        return;
-    auto it = mSharedImageCache.begin();
-    while (it != mSharedImageCache.end()) {
-        if (it->second.mRefCount.load() > 0) {
-            ++it;
-            continue;
+    bool freed = false;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        // Cleared before the pass: a count that reaches 0 while the pass runs
+        // sets it again, so that entry is caught by the next pass.
+        if (!mSharedImagePurgePending.exchange(false))
+            return;
+        auto it = mSharedImageCache.begin();
+        while (it != mSharedImageCache.end()) {
+            if (it->second.mRefCount.load() > 0) {
+                ++it;
+                continue;
+            }
+            DDImage* image = it->second.mImage;
+            if (image != nullptr && !image->mIsSubImage) {
+                delete image;
+                freed = true;
+            }
+            it = mSharedImageCache.erase(it);
         }
-        DDImage* image = it->second.mImage;
-        if (image != nullptr && !image->mIsSubImage)
-            delete image;
-        it = mSharedImageCache.erase(it);
     }
+#if defined(__GLIBC__)
+    // The heap keeps freed blocks for reuse (the shell raises the trim
+    // threshold); the textures of a screen that went are megabytes that the
+    // next screen may not need, so they go back to the system here.
+    if (freed)
+        malloc_trim(0);
+#endif
 }
 
 void TandoAppBase::DeleteSharedImages()

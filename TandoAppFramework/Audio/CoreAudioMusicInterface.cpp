@@ -33,10 +33,12 @@ CoreAudioMusicInterface::~CoreAudioMusicInterface()
     UnloadAllMusic();
 }
 
-void CoreAudioMusicInterface::SetCurrentSong(CoreAudioMusicStream* stream)
+void CoreAudioMusicInterface::ReleaseCurrentSong()
 {
     std::lock_guard<std::mutex> guard(mFeedLock);
-    mCurrentSong = stream;
+    if (mCurrentSong)
+        mCurrentSong->Close(mQueue); // the queue holds its own copy of what was queued
+    mCurrentSong = nullptr;
 }
 
 bool CoreAudioMusicInterface::LoadMusic(int id, const std::string& path)
@@ -46,18 +48,13 @@ bool CoreAudioMusicInterface::LoadMusic(int id, const std::string& path)
         delete stream;
         return false;
     }
-    UnloadMusic(id); // a song loaded again replaces the old one
+    stream->Close(nullptr); // opened again when it starts
+    UnloadMusic(id);        // a song loaded again replaces the old one
     mSongs[id] = stream;
     if (mFormat.mFormatId == 0)
         mFormat = stream->Format();
-    if (mEnabled) {
-        if (mQueue) {
-            std::lock_guard<std::mutex> guard(mFeedLock);
-            stream->Prime(mQueue);
-        } else {
-            CreateQueue();
-        }
-    }
+    if (mEnabled)
+        CreateQueue();
     return true;
 }
 
@@ -196,7 +193,7 @@ void CoreAudioMusicInterface::PropertyChanged()
 {
     bool running = mQueue != nullptr && mQueue->IsRunning();
     if (!running && mCurrentSong)
-        SetCurrentSong(nullptr); // a song without a loop has played out
+        ReleaseCurrentSong(); // a song without a loop has played out
     mQueueRunning = running;
 }
 
@@ -225,8 +222,11 @@ void CoreAudioMusicInterface::Start(CoreAudioMusicStream* stream, bool loop)
         return;
     {
         std::lock_guard<std::mutex> guard(mFeedLock);
+        if (!stream->Start(mQueue, loop)) {
+            stream->Close(mQueue);
+            return;
+        }
         mCurrentSong = stream;
-        stream->Start(mQueue, loop);
     }
     mQueue->SetVolume(static_cast<float>(mQueueVolume));
     mQueue->Start();
@@ -250,9 +250,11 @@ void CoreAudioMusicInterface::FadeOut(float seconds)
 void CoreAudioMusicInterface::Stop()
 {
     std::lock_guard<std::mutex> guard(mFeedLock);
-    mCurrentSong = nullptr;
     if (mQueue)
         mQueue->Stop();
+    if (mCurrentSong)
+        mCurrentSong->Close(mQueue);
+    mCurrentSong = nullptr;
 }
 
 void CoreAudioMusicInterface::CreateQueue()
@@ -261,11 +263,6 @@ void CoreAudioMusicInterface::CreateQueue()
         return;
     mQueue = new AudioQueue(&CoreAudioMusicInterface::AudioQueueCallbackStub, this);
     mQueueRunning = false;
-    {
-        std::lock_guard<std::mutex> guard(mFeedLock);
-        for (auto& entry : mSongs)
-            entry.second->Prime(mQueue);
-    }
     mQueue->Open();
 }
 
@@ -279,7 +276,7 @@ void CoreAudioMusicInterface::DisposeQueue()
     mQueueRunning = false;
     std::lock_guard<std::mutex> guard(mFeedLock);
     for (auto& entry : mSongs)
-        entry.second->DisposeBuffers(nullptr);
+        entry.second->Close(nullptr);
 }
 
 bool CoreAudioMusicInterface::AudioQueueCallbackStub(void* context, AudioQueue* queue)

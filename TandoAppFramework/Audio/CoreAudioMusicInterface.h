@@ -5,6 +5,9 @@
 // stop, and volume fades computed once per update step. Song 13 is the menu
 // music: asking for it always starts it again.
 //
+// Memory: a loaded song keeps only its path and format; the song that starts
+// is opened and primed then, and its decoder and buffers go when it stops.
+//
 // Threads: the game thread calls everything here; the queue's feeding thread
 // feeds the current song under mFeedLock, which the game thread also takes
 // whenever it changes the current song or a song's buffers.
@@ -76,7 +79,8 @@ private:
     bool FeedAudioQueue(AudioQueue* queue);
     // The queue's running state, as its listener would report it.
     void PropertyChanged();
-    void SetCurrentSong(CoreAudioMusicStream* stream);
+    // Clears the current song and frees its file and buffers.
+    void ReleaseCurrentSong();
 
     std::mutex mFeedLock;
 };

@@ -49,6 +49,7 @@ bool CoreAudioMusicStream::Open(const std::string& path)
         return false;
     }
     mAudioFile = file;
+    mPath = path;
     mFilePosition = 0;
     mFormat.mSampleRate = info.samplerate;
     mFormat.mChannels = info.channels;
@@ -56,6 +57,29 @@ bool CoreAudioMusicStream::Open(const std::string& path)
     mPacketCount = static_cast<uint64_t>(info.frames);
     DeriveBufferSize(static_cast<uint32_t>(info.channels * sizeof(float)), 0.5);
     ResetConverter();
+    return true;
+}
+
+bool CoreAudioMusicStream::Reopen()
+{
+    if (mAudioFile != nullptr)
+        return true;
+    SF_INFO info{};
+    SNDFILE* file = mPath.empty() ? nullptr : sf_open(mPath.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        Log(LogLevel::Warning, "Audio", "cannot open music %s again", mPath.c_str());
+        return false;
+    }
+    // A file replaced since it was loaded plays only in the format it had.
+    if (info.samplerate != static_cast<int>(mFormat.mSampleRate) || info.channels != mFormat.mChannels ||
+        info.frames < 0) {
+        Log(LogLevel::Warning, "Audio", "music %s changed its format", mPath.c_str());
+        sf_close(file);
+        return false;
+    }
+    mAudioFile = file;
+    mFilePosition = 0;
+    mPacketCount = static_cast<uint64_t>(info.frames);
     return true;
 }
 
@@ -148,12 +172,14 @@ uint32_t CoreAudioMusicStream::ReadPackets(uint64_t start, uint32_t count, Queue
     return n;
 }
 
-void CoreAudioMusicStream::Prime(AudioQueue* queue)
+bool CoreAudioMusicStream::Prime(AudioQueue* queue)
 {
+    if (!mPrimed.empty())
+        return true;
+    if (!Reopen())
+        return false;
     if (mBuffers.empty())
         AllocateBuffers(queue);
-    if (!mPrimed.empty())
-        return;
     mPrimed = mBuffers;
     mNumPrimedPackets = 0;
     ResetConverter();
@@ -166,11 +192,15 @@ void CoreAudioMusicStream::Prime(AudioQueue* queue)
     mPrimedPhase = mPhase;
     mPrimedPrevious[0] = mPrevious[0];
     mPrimedPrevious[1] = mPrevious[1];
+    return true;
 }
 
-void CoreAudioMusicStream::Start(AudioQueue* queue, bool loop)
+bool CoreAudioMusicStream::Start(AudioQueue* queue, bool loop)
 {
-    Prime(queue);
+    if (!Prime(queue)) {
+        mStopped = true;
+        return false;
+    }
     mStopped = false;
     mLooping = loop;
     for (const QueueBuffer& buffer : mPrimed) {
@@ -182,6 +212,7 @@ void CoreAudioMusicStream::Start(AudioQueue* queue, bool loop)
     mPrevious[0] = mPrimedPrevious[0];
     mPrevious[1] = mPrimedPrevious[1];
     mNextBuffer = 0;
+    return true;
 }
 
 bool CoreAudioMusicStream::FeedAudioQueue(AudioQueue* queue)

@@ -1,10 +1,12 @@
 #pragma once
 
-// One song: its open file, its buffers and its position. The song is decoded
-// from the file in buffers of about half a second, converted to the output's
-// stereo rate; its first three buffers are read once and kept, so that a
-// start plays at once. A looping song runs from its last frame straight into
-// its first.
+// One song: its file, its buffers and its position. The song is decoded from
+// the file in buffers of about half a second, converted to the output's
+// stereo rate; its first three buffers are read when it is primed and kept,
+// so that a start plays at once. A looping song runs from its last frame
+// straight into its first. Open reads the format and may be followed by
+// Close at once: the song keeps its path and format, and priming opens the
+// file again, so only a song about to play holds a decoder and buffers.
 //
 // Threads: the feeding thread calls FeedAudioQueue; the owner calls the rest;
 // the owner's feed lock keeps them apart.
@@ -50,17 +52,22 @@ public:
     const MusicFormat& Format() const { return mFormat; }
 
     bool Open(const std::string& path);
+    // The file is open or its buffers are held.
+    bool HoldsResources() const { return mAudioFile != nullptr || !mBuffers.empty() || !mPrimed.empty(); }
     // Buffer size for `seconds` of the file; one packet is one decoded frame.
     void DeriveBufferSize(uint32_t maxPacketSize, double seconds);
     void AllocateBuffers(AudioQueue* queue);
-    // Reads the first three buffers once.
-    void Prime(AudioQueue* queue);
-    // Queues the primed start; feeding goes on after it.
-    void Start(AudioQueue* queue, bool loop);
+    // Opens the file again if it was closed, and reads the first three
+    // buffers once; false when the file cannot be read any more.
+    bool Prime(AudioQueue* queue);
+    // Queues the primed start; feeding goes on after it. False when the
+    // song could not be primed.
+    bool Start(AudioQueue* queue, bool loop);
     // Feeding thread: reads the next buffer into the queue when it has room
     // for one. True when it queued or ended something.
     bool FeedAudioQueue(AudioQueue* queue);
     void DisposeBuffers(AudioQueue* queue);
+    // Frees the buffers and closes the file; the song can still be primed.
     void Close(AudioQueue* queue);
 
     uint32_t mBufferSize; // bytes of decoded frames per buffer
@@ -76,8 +83,10 @@ private:
     // returns the packets read.
     uint32_t ReadPackets(uint64_t start, uint32_t count, QueueBuffer& out);
     void ResetConverter();
+    bool Reopen();
 
     int mId;
+    std::string mPath;
     MusicFormat mFormat;
     sf_private_tag* mAudioFile;
     uint64_t mFilePosition;

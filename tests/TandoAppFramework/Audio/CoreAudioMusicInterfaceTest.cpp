@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,6 +326,63 @@ TEST_F(MusicTest, UnloadingSongsInUse)
     EXPECT_NEAR(Level(), 0.5, 1e-6);
     mMusic.UnloadAllMusic();
     EXPECT_FALSE(mMusic.IsPlaying(1));
+}
+
+// Only the song that plays holds an open file and buffers; the others keep
+// their path and format.
+TEST_F(MusicTest, OnlyThePlayingSongHoldsItsFileAndBuffers)
+{
+    for (int id = 1; id <= 3; ++id)
+        ASSERT_TRUE(mMusic.LoadMusic(id, Constant("song" + std::to_string(id) + ".caf", 0.1f * id, 44100)));
+    mMusic.Enable(true);
+    mMusic.SetVolume(1.0f);
+    auto holding = [&] {
+        std::vector<int> ids;
+        for (const auto& entry : mMusic.mSongs)
+            if (entry.second->HoldsResources())
+                ids.push_back(entry.first);
+        return ids;
+    };
+    EXPECT_EQ(holding(), std::vector<int>{}) << "loading and enabling prime nothing";
+
+    mMusic.PlayMusic(1, 0.0f, 0.0f, true);
+    mMusic.Update();
+    EXPECT_EQ(holding(), std::vector<int>{1});
+
+    mMusic.PlayMusic(2, 0.1f, 0.0f, true);
+    Updates(15);
+    EXPECT_TRUE(mMusic.IsPlaying(2));
+    EXPECT_EQ(holding(), std::vector<int>{2}) << "the faded-out song let go";
+    EXPECT_NEAR(Level(), 0.2, 1e-6);
+
+    mMusic.PlayMusic(1, 0.0f, 0.0f, true); // played again: opened again from its start
+    Updates(2);
+    EXPECT_EQ(holding(), std::vector<int>{1});
+    EXPECT_NEAR(Level(), 0.1, 1e-6);
+
+    mMusic.StopMusic(0.0f);
+    EXPECT_EQ(holding(), std::vector<int>{});
+}
+
+// A song whose file went away after loading does not play and leaves the
+// queue stopped, so the next song starts.
+TEST_F(MusicTest, ASongWhoseFileWentAwayDoesNotPlay)
+{
+    std::string gone = Constant("gone.caf", 0.5f, 44100);
+    ASSERT_TRUE(mMusic.LoadMusic(1, gone));
+    ASSERT_TRUE(mMusic.LoadMusic(2, Constant("two.caf", 0.25f, 44100)));
+    mMusic.Enable(true);
+    mMusic.SetVolume(1.0f);
+    std::remove(gone.c_str());
+    mMusic.PlayMusic(1, 0.0f, 0.0f, true);
+    mMusic.Update();
+    EXPECT_FALSE(mMusic.IsPlaying(1));
+    EXPECT_FALSE(mMusic.mSongs[1]->HoldsResources());
+    EXPECT_EQ(Level(), 0.0f);
+    mMusic.PlayMusic(2, 0.0f, 0.0f, true);
+    mMusic.Update();
+    EXPECT_TRUE(mMusic.IsPlaying(2));
+    EXPECT_NEAR(Level(), 0.25, 1e-6);
 }
 
 TEST_F(MusicTest, CompressedAndOtherRatesAreConverted)
