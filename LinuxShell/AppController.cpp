@@ -1,6 +1,5 @@
 #include "LinuxShell/AppController.h"
 
-#include "ImageLib/ImageLib.h"
 #include "LinuxShell/NativeTextField.h"
 #include "LinuxShell/SDLAudioOutput.h"
 #include "TandoAppFramework/App/TandoAppBridge.h"
@@ -14,7 +13,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 AppController* gAppController = nullptr;
@@ -43,12 +41,6 @@ bool IsInterfaceOrientation(int orientation)
     return orientation >= UI_ORIENTATION_PORTRAIT && orientation <= UI_ORIENTATION_LANDSCAPE_RIGHT;
 }
 
-bool IsFile(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 } // namespace
 
 AppController::AppController()
@@ -71,7 +63,6 @@ AppController::AppController(Options options)
       mAppBackgroundLoading(false),
       mTerminated(false),
       mLegacyInputGate(false),
-      mShowedSplash(false),
       mPresentedFrame(false),
       mActive(false),
       mInBackground(false),
@@ -246,10 +237,11 @@ bool AppController::LoadGame()
         Tando::Log(Tando::LogLevel::Error, "Shell", "zindle: cannot make the main frame buffer");
         return false;
     }
-    ShowSplash();
-    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: main frame buffer made, launch picture shown");
-    // The splash was drawn into the frame buffer; the game's frames may go
-    // straight into the window.
+    // The start screen is the game's own loading screen, whose first frame
+    // follows at once: a launch picture drawn before it would cost as much as
+    // that frame (the driver clears and copies the picture and compiles its
+    // draw) and be covered by it straight away.
+    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: main frame buffer made");
     mView->SetDrawStraightToWindow(true);
 
     mRotationInterpolator = std::make_unique<Tando::KeyInterpolator<float>>();
@@ -263,66 +255,6 @@ bool AppController::LoadGame()
     mAppFinishedLoading = true;
     ApplicationDidBecomeActive();
     return true;
-}
-
-// The launch picture, shown while the game loads, when the data has one. It
-// is portrait, like the main frame buffer, and fills it.
-void AppController::ShowSplash()
-{
-    std::string folder = Tando::GetResourceDir();
-    if (folder.empty())
-        return;
-    std::string path = folder + "Default-Portrait~ipad.png";
-    if (!IsFile(path))
-        return;
-    std::unique_ptr<ImageLib::Image> picture(ImageLib::GetImage(path, false));
-    if (!picture || picture->mWidth <= 0 || picture->mHeight <= 0) {
-        Tando::Log(Tando::LogLevel::Warning, "Shell", "Cannot read the launch picture %s", path.c_str());
-        return;
-    }
-
-    int textureWidth = Tando::GetClosestPowerOf2Above(picture->mWidth);
-    int textureHeight = Tando::GetClosestPowerOf2Above(picture->mHeight);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, picture->mWidth, picture->mHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                    picture->GetBits());
-
-    float u = static_cast<float>(picture->mWidth) / static_cast<float>(textureWidth);
-    float v = static_cast<float>(picture->mHeight) / static_cast<float>(textureHeight);
-    // The frame buffer's rows run bottom-up; the picture's top goes to its top.
-    const GLfloat corners[] = {-1, 1, 1, 1, -1, -1, 1, -1};
-    const GLfloat uvs[] = {0, 0, u, 0, 0, v, u, v};
-
-    glViewport(0, 0, mView->SurfaceWidth(), mView->SurfaceHeight());
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, corners);
-    glTexCoordPointer(2, GL_FLOAT, 0, uvs);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, 0);
-
-    TandoAppBridge_GraphicsLock();
-    mView->SwapBuffers();
-    TandoAppBridge_GraphicsUnlock();
-    glDeleteTextures(1, &texture);
-    mShowedSplash = true;
 }
 
 bool AppController::HandleEvent(const SDL_Event& event)

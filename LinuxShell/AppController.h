@@ -121,8 +121,6 @@ public:
     bool IsInBackground() const { return mInBackground; }
     // Seconds on the clock of the events' timestamps (SDL's ticks).
     double AllowInputTimestamp() const { return mAllowInputTimestamp; }
-    // Whether the splash picture was shown at start-up.
-    bool ShowedSplash() const { return mShowedSplash; }
 
     // Seconds since SDL started, the clock the view stamps its touches with.
     static double UpTime();
@@ -133,7 +131,6 @@ public:
 
 private:
     bool LoadGame();
-    void ShowSplash();
     // Reads and clears the core's refresh flag; moves the gate to the present
     // when it was set.
     void RefreshInputGate();
@@ -164,7 +161,6 @@ private:
     bool mAppBackgroundLoading;
     bool mTerminated;
     bool mLegacyInputGate;
-    bool mShowedSplash;
     bool mPresentedFrame; // the game's first frame has been shown
     bool mActive;
     bool mInBackground;

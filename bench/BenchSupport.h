@@ -3,13 +3,17 @@
 // What the benchmarks on the generated bundle share: its folder (the one
 // named by ZINDLE_BUNDLE, else the build's ZINDLE_BUNDLE_DIR), the game's
 // resource groups loaded as in play, its levels found and loaded onto boards
-// of their own, a board's whole frame, and the plain-GL frame of textured
-// quads that a drawn frame is measured against.
+// of their own and run to their first shot, the game's GL view set up as in
+// play, a board's whole frame, and the plain-GL frame of textured quads that
+// a drawn frame is measured against.
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "LinuxShell/GameViewController.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -58,6 +62,50 @@ inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique
     }
     return true;
 }
+
+// The drawing state of play: the logical screen turned into the portrait
+// frame buffer, the batch's GL state and the display's height.
+inline void StartPlayGraphics()
+{
+    Tando::SetWorldRotation(90.0f);
+    Tando::InitGraphics();
+    Tando::gPhysicalDisplayHeight = 768;
+}
+
+// The game's GL view, headless (SDL's offscreen driver, llvmpipe rasterising
+// on two threads, as the frame figures are stated), with its main frame
+// buffer and play's drawing state; false when it does not open.
+inline bool OpenPlayView(GameViewController& controller)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
+    if (!controller.LoadView(1024, 768, "Zindle bench"))
+        return false;
+    if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
+        return false;
+    StartPlayGraphics();
+    return true;
+}
+
+// The GL view with the bundle's play resources loaded, as the game has them
+// in play; `ready` is false when either does not open.
+struct PlaySetup {
+    GameViewController controller;
+    std::unique_ptr<Tando::TandoApp> app;
+    std::unique_ptr<Tando::ResourceManager> manager;
+    bool ready = false;
+
+    PlaySetup()
+    {
+        if (!std::filesystem::is_directory(BundleFolder()) || !OpenPlayView(controller) ||
+            !OpenPlayResources(app, manager))
+            return;
+        // The application's logical screen size now sets the drawing state.
+        StartPlayGraphics();
+        ready = true;
+    }
+};
 
 // The bundle's level files (not the shared base level), by name; none when
 // the bundle has no levels.
@@ -129,6 +177,30 @@ inline std::string LargestLevel()
         }
     }
     return best;
+}
+
+// Runs the level to its first aim; false when it never gets there.
+inline bool Aim(Tando::Board& b)
+{
+    Tando::LogicMgr& l = *b.mLogicMgr;
+    for (int i = 0; i < 3000 && !(l.mState == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
+        b.Update();
+    return l.mState == Tando::LOGICSTATE_PRESHOT;
+}
+
+// From the first aim, fires straight down; true once the ball is in flight.
+inline bool Fire(Tando::Board& b)
+{
+    Tando::LogicMgr& l = *b.mLogicMgr;
+    if (!Aim(b))
+        return false;
+    l.MouseMove(400, 500);
+    b.Update();
+    l.MouseDown(0, 0, 1, false, false);
+    l.MouseUp(0, 0, 1, false);
+    for (int i = 0; i < 100 && l.mState != Tando::LOGICSTATE_SHOT; ++i)
+        b.Update();
+    return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
 }
 
 // One whole frame of the board as the game draws it: the field, then its

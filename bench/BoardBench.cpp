@@ -20,23 +20,17 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "LinuxShell/GameViewController.h"
-#include "TandoAppFramework/App/TandoApp.h"
-#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
-#include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,35 +39,10 @@ using namespace Tando;
 
 namespace {
 
-struct Fixture {
-    GameViewController controller;
-    std::unique_ptr<TandoApp> app;
-    std::unique_ptr<ResourceManager> manager;
-    bool ready = false;
-
-    Fixture()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (!std::filesystem::is_directory(BenchSupport::BundleFolder()))
-            return;
-        if (!controller.LoadView(1024, 768, "Zindle bench"))
-            return;
-        if (!controller.View()->CreateSurface(GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight()))
-            return;
-        if (!BenchSupport::OpenPlayResources(app, manager))
-            return;
-        SetWorldRotation(90.0f);
-        InitGraphics();
-        gPhysicalDisplayHeight = 768;
-        ready = true;
-    }
-};
-
-Fixture& GetFixture()
+BenchSupport::PlaySetup& GetPlay()
 {
-    static Fixture fixture;
-    return fixture;
+    static BenchSupport::PlaySetup play;
+    return play;
 }
 
 // A bundle level on a board of its own, its background hidden.
@@ -142,29 +111,12 @@ std::unique_ptr<Board> LevelOf200(const std::string& level)
     return board;
 }
 
-// Runs the level to its first aim and fires straight down.
-bool Fire(Board& b)
-{
-    LogicMgr& l = *b.mLogicMgr;
-    for (int i = 0; i < 3000 && !(l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
-        b.Update();
-    if (l.mState != LOGICSTATE_PRESHOT)
-        return false;
-    l.MouseMove(400, 500);
-    b.Update();
-    l.MouseDown(0, 0, 1, false, false);
-    l.MouseUp(0, 0, 1, false);
-    for (int i = 0; i < 100 && l.mState != LOGICSTATE_SHOT; ++i)
-        b.Update();
-    return l.mState == LOGICSTATE_SHOT && !b.mBalls.empty();
-}
-
 void BM_BoardUpdateBallInFlight(benchmark::State& state)
 {
     const int extra = static_cast<int>(state.range(0)) - 1;
     const std::string level = LevelNear(200);
     std::unique_ptr<Board> board = LevelOf200(level);
-    if (!board || !Fire(*board)) {
+    if (!board || !BenchSupport::Fire(*board)) {
         state.SkipWithError("no shot");
         return;
     }
@@ -172,7 +124,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         if (board->mBalls.empty() || board->mLogicMgr->mState != LOGICSTATE_SHOT) {
             state.PauseTiming();
             board = LevelOf200(level);
-            const bool fired = board && Fire(*board);
+            const bool fired = board && BenchSupport::Fire(*board);
             state.ResumeTiming();
             if (!fired) {
                 state.SkipWithError("no shot");
@@ -234,8 +186,7 @@ void BM_CreateLayers(benchmark::State& state)
 
 void BM_BusyFrameAgainstRawGL(benchmark::State& state)
 {
-    Fixture& f = GetFixture();
-    if (!f.ready) {
+    if (!GetPlay().ready) {
         state.SkipWithError("no bundle or no GL view");
         return;
     }
@@ -248,7 +199,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
         board->mShowBackground = true;
         board->CheckForBackground();
     }
-    if (!board || !Fire(*board)) {
+    if (!board || !BenchSupport::Fire(*board)) {
         SetImageMgrForTests(nullptr);
         state.SkipWithError("no shot");
         return;

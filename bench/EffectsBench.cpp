@@ -27,7 +27,6 @@
 #include "LinuxShell/GameViewController.h"
 #include "LinuxShell/HeapSettings.h"
 #include "TandoAppFramework/App/TandoApp.h"
-#include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -42,7 +41,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -50,7 +48,6 @@
 #include <list>
 #include <memory>
 #include <string>
-#include <time.h>
 #include <vector>
 
 // Every glDrawArrays of the program comes here first (the link wraps it), so
@@ -141,6 +138,7 @@ void BuildFinale(Tando::EffectMgr& mgr)
     add(ExtremeFever, 17, 3, 300, 0, 0);         // the banner's letters
 }
 
+// The GL view alone, with the finale's five pictures as plain textures.
 struct Scene {
     GameViewController controller;
     std::vector<std::unique_ptr<Tando::Image>> images;
@@ -148,15 +146,8 @@ struct Scene {
 
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        // The frame figures are for llvmpipe rasterising on two threads.
-        setenv("LP_NUM_THREADS", "2", 0);
-        if (!controller.LoadView(1024, 768, "Zindle bench"))
+        if (!BenchSupport::OpenPlayView(controller))
             return;
-        if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
-            return;
-        Tando::gPhysicalDisplayHeight = 768;
         Tando::Image** slots[] = {&Tando::IMAGE_STREAK, &Tando::IMAGE_SPACESTAR, &Tando::IMAGE_FEVERTRAIL,
                                   &Tando::IMAGE_FEVERRAY, &Tando::IMAGE_FEVERGLOWSTAR};
         const int sizes[][2] = {{16, 64}, {32, 32}, {32, 32}, {32, 256}, {64, 64}};
@@ -166,8 +157,6 @@ struct Scene {
                 std::make_unique<Tando::Image>(PIXEL_FORMAT_RGBA8888, sizes[i][0], sizes[i][1], pixels.data()));
             *slots[i] = images.back().get();
         }
-        Tando::SetWorldRotation(90.0f);
-        Tando::InitGraphics();
         ready = true;
     }
 };
@@ -270,9 +259,7 @@ struct Play {
             return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
         });
         SetImageMgrForTests(&cache);
-        SetWorldRotation(90.0f);
-        InitGraphics();
-        gPhysicalDisplayHeight = 768;
+        BenchSupport::StartPlayGraphics();
         ready = true;
     }
 };
@@ -291,30 +278,6 @@ std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name)
     if (board)
         board->CheckForBackground();
     return board;
-}
-
-// Runs the level to its first aim.
-bool Aim(Tando::Board& b)
-{
-    Tando::LogicMgr& l = *b.mLogicMgr;
-    for (int i = 0; i < 3000 && !(l.mState == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
-        b.Update();
-    return l.mState == Tando::LOGICSTATE_PRESHOT;
-}
-
-// From the first aim, fires straight down.
-bool Fire(Tando::Board& b)
-{
-    Tando::LogicMgr& l = *b.mLogicMgr;
-    if (!Aim(b))
-        return false;
-    l.MouseMove(400, 500);
-    b.Update();
-    l.MouseDown(0, 0, 1, false, false);
-    l.MouseUp(0, 0, 1, false);
-    for (int i = 0; i < 100 && l.mState != Tando::LOGICSTATE_SHOT; ++i)
-        b.Update();
-    return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
 }
 
 // Triangles one frame of the board draws.
@@ -376,7 +339,7 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
         return;
     }
     std::unique_ptr<Board> board = LoadBundleLevel(BenchSupport::DensestLevel());
-    if (!board || !Fire(*board)) {
+    if (!board || !BenchSupport::Fire(*board)) {
         state.SkipWithError("no shot");
         return;
     }
@@ -434,19 +397,29 @@ int LiveParticles(Tando::Board& board)
     return live;
 }
 
-void BM_EmitterLevelUpdate(benchmark::State& state)
+// The emitter level at its first aim, run until its particles have settled
+// (as many born as die); null, with the benchmark skipped, when it cannot.
+std::unique_ptr<Tando::Board> SettledEmitterLevel(benchmark::State& state)
 {
     if (!GetPlay().ready || BenchSupport::DensestLevel().empty()) {
         state.SkipWithError("no bundle or no GL view");
-        return;
+        return nullptr;
     }
     std::unique_ptr<Tando::Board> board = EmitterLevel();
-    if (!board || !Aim(*board)) {
+    if (!board || !BenchSupport::Aim(*board)) {
         state.SkipWithError("the level does not reach its aim");
-        return;
+        return nullptr;
     }
-    for (int i = 0; i < 100; ++i) // settled: as many born as die
+    for (int i = 0; i < 100; ++i)
         board->Update();
+    return board;
+}
+
+void BM_EmitterLevelUpdate(benchmark::State& state)
+{
+    std::unique_ptr<Tando::Board> board = SettledEmitterLevel(state);
+    if (!board)
+        return;
     for (auto _ : state)
         board->Update();
     state.counters["emitters"] = static_cast<double>(board->mEmitters.size());
@@ -456,17 +429,9 @@ void BM_EmitterLevelUpdate(benchmark::State& state)
 
 void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
 {
-    if (!GetPlay().ready || BenchSupport::DensestLevel().empty()) {
-        state.SkipWithError("no bundle or no GL view");
+    std::unique_ptr<Tando::Board> board = SettledEmitterLevel(state);
+    if (!board)
         return;
-    }
-    std::unique_ptr<Tando::Board> board = EmitterLevel();
-    if (!board || !Aim(*board)) {
-        state.SkipWithError("the level does not reach its aim");
-        return;
-    }
-    for (int i = 0; i < 100; ++i)
-        board->Update();
     board->CreateLayers();
     FrameAgainstRawGL(state, *board);
     state.counters["particles"] = LiveParticles(*board);

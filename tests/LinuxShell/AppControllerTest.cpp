@@ -14,7 +14,6 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "Win32Fakery/Win32Emulation.h"
-#include "support/ImageFixtures.h"
 #include "support/TestApplication.h"
 #include "support/WidgetProbe.h"
 
@@ -23,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -569,7 +567,6 @@ TEST_F(AppControllerTest, LoadingRunsOnceAndActivatesTheGame)
     EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus"}));
     EXPECT_TRUE(mController->IsAnimating());
     EXPECT_EQ(mController->ViewController()->ToOrientation(), UI_ORIENTATION_LANDSCAPE_RIGHT);
-    EXPECT_FALSE(mController->ShowedSplash());
 }
 
 TEST_F(AppControllerTest, WindowEventsReachTheApplicationInOrder)
@@ -704,46 +701,6 @@ TEST_F(AppControllerTest, QuitRequestFromTheGameEndsTheRunLikeClosingTheWindow)
     EXPECT_GE(draws, 3);
     EXPECT_LE(draws, 5);
     EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus", "LostFocus", "Background", "AppExit"}));
-}
-
-// ---------------------------------------------------------------------------
-// Launch picture
-
-TEST_F(AppControllerTest, LaunchPictureIsShownWhileTheGameLoadsWhenTheDataHasOne)
-{
-    // Run in a child that ends without the sanitizer's exit-time leak scan:
-    // on a two-core machine that scan has crashed in its own thread tracer
-    // after this scenario (a tool fault, not a leak).
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    auto scenario = [this] {
-        std::string folder = ImageFixtures::ScratchDir();
-        ImageFixtures::PngLayout layout;
-        layout.width = 4;
-        layout.height = 4;
-        layout.colourType = PNG_COLOR_TYPE_RGB;
-        for (int i = 0; i < 16; ++i)
-            layout.rows.insert(layout.rows.end(), {200, 10, 20});
-        ImageFixtures::WriteFile(folder + "/Default-Portrait~ipad.png", ImageFixtures::MakePNG(layout));
-        Tando::ResetResourceDirForTests();
-        Tando::SetResourceDirOption(folder);
-
-        AppController::Options options = TestOptions();
-        auto appMain = options.appMain;
-        unsigned char seen[4] = {0, 0, 0, 0};
-        options.appMain = [&] {
-            // What the window shows while the game loads.
-            glReadPixels(384, 512, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen);
-            appMain();
-        };
-        mController = std::make_unique<AppController>(options);
-        bool launched = mController->ApplicationDidFinishLaunching();
-        mController->ApplicationDidBecomeActive();
-        bool showed = mController->ShowedSplash();
-        mController.reset();
-        std::fprintf(stderr, "launched %d showed %d pixel %d %d %d\n", launched, showed, seen[0], seen[1], seen[2]);
-        std::_Exit(0);
-    };
-    EXPECT_EXIT(scenario(), ::testing::ExitedWithCode(0), "launched 1 showed 1 pixel 200 10 20");
 }
 
 } // namespace
