@@ -1,6 +1,7 @@
 // Every text id the game's code asks for (a call with an id and an English
-// fallback) is in the generated "properties/default.xml", and every text
-// there has a text; the scan reads the sources, so new ids are caught.
+// fallback) is in the generated "properties/default.xml" with that fallback's
+// whole wording, and every text there has a text; the scan reads the
+// sources, so new ids are caught.
 
 #include "tools/bundle/TextDefaults.h"
 
@@ -12,6 +13,8 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +83,56 @@ TEST(TextDefaults, TableIsSortedUniqueAndFilled)
         EXPECT_NE(std::string(text.mText), "") << text.mId;
     }
     EXPECT_EQ(BundleTexts().size(), seen.size());
+}
+
+// Each call's or entry's id and its text, the pieces of a literal split over
+// lines joined as the compiler joins them; `prefix` marks the pieces (L for
+// the code's wide fallbacks).
+std::vector<std::pair<int, std::string>> IdTexts(const std::string& text, const std::string& open,
+                                                 const std::string& prefix)
+{
+    std::vector<std::pair<int, std::string>> found;
+    const std::string pieceText = prefix + R"re("(?:[^"\\]|\\.)*")re";
+    const std::regex call(open + R"re(\s*([0-9]+),\s*((?:)re" + pieceText + R"re(\s*)+))re");
+    const std::regex piece(prefix + R"re("((?:[^"\\]|\\.)*)")re");
+    for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+        const std::string pieces = (*it)[2];
+        std::string joined;
+        for (std::sregex_iterator p(pieces.begin(), pieces.end(), piece); p != end; ++p)
+            joined += (*p)[1];
+        found.emplace_back(std::stoi((*it)[1]), joined);
+    }
+    return found;
+}
+
+// The table's wording is the code's, escapes and all, so a text split over
+// lines in the code is not cut short in the bundle. An id may be asked for
+// with more than one wording.
+TEST(TextDefaults, EachTextIsTheCodesWholeFallback)
+{
+    std::map<int, std::set<std::string>> code;
+    for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
+        if (!fs::exists(SourceRoot() / folder))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h")
+                continue;
+            for (const auto& [id, text] : IdTexts(ReadAll(entry.path()), R"re(\()re", "L"))
+                if (!text.empty())
+                    code[id].insert(text);
+        }
+    }
+    ASSERT_FALSE(code.empty());
+    int compared = 0;
+    for (const auto& [id, text] : IdTexts(ReadAll(SourceRoot() / "tools/bundle/TextDefaults.cpp"), R"re(\{)re", "")) {
+        const auto found = code.find(id);
+        if (found == code.end())
+            continue;
+        ++compared;
+        EXPECT_EQ(found->second.count(text), 1u) << "text " << id << " reads \"" << text << "\"";
+    }
+    EXPECT_GT(compared, 300);
 }
 
 } // namespace
