@@ -10,6 +10,9 @@ using namespace XTest;
 
 // The results dialog's wide button (Next Level on a won level).
 constexpr int kNextLevelX = 509, kNextLevelY = 686;
+// The results' right column, where the scores count up (clear of the
+// board's pictures above the dialog's middle).
+constexpr const char* kTallyArea = "745 60 165 240";
 
 // First launch, a new profile, the main menu; the options with help and
 // credits, the statistics and both trophy rooms from it; quitting from it;
@@ -68,10 +71,12 @@ const std::vector<Step> kSteps = {
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
     // The search plays on to the level's end. With this clock and seed it
-    // wins: the results count up to an aced level and offer Next Level,
+    // wins: the results count up (watched in their right column until they
+    // stand still) to an aced level and offer Next Level,
     // which asks for a character again; DONE starts level 2, and the first
     // aim there names its level.
-    {"21-results", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 8000, nullptr},
+    {"", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 0, nullptr},
+    {"21-results", Act::WATCH, 0, 0, kTallyArea, Expect::RUNS, "", 1500, nullptr},
     {"22-level-2-character", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
      2500, nullptr},
     {"23-level-2", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
