@@ -15,10 +15,6 @@ using namespace XTest;
 
 // The main menu's duel button.
 constexpr int kDuelX = 870, kDuelY = 525;
-// The level picker: the first level of the first stage (the row above it is
-// the random pick's bar). PLAY on a details card.
-constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
-constexpr int kCardPlayX = 744, kCardPlayY = 538;
 // Continue on the duel's rules; NEXT on the character dialog's pages.
 constexpr int kDuelRulesContinueX = 509, kDuelRulesContinueY = 640;
 constexpr int kCharacterNextX = 730, kCharacterNextY = 632;

@@ -17,10 +17,6 @@ using namespace XTest;
 // The main menu's QUICK PLAY and CHALLENGE.
 constexpr int kQuickPlayX = 870, kQuickPlayY = 247;
 constexpr int kChallengeX = 870, kChallengeY = 386;
-// The level picker: the first level of the first stage (the row above it is
-// the random pick's bar). PLAY on a details card.
-constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
-constexpr int kCardPlayX = 744, kCardPlayY = 538;
 // The board's MENU; the in-game menu's MAIN MENU; Leave on the question
 // that follows a game with a shot in it.
 constexpr int kBoardMenuX = 42, kBoardMenuY = 668;

@@ -52,6 +52,10 @@ constexpr int kStoryNextX = 853, kStoryNextY = 610;
 // DONE on the character dialog; the board's FIRE button.
 constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
 constexpr int kFireX = 970, kFireY = 662;
+// The level picker: the first level of the first stage (the row above it is
+// the random pick's bar). PLAY on a details card.
+constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
+constexpr int kCardPlayX = 744, kCardPlayY = 538;
 // A tap on the field, clear of the board's buttons.
 constexpr int kFieldTapX = 400, kFieldTapY = 400;
 

@@ -32,23 +32,32 @@ fs::path SourceRoot()
     return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
+// The game's and the framework's sources, where the code asks for texts.
+std::vector<fs::path> CodeSources()
+{
+    std::vector<fs::path> paths;
+    for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
+        if (!fs::exists(SourceRoot() / folder))
+            continue;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".cpp" || ext == ".h")
+                paths.push_back(entry.path());
+        }
+    }
+    return paths;
+}
+
 // Ids in calls such as RulesText(498, L"Player2"); a text whose default is
 // empty (a footer, say) needs no entry.
 std::map<int, std::string> CodeTextIds()
 {
     std::map<int, std::string> ids;
     const std::regex call(R"re(\(\s*([0-9]+),\s*L"[^"])re");
-    for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
-        if (!fs::exists(SourceRoot() / folder))
-            continue;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h")
-                continue;
-            const std::string text = ReadAll(entry.path());
-            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
-                ids.emplace(std::stoi((*it)[1]), entry.path().filename().string());
-        }
+    for (const fs::path& path : CodeSources()) {
+        const std::string text = ReadAll(path);
+        for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
+            ids.emplace(std::stoi((*it)[1]), path.filename().string());
     }
     return ids;
 }
@@ -111,18 +120,10 @@ std::vector<std::pair<int, std::string>> IdTexts(const std::string& text, const 
 TEST(TextDefaults, EachTextIsTheCodesWholeFallback)
 {
     std::map<int, std::set<std::string>> code;
-    for (const char* folder : {"Galvor", "TandoAppFramework", "LinuxShell", "MacDynamicContentLib"}) {
-        if (!fs::exists(SourceRoot() / folder))
-            continue;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".cpp" && ext != ".h")
-                continue;
-            for (const auto& [id, text] : IdTexts(ReadAll(entry.path()), R"re(\()re", "L"))
-                if (!text.empty())
-                    code[id].insert(text);
-        }
-    }
+    for (const fs::path& path : CodeSources())
+        for (const auto& [id, text] : IdTexts(ReadAll(path), R"re(\()re", "L"))
+            if (!text.empty())
+                code[id].insert(text);
     ASSERT_FALSE(code.empty());
     int compared = 0;
     for (const auto& [id, text] : IdTexts(ReadAll(SourceRoot() / "tools/bundle/TextDefaults.cpp"), R"re(\{)re", "")) {
