@@ -142,6 +142,8 @@ def launch_once(argv, env, timeout, quit_after_frame):
     if status != 0:
         raise RuntimeError("%s ended with status %d:\n%s" % (argv[0], status, run.tail()))
     result = {"frame": frame[0] * 1e3, "frame_log": frame[1] * 1e3}
+    cpu = run.find(lambda tag, text: tag == "Shell" and text.startswith("Processor time to the first frame:"))
+    result["cpu"] = float(cpu[3].split()[-2]) if cpu else float("nan")
     stopped = run.find(lambda tag, text: tag == "Shell" and text.startswith("Stopped after"))
     if quit_after_frame and stopped:
         result["quit"] = (stopped[0] - (quit_sent - run.spawned)) * 1e3
@@ -153,9 +155,10 @@ def measure_launch(args, home):
     for index in range(max(args.runs, 1)):
         game.append(launch_once(pinned(args) + [args.program], environment(home), args.timeout, True))
         plain.append(launch_once(pinned(args) + [args.plain], environment(home), args.timeout, False))
-        print("run %d%s: game %7.1f ms to its first frame (log %7.1f ms), quit %6.1f ms; plain window %7.1f ms" %
+        print("run %d%s: game %7.1f ms to its first frame (log %7.1f ms, processor %6.1f ms), quit %6.1f ms; "
+              "plain window %7.1f ms (processor %6.1f ms)" %
               (index + 1, " (first launch)" if index == 0 else "", game[-1]["frame"], game[-1]["frame_log"],
-               game[-1].get("quit", float("nan")), plain[-1]["frame"]))
+               game[-1]["cpu"], game[-1].get("quit", float("nan")), plain[-1]["frame"], plain[-1]["cpu"]))
     returning = game[1:] or game
     game_ms = statistics.median(r["frame"] for r in returning)
     plain_ms = statistics.median(r["frame"] for r in plain)
@@ -163,6 +166,12 @@ def measure_launch(args, home):
           "ratio %.2fx (goal <= 1.1x); quit %.1f ms" %
           (len(returning), game_ms, plain_ms, game_ms / plain_ms,
            statistics.median(r.get("quit", 0.0) for r in returning)))
+    # Processor time, all threads, up to the first frame: what the program
+    # itself spends, which other work on the machine changes far less.
+    game_cpu = statistics.median(r["cpu"] for r in returning)
+    plain_cpu = statistics.median(r["cpu"] for r in plain)
+    print("processor time to first frame, medians: game %.1f ms, plain SDL+EGL window %.1f ms, ratio %.2fx" %
+          (game_cpu, plain_cpu, game_cpu / plain_cpu))
 
 
 def pinned(args):
