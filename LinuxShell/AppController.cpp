@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <utility>
 
 AppController* gAppController = nullptr;
@@ -384,10 +385,17 @@ void AppController::RenderGLScene()
     mView->SetCurrentContext();
     mView->SwapBuffers();
     TandoAppBridge_GraphicsUnlock();
-    // Start-up is timed from the log up to this line.
+    // Start-up is timed from the log up to this line, and by the processor
+    // time spent so far, which a busy machine inflates far less.
     if (!mPresentedFrame) {
         mPresentedFrame = true;
         Tando::Log(Tando::LogLevel::Info, "Shell", "First frame presented");
+        rusage usage{};
+        if (getrusage(RUSAGE_SELF, &usage) == 0) {
+            auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+            Tando::Log(Tando::LogLevel::Info, "Shell", "Processor time to the first frame: %.1f ms",
+                       ms(usage.ru_utime) + ms(usage.ru_stime));
+        }
     }
 }
 

@@ -205,7 +205,8 @@ EAGLView::EAGLView()
       mDrawStraightAllowed(false),
       mDrawingToWindow(false),
       mAutoresize(false),
-      mOwnsVideo(false)
+      mOwnsVideo(false),
+      mFinishBeforeSwap(false)
 {
     // The framework reaches this view's contexts through the shell's back end.
     SDLPlatformBackend::Install();
@@ -244,6 +245,7 @@ bool EAGLView::InitWithFrame(int windowWidth, int windowHeight, const char* titl
     }
     mOwnsVideo = true;
     mThread = std::this_thread::get_id();
+    mFinishBeforeSwap = FinishesBeforeSwap(SDL_GetCurrentVideoDriver());
 
     GLContext::SetContextAttributes(false);
     mWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
@@ -400,11 +402,17 @@ void EAGLView::SwapBuffers()
     if (!scope.Ok())
         return;
     ComposeWindowPicture();
+    if (mFinishBeforeSwap)
+        glFinish();
+    SDL_GL_SwapWindow(mWindow);
+}
+
+bool EAGLView::FinishesBeforeSwap(const char* videoDriver)
+{
     // A swap on a window waits for the frame, one on the offscreen driver's
     // pbuffer does not: the software rasteriser then keeps queuing frames
     // and their memory piles up (a flush alone still lets it run ahead).
-    glFinish();
-    SDL_GL_SwapWindow(mWindow);
+    return videoDriver != nullptr && std::strcmp(videoDriver, "offscreen") == 0;
 }
 
 void EAGLView::ComposeWindowPicture()

@@ -107,6 +107,9 @@ public:
     // The largest rectangle of the picture's aspect that fits the area,
     // centred; the picture's size is pictureWidth x pictureHeight.
     static Tando::TRect<int> FitPicture(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+    // Whether a swap on SDL's video driver of this name must wait for the
+    // frame first: only the offscreen driver's does not.
+    static bool FinishesBeforeSwap(const char* videoDriver);
     // Maps a point of the window (SDL window coordinates, as mouse events
     // give them) to the view's portrait points. False, with nothing written,
     // for a point outside the picture or without a surface.
@@ -144,5 +147,6 @@ private:
     bool mDrawingToWindow;
     bool mAutoresize;
     bool mOwnsVideo; // SDL's video subsystem started by this view
+    bool mFinishBeforeSwap;
     std::thread::id mThread;
 };

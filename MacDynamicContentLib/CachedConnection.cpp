@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <mutex>
 #include <unistd.h>
 
 namespace DynamicContent {
@@ -59,10 +59,52 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return transfer->cancel != nullptr && transfer->cancel->load() ? 1 : 0;
 }
 
-void InitCurlOnce()
+// libcurl and the libraries it needs are opened at the first request, not
+// when the program starts: loading them cost every launch tens of
+// milliseconds before the first frame, for a check that runs after loading.
+struct CurlLibrary {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL* curl, CURLoption option, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL* curl) = nullptr;
+    CURLcode (*easyGetinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
+    void (*easyCleanup)(CURL* curl) = nullptr;
+    const char* (*easyStrerror)(CURLcode code) = nullptr;
+    bool ready = false;
+};
+
+template <typename Function>
+bool Resolve(void* handle, const char* name, Function*& out)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    out = reinterpret_cast<Function*>(dlsym(handle, name));
+    return out != nullptr;
+}
+
+// Opened once, and kept open: the transfers of every later request use it.
+const CurlLibrary& Curl()
+{
+    static const CurlLibrary library = [] {
+        CurlLibrary curl;
+        void* handle = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            Tando::Log(Tando::LogLevel::Warning, TAG, "cannot open libcurl: %s", dlerror());
+            return curl;
+        }
+        const bool all = Resolve(handle, "curl_global_init", curl.globalInit) &&
+                         Resolve(handle, "curl_easy_init", curl.easyInit) &&
+                         Resolve(handle, "curl_easy_setopt", curl.easySetopt) &&
+                         Resolve(handle, "curl_easy_perform", curl.easyPerform) &&
+                         Resolve(handle, "curl_easy_getinfo", curl.easyGetinfo) &&
+                         Resolve(handle, "curl_easy_cleanup", curl.easyCleanup) &&
+                         Resolve(handle, "curl_easy_strerror", curl.easyStrerror);
+        if (!all) {
+            Tando::Log(Tando::LogLevel::Warning, TAG, "libcurl lacks a function: %s", dlerror());
+            return curl;
+        }
+        curl.ready = curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        return curl;
+    }();
+    return library;
 }
 
 } // namespace
@@ -93,7 +135,7 @@ void CachedConnection::makeSynchronousRequest()
 
 bool CachedConnection::Fetch(std::string* body)
 {
-    InitCurlOnce();
+    const CurlLibrary& lib = Curl();
     std::string partial = mCachePath + ".partXXXXXX";
     const int fd = mkstemp(partial.data());
     if (fd < 0) {
@@ -103,38 +145,40 @@ bool CachedConnection::Fetch(std::string* body)
 
     Transfer transfer{
         fd, 0, mContents ? mLimits.maxIndexBytes : mLimits.maxResourceBytes, false, false, body, mLimits.cancel};
-    CURL* curl = curl_easy_init();
+    CURL* curl = lib.ready ? lib.easyInit() : nullptr;
     CURLcode result = CURLE_FAILED_INIT;
     if (curl != nullptr) {
-        curl_easy_setopt(curl, CURLOPT_URL, mRequest.c_str());
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, mLimits.maxRedirects);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, mLimits.timeoutSeconds);
+        auto set = lib.easySetopt;
+        set(curl, CURLOPT_URL, mRequest.c_str());
+        set(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        set(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        set(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        set(curl, CURLOPT_MAXREDIRS, mLimits.maxRedirects);
+        set(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+        set(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        set(curl, CURLOPT_NOSIGNAL, 1L);
+        set(curl, CURLOPT_CONNECTTIMEOUT, mLimits.timeoutSeconds);
         // Too slow for the whole time-out ends the request, however long a
         // large body takes while it keeps arriving.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, mLimits.minBytesPerSecond > 0 ? mLimits.minBytesPerSecond : 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, mLimits.timeoutSeconds);
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap));
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zindle");
-        result = curl_easy_perform(curl);
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &mStatus);
-        curl_easy_cleanup(curl);
+        set(curl, CURLOPT_LOW_SPEED_LIMIT, mLimits.minBytesPerSecond > 0 ? mLimits.minBytesPerSecond : 1L);
+        set(curl, CURLOPT_LOW_SPEED_TIME, mLimits.timeoutSeconds);
+        set(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap));
+        set(curl, CURLOPT_WRITEFUNCTION, OnData);
+        set(curl, CURLOPT_WRITEDATA, &transfer);
+        set(curl, CURLOPT_NOPROGRESS, 0L);
+        set(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+        set(curl, CURLOPT_XFERINFODATA, &transfer);
+        set(curl, CURLOPT_USERAGENT, "Zindle");
+        result = lib.easyPerform(curl);
+        lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &mStatus);
+        lib.easyCleanup(curl);
     }
 
     bool ok = result == CURLE_OK && mStatus > 0 && mStatus < 400 && !transfer.tooLarge && !transfer.writeFailed;
     if (!ok) {
         Tando::Log(Tando::LogLevel::Debug, TAG, "GET %s failed: %s, status %ld%s", mRequest.c_str(),
-                   curl_easy_strerror(result), mStatus, transfer.tooLarge ? ", body too large" : "");
+                   lib.ready ? lib.easyStrerror(result) : "no libcurl", mStatus,
+                   transfer.tooLarge ? ", body too large" : "");
     }
     // The file replaces the old one only when it is complete on disk.
     if (ok && fsync(fd) != 0)

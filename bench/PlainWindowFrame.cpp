@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace {
 
@@ -46,6 +47,12 @@ int main()
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     std::fprintf(stderr, "%10.6f I Shell: First frame presented\n", Now() - start);
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0) {
+        auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+        std::fprintf(stderr, "%10.6f I Shell: Processor time to the first frame: %.1f ms\n", Now() - start,
+                     ms(usage.ru_utime) + ms(usage.ru_stime));
+    }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -8,13 +8,14 @@ Three measures, each from the game's own log (seconds since its start,
    frame ("First frame presented"), against a plain SDL program that opens an
    OpenGL ES window the same way and presents one frame (PlainWindowFrame,
    built beside the benchmarks). Both headless (SDL's offscreen video), timed
-   the same way from the spawn; the game is asked to quit (SIGTERM) once its
-   frame is up, and its quit is timed too. Prints the medians and the ratio
-   (goal: at most 1.1x).
+   the same way from the spawn and pinned to the same cores; the game is asked
+   to quit (SIGTERM) once its frame is up, and its quit is timed too. Prints
+   the medians and the ratio (goal: at most 1.1x).
 2. Loading: the loading thread's whole work ("Loading thread done in") against
    the loading screen's own timeline (its bar's clock, which fills it in
    9885 ms unless the loading completes first), on two cores (taskset, two
-   llvmpipe threads); also when the bar was full ("ELAPSED ="). The thread
+   llvmpipe threads); also when the bar was full ("ELAPSED ="), and the
+   loading thread's start and end against the screen's first frame. The thread
    must end well before the screen's timeline does.
 3. Memory: resident memory (VmRSS, and its anonymous and file-backed parts)
    at the main menu, reached on an X server of the script's own (Xvfb) with
@@ -22,11 +23,12 @@ Three measures, each from the game's own log (seconds since its start,
    with its character chosen (goal: at most 200 MB each).
 
 Every run of a measure shares one scratch home, so the first run is a first
-launch and the others are launches of a returning player.
+launch and the others are launches of a returning player. The game's clock is
+fixed in the morning, so every run shows the day theme whatever the hour.
 
   bench/launch_timing.py [--program build/bench/LinuxShell/zindle]
                          [--plain build/bench/bench/PlainWindowFrame] [--runs 7]
-                         [--skip launch,loading,memory]
+                         [--cores 2,3] [--skip launch,loading,memory]
 """
 
 import argparse
@@ -103,11 +105,16 @@ class Run:
         return "\n".join(self.lines[-20:])
 
 
+# The day theme: the evening one loads other pictures.
+MORNING = "2026-03-07T10:00"
+
+
 def environment(home, extra=None):
     env = dict(os.environ)
     env.update({
         "SDL_VIDEODRIVER": "offscreen",
         "SDL_AUDIODRIVER": "dummy",
+        "ZINDLE_CLOCK": MORNING,
         "XDG_CONFIG_HOME": os.path.join(home, "config"),
         "XDG_DATA_HOME": os.path.join(home, "data"),
         "HOME": home,
@@ -135,6 +142,8 @@ def launch_once(argv, env, timeout, quit_after_frame):
     if status != 0:
         raise RuntimeError("%s ended with status %d:\n%s" % (argv[0], status, run.tail()))
     result = {"frame": frame[0] * 1e3, "frame_log": frame[1] * 1e3}
+    cpu = run.find(lambda tag, text: tag == "Shell" and text.startswith("Processor time to the first frame:"))
+    result["cpu"] = float(cpu[3].split()[-2]) if cpu else float("nan")
     stopped = run.find(lambda tag, text: tag == "Shell" and text.startswith("Stopped after"))
     if quit_after_frame and stopped:
         result["quit"] = (stopped[0] - (quit_sent - run.spawned)) * 1e3
@@ -144,11 +153,12 @@ def launch_once(argv, env, timeout, quit_after_frame):
 def measure_launch(args, home):
     game, plain = [], []
     for index in range(max(args.runs, 1)):
-        game.append(launch_once([args.program], environment(home), args.timeout, True))
-        plain.append(launch_once([args.plain], environment(home), args.timeout, False))
-        print("run %d%s: game %7.1f ms to its first frame (log %7.1f ms), quit %6.1f ms; plain window %7.1f ms" %
+        game.append(launch_once(pinned(args) + [args.program], environment(home), args.timeout, True))
+        plain.append(launch_once(pinned(args) + [args.plain], environment(home), args.timeout, False))
+        print("run %d%s: game %7.1f ms to its first frame (log %7.1f ms, processor %6.1f ms), quit %6.1f ms; "
+              "plain window %7.1f ms (processor %6.1f ms)" %
               (index + 1, " (first launch)" if index == 0 else "", game[-1]["frame"], game[-1]["frame_log"],
-               game[-1].get("quit", float("nan")), plain[-1]["frame"]))
+               game[-1]["cpu"], game[-1].get("quit", float("nan")), plain[-1]["frame"], plain[-1]["cpu"]))
     returning = game[1:] or game
     game_ms = statistics.median(r["frame"] for r in returning)
     plain_ms = statistics.median(r["frame"] for r in plain)
@@ -156,11 +166,20 @@ def measure_launch(args, home):
           "ratio %.2fx (goal <= 1.1x); quit %.1f ms" %
           (len(returning), game_ms, plain_ms, game_ms / plain_ms,
            statistics.median(r.get("quit", 0.0) for r in returning)))
+    # Processor time, all threads, up to the first frame: what the program
+    # itself spends, which other work on the machine changes far less.
+    game_cpu = statistics.median(r["cpu"] for r in returning)
+    plain_cpu = statistics.median(r["cpu"] for r in plain)
+    print("processor time to first frame, medians: game %.1f ms, plain SDL+EGL window %.1f ms, ratio %.2fx" %
+          (game_cpu, plain_cpu, game_cpu / plain_cpu))
 
 
-def two_cores():
-    cores = sorted(os.sched_getaffinity(0))[:2]
-    return ["taskset", "-c", ",".join(str(c) for c in cores)] if shutil.which("taskset") else []
+def pinned(args):
+    """The taskset prefix that keeps a program on the chosen cores (both
+    programs alike), or none when there is no taskset."""
+    if not args.cores or not shutil.which("taskset"):
+        return []
+    return ["taskset", "-c", args.cores]
 
 
 # The loading screen's bar runs on its own clock: full after 9885 ms
@@ -171,7 +190,7 @@ SCREEN_TIMELINE_MS = 9885.0
 def measure_loading(args, home):
     threads, bars = [], []
     for index in range(max(args.loading_runs, 1)):
-        run = Run(two_cores() + [args.program], environment(home, {"LP_NUM_THREADS": "2"}))
+        run = Run(pinned(args) + [args.program], environment(home, {"LP_NUM_THREADS": "2"}))
         done = run.wait_for(lambda tag, text: text.startswith("Loading thread done in"), args.timeout)
         bar = run.wait_for(lambda tag, text: text.startswith("ELAPSED ="), args.timeout)
         run.process.send_signal(signal.SIGTERM)
@@ -181,10 +200,11 @@ def measure_loading(args, home):
             raise RuntimeError("the loading did not finish:\n%s" % run.tail())
         work = float(done[3].split()[-2])
         full = (bar[1] - frame[1]) * 1e3
+        ended = (done[1] - frame[1]) * 1e3
         threads.append(work)
         bars.append(full)
-        print("run %d: loading thread's whole work %7.1f ms, ended %7.1f ms after the loading screen's first frame; "
-              "bar full %7.1f ms after it" % (index + 1, work, (done[1] - frame[1]) * 1e3, full))
+        print("run %d: loading thread's whole work %7.1f ms, from %7.1f to %7.1f ms after the loading screen's first "
+              "frame; bar full %7.1f ms after it" % (index + 1, work, ended - work, ended, full))
     print("loading on two cores, median of %d: loading thread %.1f ms against the loading screen's own timeline "
           "%.1f ms (%.0f%% of it); the bar was full %.1f ms after the screen's first frame" %
           (len(threads), statistics.median(threads), SCREEN_TIMELINE_MS,
@@ -313,6 +333,9 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--loading-runs", type=int, default=3)
     parser.add_argument("--timeout", type=int, default=60)
+    parser.add_argument("--cores", default="2,3",
+                        help="cores both programs are pinned to (taskset -c); empty for none. Cores 0-1 are kept "
+                             "for the build timing")
     parser.add_argument("--skip", default="", help="comma-separated: launch, loading, memory")
     args = parser.parse_args()
     skip = set(filter(None, args.skip.split(",")))
@@ -321,8 +344,8 @@ def main():
             sys.exit("no program at %s (build %s first)" % (path, what))
 
     # The figures move with what else the machine runs: say how busy it was.
-    print("machine load (1, 5, 15 min) at the start: %.1f %.1f %.1f on %d cores available" %
-          (os.getloadavg() + (len(os.sched_getaffinity(0)),)))
+    print("machine load (1, 5, 15 min) at the start: %.1f %.1f %.1f on %d cores available; programs pinned to %s" %
+          (os.getloadavg() + (len(os.sched_getaffinity(0)), args.cores or "no cores")))
     try:
         for name, measure in (("launch", measure_launch), ("loading", measure_loading), ("memory", measure_memory)):
             if name in skip:

@@ -21,6 +21,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
+#include "TandoAppFramework/Resources/ResourceManagerException.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
@@ -237,10 +238,8 @@ void GalvorApp::Init()
     mResourceManager->ReadAllMaps();
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
 
-    LoadAndBindGroup("LoadCommon", false);
-    LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
-
-    Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
+    LoadFirstFramePictures();
+    Log(LogLevel::Debug, "App", "Start-up: first frame's pictures bound");
     LoadAllMusic();
     Log(LogLevel::Debug, "App", "Start-up: music loaded");
 
@@ -249,6 +248,45 @@ void GalvorApp::Init()
     // needs none of it.
     ShowLoadingScreen();
     Log(LogLevel::Debug, "App", "Start-up: loading screen shown");
+}
+
+void GalvorApp::LoadFirstFramePictures()
+{
+    for (const LoadingScreen::Picture& picture : LoadingScreen::FirstFramePictures()) {
+        if (!mResourceManager->LoadImageResource(picture.mName)) {
+            ShowResourceError(true);
+            continue;
+        }
+        try {
+            *picture.mImage = mResourceManager->GetImageThrow(picture.mName);
+        } catch (const ResourceManagerException&) {
+            ShowResourceError(true);
+        }
+    }
+    mStartupGroupsPending = true;
+}
+
+void GalvorApp::Start()
+{
+    if (mStartupGroupsPending) {
+        mStartDeferred = true;
+        return;
+    }
+    TandoApp::Start();
+}
+
+void GalvorApp::FinishStartupGroups()
+{
+    if (!mStartupGroupsPending)
+        return;
+    mStartupGroupsPending = false;
+    LoadAndBindGroup("LoadCommon", false);
+    LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
+    Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
+    if (mStartDeferred) {
+        mStartDeferred = false;
+        TandoApp::Start();
+    }
 }
 
 void GalvorApp::LoadManagers()
@@ -286,6 +324,10 @@ bool GalvorApp::ManagersLoading() const
 
 void GalvorApp::UpdateFrames()
 {
+    // The loading screen's first frame is up (drawn at least once): its
+    // other pictures, then the loading thread.
+    if (mStartupGroupsPending && (!mLoadingScreen || mLoadingScreen->mDrawn))
+        FinishStartupGroups();
     TandoApp::UpdateFrames();
     mWidgetMover->Update();
     UpdateMusic();

@@ -433,6 +433,23 @@ public:
     // browser when a replay exists.
     void FinishTipDialog(bool yes);
     // ---- end of the tips block ----
+
+    // ---- Launch (GalvorApp.cpp) ----
+    // Init loads only what the loading screen's first frame draws; the rest of
+    // the start-up groups load at the first update step after that frame has
+    // been drawn, and the loading thread starts only then, so the resource
+    // manager still has one user at a time.
+    //
+    // Loads and binds the start-up groups' pictures the loading screen's
+    // first frame draws; the rest of the groups is then pending.
+    void LoadFirstFramePictures();
+    void Start() override;
+    // The rest of the start-up groups, then the loading thread when Start
+    // was asked for it. Does nothing unless they are still to load.
+    void FinishStartupGroups();
+    bool mStartupGroupsPending = false;
+    bool mStartDeferred = false;
+    // ---- end of the launch block ----
 };
 
 } // namespace Tando

@@ -173,6 +173,12 @@ void LoadingScreen::ResetStaticsForTests()
     sPreflightPending = true;
 }
 
+const std::vector<LoadingScreen::Picture>& LoadingScreen::FirstFramePictures()
+{
+    static const std::vector<Picture> PICTURES = {{"IMAGE_LOAD_BREVANE", &IMAGE_LOAD_BREVANE}};
+    return PICTURES;
+}
+
 LoadingScreen::LoadingScreen(GalvorApp* app)
     : mApp(app),
       mPlayButton(nullptr)
@@ -181,15 +187,7 @@ LoadingScreen::LoadingScreen(GalvorApp* app)
     const int offset = evening ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     mPlayButton = new GalvorButton(IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mComponentImage = nullptr;
-    mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
-    if (IMAGE_LOAD_PLAYNOW) {
-        const int w = IMAGE_LOAD_PLAYNOW->GetWidth();
-        const int h = IMAGE_LOAD_PLAYNOW->GetHeight() / 2;
-        mPlayButton->Resize(0, 0, w, h);
-        mPlayButton->mNormalRect = TRect<int>(0, 0, w, h);
-        mPlayButton->mOverRect = TRect<int>(0, h, w, h);
-        mPlayButton->mDownRect = TRect<int>(0, h, w, h);
-    }
+    FitPlayButton();
     mPlayButton->Move(LOADING_START_BUTTON_X, LOADING_START_BUTTON_Y + offset);
     mPlayButton->SetVisible(false);
     AddWidget(mPlayButton);
@@ -224,6 +222,19 @@ LoadingScreen::~LoadingScreen()
     mApp->CleanSharedImages();
 }
 
+void LoadingScreen::FitPlayButton()
+{
+    if (!IMAGE_LOAD_PLAYNOW || mPlayButton->mButtonImage)
+        return;
+    mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
+    const int w = IMAGE_LOAD_PLAYNOW->GetWidth();
+    const int h = IMAGE_LOAD_PLAYNOW->GetHeight() / 2;
+    mPlayButton->Resize(mPlayButton->mX, mPlayButton->mY, w, h);
+    mPlayButton->mNormalRect = TRect<int>(0, 0, w, h);
+    mPlayButton->mOverRect = TRect<int>(0, h, w, h);
+    mPlayButton->mDownRect = TRect<int>(0, h, w, h);
+}
+
 float LoadingScreen::LogoCurve(int t)
 {
     if (sLogoCurvePending) {
@@ -252,6 +263,8 @@ void LoadingScreen::Update()
 {
     Widget::Update();
     const int n = ++mUpdates;
+    // The start-up groups' rest is bound after the first frame.
+    FitPlayButton();
 
     uint32_t elapsed = 0;
     const uint32_t now = Win32Emulation::GetTickCount();
@@ -470,6 +483,7 @@ void LoadingScreen::LoadNextPhrase()
 
 void LoadingScreen::Draw(Graphics* g)
 {
+    mDrawn = true;
     PreflightNextImage(g);
     if (mCompletionCounter == 0 && mUpdates <= 159) {
         DeferOverlay(0);

@@ -23,6 +23,7 @@ namespace Tando {
 class GalvorApp;
 class GalvorButton;
 class Graphics;
+class Image;
 
 // One spark of the ball's trail, on the 600-high reference scale.
 struct TrailParticle {
@@ -44,6 +45,18 @@ public:
     static constexpr int PHRASE_COUNT = 27;
     static constexpr int LIGHT_COUNT = 25;
     static constexpr int PREFLIGHT_COUNT = 50;
+
+    // A picture of the start-up groups by resource name, and its global.
+    struct Picture {
+        const char* mName;
+        Image** mImage;
+    };
+    // What the first frame draws (the maker's logo over black): the
+    // application binds these before the screen is shown, and the rest of
+    // the start-up groups once the first frame has been drawn. The scene
+    // appears only after the logo has faded, and the play button after
+    // loading.
+    static const std::vector<Picture>& FirstFramePictures();
 
     explicit LoadingScreen(GalvorApp* app);
     ~LoadingScreen() override;
@@ -68,6 +81,9 @@ public:
     void DrawLight(Graphics* g, int i);
     void PreflightNextImage(Graphics* g);
     void LoadNextPhrase();
+    // Takes its picture and size when the picture is bound and the button
+    // has none yet.
+    void FitPlayButton();
 
     // The logo's height on the reference scale at logo clock t, and its
     // resting height with the bump.
@@ -99,6 +115,8 @@ public:
     int mLitLights = 0;
     // Updates seen, this one included.
     int mUpdates = 0;
+    // Drawn at least once.
+    bool mDrawn = false;
 };
 
 } // namespace Tando

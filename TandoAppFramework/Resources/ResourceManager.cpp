@@ -327,6 +327,21 @@ bool ResourceManager::LoadNextResource()
     return LoadRecord(res);
 }
 
+bool ResourceManager::LoadImageResource(const std::string& id)
+{
+    ImageRes* res = nullptr;
+    {
+        Guard lock(mLock);
+        auto found = mImageMap.find(id);
+        if (found == mImageMap.end())
+            return Fail("Image resource not found: " + id);
+        res = static_cast<ImageRes*>(found->second);
+        if (res->mFromProgram || IsLoaded(res))
+            return true;
+    }
+    return LoadRecord(res);
+}
+
 bool ResourceManager::LoadResources(const std::string& group)
 {
     // The group becomes the started one, so a one-at-a-time load after this

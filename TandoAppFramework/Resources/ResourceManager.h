@@ -201,6 +201,11 @@ public:
     // the started one, as with StartLoadResources, so a later LoadNextResource
     // walks it. Raises the application's allow-input refresh flag.
     [[nodiscard]] virtual bool LoadResources(const std::string& group);
+    // Loads one image of the catalogue ahead of its group, which is neither
+    // started nor marked: a later load of the group skips it. True when the
+    // image is loaded (or the program supplies it); false after recording
+    // the failure, an unknown id included.
+    [[nodiscard]] bool LoadImageResource(const std::string& id);
 
     // Throwing lookups: a missing or unloaded resource records the failure
     // and throws ResourceManagerException.

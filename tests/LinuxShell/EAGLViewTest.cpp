@@ -437,6 +437,13 @@ TEST(EAGLView, FramesDrawnStraightIntoTheWindowLookAsComposedOnes)
     EXPECT_FALSE(gl.View().DrawsToWindow());
 }
 
+TEST(EAGLView, OnlyTheOffscreenDriversSwapWaitsForTheFrameFirst)
+{
+    EXPECT_TRUE(EAGLView::FinishesBeforeSwap("offscreen"));
+    for (const char* driver : {"x11", "wayland", "Offscreen", "offscreen2", "", static_cast<const char*>(nullptr)})
+        EXPECT_FALSE(EAGLView::FinishesBeforeSwap(driver)) << (driver ? driver : "(none)");
+}
+
 // The offscreen driver's swap does not flush: a screen drawn straight into
 // the window again and again (a menu left open) must not leave every
 // frame's commands queued in the rasteriser, a few kilobytes a draw for good.

@@ -15,6 +15,7 @@
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "Win32Fakery/Win32Emulation.h"
 #include "support/GameBundleApp.h"
@@ -288,6 +289,62 @@ TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
         sApp->ProcessSafeDeleteList();
         SetUp(); // the screen released its pictures
     }
+}
+
+TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
+{
+    ResourceManager* manager = sApp->mResourceManager;
+    const bool loadOnThread = sApp->mLoadOnThread;
+    sApp->mLoadOnThread = false; // the loading thread's start is only asked for
+    for (bool evening : {false, true}) {
+        SCOPED_TRACE(evening ? "evening" : "day");
+        const char* group = evening ? "LoadQuorls" : "Load";
+        sApp->mEveningTheme = evening;
+        LoadingScreen::ResetStaticsForTests();
+        Step(Show(), 1);
+        const TandoTest::PixelImage whole = DrawScreen();
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+
+        // As Init leaves them: the start-up groups hold the first frame's pictures only.
+        manager->DeleteResources("LoadCommon");
+        manager->DeleteResources(group);
+        sApp->LoadFirstFramePictures();
+        EXPECT_NE(IMAGE_LOAD_BREVANE, nullptr);
+        EXPECT_EQ(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
+        EXPECT_EQ(IMAGE_LOAD_PLAYNOW, nullptr);
+        EXPECT_EQ(FONT_OVERLOAD16OUTLINE, nullptr);
+        sApp->Start();
+        EXPECT_TRUE(sApp->mStartDeferred);
+
+        LoadingScreen::ResetStaticsForTests();
+        LoadingScreen* screen = Show();
+        sApp->UpdateFrames();
+        EXPECT_TRUE(sApp->mStartupGroupsPending) << "nothing more before the first frame";
+        const TandoTest::PixelImage first = DrawScreen();
+        ASSERT_EQ(first.pixels.size(), whole.pixels.size());
+        EXPECT_TRUE(first.pixels == whole.pixels) << "the first frame differs without the rest";
+        const int w = IMAGE_LOAD_BREVANE->GetWidth();
+        const int h = IMAGE_LOAD_BREVANE->GetHeight();
+        EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
+
+        // The next step brings the rest, then the loading thread's start.
+        sApp->UpdateFrames();
+        EXPECT_FALSE(sApp->mStartupGroupsPending);
+        EXPECT_FALSE(sApp->mStartDeferred);
+        EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
+        EXPECT_TRUE(manager->IsGroupLoaded(group));
+        EXPECT_NE(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
+        ASSERT_NE(IMAGE_LOAD_PLAYNOW, nullptr);
+        EXPECT_EQ(screen->mPlayButton->mButtonImage, IMAGE_LOAD_PLAYNOW) << "the play button takes its picture";
+        EXPECT_EQ(screen->mPlayButton->mWidth, IMAGE_LOAD_PLAYNOW->GetWidth());
+        EXPECT_EQ(screen->mPlayButton->mX, LOADING_START_BUTTON_X);
+
+        sApp->CleanupScreens(true, true);
+        sApp->ProcessSafeDeleteList();
+        SetUp(); // the screen released its pictures
+    }
+    sApp->mLoadOnThread = loadOnThread;
 }
 
 } // namespace

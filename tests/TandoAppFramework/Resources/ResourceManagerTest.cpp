@@ -476,6 +476,54 @@ TEST_F(ManagerTest, AWholeGroupLoadBecomesTheGroupAOneAtATimeLoadWalks)
     EXPECT_NE(mManager->GetFontThrow("FONT_COPY"), nullptr);
 }
 
+TEST_F(ManagerTest, OneImageLoadsAheadOfItsGroup)
+{
+    mApp->mWithoutTextures = true;
+    WriteBundle(mResourceDir);
+    mManager->ReadAllMaps();
+    mManager->StartLoadResources("Menu");
+
+    ASSERT_TRUE(mManager->LoadImageResource("IMAGE_RED")) << mManager->GetErrorText();
+    EXPECT_EQ(mApp->mImageLoads, 1);
+    Image* red = mManager->GetImageThrow("IMAGE_RED");
+    ASSERT_NE(red, nullptr);
+    ASSERT_TRUE(mManager->LoadImageResource("IMAGE_RED"));
+    EXPECT_EQ(mApp->mImageLoads, 1) << "a loaded image loads nothing again";
+
+    // The started walk is left where it was, and its group's load keeps the image.
+    ASSERT_TRUE(mManager->LoadNextResource());
+    EXPECT_NE(static_cast<Image*>(mManager->GetImageThrow("IMAGE_MENU")), nullptr);
+    EXPECT_FALSE(mManager->IsGroupLoaded("Common")) << "its group is not marked";
+    EXPECT_THROW(mManager->GetImageThrow("IMAGE_BLUE"), ResourceManagerException) << "nor loaded";
+    ASSERT_TRUE(mManager->LoadResources("Common")) << mManager->GetErrorText();
+    EXPECT_EQ(static_cast<Image*>(mManager->GetImageThrow("IMAGE_RED")), red);
+    EXPECT_NE(static_cast<Image*>(mManager->GetImageThrow("IMAGE_BLUE")), nullptr);
+}
+
+TEST_F(ManagerTest, OneImageAheadOfItsGroupFailsWithItsText)
+{
+    struct Case {
+        const char* id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"IMAGE_NONE", "Image resource not found: IMAGE_NONE"},
+        {"SOUND_POP", "Image resource not found: SOUND_POP"},
+        {"B", "Failed to load image: images/none.tga"},
+    };
+    mApp->mWithoutTextures = true;
+    WriteBundle(mResourceDir);
+    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(Img("B", "images/none.tga"))}));
+    mManager->ReadAllMaps();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        mManager->StartLoadResources(""); // resets the error state
+        EXPECT_FALSE(mManager->LoadImageResource(c.id));
+        EXPECT_TRUE(mManager->HadError());
+        EXPECT_EQ(mManager->GetErrorText(), c.text);
+    }
+}
+
 TEST_F(ManagerTest, TheLoadingThreadLoadsOneAtATimeWhileTheMainThreadLooksUp)
 {
     mApp->mWithoutTextures = true;
