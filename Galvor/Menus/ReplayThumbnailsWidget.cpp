@@ -207,7 +207,10 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
     const int rgb = GetColorForStage(localStage, pack, false);
     const TRect<int> inner(row.mX + 3, row.mY + 3, row.mWidth - 6, row.mHeight - 6);
 
-    if (g->GetColorizeImages() && IMAGE_DLG_GROUPRECT) {
+    // The row's box in its stage's colour, as the other lists draw theirs:
+    // colourising is switched on for it, not asked of the caller.
+    if (IMAGE_DLG_GROUPRECT) {
+        g->SetColorizeImages(true);
         g->SetColor(Color(rgb, 127));
         MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
         if (selected) {

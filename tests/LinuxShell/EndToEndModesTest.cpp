@@ -21,11 +21,13 @@ constexpr int kCharacterNextX = 730, kCharacterNextY = 632;
 // Main Menu on the duel's results, left of Replay Level.
 constexpr int kResultsMenuX = 315, kResultsMenuY = 618;
 
-// One launch, already loaded: the duel's level picker, a level's card
+// One launch: the duel's level picker, a level's card
 // flipped over, the duel started, its rules, the choice of opponent and
 // characters, the player's first shot, the turns to the duel's end, its
 // results and the main menu.
 const std::vector<Step> kSteps = {
+    // The computer's search aims the player's turns.
+    {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
     {"01-main-menu", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
      "Shown Tando::NewUserDialog"},
     {"02-duel-picker", Act::CLICK, kDuelX, kDuelY, nullptr, Expect::LOG, "Shown Tando::LevelScreen", 5000, nullptr},
@@ -53,7 +55,6 @@ class EndToEndModesTest : public WonAdventureRoad {};
 TEST_F(EndToEndModesTest, PlaysADuelThroughTheLevelPickerToItsResults)
 {
     ASSERT_NO_FATAL_FAILURE(SeedWonAdventure());
-    ASSERT_NO_FATAL_FAILURE(LaunchLoaded());
     Walk(kSteps, "contact-sheet-modes.png");
 }
 

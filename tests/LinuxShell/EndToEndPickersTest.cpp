@@ -17,20 +17,17 @@ using namespace XTest;
 // The main menu's QUICK PLAY and CHALLENGE.
 constexpr int kQuickPlayX = 870, kQuickPlayY = 247;
 constexpr int kChallengeX = 870, kChallengeY = 386;
-// The board's MENU; the in-game menu's MAIN MENU; Leave on the question
-// that follows a game with a shot in it.
-constexpr int kBoardMenuX = 42, kBoardMenuY = 668;
-constexpr int kGameMainMenuX = 270, kGameMainMenuY = 586;
-constexpr int kLeaveX = 354, kLeaveY = 440;
 // The challenge picker: "Your Choice", whose level the player picks.
 constexpr int kYourChoiceX = 678, kYourChoiceY = 387;
 
-// One launch, already loaded. Quick play from the level picker through a
+// One launch. Quick play from the level picker through a
 // level's card, a shot fired, and back to the main menu through the board's
 // menu. Then the challenges of the first pack: the challenge picker, a
 // challenge's card, its PLAY into the level picker for the player's own
 // level, that level's card, and the challenge's board with a shot fired.
 const std::vector<Step> kSteps = {
+    // The computer's search aims the player's turns.
+    {"", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
     {"01-main-menu", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 2500,
      "Shown Tando::NewUserDialog"},
     // The main menu slides off and the picker in: slow right after loading.
@@ -70,7 +67,6 @@ class EndToEndPickersTest : public WonAdventureRoad {};
 TEST_F(EndToEndPickersTest, QuickPlayAndAChallengeFromTheirPickers)
 {
     ASSERT_NO_FATAL_FAILURE(SeedWonAdventure());
-    ASSERT_NO_FATAL_FAILURE(LaunchLoaded());
     Walk(kSteps, "contact-sheet-pickers.png");
 }
 

@@ -109,7 +109,7 @@ std::string EndToEndRoad::Fresh() const
     return ReadFile(mLog).substr(mLogMark);
 }
 
-void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
+void EndToEndRoad::PlayStep(const Step& step)
 {
     switch (step.act) {
     case Act::LAUNCH: ASSERT_NO_FATAL_FAILURE(Launch(step.text)); break;
@@ -165,6 +165,9 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     }
     mLogMark = log.size();
     ASSERT_EQ(Faults(log), "");
+    if (step.absent) {
+        ASSERT_EQ(log.find(step.absent), std::string::npos) << log;
+    }
     if (step.act == Act::WATCH)
         ASSERT_NO_FATAL_FAILURE(Watch(step));
     else
@@ -176,7 +179,7 @@ void EndToEndRoad::PlayStep(const Step& step, std::vector<Screenshot>* shots)
     // A drawn screen has pictures and text, not a flat fill.
     EXPECT_GT(shot.Colours(), 16);
     EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
-    shots->push_back(std::move(shot));
+    mShots.push_back(std::move(shot));
 }
 
 void EndToEndRoad::Settle(int settleMs)
@@ -229,14 +232,13 @@ void EndToEndRoad::Watch(const Step& step)
 
 void EndToEndRoad::Walk(const std::vector<Step>& steps, const std::string& sheet)
 {
-    std::vector<Screenshot> shots;
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string("step ") + (*step.name ? step.name : step.line));
-        ASSERT_NO_FATAL_FAILURE(PlayStep(step, &shots));
+        ASSERT_NO_FATAL_FAILURE(PlayStep(step));
     }
     // The screens for a person to look at, beside the bundle's sheet.
     const std::string path = BuildFolder() + "/LinuxShell/" + sheet;
-    EXPECT_TRUE(WriteContactSheet(shots, 4, 320, path)) << path;
+    EXPECT_TRUE(WriteContactSheet(mShots, 4, 320, path)) << path;
     std::cout << "screens: " << path << " (" << mFolder << ")\n";
 }
 

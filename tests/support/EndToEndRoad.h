@@ -30,6 +30,7 @@ constexpr int kQuitYesX = 425, kQuitYesY = 507;
 constexpr int kStatsX = 224, kStatsY = 650;
 constexpr int kTrophiesX = 479, kTrophiesY = 650;
 constexpr int kOptionsX = 479, kOptionsY = 722;
+constexpr int kReplaysX = 224, kReplaysY = 722;
 constexpr int kAdventureX = 870, kAdventureY = 108;
 // The options dialog.
 constexpr int kHelpX = 308, kHelpY = 365;
@@ -58,6 +59,11 @@ constexpr int kFirstLevelX = 160, kFirstLevelY = 263;
 constexpr int kCardPlayX = 744, kCardPlayY = 538;
 // A tap on the field, clear of the board's buttons.
 constexpr int kFieldTapX = 400, kFieldTapY = 400;
+// The board's MENU; the in-game menu's MAIN MENU; Leave on the question
+// that follows a game with a shot in it.
+constexpr int kBoardMenuX = 42, kBoardMenuY = 668;
+constexpr int kGameMainMenuX = 270, kGameMainMenuY = 586;
+constexpr int kLeaveX = 354, kLeaveY = 440;
 
 // What a step does before it checks what follows.
 // CLOSE asks the program to end as the desktop does (SIGTERM), for screens
@@ -83,7 +89,7 @@ struct Step {
     Expect expect;      // LOG: `line` appears in this run's log
     const char* line;   //
     int settleMs;       // time for slides and stamps before the picture (longer if still moving)
-    const char* absent; // a line this launch's log must not have at its end, or null
+    const char* absent; // a line this launch's log must not have by then, or null
 };
 
 class EndToEndRoad : public testing::Test {
@@ -94,7 +100,9 @@ protected:
     void Launch(const char* extra);
 
     // Plays the steps in order; the screens' pictures go to a contact sheet
-    // named `sheet` (a file name) in the build's LinuxShell folder.
+    // named `sheet` (a file name) in the build's LinuxShell folder. A road
+    // walked in parts (to look at the player's files between them) names
+    // the same sheet each time: it holds every part's screens.
     void Walk(const std::vector<Step>& steps, const std::string& sheet);
 
     // The log of this launch from the last step's mark on.
@@ -107,12 +115,14 @@ protected:
     XSession mX;
 
 private:
-    void PlayStep(const Step& step, std::vector<Screenshot>* shots);
+    void PlayStep(const Step& step);
     // Waits the row's settle time, then until two captures in a row are
     // equal, for at most as long again.
     void Settle(int settleMs);
     // WATCH: the named part of the window changes, then stands still.
     void Watch(const Step& step);
+
+    std::vector<Screenshot> mShots; // every screen passed so far
 };
 
 } // namespace XTest

@@ -6,10 +6,7 @@
 
 #include "support/EndToEndRoad.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <string>
-#include <thread>
 
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/ProfileMgr.h"
@@ -38,18 +35,6 @@ protected:
         base.mNeedShowStory = false;
         ASSERT_TRUE(player->SaveDetails());
         ASSERT_TRUE(profiles.Save());
-    }
-
-    // Launches with the computer's search aiming the player's turns and
-    // waits for the loaded bar. Loading under the sanitizers on a busy
-    // machine can take longer than one step may wait.
-    void LaunchLoaded()
-    {
-        ASSERT_NO_FATAL_FAILURE(Launch("ZINDLE_AUTOPLAY=1"));
-        const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-        while (Fresh().find("ELAPSED =") == std::string::npos && std::chrono::steady_clock::now() < due && mX.Running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ASSERT_NE(Fresh().find("ELAPSED ="), std::string::npos) << "it did not load\n" << ReadFile(mLog);
     }
 };
 

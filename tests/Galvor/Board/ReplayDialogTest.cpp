@@ -11,6 +11,7 @@
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
+#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -139,6 +140,25 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     EXPECT_FALSE(b.mInputEnabled);
     EXPECT_TRUE(b.mLeftPod->mVisible);
     EXPECT_EQ(b.mBallotronPanel, 1);
+}
+
+TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
+{
+    Watching w;
+    ASSERT_TRUE(w.ShotAndReplay());
+    Board& b = *w.rb.mBoard;
+    InterfaceMgr& overlay = *b.mInterfaceMgr;
+    // The bar's buttons in the overlay's panel, as a tap on the instant
+    // replay area leaves them.
+    b.mBallotronPanel = 2;
+    ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.mTubePanel == 2 && overlay.mCoverTick < 0; }, 200));
+    // The panel turns in the board's steps: a held board keeps the buttons.
+    b.Pause(true);
+    w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
+    w.rb.Step(200);
+    EXPECT_EQ(overlay.mTubePanel, 2);
+    b.Pause(false);
+    EXPECT_TRUE(w.rb.RunUntil([&] { return overlay.mTubePanel == 1 && overlay.mCoverTick < 0; }, 200));
 }
 
 TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <list>
 #include <string>
@@ -273,6 +275,36 @@ TEST_F(ReplayBrowserPicture, TheBrowserDrawnWithTheGamesPictures)
     for (const TandoTest::Pixel& p : image.pixels)
         yellow += p.r > 200 && p.g > 200 && p.b < 60;
     EXPECT_GT(yellow, 100);
+}
+
+TEST_F(ReplayBrowserPicture, RowsStandOnBoxesInTheirStagesColour)
+{
+    setenv("TZ", "UTC", 1);
+    AddLevels(*sApp);
+    Put(1, OneGameReplay(L"First shot", 1700000000, "level0"));
+    sApp->DoReplayFileDialog(true);
+    auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
+    ASSERT_NE(b, nullptr);
+    b->FinishScroll();
+    b->Update();
+    Wipe();
+    sApp->mWidgetManager->DrawScreen();
+    const TandoTest::PixelImage image = Capture();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog-Row").empty());
+    // Down a column of the list right of the date: the row's box edges are
+    // drawn in the stage's colour over the list's own ground, which the
+    // same column shows under the only row.
+    const int x = b->mX + b->mScrollWidget->mX + 600;
+    const int rowTop = b->mY + b->mScrollWidget->mY;
+    const Color stage(GetColorForStage(0, 0, false));
+    auto distance = [&stage](const TandoTest::Pixel& p) {
+        return std::abs(p.r - stage.mRed) + std::abs(p.g - stage.mGreen) + std::abs(p.b - stage.mBlue);
+    };
+    const TandoTest::Pixel ground = image.At(x, rowTop + 300);
+    int nearest = distance(ground);
+    for (int y = rowTop + 1; y < rowTop + 160; ++y)
+        nearest = std::min(nearest, distance(image.At(x, y)));
+    EXPECT_LT(nearest + 100, distance(ground)) << "the ground " << ground;
 }
 
 TEST_F(ReplayBrowserPicture, TheSaveDialogDrawnWithTheGamesPictures)

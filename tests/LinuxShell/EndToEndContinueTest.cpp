@@ -1,0 +1,85 @@
+// Quitting in the middle of a level and coming back, walked in a real X
+// window: a new player fires the adventure's first shot, leaves the level
+// through the board's menu (the game is kept) and quits with the main menu's
+// Quit, and the program ends cleanly. The next launch, with the same player
+// folders, starts at the main menu, and the adventure offers the level in
+// progress, which continues where the player left it. (Two launches under
+// the sanitizers on a busy machine: the road stays short.)
+
+#include "support/EndToEndRoad.h"
+
+#include "TandoAppFramework/Platform/PreferencesStore.h"
+
+#include <vector>
+
+namespace {
+
+using namespace XTest;
+
+// Continue on the question of a level in progress.
+constexpr int kContinueX = 339, kContinueY = 575;
+
+// The first launch: a new profile, the adventure's first shot, out through
+// the board's menu, and the game's own Quit.
+const std::vector<Step> kPlayAndQuit = {
+    {"01-loading", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 1500, nullptr},
+    {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
+    {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 3000, nullptr},
+    {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
+    {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
+    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    // The first shot; the next aim comes when it has ended and scored.
+    {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
+    {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
+    {"03-board-menu", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
+     nullptr},
+    {"04-leave-game", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog",
+     3000, nullptr},
+    {"05-main-menu", Act::CLICK, kLeaveX, kLeaveY, nullptr, Expect::LOG, "Main menu shown", 3000, nullptr},
+    {"06-quit-question", Act::CLICK, kQuitX, kQuitY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog", 3000, nullptr},
+    {"", Act::CLICK, kQuitYesX, kQuitYesY, nullptr, Expect::EXIT, "Quit confirmed", 0, nullptr},
+};
+
+// The next launch: no board was up at the quit, so the main menu follows
+// the loading screen; the adventure asks about the level in progress and
+// Continue brings back its board as it was left, aiming the next shot.
+const std::vector<Step> kContinue = {
+    {"07-loading-again", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
+    {"08-main-menu-again", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Main menu shown", 3000,
+     "Shown Tando::NewUserDialog"},
+    {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
+    {"09-continue-question", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::ContinueDialog",
+     3000, "Shown Tando::StoryScreen"},
+    // The board comes back aiming, with no character to pick first.
+    {"10-continued", Act::CLICK, kContinueX, kContinueY, nullptr, Expect::LOG, "Autoplay aimed", 2000,
+     "Shown Tando::CharacterDialog"},
+    {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
+};
+
+class EndToEndContinueTest : public EndToEndRoad {
+protected:
+    // The value the game left in its settings file, or false.
+    bool Setting(const char* key, Tando::PreferenceValue* value)
+    {
+        Tando::PreferencesStore store(mFolder + "/config/zindle/preferences");
+        return store.CopyValue(key, value);
+    }
+};
+
+TEST_F(EndToEndContinueTest, QuitsFromALevelAndContinuesItAtTheNextLaunch)
+{
+    ASSERT_NO_FATAL_FAILURE(Walk(kPlayAndQuit, "contact-sheet-continue.png"));
+    // Quitting wrote the resume state: no board was up (the level was left
+    // first), so the next launch starts at the main menu.
+    Tando::PreferenceValue value;
+    ASSERT_TRUE(Setting("RestoreLocation", &value));
+    EXPECT_EQ(value.mInteger, 0);
+    ASSERT_TRUE(Setting("CurUser", &value));
+    EXPECT_EQ(value.mBytes, "Ada");
+    Walk(kContinue, "contact-sheet-continue.png");
+}
+
+} // namespace
