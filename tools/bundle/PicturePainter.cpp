@@ -74,9 +74,10 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
 void DrawShade(cairo_t* cr, double w, double h, bool solidAtBottom)
 {
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
-    // Solid for the first third (the game hides part of it past the view's
-    // edge), then eased out.
-    const double stops[][2] = {{0.0, 0.9}, {0.35, 0.8}, {0.6, 0.4}, {0.85, 0.1}, {1.0, 0.0}};
+    // Solid for the part the game draws past the view's edge (its first
+    // fifth and more), then eased out within a few pixels of the view, so
+    // rows at rest and their titles stand clear of it.
+    const double stops[][2] = {{0.0, 0.9}, {0.3, 0.8}, {0.42, 0.35}, {0.52, 0.08}, {0.6, 0.0}, {1.0, 0.0}};
     for (const auto& stop : stops)
         AddStop(fade, solidAtBottom ? 1.0 - stop[0] : stop[0], 0xFFFFFF, stop[1]);
     cairo_set_source(cr, fade);
