@@ -225,18 +225,6 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
     case PictureStyle::SCENE: DrawScenePiece(cr, design.mLabel, w, h); break;
-    case PictureStyle::SPLASH: {
-        DrawBoardBackground(cr, w, h, design.mColor, design.mSeed);
-        for (int i = 0; i < 7; ++i) {
-            double x = w * (0.2 + 0.1 * i);
-            double y = h * 0.62 + (i % 2) * h * 0.04;
-            DrawPeg(cr, x, y, w * 0.035, i == 3 ? 0xFF7A1A : 0x3C8CFF, false);
-        }
-        DrawBall(cr, w * 0.5, h * 0.5, w * 0.03);
-        std::string title = design.mLabel.empty() ? "Zindle" : design.mLabel;
-        DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
-        break;
-    }
     case PictureStyle::ARTWORK: {
         const std::string prefix = "IMAGE_";
         const std::string name =
