@@ -1,5 +1,7 @@
 #include "Galvor/Board/EditDialog.h"
 
+#include <algorithm>
+
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -10,6 +12,13 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
+
+namespace {
+
+// Between the text box and the buttons, as the dialogs keep between parts.
+constexpr int BUTTON_GAP = 8;
+
+} // namespace
 
 EditDialog::EditDialog(int id, const std::wstring& header, const std::wstring& prompt, bool filter)
     : GalvorDialog(id, true, header, L"", L"", 2),
@@ -88,7 +97,14 @@ void EditDialog::Resize(int x, int y, int width, int height)
 
 int EditDialog::GetPreferredHeight(int)
 {
-    return EDIT_DIALOG_H;
+    // The layout's height was made for other pictures and fonts: with the
+    // field's drop, its text box could run under the buttons. Grow until the
+    // buttons stand below the box.
+    const int fieldTop = GetTop() - mY + EDIT_DIALOG_OFFSET_Y + mEditOffsetY;
+    const TRect<int> box = EditBoxRect(mEditWidget, 0);
+    const int boxBottom = fieldTop + box.mY + box.mHeight - mEditWidget->mY;
+    const int below = BUTTON_GAP + mButtonHeight + mContentInsets.mBottom + mBackgroundInsets.mBottom;
+    return std::max(EDIT_DIALOG_H, boxBottom + below);
 }
 
 bool EditDialog::AllowChar(int, wchar_t ch)

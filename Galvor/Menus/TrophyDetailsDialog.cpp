@@ -1,5 +1,6 @@
 #include "Galvor/Menus/TrophyDetailsDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Galvor/App/LevelInfo.h"
@@ -57,6 +58,31 @@ void TrophyDetailsDialog::DrawLevel(Graphics* g, int slot, const TRect<int>& des
         DrawLevelThumbnail(g, level->mStageIndex, level->mLevelIndex, dest);
 }
 
+void TrophyDetailsDialog::ThreeLevelPlaces(const TRect<int>& area, TRect<int> places[LEVEL_SLOTS])
+{
+    // The level sheet's cells are smaller than the area these places were
+    // laid out for: shrink them alike until level 1 above and levels 2 and 3
+    // below, each with its outline, fit the area without covering another.
+    const int m = LEVEL_MARGIN;
+    int w = TROPHY_DETAILS_W;
+    int h = TROPHY_DETAILS_H;
+    const int fitW = std::max(0, (area.mWidth - 2 * m - 2) / 2);
+    const int fitH = std::max(0, (area.mHeight - 3 * m - 2) / 2);
+    if (h > fitH) {
+        w = h > 0 ? w * fitH / h : 0;
+        h = fitH;
+    }
+    if (w > fitW) {
+        h = w > 0 ? h * fitW / w : 0;
+        w = fitW;
+    }
+    const int right = area.mX + area.mWidth;
+    const int bottom = area.mY + area.mHeight;
+    places[0] = TRect<int>(area.mX + area.mWidth / 2 - w / 2, area.mY + m, w, h);
+    places[1] = TRect<int>(area.mX + m, bottom - h - 2 * m, w, h);
+    places[2] = TRect<int>(right - w - m, bottom - h - 2 * m, w, h);
+}
+
 void TrophyDetailsDialog::DrawContent(Graphics* g)
 {
     ThumbnailDialog::DrawContent(g);
@@ -77,19 +103,13 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         }
         DrawThumbFrame(g);
     } else if (mNumLevels == LEVEL_SLOTS) {
-        const int w = TROPHY_DETAILS_W;
-        const int h = TROPHY_DETAILS_H;
-        const int m = LEVEL_MARGIN;
-        const TRect<int> places[LEVEL_SLOTS] = {
-            TRect<int>(t.mX + t.mWidth / 2 - w / 2, t.mY + m, w, h),
-            TRect<int>(t.mX + m, bottom - h - 2 * m, w, h),
-            TRect<int>(right - w - m, bottom - h - 2 * m, w, h),
-        };
-        // Level 1 ends on top where they overlap.
+        TRect<int> places[LEVEL_SLOTS];
+        ThreeLevelPlaces(t, places);
         for (int slot = LEVEL_SLOTS - 1; slot >= 0; --slot) {
-            DrawLevel(g, slot, places[slot]);
+            const TRect<int>& p = places[slot];
+            DrawLevel(g, slot, p);
             g->SetColor(Color(OUTLINE_GREY, 255));
-            g->DrawRect(places[slot].mX - 1, places[slot].mY - 1, w + 1, h + 1);
+            g->DrawRect(p.mX - 1, p.mY - 1, p.mWidth + 1, p.mHeight + 1);
         }
     } else {
         DrawLevel(g, 0, t);

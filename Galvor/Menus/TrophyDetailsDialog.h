@@ -39,6 +39,10 @@ public:
     // The level count as the card writes it; counts above ten are written as
     // they are.
     static std::wstring CountText(int count);
+    // Where a three-level challenge draws its levels in the thumbnail area:
+    // level 1 at the top centre, 2 bottom left, 3 bottom right, each as large
+    // as the layout asks or as fits without covering another.
+    static void ThreeLevelPlaces(const TRect<int>& area, TRect<int> places[LEVEL_SLOTS]);
 
 private:
     void DrawLevel(Graphics* g, int slot, const TRect<int>& dest);

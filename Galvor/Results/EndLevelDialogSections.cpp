@@ -221,7 +221,10 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         }
         endY = y;
     }
-    mDrawY = endY;
+    // The content ends below the last row's letters, not on its line: the
+    // scroll view cuts at the content's height, and a comma cut at the line
+    // reads as a full stop.
+    mDrawY = endY + Descent(FONT_PLAIN);
 }
 
 void EndLevelDialog::DrawAdventureWin(Graphics* g)

@@ -27,6 +27,8 @@ constexpr int FILL_STRIPE_COLOR = 0x120952;
 constexpr int FILL_BACKGROUND_COLOR = 0x170B64;
 constexpr int MIN_SLIDE_STEP = 10;
 constexpr int MAX_SLIDE_STEP = 40;
+// The button plate reaches this far above the highest button.
+constexpr int BUTTON_PLATE_GAP = 8;
 
 } // namespace
 
@@ -230,6 +232,33 @@ void GalvorDialog::Draw(Graphics* g)
                    FILL_STRIPE_COLOR, FILL_BACKGROUND_COLOR);
     if (mHeaderFont != nullptr && mLinesFont != nullptr)
         Dialog::Draw(g);
+
+    // The buttons stand on a plate cut from the header's, so the panel
+    // that holds the text ends above them instead of running under them.
+    const TRect<int> plate = GetButtonPlateRect();
+    Image* box = IMAGE_DLG_DIALOGBOX;
+    if (box != nullptr && plate.mWidth > 0 && plate.mHeight > 0) {
+        const TRect<int> header(DIALOG_FILL_MARGIN_LEFT, 0,
+                                box->GetWidth() - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
+                                DIALOG_FILL_MARGIN_TOP);
+        g->DrawImage(box, plate, header);
+    }
+}
+
+TRect<int> GalvorDialog::GetButtonPlateRect()
+{
+    int top = mHeight;
+    for (DialogButton* button : {mYesButton, mNoButton}) {
+        if (button != nullptr && button->mVisible)
+            top = std::min(top, button->mY - mY - BUTTON_PLATE_GAP);
+    }
+    const Insets& ci = mContentInsets;
+    const int left = ci.mLeft + DIALOG_FILL_MARGIN_LEFT;
+    const int right = mWidth - ci.mRight - DIALOG_FILL_MARGIN_RIGHT;
+    const int bottom = mHeight - ci.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
+    if (top >= bottom || right <= left)
+        return TRect<int>();
+    return TRect<int>(left, top, right - left, bottom - top);
 }
 
 void GalvorDialog::Resize(int x, int y, int width, int height)

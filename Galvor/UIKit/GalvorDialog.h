@@ -70,6 +70,9 @@ public:
     // A press sends no notice; the release still answers the dialog.
     using Dialog::ButtonPress;
     void ButtonPress(int id) override;
+    // Where the plate behind the dialog's own buttons lies, in the dialog's
+    // coordinates; empty without a shown button.
+    TRect<int> GetButtonPlateRect();
 
 private:
     // The dialog's buttons follow the dialog in taking touches.

@@ -170,17 +170,21 @@ EditWidget* CreateEditWidget(int id, EditListener* listener, bool compact)
     return field;
 }
 
+TRect<int> EditBoxRect(const EditWidget* field, int extraShift)
+{
+    return TRect<int>(field->mX - DIALOG_EDIT_BOX_PAD_X,
+                      field->mY - DIALOG_EDIT_BOX_PAD_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX - extraShift,
+                      field->mWidth + DIALOG_EDIT_BOX_PAD_W, field->mHeight + DIALOG_EDIT_BOX_PAD_H);
+}
+
 void DrawEditBox(Graphics* g, EditWidget* field, int extraShift)
 {
     if (IMAGE_DLG_TEXTBOX == nullptr)
         return;
-    const int x =
-        static_cast<int>(static_cast<float>(field->mX) - g->mTransX - static_cast<float>(DIALOG_EDIT_BOX_PAD_X));
-    const int y = static_cast<int>(
-        static_cast<float>(field->mY) - g->mTransY - static_cast<float>(DIALOG_EDIT_BOX_PAD_Y) -
-        static_cast<float>(DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX) - static_cast<float>(extraShift));
-    g->DrawImageBox(TRect<int>(x, y, field->mWidth + DIALOG_EDIT_BOX_PAD_W, field->mHeight + DIALOG_EDIT_BOX_PAD_H),
-                    IMAGE_DLG_TEXTBOX);
+    TRect<int> box = EditBoxRect(field, extraShift);
+    box.mX = static_cast<int>(static_cast<float>(box.mX) - g->mTransX);
+    box.mY = static_cast<int>(static_cast<float>(box.mY) - g->mTransY);
+    g->DrawImageBox(box, IMAGE_DLG_TEXTBOX);
 }
 
 GalvorListWidget* MakeListWidget(int id, ListListener* listener)

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "TandoAppFramework/Base/TRect.h"
+
 namespace Tando {
 
 class ButtonListener;
@@ -51,6 +53,8 @@ void SetupEditWidget(EditWidget* field, bool compact);
 // The field's frame, shifted up by extraShift, undoing g's translation
 // (the dialog that owns the field calls it from its own drawing).
 void DrawEditBox(Graphics* g, EditWidget* field, int extraShift);
+// Where that frame lies, in the field's own coordinates.
+TRect<int> EditBoxRect(const EditWidget* field, int extraShift);
 
 GalvorListWidget* MakeListWidget(int id, ListListener* listener);
 

@@ -216,13 +216,6 @@ bool BuildBundle(const BundlePlan& plan, const std::string& outDir, BuildResult*
 
     bool ok = BuildImages(plan, staging, result, error) && BuildAtlases(plan, staging, result, error) &&
               BuildFonts(plan, staging, result, error) && BuildSounds(plan, staging, result, error);
-    if (ok) {
-        Canvas splash = PaintPicture(plan.mSplash);
-        std::string splashPath = plan.mSplash.mId + ".png";
-        ok = splash.WritePng(Join(staging, splashPath), error);
-        if (ok)
-            result->mPictures.push_back({plan.mSplash.mId, splashPath});
-    }
     ok = ok && BuildLevelContent(staging, result, error) &&
          WriteUtf16File(Join(staging, "levels/stages.cfg"), StagesConfig(), error) &&
          WriteUtf16File(Join(staging, "levels/trophy.cfg"), TrophyConfig(), error) &&

@@ -58,7 +58,6 @@ struct BundlePlan {
     std::vector<PlannedSound> mSounds;
     std::vector<MusicSpec> mMusic;
     std::vector<PropertyValue> mProperties;
-    PictureSpec mSplash; // the launch picture
 };
 
 // Paths of the display class the bundle is made for.

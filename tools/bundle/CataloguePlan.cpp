@@ -578,12 +578,6 @@ BundlePlan CataloguePlan()
 
     plan.mMusic = MusicLoops();
     plan.mProperties = DefaultProperties();
-    plan.mSplash.mId = "Default-Portrait~ipad";
-    plan.mSplash.mStyle = PictureStyle::SPLASH;
-    plan.mSplash.mWidth = 768;
-    plan.mSplash.mHeight = 1024;
-    plan.mSplash.mColor = 0x2A3C9A;
-    plan.mSplash.mSeed = 3;
     return plan;
 }
 

@@ -74,9 +74,10 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
 void DrawShade(cairo_t* cr, double w, double h, bool solidAtBottom)
 {
     cairo_pattern_t* fade = cairo_pattern_create_linear(0, 0, 0, h);
-    // Solid for the first third (the game hides part of it past the view's
-    // edge), then eased out.
-    const double stops[][2] = {{0.0, 0.9}, {0.35, 0.8}, {0.6, 0.4}, {0.85, 0.1}, {1.0, 0.0}};
+    // Solid for the part the game draws past the view's edge (its first
+    // fifth and more), then eased out within a few pixels of the view, so
+    // rows at rest and their titles stand clear of it.
+    const double stops[][2] = {{0.0, 0.9}, {0.3, 0.8}, {0.42, 0.35}, {0.52, 0.08}, {0.6, 0.0}, {1.0, 0.0}};
     for (const auto& stop : stops)
         AddStop(fade, solidAtBottom ? 1.0 - stop[0] : stop[0], 0xFFFFFF, stop[1]);
     cairo_set_source(cr, fade);
@@ -224,18 +225,6 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
     case PictureStyle::SCENE: DrawScenePiece(cr, design.mLabel, w, h); break;
-    case PictureStyle::SPLASH: {
-        DrawBoardBackground(cr, w, h, design.mColor, design.mSeed);
-        for (int i = 0; i < 7; ++i) {
-            double x = w * (0.2 + 0.1 * i);
-            double y = h * 0.62 + (i % 2) * h * 0.04;
-            DrawPeg(cr, x, y, w * 0.035, i == 3 ? 0xFF7A1A : 0x3C8CFF, false);
-        }
-        DrawBall(cr, w * 0.5, h * 0.5, w * 0.03);
-        std::string title = design.mLabel.empty() ? "Zindle" : design.mLabel;
-        DrawTextCentered(cr, LABEL_FACE, static_cast<int>(w * 0.16), title, w / 2, h * 0.32, w * 0.9, 0xFFD84A, 4);
-        break;
-    }
     case PictureStyle::ARTWORK: {
         const std::string prefix = "IMAGE_";
         const std::string name =

@@ -28,7 +28,6 @@ enum class PictureStyle {
     SLIDER_FILL,  // the value bar
     SLIDER_ORB,   // the thumb
     PANEL,        // a framed panel with the label: pictures later work refines
-    SPLASH,       // the launch picture, portrait
     OVERLAY,      // a picture of the in-game overlay, the Lucky Spin or the intro, per cel
     SCENE,        // a piece of the first screens' scenes, named by mLabel
     ARTWORK,      // a picture of its own, painted by name (ResultsArt)

@@ -212,12 +212,6 @@ BundlePlan ProvisionalPlan()
     plan.mMusic = MusicLoops();
     plan.mProperties = DefaultProperties();
 
-    plan.mSplash.mId = "Default-Portrait~ipad";
-    plan.mSplash.mStyle = PictureStyle::SPLASH;
-    plan.mSplash.mWidth = 768;
-    plan.mSplash.mHeight = 1024;
-    plan.mSplash.mColor = 0x2A3C9A;
-    plan.mSplash.mSeed = 3;
     return plan;
 }
 

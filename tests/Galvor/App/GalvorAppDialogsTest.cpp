@@ -428,6 +428,18 @@ TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
         const TandoTest::Pixel plate =
             image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
         EXPECT_GT(plate.b, 100) << shot.name;
+        // The buttons stand on a plate of the header's light blue below the
+        // text's striped panel, not on the panel.
+        const TRect<int> foot = dialog->GetButtonPlateRect();
+        for (Widget* button : {static_cast<Widget*>(dialog->mYesButton), static_cast<Widget*>(dialog->mNoButton)}) {
+            EXPECT_GE(button->mY - dialog->mY, foot.mY) << shot.name;
+            EXPECT_LE(button->mY - dialog->mY + button->mHeight, foot.mY + foot.mHeight) << shot.name;
+        }
+        const int midX = dialog->mX + dialog->mWidth / 2;
+        const TandoTest::Pixel onPlate = image.At(midX, dialog->mY + foot.mY + 3);
+        EXPECT_GT(static_cast<int>(onPlate.r), 50) << shot.name;
+        const TandoTest::Pixel panel = image.At(midX, dialog->mY + foot.mY - 4);
+        EXPECT_LT(static_cast<int>(panel.r), 40) << shot.name;
         sApp->KillDialog(shot.id);
     }
 }

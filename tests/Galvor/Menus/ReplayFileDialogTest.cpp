@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/StageInfo.h"
 #include "Galvor/App/StageMgr.h"
+#include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
+#include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -25,6 +28,7 @@
 #include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/GameBundleApp.h"
@@ -77,6 +81,13 @@ protected:
         for (int id : {29, 31, 32, 28})
             mApp.KillDialog(id, true, true);
         FinishSlides();
+        // The board Play made for a replay: the game's screens would delete
+        // it; here nothing else does.
+        if (mApp.mBoard != nullptr) {
+            mApp.mWidgetManager->RemoveWidget(mApp.mBoard);
+            delete mApp.mBoard;
+            mApp.mBoard = nullptr;
+        }
         ReplayFolderTest::TearDown();
     }
     // Dialogs answered slide off and go at the end of their slide.
@@ -244,7 +255,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int id : {30, 28})
+        for (int id : {30, 31, 28})
             sApp->KillDialog(id, true, true);
         sApp->ProcessSafeDeleteList();
         fs::remove_all(PlayerFile::UserDataDir());
@@ -324,4 +335,53 @@ TEST_F(ReplayBrowserPicture, TheSaveDialogDrawnWithTheGamesPictures)
     for (const TandoTest::Pixel& p : image.pixels)
         lit += p.r + p.g + p.b > 300;
     EXPECT_GT(lit, 1000);
+}
+
+TEST_F(ReplayBrowserPicture, TheTextBoxStandsClearOfTheButtonsInBothAsks)
+{
+    setenv("TZ", "UTC", 1);
+    AddLevels(*sApp);
+    Put(1, OneGameReplay(L"Bank shot", 1700000000, "level0"));
+    Board board(sApp);
+    struct Case {
+        const char* picture;
+        int id;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"SaveReplayDialog", ReplayDialog::SAVE_DIALOG_ID,
+         [&] { board.mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }},
+        {"EditReplayDialog", ReplayFileDialog::RENAME_DIALOG_ID,
+         [&] {
+             sApp->DoReplayFileDialog(true);
+             auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
+             ASSERT_NE(b, nullptr);
+             b->FinishScroll();
+             b->mThumbnails->mSelected = 0;
+             b->ButtonDepress(ReplayFileDialog::BUTTON_EDIT);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        c.open();
+        auto* d = dynamic_cast<EditDialog*>(sApp->GetDialog(c.id));
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 200 && d->IsScrolling(); ++i)
+            d->Update();
+        d->Update();
+        ASSERT_EQ(d->mY, 0);
+        const TRect<int> box = EditBoxRect(d->mEditWidget, 0);
+        for (Widget* button : {static_cast<Widget*>(d->mYesButton), static_cast<Widget*>(d->mNoButton)}) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->mY, box.mY + box.mHeight) << "the box runs under a button";
+        }
+        // The box stays inside the dialog's frame, below its prompt.
+        EXPECT_LE(d->mYesButton->mY + d->mYesButton->mHeight, d->mY + d->mHeight - d->mContentInsets.mBottom);
+        EXPECT_GT(box.mY, d->mY + EDIT_DIALOG_PROMT_TEXT_Y);
+        Wipe();
+        sApp->mWidgetManager->DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(Capture(), c.picture).empty());
+        sApp->KillDialog(c.id, true, true);
+        sApp->ProcessSafeDeleteList();
+    }
 }

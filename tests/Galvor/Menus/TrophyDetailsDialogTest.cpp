@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
@@ -181,6 +183,87 @@ TEST_F(TrophyDetailsDialogTest, TheBadgeWaitsFiftyStepsAfterTheFlipThenFadesInOv
     for (int i = 0; i < 100; ++i)
         mCard->Update();
     EXPECT_EQ(mCard->mBadgeDelay, 50);
+}
+
+TEST_F(TrophyDetailsDialogTest, ThreeLevelsSitInTheThumbnailAreaWithoutCoveringEachOther)
+{
+    const TRect<int> areas[] = {
+        mCard->mThumbRect,              // the sheet's cell: the places shrink alike
+        TRect<int>(100, 100, 400, 320), // room for the layout's own size
+        TRect<int>(50, 50, 6, 6),       // no room at all
+    };
+    for (const TRect<int>& a : areas) {
+        TRect<int> p[TrophyDetailsDialog::LEVEL_SLOTS];
+        TrophyDetailsDialog::ThreeLevelPlaces(a, p);
+        const int bigW = std::min(TROPHY_DETAILS_W, (a.mWidth - 6) / 2);
+        EXPECT_EQ(p[0].mY, a.mY + 2);
+        EXPECT_NEAR(p[0].mX + p[0].mWidth / 2, a.mX + a.mWidth / 2, 1);
+        EXPECT_EQ(p[1].mX, a.mX + 2);
+        EXPECT_EQ(p[2].mX + p[2].mWidth, a.mX + a.mWidth - 2);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << a.mWidth << "x" << a.mHeight << " level " << i + 1);
+            EXPECT_EQ(p[i].mWidth, p[0].mWidth);
+            EXPECT_EQ(p[i].mHeight, p[0].mHeight);
+            EXPECT_GE(p[i].mWidth, 0);
+            EXPECT_GE(p[i].mHeight, 0);
+            EXPECT_LE(p[i].mWidth, bigW);
+            EXPECT_LE(p[i].mHeight, TROPHY_DETAILS_H);
+            // With its outline, each stays inside the area and off the others.
+            const TRect<int> outlined(p[i].mX - 1, p[i].mY - 1, p[i].mWidth + 2, p[i].mHeight + 2);
+            if (p[i].mWidth > 0) {
+                EXPECT_GE(outlined.mX, a.mX);
+                EXPECT_GE(outlined.mY, a.mY);
+                EXPECT_LE(outlined.mX + outlined.mWidth, a.mX + a.mWidth);
+                EXPECT_LE(outlined.mY + outlined.mHeight, a.mY + a.mHeight);
+            }
+            for (int j = i + 1; j < 3; ++j) {
+                const TRect<int> other(p[j].mX - 1, p[j].mY - 1, p[j].mWidth + 2, p[j].mHeight + 2);
+                EXPECT_FALSE(p[i].mWidth > 0 && outlined.Intersects(other)) << "level " << j + 1;
+            }
+        }
+        if (p[0].mHeight > 0) { // the layout's proportions are kept
+            EXPECT_NEAR(p[0].mWidth * TROPHY_DETAILS_H, p[0].mHeight * TROPHY_DETAILS_W, TROPHY_DETAILS_H);
+        }
+    }
+    TRect<int> roomy[TrophyDetailsDialog::LEVEL_SLOTS];
+    TrophyDetailsDialog::ThreeLevelPlaces(areas[1], roomy);
+    EXPECT_EQ(roomy[0].mWidth, TROPHY_DETAILS_W);
+    EXPECT_EQ(roomy[0].mHeight, TROPHY_DETAILS_H);
+}
+
+TEST_F(TrophyDetailsDialogTest, ThreeLevelsAreDrawnInsideTheFrameEachWhole)
+{
+    mCard->mIsRandom = false;
+    mCard->mNumLevels = 3;
+    for (int i = 0; i < 3; ++i)
+        mCard->mLevels[i] = &mLevels[i];
+    Wipe();
+    mCard->DrawContent(&mG);
+    const TandoTest::PixelImage shot = Capture();
+    const TandoTest::Pixel panel{20, 24, 50, 255};
+    const TRect<int> t = mCard->mThumbRect;
+    // Above and left of the area, and below it: the panel.
+    for (const auto& [x, y] :
+         {std::pair{t.mX - 20, t.mY - 20}, std::pair{t.mX + t.mWidth / 2, t.mY - 12},
+          std::pair{t.mX - 15, t.mY + t.mHeight / 2}, std::pair{t.mX + t.mWidth / 2, t.mY + t.mHeight + 10},
+          std::pair{t.mX + t.mWidth + 20, t.mY + t.mHeight / 2}})
+        EXPECT_EQ(shot.At(x, y), panel) << x << "," << y;
+    TRect<int> p[TrophyDetailsDialog::LEVEL_SLOTS];
+    TrophyDetailsDialog::ThreeLevelPlaces(t, p);
+    for (int i = 0; i < 3; ++i) {
+        // Each level shows whole: its corners and centre are picture, its
+        // outline grey.
+        SCOPED_TRACE(testing::Message() << "level " << i + 1);
+        for (const auto& [x, y] :
+             {std::pair{p[i].mX + 1, p[i].mY + 1}, std::pair{p[i].mX + p[i].mWidth - 2, p[i].mY + p[i].mHeight - 2},
+              std::pair{p[i].mX + p[i].mWidth / 2, p[i].mY + p[i].mHeight / 2}})
+            EXPECT_NE(shot.At(x, y), panel) << x << "," << y;
+        const TandoTest::Pixel grey = shot.At(p[i].mX - 1, p[i].mY + p[i].mHeight / 2);
+        EXPECT_EQ(grey, (TandoTest::Pixel{0x80, 0x80, 0x80, 255}));
+    }
+    // Between the two lower levels and beside the upper one: the panel.
+    EXPECT_EQ(shot.At(t.mX + t.mWidth / 2, p[1].mY + p[1].mHeight / 2), panel);
+    EXPECT_EQ(shot.At(t.mX + 2, p[0].mY + p[0].mHeight / 2), panel);
 }
 
 TEST_F(TrophyDetailsDialogTest, PicturesOfTheFaces)

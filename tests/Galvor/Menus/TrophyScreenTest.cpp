@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,30 @@ TEST_F(TrophyScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
         EXPECT_EQ(picker->mDetailsCard->mManager != nullptr, c.rows > 0 && c.perPage == 5) << c.pages;
         DrawScreen();
     }
+}
+
+TEST_F(TrophyScreenTest, TheFirstRowsTitleIsAsBrightAsTheOthers)
+{
+    TrophyScreen* picker = Show(true);
+    const TandoTest::PixelImage shot = DrawScreen();
+    GalvorScrollWidget* view = picker->mScroll;
+    const int left = picker->mX + view->mX;
+    const int top = picker->mY + view->mY;
+    // The whitest pixel of a row's title band: the white title at full
+    // strength, unless something lies over it.
+    auto whitest = [&](int row) {
+        int best = 0;
+        const int baseline = top + row * Pitch() + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H;
+        for (int y = baseline - 20; y < baseline; ++y)
+            for (int x = left; x < left + view->mWidth; ++x) {
+                const TandoTest::Pixel p = shot.At(x, y);
+                best = std::max(best, static_cast<int>(std::min({p.r, p.g, p.b})));
+            }
+        return best;
+    };
+    const int second = whitest(1);
+    EXPECT_GT(second, 240);
+    EXPECT_GE(whitest(0), second - 8);
 }
 
 TEST_F(TrophyScreenTest, PicturesOfThePickerAndItsCard)

@@ -209,6 +209,40 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     mBoard->mTrophy = nullptr;
 }
 
+TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)
+{
+    LogicMgr* logic = mBoard->mLogicMgr;
+    logic->mDuel = true;
+    logic->mScore[0] = 14810;
+    logic->mScore[1] = 28120;
+    logic->mPlayerName[0] = "Player";
+    logic->mPlayerName[1] = "Computer";
+    sApp->mDuelWins[0] = 1;
+    sApp->mDuelWins[1] = 2;
+    sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
+    sApp->mDuelPoints[1] = 28120;
+    Open(3, 0, 0, END_LEVEL_MODE_PLAIN, nullptr);
+    for (int i = 0; i < 250; ++i)
+        mDialog->Update();
+    ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
+    const PixelImage shown = Draw();
+    // The same content with room to spare below: every pixel of the section
+    // was already on screen, the commas' tails included.
+    Widget* content = mDialog->mContentWidget;
+    content->Resize(content->mX, content->mY, content->mWidth, content->mHeight + 40);
+    const PixelImage roomy = Draw();
+    const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
+    const int sy = mDialog->mScrollWidget->mY;
+    int differ = 0;
+    for (int y = sy; y < sy + mDialog->mScrollWidget->mHeight; ++y)
+        for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x)
+            differ += shown.At(x, y) != roomy.At(x, y) ? 1 : 0;
+    EXPECT_EQ(differ, 0);
+    WritePicture(shown, "EndLevelDialog_Duel.png");
+    sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
+    sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
+}
+
 TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
 {
     mProfile.SetmAdventureWinCount(0);

@@ -156,9 +156,10 @@ TEST_F(GalvorDialogTest, DialogWithButtonsIsDrawnOverACoverAndWrittenAsAPicture)
     EXPECT_NEAR(covered.r, 200 * 85 / 255, 2);
     EXPECT_NEAR(covered.g, 180 * 85 / 255, 2);
     EXPECT_NEAR(covered.b, 160 * 85 / 255, 2);
-    // Inside: the dark blue fill, framed; the header in cyan; both buttons.
+    // Inside: the dark blue fill, framed, down to the buttons' plate; the
+    // header in cyan; both buttons.
     const int cx = dialog->mX + dialog->mWidth / 2;
-    Pixel fill = image.At(cx, dialog->mY + dialog->mHeight / 2 + 10);
+    Pixel fill = image.At(cx, dialog->mY + dialog->GetButtonPlateRect().mY - 4);
     EXPECT_LT(fill.r, 60);
     EXPECT_GT(fill.b, fill.r);
     int cyan = 0;

@@ -1,8 +1,8 @@
 // A whole bundle made by the tool and used by the framework: the maps load
 // every group through the real resource manager, every file they name is
-// there, fonts have their layers, sounds decode, the properties parse and
-// the launch picture shows; the same plan gives the same bytes; a folder the
-// tool did not make is never replaced.
+// there, fonts have their layers, sounds decode and the properties parse;
+// the same plan gives the same bytes; a folder the tool did not make is never
+// replaced.
 
 #include "tools/bundle/BundleBuilder.h"
 
@@ -126,10 +126,10 @@ TEST_F(BundleBuilderTest, EveryGroupLoadsThroughTheResourceManager)
         }
     }
 
-    std::unique_ptr<ImageLib::Image> splash(ImageLib::GetImage(bundle + "Default-Portrait~ipad.png", false));
-    ASSERT_NE(splash, nullptr);
-    EXPECT_EQ(splash->mWidth, 768);
-    EXPECT_EQ(splash->mHeight, 1024);
+    // The root holds the folders and the tool's marker: no launch picture,
+    // which nothing shows (the loading screen is the first thing drawn).
+    for (const fs::directory_entry& entry : fs::directory_iterator(bundle))
+        EXPECT_TRUE(entry.is_directory() || entry.path().filename() == ZindleBundle::BUNDLE_MARKER) << entry.path();
 }
 
 TEST_F(BundleBuilderTest, SamePlanSameBytes)
@@ -190,7 +190,6 @@ TEST_F(BundleBuilderTest, ContactSheetShowsEveryPicture)
         EXPECT_EQ(ids.count(image.mId), 1u) << image.mId;
     for (const auto& entry : result.mMaps.Entries())
         EXPECT_EQ(ids.count(entry.mId), 1u) << entry.mId;
-    EXPECT_EQ(ids.count("Default-Portrait~ipad"), 1u);
     std::string sheet = mResourceDir + "contact-sheet.png";
     std::string error;
     ASSERT_TRUE(ZindleBundle::WriteContactSheet(items, sheet, &error)) << error;

@@ -60,12 +60,12 @@ Band Measure(const Canvas& canvas, int top, int bottom)
 TEST(PicturePainter, EveryStyleDrawsSomethingAtItsSize)
 {
     const PictureStyle styles[] = {
-        PictureStyle::PEG,         PictureStyle::BALL,         PictureStyle::BALL_SHADOW, PictureStyle::GLOW,
-        PictureStyle::STAR,        PictureStyle::BRICK,        PictureStyle::LAUNCHER,    PictureStyle::BUCKET,
-        PictureStyle::BOARD,       PictureStyle::FRAME,        PictureStyle::BUTTON,      PictureStyle::CHECKBOX4,
-        PictureStyle::CHECKBOX3,   PictureStyle::SLIDER_TRACK, PictureStyle::SLIDER_FILL, PictureStyle::SLIDER_ORB,
-        PictureStyle::PANEL,       PictureStyle::SPLASH,       PictureStyle::SHADE,       PictureStyle::INDICATOR,
-        PictureStyle::PACK_BUTTON, PictureStyle::FIGURE,
+        PictureStyle::PEG,       PictureStyle::BALL,         PictureStyle::BALL_SHADOW, PictureStyle::GLOW,
+        PictureStyle::STAR,      PictureStyle::BRICK,        PictureStyle::LAUNCHER,    PictureStyle::BUCKET,
+        PictureStyle::BOARD,     PictureStyle::FRAME,        PictureStyle::BUTTON,      PictureStyle::CHECKBOX4,
+        PictureStyle::CHECKBOX3, PictureStyle::SLIDER_TRACK, PictureStyle::SLIDER_FILL, PictureStyle::SLIDER_ORB,
+        PictureStyle::PANEL,     PictureStyle::SHADE,        PictureStyle::INDICATOR,   PictureStyle::PACK_BUTTON,
+        PictureStyle::FIGURE,
     };
     for (PictureStyle style : styles) {
         PictureSpec design = Design(style, 120, 96);

@@ -267,7 +267,7 @@ TEST(ResourceMapWriterPaths, BundlePathsAreRelativeInsideWithAnExtension)
     } cases[] = {
         {"images/1024x768/BALL.png", true},
         {"sounds/POP.caf", true},
-        {"Default-Portrait~ipad.png", true},
+        {"contact-sheet.png", true},
         {"", false},
         {"/images/a.png", false},
         {"images/a", false},
