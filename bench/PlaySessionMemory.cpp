@@ -85,7 +85,6 @@ struct TextureUse {
     size_t ownBytes = 0;
 };
 
-// The texture's sides follow from the picture's and its texture coordinates.
 std::vector<TextureUse> Textures()
 {
     std::vector<TextureUse> uses;
@@ -94,11 +93,10 @@ std::vector<TextureUse> Textures()
     AutoCrit lock(GraphicsCritSect);
     for (const auto& entry : gTandoAppBase->mSharedImageCache) {
         const DDImage* image = entry.second.mImage;
-        if (image == nullptr || image->mIsSubImage || !image->mOwnsTexture || image->mMaxU <= 0.0f ||
-            image->mMaxV <= 0.0f)
+        if (image == nullptr || image->mIsSubImage || !image->mOwnsTexture)
             continue;
-        const auto width = static_cast<size_t>(std::lround(image->mTextureImageWidth / image->mMaxU));
-        const auto height = static_cast<size_t>(std::lround(image->mTextureImageHeight / image->mMaxV));
+        const auto width = static_cast<size_t>(image->mTextureWidth);
+        const auto height = static_cast<size_t>(image->mTextureHeight);
         const auto bytesPerPixel = static_cast<size_t>(std::max(1, GetBytesPerPixel(image->mFormat)));
         uses.push_back({entry.first.first, width * height * bytesPerPixel,
                         static_cast<size_t>(image->mTextureImageWidth) *

@@ -33,9 +33,11 @@ CoreAudioMusicInterface::~CoreAudioMusicInterface()
     UnloadAllMusic();
 }
 
-void CoreAudioMusicInterface::ReleaseCurrentSong()
+void CoreAudioMusicInterface::ReleaseCurrentSong(bool stopQueue)
 {
     std::lock_guard<std::mutex> guard(mFeedLock);
+    if (stopQueue && mQueue)
+        mQueue->Stop();
     if (mCurrentSong)
         mCurrentSong->Close(mQueue); // the queue holds its own copy of what was queued
     mCurrentSong = nullptr;
@@ -249,12 +251,7 @@ void CoreAudioMusicInterface::FadeOut(float seconds)
 
 void CoreAudioMusicInterface::Stop()
 {
-    std::lock_guard<std::mutex> guard(mFeedLock);
-    if (mQueue)
-        mQueue->Stop();
-    if (mCurrentSong)
-        mCurrentSong->Close(mQueue);
-    mCurrentSong = nullptr;
+    ReleaseCurrentSong(true);
 }
 
 void CoreAudioMusicInterface::CreateQueue()

@@ -79,8 +79,9 @@ private:
     bool FeedAudioQueue(AudioQueue* queue);
     // The queue's running state, as its listener would report it.
     void PropertyChanged();
-    // Clears the current song and frees its file and buffers.
-    void ReleaseCurrentSong();
+    // Clears the current song and frees its file and buffers; stopping the
+    // queue first under the same lock, so no feed slips in between.
+    void ReleaseCurrentSong(bool stopQueue = false);
 
     std::mutex mFeedLock;
 };

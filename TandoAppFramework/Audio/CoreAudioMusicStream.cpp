@@ -37,45 +37,46 @@ CoreAudioMusicStream::~CoreAudioMusicStream()
 
 bool CoreAudioMusicStream::Open(const std::string& path)
 {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        Log(LogLevel::Debug, "Audio", "cannot open music %s: %s", path.c_str(), sf_strerror(nullptr));
+    if (!OpenFile(path, false))
         return false;
-    }
-    if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames < 0) {
-        Log(LogLevel::Debug, "Audio", "music %s is not mono or stereo audio", path.c_str());
-        sf_close(file);
-        return false;
-    }
-    mAudioFile = file;
     mPath = path;
-    mFilePosition = 0;
-    mFormat.mSampleRate = info.samplerate;
-    mFormat.mChannels = info.channels;
-    mFormat.mFormatId = info.format;
-    mPacketCount = static_cast<uint64_t>(info.frames);
-    DeriveBufferSize(static_cast<uint32_t>(info.channels * sizeof(float)), 0.5);
+    DeriveBufferSize(static_cast<uint32_t>(mFormat.mChannels * sizeof(float)), 0.5);
     ResetConverter();
     return true;
 }
 
 bool CoreAudioMusicStream::Reopen()
 {
-    if (mAudioFile != nullptr)
-        return true;
+    return mAudioFile != nullptr || OpenFile(mPath, true);
+}
+
+bool CoreAudioMusicStream::OpenFile(const std::string& path, bool again)
+{
     SF_INFO info{};
-    SNDFILE* file = mPath.empty() ? nullptr : sf_open(mPath.c_str(), SFM_READ, &info);
+    SNDFILE* file = path.empty() ? nullptr : sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
-        Log(LogLevel::Warning, "Audio", "cannot open music %s again", mPath.c_str());
+        if (again)
+            Log(LogLevel::Warning, "Audio", "cannot open music %s again", path.c_str());
+        else
+            Log(LogLevel::Debug, "Audio", "cannot open music %s: %s", path.c_str(), sf_strerror(nullptr));
         return false;
     }
-    // A file replaced since it was loaded plays only in the format it had.
-    if (info.samplerate != static_cast<int>(mFormat.mSampleRate) || info.channels != mFormat.mChannels ||
-        info.frames < 0) {
-        Log(LogLevel::Warning, "Audio", "music %s changed its format", mPath.c_str());
+    if (again) {
+        // A file replaced since it was loaded plays only in the format it had.
+        if (info.samplerate != static_cast<int>(mFormat.mSampleRate) || info.channels != mFormat.mChannels ||
+            info.frames < 0) {
+            Log(LogLevel::Warning, "Audio", "music %s changed its format", path.c_str());
+            sf_close(file);
+            return false;
+        }
+    } else if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0 || info.frames < 0) {
+        Log(LogLevel::Debug, "Audio", "music %s is not mono or stereo audio", path.c_str());
         sf_close(file);
         return false;
+    } else {
+        mFormat.mSampleRate = info.samplerate;
+        mFormat.mChannels = info.channels;
+        mFormat.mFormatId = info.format;
     }
     mAudioFile = file;
     mFilePosition = 0;

@@ -84,6 +84,9 @@ private:
     uint32_t ReadPackets(uint64_t start, uint32_t count, QueueBuffer& out);
     void ResetConverter();
     bool Reopen();
+    // Opens the file and reads its format: the song's format the first time,
+    // the one it must still have when opened again.
+    bool OpenFile(const std::string& path, bool again);
 
     int mId;
     std::string mPath;

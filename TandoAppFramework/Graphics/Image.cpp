@@ -6,11 +6,15 @@
 
 #include <GLES/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace Tando {
 
 namespace {
 
 int gLimitedNpotOverride = -1;
+int gFullNpotOverride = -1;
 
 bool HasLimitedNpot()
 {
@@ -19,11 +23,41 @@ bool HasLimitedNpot()
     return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
 }
 
+// An override of the limited answer stands for the whole extension list, so
+// a test that asks for power-of-two sides gets them.
+bool HasFullNpot()
+{
+    if (gFullNpotOverride >= 0)
+        return gFullNpotOverride != 0;
+    if (gLimitedNpotOverride >= 0)
+        return false;
+    return IsGLExtensionSupported("GL_OES_texture_npot") || IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
+}
+
+int PowerOf2AtLeast16(int n)
+{
+    return std::max(16, GetClosestPowerOf2Above(n));
+}
+
+// A side that power-of-two padding would have left as it is stays as it is;
+// any other gets one transparent texel past the picture, which is all of the
+// padding that linear filtering ever reads: the picture's edges blend as they
+// would in the padded texture, at a fraction of its size.
+int GutteredSide(int n)
+{
+    return PowerOf2AtLeast16(n) == n ? n : n + 1;
+}
+
 } // namespace
 
 void SetLimitedNpotOverrideForTests(int answer)
 {
     gLimitedNpotOverride = answer < 0 ? -1 : (answer != 0 ? 1 : 0);
+}
+
+void SetFullNpotOverrideForTests(int answer)
+{
+    gFullNpotOverride = answer < 0 ? -1 : (answer != 0 ? 1 : 0);
 }
 
 Image::Image()
@@ -43,6 +77,8 @@ Image::Image()
       mParent(nullptr),
       mTextureImageWidth(0),
       mTextureImageHeight(0),
+      mTextureWidth(0),
+      mTextureHeight(0),
       mOwnsTexture(false),
       mLinearFilter(true)
 {
@@ -58,15 +94,15 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
 
     int textureWidth = width;
     int textureHeight = height;
+    bool guttered = false;
     if (!HasLimitedNpot()) {
-        textureWidth = GetClosestPowerOf2Above(width);
-        if (textureWidth < 16)
-            textureWidth = 16;
-        textureHeight = GetClosestPowerOf2Above(height);
-        if (textureHeight < 16)
-            textureHeight = 16;
+        guttered = HasFullNpot();
+        textureWidth = guttered ? GutteredSide(width) : PowerOf2AtLeast16(width);
+        textureHeight = guttered ? GutteredSide(height) : PowerOf2AtLeast16(height);
     }
     mFormat = format;
+    mTextureWidth = textureWidth;
+    mTextureHeight = textureHeight;
 
     GLint savedTexture = 0;
     GLint savedAlignment = 4;
@@ -103,9 +139,19 @@ Image::Image(PixelFormat format, int width, int height, void* pixels)
         mMaxU = 1.0f;
         mMaxV = 1.0f;
     } else {
-        // Only the picture's corner is written; the rest stays as GL left it.
+        // Only the picture's corner is written; padding stays as GL left it,
+        // but a gutter is cleared, as filtering reads it at every edge.
         if (known && pixels != nullptr && width > 0 && height > 0)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, glFormat, glType, pixels);
+        if (known && guttered) {
+            const int bytes = std::max(1, GetBytesPerPixel(format));
+            std::vector<unsigned char> clear(static_cast<size_t>(std::max(textureWidth, textureHeight)) *
+                                             static_cast<size_t>(bytes));
+            if (textureWidth > width)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, width, 0, 1, textureHeight, glFormat, glType, clear.data());
+            if (textureHeight > height)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height, textureWidth, 1, glFormat, glType, clear.data());
+        }
         mMaxU = static_cast<float>(width) / static_cast<float>(textureWidth);
         mMaxV = static_cast<float>(height) / static_cast<float>(textureHeight);
     }
@@ -123,6 +169,8 @@ Image::Image(Image* parent, int x, int y, int width, int height)
     mFormat = parent->mFormat;
     mTextureImageWidth = parent->mTextureImageWidth;
     mTextureImageHeight = parent->mTextureImageHeight;
+    mTextureWidth = parent->mTextureWidth;
+    mTextureHeight = parent->mTextureHeight;
     mLinearFilter = parent->mLinearFilter;
     mOffsetX = x;
     mOffsetY = y;

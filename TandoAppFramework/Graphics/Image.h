@@ -41,6 +41,10 @@ public:
     // Size of the picture held in the texture (of the image that made it).
     int mTextureImageWidth;
     int mTextureImageHeight;
+    // Size of the GL texture itself (the owner's, for a sub-image); 0 while
+    // there is none. Texture coordinates reach the batch in a unit of it.
+    int mTextureWidth;
+    int mTextureHeight;
     bool mOwnsTexture;
     // Filter set on the texture: true GL_LINEAR, false GL_NEAREST. For a
     // sub-image, the owner's flag is the one that tells the texture's state.
@@ -111,5 +115,9 @@ public:
 // Tests only: answers "does GL have limited non-power-of-two textures?" for
 // texture creation instead of GL. 1 yes, 0 no, -1 asks GL again.
 void SetLimitedNpotOverrideForTests(int answer);
+// Tests only: the same for "does GL take textures of any size?", where a
+// picture is uploaded at its own size plus a one-texel gutter. Any answer to
+// the limited question also stands for this one unless this is set.
+void SetFullNpotOverrideForTests(int answer);
 
 } // namespace Tando

@@ -44,9 +44,7 @@ int PowerOf2AtLeast16(int n)
 MemoryImage::MemoryImage()
     : Image(),
       mFrameBuffer(0),
-      mTargetId(0),
-      mTextureWidth(0),
-      mTextureHeight(0)
+      mTargetId(0)
 {
     mTexture = 0;
 }
@@ -54,9 +52,7 @@ MemoryImage::MemoryImage()
 MemoryImage::MemoryImage(PixelFormat format, int width, int height, void* pixels)
     : Image(format, width, height, pixels),
       mFrameBuffer(0),
-      mTargetId(0),
-      mTextureWidth(0),
-      mTextureHeight(0)
+      mTargetId(0)
 {
 }
 

@@ -4,7 +4,8 @@
 // sides and a frame buffer rendering into it; a drawing context made by
 // GetGraphics then draws into the image, and the image draws like any other.
 // Its logical size for drawing into is the texture size; its image size is
-// what it reports and what blits sample.
+// what it reports and what blits sample. A render target's texture sides are
+// powers of two, at least 16.
 
 #include "TandoAppFramework/Graphics/Image.h"
 
@@ -20,9 +21,6 @@ class MemoryImage : public Image {
 public:
     unsigned int mFrameBuffer; // GL frame buffer; 0 = none
     int mTargetId;             // 0 = not a render target
-    // Texture size of a render target: powers of two, at least 16.
-    int mTextureWidth;
-    int mTextureHeight;
 
     // Empty, no texture: Create makes it a render target.
     MemoryImage();

@@ -16,6 +16,8 @@ namespace Tando {
 BatchVertex Vertices[BATCH_VERTEX_CAPACITY];
 uint32_t VertexColors[BATCH_VERTEX_CAPACITY];
 
+float TexCoordScaleU = 2048.0f;
+float TexCoordScaleV = 2048.0f;
 int VertexCount = 0;
 int ColorsCount = 0;
 uint32_t GlobalColor = 0xFFFFFFFFu;
@@ -75,6 +77,30 @@ void DrawFullBatch()
         std::memcpy(VertexColors, restColors, sizeof(uint32_t) * static_cast<size_t>(rest));
         ColorsCount = rest;
     }
+}
+
+// A coordinate of a texel edge on a side that is not a power of two comes
+// out of float division a hair off a whole unit: it is taken as that unit,
+// as truncation could put it a unit off.
+int16_t TexCoordToFixed(float t, float scale)
+{
+    float value = t * scale;
+    if (scale != 2048.0f) {
+        float whole = std::nearbyint(value);
+        if (std::fabs(value - whole) < 1.0f / 64.0f)
+            value = whole;
+    }
+    return WrapToFixed16(value - 32768.0f);
+}
+
+void LoadTexCoordMatrix(float scaleU, float scaleV)
+{
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glScalef(1.0f / scaleU, 1.0f / scaleV, 1.0f);
+    glTranslatef(32768.0f, 32768.0f, 0.0f);
+    TexCoordScaleU = scaleU;
+    TexCoordScaleV = scaleV;
 }
 
 // The OES frame-buffer entry points are not exported by the GL library; they
@@ -140,8 +166,8 @@ void AddVertex(float x, float y, unsigned int color, float u, float v)
     vertex.x = WrapToFixed16(x * 8.0f);
     vertex.y = WrapToFixed16(y * 8.0f);
     if (!NoTextureBound) {
-        vertex.u = WrapToFixed16(u * 2048.0f - 32768.0f);
-        vertex.v = WrapToFixed16(v * 2048.0f - 32768.0f);
+        vertex.u = TexCoordToFixed(u, TexCoordScaleU);
+        vertex.v = TexCoordToFixed(v, TexCoordScaleV);
     }
     ++VertexCount;
 }
@@ -200,12 +226,25 @@ void SetGLColor(unsigned int color)
     glGLGlobalColor = color;
 }
 
-void BindTexture(unsigned int texture)
+int TexCoordUnits(int side)
 {
-    if (!NoTextureBound && texture == CurrentTexture)
+    if (side <= 0)
+        return 2048;
+    int perTexel = side < 2048 ? 2048 / side : 1;
+    return side * perTexel;
+}
+
+void BindTexture(unsigned int texture, int width, int height)
+{
+    float scaleU = static_cast<float>(TexCoordUnits(width));
+    float scaleV = static_cast<float>(TexCoordUnits(height));
+    bool scaleChanges = scaleU != TexCoordScaleU || scaleV != TexCoordScaleV;
+    if (!NoTextureBound && texture == CurrentTexture && !scaleChanges)
         return;
     FlushGraphics();
     glBindTexture(GL_TEXTURE_2D, texture);
+    if (scaleChanges)
+        LoadTexCoordMatrix(scaleU, scaleV);
     NoTextureBound = false;
     CurrentTexture = texture;
 }
@@ -225,7 +264,7 @@ void SetupDraw(Image* image, int drawMode, bool linearFilter)
     bool filterChanges = false;
     if (image != nullptr) {
         owner = image->mParent != nullptr ? image->mParent : image;
-        BindTexture(image->mTexture);
+        BindTexture(image->mTexture, owner->mTextureWidth, owner->mTextureHeight);
         filterChanges = owner->mLinearFilter != linearFilter;
     } else {
         BindNoTexture();
@@ -281,10 +320,7 @@ void InitializeContext()
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(uint32_t), VertexColors);
     glTexCoordPointer(2, GL_SHORT, sizeof(BatchVertex), &Vertices[0].u);
 
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glScalef(1.0f / 2048.0f, 1.0f / 2048.0f, 1.0f);
-    glTranslatef(32768.0f, 32768.0f, 0.0f);
+    LoadTexCoordMatrix(2048.0f, 2048.0f);
 
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     CurrentDrawingMode = 0;

@@ -29,8 +29,8 @@ constexpr int DRAW_MODE_NORMAL = 0;
 constexpr int DRAW_MODE_ADDITIVE = 1;
 
 // One batch vertex in 16-bit fixed point: the position in 1/8 pixel, the
-// texture coordinate as trunc(t * 2048 - 32768); the modelview and texture
-// matrices scale them back.
+// texture coordinate as trunc(t * S - 32768), where S is the bound texture's
+// TexCoordUnits; the modelview and texture matrices scale them back.
 struct BatchVertex {
     int16_t x;
     int16_t y;
@@ -42,6 +42,11 @@ extern BatchVertex Vertices[BATCH_VERTEX_CAPACITY];
 // Premultiplied colours, bytes red, green, blue, alpha in memory; used only
 // while ColorsCount > 0.
 extern uint32_t VertexColors[BATCH_VERTEX_CAPACITY];
+
+// Units of the bound texture's width and height that texture coordinates are
+// stored in (see TexCoordUnits); the texture matrix divides by them.
+extern float TexCoordScaleU;
+extern float TexCoordScaleV;
 
 extern int VertexCount;
 // 0 while every vertex of the batch has GlobalColor; otherwise equal to
@@ -86,8 +91,17 @@ void AddVertex(float x, float y, unsigned int color, float u, float v);
 void BeginPrimitive(int count, unsigned int kind);
 void FlushGraphics();
 
+// Units a texture side of the size is divided into for the batch: a whole
+// number of them per texel, so every texel edge is exact, and the side times
+// that number as near 2048 as it goes without passing it (2048 itself for a
+// power of two up to 2048, so coordinates of 0 to 32 fit). 2048 for an unknown
+// size (0).
+int TexCoordUnits(int side);
+
 void SetGLColor(unsigned int premultipliedColor);
-void BindTexture(unsigned int texture);
+// The texture's size chooses the unit of the coordinates that follow; 0 for
+// an unknown size.
+void BindTexture(unsigned int texture, int width = 0, int height = 0);
 void BindNoTexture();
 // Prepares texture, filter (true = GL_LINEAR) and blend state for the
 // vertices that follow; a null image draws untextured.

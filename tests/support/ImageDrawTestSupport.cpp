@@ -20,8 +20,8 @@ std::vector<BatchVertexF> ReadBatch()
         BatchVertexF f;
         f.x = v.x / 8.0f;
         f.y = v.y / 8.0f;
-        f.u = (v.u + 32768) / 2048.0f;
-        f.v = (v.v + 32768) / 2048.0f;
+        f.u = (v.u + 32768) / Tando::TexCoordScaleU;
+        f.v = (v.v + 32768) / Tando::TexCoordScaleV;
         f.color = Tando::ColorsCount > 0 ? Tando::VertexColors[i] : Tando::GlobalColor;
         out.push_back(f);
     }
@@ -107,6 +107,7 @@ void ImageDrawTest::SetUp()
     Tando::BeginFrame();
     Tando::gTransformStack.clear();
     Tando::SetLimitedNpotOverrideForTests(-1);
+    Tando::SetFullNpotOverrideForTests(-1);
 }
 
 void ImageDrawTest::TearDown()
@@ -114,6 +115,7 @@ void ImageDrawTest::TearDown()
     Tando::FlushGraphics();
     Tando::gTransformStack.clear();
     Tando::SetLimitedNpotOverrideForTests(-1);
+    Tando::SetFullNpotOverrideForTests(-1);
     Tando::SwitchToMainContext();
 }
 

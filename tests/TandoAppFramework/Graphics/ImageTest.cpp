@@ -8,6 +8,8 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -59,7 +61,7 @@ TEST_F(ImageTest, EmptyImage)
 }
 
 struct SizeCase {
-    int npot; // the answer to the non-power-of-two question
+    int npot; // 0 power-of-two sides, 1 limited non-power-of-two, 2 full (a gutter)
     int width;
     int height;
     float maxU;
@@ -68,7 +70,7 @@ struct SizeCase {
 
 void PrintTo(const SizeCase& c, std::ostream* out)
 {
-    *out << c.width << "x" << c.height << (c.npot ? " npot" : " pot");
+    *out << c.width << "x" << c.height << (c.npot == 2 ? " gutter" : c.npot ? " npot" : " pot");
 }
 
 class ImageTextureSizeTest : public ImageDrawTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -78,7 +80,8 @@ class ImageTextureSizeTest : public ImageDrawTest, public ::testing::WithParamIn
 TEST_P(ImageTextureSizeTest, SizeCoordinatesAndUpload)
 {
     const SizeCase& c = GetParam();
-    Tando::SetLimitedNpotOverrideForTests(c.npot);
+    Tando::SetLimitedNpotOverrideForTests(c.npot == 1);
+    Tando::SetFullNpotOverrideForTests(c.npot == 2);
     auto image = TandoTest::MakePatternImage(c.width, c.height);
     EXPECT_EQ(image->mMaxU, c.maxU);
     EXPECT_EQ(image->mMaxV, c.maxV);
@@ -102,19 +105,117 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{0, 64, 64, 1.0f, 1.0f},         // uploaded whole
                       SizeCase{0, 17, 200, 17.0f / 32.0f, 200.0f / 256.0f}, SizeCase{0, 16, 8, 1.0f, 0.5f},
                       SizeCase{1, 100, 30, 1.0f, 1.0f}, // the image's own size
-                      SizeCase{1, 1, 1, 1.0f, 1.0f}, SizeCase{1, 17, 200, 1.0f, 1.0f}),
+                      SizeCase{1, 1, 1, 1.0f, 1.0f}, SizeCase{1, 17, 200, 1.0f, 1.0f},
+                      // one texel past a side that padding would have grown
+                      SizeCase{2, 100, 30, 100.0f / 101.0f, 30.0f / 31.0f}, SizeCase{2, 1, 1, 0.5f, 0.5f},
+                      SizeCase{2, 64, 64, 1.0f, 1.0f}, SizeCase{2, 16, 8, 1.0f, 8.0f / 9.0f}),
     [](const ::testing::TestParamInfo<SizeCase>& caseInfo) {
-        return std::string(caseInfo.param.npot ? "Npot" : "Pot") + std::to_string(caseInfo.param.width) + "x" +
-               std::to_string(caseInfo.param.height);
+        const char* kind = caseInfo.param.npot == 2 ? "Gutter" : caseInfo.param.npot ? "Npot" : "Pot";
+        return std::string(kind) + std::to_string(caseInfo.param.width) + "x" + std::to_string(caseInfo.param.height);
     });
 
-TEST_F(ImageTest, ByDefaultAsksGLForTheLimitedNpotExtension)
+TEST_F(ImageTest, ByDefaultAsksGLForTheNpotExtensions)
 {
     auto image = TandoTest::MakePatternImage(100, 30);
     bool npot = Tando::IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
-    EXPECT_EQ(image->mMaxU, npot ? 1.0f : 0.78125f);
-    EXPECT_EQ(image->mMaxV, npot ? 1.0f : 0.9375f);
+    bool full = Tando::IsGLExtensionSupported("GL_OES_texture_npot") ||
+                Tando::IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
+    EXPECT_EQ(image->mMaxU, npot ? 1.0f : full ? 100.0f / 101.0f : 0.78125f);
+    EXPECT_EQ(image->mMaxV, npot ? 1.0f : full ? 30.0f / 31.0f : 0.9375f);
 }
+
+// The gutter is what filtering reads of the padding: a picture scaled up and
+// down, and a rectangle of it, draw as they do in a power-of-two texture,
+// transparent edges included, whatever GL left in new texture memory.
+TEST_F(ImageTest, AGutterDrawsAsPowerOfTwoPaddingDoes)
+{
+    auto draw = [&](int mode) {
+        Tando::SetLimitedNpotOverrideForTests(0);
+        Tando::SetFullNpotOverrideForTests(mode);
+        // Garbage left in freed texture memory must not reach the gutter.
+        std::vector<uint32_t> junk(64 * 64, 0xFF00FFFFu);
+        auto dirt = std::make_unique<Image>(1, 64, 64, junk.data());
+        dirt.reset();
+        auto image = TandoTest::MakePatternImage(37, 21);
+        Tando::BeginFrame();
+        Tando::Graphics g(nullptr);
+        g.DrawImage(image.get(), TRect<int>(5, 5, 100, 50), TRect<int>(0, 0, 37, 21));
+        g.DrawImage(image.get(), TRect<int>(120, 5, 20, 13), TRect<int>(0, 0, 37, 21));
+        g.DrawImage(image.get(), TRect<int>(150, 5, 45, 30), TRect<int>(20, 8, 17, 13));
+        PixelImage screen = ReadScreen();
+        Tando::BeginFrame();
+        return screen;
+    };
+    PixelImage padded = draw(0);
+    PixelImage guttered = draw(1);
+    int differ = 0;
+    int worst = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            Pixel a = padded.At(x, y);
+            Pixel b = guttered.At(x, y);
+            int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            worst = std::max(worst, d);
+            differ += d > 0;
+        }
+    }
+    EXPECT_LE(worst, 1) << differ << " pixels differ";
+    EXPECT_NE(padded.At(104, 30).a, 255) << "the right edge blends towards transparent";
+}
+
+struct TexelCase {
+    const char* name;
+    int width;
+    int height;
+    TRect<int> src; // drawn pixel for pixel
+};
+
+void PrintTo(const TexelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ImageTexelExactTest : public ImageDrawTest, public ::testing::WithParamInterface<TexelCase> {};
+
+// Columns of opaque black and white: a source rectangle sampled even a
+// fraction of a texel off shows grey. Texture sides that are not powers of
+// two, whole and as atlas cells, up to the last column before the gutter.
+TEST_P(ImageTexelExactTest, APictureOfAnySizeDrawsPixelForPixel)
+{
+    const TexelCase& c = GetParam();
+    Tando::SetLimitedNpotOverrideForTests(0);
+    Tando::SetFullNpotOverrideForTests(1);
+    std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            pixels[static_cast<size_t>(y * c.width + x)] = (x + y) % 2 == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+    Image image(PIXEL_FORMAT_RGBA8888, c.width, c.height, pixels.data());
+
+    Tando::Graphics g(nullptr);
+    g.DrawImage(&image, TRect<int>(7, 9, c.src.mWidth, c.src.mHeight), c.src);
+    PixelImage screen = ReadScreen();
+    int wrong = 0;
+    for (int y = 0; y < c.src.mHeight; ++y) {
+        for (int x = 0; x < c.src.mWidth; ++x) {
+            uint8_t grey = (c.src.mX + x + c.src.mY + y) % 2 == 0 ? 255 : 0;
+            Pixel want{grey, grey, grey, 255};
+            Pixel got = screen.At(7 + x, 9 + y);
+            if (got != want && wrong++ < 3)
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(got.r) << "," << int(got.a);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ImageTexelExactTest,
+                         ::testing::Values(TexelCase{"Whole101x30", 101, 30, TRect<int>(0, 0, 101, 30)},
+                                           TexelCase{"Whole37x21", 37, 21, TRect<int>(0, 0, 37, 21)},
+                                           TexelCase{"Cell300x17", 300, 17, TRect<int>(211, 3, 89, 14)},
+                                           TexelCase{"Cell1000x3", 1000, 3, TRect<int>(13, 1, 777, 2)},
+                                           TexelCase{"Cell700x700", 700, 700, TRect<int>(601, 650, 99, 50)}),
+                         [](const ::testing::TestParamInfo<TexelCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 // One opaque red, green, blue and white pixel in each format.
 TEST_F(ImageTest, EachPixelFormatUploads)

@@ -178,6 +178,32 @@ TEST(PremultiplyColor, PackedAlphaZeroCountsAsOpaque)
     EXPECT_EQ(Tando::PremultiplyColor(0x000000FFu), kBlue);
 }
 
+// A whole number of units per texel, as many as 2048 allows.
+TEST_F(VertexBatchTest, TextureCoordinateUnitsFitEachSide)
+{
+    const int cases[][2] = {{0, 2048},    {1, 2048},    {16, 2048},   {101, 2020}, {102, 2040},
+                            {1000, 2000}, {1025, 1025}, {2048, 2048}, {3000, 3000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Tando::TexCoordUnits(c[0]), c[1]) << "side " << c[0];
+}
+
+// Division leaves x / 101 a hair off; the stored coordinate is the edge.
+TEST_F(VertexBatchTest, TexelEdgesOfAnySideAreStoredExactly)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    Tando::BindTexture(texture, 101, 7);
+    Tando::BeginPrimitive(102, GL_TRIANGLES);
+    for (int x = 0; x <= 101; ++x)
+        Tando::AddVertex(0.0f, 0.0f, kWhite, static_cast<float>(x) / 101.0f, static_cast<float>(x % 8) / 7.0f);
+    for (int x = 0; x <= 101; ++x) {
+        EXPECT_EQ(Tando::Vertices[x].u, x * 20 - 32768) << x;
+        EXPECT_EQ(Tando::Vertices[x].v, x % 8 * 292 - 32768) << x;
+    }
+    Tando::FlushGraphics();
+    glDeleteTextures(1, &texture);
+}
+
 TEST_F(VertexBatchTest, PositionsAndTextureCoordinatesAreStoredInFixedPoint)
 {
     GLuint texture = 0;
