@@ -55,7 +55,9 @@ class Run:
         self.seen = []  # (wall seconds since spawn, log seconds, tag, text)
         self.lock = threading.Condition()
         self.spawned = time.monotonic()
-        self.process = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.PIPE, text=True)
+        # errors="replace": a stray byte in the log must not kill the reader and stall the run.
+        self.process = subprocess.Popen(argv, env=env, stdout=stdout, stderr=subprocess.PIPE, text=True,
+                                        errors="replace")
         self.reader = threading.Thread(target=self._read)
         self.reader.start()
 
