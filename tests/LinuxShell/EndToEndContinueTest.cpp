@@ -19,21 +19,9 @@ using namespace XTest;
 // Continue on the question of a level in progress.
 constexpr int kContinueX = 339, kContinueY = 575;
 
-// The first launch: a new profile, the adventure's first shot, out through
-// the board's menu, and the game's own Quit.
+// The first launch, after the new player's first shot: out through the
+// board's menu, and the game's own Quit.
 const std::vector<Step> kPlayAndQuit = {
-    {"01-loading", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
-    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 1500, nullptr},
-    {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
-    {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 3000, nullptr},
-    {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
-    {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
-    {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
-    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    // The first shot; the next aim comes when it has ended and scored.
-    {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
-    {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
     {"03-board-menu", Act::CLICK, kBoardMenuX, kBoardMenuY, nullptr, Expect::LOG, "Shown Tando::OptionsDialog", 3000,
      nullptr},
     {"04-leave-game", Act::CLICK, kGameMainMenuX, kGameMainMenuY, nullptr, Expect::LOG, "Shown Tando::GalvorDialog",
@@ -71,6 +59,7 @@ protected:
 
 TEST_F(EndToEndContinueTest, QuitsFromALevelAndContinuesItAtTheNextLaunch)
 {
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-continue.png"));
     ASSERT_NO_FATAL_FAILURE(Walk(kPlayAndQuit, "contact-sheet-continue.png"));
     // Quitting wrote the resume state: no board was up (the level was left
     // first), so the next launch starts at the main menu.

@@ -28,18 +28,6 @@ constexpr int kBrowserPlayX = 308, kBrowserPlayY = 652;
 constexpr int kBrowserMainMenuX = 708, kBrowserMainMenuY = 652;
 
 const std::vector<Step> kSteps = {
-    {"01-loading", Act::LAUNCH, 0, 0, "ZINDLE_AUTOPLAY=1", Expect::LOG, "ELAPSED =", 500, nullptr},
-    {"", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog", 1500, nullptr},
-    {"", Act::TYPE, 0, 0, "Ada", Expect::RUNS, "", 300, nullptr},
-    {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Main menu shown", 3000, nullptr},
-    {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
-    {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
-    {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
-    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    // The first shot; the next aim comes when it has ended.
-    {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
-    {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
     // The instant replay plays the shot again on the field.
     {"03-instant-replay", Act::CLICK, kInstantReplayX, kInstantReplayY, nullptr, Expect::LOG,
      "Shown Tando::ReplayDialog", 200, nullptr},
@@ -81,6 +69,7 @@ class EndToEndReplayTest : public EndToEndRoad {};
 
 TEST_F(EndToEndReplayTest, SavesTheInstantReplayOfAShotAndWatchesItFromTheBrowser)
 {
+    ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-replay.png"));
     ASSERT_NO_FATAL_FAILURE(Walk(kSteps, "contact-sheet-replay.png"));
     // The one file the browser listed, with the name typed.
     Tando::ReplayFile file;

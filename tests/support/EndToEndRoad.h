@@ -92,6 +92,11 @@ struct Step {
     const char* absent; // a line this launch's log must not have by then, or null
 };
 
+// A new player "Ada" from the first launch (autoplay on) to the adventure's
+// first shot played and the next one aimed; pictures "01-loading" and
+// "02-after-shot". Walked first, then the road's own steps.
+extern const std::vector<Step> kNewPlayerFirstShot;
+
 class EndToEndRoad : public testing::Test {
 protected:
     void SetUp() override;

@@ -253,6 +253,20 @@ protected:
         GameBundleRendererTest::SetUp();
         fs::remove_all(PlayerFile::UserDataDir());
     }
+    // Opens the browser on the replays put so far, its list at rest, and
+    // draws the screen.
+    void OpenAndDraw(ReplayFileDialog** browser, TandoTest::PixelImage* image)
+    {
+        sApp->DoReplayFileDialog(true);
+        auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
+        ASSERT_NE(b, nullptr);
+        b->FinishScroll();
+        b->Update();
+        Wipe();
+        sApp->mWidgetManager->DrawScreen();
+        *image = Capture();
+        *browser = b;
+    }
     void TearDown() override
     {
         for (int id : {30, 31, 28})
@@ -272,14 +286,9 @@ TEST_F(ReplayBrowserPicture, TheBrowserDrawnWithTheGamesPictures)
     Put(1, OneGameReplay(L"A very long caption for a replay that keeps going well past the row", 1700000000, "level0"));
     Put(2, OneGameReplay(L"Quorls cascade", 1700003600, "level12"));
     Put(3, Bytes{86, 0, 0, 0});
-    sApp->DoReplayFileDialog(true);
-    auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
-    ASSERT_NE(b, nullptr);
-    b->FinishScroll();
-    b->Update();
-    Wipe();
-    sApp->mWidgetManager->DrawScreen();
-    const TandoTest::PixelImage image = Capture();
+    ReplayFileDialog* b = nullptr;
+    TandoTest::PixelImage image;
+    ASSERT_NO_FATAL_FAILURE(OpenAndDraw(&b, &image));
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog").empty());
     // The selected row's yellow thumbnail frame.
     int yellow = 0;
@@ -293,14 +302,9 @@ TEST_F(ReplayBrowserPicture, RowsStandOnBoxesInTheirStagesColour)
     setenv("TZ", "UTC", 1);
     AddLevels(*sApp);
     Put(1, OneGameReplay(L"First shot", 1700000000, "level0"));
-    sApp->DoReplayFileDialog(true);
-    auto* b = dynamic_cast<ReplayFileDialog*>(sApp->GetDialog(ReplayFileDialog::DIALOG_ID));
-    ASSERT_NE(b, nullptr);
-    b->FinishScroll();
-    b->Update();
-    Wipe();
-    sApp->mWidgetManager->DrawScreen();
-    const TandoTest::PixelImage image = Capture();
+    ReplayFileDialog* b = nullptr;
+    TandoTest::PixelImage image;
+    ASSERT_NO_FATAL_FAILURE(OpenAndDraw(&b, &image));
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog-Row").empty());
     // Down a column of the list right of the date: the row's box edges are
     // drawn in the stage's colour over the list's own ground, which the
