@@ -290,7 +290,7 @@ bool Parse(const std::string& bytes, PreferenceMap* values, std::string* why)
 }
 
 // Creates the folder and its missing parents, new ones private to the user.
-bool MakeFolders(const std::string& folder)
+bool MakePrefsFolders(const std::string& folder)
 {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string part = folder.substr(0, slash);
@@ -337,7 +337,7 @@ bool ReadAll(int fd, std::string* out)
     }
 }
 
-const char* NonEmptyEnv(const char* name)
+const char* PrefsNonEmptyEnv(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -347,10 +347,10 @@ const char* NonEmptyEnv(const char* name)
 // settings are ignored, as the XDG rules say.
 std::string ApplicationStorePath()
 {
-    const char* configHome = NonEmptyEnv("XDG_CONFIG_HOME");
+    const char* configHome = PrefsNonEmptyEnv("XDG_CONFIG_HOME");
     if (configHome && configHome[0] == '/')
         return std::string(configHome) + "/zindle/preferences";
-    const char* home = NonEmptyEnv("HOME");
+    const char* home = PrefsNonEmptyEnv("HOME");
     if (home && home[0] == '/')
         return std::string(home) + "/.config/zindle/preferences";
     return std::string();
@@ -521,7 +521,7 @@ bool PreferencesStore::Update(const std::function<bool(PreferenceMap&)>& change)
     }
 
     std::string folder = FolderOf(s.mPath);
-    if (!MakeFolders(folder)) {
+    if (!MakePrefsFolders(folder)) {
         s.Report(std::string("its folder cannot be made (") + std::strerror(errno) + ")");
         return false;
     }

@@ -21,7 +21,7 @@ const wchar_t* const BAD_TYPE = L"Invalid Paramater Type";
 const wchar_t* const SIZE_MISMATCH = L"List Size Mismatch";
 
 // The one layer image that keeps full colour depth.
-const wchar_t* const FULL_COLOUR_IMAGE = L"Overload24-Gradient";
+const wchar_t* const COMMANDS_FULL_COLOUR_IMAGE = L"Overload24-Gradient";
 
 enum CommandId {
     CMD_DEFINE,
@@ -305,7 +305,7 @@ bool FontData::DoLayerSetImage(const ListDataElement& command)
     const std::string path = GetPathFrom(fileName, GetFileDir(mSourceFile, false));
     layer->mImageFileName = path;
     const PixelFormat format =
-        wcsicmp(fileText.c_str(), FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888 : PIXEL_FORMAT_RGBA4444;
+        wcsicmp(fileText.c_str(), COMMANDS_FULL_COLOUR_IMAGE) == 0 ? PIXEL_FORMAT_RGBA8888 : PIXEL_FORMAT_RGBA4444;
     SharedImageRef image;
     if (mApp != nullptr)
         image = mApp->GetSharedImage(path, format, std::string());
