@@ -11,7 +11,7 @@ namespace DynamicContent {
 
 namespace {
 
-const char* const TAG = "ContentUpdate";
+const char* const DOWNLOADER_TAG = "ContentUpdate";
 constexpr size_t MAX_NAME_LENGTH = 128;
 
 bool IsSafeFileName(const std::string& name)
@@ -165,13 +165,14 @@ void ContentDownloader::didEndElement(const char* name)
     mFoundURI = false;
     const std::string path = createPathFromURI();
     if (path.empty()) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Refusing resource %s: not a plain file name", mURI.c_str());
+        Tando::Log(Tando::LogLevel::Warning, DOWNLOADER_TAG, "Refusing resource %s: not a plain file name",
+                   mURI.c_str());
         mRejected = true;
         return;
     }
     mQueue[path] = mURI;
     if (mQueue.size() > mLimits.maxResources) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Refusing index %s: more than %zu resources",
+        Tando::Log(Tando::LogLevel::Warning, DOWNLOADER_TAG, "Refusing index %s: more than %zu resources",
                    mContentIndexURL.c_str(), mLimits.maxResources);
         mRejected = true;
     }

@@ -16,7 +16,7 @@ namespace DynamicContent {
 
 namespace {
 
-const char* const TAG = "ContentUpdate";
+const char* const CHECK_TAG = "ContentUpdate";
 
 } // namespace
 
@@ -37,7 +37,7 @@ void ContentUpdateDriver::CheckForUpdates(const std::string& sitePrefix, const s
     mServerBase += productWord;
     mCurrentVersion.load(mCurrentVersionFile.ToString());
     if (!mCurrentVersion.updateCheckNeeded()) {
-        Tando::Log(Tando::LogLevel::Info, TAG, "Not time for an update. Next update check in %d hour(s).\n",
+        Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "Not time for an update. Next update check in %d hour(s).\n",
                    mCurrentVersion.getUpdateInterval());
         return;
     }
@@ -63,12 +63,12 @@ void ContentUpdateDriver::ManageUpdate()
 {
     const std::string downloads = mStagingDirectory.ToString();
     if (!FileExists(downloads)) {
-        Tando::Log(Tando::LogLevel::Info, TAG, "mStagingDirectory does not exist, create it");
+        Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "mStagingDirectory does not exist, create it");
         mkdir(downloads.c_str(), 0700);
     }
 
     if (!DownloadFile(mServerBase.ToStringWithTrailingSlash(), "latest.txt", downloads)) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to download latest.txt.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to download latest.txt.");
         return;
     }
     // A server answer that is no version line says nothing about what is
@@ -76,20 +76,21 @@ void ContentUpdateDriver::ManageUpdate()
     VersionFile offered("", 0);
     offered.load(mStagingDirectory + "latest.txt");
     if (offered.getVersion().empty()) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "latest.txt holds no version; the stored version file is kept.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG,
+                   "latest.txt holds no version; the stored version file is kept.");
         Tando::DeleteFile((mStagingDirectory + "latest.txt").c_str());
         return;
     }
     if (HaveLatestVersion()) {
-        Tando::Log(Tando::LogLevel::Info, TAG, "Current version is the latest.");
+        Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "Current version is the latest.");
         UpdateCurrentFile();
         return;
     }
 
     PathBuilder versionFolder(mServerBase + mCurrentVersion.getVersion() + "/" + mLocale);
-    Tando::Log(Tando::LogLevel::Info, TAG, "%smanifest.xml", versionFolder.ToStringWithTrailingSlash().c_str());
+    Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "%smanifest.xml", versionFolder.ToStringWithTrailingSlash().c_str());
     if (!DownloadFile(versionFolder.ToStringWithTrailingSlash(), "manifest.xml", downloads)) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to download content update package.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to download content update package.");
         return;
     }
     if (mCheckThread.StopRequested())
@@ -100,14 +101,14 @@ void ContentUpdateDriver::ManageUpdate()
     DeleteStagingNetContent();
     MakeDestinationDirectory();
     if (!TandoCommon::CopyDirectory(mLiveNetContent.ToString(), mStagingNetContent)) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to copy live content to staging folder.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to copy live content to staging folder.");
         RequestResetToStock();
         return;
     }
     if (ApplyContentChanges(mStagingDirectory + "update.qbx", mStagingNetContent))
         return;
 
-    Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to unpack update package.");
+    Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to unpack update package.");
     if (!DoGlobalUpdate()) {
         if (mCheckThread.StopRequested()) {
             // Shut down part way: nothing half-made may be installed later.
@@ -128,7 +129,7 @@ bool ContentUpdateDriver::HaveLatestVersion()
 bool ContentUpdateDriver::DownloadFile(const std::string& baseUrl, const std::string& fileName,
                                        const std::string& folder)
 {
-    Tando::Log(Tando::LogLevel::Info, TAG, "DownloadFile: %s%s --> %s\n", baseUrl.c_str(), fileName.c_str(),
+    Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "DownloadFile: %s%s --> %s\n", baseUrl.c_str(), fileName.c_str(),
                folder.c_str());
     void* pool = Tando::CreateAutoReleasePool();
     DownloadLimits limits = mDownloadLimits;
@@ -154,7 +155,7 @@ bool ContentUpdateDriver::ApplyContentChanges(const std::string& package, const 
     if (!archive.LoadFromFile(TandoCommon::UTF8StringToWString(package)))
         return false;
     const int result = archive.RunInstructions(TandoCommon::UTF8StringToWString(target));
-    Tando::Log(Tando::LogLevel::Info, TAG, "DiffArchive.RunInstructions return value: %d\n", result);
+    Tando::Log(Tando::LogLevel::Info, CHECK_TAG, "DiffArchive.RunInstructions return value: %d\n", result);
     return result == 0;
 }
 
@@ -162,16 +163,16 @@ bool ContentUpdateDriver::DoGlobalUpdate()
 {
     PathBuilder globalFolder(mServerBase + "global" + "/" + mLocale);
     if (!DownloadFile(globalFolder.ToStringWithTrailingSlash(), "manifest.xml", mStagingDirectory.ToString())) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to download global content update package.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to download global content update package.");
         return false;
     }
     DeleteStagingNetContent();
     if (!MakeDestinationDirectory()) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to make destination directory.");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to make destination directory.");
         return false;
     }
     if (!ApplyContentChanges(mStagingDirectory + "update.qbx", mStagingNetContent)) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to apply global update.qbx");
+        Tando::Log(Tando::LogLevel::Warning, CHECK_TAG, "Failed to apply global update.qbx");
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ namespace DynamicContent {
 
 namespace {
 
-const char* const TAG = "ContentUpdate";
+const char* const DRIVER_TAG = "ContentUpdate";
 
 } // namespace
 
@@ -43,7 +43,7 @@ ContentUpdateDriver::~ContentUpdateDriver()
 
 bool ContentUpdateDriver::FileExists(const std::string& path)
 {
-    Tando::Log(Tando::LogLevel::Info, TAG, "ContentUpdateDriver::FileExists() - path is %s\n", path.c_str());
+    Tando::Log(Tando::LogLevel::Info, DRIVER_TAG, "ContentUpdateDriver::FileExists() - path is %s\n", path.c_str());
     struct stat status;
     return stat(path.c_str(), &status) == 0;
 }
@@ -67,7 +67,7 @@ bool ContentUpdateDriver::DeleteStagingNetContent()
     if (!FileExists(folder))
         return true;
     if (!TandoCommon::RemoveTree(mStagingNetContent)) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to remove directory %s: %s\n", folder.c_str(),
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "Failed to remove directory %s: %s\n", folder.c_str(),
                    std::strerror(errno));
         return false;
     }
@@ -77,7 +77,7 @@ bool ContentUpdateDriver::DeleteStagingNetContent()
 bool ContentUpdateDriver::MakeDestinationDirectory()
 {
     if (mkdir(mStagingNetContent.c_str(), 0700) != 0) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "mkdir failed with:%s", std::strerror(errno));
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "mkdir failed with:%s", std::strerror(errno));
         return false;
     }
     return true;
@@ -86,10 +86,10 @@ bool ContentUpdateDriver::MakeDestinationDirectory()
 void ContentUpdateDriver::UpdateCurrentFile()
 {
     const std::string source = mStagingDirectory + "latest.txt";
-    Tando::Log(Tando::LogLevel::Info, TAG, "ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n",
+    Tando::Log(Tando::LogLevel::Info, DRIVER_TAG, "ContentUpdateDriver::UpdateCurrentfile() copying %s to %s\n",
                source.c_str(), mCurrentVersionFile.ToString().c_str());
     if (!Win32Emulation::CopyFileA(source.c_str(), mCurrentVersionFile.ToString().c_str(), false))
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to update current.txt\n");
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "Failed to update current.txt\n");
 }
 
 std::string ContentUpdateDriver::ResetRequestPath() const
@@ -99,7 +99,7 @@ std::string ContentUpdateDriver::ResetRequestPath() const
 
 void ContentUpdateDriver::RequestResetToStock()
 {
-    Tando::Log(Tando::LogLevel::Info, TAG, "ResetToStock() deferred to the next start");
+    Tando::Log(Tando::LogLevel::Info, DRIVER_TAG, "ResetToStock() deferred to the next start");
     DeleteStagingNetContent();
     FILE* request = std::fopen(ResetRequestPath().c_str(), "w");
     if (request != nullptr)
@@ -108,13 +108,14 @@ void ContentUpdateDriver::RequestResetToStock()
 
 void ContentUpdateDriver::ResetToStock()
 {
-    Tando::Log(Tando::LogLevel::Info, TAG, "ResetToStock()\n");
+    Tando::Log(Tando::LogLevel::Info, DRIVER_TAG, "ResetToStock()\n");
     const std::string stock = Tando::GetResourceDir("net_content");
     if (stock.empty() || !TandoCommon::ReplaceDirectory(stock, mLiveNetContent.ToString(), false))
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to copy stock net_content to live.");
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "Failed to copy stock net_content to live.");
     DeleteStagingNetContent();
     if (std::remove(mCurrentVersionFile.ToString().c_str()) != 0)
-        Tando::Log(Tando::LogLevel::Warning, TAG, "Failed to remove file: %s", mCurrentVersionFile.ToString().c_str());
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "Failed to remove file: %s",
+                   mCurrentVersionFile.ToString().c_str());
     Tando::DeleteFile(ResetRequestPath().c_str());
 }
 
@@ -124,7 +125,7 @@ void ContentUpdateDriver::ApplyUpdates()
     if (stat(ResetRequestPath().c_str(), &status) == 0) {
         ResetToStock();
     } else if (!FileExists(mLiveNetContent.ToString())) {
-        Tando::Log(Tando::LogLevel::Info, TAG, "LiveFilesExist() returned false. Calling ResetToStock()\n");
+        Tando::Log(Tando::LogLevel::Info, DRIVER_TAG, "LiveFilesExist() returned false. Calling ResetToStock()\n");
         ResetToStock();
     }
 
@@ -134,7 +135,7 @@ void ContentUpdateDriver::ApplyUpdates()
     const bool installed = InstallUpdate();
     const bool deleted = DeleteStagingNetContent();
     if (!installed || !deleted) {
-        Tando::Log(Tando::LogLevel::Warning, TAG, "InstallResult: %d, DeleteResult: %d. Calling ResetToStock\n",
+        Tando::Log(Tando::LogLevel::Warning, DRIVER_TAG, "InstallResult: %d, DeleteResult: %d. Calling ResetToStock\n",
                    installed ? 1 : 0, deleted ? 1 : 0);
         ResetToStock();
         return;
