@@ -31,8 +31,8 @@ namespace Tando {
 
 namespace {
 
-const int DIALOG_DUEL_NOTICE = 13;
-const int DIALOG_CONTINUE = 25;
+const int GAMES_DIALOG_DUEL_NOTICE = 13;
+const int GAMES_DIALOG_CONTINUE = 25;
 const int DIALOG_SAVE_ERROR = 26;
 
 std::wstring Text(int id, const wchar_t* fallback)
@@ -214,7 +214,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     ContinueDialog* dialog = new ContinueDialog(this, text);
     PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
     dialog->DoScroll(1);
-    AddDialog(DIALOG_CONTINUE, dialog);
+    AddDialog(GAMES_DIALOG_CONTINUE, dialog);
     return true;
 }
 
@@ -333,7 +333,7 @@ void GalvorApp::ResetTwoPlayerStats()
 
 void GalvorApp::DoToMenu()
 {
-    KillDialog(DIALOG_DUEL_NOTICE);
+    KillDialog(GAMES_DIALOG_DUEL_NOTICE);
     ShowMainMenu();
 }
 

@@ -17,7 +17,7 @@ namespace Tando {
 
 namespace {
 
-[[noreturn]] void Fail(ConfigParser& parser, const std::wstring& message)
+[[noreturn]] void TrophyFail(ConfigParser& parser, const std::wstring& message)
 {
     parser.Error(message, true, true);
     throw ParserException(parser.GetError());
@@ -86,7 +86,7 @@ void TrophyMgr::ReadConfig(const std::string& path)
             throw ParserException(parser.GetError());
         while (parser.ReadNext()) {
             if (parser.GetType() != CONFIG_GROUP_START)
-                Fail(parser, L"Unexpected stuff");
+                TrophyFail(parser, L"Unexpected stuff");
             if (!parser.GroupTypeIs(L"Page", 1)) {
                 parser.ErrorUnexpectedGroupType();
                 throw ParserException(parser.GetError());
@@ -140,9 +140,9 @@ void TrophyMgr::ReadTrophyPage(ConfigParser& parser, bool)
             if (!trophy)
                 return;
             if (trophy->mId == 0)
-                Fail(parser, L"Must specifty trophy id.");
+                TrophyFail(parser, L"Must specifty trophy id.");
             if (!mTrophies.emplace(trophy->mId, trophy).second)
-                Fail(parser, StrFormat(L"Id already exists: %d", trophy->mId));
+                TrophyFail(parser, StrFormat(L"Id already exists: %d", trophy->mId));
             if (trophy->mSmallDesc.empty())
                 trophy->mSmallDesc = page.mSmallDesc;
             trophy = nullptr;
@@ -165,7 +165,7 @@ int TrophyMgr::ReadCharacter(ConfigParser& parser, const std::wstring& name)
                 return static_cast<int>(i);
         }
     }
-    Fail(parser, L"Character not found: " + name);
+    TrophyFail(parser, L"Character not found: " + name);
 }
 
 void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
@@ -177,7 +177,7 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
         for (const std::string& name : levels) {
             const bool special = StartsWithNoCase(name, "rand") || CompareNoCase(name.c_str(), "pick") == 0;
             if (!special && mApp && GetResourceDir("levels/" + name + ".dat").empty())
-                Fail(parser, L"Level file not found: " + PlayerFile::WidenName(name));
+                TrophyFail(parser, L"Level file not found: " + PlayerFile::WidenName(name));
         }
         t->mLevels = levels;
     } else if (parser.KeyIs(L"StyleShots")) {
@@ -186,7 +186,7 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
         for (const std::wstring& name : names) {
             const int kind = GetStyleShotByName(name);
             if (kind >= TrophyInfo::NUM_STYLE_SHOTS)
-                Fail(parser, L"Style Shot not found: " + name);
+                TrophyFail(parser, L"Style Shot not found: " + name);
             AddCharges(t->mStyleShots[kind], 1);
         }
     } else if (parser.KeyIs(L"Powerups")) {
@@ -210,7 +210,7 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
             } else {
                 const int power = GetPowerupByName(name);
                 if (power >= TrophyInfo::NUM_POWERS)
-                    Fail(parser, L"Powerup not found: " + name);
+                    TrophyFail(parser, L"Powerup not found: " + name);
                 AddCharges(t->mPowerTurns[power], count + 1);
             }
         }
@@ -232,8 +232,9 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
         std::vector<int> levels;
         StringParser_ReadIntList(value, levels, true);
         if (levels.size() != t->mOpponents.size())
-            Fail(parser, L"OpponentDifficulty must have same number of entries as the number of opponents.  And be "
-                         L"specified second.");
+            TrophyFail(parser,
+                       L"OpponentDifficulty must have same number of entries as the number of opponents.  And be "
+                       L"specified second.");
         for (size_t i = 0; i < levels.size(); ++i)
             t->mOpponents[i].mDifficulty = levels[i];
     } else if (parser.KeyIs(L"Id")) {

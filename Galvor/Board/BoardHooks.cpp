@@ -14,7 +14,7 @@ namespace Tando {
 namespace {
 
 const int DIALOG_CHARACTER = 1;
-const int DIALOG_LEVEL_INTRO = 35;
+const int HOOKS_DIALOG_LEVEL_INTRO = 35;
 
 } // namespace
 
@@ -46,7 +46,7 @@ void Board::NotifyRemoving()
     }
     if (mApp) {
         mApp->KillDialog(DIALOG_CHARACTER);
-        mApp->KillDialog(DIALOG_LEVEL_INTRO);
+        mApp->KillDialog(HOOKS_DIALOG_LEVEL_INTRO);
     }
 }
 

@@ -16,7 +16,7 @@ namespace Tando {
 namespace {
 
 // Between the text box and the buttons, as the dialogs keep between parts.
-constexpr int BUTTON_GAP = 8;
+constexpr int EDIT_BUTTON_GAP = 8;
 
 } // namespace
 
@@ -103,7 +103,7 @@ int EditDialog::GetPreferredHeight(int)
     const int fieldTop = GetTop() - mY + EDIT_DIALOG_OFFSET_Y + mEditOffsetY;
     const TRect<int> box = EditBoxRect(mEditWidget, 0);
     const int boxBottom = fieldTop + box.mY + box.mHeight - mEditWidget->mY;
-    const int below = BUTTON_GAP + mButtonHeight + mContentInsets.mBottom + mBackgroundInsets.mBottom;
+    const int below = EDIT_BUTTON_GAP + mButtonHeight + mContentInsets.mBottom + mBackgroundInsets.mBottom;
     return std::max(EDIT_DIALOG_H, boxBottom + below);
 }
 

@@ -19,7 +19,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayText(GalvorApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -179,13 +179,13 @@ void ReplayDialog::DoSaveDialog()
 {
     GalvorApp* app = mBoard->mApp;
     mBoard->Pause(true);
-    EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, Text(app, 347, L"Save Replay"),
-                                        Text(app, 348, L"Enter a description for this replay."), false);
+    EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, ReplayText(app, 347, L"Save Replay"),
+                                        ReplayText(app, 348, L"Enter a description for this replay."), false);
     dialog->mDialogListener = this;
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = Text(app, 571, L"OK");
+        dialog->mYesButton->mLabel = ReplayText(app, 571, L"OK");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = Text(app, 572, L"Cancel");
+        dialog->mNoButton->mLabel = ReplayText(app, 572, L"Cancel");
     dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(dialog, SCREEN_WIDTH, false, -1);

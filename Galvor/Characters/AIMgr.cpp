@@ -35,7 +35,7 @@ int AIMgr::mSkillLevel = 0;
 
 namespace {
 
-const int STREAM_VERSION = 86;
+const int AIMGR_STREAM_VERSION = 86;
 const float HALF_PI_F = 1.5707964f;
 const float THREE_HALF_PI_F = 4.712389f;
 const float TWO_PI_F = 6.2831855f;
@@ -167,14 +167,14 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     // nothing of the live board is shared with the search.
     DataSync writer;
     writer.StartWriteMemory(32);
-    writer.SetVersion(STREAM_VERSION);
+    writer.SetVersion(AIMGR_STREAM_VERSION);
     DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
     try {
         DataSync reader;
         DataWriter* block = writer.GetWriter();
         reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
-        reader.SetVersion(STREAM_VERSION);
+        reader.SetVersion(AIMGR_STREAM_VERSION);
         DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         reader.SyncPointers();
     } catch (const DataReaderException&) {
@@ -212,7 +212,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         lead = 0;
 
     writer.StartWriteMemory(32);
-    writer.SetVersion(STREAM_VERSION);
+    writer.SetVersion(AIMGR_STREAM_VERSION);
     std::vector<RefCount*> sharedMovers;
     std::list<SmartPtr<PhysObj>> perBall;
     std::unordered_map<PhysObj*, PhysObj*> boardOfCopy;

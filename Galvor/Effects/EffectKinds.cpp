@@ -19,7 +19,7 @@ EffectHost* ActiveHost()
     return Effect::mActiveMgr ? Effect::mActiveMgr->GetHost() : nullptr;
 }
 
-int HueColor(int hue)
+int KindsHueColor(int hue)
 {
     if (!gTandoAppBase)
         return 0xFFFFFF;
@@ -59,7 +59,7 @@ void Effect::UpdateSparkleFever()
     trail->mVX = RandomSpread() * 0.1f + 0.25f * vx;
     trail->mVY = RandomSpread() * 0.1f + 0.25f * vy;
     trail->mSize = n + 4;
-    trail->mColor = HueColor(mTick % 255);
+    trail->mColor = KindsHueColor(mTick % 255);
     trail->mTick = -1;
 
     const std::list<SmartPtr<Ball>>& balls = host->GetBalls();
@@ -176,7 +176,7 @@ void Effect::UpdateFeverSpark()
 // star behind.
 void Effect::UpdateFeverCrackle()
 {
-    mColor = HueColor(mVariant % 255);
+    mColor = KindsHueColor(mVariant % 255);
     EffectHost* host = ActiveHost();
     if (mTick != mMode || !host || !host->NoZidsLeft())
         return;

@@ -31,7 +31,7 @@ constexpr int MAX_VECTOR_COUNT = 100000;
 // Saved ticks far beyond any the game makes would overflow their arithmetic.
 constexpr int MAX_SAVED_TICK = 1000000;
 
-float K()
+float FloatingK()
 {
     return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
 }
@@ -509,7 +509,7 @@ void FloatingText::Draw(Graphics* g)
             return;
     }
     const int alpha = static_cast<int>(std::clamp(wideAlpha, 0LL, 255LL));
-    const float k = mPixelUnits ? 1.0f : K();
+    const float k = mPixelUnits ? 1.0f : FloatingK();
 
     if (mScale != 1.0f || mAngle != 0.0f || mTextImage) {
         if (!mTextImage)

@@ -7,6 +7,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/AdventureStatsWidget.h"
+#include "Galvor/Menus/GameSelectDialogType.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -27,7 +28,6 @@ std::wstring Text(int id, const wchar_t* fallback)
 
 const int STRIPE_COLOR = 0x120952;
 const int FILL_COLOR = 0x170B64;
-const int GAME_SELECT_STATISTICS = 2;
 
 } // namespace
 

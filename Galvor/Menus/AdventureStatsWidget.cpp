@@ -14,7 +14,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring StatsText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -54,7 +54,7 @@ std::wstring StatValueText(int value, int max)
 {
     std::wstring text = CommaSeperate(value);
     if (max > 0)
-        text += FormatNumber(Text(5, L" / %d"), max);
+        text += FormatNumber(StatsText(5, L" / %d"), max);
     return text;
 }
 
@@ -153,7 +153,7 @@ void AdventureStatsWidget::DrawScoreRow(Graphics* g, ScorePage& page, int rank, 
 void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
 {
     ScorePage page;
-    if (!BeginScorePage(g, x, y, Text(0, L"High Scores"), page))
+    if (!BeginScorePage(g, x, y, StatsText(0, L"High Scores"), page))
         return;
     int rank = 1;
     if (mScores) {
@@ -161,25 +161,25 @@ void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
             if (rank > SCORE_ROWS)
                 break;
             const std::wstring name = GetLocalizedPlayerName(entry.mName);
-            DrawScoreRow(g, page, rank, FormatNumber(Text(1, L"%d."), rank), &name, entry.mScore);
+            DrawScoreRow(g, page, rank, FormatNumber(StatsText(1, L"%d."), rank), &name, entry.mScore);
             ++rank;
         }
     }
     g->SetFont(FONT_OVERLOAD10OUTLINE);
     g->SetColor(Color(0xFFFFFF));
     for (; rank <= SCORE_ROWS; ++rank, page.mRowY += page.mSpacing)
-        g->DrawString(FormatNumber(Text(2, L"%d."), rank), page.mRankX, page.mRowY);
+        g->DrawString(FormatNumber(StatsText(2, L"%d."), rank), page.mRankX, page.mRowY);
 }
 
 void AdventureStatsWidget::DrawPersonalHighScores(Graphics* g, int x, int y)
 {
     ScorePage page;
-    if (!BeginScorePage(g, x, y, Text(3, L"Your Best Scores"), page))
+    if (!BeginScorePage(g, x, y, StatsText(3, L"Your Best Scores"), page))
         return;
     auto score = mProfile ? mProfile->mAdventureHighScores.rbegin() : std::multiset<int>::reverse_iterator();
     const auto end = mProfile ? mProfile->mAdventureHighScores.rend() : std::multiset<int>::reverse_iterator();
     for (int rank = 1; score != end || rank <= SCORE_ROWS; ++rank) {
-        const std::wstring rankText = FormatNumber(Text(4, L"%d."), rank);
+        const std::wstring rankText = FormatNumber(StatsText(4, L"%d."), rank);
         if (score == end) {
             DrawScoreRow(g, page, rank, rankText, nullptr, 0);
             continue;
@@ -195,7 +195,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     if (!PageInView(g, x, y))
         return;
     DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
-                       current ? Text(6, L"Your Current Adventure Stats") : Text(7, L"Your All-Time Stats"));
+                       current ? StatsText(6, L"Your Current Adventure Stats") : StatsText(7, L"Your All-Time Stats"));
     // Without a profile the page stays empty.
     if (!FONT_OVERLOAD10OUTLINE || !mProfile)
         return;
@@ -206,7 +206,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
     int row = FirstRowY(g, y, current ? 7 : 8);
     auto draw = [&](int id, const wchar_t* label, int value, int max) {
-        DoDrawStat(g, Text(id, label).c_str(), value, left, right, row, max);
+        DoDrawStat(g, StatsText(id, label).c_str(), value, left, right, row, max);
         row += spacing;
     };
     draw(8, L"Shots:", stats.mShots, 0);

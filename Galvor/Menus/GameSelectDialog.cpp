@@ -15,7 +15,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring SelectText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -26,7 +26,7 @@ const int PROGRESS_SCREEN_TO_MAIN_MENU = 2;
 } // namespace
 
 GameSelectDialog::GameSelectDialog(GalvorApp* app, GameSelectDialogHost* host, const std::wstring& text, int type)
-    : GalvorDialog(DIALOG_ID, true, Text(580, L"Select Game"), text, Text(621, L"Back"), ButtonsFooter),
+    : GalvorDialog(DIALOG_ID, true, SelectText(580, L"Select Game"), text, SelectText(621, L"Back"), ButtonsFooter),
       mApp(app),
       mHost(host),
       mType(static_cast<GameSelectDialogType>(type))

@@ -25,10 +25,10 @@ namespace Tando {
 
 namespace {
 
-constexpr int GAME_MODE_DUEL = 3;
-constexpr int GAME_MODE_CHALLENGE = 4;
+constexpr int LEVEL_GAME_MODE_DUEL = 3;
+constexpr int LEVEL_GAME_MODE_CHALLENGE = 4;
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring LevelText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -36,7 +36,7 @@ std::wstring Text(int id, const wchar_t* fallback)
 } // namespace
 
 LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
-    : GalvorDialog(DIALOG_ID, true, Text(263, L"SELECT LEVEL"), L"", Text(264, L""), ButtonsFooter),
+    : GalvorDialog(DIALOG_ID, true, LevelText(263, L"SELECT LEVEL"), L"", LevelText(264, L""), ButtonsFooter),
       mApp(app),
       mDetailsCard(nullptr),
       mPickForChallenge(pickForChallenge)
@@ -81,18 +81,18 @@ LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
     AddWidget(mFirstPackButton);
     AddWidget(mSecondPackButton);
     if (mYesButton != nullptr)
-        mYesButton->mLabel = Text(265, L"Main Menu");
+        mYesButton->mLabel = LevelText(265, L"Main Menu");
 
     mDetailsCard = new LevelDetailsDialog(app, this);
 
     const int mode = mApp != nullptr ? mApp->mGameMode : 0;
-    if (mode == GAME_MODE_DUEL) {
-        mHeader = Text(266, L"Two Player Duel");
-    } else if (mode == GAME_MODE_CHALLENGE) {
+    if (mode == LEVEL_GAME_MODE_DUEL) {
+        mHeader = LevelText(266, L"Two Player Duel");
+    } else if (mode == LEVEL_GAME_MODE_CHALLENGE) {
         TrophyInfo* challenge = mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId);
-        mHeader = challenge != nullptr ? challenge->mName : Text(267, L"Pick a Level");
+        mHeader = challenge != nullptr ? challenge->mName : LevelText(267, L"Pick a Level");
     } else {
-        mHeader = Text(268, L"Quick Play");
+        mHeader = LevelText(268, L"Quick Play");
     }
     mFitFooterButton = true;
 }
@@ -181,8 +181,8 @@ void LevelScreen::SelectionChanged()
     if (index == mGrid->GetRandomLevelIndex()) {
         int stage = -1;
         int level = -1;
-        mApp->mStageMgr->GetRandomLevel(mApp->mCurProfile, stage, level, mApp->mGameMode == GAME_MODE_DUEL, 0, true,
-                                        false);
+        mApp->mStageMgr->GetRandomLevel(mApp->mCurProfile, stage, level, mApp->mGameMode == LEVEL_GAME_MODE_DUEL, 0,
+                                        true, false);
         if (stage < 0 || level < 0)
             return;
         mApp->mCurStage = stage;
@@ -207,7 +207,7 @@ void LevelScreen::SelectionChanged()
     mDetailsCard->mHighScores = mApp->mHighScoreMgr->GetScores(record->mFileName, false, record->mAceScore);
     mDetailsCard->mCleared = info.mCleared;
     mDetailsCard->mAced = info.mAced;
-    mDetailsCard->mAceScoreLabel = StrFormat(Text(705, L"Ace Score: ").c_str());
+    mDetailsCard->mAceScoreLabel = StrFormat(LevelText(705, L"Ace Score: ").c_str());
     mDetailsCard->mAceScoreText = CommaSeperate(record->mAceScore);
     mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
     WidgetManager* manager = mManager != nullptr ? mManager : mApp->mWidgetManager;

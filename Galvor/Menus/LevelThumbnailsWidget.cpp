@@ -32,7 +32,7 @@ constexpr int SECOND_PACK_OUTLINE = 0xFF55E9;
 constexpr int PICTURE_OUTLINE = 0x808080;
 constexpr int FIRST_SECOND_PACK_STAGE = LevelThumbnailsWidget::NUM_STAGES_ZINDLE;
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring ThumbsText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -191,7 +191,7 @@ void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowTop, int textId, 
     const int baseline = rowTop + RowHeight() / 2 + LEVEL_SCREEN_STAGE_TEXT_OFFSET_Y;
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD12OUTLINE);
-    g->DrawString(Text(textId, L"Stage"), cx - measureWidth / 2, baseline);
+    g->DrawString(ThumbsText(textId, L"Stage"), cx - measureWidth / 2, baseline);
     const std::wstring digits = StrFormat(L"%d", number);
     g->SetFont(FONT_OVERLOAD16OUTLINE);
     g->DrawString(digits, cx - FONT_OVERLOAD16OUTLINE->StringWidth(digits) / 2,
@@ -211,7 +211,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int rowH = RowHeight();
     const int pack = GalvorApp::mGameLevelPack;
     const int measure =
-        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(Text(259, L"Stage")) : 0;
+        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage")) : 0;
 
     const TRect<int> randomBar(0, 0, mWidth, LEVEL_SCREEN_STAGE_THUMB_H + 2);
     if (randomBar.Intersects(band)) {
@@ -220,7 +220,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         MyDrawImageBox(g, randomBar, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         if (FONT_OVERLOAD16OUTLINE != nullptr) {
-            const std::wstring text = Text(590, L"RANDOM LEVEL");
+            const std::wstring text = ThumbsText(590, L"RANDOM LEVEL");
             // Measured once a run.
             static int sRandomTextWidth = -1;
             if (sRandomTextWidth < 0)
@@ -353,7 +353,7 @@ std::wstring LevelThumbnailsWidget::GetSelectedLevelName() const
     if (mSelected < 0)
         return std::wstring();
     if (mSelected == GetRandomLevelIndex())
-        return Text(262, L"Random Level");
+        return ThumbsText(262, L"Random Level");
     if (mSelected >= static_cast<int>(mDisplayInfo.size()) || mDisplayInfo[mSelected].mName == nullptr)
         return std::wstring();
     return *mDisplayInfo[mSelected].mName;

@@ -27,7 +27,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayFileText(GalvorApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -47,7 +47,7 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 } // namespace
 
 ReplayFileDialog::ReplayFileDialog(GalvorApp* app)
-    : GalvorDialog(DIALOG_ID, true, Text(app, 353, L"Show Replay"), L"", L"", 2),
+    : GalvorDialog(DIALOG_ID, true, ReplayFileText(app, 353, L"Show Replay"), L"", L"", 2),
       mApp(app),
       mBoard(nullptr)
 {
@@ -60,13 +60,13 @@ ReplayFileDialog::ReplayFileDialog(GalvorApp* app)
     mScrollWidget = new GalvorScrollWidget();
     mThumbnails = new ReplayThumbnailsWidget(app);
     mScrollWidget->AddWidget(mThumbnails);
-    mEditButton = MakeButton(BUTTON_EDIT, this, Text(app, 354, L"Edit"), nullptr);
-    mDeleteButton = MakeButton(BUTTON_DELETE, this, Text(app, 355, L"Delete"), nullptr);
+    mEditButton = MakeButton(BUTTON_EDIT, this, ReplayFileText(app, 354, L"Edit"), nullptr);
+    mDeleteButton = MakeButton(BUTTON_DELETE, this, ReplayFileText(app, 355, L"Delete"), nullptr);
     mThumbnails->LoadReplayInfo();
     if (mYesButton)
-        mYesButton->mLabel = Text(app, 356, L"Play");
+        mYesButton->mLabel = ReplayFileText(app, 356, L"Play");
     if (mNoButton)
-        mNoButton->mLabel = Text(app, 357, L"Main Menu");
+        mNoButton->mLabel = ReplayFileText(app, 357, L"Main Menu");
     AddWidget(mScrollWidget);
     AddWidget(mDeleteButton);
     AddWidget(mEditButton);
@@ -132,12 +132,12 @@ void ReplayFileDialog::ButtonDepress(int id)
     case BUTTON_EDIT: {
         if (!HasSelection() || !mApp)
             return;
-        EditDialog* dialog = new EditDialog(RENAME_DIALOG_ID, Text(mApp, 366, L"Edit Replay"),
-                                            Text(mApp, 367, L"Enter a description for this replay."), false);
+        EditDialog* dialog = new EditDialog(RENAME_DIALOG_ID, ReplayFileText(mApp, 366, L"Edit Replay"),
+                                            ReplayFileText(mApp, 367, L"Enter a description for this replay."), false);
         if (dialog->mYesButton)
-            dialog->mYesButton->mLabel = Text(mApp, 573, L"OK");
+            dialog->mYesButton->mLabel = ReplayFileText(mApp, 573, L"OK");
         if (dialog->mNoButton)
-            dialog->mNoButton->mLabel = Text(mApp, 574, L"Cancel");
+            dialog->mNoButton->mLabel = ReplayFileText(mApp, 574, L"Cancel");
         dialog->mDialogListener = this;
         dialog->SetString(mThumbnails->mFiles[mThumbnails->mSelected].mCaption);
         dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
@@ -151,14 +151,14 @@ void ReplayFileDialog::ButtonDepress(int id)
             return;
         mApp->KillDialog(DELETE_DIALOG_ID);
         GalvorDialog* dialog =
-            new GalvorDialog(DELETE_DIALOG_ID, true, Text(mApp, 362, L"Delete Replay?"),
-                             Text(mApp, 363, L"Are you sure you want to delete the replay?"), L"", 1);
+            new GalvorDialog(DELETE_DIALOG_ID, true, ReplayFileText(mApp, 362, L"Delete Replay?"),
+                             ReplayFileText(mApp, 363, L"Are you sure you want to delete the replay?"), L"", 1);
         PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
         mApp->AddDialog(DELETE_DIALOG_ID, dialog);
         if (dialog->mYesButton)
-            dialog->mYesButton->mLabel = Text(mApp, 364, L"Delete");
+            dialog->mYesButton->mLabel = ReplayFileText(mApp, 364, L"Delete");
         if (dialog->mNoButton)
-            dialog->mNoButton->mLabel = Text(mApp, 365, L"Cancel");
+            dialog->mNoButton->mLabel = ReplayFileText(mApp, 365, L"Cancel");
         dialog->mDialogListener = this;
         RepositionDialog(dialog);
         return;

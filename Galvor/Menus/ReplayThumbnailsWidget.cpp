@@ -28,7 +28,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayThumbsText(GalvorApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -95,7 +95,7 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     std::tm local{};
     localtime_r(&when, &local);
     wchar_t date[80];
-    const std::wstring format = Text(mApp, 349, L"%A %B %d, %Y %I:%M%p");
+    const std::wstring format = ReplayThumbsText(mApp, 349, L"%A %B %d, %Y %I:%M%p");
     info.mDateText = std::wcsftime(date, 80, format.c_str(), &local) > 0 ? date : L"";
 
     if (file.mBlockCount != 1 || file.mBlocks.empty())
@@ -113,12 +113,12 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
         TrophyInfo* challenge = mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(header.mChallengeId) : nullptr;
         if (!challenge)
             return false;
-        info.mLevelText = Text(mApp, 350, L"Challenge: ") + challenge->mName;
+        info.mLevelText = ReplayThumbsText(mApp, 350, L"Challenge: ") + challenge->mName;
         return true;
     }
     const int stage = info.mStage <= 10 ? info.mStage + 1 : info.mStage - 10;
-    const std::wstring format2 =
-        header.mTwoPlayer ? Text(mApp, 351, L"Duel: Stage %d-%d: %S") : Text(mApp, 352, L"Stage %d-%d: %S");
+    const std::wstring format2 = header.mTwoPlayer ? ReplayThumbsText(mApp, 351, L"Duel: Stage %d-%d: %S")
+                                                   : ReplayThumbsText(mApp, 352, L"Stage %d-%d: %S");
     info.mLevelText = StrFormat(format2.c_str(), stage, info.mLevel + 1, level->mDisplayName.c_str());
     return true;
 }

@@ -22,7 +22,7 @@ constexpr int CARD_INSET_Y = 25;
 const Color PANEL_COLOR(20, 24, 50);
 const Color CAPTION_COLOR(57, 165, 66);
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring ThumbnailText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -58,8 +58,8 @@ ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
     : GalvorDialog(id, true, L"", L"", L"", ButtonsNone),
       mListener(listener)
 {
-    mPlayButton = MakeCardButton(IMAGE_MM_BUTTON_BLUE, PLAY_ID, this, Text(1011, L"PLAY"));
-    mBackButton = MakeCardButton(IMAGE_BUTTON_ORANGE, BACK_ID, this, Text(1010, L"BACK"));
+    mPlayButton = MakeCardButton(IMAGE_MM_BUTTON_BLUE, PLAY_ID, this, ThumbnailText(1011, L"PLAY"));
+    mBackButton = MakeCardButton(IMAGE_BUTTON_ORANGE, BACK_ID, this, ThumbnailText(1010, L"BACK"));
     AddWidget(mPlayButton);
     AddWidget(mBackButton);
 }

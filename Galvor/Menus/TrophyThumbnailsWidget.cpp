@@ -25,10 +25,10 @@ namespace Tando {
 
 namespace {
 
-const wchar_t* const Numbers[] = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"};
+const wchar_t* const TrophyNumbers[] = {L"0", L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9", L"10"};
 constexpr int MAX_COUNT_TEXT = 10;
 constexpr int ROW_ALPHA = 127;
-constexpr int OUTLINE_GREY = 0x808080;
+constexpr int THUMB_OUTLINE_GREY = 0x808080;
 constexpr int STAR_INSET = 4;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
@@ -156,7 +156,8 @@ void TrophyThumbnailsWidget::DrawChallenge(Graphics* g, const TrophyDisplayInfo&
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color::White);
         const int x = cell.mX + (n > 9 ? TROPHY_SCR_LEVEL_BIG_NUM_X : TROPHY_SCR_LEVEL_SMALL_NUM_X);
-        g->DrawString(Numbers[n], x, cell.mY + TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
+        g->DrawString(TrophyNumbers[n], x,
+                      cell.mY + TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
     }
 }
 
@@ -195,7 +196,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
                 g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, cell.mX + STAR_INSET, cell.mY + STAR_INSET);
             }
         }
-        g->SetColor(Color(OUTLINE_GREY, 255));
+        g->SetColor(Color(THUMB_OUTLINE_GREY, 255));
         for (int c = 0; c < PER_PAGE; ++c)
             g->DrawRect(TROPHY_SCR_THUMB_INSET_W + c * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
                         row.mY + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W - 1, TROPHY_SCR_THUMB_H - 1);
@@ -248,7 +249,7 @@ MemoryImage* TrophyThumbnailsWidget::GetSelectedThumbnail()
                 g.DrawImage(star, STAR_INSET, STAR_INSET, 2 * star->GetWidth(), 2 * star->GetHeight());
             }
         }
-        g.SetColor(Color(OUTLINE_GREY, 255));
+        g.SetColor(Color(THUMB_OUTLINE_GREY, 255));
         g.DrawRect(0, 0, w - 1, h - 1);
     }
     mThumbnailStale = false;

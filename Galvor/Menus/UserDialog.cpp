@@ -24,7 +24,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring UserText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -36,19 +36,19 @@ const int BUTTON_GAP = 5;
 } // namespace
 
 UserDialog::UserDialog(GalvorApp* app, UserDialogHost* host)
-    : GalvorDialog(DIALOG_ID, true, Text(487, L""), L"", L"", ButtonsOkCancel),
+    : GalvorDialog(DIALOG_ID, true, UserText(487, L""), L"", L"", ButtonsOkCancel),
       mApp(app),
       mHost(host)
 {
     mList = MakeListWidget(0, this);
     mList->mJustify = 1;
-    mRenameButton = MakeButton(BUTTON_RENAME, this, Text(488, L"Rename"), nullptr);
-    mDeleteButton = MakeButton(BUTTON_DELETE, this, Text(489, L"Delete"), nullptr);
-    mCreateButton = MakeButton(BUTTON_CREATE, this, Text(490, L"Create New User"), nullptr);
+    mRenameButton = MakeButton(BUTTON_RENAME, this, UserText(488, L"Rename"), nullptr);
+    mDeleteButton = MakeButton(BUTTON_DELETE, this, UserText(489, L"Delete"), nullptr);
+    mCreateButton = MakeButton(BUTTON_CREATE, this, UserText(490, L"Create New User"), nullptr);
     if (mYesButton != nullptr)
-        mYesButton->mLabel = Text(575, L"OK");
+        mYesButton->mLabel = UserText(575, L"OK");
     if (mNoButton != nullptr)
-        mNoButton->mLabel = Text(576, L"Cancel");
+        mNoButton->mLabel = UserText(576, L"Cancel");
 
     PlayerInfo* current = app != nullptr ? app->mCurProfile : nullptr;
     if (current != nullptr) {
@@ -135,7 +135,7 @@ void UserDialog::Draw(Graphics* g)
     }
 
     if (mHeaderFont != nullptr) {
-        const std::wstring heading = Text(492, L"WEXU ARE YOU?");
+        const std::wstring heading = UserText(492, L"WEXU ARE YOU?");
         g->SetFont(mHeaderFont);
         g->SetColor(Color(HEADING_COLOR, 255));
         const int left = USER_DIALOG_WEXU_STRING_X - mHeaderFont->StringWidth(heading) / 2;

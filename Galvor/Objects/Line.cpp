@@ -20,7 +20,7 @@ const float CONTACT_SLOP = 0.01f;
 // Boxes this far apart are rejected before any test.
 const float REJECT_MARGIN = 20.0f;
 
-int ToScreen(float v)
+int LineToScreen(float v)
 {
     return static_cast<int>(static_cast<double>(v * static_cast<float>(gPhysicalDisplayHeight)) / 600.0);
 }
@@ -347,7 +347,7 @@ bool Line::IsPartlyInsideRect(const TRect<int>& rect)
 void Line::Draw(Graphics* g)
 {
     g->SetColor(Color(static_cast<int>(mOutlineColor)));
-    g->DrawLine(ToScreen(mX1), ToScreen(mY1), ToScreen(mX2), ToScreen(mY2));
+    g->DrawLine(LineToScreen(mX1), LineToScreen(mY1), LineToScreen(mX2), LineToScreen(mY2));
 }
 
 void Line::SyncState(DataSync& sync)

@@ -28,13 +28,13 @@ namespace {
 
 constexpr int FIRST_PLAYTHROUGH_WAIT = 29;
 constexpr int TING_AT = 50;
-constexpr int DUEL_RACE_TICKS = 199;
+constexpr int STATS_DUEL_RACE_TICKS = 199;
 constexpr int SCORE_STEP = 1500;
 constexpr int EFFICIENCY_STEP = 100000;
 constexpr int PAUSE_BEFORE_BONUS = 50;
 constexpr int PAUSE_BEFORE_EFFICIENCY = 100;
 
-int FontHeight(Font* font)
+int StatsFontHeight(Font* font)
 {
     return font != nullptr ? font->GetHeight() : 0;
 }
@@ -159,7 +159,7 @@ void EndLevelDialog::UpdateStats()
         }
     }
     SoundMgr* sounds = mBoard->mSoundMgr;
-    if (mDuelResult && mTick <= DUEL_RACE_TICKS && sounds != nullptr)
+    if (mDuelResult && mTick <= STATS_DUEL_RACE_TICKS && sounds != nullptr)
         sounds->AddSound(SOUND_SCORECOUNTER, 10);
     if (mTallyDelay > 0) {
         --mTallyDelay;
@@ -227,7 +227,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
     const int x1 = END_LEVEL_STATS_X1A_X;
     const int x2 = END_LEVEL_STATS_X1B_X;
-    const int bigHeight = FontHeight(FONT_OVERLOAD16OUTLINE);
+    const int bigHeight = StatsFontHeight(FONT_OVERLOAD16OUTLINE);
     const int bigStep = mMode == END_LEVEL_MODE_BEATEN ? bigHeight + 5 : bigHeight;
     const bool underline = mMode == END_LEVEL_MODE_BEATEN;
     int y = mDrawY + bigHeight - 5;
@@ -263,7 +263,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     }
 
     const int top = y;
-    const int smallStep = FontHeight(FONT_OVERLOAD12OUTLINE);
+    const int smallStep = StatsFontHeight(FONT_OVERLOAD12OUTLINE);
     const int leftA = END_LEVEL_STATS_X2A_X;
     const int leftB = END_LEVEL_STATS_X2A_X + END_LEVEL_STATS_X2B_X;
     const int rightA = leftB + END_LEVEL_STATS_X3A_X;

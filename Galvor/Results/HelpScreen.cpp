@@ -20,7 +20,7 @@ namespace Tando {
 
 namespace {
 
-constexpr uint32_t SCROLL_SHADOW_TINT = 0x181439;
+constexpr uint32_t HELP_SCROLL_SHADOW_TINT = 0x181439;
 constexpr int BACKDROP_ALPHA = 127;
 constexpr int GAME_MODES_PAGE = 5;
 constexpr int BUTTON_GAP = 8; // between OK and the page buttons beside it
@@ -72,7 +72,7 @@ HelpScreen::HelpScreen(GalvorApp* app, bool inGame)
 
     mContent = new HelpWidget(app);
     mScrollWidget = new ResultsScrollWidget();
-    mScrollWidget->mShadowTint = SCROLL_SHADOW_TINT;
+    mScrollWidget->mShadowTint = HELP_SCROLL_SHADOW_TINT;
     mScrollWidget->AddWidget(mContent);
     AddWidget(mScrollWidget);
 

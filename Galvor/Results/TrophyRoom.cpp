@@ -28,31 +28,31 @@ constexpr int RING_STAR_COUNT = 150;
 constexpr int STAR_COLOUR_BLUE = 0x404080;
 constexpr int STAR_COLOUR_GOLD = 0x808040;
 
-void Play(GalvorApp* app, int sound)
+void RoomPlay(GalvorApp* app, int sound)
 {
     if (app != nullptr && sound > 0)
         app->PlaySample(sound);
 }
 
-int Scaled(int value)
+int RoomScaled(int value)
 {
     return value * TandoAppBase::mLayoutScaleFactor;
 }
 
 int LocationX(int index)
 {
-    return Scaled(TROPHY_ROOM_BADGE_LOCATION_X[index]);
+    return RoomScaled(TROPHY_ROOM_BADGE_LOCATION_X[index]);
 }
 
 int LocationY(int index)
 {
-    return Scaled(TROPHY_ROOM_BADGE_LOCATION_Y[index]);
+    return RoomScaled(TROPHY_ROOM_BADGE_LOCATION_Y[index]);
 }
 
 int LocationFlip(int index)
 {
     const int flip = TROPHY_ROOM_BADGE_LOCATION_XFLIP[index];
-    return flip >= 0 ? Scaled(flip) : -1;
+    return flip >= 0 ? RoomScaled(flip) : -1;
 }
 
 // The stars scatter from or fly apart round the ring, each at its own pace.
@@ -184,9 +184,9 @@ void TrophyRoom::Update()
         ++mTrophyTick;
         MarkDirty();
         if (mTrophyTick == 10)
-            Play(mApp, SOUND_APPLAUSE);
+            RoomPlay(mApp, SOUND_APPLAUSE);
         if (mTrophyTick == 160)
-            Play(mApp, SOUND_AWARD);
+            RoomPlay(mApp, SOUND_AWARD);
         return;
     }
     if (mBadgeTick < mBadgeDuration) {
@@ -194,11 +194,11 @@ void TrophyRoom::Update()
         MarkDirty();
         if (mAcedReveal) {
             if (mBadgeTick == 10)
-                Play(mApp, SOUND_APPLAUSE);
+                RoomPlay(mApp, SOUND_APPLAUSE);
             if (mBadgeTick == 160)
-                Play(mApp, SOUND_AWARD);
+                RoomPlay(mApp, SOUND_AWARD);
         } else if (mBadgeTick == 20) {
-            Play(mApp, SOUND_APPLAUSE);
+            RoomPlay(mApp, SOUND_APPLAUSE);
         }
         return;
     }
