@@ -1,6 +1,7 @@
 #include "tools/bundle/CataloguePlan.h"
 
 #include "Galvor/Foundation/ResourceTables.h"
+#include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/InterfaceArt.h"
 #include "tools/bundle/OverlayArt.h"
 #include "tools/bundle/PickerArt.h"
@@ -158,7 +159,6 @@ const char* const CHARACTERS[] = {"TORVEK", "DUNRO",  "ZEFIRA",    "GLOOBIX", "C
                                   "VENNIA", "BRUSKO", "SMOLDRETH", "WEXU",    "SELKARI"};
 const uint32_t CHARACTER_COLORS[] = {0xC83C3C, 0x3C8C3C, 0x3CA8D8, 0x8CC83C, 0xD8783C, 0x6C6CA8,
                                      0xD83CA8, 0x8C5A3C, 0xA83C3C, 0x3CC8A8, 0xD8C83C};
-const int CHARACTER_COUNT = 11;
 
 std::string Titled(const char* upper)
 {

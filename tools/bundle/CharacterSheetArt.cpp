@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PicturePainter.h"
 
@@ -10,8 +11,7 @@ namespace ZindleBundle {
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
-const int CHARACTER_COUNT = 11;
+const char* const SHEET_FACE = "DejaVuSans-Bold.ttf";
 
 // The grid's cels: seven cards a row with the dialog's spacing fill its width
 // (25 to 1006), and two rows reach the Next button's line. Next sits under the
@@ -92,7 +92,7 @@ void Card(cairo_t* cr, double w, double h, int cel, bool locked)
         SilhouettePath(cr, w / 2, h * 0.2, w * 0.8, h * 0.8);
         SetColor(cr, 0x000000, locked ? 0.5 : 0.35);
         cairo_fill(cr);
-        DrawTextCentered(cr, FACE, static_cast<int>(h * 0.5), "?", w / 2, h * 0.5, w * 0.8,
+        DrawTextCentered(cr, SHEET_FACE, static_cast<int>(h * 0.5), "?", w / 2, h * 0.5, w * 0.8,
                          locked ? 0x6A6A74 : 0xFFE070, locked ? 0 : 3);
     } else if (locked) {
         // The figure's outline alone, dark, so a locked card keeps its shape.
@@ -135,7 +135,7 @@ void QuestionPortrait(cairo_t* cr, double w, double h)
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.42), "?", w / 2, h * 0.36, w * 0.8, 0xFFE070, 5);
+    DrawTextCentered(cr, SHEET_FACE, static_cast<int>(h * 0.42), "?", w / 2, h * 0.36, w * 0.8, 0xFFE070, 5);
 }
 
 // A player's number on a round badge: blue for the first, red for the second.
@@ -153,7 +153,7 @@ void PlayerBadge(cairo_t* cr, double w, double h, const char* digit, uint32_t rg
     cairo_set_line_width(cr, 2.5);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.6), digit, w / 2, h / 2, w * 0.7, 0xFFFFFF, 2);
+    DrawTextCentered(cr, SHEET_FACE, static_cast<int>(h * 0.6), digit, w / 2, h / 2, w * 0.7, 0xFFFFFF, 2);
 }
 
 // "VS" over a burst, between the two duellists' portraits.
@@ -161,7 +161,7 @@ void Versus(cairo_t* cr, double w, double h)
 {
     DrawStar(cr, w / 2, h / 2, h * 0.55, h * 0.3, 12, 0xFF8A1A, 0.9);
     DrawStar(cr, w / 2, h / 2, h * 0.42, h * 0.26, 12, 0xFFD84A, 1.0);
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.55), "VS", w / 2, h / 2, w * 0.8, 0xFFFFFF, 4);
+    DrawTextCentered(cr, SHEET_FACE, static_cast<int>(h * 0.55), "VS", w / 2, h / 2, w * 0.8, 0xFFFFFF, 4);
 }
 
 // The speech bubble beside the peeking character; the game writes his word

@@ -23,7 +23,7 @@ struct PlacedGlyph {
     int mX = 0, mY = 0; // place in the layer picture
 };
 
-uint8_t Channel(uint32_t rgb, int shift)
+uint8_t BakerChannel(uint32_t rgb, int shift)
 {
     return static_cast<uint8_t>((rgb >> shift) & 0xFF);
 }
@@ -66,11 +66,11 @@ Canvas PaintLayer(const FontLayerSpec& layer, const std::vector<PlacedGlyph>& gl
             if (layer.mKind == FontLayerKind::GLOSS)
                 fade = std::clamp((0.55 - v) / 0.25, 0.0, 1.0);
             uint8_t red = static_cast<uint8_t>(
-                std::lround(Channel(layer.mTopColor, 16) * (1 - v) + Channel(layer.mBottomColor, 16) * v));
+                std::lround(BakerChannel(layer.mTopColor, 16) * (1 - v) + BakerChannel(layer.mBottomColor, 16) * v));
             uint8_t green = static_cast<uint8_t>(
-                std::lround(Channel(layer.mTopColor, 8) * (1 - v) + Channel(layer.mBottomColor, 8) * v));
+                std::lround(BakerChannel(layer.mTopColor, 8) * (1 - v) + BakerChannel(layer.mBottomColor, 8) * v));
             uint8_t blue = static_cast<uint8_t>(
-                std::lround(Channel(layer.mTopColor, 0) * (1 - v) + Channel(layer.mBottomColor, 0) * v));
+                std::lround(BakerChannel(layer.mTopColor, 0) * (1 - v) + BakerChannel(layer.mBottomColor, 0) * v));
             uint32_t* out = reinterpret_cast<uint32_t*>(data + (glyph.mY + row) * stride) + glyph.mX;
             for (int col = 0; col < r.mWidth; ++col) {
                 uint32_t a =

@@ -10,12 +10,12 @@ using namespace Tando;
 
 namespace {
 
-const float PI = 3.14159265f;
+const float DESIGNS_PI = 3.14159265f;
 const float MID_X = BOARD_WIDTH / 2.0f;
 
 float Rad(float degrees)
 {
-    return degrees * PI / 180.0f;
+    return degrees * DESIGNS_PI / 180.0f;
 }
 
 // ---- shared figures -----------------------------------------------------------
@@ -248,7 +248,7 @@ void Pendulum(LevelKit* k, int d)
             SmartPtr<Mover> m = k->MakeMover(plan, x, 150.0f);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
-            m->mMoveRotation = 1.5f * PI - swing / 2.0f;
+            m->mMoveRotation = 1.5f * DESIGNS_PI - swing / 2.0f;
             m->CalcPos(0, 0.0f);
             k->MovingPeg(m.get());
         }
@@ -500,7 +500,7 @@ void Bubbles(LevelKit* k, int d)
         bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
-        int n = static_cast<int>(2.0f * PI * b.r / 40.0f);
+        int n = static_cast<int>(2.0f * DESIGNS_PI * b.r / 40.0f);
         if (d >= 3 && i % 2 == 1)
             SpinningRing(k, b.x, b.y, static_cast<int>(b.r), n, 900);
         else

@@ -9,7 +9,7 @@ namespace ZindleBundle {
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const PICKER_FACE = "DejaVuSans-Bold.ttf";
 
 // The thumbnail area of a details card: a level-select cel less the frame's
 // offsets (128 x 96 less 2 and 3).
@@ -23,7 +23,7 @@ struct PickerPiece {
     int mRows; // looks stacked
 };
 
-const std::map<std::string, PickerPiece>& Pieces()
+const std::map<std::string, PickerPiece>& PickerPieces()
 {
     static const std::map<std::string, PickerPiece> pieces = {
         {"LS_LOCK_SMALL", {40, 48, 1}},
@@ -77,7 +77,7 @@ void QuestionMark(cairo_t* cr, double w, double h)
     for (int i = 0; i < 7; ++i)
         DrawPeg(cr, w * spots[i][0], h * spots[i][1], h * 0.06, i % 2 == 0 ? 0xFF7A1A : 0x2F7BFF, false);
     DrawGlow(cr, w / 2, h / 2, h * 0.45, 0xFFE070, 0.5);
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.7), "?", w / 2, h / 2, w, 0xFFD84A, 3);
+    DrawTextCentered(cr, PICKER_FACE, static_cast<int>(h * 0.7), "?", w / 2, h / 2, w, 0xFFD84A, 3);
 }
 
 void MasterBadge(cairo_t* cr, double w, double h)
@@ -107,7 +107,7 @@ void MasterBadge(cairo_t* cr, double w, double h)
     cairo_set_line_width(cr, r * 0.06);
     cairo_stroke(cr);
     DrawStar(cr, cx, cy - r * 0.12, r * 0.5, r * 0.22, 5, 0xFFFFFF, 0.95);
-    DrawTextCentered(cr, FACE, static_cast<int>(r * 0.22), "MASTER", cx, cy + r * 0.45, r * 1.2, 0x5A3A00);
+    DrawTextCentered(cr, PICKER_FACE, static_cast<int>(r * 0.22), "MASTER", cx, cy + r * 0.45, r * 1.2, 0x5A3A00);
 }
 
 void ThumbFrame(cairo_t* cr, double w, double h)
@@ -161,8 +161,8 @@ void PackButton(cairo_t* cr, double w, double h, const char* name, uint32_t colo
         cairo_set_line_width(cr, 3);
         cairo_stroke(cr);
         DrawPeg(cr, look * 0.45, y + look / 2, look * 0.2, lit ? 0xFF7A1A : 0x2F7BFF, lit != 0);
-        DrawTextCentered(cr, FACE, static_cast<int>(look * 0.4), name, w / 2 + look * 0.2, y + look / 2, w - look,
-                         0xFFFFFF, 2);
+        DrawTextCentered(cr, PICKER_FACE, static_cast<int>(look * 0.4), name, w / 2 + look * 0.2, y + look / 2,
+                         w - look, 0xFFFFFF, 2);
     }
 }
 
@@ -170,8 +170,8 @@ void PackButton(cairo_t* cr, double w, double h, const char* name, uint32_t colo
 
 bool PickerPicture(const std::string& shortName, PictureSpec& design)
 {
-    auto it = Pieces().find(shortName);
-    if (it == Pieces().end())
+    auto it = PickerPieces().find(shortName);
+    if (it == PickerPieces().end())
         return false;
     design.mStyle = PictureStyle::ARTWORK;
     design.mWidth = it->second.mWidth;
@@ -183,7 +183,7 @@ bool PickerPicture(const std::string& shortName, PictureSpec& design)
 
 bool PaintPickerArt(const std::string& shortName, cairo_t* cr, double w, double h)
 {
-    if (Pieces().find(shortName) == Pieces().end())
+    if (PickerPieces().find(shortName) == PickerPieces().end())
         return false;
     if (shortName == "LS_LOCK_SMALL")
         Lock(cr, w, h);

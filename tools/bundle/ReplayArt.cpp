@@ -8,7 +8,7 @@ namespace ZindleBundle {
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const REPLAY_FACE = "DejaVuSans-Bold.ttf";
 
 constexpr int BUTTON_W = 76;
 constexpr int BUTTON_H = 108;
@@ -64,7 +64,7 @@ void ReplayButton(cairo_t* cr, double w, double h, Glyph glyph, uint32_t rgb, bo
     }
     }
     const char* word = glyph == Glyph::PLAY ? "PLAY" : glyph == Glyph::SAVE ? "SAVE" : "STOP";
-    DrawTextCentered(cr, FACE, 13, word, cx, h * 0.8 + (pressed ? 2 : 0), w - 8, 0xFFFFFF, 1);
+    DrawTextCentered(cr, REPLAY_FACE, 13, word, cx, h * 0.8 + (pressed ? 2 : 0), w - 8, 0xFFFFFF, 1);
 }
 
 void ButtonSheet(cairo_t* cr, double w, double h, Glyph glyph, uint32_t rgb)
@@ -110,7 +110,7 @@ void Logo(cairo_t* cr, double w, double h, const char* name, uint32_t main, uint
         DrawPeg(cr, w / 2 - std::cos(a) * w * 0.4, h * 0.62 - std::sin(a) * h * 0.38, h * 0.09, i % 2 ? main : accent,
                 i == 3);
     }
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.32), name, w / 2, h * 0.6, w * 0.95, 0xFFFFFF, 3);
+    DrawTextCentered(cr, REPLAY_FACE, static_cast<int>(h * 0.32), name, w / 2, h * 0.6, w * 0.95, 0xFFFFFF, 3);
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace ZindleBundle {
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const RESULTS_FACE = "DejaVuSans-Bold.ttf";
 const char* const PLAIN_FACE = "DejaVuSans.ttf";
 
 // Five slots of the final stage's levels, where the progress bar fills in.
@@ -20,7 +20,7 @@ constexpr double SLOT_H = 30;
 void MasterStage(cairo_t* cr, double w, double h)
 {
     DrawFrame(cr, 0, 0, w, h, 0xFFD84A, 0x1A1060, 0.95);
-    DrawTextCentered(cr, FACE, 34, "Master Stage", w / 2, 48, w * 0.9, 0xFFD84A, 3);
+    DrawTextCentered(cr, RESULTS_FACE, 34, "Master Stage", w / 2, 48, w * 0.9, 0xFFD84A, 3);
     DrawTextCentered(cr, PLAIN_FACE, 18, "Beat all five levels to become a Master", w / 2, 92, w * 0.9, 0xE0E8FF, 1);
     // A laurel of pegs round a star: the title to be won.
     const double cx = w / 2;
@@ -31,7 +31,7 @@ void MasterStage(cairo_t* cr, double w, double h)
         DrawPeg(cr, cx - std::cos(a) * 120, cy + std::sin(a) * 95 - 30, 14, i % 3 == 0 ? 0xFF7A1A : 0x2F7BFF, false);
     }
     DrawStar(cr, cx, cy - 10, 78, 34, 5, 0xFFD84A, 1.0);
-    DrawText(cr, FACE, 16, "LEVELS", SLOT_X, SLOT_Y - 10, 0xE0E8FF, 1.0, 1);
+    DrawText(cr, RESULTS_FACE, 16, "LEVELS", SLOT_X, SLOT_Y - 10, 0xE0E8FF, 1.0, 1);
     for (int i = 0; i < 5; ++i) {
         RoundedRectPath(cr, SLOT_X + i * SLOT_W + 2, SLOT_Y, SLOT_W - 4, SLOT_H, 6);
         SetColor(cr, 0x05030F, 0.85);
@@ -54,8 +54,8 @@ void MasterStageBar(cairo_t* cr, double, double h)
         cairo_set_source(cr, fill);
         cairo_fill(cr);
         cairo_pattern_destroy(fill);
-        DrawTextCentered(cr, FACE, static_cast<int>(h * 0.55), std::to_string(i + 1), x + (SLOT_W - 8) / 2, h / 2,
-                         SLOT_W, 0xFFFFFF, 1);
+        DrawTextCentered(cr, RESULTS_FACE, static_cast<int>(h * 0.55), std::to_string(i + 1), x + (SLOT_W - 8) / 2,
+                         h / 2, SLOT_W, 0xFFFFFF, 1);
     }
 }
 
@@ -73,7 +73,7 @@ void TipLamp(cairo_t* cr, double w, double h)
         SetColor(cr, i % 2 == 0 ? 0xB0B8C8 : 0x808898);
         cairo_fill(cr);
     }
-    DrawText(cr, FACE, static_cast<int>(r * 0.9), "!", cx - r * 0.15, h * 0.4 + r * 0.35, 0xC06000);
+    DrawText(cr, RESULTS_FACE, static_cast<int>(r * 0.9), "!", cx - r * 0.15, h * 0.4 + r * 0.35, 0xC06000);
 }
 
 // One picture of the help: page column c (pages 1-4, 6-13 without 5) and
@@ -89,11 +89,11 @@ void HelpCel(cairo_t* cr, double w, double h, int column, int row)
         if (row == 0)
             DrawOrb(cr, w * 0.75, h * 0.75, w * 0.14, 0xFF5020);
         else if (row == 1)
-            DrawTextCentered(cr, FACE, 48, "\xe2\x96\xb6\xe2\x96\xb6", w * 0.7, h * 0.72, w * 0.6, 0xFFD84A, 2);
+            DrawTextCentered(cr, RESULTS_FACE, 48, "\xe2\x96\xb6\xe2\x96\xb6", w * 0.7, h * 0.72, w * 0.6, 0xFFD84A, 2);
         else if (row == 2)
             DrawGroove(cr, w * 0.82, h * 0.1, w * 0.12, h * 0.8);
         else
-            DrawTextCentered(cr, FACE, 40, "x2", w * 0.7, h * 0.72, w * 0.6, 0x9CF0FF, 2);
+            DrawTextCentered(cr, RESULTS_FACE, 40, "x2", w * 0.7, h * 0.72, w * 0.6, 0x9CF0FF, 2);
         break;
     case 1: { // pegs: round and bar, orange, purple, green
         const uint32_t kinds[] = {0x2F7BFF, 0xFF7A1A, 0xB04BFF, 0x36D03A};
@@ -104,7 +104,7 @@ void HelpCel(cairo_t* cr, double w, double h, int column, int row)
     case 2: // scoring
         for (int i = 0; i < 3 + row; ++i)
             DrawPeg(cr, 28 + i * 26, cy + (i % 2) * 18, 12, i == 1 ? 0xFF7A1A : 0x2F7BFF, true);
-        DrawTextCentered(cr, FACE, 30,
+        DrawTextCentered(cr, RESULTS_FACE, 30,
                          row == 1   ? "x5"
                          : row == 3 ? "+10,000"
                                     : "x3",
@@ -113,14 +113,14 @@ void HelpCel(cairo_t* cr, double w, double h, int column, int row)
     case 3: // free balls
         DrawBucket(cr, w, h, 0xC8A040);
         DrawBall(cr, cx, h * 0.35, 14);
-        DrawTextCentered(cr, FACE, 26,
+        DrawTextCentered(cr, RESULTS_FACE, 26,
                          row == 1   ? "25K"
                          : row == 2 ? "?"
                                     : "FREE",
                          cx, h * 0.15 + 10, w * 0.9, 0x36D03A, 2);
         break;
     case 4: // duel
-        DrawTextCentered(cr, FACE, 36, row == 1 ? "-25%" : "1 v 2", cx, cy, w * 0.9, 0xFF7A1A, 2);
+        DrawTextCentered(cr, RESULTS_FACE, 36, row == 1 ? "-25%" : "1 v 2", cx, cy, w * 0.9, 0xFF7A1A, 2);
         break;
     case 5: // replays
         RoundedRectPath(cr, cx - 40, cy - 28, 80, 56, 10);

@@ -10,7 +10,7 @@ namespace ZindleBundle {
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const STORY_FACE = "DejaVuSans-Bold.ttf";
 
 // A cup on a stand: the trophy of one credit list, in its metal, with a
 // mark on its bowl.
@@ -140,8 +140,8 @@ void WinPage(cairo_t* cr, double w, double h, bool quorls)
     Trophy(cr, 170, 200, quorls ? 0xC8A8FF : 0xC8D0E0, 2, true);
     cairo_restore(cr);
 
-    DrawTextCentered(cr, FACE, 64, quorls ? "The Quorls Are Saved!" : "Adventure Complete!", w / 2, h * 0.1, w * 0.8,
-                     0xFFD84A, 4);
+    DrawTextCentered(cr, STORY_FACE, 64, quorls ? "The Quorls Are Saved!" : "Adventure Complete!", w / 2, h * 0.1,
+                     w * 0.8, 0xFFD84A, 4);
 }
 
 // Smoke: a grey puff that grows and thins over the 30 cels.
