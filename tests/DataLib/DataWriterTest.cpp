@@ -129,7 +129,7 @@ std::vector<GoldenCase> GoldenCases()
     };
 }
 
-std::string ScratchFile(const std::string& name)
+std::string WriterScratchFile(const std::string& name)
 {
     return ScratchDir() + "/" + name;
 }
@@ -154,7 +154,7 @@ std::vector<std::string> FilesStartingWith(const std::string& prefix)
 
 TEST(DataWriterTest, GoldenBytesInMemoryAndFileMode)
 {
-    std::string path = ScratchFile("golden.bin");
+    std::string path = WriterScratchFile("golden.bin");
     for (const GoldenCase& c : GoldenCases()) {
         SCOPED_TRACE(c.name);
         DataWriter memory;
@@ -175,7 +175,7 @@ TEST(DataWriterTest, GoldenBytesInMemoryAndFileMode)
 
 TEST(DataWriterTest, AllCasesInOneStreamMatchAcrossModes)
 {
-    std::string path = ScratchFile("all.bin");
+    std::string path = WriterScratchFile("all.bin");
     DataWriter memory;
     memory.OpenMemory(5);
     DataWriter file;
@@ -266,7 +266,7 @@ TEST(DataWriterTest, ClosedWriterDropsWrites)
 
 TEST(DataWriterTest, FileModeIgnoresSetLong)
 {
-    std::string path = ScratchFile("setlong.bin");
+    std::string path = WriterScratchFile("setlong.bin");
     DataWriter w;
     ASSERT_TRUE(w.OpenFile(path));
     w.WriteLong(0);
@@ -277,7 +277,7 @@ TEST(DataWriterTest, FileModeIgnoresSetLong)
 
 TEST(DataWriterTest, OldFileStaysUntilTheNewOneIsComplete)
 {
-    std::string path = ScratchFile("save.dat");
+    std::string path = WriterScratchFile("save.dat");
     WriteWholeFile(path, B({1, 2, 3}));
     DataWriter w;
     ASSERT_TRUE(w.OpenFile(path));
@@ -304,14 +304,14 @@ static bool SaveThatGivesUpHalfWay(const std::string& path)
 
 TEST(DataWriterTest, WriterDroppedWithoutCloseKeepsTheOldFile)
 {
-    std::string path = ScratchFile("abandoned.dat");
+    std::string path = WriterScratchFile("abandoned.dat");
     Bytes old(404, 0x5A);
     WriteWholeFile(path, old);
     EXPECT_FALSE(SaveThatGivesUpHalfWay(path));
     EXPECT_EQ(ReadWholeFile(path), old);
     EXPECT_TRUE(FilesStartingWith("abandoned.dat.").empty()) << "the temporary file is removed";
 
-    std::string fresh = ScratchFile("never-closed.dat");
+    std::string fresh = WriterScratchFile("never-closed.dat");
     unlink(fresh.c_str());
     {
         DataWriter w;
@@ -324,8 +324,8 @@ TEST(DataWriterTest, WriterDroppedWithoutCloseKeepsTheOldFile)
 
 TEST(DataWriterTest, ReopeningCommitsThePreviousFile)
 {
-    std::string first = ScratchFile("first.dat");
-    std::string second = ScratchFile("second.dat");
+    std::string first = WriterScratchFile("first.dat");
+    std::string second = WriterScratchFile("second.dat");
     DataWriter w;
     ASSERT_TRUE(w.OpenFile(first));
     w.WriteByte(1);
@@ -339,7 +339,7 @@ TEST(DataWriterTest, ReopeningCommitsThePreviousFile)
 
 TEST(DataWriterTest, WriterUnwoundByAnExceptionKeepsTheOldFile)
 {
-    std::string path = ScratchFile("unwound.dat");
+    std::string path = WriterScratchFile("unwound.dat");
     WriteWholeFile(path, B({4, 5, 6}));
     try {
         DataWriter w;
@@ -355,7 +355,7 @@ TEST(DataWriterTest, WriterUnwoundByAnExceptionKeepsTheOldFile)
 TEST(DataWriterTest, OpenFileInMissingFolderFails)
 {
     DataWriter w;
-    EXPECT_FALSE(w.OpenFile(ScratchFile("no-such-folder/x.dat")));
+    EXPECT_FALSE(w.OpenFile(WriterScratchFile("no-such-folder/x.dat")));
     w.WriteLong(1);
     EXPECT_EQ(w.GetDataLen(), 0u);
     EXPECT_TRUE(w.Close());
@@ -364,7 +364,7 @@ TEST(DataWriterTest, OpenFileInMissingFolderFails)
 
 TEST(DataWriterTest, FullDiskIsReportedAndKeepsTheOldFile)
 {
-    std::string path = ScratchFile("full.dat");
+    std::string path = WriterScratchFile("full.dat");
     Bytes old(3000, 0x33);
     WriteWholeFile(path, old);
 
@@ -395,7 +395,7 @@ TEST(DataWriterTest, FullDiskIsReportedAndKeepsTheOldFile)
 
 TEST(DataWriterTest, NewFileGetsOrdinaryPermissions)
 {
-    std::string path = ScratchFile("mode.dat");
+    std::string path = WriterScratchFile("mode.dat");
     unlink(path.c_str());
     mode_t mask = umask(022);
     DataWriter w;

@@ -22,7 +22,7 @@ fs::path ScratchDir()
     return TandoTest::TestScratchDir("/tmp/zindle-tandocommon-test");
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes)
+void CommonWriteFile(const fs::path& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -33,11 +33,11 @@ TEST(TandoCommonTest, ClearDirDeletesEverythingInsideAndKeepsTheFolder)
     const fs::path dir = ScratchDir() / "content";
     fs::create_directories(dir / "sub" / "deeper");
     fs::create_directories(dir / ".hidden");
-    WriteFile(dir / "a.txt", "a");
-    WriteFile(dir / ".dot", "d");
-    WriteFile(dir / "sub" / "b.txt", "b");
-    WriteFile(dir / "sub" / "deeper" / "c.txt", "c");
-    WriteFile(dir / "ro.txt", "r");
+    CommonWriteFile(dir / "a.txt", "a");
+    CommonWriteFile(dir / ".dot", "d");
+    CommonWriteFile(dir / "sub" / "b.txt", "b");
+    CommonWriteFile(dir / "sub" / "deeper" / "c.txt", "c");
+    CommonWriteFile(dir / "ro.txt", "r");
     chmod((dir / "ro.txt").c_str(), 0444);
 
     EXPECT_TRUE(ClearDir(dir.string()));
@@ -45,7 +45,7 @@ TEST(TandoCommonTest, ClearDirDeletesEverythingInsideAndKeepsTheFolder)
     EXPECT_TRUE(fs::is_empty(dir));
 
     // A trailing separator is accepted too; an empty folder clears fine.
-    WriteFile(dir / "again", "x");
+    CommonWriteFile(dir / "again", "x");
     EXPECT_TRUE(ClearDir(dir.string() + "/"));
     EXPECT_TRUE(fs::is_empty(dir));
     EXPECT_TRUE(ClearDir(dir.string()));
@@ -66,8 +66,8 @@ TEST(TandoCommonTest, ClearDirRemovesLinksWithoutFollowingThem)
     const fs::path dir = root / "content";
     fs::create_directories(outside);
     fs::create_directories(dir);
-    WriteFile(outside / "keep.txt", "precious");
-    WriteFile(outside / "file.txt", "precious too");
+    CommonWriteFile(outside / "keep.txt", "precious");
+    CommonWriteFile(outside / "file.txt", "precious too");
     fs::create_directory_symlink(outside, dir / "linkdir");
     fs::create_symlink(outside / "file.txt", dir / "linkfile");
 
@@ -185,11 +185,11 @@ TEST(TandoCommonTest, CopyDirectoryCopiesTheTreeAndRefusesLinks)
 {
     const fs::path root = ScratchDir();
     fs::create_directories(root / "src" / "sub");
-    WriteFile(root / "src" / "a.txt", "A");
-    WriteFile(root / "src" / "sub" / "b.txt", "B");
+    CommonWriteFile(root / "src" / "a.txt", "A");
+    CommonWriteFile(root / "src" / "sub" / "b.txt", "B");
     fs::create_directories(root / "dst");
-    WriteFile(root / "dst" / "a.txt", "old");
-    WriteFile(root / "dst" / "only.txt", "kept");
+    CommonWriteFile(root / "dst" / "a.txt", "old");
+    CommonWriteFile(root / "dst" / "only.txt", "kept");
 
     EXPECT_TRUE(CopyDirectory((root / "src").wstring(), (root / "dst").wstring()));
     std::ifstream a(root / "dst" / "a.txt");
@@ -203,7 +203,7 @@ TEST(TandoCommonTest, CopyDirectoryCopiesTheTreeAndRefusesLinks)
     EXPECT_FALSE(fs::exists(root / "never"));
 
     fs::create_directories(root / "outside");
-    WriteFile(root / "outside" / "secret", "s");
+    CommonWriteFile(root / "outside" / "secret", "s");
     fs::create_directory_symlink(root / "outside", root / "src" / "link");
     EXPECT_FALSE(CopyDirectory((root / "src").string(), (root / "dst2").string()));
     EXPECT_FALSE(fs::exists(root / "dst2" / "link" / "secret"));
@@ -215,8 +215,8 @@ TEST(TandoCommonTest, FolderOperationsTakeABackslashAsPartOfAName)
 {
     const fs::path root = ScratchDir() / "my\\docs";
     fs::create_directories(root / "live" / "sub");
-    WriteFile(root / "live" / "a.txt", "A");
-    WriteFile(root / "live" / "sub" / "b\\c.txt", "BC");
+    CommonWriteFile(root / "live" / "a.txt", "A");
+    CommonWriteFile(root / "live" / "sub" / "b\\c.txt", "BC");
 
     EXPECT_TRUE(MkDir((root / "made\\here" / "x").string()));
     EXPECT_TRUE(fs::is_directory(root / "made\\here" / "x"));
@@ -240,9 +240,9 @@ TEST(TandoCommonTest, ReplaceDirectorySwapsInACompleteCopy)
 {
     const fs::path root = ScratchDir();
     fs::create_directories(root / "new" / "sub");
-    WriteFile(root / "new" / "sub" / "n.txt", "n");
+    CommonWriteFile(root / "new" / "sub" / "n.txt", "n");
     fs::create_directories(root / "live");
-    WriteFile(root / "live" / "old.txt", "o");
+    CommonWriteFile(root / "live" / "old.txt", "o");
 
     EXPECT_TRUE(ReplaceDirectory((root / "new").string(), (root / "live").string(), false));
     EXPECT_TRUE(fs::exists(root / "live" / "sub" / "n.txt"));
@@ -270,9 +270,9 @@ TEST(TandoCommonTest, RemoveTreeDoesNotFollowLinks)
 {
     const fs::path root = ScratchDir();
     fs::create_directories(root / "outside");
-    WriteFile(root / "outside" / "keep", "k");
+    CommonWriteFile(root / "outside" / "keep", "k");
     fs::create_directories(root / "tree" / "sub");
-    WriteFile(root / "tree" / "sub" / "x", "x");
+    CommonWriteFile(root / "tree" / "sub" / "x", "x");
     fs::create_directory_symlink(root / "outside", root / "tree" / "link");
 
     EXPECT_TRUE(RemoveTree((root / "tree").string()));

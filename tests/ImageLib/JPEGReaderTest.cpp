@@ -15,7 +15,7 @@ namespace {
 
 typedef std::unique_ptr<ImageLib::Image> ImagePtr;
 
-ImagePtr Decode(const Bytes& file)
+ImagePtr JpegDecode(const Bytes& file)
 {
     std::string path = ScratchDir() + "/pic.jpg";
     WriteFile(path, file);
@@ -53,7 +53,7 @@ size_t FrameSizeOffset(const Bytes& file)
 
 TEST(JPEGReader, FlatColourComesOutWithRedInTheLowByte)
 {
-    ImagePtr image = Decode(MakeJPEG(16, 8, 3, Flat(16, 8, {200, 100, 40})));
+    ImagePtr image = JpegDecode(MakeJPEG(16, 8, 3, Flat(16, 8, {200, 100, 40})));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->mWidth, 16);
     EXPECT_EQ(image->mHeight, 8);
@@ -63,7 +63,7 @@ TEST(JPEGReader, FlatColourComesOutWithRedInTheLowByte)
 
 TEST(JPEGReader, GreyPictureComesOutAsEqualChannels)
 {
-    ImagePtr image = Decode(MakeJPEG(5, 3, 1, Flat(5, 3, {77})));
+    ImagePtr image = JpegDecode(MakeJPEG(5, 3, 1, Flat(5, 3, {77})));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->mWidth, 5);
     EXPECT_EQ(image->mHeight, 3);
@@ -81,7 +81,7 @@ TEST(JPEGReader, RowsComeFromTheTop)
         samples[i] = 255;
         samples[i + 2] = 0;
     }
-    ImagePtr image = Decode(MakeJPEG(8, 16, 3, samples));
+    ImagePtr image = JpegDecode(MakeJPEG(8, 16, 3, samples));
     ASSERT_TRUE(image);
     // Rows near the border between the two colours blend; the far ones do not.
     ExpectNear(image->GetBits()[0], 255, 0, 0);
@@ -164,7 +164,7 @@ TEST_P(JPEGHugeHeader, IsRefused)
     file[at + 1] = static_cast<uint8_t>(GetParam().height);
     file[at + 2] = static_cast<uint8_t>(GetParam().width >> 8);
     file[at + 3] = static_cast<uint8_t>(GetParam().width);
-    EXPECT_FALSE(Decode(file));
+    EXPECT_FALSE(JpegDecode(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JPEGHugeHeader,
