@@ -23,7 +23,7 @@ Buffer MakeBuffer(const std::string& bytes)
     return b;
 }
 
-std::string ScratchDir()
+std::string PropsScratchDir()
 {
     const char* tmp = getenv("ZINDLE_TEST_TMP");
     // ctest runs the tests of one program in parallel processes: one folder each.
@@ -39,9 +39,9 @@ std::string ScratchDir()
     return dir;
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes)
+std::string PropsWriteFile(const std::string& name, const std::string& bytes)
 {
-    std::string path = ScratchDir() + "/" + name;
+    std::string path = PropsScratchDir() + "/" + name;
     FILE* f = fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f != nullptr) {
@@ -330,21 +330,21 @@ TEST_F(PropertiesParserTest, Files)
         utf16 += c;
         utf16 += '\0';
     }
-    std::string path = WriteFile("content16.xml", utf16);
+    std::string path = PropsWriteFile("content16.xml", utf16);
     {
         PropertiesParser parser(&app);
         EXPECT_TRUE(parser.ParsePropertiesFile(path));
         EXPECT_EQ(app.mIntProperties["n"], 7);
     }
 
-    path = WriteFile("broken.xml", "\xEF\xBB\xBF<Properties>\n<Double id=\"d\">1,5</Double>\n</Properties>");
+    path = PropsWriteFile("broken.xml", "\xEF\xBB\xBF<Properties>\n<Double id=\"d\">1,5</Double>\n</Properties>");
     {
         PropertiesParser parser(&app);
         EXPECT_FALSE(parser.ParsePropertiesFile(path));
         EXPECT_EQ(parser.GetErrorText(), L"Invalid Double Value: '1,5' on Line 2 in File '" + Widen(path) + L"'");
     }
 
-    std::string missing = ScratchDir() + "/missing/none.xml";
+    std::string missing = PropsScratchDir() + "/missing/none.xml";
     {
         PropertiesParser parser(&app);
         EXPECT_FALSE(parser.ParsePropertiesFile(missing));

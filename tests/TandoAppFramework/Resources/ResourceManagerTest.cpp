@@ -50,7 +50,7 @@ protected:
     }
 };
 
-ImageDesc Img(const std::string& id, const std::string& path, const std::string& group = "G")
+ImageDesc ManagerImg(const std::string& id, const std::string& path, const std::string& group = "G")
 {
     ImageDesc desc;
     desc.id = id;
@@ -189,7 +189,7 @@ TEST_F(ManagerTest, EmptyAndAlreadyLoadedGroups)
 
 TEST_F(ManagerTest, ProgramSuppliedRecordsAreSkippedAndNotCounted)
 {
-    ImageDesc program = Img("PROG", "", "G");
+    ImageDesc program = ManagerImg("PROG", "", "G");
     program.fromProgram = true;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(program)}));
     mManager->ReadAllMaps();
@@ -230,9 +230,9 @@ TEST_F(ManagerTest, LoadFailuresGiveTheirTextsWordForWord)
     legacy.imagePath = mResourceDir + "fonts/none.tga";
     SoundDesc sound{"SND", "G", "sounds/none.caf"};
     std::vector<Case> cases = {
-        {"no path", MapFile({ImageRecord(Img("IMG", ""))}), {}, {}, "Image has no path: IMG"},
+        {"no path", MapFile({ImageRecord(ManagerImg("IMG", ""))}), {}, {}, "Image has no path: IMG"},
         {"no picture",
-         MapFile({ImageRecord(Img("IMG", "images/none.tga"))}),
+         MapFile({ImageRecord(ManagerImg("IMG", "images/none.tga"))}),
          {},
          {},
          "Failed to load image: images/none.tga"},
@@ -279,8 +279,9 @@ TEST_F(ManagerTest, AFailedLoadKeepsWhatLoadedAndTheFirstText)
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
     WriteFile(MapPath("imageMap.dat"),
-              MapFile({ImageRecord(Img("A", "images/red.tga")), ImageRecord(Img("B", "images/none.tga")),
-                       ImageRecord(Img("C", "images/blue.tga")), ImageRecord(Img("D", "images/menu.tga", "Good"))}));
+              MapFile({ImageRecord(ManagerImg("A", "images/red.tga")), ImageRecord(ManagerImg("B", "images/none.tga")),
+                       ImageRecord(ManagerImg("C", "images/blue.tga")),
+                       ImageRecord(ManagerImg("D", "images/menu.tga", "Good"))}));
     mManager->ReadAllMaps();
     EXPECT_FALSE(mManager->LoadResources("G"));
     EXPECT_EQ(mManager->GetErrorText(), "Failed to load image: images/none.tga");
@@ -348,9 +349,9 @@ TEST_F(ManagerTest, TheComposeColourIsWhiteAgainAfterEveryImageLoad)
 {
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
-    ImageDesc good = Img("GOOD", "images/red.tga", "Good");
+    ImageDesc good = ManagerImg("GOOD", "images/red.tga", "Good");
     good.alphaColor = 0x00112233;
-    ImageDesc bad = Img("BAD", "images/none.tga", "Bad");
+    ImageDesc bad = ManagerImg("BAD", "images/none.tga", "Bad");
     bad.alphaColor = 0x00445566;
     WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(good), ImageRecord(bad)}));
     mManager->ReadAllMaps();
@@ -513,7 +514,7 @@ TEST_F(ManagerTest, OneImageAheadOfItsGroupFailsWithItsText)
     };
     mApp->mWithoutTextures = true;
     WriteBundle(mResourceDir);
-    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(Img("B", "images/none.tga"))}));
+    WriteFile(MapPath("imageMap.dat"), MapFile({ImageRecord(ManagerImg("B", "images/none.tga"))}));
     mManager->ReadAllMaps();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -65,7 +65,7 @@ std::vector<std::wstring> AttributeOrder(const XMLElement& e)
     return names;
 }
 
-std::string ScratchDir()
+std::string XmlScratchDir()
 {
     const char* tmp = getenv("ZINDLE_TEST_TMP");
     // ctest runs the tests of one program in parallel processes: one folder each.
@@ -83,9 +83,9 @@ std::string ScratchDir()
     return dir;
 }
 
-std::string WriteFile(const std::string& name, const std::string& bytes)
+std::string XmlWriteFile(const std::string& name, const std::string& bytes)
 {
-    std::string path = ScratchDir() + "/" + name;
+    std::string path = XmlScratchDir() + "/" + name;
     FILE* f = fopen(path.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f != nullptr) {
@@ -424,7 +424,7 @@ TEST(XMLParserTest, FailedCharacterReadIsAnInternalError)
 TEST(XMLParserTest, UnopenableFile)
 {
     XMLParser parser;
-    std::string name = ScratchDir() + "/no-such-folder/missing.xml";
+    std::string name = XmlScratchDir() + "/no-such-folder/missing.xml";
     EXPECT_FALSE(parser.OpenFile(name));
     EXPECT_TRUE(parser.HasFailed());
     EXPECT_EQ(parser.GetErrorText(), L"Unable to open file " + std::wstring(name.begin(), name.end()));
@@ -446,7 +446,7 @@ TEST(XMLParserTest, ReadsFilesByTheirByteOrderMark)
         {"utf16be.xml", utf16be},
     };
     for (const Case& c : cases) {
-        std::string path = WriteFile(c.name, c.bytes);
+        std::string path = XmlWriteFile(c.name, c.bytes);
         XMLParser parser;
         ASSERT_TRUE(parser.OpenFile(path)) << c.name;
         EXPECT_EQ(parser.GetFileName(), path);
@@ -457,13 +457,13 @@ TEST(XMLParserTest, ReadsFilesByTheirByteOrderMark)
 
 TEST(XMLParserTest, InvalidBytesInFileAreIllegalCharacters)
 {
-    std::string path = WriteFile("bad.xml", "\xEF\xBB\xBF<a>\xC0\x80</a>");
+    std::string path = XmlWriteFile("bad.xml", "\xEF\xBB\xBF<a>\xC0\x80</a>");
     XMLParser parser;
     ASSERT_TRUE(parser.OpenFile(path));
     EXPECT_EQ(ReadAll(parser), (std::vector<std::wstring>{L"S:a", L"fail:Illegal Character"}));
 
     // Ending inside a multi-byte sequence is an invalid sequence too.
-    path = WriteFile("cut.xml", "\xEF\xBB\xBF<a>\xE2\x82");
+    path = XmlWriteFile("cut.xml", "\xEF\xBB\xBF<a>\xE2\x82");
     ASSERT_TRUE(parser.OpenFile(path));
     EXPECT_EQ(ReadAll(parser), (std::vector<std::wstring>{L"S:a", L"fail:Illegal Character"}));
 }
