@@ -23,7 +23,7 @@ using DataLibTest::Bytes;
 namespace {
 
 // A play session for the kind rules that read one.
-class FakeHost : public TandoTest::EffectHostStub {
+class EffectMgrHost : public TandoTest::EffectHostStub {
 public:
     bool NoZidsLeft() override { return mNoZids; }
     void SetRibbonShown(bool aced) override { mShown.push_back(aced); }
@@ -145,7 +145,7 @@ TEST(EffectMgrTest, QueriesSearchLayersInOrderAndEachFromItsFront)
 TEST(EffectMgrTest, UpdateErasesEndedEffectsAndReachesWhatRulesAddBehind)
 {
     EffectMgr mgr;
-    FakeHost host;
+    EffectMgrHost host;
     mgr.SetHost(&host);
     host.mBalls.push_back(SmartPtr<Ball>(new Ball(false)));
     mgr.AddEffect(Streak, 0.0f, 0.0f, 0, false)->mEndTick = 1;
@@ -173,7 +173,7 @@ TEST(EffectMgrTest, UpdateErasesEndedEffectsAndReachesWhatRulesAddBehind)
 TEST(EffectMgrTest, SparkleChasesABallOnlyFromItsTwentiethTick)
 {
     EffectMgr mgr;
-    FakeHost host;
+    EffectMgrHost host;
     mgr.SetHost(&host);
     Ball* ball = new Ball(false);
     ball->SetPos(300.0f, 100.0f);
@@ -194,7 +194,7 @@ TEST(EffectMgrTest, FeverSparkPushedAwayNearABallAndTurnedByItsMode)
     float turned[2] = {0.0f, 0.0f};
     for (int mode : {1, 2}) {
         EffectMgr mgr;
-        FakeHost host;
+        EffectMgrHost host;
         mgr.SetHost(&host);
         Ball* ball = new Ball(false);
         ball->SetPos(100.0f, 100.0f);
@@ -219,7 +219,7 @@ TEST(EffectMgrTest, CrackleLeavesAStarOnItsTrailTickOnceNoZidIsLeft)
 {
     for (bool noZids : {false, true}) {
         EffectMgr mgr;
-        FakeHost host;
+        EffectMgrHost host;
         host.mNoZids = noZids;
         mgr.SetHost(&host);
         Effect* crackle = mgr.AddEffect(FeverCrackle, 100.0f, 300.0f, 0, false);
@@ -249,7 +249,7 @@ TEST(EffectMgrTest, CrackleLeavesAStarOnItsTrailTickOnceNoZidIsLeft)
 TEST(EffectMgrTest, SpookyEyesSparkleRoundSpookyBallsAndCloseWithoutThem)
 {
     EffectMgr mgr;
-    FakeHost host;
+    EffectMgrHost host;
     mgr.SetHost(&host);
     Ball* spooky = new Ball(false);
     spooky->mWrapPending = true;
@@ -274,7 +274,7 @@ TEST(EffectMgrTest, SpookyEyesSparkleRoundSpookyBallsAndCloseWithoutThem)
 TEST(EffectMgrTest, RibbonTellsTheBoardItsShowEndedAndBringsABlueRibbon)
 {
     EffectMgr mgr;
-    FakeHost host;
+    EffectMgrHost host;
     host.mMgr = &mgr;
     mgr.SetHost(&host);
     Effect* aced = mgr.AddRibbon(325.0f, 320.0f, 2, 0);

@@ -17,7 +17,7 @@ namespace {
 const std::wstring TIP_PREFIX = L"You have ^FF8800^";
 const std::wstring TIP_SUFFIX = L"^oldclr^ to go!\nClear all of the ^FF8800^orange pegs^oldclr^ to win!";
 
-struct Case {
+struct PatCase {
     std::wstring in;
     std::wstring out;
 };
@@ -25,7 +25,7 @@ struct Case {
 // English defaults (no localisation table).
 TEST(FloatingTextPatMgrTest, RewritesEachFormWithItsEnglishDefault)
 {
-    const Case cases[] = {
+    const PatCase cases[] = {
         {L"25% More Zen!", L"25% More Zen!"},
         {L"+2500 Style Points", L"+2,500 Style Points"},
         {L"+250 Style Points", L"+250 Style Points"},
@@ -44,7 +44,7 @@ TEST(FloatingTextPatMgrTest, RewritesEachFormWithItsEnglishDefault)
         {TIP_PREFIX + L"10 ORANGE PEGS" + TIP_SUFFIX, TIP_PREFIX + L"10 ORANGE PEGS" + TIP_SUFFIX},
     };
     FloatingTextPatMgr pat;
-    for (const Case& c : cases) {
+    for (const PatCase& c : cases) {
         std::wstring text = c.in;
         EXPECT_TRUE(pat.HandlePattern(text)) << Tando::WStringToString(c.in);
         EXPECT_EQ(text, c.out) << Tando::WStringToString(c.in);
@@ -115,7 +115,7 @@ TEST(FloatingTextPatMgrTest, UsesTheLocalisedFormatOfEachId)
     loc.SetString(169, L"big %S", true);
     loc.SetString(170, L"small %S", true);
     loc.SetString(480, L"Spieler Eins", true);
-    const Case cases[] = {
+    const PatCase cases[] = {
         {L"25% More Zen!", L"Zen +25%"},
         {L"+2500 Style Points", L"Stil 2,500"},
         {L"+1500", L"plus 1,500"},
@@ -131,7 +131,7 @@ TEST(FloatingTextPatMgrTest, UsesTheLocalisedFormatOfEachId)
         {L"__10k__+9999", L"small 9999"},
     };
     FloatingTextPatMgr pat;
-    for (const Case& c : cases) {
+    for (const PatCase& c : cases) {
         std::wstring text = c.in;
         EXPECT_TRUE(pat.HandlePattern(text)) << Tando::WStringToString(c.in);
         EXPECT_EQ(text, c.out) << Tando::WStringToString(c.in);

@@ -329,7 +329,7 @@ void ReadTexts(FloatingTextMgr& texts, const Bytes& bytes, int version)
     sync.SyncPointers();
 }
 
-Bytes Float(float f)
+Bytes FloatBytes(float f)
 {
     uint32_t bits = 0;
     std::memcpy(&bits, &f, 4);
@@ -348,21 +348,21 @@ TEST_F(FloatingTextTest, RecordIsByteExactAtTheCurrentVersion)
     using DataLibTest::B;
     using DataLibTest::Concat;
     using DataLibTest::Long;
-    const Bytes want = Concat({Long(1),        Long(1),             // counter, one text
-                               Long(1),        B({2, 0, 'h', 'i'}), // lines
-                               Long(1),        Long(20),            // raw widths
-                               Long(20),       Long(20),            // raw height, width
-                               B({0, 0}),                           // alignment
-                               Long(1),        Long(6),
-                               Long(0xFFFF00), Long(0),
-                               Long(100),      Long(0),
-                               Long(0),        Float(0.0f),
-                               Float(0.0f),    Float(0.0f),
-                               Float(-0.1f),   Long(0),
-                               Long(0),        Float(1.0f), // no keys, scale 1
-                               B({0x02}),      Long(30),    // fade-out only
-                               Long(2),                     // layer
-                               B({0x01})});                 // the design offset bit
+    const Bytes want = Concat({Long(1),           Long(1),             // counter, one text
+                               Long(1),           B({2, 0, 'h', 'i'}), // lines
+                               Long(1),           Long(20),            // raw widths
+                               Long(20),          Long(20),            // raw height, width
+                               B({0, 0}),                              // alignment
+                               Long(1),           Long(6),
+                               Long(0xFFFF00),    Long(0),
+                               Long(100),         Long(0),
+                               Long(0),           FloatBytes(0.0f),
+                               FloatBytes(0.0f),  FloatBytes(0.0f),
+                               FloatBytes(-0.1f), Long(0),
+                               Long(0),           FloatBytes(1.0f), // no keys, scale 1
+                               B({0x02}),         Long(30),         // fade-out only
+                               Long(2),                             // layer
+                               B({0x01})});                         // the design offset bit
     EXPECT_EQ(DataLibTest::Hex(WriteTexts(mTexts, 86)), DataLibTest::Hex(want));
 }
 
@@ -507,7 +507,7 @@ TEST_F(FloatingTextTest, DamagedRecordsAreRefused)
         {"negative keys", Concat({Long(0), Long(1), Long(0), Long(0), Long(0), Long(0), Bytes(2, 0), Bytes(28, 0),
                                   Bytes(16, 0), Long(0xFFFFFFFFu), Bytes(64, 0)})},
         {"age", Concat({Long(0), Long(1), Long(0), Long(0), Long(0), Long(0), Bytes(2, 0), Bytes(20, 0),
-                        Long(0x7FFFFFFF), Long(0), Bytes(16, 0), Long(0), Long(0), Float(1.0f), Bytes(8, 0)})},
+                        Long(0x7FFFFFFF), Long(0), Bytes(16, 0), Long(0), Long(0), FloatBytes(1.0f), Bytes(8, 0)})},
     };
     for (const Row& r : rows) {
         FloatingTextMgr back;

@@ -107,26 +107,26 @@ TEST(ResourceTables, TwentyEightAtlasesHold460EntriesEachInOneAtlas)
         const char* image;
         const char* group;
         int entries;
-        LoadingScreen loadingScreen;
+        ResourceTable::LoadingScreen loadingScreen;
     };
     const Case cases[] = {
-        {"Dialog", "IMAGE_DIALOG", "Dialog", 109, LoadingScreen::ALWAYS},
-        {"DIALOG8888", "IMAGE_DIALOG8888", "Dialog", 69, LoadingScreen::ALWAYS},
-        {"DIALOG8888_loc", "IMAGE_DIALOG8888_LOC", "Dialog", 17, LoadingScreen::ALWAYS},
-        {"Dialog_loc", "IMAGE_DIALOG_LOC", "Dialog", 5, LoadingScreen::ALWAYS},
-        {"Fever_loc", "IMAGE_FEVER_LOC", "Fever", 29, LoadingScreen::ALWAYS},
-        {"MainMenuCommon", "IMAGE_MAINMENUCOMMON", "MainMenuCommon", 6, LoadingScreen::ALWAYS},
-        {"MainMenuCommon_loc", "IMAGE_MAINMENUCOMMON_LOC", "MainMenuCommon", 1, LoadingScreen::ALWAYS},
-        {"MainMenu", "IMAGE_MAINMENU", "MainMenuZindle", 2, LoadingScreen::DAY},
-        {"MainMenu_loc", "IMAGE_MAINMENU_LOC", "MainMenuZindle", 3, LoadingScreen::DAY},
-        {"MainMenuQuorls", "IMAGE_MAINMENUQUORLS", "MainMenuQuorls", 3, LoadingScreen::EVENING},
-        {"MainMenuQuorls_loc", "IMAGE_MAINMENUQUORLS_LOC", "MainMenuQuorls", 2, LoadingScreen::EVENING},
-        {"Board", "IMAGE_BOARD", "Game", 53, LoadingScreen::NEVER},
-        {"CharDialog", "IMAGE_CHARDIALOG", "CharSelect", 12, LoadingScreen::NEVER},
-        {"CharDialog8888", "IMAGE_CHARDIALOG8888", "CharSelect", 5, LoadingScreen::NEVER},
-        {"CharDialogQuorls", "IMAGE_CHARDIALOGQUORLS", "CharInGame", 27, LoadingScreen::NEVER},
-        {"Badges", "IMAGE_BADGES", "TrophyRoom", 13, LoadingScreen::NEVER},
-        {"TrophyQuorls", "IMAGE_TR_QUORLS_TROPHYQUORLS", "TrophyRoomQuorls", 38, LoadingScreen::NEVER},
+        {"Dialog", "IMAGE_DIALOG", "Dialog", 109, ResourceTable::LoadingScreen::ALWAYS},
+        {"DIALOG8888", "IMAGE_DIALOG8888", "Dialog", 69, ResourceTable::LoadingScreen::ALWAYS},
+        {"DIALOG8888_loc", "IMAGE_DIALOG8888_LOC", "Dialog", 17, ResourceTable::LoadingScreen::ALWAYS},
+        {"Dialog_loc", "IMAGE_DIALOG_LOC", "Dialog", 5, ResourceTable::LoadingScreen::ALWAYS},
+        {"Fever_loc", "IMAGE_FEVER_LOC", "Fever", 29, ResourceTable::LoadingScreen::ALWAYS},
+        {"MainMenuCommon", "IMAGE_MAINMENUCOMMON", "MainMenuCommon", 6, ResourceTable::LoadingScreen::ALWAYS},
+        {"MainMenuCommon_loc", "IMAGE_MAINMENUCOMMON_LOC", "MainMenuCommon", 1, ResourceTable::LoadingScreen::ALWAYS},
+        {"MainMenu", "IMAGE_MAINMENU", "MainMenuZindle", 2, ResourceTable::LoadingScreen::DAY},
+        {"MainMenu_loc", "IMAGE_MAINMENU_LOC", "MainMenuZindle", 3, ResourceTable::LoadingScreen::DAY},
+        {"MainMenuQuorls", "IMAGE_MAINMENUQUORLS", "MainMenuQuorls", 3, ResourceTable::LoadingScreen::EVENING},
+        {"MainMenuQuorls_loc", "IMAGE_MAINMENUQUORLS_LOC", "MainMenuQuorls", 2, ResourceTable::LoadingScreen::EVENING},
+        {"Board", "IMAGE_BOARD", "Game", 53, ResourceTable::LoadingScreen::NEVER},
+        {"CharDialog", "IMAGE_CHARDIALOG", "CharSelect", 12, ResourceTable::LoadingScreen::NEVER},
+        {"CharDialog8888", "IMAGE_CHARDIALOG8888", "CharSelect", 5, ResourceTable::LoadingScreen::NEVER},
+        {"CharDialogQuorls", "IMAGE_CHARDIALOGQUORLS", "CharInGame", 27, ResourceTable::LoadingScreen::NEVER},
+        {"Badges", "IMAGE_BADGES", "TrophyRoom", 13, ResourceTable::LoadingScreen::NEVER},
+        {"TrophyQuorls", "IMAGE_TR_QUORLS_TROPHYQUORLS", "TrophyRoomQuorls", 38, ResourceTable::LoadingScreen::NEVER},
     };
     ASSERT_EQ(ATLAS_COUNT, 28);
     for (const Case& c : cases) {

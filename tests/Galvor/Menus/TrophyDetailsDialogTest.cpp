@@ -27,7 +27,7 @@ using TandoTest::DrawnText;
 
 namespace {
 
-struct Owner final : ThumbnailDialogListener {
+struct DetailsOwner final : ThumbnailDialogListener {
     void GetThumbnailInfo(Image** image, TRect<int>* rect) override
     {
         *image = IMAGE_DLG_QUESTIONMARK;
@@ -81,7 +81,7 @@ protected:
         return shot;
     }
 
-    Owner mOwner;
+    DetailsOwner mOwner;
     TrophyDetailsDialog* mCard = nullptr;
     LevelInfo mLevels[3];
 };

@@ -49,7 +49,7 @@ protected:
 };
 
 // A floor from x 0 to 200 at y 100 and a wall from y 0 to 200 at x 100.
-struct Case {
+struct CollisionCase {
     const char* name;
     bool wall;
     float speed;
@@ -60,13 +60,13 @@ struct Case {
 
 TEST_F(BallCollision, BounceAndRollOffLines)
 {
-    const Case cases[] = {
+    const CollisionCase cases[] = {
         {"fast onto a floor bounces at 0.82", false, 5.0f, 0.0f, -4.1f, false},
         {"slow onto a floor rolls", false, 1.0f, 0.0f, 0.0f, true},
         {"slow into a wall still bounces", true, 0.5f, 0.0f, -0.41f, false},
         {"own restitution", false, 5.0f, 0.5f, -2.5f, false},
     };
-    for (const Case& c : cases) {
+    for (const CollisionCase& c : cases) {
         SCOPED_TRACE(c.name);
         SmartPtr<Line> line(c.wall ? new Line(100.0f, 0.0f, 100.0f, 200.0f) : new Line(0.0f, 100.0f, 200.0f, 100.0f));
         line->mBouncy = c.bouncy;

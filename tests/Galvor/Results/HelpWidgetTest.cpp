@@ -17,13 +17,13 @@ using namespace Tando;
 
 namespace {
 
-class RecordingFont : public TandoTest::FixedMetricsFont {
+class HelpRecordingFont : public TandoTest::FixedMetricsFont {
 public:
     void DrawString(Graphics*, int x, int y, const std::wstring& text, const Color& color, const TRect<int>&) override
     {
         mDrawn.push_back({text, x, y, color});
     }
-    Font* Duplicate() override { return new RecordingFont(*this); }
+    Font* Duplicate() override { return new HelpRecordingFont(*this); }
 
     struct Drawn {
         std::wstring text;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override { FONT_PLAINOUTLINE = mSaved; }
 
-    RecordingFont mFont;
+    HelpRecordingFont mFont;
     Font* mSaved = nullptr;
 };
 
@@ -121,7 +121,7 @@ TEST_F(HelpWidgetTest, TwentyStyleShotRowsWithNamePointsAndDescription)
         bool nameSeen = false;
         bool pointsSeen = false;
         bool descriptionSeen = false;
-        for (const RecordingFont::Drawn& d : mFont.mDrawn) {
+        for (const HelpRecordingFont::Drawn& d : mFont.mDrawn) {
             if (d.text == r.name) {
                 nameSeen = true;
                 EXPECT_EQ(d.x, rect.mX);

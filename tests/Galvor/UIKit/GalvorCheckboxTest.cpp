@@ -28,22 +28,22 @@ using TandoTest::PixelImage;
 
 namespace {
 
-class Listener final : public CheckboxListener {
+class CheckboxTestListener final : public CheckboxListener {
 public:
-    ~Listener() = default;
+    ~CheckboxTestListener() = default;
     void CheckboxChecked(int id, bool checked) override { mCalls.emplace_back(id, checked); }
     std::vector<std::pair<int, bool>> mCalls;
 };
 
-constexpr int BX = 100, BY = 100;
-constexpr int REF_X = 600;
+constexpr int CHECKBOX_BX = 100, CHECKBOX_BY = 100;
+constexpr int CHECKBOX_REF_X = 600;
 
 class GalvorCheckboxTest : public TandoTest::GameBundleTest {
 protected:
     GalvorCheckbox* Place(GalvorCheckbox* box)
     {
         Own(box);
-        box->Move(BX, BY);
+        box->Move(CHECKBOX_BX, CHECKBOX_BY);
         App()->mWidgetManager->AddWidget(box);
         return box;
     }
@@ -56,7 +56,7 @@ protected:
             for (const TRect<int>* rect :
                  {&box->mUncheckedRect, &box->mUncheckedHiliteRect, &box->mCheckedRect, &box->mCheckedHiliteRect}) {
                 if (rect->mWidth > 0)
-                    g.DrawImage(box->mUncheckedImage, REF_X, y, *rect);
+                    g.DrawImage(box->mUncheckedImage, CHECKBOX_REF_X, y, *rect);
                 y += 100;
             }
         });
@@ -64,7 +64,8 @@ protected:
     static int RefY(int look) { return 100 + 100 * look; }
     static int Mismatch(const PixelImage& image, GalvorCheckbox* box, int look)
     {
-        return CountDifferences(image, BX, BY, REF_X, RefY(look), box->mWidth, box->mHeight, 2);
+        return CountDifferences(image, CHECKBOX_BX, CHECKBOX_BY, CHECKBOX_REF_X, RefY(look), box->mWidth, box->mHeight,
+                                2);
     }
     // Pixels where two looks differ clearly but the box lies outside the
     // range between them (green channel), and the number of such pixels.
@@ -73,9 +74,9 @@ protected:
         int outside = 0, compared = 0;
         for (int y = 0; y < box->mHeight; ++y) {
             for (int x = 0; x < box->mWidth; ++x) {
-                Pixel got = image.At(BX + x, BY + y);
-                Pixel pa = image.At(REF_X + x, RefY(a) + y);
-                Pixel pb = image.At(REF_X + x, RefY(b) + y);
+                Pixel got = image.At(CHECKBOX_BX + x, CHECKBOX_BY + y);
+                Pixel pa = image.At(CHECKBOX_REF_X + x, RefY(a) + y);
+                Pixel pb = image.At(CHECKBOX_REF_X + x, RefY(b) + y);
                 if (std::abs(pa.g - pb.g) < 30)
                     continue;
                 ++compared;
@@ -92,7 +93,7 @@ protected:
         return std::next(font->mFontData->mFontLayerList.begin(), 1)->mColorMult;
     }
 
-    Listener mListener;
+    CheckboxTestListener mListener;
 };
 
 enum { UNCHECKED, UNCHECKED_HILITE, CHECKED, CHECKED_HILITE };
@@ -106,11 +107,11 @@ TEST_F(GalvorCheckboxTest, EachStateShowsItsCutLook)
     EXPECT_GT(Mismatch(Draw(box), box, CHECKED), 100) << "the looks must differ for the test to mean anything";
 
     // A touch checks it; under the finger it shows the checked highlight.
-    TouchBegan(BX + 20, BY + 20);
+    TouchBegan(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
     EXPECT_TRUE(box->mChecked);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::pair<int, bool>>{{4, true}}));
     EXPECT_EQ(Mismatch(Draw(box), box, CHECKED_HILITE), 0);
-    TouchEnded(BX + 20, BY + 20);
+    TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
 
     box->mHilite = 0.0;
     EXPECT_EQ(Mismatch(Draw(box), box, CHECKED), 0);
@@ -121,7 +122,7 @@ TEST_F(GalvorCheckboxTest, HighlightFadesInWhileTouchedAndOutAfter)
     GalvorCheckbox* box = Place(MakeCheckbox(4, &mListener, 0));
     box->mChecked = true;
     box->mRadio = true; // so the touch leaves it checked
-    TouchBegan(BX + 20, BY + 20);
+    TouchBegan(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
     Step(3);
     EXPECT_NEAR(box->mHilite, 0.6, 1e-9);
     auto [outside, compared] = BetweenLooks(Draw(box), box, CHECKED, CHECKED_HILITE);
@@ -135,7 +136,7 @@ TEST_F(GalvorCheckboxTest, HighlightFadesInWhileTouchedAndOutAfter)
     EXPECT_DOUBLE_EQ(box->mHilite, 1.0) << "never above full";
     EXPECT_EQ(Mismatch(Draw(box), box, CHECKED_HILITE), 0);
 
-    TouchEnded(BX + 20, BY + 20);
+    TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
     Step(5);
     EXPECT_NEAR(box->mHilite, 0.6, 1e-9);
     std::tie(outside, compared) = BetweenLooks(Draw(box), box, CHECKED, CHECKED_HILITE);
@@ -167,21 +168,21 @@ TEST_F(GalvorCheckboxTest, RadioButtonStaysCheckedAndStillClicks)
 {
     GalvorCheckbox* box = Place(MakeRadioButton(5, &mListener, L"EASY", 0));
     EXPECT_TRUE(box->mRadio);
-    TouchBegan(BX + 20, BY + 20);
-    TouchEnded(BX + 20, BY + 20);
-    TouchBegan(BX + 20, BY + 20);
-    TouchEnded(BX + 20, BY + 20);
+    TouchBegan(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
+    TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
+    TouchBegan(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
+    TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
     EXPECT_TRUE(box->mChecked);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::pair<int, bool>>{{5, true}}));
     EXPECT_EQ(App()->mPlayed, (std::vector<int>{SOUND_BUTTON2, SOUND_BUTTON2}));
 
     // A plain box toggles both ways, clicking each time.
     GalvorCheckbox* plain = Place(MakeCheckbox2(6, &mListener, L"SOUND", 0));
-    plain->Move(BX, BY + 200);
+    plain->Move(CHECKBOX_BX, CHECKBOX_BY + 200);
     App()->mPlayed.clear();
     for (int i = 0; i < 2; ++i) {
-        TouchBegan(BX + 20, BY + 220);
-        TouchEnded(BX + 20, BY + 220);
+        TouchBegan(CHECKBOX_BX + 20, CHECKBOX_BY + 220);
+        TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 220);
     }
     EXPECT_FALSE(plain->mChecked);
     EXPECT_EQ(App()->mPlayed.size(), 2u);
@@ -246,7 +247,7 @@ TEST_F(GalvorCheckboxTest, LabelWidensTheBoxAndIsDrawnOnIt)
     int changed = 0;
     for (int y = 0; y < box->mHeight; ++y)
         for (int x = 0; x < box->mWidth; ++x)
-            changed += labelled.At(BX + x, BY + y) != unlabelled.At(BX + x, BY + y);
+            changed += labelled.At(CHECKBOX_BX + x, CHECKBOX_BY + y) != unlabelled.At(CHECKBOX_BX + x, CHECKBOX_BY + y);
     EXPECT_GT(changed, 200);
 }
 
@@ -260,7 +261,7 @@ TEST_F(GalvorCheckboxTest, FullyFadedBoxDrawsNothing)
     int drawn = 0;
     for (int y = 0; y < box->mHeight; ++y)
         for (int x = 0; x < box->mWidth; ++x)
-            drawn += image.At(BX + x, BY + y) != background;
+            drawn += image.At(CHECKBOX_BX + x, CHECKBOX_BY + y) != background;
     EXPECT_EQ(drawn, 0);
 }
 

@@ -28,9 +28,9 @@ using TandoTest::PixelImage;
 
 namespace {
 
-class Listener final : public SliderListener {
+class SliderTestListener final : public SliderListener {
 public:
-    ~Listener() = default;
+    ~SliderTestListener() = default;
 };
 
 // The slider, wide enough that its thumb never hides the end of the bar.
@@ -89,7 +89,7 @@ protected:
         return std::make_unique<Image>(PIXEL_FORMAT_RGBA8888, w, h, pixels.data());
     }
 
-    Listener mListener;
+    SliderTestListener mListener;
 };
 
 TEST_F(GalvorSliderTest, BarFillsFromHalfAThumbToTheBarLessHalfAThumb)

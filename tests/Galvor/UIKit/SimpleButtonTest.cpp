@@ -22,9 +22,9 @@ using TandoTest::PixelImage;
 
 namespace {
 
-class Listener final : public ButtonListener {
+class ButtonTestListener final : public ButtonListener {
 public:
-    ~Listener() = default;
+    ~ButtonTestListener() = default;
     using ButtonListener::ButtonPress;
     void ButtonPress(int id) override { mPresses.push_back(id); }
     void ButtonDepress(int id) override { mDepresses.push_back(id); }
@@ -46,7 +46,7 @@ protected:
 
     std::unique_ptr<Image> mWhite;
     SimpleButton* mButton = nullptr;
-    Listener mListener;
+    ButtonTestListener mListener;
 };
 
 const Pixel kBackground{0, 0, 0, 255};

@@ -32,9 +32,12 @@ using TandoTest::PixelImage;
 
 namespace {
 
-class Listener final : public ButtonListener, public CheckboxListener, public EditListener, public ListListener {
+class FactoryTestListener final : public ButtonListener,
+                                  public CheckboxListener,
+                                  public EditListener,
+                                  public ListListener {
 public:
-    ~Listener() = default;
+    ~FactoryTestListener() = default;
 };
 
 // A picture of the size and cel grid, with no texture (sizes only).
@@ -50,7 +53,7 @@ std::unique_ptr<Image> Picture(int width, int height, int columns = 1, int rows 
 
 class WidgetFactoriesTest : public TandoTest::GameBundleTest {
 protected:
-    Listener mListener;
+    FactoryTestListener mListener;
 };
 
 TEST_F(WidgetFactoriesTest, ButtonWithoutAnImageIsTheStandardDialogButton)
