@@ -34,7 +34,7 @@ Bytes WithVersion(Bytes bytes, uint32_t version)
     return bytes;
 }
 
-Bytes Utf16(const std::wstring& text)
+Bytes RecordUtf16(const std::wstring& text)
 {
     Bytes out{0xFF, 0xFE};
     for (wchar_t c : text) {
@@ -115,22 +115,23 @@ std::vector<Bytes> StatisticsSeeds()
 std::vector<Bytes> StageConfigSeeds()
 {
     return {
-        Utf16(L"Stage One {\n Level: a, \"Level A\", 400000\n Level: b\n Dialog: 1, Hello there.\n"
-              L" Dialog: 2, \"Quoted\", Title\n StageDialog: 1, Story, 3\n Credit: 2, Thanks\n}\n"
-              L"Stage Two {\n Level: c, C\n Level: d\n}\n"
-              L"ExcludeRandStages: 2\nIncludeRandLevels: d\nExcludeRandLevels: a\nTip: \"A tip, whole\"\n"),
-        Utf16(L"Stage A {\n Level: a\n Dialog: 3, x\n}\n"),
+        RecordUtf16(L"Stage One {\n Level: a, \"Level A\", 400000\n Level: b\n Dialog: 1, Hello there.\n"
+                    L" Dialog: 2, \"Quoted\", Title\n StageDialog: 1, Story, 3\n Credit: 2, Thanks\n}\n"
+                    L"Stage Two {\n Level: c, C\n Level: d\n}\n"
+                    L"ExcludeRandStages: 2\nIncludeRandLevels: d\nExcludeRandLevels: a\nTip: \"A tip, whole\"\n"),
+        RecordUtf16(L"Stage A {\n Level: a\n Dialog: 3, x\n}\n"),
     };
 }
 
 std::vector<Bytes> TrophyConfigSeeds()
 {
     return {
-        Utf16(L"Page First {\n Desc: About\n SmallDesc: Short\n Trophy \"One\" {\n  Id: 1\n  Levels: rand1, pick\n"
-              L"  Powerups: Guide=3, MagicHat=2, TripleScore\n  StyleShots: LongShot, WallShot\n"
-              L"  Characters: None, Rand\n  Opponents: Rand\n  OpponentDifficulty: 2\n  ScoreReq: 5000\n"
-              L"  NoGreens: y\n  GravityMod: 0.5\n  Desc: \"A, b\"\n }\n Trophy Two {\n  Id: 0x20\n }\n}\n"),
-        Utf16(L"Page P {\n Trophy T {\n  Id: 1\n }\n Trophy U {\n  Id: 1\n }\n}\n"),
+        RecordUtf16(
+            L"Page First {\n Desc: About\n SmallDesc: Short\n Trophy \"One\" {\n  Id: 1\n  Levels: rand1, pick\n"
+            L"  Powerups: Guide=3, MagicHat=2, TripleScore\n  StyleShots: LongShot, WallShot\n"
+            L"  Characters: None, Rand\n  Opponents: Rand\n  OpponentDifficulty: 2\n  ScoreReq: 5000\n"
+            L"  NoGreens: y\n  GravityMod: 0.5\n  Desc: \"A, b\"\n }\n Trophy Two {\n  Id: 0x20\n }\n}\n"),
+        RecordUtf16(L"Page P {\n Trophy T {\n  Id: 1\n }\n Trophy U {\n  Id: 1\n }\n}\n"),
     };
 }
 

@@ -87,7 +87,7 @@ Screenshot ReadWindowDump(const std::string& path)
     return shot;
 }
 
-Screenshot Crop(const Screenshot& whole, int x, int y, int width, int height)
+Screenshot CropShot(const Screenshot& whole, int x, int y, int width, int height)
 {
     Screenshot part;
     x = std::clamp(x, 0, whole.width);
@@ -462,7 +462,7 @@ Screenshot XSession::Capture() const
     Screenshot whole = ReadWindowDump(mFolder + "/Xvfb_screen0");
     if (mWindow.empty())
         return whole;
-    return Crop(whole, mWindowX, mWindowY, mWindowWidth, mWindowHeight);
+    return CropShot(whole, mWindowX, mWindowY, mWindowWidth, mWindowHeight);
 }
 
 } // namespace XTest
