@@ -291,13 +291,22 @@ void GalvorApp::FinishStartupGroups()
 
 void GalvorApp::LoadManagers()
 {
-    mCharacterMgr->Load();
+    // A quit during loading stops here at the next manager (the characters
+    // at their next entry): the run ends without a current profile, so
+    // nothing of a half-read profile is written back.
+    mCharacterMgr->Load(&mShutdownRequested);
+    if (mShutdownRequested)
+        return;
     mHighScoreMgr->Load();
     mProfileMgr->Load();
+    if (mShutdownRequested)
+        return;
     mStageMgr->Load(nullptr);
     mStatsMgr->Load(nullptr);
     mEditorStatsMgr->Load("LevelEditor/stats_cheat.dat");
     mTrophyMgr->Load(nullptr);
+    if (mShutdownRequested)
+        return;
 
     if (!mCurProfile) {
         std::string name;
@@ -325,8 +334,10 @@ bool GalvorApp::ManagersLoading() const
 void GalvorApp::UpdateFrames()
 {
     // The loading screen's first frame is up (drawn at least once): its
-    // other pictures, then the loading thread.
-    if (mStartupGroupsPending && (!mLoadingScreen || mLoadingScreen->mDrawn))
+    // other pictures, then the loading thread. Not in the frame drawn as the
+    // window loses its focus, which is also the one drawn before a quit: the
+    // next frame with the focus back loads them.
+    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
         FinishStartupGroups();
     TandoApp::UpdateFrames();
     mWidgetMover->Update();

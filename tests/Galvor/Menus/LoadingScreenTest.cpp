@@ -347,4 +347,45 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
     sApp->mLoadOnThread = loadOnThread;
 }
 
+// The frame drawn as the window loses its focus (also the last one before a
+// quit) loads nothing more and starts no loading thread; the first step with
+// the focus back does both.
+TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
+{
+    ResourceManager* manager = sApp->mResourceManager;
+    const bool loadOnThread = sApp->mLoadOnThread;
+    sApp->mLoadOnThread = false; // the loading thread's start is only asked for
+    sApp->mEveningTheme = false;
+    manager->DeleteResources("LoadCommon");
+    manager->DeleteResources("Load");
+    sApp->LoadFirstFramePictures();
+    sApp->Start();
+    ASSERT_TRUE(sApp->mStartDeferred);
+    LoadingScreen::ResetStaticsForTests();
+    Show();
+    sApp->UpdateFrames();
+    DrawScreen();
+
+    sApp->LostFocus();
+    for (int step = 0; step < 3; ++step)
+        sApp->UpdateFrames();
+    EXPECT_TRUE(sApp->mStartupGroupsPending);
+    EXPECT_TRUE(sApp->mStartDeferred);
+    EXPECT_FALSE(manager->IsGroupLoaded("LoadCommon"));
+    EXPECT_EQ(IMAGE_LOAD_BACK, nullptr);
+
+    sApp->GotFocus();
+    sApp->UpdateFrames();
+    EXPECT_FALSE(sApp->mStartupGroupsPending);
+    EXPECT_FALSE(sApp->mStartDeferred);
+    EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
+    EXPECT_TRUE(manager->IsGroupLoaded("Load"));
+    EXPECT_NE(IMAGE_LOAD_BACK, nullptr);
+
+    sApp->CleanupScreens(true, true);
+    sApp->ProcessSafeDeleteList();
+    sApp->mLoadOnThread = loadOnThread;
+    SetUp(); // the screen released its pictures
+}
+
 } // namespace
