@@ -238,10 +238,10 @@ void GalvorApp::Init()
     mResourceManager->ReadAllMaps();
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
 
+    // Only the first frame's pictures: the rest of the start-up groups and
+    // the music load after that frame (FinishStartupGroups).
     LoadFirstFramePictures();
     Log(LogLevel::Debug, "App", "Start-up: first frame's pictures bound");
-    LoadAllMusic();
-    Log(LogLevel::Debug, "App", "Start-up: music loaded");
 
     // The managers' data (the character pictures most of all) loads on the
     // loading thread, first of all its work: the loading screen's first frame
@@ -283,6 +283,8 @@ void GalvorApp::FinishStartupGroups()
     LoadAndBindGroup("LoadCommon", false);
     LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
     Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
+    LoadAllMusic();
+    Log(LogLevel::Debug, "App", "Start-up: music loaded");
     if (mStartDeferred) {
         mStartDeferred = false;
         TandoApp::Start();

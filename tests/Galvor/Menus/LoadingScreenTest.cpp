@@ -318,9 +318,11 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         EXPECT_TRUE(sApp->mStartDeferred);
 
         LoadingScreen::ResetStaticsForTests();
+        sApp->mCurMusic = -1;
         LoadingScreen* screen = Show();
         sApp->UpdateFrames();
         EXPECT_TRUE(sApp->mStartupGroupsPending) << "nothing more before the first frame";
+        EXPECT_EQ(sApp->mCurMusic, -1) << "the song waits for the music to load";
         const TandoTest::PixelImage first = DrawScreen();
         ASSERT_EQ(first.pixels.size(), whole.pixels.size());
         EXPECT_TRUE(first.pixels == whole.pixels) << "the first frame differs without the rest";
@@ -328,10 +330,12 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         const int h = IMAGE_LOAD_BREVANE->GetHeight();
         EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
 
-        // The next step brings the rest, then the loading thread's start.
+        // The next step brings the rest, the music and its song, then the
+        // loading thread's start.
         sApp->UpdateFrames();
         EXPECT_FALSE(sApp->mStartupGroupsPending);
         EXPECT_FALSE(sApp->mStartDeferred);
+        EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_OPENING);
         EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
         EXPECT_TRUE(manager->IsGroupLoaded(group));
         EXPECT_NE(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
