@@ -231,10 +231,12 @@ bool AppController::LoadGame()
     mViewController->SetRotationDelegate(this);
 
     // The surface is the display's portrait size; its content scale is 1 for
-    // the 1024-point display class.
+    // the 1024-point display class. Its frame buffer is made only when a
+    // frame must go through it (a window not exactly the picture's size):
+    // its fresh texture would cost every launch tens of milliseconds.
     int width = Tando::GetPhysicalDisplayWidth();
     int height = Tando::GetPhysicalDisplayHeight();
-    if (!mView->CreateSurface(width, height)) {
+    if (!mView->PlanSurface(width, height)) {
         Tando::Log(Tando::LogLevel::Error, "Shell", "zindle: cannot make the main frame buffer");
         return false;
     }
@@ -242,7 +244,7 @@ bool AppController::LoadGame()
     // follows at once: a launch picture drawn before it would cost as much as
     // that frame (the driver clears and copies the picture and compiles its
     // draw) and be covered by it straight away.
-    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: main frame buffer made");
+    Tando::Log(Tando::LogLevel::Debug, "Shell", "Start-up: main frame buffer planned");
     mView->SetDrawStraightToWindow(true);
 
     mRotationInterpolator = std::make_unique<Tando::KeyInterpolator<float>>();

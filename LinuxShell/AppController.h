@@ -11,8 +11,10 @@
 // - the start-up sequence runs on the main thread: the GL view's window and
 //   context belong to the thread that made them (the loading thread's
 //   context has no window and is made on that thread);
-// - the main frame buffer is made before AppMain, so the application's
-//   initialisation and its loading thread find the screen ready;
+// - the main frame buffer's size is set before AppMain, so the
+//   application's initialisation and its loading thread find the screen
+//   ready; the buffer itself is made only when a frame must go through it
+//   (a window not exactly the picture's size);
 // - shakes, the accelerometer and the on-screen keyboard have no source:
 //   their entries exist and nothing calls them.
 //

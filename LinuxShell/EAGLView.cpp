@@ -202,6 +202,7 @@ EAGLView::EAGLView()
       mTextureWidth(0),
       mTextureHeight(0),
       mHasBeenCurrent(false),
+      mSurfacePlanned(false),
       mDrawStraightAllowed(false),
       mDrawingToWindow(false),
       mAutoresize(false),
@@ -325,6 +326,7 @@ bool EAGLView::CreateSurface(int width, int height)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(oldClear[0], oldClear[1], oldClear[2], oldClear[3]);
 
+    mSurfacePlanned = false;
     mFramebuffer = framebuffer;
     mSurfaceTexture = texture;
     mSurfaceWidth = width;
@@ -363,7 +365,20 @@ void EAGLView::DestroySurface()
     mSurfaceWidth = mSurfaceHeight = 0;
     mTextureWidth = mTextureHeight = 0;
     mHasBeenCurrent = false;
+    mSurfacePlanned = false;
     mDrawingToWindow = false;
+}
+
+bool EAGLView::PlanSurface(int width, int height)
+{
+    if (!mContext || width <= 0 || height <= 0)
+        return false;
+    if (mFramebuffer)
+        DestroySurface();
+    mSurfaceWidth = width;
+    mSurfaceHeight = height;
+    mSurfacePlanned = true;
+    return true;
 }
 
 void EAGLView::SetDrawStraightToWindow(bool allowed)
@@ -378,8 +393,21 @@ void EAGLView::UpdateDrawingTarget()
     int height = 0;
     GetWindowPixelSize(&width, &height);
     // The landscape picture is the surface turned a quarter.
-    bool straight = mDrawStraightAllowed && mFramebuffer != 0 && width == mSurfaceHeight && height == mSurfaceWidth;
-    if (straight == mDrawingToWindow)
+    const bool sized = mFramebuffer != 0 || mSurfacePlanned;
+    bool straight = mDrawStraightAllowed && sized && width == mSurfaceHeight && height == mSurfaceWidth;
+    bool made = false;
+    if (!straight && mSurfacePlanned) {
+        // Made as a later surface would be: what is bound, the viewport and
+        // the scissor box stay the renderer's until it binds the new one.
+        mHasBeenCurrent = true;
+        made = CreateSurface(mSurfaceWidth, mSurfaceHeight);
+        if (!made) {
+            // Without it the window is the only target left.
+            mHasBeenCurrent = false;
+            straight = true;
+        }
+    }
+    if (straight == mDrawingToWindow && !made)
         return;
     mDrawingToWindow = straight;
     MainContextScope scope(mContext);

@@ -61,7 +61,14 @@ public:
     // covering it; a later one rebinds what was bound before. False when GL
     // refuses; nothing is then left behind and the old bindings stand.
     bool CreateSurface(int width, int height);
-    // Deletes the frame buffer and its texture.
+    // Sets the main frame buffer's size as CreateSurface would and leaves
+    // the making of it to UpdateDrawingTarget, when a frame is first to be
+    // drawn into it: while the renderer draws straight into the window it
+    // never is, and a launch saves the fresh memory of its texture. The view
+    // answers for that size at once (SurfaceWidth, WindowToViewPoint). False
+    // for an empty size or without a context; nothing then changes.
+    bool PlanSurface(int width, int height);
+    // Deletes the frame buffer and its texture (or the plan of them).
     void DestroySurface();
 
     // Makes the main context current on the calling thread.
@@ -90,11 +97,13 @@ public:
     // for the next frame at once.
     void SetDrawStraightToWindow(bool allowed);
     // Chooses where the next frame is drawn from the window's present size;
-    // when that changes, the renderer's main target is bound anew. Call
-    // before a frame is drawn, on the view's thread under the graphics lock.
+    // when that changes, the renderer's main target is bound anew, and a
+    // planned frame buffer is made when it is first needed. Call before a
+    // frame is drawn, on the view's thread under the graphics lock.
     void UpdateDrawingTarget();
     // GL name of its colour texture; 0 without a surface.
     unsigned int SurfaceTexture() const { return mSurfaceTexture; }
+    // The surface's size, made or planned; 0 without either.
     int SurfaceWidth() const { return mSurfaceWidth; }
     int SurfaceHeight() const { return mSurfaceHeight; }
     SDL_Window* Window() const { return mWindow; }
@@ -143,6 +152,7 @@ private:
     int mTextureWidth;    // the texture may be larger than the surface
     int mTextureHeight;   // when the driver lacks odd-sized textures
     bool mHasBeenCurrent; // viewport and scissor set for a surface
+    bool mSurfacePlanned; // the sizes stand for a frame buffer not made yet
     bool mDrawStraightAllowed;
     bool mDrawingToWindow;
     bool mAutoresize;

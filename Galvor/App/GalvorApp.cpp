@@ -238,10 +238,10 @@ void GalvorApp::Init()
     mResourceManager->ReadAllMaps();
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
 
+    // Only the first frame's pictures: the rest of the start-up groups and
+    // the music load after that frame (FinishStartupGroups).
     LoadFirstFramePictures();
     Log(LogLevel::Debug, "App", "Start-up: first frame's pictures bound");
-    LoadAllMusic();
-    Log(LogLevel::Debug, "App", "Start-up: music loaded");
 
     // The managers' data (the character pictures most of all) loads on the
     // loading thread, first of all its work: the loading screen's first frame
@@ -283,6 +283,8 @@ void GalvorApp::FinishStartupGroups()
     LoadAndBindGroup("LoadCommon", false);
     LoadAndBindGroup(mEveningTheme ? "LoadQuorls" : "Load", false);
     Log(LogLevel::Debug, "App", "Start-up: start-up groups bound");
+    LoadAllMusic();
+    Log(LogLevel::Debug, "App", "Start-up: music loaded");
     if (mStartDeferred) {
         mStartDeferred = false;
         TandoApp::Start();
@@ -291,13 +293,22 @@ void GalvorApp::FinishStartupGroups()
 
 void GalvorApp::LoadManagers()
 {
-    mCharacterMgr->Load();
+    // A quit during loading stops here at the next manager (the characters
+    // at their next entry): the run ends without a current profile, so
+    // nothing of a half-read profile is written back.
+    mCharacterMgr->Load(&mShutdownRequested);
+    if (mShutdownRequested)
+        return;
     mHighScoreMgr->Load();
     mProfileMgr->Load();
+    if (mShutdownRequested)
+        return;
     mStageMgr->Load(nullptr);
     mStatsMgr->Load(nullptr);
     mEditorStatsMgr->Load("LevelEditor/stats_cheat.dat");
     mTrophyMgr->Load(nullptr);
+    if (mShutdownRequested)
+        return;
 
     if (!mCurProfile) {
         std::string name;
@@ -325,8 +336,10 @@ bool GalvorApp::ManagersLoading() const
 void GalvorApp::UpdateFrames()
 {
     // The loading screen's first frame is up (drawn at least once): its
-    // other pictures, then the loading thread.
-    if (mStartupGroupsPending && (!mLoadingScreen || mLoadingScreen->mDrawn))
+    // other pictures, then the loading thread. Not in the frame drawn as the
+    // window loses its focus, which is also the one drawn before a quit: the
+    // next frame with the focus back loads them.
+    if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
         FinishStartupGroups();
     TandoApp::UpdateFrames();
     mWidgetMover->Update();

@@ -436,9 +436,10 @@ public:
 
     // ---- Launch (GalvorApp.cpp) ----
     // Init loads only what the loading screen's first frame draws; the rest of
-    // the start-up groups load at the first update step after that frame has
-    // been drawn, and the loading thread starts only then, so the resource
-    // manager still has one user at a time.
+    // the start-up groups, then the music, load at the first update step
+    // after that frame has been drawn, with the focus on, and the loading
+    // thread starts only then, so the resource manager still has one user at
+    // a time.
     //
     // Loads and binds the start-up groups' pictures the loading screen's
     // first frame draws; the rest of the groups is then pending.
@@ -449,6 +450,8 @@ public:
     void FinishStartupGroups();
     bool mStartupGroupsPending = false;
     bool mStartDeferred = false;
+    // Between LostFocus and GotFocus: the pending groups wait.
+    bool mFocusLost = false;
     // ---- end of the launch block ----
 };
 

@@ -55,8 +55,16 @@ void GalvorApp::LoadAndBindGroup(const std::string& group, bool unpack)
 
 void GalvorApp::LoadingThreadProc()
 {
+    // A quit during loading (Shutdown raises the flag, then waits for this
+    // thread) stops it at the next resource.
+    auto stopped = [this] {
+        if (!mShutdownRequested)
+            return false;
+        Log(LogLevel::Info, "App", "Loading stopped: the program is quitting");
+        return true;
+    };
     LoadManagers();
-    if (mShutdownRequested)
+    if (stopped())
         return;
     const int first = mLoadGroupsOnDemand ? FIRST_ALWAYS_LOADED : 0;
     mLoadingTaskCount = 0;
@@ -70,7 +78,7 @@ void GalvorApp::LoadingThreadProc()
         mResourceManager->StartLoadResources(group);
         while (!mShutdownRequested && mResourceManager->LoadNextResource())
             ++mLoadingTasksDone;
-        if (mShutdownRequested)
+        if (stopped())
             return;
         if (mResourceManager->HadError()) {
             ShowResourceError(false);

@@ -169,6 +169,7 @@ void GalvorApp::Suspend()
 
 void GalvorApp::LostFocus()
 {
+    mFocusLost = true;
     TandoApp::LostFocus();
     if (mBoard)
         PauseBoard(true);
@@ -176,6 +177,7 @@ void GalvorApp::LostFocus()
 
 void GalvorApp::GotFocus()
 {
+    mFocusLost = false;
     Win32Emulation::SetGenesis();
     TandoApp::GotFocus();
     if (mBoard) {

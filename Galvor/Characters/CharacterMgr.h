@@ -6,6 +6,7 @@
 // the saved board. Drawing the panel (launcher, figure, power banner) is in
 // CharacterMgrDraw.cpp, reading the configuration in CharacterMgrConfig.cpp.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,11 +46,13 @@ public:
     // ---- the configuration ----
 
     // Reads "characters/" + the display class's prefix + "characters.cfg"
-    // from the resource folder.
-    void Load();
+    // from the resource folder. A stop flag that is raised while it reads
+    // (the program quits during loading) ends the reading at the next entry
+    // and leaves no records.
+    void Load(const std::atomic<bool>* stop = nullptr);
     // Replaces every record by the file's; on any error logs "Character
     // error: " and the reader's message and keeps one default record.
-    void ReadConfig(const std::string& path);
+    void ReadConfig(const std::string& path, const std::atomic<bool>* stop = nullptr);
     void ReaderCharacterConfig(ConfigParser& parser, CharacterInfo& info);
     PowerupType ReadPowerupType(ConfigParser& parser, const std::wstring& name);
     // One record of default fields at (320, 40) without frames.

@@ -32,12 +32,12 @@ std::wstring Wide(const std::string& s)
 
 } // namespace
 
-void CharacterMgr::Load()
+void CharacterMgr::Load(const std::atomic<bool>* stop)
 {
-    ReadConfig(GetResourceDir() + "characters/" + TandoAppBase::mResPathPrefix + "characters.cfg");
+    ReadConfig(GetResourceDir() + "characters/" + TandoAppBase::mResPathPrefix + "characters.cfg", stop);
 }
 
-void CharacterMgr::ReadConfig(const std::string& path)
+void CharacterMgr::ReadConfig(const std::string& path, const std::atomic<bool>* stop)
 {
     Clear(true);
     ConfigParser parser(true);
@@ -47,6 +47,11 @@ void CharacterMgr::ReadConfig(const std::string& path)
             throw ParserException(parser.GetError());
         bool inCharacter = false;
         while (parser.ReadNext()) {
+            // Each entry may load a picture: a quit waits for one at most.
+            if (stop && stop->load()) {
+                Clear(true);
+                return;
+            }
             switch (parser.GetType()) {
             case CONFIG_GROUP_START:
                 if (!parser.GroupTypeIs(L"Character", 1)) {

@@ -283,7 +283,10 @@ void LoadingScreen::Update()
 
     if (mCompletionCounter != 0)
         ++mCompletionCounter;
-    if (n == 1) {
+    // The song once the start-up has loaded the music: at the first update,
+    // or the one after the first frame at launch.
+    if (!mMusicAsked && !(mApp && mApp->mStartupGroupsPending)) {
+        mMusicAsked = true;
         Log(LogLevel::Info, "Menus", "playing music...");
         if (mApp)
             mApp->PlayMusic(GalvorApp::MUSIC_OPENING, false);

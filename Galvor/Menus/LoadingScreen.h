@@ -117,6 +117,8 @@ public:
     int mUpdates = 0;
     // Drawn at least once.
     bool mDrawn = false;
+    // The opening song has been asked for.
+    bool mMusicAsked = false;
 };
 
 } // namespace Tando

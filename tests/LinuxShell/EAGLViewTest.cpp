@@ -437,6 +437,64 @@ TEST(EAGLView, FramesDrawnStraightIntoTheWindowLookAsComposedOnes)
     EXPECT_FALSE(gl.View().DrawsToWindow());
 }
 
+// A planned surface answers for its size at once but its frame buffer is made
+// only when a frame must go through it: never while frames are drawn straight
+// into a window of the picture's size; at another size it is made and bound,
+// and frames composed from it look as the straight ones did.
+TEST(EAGLView, PlannedFrameBufferIsMadeWhenAFrameFirstNeedsIt)
+{
+    GLTestContext gl(1024, 768);
+    ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    Tando::AutoCrit lock(Tando::GraphicsCritSect);
+    EXPECT_FALSE(gl.View().PlanSurface(768, 0));
+    ASSERT_NE(gl.MainFrameBuffer(), 0u) << "a refused plan changes nothing";
+    ASSERT_TRUE(gl.View().PlanSurface(768, 1024));
+    EXPECT_EQ(gl.MainFrameBuffer(), 0u);
+    EXPECT_EQ(gl.SurfaceWidth(), 768);
+    EXPECT_EQ(gl.SurfaceHeight(), 1024);
+    float x = 0;
+    float y = 0;
+    EXPECT_TRUE(gl.View().WindowToViewPoint(10.0f, 20.0f, &x, &y));
+
+    Tando::LastDrawTarget = 0;
+    gl.View().SetDrawStraightToWindow(true);
+    ASSERT_TRUE(gl.View().DrawsToWindow());
+    Tando::InitGraphics();
+    std::vector<uint32_t> pixels(24 * 24);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    Tando::Image picture(PIXEL_FORMAT_RGBA8888, 24, 24, pixels.data());
+    DrawTestFrame(&picture, 90.0f, false);
+    gl.View().UpdateDrawingTarget();
+    EXPECT_EQ(gl.MainFrameBuffer(), 0u) << "no frame went through it";
+    PixelImage straight = gl.ReadWindowImage();
+
+    gl.ResizeWindow(1000, 768);
+    gl.View().UpdateDrawingTarget();
+    EXPECT_FALSE(gl.View().DrawsToWindow());
+    ASSERT_NE(gl.MainFrameBuffer(), 0u);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), gl.MainFrameBuffer());
+
+    gl.ResizeWindow(1024, 768);
+    gl.View().SetDrawStraightToWindow(false);
+    DrawTestFrame(&picture, 90.0f, false);
+    PixelImage composed = gl.ReadWindowImage();
+    ASSERT_EQ(composed.width, straight.width);
+    ASSERT_EQ(composed.height, straight.height);
+    int differing = 0;
+    for (int row = 0; row < composed.height; ++row)
+        for (int column = 0; column < composed.width; ++column)
+            differing += composed.At(column, row) == straight.At(column, row) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+
+    gl.View().DestroySurface();
+    EXPECT_EQ(gl.SurfaceWidth(), 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST(EAGLView, OnlyTheOffscreenDriversSwapWaitsForTheFrameFirst)
 {
     EXPECT_TRUE(EAGLView::FinishesBeforeSwap("offscreen"));

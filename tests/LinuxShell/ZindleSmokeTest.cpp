@@ -1,6 +1,7 @@
 // Runs the built program headless and checks that it starts, draws frames
 // and exits cleanly.
 
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "support/ReplacementCounter.h"
 #include "support/XSession.h"
 
@@ -226,5 +227,45 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
         ASSERT_TRUE(run.exited);
         EXPECT_EQ(run.status, 2) << (arguments.size() > 1 ? arguments[1] : arguments[0]);
         EXPECT_NE(run.err.find("zindle: "), std::string::npos) << run.err;
+    }
+}
+
+// Quitting while the loading screen is up ends the program at once and
+// cleanly. Right after the first frame (shown as the game starts, before
+// the counted ones): the rest of the start-up is never loaded and no loading
+// thread starts. One frame later the loading thread has just started: it
+// stops at its next resource. Either way the resume state and the settings are written.
+TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
+{
+    struct Case {
+        const char* frames;
+        bool restLoaded; // the start-up groups after the first frame
+        bool threadRan;  // the loading thread started and was stopped
+    };
+    const Case cases[] = {{"0", false, false}, {"1", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("frames ") + c.frames);
+        std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
+        std::string command = "rm -rf '" + home + "' && mkdir -p '" + home + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        ProgramRun run = RunProgram(
+            {"--frames", c.frames}, {},
+            {{"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}, {"ZINDLE_LOG_DEBUG", "1"}});
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(" E "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Stopped after " + std::string(c.frames) + " frames"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Start-up: start-up groups bound") != std::string::npos, c.restLoaded) << run.err;
+        EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadRan) << run.err;
+        EXPECT_EQ(run.err.find("Loading stopped: the program is quitting") != std::string::npos, c.threadRan)
+            << run.err;
+
+        Tando::PreferencesStore stored(home + "/config/zindle/preferences");
+        Tando::PreferenceValue value;
+        ASSERT_TRUE(stored.CopyValue("RestoreLocation", &value)) << "the resume state";
+        EXPECT_EQ(value.mInteger, 0);
+        EXPECT_TRUE(stored.CopyValue("MaxStage", &value)) << "the settings";
+        EXPECT_TRUE(stored.CopyValue("NextReplayId", &value)) << "the settings";
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -246,6 +247,59 @@ TEST_F(CharacterMgrTest, MissingFileFallsBackToOneDefaultCharacter)
     mMgr->ReadConfig(mFolder + "none.cfg");
     EXPECT_EQ(log.Take().rfind("Character error: Unable to open file: " + mFolder + "none.cfg", 0), 0u);
     ExpectDefaultOnly();
+}
+
+// A stop raised while the pictures load (a quit during loading) ends the read
+// at the next entry with no records and no default, before the second
+// character's pictures; one never raised, or none given, reads everything.
+TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
+{
+    TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
+    FigureSpec single;
+    single.frames = 1;
+    TandoTest::WriteFigure(mFolder, "one", single);
+    Pupil("pupil");
+    Pupil("pupil2");
+    Config(kFixture);
+
+    std::atomic<bool> stop{false};
+    int texturesMade = 0;
+    mMgr->SetTextureMakerForTests([&](int w, int h, const uint32_t*) {
+        ++texturesMade;
+        Image* image = new Image();
+        image->mWidth = w;
+        image->mHeight = h;
+        return image;
+    });
+    int wholeRead = 0;
+    for (bool given : {false, true}) {
+        SCOPED_TRACE(given ? "flag never raised" : "no flag");
+        texturesMade = 0;
+        mMgr->Load(given ? &stop : nullptr);
+        ASSERT_EQ(mMgr->mCharacters.size(), 2u);
+        EXPECT_EQ(mMgr->mCharacters[0].mName, L"Aster");
+        EXPECT_EQ(mMgr->mCharacters[1].mName, L"Borin");
+        wholeRead = texturesMade;
+    }
+
+    texturesMade = 0;
+    int madeBeforeTheStop = 0;
+    mMgr->SetTextureMakerForTests([&](int w, int h, const uint32_t*) {
+        // The first picture raises it, as a quit would.
+        if (++texturesMade == 1)
+            stop = true;
+        madeBeforeTheStop = texturesMade;
+        Image* image = new Image();
+        image->mWidth = w;
+        image->mHeight = h;
+        return image;
+    });
+    TandoTest::LogCapture log;
+    mMgr->Load(&stop);
+    EXPECT_GE(madeBeforeTheStop, 1);
+    EXPECT_LT(madeBeforeTheStop, wholeRead) << "the pictures after the stop are not made";
+    EXPECT_TRUE(mMgr->mCharacters.empty());
+    EXPECT_EQ(log.Take(), "");
 }
 
 TEST_F(CharacterMgrTest, BadConfigsLogTheirMessageAndKeepTheDefault)

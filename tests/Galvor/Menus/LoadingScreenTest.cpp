@@ -318,9 +318,11 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         EXPECT_TRUE(sApp->mStartDeferred);
 
         LoadingScreen::ResetStaticsForTests();
+        sApp->mCurMusic = -1;
         LoadingScreen* screen = Show();
         sApp->UpdateFrames();
         EXPECT_TRUE(sApp->mStartupGroupsPending) << "nothing more before the first frame";
+        EXPECT_EQ(sApp->mCurMusic, -1) << "the song waits for the music to load";
         const TandoTest::PixelImage first = DrawScreen();
         ASSERT_EQ(first.pixels.size(), whole.pixels.size());
         EXPECT_TRUE(first.pixels == whole.pixels) << "the first frame differs without the rest";
@@ -328,10 +330,12 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         const int h = IMAGE_LOAD_BREVANE->GetHeight();
         EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
 
-        // The next step brings the rest, then the loading thread's start.
+        // The next step brings the rest, the music and its song, then the
+        // loading thread's start.
         sApp->UpdateFrames();
         EXPECT_FALSE(sApp->mStartupGroupsPending);
         EXPECT_FALSE(sApp->mStartDeferred);
+        EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_OPENING);
         EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
         EXPECT_TRUE(manager->IsGroupLoaded(group));
         EXPECT_NE(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
@@ -345,6 +349,47 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         SetUp(); // the screen released its pictures
     }
     sApp->mLoadOnThread = loadOnThread;
+}
+
+// The frame drawn as the window loses its focus (also the last one before a
+// quit) loads nothing more and starts no loading thread; the first step with
+// the focus back does both.
+TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
+{
+    ResourceManager* manager = sApp->mResourceManager;
+    const bool loadOnThread = sApp->mLoadOnThread;
+    sApp->mLoadOnThread = false; // the loading thread's start is only asked for
+    sApp->mEveningTheme = false;
+    manager->DeleteResources("LoadCommon");
+    manager->DeleteResources("Load");
+    sApp->LoadFirstFramePictures();
+    sApp->Start();
+    ASSERT_TRUE(sApp->mStartDeferred);
+    LoadingScreen::ResetStaticsForTests();
+    Show();
+    sApp->UpdateFrames();
+    DrawScreen();
+
+    sApp->LostFocus();
+    for (int step = 0; step < 3; ++step)
+        sApp->UpdateFrames();
+    EXPECT_TRUE(sApp->mStartupGroupsPending);
+    EXPECT_TRUE(sApp->mStartDeferred);
+    EXPECT_FALSE(manager->IsGroupLoaded("LoadCommon"));
+    EXPECT_EQ(IMAGE_LOAD_BACK, nullptr);
+
+    sApp->GotFocus();
+    sApp->UpdateFrames();
+    EXPECT_FALSE(sApp->mStartupGroupsPending);
+    EXPECT_FALSE(sApp->mStartDeferred);
+    EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
+    EXPECT_TRUE(manager->IsGroupLoaded("Load"));
+    EXPECT_NE(IMAGE_LOAD_BACK, nullptr);
+
+    sApp->CleanupScreens(true, true);
+    sApp->ProcessSafeDeleteList();
+    sApp->mLoadOnThread = loadOnThread;
+    SetUp(); // the screen released its pictures
 }
 
 } // namespace
