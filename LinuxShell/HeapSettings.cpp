@@ -15,4 +15,9 @@ void ConfigureHeap()
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 }
 
+void ReturnFreedHeap()
+{
+    malloc_trim(0);
+}
+
 } // namespace Tando

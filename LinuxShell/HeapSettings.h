@@ -6,4 +6,8 @@ namespace Tando {
 // main, and by the benchmarks so that they measure what the game does.
 void ConfigureHeap();
 
+// Hands the heap's freed blocks back to the system, above the trim threshold
+// ConfigureHeap raised.
+void ReturnFreedHeap();
+
 } // namespace Tando

@@ -3,6 +3,7 @@
 #include "LinuxShell/ContextList.h"
 #include "LinuxShell/EAGLView.h"
 #include "LinuxShell/GLContext.h"
+#include "LinuxShell/HeapSettings.h"
 #include "LinuxShell/NativeTextField.h"
 #include "TandoAppFramework/Base/Log.h"
 
@@ -164,4 +165,9 @@ bool SDLPlatformBackend::OpenURL(const std::string& url)
         waitpid(pid, &ignored, 0);
     }).detach();
     return true;
+}
+
+void SDLPlatformBackend::ReleaseFreedMemory()
+{
+    Tando::ReturnFreedHeap();
 }

@@ -32,6 +32,8 @@ public:
     bool OpenURL(const std::string& url) override;
     // The program started for links; tests put a recorder in its place.
     static void SetUrlOpener(const std::string& program);
+    // Trims the heap (HeapSettings.h).
+    void ReleaseFreedMemory() override;
 
 private:
     SDLPlatformBackend() = default;

@@ -257,8 +257,10 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
         g->DrawString(second, textX, ty + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + (2 * th) / 3 + ascent / 2 - 5);
     }
     if (FONT_SMALL) {
+        // White on every row: the selected row's box is as dark in its
+        // middle as the list, so black would not read there.
         g->SetFont(FONT_SMALL);
-        g->SetColor(selected ? Color(0, 0, 0) : Color(255, 255, 255));
+        g->SetColor(Color(255, 255, 255));
         g->DrawString(info.mDateText, textX, inner.mY + inner.mHeight - FONT_SMALL->GetDescent());
     }
 }

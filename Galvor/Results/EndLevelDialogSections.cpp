@@ -185,13 +185,16 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     }
 
     const int spacing = END_LEVEL_COL_SPACING_W;
+    // The outer edges keep the statistics section's margin, which stands
+    // inside the panel's frame; the column spacing alone would run over it.
+    const int margin = END_LEVEL_STATS_X1A_X;
     const int titleY = y;
     int endY = y;
     for (int p = 0; p < 2; ++p) {
         y = titleY;
         const int centre = p == 0 ? width / 4 + spacing : width * 3 / 4 - spacing;
-        const int left = p == 0 ? spacing : width / 2 + spacing;
-        const int right = p == 0 ? width / 2 - spacing : width - spacing;
+        const int left = p == 0 ? margin : width / 2 + spacing;
+        const int right = p == 0 ? width / 2 - spacing : width - margin;
 
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(0xFFFF88, 255));

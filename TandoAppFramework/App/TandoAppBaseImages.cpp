@@ -10,9 +10,8 @@
 #include "TandoAppFramework/Graphics/PixelConversion.h"
 #include "TandoAppFramework/Graphics/TextureFile.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
-
-#include <malloc.h>
 
 #include <cstdio>
 #include <memory>
@@ -140,13 +139,10 @@ void TandoAppBase::CleanSharedImages()
             it = mSharedImageCache.erase(it);
         }
     }
-#if defined(__GLIBC__)
-    // The heap keeps freed blocks for reuse (the shell raises the trim
-    // threshold); the textures of a screen that went are megabytes that the
-    // next screen may not need, so they go back to the system here.
+    // The textures of a screen that went are megabytes that the next screen
+    // may not need, while the heap keeps freed blocks for reuse.
     if (freed)
-        malloc_trim(0);
-#endif
+        ReleaseFreedMemory();
 }
 
 void TandoAppBase::DeleteSharedImages()

@@ -13,24 +13,19 @@ namespace Tando {
 
 namespace {
 
-int gLimitedNpotOverride = -1;
-int gFullNpotOverride = -1;
+TextureSidesForTests gTextureSides = TextureSidesForTests::ASK_GL;
 
 bool HasLimitedNpot()
 {
-    if (gLimitedNpotOverride >= 0)
-        return gLimitedNpotOverride != 0;
+    if (gTextureSides != TextureSidesForTests::ASK_GL)
+        return gTextureSides == TextureSidesForTests::LIMITED_NPOT;
     return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
 }
 
-// An override of the limited answer stands for the whole extension list, so
-// a test that asks for power-of-two sides gets them.
 bool HasFullNpot()
 {
-    if (gFullNpotOverride >= 0)
-        return gFullNpotOverride != 0;
-    if (gLimitedNpotOverride >= 0)
-        return false;
+    if (gTextureSides != TextureSidesForTests::ASK_GL)
+        return gTextureSides == TextureSidesForTests::ANY_SIZE;
     return IsGLExtensionSupported("GL_OES_texture_npot") || IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
 }
 
@@ -50,14 +45,9 @@ int GutteredSide(int n)
 
 } // namespace
 
-void SetLimitedNpotOverrideForTests(int answer)
+void SetTextureSidesForTests(TextureSidesForTests sides)
 {
-    gLimitedNpotOverride = answer < 0 ? -1 : (answer != 0 ? 1 : 0);
-}
-
-void SetFullNpotOverrideForTests(int answer)
-{
-    gFullNpotOverride = answer < 0 ? -1 : (answer != 0 ? 1 : 0);
+    gTextureSides = sides;
 }
 
 Image::Image()

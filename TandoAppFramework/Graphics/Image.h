@@ -112,12 +112,16 @@ public:
                          int drawMode, float dx, float dy, bool linear);
 };
 
-// Tests only: answers "does GL have limited non-power-of-two textures?" for
-// texture creation instead of GL. 1 yes, 0 no, -1 asks GL again.
-void SetLimitedNpotOverrideForTests(int answer);
-// Tests only: the same for "does GL take textures of any size?", where a
-// picture is uploaded at its own size plus a one-texel gutter. Any answer to
-// the limited question also stands for this one unless this is set.
-void SetFullNpotOverrideForTests(int answer);
+// Tests only: which textures texture creation takes GL to have, instead of
+// asking GL's extension list.
+enum class TextureSidesForTests {
+    ASK_GL,
+    POWER_OF_TWO,
+    // Limited non-power-of-two sides: no mip-maps, clamped edges.
+    LIMITED_NPOT,
+    // Any size: a picture is uploaded at its own size plus a one-texel gutter.
+    ANY_SIZE,
+};
+void SetTextureSidesForTests(TextureSidesForTests sides);
 
 } // namespace Tando

@@ -43,6 +43,10 @@ public:
     // addresses. Where there is no desktop, nothing is opened.
     virtual bool OpenURL(const std::string& /*url*/) { return false; }
 
+    // Hands memory the heap keeps for reuse back to the system; nothing
+    // where there is no shell.
+    virtual void ReleaseFreedMemory() {}
+
     // The registered back end; the null one while none is.
     static PlatformBackend& Get();
     // Registers a back end, which must outlive its registration; null goes

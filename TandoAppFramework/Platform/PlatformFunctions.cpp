@@ -318,6 +318,11 @@ void RequestQuit()
     PlatformBackend::Get().RequestQuit();
 }
 
+void ReleaseFreedMemory()
+{
+    PlatformBackend::Get().ReleaseFreedMemory();
+}
+
 void* CreateAutoReleasePool()
 {
     return nullptr;

@@ -79,6 +79,10 @@ void SetIdleTimerDisabled(bool disabled);
 // closing sequence as closing the window (to the background, then exit).
 void RequestQuit();
 
+// Asks the platform to hand memory the heap keeps after frees back to the
+// system: called when a screen's pictures have gone.
+void ReleaseFreedMemory();
+
 // Scopes for the platform's temporary objects on a worker thread; there are
 // none here, so both do nothing (the pool is null).
 void* CreateAutoReleasePool();

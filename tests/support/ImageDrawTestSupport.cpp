@@ -106,16 +106,14 @@ void ImageDrawTest::SetUp()
     Tando::InitGraphics();
     Tando::BeginFrame();
     Tando::gTransformStack.clear();
-    Tando::SetLimitedNpotOverrideForTests(-1);
-    Tando::SetFullNpotOverrideForTests(-1);
+    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::ASK_GL);
 }
 
 void ImageDrawTest::TearDown()
 {
     Tando::FlushGraphics();
     Tando::gTransformStack.clear();
-    Tando::SetLimitedNpotOverrideForTests(-1);
-    Tando::SetFullNpotOverrideForTests(-1);
+    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::ASK_GL);
     Tando::SwitchToMainContext();
 }
 

@@ -322,6 +322,44 @@ TEST_F(ReplayBrowserPicture, RowsStandOnBoxesInTheirStagesColour)
     EXPECT_LT(nearest + 100, distance(ground)) << "the ground " << ground;
 }
 
+// The date at the bottom of each row reads alike on the selected row and on
+// the others: light letters on the box's dark middle.
+TEST_F(ReplayBrowserPicture, TheSelectedRowsDateReadsAsTheOtherRowsDo)
+{
+    setenv("TZ", "UTC", 1);
+    AddLevels(*sApp);
+    Put(1, OneGameReplay(L"Older", 1700000000, "level0"));
+    Put(2, OneGameReplay(L"Newer", 1700003600, "level0"));
+    ReplayFileDialog* b = nullptr;
+    TandoTest::PixelImage image;
+    ASSERT_NO_FATAL_FAILURE(OpenAndDraw(&b, &image));
+    ReplayThumbnailsWidget* list = b->mThumbnails;
+    ASSERT_EQ(list->mFiles.size(), 2u);
+    ASSERT_EQ(list->mSelected, 0);
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog-Dates").empty());
+
+    const int left = b->mX + b->mScrollWidget->mX + list->mX + REPLAY_FILE_THUMB_INSET_W + REPLAY_FILE_THUMB_W +
+                     REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
+    const int width = FONT_SMALL->StringWidth(list->mFiles[0].mDateText);
+    const int height = FONT_SMALL->GetAscent() + FONT_SMALL->GetDescent();
+    auto lightPixels = [&](int row) {
+        // The date's baseline stands its descent above the row's inner box.
+        const int bottom = b->mY + b->mScrollWidget->mY + list->mY + row * ReplayThumbnailsWidget::RowPitch() +
+                           ReplayThumbnailsWidget::ROW_HEIGHT - 3;
+        int light = 0;
+        for (int y = bottom - height; y < bottom; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const TandoTest::Pixel p = image.At(x, y);
+                light += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        return light;
+    };
+    const int selected = lightPixels(0);
+    const int other = lightPixels(1);
+    EXPECT_GT(other, 40);
+    EXPECT_GT(selected, other / 2) << "the selected row's date, against " << other << " on the other row";
+}
+
 TEST_F(ReplayBrowserPicture, TheSaveDialogDrawnWithTheGamesPictures)
 {
     EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);

@@ -84,6 +84,8 @@ protected:
         mBoard.reset();
         sApp->mCurProfile = nullptr;
         sApp->mGameMode = 0;
+        sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
+        sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
         GalvorApp::mGameLevelPack = 0;
         RendererTest::TearDown();
     }
@@ -97,6 +99,26 @@ protected:
         sApp->mWidgetManager->AddWidget(mDialog.get());
         mDialog->Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X - 101, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
                         SCREEN_HEIGHT);
+    }
+
+    // A duel against the computer, lost 14,810 to 28,120, its results
+    // counted up to their end.
+    void OpenDuelResults()
+    {
+        LogicMgr* logic = mBoard->mLogicMgr;
+        logic->mDuel = true;
+        logic->mScore[0] = 14810;
+        logic->mScore[1] = 28120;
+        logic->mPlayerName[0] = "Player";
+        logic->mPlayerName[1] = "Computer";
+        sApp->mDuelWins[0] = 1;
+        sApp->mDuelWins[1] = 2;
+        sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
+        sApp->mDuelPoints[1] = 28120;
+        Open(3, 0, 0, END_LEVEL_MODE_PLAIN, nullptr);
+        for (int i = 0; i < 250; ++i)
+            mDialog->Update();
+        ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
     }
 
     PixelImage Draw()
@@ -211,20 +233,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
 
 TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
-    logic->mDuel = true;
-    logic->mScore[0] = 14810;
-    logic->mScore[1] = 28120;
-    logic->mPlayerName[0] = "Player";
-    logic->mPlayerName[1] = "Computer";
-    sApp->mDuelWins[0] = 1;
-    sApp->mDuelWins[1] = 2;
-    sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
-    sApp->mDuelPoints[1] = 28120;
-    Open(3, 0, 0, END_LEVEL_MODE_PLAIN, nullptr);
-    for (int i = 0; i < 250; ++i)
-        mDialog->Update();
-    ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
+    ASSERT_NO_FATAL_FAILURE(OpenDuelResults());
     const PixelImage shown = Draw();
     // The same content with room to spare below: every pixel of the section
     // was already on screen, the commas' tails included.
@@ -239,8 +248,41 @@ TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)
             differ += shown.At(x, y) != roomy.At(x, y) ? 1 : 0;
     EXPECT_EQ(differ, 0);
     WritePicture(shown, "EndLevelDialog_Duel.png");
-    sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
-    sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
+}
+
+// Both players' statistic rows, their rule and their yellow letters, stay
+// inside the results panel's frame, the light double line down each side.
+TEST_F(EndLevelDialogDrawTest, ADuelsStatisticRowsStayInsideThePanelsFrame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenDuelResults());
+    const PixelImage image = Draw();
+    const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
+    const int sy = mDialog->mScrollWidget->mY;
+    auto isFrame = [](const TandoTest::Pixel& p) { return p.r > 120 && p.b > 230; };
+    auto isRow = [](const TandoTest::Pixel& p) { return p.r > 150 && p.g > 150 && p.b < 120; };
+    // The frame's columns, found above the section.
+    int frameLeft = -1;
+    int frameRight = -1;
+    for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x) {
+        if (!isFrame(image.At(x, sy + 40)))
+            continue;
+        if (frameLeft < 0)
+            frameLeft = x;
+        frameRight = x;
+    }
+    ASSERT_GT(frameLeft, sx);
+    ASSERT_LT(frameRight, sx + END_LEVEL_SCROLL_W - 1);
+    int rowPixels = 0;
+    int outside = 0;
+    for (int y = sy; y < sy + mDialog->mScrollWidget->mHeight; ++y)
+        for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x) {
+            if (!isRow(image.At(x, y)))
+                continue;
+            ++rowPixels;
+            outside += x <= frameLeft + 1 || x >= frameRight - 1;
+        }
+    EXPECT_GT(rowPixels, 500);
+    EXPECT_EQ(outside, 0) << "frame at x " << frameLeft << " and " << frameRight;
 }
 
 TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)

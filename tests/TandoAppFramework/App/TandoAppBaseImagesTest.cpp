@@ -10,6 +10,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/PlatformBackend.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/LogCapture.h"
@@ -263,6 +264,57 @@ TEST(SharedImageCache, SubImagesAreNotDeletedByTheCache)
     app.CleanSharedImages();
     EXPECT_TRUE(app.mSharedImageCache.empty());
     EXPECT_EQ(gLiveImages, 1);
+}
+
+namespace {
+
+// Counts the requests to hand freed memory back; everything else is the null
+// back end's.
+class TrimCounter final : public Tando::PlatformBackend {
+public:
+    void* GetMainGLContext() override { return nullptr; }
+    unsigned int GetMainFrameBuffer() override { return 0; }
+    void* GetCurrentGLContext() override { return nullptr; }
+    void SetCurrentGLContext(void*) override {}
+    void* CreateGLContext() override { return nullptr; }
+    void DestroyGLContext(void*) override {}
+    void* GetGLProcAddress(const char*) override { return nullptr; }
+    void SetIdleTimerDisabled(bool) override {}
+    Tando::TextField* GetSharedTextField() override { return nullptr; }
+    void ReleaseFreedMemory() override { ++mReleases; }
+
+    int mReleases = 0;
+};
+
+} // namespace
+
+// The heap is trimmed through the shell only when a pass deleted pictures:
+// not for a pass with nothing unheld, nor for entries whose pictures the
+// cache does not own.
+TEST(SharedImageCache, APassThatDeletesPicturesAsksTheShellToReleaseTheMemory)
+{
+    TrimCounter shell;
+    Tando::PlatformBackend::Set(&shell);
+    CacheApp app;
+    CountedImage sub(4);
+    sub.mIsSubImage = true;
+    {
+        SharedImageRef held = app.GetSharedImage("ball", "");
+        app.CleanSharedImages();
+        EXPECT_EQ(shell.mReleases, 0) << "nothing unheld";
+        SharedImageRef piece = app.SetSharedImage("atlas/piece", "", &sub);
+    }
+    SharedImageRef kept = app.GetSharedImage("peg", "");
+    app.CleanSharedImages();
+    EXPECT_EQ(shell.mReleases, 1) << "the ball went";
+    EXPECT_EQ(app.mSharedImageCache.size(), 1u);
+
+    {
+        SharedImageRef piece = app.SetSharedImage("atlas/piece", "", &sub);
+    }
+    app.CleanSharedImages();
+    EXPECT_EQ(shell.mReleases, 1) << "only an atlas piece went, still its atlas's";
+    Tando::PlatformBackend::Set(nullptr);
 }
 
 TEST(SharedImageCache, TheApplicationFreesItsCacheWhenDestroyed)

@@ -91,7 +91,7 @@ protected:
     void SetUp() override
     {
         TandoTest::ImageDrawTest::SetUp();
-        Tando::SetLimitedNpotOverrideForTests(0);
+        Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
         Tando::FlushGraphics();
     }
 
