@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -57,4 +59,28 @@ TEST(CritSect, AutoCritHoldsTheLockForItsScope)
     // Leaving the scope released both locks.
     EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(FreeForAnotherThread(lock, std::chrono::seconds(10)));
+}
+
+TEST(CritSect, AThreadWaitingGetsItBeforeTheHolderTakesItAgain)
+{
+    // The holder unlocks and locks again at once, as a frame's flushes do:
+    // the thread already waiting goes first.
+    Tando::CritSect lock;
+    std::atomic<bool> asking{false};
+    std::atomic<bool> hadIt{false};
+    lock.Lock();
+    auto other = std::async(std::launch::async, [&] {
+        asking = true;
+        lock.Lock();
+        hadIt = true;
+        lock.Unlock();
+    });
+    while (!asking)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // it is in Lock by now
+    lock.Unlock();
+    lock.Lock();
+    EXPECT_TRUE(hadIt) << "the waiting thread did not get the lock before its holder took it again";
+    lock.Unlock();
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
