@@ -1,13 +1,14 @@
 #pragma once
 
 // The back end of a program without a platform shell: there is no GL view,
-// so no context is ever handed out, and no text field.
+// so no context is ever handed out, and no text field. Tests derive from it
+// to record the one call they check.
 
 #include "TandoAppFramework/Platform/PlatformBackend.h"
 
 namespace Tando {
 
-class NullPlatformBackend final : public PlatformBackend {
+class NullPlatformBackend : public PlatformBackend {
 public:
     static NullPlatformBackend& Instance();
 

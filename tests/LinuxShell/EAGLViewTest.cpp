@@ -376,6 +376,30 @@ void DrawTestFrame(Tando::Image* picture, float worldRotation, bool slanted)
     Tando::EndFrame();
 }
 
+// Pixels that differ between two pictures of one size.
+int CountDiffering(const PixelImage& a, const PixelImage& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            differing += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    return differing;
+}
+
+// A window of another size than the picture's draws through the main frame
+// buffer, which is then the one bound.
+void ExpectScalingPassAtAnotherSize(GLTestContext& gl)
+{
+    gl.ResizeWindow(1000, 768);
+    gl.View().UpdateDrawingTarget();
+    EXPECT_FALSE(gl.View().DrawsToWindow());
+    ASSERT_NE(gl.MainFrameBuffer(), 0u);
+    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
+    EXPECT_EQ(static_cast<unsigned>(bound), gl.MainFrameBuffer());
+}
+
 } // namespace
 
 // At the window size the picture fills exactly, frames drawn straight into
@@ -415,21 +439,11 @@ TEST(EAGLView, FramesDrawnStraightIntoTheWindowLookAsComposedOnes)
 
         ASSERT_EQ(straight.width, composed.width);
         ASSERT_EQ(straight.height, composed.height);
-        int differing = 0;
-        for (int y = 0; y < composed.height; ++y)
-            for (int x = 0; x < composed.width; ++x)
-                differing += straight.At(x, y) == composed.At(x, y) ? 0 : 1;
-        EXPECT_LE(differing, c.mostDiffering) << "rotation " << c.rotation << (c.slanted ? ", slanted" : "");
+        EXPECT_LE(CountDiffering(straight, composed), c.mostDiffering)
+            << "rotation " << c.rotation << (c.slanted ? ", slanted" : "");
     }
 
-    // A window of another size needs the scaling pass.
-    gl.ResizeWindow(1000, 768);
-    gl.View().UpdateDrawingTarget();
-    EXPECT_FALSE(gl.View().DrawsToWindow());
-    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-    EXPECT_EQ(static_cast<unsigned>(bound), gl.MainFrameBuffer());
+    ExpectScalingPassAtAnotherSize(gl);
     gl.ResizeWindow(1024, 768);
     gl.View().UpdateDrawingTarget();
     EXPECT_TRUE(gl.View().DrawsToWindow());
@@ -469,14 +483,7 @@ TEST(EAGLView, PlannedFrameBufferIsMadeWhenAFrameFirstNeedsIt)
     EXPECT_EQ(gl.MainFrameBuffer(), 0u) << "no frame went through it";
     PixelImage straight = gl.ReadWindowImage();
 
-    gl.ResizeWindow(1000, 768);
-    gl.View().UpdateDrawingTarget();
-    EXPECT_FALSE(gl.View().DrawsToWindow());
-    ASSERT_NE(gl.MainFrameBuffer(), 0u);
-    EXPECT_EQ(Tando::GetMainFrameBuffer(), gl.MainFrameBuffer());
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_OES, &bound);
-    EXPECT_EQ(static_cast<unsigned>(bound), gl.MainFrameBuffer());
+    ExpectScalingPassAtAnotherSize(gl);
 
     gl.ResizeWindow(1024, 768);
     gl.View().SetDrawStraightToWindow(false);
@@ -484,11 +491,7 @@ TEST(EAGLView, PlannedFrameBufferIsMadeWhenAFrameFirstNeedsIt)
     PixelImage composed = gl.ReadWindowImage();
     ASSERT_EQ(composed.width, straight.width);
     ASSERT_EQ(composed.height, straight.height);
-    int differing = 0;
-    for (int row = 0; row < composed.height; ++row)
-        for (int column = 0; column < composed.width; ++column)
-            differing += composed.At(column, row) == straight.At(column, row) ? 0 : 1;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(CountDiffering(composed, straight), 0);
 
     gl.View().DestroySurface();
     EXPECT_EQ(gl.SurfaceWidth(), 0);

@@ -74,6 +74,16 @@ protected:
 
     std::string Config(const std::wstring& text) { return TandoTest::WriteConfig(mFolder + "characters.cfg", text); }
     void Pupil(const std::string& name) { TandoTest::WriteFlatTga(mFolder + name + ".tga", 4, 4, 0xFF000000); }
+    // The pictures kFixture names: its two figures and two pupils.
+    void FixtureFiles()
+    {
+        TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
+        FigureSpec single;
+        single.frames = 1;
+        TandoTest::WriteFigure(mFolder, "one", single);
+        Pupil("pupil");
+        Pupil("pupil2");
+    }
 
     // Reads the text and returns the log.
     std::string Read(const std::wstring& text)
@@ -133,12 +143,7 @@ const wchar_t* const kFixture = L"tweenspeed: 4\n"
 
 TEST_F(CharacterMgrTest, FixtureParsesWithInheritanceCursorAndOneEye)
 {
-    TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
-    FigureSpec single;
-    single.frames = 1;
-    TandoTest::WriteFigure(mFolder, "one", single);
-    Pupil("pupil");
-    Pupil("pupil2");
+    FixtureFiles();
     EXPECT_EQ(Read(kFixture), "");
     ASSERT_EQ(mMgr->mCharacters.size(), 2u);
 
@@ -254,12 +259,7 @@ TEST_F(CharacterMgrTest, MissingFileFallsBackToOneDefaultCharacter)
 // character's pictures; one never raised, or none given, reads everything.
 TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
 {
-    TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
-    FigureSpec single;
-    single.frames = 1;
-    TandoTest::WriteFigure(mFolder, "one", single);
-    Pupil("pupil");
-    Pupil("pupil2");
+    FixtureFiles();
     Config(kFixture);
 
     std::atomic<bool> stop{false};

@@ -10,7 +10,7 @@
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
-#include "TandoAppFramework/Platform/PlatformBackend.h"
+#include "TandoAppFramework/Platform/NullPlatformBackend.h"
 #include "support/ImageDrawTestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/LogCapture.h"
@@ -270,17 +270,8 @@ namespace {
 
 // Counts the requests to hand freed memory back; everything else is the null
 // back end's.
-class TrimCounter final : public Tando::PlatformBackend {
+class TrimCounter final : public Tando::NullPlatformBackend {
 public:
-    void* GetMainGLContext() override { return nullptr; }
-    unsigned int GetMainFrameBuffer() override { return 0; }
-    void* GetCurrentGLContext() override { return nullptr; }
-    void SetCurrentGLContext(void*) override {}
-    void* CreateGLContext() override { return nullptr; }
-    void DestroyGLContext(void*) override {}
-    void* GetGLProcAddress(const char*) override { return nullptr; }
-    void SetIdleTimerDisabled(bool) override {}
-    Tando::TextField* GetSharedTextField() override { return nullptr; }
     void ReleaseFreedMemory() override { ++mReleases; }
 
     int mReleases = 0;

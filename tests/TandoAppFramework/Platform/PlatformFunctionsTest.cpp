@@ -138,17 +138,8 @@ TEST(PlatformFunctions, OpenURLWithoutABackEndOnlyLogs)
 namespace {
 
 // A back end that records the links it was asked to open.
-class OpenerBackend : public Tando::PlatformBackend {
+class OpenerBackend : public Tando::NullPlatformBackend {
 public:
-    void* GetMainGLContext() override { return nullptr; }
-    unsigned int GetMainFrameBuffer() override { return 0; }
-    void* GetCurrentGLContext() override { return nullptr; }
-    void SetCurrentGLContext(void*) override {}
-    void* CreateGLContext() override { return nullptr; }
-    void DestroyGLContext(void*) override {}
-    void* GetGLProcAddress(const char*) override { return nullptr; }
-    void SetIdleTimerDisabled(bool) override {}
-    Tando::TextField* GetSharedTextField() override { return nullptr; }
     bool OpenURL(const std::string& url) override
     {
         mOpened.push_back(url);
