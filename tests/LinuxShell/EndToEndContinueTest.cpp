@@ -47,15 +47,7 @@ const std::vector<Step> kContinue = {
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
-class EndToEndContinueTest : public EndToEndRoad {
-protected:
-    // The value the game left in its settings file, or false.
-    bool Setting(const char* key, Tando::PreferenceValue* value)
-    {
-        Tando::PreferencesStore store(mFolder + "/config/zindle/preferences");
-        return store.CopyValue(key, value);
-    }
-};
+class EndToEndContinueTest : public EndToEndRoad {};
 
 TEST_F(EndToEndContinueTest, QuitsFromALevelAndContinuesItAtTheNextLaunch)
 {

@@ -90,15 +90,7 @@ const std::vector<Step> kSteps = {
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, "Shown Tando::NewUserDialog"},
 };
 
-class EndToEndProfilesTest : public EndToEndRoad {
-protected:
-    // The value the game left in its settings file, or null.
-    bool Setting(const char* key, Tando::PreferenceValue* value)
-    {
-        Tando::PreferencesStore store(mFolder + "/config/zindle/preferences");
-        return store.CopyValue(key, value);
-    }
-};
+class EndToEndProfilesTest : public EndToEndRoad {};
 
 TEST_F(EndToEndProfilesTest, ASecondProfileItsVolumesStatisticsAndPacks)
 {

@@ -88,6 +88,12 @@ const std::vector<Step> kNewPlayerFirstShot = {
     {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
 };
 
+bool EndToEndRoad::Setting(const char* key, Tando::PreferenceValue* value) const
+{
+    Tando::PreferencesStore store(mFolder + "/config/zindle/preferences");
+    return store.CopyValue(key, value);
+}
+
 void EndToEndRoad::SetUp()
 {
     ASSERT_TRUE(OnPath("Xvfb")) << "Xvfb is missing (scripts/packages.txt)";

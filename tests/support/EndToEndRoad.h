@@ -13,6 +13,7 @@
 
 #pragma once
 
+#include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "support/XSession.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,9 @@ protected:
 
     // The log of this launch from the last step's mark on.
     std::string Fresh() const;
+
+    // The value the game left in its settings file, or false.
+    bool Setting(const char* key, Tando::PreferenceValue* value) const;
 
     std::string mFolder; // this run's home: data, config, logs, pictures
     std::string mLog;
