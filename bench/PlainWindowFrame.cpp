@@ -2,11 +2,15 @@
 // picture, opening a window with an OpenGL ES 1.1 context (EGL underneath,
 // as the game's) and presenting one cleared frame. It prints its start and
 // the presented frame as the game's log does, in seconds since its start.
+// A swap on SDL's offscreen driver does not wait for the frame, one on a
+// window does: there it finishes the frame first, as the game's view does,
+// so both programs report a frame that is there.
 
 #include <GLES/gl.h>
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -45,6 +49,9 @@ int main()
     }
     glClearColor(0.2f, 0.4f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "offscreen") == 0)
+        glFinish();
     SDL_GL_SwapWindow(window);
     std::fprintf(stderr, "%10.6f I Shell: First frame presented\n", Now() - start);
     rusage usage{};

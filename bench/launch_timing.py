@@ -7,10 +7,11 @@ Three measures, each from the game's own log (seconds since its start,
 1. Launch: from starting the process to the loading screen's first presented
    frame ("First frame presented"), against a plain SDL program that opens an
    OpenGL ES window the same way and presents one frame (PlainWindowFrame,
-   built beside the benchmarks). Both headless (SDL's offscreen video), timed
-   the same way from the spawn and pinned to the same cores; the game is asked
-   to quit (SIGTERM) once its frame is up, and its quit is timed too. Prints
-   the medians and the ratio (goal: at most 1.1x).
+   built beside the benchmarks). Both wait for their frame before presenting
+   it, as a swap on a real window does. Both headless (SDL's offscreen
+   video), timed the same way from the spawn and pinned to the same cores;
+   the game is asked to quit (SIGTERM) once its frame is up, and its quit is
+   timed too. Prints the medians and the ratio (goal: at most 1.1x).
 2. Loading: the loading thread's whole work ("Loading thread done in") against
    the loading screen's own timeline (its bar's clock, which fills it in
    9885 ms unless the loading completes first), on two cores (taskset, two
