@@ -56,8 +56,9 @@ TEST(XWindowSmoke, ReachesTheMainMenuAndItsQuitButtonEndsTheProgramCleanly)
                          log));
     ASSERT_TRUE(x.WaitForWindow("Zindle", 120s)) << XTest::ReadFile(log);
 
-    // Loading ends; the loading screen's button, then the name dialog.
-    ASSERT_TRUE(XTest::WaitForText(log, "ELAPSED =", 120s)) << XTest::ReadFile(log);
+    // Loading ends; the loading screen's button, then the name dialog. The
+    // sanitised game's loading took up to three minutes on a busy machine.
+    ASSERT_TRUE(XTest::WaitForText(log, "ELAPSED =", 300s)) << XTest::ReadFile(log);
     x.Click(512, 605);
     ASSERT_TRUE(XTest::WaitForText(log, "Shown Tando::NewUserDialog", 30s)) << XTest::ReadFile(log);
     std::this_thread::sleep_for(1500ms);
