@@ -194,16 +194,19 @@ int EffectMgr::GetCount() const
 void EffectMgr::SyncState(DataSync& sync)
 {
     const int layers = sync.GetVersion() >= 53 ? NUM_LAYERS : 1;
-    for (int i = 0; i < layers; ++i) {
-        std::list<Effect>& layer = mLayers[i];
-        if (!sync.GetReader()) {
-            int count = static_cast<int>(layer.size());
+    if (!sync.GetReader()) {
+        for (int i = 0; i < layers; ++i) {
+            int count = static_cast<int>(mLayers[i].size());
             sync.SyncLong(count);
-            for (Effect& effect : layer)
+            for (Effect& effect : mLayers[i])
                 effect.SyncState(sync);
-            continue;
         }
-        layer.clear();
+        return;
+    }
+    // Read apart and taken over whole: a stream refused half-way leaves the
+    // layers as they were.
+    std::list<Effect> read[NUM_LAYERS];
+    for (int i = 0; i < layers; ++i) {
         int count = 0;
         sync.SyncLong(count);
         // Each record takes bytes of the stream: a count the rest cannot
@@ -212,16 +215,20 @@ void EffectMgr::SyncState(DataSync& sync)
         if (count < 0 || count > INT_MAX / perRecord || !sync.GetReader()->CanReadBytes(count * perRecord))
             throw DataReaderException(L"Effect count out of range.");
         for (int n = 0; n < count; ++n) {
-            layer.emplace_back();
-            layer.back().SyncState(sync);
+            read[i].emplace_back();
+            read[i].back().SyncState(sync);
             // An effect stays in the layer it was read into, so its priority
             // is that layer's whatever the record says.
-            layer.back().SetPriorityPrv(i - 1);
+            read[i].back().SetPriorityPrv(i - 1);
         }
     }
     // Older boards restore with no effects.
-    if (layers == 1 && sync.GetReader())
+    if (layers == 1) {
         Clear();
+        return;
+    }
+    for (int i = 0; i < NUM_LAYERS; ++i)
+        mLayers[i].swap(read[i]);
 }
 
 } // namespace Tando

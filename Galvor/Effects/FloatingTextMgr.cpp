@@ -74,23 +74,29 @@ void FloatingTextMgr::Clear()
 
 void FloatingTextMgr::SyncState(DataSync& sync)
 {
-    sync.SyncLong(mIdCounter);
     if (!sync.GetReader()) {
+        sync.SyncLong(mIdCounter);
         int count = static_cast<int>(mTexts.size());
         sync.SyncLong(count);
         for (FloatingText& text : mTexts)
             text.SyncState(sync);
         return;
     }
-    mTexts.clear();
+    int idCounter = 0;
+    sync.SyncLong(idCounter);
+    // Read apart and taken over whole: a stream refused half-way leaves the
+    // texts as they were.
     int count = 0;
     sync.SyncLong(count);
     if (count < 0 || count > 100000 || !sync.GetReader()->CanReadBytes(count * MIN_TEXT_BYTES))
         throw DataReaderException(L"Floating text count out of range.");
+    decltype(mTexts) texts;
     for (int i = 0; i < count; ++i) {
-        mTexts.push_back(FloatingText());
-        mTexts.back().SyncState(sync);
+        texts.push_back(FloatingText());
+        texts.back().SyncState(sync);
     }
+    mTexts.swap(texts);
+    mIdCounter = idCounter;
 }
 
 } // namespace Tando

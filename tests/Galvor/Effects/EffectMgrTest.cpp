@@ -376,6 +376,21 @@ TEST(EffectMgrTest, AnEffectReadBackBelongsToTheLayerItWasReadInto)
     EXPECT_EQ(back.GetCount(), 1);
 }
 
+TEST(EffectMgrTest, AStreamRefusedHalfWayLeavesTheLayersAsTheyWere)
+{
+    EffectMgr mgr;
+    mgr.AddEffect(Streak, 2.0f, 0.0f, 0, false);
+    mgr.AddEffect(Ember, 3.0f, 0.0f, 3, false);
+    const Bytes bytes = WriteMgr(mgr, 86);
+    // Cut inside the second effect's record: the first was read whole.
+    const Bytes cut(bytes.begin(), bytes.end() - 10);
+    EffectMgr back;
+    back.AddEffect(Hat, 0.0f, 0.0f, 1, false);
+    EXPECT_THROW(ReadMgr(back, cut, 86), DataReaderException);
+    EXPECT_EQ(LayerSizes(back), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(back.mLayers[2].front().mType, Hat);
+}
+
 TEST(EffectMgrTest, CountsTheStreamCannotHoldAreRefused)
 {
     const Bytes huge = DataLibTest::Concat({DataLibTest::Long(0x7FFFFFFF), Bytes(40, 0)});

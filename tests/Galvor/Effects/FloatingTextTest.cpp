@@ -336,6 +336,24 @@ Bytes FloatBytes(float f)
     return DataLibTest::Long(bits);
 }
 
+TEST_F(FloatingTextTest, AStreamRefusedHalfWayLeavesTheTextsAsTheyWere)
+{
+    Text("first");
+    Text("second");
+    const Bytes bytes = WriteTexts(mTexts, 86);
+    // Cut inside the second record.
+    const Bytes cut(bytes.begin(), bytes.end() - 6);
+    FloatingTextMgr back;
+    FloatingText* kept = back.AddText();
+    kept->mFontId = 6;
+    kept->SetText("kept");
+    const int ids = back.mIdCounter;
+    EXPECT_THROW(ReadTexts(back, cut, 86), DataReaderException);
+    ASSERT_EQ(back.mTexts.size(), 1u);
+    EXPECT_EQ(back.mTexts.front().GetRawText(), "kept");
+    EXPECT_EQ(back.mIdCounter, ids);
+}
+
 TEST_F(FloatingTextTest, RecordIsByteExactAtTheCurrentVersion)
 {
     FloatingText* t = Text("hi");
