@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -324,6 +325,27 @@ void InterfaceMgr::SyncState(DataSync& sync)
         // The stack never counts more balls at rest than the tube shows.
         s.mSettledBalls = std::clamp(s.mSettledBalls, 0, MAX_SETTLED_BALLS);
         s.mShownSettledBalls = std::clamp(s.mShownSettledBalls, 0, MAX_SETTLED_BALLS);
+        // Waits count down to 0; a ball loads over at most 61 ticks; the
+        // floor sinks a ball's spacing for each ball added below and rises
+        // back: a tube's worth of balls is more than any game adds.
+        s.mScoreUpdateDelay = std::max(s.mScoreUpdateDelay, 0);
+        s.mPendingBottomBall = std::max(s.mPendingBottomBall, 0);
+        s.mLoadTick = std::clamp(s.mLoadTick, 0, 61);
+        s.mFloorOffset = std::clamp(s.mFloorOffset, 0, MAX_VISIBLE_BALLS * GetBallSpacing());
+        // Blinks and texts run their ticks up to their ends; the fever's
+        // marks are indexes from -1 (none), its tick counts the fever's
+        // updates: bounds far above any game's, far below overflow.
+        for (int p = 0; p < 2; ++p) {
+            s.mPlayerTextTick[p] = std::clamp(s.mPlayerTextTick[p], 0, 300);
+            s.mScoreBlinkTick[p] = std::clamp(s.mScoreBlinkTick[p], 0, 119);
+        }
+        s.mFeverBlinkTick = std::clamp(s.mFeverBlinkTick, 0, 179);
+        s.mFreeBallBlinkTick = std::clamp(s.mFreeBallBlinkTick, 0, 399);
+        s.mFeverChaseTick = std::clamp(s.mFeverChaseTick, -30, 9);
+        s.mFeverTick = std::clamp(s.mFeverTick, 0, 1 << 30);
+        s.mFeverLevel = std::clamp(s.mFeverLevel, -1, 1 << 20);
+        s.mFeverChasePos = std::clamp(s.mFeverChasePos, -1, 1 << 20);
+        s.mFeverBlinkLevel = std::clamp(s.mFeverBlinkLevel, -1, 1 << 20);
         s.mMarqueesDirty = true;
         static_cast<InterfaceMgrSaved&>(*this) = std::move(staged);
     } else {
@@ -573,17 +595,19 @@ bool InterfaceMgr::IsScoreAccurate() const
 
 void InterfaceMgr::UpdateScoreDisp()
 {
-    if (mScoreUpdateDelay != 0) {
+    if (mScoreUpdateDelay > 0) {
         --mScoreUpdateDelay;
         return;
     }
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
     const bool levelDone = logic && logic->mState == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
-        int s = mDisplayScore[p];
-        const int r = RealScore(p);
+        // A saved game's scores may be any numbers: the gap is taken wide,
+        // and the shown score only moves between its old value and the real one.
+        int64_t s = mDisplayScore[p];
+        const int64_t r = RealScore(p);
         if (s < r) {
-            const int g = r - s;
+            const int64_t g = r - s;
             int add = 10;
             if (levelDone || g > 100000)
                 add = 5000;
@@ -595,7 +619,7 @@ void InterfaceMgr::UpdateScoreDisp()
                 add = 100;
             s = std::min(s + add, r);
         } else if (s > r) {
-            int g = s - r;
+            int64_t g = s - r;
             if (g > 100000) {
                 s -= 5000;
                 g = s - r;
@@ -603,7 +627,7 @@ void InterfaceMgr::UpdateScoreDisp()
             s -= g > 10000 ? 1000 : g > 1000 ? 200 : g > 100 ? 100 : 10;
             s = std::max(s, r);
         }
-        mDisplayScore[p] = s;
+        mDisplayScore[p] = static_cast<int>(s);
         if (p == 0)
             CheckHighScoreSync();
         if (s == r)
@@ -636,19 +660,23 @@ void InterfaceMgr::UpdateShotMeter()
         if (mFreeBallShown == 0)
             mFreeBallPeak = 0;
     }
-    if (mFreeBallShown < mFreeBallTarget) {
-        const int g = mFreeBallTarget - mFreeBallShown;
+    // Taken wide as the score's: a saved game's values may be any numbers.
+    int64_t shown = mFreeBallShown;
+    const int64_t target = mFreeBallTarget;
+    if (shown < target) {
+        const int64_t g = target - shown;
         const int add = g > 100000 ? 5000 : g > 25000 ? 1000 : g > 1000 ? 200 : g > 100 ? 100 : 10;
-        mFreeBallShown = std::min(mFreeBallShown + add, mFreeBallTarget);
-    } else if (mFreeBallShown > mFreeBallTarget) {
-        int g = mFreeBallShown - mFreeBallTarget;
+        shown = std::min(shown + add, target);
+    } else if (shown > target) {
+        int64_t g = shown - target;
         if (g > 100000) {
-            mFreeBallShown -= 5000;
-            g = mFreeBallShown - mFreeBallTarget;
+            shown -= 5000;
+            g = shown - target;
         }
-        mFreeBallShown -= g > 25000 ? 1000 : 200;
-        mFreeBallShown = std::max(mFreeBallShown, mFreeBallTarget);
+        shown -= g > 25000 ? 1000 : 200;
+        shown = std::max(shown, target);
     }
+    mFreeBallShown = static_cast<int>(shown);
     if (mFreeBallShown == 0) {
         mFreeBallHighlight = false;
         if (mFreeBallBlinkTick == 0)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "Galvor/App/HighScoreMgr.h"
 #include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MarqueeWidget.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
@@ -751,6 +753,46 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
         for (int s = 0; s < 10; ++s)
             dst.Update();
     }
+}
+
+TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
+{
+    RulesBoard rb;
+    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    Fill(src);
+    // Values no game writes, each of which once overflowed or sank the tube.
+    src.mLoadTick = -50331585;
+    src.mFloorOffset = INT_MAX;
+    src.mPendingBottomBall = -5;
+    src.mScoreUpdateDelay = INT_MIN;
+    src.mDisplayScore[0] = INT_MIN;
+    src.mDisplayScore[1] = INT_MAX;
+    src.mFreeBallShown = INT_MIN;
+    src.mFreeBallTarget = INT_MAX;
+    src.mFreeBallBlinkTick = INT_MAX;
+    src.mFeverBlinkTick = INT_MAX;
+    src.mFeverChaseTick = INT_MAX;
+    src.mFeverChasePos = INT_MAX;
+    src.mFeverTick = INT_MAX;
+    src.mPlayerTextTick[0] = INT_MAX;
+    const std::vector<uint8_t> bytes = Write(src, 86);
+    RulesBoard other;
+    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    Read(dst, bytes, 86);
+    EXPECT_EQ(dst.mLoadTick, 0);
+    EXPECT_EQ(dst.mFloorOffset, 25 * BALL_SPACING);
+    EXPECT_EQ(dst.mPendingBottomBall, 0);
+    EXPECT_EQ(dst.mScoreUpdateDelay, 0);
+    EXPECT_EQ(dst.mFreeBallBlinkTick, 399);
+    EXPECT_EQ(dst.mFeverChaseTick, 9);
+    // The sanitizers stop the test at any overflow while it steps.
+    for (int i = 0; i < 200; ++i)
+        dst.Update();
+    EXPECT_GE(dst.GetTopBallY(), -1000);
+    // The shown numbers move toward the real ones, a step at a time.
+    EXPECT_GT(dst.mDisplayScore[0], INT_MIN);
+    EXPECT_LT(dst.mDisplayScore[1], INT_MAX);
+    EXPECT_GT(dst.mFreeBallShown, INT_MIN);
 }
 
 TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
