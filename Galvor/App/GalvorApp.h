@@ -87,7 +87,7 @@ public:
     int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
     int GetMaxUnlockedCharacter() const { return 20; }
     // Also sets the current profile's stage range of the pack.
-    void SetLevelPack(int pack);
+    void SetLevelPack(int pack) override;
     void MakeFeverStars();
     void AddEnumModVals() {}
     void GetResourceData() {}
@@ -174,7 +174,7 @@ public:
     void ScrollOn(Widget* widget);
     void CleanupScreen(Widget* widget);
     void CleanupScreens(bool board, bool menu);
-    void DoScrollOff(int dialogId);
+    void DoScrollOff(int dialogId) override;
     void ShowLoadingScreen();
     void ShowMainMenu();
     void ShowGameCenterLogin(bool force);
@@ -184,7 +184,7 @@ public:
     void BringDialogsToFront();
     // The profile-creation dialog (id 10) and its answer. The application's
     // dialogs are built elsewhere; these cover the first launch.
-    void DoCreateUserDialog();
+    void DoCreateUserDialog() override;
     void FinishCreateUserDialog(bool yes);
     void FinishNameErrorDialog(int id);
     void DialogButtonDepress(int dialogId, int buttonId) override;
@@ -295,7 +295,7 @@ public:
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
-    void StartGame(int mode);
+    void StartGame(int mode) override;
     // Starts or resumes the adventure of mode 1 or 8 at the profile's place.
     void StartAdventureGame(int mode);
     // Replaces the screens by a new board; reset sets its level up, loaded
@@ -304,7 +304,7 @@ public:
     // True when a saved game of the current mode and pack was offered or
     // loaded. A save that is short, damaged, newer or names a level or
     // challenge that is gone is not offered (and stays on disk).
-    bool CheckSaveGame(bool, bool loadAtOnce);
+    bool CheckSaveGame(bool, bool loadAtOnce) override;
     // The continue prompt's answer.
     void FinishContinueDialog(bool yes);
     // Resumes the game that ran at the last backgrounding.
@@ -325,8 +325,8 @@ public:
     // ---- screens the results dialog leads to (GalvorAppTrophies.cpp) and
     // the help screen (GalvorAppHelp.cpp), whose OK either closes it or,
     // when it was opened to go to the board, shows a new board.
-    void ShowTrophyRoom(int destination);
-    void ShowProgressScreen(int closeTo);
+    void ShowTrophyRoom(int destination) override;
+    void ShowProgressScreen(int closeTo) override;
     void ShowHelpScreen(bool goToBoard, bool inGame);
     void EndHelpScreen();
     bool mHelpGoesToBoard = false;

@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -24,25 +25,6 @@
 namespace Tando {
 
 namespace {
-
-const int DIALOG_DELETE_USER = 2;
-const int DIALOG_LEAVE_GAME = 4;
-const int DIALOG_QUIT = 5;
-const int DIALOG_RESTART_LEVEL = 6;
-const int DIALOG_NEW_CHALLENGE = 7;
-const int DIALOG_RESTART_ADVENTURE = 8;
-const int DIALOG_NEW_USER = 10;
-const int DIALOG_NEW_USER_ERROR = 11;
-const int DIALOG_DUEL_NOTICE = 13;
-const int DIALOG_TIP = 14;
-const int DIALOG_OPTIONS = 19;
-const int DIALOG_RENAME_USER = 20;
-const int DIALOG_RENAME_USER_ERROR = 21;
-const int DIALOG_USERS = 24;
-const int DIALOG_CONTINUE = 25;
-const int DIALOG_REPLAY_FILE_ERROR = 32;
-const int DIALOG_REPLAY_LOAD_ERROR = 34;
-const int DIALOG_GAME_SELECT = 45;
 
 const int QUIT_DIALOG_X = 235;
 const int QUIT_DIALOG_Y = 280;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/PlayerFile.h"
@@ -30,10 +31,6 @@
 namespace Tando {
 
 namespace {
-
-const int GAMES_DIALOG_DUEL_NOTICE = 13;
-const int GAMES_DIALOG_CONTINUE = 25;
-const int DIALOG_SAVE_ERROR = 26;
 
 std::wstring Text(int id, const wchar_t* fallback)
 {
@@ -214,7 +211,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     ContinueDialog* dialog = new ContinueDialog(this, text);
     PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
     dialog->DoScroll(1);
-    AddDialog(GAMES_DIALOG_CONTINUE, dialog);
+    AddDialog(DIALOG_CONTINUE, dialog);
     return true;
 }
 
@@ -333,7 +330,7 @@ void GalvorApp::ResetTwoPlayerStats()
 
 void GalvorApp::DoToMenu()
 {
-    KillDialog(GAMES_DIALOG_DUEL_NOTICE);
+    KillDialog(DIALOG_DUEL_NOTICE);
     ShowMainMenu();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/ProfileMgr.h"
@@ -28,12 +29,6 @@ void MessageDialog(GalvorApp& app, int id, int header, const wchar_t* headerText
     app.DoDialogScroll(id, true, app.mLocTable.GetString(header, headerText), app.mLocTable.GetString(text, body),
                        app.mLocTable.GetString(footer, L"OK"), 3);
 }
-
-const int DIALOG_DELETE_USER = 2;
-const int DIALOG_NEW_USER = 10;
-const int DIALOG_RENAME_USER = 20;
-const int DIALOG_RENAME_USER_ERROR = 21;
-const int DIALOG_USERS = 24;
 
 const wchar_t NAME_CONFLICT_TEXT[] = L"The name you entered is already being used.  Please enter a unique player name.";
 

@@ -4,6 +4,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -24,9 +25,6 @@ namespace Tando {
 namespace {
 
 const int DIALOG_REPLAY_BROWSER = ReplayFileDialog::DIALOG_ID;
-const int DIALOG_REPLAY_FILE_ERROR = 32;
-const int DIALOG_REPLAY_LOAD_ERROR = 34;
-const int DIALOG_TIP = 14;
 
 GalvorDialog* DoNotice(GalvorApp& app, int id, const std::wstring& header, const std::wstring& text,
                        const std::wstring& footer)

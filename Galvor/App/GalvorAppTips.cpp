@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -14,7 +15,6 @@ namespace Tando {
 
 namespace {
 
-const int TIPS_DIALOG_TIP = 14;
 const int TIP_REPLAYS = 9;
 
 } // namespace
@@ -27,7 +27,7 @@ bool GalvorApp::DoTipDialog(int tip)
     const bool replays = tip == TIP_REPLAYS && DoReplaysExist();
     if (!isNew && !(tip == TIP_REPLAYS && !replays))
         return false;
-    KillDialog(TIPS_DIALOG_TIP);
+    KillDialog(DIALOG_TIP);
     if (tip != TIP_REPLAYS)
         return false;
 
@@ -36,11 +36,11 @@ bool GalvorApp::DoTipDialog(int tip)
              L"of the screen. You can then view them here or show them to a friend!");
     GalvorDialog* dialog = nullptr;
     if (replays) {
-        dialog = DoDialogScroll(TIPS_DIALOG_TIP, true, mLocTable.GetString(442, L"Replays"), tipText,
+        dialog = DoDialogScroll(DIALOG_TIP, true, mLocTable.GetString(442, L"Replays"), tipText,
                                 mLocTable.GetString(444, L"Ok"), Dialog::ButtonsFooter);
     } else {
         dialog = DoDialogScroll(
-            TIPS_DIALOG_TIP, true, mLocTable.GetString(445, L"Replays"),
+            DIALOG_TIP, true, mLocTable.GetString(445, L"Replays"),
             mLocTable.GetString(760, tipText + L"\n\nYou don't have any saved replays, save one while playing"),
             mLocTable.GetString(447, L"Ok"), Dialog::ButtonsFooter);
     }
@@ -53,11 +53,11 @@ bool GalvorApp::DoTipDialog(int tip)
 
 void GalvorApp::FinishTipDialog(bool)
 {
-    auto* dialog = dynamic_cast<GalvorDialog*>(GetDialog(TIPS_DIALOG_TIP));
+    auto* dialog = dynamic_cast<GalvorDialog*>(GetDialog(DIALOG_TIP));
     if (!dialog)
         return;
     const int tip = dialog->mValue;
-    DoScrollOff(TIPS_DIALOG_TIP);
+    DoScrollOff(DIALOG_TIP);
     if (tip == TIP_REPLAYS && DoReplaysExist())
         ViewReplays();
 }

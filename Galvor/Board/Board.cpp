@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
@@ -34,9 +35,6 @@ namespace Tando {
 namespace {
 
 // Application dialogs the pause looks at.
-const int DIALOG_HIGH_SCORE_ENTRY = 16;
-const int DIALOG_END_LEVEL = 12;
-const int DIALOG_LEVEL_PICKER = 15;
 const int PAUSE_FADE_MAX = 10;
 const int KEY_UP_ARROW = 38;
 const int KEY_DOWN_ARROW = 40;

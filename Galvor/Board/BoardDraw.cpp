@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
@@ -32,8 +33,6 @@ namespace Tando {
 namespace {
 
 const int BACKGROUND_MAX_SIDE = 280;
-const int DIALOG_DUEL_NOTICE = 13;
-const int DIALOG_LEVEL_INTRO = 35;
 const int INTRO_BLACK_FRAMES = 10;
 const int INTRO_FADE_END = 30;
 

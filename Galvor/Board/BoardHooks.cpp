@@ -1,6 +1,7 @@
 // Small hooks the rules and the application call on the board, and taking
 // the in-game dialogs down when the board leaves the screen.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -10,13 +11,6 @@
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
-
-namespace {
-
-const int DIALOG_CHARACTER = 1;
-const int HOOKS_DIALOG_LEVEL_INTRO = 35;
-
-} // namespace
 
 void Board::EndShot()
 {
@@ -46,7 +40,7 @@ void Board::NotifyRemoving()
     }
     if (mApp) {
         mApp->KillDialog(DIALOG_CHARACTER);
-        mApp->KillDialog(HOOKS_DIALOG_LEVEL_INTRO);
+        mApp->KillDialog(DIALOG_LEVEL_INTRO);
     }
 }
 

@@ -8,6 +8,7 @@
 // two answer buttons stand beside the dialog in the widget tree while it is
 // up. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 #include <string>
@@ -20,7 +21,7 @@ class WidgetManager;
 
 class ContinueDialog : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 25;
+    static constexpr int DIALOG_ID = DIALOG_CONTINUE;
     enum { BUTTON_CONTINUE = 0, BUTTON_NEW_GAME = 1 };
 
     ContinueDialog(GalvorApp* app, const std::wstring& description);

@@ -6,6 +6,7 @@
 // buttons' places from the bar's state. The board owns one bar for its
 // whole life and puts it on the screen when a replay starts.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 
@@ -16,8 +17,8 @@ class GalvorButton;
 
 class ReplayDialog : public GalvorDialog, public DialogListener {
 public:
-    static constexpr int DIALOG_ID = 22;
-    static constexpr int SAVE_DIALOG_ID = 30;
+    static constexpr int DIALOG_ID = DIALOG_REPLAY;
+    static constexpr int SAVE_DIALOG_ID = DIALOG_REPLAY_SAVE;
     enum { BUTTON_PLAY = 0, BUTTON_SAVE = 1, BUTTON_STOP = 2, NUM_BUTTONS = 3 };
 
     explicit ReplayDialog(Board* board);

@@ -6,6 +6,7 @@
 // first two levels of the pack's first stage first show a page of control
 // hints with a "Next" button; the intro page then scrolls into view.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {
@@ -17,7 +18,7 @@ class Image;
 
 class StageDialog : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 35;
+    static constexpr int DIALOG_ID = DIALOG_LEVEL_INTRO;
     // Steps the button stays hidden while the next page scrolls in.
     static constexpr int PAGE_SCROLL_STEPS = 25;
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/CheckboxListener.h"
 
@@ -27,7 +28,7 @@ extern std::wstring g_powerup_names[12];
 
 class CharacterDialog : public GalvorDialog, public CheckboxListener {
 public:
-    static constexpr int DIALOG_ID = 1;
+    static constexpr int DIALOG_ID = DIALOG_CHARACTER;
     static constexpr int NEXT_ID = 1000;
     static constexpr int DONE_ID = 1100;
     static constexpr int RANDOM = 11;

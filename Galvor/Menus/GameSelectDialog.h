@@ -5,6 +5,7 @@
 // what a pick starts depends on the type. The pack buttons are top-level
 // widgets beside the dialog while it is on screen. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/GameSelectDialogType.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
@@ -20,7 +21,7 @@ class WidgetManager;
 
 class GameSelectDialog : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 45;
+    static constexpr int DIALOG_ID = DIALOG_GAME_SELECT;
     enum { BUTTON_BASE_PACK = 0, BUTTON_SECOND_PACK = 1 };
     static constexpr int GAME_MODE_CHALLENGE = 4;
 

@@ -5,6 +5,7 @@
 // when a challenge's level is picked, a short explanation instead. The picker
 // fills the fields before each Show. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/HighScoreEntry.h"
 #include "Galvor/Menus/ThumbnailDialog.h"
 
@@ -17,7 +18,7 @@ class GalvorApp;
 
 class LevelDetailsDialog : public ThumbnailDialog {
 public:
-    static constexpr int DIALOG_ID = 39;
+    static constexpr int DIALOG_ID = DIALOG_LEVEL_DETAILS;
     static constexpr int TOP_SCORES = 5;
 
     std::list<HighScoreEntry>* mHighScores = nullptr; // not owned; null shows no scores

@@ -6,6 +6,7 @@
 // random bar starts a random unlocked level. Used for quick play, duels and
 // challenges whose level the player picks. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/LevelThumbnailsWidgetListener.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
 #include "Galvor/UIKit/GalvorDialog.h"
@@ -22,7 +23,7 @@ class LevelThumbnailsWidget;
 
 class LevelScreen : public GalvorDialog, public ThumbnailDialogListener, public LevelThumbnailsWidgetListener {
 public:
-    static constexpr int DIALOG_ID = 15;
+    static constexpr int DIALOG_ID = DIALOG_LEVEL_PICKER;
     enum { BUTTON_FIRST_PACK = 0, BUTTON_SECOND_PACK = 1 };
 
     GalvorApp* mApp;

@@ -8,6 +8,7 @@
 // out closes it through the application's FinishOptionsDialog. Main thread
 // only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/CheckboxListener.h"
 #include "TandoAppFramework/Widgets/SliderListener.h"
@@ -26,7 +27,7 @@ class WidgetManager;
 
 class OptionsDialog : public GalvorDialog, public SliderListener, public CheckboxListener {
 public:
-    static constexpr int DIALOG_ID = 19;
+    static constexpr int DIALOG_ID = DIALOG_OPTIONS;
     enum ControlId {
         MUSIC_SLIDER = 0,
         SFX_SLIDER = 1,
@@ -41,7 +42,7 @@ public:
         DONE_BUTTON = 1000,
     };
     // The notice the Demo button shows while the demo is locked.
-    static constexpr int DEMO_LOCKED_DIALOG = 38;
+    static constexpr int DEMO_LOCKED_DIALOG = DIALOG_DEMO_LOCKED;
 
     explicit OptionsDialog(bool inGame);
     ~OptionsDialog() override;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/EditListener.h"
@@ -20,10 +21,10 @@ class ReplayThumbnailsWidget;
 
 class ReplayFileDialog : public GalvorDialog, public EditListener, public DialogListener {
 public:
-    static constexpr int DIALOG_ID = 28;
-    static constexpr int DELETE_DIALOG_ID = 29;
-    static constexpr int RENAME_DIALOG_ID = 31;
-    static constexpr int FILE_ERROR_DIALOG_ID = 32;
+    static constexpr int DIALOG_ID = DIALOG_REPLAY_FILES;
+    static constexpr int DELETE_DIALOG_ID = DIALOG_REPLAY_DELETE;
+    static constexpr int RENAME_DIALOG_ID = DIALOG_REPLAY_RENAME;
+    static constexpr int FILE_ERROR_DIALOG_ID = DIALOG_REPLAY_FILE_ERROR;
     enum { BUTTON_EDIT = 0, BUTTON_DELETE = 1 };
 
     explicit ReplayFileDialog(GalvorApp* app);

@@ -4,7 +4,7 @@ namespace Tando {
 
 class Image;
 template <typename T>
-class TRect;
+struct TRect;
 
 // The owner of a details card: told of PLAY and of the end of a closing flip,
 // and asked for the thumbnail the card flips out of and back into.

@@ -6,6 +6,7 @@
 // master badge that fades in over the thumbnail a little after the card has
 // opened. The picker fills the fields before each Show. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/ThumbnailDialog.h"
 
 #include <string>
@@ -17,7 +18,7 @@ class LevelInfo;
 
 class TrophyDetailsDialog : public ThumbnailDialog {
 public:
-    static constexpr int DIALOG_ID = 40;
+    static constexpr int DIALOG_ID = DIALOG_TROPHY_DETAILS;
     static constexpr int LEVEL_SLOTS = 3;
     static constexpr int MAX_COUNT_TEXT = 10;
     static constexpr int BADGE_FADE_STEPS = 40;

@@ -6,6 +6,7 @@
 // challenge whose level the player picks), the footer button returns to the
 // main menu. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
 #include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
 #include "Galvor/UIKit/GalvorDialog.h"
@@ -19,7 +20,7 @@ class TrophyThumbnailsWidget;
 
 class TrophyScreen : public GalvorDialog, public ThumbnailDialogListener, public TrophyThumbnailsWidgetListener {
 public:
-    static constexpr int DIALOG_ID = 15;
+    static constexpr int DIALOG_ID = DIALOG_LEVEL_PICKER;
     static constexpr int BADGE_DELAY = 50;
 
     GalvorApp* mApp;

@@ -7,6 +7,7 @@
 // application's rename and delete flows read the selected name and report
 // back through FinishRenameUser and FinishDeleteUser. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/ListListener.h"
 
@@ -24,7 +25,7 @@ class WidgetManager;
 
 class UserDialog : public GalvorDialog, public ListListener {
 public:
-    static constexpr int DIALOG_ID = 24;
+    static constexpr int DIALOG_ID = DIALOG_USERS;
     enum { BUTTON_RENAME = 0, BUTTON_DELETE = 1, BUTTON_CREATE = 2 };
 
     GalvorApp* mApp;         // owns the profiles; may be null

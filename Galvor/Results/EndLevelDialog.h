@@ -10,6 +10,7 @@
 #include <list>
 #include <string>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {
@@ -43,7 +44,7 @@ void DrawSmallStat(Graphics* g, int x1, int x2, int y, const std::wstring& label
 
 class EndLevelDialog : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 12;
+    static constexpr int DIALOG_ID = DIALOG_END_LEVEL;
     static constexpr int NEW_LEVEL_BUTTON_ID = 0;
 
     explicit EndLevelDialog(Board* board);

@@ -4,6 +4,7 @@
 // scroll view, with the page's title above it, Previous and Next to turn
 // pages and OK to close. The pages themselves are HelpWidget's.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {
@@ -15,7 +16,7 @@ class ResultsScrollWidget;
 
 class HelpScreen : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 42;
+    static constexpr int DIALOG_ID = DIALOG_HELP;
     enum { PREVIOUS_ID = 1, NEXT_ID = 2 };
 
     HelpScreen(GalvorApp* app, bool inGame);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/TRect.h"
 
@@ -16,7 +17,7 @@ class GalvorButton;
 
 class RateViewController : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 57;
+    static constexpr int DIALOG_ID = DIALOG_RATE;
     enum { RATE_NOW_ID = 0, RATE_LATER_ID = 1, NO_THANKS_ID = 2 };
 
     explicit RateViewController(GalvorApp* app);

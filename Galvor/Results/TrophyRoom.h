@@ -10,6 +10,7 @@
 // ends, so a room left early or opened again reveals nothing twice.
 // Ticks are the 100 Hz update steps. Main thread only.
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {
@@ -20,7 +21,7 @@ class Image;
 
 class TrophyRoom : public GalvorDialog {
 public:
-    static constexpr int DIALOG_ID = 41;
+    static constexpr int DIALOG_ID = DIALOG_TROPHY_ROOM;
     static constexpr int LEAVE_BUTTON_ID = 3000;
     static constexpr int BADGE_COUNT = 13; // locations 0-12; 13 is the aced trophy
     static constexpr int ACED_LOCATION = 13;

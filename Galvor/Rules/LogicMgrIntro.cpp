@@ -1,6 +1,7 @@
 // Level intro (the pegs appear one by one, the duel rules, the stage or
 // character dialog) and level end (statistics, end rewards, the results).
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageMgr.h"
@@ -21,7 +22,6 @@ namespace Tando {
 
 namespace {
 
-const int DUEL_RULES_DIALOG_ID = 13;
 // Updates the intro waits after the duel rules close.
 const int DUEL_RULES_PAUSE = 15;
 // Updates a board with its background shown waits before the pegs appear.
@@ -69,7 +69,7 @@ void LogicMgr::UpdateInitLevel()
     PlayerInfo* profile = app ? app->mCurProfile : nullptr;
     if (mDuel && !mDuelRulesShown && profile && profile->mShowDuelRules) {
         mDuelRulesShown = true;
-        Dialog* dialog = app->DoDialog(DUEL_RULES_DIALOG_ID, false, RulesText(302, L"Duel Rules"), std::wstring(),
+        Dialog* dialog = app->DoDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
                                        RulesText(303, L"Continue"), Dialog::ButtonsFooter);
         mBoard->mDialogUp = true;
         if (dialog) {
