@@ -34,6 +34,10 @@ namespace {
 const int MAX_VISIBLE_BALLS = 25;
 const int MAX_SETTLED_BALLS = 15;
 const float TUBE_GRAVITY = 0.15f;
+// Pixels per update: far above what falling, the load's kick and a bounce
+// give a ball, so a game never meets it; a saved tube of overlapping balls
+// thrown hard would otherwise feed each push into the next without end.
+const float MAX_TUBE_SPEED = 100.0f;
 
 // Ball-load state of the rules: the ball has reached the launcher.
 const int BALL_DELIVERED = 2;
@@ -276,6 +280,8 @@ void InterfaceMgr::SyncState(DataSync& sync)
         if (reading && (!std::isfinite(ball.mY) || !std::isfinite(ball.mVelY) || std::fabs(ball.mY) > 1.0e6f ||
                         std::fabs(ball.mVelY) > 1.0e6f))
             Refuse(L"ball position");
+        if (reading)
+            ball.mVelY = std::clamp(ball.mVelY, -MAX_TUBE_SPEED, MAX_TUBE_SPEED);
     }
 
     if (v > 6) {
@@ -500,8 +506,8 @@ void InterfaceMgr::UpdateBalls()
                 a.mVelY = 0.0f;
             if (b.mVelY < 0.0f)
                 b.mVelY = 0.0f;
-            a.mVelY -= u;
-            b.mVelY += u;
+            a.mVelY = std::max(a.mVelY - u, -MAX_TUBE_SPEED);
+            b.mVelY = std::min(b.mVelY + u, MAX_TUBE_SPEED);
             if (!falling)
                 mSettledBalls = std::max(mSettledBalls, i + 1);
         } else {

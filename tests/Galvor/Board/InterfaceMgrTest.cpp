@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -793,6 +795,34 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     EXPECT_GT(dst.mDisplayScore[0], INT_MIN);
     EXPECT_LT(dst.mDisplayScore[1], INT_MAX);
     EXPECT_GT(dst.mFreeBallShown, INT_MIN);
+}
+
+TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
+{
+    RulesBoard rb;
+    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    Fill(src);
+    // Eight balls on top of one another, thrown apart at a pace no game gives:
+    // each push fed the next, and the top ball left for minus a million.
+    src.SetNumBalls(8);
+    for (size_t i = 0; i < src.mBalls.size(); ++i) {
+        src.mBalls[i].mY = 400.0f + static_cast<float>(i);
+        src.mBalls[i].mVelY = i % 2 ? -9000.0f : 9000.0f;
+    }
+    const std::vector<uint8_t> bytes = Write(src, 86);
+    RulesBoard other;
+    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    Read(dst, bytes, 86);
+    float fastest = 0.0f;
+    int highest = 1000;
+    for (int step = 0; step < 500; ++step) {
+        dst.Update();
+        for (const auto& ball : dst.mBalls)
+            fastest = std::max(fastest, std::fabs(ball.mVelY));
+        highest = std::min(highest, dst.GetTopBallY());
+    }
+    EXPECT_LE(fastest, 100.0f);
+    EXPECT_GE(highest, -40000);
 }
 
 TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
