@@ -39,7 +39,7 @@ const wchar_t ENTER_NAME_TEXT[] =
 
 void GalvorApp::DoCreateUserDialog()
 {
-    KillDialog(10);
+    KillDialog(DIALOG_NEW_USER);
     NewUserDialog* dialog = new NewUserDialog(this, false, true, mCurProfile != nullptr);
     const int width = dialog->mWidth;
     const int height = dialog->GetPreferredHeight(width);
@@ -48,17 +48,17 @@ void GalvorApp::DoCreateUserDialog()
     else
         PositionDialog(dialog, width, false, -1);
     dialog->DoScroll(1);
-    AddDialog(10, dialog);
+    AddDialog(DIALOG_NEW_USER, dialog);
 }
 
 void GalvorApp::FinishCreateUserDialog(bool yes)
 {
-    NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(GetDialog(10));
+    NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(GetDialog(DIALOG_NEW_USER));
     if (!dialog)
         return;
     const std::string name = dialog->GetName();
     if (name.empty() && mCurProfile) {
-        DoScrollOff(10);
+        DoScrollOff(DIALOG_NEW_USER);
         return;
     }
     if (yes && name.empty()) {
@@ -70,7 +70,7 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
         return;
     }
     if (!yes) {
-        DoScrollOff(10);
+        DoScrollOff(DIALOG_NEW_USER);
         return;
     }
     PlayerInfo* profile = mProfileMgr->AddProfile(name, mCurProfile);
@@ -97,7 +97,8 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
 void GalvorApp::FinishNameErrorDialog(int id)
 {
     DoScrollOff(id);
-    NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(GetDialog(id == 11 ? 10 : 20));
+    NewUserDialog* dialog =
+        dynamic_cast<NewUserDialog*>(GetDialog(id == DIALOG_NEW_USER_ERROR ? DIALOG_NEW_USER : DIALOG_RENAME_USER));
     if (dialog)
         dialog->FocusName();
 }

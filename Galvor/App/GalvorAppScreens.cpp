@@ -4,6 +4,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/LoadingScreen.h"
@@ -165,7 +166,7 @@ void GalvorApp::PauseBoard(bool pause)
 void GalvorApp::BringDialogsToFront()
 {
     // The options dialog, when open, stays above a new screen.
-    Dialog* options = GetDialog(19);
+    Dialog* options = GetDialog(DIALOG_OPTIONS);
     if (options && options->mManager)
         mWidgetManager->BringToFront(options);
 }

@@ -3,6 +3,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/Resources.h"
@@ -124,7 +125,7 @@ void GalvorApp::WriteRestoreInfo()
 {
     if (mBoard)
         mBoard->mSpeedUpHeld = false;
-    if (Dialog* characters = GetDialog(1))
+    if (Dialog* characters = GetDialog(DIALOG_CHARACTER))
         characters->mDragging = false;
     if (mSoundManager)
         mSoundManager->StopAllSounds();
@@ -163,7 +164,7 @@ void GalvorApp::AppEnteredBackground()
 void GalvorApp::Suspend()
 {
     // A watched replay is never resumed: the replay browser takes its place.
-    if (mBoard && mGameMode == 5 && mBoard->IsReplayPlaying() && !GetDialog(28))
+    if (mBoard && mGameMode == 5 && mBoard->IsReplayPlaying() && !GetDialog(DIALOG_REPLAY_FILES))
         DoReplayFileDialog(false);
 }
 

@@ -1,5 +1,6 @@
 #include "Galvor/Menus/MainMenu.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/PlayerInfo.h"
@@ -298,10 +299,11 @@ void MainMenu::DoNotYet(const std::wstring& text, int width)
     if (!mApp)
         return;
     // The game's own dialog, as the application's dialog factory makes it.
-    mApp->KillDialog(38);
-    GalvorDialog* dialog = new GalvorDialog(38, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
+    mApp->KillDialog(DIALOG_DEMO_LOCKED);
+    GalvorDialog* dialog =
+        new GalvorDialog(DIALOG_DEMO_LOCKED, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
     PositionDialog(dialog, width >= 0 ? width : DIALOG_DEFAULT_WIDTH, false, -1);
-    mApp->AddDialog(38, dialog);
+    mApp->AddDialog(DIALOG_DEMO_LOCKED, dialog);
     dialog->mFitFooterButton = true;
     dialog->DoScroll(1);
 }

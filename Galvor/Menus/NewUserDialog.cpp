@@ -1,5 +1,6 @@
 #include "Galvor/Menus/NewUserDialog.h"
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/PlayerFile.h"
 
 #include "Galvor/App/GalvorApp.h"
@@ -32,7 +33,8 @@ std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
 } // namespace
 
 NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool)
-    : GalvorDialog(rename ? 20 : 10, true, Text(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
+    : GalvorDialog(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, true,
+                   Text(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
                    Text(app, 326, L"Please enter your name."), L"", 2),
       mApp(app),
       mNameField(nullptr),
@@ -176,7 +178,7 @@ void NewUserDialog::Update()
     }
     if (mStampTimer > 0 && ++mStampTimer >= STAMP_END) {
         if (mApp && mApp->mCurProfile) {
-            mApp->KillDialog(24);
+            mApp->KillDialog(DIALOG_USERS);
             mApp->DoScrollOff(mId);
             if (mApp->mMainMenu)
                 mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
