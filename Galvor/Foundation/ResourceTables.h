@@ -261,7 +261,7 @@ inline constexpr ImageFact IMAGE_FACTS[] = {
     {IMAGE_LIGHTNING_SPARK_ID, 4, 0, 0},   // cels 0-3 drawn
     {IMAGE_INT_FREEBALLMETER_ID, 3, 0, 0}, // one cel per free-ball level
     {IMAGE_IP_BANNERS_ID, 22, 11, 2},      // a row per character, two columns
-    {IMAGE_IP_SHOOTER_ID, 3, 0, 0},        // cels 0, 1 and 2
+    {IMAGE_IP_SHOOTER_ID, 3, 3, 1},        // cels 0, 1 and 2, stacked
     {IMAGE_LOAD_LIGHTS_ID, 5, 0, 0},       // cels 0-4: two caps and middles
     {IMAGE_SPIN_RIMLIGHT2_ID, 2, 0, 0},    // cels 0 and 1
     {IMAGE_TIPARROW_ID, 2, 0, 0},          // arrow up and arrow down

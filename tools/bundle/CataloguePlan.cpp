@@ -1,6 +1,7 @@
 #include "tools/bundle/CataloguePlan.h"
 
 #include "Galvor/Foundation/ResourceTables.h"
+#include "tools/bundle/BoardArt.h"
 #include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/InterfaceArt.h"
 #include "tools/bundle/OverlayArt.h"
@@ -288,6 +289,9 @@ PictureSpec CataloguePicture(const std::string& name)
 
     // The trophy rooms' own pictures.
     if (TrophyPicture(shortName, design))
+        return design;
+    // The launcher, the guide's pieces and the bucket.
+    if (BoardPicture(shortName, design))
         return design;
     // The play screen's, the dialogs' and the character dialog's small pictures.
     if (InterfacePicture(shortName, design))

@@ -857,6 +857,9 @@ void BuildBaseLevel(LevelKit* kit)
     bucket->mMover = holeMover;
     bucket->SetPos(holeMover->mX, holeMover->mY);
     bucket->mId = "freeball";
+    // The picture spans the rims' height, a little above the catching area.
+    bucket->mImageName = "catchera";
+    bucket->mImageDY = -4.0f;
     kit->Objects().push_back(SmartPtr<PhysObj>(bucket));
     for (int side = -1; side <= 1; side += 2) {
         SmartPtr<Mover> rimMover = kit->MakeMover(sweep, MID_X + 45.0f * side, bucketY - 4.0f);
@@ -866,6 +869,7 @@ void BuildBaseLevel(LevelKit* kit)
     SmartPtr<Mover> lidMover = kit->MakeMover(sweep, MID_X, bucketY - 18.0f);
     Poly* lid = kit->MovingPolygon(lidMover.get(), {{-50, -4}, {50, -4}, {50, 4}, {-50, 4}});
     lid->mId = "freeballcover";
+    lid->mImageName = "catchercover";
     lid->SetActive(false);
     SmartPtr<Mover> pyramidMover = kit->MakeMover(sweep, MID_X, bucketY - 30.0f);
     Poly* pyramid = kit->MovingPolygon(pyramidMover.get(), {{-70, 14}, {0, -20}, {70, 14}});

@@ -1,6 +1,7 @@
 #include "tools/bundle/PicturePainter.h"
 
 #include "Galvor/Foundation/LayoutConstantList.h"
+#include "tools/bundle/BoardArt.h"
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DialogArt.h"
 #include "tools/bundle/DrawKit.h"
@@ -229,7 +230,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
         const std::string prefix = "IMAGE_";
         const std::string name =
             design.mId.compare(0, prefix.size(), prefix) == 0 ? design.mId.substr(prefix.size()) : design.mId;
-        if (PaintInterfaceArt(name, cr, w, h))
+        if (PaintBoardArt(name, cr, w, h) || PaintInterfaceArt(name, cr, w, h))
             break;
         if (!PaintDialogArt(name, cr, w, h) && !PaintPickerArt(name, cr, w, h) && !PaintResultsArt(name, cr, w, h) &&
             !PaintReplayArt(name, cr, w, h))

@@ -1,0 +1,223 @@
+#include "tools/bundle/BoardArt.h"
+
+#include <cmath>
+
+#include "tools/bundle/DrawKit.h"
+
+namespace ZindleBundle {
+
+namespace {
+
+const double BOARD_ART_PI = 3.14159265358979;
+const uint32_t STEEL = 0x8A93A8;
+const uint32_t BRASS = 0xC8A040;
+
+// The board draws a launcher cel centred 101 pixels from the pivot along the
+// aim, and the loaded ball 125 pixels out: the barrel runs from the cel's top
+// to the ball, which rests in its mouth.
+const double MUZZLE_Y = 56.0;
+const double BALL_Y = 60.0;
+
+const ArtworkSize SIZES[] = {
+    {"IP_SHOOTER", 64, 216, 3, 1},     // resting, cocked, firing; barrel down
+    {"GUIDERECT", 16, 8, 1, 1},        // one dash of the dotted arc, along x
+    {"GUIDERECT2", 8, 32, 1, 1},       // the ribbon's cross-section, top to bottom
+    {"LEVEL_CATCHERA", 128, 40, 1, 1}, // the bucket, 100 units wide
+    {"LEVEL_CATCHERCOVER", 128, 12, 1, 1},
+};
+
+// The barrel, drawn `back` pixels nearer the pivot than at rest.
+void Barrel(cairo_t* cr, double w, double back)
+{
+    const double cx = w / 2;
+    const double top = 1.0 - back;
+    const double muzzle = MUZZLE_Y - back;
+    // Breech: a block that joins the pivot's plate.
+    cairo_pattern_t* dark = cairo_pattern_create_linear(cx - 16, 0, cx + 16, 0);
+    AddStop(dark, 0.0, Darken(STEEL, 0.65));
+    AddStop(dark, 0.4, Darken(STEEL, 0.15));
+    AddStop(dark, 1.0, Darken(STEEL, 0.7));
+    cairo_set_source(cr, dark);
+    RoundedRectPath(cr, cx - 16, std::max(0.0, top), 32, 16, 5);
+    cairo_fill(cr);
+    cairo_pattern_destroy(dark);
+    // Tapered barrel.
+    cairo_move_to(cr, cx - 12.5, top + 8);
+    cairo_line_to(cr, cx + 12.5, top + 8);
+    cairo_line_to(cr, cx + 10, muzzle - 4);
+    cairo_line_to(cr, cx - 10, muzzle - 4);
+    cairo_close_path(cr);
+    cairo_pattern_t* metal = cairo_pattern_create_linear(cx - 13, 0, cx + 13, 0);
+    AddStop(metal, 0.0, Darken(STEEL, 0.55));
+    AddStop(metal, 0.35, Lighten(STEEL, 0.55));
+    AddStop(metal, 0.55, STEEL);
+    AddStop(metal, 1.0, Darken(STEEL, 0.6));
+    cairo_set_source(cr, metal);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(metal);
+    SetColor(cr, Darken(STEEL, 0.75), 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    // Bands, and the muzzle ring the ball sits in.
+    for (double band : {0.3, 0.62}) {
+        const double by = top + 8 + (muzzle - 12 - top) * band;
+        DrawBrick(cr, cx - 13.5, by - 2.5, 27, 5, Darken(BRASS, 0.1), false);
+    }
+    DrawBrick(cr, cx - 14, muzzle - 7, 28, 7, BRASS, false);
+}
+
+void LauncherCel(cairo_t* cr, double w, double h, int cel)
+{
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    if (cel == 0) {
+        Barrel(cr, w, 0.0);
+    } else if (cel == 1) {
+        // Cocked: drawn back, the ball held in the glowing mouth (the board
+        // does not draw the loaded ball over this cel).
+        Barrel(cr, w, 3.0);
+        DrawGlow(cr, w / 2, BALL_Y - 3, 15, 0xFFE070, 0.7);
+        DrawBall(cr, w / 2, BALL_Y - 3, 9.5);
+    } else {
+        // Firing: recoiled, with the flash at the mouth.
+        Barrel(cr, w, 2.0);
+        DrawGlow(cr, w / 2, BALL_Y + 2, 20, 0xFFD040, 0.9);
+        DrawGlow(cr, w / 2, BALL_Y + 2, 10, 0xFFFFFF, 0.9);
+        SetColor(cr, 0xFFF0B0, 0.85);
+        for (int i = -2; i <= 2; ++i) {
+            const double a = BOARD_ART_PI / 2 + i * 0.38;
+            cairo_move_to(cr, w / 2 + std::cos(a) * 6, BALL_Y + std::sin(a) * 6);
+            cairo_line_to(cr, w / 2 + std::cos(a - 0.08) * 16, BALL_Y + std::sin(a - 0.08) * 16);
+            cairo_line_to(cr, w / 2 + std::cos(a + 0.08) * 16, BALL_Y + std::sin(a + 0.08) * 16);
+            cairo_close_path(cr);
+        }
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+// White, so the guide's colour tints it; soft at the ends and edges.
+void GuideDash(cairo_t* cr, double w, double h)
+{
+    RoundedRectPath(cr, 1, 0.5, w - 2, h - 1, (h - 1) / 2);
+    SetColor(cr, 0xFFFFFF, 0.45);
+    cairo_fill(cr);
+    RoundedRectPath(cr, 3, 2, w - 6, h - 4, (h - 4) / 2);
+    SetColor(cr, 0xFFFFFF, 1.0);
+    cairo_fill(cr);
+}
+
+// The ribbon stretches the middle column across its width: bright in the
+// middle, fading to nothing at both edges.
+void RibbonStrip(cairo_t* cr, double w, double h)
+{
+    cairo_pattern_t* across = cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(across, 0.0, 0xFFFFFF, 0.0);
+    AddStop(across, 0.3, 0xFFFFFF, 0.55);
+    AddStop(across, 0.5, 0xFFFFFF, 1.0);
+    AddStop(across, 0.7, 0xFFFFFF, 0.55);
+    AddStop(across, 1.0, 0xFFFFFF, 0.0);
+    cairo_set_source(cr, across);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_fill(cr);
+    cairo_pattern_destroy(across);
+}
+
+// An open brass bucket seen from the front and a little above: the dark
+// opening under the lip, the body narrowing to its foot.
+void Bucket(cairo_t* cr, double w, double h)
+{
+    const double lipY = 7.0;
+    cairo_move_to(cr, 3, lipY);
+    cairo_line_to(cr, w - 3, lipY);
+    cairo_line_to(cr, w - 13, h - 4);
+    cairo_curve_to(cr, w - 14, h - 1, w - 16, h - 0.5, w - 19, h - 0.5);
+    cairo_line_to(cr, 19, h - 0.5);
+    cairo_curve_to(cr, 16, h - 0.5, 14, h - 1, 13, h - 4);
+    cairo_close_path(cr);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, w, 0);
+    AddStop(body, 0.0, Darken(BRASS, 0.5));
+    AddStop(body, 0.3, Lighten(BRASS, 0.35));
+    AddStop(body, 0.45, BRASS);
+    AddStop(body, 1.0, Darken(BRASS, 0.55));
+    cairo_set_source(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(body);
+    SetColor(cr, Darken(BRASS, 0.7), 1.0);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // Hoops round the body.
+    for (double t : {0.45, 0.8}) {
+        const double y = lipY + (h - 4 - lipY) * t;
+        const double inset = 3 + 10 * t;
+        cairo_move_to(cr, inset + 1, y);
+        cairo_line_to(cr, w - inset - 1, y);
+    }
+    SetColor(cr, Darken(BRASS, 0.45), 1.0);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // The lip and the dark opening inside it.
+    EllipsePath(cr, w / 2, lipY, w / 2 - 1, 6);
+    SetColor(cr, Lighten(BRASS, 0.25), 1.0);
+    cairo_fill_preserve(cr);
+    SetColor(cr, Darken(BRASS, 0.6), 1.0);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    EllipsePath(cr, w / 2, lipY + 0.5, w / 2 - 7, 3.8);
+    cairo_pattern_t* inside = cairo_pattern_create_linear(0, lipY - 4, 0, lipY + 4);
+    AddStop(inside, 0.0, 0x0C0804);
+    AddStop(inside, 1.0, Darken(BRASS, 0.75));
+    cairo_set_source(cr, inside);
+    cairo_fill(cr);
+    cairo_pattern_destroy(inside);
+}
+
+// The lid that closes the bucket: a brass slab with a knob.
+void BucketCover(cairo_t* cr, double w, double h)
+{
+    cairo_pattern_t* slab = cairo_pattern_create_linear(0, 2, 0, h);
+    AddStop(slab, 0.0, Lighten(BRASS, 0.4));
+    AddStop(slab, 1.0, Darken(BRASS, 0.45));
+    cairo_set_source(cr, slab);
+    RoundedRectPath(cr, 1, 3, w - 2, h - 4, (h - 4) / 2);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(slab);
+    SetColor(cr, Darken(BRASS, 0.7), 1.0);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    DrawPeg(cr, w / 2, 4, 3.5, BRASS, false);
+}
+
+} // namespace
+
+bool BoardPicture(const std::string& shortName, PictureSpec& design)
+{
+    return PlanArtwork(SIZES, shortName, design);
+}
+
+bool PaintBoardArt(const std::string& shortName, cairo_t* cr, double w, double h)
+{
+    if (shortName == "IP_SHOOTER") {
+        const double celH = h / 3;
+        for (int cel = 0; cel < 3; ++cel) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, cel * celH);
+            LauncherCel(cr, w, celH, cel);
+            cairo_restore(cr);
+        }
+    } else if (shortName == "GUIDERECT") {
+        GuideDash(cr, w, h);
+    } else if (shortName == "GUIDERECT2") {
+        RibbonStrip(cr, w, h);
+    } else if (shortName == "LEVEL_CATCHERA") {
+        Bucket(cr, w, h);
+    } else if (shortName == "LEVEL_CATCHERCOVER") {
+        BucketCover(cr, w, h);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace ZindleBundle
