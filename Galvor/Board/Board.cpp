@@ -81,6 +81,13 @@ Board::Board(GalvorApp* app)
       mBoardRect((800 - 650) / 2, 600 - 560, 650, 560)
 {
     mReplayAvailable = false;
+    // The play field's own pictures (the ball, the guide, the bucket) are in
+    // the game's group; the menus' pictures make room for them.
+    if (mApp) {
+        mApp->UnloadMainMenuResources();
+        mApp->UnloadQuickplayResources();
+        mApp->LoadGameResources();
+    }
     mChallengeLives = 1;
     mPlayerOneTotal = 0;
     mTrophy = nullptr;
@@ -166,6 +173,8 @@ Board::~Board()
         Poly::mBubbleBoard = nullptr;
     }
     CheckIncTip();
+    if (mApp)
+        mApp->UnloadGameResources();
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();

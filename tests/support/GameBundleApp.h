@@ -60,6 +60,19 @@ struct GameBundleApp {
         }
     }
 
+    // Loads and binds again the opened groups that were released (a board
+    // releases the menus' groups as it is made).
+    bool Reload()
+    {
+        Tando::ResourceManager* manager = mApp->mResourceManager;
+        for (const std::string& group : mGroups) {
+            if (!manager->IsGroupLoaded(group) &&
+                (!manager->LoadResources(group) || !Tando::ExtractResourcesByName(manager, group.c_str(), true)))
+                return false;
+        }
+        return true;
+    }
+
     void Close()
     {
         for (const std::string& group : mGroups)

@@ -421,6 +421,8 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     IMAGE_GUIDEHINT = nullptr;
     FONT_OVERLOAD12OUTLINE = nullptr;
     B().mPauseFade = 10;
+    // The aiming guide would cross the centre.
+    B().mInputEnabled = false;
     B().mZindleZoom = true;
     B().mZoomHintShown = true;
     B().mZoomSteps = 5;

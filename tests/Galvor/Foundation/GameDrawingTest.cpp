@@ -98,6 +98,9 @@ protected:
     Board* MakeBoard()
     {
         mBoard = std::make_unique<Board>(sApp);
+        // The board lets the menus' pictures go, as in the game; the cases
+        // here draw with them.
+        EXPECT_TRUE(sBundle.Reload());
         mFire = std::make_unique<ButtonWidget>(2, sApp);
         mBoard->mFireButton = mFire.get();
         sApp->mBoard = mBoard.get();

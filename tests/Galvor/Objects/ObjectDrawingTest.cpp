@@ -125,6 +125,8 @@ protected:
         gPhysicalDisplayHeight = 768;
         PhysObj::mGravity = PhysObj::mDefaultGravity;
         mBoard = std::make_unique<Board>(sApp);
+        // The board lets the menus' pictures go, as in the game.
+        ASSERT_TRUE(sBundle.Reload());
         sApp->mBoard = mBoard.get();
         Wipe();
     }

@@ -68,6 +68,8 @@ protected:
         mProfile.SetmAdventureScore(1234500);
         sApp->mCurProfile = &mProfile;
         mBoard = std::make_unique<Board>(sApp);
+        // The board lets the menus' pictures go, as in the game.
+        ASSERT_TRUE(sBundle.Reload());
         mBoard->mX = 101;
         LogicMgr* logic = mBoard->mLogicMgr;
         logic->mScore[0] = 84300;
