@@ -245,8 +245,6 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     for (SmartPtr<Ball>& ball : mBalls)
         if (ball->IsVisible())
             ball->Draw(&gObj);
-    if (mGun)
-        mGun->Draw(&gObj);
 
     const bool computer = l->IsComputerTurn();
     const bool showAim = l->mState == LOGICSTATE_PRESHOT || l->mState == LOGICSTATE_ZENSHOT;

@@ -238,6 +238,16 @@ TEST_F(BoardFieldTest, TheLauncherBarrelPointsAlongTheAim)
         EXPECT_GT(along, 70.0) << aim.picture;
         EXPECT_LT(along, 125.0) << aim.picture;
         EXPECT_LT(std::abs(across), 6.0) << aim.picture;
+        // Under the barrel no outline of the launcher's shape is drawn.
+        int white = 0;
+        for (double d = 70.0; d < 108.0; d += 1.0) {
+            for (double side = -14.0; side <= 14.0; side += 1.0) {
+                const Pixel p = without.At(static_cast<int>(pivotX + d * std::cos(a) + side * std::sin(a)),
+                                           static_cast<int>(pivotY - d * std::sin(a) + side * std::cos(a)));
+                white += p.r > 235 && p.g > 235 && p.b > 235;
+            }
+        }
+        EXPECT_EQ(white, 0) << aim.picture;
     }
 }
 
