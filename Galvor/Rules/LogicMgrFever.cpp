@@ -21,6 +21,7 @@
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
 
 namespace Tando {
 
@@ -85,6 +86,9 @@ void LogicMgr::DoFever()
     mBoard->mInterfaceMgr->DoFever();
     mFever = true;
     AddExtremeFeverEffect(10);
+    // The end-to-end run pictures the finale on this line.
+    if (!mReplaying && mBoard->mApp && mBoard->mApp->mBoard == mBoard)
+        Log(LogLevel::Debug, "Rules", "Fever started");
 
     // A tap during the turn keeps the finale at full speed.
     if (mNoTapThisTurn) {

@@ -18,8 +18,9 @@ constexpr const char* kTallyArea = "745 60 165 240";
 // credits, the statistics and both trophy rooms from it; quitting from it;
 // then a second launch continues with the same profile and quits again; a
 // third, with the computer's shot search aiming the player's turns, starts
-// the adventure, picks a character, fires the first shot, plays the level
-// to its results and goes on from them to level 2.
+// the adventure, picks a character, checks the guide while aiming and the
+// ball through the first shot, plays the level through its finale to its
+// results and goes on from them to level 2.
 const std::vector<Step> kSteps = {
     {"01-loading", Act::LAUNCH, 0, 0, nullptr, Expect::LOG, "ELAPSED =", 500, nullptr},
     {"02-new-profile", Act::CLICK, kLoadingPlayX, kLoadingPlayY, nullptr, Expect::LOG, "Shown Tando::NewUserDialog",
@@ -66,20 +67,23 @@ const std::vector<Step> kSteps = {
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
     // The first level asks for a character; DONE starts the turn. The
-    // search aims, FIRE shoots.
+    // search aims: the guide shows the way. FIRE shoots: the ball is seen
+    // through its flight.
     {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
     {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
-    {"20-shot", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"20-aiming", Act::AIM, 0, 0, nullptr, Expect::RUNS, "", 1000, nullptr},
+    {"21-mid-flight", Act::FLIGHT, kFireX, kFireY, nullptr, Expect::RUNS, "", 0, nullptr},
     // The search plays on to the level's end. With this clock and seed it
-    // wins: the results count up (watched in their right column until they
-    // stand still) to an aced level and offer Next Level,
-    // which asks for a character again; DONE starts level 2, and the first
-    // aim there names its level.
+    // wins: the last goal peg starts the finale; the results count up
+    // (watched in their right column until they stand still) to an aced
+    // level and offer Next Level, which asks for a character again; DONE
+    // starts level 2, and the first aim there names its level.
+    {"22-fever-finale", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Fever started", 1500, nullptr},
     {"", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 0, nullptr},
-    {"21-results", Act::WATCH, 0, 0, kTallyArea, Expect::RUNS, "", 1500, nullptr},
-    {"22-level-2-character", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
+    {"23-results", Act::WATCH, 0, 0, kTallyArea, Expect::RUNS, "", 1500, nullptr},
+    {"24-level-2-character", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
      2500, nullptr},
-    {"23-level-2", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
+    {"25-level-2", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
      nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };

@@ -1,15 +1,22 @@
 #include "support/EndToEndRoad.h"
 
+#include "ImageLib/ImageLib.h"
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Resources/ResourceManager.h"
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -69,6 +76,140 @@ std::string Faults(const std::string& log)
             faults += line + "\n";
     }
     return faults;
+}
+
+// The board's geometry on the 1024x768 window: 768 pixels are 600 units,
+// the board's corner is at (75, 40) units, the launcher's pivot at (325, 30)
+// of the board and the loaded ball 98 units out along the aim.
+constexpr double kUnit = 768.0 / 600.0;
+constexpr double kPivotX = (75.0 + 325.0) * kUnit;
+constexpr double kPivotY = (40.0 + 30.0) * kUnit;
+constexpr double kLaunchUnits = 98.0;
+constexpr double kLaunchSpeed = 4.0; // units per update
+constexpr double kGravity = 0.05;    // units per update, per update
+// The field in window pixels; a ball this near the pivot may still be the
+// loaded one.
+constexpr int kFieldX = 96, kFieldY = 51, kFieldW = 832, kFieldH = 716;
+constexpr double kLauncherReach = 150.0;
+
+// The ball's picture as the bundle holds it: the opaque pixels, as offsets
+// from its middle with their colours.
+struct RoadBallPicture {
+    struct Sample {
+        int dx, dy;
+        int r, g, b;
+    };
+    std::vector<Sample> samples;
+};
+
+bool RoadLoadBall(RoadBallPicture* ball, std::string* error)
+{
+    const std::string saved = Tando::TandoAppBase::mResPathPrefix;
+    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(BuildFolder() + "/LinuxShell/data/");
+    Tando::TandoAppBase::mResPathPrefix = "1024x768/";
+    Tando::TandoAppBase files; // the manager reads its maps through an application
+    Tando::ResourceManager manager(&files);
+    manager.ReadAllMaps();
+    Tando::TandoAppBase::mResPathPrefix = saved;
+    const auto entry = manager.mAtlasImageMap.find("IMAGE_BALL");
+    if (entry == manager.mAtlasImageMap.end()) {
+        *error = "the bundle has no IMAGE_BALL";
+        Tando::ResetResourceDirForTests();
+        return false;
+    }
+    const auto* res = static_cast<const Tando::ResourceManager::AtlasImageRes*>(entry->second);
+    std::unique_ptr<ImageLib::Image> atlas(
+        res->mAtlas ? ImageLib::GetImage(Tando::GetResourceDir() + res->mAtlas->mPath, false) : nullptr);
+    Tando::ResetResourceDirForTests();
+    if (!atlas || res->mX < 0 || res->mY < 0 || res->mX + res->mWidth > atlas->mWidth ||
+        res->mY + res->mHeight > atlas->mHeight) {
+        *error = "the ball's atlas picture did not load";
+        return false;
+    }
+    for (int y = 0; y < res->mHeight; ++y) {
+        for (int x = 0; x < res->mWidth; ++x) {
+            const uint32_t p = atlas->mBits[(res->mY + y) * atlas->mWidth + res->mX + x];
+            if (p >> 24 == 0xFF && (x + y) % 2 == 0)
+                ball->samples.push_back({x - res->mWidth / 2, y - res->mHeight / 2, static_cast<int>(p & 0xFF),
+                                         static_cast<int>((p >> 8) & 0xFF), static_cast<int>((p >> 16) & 0xFF)});
+        }
+    }
+    if (ball->samples.size() < 20) {
+        *error = "the ball's picture has no opaque middle";
+        return false;
+    }
+    // The most telling pixels first: the brightest and the darkest, then
+    // others spread over the ball; a place that is not the ball fails one
+    // of them at once.
+    auto brightness = [](const RoadBallPicture::Sample& p) { return p.r + p.g + p.b; };
+    std::vector<RoadBallPicture::Sample>& all = ball->samples;
+    std::iter_swap(all.begin(), std::max_element(all.begin(), all.end(), [&](const auto& a, const auto& b) {
+                       return brightness(a) < brightness(b);
+                   }));
+    std::iter_swap(all.begin() + 1, std::min_element(all.begin() + 1, all.end(), [&](const auto& a, const auto& b) {
+                       return brightness(a) < brightness(b);
+                   }));
+    const size_t step = (all.size() - 2) / 6;
+    for (size_t k = 0; k < 6; ++k)
+        std::iter_swap(all.begin() + 2 + static_cast<std::ptrdiff_t>(k),
+                       all.begin() + 2 + static_cast<std::ptrdiff_t>(k * step + step / 2));
+    return true;
+}
+
+// The mean difference per channel between the picture and the shot with the
+// picture's middle at (x, y), or a huge value as soon as one of the telling
+// pixels is off by more than filtering explains.
+double RoadBallError(const Screenshot& shot, const RoadBallPicture& ball, int x, int y)
+{
+    constexpr int kKeySamples = 8;
+    constexpr int kKeyTolerance = 60;
+    double sum = 0.0;
+    int k = 0;
+    for (const RoadBallPicture::Sample& s : ball.samples) {
+        const int px = x + s.dx, py = y + s.dy;
+        if (px < 0 || py < 0 || px >= shot.width || py >= shot.height)
+            return 1e9;
+        const uint8_t* p = &shot.rgb[(static_cast<size_t>(py) * static_cast<size_t>(shot.width) + px) * 3];
+        const int dr = std::abs(p[0] - s.r), dg = std::abs(p[1] - s.g), db = std::abs(p[2] - s.b);
+        if (k++ < kKeySamples && std::max({dr, dg, db}) > kKeyTolerance)
+            return 1e9;
+        sum += dr + dg + db;
+    }
+    return sum / (3.0 * static_cast<double>(ball.samples.size()));
+}
+
+// Where the ball's picture shows on the field, away from the launcher: true
+// with its middle when it does.
+bool RoadFindBall(const Screenshot& shot, const RoadBallPicture& ball, int* foundX, int* foundY)
+{
+    constexpr double kLimit = 28.0;
+    double best = kLimit;
+    bool found = false;
+    for (int y = kFieldY; y < std::min(shot.height, kFieldY + kFieldH); ++y) {
+        for (int x = kFieldX; x < std::min(shot.width, kFieldX + kFieldW); ++x) {
+            if (y < kPivotY + kLauncherReach && std::hypot(x - kPivotX, y - kPivotY) < kLauncherReach)
+                continue;
+            const double error = RoadBallError(shot, ball, x, y);
+            if (error < best) {
+                best = error;
+                *foundX = x;
+                *foundY = y;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+// The angle of the last "Autoplay aimed at" line of the log, or NaN.
+double RoadLastAim(const std::string& log)
+{
+    const std::string mark = "Autoplay aimed at ";
+    const size_t at = log.rfind(mark);
+    if (at == std::string::npos)
+        return std::nan("");
+    return std::strtod(log.c_str() + at + mark.size(), nullptr);
 }
 
 } // namespace
@@ -139,7 +280,15 @@ void EndToEndRoad::PlayStep(const Step& step)
     case Act::KEY: mX.Key(step.text); break;
     case Act::WAIT:
     case Act::WATCH:
+    case Act::AIM:
     case Act::SHOOT: break;
+    case Act::FLIGHT: {
+        Screenshot kept;
+        ASSERT_NO_FATAL_FAILURE(Follow(step, &kept));
+        EXPECT_TRUE(WritePng(kept, mFolder + "/" + step.name + ".png"));
+        mShots.push_back(std::move(kept));
+        return;
+    }
     case Act::CLOSE: kill(mX.Program(), SIGTERM); break;
     case Act::DRAG: {
         int toX = 0, toY = 0;
@@ -200,7 +349,86 @@ void EndToEndRoad::PlayStep(const Step& step)
     // A drawn screen has pictures and text, not a flat fill.
     EXPECT_GT(shot.Colours(), 16);
     EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
+    if (step.act == Act::AIM)
+        CheckGuide(shot);
     mShots.push_back(std::move(shot));
+}
+
+void EndToEndRoad::CheckGuide(const Screenshot& shot)
+{
+    const double aim = RoadLastAim(ReadFile(mLog));
+    ASSERT_FALSE(std::isnan(aim)) << "no aim in the log";
+    // The guide's dashes sit on the ballistic curve from the launch point,
+    // one every 4 updates from the 4th: tinted light added to the field, so
+    // brighter in green and blue on the curve than beside it.
+    const double c = std::cos(aim), s = std::sin(aim);
+    int samples = 0, shown = 0;
+    std::string seen;
+    for (int t = 4; t <= 16; t += 4) {
+        const double bx = kLaunchUnits * c + kLaunchSpeed * c * t;
+        const double by = -kLaunchUnits * s - kLaunchSpeed * s * t + kGravity * t * (t + 1) / 2.0;
+        const double x = kPivotX + bx * kUnit, y = kPivotY + by * kUnit;
+        // Across the curve: its direction turned a quarter.
+        const double vx = c, vy = -s + kGravity * t / kLaunchSpeed;
+        const double n = std::hypot(vx, vy);
+        const double ax = -vy / n, ay = vx / n;
+        auto tint = [&](double offset) {
+            const int px = static_cast<int>(std::lround(x + ax * offset));
+            const int py = static_cast<int>(std::lround(y + ay * offset));
+            if (px < 0 || py < 0 || px >= shot.width || py >= shot.height)
+                return 0;
+            const uint8_t* p = &shot.rgb[(static_cast<size_t>(py) * static_cast<size_t>(shot.width) + px) * 3];
+            return (p[1] + p[2]) / 2 - p[0] / 4;
+        };
+        int on = 0;
+        for (int d = -4; d <= 4; ++d)
+            on = std::max(on, tint(d));
+        const int beside = std::max(tint(-12), tint(12));
+        ++samples;
+        shown += on - beside > 35;
+        seen += " " + std::to_string(on) + "/" + std::to_string(beside);
+    }
+    EXPECT_GE(shown, samples - 1) << "the guide along " << aim << ":" << seen;
+}
+
+void EndToEndRoad::Follow(const Step& step, Screenshot* kept)
+{
+    RoadBallPicture ball;
+    std::string error;
+    ASSERT_TRUE(RoadLoadBall(&ball, &error)) << error;
+    const size_t mark = ReadFile(mLog).size();
+    const size_t aims = Count(ReadFile(mLog), "Autoplay aimed");
+    mX.Click(step.x, step.y);
+    // Frames of the shot, taken as it flies (until the next turn is aimed
+    // or the flight has surely ended) and searched afterwards.
+    constexpr size_t kMostFrames = 70;
+    std::vector<Screenshot> frames;
+    while (frames.size() < kMostFrames && mX.Running() && Count(ReadFile(mLog), "Autoplay aimed") == aims) {
+        frames.push_back(mX.Capture());
+        std::this_thread::sleep_for(120ms);
+    }
+    ASSERT_TRUE(mX.Running()) << "it ended\n" << ReadFile(mLog);
+    std::vector<bool> found;
+    for (const Screenshot& shot : frames) {
+        int x = 0, y = 0;
+        found.push_back(RoadFindBall(shot, ball, &x, &y));
+    }
+    // The next step sees the next aim.
+    mLogMark = mark;
+    ASSERT_EQ(Faults(ReadFile(mLog)), "");
+    const auto first = std::find(found.begin(), found.end(), true);
+    ASSERT_NE(first, found.end()) << "the ball was never seen in " << found.size() << " frames";
+    const auto last = std::find(found.rbegin(), found.rend(), true).base();
+    const long span = last - first;
+    const long seen = std::count(first, last, true);
+    std::cout << "ball seen in " << seen << " of " << span << " frames of the shot (" << found.size() << " taken)\n";
+    // A loaded machine captures a frame every second or two: a shot gives
+    // a few.
+    EXPECT_GE(seen, 3) << "the ball was seen too briefly";
+    EXPECT_GE(seen * 10, span * 7) << "the ball was seen in " << seen << " of " << span << " frames";
+    *kept = frames[static_cast<size_t>((first - found.begin()) + span / 2)];
+    if (!found[static_cast<size_t>((first - found.begin()) + span / 2)])
+        *kept = frames[static_cast<size_t>(first - found.begin())];
 }
 
 void EndToEndRoad::Settle(int settleMs)

@@ -76,8 +76,13 @@ constexpr int kLeaveX = 354, kLeaveY = 440;
 // step's point to the one in its text ("x y"). WATCH waits as WAIT does, then
 // watches the part of the window its text names ("x y width height"): it
 // must change (a tally counting, a replay playing) and then stand still for
-// the step's settle time; the picture is the still one.
-enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG, WATCH };
+// the step's settle time; the picture is the still one. AIM waits as WAIT
+// does, then finds on the picture the aiming guide's first stretch along the
+// angle the last "Autoplay aimed" line names. FLIGHT presses FIRE at the
+// step's point and follows the shot until the next aim: the ball's picture
+// (as the bundle holds it) must be found, away from the launcher, in most
+// frames from its first sight to its last; the picture is one of those.
+enum class Act { LAUNCH, CLICK, TYPE, KEY, WAIT, CLOSE, SHOOT, DRAG, WATCH, AIM, FLIGHT };
 // What must follow: a log line, the program's clean end, or only that it
 // still runs.
 enum class Expect { LOG, EXIT, RUNS };
@@ -130,6 +135,10 @@ private:
     void Settle(int settleMs);
     // WATCH: the named part of the window changes, then stands still.
     void Watch(const Step& step);
+    // AIM: the guide is drawn where the logged aim puts it.
+    void CheckGuide(const Screenshot& shot);
+    // FLIGHT: the ball is seen through the shot; the frame to keep.
+    void Follow(const Step& step, Screenshot* kept);
 
     std::vector<Screenshot> mShots; // every screen passed so far
 };
