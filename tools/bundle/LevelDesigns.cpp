@@ -269,6 +269,28 @@ void Pendulum(LevelKit* k, int d)
     }
 }
 
+// A bunch of three flowers whose stems meet low in the middle, tied there.
+void Bouquet(LevelKit* k)
+{
+    struct Flower {
+        float x, y;
+    };
+    const Flower flowers[3] = {{140, 265}, {MID_X, 250}, {510, 265}};
+    const float r = 44.0f;
+    for (const Flower& f : flowers) {
+        for (int i = 0; i < 6; ++i)
+            k->ArcBrick(f.x, f.y, r, 90.0f + 60.0f * i, 30.0f, 16.0f);
+        PegRing(k, f.x, f.y, r * 0.45f, 4);
+        PegRing(k, f.x, f.y, r + 38.0f, 10, 15.0f);
+    }
+    PegLine(k, 190, 370, 285, 455, 3);
+    PegLine(k, MID_X, 355, MID_X, 445, 3);
+    PegLine(k, 460, 370, 365, 455, 3);
+    k->BlockBrick(MID_X, 478, 90, 0, 14);
+    PegLine(k, 40, 400, 120, 480, 3);
+    PegLine(k, 610, 400, 530, 480, 3);
+}
+
 // Garden: flowers of petal bricks round peg centres.
 void Garden(LevelKit* k, int d)
 {
@@ -280,6 +302,10 @@ void Garden(LevelKit* k, int d)
         flowers = {{180, 260, 50}, {470, 260, 50}};
     if (d >= 2)
         flowers.push_back({MID_X, 410, 50});
+    if (d == 3) {
+        Bouquet(k);
+        return;
+    }
     if (d >= 4)
         flowers = {{130, 230, 42}, {MID_X, 230, 42}, {520, 230, 42}, {230, 400, 42}, {420, 400, 42}};
     for (const Flower& f : flowers) {
@@ -301,18 +327,22 @@ void Garden(LevelKit* k, int d)
     }
 }
 
-// Tide: waves of bricks; later waves roll sideways.
+// Tide: waves of bricks; later waves roll sideways. Each level has its own
+// swell (height) and the waves' own place along their cycle; past the first,
+// the peg rows ride the waves too.
 void Tide(LevelKit* k, int d)
 {
+    static const float SWELL[5] = {18.0f, 24.0f, 28.0f, 21.0f, 26.0f};
+    static const float CYCLE[5] = {0.0f, 120.0f, 240.0f, 60.0f, 180.0f};
     int waves = 3;
     for (int w = 0; w < waves; ++w) {
-        float y = 220.0f + 110.0f * w;
+        float y = d == 0 ? 220.0f + 110.0f * w : 222.0f + 104.0f * w;
         bool rolling = d >= 2 && w == 1 + (d % 2);
         Mover* base = rolling ? HubMover(k, 2, 50, 500 - 40 * d, MID_X, y) : nullptr;
         for (int i = 0; i < 7; ++i) {
             float x = 90.0f + 78.0f * i;
-            float wy = y + 18.0f * std::sin(Rad(60.0f * i + 40.0f * w));
-            float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w));
+            float wy = y + SWELL[d] * std::sin(Rad(60.0f * i + 40.0f * w + CYCLE[d]));
+            float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w + CYCLE[d]));
             if (rolling) {
                 MoverPlan still;
                 still.mType = 0;
@@ -322,7 +352,14 @@ void Tide(LevelKit* k, int d)
                 k->BlockBrick(x, wy, 44, angle, 14);
             }
         }
-        PegLine(k, 90 + 39, y + 55, 90 + 39 + 78 * 5, y + 55, 6);
+        if (d == 0) {
+            PegLine(k, 90 + 39, y + 55, 90 + 39 + 78 * 5, y + 55, 6);
+            continue;
+        }
+        for (int i = 0; i < 6; ++i) {
+            float x = 129.0f + 78.0f * i;
+            k->Peg(x, y + 46.0f + SWELL[d] * std::sin(Rad(60.0f * i + 30.0f + 40.0f * w + CYCLE[d])));
+        }
     }
     PegLine(k, 40, 160, 610, 160, 12);
 }
@@ -332,14 +369,31 @@ void Tide(LevelKit* k, int d)
 void Gates(LevelKit* k, int d)
 {
     int stones = 3 + d / 2;
+    // Where each stone stands: zigzag, or (level 2) the middle one raised
+    // into a keyhole, or (level 4) stepping down across the board.
+    auto stoneY = [d](int i) {
+        if (d == 1)
+            return i == 1 ? 250.0f : 340.0f;
+        if (d == 3)
+            return 230.0f + 65.0f * static_cast<float>(i);
+        return 300.0f + ((i % 2) ? 60.0f : 0.0f);
+    };
     for (int i = 0; i < stones; ++i) {
         float x = 80.0f + 490.0f * i / (stones - 1);
-        float y = 300.0f + ((i % 2) ? 60.0f : 0.0f);
+        float y = stoneY(i);
         k->Polygon(RegularShape(x, y, 26, 5 + (i % 2), 90));
-        PegRing(k, x, y, 58, 8);
+        if (d == 1 && i == 1)
+            k->Polygon({{x - 8, y + 28}, {x + 8, y + 28}, {x + 14, y + 44}, {x - 14, y + 44}});
+        PegRing(k, x, y, 58, d == 1 && i == 1 ? 10 : 8);
     }
     for (int i = 0; i < stones - 1; ++i) {
         float x = 80.0f + 490.0f * (i + 0.5f) / (stones - 1);
+        if (d == 3) {
+            float y = (stoneY(i) + stoneY(i + 1)) / 2.0f;
+            PegLine(k, x, y - 78, x, y - 48, 2);
+            PegLine(k, x, y + 60, x, y + 100, 2);
+            continue;
+        }
         PegLine(k, x, 200, x, 250, 2);
         PegLine(k, x, 430, x, 490, 2);
     }
@@ -391,15 +445,72 @@ void Clockwork(LevelKit* k, int d)
 void Fortress(LevelKit* k, int d)
 {
     float top = 200.0f;
-    // Outer walls and towers.
-    for (int i = 0; i < 5; ++i)
-        if (i != 2 || d < 2)
+    if (d == 0) {
+        // Outer walls and towers.
+        for (int i = 0; i < 5; ++i)
             k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
-    k->BlockBrick(100, 330, 150, 90);
-    k->BlockBrick(550, 330, 150, 90);
-    for (int i = 0; i < 3; ++i)
-        k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
-    PegGrid(k, 160, 260, 490, 370, 46, 40);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
+        PegGrid(k, 160, 260, 490, 370, 46, 40);
+    } else if (d == 1) {
+        // An outer wall, and an inner one round the courtyard.
+        for (int i = 0; i < 5; ++i)
+            k->BlockBrick(145.0f + 90.0f * i, 185, 70, 0);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(235.0f + 90.0f * i, 255, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
+        PegGrid(k, 170, 300, 480, 380, 52, 40);
+        PegLine(k, 145, 225, 145, 265, 2);
+        PegLine(k, 505, 225, 505, 265, 2);
+    } else if (d == 2) {
+        // The gate stands open: a road runs through it between two yards.
+        for (int i = 0; i < 5; ++i)
+            if (i != 2)
+                k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        k->BlockBrick(190, 420, 80, 0);
+        k->BlockBrick(460, 420, 80, 0);
+        PegLine(k, MID_X, 180, MID_X, 460, 8);
+        PegGrid(k, 160, 255, 255, 375, 46, 40);
+        PegGrid(k, 395, 255, 490, 375, 46, 40);
+    } else if (d == 3) {
+        // Two watchtowers rise inside the walls, a guard walks the top.
+        for (int i = 0; i < 5; ++i)
+            if (i != 2)
+                k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int t = 0; t < 2; ++t) {
+            float x = t == 0 ? 235.0f : 415.0f;
+            k->BlockBrick(x, 350, 110, 90);
+            PegArc(k, x, 290, 34, 10, 170, 4);
+            PegLine(k, x - 34, 330, x - 34, 410, 3);
+            PegLine(k, x + 34, 330, x + 34, 410, 3);
+        }
+        PegGrid(k, 160, 250, 180, 410, 46, 40);
+        PegGrid(k, 470, 250, 490, 410, 46, 40);
+        PegLine(k, MID_X, 260, MID_X, 420, 5);
+    } else {
+        // Under siege: the walls broken into rubble, pegs pressing in.
+        static const float RUBBLE[6][2] = {{150, 205}, {235, 190}, {320, 215}, {410, 190}, {500, 205}, {590, 230}};
+        for (int i = 0; i < 6; ++i)
+            k->BlockBrick(RUBBLE[i][0] - 15.0f, RUBBLE[i][1], 56, (i % 2) ? 14.0f : -14.0f);
+        k->BlockBrick(100, 300, 80, 80);
+        k->BlockBrick(105, 400, 70, 100);
+        k->BlockBrick(550, 300, 80, 100);
+        k->BlockBrick(545, 400, 70, 80);
+        PegRing(k, MID_X, 340, 90, 16);
+        PegRing(k, MID_X, 340, 42, 6);
+        for (int i = 0; i < 2; ++i) {
+            PegLine(k, 175.0f + 300.0f * i, 270, 175.0f + 300.0f * i, 430, 5);
+        }
+    }
     PegLine(k, 40, 200, 40, 480, 7);
     PegLine(k, 610, 200, 610, 480, 7);
     PegLine(k, 140, 480, 510, 480, 9);
@@ -474,17 +585,55 @@ void Comets(LevelKit* k, int d)
 // Stairs: flights of steps running down across the board, one way and back.
 void Stairs(LevelKit* k, int d)
 {
-    int flights = d >= 2 ? 3 : 2;
-    for (int f = 0; f < flights; ++f) {
-        bool right = (f % 2) == 0;
-        float y0 = 175.0f + 300.0f * f / flights;
-        for (int s = 0; s < 5; ++s) {
-            float x = right ? 90.0f + 100.0f * s : 560.0f - 100.0f * s;
-            float y = y0 + 18.0f * s;
+    // One flight: steps of a block with a peg over and under each.
+    auto flight = [k](float x0, float y0, float dx, float dy, int steps) {
+        for (int s = 0; s < steps; ++s) {
+            float x = x0 + dx * s;
+            float y = y0 + dy * s;
             k->BlockBrick(x, y, 60, 0, 12);
             k->Peg(x, y - 30);
             k->Peg(x, y + 30);
         }
+    };
+    if (d == 0 || d == 2) {
+        int flights = d >= 2 ? 3 : 2;
+        for (int f = 0; f < flights; ++f) {
+            bool right = (f % 2) == 0;
+            float y0 = 175.0f + 300.0f * f / flights;
+            flight(right ? 90.0f : 560.0f, y0, right ? 100.0f : -100.0f, 18.0f, 5);
+        }
+    } else if (d == 1) {
+        // Two stairs come down from both sides to a landing in the middle.
+        for (int f = 0; f < 2; ++f) {
+            float y0 = 185.0f + 160.0f * f;
+            flight(80, y0, 80, 24, 3);
+            flight(570, y0, -80, 24, 3);
+            k->BlockBrick(MID_X, y0 + 72.0f, 70, 0, 12);
+            PegLine(k, MID_X - 30.0f, y0 + 102.0f, MID_X + 30.0f, y0 + 102.0f, 3);
+        }
+    } else if (d == 3) {
+        // Steep flights; the middle one runs to and fro like a moving stair.
+        for (int f = 0; f < 3; ++f) {
+            bool right = (f % 2) == 0;
+            float y0 = 165.0f + 105.0f * f;
+            if (f != 1) {
+                flight(right ? 110.0f : 540.0f, y0, right ? 107.0f : -107.0f, 26.0f, 4);
+                continue;
+            }
+            Mover* belt = HubMover(k, 2, 45, 900, MID_X, y0);
+            MoverPlan ride;
+            ride.mType = 0;
+            for (int s = 0; s < 4; ++s) {
+                SmartPtr<Mover> m = k->MakeMover(ride, 485.0f - 107.0f * s, y0 + 26.0f * s, belt);
+                k->MovingBlockBrick(m.get(), 60, 0, 12);
+                k->Peg(485.0f - 107.0f * s, y0 + 26.0f * s - 34.0f);
+            }
+        }
+    } else {
+        // One long stair that turns back on itself twice.
+        flight(70, 165, 90, 12, 6);
+        flight(580, 275, -90, 12, 6);
+        flight(70, 385, 90, 12, 6);
     }
     PegLine(k, 60, 505, 590, 505, 11);
 }
@@ -496,8 +645,14 @@ void Bubbles(LevelKit* k, int d)
         float x, y, r;
     };
     std::vector<B> bubbles = {{170, 250, 70}, {450, 240, 80}, {310, 400, 70}, {560, 420, 45}, {80, 420, 45}};
+    if (d == 1) // froth: many small bubbles packed together
+        bubbles = {{95, 215, 40},  {235, 205, 45}, {390, 215, 40}, {540, 205, 45}, {160, 330, 45}, {315, 330, 45},
+                   {470, 330, 40}, {585, 320, 30}, {90, 440, 35},  {240, 445, 40}, {400, 445, 35}, {540, 440, 40}};
     if (d >= 2)
         bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
+    if (d == 4) // soda: columns of bubbles that grow as they rise
+        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 445, 25}, {325, 360, 35}, {325, 245, 48},
+                   {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
         int n = static_cast<int>(2.0f * DESIGNS_PI * b.r / 40.0f);
@@ -507,9 +662,9 @@ void Bubbles(LevelKit* k, int d)
             PegRing(k, b.x, b.y, b.r, n);
         if (b.r >= 55)
             k->Peg(b.x, b.y);
+        else if (d == 4 && b.r >= 35)
+            k->Polygon(RegularShape(b.x, b.y, b.r - 24.0f, 8, 0));
     }
-    if (d == 4)
-        k->Polygon(RegularShape(580, 380, 14, 8, 0));
 }
 
 // Windmill: spokes of pegs turning round one or two hubs.
@@ -555,18 +710,43 @@ void Canyon(LevelKit* k, int d)
 // Chevron: arrow heads of blocks pointing the way down.
 void Chevron(LevelKit* k, int d)
 {
-    int rows = 2 + (d >= 2 ? 1 : 0);
-    for (int r = 0; r < rows; ++r) {
-        float y = 210.0f + 110.0f * r;
-        int n = 3 - (r % 2);
-        for (int i = 0; i < n; ++i) {
-            float x = n == 3 ? 110.0f + 215.0f * i : 215.0f + 215.0f * i;
-            k->BlockBrick(x - 34, y, 56, -35, 14);
-            k->BlockBrick(x + 34, y, 56, 35, 14);
-            k->Peg(x, y - 40);
-            k->Peg(x - 60, y + 30);
-            k->Peg(x + 60, y + 30);
+    // One arrow head of two blocks, a peg at its tip and one under each barb;
+    // size 1 is the full arrow.
+    auto arrow = [k](float x, float y, float size) {
+        k->BlockBrick(x - 34 * size, y, 56 * size, -35, 14);
+        k->BlockBrick(x + 34 * size, y, 56 * size, 35, 14);
+        k->Peg(x, y - 40 * size);
+        k->Peg(x - 60 * size, y + 30 * size);
+        k->Peg(x + 60 * size, y + 30 * size);
+    };
+    if (d == 0 || d == 3) {
+        for (int r = 0; r < 2 + (d == 3 ? 1 : 0); ++r) {
+            float y = 210.0f + 110.0f * r;
+            int n = 3 - (r % 2);
+            for (int i = 0; i < n; ++i)
+                arrow(n == 3 ? 110.0f + 215.0f * i : 215.0f + 215.0f * i, y, 1.0f);
         }
+    } else if (d == 1) {
+        // A flight of arrows in a V, the leader in front.
+        static const float FLIGHT[5][2] = {{MID_X, 405}, {205, 315}, {445, 315}, {95, 215}, {555, 215}};
+        for (const auto& at : FLIGHT)
+            arrow(at[0], at[1], 1.0f);
+        PegLine(k, MID_X, 205, MID_X, 325, 4);
+    } else if (d == 2) {
+        // A volley: rows of small arrows, staggered.
+        for (int r = 0; r < 3; ++r) {
+            int n = 4 - (r % 2);
+            for (int i = 0; i < n; ++i)
+                arrow((n == 4 ? 95.0f : 172.0f) + 153.0f * i, 215.0f + 100.0f * r, 0.7f);
+        }
+    } else {
+        // Arrows from every side aimed at a target in the middle.
+        PegRing(k, MID_X, 320, 85, 14);
+        PegRing(k, MID_X, 320, 45, 7);
+        k->Peg(MID_X, 320);
+        static const float AROUND[4][2] = {{105, 215}, {545, 215}, {105, 400}, {545, 400}};
+        for (const auto& at : AROUND)
+            arrow(at[0], at[1], 0.85f);
     }
     PegLine(k, 50, 150, 600, 150, 12);
     if (d < 3) {
@@ -608,12 +788,23 @@ void Carousel(LevelKit* k, int d)
 void Portal(LevelKit* k, int d)
 {
     int pockets = 2 + d / 2;
+    // Levels 2 and 4 turn the pockets' heights about; 2 has a wormhole
+    // in the middle, 4 warp lines running between the pockets.
+    bool flipped = d == 1 || d == 3;
     for (int p = 0; p < pockets; ++p) {
         float x = 130.0f + 390.0f * p / (pockets - 1);
-        float y = 260.0f + (p % 2) * 100.0f;
+        float y = 260.0f + ((p + (flipped ? 1 : 0)) % 2) * 100.0f;
         BrickArc(k, x, y, 55, 200, 30, 5);
         PegRing(k, x, y, 28, 4, 45);
         PegArc(k, x, y, 80, 30, 150, 5);
+    }
+    if (d == 1) {
+        PegRing(k, MID_X, 300, 70, 12);
+        PegRing(k, MID_X, 300, 34, 5, 0.0f);
+    } else if (d == 3) {
+        for (int side = -1; side <= 1; side += 2)
+            PegLine(k, MID_X + 55.0f * side, 365, MID_X + 85.0f * side, 450, 3);
+        PegLine(k, MID_X, 385, MID_X, 455, 3);
     }
     MoverPlan still;
     still.mType = 0;
