@@ -154,11 +154,14 @@ void Arches(LevelKit* k, int d)
         float mFirstX, mSpacing, mRadius;
         int mBricks;
     };
-    static const Plan PLANS[3] = {{1, MID_X, 0, 200, 9}, {2, 170, 310, 90, 6}, {3, 115, 210, 60, 5}};
-    const Plan& plan = PLANS[std::min(2, d / 2 + (d == 3 ? 1 : 0))];
-    const float cy = 440.0f;
+    static const Plan PLANS[4] = {
+        {1, MID_X, 0, 200, 9}, {2, 170, 310, 90, 6}, {3, 115, 210, 60, 5}, {1, MID_X, 0, 180, 9}};
+    // The double bow is a lower, narrower rainbow than the first one.
+    const Plan& plan = PLANS[d == 1 ? 3 : std::min(2, d / 2 + (d == 3 ? 1 : 0))];
     for (int i = 0; i < plan.mCount; ++i) {
         float cx = plan.mFirstX + plan.mSpacing * i;
+        // The last level's middle arch stands higher than its neighbours.
+        float cy = d == 4 ? (i == 1 ? 410.0f : 455.0f) : 440.0f;
         float step = 180.0f / plan.mBricks;
         BrickArc(k, cx, cy, plan.mRadius, step / 2.0f, step, plan.mBricks);
         // A second bow over the big arch; small arches would hide their inner bow.
@@ -169,8 +172,9 @@ void Arches(LevelKit* k, int d)
         PegArc(k, cx, cy, inner, 15, 165, pegs);
     }
     if (plan.mCount == 1) {
-        PegLine(k, 60, 200, 60, 440, 6);
-        PegLine(k, 590, 200, 590, 440, 6);
+        float sideTop = d == 1 ? 225.0f : 200.0f;
+        PegLine(k, 60, sideTop, 60, sideTop + 240.0f, 6);
+        PegLine(k, 590, sideTop, 590, sideTop + 240.0f, 6);
     }
     PegLine(k, 70, 490, 580, 490, 12);
     PegLine(k, 120, 170, 530, 170, 10);
@@ -212,6 +216,28 @@ void Spiral(LevelKit* k, int d)
 void Orbit(LevelKit* k, int d)
 {
     int time = 900 - 100 * d;
+    if (d == 2) {
+        // Counterturn: four rings, each turning against its neighbours.
+        SpinningRing(k, MID_X, 320, 120, 16, time);
+        SpinningRing(k, MID_X, 320, 62, 8, -time);
+        SpinningRing(k, 115, 250, 50, 6, -time);
+        SpinningRing(k, 535, 250, 50, 6, time);
+        PegArc(k, MID_X, 320, 180, 225, 315, 6);
+        PegLine(k, 60, 470, 180, 470, 4);
+        PegLine(k, 470, 470, 590, 470, 4);
+        return;
+    }
+    if (d == 4) {
+        // An orrery: a small sun, two planets' rings round it, two moons low.
+        SpinningRing(k, MID_X, 320, 35, 5, -time);
+        SpinningRing(k, MID_X, 320, 90, 12, time);
+        SpinningRing(k, MID_X, 320, 145, 18, -time);
+        SpinningRing(k, 95, 230, 45, 6, time);
+        SpinningRing(k, 555, 230, 45, 6, -time);
+        SpinningRing(k, 95, 440, 45, 6, -time);
+        SpinningRing(k, 555, 440, 45, 6, time);
+        return;
+    }
     SpinningRing(k, MID_X, 320, 110, 14, time);
     SpinningRing(k, MID_X, 320, 55, 7, -time);
     if (d >= 1) {
@@ -236,31 +262,46 @@ void Pendulum(LevelKit* k, int d)
 {
     int pendulums = 3 + d / 2;
     const float swing = Rad(40.0f + 5.0f * d);
+    // The second level's three swing against each other (they stand far
+    // enough apart); the fourth's hang lower on shorter strings.
+    const float pivotY = d == 3 ? 160.0f : 150.0f;
     for (int i = 0; i < pendulums; ++i) {
         float x = 100.0f + (450.0f * i) / (pendulums - 1);
         for (int j = 0; j < 4; ++j) {
             MoverPlan plan;
             plan.mType = 6;
-            plan.mRadius = 40 + 34 * j;
-            // All swing in step, so neighbours never meet.
+            plan.mRadius = d == 3 ? 38 + 30 * j : 40 + 34 * j;
+            // Elsewhere all swing in step, so neighbours never meet.
             plan.mTime = 320 - 20 * d;
             plan.mMaxAngle = swing;
-            SmartPtr<Mover> m = k->MakeMover(plan, x, 150.0f);
+            if (d == 1 && i % 2 == 1)
+                plan.mPhase = 0.5f;
+            SmartPtr<Mover> m = k->MakeMover(plan, x, pivotY);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
             m->mMoveRotation = 1.5f * DESIGNS_PI - swing / 2.0f;
             m->CalcPos(0, 0.0f);
             k->MovingPeg(m.get());
         }
-        k->Peg(x, 150.0f);
+        k->Peg(x, pivotY);
     }
-    PegLine(k, 90, 380, 560, 380, 10);
-    PegLine(k, 60, 450, 590, 450, 12);
-    PegLine(k, 120, 500, 530, 500, 9);
+    if (d == 1) {
+        // A bowl under the swings.
+        PegLine(k, 70, 395, 580, 395, 11);
+        PegArc(k, MID_X, 130, 370, 238, 302, 15);
+    } else if (d == 3) {
+        PegLine(k, 70, 360, 580, 360, 11);
+        PegLine(k, 100, 425, 550, 425, 10);
+        PegLine(k, 70, 490, 580, 490, 11);
+    } else {
+        PegLine(k, 90, 380, 560, 380, 10);
+        PegLine(k, 60, 450, 590, 450, 12);
+        PegLine(k, 120, 500, 530, 500, 9);
+    }
     if (d >= 2)
         for (int i = 0; i < pendulums - 1; ++i) {
             float x = 100.0f + (450.0f * (i + 0.5f)) / (pendulums - 1);
-            k->BlockBrick(x, 165, 40, 0);
+            k->BlockBrick(x, pivotY + 15.0f, 40, 0);
         }
     if (d >= 3) {
         // Ramps in the lower corners.
@@ -667,9 +708,36 @@ void Bubbles(LevelKit* k, int d)
     }
 }
 
+// Three small mills in a storm, each turning its own way.
+void Tempest(LevelKit* k)
+{
+    static const float MILLS[3][2] = {{150, 255}, {500, 255}, {MID_X, 398}};
+    for (int m = 0; m < 3; ++m) {
+        const int spokes = 6;
+        for (int s = 0; s < spokes; ++s)
+            for (int j = 0; j < 2; ++j) {
+                MoverPlan plan;
+                plan.mType = m == 1 ? -3 : 3;
+                plan.mRadius = 42 + 36 * j;
+                plan.mTime = 560 + 90 * m;
+                plan.mPhase = static_cast<float>(s) / spokes;
+                SmartPtr<Mover> mv = k->MakeMover(plan, MILLS[m][0], MILLS[m][1]);
+                k->MovingPeg(mv.get());
+            }
+        k->Polygon(RegularShape(MILLS[m][0], MILLS[m][1], 14, 6, 0));
+    }
+    PegLine(k, 40, 180, 40, 480, 7);
+    PegLine(k, 610, 180, 610, 480, 7);
+    PegLine(k, 100, 500, 550, 500, 10);
+}
+
 // Windmill: spokes of pegs turning round one or two hubs.
 void Windmill(LevelKit* k, int d)
 {
+    if (d == 4) {
+        Tempest(k);
+        return;
+    }
     int mills = d >= 2 ? 2 : 1;
     for (int m = 0; m < mills; ++m) {
         float cx = mills == 1 ? MID_X : 180.0f + 290.0f * m;
@@ -825,6 +893,18 @@ void Lanterns(LevelKit* k, int d)
     int strings = 5 + d / 2;
     for (int s = 0; s < strings; ++s) {
         float x = 90.0f + 470.0f * s / (strings - 1);
+        // The second level hangs its lamps from a sagging line, closer
+        // together; the fourth hangs every other string short and low.
+        float first = 175.0f, gap = 44.0f;
+        int lamps = 6;
+        if (d == 1) {
+            first = 175.0f + 20.0f * static_cast<float>(std::min(s, strings - 1 - s));
+            gap = 40.0f;
+        } else if (d == 3 && s % 2 == 1) {
+            first = 215.0f;
+            gap = 50.0f;
+            lamps = 5;
+        }
         MoverPlan swing;
         swing.mType = 2;
         swing.mRadius = 18 + 4 * d;
@@ -832,8 +912,8 @@ void Lanterns(LevelKit* k, int d)
         Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
         MoverPlan ride;
         ride.mType = 0;
-        for (int j = 0; j < 6; ++j) {
-            SmartPtr<Mover> m = k->MakeMover(ride, x, 175.0f + 44.0f * j, top);
+        for (int j = 0; j < lamps; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, first + gap * j, top);
             k->MovingPeg(m.get());
         }
         (void)swing;
