@@ -458,11 +458,33 @@ void Gates(LevelKit* k, int d)
     PegLine(k, 110, 160, 540, 160, 9);
 }
 
-// Clockwork: bars turning in place, and a ring riding a wheel.
+// Clockwork: bars turning in place, and rings riding wheels.
 void Clockwork(LevelKit* k, int d)
 {
-    Mover* wheel = HubMover(k, 3, 30 + 5 * d, 800 - 50 * d, MID_X, 330);
-    SpinningRing(k, MID_X, 330, 45, 6, -400, wheel);
+    // The corners' peg rings: count, radius and where the first peg sits.
+    static const int CORNER_PEGS[5] = {8, 10, 6, 6, 8};
+    static const float CORNER_RADIUS[5] = {62, 66, 58, 60, 62};
+    static const float CORNER_START[5] = {22.5f, 0.0f, 0.0f, 30.0f, 0.0f};
+    if (d == 2) {
+        // A gear train: two wheels side by side turning against each other.
+        for (int g = 0; g < 2; ++g) {
+            Mover* wheel = HubMover(k, g == 0 ? 3 : -3, 12, 700, 255.0f + 140.0f * g, 330);
+            SpinningRing(k, 255.0f + 140.0f * g, 330, 40, 6, g == 0 ? -400 : 400, wheel);
+        }
+    } else if (d == 3) {
+        // A balance wheel: a wide ring and a small one turning inside it.
+        Mover* wheel = HubMover(k, 3, 20, 650, MID_X, 330);
+        SpinningRing(k, MID_X, 330, 95, 12, -500, wheel);
+        SpinningRing(k, MID_X, 330, 45, 6, 400, wheel);
+    } else if (d == 4) {
+        // A clock face: hour marks round a small turning ring.
+        PegRing(k, MID_X, 330, 150, 12);
+        Mover* wheel = HubMover(k, 3, 20, 600, MID_X, 330);
+        SpinningRing(k, MID_X, 330, 60, 8, -400, wheel);
+    } else {
+        Mover* wheel = HubMover(k, 3, 30 + 5 * d, 800 - 50 * d, MID_X, 330);
+        SpinningRing(k, MID_X, 330, d == 0 ? 45 : 55, d == 0 ? 6 : 8, -400, wheel);
+    }
     for (int i = 0; i < 4; ++i) {
         float x = 110.0f + 430.0f * (i % 2);
         float y = 200.0f + 250.0f * (i / 2);
@@ -472,13 +494,16 @@ void Clockwork(LevelKit* k, int d)
         SmartPtr<Mover> m = k->MakeMover(turn, x, y);
         Poly* bar = k->MovingPolygon(m.get(), {{-40, -7}, {40, -7}, {40, 7}, {-40, 7}});
         bar->SetIsZid(true);
-        PegRing(k, x, y, 62, 8, 22.5f);
+        PegRing(k, x, y, CORNER_RADIUS[d], CORNER_PEGS[d], CORNER_START[d]);
     }
-    PegLine(k, 200, 240, 200, 430, 5);
-    PegLine(k, 450, 240, 450, 430, 5);
+    if (d <= 1) {
+        float x = d == 0 ? 200.0f : 205.0f;
+        PegLine(k, x, 240, x, 430, 5 + d);
+        PegLine(k, BOARD_WIDTH - x, 240, BOARD_WIDTH - x, 430, 5 + d);
+    }
     if (d >= 2)
         PegLine(k, 230, 505, 420, 505, 5);
-    if (d >= 4)
+    if (d == 3)
         PegLine(k, 230, 165, 420, 165, 5);
 }
 
@@ -567,16 +592,30 @@ void Fortress(LevelKit* k, int d)
     }
 }
 
-// Finale: a clock face of rings, spokes and walls.
+// Finale: a clock face of rings, spokes and walls; each level its own face.
 void Finale(LevelKit* k, int d)
 {
-    BrickArc(k, MID_X, 320, 170, 10, 20, 9 + d % 2);
-    SpinningRing(k, MID_X, 320, 95, 10, 700 - 60 * d);
-    Mover* hub = HubMover(k, 5, 50, 1200, MID_X, 320, 30);
-    SpinningRing(k, MID_X, 320, 40, 5, -350, hub);
-    PegArc(k, MID_X, 320, 185, 215, 325, 8);
-    PegLine(k, 50, 180, 50, 470, 7);
-    PegLine(k, 600, 180, 600, 470, 7);
+    struct Face {
+        float mCy, mArcRadius, mArcStart, mArcStep;
+        int mArcBricks, mRingRadius, mRingPegs;
+        float mLowRadius;
+        int mLowPegs;
+        float mSideX;
+        int mSidePegs;
+    };
+    static const Face FACES[5] = {
+        {320, 170, 10, 20, 9, 95, 10, 185, 8, 50, 7}, {320, 160, 0, 24, 8, 100, 12, 190, 9, 42, 8},
+        {328, 168, 20, 18, 8, 90, 9, 175, 9, 55, 6},  {330, 165, 0, 20, 10, 105, 14, 172, 10, 50, 7},
+        {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
+    };
+    const Face& f = FACES[d];
+    BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, d == 0 ? 9 + d % 2 : f.mArcBricks);
+    SpinningRing(k, MID_X, f.mCy, f.mRingRadius, f.mRingPegs, 700 - 60 * d);
+    Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);
+    SpinningRing(k, MID_X, f.mCy, 40, 5, -350, hub);
+    PegArc(k, MID_X, f.mCy, f.mLowRadius, 215, 325, f.mLowPegs);
+    PegLine(k, f.mSideX, 180, f.mSideX, 470, f.mSidePegs);
+    PegLine(k, BOARD_WIDTH - f.mSideX, 180, BOARD_WIDTH - f.mSideX, 470, f.mSidePegs);
     if (d >= 2) {
         k->Polygon(RegularShape(100, 480, 22, 3, 90));
         k->Polygon(RegularShape(550, 480, 22, 3, 90));
@@ -607,10 +646,20 @@ void Comets(LevelKit* k, int d)
 {
     int comets = d >= 3 ? 4 : 3;
     float spacing = comets == 3 ? 120.0f : 90.0f;
+    // Past the first level of each count the comets set out from their own
+    // places along their paths; the third level flies figures of eight.
+    bool spread = d == 1 || d == 2 || d == 4;
     for (int i = 0; i < comets; ++i) {
         float y = 210.0f + spacing * i;
-        Mover* head = HubMover(k, (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3), 100, 800 - 60 * d + 70 * i, MID_X, y,
-                               comets == 3 ? 45 : 34);
+        MoverPlan path;
+        path.mType = d == 2 ? (i % 2 ? -5 : 5) : (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3);
+        path.mRadius = 100;
+        path.mRadius2 = comets == 3 ? 45 : 34;
+        path.mTime = 800 - 60 * d + 70 * i;
+        path.mPhase = spread ? static_cast<float>(i) / static_cast<float>(comets) + 0.125f * (d - 1) : 0.0f;
+        SmartPtr<Mover> headMover = k->MakeMover(path, MID_X, y);
+        k->Hub(headMover.get());
+        Mover* head = headMover.get();
         MoverPlan ride;
         ride.mType = 0;
         int tail = 4 + (d >= 2 ? 1 : 0);
@@ -618,6 +667,22 @@ void Comets(LevelKit* k, int d)
             SmartPtr<Mover> m = k->MakeMover(ride, head->mX - 24.0f * j, head->mY, head);
             k->MovingPeg(m.get());
         }
+    }
+    if (d == 1 || d == 4) {
+        // Meteors streaking down the sides.
+        for (int side = -1; side <= 1; side += 2) {
+            float x = MID_X + 265.0f * side;
+            PegLine(k, x, 180, x - 35.0f * side, 260, 3);
+            PegLine(k, x, 290, x - 35.0f * side, 370, 3);
+            PegLine(k, x, 400, x - 35.0f * side, 480, 3);
+        }
+        PegLine(k, 60, 150, 590, 150, 12);
+        return;
+    }
+    if (d == 2) {
+        PegGrid(k, 40, 170, 110, 490, 40, 40);
+        PegGrid(k, 540, 170, 610, 490, 40, 40);
+        return;
     }
     PegGrid(k, 40, 190, 110, 470, 45, 45);
     PegGrid(k, 540, 190, 610, 470, 45, 45);
@@ -834,22 +899,40 @@ void Chevron(LevelKit* k, int d)
 // Carousel: rings that ride a wheel that itself travels.
 void Carousel(LevelKit* k, int d)
 {
-    Mover* track = HubMover(k, 2, 40 + 5 * d, 1100, MID_X, 300);
-    int cars = 2 + d / 2;
+    struct Ride {
+        float mCy;
+        int mTrack, mCars, mArm, mCarRadius, mCarPegs;
+        bool mTopRow;
+    };
+    // A Ferris wheel that stays put with six small cars; a roundabout on
+    // long arms; a big wheel of four cars swinging wide.
+    static const Ride RIDES[5] = {{300, 40, 2, 80, 28, 5, true},
+                                  {310, 0, 6, 110, 18, 3, false},
+                                  {300, 50, 3, 80, 28, 5, true},
+                                  {300, 55, 3, 95, 24, 4, true},
+                                  {300, 45, 4, 100, 30, 6, false}};
+    const Ride& r = RIDES[d];
+    Mover* track = HubMover(k, r.mTrack == 0 ? 0 : 2, d == 0 || d == 2 ? 40 + 5 * d : r.mTrack, 1100, MID_X, r.mCy);
+    int cars = r.mCars;
     for (int c = 0; c < cars; ++c) {
         MoverPlan plan;
         plan.mType = 3;
-        plan.mRadius = 80;
+        plan.mRadius = r.mArm;
         plan.mTime = 600;
         plan.mPhase = static_cast<float>(c) / cars;
-        SmartPtr<Mover> car = k->MakeMover(plan, MID_X, 300, track);
+        SmartPtr<Mover> car = k->MakeMover(plan, MID_X, r.mCy, track);
         k->Hub(car.get());
-        SpinningRing(k, car->mX, car->mY, 28, 5, -300, car.get());
+        SpinningRing(k, car->mX, car->mY, r.mCarRadius, r.mCarPegs, -300, car.get());
     }
     PegArc(k, MID_X, 300, 200, 215, 325, 9);
     PegLine(k, 40, 180, 40, 480, 7);
     PegLine(k, 610, 180, 610, 480, 7);
-    PegLine(k, 110, 150, 540, 150, 9);
+    if (r.mTopRow) {
+        PegLine(k, 110, 150, 540, 150, 9);
+    } else {
+        PegLine(k, 80, 150, 200, 150, 4);
+        PegLine(k, 450, 150, 570, 150, 4);
+    }
 }
 
 // Portal: pockets of pegs with holes that carry the ball across.
@@ -934,28 +1017,62 @@ void Maze(LevelKit* k, int d)
                 k->BlockBrick(x, y, 70, 0, 12);
             else if (c == 'v')
                 k->BlockBrick(x, y, 70, 90, 12);
-            k->Peg(x + 57, y - 25);
-            k->Peg(x + 57, y + 25);
-            k->Peg(x, y + 55);
+            if (d == 0) {
+                k->Peg(x + 57, y - 25);
+                k->Peg(x + 57, y + 25);
+                k->Peg(x, y + 55);
+                continue;
+            }
+            // Past the first maze the pegs line each wall's sides, so every
+            // maze's pegs follow its own walls; an open cell holds one peg.
+            if (c == 'h') {
+                k->Peg(x - 20, y - 28);
+                k->Peg(x + 20, y + 28);
+            } else if (c == 'v') {
+                k->Peg(x - 28, y + 20);
+                k->Peg(x + 28, y - 20);
+            } else {
+                k->Peg(x, y);
+            }
+            k->Peg(x + 57, y + 55);
         }
-    PegLine(k, 50, 165, 600, 165, 12);
+    float topRow = d == 0 ? 165.0f : 150.0f;
+    PegLine(k, 50, topRow, 600, topRow, 12);
 }
 
-// Grand finale: a great wheel of bricks round a carousel, with lanterns.
+// Grand finale: a great wheel of bricks round a carousel, with lanterns;
+// each level its own wheel.
 void GrandFinale(LevelKit* k, int d)
 {
-    BrickArc(k, MID_X, 330, 150, 200, 20, 8);
-    Mover* track = HubMover(k, 3, 25, 900, MID_X, 330);
-    SpinningRing(k, MID_X, 330, 80, 9, 600 - 40 * d, track);
-    SpinningRing(k, MID_X, 330, 35, 4, -300, track);
-    PegArc(k, MID_X, 330, 185, 20, 160, 11);
+    struct Wheel {
+        float mCy, mArcRadius, mArcStart, mArcStep;
+        int mArcBricks, mRingRadius, mRingPegs, mInnerRadius, mInnerPegs;
+        float mTopRadius, mTopFrom, mTopTo;
+        int mTopPegs;
+        float mLanternX;
+        int mLanternPegs;
+        float mLanternGap;
+    };
+    static const Wheel WHEELS[5] = {
+        {330, 150, 200, 20, 8, 80, 9, 35, 4, 185, 20, 160, 11, 45, 6, 48},
+        {330, 140, 190, 20, 9, 75, 10, 30, 4, 180, 20, 160, 13, 50, 7, 42},
+        {330, 160, 205, 25, 6, 85, 10, 40, 5, 188, 25, 155, 9, 45, 6, 50},
+        {335, 135, 195, 30, 6, 70, 8, 30, 4, 175, 15, 165, 10, 55, 6, 45},
+        {330, 165, 210, 15, 8, 90, 12, 45, 6, 185, 20, 160, 14, 40, 7, 42},
+    };
+    const Wheel& w = WHEELS[d];
+    BrickArc(k, MID_X, w.mCy, w.mArcRadius, w.mArcStart, w.mArcStep, w.mArcBricks);
+    Mover* track = HubMover(k, 3, 25, 900, MID_X, w.mCy);
+    SpinningRing(k, MID_X, w.mCy, w.mRingRadius, w.mRingPegs, 600 - 40 * d, track);
+    SpinningRing(k, MID_X, w.mCy, w.mInnerRadius, w.mInnerPegs, -300, track);
+    PegArc(k, MID_X, w.mCy, w.mTopRadius, w.mTopFrom, w.mTopTo, w.mTopPegs);
     for (int s = 0; s < 2; ++s) {
-        float x = s == 0 ? 45.0f : 605.0f;
+        float x = s == 0 ? w.mLanternX : BOARD_WIDTH - w.mLanternX;
         Mover* top = HubMover(k, 1, 15, 500, x, 180);
         MoverPlan ride;
         ride.mType = 0;
-        for (int j = 0; j < 6; ++j) {
-            SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + 48.0f * j, top);
+        for (int j = 0; j < w.mLanternPegs; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + w.mLanternGap * j, top);
             k->MovingPeg(m.get());
         }
     }
