@@ -609,7 +609,7 @@ void Finale(LevelKit* k, int d)
         {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
     };
     const Face& f = FACES[d];
-    BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, d == 0 ? 9 + d % 2 : f.mArcBricks);
+    BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, f.mArcBricks);
     SpinningRing(k, MID_X, f.mCy, f.mRingRadius, f.mRingPegs, 700 - 60 * d);
     Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);
     SpinningRing(k, MID_X, f.mCy, 40, 5, -350, hub);
