@@ -9,9 +9,11 @@
 
 namespace Tando {
 
-std::map<std::string, CurvedVal::CurveCacheRecord> CurvedVal::mCurveCacheMap;
+std::map<std::string, CurvedVal::CurveCacheEntry> CurvedVal::mCurveCacheMap;
 
 namespace {
+
+uint64_t gCurveCacheClock = 0;
 
 int AppUpdateCount()
 {
@@ -107,13 +109,27 @@ void CurvedVal::ParseDataString(const std::string& text)
     }
 
     const std::string points = text.substr(pos);
-    auto found = mCurveCacheMap.find(points);
+    std::string key;
+    key.reserve(points.size() + 2);
+    key += mNoClamp ? 'c' : '-';
+    key += mHasTangents ? 't' : '-';
+    key += points;
+    auto found = mCurveCacheMap.find(key);
     if (found != mCurveCacheMap.end()) {
-        mCurveData = &found->second;
+        found->second.mLastUse = ++gCurveCacheClock;
+        mCurveData = found->second.mRecord;
         return;
     }
-    CurveCacheRecord& record = mCurveCacheMap[points];
-    mCurveData = &record;
+    if (mCurveCacheMap.size() >= MAX_CACHED_CURVES) {
+        auto oldest = mCurveCacheMap.begin();
+        for (auto it = mCurveCacheMap.begin(); it != mCurveCacheMap.end(); ++it) {
+            if (it->second.mLastUse < oldest->second.mLastUse)
+                oldest = it;
+        }
+        mCurveCacheMap.erase(oldest);
+    }
+    auto made = std::make_shared<CurveCacheRecord>();
+    CurveCacheRecord& record = *made;
 
     std::vector<DataPoint> list;
     float x = 0.0f;
@@ -142,6 +158,8 @@ void CurvedVal::ParseDataString(const std::string& text)
     for (const DataPoint& p : list)
         record.mHermite.mPoints.emplace_back(p.mX, p.mY, std::tan(DegToRad(p.mAngle)));
     record.mHermite.Rebuild();
+    mCurveCacheMap[key] = CurveCacheEntry{made, ++gCurveCacheClock};
+    mCurveData = std::move(made);
 }
 
 void CurvedVal::GenerateTable(std::vector<DataPoint>* points, float* table, int size)
