@@ -1,5 +1,6 @@
 #include "Galvor/Effects/CurvedVal.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "Galvor/Effects/BSpline.h"
@@ -14,6 +15,7 @@ std::map<std::string, CurvedVal::CurveCacheEntry> CurvedVal::mCurveCacheMap;
 namespace {
 
 uint64_t gCurveCacheClock = 0;
+std::atomic<int> gCurveLiveRecords{0};
 
 int AppUpdateCount()
 {
@@ -45,6 +47,11 @@ float CVStrToAngle(const std::string& digits)
     for (size_t i = 0; i < 3 && i < digits.size(); ++i)
         d[i] = CVCharToInt(digits[i]);
     return static_cast<float>(d[0] * 8100 + d[1] * 90 + d[2]) * 360.0f / 729000.0f;
+}
+
+int CurvedVal::GetLiveCurveRecords()
+{
+    return gCurveLiveRecords.load();
 }
 
 void CurvedVal::SetCurve(const std::string& text, CurvedVal* driver)
@@ -120,6 +127,8 @@ void CurvedVal::ParseDataString(const std::string& text)
         mCurveData = found->second.mRecord;
         return;
     }
+    // This curve's old record no longer counts against the bound.
+    mCurveData.reset();
     if (mCurveCacheMap.size() >= MAX_CACHED_CURVES) {
         auto oldest = mCurveCacheMap.begin();
         for (auto it = mCurveCacheMap.begin(); it != mCurveCacheMap.end(); ++it) {
@@ -128,7 +137,13 @@ void CurvedVal::ParseDataString(const std::string& text)
         }
         mCurveCacheMap.erase(oldest);
     }
-    auto made = std::make_shared<CurveCacheRecord>();
+    if (gCurveLiveRecords.load() >= MAX_LIVE_CURVE_RECORDS)
+        return;
+    std::shared_ptr<CurveCacheRecord> made(new CurveCacheRecord(), [](CurveCacheRecord* r) {
+        delete r;
+        --gCurveLiveRecords;
+    });
+    ++gCurveLiveRecords;
     CurveCacheRecord& record = *made;
 
     std::vector<DataPoint> list;

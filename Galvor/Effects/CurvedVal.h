@@ -36,6 +36,11 @@ public:
     // The most records the cache keeps; a record it lets go lives on while
     // a curve holds it.
     static constexpr size_t MAX_CACHED_CURVES = 64;
+    // The most records alive at once, cached or held (32 KB each): a file of
+    // many distinct curves cannot take more. A curve read beyond it has no
+    // table and yields 0.
+    static constexpr int MAX_LIVE_CURVE_RECORDS = 256;
+    static int GetLiveCurveRecords();
 
     enum CurveType { CURVE_LINEAR = 1, CURVE_SINE = 4, CURVE_DATA = 6 };
     enum RangeMode { MODE_CLAMP = 0, MODE_WRAP = 1 };

@@ -27,7 +27,8 @@ ZINDLE_FUZZ_TARGET(CurveText)
         curve.HasBeenTriggered();
         curve.IsFinished();
     }
-    if (CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES)
+    if (CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+        CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
         std::abort();
     return 0;
 }

@@ -42,7 +42,8 @@ ZINDLE_FUZZ_TARGET(EmitterRecord)
                 std::abort();
         }
     }
-    if (Emitter::GetParticlesInAll() != 0 || CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES)
+    if (Emitter::GetParticlesInAll() != 0 || CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+        CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
         std::abort();
     return 0;
 }

@@ -261,6 +261,36 @@ TEST(CurvedValTest, TheCacheIsBoundedAndItsRecordsLiveWithTheirCurves)
     EXPECT_EQ(RecordOf(Points({{0, '$'}, {1, '~'}})), record);
 }
 
+TEST(CurvedValTest, RecordsAliveAtOnceAreBounded)
+{
+    // Curves of distinct points held at once, as a file of many emitters
+    // would hold them: tables stop at the bound, and the curves beyond it
+    // yield 0 until a record is let go.
+    CurvedVal::mCurveCacheMap.clear();
+    auto text = [](int i) { return "a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {1 + i / 90, '~'}}); };
+    std::vector<CurvedVal> held(static_cast<size_t>(CurvedVal::MAX_LIVE_CURVE_RECORDS) + 10);
+    int made = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i].SetCurve(text(static_cast<int>(i)));
+        made += held[i].mCurveData ? 1 : 0;
+        EXPECT_LE(CurvedVal::GetLiveCurveRecords(), CurvedVal::MAX_LIVE_CURVE_RECORDS);
+    }
+    EXPECT_EQ(CurvedVal::GetLiveCurveRecords(), CurvedVal::MAX_LIVE_CURVE_RECORDS);
+    EXPECT_LT(made, static_cast<int>(held.size()));
+    EXPECT_EQ(held.back().mCurveData, nullptr);
+    EXPECT_EQ(held.back().GetOutVal(1.0), 0.0);
+    // A curve whose record is cached still shares it.
+    CurvedVal same;
+    same.SetCurve(text(made - 1));
+    EXPECT_EQ(same.mCurveData, held[static_cast<size_t>(made) - 1].mCurveData);
+    held.clear();
+    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal again;
+    again.SetCurve(text(0));
+    ASSERT_NE(again.mCurveData, nullptr);
+    EXPECT_NEAR(again.GetOutVal(1.0), 1.0, 1e-6);
+}
+
 TEST(CurvedValTest, DataCurveOutputFromTable)
 {
     // Two points (0, 0) and (1, 1): both coordinates are the same cubic of
