@@ -675,7 +675,7 @@ void BM_CollisionMgrInsertion(benchmark::State& state)
         CollisionMgr mgr;
         for (SmartPtr<Ball>& peg : pegs)
             mgr.AddObj(peg.get());
-        benchmark::DoNotOptimize(mgr.mEndPointsX.data());
+        benchmark::DoNotOptimize(mgr.mEndPointsX.mStatics.data());
         mgr.Clear();
     }
     state.SetItemsProcessed(state.iterations() * count);
