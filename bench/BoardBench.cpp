@@ -168,6 +168,16 @@ void BoardBenchReplayFrame(const std::vector<BoardBenchDraw>& draws)
     glFinish();
 }
 
+// The frame buffer's pixels as the last frame left them.
+std::vector<uint32_t> BoardBenchPixels()
+{
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<uint32_t> pixels(static_cast<size_t>(std::max(0, viewport[2]) * std::max(0, viewport[3])));
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 BoardBenchWork BoardBenchWorkOf(const std::vector<BoardBenchDraw>& draws)
 {
     BoardBenchWork work;
@@ -362,6 +372,26 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     const BoardBenchWork boardWork = gBoardBenchSeen;
     // The plain side's own work, counted from what it hands to GL.
     const BoardBenchWork plainWork = BoardBenchWorkOf(draws);
+    // The replay should leave the picture the board's frame leaves: the
+    // pixels that differ, and the largest step of a colour channel, are
+    // printed, so a replay that drops or misplaces a draw shows.
+    double differing = 0.0;
+    int largestStep = 0;
+    {
+        AutoCrit lock(GraphicsCritSect);
+        BenchSupport::DrawBoardFrame(*board);
+        const std::vector<uint32_t> boardPixels = BoardBenchPixels();
+        BoardBenchReplayFrame(draws);
+        const std::vector<uint32_t> plainPixels = BoardBenchPixels();
+        for (size_t i = 0; i < boardPixels.size() && i < plainPixels.size(); ++i) {
+            differing += boardPixels[i] != plainPixels[i] ? 1.0 : 0.0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int a = static_cast<int>((boardPixels[i] >> shift) & 255u);
+                const int b = static_cast<int>((plainPixels[i] >> shift) & 255u);
+                largestStep = std::max(largestStep, std::abs(a - b));
+            }
+        }
+    }
     BenchSupport::FrameClock ours;
     BenchSupport::FrameClock plain;
     for (auto _ : state) {
@@ -379,6 +409,8 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["raw_area_kpx"] = plainWork.area / 1e3;
     state.counters["raw_lines"] = plainWork.lines;
     state.counters["raw_draws"] = static_cast<double>(draws.size());
+    state.counters["pixels_differing"] = differing;
+    state.counters["largest_channel_step"] = largestStep;
     state.counters["background"] = board->mBackgroundShown ? 1 : 0;
     state.SetLabel(level);
     board.reset();
