@@ -230,19 +230,21 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
     }
 }
 
-// Quitting while the loading screen is up ends the program at once and
-// cleanly. Right after the first frame (shown as the game starts, before
-// the counted ones): the rest of the start-up is never loaded and no loading
-// thread starts. One frame later the loading thread has just started: it
-// stops at its next resource. Either way the resume state and the settings are written.
+// --frames counts the frames presented, the first one included. Quitting
+// while the loading screen is up ends the program at once and cleanly.
+// Before any frame, or right after the first: the rest of the start-up is
+// never loaded and no loading thread starts. With the second frame the
+// loading thread has just started: it stops at its next resource. Either
+// way the resume state and the settings are written.
 TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
 {
     struct Case {
         const char* frames;
+        bool firstFrame; // a frame was presented
         bool restLoaded; // the start-up groups after the first frame
         bool threadRan;  // the loading thread started and was stopped
     };
-    const Case cases[] = {{"0", false, false}, {"1", true, true}};
+    const Case cases[] = {{"0", false, false, false}, {"1", true, false, false}, {"2", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("frames ") + c.frames);
         std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
@@ -256,6 +258,7 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find(" E "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Stopped after " + std::string(c.frames) + " frames"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("First frame presented") != std::string::npos, c.firstFrame) << run.err;
         EXPECT_EQ(run.err.find("Start-up: start-up groups bound") != std::string::npos, c.restLoaded) << run.err;
         EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadRan) << run.err;
         EXPECT_EQ(run.err.find("Loading stopped: the program is quitting") != std::string::npos, c.threadRan)
