@@ -272,3 +272,52 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_TRUE(stored.CopyValue("NextReplayId", &value)) << "the settings";
     }
 }
+
+// A content folder without the game's content, named either way, or a
+// replay that cannot be played stops the program before any window, with a
+// message that names the folder or the file.
+TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
+{
+    const std::string scratch = ScratchFolder() + "/start-files-" + std::to_string(getpid());
+    const std::string empty = scratch + "/empty";
+    const std::string missing = scratch + "/missing";
+    std::string command = "rm -rf '" + scratch + "' && mkdir -p '" + empty + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string damaged = scratch + "/damaged.qvr";
+    const std::string newer = scratch + "/newer.qvr";
+    {
+        std::ofstream(damaged, std::ios::binary) << std::string("\x56\x00\x00\x00\x09", 5);
+        std::ofstream(newer, std::ios::binary) << std::string("\x57\x00\x00\x00", 4);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--data empty", {"--data", empty}, {}, "'" + empty + "' (from --data) does not hold the game's content"},
+        {"ZINDLE_DATA empty",
+         {},
+         {{"ZINDLE_DATA", empty}},
+         "'" + empty + "' (from ZINDLE_DATA) does not hold the game's content"},
+        {"ZINDLE_DATA missing", {}, {{"ZINDLE_DATA", missing}}, "'" + missing + "' (from ZINDLE_DATA) does not exist"},
+        {"--data missing", {"--data", missing}, {}, "--data needs an existing folder, not '" + missing + "'"},
+        {"--replay missing", {"--replay", missing}, {}, "cannot play the replay '" + missing + "': it cannot be read"},
+        {"--replay damaged", {"--replay", damaged}, {}, "cannot play the replay '" + damaged + "': it is damaged"},
+        {"ZINDLE_REPLAY newer",
+         {},
+         {{"ZINDLE_REPLAY", newer}},
+         "cannot play the replay '" + newer + "': it was saved by a newer version of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = RunProgram(c.arguments, {}, c.environment);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("zindle: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("starting"), std::string::npos) << "no game was started\n" << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
