@@ -1,10 +1,12 @@
 // The program entry: sets up the locale and the heap, reads the command line
 // and hands over to the application delegate, which runs the SDL main loop.
 //
-// Options: --data FOLDER names the data folder, --replay FILE opens a replay
-// at start, --help and --version answer and exit. For tests and CI: --frames
-// N quits cleanly after N frames, --clock WHEN and --seed N fix the game's
-// clock and random seed (the game reads them from its environment).
+// Options: --data FOLDER names the data folder, --replay FILE plays a replay
+// once the game has loaded, --help and --version answer and exit. For tests
+// and CI: --frames N quits cleanly after presenting N frames, --clock WHEN and
+// --seed N fix the game's clock and random seed (the game reads them from its
+// environment). A content folder or a replay that cannot serve stops the
+// program before any window, with a message (exit code 2).
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
@@ -34,7 +36,7 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "\n"
                      "Options:\n"
                      "  --data FOLDER   read the game's data from FOLDER\n"
-                     "  --replay FILE   open the replay FILE at start\n"
+                     "  --replay FILE   play the replay FILE as soon as the game has loaded\n"
                      "  --frames N      quit after presenting N frames (for tests)\n"
                      "  --clock WHEN    the game's clock: seconds since 1970, or\n"
                      "                  YYYY-MM-DDTHH:MM[:SS] local time (for tests)\n"
