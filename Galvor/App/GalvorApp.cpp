@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
@@ -342,6 +343,16 @@ void GalvorApp::UpdateFrames()
     if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
         FinishStartupGroups();
     TandoApp::UpdateFrames();
+    // A replay named at launch opens as soon as the loading has completed,
+    // outside the loading screen's own update, which it removes.
+    if (mLoadingScreen && mLoadingScreen->mLaunchReplayDue) {
+        mLoadingScreen->mLaunchReplayDue = false;
+        mLoadingScreen->CheckUpdateAvailible();
+        ShowReplay(false);
+        // Not opened (something else is up): the way on is PLAY NOW.
+        if (mLoadingScreen && !mBoard)
+            mLoadingScreen->mPlayButton->SetVisible(true);
+    }
     mWidgetMover->Update();
     UpdateMusic();
 }

@@ -96,6 +96,33 @@ bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_
     return Write(path, data, length);
 }
 
+bool PlayerFile::Exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool PlayerFile::KeepDamaged(const std::string& path, const char* what)
+{
+    std::string aside = path + ".damaged";
+    for (int n = 2; Exists(aside); ++n) {
+        if (n > 1000) {
+            Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside", what, path.c_str());
+            return false;
+        }
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside: %s", what, path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    AtomicFile::SyncFolderOf(path);
+    Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
+        aside.c_str());
+    return true;
+}
+
 void PlayerFile::CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach)
 {
     DataReader* reader = sync.GetReader();

@@ -44,6 +44,17 @@ public:
     [[nodiscard]] static bool WriteVersioned(const std::string& path, const void* data, size_t length,
                                              int newestVersion);
 
+    // Whether anything (a file, a folder, a link) has the path's name.
+    static bool Exists(const std::string& path);
+
+    // Moves a player file that cannot be read (damaged, cut short, of an
+    // unknown old format, unreadable) out of the way of the next save, to
+    // path + ".damaged" or, when that is taken, ".damaged-2" and on: nothing
+    // is written over. Says so in the log at error level, naming `what` (the
+    // kind of file: "profile list", "player file").
+    // False when it cannot be moved (logged too).
+    static bool KeepDamaged(const std::string& path, const char* what);
+
     // Reading only: throws DataReaderException unless count elements of at
     // least minBytesEach bytes can still be read. Writing: nothing.
     static void CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach);

@@ -311,16 +311,30 @@ bool PlayerInfo::SaveIfDirty()
 
 void PlayerInfo::LoadDetails()
 {
+    // A file that cannot be read is kept aside before the profile's next save
+    // would write its defaults over it. A file of a newer format is kept by
+    // that save itself.
+    const std::string path = GetDetailsPath();
     std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(GetDetailsPath(), bytes))
+    if (!PlayerFile::Read(path, bytes)) {
+        if (PlayerFile::Exists(path))
+            PlayerFile::KeepDamaged(path, "player file");
         return;
+    }
     DataSync sync;
     sync.StartReadMemory(bytes.data(), bytes.size(), false);
     try {
         SyncDetails(sync);
     } catch (const DataReaderException&) {
         Reset(false);
+        PlayerFile::KeepDamaged(path, "player file");
+        return;
     }
+    // A read past the version word got that far: a format too old to read.
+    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (uint32_t(bytes[1]) << 8) |
+                                                 (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
+    if (version < OLDEST_VERSION)
+        PlayerFile::KeepDamaged(path, "player file");
 }
 
 std::string PlayerInfo::GetSavedGameName(int mode, int pack) const

@@ -337,7 +337,10 @@ void LoadingScreen::Update()
                 }
                 UnpackFever_locAtlasImages(manager);
             }
-            mPlayButton->SetVisible(true);
+            if (mApp && !mApp->mLaunchReplayFile.empty())
+                mLaunchReplayDue = true;
+            else
+                mPlayButton->SetVisible(true);
         }
     }
     if (mShownProgress < mBarValue)

@@ -115,12 +115,18 @@ void EndToEndRoad::Launch(const char* extra)
                                          {"ZINDLE_LOG_DEBUG", "1"},
                                          {"XDG_DATA_HOME", mFolder + "/data"},
                                          {"XDG_CONFIG_HOME", mFolder + "/config"}};
-    if (extra) {
+    std::vector<std::string> arguments = {"--clock", "2026-03-07T10:00", "--seed", "7"};
+    if (extra && std::string(extra).rfind("--", 0) == 0) {
+        const std::string option = extra;
+        const size_t space = option.find(' ');
+        arguments.push_back(option.substr(0, space));
+        if (space != std::string::npos)
+            arguments.push_back(option.substr(space + 1));
+    } else if (extra) {
         const std::string pair = extra;
         environment.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
     }
-    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--clock", "2026-03-07T10:00", "--seed", "7"},
-                          environment, mLog));
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", arguments, environment, mLog));
     ASSERT_TRUE(mX.WaitForWindow("Zindle", 120s)) << ReadFile(mLog);
     mLogMark = 0;
 }

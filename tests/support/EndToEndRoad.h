@@ -72,7 +72,8 @@ constexpr int kLeaveX = 354, kLeaveY = 440;
 // autoplay hook has aimed a turn ("Autoplay aimed"), FIRE is pressed, and
 // when a won level waits for a tap ("Tap to Continue shown") the field is
 // tapped, until the awaited line comes. A LAUNCH with a text adds it to the
-// environment ("NAME=value"). DRAG slides the pressed pointer from the
+// environment ("NAME=value"), or, when it starts with "--", to the command
+// line ("--option value"). DRAG slides the pressed pointer from the
 // step's point to the one in its text ("x y"). WATCH waits as WAIT does, then
 // watches the part of the window its text names ("x y width height"): it
 // must change (a tally counting, a replay playing) and then stand still for
@@ -102,7 +103,8 @@ class EndToEndRoad : public testing::Test {
 protected:
     void SetUp() override;
 
-    // extra: "NAME=value" added to the environment, or null.
+    // extra: "NAME=value" added to the environment, "--option value" to the
+    // command line, or null.
     void Launch(const char* extra);
 
     // Plays the steps in order; the screens' pictures go to a contact sheet

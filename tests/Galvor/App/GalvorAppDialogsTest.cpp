@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/ProfileMgr.h"
@@ -30,6 +33,7 @@
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
+#include "support/TestScratchDir.h"
 
 using namespace Tando;
 
@@ -442,6 +446,33 @@ TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
         EXPECT_LT(static_cast<int>(panel.r), 40) << shot.name;
         sApp->KillDialog(shot.id);
     }
+}
+
+// A level file that will not load leaves the board empty under its load
+// error notice, which names what was wrong.
+TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    Board* board = ShowBoard(2, 0, 0);
+    const std::filesystem::path folder = TandoTest::TestScratchDir("/tmp/app-load-error");
+    const std::string path = (folder / "levels" / "broken.dat").string();
+    std::filesystem::create_directories(folder / "levels");
+    std::ofstream(path, std::ios::binary) << std::string("\x57\x00\x00\x00\x01", 5);
+    EXPECT_FALSE(board->LoadLevel(path));
+    EXPECT_TRUE(board->mObjects.empty());
+    GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Load Error");
+    EXPECT_EQ(dialog->mLines, L"Save game version is too new.");
+    dialog->FinishScroll();
+    sApp->UpdateFrames();
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogLevelLoadError").empty());
+    const TandoTest::Pixel plate =
+        image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
+    EXPECT_GT(plate.b, 100);
+    sApp->DialogButtonDepress(DIALOG_LEVEL_LOAD_ERROR, Dialog::ButtonIdYes);
+    EXPECT_EQ(sApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
 }
 
 } // namespace
