@@ -139,6 +139,8 @@ TEST(SaveKill, EverySaveIsOldOrNewAfterAKillAndTheNextStartClearsTheRest)
     PreferencesStore& settings = PreferencesStore::Application();
     const std::vector<std::string> folders = {userData, ReplayFile::Folder(), GetDocumentsDir(),
                                               fs::path(settings.GetPath()).parent_path().string()};
+    // As a start does: an earlier run cut short may have left its files.
+    GalvorApp::RemoveInterruptedSaves();
 
     // Two versions of everything.
     PreferenceMap settingsOf[2];
