@@ -235,6 +235,7 @@ void GalvorApp::Init()
         SetCommaSeparator(comma[0]);
 
     Log(LogLevel::Debug, "App", "Start-up: base and properties ready");
+    RemoveInterruptedSaves();
     ReadRestoreInfo();
     mResourceManager->ReadAllMaps();
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
@@ -365,8 +366,8 @@ void GalvorApp::Shutdown()
     mShutdownRequested = true;
     TandoApp::Shutdown();
     // Quitting keeps a game worth keeping.
-    if (mBoard && mBoard->NeedSaveGame())
-        mBoard->SaveGame();
+    // Too late for a notice: the log has the failure.
+    (void)SaveBoard(false);
     CleanupScreens(true, true);
     mWidgetMover->Clear();
     ProcessSafeDeleteList();

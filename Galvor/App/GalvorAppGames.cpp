@@ -237,6 +237,30 @@ void GalvorApp::FinishContinueDialog(bool yes)
                    Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
+bool GalvorApp::SaveBoard(bool always)
+{
+    if (!mBoard || (!always && !mBoard->NeedSaveGame()))
+        return true;
+    return mBoard->SaveGame() != Board::SaveResult::Failed;
+}
+
+void GalvorApp::SaveCurrentProfileIfDirty()
+{
+    if (mCurProfile && !mCurProfile->SaveIfDirty())
+        ShowSaveError();
+}
+
+void GalvorApp::ShowSaveError()
+{
+    // One notice for the saves of one moment.
+    if (GetDialog(DIALOG_SAVE_ERROR))
+        return;
+    DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
+                   Text(1061, L"Your progress could not be saved: the disk may be full or the save folder "
+                              L"read-only. Your last save is kept."),
+                   Text(421, L"OK"), Dialog::ButtonsFooter);
+}
+
 bool GalvorApp::RestoreGame()
 {
     mGameMode = mRestoreGameMode;
@@ -307,7 +331,8 @@ void GalvorApp::IncLevel(int n)
         profile->SetmMaxLevel(mCurLevel);
     profile->SetmLastStageStage(mCurStage);
     profile->SetmLastStageLevel(mCurLevel);
-    profile->SaveDetails();
+    if (!profile->SaveDetails())
+        ShowSaveError();
 }
 
 LevelInfo* GalvorApp::FindCurLevelInfo()

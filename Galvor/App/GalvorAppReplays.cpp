@@ -127,8 +127,8 @@ void GalvorApp::ShowReplay(bool force)
         mWidgetManager->AddWidget(mBoard);
         mBoard->Reset();
     } else if (mBoard->mGameMode != 5) {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
+        if (!SaveBoard(false))
+            ShowSaveError();
         mGameMode = 5;
         mBoard->mLevelName.clear();
         mBoard->Reset();

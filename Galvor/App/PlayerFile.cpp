@@ -18,6 +18,14 @@
 
 namespace Tando {
 
+namespace {
+
+// Beside the target: the temporary file of "user3.dat" is "user3.dat.tmp-"
+// and six name characters.
+const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
+
+} // namespace
+
 std::string PlayerFile::UserDataDir()
 {
     return GetDocumentsDir() + "userdata/";
@@ -60,7 +68,7 @@ bool PlayerFile::Write(const std::string& path, const void* data, size_t length)
     if (!folder.empty())
         MkDir(folder);
     AtomicFile file;
-    if (!file.Open(path, ".tmp-", 0666)) {
+    if (!file.Open(path, PLAYERFILE_TEMP_INFIX, 0666)) {
         Log(LogLevel::Warning, "PlayerFile", "cannot write %s: %s", path.c_str(), std::strerror(file.GetError()));
         return false;
     }
@@ -70,6 +78,11 @@ bool PlayerFile::Write(const std::string& path, const void* data, size_t length)
         return false;
     }
     return true;
+}
+
+int PlayerFile::RemoveInterruptedWrites()
+{
+    return AtomicFile::RemoveLeftovers(UserDataDir(), PLAYERFILE_TEMP_INFIX);
 }
 
 bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_t length, int newestVersion)

@@ -37,6 +37,10 @@ public:
     // bytes. On false the old file is whole and unchanged.
     [[nodiscard]] static bool Write(const std::string& path, const void* data, size_t length);
 
+    // Removes the temporary files that writes cut short left in the player
+    // files' folder; answers how many.
+    static int RemoveInterruptedWrites();
+
     // As Write, but first moves an existing file whose leading 4-byte version
     // is above newestVersion to path + ".v<N>.bak" (one log line), so that a
     // newer build's file is never written over. False, with nothing written,

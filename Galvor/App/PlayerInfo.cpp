@@ -298,8 +298,11 @@ bool PlayerInfo::SaveDetails()
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncDetails(sync);
-    if (!PlayerFile::WriteVersioned(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION))
+    if (!PlayerFile::WriteVersioned(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION)) {
+        // Whatever changed is written by the next SaveIfDirty.
+        mChanged = true;
         return false;
+    }
     mChanged = false;
     return true;
 }

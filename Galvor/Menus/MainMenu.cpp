@@ -213,7 +213,8 @@ void MainMenu::SyncPlayerInfo()
     }
     if (profile->mRank < rank) {
         profile->mRank = rank;
-        profile->SaveDetails();
+        if (!profile->SaveDetails())
+            mApp->ShowSaveError();
     }
 }
 

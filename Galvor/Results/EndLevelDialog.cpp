@@ -578,7 +578,8 @@ void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
         if (entry.mIsNew)
             entry.mName = name;
     }
-    mApp->mHighScoreMgr->Save();
+    if (!mApp->mHighScoreMgr->Save())
+        mApp->ShowSaveError();
 }
 
 } // namespace Tando

@@ -450,6 +450,8 @@ const std::vector<TextDefault>& TextDefaults()
          "ZIndlE nEEds you! Think ZIndlE is AwEsomE? 5 stAr AwEsomE?  WEll, now\u2019s your chAncE to tEll thE world."},
         {1020, "Rate Me"},
         {1030, "ADVENTURE"},
+        {1061, "Your progress could not be saved: the disk may be full or the save folder read-only. Your last "
+               "save is kept."},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

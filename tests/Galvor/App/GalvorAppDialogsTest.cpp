@@ -29,6 +29,7 @@
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/GalvorSlider.h"
+#include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
@@ -315,7 +316,7 @@ TEST_F(AppDialogs, OptionsSlidersChangeTheVolumesAndTheSettingsKeepThem)
     sApp->DialogButtonDepress(19, 1000);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 
-    sApp->WriteToRegistry();
+    ASSERT_TRUE(sApp->WriteToRegistry());
     PreferenceValue music, sfx;
     ASSERT_TRUE(PreferencesStore::Application().CopyValue("MusicVolume", &music));
     ASSERT_TRUE(PreferencesStore::Application().CopyValue("SfxVolume", &sfx));
@@ -476,3 +477,31 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
 }
 
 } // namespace
+
+TEST_F(AppDialogs, TheSaveErrorNoticeIsWrittenAsAPictureAndSaidOnce)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    sApp->ShowMainMenu();
+    sApp->mWidgetMover->Clear(); // the menu in its place
+    sApp->ShowSaveError();
+    GalvorDialog* dialog = Styled(26);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Save Game Error");
+    // A second failure of the same moment finds the notice up.
+    sApp->ShowSaveError();
+    EXPECT_EQ(Styled(26), dialog);
+    dialog->FinishScroll();
+    sApp->UpdateFrames();
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogSaveError").empty());
+    // The whole notice and its one button lie on the screen.
+    EXPECT_GE(dialog->mX, 0);
+    EXPECT_LE(dialog->mX + dialog->mWidth, sApp->mWidth);
+    EXPECT_GE(dialog->mY, 0);
+    EXPECT_LE(dialog->mY + dialog->mHeight, sApp->mHeight);
+    ASSERT_NE(dialog->mYesButton, nullptr);
+    EXPECT_LE(dialog->mYesButton->mY - dialog->mY + dialog->mYesButton->mHeight, dialog->mHeight);
+    sApp->KillDialog(26);
+    sApp->ProcessSafeDeleteList();
+    sApp->CleanupScreens(true, true);
+}
