@@ -321,6 +321,13 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     EXPECT_LT(overlay.mCoverTick, 0) << "no cover over the tube";
     const PixelImage continued = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
+    // The board left behind went only after this one was made, wearing the
+    // same skin: the skin stays on this one.
+    EXPECT_EQ(sApp->mBoard->mCharacterMgr->mCurCharacter, 0);
+    for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
+                     InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
+        EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;
+    EXPECT_GT(CountBright(continued, 0, 0, 96, 768, 12), 96 * 768 * 8 / 10) << "the left column";
 
     // The balls are what the tube shows: without them it looks otherwise
     // just where they lie.
