@@ -102,7 +102,7 @@ void GalvorApp::StartAdventureGame(int mode)
         ShowBoard(false, true, false, false);
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
+void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
 {
     // The screens that led here slide off to the left.
     Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
@@ -124,10 +124,10 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
         mWidgetManager->AddWidget(mBoard);
         mWidgetManager->SetFocus(mBoard);
     }
+    // A continued game keeps the ball tube in view: the balls left are what
+    // a player coming back looks for first.
     if (reset)
         mBoard->Reset();
-    if (loaded)
-        mBoard->mBallotronPanel = 1;
     KeepDissolveAboveBoard();
 }
 
@@ -275,7 +275,6 @@ bool GalvorApp::RestoreGame()
         return false;
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
-    mBoard->mBallotronPanel = 1;
     mBoard->mShooterFollowsCharacter = true;
     mBoard->mInterfaceMgr->UpdateInterfaceColor();
     return true;

@@ -175,7 +175,6 @@ void PlayerInfo::Reset(bool)
     mUpdateVersion = GetBundleShortVersionString();
     mUpdateMessage = LocalText(723);
     mFlipperTapCount = 0;
-    mStageLimit = 0;
     mChanged = true;
 }
 

@@ -81,8 +81,11 @@ const std::vector<Step> kNewPlayerFirstShot = {
     {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
     {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
-    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    // The first level opens with its intro: the control hints, NEXT, then
+    // the level's own page, OK.
+    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500, nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     // The first shot; the next aim comes when it has ended and scored.
     {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
     {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
@@ -207,6 +210,16 @@ void EndToEndRoad::PlayStep(const Step& step)
     EXPECT_GT(shot.Colours(), 16);
     EXPECT_TRUE(WritePng(shot, mFolder + "/" + step.name + ".png"));
     mShots.push_back(std::move(shot));
+    mShotNames.push_back(step.name);
+}
+
+Screenshot EndToEndRoad::Picture(const std::string& name) const
+{
+    for (size_t i = 0; i < mShotNames.size(); ++i) {
+        if (mShotNames[i] == name)
+            return mShots[i];
+    }
+    return Screenshot();
 }
 
 void EndToEndRoad::Settle(int settleMs)

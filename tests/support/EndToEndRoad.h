@@ -53,6 +53,8 @@ constexpr int kStoryTapX = 600, kStoryTapY = 450;
 constexpr int kStoryNextX = 853, kStoryNextY = 610;
 // DONE on the character dialog; the board's FIRE button.
 constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
+// The level intro's one button: NEXT on its hints page, then OK.
+constexpr int kIntroButtonX = 509, kIntroButtonY = 668;
 constexpr int kFireX = 970, kFireY = 662;
 // The level picker: the first level of the first stage (the row above it is
 // the random pick's bar). PLAY on a details card.
@@ -119,6 +121,9 @@ protected:
     // The value the game left in its settings file, or false.
     bool Setting(const char* key, Tando::PreferenceValue* value) const;
 
+    // The picture of the step of that name taken so far; empty when none.
+    Screenshot Picture(const std::string& name) const;
+
     std::string mFolder; // this run's home: data, config, logs, pictures
     std::string mLog;
     size_t mLogMark = 0;
@@ -134,6 +139,7 @@ private:
     void Watch(const Step& step);
 
     std::vector<Screenshot> mShots; // every screen passed so far
+    std::vector<std::string> mShotNames;
 };
 
 } // namespace XTest

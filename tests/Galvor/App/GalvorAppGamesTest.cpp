@@ -281,7 +281,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.mBoard->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
-    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 1);
+    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 0) << "the ball tube, not the dial";
     EXPECT_FALSE(SaveExists(2));
 }
 
