@@ -658,8 +658,6 @@ const LayoutAllowance kLayoutAllowed[] = {
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
 const LayoutAllowance kLayoutOpen[] = {
-    {"", "MainMenu: GalvorButton \"Stats\": overlaps GalvorButton \"Trophies\"", ""},
-    {"", "MainMenu: GalvorButton \"Replays\": overlaps GalvorButton \"Options\"", ""},
     {"challenge-picker", "TrophyScreen: itself: drawing", ""},
     {"challenge-card", "TrophyScreen: itself: drawing", ""},
     {"challenge-card", "TrophyDetailsDialog: itself: drawing (0,0)-(1024,768)", ""},
