@@ -37,6 +37,7 @@
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/HelpScreen.h"
 #include "Galvor/Results/HelpWidget.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -367,6 +368,16 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
 // A dialog's title: where its header's letters stand on the screen.
 bool LayoutTitle(Widget* root, LayoutBox* title)
 {
+    if (auto* results = dynamic_cast<EndLevelDialog*>(root)) {
+        Font* font = nullptr;
+        const TRect<int> rect = results->GetTitleRect(&font);
+        if (font == nullptr)
+            return false;
+        const TPoint<int> at = LayoutOrigin(root);
+        *title = LayoutBox::Of(
+            TRect<int>(at.mX + rect.mX, at.mY + rect.mY + rect.mHeight / 4, rect.mWidth, rect.mHeight / 2));
+        return true;
+    }
     auto* dialog = dynamic_cast<Dialog*>(root);
     if (dialog == nullptr || dialog->mHeader.empty() || dialog->mHeaderFont == nullptr)
         return false;
@@ -665,7 +676,6 @@ const LayoutAllowance kLayoutOpen[] = {
     {"level-card", "LevelScreen: itself: drawing", ""},
     {"level-picker", "LevelScreen: GameButton: drawing", ""},
     {"level-card", "LevelScreen: GameButton: drawing", ""},
-    {"results-mode-", "EndLevelDialog: title", ""},
     {"character-select", "CharacterDialog: GalvorButton \"DONE\"", ""},
     {"select-opponent", "CharacterDialog: GalvorButton \"NEXT\"", ""},
     {"select-opponent", "CharacterDialog: GalvorCheckbox: overlaps", ""},
