@@ -26,6 +26,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -280,10 +281,17 @@ void LayoutCollect(Widget* widget, Widget* root, Widget* clip, Widget* content, 
 // out), given where its triangles lie.
 typedef std::function<LayoutBox(Widget*, const LayoutBox&)> LayoutInkReader;
 
-// The frame a dialog draws: at its content insets.
+// The frame a dialog draws: at its content insets; the character dialog
+// draws its box over all of itself, and its parts stay inside the box's rim.
 LayoutBox LayoutFrame(Widget* root)
 {
     LayoutBox frame = LayoutRect(root);
+    if (dynamic_cast<CharacterDialog*>(root) != nullptr) {
+        frame.x0 += static_cast<float>(DIALOG_FILL_MARGIN_LEFT);
+        frame.x1 -= static_cast<float>(DIALOG_FILL_MARGIN_RIGHT);
+        frame.y1 -= static_cast<float>(DIALOG_FILL_MARGIN_BOTTOM);
+        return frame;
+    }
     if (auto* dialog = dynamic_cast<GalvorDialog*>(root); dialog != nullptr && !dialog->mLinesOnly) {
         frame.x0 += static_cast<float>(dialog->mContentInsets.mLeft);
         frame.y0 += static_cast<float>(dialog->mContentInsets.mTop);
@@ -303,6 +311,9 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
         LayoutCollect(root, root, nullptr, nullptr, &items);
         const std::string rootName = LayoutName(root);
         const LayoutBox frame = LayoutFrame(root);
+        // Where the dialog's own box lies: its frame, or all of it for the
+        // character dialog.
+        const LayoutBox box = dynamic_cast<CharacterDialog*>(root) != nullptr ? LayoutRect(root) : frame;
         auto add = [&](const Widget* w, const std::string& what) {
             faults.push_back(rootName + ": " + (w == root ? std::string("itself") : LayoutName(w)) + ": " + what);
         };
@@ -340,8 +351,9 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
             if (!shows([&](const LayoutBox& b) { return b.Inside(screen); }))
                 add(item.widget, "drawing " + item.drawn.Text() + " leaves the screen");
             else if ((item.widget != root || item.framed) &&
-                     !shows([&](const LayoutBox& b) { return b.Inside(frame); }))
-                add(item.widget, "drawing " + item.drawn.Text() + " leaves the frame " + frame.Text());
+                     !shows([&](const LayoutBox& b) { return b.Inside(item.widget == root ? box : frame); }))
+                add(item.widget,
+                    "drawing " + item.drawn.Text() + " leaves the frame " + (item.widget == root ? box : frame).Text());
         }
         // Buttons and check boxes: their pictures do not meet.
         std::vector<const LayoutItem*> buttons;
@@ -676,11 +688,6 @@ const LayoutAllowance kLayoutOpen[] = {
     {"level-card", "LevelScreen: itself: drawing", ""},
     {"level-picker", "LevelScreen: GameButton: drawing", ""},
     {"level-card", "LevelScreen: GameButton: drawing", ""},
-    {"character-select", "CharacterDialog: GalvorButton \"DONE\"", ""},
-    {"select-opponent", "CharacterDialog: GalvorButton \"NEXT\"", ""},
-    {"select-opponent", "CharacterDialog: GalvorCheckbox: overlaps", ""},
-    {"select-opponent", "CharacterDialog: GalvorCheckbox: drawing (-16,", ""},
-    {"select-opponent", "CharacterDialog: GalvorCheckbox: drawing (375,687)", ""},
     {"select-opponent", "CharacterDialog: itself: drawing", ""},
     {"character-select", "CharacterDialog: itself: drawing", ""},
     {"profile-list", "UserDialog: itself: drawing", ""},
