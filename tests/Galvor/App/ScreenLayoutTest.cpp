@@ -686,8 +686,6 @@ const LayoutAllowance kLayoutOpen[] = {
     {"challenge-card", "TrophyDetailsDialog: itself: drawing (0,0)-(1024,768)", ""},
     {"level-picker", "LevelScreen: itself: drawing", ""},
     {"level-card", "LevelScreen: itself: drawing", ""},
-    {"level-picker", "LevelScreen: GameButton: drawing", ""},
-    {"level-card", "LevelScreen: GameButton: drawing", ""},
     {"select-opponent", "CharacterDialog: itself: drawing", ""},
     {"character-select", "CharacterDialog: itself: drawing", ""},
     {"profile-list", "UserDialog: itself: drawing", ""},
