@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -830,6 +831,9 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
             if (LayoutMatches(kLayoutOpen[i], fault))
                 known = openSeen[i] = true;
         EXPECT_TRUE(known) << fault;
+        // What stays open or allowed is listed for the person reading the run.
+        if (known)
+            std::printf("layout, known: %s\n", fault.c_str());
     }
     for (size_t i = 0; i < std::size(kLayoutOpen); ++i) {
         if (std::string(kLayoutOpen[i].fault) != "zzzz-none") {
