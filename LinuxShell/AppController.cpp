@@ -64,7 +64,8 @@ AppController::AppController(Options options)
       mAppBackgroundLoading(false),
       mTerminated(false),
       mLegacyInputGate(false),
-      mPresentedFrame(false),
+      mFramesPresented(0),
+      mFrameLimit(-1),
       mActive(false),
       mInBackground(false),
       mClosed(false),
@@ -91,6 +92,7 @@ AppController::~AppController()
 
 int AppController::Run(long maxFrames)
 {
+    mFrameLimit = maxFrames;
     if (!ApplicationDidFinishLaunching())
         return 1;
     BecomeActive();
@@ -99,9 +101,8 @@ int AppController::Run(long maxFrames)
         return 1;
     }
 
-    long frames = 0;
     bool open = true;
-    while (open && (maxFrames < 0 || frames < maxFrames)) {
+    while (open && (mFrameLimit < 0 || mFramesPresented < mFrameLimit)) {
         if (!mIsAnimating) {
             // No frames while inactive: sleep until something happens.
             SDL_Event event;
@@ -121,7 +122,6 @@ int AppController::Run(long maxFrames)
         if (!open || !mIsAnimating)
             continue;
         RenderGLScene();
-        ++frames;
         // A loop that falls behind re-anchors instead of rushing frames to
         // catch up.
         ++mFramesSinceAnchor;
@@ -133,7 +133,7 @@ int AppController::Run(long maxFrames)
         }
     }
     Close();
-    Tando::Log(Tando::LogLevel::Info, "Shell", "Stopped after %ld frames", frames);
+    Tando::Log(Tando::LogLevel::Info, "Shell", "Stopped after %ld frames", mFramesPresented);
     return 0;
 }
 
@@ -358,7 +358,9 @@ void AppController::StopAnimating()
 
 void AppController::RenderGLScene()
 {
-    if (!mAppFinishedLoading)
+    // Past the limit nothing more is drawn: not the activation's frame nor
+    // the one drawn as the window loses its focus on the way out.
+    if (!mAppFinishedLoading || (mFrameLimit >= 0 && mFramesPresented >= mFrameLimit))
         return;
     RefreshInputGate();
 
@@ -389,8 +391,7 @@ void AppController::RenderGLScene()
     TandoAppBridge_GraphicsUnlock();
     // Start-up is timed from the log up to this line, and by the processor
     // time spent so far, which a busy machine inflates far less.
-    if (!mPresentedFrame) {
-        mPresentedFrame = true;
+    if (++mFramesPresented == 1) {
         Tando::Log(Tando::LogLevel::Info, "Shell", "First frame presented");
         rusage usage{};
         if (getrusage(RUSAGE_SELF, &usage) == 0) {

@@ -61,9 +61,10 @@ public:
     AppController& operator=(const AppController&) = delete;
 
     // The whole program: launch, activation (which loads the game), frames
-    // until the window is closed or maxFrames frames have been drawn (-1: no
-    // limit), then the closing sequence. 0 on a clean end, 1 when the game
-    // could not be loaded.
+    // until the window is closed or maxFrames frames have been presented (-1:
+    // no limit; every frame counts, the one drawn on activation first), then
+    // the closing sequence. 0 on a clean end, 1 when the game could not be
+    // loaded.
     int Run(long maxFrames);
 
     // Platform callbacks. All but the first do nothing until the game has
@@ -120,6 +121,8 @@ public:
     bool IsRotating() const { return mIsRotating; }
     bool AppFinishedLoading() const { return mAppFinishedLoading; }
     bool IsActive() const { return mActive; }
+    // Frames drawn and presented since the start.
+    long FramesPresented() const { return mFramesPresented; }
     bool IsInBackground() const { return mInBackground; }
     // Seconds on the clock of the events' timestamps (SDL's ticks).
     double AllowInputTimestamp() const { return mAllowInputTimestamp; }
@@ -163,7 +166,9 @@ private:
     bool mAppBackgroundLoading;
     bool mTerminated;
     bool mLegacyInputGate;
-    bool mPresentedFrame; // the game's first frame has been shown
+    long mFramesPresented;
+    // No frame is drawn once this many have been presented; -1: no limit.
+    long mFrameLimit;
     bool mActive;
     bool mInBackground;
     bool mClosed;

@@ -1,10 +1,12 @@
 // The program entry: sets up the locale and the heap, reads the command line
 // and hands over to the application delegate, which runs the SDL main loop.
 //
-// Options: --data FOLDER names the data folder, --replay FILE opens a replay
-// at start, --help and --version answer and exit. For tests and CI: --frames
-// N quits cleanly after N frames, --clock WHEN and --seed N fix the game's
-// clock and random seed (the game reads them from its environment).
+// Options: --data FOLDER names the data folder, --replay FILE plays a replay
+// once the game has loaded, --help and --version answer and exit. For tests
+// and CI: --frames N quits cleanly after presenting N frames, --clock WHEN and
+// --seed N fix the game's clock and random seed (the game reads them from its
+// environment). A content folder or a replay that cannot serve stops the
+// program before any window, with a message (exit code 2).
 
 #include "Galvor/App/AppEntry.h"
 #include "LinuxShell/AppController.h"
@@ -13,12 +15,15 @@
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifndef ZINDLE_VERSION
 #error "The build defines ZINDLE_VERSION as the project's version"
@@ -31,8 +36,8 @@ const char USAGE[] = "Usage: zindle [OPTION]...\n"
                      "\n"
                      "Options:\n"
                      "  --data FOLDER   read the game's data from FOLDER\n"
-                     "  --replay FILE   open the replay FILE at start\n"
-                     "  --frames N      quit after N frames (for tests)\n"
+                     "  --replay FILE   play the replay FILE as soon as the game has loaded\n"
+                     "  --frames N      quit after presenting N frames (for tests)\n"
                      "  --clock WHEN    the game's clock: seconds since 1970, or\n"
                      "                  YYYY-MM-DDTHH:MM[:SS] local time (for tests)\n"
                      "  --seed N        the game's random seed (for tests)\n"
@@ -52,7 +57,7 @@ enum class Parsed { RUN, DONE, REFUSED };
 // Reads the command line. DONE after answering --help or --version on
 // standard output; REFUSED with a message and the usage on standard error
 // when it is not understood. maxFrames stays -1 (no limit) without --frames.
-Parsed ParseArguments(int argc, char** argv, long* maxFrames)
+Parsed ParseArguments(int argc, char** argv, long* maxFrames, std::string* dataFolder)
 {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -71,6 +76,7 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames)
                 return Parsed::REFUSED;
             }
             Tando::SetResourceDirOption(folder);
+            *dataFolder = folder;
             continue;
         }
         // Handed to the game through its environment, which the shell does
@@ -108,6 +114,53 @@ Parsed ParseArguments(int argc, char** argv, long* maxFrames)
     return Parsed::RUN;
 }
 
+// The folder beside the program that the build fills with the content.
+std::string DefaultDataFolder()
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return "data";
+    const std::string path(self, static_cast<size_t>(length));
+    return path.substr(0, path.rfind('/')) + "/data";
+}
+
+// A content folder that lacks the game's content, or a replay named at start
+// that cannot be played, stops the program here with a message naming it:
+// the game would only show an empty window.
+bool CheckStartFiles(const std::string& dataFolder)
+{
+    std::string named = dataFolder;
+    const char* from = "--data";
+    const char* data = std::getenv("ZINDLE_DATA");
+    if (named.empty() && data && *data) {
+        named = data;
+        from = "ZINDLE_DATA";
+    } else if (named.empty()) {
+        named = DefaultDataFolder();
+        from = "the folder beside the program";
+    }
+    const std::string folder = Tando::GetResourceDir();
+    if (folder.empty()) {
+        std::fprintf(stderr, "zindle: the content folder '%s' (from %s) does not exist\n", named.c_str(), from);
+        return false;
+    }
+    const std::string missing = AppMissingContent(folder);
+    if (!missing.empty()) {
+        std::fprintf(stderr, "zindle: the folder '%s' (from %s) does not hold the game's content: %s is missing\n",
+                     named.c_str(), from, missing.c_str());
+        return false;
+    }
+    if (const char* replay = std::getenv("ZINDLE_REPLAY"); replay && *replay) {
+        const std::string problem = AppReplayProblem(replay);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zindle: cannot play the replay '%s': %s\n", replay, problem.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -118,11 +171,14 @@ int main(int argc, char** argv)
     Tando::ConfigureHeap();
 
     long maxFrames = -1;
-    switch (ParseArguments(argc, argv, &maxFrames)) {
+    std::string dataFolder;
+    switch (ParseArguments(argc, argv, &maxFrames, &dataFolder)) {
     case Parsed::DONE: return 0;
     case Parsed::REFUSED: return 2;
     case Parsed::RUN: break;
     }
+    if (!CheckStartFiles(dataFolder))
+        return 2;
     // The log's clock starts with its first line: launch times count from here.
     Tando::Log(Tando::LogLevel::Info, "Shell", "zindle " ZINDLE_VERSION " starting");
 

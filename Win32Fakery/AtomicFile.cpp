@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Tando {
@@ -18,22 +20,24 @@ namespace {
 const size_t BUFFER_BYTES = 64 * 1024;
 const int NAME_ATTEMPTS = 100;
 
+const int SUFFIX_LENGTH = 6;
+const char SUFFIX_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
 std::atomic<unsigned long> gNameCounter{0};
 
 // Six name characters that differ between processes, threads and attempts.
 std::string UniqueSuffix()
 {
-    static const char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     unsigned long long mix = (static_cast<unsigned long long>(getpid()) << 32) ^
                              static_cast<unsigned long long>(now.tv_nsec) ^
                              (static_cast<unsigned long long>(gNameCounter++) * 0x9E3779B97F4A7C15ull);
     std::string suffix;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < SUFFIX_LENGTH; ++i) {
         mix ^= mix >> 29;
         mix *= 0xBF58476D1CE4E5B9ull;
-        suffix += ALPHABET[mix % (sizeof(ALPHABET) - 1)];
+        suffix += SUFFIX_ALPHABET[mix % (sizeof(SUFFIX_ALPHABET) - 1)];
     }
     return suffix;
 }
@@ -44,6 +48,20 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Whether name is what a temporary file of marker is called: anything, the
+// marker, then exactly the six suffix characters.
+bool IsLeftoverName(const std::string& name, const std::string& marker)
+{
+    const size_t tail = marker.size() + SUFFIX_LENGTH;
+    if (marker.empty() || name.size() < tail || name.compare(name.size() - tail, marker.size(), marker) != 0)
+        return false;
+    for (size_t i = name.size() - SUFFIX_LENGTH; i < name.size(); ++i) {
+        if (name[i] == '\0' || std::strchr(SUFFIX_ALPHABET, name[i]) == nullptr)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -200,6 +218,40 @@ bool AtomicFile::WriteAll(int fd, const void* bytes, size_t length)
         length -= static_cast<size_t>(written);
     }
     return true;
+}
+
+int AtomicFile::RemoveLeftovers(const std::string& folder, const std::string& marker)
+{
+    const int folderFd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return errno == ENOENT ? 0 : -1;
+    const int scanFd = dup(folderFd);
+    DIR* dir = scanFd >= 0 ? fdopendir(scanFd) : nullptr;
+    if (!dir) {
+        if (scanFd >= 0)
+            close(scanFd);
+        close(folderFd);
+        return -1;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = readdir(dir)) {
+        if (IsLeftoverName(entry->d_name, marker))
+            leftovers.push_back(entry->d_name);
+    }
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : leftovers) {
+        struct stat info {};
+        // A folder or a link of that name is nobody's save under way.
+        if (fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        if (unlinkat(folderFd, name.c_str(), 0) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        (void)fsync(folderFd); // best effort: a leftover seen again is removed again
+    close(folderFd);
+    return removed;
 }
 
 void AtomicFile::SyncFolderOf(const std::string& path)

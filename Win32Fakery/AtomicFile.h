@@ -53,6 +53,12 @@ public:
     [[nodiscard]] static bool WriteAll(int fd, const void* data, size_t length);
     // Makes a rename or creation in the folder of path durable. Best effort.
     static void SyncFolderOf(const std::string& path);
+    // Removes the temporary files that saves cut short (a kill, a power cut)
+    // left in folder: the regular files whose names end in marker and the six
+    // name characters Open and OpenBeside add (marker is Open's infix or
+    // OpenBeside's stem). Nothing else is touched. Answers how many went; -1
+    // when the folder cannot be read (a missing folder holds none: 0).
+    static int RemoveLeftovers(const std::string& folder, const std::string& marker);
 
 private:
     bool OpenTemp(const std::string& target, const std::string& tempStem, mode_t mode);

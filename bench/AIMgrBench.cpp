@@ -1,9 +1,11 @@
 // The computer opponent's cost: one whole shot search at the hardest skill
-// on the densest level of the generated bundle, against the same number of
-// plain single-ball drops through the same level with the board's physics
-// alone (a ball, the level's objects and the collision manager, 500 updates
-// each, movers stepped). "ratio" is the search over the drops; the aim is
-// 1.3 or less, and the search within 50 ms on one core.
+// on the densest level of the generated bundle, against its fair peer: the
+// same number of plain balls dropped together through the same level's
+// objects with the board's physics alone (one collision manager, contacts
+// recorded, movers stepped, a ball leaving the board taken out), for as many
+// updates as the search ran. "ratio" is the search over the drops; the aim is
+// 1.0 or less, and the search within 20 ms on one core. Both sides' balls,
+// updates and contacts are printed beside it.
 
 #include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
@@ -67,8 +69,9 @@ Fixture& GetFixture()
     return fixture;
 }
 
-// One search from the same generator state each time.
-int RunSearch(Board& board)
+// One search from the same generator state each time; its balls, and the
+// updates it ran in *frames.
+int RunSearch(Board& board, int* frames)
 {
     AIMgr& ai = *board.mAIMgr;
     gCommonMTRand.SRand(99);
@@ -79,14 +82,17 @@ int RunSearch(Board& board)
     const int balls = static_cast<int>(ai.mBalls.size());
     while (ai.mThinking)
         ai.Update();
+    *frames = ai.mFrame;
     return balls;
 }
 
-// The same number of balls, each dropped alone through the level's own
-// objects with nothing but the physics.
-void RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int count)
+// The same number of balls, launched together from the launcher at a spread
+// of angles, through the level's own objects with nothing but the physics;
+// the contacts recorded.
+long RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int count, int frames)
 {
     Gun& gun = *board.mGun;
+    std::vector<SmartPtr<Ball>> balls;
     for (int i = 0; i < count; ++i) {
         SmartPtr<Ball> ball(new Ball(false));
         ball->mLive = false;
@@ -96,16 +102,37 @@ void RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int
         ball->SetPos(gun.mLaunchX, gun.mLaunchY);
         ball->SetVelocity(gun.mSpeed * c, -gun.mSpeed * s);
         cm.AddObj(ball.get());
-        for (int f = 0; f < DROP_FRAMES; ++f) {
-            for (PhysObj* obj : moving)
-                obj->Update();
-            ball->Update();
-            cm.Update(false);
+        balls.push_back(ball);
+    }
+    std::vector<bool> gone(balls.size(), false);
+    long contacts = 0;
+    for (int f = 0; f < frames; ++f) {
+        for (PhysObj* obj : moving)
+            obj->Update();
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (!gone[i])
+                balls[i]->Update();
+        }
+        cm.Update(true);
+        contacts += static_cast<long>(cm.mCollisions.size());
+        cm.mCollisions.clear();
+        for (size_t i = 0; i < balls.size(); ++i) {
+            if (gone[i])
+                continue;
+            Ball* ball = balls[i].get();
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
+            if (ball->mY > 620.0f) {
+                cm.RemoveObj(ball);
+                gone[i] = true;
+            }
         }
-        cm.RemoveObj(ball.get());
     }
+    for (size_t i = 0; i < balls.size(); ++i) {
+        if (!gone[i])
+            cm.RemoveObj(balls[i].get());
+    }
+    return contacts;
 }
 
 void BM_ShotSearchVsPlainDrops(benchmark::State& state)
@@ -128,11 +155,13 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     double searchSeconds = 0.0;
     double dropSeconds = 0.0;
     int balls = 0;
+    int frames = 0;
+    long dropContacts = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        balls = RunSearch(board);
+        balls = RunSearch(board, &frames);
         const auto t1 = std::chrono::steady_clock::now();
-        RunDrops(board, cm, moving, balls);
+        dropContacts = RunDrops(board, cm, moving, balls, frames);
         const auto t2 = std::chrono::steady_clock::now();
         searchSeconds += std::chrono::duration<double>(t1 - t0).count();
         dropSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -140,10 +169,16 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     board.mAIMgr->Clear();
     const double n = static_cast<double>(state.iterations());
     state.counters["balls"] = balls;
+    state.counters["updates"] = frames;
+    state.counters["drop_contacts"] = static_cast<double>(dropContacts);
     state.counters["search_ms"] = 1000.0 * searchSeconds / n;
     state.counters["drops_ms"] = 1000.0 * dropSeconds / n;
     state.counters["ratio"] = dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0;
     state.SetLabel(f.level + ": " + std::to_string(board.mObjects.size()) + " objects");
+    std::printf("shot search %.2f ms, %d balls together through one manager %.2f ms (%d updates, %ld contacts), "
+                "ratio %.2fx\n",
+                1000.0 * searchSeconds / n, balls, 1000.0 * dropSeconds / n, frames, dropContacts,
+                dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0);
 }
 BENCHMARK(BM_ShotSearchVsPlainDrops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

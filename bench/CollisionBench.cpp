@@ -3,28 +3,36 @@
 // doing the same work in the same run; and the collision manager's update and
 // insertion at growing object counts.
 //
-// The Box2D world is built from our objects' own geometry (pegs as circles,
-// lines as edges, polygon and brick outlines as chain loops), its sliders
-// follow our movers' paths, sleeping is off, it runs at 10 units a metre (our
-// fastest ball moves 0.7 m an update, well inside its limit of 2 m a step),
-// one 10 ms step per update, the ball a bullet. On both sides a ball that
-// leaves the board or stalls is dropped again from the top, and each side's
-// drops and contacts per 1000 updates are printed, so anyone can see that the
-// two did the same work.
+// The Box2D world is built from our objects' own geometry as a Box2D user
+// builds a level: every shape that does not move on one static body (pegs as
+// circles, lines as edges, polygon and brick outlines cut into convex
+// polygons), each shape on a mover a kinematic body following the mover's
+// path, sleeping off, 10 units a metre (our fastest ball moves 0.7 m an
+// update, well inside its limit of 2 m a step), one 10 ms step per update,
+// the ball a bullet. On both sides a ball that leaves the board or stalls is
+// dropped again from the top, and each side's drops and contacts per 1000
+// updates and its moving objects (Box2D: awake bodies) are printed, so anyone
+// can see that the two did the same work. Scenes: one ball among 100 pegs,
+// a made-up dense level, and the bundle's level with the most zids.
 
+#include "BenchSupport.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,7 +87,8 @@ public:
 
     ~BenchBoard() { mMgr.Clear(); }
 
-    void Add(PhysObj* obj)
+    // A level's objects have joined their own board already.
+    void Add(PhysObj* obj, bool added = false)
     {
         mObjects.push_back(SmartPtr<PhysObj>(obj));
         mMgr.AddObj(obj);
@@ -87,7 +96,17 @@ public:
             mBalls.push_back(static_cast<Ball*>(obj));
             mWatch.push_back(StallWatch());
         }
-        obj->AddedToGame();
+        if (!added)
+            obj->AddedToGame();
+    }
+
+    // Balls and objects on movers: what Box2D keeps awake.
+    int MovingObjects() const
+    {
+        int moving = 0;
+        for (const SmartPtr<PhysObj>& obj : mObjects)
+            moving += obj->mType == 2 || obj->mMover;
+        return moving;
     }
 
     void AddPegs(int count, float top)
@@ -179,6 +198,39 @@ void BuildDense(BenchBoard& board, int balls)
         board.AddBall(150.0f + 150.0f * static_cast<float>(i));
 }
 
+// The bundle level with the most zids, loaded once onto a board of its own
+// (pictures left out); null without a generated bundle.
+Board* DenseBundleLevel(std::string* name)
+{
+    static ImageMgr cache;
+    static std::unique_ptr<Board> board;
+    static std::string level;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        if (std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels")) {
+            SetImageMgrForTests(&cache);
+            cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+            gPhysicalDisplayHeight = 600;
+            level = BenchSupport::DensestLevel();
+            board = BenchSupport::LoadBundleLevel(level, false);
+        }
+    }
+    *name = level;
+    return board.get();
+}
+
+// The level's own objects (its held ball left out) with balls dropped in.
+void BuildBundleLevel(BenchBoard& bench, Board& level, int balls)
+{
+    for (SmartPtr<PhysObj>& obj : level.mObjects) {
+        if (obj->mType != 2)
+            bench.Add(obj.get(), true);
+    }
+    for (int i = 0; i < balls; ++i)
+        bench.AddBall(150.0f + 150.0f * static_cast<float>(i));
+}
+
 #ifdef ZINDLE_HAVE_BOX2D
 const float UNITS_PER_METRE = 10.0f;
 const float STEP_SECONDS = 0.01f;
@@ -196,12 +248,70 @@ public:
     void PreSolve(b2Contact*, const b2Manifold*) override { ++mTouching; }
 };
 
-// Box2D's copy of a board: every body made from one of our objects.
+float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b)
+{
+    return b2Cross(a - o, b - o);
+}
+
+// An anticlockwise outline cut into convex pieces Box2D's polygons take: a
+// convex outline in fans of at most its vertex limit, any other by cutting
+// off ears.
+std::vector<std::vector<b2Vec2>> ConvexPieces(std::vector<b2Vec2> points)
+{
+    std::vector<std::vector<b2Vec2>> pieces;
+    const size_t n = points.size();
+    bool convex = true;
+    for (size_t i = 0; i < n && convex; ++i)
+        convex = Cross(points[i], points[(i + 1) % n], points[(i + 2) % n]) >= 0.0f;
+    if (convex) {
+        for (size_t start = 1; start + 1 < n; start += b2_maxPolygonVertices - 2) {
+            std::vector<b2Vec2> piece{points[0]};
+            for (size_t i = start; i < n && piece.size() < static_cast<size_t>(b2_maxPolygonVertices); ++i)
+                piece.push_back(points[i]);
+            if (piece.size() >= 3)
+                pieces.push_back(piece);
+        }
+        return pieces;
+    }
+    while (points.size() > 3) {
+        const size_t m = points.size();
+        size_t ear = m;
+        for (size_t i = 0; i < m && ear == m; ++i) {
+            const b2Vec2& a = points[(i + m - 1) % m];
+            const b2Vec2& b = points[i];
+            const b2Vec2& c = points[(i + 1) % m];
+            if (Cross(a, b, c) <= 0.0f)
+                continue;
+            bool inside = false;
+            for (size_t k = 0; k < m && !inside; ++k) {
+                if (k == i || k == (i + 1) % m || k == (i + m - 1) % m)
+                    continue;
+                const b2Vec2& p = points[k];
+                inside = Cross(a, b, p) >= 0.0f && Cross(b, c, p) >= 0.0f && Cross(c, a, p) >= 0.0f;
+            }
+            if (!inside)
+                ear = i;
+        }
+        if (ear == m)
+            break;
+        pieces.push_back({points[(ear + m - 1) % m], points[ear], points[(ear + 1) % m]});
+        points.erase(points.begin() + static_cast<long>(ear));
+    }
+    if (points.size() == 3 && Cross(points[0], points[1], points[2]) > 0.0f)
+        pieces.push_back(points);
+    return pieces;
+}
+
+// Box2D's copy of a board, built as its own users build a level: every shape
+// that does not move on one static body, convex polygons for solid shapes,
+// edges for lines; a shape on a mover is a kinematic body of its own that
+// follows the mover's path.
 class Box2DBoard {
 public:
     // Gravity: ours is in units per update per update.
     b2World mWorld{Metres(0.0f, PhysObj::mDefaultGravity / (STEP_SECONDS * STEP_SECONDS))};
     ContactCounter mCounter;
+    b2Body* mGround = nullptr;
     std::vector<b2Body*> mBalls;
     std::vector<StallWatch> mWatch;
     // A slider's body and its path over one period of its mover.
@@ -217,11 +327,44 @@ public:
     {
         mWorld.SetAllowSleeping(false);
         mWorld.SetContactListener(&mCounter);
+        b2BodyDef ground;
+        mGround = mWorld.CreateBody(&ground);
         for (const SmartPtr<PhysObj>& obj : source.mObjects)
             AddFrom(obj.get());
     }
 
     long Contacts() const { return mCounter.mTouching; }
+
+    int AwakeBodies() const
+    {
+        int awake = 0;
+        for (const b2Body* body = mWorld.GetBodyList(); body; body = body->GetNext())
+            awake += body->IsAwake();
+        return awake;
+    }
+
+    // The body a shape centred at (cx, cy) goes on: the ground, or a
+    // kinematic body of its own that follows its mover.
+    b2Body* BodyFor(PhysObj* obj, float cx, float cy, b2Vec2* offset)
+    {
+        if (!obj->mMover) {
+            *offset = Metres(0.0f, 0.0f);
+            return mGround;
+        }
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        def.position = Metres(cx, cy);
+        b2Body* body = mWorld.CreateBody(&def);
+        Slider slider{body, {}};
+        Mover path = *obj->mMover;
+        for (int step = 0; step < std::max(path.mTime, 1); ++step) {
+            path.CalcPos(step + 1, 0.0f);
+            slider.path.push_back(Metres(path.mX, path.mY));
+        }
+        mSliders.push_back(slider);
+        *offset = Metres(cx, cy);
+        return body;
+    }
 
     void AddFrom(PhysObj* obj)
     {
@@ -229,38 +372,38 @@ public:
             if (ball->mType == 2)
                 AddBall(ball->mX, ball->mY, ball->mRadius);
             else
-                AddPeg(ball->mX, ball->mY, ball->mRadius);
+                AddPeg(ball);
         } else if (Poly* poly = dynamic_cast<Poly*>(obj)) {
             AddOutline(poly);
         } else if (Line* line = dynamic_cast<Line*>(obj)) {
-            b2BodyDef def;
-            b2Body* body = mWorld.CreateBody(&def);
+            b2Vec2 offset;
+            b2Body* body = BodyFor(line, line->GetXPos(), line->GetYPos(), &offset);
             b2EdgeShape edge;
-            edge.SetTwoSided(Metres(line->mX1, line->mY1), Metres(line->mX2, line->mY2));
+            edge.SetTwoSided(Metres(line->mX1, line->mY1) - offset, Metres(line->mX2, line->mY2) - offset);
             body->CreateFixture(&edge, 0.0f)->SetRestitution(0.82f);
         }
     }
 
-    void AddPeg(float x, float y, float radius)
+    void AddPeg(Ball* peg)
     {
-        b2BodyDef def;
-        def.position = Metres(x, y);
-        b2Body* body = mWorld.CreateBody(&def);
+        b2Vec2 offset;
+        b2Body* body = BodyFor(peg, peg->mX, peg->mY, &offset);
         b2CircleShape shape;
-        shape.m_radius = radius / UNITS_PER_METRE;
+        shape.m_p = Metres(peg->mX, peg->mY) - offset;
+        shape.m_radius = peg->mRadius / UNITS_PER_METRE;
         body->CreateFixture(&shape, 0.0f)->SetRestitution(0.9f);
     }
 
-    // The polygon's outline through its edge lines, relative to its centre;
-    // a polygon on a mover is a kinematic body that follows the mover.
+    // The polygon's outline through its edge lines, cut into convex pieces.
     void AddOutline(Poly* poly)
     {
         poly->EnsureLines();
         const float cx = poly->mCenterX;
         const float cy = poly->mCenterY;
+        b2Vec2 offset;
         std::vector<b2Vec2> points;
         for (const SmartPtr<Line>& line : poly->mLines) {
-            const b2Vec2 p = Metres(line->mX1 - cx, line->mY1 - cy);
+            const b2Vec2 p = Metres(line->mX1, line->mY1);
             if (points.empty() || b2DistanceSquared(points.back(), p) > b2_linearSlop * b2_linearSlop)
                 points.push_back(p);
         }
@@ -268,29 +411,24 @@ public:
             points.pop_back();
         if (points.size() < 3)
             return;
-        // Box2D's chain edges collide on one side only: the outline must run
-        // anticlockwise in its frame for the solid side to face out.
         float area = 0.0f;
         for (size_t i = 0; i < points.size(); ++i)
             area += b2Cross(points[i], points[(i + 1) % points.size()]);
         if (area < 0.0f)
             std::reverse(points.begin(), points.end());
-        b2BodyDef def;
-        def.position = Metres(cx, cy);
-        if (poly->mMover)
-            def.type = b2_kinematicBody;
-        b2Body* body = mWorld.CreateBody(&def);
-        b2ChainShape chain;
-        chain.CreateLoop(points.data(), static_cast<int32>(points.size()));
-        body->CreateFixture(&chain, 0.0f)->SetRestitution(0.82f);
-        if (poly->mMover) {
-            Slider slider{body, {}};
-            Mover path = *poly->mMover;
-            for (int step = 0; step < path.mTime; ++step) {
-                path.CalcPos(step + 1, 0.0f);
-                slider.path.push_back(Metres(path.mX, path.mY));
-            }
-            mSliders.push_back(slider);
+        b2Body* body = BodyFor(poly, cx, cy, &offset);
+        for (b2Vec2& p : points)
+            p -= offset;
+        for (const std::vector<b2Vec2>& piece : ConvexPieces(points)) {
+            // Slivers would make Box2D fall back to a box of its own.
+            float pieceArea = 0.0f;
+            for (size_t i = 0; i < piece.size(); ++i)
+                pieceArea += b2Cross(piece[i], piece[(i + 1) % piece.size()]);
+            if (pieceArea < 1e-4f)
+                continue;
+            b2PolygonShape shape;
+            shape.Set(piece.data(), static_cast<int32>(piece.size()));
+            body->CreateFixture(&shape, 0.0f)->SetRestitution(0.82f);
         }
     }
 
@@ -370,6 +508,8 @@ struct Comparison {
     double theirMicros = 0.0;
     double theirDrops = 0.0;
     double theirContacts = 0.0;
+    int oursMoving = 0;
+    int theirAwake = 0;
 };
 
 template <class Build>
@@ -412,10 +552,12 @@ Comparison Compare(const char* scene, Build build)
     c.theirMicros = theirBest;
     c.theirDrops = (theirs.mDrops - theirDrops0) * per1000;
     c.theirContacts = static_cast<double>(theirs.Contacts() - theirContacts0) * per1000;
+    c.oursMoving = ours.MovingObjects();
+    c.theirAwake = theirs.AwakeBodies();
     std::printf("%s: ours %.2f us, Box2D %.2f us, ratio %.2fx; per 1000 updates: drops %.1f / %.1f, "
-                "contacts %.0f / %.0f (ours / Box2D)\n",
+                "contacts %.0f / %.0f; moving objects / awake bodies %d / %d (ours / Box2D)\n",
                 scene, c.oursMicros, c.theirMicros, c.oursMicros / c.theirMicros, c.oursDrops, c.theirDrops,
-                c.oursContacts, c.theirContacts);
+                c.oursContacts, c.theirContacts, c.oursMoving, c.theirAwake);
 #else
     std::printf("%s: ours %.2f us (Box2D not installed)\n", scene, c.oursMicros);
 #endif
@@ -440,6 +582,8 @@ void CompareWithBox2D(benchmark::State& state, const char* scene, Build build)
     state.counters["ours_over_box2d"] = c.oursMicros / c.theirMicros;
     state.counters["box2d_drops_1k"] = c.theirDrops;
     state.counters["box2d_contacts_1k"] = c.theirContacts;
+    state.counters["ours_moving"] = c.oursMoving;
+    state.counters["box2d_awake"] = c.theirAwake;
 #endif
 }
 
@@ -469,6 +613,28 @@ void BM_DenseBoardUpdate(benchmark::State& state)
     CompareWithBox2D(state, scene, [balls](BenchBoard& other) { BuildDense(other, balls); });
 }
 BENCHMARK(BM_DenseBoardUpdate)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void BM_DenseBundleLevelUpdate(benchmark::State& state)
+{
+    const int balls = static_cast<int>(state.range(0));
+    std::string name;
+    Board* level = DenseBundleLevel(&name);
+    if (!level) {
+        state.SkipWithError("no generated bundle level");
+        return;
+    }
+    BenchBoard board;
+    BuildBundleLevel(board, *level, balls);
+    for (int i = 0; i < 200; ++i)
+        board.Step();
+    for (auto _ : state)
+        board.Step();
+    char scene[128];
+    std::snprintf(scene, sizeof scene, "bundle level %s, %d balls", name.c_str(), balls);
+    CompareWithBox2D(state, scene, [level, balls](BenchBoard& other) { BuildBundleLevel(other, *level, balls); });
+    state.SetLabel(name + ": " + std::to_string(board.mObjects.size()) + " objects");
+}
+BENCHMARK(BM_DenseBundleLevelUpdate)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_CollisionMgrUpdate(benchmark::State& state)
 {
@@ -509,7 +675,7 @@ void BM_CollisionMgrInsertion(benchmark::State& state)
         CollisionMgr mgr;
         for (SmartPtr<Ball>& peg : pegs)
             mgr.AddObj(peg.get());
-        benchmark::DoNotOptimize(mgr.mEndPointsX.data());
+        benchmark::DoNotOptimize(mgr.mEndPointsX.mStatics.data());
         mgr.Clear();
     }
     state.SetItemsProcessed(state.iterations() * count);

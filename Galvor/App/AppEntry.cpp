@@ -1,8 +1,16 @@
 #include "Galvor/App/AppEntry.h"
 
+#include <sys/stat.h>
+
+#include <vector>
+
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Foundation/LayoutConstants.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 #include "TandoAppFramework/App/ContentUpdater.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 
 namespace {
 
@@ -31,4 +39,33 @@ void AppExit()
     gApp->Shutdown();
     delete gApp;
     gApp = nullptr;
+}
+
+std::string AppMissingContent(const std::string& folder)
+{
+    // The resource maps of the display's class: without them no picture,
+    // font or sound can be found and the window stays black.
+    const std::string maps =
+        "data_res/" + Tando::PATH_RESOLUTION_PREFIX[Tando::DisplayClassForLongSide(Tando::GetPhysicalDisplayHeight())];
+    for (const char* map : {"imageMap.dat", "soundMap.dat", "fontMap.dat", "atlasMap.dat", "atlasImageMap.dat"}) {
+        const std::string name = maps + map;
+        struct stat info {};
+        if (stat((folder + name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            return name;
+    }
+    return std::string();
+}
+
+std::string AppReplayProblem(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!Tando::PlayerFile::Read(path, bytes))
+        return "it cannot be read";
+    Tando::ReplayFile file;
+    if (!file.Read(bytes.data(), bytes.size()))
+        return file.mVersion > Tando::ReplayFile::VERSION ? "it was saved by a newer version of the game"
+                                                          : "it is damaged";
+    if (file.mBlocks.empty())
+        return "it holds no shot";
+    return std::string();
 }

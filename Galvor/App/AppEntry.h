@@ -4,6 +4,20 @@
 // which calls AppMain once at start-up to create, initialise and start the
 // application object, and AppExit once at termination to shut it down and
 // delete it.
+//
+// Before either, main asks the two checks below, so that a wrong content
+// folder or replay named on the command line stops the program with a
+// message instead of a window with nothing in it.
+
+#include <string>
 
 void AppMain();
 void AppExit();
+
+// The first file the game cannot start without that the content folder
+// (ending in '/') lacks, relative to it; empty when it holds them all.
+std::string AppMissingContent(const std::string& folder);
+
+// Why the file cannot be played as a replay (it cannot be read, is damaged
+// or is newer than this build); empty when it can.
+std::string AppReplayProblem(const std::string& path);

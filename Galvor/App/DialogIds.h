@@ -21,6 +21,7 @@ inline constexpr int DIALOG_TIP = 14;
 // The level picker's number, which the trophy screen shares.
 inline constexpr int DIALOG_LEVEL_PICKER = 15;
 inline constexpr int DIALOG_HIGH_SCORE_ENTRY = 16;
+inline constexpr int DIALOG_LEVEL_LOAD_ERROR = 17;
 inline constexpr int DIALOG_OPTIONS = 19;
 inline constexpr int DIALOG_RENAME_USER = 20;
 inline constexpr int DIALOG_RENAME_USER_ERROR = 21;

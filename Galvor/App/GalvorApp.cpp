@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
@@ -234,6 +235,7 @@ void GalvorApp::Init()
         SetCommaSeparator(comma[0]);
 
     Log(LogLevel::Debug, "App", "Start-up: base and properties ready");
+    RemoveInterruptedSaves();
     ReadRestoreInfo();
     mResourceManager->ReadAllMaps();
     Log(LogLevel::Debug, "App", "Start-up: resource maps read");
@@ -342,6 +344,16 @@ void GalvorApp::UpdateFrames()
     if (mStartupGroupsPending && !mFocusLost && (!mLoadingScreen || mLoadingScreen->mDrawn))
         FinishStartupGroups();
     TandoApp::UpdateFrames();
+    // A replay named at launch opens as soon as the loading has completed,
+    // outside the loading screen's own update, which it removes.
+    if (mLoadingScreen && mLoadingScreen->mLaunchReplayDue) {
+        mLoadingScreen->mLaunchReplayDue = false;
+        mLoadingScreen->CheckUpdateAvailible();
+        ShowReplay(false);
+        // Not opened (something else is up): the way on is PLAY NOW.
+        if (mLoadingScreen && !mBoard)
+            mLoadingScreen->mPlayButton->SetVisible(true);
+    }
     mWidgetMover->Update();
     UpdateMusic();
 }
@@ -354,8 +366,8 @@ void GalvorApp::Shutdown()
     mShutdownRequested = true;
     TandoApp::Shutdown();
     // Quitting keeps a game worth keeping.
-    if (mBoard && mBoard->NeedSaveGame())
-        mBoard->SaveGame();
+    // Too late for a notice: the log has the failure.
+    (void)SaveBoard(false);
     CleanupScreens(true, true);
     mWidgetMover->Clear();
     ProcessSafeDeleteList();

@@ -130,9 +130,13 @@ public:
 
     // --- Settings, resume state and life cycle (GalvorAppSettings.cpp) ---
     void ReadFromRegistry() override;
-    void WriteToRegistry() override;
+    [[nodiscard]] bool WriteToRegistry() override;
     void ReadRestoreInfo();
     void WriteRestoreInfo();
+    // Removes what saves cut short by a kill or a power cut left behind: the
+    // temporary files of the player files, replays and documents, by the
+    // names their writers give them. Run at start, before anything is read.
+    static void RemoveInterruptedSaves();
     void AppEnteredBackground() override;
     void Suspend();
     void LostFocus() override;
@@ -307,6 +311,14 @@ public:
     bool CheckSaveGame(bool, bool loadAtOnce) override;
     // The continue prompt's answer.
     void FinishContinueDialog(bool yes);
+    // Saves the running board: one worth keeping (NeedSaveGame), or any with
+    // always. False when the write failed (the old save whole); the caller
+    // then tells the player with ShowSaveError.
+    bool SaveBoard(bool always);
+    // The save-game error notice for a save that could not be written.
+    void ShowSaveError();
+    // The current profile's details when they changed; a failure is shown.
+    void SaveCurrentProfileIfDirty();
     // Resumes the game that ran at the last backgrounding.
     bool RestoreGame();
     // Moves the adventure position by n levels after a won level.

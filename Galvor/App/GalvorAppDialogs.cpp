@@ -290,7 +290,7 @@ void GalvorApp::FinishOptionsDialog(bool accept, bool slideOff)
         if (mCurProfile) {
             mCurProfile->SetColorblind(colorblind);
             mCurProfile->SetLeftHanded(leftHanded);
-            mCurProfile->SaveIfDirty();
+            SaveCurrentProfileIfDirty();
         }
         if (SetColorblind(colorblind) && mBoard)
             mBoard->SyncColorblind();

@@ -102,7 +102,7 @@ void GalvorApp::StartAdventureGame(int mode)
         ShowBoard(false, true, false, false);
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
+void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
 {
     // The screens that led here slide off to the left.
     Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
@@ -124,10 +124,10 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool loaded)
         mWidgetManager->AddWidget(mBoard);
         mWidgetManager->SetFocus(mBoard);
     }
+    // A continued game keeps the ball tube in view: the balls left are what
+    // a player coming back looks for first.
     if (reset)
         mBoard->Reset();
-    if (loaded)
-        mBoard->mBallotronPanel = 1;
     KeepDissolveAboveBoard();
 }
 
@@ -237,6 +237,30 @@ void GalvorApp::FinishContinueDialog(bool yes)
                    Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
 }
 
+bool GalvorApp::SaveBoard(bool always)
+{
+    if (!mBoard || (!always && !mBoard->NeedSaveGame()))
+        return true;
+    return mBoard->SaveGame() != Board::SaveResult::Failed;
+}
+
+void GalvorApp::SaveCurrentProfileIfDirty()
+{
+    if (mCurProfile && !mCurProfile->SaveIfDirty())
+        ShowSaveError();
+}
+
+void GalvorApp::ShowSaveError()
+{
+    // One notice for the saves of one moment.
+    if (GetDialog(DIALOG_SAVE_ERROR))
+        return;
+    DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
+                   Text(1061, L"Your progress could not be saved: the disk may be full or the save folder "
+                              L"read-only. Your last save is kept."),
+                   Text(421, L"OK"), Dialog::ButtonsFooter);
+}
+
 bool GalvorApp::RestoreGame()
 {
     mGameMode = mRestoreGameMode;
@@ -251,7 +275,6 @@ bool GalvorApp::RestoreGame()
         return false;
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
-    mBoard->mBallotronPanel = 1;
     mBoard->mShooterFollowsCharacter = true;
     mBoard->mInterfaceMgr->UpdateInterfaceColor();
     return true;
@@ -307,7 +330,8 @@ void GalvorApp::IncLevel(int n)
         profile->SetmMaxLevel(mCurLevel);
     profile->SetmLastStageStage(mCurStage);
     profile->SetmLastStageLevel(mCurLevel);
-    profile->SaveDetails();
+    if (!profile->SaveDetails())
+        ShowSaveError();
 }
 
 LevelInfo* GalvorApp::FindCurLevelInfo()

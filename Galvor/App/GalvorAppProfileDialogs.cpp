@@ -79,9 +79,9 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
         return;
     }
     if (!mProfileMgr->Save())
-        Log(LogLevel::Warning, "App", "The profile list could not be written");
+        ShowSaveError();
     if (mCurProfile)
-        mCurProfile->SaveIfDirty();
+        SaveCurrentProfileIfDirty();
     mCurProfile = profile;
     SetLevelPack(mGameLevelPack);
     if (mStatsMgr->mName.empty())
@@ -120,7 +120,7 @@ void GalvorApp::FinishUserDialog(bool yes)
         return;
     if (yes) {
         if (mCurProfile)
-            mCurProfile->SaveIfDirty();
+            SaveCurrentProfileIfDirty();
         // No selected row finds nothing.
         if (PlayerInfo* profile = mProfileMgr->GetProfile(dialog->GetSelName())) {
             mCurProfile = profile;
@@ -165,14 +165,14 @@ void GalvorApp::FinishRenameUserDialog(bool yes)
         return;
     }
     if (mCurProfile)
-        mCurProfile->SaveIfDirty();
+        SaveCurrentProfileIfDirty();
     const bool wasCurrent = mProfileMgr->GetProfile(oldName) == mCurProfile;
     if (!mProfileMgr->RenameProfile(oldName, newName)) {
         MessageDialog(*this, DIALOG_RENAME_USER_ERROR, 466, L"Name Conflict", 467, NAME_CONFLICT_TEXT, 468);
         return;
     }
     if (!mProfileMgr->Save())
-        Log(LogLevel::Warning, "App", "The profile list could not be written");
+        ShowSaveError();
     if (wasCurrent)
         mCurProfile = mProfileMgr->GetProfile(newName);
     if (mCurProfile)
@@ -223,7 +223,7 @@ void GalvorApp::FinishConfirmDeleteUserDialog(bool yes)
         }
     }
     if (!mProfileMgr->Save())
-        Log(LogLevel::Warning, "App", "The profile list could not be written");
+        ShowSaveError();
     if (!mCurProfile)
         DoCreateUserDialog();
     mWidgetManager->MarkAllDirty();

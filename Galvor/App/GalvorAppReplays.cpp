@@ -13,7 +13,9 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -86,7 +88,8 @@ bool GalvorApp::ChangeReplayCaption(std::string path, std::wstring caption)
 
 void GalvorApp::ShowReplay(bool force)
 {
-    if (mLaunchReplayFile.empty() || !mCurProfile || mHelpScreen || !mLoadingCompletedCalled)
+    // Watching needs no profile: a first launch plays the replay too.
+    if (mLaunchReplayFile.empty() || mHelpScreen || !mLoadingCompletedCalled)
         return;
     if (force) {
         std::vector<int> ids;
@@ -117,21 +120,25 @@ void GalvorApp::ShowReplay(bool force)
     if (!force && !mMainMenu && !mLoadingScreen && !mBoard && !mLevelScreen && !mTrophyScreen)
         return;
     if (!mBoard) {
-        SetColorblind(mCurProfile->mColorblind);
+        SetColorblind(mCurProfile && mCurProfile->mColorblind);
         mGameMode = 5;
         mBoard = new Board(this);
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mBoard->Reset();
     } else if (mBoard->mGameMode != 5) {
-        if (mBoard->NeedSaveGame())
-            mBoard->SaveGame();
+        if (!SaveBoard(false))
+            ShowSaveError();
         mGameMode = 5;
         mBoard->mLevelName.clear();
         mBoard->Reset();
     }
-    if (!mBoard->LoadReplayFile(mLaunchReplayFile)) {
+    // Opened once: leaving it does not bring it back.
+    const std::string path = mLaunchReplayFile;
+    mLaunchReplayFile.clear();
+    if (!mBoard->LoadReplayFile(path)) {
         ShowMainMenu();
+        ShowReplayLoadError();
         return;
     }
     mImageMgr->Clear();
@@ -141,8 +148,22 @@ void GalvorApp::ShowReplay(bool force)
         bar->mManager->RemoveWidget(bar);
     bar->CancelScroll();
     bar->SetMode(mBoard->mReplayMode, mBoard->mSyncPoints.size() > 1, true);
+    // As the replay browser plays one: the players' pods run, the pack is
+    // the replay's, and the overlay shows the bar's buttons in place of the
+    // ball tube, so the viewer can stop or play it again.
+    for (MarqueeWidget* pod : {mBoard->mLeftPod, mBoard->mRightPod}) {
+        if (!pod)
+            continue;
+        pod->Resume();
+        pod->SetRepeats(0);
+        pod->SetVisible(true);
+    }
+    mBoard->mShooterFollowsCharacter = true;
     mBoard->ShowReplay(0, false);
     bar->mShotIndex = 0;
+    if (mBoard->mLogicMgr)
+        SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
+    mBoard->mBallotronPanel = 2;
     CleanupScreens(false, true);
 }
 

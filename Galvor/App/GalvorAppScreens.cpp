@@ -98,9 +98,9 @@ void GalvorApp::ShowMainMenu()
     if (!mMenuMusicPlaying)
         StopMusic();
     ResetTwoPlayerStats();
-    // A game worth keeping is saved before its board starts to leave.
-    if (mBoard && mBoard->NeedSaveGame())
-        mBoard->SaveGame();
+    // A game worth keeping is saved before its board starts to leave; a
+    // save that fails is said over the menu.
+    const bool saveFailed = !SaveBoard(false);
 
     if (mMainMenu) {
         MainMenu* menu = mMainMenu;
@@ -111,6 +111,8 @@ void GalvorApp::ShowMainMenu()
         mWidgetManager->SetFocus(mMainMenu);
         mMainMenu->mUpdateCnt = 0;
         ShowGameCenterLogin(true);
+        if (saveFailed)
+            ShowSaveError();
         return;
     }
 
@@ -138,6 +140,8 @@ void GalvorApp::ShowMainMenu()
         ShowGameCenterLogin(true);
     if (RATE_NOTE_FLAG != 0)
         CheckConditionsToRate();
+    if (saveFailed)
+        ShowSaveError();
 }
 
 void GalvorApp::SetMainMenuRateBubble()

@@ -4,8 +4,10 @@
 #include "Galvor/App/GalvorApp.h"
 
 #include "Galvor/App/DialogIds.h"
+#include "Galvor/App/PlayerFile.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
@@ -18,6 +20,8 @@
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "Win32Fakery/Win32Emulation.h"
+
+#include <algorithm>
 
 namespace Tando {
 
@@ -62,9 +66,11 @@ void GalvorApp::ReadFromRegistry()
     int stage = ReadInt(*this, "MaxStage", 0);
     int level = ReadInt(*this, "MaxLevel", 0);
     int replayId = ReadInt(*this, "NextReplayId", 0);
-    if (mMaxStage > stage)
+    // The furthest position is a pair: a further stage brings its own level.
+    if (mMaxStage > stage) {
         stage = mMaxStage;
-    else if (mMaxStage == stage && mMaxLevel > level)
+        level = mMaxLevel;
+    } else if (mMaxStage == stage && mMaxLevel > level)
         level = mMaxLevel;
     mMaxStage = stage;
     mMaxLevel = level;
@@ -87,17 +93,20 @@ void GalvorApp::ReadFromRegistry()
         });
         return;
     }
-    int hours = (mLaunchTime.tm_hour - mFirstLaunchHour) + (mLaunchTime.tm_year - mFirstLaunchYear) * 8760 +
-                (mLaunchTime.tm_yday - mFirstLaunchDay) * 24;
+    // The stored fields are outside input: any 32-bit values count without
+    // overflow in 64 bits.
+    const long long hours = (static_cast<long long>(mLaunchTime.tm_hour) - mFirstLaunchHour) +
+                            (static_cast<long long>(mLaunchTime.tm_year) - mFirstLaunchYear) * 8760 +
+                            (static_cast<long long>(mLaunchTime.tm_yday) - mFirstLaunchDay) * 24;
     mRateTimeReached = hours > 23;
 }
 
-void GalvorApp::WriteToRegistry()
+bool GalvorApp::WriteToRegistry()
 {
-    TandoApp::WriteToRegistry();
-    const int feverVolume = static_cast<int>(mFeverVolume * 100.0);
+    bool written = TandoApp::WriteToRegistry();
+    const int feverVolume = VolumePercent(mFeverVolume);
     const PlayerInfo* profile = mCurProfile;
-    (void)PreferencesStore::Application().Update([&](PreferenceMap& values) {
+    written = PreferencesStore::Application().Update([&](PreferenceMap& values) {
         values["FeverVolume"] = PreferenceValue::Integer(feverVolume);
         values["MaxStage"] = PreferenceValue::Integer(mMaxStage);
         values["MaxLevel"] = PreferenceValue::Integer(mMaxLevel);
@@ -105,9 +114,21 @@ void GalvorApp::WriteToRegistry()
         if (profile)
             values["CurUser"] = PreferenceValue::Text(profile->mName);
         return true;
-    });
-    if (mCurProfile)
-        mCurProfile->SaveIfDirty();
+    }) && written;
+    if (mCurProfile && !mCurProfile->SaveIfDirty())
+        written = false;
+    return written;
+}
+
+void GalvorApp::RemoveInterruptedSaves()
+{
+    int removed = 0;
+    // A folder that cannot be read (-1) has nothing this run could remove.
+    for (const int count : {PlayerFile::RemoveInterruptedWrites(), ReplayFile::RemoveInterruptedWrites(),
+                            TandoAppBase::RemoveInterruptedWrites(GetDocumentsDir())})
+        removed += std::max(count, 0);
+    if (removed > 0)
+        Log(LogLevel::Info, "App", "Removed %d temporary files of saves cut short", removed);
 }
 
 void GalvorApp::ReadRestoreInfo()
@@ -155,10 +176,14 @@ void GalvorApp::AppEnteredBackground()
     WriteRestoreInfo();
     // While the loading thread still reads the profiles there is nothing of
     // this run to save: Shutdown waits for it and saves what changed.
+    bool saved = true;
     if (!ManagersLoading() && mCurProfile)
-        mCurProfile->SaveDetails();
-    if (mBoard)
-        mBoard->SaveGame();
+        saved = mCurProfile->SaveDetails();
+    if (!SaveBoard(true))
+        saved = false;
+    // Waiting for the player's return.
+    if (!saved)
+        ShowSaveError();
 }
 
 void GalvorApp::Suspend()

@@ -63,8 +63,10 @@ void GalvorApp::ShowProgressScreen(int closeTo)
 
 void GalvorApp::SaveCurrentProfile(const char* room)
 {
-    if (mCurProfile != nullptr && !mCurProfile->SaveDetails())
+    if (mCurProfile != nullptr && !mCurProfile->SaveDetails()) {
         Log(LogLevel::Error, room, "Saving the profile failed; it is tried again at the next save");
+        ShowSaveError();
+    }
 }
 
 void GalvorApp::EndProgressScreen()

@@ -18,6 +18,14 @@
 
 namespace Tando {
 
+namespace {
+
+// Beside the target: the temporary file of "user3.dat" is "user3.dat.tmp-"
+// and six name characters.
+const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
+
+} // namespace
+
 std::string PlayerFile::UserDataDir()
 {
     return GetDocumentsDir() + "userdata/";
@@ -60,7 +68,7 @@ bool PlayerFile::Write(const std::string& path, const void* data, size_t length)
     if (!folder.empty())
         MkDir(folder);
     AtomicFile file;
-    if (!file.Open(path, ".tmp-", 0666)) {
+    if (!file.Open(path, PLAYERFILE_TEMP_INFIX, 0666)) {
         Log(LogLevel::Warning, "PlayerFile", "cannot write %s: %s", path.c_str(), std::strerror(file.GetError()));
         return false;
     }
@@ -70,6 +78,11 @@ bool PlayerFile::Write(const std::string& path, const void* data, size_t length)
         return false;
     }
     return true;
+}
+
+int PlayerFile::RemoveInterruptedWrites()
+{
+    return AtomicFile::RemoveLeftovers(UserDataDir(), PLAYERFILE_TEMP_INFIX);
 }
 
 bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_t length, int newestVersion)
@@ -94,6 +107,33 @@ bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_
         }
     }
     return Write(path, data, length);
+}
+
+bool PlayerFile::Exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool PlayerFile::KeepDamaged(const std::string& path, const char* what)
+{
+    std::string aside = path + ".damaged";
+    for (int n = 2; Exists(aside); ++n) {
+        if (n > 1000) {
+            Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside", what, path.c_str());
+            return false;
+        }
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside: %s", what, path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    AtomicFile::SyncFolderOf(path);
+    Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
+        aside.c_str());
+    return true;
 }
 
 void PlayerFile::CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach)

@@ -37,12 +37,27 @@ public:
     // bytes. On false the old file is whole and unchanged.
     [[nodiscard]] static bool Write(const std::string& path, const void* data, size_t length);
 
+    // Removes the temporary files that writes cut short left in the player
+    // files' folder; answers how many.
+    static int RemoveInterruptedWrites();
+
     // As Write, but first moves an existing file whose leading 4-byte version
     // is above newestVersion to path + ".v<N>.bak" (one log line), so that a
     // newer build's file is never written over. False, with nothing written,
     // when it cannot be moved.
     [[nodiscard]] static bool WriteVersioned(const std::string& path, const void* data, size_t length,
                                              int newestVersion);
+
+    // Whether anything (a file, a folder, a link) has the path's name.
+    static bool Exists(const std::string& path);
+
+    // Moves a player file that cannot be read (damaged, cut short, of an
+    // unknown old format, unreadable) out of the way of the next save, to
+    // path + ".damaged" or, when that is taken, ".damaged-2" and on: nothing
+    // is written over. Says so in the log at error level, naming `what` (the
+    // kind of file: "profile list", "player file").
+    // False when it cannot be moved (logged too).
+    static bool KeepDamaged(const std::string& path, const char* what);
 
     // Reading only: throws DataReaderException unless count elements of at
     // least minBytesEach bytes can still be read. Writing: nothing.

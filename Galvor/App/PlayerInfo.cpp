@@ -175,7 +175,6 @@ void PlayerInfo::Reset(bool)
     mUpdateVersion = GetBundleShortVersionString();
     mUpdateMessage = LocalText(723);
     mFlipperTapCount = 0;
-    mStageLimit = 0;
     mChanged = true;
 }
 
@@ -298,8 +297,11 @@ bool PlayerInfo::SaveDetails()
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncDetails(sync);
-    if (!PlayerFile::WriteVersioned(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION))
+    if (!PlayerFile::WriteVersioned(GetDetailsPath(), writer->GetDataPtr(), writer->GetDataLen(), VERSION)) {
+        // Whatever changed is written by the next SaveIfDirty.
+        mChanged = true;
         return false;
+    }
     mChanged = false;
     return true;
 }
@@ -311,16 +313,30 @@ bool PlayerInfo::SaveIfDirty()
 
 void PlayerInfo::LoadDetails()
 {
+    // A file that cannot be read is kept aside before the profile's next save
+    // would write its defaults over it. A file of a newer format is kept by
+    // that save itself.
+    const std::string path = GetDetailsPath();
     std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(GetDetailsPath(), bytes))
+    if (!PlayerFile::Read(path, bytes)) {
+        if (PlayerFile::Exists(path))
+            PlayerFile::KeepDamaged(path, "player file");
         return;
+    }
     DataSync sync;
     sync.StartReadMemory(bytes.data(), bytes.size(), false);
     try {
         SyncDetails(sync);
     } catch (const DataReaderException&) {
         Reset(false);
+        PlayerFile::KeepDamaged(path, "player file");
+        return;
     }
+    // A read past the version word got that far: a format too old to read.
+    const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (uint32_t(bytes[1]) << 8) |
+                                                 (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24));
+    if (version < OLDEST_VERSION)
+        PlayerFile::KeepDamaged(path, "player file");
 }
 
 std::string PlayerInfo::GetSavedGameName(int mode, int pack) const

@@ -213,10 +213,8 @@ public:
     // not saved.
     int mFirstStage = 0;
     int mLastStage = 10;
-    // Read by the rules; not saved. Flipper taps counted up to 100, and the
-    // stage the adventure may not advance beyond.
+    // Read by the rules; not saved. Flipper taps counted up to 100.
     int mFlipperTapCount = 0;
-    int mStageLimit = 0;
 };
 
 } // namespace Tando

@@ -225,15 +225,23 @@ bool ProfileMgr::Save()
 
 void ProfileMgr::Load()
 {
+    // A list that cannot be read is kept aside, so that the next save, which
+    // lists only the profiles made since, does not write over the players it
+    // names; their own files stay and no new profile takes their ids.
+    const std::string path = GetPath();
     std::vector<uint8_t> bytes;
-    if (!PlayerFile::Read(GetPath(), bytes))
+    if (!PlayerFile::Read(path, bytes)) {
+        if (PlayerFile::Exists(path))
+            PlayerFile::KeepDamaged(path, "profile list");
         return;
+    }
     DataSync sync;
     sync.StartReadMemory(bytes.data(), bytes.size(), false);
     try {
         SyncState(sync);
     } catch (const DataReaderException&) {
         Clear();
+        PlayerFile::KeepDamaged(path, "profile list");
     }
 }
 

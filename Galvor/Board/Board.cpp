@@ -4,6 +4,7 @@
 
 #include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -496,18 +497,23 @@ void Board::Pause(bool pause)
 void Board::DoStageDialog(bool slide)
 {
     ++mStageDialogs;
+    // Only a level with an intro has one, and only on its first try.
+    const LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    if (!level || level->mIntroText.empty() || mLevelAttempts >= 2)
+        return;
     mDialogSlid = slide;
     mDialogUp = true;
     // The intro waits for this dialog's Ok: it must be on screen to be
     // pressed.
-    if (!mApp || !mApp->mWidgetManager)
+    if (!mApp->mWidgetManager)
         return;
     StageDialog* dialog = new StageDialog(this);
-    dialog->Resize((mApp->mWidth - dialog->mWidth) / 2, (mApp->mHeight - dialog->mHeight) / 2, dialog->mWidth,
-                   dialog->mHeight);
+    dialog->mContentInsets.mBottom /= 2;
+    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W, BOARD_STAGE_DIALOG_H);
     mApp->AddDialog(StageDialog::DIALOG_ID, dialog);
     if (slide)
         dialog->DoScroll(1);
+    mApp->mWidgetManager->SetFocus(dialog);
 }
 
 void Board::DoCharacterDialog(bool slide)

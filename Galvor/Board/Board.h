@@ -154,10 +154,11 @@ public:
     // Writes or reads the whole game in progress, by the serialiser's
     // direction. A read that throws leaves the board to be cleared.
     void SyncState(DataSync& sync);
-    // Writes the current mode's saved game of the profile; false when nothing
-    // was written (no profile, a mode without saves, or the write failed, the
-    // old file then whole).
-    bool SaveGame();
+    // What SaveGame did: nothing to write (no profile, a mode without saves),
+    // written, or the write failed with the old file whole.
+    enum class SaveResult { Nothing, Written, Failed };
+    // Writes the current mode's saved game of the profile.
+    SaveResult SaveGame();
     // Restores a saved game; false, with an empty board, when the stream is
     // damaged.
     bool LoadGame(Buffer& buffer);

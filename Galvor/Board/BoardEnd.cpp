@@ -68,7 +68,8 @@ void Board::DoLevelDone()
                 profile->SubmitAdventureHighScore(profile->GetmAdventureScore());
             }
         }
-        profile->SaveIfDirty();
+        if (!profile->SaveIfDirty())
+            mApp->ShowSaveError();
     }
     InitEndLevelDialog(GetEndLevelMode(), true);
     mTipPending = !mEndLevelDialog->mTipText.empty();
@@ -139,7 +140,8 @@ void Board::RecordTrophyResult(bool won)
         ++stats.mWins;
     else
         ++stats.mLosses;
-    mApp->mStatsMgr->Save(nullptr);
+    if (!mApp->mStatsMgr->Save(nullptr))
+        mApp->ShowSaveError();
 }
 
 void Board::CheckTrophyAccomplishments()

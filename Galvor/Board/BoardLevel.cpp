@@ -8,6 +8,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/OpponentInfo.h"
@@ -41,6 +42,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -121,11 +123,12 @@ std::string Board::MakeLevelPath(const std::string& name)
 
 void Board::ShowLoadError(const std::wstring& message)
 {
-    // The load-error dialog comes with the application's dialogs; until then
-    // the message is kept for it and logged.
     mLoadErrorText = message;
     ++mLoadErrors;
     Log(LogLevel::Warning, "Board", "Load Error: %s", WStringToString(message).c_str());
+    if (mApp)
+        mApp->DoDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message, RulesText(26, L"Ok"),
+                             Dialog::ButtonsFooter);
 }
 
 void Board::Reset()

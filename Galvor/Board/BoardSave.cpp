@@ -314,26 +314,26 @@ void Board::SyncState(DataSync& sync)
     mRestartPods = l->mState == LOGICSTATE_PRESHOT;
 }
 
-bool Board::SaveGame()
+Board::SaveResult Board::SaveGame()
 {
     // A replay shown over the game is left first: the live game is saved.
     EndReplay();
     mTipPending = false;
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if (!profile)
-        return false;
+        return SaveResult::Nothing;
     const std::string path = profile->GetSavedGameName(mGameMode, GalvorApp::mGameLevelPack);
     if (path.empty())
-        return false;
+        return SaveResult::Nothing;
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     SyncState(sync);
     // The file is replaced only by the whole new stream.
     if (!PlayerFile::Write(path, writer->GetDataPtr(), writer->GetDataLen())) {
-        Log(LogLevel::Warning, "Board", "Cannot write the saved game %s", path.c_str());
-        return false;
+        Log(LogLevel::Error, "Board", "Cannot write the saved game %s", path.c_str());
+        return SaveResult::Failed;
     }
-    return true;
+    return SaveResult::Written;
 }
 
 bool Board::LoadGame(Buffer& buffer)

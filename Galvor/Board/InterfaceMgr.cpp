@@ -111,10 +111,16 @@ InterfaceMgr::InterfaceMgr(Board* board)
 
 InterfaceMgr::~InterfaceMgr()
 {
-    if (mApp && !mSkinGroup.empty()) {
-        mApp->mResourceManager->DeleteResources(mSkinGroup);
-        mApp->CleanSharedImages();
-    }
+    if (!mApp || mSkinGroup.empty())
+        return;
+    // A board that left the screen goes after the one that replaced it was
+    // made: that one may wear the same skin, which must stay.
+    const Board* current = mApp->mBoard;
+    if (current && current != mBoard && current->mInterfaceMgr && current->mInterfaceMgr != this &&
+        current->mInterfaceMgr->mSkinGroup == mSkinGroup)
+        return;
+    mApp->mResourceManager->DeleteResources(mSkinGroup);
+    mApp->CleanSharedImages();
 }
 
 void InterfaceMgr::Clear()

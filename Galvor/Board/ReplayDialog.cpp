@@ -208,10 +208,11 @@ void ReplayDialog::FinishSave(int buttonId)
     if (!app)
         return;
     EditDialog* dialog = dynamic_cast<EditDialog*>(app->GetDialog(SAVE_DIALOG_ID));
-    if (buttonId == ButtonIdYes && dialog)
-        SaveReplay(dialog->GetString());
+    const bool saveFailed = buttonId == ButtonIdYes && dialog && !SaveReplay(dialog->GetString());
     app->DoScrollOff(SAVE_DIALOG_ID);
     mBoard->Pause(false);
+    if (saveFailed)
+        app->ShowSaveError();
 }
 
 bool ReplayDialog::SaveReplay(const std::wstring& caption)

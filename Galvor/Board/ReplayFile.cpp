@@ -15,6 +15,14 @@
 
 namespace Tando {
 
+namespace {
+
+// Shares nothing of a replay's name, so the replay list never shows a save
+// under way.
+const char REPLAYFILE_TEMP_STEM[] = ".replay-";
+
+} // namespace
+
 bool ReplayFile::Read(const uint8_t* data, size_t size)
 {
     *this = ReplayFile();
@@ -92,7 +100,7 @@ bool ReplayFile::Write(const std::string& path, const std::wstring& caption, uin
     // The temporary file shares nothing of the replay's name, so the
     // replay list never shows a save under way.
     AtomicFile file;
-    if (!file.OpenBeside(path, ".replay-", 0666)) {
+    if (!file.OpenBeside(path, REPLAYFILE_TEMP_STEM, 0666)) {
         Log(LogLevel::Warning, "Replay", "cannot write %s: %s", path.c_str(), std::strerror(file.GetError()));
         return false;
     }
@@ -102,6 +110,11 @@ bool ReplayFile::Write(const std::string& path, const std::wstring& caption, uin
         return false;
     }
     return true;
+}
+
+int ReplayFile::RemoveInterruptedWrites()
+{
+    return AtomicFile::RemoveLeftovers(Folder(), REPLAYFILE_TEMP_STEM);
 }
 
 uint32_t ReplayFile::ModificationTime(const std::string& path)

@@ -46,13 +46,16 @@ public:
     // Writes a file of the current layout, making the folders first. The file
     // appears only whole: false, with no file and no temporary file left,
     // when any write or the final rename fails.
-    static bool Write(const std::string& path, const std::wstring& caption, uint32_t time,
-                      const std::vector<Block>& blocks);
+    [[nodiscard]] static bool Write(const std::string& path, const std::wstring& caption, uint32_t time,
+                                    const std::vector<Block>& blocks);
+    // Removes the temporary files that writes cut short left in the replay
+    // folder; answers how many.
+    static int RemoveInterruptedWrites();
     // Gives the file a new caption, keeping its save time (an older file's
     // modification time) and every block; a file below the block layout
     // becomes the single block of a current file. False, with the file
     // unchanged, when it cannot be read whole or written.
-    static bool RewriteCaption(const std::string& path, const std::wstring& caption);
+    [[nodiscard]] static bool RewriteCaption(const std::string& path, const std::wstring& caption);
     // The file's modification time in seconds since 1970; 0 when unknown.
     static uint32_t ModificationTime(const std::string& path);
 

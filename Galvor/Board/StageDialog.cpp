@@ -1,5 +1,7 @@
 #include "Galvor/Board/StageDialog.h"
 
+#include <algorithm>
+
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageMgr.h"
@@ -40,6 +42,10 @@ StageDialog::StageDialog(Board* board)
 {
     mDimScreen = false;
     mFitFooterButton = true;
+    // The pages' pictures and text run across the whole dialog: its panel
+    // spans it.
+    mContentInsets.mLeft = 0;
+    mContentInsets.mRight = 0;
     const int width = (mApp ? mApp->mWidth : SCREEN_WIDTH) - STAGE_DIALOG_OFFSET_W;
     Resize(mX, mY, width, STAGE_DIALOG_H);
     const LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
@@ -153,11 +159,33 @@ Image* StageDialog::GetIntroPicture() const
     return GetImageById(first + c);
 }
 
+TRect<int> StageDialog::GetPageRect()
+{
+    // Below the header's plate and inside the panel's rims, above the
+    // button's plate while the button shows.
+    const int top = mContentInsets.mTop + DIALOG_FILL_MARGIN_TOP;
+    int bottom = mHeight - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
+    const TRect<int> plate = GetButtonPlateRect();
+    if (plate.mHeight > 0)
+        bottom = std::min(bottom, plate.mY);
+    const int left = mContentInsets.mLeft + PAGE_RIM;
+    const int right = mWidth - mContentInsets.mRight - PAGE_RIM;
+    return TRect<int>(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+int StageDialog::GetPageShift() const
+{
+    // The page's highest piece (the picture's frame) comes just under the
+    // header's plate.
+    const int highest = std::min(STAGE_DIALOG_TEXT_RECT_Y, STAGE_DIALOG_ICON_CLIP_Y - STAGE_DIALOG_ICON_FRAME_H);
+    return std::max(0, mContentInsets.mTop + DIALOG_FILL_MARGIN_TOP + PAGE_GAP - highest);
+}
+
 void StageDialog::DrawFramedPicture(Graphics* g, Image* image, int y, bool stretch, int marginH)
 {
     if (!image)
         return;
-    const int x = STAGE_DIALOG_ICON_CLIP_X;
+    const int x = STAGE_DIALOG_ICON_CLIP_X + PAGE_RIM;
     int w = image->GetWidth();
     int h = image->GetHeight();
     if (stretch) {
@@ -180,11 +208,14 @@ void StageDialog::Draw(Graphics* g)
     const int h = mHeight;
     const int d = GetScrollOffset();
     Graphics page(*g);
-    // The clip is the screen below the dialog's header, in the dialog's
-    // coordinates.
-    page.SetClipRect(-mX, STAGE_DIALOG_CLIP_Y - mY, SCREEN_WIDTH, SCREEN_HEIGHT);
-    page.Translate(0, -d);
-    const TRect<int> textRect(STAGE_DIALOG_TEXT_RECT_X, STAGE_DIALOG_TEXT_RECT_Y, STAGE_DIALOG_TEXT_RECT_W,
+    // The pages scroll inside the panel between the header's plate and the
+    // button's, in the dialog's coordinates.
+    const TRect<int> window = GetPageRect();
+    page.ClipRect(window.mX, window.mY, window.mWidth, window.mHeight);
+    page.Translate(0, GetPageShift() - d);
+    const int textX = STAGE_DIALOG_TEXT_RECT_X + PAGE_RIM;
+    const TRect<int> textRect(textX, STAGE_DIALOG_TEXT_RECT_Y,
+                              std::min(STAGE_DIALOG_TEXT_RECT_W, window.mX + window.mWidth - textX),
                               STAGE_DIALOG_TEXT_RECT_H);
     auto write = [&page](const TRect<int>& rect, const std::wstring& text) {
         if (!FONT_PLAINOUTLINE)

@@ -8,6 +8,7 @@
 
 #include "Galvor/App/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Base/TRect.h"
 
 namespace Tando {
 
@@ -54,7 +55,17 @@ public:
     int mButtonDelay = 0;
     int mButtonTick = 0;
 
+    // Where the pages show, in the dialog's coordinates, and how far down
+    // they are drawn to stand under the header.
+    TRect<int> GetPageRect();
+    int GetPageShift() const;
+
 private:
+    // The panel's rim the pages keep clear of, and the gap under the
+    // header's plate.
+    static constexpr int PAGE_RIM = 8;
+    static constexpr int PAGE_GAP = 8;
+
     void DrawFramedPicture(Graphics* g, Image* image, int y, bool stretch, int marginH);
 };
 

@@ -367,6 +367,15 @@ void CharacterDialog::Draw(Graphics* g)
     const bool faded = mFade < 1.0f;
     DrawDialogFill(g, rect, faded ? (0x120952 | Alpha(mFade, 64.0f) << 24) : 0x120952,
                    faded ? (0x170B64 | Alpha(mFade, 255.0f) << 24) : 0x170B64);
+    // The dark band under the grid lies behind the portraits, which stand
+    // down into it.
+    g->SetColor(Color(0, Alpha(mFade, 80.0f)));
+    g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y, mWidth, CHAR_DIALOG_LINE_FILL_H);
+    const float lineAlphas[3] = {70.0f, 30.0f, 10.0f};
+    for (int i = 0; i < 3; ++i) {
+        g->SetColor(Color(0, Alpha(mFade, lineAlphas[i])));
+        g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y - (i + 1) * CHAR_DIALOG_LINE_LINE_H, mWidth, CHAR_DIALOG_LINE_LINE_H);
+    }
     g->SetColorizeImages(faded);
     g->SetColor(Color(0xFFFFFF, faded ? Alpha(mFade, 255.0f) : 255));
     if (mDuel) {
@@ -376,14 +385,6 @@ void CharacterDialog::Draw(Graphics* g)
             g->DrawImage(IMAGE_16_VS, CHAR_DIALOG_CHAR_SEL_VS_X, CHAR_DIALOG_CHAR_SEL_VS_Y);
     } else {
         DrawCharacterInfo(g, mSelected[0]);
-    }
-
-    g->SetColor(Color(0, Alpha(mFade, 80.0f)));
-    g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y, mWidth, CHAR_DIALOG_LINE_FILL_H);
-    const float lineAlphas[3] = {70.0f, 30.0f, 10.0f};
-    for (int i = 0; i < 3; ++i) {
-        g->SetColor(Color(0, Alpha(mFade, lineAlphas[i])));
-        g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y - (i + 1) * CHAR_DIALOG_LINE_LINE_H, mWidth, CHAR_DIALOG_LINE_LINE_H);
     }
 
     g->SetColor(Color(0xFFFFFF, Alpha(mFade, 255.0f)));

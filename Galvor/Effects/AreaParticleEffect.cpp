@@ -24,6 +24,8 @@ const char* const AreaParticleEffect::ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
 namespace {
 
 constexpr float PI_F = 3.1415927410125732f;
+// Keeps a step's owed count a sound int whatever the area and density.
+constexpr double AREA_PARTICLE_MAX_PER_TICK = 1.0e6;
 
 } // namespace
 
@@ -119,15 +121,20 @@ void AreaParticleEffect::Emit()
 
 bool AreaParticleEffect::Update()
 {
-    const int owed = static_cast<int>(mEmitAccum);
     const double perTick = static_cast<double>(mWidth * mHeight) * mDensity * (mCircular ? 1.5 : 1.0);
     const double progress = mDuration != 0 ? static_cast<double>(mTicks) / mDuration : 1.0;
     mEmitAccum += mRateCurve.GetOutVal(progress) * perTick;
+    // Only the fraction is carried, so the count keeps its precision over a
+    // long run.
+    if (!(std::fabs(mEmitAccum) < AREA_PARTICLE_MAX_PER_TICK))
+        mEmitAccum = mEmitAccum > 0.0 ? AREA_PARTICLE_MAX_PER_TICK : 0.0;
+    const int owed = static_cast<int>(mEmitAccum);
     // An empty area has nowhere to put a particle.
     if (mWidth > 0 && mHeight > 0) {
-        for (int i = owed; i < static_cast<int>(mEmitAccum); ++i)
+        for (int i = 0; i < owed; ++i)
             Emit();
     }
+    mEmitAccum -= owed;
 
     const float life = static_cast<float>(mScaleCurve.mInMax);
     for (size_t i = mParticles.size(); i-- > 0;) {

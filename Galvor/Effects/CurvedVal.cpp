@@ -1,5 +1,6 @@
 #include "Galvor/Effects/CurvedVal.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "Galvor/Effects/BSpline.h"
@@ -9,9 +10,12 @@
 
 namespace Tando {
 
-std::map<std::string, CurvedVal::CurveCacheRecord> CurvedVal::mCurveCacheMap;
+std::map<std::string, CurvedVal::CurveCacheEntry> CurvedVal::mCurveCacheMap;
 
 namespace {
+
+uint64_t gCurveCacheClock = 0;
+std::atomic<int> gCurveLiveRecords{0};
 
 int AppUpdateCount()
 {
@@ -43,6 +47,11 @@ float CVStrToAngle(const std::string& digits)
     for (size_t i = 0; i < 3 && i < digits.size(); ++i)
         d[i] = CVCharToInt(digits[i]);
     return static_cast<float>(d[0] * 8100 + d[1] * 90 + d[2]) * 360.0f / 729000.0f;
+}
+
+int CurvedVal::GetLiveCurveRecords()
+{
+    return gCurveLiveRecords.load();
 }
 
 void CurvedVal::SetCurve(const std::string& text, CurvedVal* driver)
@@ -107,13 +116,35 @@ void CurvedVal::ParseDataString(const std::string& text)
     }
 
     const std::string points = text.substr(pos);
-    auto found = mCurveCacheMap.find(points);
+    std::string key;
+    key.reserve(points.size() + 2);
+    key += mNoClamp ? 'c' : '-';
+    key += mHasTangents ? 't' : '-';
+    key += points;
+    auto found = mCurveCacheMap.find(key);
     if (found != mCurveCacheMap.end()) {
-        mCurveData = &found->second;
+        found->second.mLastUse = ++gCurveCacheClock;
+        mCurveData = found->second.mRecord;
         return;
     }
-    CurveCacheRecord& record = mCurveCacheMap[points];
-    mCurveData = &record;
+    // This curve's old record no longer counts against the bound.
+    mCurveData.reset();
+    if (mCurveCacheMap.size() >= MAX_CACHED_CURVES) {
+        auto oldest = mCurveCacheMap.begin();
+        for (auto it = mCurveCacheMap.begin(); it != mCurveCacheMap.end(); ++it) {
+            if (it->second.mLastUse < oldest->second.mLastUse)
+                oldest = it;
+        }
+        mCurveCacheMap.erase(oldest);
+    }
+    if (gCurveLiveRecords.load() >= MAX_LIVE_CURVE_RECORDS)
+        return;
+    std::shared_ptr<CurveCacheRecord> made(new CurveCacheRecord(), [](CurveCacheRecord* r) {
+        delete r;
+        --gCurveLiveRecords;
+    });
+    ++gCurveLiveRecords;
+    CurveCacheRecord& record = *made;
 
     std::vector<DataPoint> list;
     float x = 0.0f;
@@ -142,6 +173,8 @@ void CurvedVal::ParseDataString(const std::string& text)
     for (const DataPoint& p : list)
         record.mHermite.mPoints.emplace_back(p.mX, p.mY, std::tan(DegToRad(p.mAngle)));
     record.mHermite.Rebuild();
+    mCurveCacheMap[key] = CurveCacheEntry{made, ++gCurveCacheClock};
+    mCurveData = std::move(made);
 }
 
 void CurvedVal::GenerateTable(std::vector<DataPoint>* points, float* table, int size)

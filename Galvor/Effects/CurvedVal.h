@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ namespace Tando {
 // read from a compact curve text. The input runs over 0 .. mInMax and is
 // stepped by the owner, driven by another curve, or follows the
 // application's update count. Data curves are sampled once into a table
-// shared by every curve with the same point string.
+// shared by every curve with the same points read the same way.
 class CurvedVal {
 public:
     struct DataPoint {
@@ -31,6 +33,14 @@ public:
         float mTable[TABLE_SIZE];
         TandoMathHermite mHermite;
     };
+    // The most records the cache keeps; a record it lets go lives on while
+    // a curve holds it.
+    static constexpr size_t MAX_CACHED_CURVES = 64;
+    // The most records alive at once, cached or held (32 KB each): a file of
+    // many distinct curves cannot take more. A curve read beyond it has no
+    // table and yields 0.
+    static constexpr int MAX_LIVE_CURVE_RECORDS = 256;
+    static int GetLiveCurveRecords();
 
     enum CurveType { CURVE_LINEAR = 1, CURVE_SINE = 4, CURVE_DATA = 6 };
     enum RangeMode { MODE_CLAMP = 0, MODE_WRAP = 1 };
@@ -70,8 +80,8 @@ public:
     double mOutMin = 0.0;
     double mOutMax = 1.0;
     int mStartUpdateCnt = 0;
-    CurvedVal* mDriver = nullptr;           // not owned
-    CurveCacheRecord* mCurveData = nullptr; // in the cache, never freed
+    CurvedVal* mDriver = nullptr; // not owned
+    std::shared_ptr<CurveCacheRecord> mCurveData;
     double mInMax = 1.0;
     bool mNoClamp = false;
     bool mKeepRunning = false;
@@ -81,9 +91,14 @@ public:
     bool mTimeDriven = false;
     double mInVal = 0.0;
 
-    // The shared records by point string. Records are never removed, so a
-    // curve's pointer into the map stays good.
-    static std::map<std::string, CurveCacheRecord> mCurveCacheMap;
+    struct CurveCacheEntry {
+        std::shared_ptr<CurveCacheRecord> mRecord;
+        uint64_t mLastUse = 0;
+    };
+    // The shared records, keyed by the flags that shape a table (no-clamp
+    // and tangents) and the point string; the least recently used goes
+    // first when the cache is full.
+    static std::map<std::string, CurveCacheEntry> mCurveCacheMap;
 
 private:
     void ParseDataString(const std::string& text);

@@ -1,5 +1,6 @@
 #include "Galvor/Effects/Emitter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +60,21 @@ PhysObj* MakeEmitter()
     return new Emitter();
 }
 
+// Registered at load: a level or saved board read before any effect
+// manager exists still makes its emitters.
+struct EmitterClassRegistrar {
+    EmitterClassRegistrar() { SetEmitterMaker(&MakeEmitter); }
+} gEmitterClassRegistrar;
+
+// Particles allocated by every emitter alive.
+std::atomic<int> gEmitterParticlesInAll{0};
+
 } // namespace
+
+int Emitter::GetParticlesInAll()
+{
+    return gEmitterParticlesInAll.load();
+}
 
 void Emitter::RegisterClass()
 {
@@ -136,8 +151,7 @@ Emitter::Emitter()
 
 Emitter::~Emitter()
 {
-    for (GameParticle* p : mParticles)
-        delete p;
+    SetMaxParticles(0);
 }
 
 void Emitter::SetPos(float x, float y)
@@ -177,13 +191,10 @@ void Emitter::SetMaxParticles(int n)
 {
     if (n < 0)
         n = 0;
-    if (n == mMaxParticles && static_cast<int>(mParticles.size()) == n)
-        return;
-    while (static_cast<int>(mParticles.size()) < n)
-        mParticles.push_back(new GameParticle(this));
     while (static_cast<int>(mParticles.size()) > n) {
         delete mParticles.back();
         mParticles.pop_back();
+        --gEmitterParticlesInAll;
     }
     mMaxParticles = n;
     if (mLastActive > n - 1)
@@ -221,7 +232,6 @@ void Emitter::Update()
 
 void Emitter::updateSingle()
 {
-    long long n = static_cast<long long>(TruncInt(mEmitAccum));
     if (mSleeping) {
         updateParticles();
         return;
@@ -232,13 +242,18 @@ void Emitter::updateSingle()
     mRateCurve.IncInVal();
     r *= GetRateFactor();
     mEmitAccum += r;
-    while (static_cast<long long>(TruncInt(mEmitAccum)) > n) {
+    // The whole particles are owed this step, emitted or dropped; only the
+    // fraction is carried, so the count keeps its precision over long play.
+    const int owed = TruncInt(mEmitAccum);
+    for (int i = 0; i < owed; ++i) {
         GameParticle* p = CreateParticle();
         if (!p)
             break;
         PlaceParticle(p);
-        ++n;
     }
+    mEmitAccum -= static_cast<float>(owed);
+    if (!(std::fabs(mEmitAccum) < 1.0f))
+        mEmitAccum = 0.0f;
     updateParticles();
 }
 
@@ -274,11 +289,17 @@ bool Emitter::ResolveImage()
 
 GameParticle* Emitter::CreateParticle()
 {
-    if (mLastActive + 1 >= static_cast<int>(mParticles.size()))
+    const int index = mLastActive + 1;
+    if (index >= mMaxParticles)
         return nullptr;
     if (!ResolveImage())
         return nullptr;
-    const int index = mLastActive + 1;
+    if (index >= static_cast<int>(mParticles.size())) {
+        if (gEmitterParticlesInAll.load() >= MAX_PARTICLES_IN_ALL)
+            return nullptr;
+        mParticles.push_back(new GameParticle(this));
+        ++gEmitterParticlesInAll;
+    }
     if (index > mPeakParticles)
         mPeakParticles = index;
     mLastActive = index;

@@ -40,6 +40,8 @@ public:
     float GetYPos() override { return mPosY; }
     virtual void SetSize(int w, int h);
 
+    // Sets the pool's size. Slots are allocated as particles are emitted, so
+    // a size read from a file costs nothing until it is used.
     void SetMaxParticles(int n);
     // Wakes a trigger-woken emitter (restarting its rate) or puts a
     // trigger-sleeping one to sleep.
@@ -52,8 +54,13 @@ public:
     // Draws the emission area and counters in the outline colour.
     void DrawEmitter(Graphics* g, uint32_t solid, uint32_t outline);
 
-    // The most particles a record may ask for; the pool is allocated whole.
+    // The most particles a record may ask for.
     static constexpr int MAX_POOL = 10000;
+    // The most particles all emitters together hold: a board of many large
+    // emitters cannot take more memory than this.
+    static constexpr int MAX_PARTICLES_IN_ALL = 20000;
+    // Particles allocated by every emitter alive.
+    static int GetParticlesInAll();
     // The longest curve text or image name a record may carry.
     static constexpr int MAX_TEXT = 4096;
 
@@ -112,7 +119,8 @@ public:
     float mVelYRand;
     float mAccX;
     float mGravity;
-    std::vector<GameParticle*> mParticles; // owned
+    // Owned; grows up to mMaxParticles as particles are emitted.
+    std::vector<GameParticle*> mParticles;
 
 private:
     void updateSingle();

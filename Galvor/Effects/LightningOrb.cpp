@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "DataLib/DataCommon.h"
 #include "Galvor/Effects/EffectHost.h"
@@ -94,20 +95,23 @@ void LightningOrb::Update()
     mRingLife = 90;
     size_t kept = 0;
     for (size_t i = 0; i < mRings.size(); ++i) {
-        if (--mRings[i] > 0)
-            mRings[kept++] = mRings[i];
+        // Compared before the step: a restored life may be the lowest int.
+        if (mRings[i] > 1)
+            mRings[kept++] = mRings[i] - 1;
     }
     mRings.resize(kept);
     const bool risen = mState == STATE_RISING || mState == STATE_HOVER;
     if (risen) {
         if (mRingTick % mRingInterval == 0)
             mRings.push_back(mRingLife);
-        ++mRingTick;
+        if (mRingTick < std::numeric_limits<int>::max())
+            ++mRingTick;
     }
     mSparkEffect.SetScale(0.8f);
     mSparkEffect.Update(risen);
     StepState(host);
-    ++mStateTicks;
+    if (mStateTicks < std::numeric_limits<int>::max())
+        ++mStateTicks;
 }
 
 void LightningOrb::StepState(EffectHost* host)
@@ -144,7 +148,8 @@ void LightningOrb::StepState(EffectHost* host)
         } else {
             mY = mBaseY + PulseVal(mPulseTick, mPulsePeriod) * 5.0f;
             syncPosWithBucket();
-            ++mPulseTick;
+            if (mPulseTick < std::numeric_limits<int>::max())
+                ++mPulseTick;
         }
         mBaseX = mX;
         break;
@@ -198,7 +203,8 @@ void LightningOrb::StepState(EffectHost* host)
         syncPosWithBucket();
         break;
     case STATE_FADE:
-        if (mStateTicks == 100) {
+        // A restored board may be past the end already.
+        if (mStateTicks >= 100) {
             mY = mRestY;
             mState = STATE_IDLE;
         }
@@ -268,7 +274,8 @@ void LightningOrb::Draw(Graphics* g)
     const bool fading = mState == STATE_FADE;
     if (fading) {
         g->SetColorizeImages(true);
-        g->SetColor(Color(0xFFFFFF, std::max(0, 255 - mStateTicks * 255 / 100)));
+        const int ticks = std::clamp(mStateTicks, 0, 100);
+        g->SetColor(Color(0xFFFFFF, 255 - ticks * 255 / 100));
     }
     const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     if (rod) {

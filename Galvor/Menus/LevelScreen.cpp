@@ -135,9 +135,12 @@ void LevelScreen::Resize(int x, int y, int width, int height)
                   mGrid->mRows * LevelThumbnailsWidget::RowPitch());
     mScroll->Resize(left, top, right - left, bottom - top);
     mScroll->ClientSizeChanged();
-    mFirstPackButton->Resize(x + mContentInsets.mLeft / 2, footerY - LEVEL_SCREEN_ZINDLEBT_OFFSET_BOTTOM_Y,
-                             mFirstPackButton->mWidth, mFirstPackButton->mHeight);
-    mSecondPackButton->Resize(width - mContentInsets.mLeft / 2 - mSecondPackButton->mWidth,
+    // The pack buttons stand in the footer's corners inside the frame's rim;
+    // half the inset from the screen's edges put them across it.
+    mFirstPackButton->Resize(x + mContentInsets.mLeft + DIALOG_FILL_MARGIN_LEFT,
+                             footerY - LEVEL_SCREEN_ZINDLEBT_OFFSET_BOTTOM_Y, mFirstPackButton->mWidth,
+                             mFirstPackButton->mHeight);
+    mSecondPackButton->Resize(width - mContentInsets.mRight - DIALOG_FILL_MARGIN_RIGHT - mSecondPackButton->mWidth,
                               footerY - LEVEL_SCREEN_QUORLSBT_OFFSET_BOTTOM_Y, mSecondPackButton->mWidth,
                               mSecondPackButton->mHeight);
 }

@@ -337,7 +337,10 @@ void LoadingScreen::Update()
                 }
                 UnpackFever_locAtlasImages(manager);
             }
-            mPlayButton->SetVisible(true);
+            if (mApp && !mApp->mLaunchReplayFile.empty())
+                mLaunchReplayDue = true;
+            else
+                mPlayButton->SetVisible(true);
         }
     }
     if (mShownProgress < mBarValue)
@@ -704,7 +707,13 @@ void LoadingScreen::CheckUpdateAvailible()
         profile->mUpdateMessage = text;
     } else if (profile->mUpdateNoticeCount > 0) {
         --profile->mUpdateNoticeCount;
+    } else {
+        return;
     }
+    // Kept at once: a run that is killed later must not offer the notice
+    // again or forget the new version.
+    if (!profile->SaveDetails())
+        mApp->ShowSaveError();
 }
 
 } // namespace Tando

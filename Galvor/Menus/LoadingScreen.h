@@ -119,6 +119,9 @@ public:
     bool mDrawn = false;
     // The opening song has been asked for.
     bool mMusicAsked = false;
+    // Loading has completed and a replay was named at launch: the
+    // application opens it at its next step, in place of PLAY NOW.
+    bool mLaunchReplayDue = false;
 };
 
 } // namespace Tando

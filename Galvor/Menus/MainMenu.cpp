@@ -75,6 +75,15 @@ int ImageHeight(Image* image)
     return image ? image->GetHeight() : 0;
 }
 
+// A new profile stands one stage before its pack's first: -1 in the base
+// pack, 10 in the second (whose first stage is 11), so a negative stage alone
+// would welcome a new player of the second pack back.
+bool MainMenuNeverPlayed(const PlayerInfo* profile)
+{
+    const int first = GalvorApp::mGameLevelPack == 1 ? 11 : 0;
+    return profile->GetmLastStageStage() < first;
+}
+
 } // namespace
 
 MainMenu::MainMenu(GalvorApp* app)
@@ -213,7 +222,8 @@ void MainMenu::SyncPlayerInfo()
     }
     if (profile->mRank < rank) {
         profile->mRank = rank;
-        profile->SaveDetails();
+        if (!profile->SaveDetails())
+            mApp->ShowSaveError();
     }
 }
 
@@ -427,7 +437,7 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
     if (!profile || profile->mName.empty() || !FONT_SMALL)
         return;
     const std::wstring line1 =
-        profile->GetmLastStageStage() < 0 ? Text(mApp, 315, L"Welcome to Zindle,") : Text(mApp, 316, L"Welcome Back,");
+        MainMenuNeverPlayed(profile) ? Text(mApp, 315, L"Welcome to Zindle,") : Text(mApp, 316, L"Welcome Back,");
     g->SetColor(Color(0x86, 0x06, 0x5D, alpha));
     g->SetFont(FONT_SMALL);
     const int extra = mApp ? mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0) : 0;

@@ -67,9 +67,17 @@ void UpdateAvailibleScreen::ButtonDepress(int id)
 {
     if (id != 1)
         return;
-    if (mApp->mCurProfile != nullptr)
-        mApp->mCurProfile->mUpdateNoticeCount = 0;
-    mApp->ShowMainMenu();
+    GalvorApp* app = mApp; // the menu may take this screen away
+    PlayerInfo* profile = app->mCurProfile;
+    bool saveFailed = false;
+    // The notice is dismissed for good, so at once on disk too.
+    if (profile != nullptr && profile->mUpdateNoticeCount != 0) {
+        profile->mUpdateNoticeCount = 0;
+        saveFailed = !profile->SaveDetails();
+    }
+    app->ShowMainMenu();
+    if (saveFailed)
+        app->ShowSaveError();
 }
 
 } // namespace Tando

@@ -177,6 +177,14 @@ void Ball::UpdateSlowMo(float fraction)
 
 void Ball::Update()
 {
+    // A peg with nothing running: only the marks of a finished update.
+    if (mStationary && !mIsHatFollower && mLightningSoundDelay <= 0 && !mElectrified && !mSparkEffect &&
+        BaseUpdateIdle()) {
+        mPrevX = mX;
+        mPrevY = mY;
+        mMoved = true;
+        return;
+    }
     UpdateEffects();
     if (mIsHatFollower) {
         // A follower has no mover; the step count is its age.

@@ -1,6 +1,8 @@
 #include "Galvor/Objects/CollisionMgr.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
@@ -20,6 +22,41 @@ bool BoxesOverlap(const PhysObj* a, const PhysObj* b)
 bool BoxOverlaps(const PhysObj* a, float x1, float y1, float x2, float y2)
 {
     return a->mLeft <= x2 && a->mRight >= x1 && a->mTop <= y2 && a->mBottom >= y1;
+}
+
+// The first of the sorted values that is not less than v, searched outwards
+// from hint.
+size_t CollisionMgrLowerBoundNear(const float* values, size_t count, size_t hint, float v)
+{
+    if (hint > count)
+        hint = count;
+    size_t lo;
+    size_t hi;
+    if (hint < count && values[hint] < v) {
+        lo = hint + 1;
+        size_t step = 1;
+        for (;;) {
+            hi = lo + step;
+            if (hi >= count) {
+                hi = count;
+                break;
+            }
+            if (!(values[hi - 1] < v))
+                break;
+            lo = hi;
+            step *= 2;
+        }
+    } else {
+        hi = hint;
+        lo = hint;
+        size_t step = 1;
+        while (lo > 0 && !(values[lo - 1] < v)) {
+            hi = lo - 1;
+            lo = lo > step ? lo - step : 0;
+            step *= 2;
+        }
+    }
+    return static_cast<size_t>(std::lower_bound(values + lo, values + hi, v) - values);
 }
 
 } // namespace
@@ -54,6 +91,83 @@ bool CollisionMgr::CanPair(PhysObj* a, PhysObj* b)
     return true;
 }
 
+bool CollisionMgr::IsMovingObj(const PhysObj* obj)
+{
+    return obj->mType == 2 || obj->mMover;
+}
+
+void CollisionMgr::EndPointList::clear()
+{
+    mStaticValues.clear();
+    mStatics.clear();
+    mMoving.clear();
+    mReversed = false;
+}
+
+bool CollisionMgr::EndPointList::StaticBefore(size_t k, float v, uint32_t gap, bool reversed) const
+{
+    const float sv = mStaticValues[k];
+    if (sv != v)
+        return sv < v;
+    return reversed ? k >= gap : k < gap;
+}
+
+bool CollisionMgr::EndPointList::StaticBeforeStatic(size_t k1, size_t k2, bool reversed) const
+{
+    const float v1 = mStaticValues[k1];
+    const float v2 = mStaticValues[k2];
+    if (v1 != v2)
+        return v1 < v2;
+    return reversed ? k1 > k2 : k1 < k2;
+}
+
+void CollisionMgr::EndPointList::InOrder(std::vector<EndPoint>& out) const
+{
+    out.clear();
+    const size_t n = mStatics.size();
+    const float* values = mStaticValues.data();
+    // Where each moving end stands among the fixed ones as they read now.
+    std::vector<std::pair<uint32_t, uint32_t>>& places = mPlaces;
+    places.clear();
+    for (uint32_t i = 0; i < mMoving.size(); ++i) {
+        const EndPoint& e = mMoving[i];
+        uint32_t gap = e.mGap;
+        if (mReversed) {
+            const size_t r0 = static_cast<size_t>(std::lower_bound(values, values + n, e.mCached) - values);
+            const size_t r1 = static_cast<size_t>(std::upper_bound(values, values + n, e.mCached) - values);
+            if (r0 < r1)
+                gap = static_cast<uint32_t>(r0 + r1 - gap);
+        }
+        places.emplace_back(gap, i);
+    }
+    // By place, then list order among the moving ends.
+    std::sort(places.begin(), places.end());
+    size_t next = 0;
+    size_t i = 0;
+    while (i < n) {
+        size_t j = i + 1;
+        if (mReversed) {
+            while (j < n && values[j] == values[i])
+                ++j;
+        }
+        for (size_t a = i; a < j; ++a) {
+            while (next < places.size() && places[next].first == a)
+                out.push_back(mMoving[places[next++].second]);
+            out.push_back(mStatics[mReversed ? i + j - 1 - a : a]);
+        }
+        i = j;
+    }
+    while (next < places.size())
+        out.push_back(mMoving[places[next++].second]);
+}
+
+std::vector<CollisionMgr::EndPoint> CollisionMgr::EndPointList::InOrder() const
+{
+    std::vector<EndPoint> out;
+    InOrder(out);
+    return out;
+}
+
 void CollisionMgr::Clear()
 {
     mPairs.clear();
@@ -66,26 +180,54 @@ void CollisionMgr::Clear()
 
 void CollisionMgr::AddObj(PhysObj* obj)
 {
-    for (const EndPoint& end : mEndPointsX) {
-        if (!end.mIsMin)
-            continue;
-        PhysObj* other = end.mObj;
-        if (CanPair(obj, other) && BoxesOverlap(obj, other))
-            mPairs.insert(CollisionPair(obj, other));
+    for (const std::vector<EndPoint>* part : {&mEndPointsX.mStatics, &mEndPointsX.mMoving}) {
+        for (const EndPoint& end : *part) {
+            if (!end.mIsMin)
+                continue;
+            PhysObj* other = end.mObj;
+            if (CanPair(obj, other) && BoxesOverlap(obj, other))
+                mPairs.insert(CollisionPair(obj, other));
+        }
     }
     AddObj(obj, &obj->mLeft, &obj->mRight, mEndPointsX);
     AddObj(obj, &obj->mTop, &obj->mBottom, mEndPointsY);
 }
 
-void CollisionMgr::AddObj(PhysObj* obj, float* min, float* max, std::vector<EndPoint>& axis)
+void CollisionMgr::AddObj(PhysObj* obj, float* min, float* max, EndPointList& axis)
 {
-    // The binary searches need sorted lists; sorting may also change pairs.
+    // The insertions need sorted lists; sorting may also change pairs.
     SortEndPoints(mEndPointsX);
     SortEndPoints(mEndPointsY);
-    EndPoint lo(obj, min, true);
-    axis.insert(std::lower_bound(axis.begin(), axis.end(), lo), lo);
-    EndPoint hi(obj, max, false);
-    axis.insert(std::lower_bound(axis.begin(), axis.end(), hi), hi);
+    InsertEnd(axis, EndPoint(obj, min, true));
+    InsertEnd(axis, EndPoint(obj, max, false));
+}
+
+void CollisionMgr::InsertEnd(EndPointList& axis, const EndPoint& end)
+{
+    // The new end goes before every end that is not less than it.
+    const float v = end.mCached;
+    std::vector<float>& values = axis.mStaticValues;
+    if (IsMovingObj(end.mObj)) {
+        EndPoint e = end;
+        // Ahead of the whole run of fixed ends equal to it, as they read now.
+        e.mGap = static_cast<uint32_t>((axis.mReversed ? std::upper_bound(values.begin(), values.end(), v)
+                                                       : std::lower_bound(values.begin(), values.end(), v)) -
+                                       values.begin());
+        std::vector<EndPoint>& moving = axis.mMoving;
+        auto at = std::lower_bound(moving.begin(), moving.end(), e,
+                                   [](const EndPoint& a, const EndPoint& b) { return a.mCached < b.mCached; });
+        moving.insert(at, e);
+        return;
+    }
+    const size_t k = static_cast<size_t>((axis.mReversed ? std::upper_bound(values.begin(), values.end(), v)
+                                                         : std::lower_bound(values.begin(), values.end(), v)) -
+                                         values.begin());
+    values.insert(values.begin() + static_cast<long>(k), v);
+    axis.mStatics.insert(axis.mStatics.begin() + static_cast<long>(k), end);
+    for (EndPoint& e : axis.mMoving) {
+        if (e.mCached > v || (e.mCached == v && !axis.mReversed))
+            ++e.mGap;
+    }
 }
 
 void CollisionMgr::RemoveObj(PhysObj* obj)
@@ -115,59 +257,68 @@ CollisionMgr::PairSet::iterator CollisionMgr::ErasePair(PairSet::iterator it)
     return mPairs.erase(it);
 }
 
-void CollisionMgr::RemoveObj(PhysObj* obj, std::vector<EndPoint>& axis)
+void CollisionMgr::RemoveObj(PhysObj* obj, EndPointList& axis)
 {
-    axis.erase(std::remove_if(axis.begin(), axis.end(), [obj](const EndPoint& e) { return e.mObj == obj; }),
-               axis.end());
+    for (size_t k = axis.mStatics.size(); k-- > 0;) {
+        if (axis.mStatics[k].mObj != obj)
+            continue;
+        axis.mStatics.erase(axis.mStatics.begin() + static_cast<long>(k));
+        axis.mStaticValues.erase(axis.mStaticValues.begin() + static_cast<long>(k));
+        for (EndPoint& e : axis.mMoving) {
+            if (e.mGap > k)
+                --e.mGap;
+        }
+    }
+    axis.mMoving.erase(
+        std::remove_if(axis.mMoving.begin(), axis.mMoving.end(), [obj](const EndPoint& e) { return e.mObj == obj; }),
+        axis.mMoving.end());
 }
 
-void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
+void CollisionMgr::ApplyEvent(const StaticEvent& event)
 {
-    size_t n = axis.size();
-    if (n == 0)
+    if (event.mInsert) {
+        if (BoxesOverlap(event.mBall, event.mOther))
+            mPairs.insert(CollisionPair(event.mBall, event.mOther));
         return;
-    EndPoint* ends = axis.data();
-    // Each value is read once, as the walk reaches it: everything before
-    // the walk is fresh.
-    ends[0].mCached = *ends[0].mValue;
-    // Insertion sort that shifts instead of swapping; each element passed is
-    // one swap, handled in the same order as swapping would. Equal values
-    // pass each other too, so a run of equal ends comes out reversed on
-    // every sort; boxes that only touch lose and regain their pair on
-    // alternate sorts.
-    size_t i = 1;
-    while (i < n) {
-        ends[i].mCached = *ends[i].mValue;
-        if (ends[i - 1].mCached < ends[i].mCached) {
-            ++i;
+    }
+    PairSet::iterator it = mPairs.find(CollisionPair(event.mBall, event.mOther));
+    if (it != mPairs.end())
+        ErasePair(it);
+}
+
+bool CollisionMgr::EventLater(const EndPointList& axis, const StaticEvent& a, const StaticEvent& b) const
+{
+    // A swap happens when the later of its two ends is sorted in; compare
+    // those ends' places when the sort began.
+    const bool aBall = a.mStaticWasBefore;
+    const bool bBall = b.mStaticWasBefore;
+    const bool reversed = axis.mReversed;
+    if (aBall && bBall)
+        return a.mBallOrder < b.mBallOrder;
+    if (!aBall && !bBall)
+        return axis.StaticBeforeStatic(a.mStatic, b.mStatic, reversed);
+    if (aBall)
+        return !axis.StaticBefore(b.mStatic, a.mBallPrev, a.mBallGap, reversed);
+    return axis.StaticBefore(a.mStatic, b.mBallPrev, b.mBallGap, reversed);
+}
+
+void CollisionMgr::SortEndPoints(EndPointList& axis)
+{
+    std::vector<EndPoint>& moving = axis.mMoving;
+    const size_t n = moving.size();
+    for (size_t i = 0; i < n; ++i) {
+        EndPoint& e = moving[i];
+        e.mPrev = e.mCached;
+        e.mCached = *e.mValue;
+        e.mOrder = static_cast<uint32_t>(i);
+    }
+    // The moving ends among themselves: the insertion sort, each element
+    // passed one swap; equal values pass each other too, so boxes that only
+    // touch lose and regain their pair on alternate sorts.
+    EndPoint* ends = moving.data();
+    for (size_t i = 1; i < n; ++i) {
+        if (ends[i - 1].mCached < ends[i].mCached)
             continue;
-        }
-        if (!ends[i].mIsBall && !ends[i - 1].mIsBall && ends[i - 1].mCached == ends[i].mCached) {
-            // Pegs in one row or column share their ends. Where such a run
-            // of ends of objects that are not game balls sits on a smaller
-            // end (or the start), each of its new elements would pass just
-            // the run before it, and no pair can change between them: the
-            // outcome, the new elements reversed ahead of the old ones, is
-            // made in one go instead of one swap at a time.
-            const float v = ends[i].mCached;
-            size_t start = i - 1;
-            while (start > 0 && ends[start - 1].mCached == v && !ends[start - 1].mIsBall)
-                --start;
-            if (start == 0 || ends[start - 1].mCached < v) {
-                size_t stop = i + 1;
-                while (stop < n && !ends[stop].mIsBall && (ends[stop].mCached = *ends[stop].mValue) == v)
-                    ++stop;
-                if (start + 1 == i) {
-                    // The usual case: the whole run was in order before.
-                    std::reverse(ends + start, ends + stop);
-                } else {
-                    std::reverse(ends + i, ends + stop);
-                    std::rotate(ends + start, ends + i, ends + stop);
-                }
-                i = stop;
-                continue;
-            }
-        }
         EndPoint b = ends[i];
         size_t j = i;
         while (j >= 1 && !(ends[j - 1].mCached < b.mCached)) {
@@ -187,8 +338,91 @@ void CollisionMgr::SortEndPoints(std::vector<EndPoint>& axis)
             --j;
         }
         ends[j] = b;
-        ++i;
     }
+
+    // Each moving end against the fixed ends: those it passes are the ones
+    // between its old and new value, with the runs equal to either.
+    const bool was = axis.mReversed;
+    const bool now = !was;
+    const float* values = axis.mStaticValues.data();
+    const size_t count = axis.mStaticValues.size();
+    mEvents.clear();
+    for (EndPoint& e : moving) {
+        const float v0 = e.mPrev;
+        const float v1 = e.mCached;
+        const uint32_t gap0 = e.mGap;
+        // The runs of fixed ends equal to the old and the new value, found
+        // from the old place: an end moves little in one update.
+        const size_t a0 = CollisionMgrLowerBoundNear(values, count, gap0, v0);
+        size_t b0 = a0;
+        while (b0 < count && values[b0] == v0)
+            ++b0;
+        size_t a1 = a0;
+        size_t b1 = b0;
+        if (v1 != v0) {
+            a1 = CollisionMgrLowerBoundNear(values, count, gap0, v1);
+            b1 = a1;
+            while (b1 < count && values[b1] == v1)
+                ++b1;
+        }
+        uint32_t gap1;
+        if (a1 == b1)
+            gap1 = static_cast<uint32_t>(a1);
+        else if (v1 == v0)
+            gap1 = gap0;
+        else if (v1 > v0)
+            gap1 = static_cast<uint32_t>(now ? a1 : b1);
+        else
+            gap1 = static_cast<uint32_t>(now ? b1 : a1);
+        e.mGap = gap1;
+        const size_t first = a0 < a1 ? a0 : a1;
+        const size_t last = b0 < b1 ? b1 : b0;
+        if (!e.mIsBall)
+            continue;
+        for (size_t k = first; k < last; ++k) {
+            const EndPoint& s = axis.mStatics[k];
+            if (s.mIsMin == e.mIsMin)
+                continue;
+            const bool before0 = axis.StaticBefore(k, v0, gap0, was);
+            if (before0 == axis.StaticBefore(k, v1, gap1, now))
+                continue;
+            // The earlier of the two ends decides: a minimum ahead of a
+            // maximum parts the pair, a maximum ahead of a minimum may join it.
+            const bool insert = before0 ? !s.mIsMin : !e.mIsMin;
+            mEvents.push_back(
+                StaticEvent{e.mObj, s.mObj, insert, e.mIsMin, before0, static_cast<uint32_t>(k), v0, gap0, e.mOrder});
+        }
+    }
+    if (!mEvents.empty()) {
+        // A pair's two changes on one axis (one per end of the ball) are
+        // made in the order of their swaps; changes of different pairs
+        // do not depend on each other.
+        std::sort(mEvents.begin(), mEvents.end(), [](const StaticEvent& a, const StaticEvent& b) {
+            std::less<const PhysObj*> less;
+            if (a.mBall != b.mBall)
+                return less(a.mBall, b.mBall);
+            if (a.mOther != b.mOther)
+                return less(a.mOther, b.mOther);
+            return a.mBallEndIsMin && !b.mBallEndIsMin;
+        });
+        for (size_t i = 0; i < mEvents.size(); ++i) {
+            const StaticEvent& a = mEvents[i];
+            if (i + 1 < mEvents.size() && mEvents[i + 1].mBall == a.mBall && mEvents[i + 1].mOther == a.mOther) {
+                const StaticEvent& b = mEvents[i + 1];
+                if (EventLater(axis, a, b)) {
+                    ApplyEvent(a);
+                    ApplyEvent(b);
+                } else {
+                    ApplyEvent(b);
+                    ApplyEvent(a);
+                }
+                ++i;
+                continue;
+            }
+            ApplyEvent(a);
+        }
+    }
+    axis.mReversed = now;
 }
 
 void CollisionMgr::FinishWalkBall()
@@ -257,7 +491,8 @@ void CollisionMgr::BeginUpdateOneBall(Ball* ball)
     mCacheMinY = ball->mTop - CACHE_MARGIN;
     mCacheMaxY = ball->mBottom + CACHE_MARGIN;
     mCache.clear();
-    for (const EndPoint& end : mEndPointsX) {
+    mEndPointsX.InOrder(mOrderScratch);
+    for (const EndPoint& end : mOrderScratch) {
         if (end.mIsMin)
             continue;
         PhysObj* obj = end.mObj;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "Galvor/Objects/CollisionInfo.h"
@@ -19,6 +21,14 @@ class PhysObj;
 // (ball, object) pairs stays current at little cost. The update then walks the
 // pairs ball by ball and lets each ball resolve its contacts.
 //
+// Only balls and objects on movers change their boxes from update to update,
+// so each list is held in two parts: the ends of objects that do not move,
+// sorted once, and the ends of moving objects, re-sorted among themselves
+// and placed among the others by binary search. Equal ends pass each other
+// on every sort of the whole list; the fixed part keeps that as one flag per
+// axis (runs of equal ends read backwards on odd sorts), so the pairs, their
+// changes and the list's order are those of the one insertion sort.
+//
 // Objects are held by raw pointer: their owner keeps them alive and removes
 // them here before they die.
 class CollisionMgr {
@@ -32,23 +42,58 @@ public:
         // the object is a game ball (only pairs with one can change).
         bool mIsBall;
         float mCached;
+        // A moving end's value at the sort before, its place among the fixed
+        // ends (their count before it, runs of ties read forwards), and its
+        // place in the moving part when the sort began.
+        float mPrev;
+        uint32_t mGap;
+        uint32_t mOrder;
 
         EndPoint(PhysObj* obj, float* value, bool isMin)
             : mObj(obj),
               mValue(value),
               mIsMin(isMin),
               mIsBall(obj->mType == 2),
-              mCached(*value)
+              mCached(*value),
+              mPrev(*value),
+              mGap(0),
+              mOrder(0)
         {
         }
         bool operator<(const EndPoint& other) const { return *mValue < *other.mValue; }
     };
 
+    // One axis: the fixed ends in value order (mStaticValues beside them for
+    // the searches) and the moving ends in list order.
+    class EndPointList {
+    public:
+        std::vector<float> mStaticValues;
+        std::vector<EndPoint> mStatics;
+        std::vector<EndPoint> mMoving;
+        // Runs of equal fixed ends stand in reverse order after an odd
+        // number of sorts.
+        bool mReversed = false;
+
+        size_t size() const { return mStatics.size() + mMoving.size(); }
+        bool empty() const { return mStatics.empty() && mMoving.empty(); }
+        void clear();
+        // Every end in the order of the one sorted list.
+        void InOrder(std::vector<EndPoint>& out) const;
+        std::vector<EndPoint> InOrder() const;
+        // Whether fixed end k stood before a moving end of value v and gap
+        // gap, runs read backwards when reversed.
+        bool StaticBefore(size_t k, float v, uint32_t gap, bool reversed) const;
+        bool StaticBeforeStatic(size_t k1, size_t k2, bool reversed) const;
+
+    private:
+        mutable std::vector<std::pair<uint32_t, uint32_t>> mPlaces;
+    };
+
     using PairSet = std::set<CollisionPair, std::less<CollisionPair>, NodePoolAllocator<CollisionPair>>;
 
     bool mTeleported;
-    std::vector<EndPoint> mEndPointsX;
-    std::vector<EndPoint> mEndPointsY;
+    EndPointList mEndPointsX;
+    EndPointList mEndPointsY;
 
 private:
     // Declared before the sets that draw on it, so it outlives them.
@@ -74,10 +119,13 @@ public:
 
     void Clear();
     void AddObj(PhysObj* obj);
-    void AddObj(PhysObj* obj, float* min, float* max, std::vector<EndPoint>& axis);
+    void AddObj(PhysObj* obj, float* min, float* max, EndPointList& axis);
     void RemoveObj(PhysObj* obj);
-    void RemoveObj(PhysObj* obj, std::vector<EndPoint>& axis);
-    void SortEndPoints(std::vector<EndPoint>& axis);
+    void RemoveObj(PhysObj* obj, EndPointList& axis);
+    void SortEndPoints(EndPointList& axis);
+    // Whether the object's box may change between updates without it being
+    // added again: game balls and objects on movers.
+    static bool IsMovingObj(const PhysObj* obj);
     void Update(bool record);
     static void NotifyCollision(Ball* a, PhysObj* b);
 
@@ -89,13 +137,36 @@ public:
     static bool CanPair(PhysObj* a, PhysObj* b);
 
 private:
+    // A pair change of one sort: the pair of a ball end and a fixed end that
+    // passed each other, with what is needed to tell which of a pair's two
+    // changes came later.
+    struct StaticEvent {
+        PhysObj* mBall;
+        PhysObj* mOther;
+        bool mInsert;
+        bool mBallEndIsMin;
+        // The fixed end stood before the ball end when the sort began.
+        bool mStaticWasBefore;
+        uint32_t mStatic;
+        float mBallPrev;
+        uint32_t mBallGap;
+        uint32_t mBallOrder;
+    };
+
     PairSet::iterator ErasePair(PairSet::iterator it);
+    void InsertEnd(EndPointList& axis, const EndPoint& end);
+    void ApplyEvent(const StaticEvent& event);
+    // Whether event b's swap came after event a's (the two changes of one
+    // pair on one axis).
+    bool EventLater(const EndPointList& axis, const StaticEvent& a, const StaticEvent& b) const;
     // Runs the swept update of the ball whose pairs the walk has just left.
     void FinishWalkBall();
 
     Ball* mWalkBall;
     // Set when a removal has moved mPairIter on during the walk.
     bool mPairIterMoved;
+    std::vector<StaticEvent> mEvents;
+    std::vector<EndPoint> mOrderScratch;
 };
 
 } // namespace Tando

@@ -231,6 +231,8 @@ void PhysObj::DeleteImage()
 
 void PhysObj::Update()
 {
+    if (BaseUpdateIdle())
+        return;
     if (CountDown(mDeactivateCnt))
         SetActive(false);
     if (mZidInfo)

@@ -90,6 +90,12 @@ public:
     bool IsVisible() const { return mVisible; }
     bool IsMoving() const { return mMoving; }
     bool IsBackground() const { return mBackground; }
+    // Whether the base Update would change nothing: no countdown running, no
+    // mover, the zid record idle. Objects that do not move mostly are.
+    bool BaseUpdateIdle() const
+    {
+        return mDeactivateCnt == 0 && mStopMovingCnt == 0 && !mMover && (!mZidInfo || mZidInfo->UpdateIdle());
+    }
     void SetActive(bool active);
     void SetIsZid(bool zid);
     void SetZidType(ZidType type);

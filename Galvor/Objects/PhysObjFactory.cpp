@@ -2,6 +2,7 @@
 
 #include "Galvor/Objects/PhysObj.h"
 
+#include "DataLib/DataReaderException.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
@@ -30,7 +31,10 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case PHYSOBJ_CLASS_ZIDBALL: return new Ball(true);
     case PHYSOBJ_CLASS_BRICK: return new Brick();
     case PHYSOBJ_CLASS_HOLE: return new Hole();
-    case PHYSOBJ_CLASS_EMITTER: return gEmitterMaker ? gEmitterMaker() : new PhysObj();
+    case PHYSOBJ_CLASS_EMITTER:
+        if (!gEmitterMaker)
+            throw DataReaderException(L"No maker for emitter objects.");
+        return gEmitterMaker();
     // The launcher serves the running play field, if any.
     case PHYSOBJ_CLASS_GUN: return new Gun(GetBoard());
     case PHYSOBJ_CLASS_PLAIN:

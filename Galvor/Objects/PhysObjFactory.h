@@ -5,8 +5,9 @@ namespace Tando {
 class PhysObj;
 
 // The particle emitter's class lives with the effects, above this layer;
-// they register its maker here for the class factory. Without one an
-// emitter record reads as a plain object.
+// it registers its maker here for the class factory when the program
+// loads. Without one an emitter record is refused: read as a plain object
+// it would misread everything after it.
 using PhysObjMaker = PhysObj* (*)();
 void SetEmitterMaker(PhysObjMaker maker);
 

@@ -46,6 +46,13 @@ public:
     void IncCrumble();
     // One update of the record held by obj.
     void Update(PhysObj* obj);
+    // Whether Update would change nothing: not lit, not flashing, no sparks,
+    // the glow at its target.
+    bool UpdateIdle() const
+    {
+        return mHitAge == 0 && mFlashCounter == 0 && mGlowTarget != static_cast<float>(GLOW_SPARK_TARGET) &&
+               !mSparkEffect && mGlowTarget == mGlow;
+    }
 
     // Kinds with pictures; others draw no zid picture and no pulse.
     bool HasDrawableType() const { return mZidType >= ZIDTYPE_NORMAL && mZidType <= ZIDTYPE_POWERUP; }

@@ -22,6 +22,7 @@
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
@@ -537,10 +538,41 @@ void EndLevelDialog::DrawContents(Graphics* g)
 
 void EndLevelDialog::Draw(Graphics* g)
 {
-    // The styled dialog's fill, frame and title; the board's character
-    // window goes over them in the overlay pass.
+    // The styled dialog's fill and frame; the board's character window goes
+    // over the top middle in the overlay pass, so the title stands beside it.
+    const std::wstring header = mHeader;
+    mHeader.clear();
     GalvorDialog::Draw(g);
+    mHeader = header;
+    Font* font = nullptr;
+    const TRect<int> title = GetTitleRect(&font);
+    if (font != nullptr) {
+        g->SetFont(font);
+        g->SetColor(GetColor(0));
+        g->DrawString(mHeader, title.mX, title.mY + font->GetAscent());
+    }
     DeferOverlay(0);
+}
+
+TRect<int> EndLevelDialog::GetTitleRect(Font** font)
+{
+    *font = nullptr;
+    if (mHeader.empty() || mHeaderFont == nullptr)
+        return TRect<int>();
+    const int left = mWidth / 2 - END_LEVEL_SCROLL_W / 2 + END_LEVEL_TEXT1_X;
+    const int boardLeft = mBoard != nullptr ? mBoard->mX - mX : -BOARD_END_LEVEL_DIALOG_X;
+    const int room = boardLeft + END_LEVEL_OVERLAY_CLIP_X - END_LEVEL_COL_SPACING_W - left;
+    for (Font* candidate : {mHeaderFont, FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE}) {
+        if (candidate == nullptr)
+            continue;
+        *font = candidate;
+        if (candidate->StringWidth(mHeader) <= room)
+            break;
+    }
+    // On the baseline the framework dialog gives its header.
+    const int baseline =
+        mBackgroundInsets.mTop + mContentInsets.mTop + mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
+    return TRect<int>(left, baseline - (*font)->GetAscent(), (*font)->StringWidth(mHeader), (*font)->GetHeight());
 }
 
 void EndLevelDialog::DrawOverlay(Graphics* g)
@@ -578,7 +610,8 @@ void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
         if (entry.mIsNew)
             entry.mName = name;
     }
-    mApp->mHighScoreMgr->Save();
+    if (!mApp->mHighScoreMgr->Save())
+        mApp->ShowSaveError();
 }
 
 } // namespace Tando

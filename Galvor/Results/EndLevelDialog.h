@@ -17,6 +17,7 @@ namespace Tando {
 
 class Board;
 class EndLevelWidget;
+class Font;
 class GalvorApp;
 class GalvorButton;
 class Graphics;
@@ -59,6 +60,11 @@ public:
 
     void Update() override;
     void Draw(Graphics* g) override;
+    // Where the title stands, in the dialog's coordinates, and its font: left
+    // of the board's character window, which the overlay pass draws over the
+    // top middle of the dialog; a title too wide for that room takes a
+    // smaller font. Empty, and no font, without a title.
+    TRect<int> GetTitleRect(Font** font);
     void SetVisible(bool visible) override;
     // Off the screen once it has left the manager (after its slide-off), so
     // the next level end shows it again.

@@ -115,7 +115,10 @@ void LogicMgr::CheckDoCharacterDialog()
         switch (mBoard->mGameMode) {
         case 1:
         case 8:
-            if (mMaxStage < profile->mStageLimit)
+            // The stage the adventure advances no further than is the
+            // pack's last: until the player is past it, a level opens with
+            // its intro.
+            if (mMaxStage < profile->mLastStage)
                 mBoard->DoStageDialog(slide);
             else
                 mBoard->DoCharacterDialog(slide);

@@ -143,7 +143,8 @@ void LogicMgr::RecordStats()
 
     record.Add(mLevelStats);
     stats->mLevelsRecorded += 1;
-    stats->Save(nullptr);
+    if (!stats->Save(nullptr))
+        app->ShowSaveError();
 }
 
 } // namespace Tando

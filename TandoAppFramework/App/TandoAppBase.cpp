@@ -6,6 +6,7 @@
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
+#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -177,8 +178,8 @@ void TandoAppBase::Shutdown()
     WaitForLoadingThread();
 
     ProcessSafeDeleteList();
-    if (mSettingsRead)
-        WriteToRegistry();
+    if (mSettingsRead && !WriteToRegistry())
+        Log(LogLevel::Error, "App", "The settings could not be saved; the old ones stay");
 }
 
 // ---------------------------------------------------------------------------

@@ -165,8 +165,12 @@ public:
     virtual void PreTerminate();
     // Runs on the loading thread.
     virtual void LoadingThreadProc();
-    virtual void WriteToRegistry();
+    // False when the settings could not be written; the old ones stay.
+    [[nodiscard]] virtual bool WriteToRegistry();
     virtual void ReadFromRegistry();
+    // A volume of 0..1 as the whole percent it is stored as, rounded, so that
+    // a percent read back is written back unchanged.
+    static int VolumePercent(double volume);
     virtual void PreDisplayHook();
     // Queues the widget for deletion at the end of the current update step.
     // The caller removes it from its parent first.
@@ -326,6 +330,9 @@ public:
     // Makes the path's folders and replaces the file by one holding exactly
     // the bytes; on false the old file is untouched.
     [[nodiscard]] bool WriteBytesToFile(const std::string& path, const void* data, size_t length);
+    // Removes the temporary files that WriteBytesToFile calls cut short left
+    // in folder; answers how many.
+    static int RemoveInterruptedWrites(const std::string& folder);
 
     // Deletes the queued widgets.
     void ProcessSafeDeleteList();

@@ -10,6 +10,7 @@
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "Win32Fakery/AtomicFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,9 @@
 namespace Tando {
 
 namespace {
+
+// Beside the target: the target's name, this, then six name characters.
+const char APPBASE_TEMP_INFIX[] = ".tmp";
 
 // Well-formed UTF-8 as the platform's strings take it: no overlong forms, no
 // surrogates, nothing above U+10FFFF.
@@ -197,13 +201,20 @@ void TandoAppBase::ReadFromRegistry()
     RegistryWriteInteger("InProgress", 1);
 }
 
-void TandoAppBase::WriteToRegistry()
+int TandoAppBase::VolumePercent(double volume)
+{
+    if (!(volume > 0.0)) // also NaN
+        return 0;
+    return volume >= 1.0 ? 100 : static_cast<int>(std::lround(volume * 100.0));
+}
+
+bool TandoAppBase::WriteToRegistry()
 {
     // One replacement of the file for all four, not one each.
-    int musicVolume = static_cast<int>(mMusicVolume * 100.0);
-    int sfxVolume = static_cast<int>(mSfxVolume * 100.0);
+    int musicVolume = VolumePercent(mMusicVolume);
+    int sfxVolume = VolumePercent(mSfxVolume);
     int muted = mMuteCount > 0 ? 1 : 0;
-    (void)PreferencesStore::Application().Update([&](PreferenceMap& values) {
+    return PreferencesStore::Application().Update([&](PreferenceMap& values) {
         values["MusicVolume"] = PreferenceValue::Integer(musicVolume);
         values["SfxVolume"] = PreferenceValue::Integer(sfxVolume);
         values["Muted"] = PreferenceValue::Integer(muted);
@@ -361,10 +372,15 @@ bool TandoAppBase::WriteBytesToFile(const std::string& path, const void* data, s
     // Replaced only by a complete file on disk: a crash or a full disk keeps
     // the old file whole.
     AtomicFile file;
-    if (!file.Open(path, ".tmp", 0666))
+    if (!file.Open(path, APPBASE_TEMP_INFIX, 0666))
         return false;
     file.Write(data, length);
     return file.Commit();
+}
+
+int TandoAppBase::RemoveInterruptedWrites(const std::string& folder)
+{
+    return AtomicFile::RemoveLeftovers(folder, APPBASE_TEMP_INFIX);
 }
 
 } // namespace Tando

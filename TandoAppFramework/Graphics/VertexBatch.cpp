@@ -143,8 +143,12 @@ void GetLogicalScreenSize(int* width, int* height)
     *height = a > b ? b : a;
 }
 
+void (*gVertexWatcher)(float x, float y, unsigned int color) = nullptr;
+
 void AddVertex(float x, float y, unsigned int color, float u, float v)
 {
+    if (gVertexWatcher != nullptr)
+        gVertexWatcher(x, y, color);
     if (VertexCount >= BATCH_VERTEX_CAPACITY)
         DrawFullBatch();
 

@@ -1,12 +1,9 @@
 // A curve text as a level or a stored curve gives it: parsed, sampled and
-// stepped. No input may crash. The records this input added to the shared
-// cache are dropped again once no curve points at them, so a long run stays
-// small.
+// stepped. No input may crash, and the shared cache stays within its bound.
 
 #include "fuzz/FuzzTarget.h"
 
-#include <iterator>
-#include <set>
+#include <cstdlib>
 #include <string>
 
 #include "Galvor/Effects/CurvedVal.h"
@@ -16,9 +13,6 @@ using namespace Tando;
 ZINDLE_FUZZ_TARGET(CurveText)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::set<std::string> known;
-    for (const auto& entry : CurvedVal::mCurveCacheMap)
-        known.insert(entry.first);
     {
         CurvedVal curve;
         curve.mKeepCurveText = true;
@@ -33,7 +27,8 @@ ZINDLE_FUZZ_TARGET(CurveText)
         curve.HasBeenTriggered();
         curve.IsFinished();
     }
-    for (auto it = CurvedVal::mCurveCacheMap.begin(); it != CurvedVal::mCurveCacheMap.end();)
-        it = known.count(it->first) ? std::next(it) : CurvedVal::mCurveCacheMap.erase(it);
+    if (CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+        CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
+        std::abort();
     return 0;
 }

@@ -1,13 +1,11 @@
 // An emitter's record as a level or a saved board holds it, read and then
 // run for a few steps. A record may only be refused with the data library's
-// exception; what it leaves must be in range.
+// exception; what it leaves must be in range, its pool no larger than its
+// particles need, and the curve cache within its bound.
 
 #include "fuzz/FuzzTarget.h"
 
 #include <cstdlib>
-#include <iterator>
-#include <set>
-#include <string>
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
@@ -17,9 +15,6 @@ using namespace Tando;
 
 ZINDLE_FUZZ_TARGET(EmitterRecord)
 {
-    std::set<std::string> known;
-    for (const auto& entry : CurvedVal::mCurveCacheMap)
-        known.insert(entry.first);
     {
         SmartPtr<Emitter> emitter(new Emitter());
         bool read = false;
@@ -35,17 +30,20 @@ ZINDLE_FUZZ_TARGET(EmitterRecord)
             }
         }
         if (read) {
-            if (emitter->mWidth < 1 || emitter->mHeight < 1 ||
-                static_cast<int>(emitter->mParticles.size()) > Emitter::MAX_POOL)
+            // Reading allocates no particle.
+            if (emitter->mWidth < 1 || emitter->mHeight < 1 || emitter->mMaxParticles > Emitter::MAX_POOL ||
+                !emitter->mParticles.empty())
                 std::abort();
             for (int i = 0; i < 3; ++i)
                 emitter->Update();
-            if (emitter->GetLiveCount() > static_cast<int>(emitter->mParticles.size()))
+            const int pool = static_cast<int>(emitter->mParticles.size());
+            if (emitter->GetLiveCount() > pool || pool > emitter->mMaxParticles ||
+                Emitter::GetParticlesInAll() > Emitter::MAX_PARTICLES_IN_ALL)
                 std::abort();
         }
     }
-    // Curve records this input added go again, so a long run stays small.
-    for (auto it = CurvedVal::mCurveCacheMap.begin(); it != CurvedVal::mCurveCacheMap.end();)
-        it = known.count(it->first) ? std::next(it) : CurvedVal::mCurveCacheMap.erase(it);
+    if (Emitter::GetParticlesInAll() != 0 || CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+        CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
+        std::abort();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
 
 using namespace Tando;
@@ -38,14 +39,20 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
             DataWriter point;
             point.OpenMemory(32);
             point.WriteBytes(file.mBlocks[i].data(), file.mBlocks[i].size());
-            if (board.SetSyncPoint(&point, true))
+            if (board.SetSyncPoint(&point, true)) {
+                // Emitters read from a file hold no particle until they emit.
+                if (Emitter::GetParticlesInAll() != 0)
+                    std::abort();
                 board.GetSyncPoint();
-            else
+            } else {
                 board.Clear(true);
+            }
         }
         board.Clear(true);
         board.mCharacterMgr = nullptr;
     }
+    if (Emitter::GetParticlesInAll() != 0)
+        std::abort();
     PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;

@@ -11,6 +11,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
@@ -29,6 +30,9 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
         Buffer buffer;
         buffer.SetData(data, static_cast<int>(size));
         if (board.LoadGame(buffer)) {
+            // Emitters read from a file hold no particle until they emit.
+            if (Emitter::GetParticlesInAll() != 0)
+                std::abort();
             DataSync sync;
             sync.StartWriteMemory(32);
             board.SyncState(sync);
@@ -38,6 +42,8 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
         board.Clear(true);
         board.mCharacterMgr = nullptr;
     }
+    if (Emitter::GetParticlesInAll() != 0)
+        std::abort();
     PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;

@@ -648,29 +648,36 @@ TEST_F(AppControllerTest, NothingReachesTheCoreAfterTermination)
     EXPECT_FALSE(mController->IsRotating());
 }
 
-TEST_F(AppControllerTest, RunDrawsTheFramesAskedForThenClosesTheGameDown)
+// The limit counts every frame presented, the activation's first; the game
+// is made and closed down whatever the limit.
+TEST_F(AppControllerTest, RunPresentsExactlyTheFramesAskedForThenClosesTheGameDown)
 {
-    int draws = 0;
-    AppController::Options options = TestOptions();
-    auto appMain = options.appMain;
-    std::unique_ptr<WidgetProbe> probe;
-    options.appMain = [&] {
-        appMain();
-        probe = std::make_unique<WidgetProbe>(&mLog, "q", 0, 0, 10, 10);
-        probe->mLogPasses = false;
-        probe->mOnDraw = [&] { ++draws; };
-        gApp->mWidgetManager->AddWidget(probe.get());
-    };
-    auto appExit = options.appExit;
-    options.appExit = [&] {
-        gApp->mWidgetManager->RemoveWidget(probe.get());
-        appExit();
-    };
-    mController = std::make_unique<AppController>(options);
-    EXPECT_EQ(mController->Run(4), 0);
-    // Activation renders once, the clock four times, resigning once more.
-    EXPECT_EQ(draws, 6);
-    EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus", "LostFocus", "Background", "AppExit"}));
+    for (long limit : {0L, 1L, 4L}) {
+        SCOPED_TRACE(limit);
+        gHooks.clear();
+        int draws = 0;
+        AppController::Options options = TestOptions();
+        auto appMain = options.appMain;
+        std::unique_ptr<WidgetProbe> probe;
+        options.appMain = [&] {
+            appMain();
+            probe = std::make_unique<WidgetProbe>(&mLog, "q", 0, 0, 10, 10);
+            probe->mLogPasses = false;
+            probe->mOnDraw = [&] { ++draws; };
+            gApp->mWidgetManager->AddWidget(probe.get());
+        };
+        auto appExit = options.appExit;
+        options.appExit = [&] {
+            gApp->mWidgetManager->RemoveWidget(probe.get());
+            appExit();
+        };
+        mController = std::make_unique<AppController>(options);
+        EXPECT_EQ(mController->Run(limit), 0);
+        EXPECT_EQ(draws, limit);
+        EXPECT_EQ(mController->FramesPresented(), limit);
+        EXPECT_EQ(gHooks, (std::vector<std::string>{"AppMain", "GotFocus", "LostFocus", "Background", "AppExit"}));
+        mController.reset();
+    }
 }
 
 // The game's own quit (its menu's Quit button) ends an unlimited run through

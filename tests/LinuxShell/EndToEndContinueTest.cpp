@@ -10,6 +10,7 @@
 
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -49,6 +50,33 @@ const std::vector<Step> kContinue = {
 
 class EndToEndContinueTest : public EndToEndRoad {};
 
+// The ball tube under its glass, where the balls left stand in a column.
+constexpr int kTubeX = 925, kTubeY = 263, kTubeW = 72, kTubeH = 324;
+
+// Share of the tube's pixels that differ by more than a little between the
+// two screens, and the number of distinct brightness steps in the first.
+void CompareTubes(const Screenshot& a, const Screenshot& b, double* differing, int* shades)
+{
+    int changed = 0;
+    bool seen[64] = {};
+    for (int y = kTubeY; y < kTubeY + kTubeH; ++y) {
+        for (int x = kTubeX; x < kTubeX + kTubeW; ++x) {
+            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 3;
+            int sa = 0, sb = 0;
+            for (size_t c = 0; c < 3; ++c) {
+                sa += a.rgb[i + c];
+                sb += b.rgb[i + c];
+            }
+            changed += std::abs(sa - sb) > 60;
+            seen[sa * 64 / (3 * 256)] = true;
+        }
+    }
+    *differing = static_cast<double>(changed) / (kTubeW * kTubeH);
+    *shades = 0;
+    for (bool s : seen)
+        *shades += s;
+}
+
 TEST_F(EndToEndContinueTest, QuitsFromALevelAndContinuesItAtTheNextLaunch)
 {
     ASSERT_NO_FATAL_FAILURE(Walk(kNewPlayerFirstShot, "contact-sheet-continue.png"));
@@ -61,6 +89,19 @@ TEST_F(EndToEndContinueTest, QuitsFromALevelAndContinuesItAtTheNextLaunch)
     ASSERT_TRUE(Setting("CurUser", &value));
     EXPECT_EQ(value.mBytes, "Ada");
     Walk(kContinue, "contact-sheet-continue.png");
+    // The continued board shows the tube as it was left, its balls in view:
+    // no shutter or dial over them.
+    const Screenshot left = Picture("02-after-shot");
+    const Screenshot continued = Picture("10-continued");
+    ASSERT_EQ(left.width, 1024);
+    ASSERT_EQ(left.height, 768);
+    ASSERT_EQ(continued.width, 1024);
+    ASSERT_EQ(continued.height, 768);
+    double differing = 1.0;
+    int shades = 0;
+    CompareTubes(continued, left, &differing, &shades);
+    EXPECT_LT(differing, 0.1) << "the tube looks as it did before the quit";
+    EXPECT_GT(shades, 8) << "balls under the glass, not a flat cover";
 }
 
 } // namespace

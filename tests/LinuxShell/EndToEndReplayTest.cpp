@@ -3,12 +3,17 @@
 // board's instant replay and saved under a name from the replay bar, which
 // Stop leaves. The player leaves the level through the board's menu, opens
 // the replay browser from the main menu, plays the saved replay, watches it
-// to its end and goes back to the main menu.
+// to its end and goes back to the main menu. Then the saved file is named
+// on the command line (--replay): it plays by itself once the game has
+// loaded, on a relaunch and on a first launch with no profile yet.
 
 #include "support/EndToEndRoad.h"
 
 #include "Galvor/Board/ReplayFile.h"
 
+#include <deque>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +70,27 @@ const std::vector<Step> kSteps = {
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };
 
+// The replay named at launch: it opens with nothing pressed, plays and
+// stands still at its end; the browser follows. On a first launch its Main
+// Menu then asks for the first player's name.
+std::vector<Step> LaunchReplaySteps(const std::string& option, bool firstLaunch, const char* prefix)
+{
+    // The pictures' names, kept while the steps name them.
+    static std::deque<std::string> names;
+    auto name = [&](const char* what) { return names.emplace_back(std::string(prefix) + what).c_str(); };
+    std::vector<Step> steps = {
+        {name("-loaded"), Act::LAUNCH, 0, 0, option.c_str(), Expect::LOG, "Shown Tando::ReplayDialog", 300,
+         "Shown Tando::NewUserDialog"},
+        {name("-playing"), Act::WATCH, 0, 0, kField, Expect::RUNS, "", 600, nullptr},
+        {name("-browser"), Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::ReplayFileDialog", 2000, nullptr},
+    };
+    if (firstLaunch)
+        steps.push_back({name("-first-player"), Act::CLICK, kBrowserMainMenuX, kBrowserMainMenuY, nullptr, Expect::LOG,
+                         "Shown Tando::NewUserDialog", 1500, nullptr});
+    steps.push_back({"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr});
+    return steps;
+}
+
 class EndToEndReplayTest : public EndToEndRoad {};
 
 TEST_F(EndToEndReplayTest, SavesTheInstantReplayOfAShotAndWatchesItFromTheBrowser)
@@ -76,6 +102,17 @@ TEST_F(EndToEndReplayTest, SavesTheInstantReplayOfAShotAndWatchesItFromTheBrowse
     ASSERT_TRUE(file.ReadFile(mFolder + "/data/zindle/userdata/replays/Replay0.qvr"));
     EXPECT_EQ(file.mCaption, L"First shot");
     EXPECT_EQ(file.mBlocks.size(), 1u);
+
+    // The saved replay, shared as a file outside the player's folders.
+    const std::string shared = mFolder + "/shared.qvr";
+    std::filesystem::copy_file(mFolder + "/data/zindle/userdata/replays/Replay0.qvr", shared);
+    const std::string option = "--replay " + shared;
+    ASSERT_NO_FATAL_FAILURE(Walk(LaunchReplaySteps(option, false, "16-relaunch"), "contact-sheet-replay.png"));
+    // A first launch: no profile, no settings.
+    std::filesystem::remove_all(mFolder + "/data");
+    std::filesystem::remove_all(mFolder + "/config");
+    ASSERT_NO_FATAL_FAILURE(Walk(LaunchReplaySteps(option, true, "17-first-launch"), "contact-sheet-replay.png"));
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "/data/zindle/userdata/users.dat"));
 }
 
 } // namespace

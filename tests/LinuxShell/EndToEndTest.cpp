@@ -66,24 +66,26 @@ const std::vector<Step> kSteps = {
     // A tap ends the typing; NEXT shows only then.
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
     {"18-board", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::Board", 4000, nullptr},
-    // The first level asks for a character; DONE starts the turn. The
-    // search aims: the guide shows the way. FIRE shoots: the ball is seen
-    // through its flight.
-    {"19-character", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    // The first level opens with its intro: the control hints, NEXT, then
+    // the level's own page, OK starts the turn. The search aims: the guide
+    // shows the way. FIRE shoots: the ball is seen through its flight.
+    {"19-intro", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500, nullptr},
+    {"19-intro-page", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     {"20-aiming", Act::AIM, 0, 0, nullptr, Expect::RUNS, "", 1000, nullptr},
     {"21-mid-flight", Act::FLIGHT, kFireX, kFireY, nullptr, Expect::RUNS, "", 0, nullptr},
     // The search plays on to the level's end. With this clock and seed it
     // wins: the last goal peg starts the finale; the results count up
     // (watched in their right column until they stand still) to an aced
-    // level and offer Next Level, which asks for a character again; DONE
-    // starts level 2, and the first aim there names its level.
+    // level and offer Next Level, which opens level 2 with its intro; NEXT,
+    // then OK starts it, and the first aim there names its level.
     {"22-fever-finale", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Fever started", 1500, nullptr},
     {"", Act::SHOOT, 0, 0, nullptr, Expect::LOG, "Shown Tando::EndLevelDialog", 0, nullptr},
     {"23-results", Act::WATCH, 0, 0, kTallyArea, Expect::RUNS, "", 1500, nullptr},
-    {"24-level-2-character", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog",
-     2500, nullptr},
-    {"25-level-2", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
+    {"24-level-2-intro", Act::CLICK, kNextLevelX, kNextLevelY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500,
+     nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"25-level-2", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::LOG, "levels/meadow_2.dat", 1500,
      nullptr},
     {"", Act::CLOSE, 0, 0, nullptr, Expect::EXIT, "Quit requested", 0, nullptr},
 };

@@ -230,19 +230,21 @@ TEST(ZindleSmoke, BadArgumentsAreRefused)
     }
 }
 
-// Quitting while the loading screen is up ends the program at once and
-// cleanly. Right after the first frame (shown as the game starts, before
-// the counted ones): the rest of the start-up is never loaded and no loading
-// thread starts. One frame later the loading thread has just started: it
-// stops at its next resource. Either way the resume state and the settings are written.
+// --frames counts the frames presented, the first one included. Quitting
+// while the loading screen is up ends the program at once and cleanly.
+// Before any frame, or right after the first: the rest of the start-up is
+// never loaded and no loading thread starts. With the second frame the
+// loading thread has just started: it stops at its next resource. Either
+// way the resume state and the settings are written.
 TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
 {
     struct Case {
         const char* frames;
+        bool firstFrame; // a frame was presented
         bool restLoaded; // the start-up groups after the first frame
         bool threadRan;  // the loading thread started and was stopped
     };
-    const Case cases[] = {{"0", false, false}, {"1", true, true}};
+    const Case cases[] = {{"0", false, false, false}, {"1", true, false, false}, {"2", true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("frames ") + c.frames);
         std::string home = ScratchFolder() + "/quit-loading-" + std::to_string(getpid()) + "-" + c.frames;
@@ -256,6 +258,7 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find(" E "), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Stopped after " + std::string(c.frames) + " frames"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("First frame presented") != std::string::npos, c.firstFrame) << run.err;
         EXPECT_EQ(run.err.find("Start-up: start-up groups bound") != std::string::npos, c.restLoaded) << run.err;
         EXPECT_EQ(run.err.find("Loading thread done in") != std::string::npos, c.threadRan) << run.err;
         EXPECT_EQ(run.err.find("Loading stopped: the program is quitting") != std::string::npos, c.threadRan)
@@ -267,5 +270,54 @@ TEST(ZindleSmoke, QuitDuringLoadingStopsTheLoadingAndStillWritesTheSettings)
         EXPECT_EQ(value.mInteger, 0);
         EXPECT_TRUE(stored.CopyValue("MaxStage", &value)) << "the settings";
         EXPECT_TRUE(stored.CopyValue("NextReplayId", &value)) << "the settings";
+    }
+}
+
+// A content folder without the game's content, named either way, or a
+// replay that cannot be played stops the program before any window, with a
+// message that names the folder or the file.
+TEST(ZindleSmoke, StartFilesThatCannotServeStopWithAMessage)
+{
+    const std::string scratch = ScratchFolder() + "/start-files-" + std::to_string(getpid());
+    const std::string empty = scratch + "/empty";
+    const std::string missing = scratch + "/missing";
+    std::string command = "rm -rf '" + scratch + "' && mkdir -p '" + empty + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string damaged = scratch + "/damaged.qvr";
+    const std::string newer = scratch + "/newer.qvr";
+    {
+        std::ofstream(damaged, std::ios::binary) << std::string("\x56\x00\x00\x00\x09", 5);
+        std::ofstream(newer, std::ios::binary) << std::string("\x57\x00\x00\x00", 4);
+    }
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::pair<std::string, std::string>> environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--data empty", {"--data", empty}, {}, "'" + empty + "' (from --data) does not hold the game's content"},
+        {"ZINDLE_DATA empty",
+         {},
+         {{"ZINDLE_DATA", empty}},
+         "'" + empty + "' (from ZINDLE_DATA) does not hold the game's content"},
+        {"ZINDLE_DATA missing", {}, {{"ZINDLE_DATA", missing}}, "'" + missing + "' (from ZINDLE_DATA) does not exist"},
+        {"--data missing", {"--data", missing}, {}, "--data needs an existing folder, not '" + missing + "'"},
+        {"--replay missing", {"--replay", missing}, {}, "cannot play the replay '" + missing + "': it cannot be read"},
+        {"--replay damaged", {"--replay", damaged}, {}, "cannot play the replay '" + damaged + "': it is damaged"},
+        {"ZINDLE_REPLAY newer",
+         {},
+         {{"ZINDLE_REPLAY", newer}},
+         "cannot play the replay '" + newer + "': it was saved by a newer version of the game"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = RunProgram(c.arguments, {}, c.environment);
+        ASSERT_TRUE(run.exited) << run.err;
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find("zindle: "), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("starting"), std::string::npos) << "no game was started\n" << run.err;
+        EXPECT_EQ(run.out, "");
     }
 }

@@ -193,3 +193,52 @@ TEST(AtomicFileTest, KeptDescriptorIsTheCommittedFileAndModeFollowsTheUmask)
     EXPECT_EQ(byName.st_size, 3);
     EXPECT_EQ(byName.st_mode & 0777, 0644u);
 }
+
+TEST(AtomicFileTest, LeftoversOfCutShortSavesAreRemovedByTheirNamesOnly)
+{
+    const fs::path dir = ScratchDir();
+    // Real temporary files, as a save killed before its commit leaves them.
+    AtomicFile beside, infix;
+    ASSERT_TRUE(infix.Open((dir / "user1.dat").string(), ".tmp-", 0666));
+    ASSERT_TRUE(beside.OpenBeside((dir / "Replay3.qvr").string(), ".replay-", 0666));
+    const std::string infixName = fs::path(infix.GetTempPath()).filename().string();
+    const std::string besideName = fs::path(beside.GetTempPath()).filename().string();
+
+    struct Case {
+        const char* name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"user1.dat", true},             // a save
+        {"user1.dat.tmp-", true},        // no suffix
+        {"user1.dat.tmp-AbC12", true},   // five characters
+        {"user1.dat.tmp-AbC123x", true}, // seven
+        {"user1.dat.tmp-Ab.123", true},  // not a name character
+        {"user1.dat.bak-AbC123", true},  // another marker
+        {".tmp-AbC123", false},          // only the marker and the suffix
+        {"highscores.dat.tmp-zz9900", false},
+    };
+    for (const Case& c : cases)
+        WriteFile(dir / c.name, "x");
+    fs::create_directory(dir / "folder.tmp-AbCdEf"); // not a file
+    fs::create_symlink(dir / "user1.dat", dir / "link.tmp-AbCdEf");
+
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.string(), ".tmp-"), 3); // two of the table and infix's
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.string(), ".replay-"), 1);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), c.kept) << c.name;
+    EXPECT_FALSE(fs::exists(dir / infixName));
+    EXPECT_FALSE(fs::exists(dir / besideName));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.tmp-AbCdEf"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.tmp-AbCdEf"));
+    EXPECT_EQ(ReadFile(dir / "user1.dat"), "x");
+
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.string(), ".tmp-"), 0) << "nothing left";
+    EXPECT_EQ(AtomicFile::RemoveLeftovers((dir / "missing").string(), ".tmp-"), 0);
+    EXPECT_EQ(AtomicFile::RemoveLeftovers((dir / "user1.dat").string(), ".tmp-"), -1) << "not a folder";
+    EXPECT_EQ(AtomicFile::RemoveLeftovers(dir.string(), ""), 0) << "no marker names nothing";
+    // The writers whose files went away discard without harm.
+    infix.Discard();
+    beside.Discard();
+    EXPECT_TRUE(fs::exists(dir / "user1.dat"));
+}

@@ -222,8 +222,11 @@ const std::vector<Step> kNewPlayerFirstShot = {
     {"", Act::CLICK, kAdventureX, kAdventureY, nullptr, Expect::LOG, "Shown Tando::GameSelectDialog", 1500, nullptr},
     {"", Act::CLICK, kFirstPackX, kFirstPackY, nullptr, Expect::LOG, "Shown Tando::StoryScreen", 2500, nullptr},
     {"", Act::CLICK, kStoryTapX, kStoryTapY, nullptr, Expect::RUNS, "", 1500, nullptr},
-    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::CharacterDialog", 2500, nullptr},
-    {"", Act::CLICK, kCharacterDoneX, kCharacterDoneY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
+    // The first level opens with its intro: the control hints, NEXT, then
+    // the level's own page, OK.
+    {"", Act::CLICK, kStoryNextX, kStoryNextY, nullptr, Expect::LOG, "Shown Tando::StageDialog", 2500, nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::RUNS, "", 1500, nullptr},
+    {"", Act::CLICK, kIntroButtonX, kIntroButtonY, nullptr, Expect::LOG, "Autoplay aimed", 500, nullptr},
     // The first shot; the next aim comes when it has ended and scored.
     {"", Act::CLICK, kFireX, kFireY, nullptr, Expect::RUNS, "", 500, nullptr},
     {"02-after-shot", Act::WAIT, 0, 0, nullptr, Expect::LOG, "Autoplay aimed", 1500, nullptr},
@@ -256,12 +259,18 @@ void EndToEndRoad::Launch(const char* extra)
                                          {"ZINDLE_LOG_DEBUG", "1"},
                                          {"XDG_DATA_HOME", mFolder + "/data"},
                                          {"XDG_CONFIG_HOME", mFolder + "/config"}};
-    if (extra) {
+    std::vector<std::string> arguments = {"--clock", "2026-03-07T10:00", "--seed", "7"};
+    if (extra && std::string(extra).rfind("--", 0) == 0) {
+        const std::string option = extra;
+        const size_t space = option.find(' ');
+        arguments.push_back(option.substr(0, space));
+        if (space != std::string::npos)
+            arguments.push_back(option.substr(space + 1));
+    } else if (extra) {
         const std::string pair = extra;
         environment.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
     }
-    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", {"--clock", "2026-03-07T10:00", "--seed", "7"},
-                          environment, mLog));
+    ASSERT_TRUE(mX.Launch(BuildFolder() + "/LinuxShell/zindle", arguments, environment, mLog));
     ASSERT_TRUE(mX.WaitForWindow("Zindle", 120s)) << ReadFile(mLog);
     mLogMark = 0;
 }
@@ -352,6 +361,16 @@ void EndToEndRoad::PlayStep(const Step& step)
     if (step.act == Act::AIM)
         CheckGuide(shot);
     mShots.push_back(std::move(shot));
+    mShotNames.push_back(step.name);
+}
+
+Screenshot EndToEndRoad::Picture(const std::string& name) const
+{
+    for (size_t i = 0; i < mShotNames.size(); ++i) {
+        if (mShotNames[i] == name)
+            return mShots[i];
+    }
+    return Screenshot();
 }
 
 void EndToEndRoad::CheckGuide(const Screenshot& shot)

@@ -53,6 +53,8 @@ constexpr int kStoryTapX = 600, kStoryTapY = 450;
 constexpr int kStoryNextX = 853, kStoryNextY = 610;
 // DONE on the character dialog; the board's FIRE button.
 constexpr int kCharacterDoneX = 825, kCharacterDoneY = 632;
+// The level intro's one button: NEXT on its hints page, then OK.
+constexpr int kIntroButtonX = 509, kIntroButtonY = 668;
 constexpr int kFireX = 970, kFireY = 662;
 // The level picker: the first level of the first stage (the row above it is
 // the random pick's bar). PLAY on a details card.
@@ -72,7 +74,8 @@ constexpr int kLeaveX = 354, kLeaveY = 440;
 // autoplay hook has aimed a turn ("Autoplay aimed"), FIRE is pressed, and
 // when a won level waits for a tap ("Tap to Continue shown") the field is
 // tapped, until the awaited line comes. A LAUNCH with a text adds it to the
-// environment ("NAME=value"). DRAG slides the pressed pointer from the
+// environment ("NAME=value"), or, when it starts with "--", to the command
+// line ("--option value"). DRAG slides the pressed pointer from the
 // step's point to the one in its text ("x y"). WATCH waits as WAIT does, then
 // watches the part of the window its text names ("x y width height"): it
 // must change (a tally counting, a replay playing) and then stand still for
@@ -107,7 +110,8 @@ class EndToEndRoad : public testing::Test {
 protected:
     void SetUp() override;
 
-    // extra: "NAME=value" added to the environment, or null.
+    // extra: "NAME=value" added to the environment, "--option value" to the
+    // command line, or null.
     void Launch(const char* extra);
 
     // Plays the steps in order; the screens' pictures go to a contact sheet
@@ -121,6 +125,9 @@ protected:
 
     // The value the game left in its settings file, or false.
     bool Setting(const char* key, Tando::PreferenceValue* value) const;
+
+    // The picture of the step of that name taken so far; empty when none.
+    Screenshot Picture(const std::string& name) const;
 
     std::string mFolder; // this run's home: data, config, logs, pictures
     std::string mLog;
@@ -141,6 +148,7 @@ private:
     void Follow(const Step& step, Screenshot* kept);
 
     std::vector<Screenshot> mShots; // every screen passed so far
+    std::vector<std::string> mShotNames;
 };
 
 } // namespace XTest

@@ -18,10 +18,14 @@ public:
         : mOldLevel(Tando::GetLogLevel())
     {
         Tando::SetLogLevel(Tando::LogLevel::Debug);
-        Tando::SetLogSink([this](Tando::LogLevel, const char*, const char* message) {
+        Tando::SetLogSink([this](Tando::LogLevel level, const char*, const char* message) {
             std::lock_guard<std::mutex> guard(mLock);
             mText += message;
             mText += '\n';
+            if (level == Tando::LogLevel::Error) {
+                mErrors += message;
+                mErrors += '\n';
+            }
         });
     }
 
@@ -43,10 +47,20 @@ public:
         return text;
     }
 
+    // The messages logged at error level since the last call.
+    std::string TakeErrors()
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        std::string text;
+        text.swap(mErrors);
+        return text;
+    }
+
 private:
     Tando::LogLevel mOldLevel;
     std::mutex mLock;
     std::string mText;
+    std::string mErrors;
 };
 
 // One capture at a time, started and taken like gtest's CaptureStdout and

@@ -135,10 +135,10 @@ public:
         mCalls.push_back("ReadFromRegistry");
         TandoApp::ReadFromRegistry();
     }
-    void WriteToRegistry() override
+    bool WriteToRegistry() override
     {
         ++mWriteToRegistryCalls;
-        TandoApp::WriteToRegistry();
+        return TandoApp::WriteToRegistry();
     }
     void PreDisplayHook() override { mCalls.push_back("PreDisplayHook"); }
     void SetSfxVolume(double volume) override

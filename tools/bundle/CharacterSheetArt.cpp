@@ -14,10 +14,11 @@ namespace {
 const char* const SHEET_FACE = "DejaVuSans-Bold.ttf";
 
 // The grid's cels: seven cards a row with the dialog's spacing fill its width
-// (25 to 1006), and two rows reach the Next button's line. Next sits under the
-// second row's two missing cards, so cards this wide keep it clear of the
-// difficulty boxes beside them (which end at 715).
-const int CARD_W = 135;
+// inside the frame's rim (25 to 992), and two rows reach the Next button's
+// line. Next (as wide as two cards and a space) sits under the second row's
+// two missing cards, clear of the difficulty boxes beside them (which end at
+// 715).
+const int CARD_W = 133;
 const int CARD_H = 128;
 const int CARD_COLS = 6;
 const int CARD_ROWS = 2;
@@ -30,7 +31,9 @@ const ArtworkSize SIZES[] = {
     {"CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1}, // as large as the other portraits
     {"CHARSEL_14_ONE", BADGE, BADGE, 1, 1},
     {"CHARSEL_15_TWO", BADGE, BADGE, 1, 1},
-    {"16_VS", 128, 64, 1, 1},
+    // The dialog draws it at (336, 107): the badge sits in the middle of a
+    // clear picture whose centre is the midpoint between the two portraits.
+    {"16_VS", 352, 520, 1, 1},
     {"DUNRO", 128, 160, 1, 1},
     {"DUNROSPEECH", 200, 130, 1, 1},
     {"CHR_YINYANGEYE", 24, 24, 1, 1}, // a little over a pupil, inside the eye hole
@@ -253,9 +256,12 @@ bool PaintCharacterSheetArt(const std::string& shortName, cairo_t* cr, double w,
         PlayerBadge(cr, w, h, "1", 0x2F7BFF);
     else if (shortName == "CHARSEL_15_TWO")
         PlayerBadge(cr, w, h, "2", 0xE83C3C);
-    else if (shortName == "16_VS")
-        Versus(cr, w, h);
-    else if (shortName == "DUNRO")
+    else if (shortName == "16_VS") {
+        cairo_save(cr);
+        cairo_translate(cr, (w - 128) / 2.0, (h - 64) / 2.0);
+        Versus(cr, 128, 64);
+        cairo_restore(cr);
+    } else if (shortName == "DUNRO")
         DrawFigurePicture(cr, w, h, DUNRO);
     else if (shortName == "DUNROSPEECH")
         SpeechBubble(cr, w, h);

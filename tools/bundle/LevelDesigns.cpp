@@ -154,11 +154,14 @@ void Arches(LevelKit* k, int d)
         float mFirstX, mSpacing, mRadius;
         int mBricks;
     };
-    static const Plan PLANS[3] = {{1, MID_X, 0, 200, 9}, {2, 170, 310, 90, 6}, {3, 115, 210, 60, 5}};
-    const Plan& plan = PLANS[std::min(2, d / 2 + (d == 3 ? 1 : 0))];
-    const float cy = 440.0f;
+    static const Plan PLANS[4] = {
+        {1, MID_X, 0, 200, 9}, {2, 170, 310, 90, 6}, {3, 115, 210, 60, 5}, {1, MID_X, 0, 180, 9}};
+    // The double bow is a lower, narrower rainbow than the first one.
+    const Plan& plan = PLANS[d == 1 ? 3 : std::min(2, d / 2 + (d == 3 ? 1 : 0))];
     for (int i = 0; i < plan.mCount; ++i) {
         float cx = plan.mFirstX + plan.mSpacing * i;
+        // The last level's middle arch stands higher than its neighbours.
+        float cy = d == 4 ? (i == 1 ? 410.0f : 455.0f) : 440.0f;
         float step = 180.0f / plan.mBricks;
         BrickArc(k, cx, cy, plan.mRadius, step / 2.0f, step, plan.mBricks);
         // A second bow over the big arch; small arches would hide their inner bow.
@@ -169,8 +172,9 @@ void Arches(LevelKit* k, int d)
         PegArc(k, cx, cy, inner, 15, 165, pegs);
     }
     if (plan.mCount == 1) {
-        PegLine(k, 60, 200, 60, 440, 6);
-        PegLine(k, 590, 200, 590, 440, 6);
+        float sideTop = d == 1 ? 225.0f : 200.0f;
+        PegLine(k, 60, sideTop, 60, sideTop + 240.0f, 6);
+        PegLine(k, 590, sideTop, 590, sideTop + 240.0f, 6);
     }
     PegLine(k, 70, 490, 580, 490, 12);
     PegLine(k, 120, 170, 530, 170, 10);
@@ -212,6 +216,28 @@ void Spiral(LevelKit* k, int d)
 void Orbit(LevelKit* k, int d)
 {
     int time = 900 - 100 * d;
+    if (d == 2) {
+        // Counterturn: four rings, each turning against its neighbours.
+        SpinningRing(k, MID_X, 320, 120, 16, time);
+        SpinningRing(k, MID_X, 320, 62, 8, -time);
+        SpinningRing(k, 115, 250, 50, 6, -time);
+        SpinningRing(k, 535, 250, 50, 6, time);
+        PegArc(k, MID_X, 320, 180, 225, 315, 6);
+        PegLine(k, 60, 470, 180, 470, 4);
+        PegLine(k, 470, 470, 590, 470, 4);
+        return;
+    }
+    if (d == 4) {
+        // An orrery: a small sun, two planets' rings round it, two moons low.
+        SpinningRing(k, MID_X, 320, 35, 5, -time);
+        SpinningRing(k, MID_X, 320, 90, 12, time);
+        SpinningRing(k, MID_X, 320, 145, 18, -time);
+        SpinningRing(k, 95, 230, 45, 6, time);
+        SpinningRing(k, 555, 230, 45, 6, -time);
+        SpinningRing(k, 95, 440, 45, 6, -time);
+        SpinningRing(k, 555, 440, 45, 6, time);
+        return;
+    }
     SpinningRing(k, MID_X, 320, 110, 14, time);
     SpinningRing(k, MID_X, 320, 55, 7, -time);
     if (d >= 1) {
@@ -236,37 +262,74 @@ void Pendulum(LevelKit* k, int d)
 {
     int pendulums = 3 + d / 2;
     const float swing = Rad(40.0f + 5.0f * d);
+    // The second level's three swing against each other (they stand far
+    // enough apart); the fourth's hang lower on shorter strings.
+    const float pivotY = d == 3 ? 160.0f : 150.0f;
     for (int i = 0; i < pendulums; ++i) {
         float x = 100.0f + (450.0f * i) / (pendulums - 1);
         for (int j = 0; j < 4; ++j) {
             MoverPlan plan;
             plan.mType = 6;
-            plan.mRadius = 40 + 34 * j;
-            // All swing in step, so neighbours never meet.
+            plan.mRadius = d == 3 ? 38 + 30 * j : 40 + 34 * j;
+            // Elsewhere all swing in step, so neighbours never meet.
             plan.mTime = 320 - 20 * d;
             plan.mMaxAngle = swing;
-            SmartPtr<Mover> m = k->MakeMover(plan, x, 150.0f);
+            if (d == 1 && i % 2 == 1)
+                plan.mPhase = 0.5f;
+            SmartPtr<Mover> m = k->MakeMover(plan, x, pivotY);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
             m->mMoveRotation = 1.5f * DESIGNS_PI - swing / 2.0f;
             m->CalcPos(0, 0.0f);
             k->MovingPeg(m.get());
         }
-        k->Peg(x, 150.0f);
+        k->Peg(x, pivotY);
     }
-    PegLine(k, 90, 380, 560, 380, 10);
-    PegLine(k, 60, 450, 590, 450, 12);
-    PegLine(k, 120, 500, 530, 500, 9);
+    if (d == 1) {
+        // A bowl under the swings.
+        PegLine(k, 70, 395, 580, 395, 11);
+        PegArc(k, MID_X, 130, 370, 238, 302, 15);
+    } else if (d == 3) {
+        PegLine(k, 70, 360, 580, 360, 11);
+        PegLine(k, 100, 425, 550, 425, 10);
+        PegLine(k, 70, 490, 580, 490, 11);
+    } else {
+        PegLine(k, 90, 380, 560, 380, 10);
+        PegLine(k, 60, 450, 590, 450, 12);
+        PegLine(k, 120, 500, 530, 500, 9);
+    }
     if (d >= 2)
         for (int i = 0; i < pendulums - 1; ++i) {
             float x = 100.0f + (450.0f * (i + 0.5f)) / (pendulums - 1);
-            k->BlockBrick(x, 165, 40, 0);
+            k->BlockBrick(x, pivotY + 15.0f, 40, 0);
         }
     if (d >= 3) {
         // Ramps in the lower corners.
         k->Wall(14, 330, 50, 360);
         k->Wall(636, 330, 600, 360);
     }
+}
+
+// A bunch of three flowers whose stems meet low in the middle, tied there.
+void Bouquet(LevelKit* k)
+{
+    struct Flower {
+        float x, y;
+    };
+    const Flower flowers[3] = {{140, 265}, {MID_X, 250}, {510, 265}};
+    const float r = 44.0f;
+    for (const Flower& f : flowers) {
+        for (int i = 0; i < 6; ++i)
+            k->ArcBrick(f.x, f.y, r, 90.0f + 60.0f * i, 30.0f, 16.0f);
+        PegRing(k, f.x, f.y, r * 0.45f, 4);
+        PegRing(k, f.x, f.y, r + 38.0f, 10, 15.0f);
+    }
+    PegLine(k, 190, 370, 285, 455, 3);
+    PegLine(k, MID_X, 355, MID_X, 445, 3);
+    PegLine(k, 460, 370, 365, 455, 3);
+    k->BlockBrick(MID_X, 478, 90, 0, 14);
+    PegLine(k, 40, 400, 120, 480, 3);
+    PegLine(k, 610, 400, 530, 480, 3);
 }
 
 // Garden: flowers of petal bricks round peg centres.
@@ -280,6 +343,10 @@ void Garden(LevelKit* k, int d)
         flowers = {{180, 260, 50}, {470, 260, 50}};
     if (d >= 2)
         flowers.push_back({MID_X, 410, 50});
+    if (d == 3) {
+        Bouquet(k);
+        return;
+    }
     if (d >= 4)
         flowers = {{130, 230, 42}, {MID_X, 230, 42}, {520, 230, 42}, {230, 400, 42}, {420, 400, 42}};
     for (const Flower& f : flowers) {
@@ -301,18 +368,22 @@ void Garden(LevelKit* k, int d)
     }
 }
 
-// Tide: waves of bricks; later waves roll sideways.
+// Tide: waves of bricks; later waves roll sideways. Each level has its own
+// swell (height) and the waves' own place along their cycle; past the first,
+// the peg rows ride the waves too.
 void Tide(LevelKit* k, int d)
 {
+    static const float SWELL[5] = {18.0f, 24.0f, 28.0f, 21.0f, 26.0f};
+    static const float CYCLE[5] = {0.0f, 120.0f, 240.0f, 60.0f, 180.0f};
     int waves = 3;
     for (int w = 0; w < waves; ++w) {
-        float y = 220.0f + 110.0f * w;
+        float y = d == 0 ? 220.0f + 110.0f * w : 222.0f + 104.0f * w;
         bool rolling = d >= 2 && w == 1 + (d % 2);
         Mover* base = rolling ? HubMover(k, 2, 50, 500 - 40 * d, MID_X, y) : nullptr;
         for (int i = 0; i < 7; ++i) {
             float x = 90.0f + 78.0f * i;
-            float wy = y + 18.0f * std::sin(Rad(60.0f * i + 40.0f * w));
-            float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w));
+            float wy = y + SWELL[d] * std::sin(Rad(60.0f * i + 40.0f * w + CYCLE[d]));
+            float angle = 30.0f * std::cos(Rad(60.0f * i + 40.0f * w + CYCLE[d]));
             if (rolling) {
                 MoverPlan still;
                 still.mType = 0;
@@ -322,7 +393,14 @@ void Tide(LevelKit* k, int d)
                 k->BlockBrick(x, wy, 44, angle, 14);
             }
         }
-        PegLine(k, 90 + 39, y + 55, 90 + 39 + 78 * 5, y + 55, 6);
+        if (d == 0) {
+            PegLine(k, 90 + 39, y + 55, 90 + 39 + 78 * 5, y + 55, 6);
+            continue;
+        }
+        for (int i = 0; i < 6; ++i) {
+            float x = 129.0f + 78.0f * i;
+            k->Peg(x, y + 46.0f + SWELL[d] * std::sin(Rad(60.0f * i + 30.0f + 40.0f * w + CYCLE[d])));
+        }
     }
     PegLine(k, 40, 160, 610, 160, 12);
 }
@@ -332,14 +410,31 @@ void Tide(LevelKit* k, int d)
 void Gates(LevelKit* k, int d)
 {
     int stones = 3 + d / 2;
+    // Where each stone stands: zigzag, or (level 2) the middle one raised
+    // into a keyhole, or (level 4) stepping down across the board.
+    auto stoneY = [d](int i) {
+        if (d == 1)
+            return i == 1 ? 250.0f : 340.0f;
+        if (d == 3)
+            return 230.0f + 65.0f * static_cast<float>(i);
+        return 300.0f + ((i % 2) ? 60.0f : 0.0f);
+    };
     for (int i = 0; i < stones; ++i) {
         float x = 80.0f + 490.0f * i / (stones - 1);
-        float y = 300.0f + ((i % 2) ? 60.0f : 0.0f);
+        float y = stoneY(i);
         k->Polygon(RegularShape(x, y, 26, 5 + (i % 2), 90));
-        PegRing(k, x, y, 58, 8);
+        if (d == 1 && i == 1)
+            k->Polygon({{x - 8, y + 28}, {x + 8, y + 28}, {x + 14, y + 44}, {x - 14, y + 44}});
+        PegRing(k, x, y, 58, d == 1 && i == 1 ? 10 : 8);
     }
     for (int i = 0; i < stones - 1; ++i) {
         float x = 80.0f + 490.0f * (i + 0.5f) / (stones - 1);
+        if (d == 3) {
+            float y = (stoneY(i) + stoneY(i + 1)) / 2.0f;
+            PegLine(k, x, y - 78, x, y - 48, 2);
+            PegLine(k, x, y + 60, x, y + 100, 2);
+            continue;
+        }
         PegLine(k, x, 200, x, 250, 2);
         PegLine(k, x, 430, x, 490, 2);
     }
@@ -363,11 +458,33 @@ void Gates(LevelKit* k, int d)
     PegLine(k, 110, 160, 540, 160, 9);
 }
 
-// Clockwork: bars turning in place, and a ring riding a wheel.
+// Clockwork: bars turning in place, and rings riding wheels.
 void Clockwork(LevelKit* k, int d)
 {
-    Mover* wheel = HubMover(k, 3, 30 + 5 * d, 800 - 50 * d, MID_X, 330);
-    SpinningRing(k, MID_X, 330, 45, 6, -400, wheel);
+    // The corners' peg rings: count, radius and where the first peg sits.
+    static const int CORNER_PEGS[5] = {8, 10, 6, 6, 8};
+    static const float CORNER_RADIUS[5] = {62, 66, 58, 60, 62};
+    static const float CORNER_START[5] = {22.5f, 0.0f, 0.0f, 30.0f, 0.0f};
+    if (d == 2) {
+        // A gear train: two wheels side by side turning against each other.
+        for (int g = 0; g < 2; ++g) {
+            Mover* wheel = HubMover(k, g == 0 ? 3 : -3, 12, 700, 255.0f + 140.0f * g, 330);
+            SpinningRing(k, 255.0f + 140.0f * g, 330, 40, 6, g == 0 ? -400 : 400, wheel);
+        }
+    } else if (d == 3) {
+        // A balance wheel: a wide ring and a small one turning inside it.
+        Mover* wheel = HubMover(k, 3, 20, 650, MID_X, 330);
+        SpinningRing(k, MID_X, 330, 95, 12, -500, wheel);
+        SpinningRing(k, MID_X, 330, 45, 6, 400, wheel);
+    } else if (d == 4) {
+        // A clock face: hour marks round a small turning ring.
+        PegRing(k, MID_X, 330, 150, 12);
+        Mover* wheel = HubMover(k, 3, 20, 600, MID_X, 330);
+        SpinningRing(k, MID_X, 330, 60, 8, -400, wheel);
+    } else {
+        Mover* wheel = HubMover(k, 3, 30 + 5 * d, 800 - 50 * d, MID_X, 330);
+        SpinningRing(k, MID_X, 330, d == 0 ? 45 : 55, d == 0 ? 6 : 8, -400, wheel);
+    }
     for (int i = 0; i < 4; ++i) {
         float x = 110.0f + 430.0f * (i % 2);
         float y = 200.0f + 250.0f * (i / 2);
@@ -377,13 +494,16 @@ void Clockwork(LevelKit* k, int d)
         SmartPtr<Mover> m = k->MakeMover(turn, x, y);
         Poly* bar = k->MovingPolygon(m.get(), {{-40, -7}, {40, -7}, {40, 7}, {-40, 7}});
         bar->SetIsZid(true);
-        PegRing(k, x, y, 62, 8, 22.5f);
+        PegRing(k, x, y, CORNER_RADIUS[d], CORNER_PEGS[d], CORNER_START[d]);
     }
-    PegLine(k, 200, 240, 200, 430, 5);
-    PegLine(k, 450, 240, 450, 430, 5);
+    if (d <= 1) {
+        float x = d == 0 ? 200.0f : 205.0f;
+        PegLine(k, x, 240, x, 430, 5 + d);
+        PegLine(k, BOARD_WIDTH - x, 240, BOARD_WIDTH - x, 430, 5 + d);
+    }
     if (d >= 2)
         PegLine(k, 230, 505, 420, 505, 5);
-    if (d >= 4)
+    if (d == 3)
         PegLine(k, 230, 165, 420, 165, 5);
 }
 
@@ -391,15 +511,72 @@ void Clockwork(LevelKit* k, int d)
 void Fortress(LevelKit* k, int d)
 {
     float top = 200.0f;
-    // Outer walls and towers.
-    for (int i = 0; i < 5; ++i)
-        if (i != 2 || d < 2)
+    if (d == 0) {
+        // Outer walls and towers.
+        for (int i = 0; i < 5; ++i)
             k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
-    k->BlockBrick(100, 330, 150, 90);
-    k->BlockBrick(550, 330, 150, 90);
-    for (int i = 0; i < 3; ++i)
-        k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
-    PegGrid(k, 160, 260, 490, 370, 46, 40);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
+        PegGrid(k, 160, 260, 490, 370, 46, 40);
+    } else if (d == 1) {
+        // An outer wall, and an inner one round the courtyard.
+        for (int i = 0; i < 5; ++i)
+            k->BlockBrick(145.0f + 90.0f * i, 185, 70, 0);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(235.0f + 90.0f * i, 255, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int i = 0; i < 3; ++i)
+            k->BlockBrick(190.0f + 135.0f * i, 420, 80, 0);
+        PegGrid(k, 170, 300, 480, 380, 52, 40);
+        PegLine(k, 145, 225, 145, 265, 2);
+        PegLine(k, 505, 225, 505, 265, 2);
+    } else if (d == 2) {
+        // The gate stands open: a road runs through it between two yards.
+        for (int i = 0; i < 5; ++i)
+            if (i != 2)
+                k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        k->BlockBrick(190, 420, 80, 0);
+        k->BlockBrick(460, 420, 80, 0);
+        PegLine(k, MID_X, 180, MID_X, 460, 8);
+        PegGrid(k, 160, 255, 255, 375, 46, 40);
+        PegGrid(k, 395, 255, 490, 375, 46, 40);
+    } else if (d == 3) {
+        // Two watchtowers rise inside the walls, a guard walks the top.
+        for (int i = 0; i < 5; ++i)
+            if (i != 2)
+                k->BlockBrick(145.0f + 90.0f * i, top, 70, 0);
+        k->BlockBrick(100, 330, 150, 90);
+        k->BlockBrick(550, 330, 150, 90);
+        for (int t = 0; t < 2; ++t) {
+            float x = t == 0 ? 235.0f : 415.0f;
+            k->BlockBrick(x, 350, 110, 90);
+            PegArc(k, x, 290, 34, 10, 170, 4);
+            PegLine(k, x - 34, 330, x - 34, 410, 3);
+            PegLine(k, x + 34, 330, x + 34, 410, 3);
+        }
+        PegGrid(k, 160, 250, 180, 410, 46, 40);
+        PegGrid(k, 470, 250, 490, 410, 46, 40);
+        PegLine(k, MID_X, 260, MID_X, 420, 5);
+    } else {
+        // Under siege: the walls broken into rubble, pegs pressing in.
+        static const float RUBBLE[6][2] = {{150, 205}, {235, 190}, {320, 215}, {410, 190}, {500, 205}, {590, 230}};
+        for (int i = 0; i < 6; ++i)
+            k->BlockBrick(RUBBLE[i][0] - 15.0f, RUBBLE[i][1], 56, (i % 2) ? 14.0f : -14.0f);
+        k->BlockBrick(100, 300, 80, 80);
+        k->BlockBrick(105, 400, 70, 100);
+        k->BlockBrick(550, 300, 80, 100);
+        k->BlockBrick(545, 400, 70, 80);
+        PegRing(k, MID_X, 340, 90, 16);
+        PegRing(k, MID_X, 340, 42, 6);
+        for (int i = 0; i < 2; ++i) {
+            PegLine(k, 175.0f + 300.0f * i, 270, 175.0f + 300.0f * i, 430, 5);
+        }
+    }
     PegLine(k, 40, 200, 40, 480, 7);
     PegLine(k, 610, 200, 610, 480, 7);
     PegLine(k, 140, 480, 510, 480, 9);
@@ -415,16 +592,30 @@ void Fortress(LevelKit* k, int d)
     }
 }
 
-// Finale: a clock face of rings, spokes and walls.
+// Finale: a clock face of rings, spokes and walls; each level its own face.
 void Finale(LevelKit* k, int d)
 {
-    BrickArc(k, MID_X, 320, 170, 10, 20, 9 + d % 2);
-    SpinningRing(k, MID_X, 320, 95, 10, 700 - 60 * d);
-    Mover* hub = HubMover(k, 5, 50, 1200, MID_X, 320, 30);
-    SpinningRing(k, MID_X, 320, 40, 5, -350, hub);
-    PegArc(k, MID_X, 320, 185, 215, 325, 8);
-    PegLine(k, 50, 180, 50, 470, 7);
-    PegLine(k, 600, 180, 600, 470, 7);
+    struct Face {
+        float mCy, mArcRadius, mArcStart, mArcStep;
+        int mArcBricks, mRingRadius, mRingPegs;
+        float mLowRadius;
+        int mLowPegs;
+        float mSideX;
+        int mSidePegs;
+    };
+    static const Face FACES[5] = {
+        {320, 170, 10, 20, 9, 95, 10, 185, 8, 50, 7}, {320, 160, 0, 24, 8, 100, 12, 190, 9, 42, 8},
+        {328, 168, 20, 18, 8, 90, 9, 175, 9, 55, 6},  {330, 165, 0, 20, 10, 105, 14, 172, 10, 50, 7},
+        {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
+    };
+    const Face& f = FACES[d];
+    BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, f.mArcBricks);
+    SpinningRing(k, MID_X, f.mCy, f.mRingRadius, f.mRingPegs, 700 - 60 * d);
+    Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);
+    SpinningRing(k, MID_X, f.mCy, 40, 5, -350, hub);
+    PegArc(k, MID_X, f.mCy, f.mLowRadius, 215, 325, f.mLowPegs);
+    PegLine(k, f.mSideX, 180, f.mSideX, 470, f.mSidePegs);
+    PegLine(k, BOARD_WIDTH - f.mSideX, 180, BOARD_WIDTH - f.mSideX, 470, f.mSidePegs);
     if (d >= 2) {
         k->Polygon(RegularShape(100, 480, 22, 3, 90));
         k->Polygon(RegularShape(550, 480, 22, 3, 90));
@@ -455,10 +646,20 @@ void Comets(LevelKit* k, int d)
 {
     int comets = d >= 3 ? 4 : 3;
     float spacing = comets == 3 ? 120.0f : 90.0f;
+    // Past the first level of each count the comets set out from their own
+    // places along their paths; the third level flies figures of eight.
+    bool spread = d == 1 || d == 2 || d == 4;
     for (int i = 0; i < comets; ++i) {
         float y = 210.0f + spacing * i;
-        Mover* head = HubMover(k, (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3), 100, 800 - 60 * d + 70 * i, MID_X, y,
-                               comets == 3 ? 45 : 34);
+        MoverPlan path;
+        path.mType = d == 2 ? (i % 2 ? -5 : 5) : (i % 3 == 2) ? 4 : (i % 2 ? -3 : 3);
+        path.mRadius = 100;
+        path.mRadius2 = comets == 3 ? 45 : 34;
+        path.mTime = 800 - 60 * d + 70 * i;
+        path.mPhase = spread ? static_cast<float>(i) / static_cast<float>(comets) + 0.125f * (d - 1) : 0.0f;
+        SmartPtr<Mover> headMover = k->MakeMover(path, MID_X, y);
+        k->Hub(headMover.get());
+        Mover* head = headMover.get();
         MoverPlan ride;
         ride.mType = 0;
         int tail = 4 + (d >= 2 ? 1 : 0);
@@ -467,6 +668,22 @@ void Comets(LevelKit* k, int d)
             k->MovingPeg(m.get());
         }
     }
+    if (d == 1 || d == 4) {
+        // Meteors streaking down the sides.
+        for (int side = -1; side <= 1; side += 2) {
+            float x = MID_X + 265.0f * side;
+            PegLine(k, x, 180, x - 35.0f * side, 260, 3);
+            PegLine(k, x, 290, x - 35.0f * side, 370, 3);
+            PegLine(k, x, 400, x - 35.0f * side, 480, 3);
+        }
+        PegLine(k, 60, 150, 590, 150, 12);
+        return;
+    }
+    if (d == 2) {
+        PegGrid(k, 40, 170, 110, 490, 40, 40);
+        PegGrid(k, 540, 170, 610, 490, 40, 40);
+        return;
+    }
     PegGrid(k, 40, 190, 110, 470, 45, 45);
     PegGrid(k, 540, 190, 610, 470, 45, 45);
 }
@@ -474,17 +691,55 @@ void Comets(LevelKit* k, int d)
 // Stairs: flights of steps running down across the board, one way and back.
 void Stairs(LevelKit* k, int d)
 {
-    int flights = d >= 2 ? 3 : 2;
-    for (int f = 0; f < flights; ++f) {
-        bool right = (f % 2) == 0;
-        float y0 = 175.0f + 300.0f * f / flights;
-        for (int s = 0; s < 5; ++s) {
-            float x = right ? 90.0f + 100.0f * s : 560.0f - 100.0f * s;
-            float y = y0 + 18.0f * s;
+    // One flight: steps of a block with a peg over and under each.
+    auto flight = [k](float x0, float y0, float dx, float dy, int steps) {
+        for (int s = 0; s < steps; ++s) {
+            float x = x0 + dx * s;
+            float y = y0 + dy * s;
             k->BlockBrick(x, y, 60, 0, 12);
             k->Peg(x, y - 30);
             k->Peg(x, y + 30);
         }
+    };
+    if (d == 0 || d == 2) {
+        int flights = d >= 2 ? 3 : 2;
+        for (int f = 0; f < flights; ++f) {
+            bool right = (f % 2) == 0;
+            float y0 = 175.0f + 300.0f * f / flights;
+            flight(right ? 90.0f : 560.0f, y0, right ? 100.0f : -100.0f, 18.0f, 5);
+        }
+    } else if (d == 1) {
+        // Two stairs come down from both sides to a landing in the middle.
+        for (int f = 0; f < 2; ++f) {
+            float y0 = 185.0f + 160.0f * f;
+            flight(80, y0, 80, 24, 3);
+            flight(570, y0, -80, 24, 3);
+            k->BlockBrick(MID_X, y0 + 72.0f, 70, 0, 12);
+            PegLine(k, MID_X - 30.0f, y0 + 102.0f, MID_X + 30.0f, y0 + 102.0f, 3);
+        }
+    } else if (d == 3) {
+        // Steep flights; the middle one runs to and fro like a moving stair.
+        for (int f = 0; f < 3; ++f) {
+            bool right = (f % 2) == 0;
+            float y0 = 165.0f + 105.0f * f;
+            if (f != 1) {
+                flight(right ? 110.0f : 540.0f, y0, right ? 107.0f : -107.0f, 26.0f, 4);
+                continue;
+            }
+            Mover* belt = HubMover(k, 2, 45, 900, MID_X, y0);
+            MoverPlan ride;
+            ride.mType = 0;
+            for (int s = 0; s < 4; ++s) {
+                SmartPtr<Mover> m = k->MakeMover(ride, 485.0f - 107.0f * s, y0 + 26.0f * s, belt);
+                k->MovingBlockBrick(m.get(), 60, 0, 12);
+                k->Peg(485.0f - 107.0f * s, y0 + 26.0f * s - 34.0f);
+            }
+        }
+    } else {
+        // One long stair that turns back on itself twice.
+        flight(70, 165, 90, 12, 6);
+        flight(580, 275, -90, 12, 6);
+        flight(70, 385, 90, 12, 6);
     }
     PegLine(k, 60, 505, 590, 505, 11);
 }
@@ -496,8 +751,14 @@ void Bubbles(LevelKit* k, int d)
         float x, y, r;
     };
     std::vector<B> bubbles = {{170, 250, 70}, {450, 240, 80}, {310, 400, 70}, {560, 420, 45}, {80, 420, 45}};
+    if (d == 1) // froth: many small bubbles packed together
+        bubbles = {{95, 215, 40},  {235, 205, 45}, {390, 215, 40}, {540, 205, 45}, {160, 330, 45}, {315, 330, 45},
+                   {470, 330, 40}, {585, 320, 30}, {90, 440, 35},  {240, 445, 40}, {400, 445, 35}, {540, 440, 40}};
     if (d >= 2)
         bubbles = {{120, 220, 55}, {300, 230, 60}, {490, 220, 65}, {200, 390, 60}, {420, 400, 70}, {580, 380, 35}};
+    if (d == 4) // soda: columns of bubbles that grow as they rise
+        bubbles = {{115, 465, 25}, {115, 380, 35}, {115, 265, 48}, {325, 445, 25}, {325, 360, 35}, {325, 245, 48},
+                   {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
         int n = static_cast<int>(2.0f * DESIGNS_PI * b.r / 40.0f);
@@ -507,14 +768,41 @@ void Bubbles(LevelKit* k, int d)
             PegRing(k, b.x, b.y, b.r, n);
         if (b.r >= 55)
             k->Peg(b.x, b.y);
+        else if (d == 4 && b.r >= 35)
+            k->Polygon(RegularShape(b.x, b.y, b.r - 24.0f, 8, 0));
     }
-    if (d == 4)
-        k->Polygon(RegularShape(580, 380, 14, 8, 0));
+}
+
+// Three small mills in a storm, each turning its own way.
+void Tempest(LevelKit* k)
+{
+    static const float MILLS[3][2] = {{150, 255}, {500, 255}, {MID_X, 398}};
+    for (int m = 0; m < 3; ++m) {
+        const int spokes = 6;
+        for (int s = 0; s < spokes; ++s)
+            for (int j = 0; j < 2; ++j) {
+                MoverPlan plan;
+                plan.mType = m == 1 ? -3 : 3;
+                plan.mRadius = 42 + 36 * j;
+                plan.mTime = 560 + 90 * m;
+                plan.mPhase = static_cast<float>(s) / spokes;
+                SmartPtr<Mover> mv = k->MakeMover(plan, MILLS[m][0], MILLS[m][1]);
+                k->MovingPeg(mv.get());
+            }
+        k->Polygon(RegularShape(MILLS[m][0], MILLS[m][1], 14, 6, 0));
+    }
+    PegLine(k, 40, 180, 40, 480, 7);
+    PegLine(k, 610, 180, 610, 480, 7);
+    PegLine(k, 100, 500, 550, 500, 10);
 }
 
 // Windmill: spokes of pegs turning round one or two hubs.
 void Windmill(LevelKit* k, int d)
 {
+    if (d == 4) {
+        Tempest(k);
+        return;
+    }
     int mills = d >= 2 ? 2 : 1;
     for (int m = 0; m < mills; ++m) {
         float cx = mills == 1 ? MID_X : 180.0f + 290.0f * m;
@@ -555,18 +843,43 @@ void Canyon(LevelKit* k, int d)
 // Chevron: arrow heads of blocks pointing the way down.
 void Chevron(LevelKit* k, int d)
 {
-    int rows = 2 + (d >= 2 ? 1 : 0);
-    for (int r = 0; r < rows; ++r) {
-        float y = 210.0f + 110.0f * r;
-        int n = 3 - (r % 2);
-        for (int i = 0; i < n; ++i) {
-            float x = n == 3 ? 110.0f + 215.0f * i : 215.0f + 215.0f * i;
-            k->BlockBrick(x - 34, y, 56, -35, 14);
-            k->BlockBrick(x + 34, y, 56, 35, 14);
-            k->Peg(x, y - 40);
-            k->Peg(x - 60, y + 30);
-            k->Peg(x + 60, y + 30);
+    // One arrow head of two blocks, a peg at its tip and one under each barb;
+    // size 1 is the full arrow.
+    auto arrow = [k](float x, float y, float size) {
+        k->BlockBrick(x - 34 * size, y, 56 * size, -35, 14);
+        k->BlockBrick(x + 34 * size, y, 56 * size, 35, 14);
+        k->Peg(x, y - 40 * size);
+        k->Peg(x - 60 * size, y + 30 * size);
+        k->Peg(x + 60 * size, y + 30 * size);
+    };
+    if (d == 0 || d == 3) {
+        for (int r = 0; r < 2 + (d == 3 ? 1 : 0); ++r) {
+            float y = 210.0f + 110.0f * r;
+            int n = 3 - (r % 2);
+            for (int i = 0; i < n; ++i)
+                arrow(n == 3 ? 110.0f + 215.0f * i : 215.0f + 215.0f * i, y, 1.0f);
         }
+    } else if (d == 1) {
+        // A flight of arrows in a V, the leader in front.
+        static const float FLIGHT[5][2] = {{MID_X, 405}, {205, 315}, {445, 315}, {95, 215}, {555, 215}};
+        for (const auto& at : FLIGHT)
+            arrow(at[0], at[1], 1.0f);
+        PegLine(k, MID_X, 205, MID_X, 325, 4);
+    } else if (d == 2) {
+        // A volley: rows of small arrows, staggered.
+        for (int r = 0; r < 3; ++r) {
+            int n = 4 - (r % 2);
+            for (int i = 0; i < n; ++i)
+                arrow((n == 4 ? 95.0f : 172.0f) + 153.0f * i, 215.0f + 100.0f * r, 0.7f);
+        }
+    } else {
+        // Arrows from every side aimed at a target in the middle.
+        PegRing(k, MID_X, 320, 85, 14);
+        PegRing(k, MID_X, 320, 45, 7);
+        k->Peg(MID_X, 320);
+        static const float AROUND[4][2] = {{105, 215}, {545, 215}, {105, 400}, {545, 400}};
+        for (const auto& at : AROUND)
+            arrow(at[0], at[1], 0.85f);
     }
     PegLine(k, 50, 150, 600, 150, 12);
     if (d < 3) {
@@ -586,34 +899,63 @@ void Chevron(LevelKit* k, int d)
 // Carousel: rings that ride a wheel that itself travels.
 void Carousel(LevelKit* k, int d)
 {
-    Mover* track = HubMover(k, 2, 40 + 5 * d, 1100, MID_X, 300);
-    int cars = 2 + d / 2;
+    struct Ride {
+        float mCy;
+        int mTrack, mCars, mArm, mCarRadius, mCarPegs;
+        bool mTopRow;
+    };
+    // A Ferris wheel that stays put with six small cars; a roundabout on
+    // long arms; a big wheel of four cars swinging wide.
+    static const Ride RIDES[5] = {{300, 40, 2, 80, 28, 5, true},
+                                  {310, 0, 6, 110, 18, 3, false},
+                                  {300, 50, 3, 80, 28, 5, true},
+                                  {300, 55, 3, 95, 24, 4, true},
+                                  {300, 45, 4, 100, 30, 6, false}};
+    const Ride& r = RIDES[d];
+    Mover* track = HubMover(k, r.mTrack == 0 ? 0 : 2, d == 0 || d == 2 ? 40 + 5 * d : r.mTrack, 1100, MID_X, r.mCy);
+    int cars = r.mCars;
     for (int c = 0; c < cars; ++c) {
         MoverPlan plan;
         plan.mType = 3;
-        plan.mRadius = 80;
+        plan.mRadius = r.mArm;
         plan.mTime = 600;
         plan.mPhase = static_cast<float>(c) / cars;
-        SmartPtr<Mover> car = k->MakeMover(plan, MID_X, 300, track);
+        SmartPtr<Mover> car = k->MakeMover(plan, MID_X, r.mCy, track);
         k->Hub(car.get());
-        SpinningRing(k, car->mX, car->mY, 28, 5, -300, car.get());
+        SpinningRing(k, car->mX, car->mY, r.mCarRadius, r.mCarPegs, -300, car.get());
     }
     PegArc(k, MID_X, 300, 200, 215, 325, 9);
     PegLine(k, 40, 180, 40, 480, 7);
     PegLine(k, 610, 180, 610, 480, 7);
-    PegLine(k, 110, 150, 540, 150, 9);
+    if (r.mTopRow) {
+        PegLine(k, 110, 150, 540, 150, 9);
+    } else {
+        PegLine(k, 80, 150, 200, 150, 4);
+        PegLine(k, 450, 150, 570, 150, 4);
+    }
 }
 
 // Portal: pockets of pegs with holes that carry the ball across.
 void Portal(LevelKit* k, int d)
 {
     int pockets = 2 + d / 2;
+    // Levels 2 and 4 turn the pockets' heights about; 2 has a wormhole
+    // in the middle, 4 warp lines running between the pockets.
+    bool flipped = d == 1 || d == 3;
     for (int p = 0; p < pockets; ++p) {
         float x = 130.0f + 390.0f * p / (pockets - 1);
-        float y = 260.0f + (p % 2) * 100.0f;
+        float y = 260.0f + ((p + (flipped ? 1 : 0)) % 2) * 100.0f;
         BrickArc(k, x, y, 55, 200, 30, 5);
         PegRing(k, x, y, 28, 4, 45);
         PegArc(k, x, y, 80, 30, 150, 5);
+    }
+    if (d == 1) {
+        PegRing(k, MID_X, 300, 70, 12);
+        PegRing(k, MID_X, 300, 34, 5, 0.0f);
+    } else if (d == 3) {
+        for (int side = -1; side <= 1; side += 2)
+            PegLine(k, MID_X + 55.0f * side, 365, MID_X + 85.0f * side, 450, 3);
+        PegLine(k, MID_X, 385, MID_X, 455, 3);
     }
     MoverPlan still;
     still.mType = 0;
@@ -634,6 +976,18 @@ void Lanterns(LevelKit* k, int d)
     int strings = 5 + d / 2;
     for (int s = 0; s < strings; ++s) {
         float x = 90.0f + 470.0f * s / (strings - 1);
+        // The second level hangs its lamps from a sagging line, closer
+        // together; the fourth hangs every other string short and low.
+        float first = 175.0f, gap = 44.0f;
+        int lamps = 6;
+        if (d == 1) {
+            first = 175.0f + 20.0f * static_cast<float>(std::min(s, strings - 1 - s));
+            gap = 40.0f;
+        } else if (d == 3 && s % 2 == 1) {
+            first = 215.0f;
+            gap = 50.0f;
+            lamps = 5;
+        }
         MoverPlan swing;
         swing.mType = 2;
         swing.mRadius = 18 + 4 * d;
@@ -641,8 +995,8 @@ void Lanterns(LevelKit* k, int d)
         Mover* top = HubMover(k, 2, swing.mRadius, swing.mTime, x, 160);
         MoverPlan ride;
         ride.mType = 0;
-        for (int j = 0; j < 6; ++j) {
-            SmartPtr<Mover> m = k->MakeMover(ride, x, 175.0f + 44.0f * j, top);
+        for (int j = 0; j < lamps; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, first + gap * j, top);
             k->MovingPeg(m.get());
         }
         (void)swing;
@@ -663,28 +1017,62 @@ void Maze(LevelKit* k, int d)
                 k->BlockBrick(x, y, 70, 0, 12);
             else if (c == 'v')
                 k->BlockBrick(x, y, 70, 90, 12);
-            k->Peg(x + 57, y - 25);
-            k->Peg(x + 57, y + 25);
-            k->Peg(x, y + 55);
+            if (d == 0) {
+                k->Peg(x + 57, y - 25);
+                k->Peg(x + 57, y + 25);
+                k->Peg(x, y + 55);
+                continue;
+            }
+            // Past the first maze the pegs line each wall's sides, so every
+            // maze's pegs follow its own walls; an open cell holds one peg.
+            if (c == 'h') {
+                k->Peg(x - 20, y - 28);
+                k->Peg(x + 20, y + 28);
+            } else if (c == 'v') {
+                k->Peg(x - 28, y + 20);
+                k->Peg(x + 28, y - 20);
+            } else {
+                k->Peg(x, y);
+            }
+            k->Peg(x + 57, y + 55);
         }
-    PegLine(k, 50, 165, 600, 165, 12);
+    float topRow = d == 0 ? 165.0f : 150.0f;
+    PegLine(k, 50, topRow, 600, topRow, 12);
 }
 
-// Grand finale: a great wheel of bricks round a carousel, with lanterns.
+// Grand finale: a great wheel of bricks round a carousel, with lanterns;
+// each level its own wheel.
 void GrandFinale(LevelKit* k, int d)
 {
-    BrickArc(k, MID_X, 330, 150, 200, 20, 8);
-    Mover* track = HubMover(k, 3, 25, 900, MID_X, 330);
-    SpinningRing(k, MID_X, 330, 80, 9, 600 - 40 * d, track);
-    SpinningRing(k, MID_X, 330, 35, 4, -300, track);
-    PegArc(k, MID_X, 330, 185, 20, 160, 11);
+    struct Wheel {
+        float mCy, mArcRadius, mArcStart, mArcStep;
+        int mArcBricks, mRingRadius, mRingPegs, mInnerRadius, mInnerPegs;
+        float mTopRadius, mTopFrom, mTopTo;
+        int mTopPegs;
+        float mLanternX;
+        int mLanternPegs;
+        float mLanternGap;
+    };
+    static const Wheel WHEELS[5] = {
+        {330, 150, 200, 20, 8, 80, 9, 35, 4, 185, 20, 160, 11, 45, 6, 48},
+        {330, 140, 190, 20, 9, 75, 10, 30, 4, 180, 20, 160, 13, 50, 7, 42},
+        {330, 160, 205, 25, 6, 85, 10, 40, 5, 188, 25, 155, 9, 45, 6, 50},
+        {335, 135, 195, 30, 6, 70, 8, 30, 4, 175, 15, 165, 10, 55, 6, 45},
+        {330, 165, 210, 15, 8, 90, 12, 45, 6, 185, 20, 160, 14, 40, 7, 42},
+    };
+    const Wheel& w = WHEELS[d];
+    BrickArc(k, MID_X, w.mCy, w.mArcRadius, w.mArcStart, w.mArcStep, w.mArcBricks);
+    Mover* track = HubMover(k, 3, 25, 900, MID_X, w.mCy);
+    SpinningRing(k, MID_X, w.mCy, w.mRingRadius, w.mRingPegs, 600 - 40 * d, track);
+    SpinningRing(k, MID_X, w.mCy, w.mInnerRadius, w.mInnerPegs, -300, track);
+    PegArc(k, MID_X, w.mCy, w.mTopRadius, w.mTopFrom, w.mTopTo, w.mTopPegs);
     for (int s = 0; s < 2; ++s) {
-        float x = s == 0 ? 45.0f : 605.0f;
+        float x = s == 0 ? w.mLanternX : BOARD_WIDTH - w.mLanternX;
         Mover* top = HubMover(k, 1, 15, 500, x, 180);
         MoverPlan ride;
         ride.mType = 0;
-        for (int j = 0; j < 6; ++j) {
-            SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + 48.0f * j, top);
+        for (int j = 0; j < w.mLanternPegs; ++j) {
+            SmartPtr<Mover> m = k->MakeMover(ride, x, 190.0f + w.mLanternGap * j, top);
             k->MovingPeg(m.get());
         }
     }

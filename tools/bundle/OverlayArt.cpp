@@ -37,7 +37,38 @@ enum class Piece {
     YINYANG,      // the two-sided disc
     HOW_TO,       // a picture of the intro explaining a control
     PLATE,        // a skin's plate behind the launcher, in the skin's colour
+    SKIN_LEFT,    // a skin's left column: speed-up key, fever lamp and meter housing
+    SKIN_RIGHT,   // a skin's right column: replay camera, ball count, tube housing
+    SKIN_TOP,     // half of a skin's top strip with its score pod's window
+    BOARD_BUTTON, // MENU or FIRE on a plate kept clear of the screen edge it hangs over
 };
+
+// Where the overlay places things on the 1024x768 screen, which the skins'
+// pictures hold fittings for. The columns beside the field are 96 wide and
+// the strip above it 51 high (the field's rectangle at 768 / 600).
+const int SKIN_COLUMN_W = 96;
+const int SKIN_STRIP_H = 51;
+const int SKIN_STRIP_W = 416; // each half of the strip between the columns
+const int SCREEN_H = 768;
+// The speed-up key under its cover at (7, 5) and its glow at (6, 5); the
+// replay camera under its cover at (928, 6), in the right column at 0.
+const int KEY_W = 64;
+const int KEY_H = 60;
+// The fever lamp's glows centre on (47, 160); the lights stack from y 645 up
+// to about 236 at x 17, 40 wide.
+const double LAMP_X = 47, LAMP_Y = 160, LAMP_R = 36;
+const double METER_X = 10, METER_Y = 226, METER_W = 54, METER_H = 430;
+// The ball count and free-ball flash centre on (973, 160); the tube's cover
+// spans (934, 240, 79, 375), its meters are at x 936 and 1000, 12 wide.
+const double COUNT_X = 45, COUNT_Y = 160, COUNT_R = 34;
+const double TUBE_X = 3, TUBE_Y = 234, TUBE_W = 88, TUBE_H = 388;
+const double RAIL_LEFT_X = 8, RAIL_RIGHT_X = 72, RAIL_Y = 243, RAIL_W = 12, RAIL_H = 364;
+// The score pods' windows: (168, 13, 204, 34) and (648, 13, 204, 34); the
+// left half starts at x 96, the right one at 512.
+const double POD_LEFT_X = 68, POD_RIGHT_X = 132, POD_Y = 9, POD_W = 212, POD_H = 40;
+// A board button's plate stays this far inside its picture on the side that
+// hangs over the screen's edge (MENU at x -8, FIRE to x 1028).
+const int BUTTON_EDGE_INSET = 10;
 
 struct PieceInfo {
     Piece piece;
@@ -70,13 +101,14 @@ const std::map<std::string, PieceInfo>& Pieces()
         {"IP_FEVERMETER_BADGE", {Piece::BADGE, 72, 24, 0xFF8A1A, 0, "FEVER"}},
         {"IP_BALLOTRON_BADGE", {Piece::BADGE, 72, 24, 0x38D8FF, 0, "BALLS"}},
         {"PAUSED", {Piece::WORD, 320, 90, 0xFFFFFF, 1, "PAUSED"}},
-        {"INT_FIRE", {Piece::WORD, 110, 56, 0xFFD84A, 3, "FIRE"}},
+        // Param: 4 x the side kept clear (0 left, 1 right) + the plate's look.
+        {"INT_FIRE", {Piece::BOARD_BUTTON, 110, 56, 0xFFD84A, 4 + 3, "FIRE"}},
         // FIRE's look while a flipper power is left: a tap flips instead.
-        {"INT_FIRE_BUTTON_FLIP_TEXT", {Piece::WORD, 110, 56, 0x36D03A, 3, "FLIP"}},
+        {"INT_FIRE_BUTTON_FLIP_TEXT", {Piece::BOARD_BUTTON, 110, 56, 0x36D03A, 4 + 3, "FLIP"}},
         // One plate, drawn whole or split from the middle over the speed-up
-        // and replay buttons.
-        {"INT_BUTTONCOVER", {Piece::COVER, 112, 60, 0x4F7BFF, 2, ""}},
-        {"IP_MENU", {Piece::WORD, 100, 40, 0xFFFFFF, 1, "MENU"}},
+        // key and the replay camera.
+        {"INT_BUTTONCOVER", {Piece::COVER, KEY_W, KEY_H, 0x4F7BFF, 2, ""}},
+        {"IP_MENU", {Piece::BOARD_BUTTON, 100, 40, 0xFFFFFF, 1, "MENU"}},
         {"GUIDEHINT", {Piece::ARROW_UP, 40, 32, 0x38D8FF, 0, ""}},
         {"FEVERCAM", {Piece::CAMERA, 1024, 768, 0xFF3030, 0, ""}},
         {"SPIN_SPINNER", {Piece::SPINNER, 336, 336, 0x4F7BFF, 0, ""}},
@@ -254,6 +286,180 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
                      1);
 }
 
+// A skin's metal: dark in its colour, shaded across, with a bright rim on
+// the edge that meets the field.
+void SkinMetal(cairo_t* cr, double w, double h, uint32_t rgb, bool horizontal)
+{
+    cairo_pattern_t* p = horizontal ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+    AddStop(p, 0.0, Darken(rgb, 0.5));
+    AddStop(p, 0.45, Darken(rgb, 0.62));
+    AddStop(p, 1.0, Darken(rgb, 0.78));
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    // Fine brushed lines along the metal.
+    SetColor(cr, Lighten(rgb, 0.3), 0.06);
+    cairo_set_line_width(cr, 1.0);
+    if (horizontal) {
+        for (double y = 3.5; y < h; y += 4) {
+            cairo_move_to(cr, 0, y);
+            cairo_line_to(cr, w, y);
+        }
+    } else {
+        for (double x = 3.5; x < w; x += 4) {
+            cairo_move_to(cr, x, 0);
+            cairo_line_to(cr, x, h);
+        }
+    }
+    cairo_stroke(cr);
+}
+
+// A rim line in the skin's colour along one edge: 0 left, 1 right, 2 bottom.
+void SkinRim(cairo_t* cr, double w, double h, uint32_t rgb, int edge)
+{
+    SetColor(cr, Darken(rgb, 0.85));
+    if (edge == 2)
+        cairo_rectangle(cr, 0, h - 4, w, 4);
+    else
+        cairo_rectangle(cr, edge == 0 ? 0 : w - 4, 0, 4, h);
+    cairo_fill(cr);
+    SetColor(cr, Lighten(rgb, 0.15));
+    if (edge == 2)
+        cairo_rectangle(cr, 0, h - 3, w, 2);
+    else
+        cairo_rectangle(cr, edge == 0 ? 1 : w - 3, 0, 2, h);
+    cairo_fill(cr);
+}
+
+// A dark well sunk into the metal, lit along its lower edge.
+void Recess(cairo_t* cr, double x, double y, double w, double h, double r, uint32_t rgb)
+{
+    RoundedRectPath(cr, x, y, w, h, r);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+    AddStop(p, 0.0, 0x020308);
+    AddStop(p, 1.0, Darken(rgb, 0.82));
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    SetColor(cr, Lighten(rgb, 0.35), 0.9);
+    cairo_set_line_width(cr, 2.0);
+    cairo_stroke(cr);
+    RoundedRectPath(cr, x + 2, y + 2, w - 4, h - 4, std::max(1.0, r - 2));
+    SetColor(cr, 0x000000, 0.6);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// The speed-up key: two arrow heads on a round plate.
+void SpeedUpKey(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb)
+{
+    Recess(cr, x, y, w, h, 12, rgb);
+    const double cx = x + w / 2, cy = y + h / 2, s = std::min(w, h) * 0.22;
+    for (int k = 0; k < 2; ++k) {
+        const double left = cx - s * 1.15 + k * s * 1.1;
+        cairo_move_to(cr, left, cy - s);
+        cairo_line_to(cr, left + s * 1.2, cy);
+        cairo_line_to(cr, left, cy + s);
+        cairo_close_path(cr);
+    }
+    SetColor(cr, Lighten(rgb, 0.75));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Darken(rgb, 0.6));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+// The instant-replay key: a camera with its lens to the front.
+void CameraKey(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb)
+{
+    Recess(cr, x, y, w, h, 12, rgb);
+    const double cx = x + w / 2, cy = y + h / 2 + 2;
+    const double bw = w * 0.62, bh = h * 0.42;
+    RoundedRectPath(cr, cx - bw / 2, cy - bh / 2, bw, bh, 5);
+    SetColor(cr, 0xD8DCE8);
+    cairo_fill_preserve(cr);
+    SetColor(cr, 0x30343E);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The viewfinder's hump on top, the lens in the middle, a red light.
+    RoundedRectPath(cr, cx - bw * 0.18, cy - bh / 2 - 6, bw * 0.36, 7, 2);
+    SetColor(cr, 0xB8BCC8);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, bh * 0.36, 0, 2 * PI);
+    SetColor(cr, 0x1A1E2A);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, bh * 0.22, 0, 2 * PI);
+    SetColor(cr, Lighten(rgb, 0.3));
+    cairo_fill(cr);
+    cairo_arc(cr, cx - bh * 0.08, cy - bh * 0.08, bh * 0.07, 0, 2 * PI);
+    SetColor(cr, 0xFFFFFF, 0.9);
+    cairo_fill(cr);
+    cairo_arc(cr, cx + bw * 0.36, cy - bh * 0.28, 2.5, 0, 2 * PI);
+    SetColor(cr, 0xFF3030);
+    cairo_fill(cr);
+}
+
+// Left column: the speed-up key at the top, the fever lamp, then the glass
+// housing the fever lights stack in.
+void SkinLeft(cairo_t* cr, double w, double h, uint32_t rgb)
+{
+    SkinMetal(cr, w, h, rgb, true);
+    SkinRim(cr, w, h, rgb, 1);
+    SpeedUpKey(cr, 7, 5, KEY_W, KEY_H, rgb);
+    // The lamp the fever glows light up.
+    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R + 4, 0, 2 * PI);
+    SetColor(cr, Lighten(rgb, 0.3));
+    cairo_fill(cr);
+    cairo_pattern_t* glass = cairo_pattern_create_radial(LAMP_X - 8, LAMP_Y - 10, 2, LAMP_X, LAMP_Y, LAMP_R);
+    AddStop(glass, 0.0, 0x6A4A3A);
+    AddStop(glass, 1.0, 0x1A0C08);
+    cairo_set_source(cr, glass);
+    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R, 0, 2 * PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glass);
+    SetColor(cr, 0xFFFFFF, 0.35);
+    EllipsePath(cr, LAMP_X - 10, LAMP_Y - 14, 10, 6);
+    cairo_fill(cr);
+    // The meter's housing: a glass column with ticks beside it.
+    Recess(cr, METER_X, METER_Y, METER_W, METER_H, 16, rgb);
+    SetColor(cr, Lighten(rgb, 0.4), 0.7);
+    cairo_set_line_width(cr, 1.0);
+    for (double y = METER_Y + 20; y < METER_Y + METER_H - 10; y += 16) {
+        cairo_move_to(cr, METER_X + METER_W + 3, y);
+        cairo_line_to(cr, METER_X + METER_W + 9, y);
+    }
+    cairo_stroke(cr);
+}
+
+// Right column: the replay camera at the top, the ball count's round window,
+// and the tube's housing with the free-ball meter's two rails.
+void SkinRight(cairo_t* cr, double w, double h, uint32_t rgb)
+{
+    SkinMetal(cr, w, h, rgb, true);
+    SkinRim(cr, w, h, rgb, 0);
+    CameraKey(cr, 0, 6, KEY_W, KEY_H, rgb);
+    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R + 4, 0, 2 * PI);
+    SetColor(cr, Lighten(rgb, 0.3));
+    cairo_fill(cr);
+    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R, 0, 2 * PI);
+    SetColor(cr, 0x06081A);
+    cairo_fill(cr);
+    Recess(cr, TUBE_X, TUBE_Y, TUBE_W, TUBE_H, 18, rgb);
+    for (double x : {RAIL_LEFT_X, RAIL_RIGHT_X}) {
+        RoundedRectPath(cr, x - 1, RAIL_Y - 1, RAIL_W + 2, RAIL_H + 2, 5);
+        SetColor(cr, 0x000000, 0.8);
+        cairo_fill(cr);
+    }
+}
+
+// Half of the top strip, with the window its score pod scrolls in.
+void SkinTop(cairo_t* cr, double w, double h, uint32_t rgb, int half)
+{
+    SkinMetal(cr, w, h, rgb, false);
+    SkinRim(cr, w, h, rgb, 2);
+    Recess(cr, half == 0 ? POD_LEFT_X : POD_RIGHT_X, POD_Y, POD_W, POD_H, 12, rgb);
+}
+
 bool IsButtonFaces(const std::string& shortName)
 {
     return shortName == "INT_FIRE" || shortName == "INT_FIRE_BUTTON_FLIP_TEXT" || shortName == "IP_MENU";
@@ -282,9 +488,19 @@ bool OverlayPicture(const std::string& shortName, PictureSpec& design)
     if (it != Pieces().end()) {
         info = it->second;
     } else if (IsSkinPicture(shortName, "_B")) {
-        info = PieceInfo{Piece::PLATE, 128, 62, 0, 0, ""};
+        // Turned upright at the foot of the left column (its left edge 42
+        // from the column's right edge): 40 high keeps it off the field.
+        info = PieceInfo{Piece::PLATE, 128, 40, 0, 0, ""};
     } else if (IsSkinPicture(shortName, "_SHOOTERBACK")) {
         info = PieceInfo{Piece::PLATE, 96, 96, 0, 1, ""};
+    } else if (IsSkinPicture(shortName, "_BALLOFRAME")) {
+        info = PieceInfo{Piece::SKIN_LEFT, SKIN_COLUMN_W, SCREEN_H, 0, 0, ""};
+    } else if (IsSkinPicture(shortName, "_FEVERMETER_FRAME")) {
+        info = PieceInfo{Piece::SKIN_RIGHT, SKIN_COLUMN_W, SCREEN_H, 0, 0, ""};
+    } else if (IsSkinPicture(shortName, "_LEFT_WINDOW_FRAME")) {
+        info = PieceInfo{Piece::SKIN_TOP, SKIN_STRIP_W, SKIN_STRIP_H, 0, 0, ""};
+    } else if (IsSkinPicture(shortName, "_RIGHT_WINDOW_FRAME")) {
+        info = PieceInfo{Piece::SKIN_TOP, SKIN_STRIP_W, SKIN_STRIP_H, 0, 1, ""};
     } else {
         return false;
     }
@@ -297,6 +513,11 @@ bool OverlayPicture(const std::string& shortName, PictureSpec& design)
     if (IsButtonFaces(shortName)) {
         design.mHeight = 2 * info.height;
         design.mRows = 2;
+    }
+    // The fever meter's four multiplier marks, one cel each.
+    if (info.piece == Piece::MARK) {
+        design.mHeight = 4 * info.height;
+        design.mRows = 4;
     }
     design.mCols = 1;
     if (info.color != 0)
@@ -532,6 +753,17 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         break;
     }
     case Piece::HOW_TO: HowTo(cr, w, h, param, design.mLabel, rgb); break;
+    case Piece::SKIN_LEFT: SkinLeft(cr, w, h, rgb); break;
+    case Piece::SKIN_RIGHT: SkinRight(cr, w, h, rgb); break;
+    case Piece::SKIN_TOP: SkinTop(cr, w, h, rgb, param); break;
+    case Piece::BOARD_BUTTON: {
+        // The plate keeps clear of the side that hangs over the screen's edge.
+        const double left = param / 4 == 0 ? BUTTON_EDGE_INSET : 0;
+        const double plateW = w - BUTTON_EDGE_INSET;
+        cairo_translate(cr, left, cel == 1 ? 2 : 0);
+        Word(cr, plateW, cel == 1 ? h - 2 : h, design.mLabel, cel == 1 ? Darken(rgb, 0.3) : rgb, param % 4);
+        break;
+    }
     case Piece::PLATE:
         if (param == 0) {
             RoundedRectPath(cr, 2, 2, w - 4, h - 4, h / 3);

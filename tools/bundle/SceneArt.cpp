@@ -422,10 +422,11 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
             cairo_stroke(cr);
             DrawGlow(cr, x, len, 9, 0x9CF0FF, 0.8);
         }
-    } else if (Is(n, "MM_TORVEK")) {
-        Figure(cr, w, h, 0xC83C3C, 0xFFD0A0);
-    } else if (Is(n, "MM_QUORLS_TORVEK")) {
-        Figure(cr, w, h, 0x8E3CD8, 0xE0C8FF);
+    } else if (Is(n, "MM_TORVEK") || Is(n, "MM_QUORLS_TORVEK")) {
+        // The menu stands it in the bottom-left corner, where its small
+        // buttons take the lowest 154 pixels: the figure sits above them.
+        const bool evening = Is(n, "MM_QUORLS_TORVEK");
+        Figure(cr, w * 0.63, h * 0.6, evening ? 0x8E3CD8 : 0xC83C3C, evening ? 0xE0C8FF : 0xFFD0A0);
     } else if (Is(n, "UPDATE_DUNRO")) {
         Figure(cr, w, h, 0x3C8C3C, 0xD8F0C0);
     } else if (Is(n, "MM_SPEECHBUBBLE") || Is(n, "UPDATE_BUBBLE")) {

@@ -418,9 +418,9 @@ const std::vector<TextDefault>& TextDefaults()
         {736, "Twelve"},
         {757, "Cancel"},
         {758, "Cancel"},
-        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the bottom right of "
+        {759, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the top right of "
               "the screen. You can then view them here or show them to a friend!"},
-        {760, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the bottom right of "
+        {760, "When you make a good shot you can save it using the ^00FF00^Camera^oldclr^ icon on the top right of "
               "the screen. You can then view them here or show them to a friend!\n\nYou don't have any saved "
               "replays, save one while playing"},
         {762, "Back"},
@@ -450,6 +450,8 @@ const std::vector<TextDefault>& TextDefaults()
          "ZIndlE nEEds you! Think ZIndlE is AwEsomE? 5 stAr AwEsomE?  WEll, now\u2019s your chAncE to tEll thE world."},
         {1020, "Rate Me"},
         {1030, "ADVENTURE"},
+        {1061, "Your progress could not be saved: the disk may be full or the save folder read-only. Your last "
+               "save is kept."},
         {8000, "YES"},
         {8001, "NO"},
         {8002, "OK"},

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/ProfileMgr.h"
@@ -26,10 +29,12 @@
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/GalvorSlider.h"
+#include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
+#include "support/TestScratchDir.h"
 
 using namespace Tando;
 
@@ -311,7 +316,7 @@ TEST_F(AppDialogs, OptionsSlidersChangeTheVolumesAndTheSettingsKeepThem)
     sApp->DialogButtonDepress(19, 1000);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 
-    sApp->WriteToRegistry();
+    ASSERT_TRUE(sApp->WriteToRegistry());
     PreferenceValue music, sfx;
     ASSERT_TRUE(PreferencesStore::Application().CopyValue("MusicVolume", &music));
     ASSERT_TRUE(PreferencesStore::Application().CopyValue("SfxVolume", &sfx));
@@ -444,4 +449,59 @@ TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
     }
 }
 
+// A level file that will not load leaves the board empty under its load
+// error notice, which names what was wrong.
+TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    Board* board = ShowBoard(2, 0, 0);
+    const std::filesystem::path folder = TandoTest::TestScratchDir("/tmp/app-load-error");
+    const std::string path = (folder / "levels" / "broken.dat").string();
+    std::filesystem::create_directories(folder / "levels");
+    std::ofstream(path, std::ios::binary) << std::string("\x57\x00\x00\x00\x01", 5);
+    EXPECT_FALSE(board->LoadLevel(path));
+    EXPECT_TRUE(board->mObjects.empty());
+    GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Load Error");
+    EXPECT_EQ(dialog->mLines, L"Save game version is too new.");
+    dialog->FinishScroll();
+    sApp->UpdateFrames();
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogLevelLoadError").empty());
+    const TandoTest::Pixel plate =
+        image.At(dialog->mX + dialog->mWidth / 2, dialog->mY + dialog->mContentInsets.mTop + 4);
+    EXPECT_GT(plate.b, 100);
+    sApp->DialogButtonDepress(DIALOG_LEVEL_LOAD_ERROR, Dialog::ButtonIdYes);
+    EXPECT_EQ(sApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
+}
+
 } // namespace
+
+TEST_F(AppDialogs, TheSaveErrorNoticeIsWrittenAsAPictureAndSaidOnce)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    sApp->ShowMainMenu();
+    sApp->mWidgetMover->Clear(); // the menu in its place
+    sApp->ShowSaveError();
+    GalvorDialog* dialog = Styled(26);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->mHeader, L"Save Game Error");
+    // A second failure of the same moment finds the notice up.
+    sApp->ShowSaveError();
+    EXPECT_EQ(Styled(26), dialog);
+    dialog->FinishScroll();
+    sApp->UpdateFrames();
+    const TandoTest::PixelImage image = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "AppDialogSaveError").empty());
+    // The whole notice and its one button lie on the screen.
+    EXPECT_GE(dialog->mX, 0);
+    EXPECT_LE(dialog->mX + dialog->mWidth, sApp->mWidth);
+    EXPECT_GE(dialog->mY, 0);
+    EXPECT_LE(dialog->mY + dialog->mHeight, sApp->mHeight);
+    ASSERT_NE(dialog->mYesButton, nullptr);
+    EXPECT_LE(dialog->mYesButton->mY - dialog->mY + dialog->mYesButton->mHeight, dialog->mHeight);
+    sApp->KillDialog(26);
+    sApp->ProcessSafeDeleteList();
+    sApp->CleanupScreens(true, true);
+}

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
@@ -278,8 +281,81 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.mBoard->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
-    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 1);
+    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 0) << "the ball tube, not the dial";
     EXPECT_FALSE(SaveExists(2));
+}
+
+// Writes beyond the limit fail as on a full disk or a read-only folder; the
+// process's limit comes back at the end of the scope.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = mSaved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit mSaved{};
+    void (*mOldHandler)(int) = nullptr;
+};
+
+TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
+{
+    const Bytes old = SavedBoard(2, "s1l1", 3);
+    WriteSave(2, old);
+    const std::string path = mProfile.GetSavedGameName(2, 0);
+    for (const bool background : {false, true}) {
+        mApp.mGameMode = 2;
+        mApp.ShowBoard(false, false, false, false);
+        Board* board = mApp.mBoard;
+        ASSERT_NE(board, nullptr);
+        board->mGameMode = 2;
+        board->mCharacterMgr = mApp.mCharacterMgr;
+        board->mLevelName = Board::MakeLevelPath("s1l2");
+        board->mLogicMgr->InitLevel(true, true, false);
+        board->mLogicMgr->mScore[0] = 900;
+        ASSERT_TRUE(board->NeedSaveGame());
+        {
+            FullDisk full;
+            // Leaving the game, or the window going to the background.
+            if (background)
+                mApp.AppEnteredBackground();
+            else
+                mApp.ShowMainMenu();
+        }
+        mApp.ProcessSafeDeleteList();
+        Dialog* notice = mApp.GetDialog(26);
+        ASSERT_NE(notice, nullptr) << background;
+        EXPECT_NE(notice->mLines.find(L"could not be saved"), std::wstring::npos) << background;
+        Bytes now;
+        ASSERT_TRUE(PlayerFile::Read(path, now));
+        EXPECT_EQ(now, old) << background;
+        mApp.KillDialog(26);
+        if (background)
+            mApp.DoToMenu();
+    }
+    // With room on the disk the same leave saves and says nothing.
+    mApp.mGameMode = 2;
+    mApp.ShowBoard(false, false, false, false);
+    mApp.mBoard->mLevelName = Board::MakeLevelPath("s1l2");
+    mApp.mBoard->mLogicMgr->InitLevel(true, true, false);
+    mApp.mBoard->mLogicMgr->mScore[0] = 900;
+    mApp.ShowMainMenu();
+    EXPECT_EQ(mApp.GetDialog(26), nullptr);
+    Bytes now;
+    ASSERT_TRUE(PlayerFile::Read(path, now));
+    EXPECT_NE(now, old);
 }
 
 TEST_F(Games, ADamagedSaveIsDroppedNotSavedBack)

@@ -57,21 +57,23 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     }
     DialogFonts fonts;
     TandoTest::RulesTestApp app;
-    PlayerInfo profile;
     app.mLaunchReplayFile = path;
     app.ShowReplay(true);
-    EXPECT_EQ(app.mBoard, nullptr) << "no profile, no replay";
+    EXPECT_EQ(app.mBoard, nullptr) << "not before the loading has completed";
 
-    app.mCurProfile = &profile;
+    // A first launch: no profile yet.
     app.mLoadingCompletedCalled = true;
     app.ShowReplay(true);
     ASSERT_NE(app.mBoard, nullptr);
+    EXPECT_TRUE(app.mLaunchReplayFile.empty()) << "opened once";
     Board& b = *app.mBoard;
     EXPECT_EQ(app.mGameMode, 5);
     EXPECT_TRUE(b.mReplayMode);
     EXPECT_TRUE(b.mReplayViewer);
     EXPECT_TRUE(b.IsReplayPlaying());
     EXPECT_EQ(b.mReplayDialog->mShotIndex, 0);
+    // The overlay shows the bar's Play and Stop.
+    EXPECT_EQ(b.mBallotronPanel, 2);
     // Opened at launch, the replay may be saved again.
     EXPECT_TRUE(b.mReplayDialog->IsSaveShown());
 
@@ -85,5 +87,29 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     EXPECT_NE(app.GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
     EXPECT_EQ(app.mBoard, nullptr);
     app.KillDialog(ReplayFileDialog::DIALOG_ID, true, true);
+    app.ProcessSafeDeleteList();
+}
+
+// A replay named at launch that cannot be played says so over the main menu.
+TEST_F(AppReplays, AReplayNamedAtLaunchThatCannotBePlayedShowsTheLoadErrorOverTheMenu)
+{
+    TandoTest::PutReplay("Replay1000.qvr", {86, 0, 0, 0, 9});
+    DialogFonts fonts;
+    TandoTest::RulesTestApp app;
+    PlayerInfo profile;
+    app.mCurProfile = &profile;
+    app.mLoadingCompletedCalled = true;
+    app.mLaunchReplayFile = ReplayFile::PathForId(1000);
+    app.ShowReplay(true);
+    EXPECT_EQ(app.mBoard, nullptr);
+    EXPECT_NE(app.mMainMenu, nullptr);
+    Dialog* notice = app.GetDialog(34);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->mHeader, L"Replay Load Error");
+    EXPECT_EQ(notice->mLines, L"There was an error loading the replay.");
+    app.DialogButtonDepress(34, Dialog::ButtonIdYes);
+    EXPECT_EQ(app.GetDialog(34), nullptr);
+    EXPECT_NE(app.mMainMenu, nullptr);
+    app.CleanupScreens(true, true);
     app.ProcessSafeDeleteList();
 }

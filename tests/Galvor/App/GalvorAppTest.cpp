@@ -247,15 +247,16 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     GalvorApp& app = Make();
     app.ReadFromRegistry(); // the second read, as Init does
     EXPECT_DOUBLE_EQ(app.mFeverVolume, 0.5);
+    // The constructor's further stage brings its level along.
     EXPECT_EQ(app.mMaxStage, 1);
-    EXPECT_EQ(app.mMaxLevel, 0);
+    EXPECT_EQ(app.mMaxLevel, 5);
     EXPECT_EQ(app.mNextReplayId, 0);
 
     PlayerInfo profile;
     profile.mName = "Ada";
     app.mCurProfile = &profile;
     app.mNextReplayId = 1007;
-    app.WriteToRegistry();
+    EXPECT_TRUE(app.WriteToRegistry());
     int value = 0;
     ASSERT_TRUE(GetInt("FeverVolume", &value));
     EXPECT_EQ(value, 50);
@@ -265,6 +266,92 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     ASSERT_TRUE(app.RegistryReadString("CurUser", &name));
     EXPECT_EQ(name, "Ada");
     app.mCurProfile = nullptr;
+}
+
+// One launch as the game runs it: the constructor's read, Init's read, and
+// the write at termination; the settings file it leaves.
+std::string LaunchAndQuit(double feverVolume = -1)
+{
+    GalvorApp app;
+    app.ReadFromRegistry();
+    if (feverVolume >= 0)
+        app.mFeverVolume = feverVolume;
+    EXPECT_TRUE(app.WriteToRegistry());
+    std::ifstream in(PreferencesStore::Application().GetPath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(GalvorAppTest, StoredSettingsRoundTripAndTwoLaunchesLeaveTheSameFile)
+{
+    // From no settings at all: the first launch already stores what every
+    // later one does.
+    const std::string first = LaunchAndQuit();
+    int stage = 0, level = 0;
+    ASSERT_TRUE(GetInt("MaxStage", &stage));
+    ASSERT_TRUE(GetInt("MaxLevel", &level));
+    EXPECT_EQ(stage, 1);
+    EXPECT_EQ(level, 5);
+    EXPECT_EQ(LaunchAndQuit(), first);
+    EXPECT_EQ(LaunchAndQuit(), first);
+
+    for (int percent = 0; percent <= 100; ++percent) {
+        SetInt("FeverVolume", percent);
+        const std::string once = LaunchAndQuit();
+        int stored = -1;
+        ASSERT_TRUE(GetInt("FeverVolume", &stored));
+        EXPECT_EQ(stored, percent);
+        EXPECT_EQ(LaunchAndQuit(), once) << percent;
+    }
+    // A volume set in play is stored as the nearest percent.
+    LaunchAndQuit(0.29);
+    int stored = -1;
+    ASSERT_TRUE(GetInt("FeverVolume", &stored));
+    EXPECT_EQ(stored, 29);
+
+    struct Position {
+        int stage, level;
+    };
+    const Position positions[] = {{0, 0}, {1, 0}, {1, 4}, {2, 0}, {3, 2}, {10, 4}};
+    for (const Position& p : positions) {
+        SetInt("MaxStage", p.stage);
+        SetInt("MaxLevel", p.level);
+        const std::string once = LaunchAndQuit();
+        ASSERT_TRUE(GetInt("MaxStage", &stage));
+        ASSERT_TRUE(GetInt("MaxLevel", &level));
+        // Below the constructor's stage 1 level 5 the device starts there.
+        const bool further = p.stage > 1 || (p.stage == 1 && p.level > 5);
+        EXPECT_EQ(stage, further ? p.stage : 1) << p.stage << "/" << p.level;
+        EXPECT_EQ(level, further ? p.level : 5) << p.stage << "/" << p.level;
+        EXPECT_EQ(LaunchAndQuit(), once) << p.stage << "/" << p.level;
+    }
+}
+
+TEST_F(GalvorAppTest, FirstLaunchFieldsOfAnyValueCountWithoutOverflow)
+{
+    GalvorApp& app = Make();
+    struct Case {
+        int hour, day, year;
+        bool reached;
+    };
+    const Case cases[] = {
+        {0, 0, INT32_MIN, true},
+        {0, 0, INT32_MAX, false},
+        {INT32_MIN, INT32_MIN, INT32_MIN, true},
+        {INT32_MAX, INT32_MAX, INT32_MAX, false},
+        {0, INT32_MIN, 126, true},
+        {INT32_MAX, 0, 126, false},
+        {-5, 0, 126, true},
+    };
+    for (const Case& c : cases) {
+        SetInt("FirstLaunchTimeHour", c.hour);
+        SetInt("FirstLaunchTimeDay", c.day);
+        SetInt("FirstLaunchTimeMonth", 0);
+        SetInt("FirstLaunchTimeYear", c.year);
+        app.ReadFromRegistry();
+        EXPECT_EQ(app.mRateTimeReached, c.reached) << c.hour << " " << c.day << " " << c.year;
+    }
 }
 
 TEST_F(GalvorAppTest, DeviceRecordRisesToTheProfilesFurthestBasePosition)

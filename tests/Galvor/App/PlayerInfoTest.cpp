@@ -203,29 +203,56 @@ TEST_F(PlayerInfoTest, ANewerFileIsMovedAsideBeforeItIsWrittenOver)
     EXPECT_EQ(UserDataNames().size(), 2u);
 }
 
-TEST_F(PlayerInfoTest, ADamagedFileGivesEveryDefault)
+// A file that cannot be read gives every default, and is kept aside (said
+// at error level) before the profile's next save could write over it.
+TEST_F(PlayerInfoTest, ADamagedFileGivesEveryDefaultAndIsKeptAside)
 {
-    Bytes bytes = GoldenV25();
-    struct Cut {
+    const Bytes golden = GoldenV25();
+    struct Case {
         const char* what;
-        size_t keep;
+        Bytes bytes;
     };
-    for (const Cut& c : {Cut{"short", bytes.size() - 1}, Cut{"version only", 4}}) {
-        WriteFile(mDir + "user1.dat", Bytes(bytes.begin(), bytes.begin() + static_cast<long>(c.keep)));
+    const Case cases[] = {
+        {"short", Bytes(golden.begin(), golden.end() - 1)},
+        {"version only", Bytes(golden.begin(), golden.begin() + 4)},
+        {"too old to read", Out().L(18).L(3).L(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        WriteFile(mDir + "user1.dat", c.bytes);
+        TandoTest::LogCapture log;
         PlayerInfo p;
         p.mId = 1;
         p.mSelCharacter = 9;
         p.mChanged = false;
         p.LoadDetails();
-        EXPECT_EQ(p.mSelCharacter, 0) << c.what;
-        EXPECT_TRUE(p.mChanged) << c.what;
+        EXPECT_EQ(p.mSelCharacter, 0);
+        EXPECT_TRUE(p.mChanged);
+        EXPECT_EQ(Hex(ReadFile(mDir + "user1.dat.damaged")), Hex(c.bytes));
+        const std::string errors = log.TakeErrors();
+        EXPECT_NE(errors.find("player file " + mDir + "user1.dat cannot be read"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("user1.dat.damaged"), std::string::npos) << errors;
+        ASSERT_TRUE(p.SaveIfDirty());
+        EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"user1.dat", "user1.dat.damaged"}));
+        EXPECT_EQ(Hex(ReadFile(mDir + "user1.dat.damaged")), Hex(c.bytes));
     }
-    // No file: nothing changes.
+    // A second damage finds the first one's name taken.
+    WriteFile(mDir + "user1.dat", Bytes{25, 0});
+    PlayerInfo again;
+    again.mId = 1;
+    again.LoadDetails();
+    EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"user1.dat.damaged", "user1.dat.damaged-2"}));
+    EXPECT_EQ(Hex(ReadFile(mDir + "user1.dat.damaged-2")), Hex(Bytes{25, 0}));
+
+    // No file: nothing changes, nothing is said.
+    TandoTest::LogCapture log;
     PlayerInfo none;
     none.mId = 2;
     none.mSelCharacter = 9;
     none.LoadDetails();
     EXPECT_EQ(none.mSelCharacter, 9);
+    EXPECT_EQ(log.TakeErrors(), "");
 }
 
 TEST_F(PlayerInfoTest, CountsAndListsFromTheFileAreBounded)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "support/LogCapture.h"
 #include "support/PlayerFileFixture.h"
 
@@ -161,6 +164,68 @@ TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
     ProfileMgr back;
     back.Load();
     EXPECT_EQ(Keys(back), std::vector<std::string>{"mine"});
+}
+
+// A damaged list forgets nobody for good: it is kept aside as it was (said at
+// error level), the players' own files stay, no new profile takes one of
+// their ids, and the next save of the list writes over nothing.
+TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1)); }},
+        {"count beyond the bytes", [](const std::string& path) { WriteFile(path, Out().L(1).S(0xFFFF).Str("a")); }},
+        {"too large to read",
+         [](const std::string& path) { std::filesystem::resize_file(path, PlayerFile::MAX_FILE_BYTES + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        {
+            ProfileMgr before;
+            ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+            ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
+            ASSERT_TRUE(before.Save());
+        }
+        const std::string list = mDir + "users.dat";
+        c.damage(list);
+        const Bytes damaged = ReadFile(list);
+
+        TandoTest::LogCapture log;
+        ProfileMgr m;
+        m.Load();
+        EXPECT_TRUE(m.GetProfileMap().empty());
+        const std::string errors = log.TakeErrors();
+        EXPECT_NE(errors.find("profile list " + list + " cannot be read"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("users.dat.damaged"), std::string::npos) << errors;
+        EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"user1.dat", "user2.dat", "users.dat.damaged"}));
+
+        PlayerInfo* added = m.AddProfile("cy");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->mId, 3u);
+        ASSERT_TRUE(added->SaveDetails());
+        ASSERT_TRUE(m.Save());
+        EXPECT_EQ(UserDataNames(),
+                  (std::vector<std::string>{"user1.dat", "user2.dat", "user3.dat", "users.dat", "users.dat.damaged"}));
+        EXPECT_TRUE(ReadFile(mDir + "users.dat.damaged") == damaged);
+    }
+    // A list damaged again is kept beside the first.
+    WriteFile(mDir + "users.dat", Out().L(1).S(1));
+    ProfileMgr again;
+    again.Load();
+    EXPECT_TRUE(std::filesystem::exists(mDir + "users.dat.damaged"));
+    EXPECT_EQ(Hex(ReadFile(mDir + "users.dat.damaged-2")), Hex(Out().L(1).S(1)));
+
+    // No list at all is a first launch: nothing to say.
+    std::filesystem::remove_all(mDir);
+    TandoTest::LogCapture log;
+    ProfileMgr none;
+    none.Load();
+    EXPECT_EQ(log.TakeErrors(), "");
+    EXPECT_TRUE(UserDataNames().empty());
 }
 
 TEST_F(ProfileMgrTest, DeletingRemovesTheProfilesFiles)

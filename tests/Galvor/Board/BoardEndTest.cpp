@@ -41,7 +41,10 @@ public:
             StageInfo* stage = new StageInfo();
             for (int i = 0; i < 5; ++i) {
                 LevelInfo* level = new LevelInfo();
-                level->mFileName = "s" + std::to_string(s) + "l" + std::to_string(i);
+                // Built from characters: GCC 12's Release build takes
+                // `"s" + std::to_string(s)` for an oversized copy.
+                const char name[] = {'s', static_cast<char>('0' + s), 'l', static_cast<char>('0' + i), '\0'};
+                level->mFileName = name;
                 level->mStageIndex = s;
                 level->mLevelIndex = i;
                 level->mAceScore = 50000;

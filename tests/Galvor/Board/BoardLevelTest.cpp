@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/LevelInfo.h"
 #include "Galvor/App/OpponentInfo.h"
@@ -31,9 +32,11 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/BundleLevels.h"
 #include "support/ObjectStreams.h"
 #include "support/RulesAppFixture.h"
@@ -505,6 +508,53 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
     m.Reset(4);
     EXPECT_EQ(m.rb.mBoard->mGameMode, 0);
     EXPECT_EQ(m.rb.mBoard->mTrophy, nullptr);
+}
+
+// A level that fails to load says so in the application's load error
+// dialog, over an empty board; its one button takes it away.
+TEST(BoardSetUp, ALevelThatFailsToLoadShowsTheLoadErrorDialog)
+{
+    struct Case {
+        const char* what;
+        const char* file;
+        ObjectTest::Bytes bytes;
+        std::wstring message;
+    };
+    ObjectTest::Bytes cut = LevelBytes(FixtureLevel());
+    cut.resize(cut.size() / 2);
+    const Case cases[] = {
+        {"level too new", "levels/fixture.dat", LevelBytes(FixtureLevel(), 87), L"Save game version is too new."},
+        {"level cut short", "levels/fixture.dat", cut, L"Invalid Save Game"},
+        {"base cut short", "levels/_base.dat", ObjectTest::Bytes{86, 0, 0}, L"Invalid _base Level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModeBoard m;
+        WriteFile(GetResourceDir() + c.file, c.bytes);
+        m.Reset(2);
+        Board& b = *m.rb.mBoard;
+        EXPECT_TRUE(b.mObjects.empty());
+        EXPECT_TRUE(b.mLevelName.empty());
+        Dialog* dialog = m.rb.mApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->mHeader, L"Load Error");
+        EXPECT_EQ(dialog->mLines, c.message);
+        EXPECT_EQ(dialog->mFooter, L"Ok");
+        EXPECT_TRUE(dialog->mIsModal);
+        m.rb.mApp->DialogButtonDepress(DIALOG_LEVEL_LOAD_ERROR, Dialog::ButtonIdYes);
+        EXPECT_EQ(m.rb.mApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
+        // Its slide off ends, and it goes.
+        GalvorDialog* leaving = dynamic_cast<GalvorDialog*>(dialog);
+        ASSERT_NE(leaving, nullptr);
+        leaving->FinishScroll();
+        leaving->Update();
+        m.rb.mApp->ProcessSafeDeleteList();
+    }
+    // A missing level is no load error: no dialog.
+    ModeBoard m;
+    std::filesystem::remove(GetResourceDir() + "levels/fixture.dat");
+    m.Reset(2);
+    EXPECT_EQ(m.rb.mApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
 }
 
 TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)

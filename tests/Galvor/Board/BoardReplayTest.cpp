@@ -22,8 +22,10 @@
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/Buffer.h"
 #include "support/GameStateReset.h"
 #include "support/RulesFixture.h"
 
@@ -284,6 +286,53 @@ TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamag
     // A file that cannot be read leaves the held points.
     EXPECT_FALSE(b.LoadReplayFile(ReplayFile::PathForId(6)));
     EXPECT_EQ(b.mSyncPoints.size(), 1u);
+}
+
+TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
+{
+    // Emitters at the largest pool a record allows, as a shared file may
+    // hold them: a replay and a saved game of 2000 of them.
+    Shooting s;
+    Board& b = *s.rb.mBoard;
+    constexpr int count = 2000;
+    for (int i = 0; i < count; ++i) {
+        Emitter* e = new Emitter();
+        e->SetMaxParticles(Emitter::MAX_POOL);
+        e->mRateCurve = 100.0;
+        e->mFastForward = 0;
+        b.AddObj(e);
+    }
+    b.RefreshEmitters();
+    ASSERT_TRUE(s.rb.Fire());
+    ASSERT_TRUE(b.SaveReplayFile(1000, L"emitters"));
+    DataSync saved;
+    DataWriter* writer = saved.StartWriteMemory(32);
+    saved.SetVersion(0);
+    b.SyncState(saved);
+    const Bytes game(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
+
+    const int before = Emitter::GetParticlesInAll();
+    CharacterMgr characters;
+    RulesBoard replay;
+    replay.mBoard->mCharacterMgr = &characters;
+    ASSERT_TRUE(replay.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
+    ASSERT_TRUE(replay.mBoard->SetSyncPoint(replay.mBoard->mSyncPoints.front().get(), true));
+    RulesBoard restored;
+    restored.mBoard->mCharacterMgr = &characters;
+    Buffer buffer;
+    buffer.SetData(game.data(), static_cast<int>(game.size()));
+    ASSERT_TRUE(restored.mBoard->LoadGame(buffer));
+    for (Board* board : {replay.mBoard.get(), restored.mBoard.get()}) {
+        ASSERT_EQ(board->mEmitters.size(), static_cast<size_t>(count));
+        EXPECT_EQ(static_cast<Emitter*>(board->mEmitters.front().get())->mMaxParticles, Emitter::MAX_POOL);
+    }
+    // Opening them allocated no particle; playing them stays in the bound.
+    EXPECT_EQ(Emitter::GetParticlesInAll(), before);
+    replay.Step(5);
+    restored.Step(5);
+    EXPECT_LE(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
+    replay.mBoard->mCharacterMgr = nullptr;
+    restored.mBoard->mCharacterMgr = nullptr;
 }
 
 // Run by the test below in a process of its own: plays the replay file

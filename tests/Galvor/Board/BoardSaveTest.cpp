@@ -246,17 +246,17 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     a.mProfile.mId = 5;
     for (int mode : {5, 6}) {
         a.mBoard->mGameMode = mode;
-        EXPECT_FALSE(a.mBoard->SaveGame()) << mode;
+        EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing) << mode;
     }
     a.mBoard->mGameMode = 2;
     const std::string path = a.mProfile.GetSavedGameName(2, 0);
     std::filesystem::remove(path);
     a.mApp->mCurProfile = nullptr;
-    EXPECT_FALSE(a.mBoard->SaveGame());
+    EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing);
     EXPECT_FALSE(std::filesystem::exists(path));
     a.mApp->mCurProfile = &a.mProfile;
     a.mBoard->mTipPending = true;
-    ASSERT_TRUE(a.mBoard->SaveGame());
+    ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
     EXPECT_FALSE(a.mBoard->mTipPending);
     std::vector<uint8_t> file;
     ASSERT_TRUE(PlayerFile::Read(path, file));
@@ -264,7 +264,7 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     // A file that cannot be replaced is reported and left as it was.
     std::filesystem::remove(path);
     std::filesystem::create_directories(path + "/inside");
-    EXPECT_FALSE(a.mBoard->SaveGame());
+    EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Failed);
     EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
     std::filesystem::remove_all(path);
 }

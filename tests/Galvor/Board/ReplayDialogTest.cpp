@@ -250,6 +250,10 @@ TEST(ReplayDialog, AFailedSaveKeepsItsNumber)
     std::ofstream(PlayerFile::UserDataDir() + "replays") << "x";
     w.Save(L"lost", true);
     EXPECT_EQ(app.mNextReplayId, 1000);
+    // The player hears of it: the save-game error notice.
+    EXPECT_NE(app.GetDialog(26), nullptr);
+    EXPECT_FALSE(w.rb.mBoard->IsPaused());
+    fs::remove(PlayerFile::UserDataDir() + "replays");
 }
 
 TEST(ReplayDialog, FastPlayNeedsTheSecondButtonOverTheBoard)

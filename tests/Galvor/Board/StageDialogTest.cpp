@@ -187,22 +187,44 @@ TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
 }
 
-TEST_F(StageDialogTest, TheBoardPutsItOnScreenCentred)
+TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntro)
 {
     ASSERT_NE(sApp->mWidgetManager, nullptr);
     GalvorApp::mGameLevelPack = 0;
     sApp->mCurStage = 1;
     sApp->mCurLevel = 2;
-    mBoard->DoStageDialog(false);
-    auto* d = dynamic_cast<StageDialog*>(sApp->GetDialog(StageDialog::DIALOG_ID));
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->mManager, sApp->mWidgetManager);
-    EXPECT_EQ(d->mX, (sApp->mWidth - d->mWidth) / 2);
-    EXPECT_EQ(d->mY, (sApp->mHeight - d->mHeight) / 2);
-    // The intro waits until its Ok (tested above) lets it go on.
-    EXPECT_TRUE(mBoard->mDialogUp);
-    sApp->KillDialog(StageDialog::DIALOG_ID);
-    EXPECT_EQ(sApp->GetDialog(StageDialog::DIALOG_ID), nullptr);
+    LevelInfo silent;
+    struct Case {
+        const char* what;
+        const LevelInfo* level;
+        int attempts;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"first try", &mLevel, 1, true},
+        {"retry", &mLevel, 2, false},
+        {"no intro text", &silent, 1, false},
+        {"no level record", nullptr, 1, false},
+    };
+    for (const Case& c : cases) {
+        sApp->mCurLevelInfo = const_cast<LevelInfo*>(c.level);
+        mBoard->mLevelAttempts = c.attempts;
+        mBoard->mDialogUp = false;
+        mBoard->DoStageDialog(false);
+        auto* d = dynamic_cast<StageDialog*>(sApp->GetDialog(StageDialog::DIALOG_ID));
+        EXPECT_EQ(d != nullptr, c.shown) << c.what;
+        // The intro waits until its Ok (tested above) lets it go on.
+        EXPECT_EQ(mBoard->mDialogUp, c.shown) << c.what;
+        if (!d)
+            continue;
+        EXPECT_EQ(d->mManager, sApp->mWidgetManager);
+        EXPECT_EQ(d->mX, mBoard->mX + BOARD_STAGE_DIALOG_X);
+        EXPECT_EQ(d->mY, BOARD_STAGE_DIALOG_Y);
+        EXPECT_EQ(d->mWidth, BOARD_STAGE_DIALOG_W);
+        EXPECT_EQ(d->mHeight, BOARD_STAGE_DIALOG_H);
+        sApp->KillDialog(StageDialog::DIALOG_ID);
+        EXPECT_EQ(sApp->GetDialog(StageDialog::DIALOG_ID), nullptr);
+    }
 }
 
 } // namespace

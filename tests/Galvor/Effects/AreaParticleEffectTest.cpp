@@ -39,9 +39,9 @@ std::vector<int> Emitted(AreaParticleEffect& effect, int ticks)
 {
     std::vector<int> out;
     for (int i = 0; i < ticks; ++i) {
-        const double before = effect.mEmitAccum;
+        const size_t before = effect.mParticles.size();
         effect.Update();
-        out.push_back(static_cast<int>(effect.mEmitAccum) - static_cast<int>(before));
+        out.push_back(static_cast<int>(effect.mParticles.size() - before));
     }
     return out;
 }
@@ -71,6 +71,27 @@ TEST(AreaParticleEffect, RateCurveAndCarriedFractionSetTheEmission)
             total += n;
         EXPECT_EQ(static_cast<int>(effect.mParticles.size()), total);
     }
+}
+
+TEST(AreaParticleEffect, EmissionStaysEvenOverALongRun)
+{
+    // A third of a particle a tick for a million ticks: the carried count
+    // stays a fraction, and a late stretch emits a third a tick.
+    srandom(5);
+    AreaParticleEffect effect;
+    Area(effect, 1.0 / 3.0);
+    effect.mDuration = 0;
+    for (int i = 0; i < 1000000; ++i)
+        effect.Update();
+    EXPECT_GE(effect.mEmitAccum, 0.0);
+    EXPECT_LT(effect.mEmitAccum, 1.0);
+    int emitted = 0;
+    for (int i = 0; i < 300; ++i) {
+        effect.Update();
+        for (const ParticleData* p : effect.mParticles)
+            emitted += p->mAge == 1 ? 1 : 0;
+    }
+    EXPECT_NEAR(emitted, 100, 1);
 }
 
 TEST(AreaParticleEffect, EllipseEmitsHalfAsManyAgainAsTheRectangle)

@@ -1,11 +1,13 @@
 // Curve values: the curve text's digits, versions and flags, the output of
 // each curve type, stepping in clamp and wrap mode, drivers, and the shared
-// cache of point strings.
+// cache of tables.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Galvor/Effects/CurvedVal.h"
 
@@ -28,10 +30,11 @@ std::string Points(std::initializer_list<std::pair<int, char>> points)
     return s;
 }
 
-const CurvedVal::CurveCacheRecord* RecordOf(const std::string& pointString)
+// The cached record of a point string read without flags, or with tangents.
+const CurvedVal::CurveCacheRecord* RecordOf(const std::string& pointString, bool tangents = false)
 {
-    auto it = CurvedVal::mCurveCacheMap.find(pointString);
-    return it == CurvedVal::mCurveCacheMap.end() ? nullptr : &it->second;
+    auto it = CurvedVal::mCurveCacheMap.find(std::string("-") + (tangents ? "t" : "-") + pointString);
+    return it == CurvedVal::mCurveCacheMap.end() ? nullptr : it->second.mRecord.get();
 }
 
 } // namespace
@@ -118,9 +121,9 @@ TEST(CurvedValTest, TextWithoutCommaHasNoRecordOrKeepsTheEarlierOne)
 
     CurvedVal earlier;
     earlier.SetCurve("a0,1,0," + Points({{0, '#'}, {10, '~'}}));
-    const CurvedVal::CurveCacheRecord* record = earlier.mCurveData;
+    const CurvedVal::CurveCacheRecord* record = earlier.mCurveData.get();
     earlier.SetCurve("");
-    EXPECT_EQ(earlier.mCurveData, record);
+    EXPECT_EQ(earlier.mCurveData.get(), record);
     EXPECT_TRUE(earlier.mHasTangents);
     // Read through the Hermite curve now: zero slopes, through both points.
     EXPECT_NEAR(earlier.GetOutVal(0.0), 0.0, 1e-6);
@@ -130,7 +133,7 @@ TEST(CurvedValTest, TextWithoutCommaHasNoRecordOrKeepsTheEarlierOne)
     CurvedVal partial;
     partial.SetCurve("a0,1,0," + Points({{0, '#'}, {10, '~'}}));
     partial.SetCurve("a5,6");
-    EXPECT_EQ(partial.mCurveData, record);
+    EXPECT_EQ(partial.mCurveData.get(), record);
     EXPECT_DOUBLE_EQ(partial.mOutMin, 5.0);
     EXPECT_DOUBLE_EQ(partial.mOutMax, 1.0);
 }
@@ -161,14 +164,14 @@ TEST(CurvedValTest, TangentsAreReadPerPointAsSlopes)
     const std::string pts = "#5##" + std::string(10, ' ') + "#~###";
     CurvedVal c;
     c.SetCurve("b+0,1,0,1," + pts);
-    const CurvedVal::CurveCacheRecord* r = RecordOf(pts);
+    const CurvedVal::CurveCacheRecord* r = RecordOf(pts, true);
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->mHermite.mPoints.size(), 2u);
     EXPECT_NEAR(r->mHermite.mPoints[0].mSlope, std::tan(72.0f * 3.14159274f / 180.0f), 1e-4);
     EXPECT_FLOAT_EQ(r->mHermite.mPoints[1].mSlope, 0.0f);
 }
 
-TEST(CurvedValTest, SharedRecordsByPointString)
+TEST(CurvedValTest, RecordsAreSharedByPointsReadTheSameWay)
 {
     const std::string pts = Points({{0, '#'}, {5, 'Z'}, {5, '7'}});
     CurvedVal a;
@@ -176,13 +179,116 @@ TEST(CurvedValTest, SharedRecordsByPointString)
     a.SetCurve("a0,1,0," + pts);
     b.SetCurve("b#-4,9,0.5,3," + pts);
     EXPECT_EQ(a.mCurveData, b.mCurveData);
-    // The same points under the tangent flag reuse the points read without
-    // it: the tangent digits were never read, so the slopes stay 0.
+    // The flags that shape the table make records of their own: the
+    // tangent flag reads the points differently, no-clamp leaves the
+    // table's overshoot.
     CurvedVal t;
     t.SetCurve("b+0,1,0,1," + pts);
-    EXPECT_EQ(t.mCurveData, a.mCurveData);
-    for (const auto& p : t.mCurveData->mHermite.mPoints)
-        EXPECT_EQ(p.mSlope, 0.0f);
+    EXPECT_NE(t.mCurveData, a.mCurveData);
+    CurvedVal n;
+    n.SetCurve("b$0,1,0,1," + pts);
+    EXPECT_NE(n.mCurveData, a.mCurveData);
+    EXPECT_NE(n.mCurveData, t.mCurveData);
+    CurvedVal again;
+    again.SetCurve("b$5,6,0,1," + pts);
+    EXPECT_EQ(again.mCurveData, n.mCurveData);
+}
+
+TEST(CurvedValTest, ACurvesValuesDoNotDependOnWhatWasReadBefore)
+{
+    // A curve that overshoots between its points: clamped, the table stays
+    // within 0 .. 1; not clamped, it goes beyond. Each reads the same
+    // whichever of the two texts the session met first.
+    const std::string pts = Points({{0, '#'}, {1, '~'}, {1, '~'}, {8, '#'}});
+    const std::string clamped = "b#0,1,0,1," + pts;
+    const std::string unclamped = "b$0,1,0,1," + pts;
+    auto valuesOf = [](const std::string& text) {
+        CurvedVal c;
+        c.SetCurve(text);
+        std::vector<double> out;
+        for (int i = 0; i <= 100; ++i)
+            out.push_back(c.GetOutVal(i / 100.0));
+        return out;
+    };
+    CurvedVal::mCurveCacheMap.clear();
+    const std::vector<double> clampedFirst = valuesOf(clamped);
+    const std::vector<double> unclampedSecond = valuesOf(unclamped);
+    CurvedVal::mCurveCacheMap.clear();
+    const std::vector<double> unclampedFirst = valuesOf(unclamped);
+    const std::vector<double> clampedSecond = valuesOf(clamped);
+    EXPECT_EQ(clampedFirst, clampedSecond);
+    EXPECT_EQ(unclampedFirst, unclampedSecond);
+    EXPECT_NE(clampedFirst, unclampedFirst);
+    EXPECT_LE(*std::max_element(clampedFirst.begin(), clampedFirst.end()), 1.0);
+    EXPECT_GT(*std::max_element(unclampedFirst.begin(), unclampedFirst.end()), 1.05);
+
+    // The tangent flag the same way: read with tangents, the points carry
+    // their angles.
+    const std::string tangentPts = "#5##" + std::string(10, ' ') + "#~###";
+    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal plain;
+    plain.SetCurve("b#0,1,0,1," + tangentPts);
+    CurvedVal withTangents;
+    withTangents.SetCurve("b+0,1,0,1," + tangentPts);
+    ASSERT_EQ(withTangents.mCurveData->mHermite.mPoints.size(), 2u);
+    EXPECT_GT(withTangents.mCurveData->mHermite.mPoints[0].mSlope, 3.0f);
+}
+
+TEST(CurvedValTest, TheCacheIsBoundedAndItsRecordsLiveWithTheirCurves)
+{
+    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal first;
+    first.SetCurve("a0,1,0," + Points({{0, '#'}, {10, '~'}}));
+    const double before = first.GetOutVal(0.5);
+    // Many distinct curves: the cache keeps at most its bound.
+    for (int i = 0; i < 3 * static_cast<int>(CurvedVal::MAX_CACHED_CURVES); ++i) {
+        CurvedVal c;
+        c.SetCurve("a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {1 + i / 90, '~'}}));
+        EXPECT_LE(CurvedVal::mCurveCacheMap.size(), CurvedVal::MAX_CACHED_CURVES);
+    }
+    EXPECT_EQ(CurvedVal::mCurveCacheMap.size(), CurvedVal::MAX_CACHED_CURVES);
+    // The first record left the cache but not its curve.
+    EXPECT_EQ(RecordOf(Points({{0, '#'}, {10, '~'}})), nullptr);
+    EXPECT_EQ(first.GetOutVal(0.5), before);
+    // A record in use again is kept over older ones.
+    CurvedVal kept;
+    kept.SetCurve("a0,1,0," + Points({{0, '$'}, {1, '~'}}));
+    const CurvedVal::CurveCacheRecord* record = kept.mCurveData.get();
+    for (int i = 0; i < static_cast<int>(CurvedVal::MAX_CACHED_CURVES) - 1; ++i) {
+        CurvedVal c;
+        c.SetCurve("a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {20, '~'}}));
+    }
+    EXPECT_EQ(RecordOf(Points({{0, '$'}, {1, '~'}})), record);
+}
+
+TEST(CurvedValTest, RecordsAliveAtOnceAreBounded)
+{
+    // Curves of distinct points held at once, as a file of many emitters
+    // would hold them: tables stop at the bound, and the curves beyond it
+    // yield 0 until a record is let go.
+    CurvedVal::mCurveCacheMap.clear();
+    auto text = [](int i) { return "a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {1 + i / 90, '~'}}); };
+    std::vector<CurvedVal> held(static_cast<size_t>(CurvedVal::MAX_LIVE_CURVE_RECORDS) + 10);
+    int made = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+        held[i].SetCurve(text(static_cast<int>(i)));
+        made += held[i].mCurveData ? 1 : 0;
+        EXPECT_LE(CurvedVal::GetLiveCurveRecords(), CurvedVal::MAX_LIVE_CURVE_RECORDS);
+    }
+    EXPECT_EQ(CurvedVal::GetLiveCurveRecords(), CurvedVal::MAX_LIVE_CURVE_RECORDS);
+    EXPECT_LT(made, static_cast<int>(held.size()));
+    EXPECT_EQ(held.back().mCurveData, nullptr);
+    EXPECT_EQ(held.back().GetOutVal(1.0), 0.0);
+    // A curve whose record is cached still shares it.
+    CurvedVal same;
+    same.SetCurve(text(made - 1));
+    EXPECT_EQ(same.mCurveData, held[static_cast<size_t>(made) - 1].mCurveData);
+    held.clear();
+    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal again;
+    again.SetCurve(text(0));
+    ASSERT_NE(again.mCurveData, nullptr);
+    EXPECT_NEAR(again.GetOutVal(1.0), 1.0, 1e-6);
 }
 
 TEST(CurvedValTest, DataCurveOutputFromTable)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Galvor/Effects/GameParticle.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
+#include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -97,7 +99,9 @@ TEST_F(EmitterTest, DefaultsAndPlacement)
     EXPECT_FLOAT_EQ(e->GetYPos(), 200.0f);
     EXPECT_FLOAT_EQ(e->mLeft, 225.0f);
     EXPECT_FLOAT_EQ(e->mBottom, 275.0f);
-    EXPECT_EQ(e->mParticles.size(), 100u);
+    // A pool of 100, none allocated before a particle is emitted.
+    EXPECT_EQ(e->mMaxParticles, 100);
+    EXPECT_TRUE(e->mParticles.empty());
     EXPECT_FALSE(e->mSleeping);
     EXPECT_EQ(e->mRateCurve.mMode, CurvedVal::MODE_WRAP);
     e->SetPos(10.0f, 20.0f);
@@ -281,8 +285,12 @@ TEST_F(EmitterTest, FullPoolDropsTheStepsParticles)
     SmartPtr<Emitter> e = Quiet();
     e->SetMaxParticles(5);
     e->mRateCurve = 3.0;
-    Steps(*e, 3);
+    Steps(*e, 1);
+    EXPECT_EQ(e->GetLiveCount(), 3);
+    EXPECT_EQ(e->mParticles.size(), 3u);
+    Steps(*e, 2);
     EXPECT_EQ(e->GetLiveCount(), 5);
+    EXPECT_EQ(e->mParticles.size(), 5u);
     e->SetMaxParticles(2);
     EXPECT_EQ(e->mParticles.size(), 2u);
     EXPECT_EQ(e->GetLiveCount(), 2);
@@ -337,7 +345,8 @@ TEST_F(EmitterTest, RecordRoundTrip)
     EXPECT_EQ(b->mRateCurve.mMode, CurvedVal::MODE_CLAMP);
     EXPECT_EQ(b->mPosXCurve.mCurveText, "a0,5,0,#~");
     EXPECT_FALSE(b->mPosXCurve.IsLinear());
-    EXPECT_EQ(b->mParticles.size(), 40u);
+    EXPECT_EQ(b->mMaxParticles, 40);
+    EXPECT_TRUE(b->mParticles.empty());
     EXPECT_EQ(b->mRateCurve.mCurveText, "b#0,1,0.01,1,#~#");
     EXPECT_FLOAT_EQ(b->mRotationRand, 45.0f);
     EXPECT_DOUBLE_EQ(b->mScaleCurve.GetOutVal(), 2.0);
@@ -481,7 +490,7 @@ TEST_F(EmitterTest, PropertyKeys)
     EXPECT_FLOAT_EQ(e->mRight - e->mLeft, 50.0f);
     EditVal max(7.0);
     e->EditGetSetVal("emitter_max", max, true, true);
-    EXPECT_EQ(e->mParticles.size(), 7u);
+    EXPECT_EQ(e->mMaxParticles, 7);
     EditVal gravity(0.3);
     e->EditGetSetVal("emitter_gravity", gravity, true, true);
     EXPECT_FLOAT_EQ(e->mGravity, 0.3f);
@@ -492,9 +501,92 @@ TEST_F(EmitterTest, PropertyKeys)
     EXPECT_FALSE(e->EditGetSetVal("emitter_nonsense", none, true, true));
 }
 
-TEST_F(EmitterTest, TheFactoryMakesEmittersOnceRegistered)
+TEST_F(EmitterTest, TheFactoryMakesEmittersBeforeAnyEffectManager)
 {
+    // In a fresh process, where nothing has made an effect manager yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SmartPtr<PhysObj> obj(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER));
+            std::exit(dynamic_cast<Emitter*>(obj.get()) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(EmitterTest, WithoutAMakerAnEmitterRecordIsRefused)
+{
+    SetEmitterMaker(nullptr);
+    EXPECT_THROW(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER), DataReaderException);
     Emitter::RegisterClass();
     SmartPtr<PhysObj> obj(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER));
     EXPECT_NE(dynamic_cast<Emitter*>(obj.get()), nullptr);
+}
+
+TEST_F(EmitterTest, EmissionStaysEvenOverLongPlay)
+{
+    // 7.3 a step for 300000 steps: a counter that kept every particle would
+    // reach two million, where a float step of 7.3 rounds to 7.25.
+    SmartPtr<Emitter> e = Quiet();
+    e->mRateCurve = 7.3;
+    // Particles live two steps: those alive after a step are its own.
+    e->mDuration = 0.02f;
+    Steps(*e, 300000);
+    EXPECT_LT(std::fabs(e->mEmitAccum), 1.0f);
+    int emitted = 0;
+    for (int i = 0; i < 1000; ++i) {
+        Steps(*e, 1);
+        emitted += e->GetLiveCount();
+    }
+    EXPECT_NEAR(emitted, 7300, 1);
+
+    // One every ten steps stays one every ten.
+    SmartPtr<Emitter> slow = Quiet();
+    slow->mDuration = 0.02f;
+    Steps(*slow, 100000);
+    emitted = 0;
+    for (int i = 0; i < 50; ++i) {
+        Steps(*slow, 1);
+        emitted += slow->GetLiveCount();
+    }
+    EXPECT_EQ(emitted, 5);
+}
+
+TEST_F(EmitterTest, PoolsAreAllocatedAsParticlesAreEmittedAndBoundedInAll)
+{
+    const int before = Emitter::GetParticlesInAll();
+    // Read with the largest pool a record may ask for: nothing allocated.
+    SmartPtr<Emitter> big(new Emitter());
+    big->SetMaxParticles(Emitter::MAX_POOL);
+    SmartPtr<Emitter> read(new Emitter());
+    Read(*read, Write(*big));
+    EXPECT_EQ(read->mMaxParticles, Emitter::MAX_POOL);
+    EXPECT_TRUE(read->mParticles.empty());
+    EXPECT_EQ(Emitter::GetParticlesInAll(), before);
+
+    // Many emitters each asking for the most: together they stop at the
+    // bound, each still emitting within it.
+    std::vector<SmartPtr<Emitter>> many;
+    for (int i = 0; i < 5; ++i) {
+        SmartPtr<Emitter> e = Quiet();
+        e->SetMaxParticles(Emitter::MAX_POOL);
+        e->mRateCurve = 2000.0;
+        many.push_back(e);
+    }
+    for (int step = 0; step < 10; ++step) {
+        for (SmartPtr<Emitter>& e : many)
+            Steps(*e, 1);
+    }
+    EXPECT_EQ(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
+    for (SmartPtr<Emitter>& e : many) {
+        EXPECT_LE(static_cast<int>(e->mParticles.size()), Emitter::MAX_POOL);
+        EXPECT_EQ(e->GetLiveCount(), static_cast<int>(e->mParticles.size()));
+    }
+    // A pool given back frees its share for the others.
+    const int freed = static_cast<int>(many.back()->mParticles.size());
+    many.pop_back();
+    EXPECT_EQ(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL - freed);
+    Steps(*many.front(), freed / 2000);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
+    many.clear();
+    EXPECT_EQ(Emitter::GetParticlesInAll(), before);
 }

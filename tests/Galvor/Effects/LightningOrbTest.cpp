@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <list>
 #include <vector>
 
@@ -208,6 +209,26 @@ TEST(LightningOrbTest, FeverFadesTheRodOut)
         r.Steps(1);
         EXPECT_EQ(r.orb.mState, LightningOrb::STATE_IDLE);
         EXPECT_FLOAT_EQ(r.orb.mY, 586.0f);
+    }
+}
+
+TEST(LightningOrbTest, ARestoredRodPastItsFadeComesToRest)
+{
+    // Clocks a saved board may hold: at, past and far past the fade's end,
+    // and lives and clocks at the ends of the int range.
+    for (int ticks : {100, 101, 5000, std::numeric_limits<int>::max()}) {
+        Rod r;
+        r.host.mFever = true;
+        r.orb.mState = LightningOrb::STATE_FADE;
+        r.orb.mY = 400.0f;
+        r.orb.mStateTicks = ticks;
+        r.orb.mRings = {std::numeric_limits<int>::min(), 1, 2};
+        r.Steps(1);
+        EXPECT_EQ(r.orb.mState, LightningOrb::STATE_IDLE) << ticks;
+        EXPECT_FLOAT_EQ(r.orb.mY, 586.0f) << ticks;
+        EXPECT_EQ(r.orb.mRings, std::vector<int>{1}) << ticks;
+        r.Steps(1);
+        EXPECT_EQ(r.orb.mStateTicks, std::numeric_limits<int>::max() == ticks ? ticks : ticks + 2) << ticks;
     }
 }
 

@@ -230,6 +230,7 @@ TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
     const std::string folder = GetDocumentsDir() + "net_content/";
     std::filesystem::create_directories(folder);
     PlayerInfo profile;
+    profile.mId = 77;
     sApp->mCurProfile = &profile;
     LoadingScreen* screen = Show();
     struct Case {
@@ -262,6 +263,13 @@ TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
         EXPECT_EQ(profile.mUpdateVersion, c.wantVersion) << WStringToString(where);
         EXPECT_EQ(profile.mUpdateNoticeCount, c.wantCount) << WStringToString(where);
         EXPECT_EQ(profile.mUpdateMessage, c.wantText) << WStringToString(where);
+        // Each change is on disk at once, not only at a normal close.
+        PlayerInfo stored;
+        stored.mId = profile.mId;
+        stored.LoadDetails();
+        EXPECT_EQ(stored.mUpdateVersion, c.wantVersion) << WStringToString(where);
+        EXPECT_EQ(stored.mUpdateNoticeCount, c.wantCount) << WStringToString(where);
+        EXPECT_EQ(stored.mUpdateMessage, c.wantText) << WStringToString(where);
     }
     sApp->mCurProfile = nullptr;
 }

@@ -25,6 +25,7 @@
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/GameBundleApp.h"
 #include "support/MenuBundleFixture.h"
+#include "support/RecordingFont.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
@@ -71,6 +72,42 @@ TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
     EXPECT_FALSE(menu->mUpdateButton->mVisible);
     EXPECT_TRUE(sApp->mMenuMusicPlaying);
     EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_MENU);
+}
+
+TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBack)
+{
+    struct Case {
+        int pack;
+        int lastStage; // -2: as a new profile has it
+        const wchar_t* line;
+    };
+    const Case cases[] = {
+        {0, -2, L"Welcome to Zindle,"}, {1, -2, L"Welcome to Zindle,"}, {0, 0, L"Welcome Back,"},
+        {1, 11, L"Welcome Back,"},      {1, 14, L"Welcome Back,"},
+    };
+    MainMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    for (const Case& c : cases) {
+        PlayerInfo profile;
+        profile.Reset(false);
+        profile.mName = "Ada";
+        GalvorApp::mGameLevelPack = c.pack;
+        if (c.lastStage != -2)
+            profile.mPacks[c.pack].mLastStageStage = c.lastStage;
+        sApp->mCurProfile = &profile;
+        std::vector<TandoTest::DrawnText> drawn;
+        TandoTest::RecordingFont font(&drawn);
+        {
+            TandoTest::FontSwap swap({&FONT_SMALL}, &font);
+            Graphics g;
+            menu->DrawSpeechBubble(&g, 0, 255, true);
+        }
+        ASSERT_EQ(drawn.size(), 2u) << c.pack << "/" << c.lastStage;
+        EXPECT_EQ(drawn[0].text, c.line) << c.pack << "/" << c.lastStage;
+        EXPECT_EQ(drawn[1].text, L"Ada!");
+    }
+    GalvorApp::mGameLevelPack = 0;
+    sApp->mCurProfile = nullptr;
 }
 
 TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)

@@ -62,8 +62,17 @@ TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
         screen->ButtonDepress(7); // not the button: nothing
         EXPECT_EQ(mProfile.mUpdateNoticeCount, count);
         EXPECT_EQ(sApp->mUpdateAvailibleScreen, screen);
+        // What was on disk before: the offer still up.
+        mProfile.mUpdateNoticeCount = 3;
+        ASSERT_TRUE(mProfile.SaveDetails());
+        mProfile.mUpdateNoticeCount = count;
         screen->ButtonDepress(1);
         EXPECT_EQ(mProfile.mUpdateNoticeCount, 0);
+        // Ended on disk at once: a run killed now does not offer it again.
+        PlayerInfo stored;
+        stored.mId = mProfile.mId;
+        stored.LoadDetails();
+        EXPECT_EQ(stored.mUpdateNoticeCount, count == 0 ? 3 : 0) << count;
         EXPECT_EQ(sApp->mUpdateAvailibleScreen, nullptr);
         EXPECT_NE(sApp->mMainMenu, nullptr);
         sApp->ProcessSafeDeleteList();

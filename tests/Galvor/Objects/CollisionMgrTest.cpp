@@ -20,6 +20,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
+#include "support/ReferenceBroadPhase.h"
 
 // Counts heap allocations, so a test can show that the flight allocates
 // nothing per update.
@@ -172,51 +173,10 @@ TEST_F(CollisionMgrTest, SortFollowsMovingBoxes)
     mgr.RemoveObj(peg.get()); // harmless
 }
 
-// The sort as first written: one swap at a time, equal ends passing each
-// other. The manager's sort must keep its every end and pair.
-void ReferenceSort(std::vector<CollisionMgr::EndPoint>& axis, std::set<CollisionPair>& pairs)
-{
-    auto overlap = [](const PhysObj* a, const PhysObj* b) {
-        return a->mLeft <= b->mRight && a->mRight >= b->mLeft && a->mTop <= b->mBottom && a->mBottom >= b->mTop;
-    };
-    for (CollisionMgr::EndPoint& end : axis)
-        end.mCached = *end.mValue;
-    for (size_t i = 1; i < axis.size(); ++i) {
-        for (size_t j = i; j >= 1 && !(axis[j - 1].mCached < axis[j].mCached); --j) {
-            const CollisionMgr::EndPoint& a = axis[j - 1];
-            const CollisionMgr::EndPoint& b = axis[j];
-            if ((a.mIsBall || b.mIsBall) && a.mIsMin != b.mIsMin && CollisionMgr::CanPair(a.mObj, b.mObj)) {
-                if (a.mIsMin)
-                    pairs.erase(CollisionPair(a.mObj, b.mObj));
-                else if (overlap(a.mObj, b.mObj))
-                    pairs.insert(CollisionPair(a.mObj, b.mObj));
-            }
-            std::swap(axis[j - 1], axis[j]);
-        }
-    }
-}
-
-template <class Pairs>
-std::vector<std::pair<Ball*, PhysObj*>> PairList(const Pairs& pairs)
-{
-    std::vector<std::pair<Ball*, PhysObj*>> out;
-    for (const CollisionPair& pair : pairs)
-        out.emplace_back(pair.mBall, pair.mOther);
-    return out;
-}
-
-std::vector<std::pair<PhysObj*, bool>> Order(const std::vector<CollisionMgr::EndPoint>& axis)
-{
-    std::vector<std::pair<PhysObj*, bool>> out;
-    for (const CollisionMgr::EndPoint& end : axis)
-        out.emplace_back(end.mObj, end.mIsMin);
-    return out;
-}
-
 // Rows and columns of pegs share their ends, a vertical line has equal ends,
 // and balls step on the pegs' own grid so that their ends meet the pegs'
 // exactly, over and over; a peg on a mover crosses the rows. Every sort must
-// leave the ends in the same order and the same pairs as the reference.
+// leave the ends in the same order and the same pairs as the one-list sort.
 TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
 {
     CollisionMgr mgr;
@@ -231,6 +191,7 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
             add(Peg(40.0f + 4.0f * r * static_cast<float>(col), 40.0f + 4.0f * r * static_cast<float>(row)).get());
     add(new Line(40.0f + 2.0f * r, 0.0f, 40.0f + 2.0f * r, 300.0f));
     SmartPtr<Ball> moving = Peg(60.0f, 60.0f);
+    moving->mMover = new Mover();
     add(moving.get());
     std::vector<Ball*> balls;
     for (int i = 0; i < 3; ++i) {
@@ -239,9 +200,11 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
         balls.push_back(ball.get());
         add(ball.get());
     }
-    std::vector<CollisionMgr::EndPoint> refX = mgr.mEndPointsX;
-    std::vector<CollisionMgr::EndPoint> refY = mgr.mEndPointsY;
-    std::set<CollisionPair> refPairs(mgr.mPairs.begin(), mgr.mPairs.end());
+    TandoTest::ReferenceBroadPhase ref;
+    ref.mX = mgr.mEndPointsX.InOrder();
+    ref.mY = mgr.mEndPointsY.InOrder();
+    ref.mPairs.insert(mgr.mPairs.begin(), mgr.mPairs.end());
+    using Ref = TandoTest::ReferenceBroadPhase;
 
     uint32_t seed = 12345;
     auto next = [&seed](int range) {
@@ -260,11 +223,10 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
         moving->SetPos(60.0f + r * static_cast<float>(update % 24), 60.0f + r * static_cast<float>((update / 3) % 20));
         mgr.SortEndPoints(mgr.mEndPointsX);
         mgr.SortEndPoints(mgr.mEndPointsY);
-        ReferenceSort(refX, refPairs);
-        ReferenceSort(refY, refPairs);
-        ASSERT_EQ(Order(mgr.mEndPointsX), Order(refX)) << "update " << update;
-        ASSERT_EQ(Order(mgr.mEndPointsY), Order(refY)) << "update " << update;
-        ASSERT_EQ(PairList(mgr.mPairs), PairList(refPairs)) << "update " << update;
+        ref.SortBoth();
+        ASSERT_EQ(Ref::Order(mgr.mEndPointsX.InOrder()), Ref::Order(ref.mX)) << "update " << update;
+        ASSERT_EQ(Ref::Order(mgr.mEndPointsY.InOrder()), Ref::Order(ref.mY)) << "update " << update;
+        ASSERT_EQ(Ref::PairList(mgr.mPairs), Ref::PairList(ref.mPairs)) << "update " << update;
     }
     mgr.Clear();
 }

@@ -22,7 +22,7 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-const float DOWN = 4.712389f; // straight down
+const float GUIDE_DOWN = 4.712389f; // straight down
 
 void RecordingHook(Ball*, PhysObj*) {}
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         rb.mBoard->Reload();
-        gun().SetAngle(DOWN, true);
+        gun().SetAngle(GUIDE_DOWN, true);
         rb.mLogic->mState = LOGICSTATE_PRESHOT;
     }
 
@@ -194,7 +194,7 @@ TEST_F(Guide, FineAimMeasuresHowMuchTheBounceTurned)
     EXPECT_FLOAT_EQ(gun().mBounceDirChange, 0.0001f);
 
     // A slightly different aim glances off the peg: a measurable turn.
-    gun().SetAngle(DOWN + 0.03f, true);
+    gun().SetAngle(GUIDE_DOWN + 0.03f, true);
     gun().mMeasureBounceDir = true;
     gun().UpdateBouncyGuide();
     const float expect = std::acos(std::fabs(gun().mLastBounceDir.Dot(first))) / 1.5707964f;
@@ -203,7 +203,7 @@ TEST_F(Guide, FineAimMeasuresHowMuchTheBounceTurned)
     EXPECT_NEAR(gun().mBounceDirChange, expect, 1e-4f);
 
     // Without the request the measure is left alone.
-    gun().SetAngle(DOWN - 0.03f, true);
+    gun().SetAngle(GUIDE_DOWN - 0.03f, true);
     gun().UpdateBouncyGuide();
     EXPECT_NEAR(gun().mBounceDirChange, expect, 1e-4f);
 }

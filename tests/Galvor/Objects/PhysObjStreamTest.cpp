@@ -8,6 +8,7 @@
 #include <cstring>
 #include <list>
 
+#include "DataLib/DataReaderException.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
@@ -250,7 +251,7 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
     // The list count comes first, then tag 1 and the class id of the first object.
     const std::string hex = Hex(written);
     ASSERT_EQ(hex.substr(0, 36), "02 00 00 00 01 00 00 00 01 00 00 00 ");
-    for (uint8_t cls : {0, 9, 10, 200}) {
+    for (uint8_t cls : {0, 10, 200}) {
         Bytes changed = written;
         changed[8] = cls;
         ObjList back;
@@ -261,4 +262,11 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
         EXPECT_EQ(back.front()->mId, "first");
         EXPECT_EQ(back.back()->mId, "second");
     }
+    // An emitter's record without the emitter's maker (the effects are not
+    // in this program) is refused: read as a plain object it would misread
+    // the rest.
+    Bytes emitter = written;
+    emitter[8] = PHYSOBJ_CLASS_EMITTER;
+    ObjList back;
+    EXPECT_THROW(ReadStream(emitter, [&](DataSync& sync) { SyncList(sync, back); }), DataReaderException);
 }

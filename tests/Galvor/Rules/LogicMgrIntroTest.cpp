@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Galvor/App/LevelInfo.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/RulesAppFixture.h"
 
@@ -142,7 +143,7 @@ struct DialogCase {
     int gameMode;
     bool profile;
     int maxStage;
-    int stageLimit;
+    int lastStage;
     int stageDialogs;
     int characterDialogs;
 };
@@ -154,11 +155,15 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
         {2, true, 0, 9, 0, 1}, {3, true, 0, 9, 0, 1},  {4, true, 0, 9, 0, 1}, {5, true, 0, 9, 0, 0},
         {6, true, 0, 9, 0, 0}, {2, false, 0, 9, 0, 0},
     };
+    // A level with an intro, as the adventure's are.
+    LevelInfo level;
+    level.mIntroText = L"Welcome!";
     for (const DialogCase& c : cases) {
         RulesAppBoard rb;
+        rb.mApp->mCurLevelInfo = &level;
         rb.mBoard->mGameMode = c.gameMode;
         rb.mProfile.SetmMaxStage(c.maxStage);
-        rb.mProfile.mStageLimit = c.stageLimit;
+        rb.mProfile.mLastStage = c.lastStage;
         // The duel rules are another test's.
         rb.mProfile.mShowDuelRules = false;
         if (!c.profile)

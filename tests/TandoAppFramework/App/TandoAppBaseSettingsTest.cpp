@@ -186,27 +186,63 @@ TEST_F(SettingsTest, ReadFromRegistryAppliesTheStoredKeys)
     EXPECT_DOUBLE_EQ(other.mMusicVolume, 0.85);
 }
 
-TEST_F(SettingsTest, WriteToRegistryStoresTruncatedPercentages)
+TEST_F(SettingsTest, EveryStoredPercentRoundTripsUnchanged)
+{
+    // Read as value / 100 and written back: each whole percent survives any
+    // number of trips (29 once came back as 28).
+    TandoAppBase run;
+    for (int percent = 0; percent <= 100; ++percent) {
+        ASSERT_TRUE(app.RegistryWriteInteger("MusicVolume", percent));
+        ASSERT_TRUE(app.RegistryWriteInteger("SfxVolume", 100 - percent));
+        for (int trip = 0; trip < 3; ++trip) {
+            run.ReadFromRegistry();
+            ASSERT_TRUE(run.WriteToRegistry());
+        }
+        EXPECT_EQ(StoredInteger("MusicVolume"), percent);
+        EXPECT_EQ(StoredInteger("SfxVolume"), 100 - percent);
+    }
+}
+
+TEST_F(SettingsTest, WriteToRegistryStoresRoundedPercentages)
 {
     struct Case {
         double volume;
         int stored;
     };
-    const Case cases[] = {{0.855, 85}, {0.999, 99}, {0.85, 85}, {1.0, 100}, {0.0, 0}, {0.004, 0}};
+    const Case cases[] = {{0.856, 86}, {0.994, 99}, {0.996, 100}, {0.29, 29}, {0.85, 85},
+                          {1.0, 100},  {0.0, 0},    {0.004, 0},   {1.5, 100}, {-0.2, 0}};
     for (const Case& c : cases) {
         app.mMusicVolume = c.volume;
         app.mSfxVolume = c.volume;
-        app.WriteToRegistry();
+        EXPECT_TRUE(app.WriteToRegistry());
         EXPECT_EQ(StoredInteger("MusicVolume"), c.stored) << c.volume;
         EXPECT_EQ(StoredInteger("SfxVolume"), c.stored) << c.volume;
     }
     app.mMuteCount = 3;
-    app.WriteToRegistry();
+    EXPECT_TRUE(app.WriteToRegistry());
     EXPECT_EQ(StoredInteger("Muted"), 1);
     EXPECT_EQ(StoredInteger("InProgress"), 0);
     app.mMuteCount = 0;
-    app.WriteToRegistry();
+    EXPECT_TRUE(app.WriteToRegistry());
     EXPECT_EQ(StoredInteger("Muted"), 0);
+}
+
+TEST_F(SettingsTest, AFailedSettingsWriteIsReportedAndKeepsTheOldFile)
+{
+    app.mMusicVolume = 0.3;
+    ASSERT_TRUE(app.WriteToRegistry());
+    const std::string path = PreferencesStore::Application().GetPath();
+    const std::string before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+    // A full disk: no byte of a new file can be written.
+    const int code = RunInChild([] {
+        LimitFileSize(0);
+        TandoAppBase run;
+        run.mMusicVolume = 0.6;
+        return run.WriteToRegistry() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the failure reaches the caller";
+    EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST_F(SettingsTest, LaunchAndQuitEachReplaceTheSettingsFileOnce)
@@ -219,14 +255,14 @@ TEST_F(SettingsTest, LaunchAndQuitEachReplaceTheSettingsFileOnce)
         app.ReadFromRegistry();
         EXPECT_EQ(counter.Take(), 1) << "launch, run " << run;
         EXPECT_EQ(StoredInteger("InProgress"), 1);
-        app.WriteToRegistry();
+        EXPECT_TRUE(app.WriteToRegistry());
         EXPECT_EQ(counter.Take(), 1) << "quit, run " << run;
         EXPECT_EQ(StoredInteger("MusicVolume"), 50);
         EXPECT_EQ(StoredInteger("SfxVolume"), 25);
         EXPECT_EQ(StoredInteger("InProgress"), 0);
     }
     // Settings already as stored are not written again.
-    app.WriteToRegistry();
+    EXPECT_TRUE(app.WriteToRegistry());
     EXPECT_EQ(counter.Take(), 0);
 }
 

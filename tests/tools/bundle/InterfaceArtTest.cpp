@@ -47,7 +47,7 @@ const Planned PICTURES[] = {
     {"IMAGE_IP_INSTANTREPLAY", 64, 64, 1, 1},
     {"IMAGE_DUNRO", 128, 160, 1, 1},
     {"IMAGE_DUNROSPEECH", 200, 130, 1, 1},
-    {"IMAGE_16_VS", 128, 64, 1, 1},
+    {"IMAGE_16_VS", 352, 520, 1, 1},
     {"IMAGE_BLUERIBBON", 64, 88, 1, 1},
     {"IMAGE_DLG_ACEDRIBBON", 64, 88, 1, 1},
     {"IMAGE_IP_BANNERS", 256, 704, 11, 2},
@@ -59,8 +59,8 @@ const Planned PICTURES[] = {
     {"IMAGE_CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1},
     {"IMAGE_CHARSEL_14_ONE", 44, 44, 1, 1},
     {"IMAGE_CHARSEL_15_TWO", 44, 44, 1, 1},
-    {"IMAGE_CHR_CHARACTERS", 810, 256, 2, 6},
-    {"IMAGE_CHR_CHARACTERSHADOWS", 810, 256, 2, 6},
+    {"IMAGE_CHR_CHARACTERS", 798, 256, 2, 6},
+    {"IMAGE_CHR_CHARACTERSHADOWS", 798, 256, 2, 6},
 };
 
 // The picture the whole plan gives an id, as an own file or an atlas entry.
@@ -179,7 +179,10 @@ TEST_F(InterfaceArtTest, EachIsDrawnAtItsPlannedSizeAndEveryCelPaintsAndDiffers)
         const int cels = std::max(1, design.mRows) * std::max(1, design.mCols);
         for (int cel = 0; cel < cels; ++cel) {
             const Block block = CelBlock(design, cel);
-            EXPECT_GT(Painted(canvas, block), block.mW * block.mH / 20) << want.mId << " cel " << cel;
+            // The VS badge sits small in the middle of the clear space the
+            // dialog gives it.
+            const int share = std::string(want.mId) == "IMAGE_16_VS" ? 200 : 20;
+            EXPECT_GT(Painted(canvas, block), block.mW * block.mH / share) << want.mId << " cel " << cel;
             if (cel > 0) {
                 EXPECT_FALSE(SameCels(canvas, CelBlock(design, cel - 1), block)) << want.mId << " cel " << cel;
             }

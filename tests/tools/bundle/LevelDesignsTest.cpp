@@ -1,14 +1,17 @@
 // The level designs: the catalogue's shape (23 stages of 5 in two packs),
 // unique names, every level placed by the rules of play, enough zids for the
-// rules' goal pegs, each kind of object used somewhere, and the shared base
-// level the rules look their special objects up in.
+// rules' goal pegs, each level a layout of its own, each kind of object used
+// somewhere, and the shared base level the rules look their special objects
+// up in.
 
 #include "tools/bundle/LevelDesigns.h"
 
 #include "tools/bundle/LevelCheck.h"
+#include "tools/bundle/LevelFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -26,6 +29,88 @@ int CountZids(ObjectList& objects)
     for (SmartPtr<PhysObj>& obj : objects)
         n += obj->mZidInfo ? 1 : 0;
     return n;
+}
+
+struct PegPlace {
+    float mX, mY;
+};
+
+// Where a level file puts its zids, as the game reads them back.
+std::vector<PegPlace> ZidPlaces(const std::vector<uint8_t>& bytes)
+{
+    ObjectList objects;
+    std::string error;
+    EXPECT_TRUE(ReadLevelBytes(bytes, &objects, &error)) << error;
+    std::vector<PegPlace> places;
+    for (SmartPtr<PhysObj>& obj : objects)
+        if (obj->mZidInfo)
+            places.push_back({obj->GetXPos(), obj->GetYPos()});
+    return places;
+}
+
+// The share of both levels' zids that have no zid of the other level within
+// half a peg's radius: 0 for the same places, 1 for none shared.
+double UnsharedPlaces(const std::vector<PegPlace>& a, const std::vector<PegPlace>& b)
+{
+    auto alone = [](const std::vector<PegPlace>& from, const std::vector<PegPlace>& in) {
+        int n = 0;
+        for (const PegPlace& p : from) {
+            bool near = false;
+            for (const PegPlace& q : in)
+                near = near || std::hypot(p.mX - q.mX, p.mY - q.mY) < PEG_RADIUS / 2.0f;
+            n += near ? 0 : 1;
+        }
+        return n;
+    };
+    return static_cast<double>(alone(a, b) + alone(b, a)) / static_cast<double>(a.size() + b.size());
+}
+
+// Two levels are each their own when at least this share of their zids
+// stands where the other has none.
+const double LEAST_UNSHARED = 0.15;
+
+TEST(LevelDesigns, RetimedCopyCountsAsTheSameLayout)
+{
+    // The fault this guards against: a level that differs from another only
+    // in how fast its pegs move has different bytes but the same layout.
+    auto ring = [](int time, float radius) {
+        LevelKit kit;
+        for (int i = 0; i < 12; ++i) {
+            MoverPlan plan;
+            plan.mRadius = static_cast<int>(radius);
+            plan.mTime = time;
+            plan.mPhase = static_cast<float>(i) / 12.0f;
+            SmartPtr<Mover> m = kit.MakeMover(plan, 325, 320);
+            kit.MovingPeg(m.get());
+        }
+        return LevelFileBytes(kit.Objects());
+    };
+    const std::vector<uint8_t> slow = ring(900, 110), fast = ring(500, 110), wider = ring(900, 140);
+    EXPECT_NE(slow, fast);
+    EXPECT_EQ(UnsharedPlaces(ZidPlaces(slow), ZidPlaces(fast)), 0.0);
+    EXPECT_EQ(UnsharedPlaces(ZidPlaces(slow), ZidPlaces(wider)), 1.0);
+}
+
+TEST(LevelDesigns, EveryLevelHasALayoutOfItsOwn)
+{
+    std::vector<std::string> names;
+    std::vector<std::vector<uint8_t>> files;
+    std::vector<std::vector<PegPlace>> places;
+    for (const LevelEntry& e : LevelEntries()) {
+        LevelKit kit;
+        ASSERT_TRUE(BuildLevel(e.mFile, &kit)) << e.mFile;
+        names.push_back(e.mFile);
+        files.push_back(LevelFileBytes(kit.Objects()));
+        places.push_back(ZidPlaces(files.back()));
+    }
+    ASSERT_EQ(names.size(), 115u);
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            EXPECT_NE(files[i], files[j]) << names[i] << " and " << names[j] << " are the same file";
+            const double unshared = UnsharedPlaces(places[i], places[j]);
+            EXPECT_GE(unshared, LEAST_UNSHARED)
+                << names[i] << " and " << names[j] << " put their pegs in the same places";
+        }
 }
 
 TEST(LevelDesigns, CatalogueShape)

@@ -68,6 +68,12 @@ const char* const NAMES[] = {
     "IMAGE_IP_7_B",
     "IMAGE_IP_SHOOTERBACK",
     "IMAGE_IP_10_SHOOTERBACK",
+    "IMAGE_IP_BALLOFRAME",
+    "IMAGE_IP_FEVERMETER_FRAME",
+    "IMAGE_IP_LEFT_WINDOW_FRAME",
+    "IMAGE_IP_RIGHT_WINDOW_FRAME",
+    "IMAGE_IP_3_BALLOFRAME",
+    "IMAGE_IP_10_RIGHT_WINDOW_FRAME",
 };
 
 // A pixel with more alpha than this counts as painted.
@@ -109,7 +115,7 @@ TEST(OverlayArt, EveryPictureIsDrawnArtAndEveryCelPaints)
         designs.push_back(design);
     }
     // Names that are not among them are left to the general styles.
-    for (const char* name : {"MM_BACKGROUND", "IP_BALLOFRAME", "IP_X_B", "IPB", "IP__B"}) {
+    for (const char* name : {"MM_BACKGROUND", "IP_X_BALLOFRAME", "IP_X_B", "IPB", "IP__B"}) {
         PictureSpec other;
         EXPECT_FALSE(OverlayPicture(name, other)) << name;
     }
@@ -119,6 +125,52 @@ TEST(OverlayArt, EveryPictureIsDrawnArtAndEveryCelPaints)
     // Everything side by side, the full-screen camera frame last.
     std::string error;
     EXPECT_TRUE(TandoTest::WriteDesignSheet(designs, 1400, "OverlayArtSheet.png", &error)) << error;
+}
+
+TEST(OverlayArt, SkinFramesFillTheirPlacesAroundTheField)
+{
+    // The columns beside the field and the two halves of the strip above
+    // it, at 768 / 600 of the field's (75, 40, 650, 560): solid pictures of
+    // those sizes, each skin in its colour.
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"IMAGE_IP_BALLOFRAME", 96, 768},
+                          {"IMAGE_IP_FEVERMETER_FRAME", 96, 768},
+                          {"IMAGE_IP_LEFT_WINDOW_FRAME", 416, 51},
+                          {"IMAGE_IP_RIGHT_WINDOW_FRAME", 416, 51}};
+    for (const Case& c : cases) {
+        const PictureSpec design = CataloguePicture(c.name);
+        EXPECT_EQ(design.mWidth, c.width) << c.name;
+        EXPECT_EQ(design.mHeight, c.height) << c.name;
+        const Canvas canvas = PaintPicture(design);
+        EXPECT_EQ(TandoTest::Opaque(canvas, 0, 0, c.width, c.height, 250), c.width * c.height) << c.name;
+    }
+    EXPECT_NE(CataloguePicture("IMAGE_IP_2_BALLOFRAME").mColor, CataloguePicture("IMAGE_IP_5_BALLOFRAME").mColor);
+}
+
+TEST(OverlayArt, BoardButtonsKeepTheirPlatesOffTheScreensEdges)
+{
+    // MENU hangs 8 over the screen's left edge and FIRE 4 over its right:
+    // those strips of their pictures stay clear, in both faces.
+    struct Case {
+        const char* name;
+        bool clearLeft;
+    };
+    for (const Case& c :
+         {Case{"IMAGE_IP_MENU", true}, Case{"IMAGE_INT_FIRE", false}, Case{"IMAGE_INT_FIRE_BUTTON_FLIP_TEXT", false}}) {
+        const PictureSpec design = CataloguePicture(c.name);
+        const Canvas canvas = PaintPicture(design);
+        const int x = c.clearLeft ? 0 : design.mWidth - 8;
+        EXPECT_EQ(TandoTest::Opaque(canvas, x, 0, 8, design.mHeight, PAINTED_ALPHA), 0) << c.name;
+        EXPECT_GT(TandoTest::Opaque(canvas, 0, 0, design.mWidth, design.mHeight, PAINTED_ALPHA),
+                  design.mWidth * design.mHeight / 2)
+            << c.name;
+    }
+    // The covers of the speed-up key and the replay camera fit the 96 wide
+    // column the camera's stands in from x 928.
+    EXPECT_LE(CataloguePicture("IMAGE_INT_BUTTONCOVER").mWidth, 96);
 }
 
 TEST(OverlayArt, FreeBallLevelsHaveTheirOwnColours)

@@ -1,0 +1,845 @@
+// Every screen and dialog the game can show, opened headless on the
+// generated bundle and its widget tree walked: each visible widget's drawing
+// (its pictures at their real size, not cut by any clip) lies inside its
+// dialog's frame and inside the screen, no two visible buttons overlap, and
+// nothing drawn over a dialog covers its title. Each screen's picture is
+// written to the test's working folder, and all of them to one contact sheet.
+
+#include <cxxabi.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/DialogIds.h"
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/ContinueDialog.h"
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Characters/CharacterDialog.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/ResourceTables.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/AdventureScreen.h"
+#include "Galvor/Menus/LevelScreen.h"
+#include "Galvor/Menus/LevelThumbnailsWidget.h"
+#include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/TrophyScreen.h"
+#include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Results/HelpScreen.h"
+#include "Galvor/Results/HelpWidget.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Graphics/Graphics.h"
+#include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Text/Font.h"
+#include "TandoAppFramework/Widgets/ButtonWidget.h"
+#include "TandoAppFramework/Widgets/Checkbox.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/ScrollWidget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+using TandoTest::PixelImage;
+
+namespace {
+
+constexpr int kLayoutScreenW = 1024;
+constexpr int kLayoutScreenH = 768;
+// Drawing may reach this far past an edge (anti-aliased rims, rounding).
+constexpr int kLayoutSlack = 2;
+
+// ---- where drawing lands: every vertex the renderer batches for the screen
+
+struct LayoutVertex {
+    float x;
+    float y;
+    unsigned alpha;
+    int primitive;
+};
+
+std::vector<LayoutVertex>* sLayoutVertices = nullptr;
+
+void LayoutWatchVertex(float x, float y, unsigned int color)
+{
+    if (sLayoutVertices != nullptr && LastDrawTarget == 0)
+        sLayoutVertices->push_back({x, y, color >> 24, CurrentPrimitive});
+}
+
+struct LayoutBox {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool Empty() const { return x1 < x0; }
+    void Add(float x, float y)
+    {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    static LayoutBox Of(const TRect<int>& r)
+    {
+        LayoutBox b;
+        b.Add(static_cast<float>(r.mX), static_cast<float>(r.mY));
+        b.Add(static_cast<float>(r.mX + r.mWidth), static_cast<float>(r.mY + r.mHeight));
+        return b;
+    }
+    // Whether this lies inside the frame, kLayoutSlack allowed.
+    bool Inside(const LayoutBox& frame) const
+    {
+        return Empty() || (x0 >= frame.x0 - kLayoutSlack && y0 >= frame.y0 - kLayoutSlack &&
+                           x1 <= frame.x1 + kLayoutSlack && y1 <= frame.y1 + kLayoutSlack);
+    }
+    bool InsideH(const LayoutBox& frame) const
+    {
+        return Empty() || (x0 >= frame.x0 - kLayoutSlack && x1 <= frame.x1 + kLayoutSlack);
+    }
+    // The overlap's smaller side, 0 when apart.
+    float Overlap(const LayoutBox& o) const
+    {
+        const float w = std::min(x1, o.x1) - std::max(x0, o.x0);
+        const float h = std::min(y1, o.y1) - std::max(y0, o.y0);
+        return w > 0 && h > 0 ? std::min(w, h) : 0.0f;
+    }
+    std::string Text() const
+    {
+        if (Empty())
+            return "nothing";
+        return "(" + std::to_string(std::lround(x0)) + "," + std::to_string(std::lround(y0)) + ")-(" +
+               std::to_string(std::lround(x1)) + "," + std::to_string(std::lround(y1)) + ")";
+    }
+};
+
+// Triangles (and lines) of the vertices, in drawing order, that show.
+std::vector<LayoutBox> LayoutShapes(const std::vector<LayoutVertex>& vertices)
+{
+    std::vector<LayoutBox> shapes;
+    std::map<int, std::vector<LayoutVertex>> pending;
+    for (const LayoutVertex& v : vertices) {
+        std::vector<LayoutVertex>& open = pending[v.primitive];
+        open.push_back(v);
+        const size_t size = v.primitive == 1 ? 2u : 3u; // GL_LINES, else triangles
+        if (open.size() < size)
+            continue;
+        LayoutBox box;
+        unsigned alpha = 0;
+        for (const LayoutVertex& p : open) {
+            box.Add(p.x, p.y);
+            alpha = std::max(alpha, p.alpha);
+        }
+        open.clear();
+        if (alpha > 0)
+            shapes.push_back(box);
+    }
+    return shapes;
+}
+
+LayoutBox LayoutBounds(const std::vector<LayoutVertex>& vertices)
+{
+    LayoutBox box;
+    for (const LayoutBox& shape : LayoutShapes(vertices)) {
+        box.Add(shape.x0, shape.y0);
+        box.Add(shape.x1, shape.y1);
+    }
+    return box;
+}
+
+// ---- the widget tree
+
+std::string LayoutTypeName(const Widget* widget)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status);
+    std::string text = status == 0 && name != nullptr ? name : typeid(*widget).name();
+    std::free(name);
+    if (text.rfind("Tando::", 0) == 0)
+        text = text.substr(7);
+    return text;
+}
+
+std::string LayoutNarrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::string LayoutName(const Widget* widget)
+{
+    std::string name = LayoutTypeName(widget);
+    if (const auto* button = dynamic_cast<const ButtonWidget*>(widget); button != nullptr && !button->mLabel.empty())
+        name += " \"" + LayoutNarrow(button->mLabel) + "\"";
+    return name;
+}
+
+TPoint<int> LayoutOrigin(const Widget* widget)
+{
+    TPoint<int> at(0, 0);
+    for (const WidgetContainer* w = widget; w != nullptr && dynamic_cast<const Widget*>(w) != nullptr; w = w->mParent) {
+        at.mX += w->mX;
+        at.mY += w->mY;
+    }
+    return at;
+}
+
+LayoutBox LayoutRect(const Widget* widget)
+{
+    const TPoint<int> at = LayoutOrigin(widget);
+    return LayoutBox::Of(TRect<int>(at.mX, at.mY, widget->mWidth, widget->mHeight));
+}
+
+// The vertices of the widget's own drawing (not its children's), unclipped.
+std::vector<LayoutVertex> LayoutDrawAlone(Widget* widget, bool withOverlay = true, int shiftX = 0, int shiftY = 0,
+                                          bool undim = true)
+{
+    std::vector<LayoutVertex> vertices;
+    // The screen a dialog dims is no picture of its own.
+    auto* dialog = undim ? dynamic_cast<GalvorDialog*>(widget) : nullptr;
+    const bool dims = dialog != nullptr && dialog->mDimScreen;
+    if (dialog != nullptr)
+        dialog->mDimScreen = false;
+    const TPoint<int> at = LayoutOrigin(widget);
+    Graphics g;
+    g.mClipRect = TRect<int>(-4 * kLayoutScreenW, -4 * kLayoutScreenH, 9 * kLayoutScreenW, 9 * kLayoutScreenH);
+    g.Translate(at.mX + shiftX, at.mY + shiftY);
+    WidgetManager* manager = widget->mManager;
+    const int noOverlay = manager != nullptr ? manager->mMinDeferredPriority : 0;
+    if (manager != nullptr)
+        manager->mDeferredOverlays.clear();
+    sLayoutVertices = &vertices;
+    gVertexWatcher = LayoutWatchVertex;
+    widget->Draw(&g);
+    // What it asked to draw over the frame belongs to it too, placed as the
+    // manager places it.
+    if (manager != nullptr) {
+        const std::vector<WidgetManager::DeferredOverlay> overlays = manager->mDeferredOverlays;
+        manager->mDeferredOverlays.clear();
+        manager->mMinDeferredPriority = noOverlay;
+        for (const WidgetManager::DeferredOverlay& overlay : overlays) {
+            if (overlay.mWidget != widget || !withOverlay)
+                continue;
+            Graphics over;
+            over.mClipRect = g.mClipRect;
+            over.Translate(widget->mX + shiftX, widget->mY + shiftY);
+            widget->DrawOverlay(&over, overlay.mPriority);
+        }
+    }
+    FlushGraphics();
+    gVertexWatcher = nullptr;
+    sLayoutVertices = nullptr;
+    if (dialog != nullptr)
+        dialog->mDimScreen = dims;
+    return vertices;
+}
+
+struct LayoutItem {
+    Widget* widget;
+    Widget* root;
+    Widget* clip;    // the nearest clipping ancestor below the root, if any
+    Widget* content; // the child of that clip the widget lies in
+    LayoutBox rect;
+    LayoutBox drawn;
+    bool inked = false;  // drawn is where the ink shows, not the triangles
+    bool framed = false; // a dialog's own drawing, measured without its dimmed screen
+};
+
+void LayoutCollect(Widget* widget, Widget* root, Widget* clip, Widget* content, std::vector<LayoutItem>* items)
+{
+    if (!widget->mVisible)
+        return;
+    LayoutItem item{widget, root, clip, content, LayoutRect(widget), LayoutBounds(LayoutDrawAlone(widget)),
+                    false,  false};
+    // A dialog's own pictures stay in its frame.
+    if (auto* dialog = dynamic_cast<GalvorDialog*>(widget); dialog != nullptr && widget == root)
+        item.framed = !dialog->mLinesOnly;
+    items->push_back(item);
+    for (Widget* child : widget->mChildren) {
+        if (widget != root && widget->mClip)
+            LayoutCollect(child, root, widget, child, items);
+        else
+            LayoutCollect(child, root, clip, content, items);
+    }
+}
+
+// Where a widget's drawing shows (its pictures' transparent margins left
+// out), given where its triangles lie.
+typedef std::function<LayoutBox(Widget*, const LayoutBox&)> LayoutInkReader;
+
+// The frame a dialog draws: at its content insets; the character dialog
+// draws its box over all of itself, and its parts stay inside the box's rim.
+LayoutBox LayoutFrame(Widget* root)
+{
+    LayoutBox frame = LayoutRect(root);
+    if (dynamic_cast<CharacterDialog*>(root) != nullptr) {
+        frame.x0 += static_cast<float>(DIALOG_FILL_MARGIN_LEFT);
+        frame.x1 -= static_cast<float>(DIALOG_FILL_MARGIN_RIGHT);
+        frame.y1 -= static_cast<float>(DIALOG_FILL_MARGIN_BOTTOM);
+        return frame;
+    }
+    if (auto* dialog = dynamic_cast<GalvorDialog*>(root); dialog != nullptr && !dialog->mLinesOnly) {
+        frame.x0 += static_cast<float>(dialog->mContentInsets.mLeft);
+        frame.y0 += static_cast<float>(dialog->mContentInsets.mTop);
+        frame.x1 -= static_cast<float>(dialog->mContentInsets.mRight);
+        frame.y1 -= static_cast<float>(dialog->mContentInsets.mBottom);
+    }
+    return frame;
+}
+
+// What is wrong with the roots' layouts, one line each: "root: widget: what".
+std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const LayoutInkReader& ink)
+{
+    std::vector<std::string> faults;
+    const LayoutBox screen = LayoutBox::Of(TRect<int>(0, 0, kLayoutScreenW, kLayoutScreenH));
+    for (Widget* root : roots) {
+        std::vector<LayoutItem> items;
+        LayoutCollect(root, root, nullptr, nullptr, &items);
+        const std::string rootName = LayoutName(root);
+        const LayoutBox frame = LayoutFrame(root);
+        // Where the dialog's own box lies: its frame, or all of it for the
+        // character dialog.
+        const LayoutBox box = dynamic_cast<CharacterDialog*>(root) != nullptr ? LayoutRect(root) : frame;
+        auto add = [&](const Widget* w, const std::string& what) {
+            faults.push_back(rootName + ": " + (w == root ? std::string("itself") : LayoutName(w)) + ": " + what);
+        };
+        for (LayoutItem& item : items) {
+            // Triangles first; where they cross a line, the ink decides.
+            auto shows = [&](const std::function<bool(const LayoutBox&)>& fits) {
+                if (fits(item.drawn))
+                    return true;
+                if (!item.inked) {
+                    item.drawn = ink(item.widget, item.drawn);
+                    item.inked = true;
+                }
+                return fits(item.drawn);
+            };
+            if (item.clip != nullptr) {
+                // Scrolled content: it may run past the view along the way it
+                // scrolls, never across it, and never past its own extent.
+                const LayoutBox view = LayoutRect(item.clip);
+                const LayoutBox content = LayoutRect(item.content);
+                const bool acrossX = content.x1 - content.x0 <= view.x1 - view.x0 + kLayoutSlack;
+                const bool acrossY = content.y1 - content.y0 <= view.y1 - view.y0 + kLayoutSlack;
+                auto inView = [&](const LayoutBox& b) {
+                    return b.Empty() ||
+                           ((!acrossX || (b.x0 >= view.x0 - kLayoutSlack && b.x1 <= view.x1 + kLayoutSlack)) &&
+                            (!acrossY || (b.y0 >= view.y0 - kLayoutSlack && b.y1 <= view.y1 + kLayoutSlack)));
+                };
+                if (!shows(inView))
+                    add(item.widget,
+                        "drawing " + item.drawn.Text() + " is cut by " + LayoutName(item.clip) + " " + view.Text());
+                else if (!shows([&](const LayoutBox& b) { return b.Inside(content); }))
+                    add(item.widget,
+                        "drawing " + item.drawn.Text() + " runs past the scrolled content " + content.Text());
+                continue;
+            }
+            if (!shows([&](const LayoutBox& b) { return b.Inside(screen); }))
+                add(item.widget, "drawing " + item.drawn.Text() + " leaves the screen");
+            else if ((item.widget != root || item.framed) &&
+                     !shows([&](const LayoutBox& b) { return b.Inside(item.widget == root ? box : frame); }))
+                add(item.widget,
+                    "drawing " + item.drawn.Text() + " leaves the frame " + (item.widget == root ? box : frame).Text());
+        }
+        // Buttons and check boxes: their pictures do not meet.
+        std::vector<const LayoutItem*> buttons;
+        for (const LayoutItem& item : items)
+            if (dynamic_cast<ButtonWidget*>(item.widget) != nullptr || dynamic_cast<Checkbox*>(item.widget) != nullptr)
+                buttons.push_back(&item);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const LayoutItem& a = *buttons[i];
+                const LayoutItem& b = *buttons[j];
+                if (a.drawn.Overlap(b.drawn) <= kLayoutSlack)
+                    continue;
+                LayoutBox inkA = a.inked ? a.drawn : ink(a.widget, a.drawn);
+                LayoutBox inkB = b.inked ? b.drawn : ink(b.widget, b.drawn);
+                const float overlap = inkA.Overlap(inkB);
+                if (overlap > kLayoutSlack)
+                    add(a.widget,
+                        "overlaps " + LayoutName(b.widget) + " by " + std::to_string(std::lround(overlap)) + " px");
+            }
+    }
+    return faults;
+}
+
+// A dialog's title: where its header's letters stand on the screen.
+bool LayoutTitle(Widget* root, LayoutBox* title)
+{
+    if (auto* results = dynamic_cast<EndLevelDialog*>(root)) {
+        Font* font = nullptr;
+        const TRect<int> rect = results->GetTitleRect(&font);
+        if (font == nullptr)
+            return false;
+        const TPoint<int> at = LayoutOrigin(root);
+        *title = LayoutBox::Of(
+            TRect<int>(at.mX + rect.mX, at.mY + rect.mY + rect.mHeight / 4, rect.mWidth, rect.mHeight / 2));
+        return true;
+    }
+    auto* dialog = dynamic_cast<Dialog*>(root);
+    if (dialog == nullptr || dialog->mHeader.empty() || dialog->mHeaderFont == nullptr)
+        return false;
+    Font* font = dialog->mHeaderFont;
+    const int width = font->StringWidth(dialog->mHeader);
+    const TPoint<int> at = LayoutOrigin(root);
+    const int top = at.mY + dialog->mBackgroundInsets.mTop + dialog->mContentInsets.mTop - font->GetAscentPadding();
+    const int x = at.mX + (root->mWidth - width) / 2;
+    // The middle of the line: where the letters' bodies are.
+    *title = LayoutBox::Of(TRect<int>(x, top + font->GetHeight() / 4, width, font->GetHeight() / 2));
+    return true;
+}
+
+class ScreenLayoutTest : public TandoTest::AppProfileTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        Tando::GalvorApp::SetClockForTests(&Clock);
+        std::vector<int> all;
+        std::set<int> groups;
+        for (int id = 0; id < RESOURCE_ID_COUNT; ++id)
+            if (ResourceTable::RESOURCES[id].group >= 0 && groups.insert(ResourceTable::RESOURCES[id].group).second)
+                all.push_back(id);
+        OpenBundle(all);
+        if (sApp != nullptr) {
+            sApp->mCharacterMgr->Load();
+            sApp->mStageMgr->Load(nullptr);
+            sApp->mTrophyMgr->Load(nullptr);
+        }
+    }
+
+    // A board of the mode at the first level, its intro dialogs closed.
+    static Board* StartBoard(int mode)
+    {
+        sApp->mGameMode = mode;
+        sApp->mCurStage = mode == 8 ? 11 : 0;
+        sApp->mCurLevel = 0;
+        sApp->ShowBoard(false, true, false, false);
+        return sApp->mBoard;
+    }
+
+    // A duel's board, its intro run up to its rules; with players, the rules
+    // taken away and the intro run on to the choice of players.
+    static void DuelIntro(bool players)
+    {
+        sApp->mCurProfile->mShowDuelRules = true;
+        if (StartBoard(3) == nullptr)
+            return;
+        Settle();
+        if (!players)
+            return;
+        CloseDialogs();
+        Settle();
+        if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->mBoard != nullptr) {
+            sApp->mBoard->mLogicMgr->mDuel = true;
+            sApp->mBoard->DoCharacterDialog(false);
+        }
+    }
+
+    static void CloseDialogs()
+    {
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+    }
+
+    // The board's level played to its end and the results shown.
+    static void Results(int mode)
+    {
+        Board* board = StartBoard(mode);
+        if (board == nullptr)
+            return;
+        // The intro's dialogs, one after the other.
+        for (int i = 0; i < 3; ++i) {
+            Settle();
+            CloseDialogs();
+        }
+        Settle();
+        board->mLogicMgr->mScore[0] = 48250;
+        board->mLogicMgr->mGameStats[0].mShots = 9;
+        board->DoLevelDone();
+        board->ShowEndLevelDialog();
+    }
+
+    static void TearDownTestSuite()
+    {
+        WriteSheet();
+        AppProfileTest::TearDownTestSuite();
+    }
+
+    // The running slides and movers brought to their end.
+    static void Settle()
+    {
+        for (int i = 0; i < 150; ++i)
+            sApp->UpdateFrames();
+        sApp->ProcessSafeDeleteList();
+        if (sApp->mWidgetMover != nullptr)
+            sApp->mWidgetMover->Clear();
+        for (auto& entry : sApp->mDialogMap)
+            if (auto* dialog = dynamic_cast<GalvorDialog*>(entry.second))
+                dialog->FinishScroll();
+        for (int i = 0; i < 4; ++i)
+            sApp->UpdateFrames();
+    }
+
+    // The main menu with a dialog over it.
+    static void Over(const std::function<void()>& open)
+    {
+        sApp->ShowMainMenu();
+        Settle();
+        open();
+    }
+
+    // A board of the mode after a few shots, with a dialog over it.
+    static void OverBoard(int mode, const std::function<void()>& open)
+    {
+        Board* board = StartBoard(mode);
+        Settle();
+        while (!sApp->mDialogMap.empty())
+            sApp->KillDialog(sApp->mDialogMap.begin()->first);
+        if (board != nullptr) {
+            board->mLogicMgr->mGameStats[0].mShots = 3;
+            board->mLogicMgr->mScore[0] = 2500;
+        }
+        open();
+    }
+
+    // The widgets on the screen, bottom first.
+    static std::vector<Widget*> Roots()
+    {
+        std::vector<Widget*> roots;
+        for (Widget* w : sApp->mWidgetManager->mChildren)
+            if (w->mVisible)
+                roots.push_back(w);
+        return roots;
+    }
+
+    // Draws the widget alone, moved so that its triangles land on the screen,
+    // and reads back where anything shows.
+    static LayoutBox Ink(Widget* widget, const LayoutBox& triangles)
+    {
+        constexpr int kMargin = 8;
+        if (triangles.Empty() || triangles.x1 - triangles.x0 > kLayoutScreenW - 2 * kMargin ||
+            triangles.y1 - triangles.y0 > kLayoutScreenH - 2 * kMargin)
+            return triangles;
+        const int shiftX = kMargin - static_cast<int>(std::floor(triangles.x0));
+        const int shiftY = kMargin - static_cast<int>(std::floor(triangles.y0));
+        sGL->MakeMainFrameBufferCurrent();
+        BeginFrame();
+        Graphics wipe;
+        wipe.Clear();
+        FlushGraphics();
+        LayoutDrawAlone(widget, true, shiftX, shiftY);
+        const PixelImage image = sGL->ReadLogicalImage();
+        LayoutBox shown;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const TandoTest::Pixel p = image.At(x, y);
+                if (std::max({p.r, p.g, p.b, p.a}) > 12) {
+                    shown.Add(static_cast<float>(x - shiftX), static_cast<float>(y - shiftY));
+                    shown.Add(static_cast<float>(x + 1 - shiftX), static_cast<float>(y + 1 - shiftY));
+                }
+            }
+        return shown;
+    }
+
+    // What covers a dialog's title: anything its children or later drawing
+    // (the overlay pass included) put over the letters, drawn on a screen
+    // where only that dialog shows.
+    std::vector<std::string> TitleFaults(const std::vector<Widget*>& roots)
+    {
+        std::vector<std::string> faults;
+        for (Widget* root : roots) {
+            LayoutBox title;
+            if (!LayoutTitle(root, &title))
+                continue;
+            const size_t own = LayoutDrawAlone(root, false, 0, 0, false).size();
+            std::vector<Widget*> hidden;
+            for (Widget* other : roots)
+                if (other != root) {
+                    other->mVisible = false;
+                    hidden.push_back(other);
+                }
+            std::vector<LayoutVertex> vertices;
+            sLayoutVertices = &vertices;
+            gVertexWatcher = LayoutWatchVertex;
+            DrawScreen();
+            gVertexWatcher = nullptr;
+            sLayoutVertices = nullptr;
+            for (Widget* other : hidden)
+                other->mVisible = true;
+            if (vertices.size() < own)
+                continue;
+            vertices.erase(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(own));
+            // The letters themselves (their outline and shadow layers may come
+            // later) stay inside the line.
+            LayoutBox line = title;
+            line.y0 -= static_cast<float>(title.y1 - title.y0) / 2 + 6;
+            line.y1 += static_cast<float>(title.y1 - title.y0) / 2 + 6;
+            line.x0 -= 6;
+            line.x1 += 6;
+            LayoutBox cover;
+            for (const LayoutBox& shape : LayoutShapes(vertices))
+                if (shape.Overlap(title) > kLayoutSlack && !shape.Inside(line)) {
+                    cover.Add(shape.x0, shape.y0);
+                    cover.Add(shape.x1, shape.y1);
+                }
+            if (!cover.Empty())
+                faults.push_back(LayoutName(root) + ": title " + title.Text() + " covered by drawing " + cover.Text());
+        }
+        return faults;
+    }
+
+    struct Shot {
+        std::string name;
+        PixelImage image;
+    };
+    static inline std::vector<Shot> sShots;
+
+    static void WriteSheet()
+    {
+        if (sShots.empty())
+            return;
+        constexpr int kColumns = 6, kTileW = 256, kTileH = 192, kGap = 6;
+        const int rows = (static_cast<int>(sShots.size()) + kColumns - 1) / kColumns;
+        PixelImage sheet;
+        sheet.width = kColumns * (kTileW + kGap) + kGap;
+        sheet.height = rows * (kTileH + kGap) + kGap;
+        sheet.pixels.assign(static_cast<size_t>(sheet.width) * static_cast<size_t>(sheet.height),
+                            TandoTest::Pixel{32, 32, 32, 255});
+        for (size_t i = 0; i < sShots.size(); ++i) {
+            const PixelImage& shot = sShots[i].image;
+            const int left = kGap + static_cast<int>(i % kColumns) * (kTileW + kGap);
+            const int top = kGap + static_cast<int>(i / kColumns) * (kTileH + kGap);
+            for (int y = 0; y < kTileH; ++y)
+                for (int x = 0; x < kTileW; ++x) {
+                    // A 4 x 4 average: small text stays readable enough to tell screens apart.
+                    int r = 0, g = 0, b = 0;
+                    for (int dy = 0; dy < 4; ++dy)
+                        for (int dx = 0; dx < 4; ++dx) {
+                            const TandoTest::Pixel p =
+                                shot.At(std::min(x * 4 + dx, shot.width - 1), std::min(y * 4 + dy, shot.height - 1));
+                            r += p.r;
+                            g += p.g;
+                            b += p.b;
+                        }
+                    sheet.pixels[static_cast<size_t>(top + y) * static_cast<size_t>(sheet.width) +
+                                 static_cast<size_t>(left + x)] = {
+                        static_cast<uint8_t>(r / 16), static_cast<uint8_t>(g / 16), static_cast<uint8_t>(b / 16), 255};
+                }
+        }
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(sheet, "contact-sheet-layout").empty());
+    }
+
+    // Checks what is on the screen now; the faults found, and the picture kept.
+    std::vector<std::string> Check(const std::string& name)
+    {
+        const std::vector<Widget*> roots = Roots();
+        std::vector<Widget*> checked;
+        for (Widget* root : roots)
+            if (dynamic_cast<Board*>(root) == nullptr) // the play field is checked with the board
+                checked.push_back(root);
+        std::vector<std::string> faults = LayoutFaults(checked, &Ink);
+        for (const std::string& fault : TitleFaults(checked))
+            faults.push_back(fault);
+        const PixelImage image = DrawScreen();
+        EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "layout-" + name).empty()) << name;
+        sShots.push_back({name, image});
+        return faults;
+    }
+};
+
+// Crossings a screen makes on purpose, each with its reason: "screen" and a
+// part of the fault's line.
+struct LayoutAllowance {
+    const char* screen;
+    const char* fault;
+    const char* reason;
+};
+const LayoutAllowance kLayoutAllowed[] = {
+    {"", "MainMenu: itself: drawing (-4",
+     "the sun's glow turns about a point beyond the top-left corner (MAIN_MENU_SUN_X, MAIN_MENU_SUN_Y): the sky runs "
+     "past the screen's edges on purpose"},
+    {"main-menu-evening", "MainMenu: itself: drawing (0,-67)",
+     "the moon stands above the top edge (MAIN_MENU_MOON_Y) and shows only its lower part"},
+    {"trophy-room", "TrophyRoom: itself: drawing (0,0)-(1024,768) leaves the frame",
+     "the trophy room is a scene over the whole screen, not a framed dialog"},
+};
+
+// Faults still open; each must still be found, so the table shrinks as they
+// are mended.
+const LayoutAllowance kLayoutOpen[] = {
+    {"challenge-picker", "TrophyScreen: itself: drawing", ""},
+    {"challenge-card", "TrophyScreen: itself: drawing", ""},
+    {"challenge-card", "TrophyDetailsDialog: itself: drawing (0,0)-(1024,768)", ""},
+    {"level-picker", "LevelScreen: itself: drawing", ""},
+    {"level-card", "LevelScreen: itself: drawing", ""},
+    {"select-opponent", "CharacterDialog: itself: drawing", ""},
+    {"character-select", "CharacterDialog: itself: drawing", ""},
+    {"profile-list", "UserDialog: itself: drawing", ""},
+    {"update-notice", "UpdateAvailibleScreen: ", ""},
+    {"level-intro", "StageDialog: itself: drawing", ""},
+    {"first-launch", "NewUserDialog: itself: drawing", ""},
+    {"more-games", "MoreGamesScreen: ", ""},
+    {"credits", "CreditsScreen: ", ""},
+};
+
+// Whether the fault is the entry's: on a screen whose name starts with its own, its text
+// part of the fault's line.
+bool LayoutMatches(const LayoutAllowance& entry, const std::string& fault)
+{
+    const std::string screen = entry.screen;
+    return fault.rfind(screen, 0) == 0 && fault.find(entry.fault) != std::string::npos;
+}
+
+struct LayoutScreen {
+    std::string name;
+    std::function<void()> open;
+};
+
+TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    std::vector<LayoutScreen> screens = {
+        {"main-menu", [] { sApp->ShowMainMenu(); }},
+        {"main-menu-evening",
+         [] {
+             sApp->mEveningTheme = true;
+             sApp->ShowMainMenu();
+         }},
+        {"quit", [] { Over([] { sApp->DoConfirmQuitDialog(); }); }},
+        {"options", [] { Over([] { sApp->DoOptionsDialog(); }); }},
+        {"locked-notice",
+         [] {
+             Over([] {
+                 sApp->mMainMenu->DoNotYet(
+                     L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against a friend or the "
+                     L"computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 of Adventure Mode!",
+                     -1);
+             });
+         }},
+        {"pack-chooser-adventure", [] { Over([] { sApp->ShowGameSelectDialog(0); }); }},
+        {"pack-chooser-challenge", [] { Over([] { sApp->ShowGameSelectDialog(1); }); }},
+        {"pack-chooser-statistics", [] { Over([] { sApp->ShowGameSelectDialog(2); }); }},
+        {"pack-chooser-trophies", [] { Over([] { sApp->ShowGameSelectDialog(3); }); }},
+        {"profile-list", [] { Over([] { sApp->DoUserDialog(); }); }},
+        {"profile-rename", [] { Over([] { sApp->DoRenameUserDialog("Lee"); }); }},
+        {"profile-delete", [] { Over([] { sApp->DoConfirmDeleteUserDialog("Lee"); }); }},
+        {"first-launch", [] { Over([] { sApp->DoCreateUserDialog(); }); }},
+        {"credits", [] { Over([] { sApp->ShowCreditsScreen(); }); }},
+        {"more-games", [] { Over([] { sApp->ShowMoreGamesScreen(); }); }},
+        {"update-notice", [] { Over([] { sApp->ShowUpdateAvailibleScreen(); }); }},
+        {"replays", [] { Over([] { sApp->DoReplayFileDialog(false); }); }},
+        {"story", [] { sApp->ShowStoryScreen(false, false); }},
+        {"level-picker", [] { sApp->ShowLevelScreen(true, true, false); }},
+        {"level-card",
+         [] {
+             sApp->mGameMode = 2;
+             sApp->ShowLevelScreen(true, true, false);
+             Settle();
+             auto* picker = dynamic_cast<LevelScreen*>(sApp->mLevelScreen);
+             if (picker != nullptr)
+                 picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, LevelThumbnailsWidget::RowPitch() + 5, 1);
+         }},
+        {"challenge-picker", [] { sApp->ShowTrophyScreen(true); }},
+        {"challenge-card",
+         [] {
+             sApp->ShowTrophyScreen(true);
+             Settle();
+             auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
+             if (picker != nullptr)
+                 picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
+         }},
+        {"trophy-room", [] { sApp->ShowTrophyRoom(0); }},
+        {"second-trophy-room", [] { sApp->ShowProgressScreen(0); }},
+        {"character-select",
+         [] {
+             Board* board = StartBoard(1);
+             Settle();
+             board->DoCharacterDialog(false);
+         }},
+        // The duel's board asks for its players first.
+        // A duel's board shows its rules, then asks for the players.
+        {"duel-rules", [] { DuelIntro(false); }},
+        {"select-opponent", [] { DuelIntro(true); }},
+        {"level-intro",
+         [] {
+             Board* board = StartBoard(1);
+             Settle();
+             board->DoStageDialog(false);
+         }},
+        {"options-in-game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
+        {"leave-game", [] { OverBoard(1, [] { sApp->DoConfirmMainMenuDialog(); }); }},
+        {"restart-level", [] { OverBoard(1, [] { sApp->DoConfirmRestartLevelDialog(-1); }); }},
+        {"new-challenge", [] { OverBoard(4, [] { sApp->DoConfirmNewChallengeDialog(); }); }},
+        {"save-replay",
+         [] { OverBoard(1, [] { sApp->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }); }},
+        {"continue",
+         [] {
+             Over([] {
+                 auto* dialog =
+                     new ContinueDialog(sApp, L"Adventure: Stage 2, Level 3\nScore: 12,340\nBalls Left: 6\n\n");
+                 PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
+                 sApp->AddDialog(DIALOG_CONTINUE, dialog);
+             });
+         }},
+        {"restart-adventure", [] { Over([] { sApp->DoConfirmRestartAdventureDialog(); }); }},
+    };
+    for (int mode : {1, 2, 3, 4, 8})
+        screens.push_back({"results-mode-" + std::to_string(mode), [mode] { Results(mode); }});
+    for (int page = 0; page < 4; ++page)
+        screens.push_back({"statistics-page-" + std::to_string(page + 1), [page] {
+                               sApp->ShowAdventureScreen(false);
+                               Settle();
+                               if (auto* screen = dynamic_cast<AdventureScreen*>(sApp->mAdventureScreen))
+                                   screen->mScrollWidget->SetPage(page, 0, false);
+                           }});
+    for (int page = 1; page <= 13; ++page)
+        screens.push_back({"help-page-" + std::to_string(page), [page] {
+                               sApp->ShowHelpScreen(false, false);
+                               if (auto* help = dynamic_cast<HelpScreen*>(sApp->mHelpScreen))
+                                   help->mContent->SetCurPage(page);
+                           }});
+    std::vector<std::string> found;
+    for (const LayoutScreen& screen : screens) {
+        CloseAllAndSettle();
+        sApp->mEveningTheme = false;
+        screen.open();
+        Settle();
+        for (const std::string& fault : Check(screen.name))
+            found.push_back(screen.name + ": " + fault);
+    }
+    std::vector<bool> openSeen(std::size(kLayoutOpen), false);
+    for (const std::string& fault : found) {
+        bool known = false;
+        for (const LayoutAllowance& allowed : kLayoutAllowed)
+            known = known || LayoutMatches(allowed, fault);
+        for (size_t i = 0; i < std::size(kLayoutOpen); ++i)
+            if (LayoutMatches(kLayoutOpen[i], fault))
+                known = openSeen[i] = true;
+        EXPECT_TRUE(known) << fault;
+        // What stays open or allowed is listed for the person reading the run.
+        if (known)
+            std::printf("layout, known: %s\n", fault.c_str());
+    }
+    for (size_t i = 0; i < std::size(kLayoutOpen); ++i) {
+        if (std::string(kLayoutOpen[i].fault) != "zzzz-none") {
+            EXPECT_TRUE(openSeen[i]) << "mended? " << kLayoutOpen[i].screen << ": " << kLayoutOpen[i].fault;
+        }
+    }
+}
+
+} // namespace

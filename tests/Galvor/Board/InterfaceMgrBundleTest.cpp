@@ -1,0 +1,352 @@
+// The adventure's first level as a new player meets it, through the
+// application's own update and draw on the generated bundle: the level's
+// intro on the first try (and not on a retry), the overlay around the real
+// level with every frame filled with its picture and every control whole
+// inside the screen, and a game continued after leaving it with its balls in
+// the tube. Each writes a picture for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Galvor/App/LevelInfo.h"
+#include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Characters/CharacterDialog.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MarqueeWidget.h"
+#include "TandoAppFramework/Graphics/Image.h"
+#include "support/PlayBundleFixture.h"
+#include "support/ScreenPicture.h"
+
+using namespace Tando;
+using TandoTest::Pixel;
+using TandoTest::PixelImage;
+
+namespace {
+
+int Brightness(const Pixel& p)
+{
+    return p.r + p.g + p.b;
+}
+
+// Pixels of the rectangle (cut to the screen) brighter than the level.
+int CountBright(const PixelImage& image, int x0, int y0, int w, int h, int level)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x)
+            n += Brightness(image.At(x, y)) > level;
+    return n;
+}
+
+int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            n += std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) > 30;
+    return n;
+}
+
+struct Extent {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Empty() const { return right < left; }
+};
+
+// Where a picture's first cel paints anything, relative to its corner, in
+// a picture of it drawn alone on black at (margin, margin).
+Extent PaintedExtent(const PixelImage& drawn, int margin)
+{
+    Extent e;
+    for (int y = 0; y < drawn.height; ++y) {
+        for (int x = 0; x < drawn.width; ++x) {
+            if (Brightness(drawn.At(x, y)) <= 24)
+                continue;
+            e.left = std::min(e.left, x - margin);
+            e.right = std::max(e.right, x - margin);
+            e.top = std::min(e.top, y - margin);
+            e.bottom = std::max(e.bottom, y - margin);
+        }
+    }
+    return e;
+}
+
+class FirstLevel : public TandoTest::PlayBundleTest {
+protected:
+    // The first level up to its first aim, the intro closed.
+    Board* AimFirstShot()
+    {
+        Board* board = StartAdventure();
+        if (!board)
+            return nullptr;
+        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->mState == LOGICSTATE_PRESHOT); }))
+            return nullptr;
+        if (!CloseIntro() || !RunToAiming())
+            return nullptr;
+        // The covers open while aiming; the score pods come to rest.
+        Step(120);
+        return sApp->mBoard;
+    }
+
+    // The picture's first cel alone on black at (margin, margin).
+    static PixelImage DrawAlone(Image* image, int margin)
+    {
+        sGL->MakeMainFrameBufferCurrent();
+        Tando::BeginFrame();
+        Graphics g;
+        g.SetColor(Color(0, 0, 0, 255));
+        g.FillRect(0, 0, 1024, 768);
+        g.SetColor(Color(255, 255, 255, 255));
+        g.DrawImageCel(image, margin, margin, 0);
+        Tando::FlushGraphics();
+        return sGL->ReadLogicalImage();
+    }
+};
+
+TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
+{
+    Board* board = StartAdventure();
+    ASSERT_NE(board, nullptr);
+    const LevelInfo* level = sApp->GetCurLevelInfo();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(sApp->mCurStage, 0);
+    EXPECT_EQ(sApp->mCurLevel, 0);
+    ASSERT_FALSE(level->mIntroText.empty()) << "the bundle's first level has an intro";
+
+    // The pegs come in, then the intro opens instead of the character choice.
+    ASSERT_TRUE(RunUntil([] { return Rules() && Rules()->mState == LOGICSTATE_CHARACTERDIALOG; }));
+    StageDialog* intro = Intro();
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
+    EXPECT_TRUE(board->mDialogUp);
+    // It slides in to where the board puts it, whole on the screen, its
+    // hint page first with its button.
+    EXPECT_EQ(intro->mPagesLeft, 1);
+    Step(100);
+    EXPECT_EQ(intro->mX, board->mX + BOARD_STAGE_DIALOG_X);
+    EXPECT_EQ(intro->mY, BOARD_STAGE_DIALOG_Y);
+    EXPECT_LE(intro->mX + intro->mWidth, 1024);
+    EXPECT_LE(intro->mY + intro->mHeight, 768);
+    ASSERT_NE(intro->mYesButton, nullptr);
+    EXPECT_TRUE(intro->mYesButton->mVisible);
+    // The button's rectangle is the screen's, inside the dialog's.
+    const TRect<int> button = intro->mYesButton->GetRect();
+    std::cout << "intro button: " << button.mX << ", " << button.mY << ", " << button.mWidth << " x " << button.mHeight
+              << "\n";
+    EXPECT_GE(button.mX, intro->mX);
+    EXPECT_LE(button.mX + button.mWidth, intro->mX + intro->mWidth);
+    EXPECT_GE(button.mY, intro->mY);
+    EXPECT_LE(button.mY + button.mHeight, intro->mY + intro->mHeight);
+    const PixelImage shown = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(shown, "FirstLevelIntro").empty());
+    // The hint's picture in its frame, the text beside it.
+    const int ix = intro->mX + STAGE_DIALOG_ICON_CLIP_X;
+    const int iy = intro->mY + STAGE_DIALOG_ICON_CLIP_Y;
+    EXPECT_GT(CountBright(shown, ix, iy, STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 150), 2000);
+    EXPECT_GT(CountBright(shown, intro->mX + STAGE_DIALOG_TEXT_RECT_X, intro->mY + STAGE_DIALOG_TEXT_RECT_Y,
+                          STAGE_DIALOG_TEXT_RECT_W, 150, 600),
+              200);
+
+    // Next, then Ok: the level goes on to its first aim.
+    ASSERT_TRUE(CloseIntro());
+    EXPECT_FALSE(board->mDialogUp);
+    ASSERT_TRUE(RunToAiming());
+
+    // A retry of the level opens no intro and comes back to the aim.
+    board->Reset();
+    ASSERT_TRUE(RunUntil([] { return Rules()->mState == LOGICSTATE_PRESHOT; }));
+    EXPECT_EQ(Intro(), nullptr);
+    EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
+}
+
+TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
+{
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    InterfaceMgr& overlay = *board->mInterfaceMgr;
+    ASSERT_EQ(overlay.mTubePanel, 0);
+    ASSERT_EQ(overlay.mFfwdCoverState, 0);
+    // Before the first shot there is nothing to replay: the camera's cover
+    // stays shut. Drawn as it is once a shot can be replayed.
+    EXPECT_EQ(overlay.mReplayCoverState, 10);
+    overlay.mReplayCoverState = 0;
+    const PixelImage screen = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(screen, "FirstLevelOverlay").empty());
+
+    // The skin's four frames are pictures of the sizes their places need,
+    // and the screen shows them there: the columns beside the field and the
+    // strip above it are covered, not empty frames on black.
+    struct Frame {
+        const char* name;
+        int slot, x, y, w, h;
+    };
+    const Frame frames[] = {
+        {"left column", InterfaceMgr::SKIN_BALLOFRAME, 0, 0, 96, 768},
+        {"right column", InterfaceMgr::SKIN_FEVERMETER_FRAME, 928, 0, 96, 768},
+        {"top strip, left", InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, 96, 0, 416, 51},
+        {"top strip, right", InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME, 512, 0, 416, 51},
+    };
+    for (const Frame& f : frames) {
+        Image* image = overlay.GetSkinImage(f.slot);
+        ASSERT_NE(image, nullptr) << f.name;
+        EXPECT_EQ(image->GetWidth(), f.w) << f.name;
+        EXPECT_EQ(image->GetHeight(), f.h) << f.name;
+        EXPECT_GT(CountBright(screen, f.x, f.y, f.w, f.h, 12), f.w * f.h * 8 / 10) << f.name;
+    }
+
+    // MENU and FIRE paint their plates inside the screen, where the layout
+    // hangs their pictures over its edges.
+    struct Control {
+        const char* name;
+        Image* image;
+        ButtonWidget* button;
+    };
+    const Control controls[] = {{"MENU", IMAGE_IP_MENU, board->mMenuButton},
+                                {"FIRE", IMAGE_INT_FIRE, board->mFireButton}};
+    for (const Control& c : controls) {
+        ASSERT_NE(c.image, nullptr) << c.name;
+        ASSERT_NE(c.button, nullptr) << c.name;
+        const Extent e = PaintedExtent(DrawAlone(c.image, 40), 40);
+        ASSERT_FALSE(e.Empty()) << c.name;
+        const int left = board->mX + c.button->mX;
+        EXPECT_GE(left + e.left, 0) << c.name;
+        EXPECT_LT(left + e.right, 1024) << c.name;
+        EXPECT_GE(board->mY + c.button->mY + e.top, 0) << c.name;
+        EXPECT_LT(board->mY + c.button->mY + e.bottom, 768) << c.name;
+        // And on the level's screen the plate is there.
+        EXPECT_GT(CountBright(screen, left + e.left, board->mY + c.button->mY + e.top, e.right - e.left,
+                              e.bottom - e.top, 150),
+                  100)
+            << c.name;
+    }
+    // The covers of the speed-up key and the replay camera fit the screen,
+    // and with them open the two keys show under them.
+    ASSERT_NE(IMAGE_INT_BUTTONCOVER, nullptr);
+    const int coverW = IMAGE_INT_BUTTONCOVER->GetWidth();
+    const int coverH = IMAGE_INT_BUTTONCOVER->GetHeight();
+    const int ffwdX = board->mSpeedUpRect.mX + BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int ffwdY = board->mSpeedUpRect.mY + BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int replayX = INTERFACE_MGR_BTN_COVER_X - 2;
+    const int replayY = INTERFACE_MGR_BTN_COVER_Y - 2;
+    EXPECT_GE(ffwdX, 0);
+    EXPECT_LE(replayX + coverW, 1024) << "the replay cover";
+    EXPECT_LE(std::max(ffwdY, replayY) + coverH, 768);
+    EXPECT_TRUE(board->mReplayRect.Contains(replayX + coverW / 2, replayY + coverH / 2));
+    EXPECT_TRUE(board->mSpeedUpRect.Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
+    EXPECT_GT(CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
+    EXPECT_GT(CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
+    overlay.mFfwdCoverState = 10;
+    overlay.mReplayCoverState = 10;
+    const PixelImage covered = DrawScreen();
+    EXPECT_GT(CountChanged(screen, covered, ffwdX, ffwdY, coverW, coverH), coverW * coverH / 3);
+    EXPECT_GT(CountChanged(screen, covered, replayX, replayY, coverW, coverH), coverW * coverH / 3);
+
+    // The score pods' first lines stand whole in their windows, below the
+    // screen's top edge.
+    for (MarqueeWidget* pod : {board->mLeftPod, board->mRightPod}) {
+        ASSERT_NE(pod, nullptr);
+        const int x = board->mX + pod->mX;
+        const int top = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+        int first = -1, last = -1;
+        for (int y = 0; y < 60; ++y) {
+            int bright = 0;
+            for (int dx = 0; dx < pod->mWidth; ++dx)
+                bright += Brightness(screen.At(x + dx, y)) > 600;
+            if (bright > 2) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        ASSERT_GE(first, 0) << "no text in the pod at " << x;
+        EXPECT_GT(first, top) << "the text starts in the window, not cut at its top";
+        EXPECT_LT(last, top + BOARD_SCORE_POD_CLIP_HEIGHT - 1) << "the text ends inside the window";
+    }
+
+    // The fever meter stands in its housing: beside the stack of lights
+    // (40 wide from x 17, from y 645 up to about 240) the housing's rims run
+    // on both sides, and its four multiplier marks are on it.
+    const int lightsX = INTERFACE_MGR_FEVER_LIGHTS_X, lightsW = 40;
+    const int lightsTop = 240, lightsBottom = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    auto rimIn = [&screen](int x0, int x1, int y) {
+        for (int x = x0; x < x1; ++x)
+            if (Brightness(screen.At(x, y)) > 300)
+                return true;
+        return false;
+    };
+    int framed = 0;
+    for (int y = lightsTop; y < lightsBottom; ++y)
+        framed += rimIn(lightsX - 10, lightsX, y) && rimIn(lightsX + lightsW, lightsX + lightsW + 10, y);
+    EXPECT_GT(framed, (lightsBottom - lightsTop) * 9 / 10);
+    ASSERT_NE(IMAGE_INT_FEVERBARS, nullptr);
+    const int marks[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+                          INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    for (int y : marks)
+        EXPECT_GT(CountBright(screen, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y, IMAGE_INT_FEVERBARS->GetCelWidth(),
+                              IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
+                  20)
+            << "the mark at " << y;
+}
+
+TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
+{
+    Board* board = AimFirstShot();
+    ASSERT_NE(board, nullptr);
+    // One shot, then out to the main menu, which keeps the game.
+    board->ButtonPress(2);
+    board->ButtonDepress(2);
+    ASSERT_TRUE(RunUntil([] { return Rules()->mState == LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(RunToAiming());
+    const int balls = sApp->mBoard->mInterfaceMgr->GetNumBalls();
+    ASSERT_GT(balls, 0);
+    sApp->ShowMainMenu();
+    sApp->ProcessSafeDeleteList();
+    ASSERT_EQ(sApp->mBoard, nullptr);
+
+    // The adventure asks, Continue brings the board back.
+    ASSERT_TRUE(sApp->CheckSaveGame(true, false));
+    sApp->KillDialog(25);
+    sApp->FinishContinueDialog(true);
+    ASSERT_NE(sApp->mBoard, nullptr);
+    ASSERT_TRUE(RunToAiming());
+    Step(120);
+    InterfaceMgr& overlay = *sApp->mBoard->mInterfaceMgr;
+    EXPECT_EQ(overlay.GetNumBalls(), balls);
+    EXPECT_EQ(sApp->mBoard->mBallotronPanel, 0);
+    EXPECT_EQ(overlay.mTubePanel, 0);
+    EXPECT_LT(overlay.mCoverTick, 0) << "no cover over the tube";
+    const PixelImage continued = DrawScreen();
+    EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
+    // The board left behind went only after this one was made, wearing the
+    // same skin: the skin stays on this one.
+    EXPECT_EQ(sApp->mBoard->mCharacterMgr->mCurCharacter, 0);
+    for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
+                     InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
+        EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;
+    EXPECT_GT(CountBright(continued, 0, 0, 96, 768, 12), 96 * 768 * 8 / 10) << "the left column";
+
+    // The balls are what the tube shows: without them it looks otherwise
+    // just where they lie.
+    std::vector<InterfaceMgr::BallInfo> kept = overlay.mBalls;
+    overlay.mBalls.clear();
+    const PixelImage empty = DrawScreen();
+    overlay.mBalls = kept;
+    Image* ball = GetBallImage();
+    ASSERT_NE(ball, nullptr);
+    const int bx = static_cast<int>(overlay.GetBallX() * 768.0 / 600.0);
+    int shown = 0;
+    for (int i = 0; i < overlay.GetNumVisibleBalls(); ++i) {
+        const int by = static_cast<int>(overlay.mBalls[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
+        if (by < INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
+            continue;
+        shown += CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >
+                 ball->GetWidth() * ball->GetHeight() / 3;
+    }
+    EXPECT_GE(shown, std::min(balls, 5)) << "balls seen in the tube";
+}
+
+} // namespace

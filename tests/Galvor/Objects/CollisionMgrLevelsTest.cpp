@@ -1,0 +1,140 @@
+// The manager's broad phase against the one-list insertion sort it replaces,
+// on every level of the generated bundle: balls dropped, re-dropped and
+// added in flight, hit pegs removed and put back, movers stepped. After every
+// update both hold the same pairs in the same order and read their ends in
+// the same order.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Objects/PhysObjFactory.h"
+#include "support/BundleLevels.h"
+#include "support/ReferenceBroadPhase.h"
+#include "support/RulesFixture.h"
+
+using namespace Tando;
+
+namespace {
+
+// A level's objects, a manager and the reference fed the same changes.
+class LevelsTwinBoard {
+public:
+    CollisionMgr mMgr;
+    TandoTest::ReferenceBroadPhase mRef;
+    std::vector<SmartPtr<PhysObj>> mObjects;
+    std::vector<SmartPtr<Ball>> mBalls;
+    std::vector<SmartPtr<PhysObj>> mRemoved;
+    int mUpdates = 0;
+
+    ~LevelsTwinBoard() { mMgr.Clear(); }
+
+    void Add(PhysObj* obj)
+    {
+        mMgr.AddObj(obj);
+        mRef.Add(obj);
+    }
+
+    void Remove(PhysObj* obj)
+    {
+        mMgr.RemoveObj(obj);
+        mRef.Remove(obj);
+    }
+
+    void Drop(float x, float vx)
+    {
+        SmartPtr<Ball> ball(new Ball(false));
+        ball->SetAbsPos(x, 30.0f);
+        ball->SetVelocity(vx, 1.0f);
+        mBalls.push_back(ball);
+        Add(ball.get());
+    }
+
+    // One update in the board's order; false (with a failure) once the two
+    // differ.
+    bool Step()
+    {
+        for (SmartPtr<PhysObj>& obj : mObjects)
+            obj->Update();
+        for (SmartPtr<Ball>& ball : mBalls)
+            ball->Update();
+        mRef.SortBoth();
+        mMgr.Update(true);
+        ++mUpdates;
+        if (!Same())
+            return false;
+        for (SmartPtr<Ball>& ball : mBalls) {
+            if (!ball->mMoved)
+                ball->DoNonCollideUpdate();
+            if (ball->mY > 620.0f || ball->mX < -30.0f || ball->mX > 680.0f) {
+                ball->SetAbsPos(60.0f + static_cast<float>((mUpdates * 37) % 520), 30.0f);
+                ball->SetVelocity(0.4f, 0.0f);
+            }
+        }
+        // Now and then a hit peg leaves the board, and an earlier one comes
+        // back where it was.
+        if (mUpdates % 7 == 0) {
+            for (const CollisionInfo& hit : mMgr.mCollisions) {
+                PhysObj* obj = hit.mObj.get();
+                if (obj->mType != PHYSOBJ_TYPE_ZIDBALL || obj->mMover)
+                    continue;
+                mRemoved.push_back(SmartPtr<PhysObj>(obj));
+                Remove(obj);
+                break;
+            }
+        }
+        if (mUpdates % 53 == 0 && !mRemoved.empty()) {
+            Add(mRemoved.front().get());
+            mRemoved.erase(mRemoved.begin());
+        }
+        if (mUpdates % 97 == 0 && mBalls.size() < 6)
+            Drop(100.0f + static_cast<float>(mBalls.size()) * 90.0f, -0.3f);
+        return true;
+    }
+
+    bool Same()
+    {
+        using Ref = TandoTest::ReferenceBroadPhase;
+        EXPECT_EQ(Ref::PairList(mMgr.mPairs), Ref::PairList(mRef.mPairs)) << "update " << mUpdates;
+        EXPECT_EQ(Ref::Order(mMgr.mEndPointsX.InOrder()), Ref::Order(mRef.mX)) << "update " << mUpdates;
+        EXPECT_EQ(Ref::Order(mMgr.mEndPointsY.InOrder()), Ref::Order(mRef.mY)) << "update " << mUpdates;
+        return !::testing::Test::HasFailure();
+    }
+};
+
+TEST(CollisionMgrLevels, PairsAndEndsMatchTheOneListSortOnEveryBundleLevel)
+{
+    const std::vector<std::string> names = TandoTest::BundleLevelNames();
+    ASSERT_FALSE(names.empty()) << "no bundle level in " << TandoTest::BundleFolder();
+    size_t pairsSeen = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TandoTest::RulesBoard rb;
+        ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, name));
+        LevelsTwinBoard twin;
+        for (SmartPtr<PhysObj>& obj : rb.mBoard->mObjects) {
+            if (obj->mType == PHYSOBJ_TYPE_BALL)
+                continue;
+            twin.mObjects.push_back(obj);
+            twin.Add(obj.get());
+        }
+        twin.Drop(150.0f, 0.35f);
+        twin.Drop(330.0f, -0.2f);
+        twin.Drop(470.0f, 0.1f);
+        ASSERT_TRUE(twin.Same());
+        for (int i = 0; i < 300; ++i) {
+            ASSERT_TRUE(twin.Step());
+            pairsSeen += twin.mMgr.mPairs.size();
+        }
+    }
+    // The balls met the levels' objects all along.
+    EXPECT_GT(pairsSeen, 50u * names.size()) << pairsSeen;
+    // Loading a level registers the emitter's maker; this folder's other
+    // tests read emitter records without one.
+    SetEmitterMaker(nullptr);
+}
+
+} // namespace

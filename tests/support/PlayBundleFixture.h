@@ -1,0 +1,107 @@
+#pragma once
+
+// A game as a player starts it, on the generated bundle: the application with
+// a profile of its own, the real catalogue of stages and levels, the
+// characters and the groups a board draws with, and helpers to walk the
+// adventure's first level through the application's own update and draw.
+
+#include <functional>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/App/StageMgr.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Board/StageDialog.h"
+#include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
+#include "support/MenuBundleFixture.h"
+
+namespace TandoTest {
+
+class PlayBundleTest : public AppProfileTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        OpenMenus();
+        if (sApp == nullptr || !sFailure.empty())
+            return;
+        sApp->mCharacterMgr->Load();
+        sApp->mStageMgr->Load(nullptr);
+    }
+
+    void SetUp() override
+    {
+        AppProfileTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Tando::ResourceManager* manager = sApp->mResourceManager;
+        for (const char* group : {"Game", "CharInGame", "CharSelect"}) {
+            if (!manager->IsGroupLoaded(group)) {
+                ASSERT_TRUE(manager->LoadResources(group)) << group;
+            }
+            ASSERT_TRUE(Tando::ExtractResourcesByName(manager, group, true)) << group;
+        }
+        Tando::gPhysicalDisplayHeight = 768;
+        // The story of the first stage has been read.
+        mProfile->SetmNeedShowStory(false);
+    }
+
+    // The adventure's first pack from the profile's place, as the pack
+    // chooser starts it.
+    Tando::Board* StartAdventure()
+    {
+        sApp->StartAdventureGame(1);
+        return sApp->mBoard;
+    }
+
+    static Tando::LogicMgr* Rules() { return sApp->mBoard ? sApp->mBoard->mLogicMgr : nullptr; }
+
+    // Application steps until the condition holds; false when it never did.
+    static bool RunUntil(const std::function<bool()>& done, int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            sApp->UpdateFrames();
+        }
+        return done();
+    }
+
+    static void Step(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            sApp->UpdateFrames();
+    }
+
+    static Tando::StageDialog* Intro()
+    {
+        return dynamic_cast<Tando::StageDialog*>(sApp->GetDialog(Tando::StageDialog::DIALOG_ID));
+    }
+
+    // Presses the intro's footer button until it closes; false when it
+    // never did.
+    static bool CloseIntro()
+    {
+        for (int page = 0; page < 3 && Intro(); ++page) {
+            Tando::StageDialog* intro = Intro();
+            if (!RunUntil([intro] { return intro->mYesButton && intro->mYesButton->mVisible; }, 200))
+                return false;
+            intro->ButtonDepress(1000);
+            sApp->ProcessSafeDeleteList();
+        }
+        return Intro() == nullptr;
+    }
+
+    // Until the launcher holds its ball and the rules wait for the aim.
+    static bool RunToAiming()
+    {
+        return RunUntil([] {
+            Tando::LogicMgr* rules = Rules();
+            return rules && rules->mState == Tando::LOGICSTATE_PRESHOT && rules->mGunLoadState == 0 &&
+                   sApp->mBoard->mInputEnabled;
+        });
+    }
+};
+
+} // namespace TandoTest
