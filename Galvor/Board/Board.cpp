@@ -174,7 +174,9 @@ Board::~Board()
         Poly::mBubbleBoard = nullptr;
     }
     CheckIncTip();
-    if (mApp)
+    // A board that left the screen goes after the one that replaced it was
+    // made, and that one draws with the same game pictures.
+    if (mApp && (mApp->mBoard == nullptr || mApp->mBoard == this))
         mApp->UnloadGameResources();
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
