@@ -184,7 +184,7 @@ TEST(ZindleSmoke, LaunchAndQuitWriteEachPreferenceChangeOnce)
                                        {{"XDG_CONFIG_HOME", home + "/config"}, {"XDG_DATA_HOME", home + "/data"}});
         ASSERT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(counter.Take(), run == 0 ? 6 : 4) << "run " << run;
+        EXPECT_EQ(counter.Take(), run == 0 ? 6 : 3) << "run " << run;
     }
 }
 

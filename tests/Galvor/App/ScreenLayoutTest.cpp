@@ -691,7 +691,6 @@ const LayoutAllowance kLayoutOpen[] = {
     {"character-select", "CharacterDialog: itself: drawing", ""},
     {"profile-list", "UserDialog: itself: drawing", ""},
     {"update-notice", "UpdateAvailibleScreen: ", ""},
-    {"level-intro", "StageDialog: itself: drawing", ""},
     {"first-launch", "NewUserDialog: itself: drawing", ""},
     {"more-games", "MoreGamesScreen: ", ""},
     {"credits", "CreditsScreen: ", ""},
