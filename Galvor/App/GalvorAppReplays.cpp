@@ -13,7 +13,6 @@
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
@@ -147,20 +146,10 @@ void GalvorApp::ShowReplay(bool force)
     if (bar->mManager)
         bar->mManager->RemoveWidget(bar);
     bar->CancelScroll();
-    bar->SetMode(mBoard->mReplayMode, mBoard->mSyncPoints.size() > 1, true);
-    // As the replay browser plays one: the players' pods run, the pack is
-    // the replay's, and the overlay shows the bar's buttons in place of the
-    // ball tube, so the viewer can stop or play it again.
-    for (MarqueeWidget* pod : {mBoard->mLeftPod, mBoard->mRightPod}) {
-        if (!pod)
-            continue;
-        pod->Resume();
-        pod->SetRepeats(0);
-        pod->SetVisible(true);
-    }
-    mBoard->mShooterFollowsCharacter = true;
-    mBoard->ShowReplay(0, false);
-    bar->mShotIndex = 0;
+    // As the replay browser plays one: the pack is the replay's, and the
+    // overlay shows the bar's buttons in place of the ball tube, so the viewer
+    // can stop or play it again.
+    mBoard->PlayLoadedReplay();
     if (mBoard->mLogicMgr)
         SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
     mBoard->mBallotronPanel = 2;

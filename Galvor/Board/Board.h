@@ -238,6 +238,9 @@ public:
     // Replaces the held sync points by those of a replay file; false when it
     // cannot be read whole (whole blocks before a short one stay).
     bool LoadReplayFile(const std::string& path);
+    // After a replay file is loaded: the bar shows its buttons, the players'
+    // pods run and the first shot plays from its start.
+    void PlayLoadedReplay();
     void ShowReplayDialog();
     void PositionReplayDialog();
     // The replay bar is on the widget manager.

@@ -21,6 +21,7 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -224,6 +225,24 @@ bool Board::IsReplayDialogShown() const
 void Board::BlinkDoneButton()
 {
     mReplayDialog->BlinkDoneButton();
+}
+
+void Board::PlayLoadedReplay()
+{
+    ReplayDialog* bar = mReplayDialog;
+    if (bar->mManager)
+        bar->mManager->RemoveWidget(bar);
+    bar->SetMode(mReplayMode, mSyncPoints.size() > 1, true);
+    for (MarqueeWidget* pod : {mLeftPod, mRightPod}) {
+        if (!pod)
+            continue;
+        pod->Resume();
+        pod->SetRepeats(0);
+        pod->SetVisible(true);
+    }
+    mShooterFollowsCharacter = true;
+    ShowReplay(0, false);
+    bar->mShotIndex = 0;
 }
 
 void Board::ShowReplayDialog()

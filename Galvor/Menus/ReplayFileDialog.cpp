@@ -13,7 +13,6 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/MainMenu.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -225,20 +224,7 @@ bool ReplayFileDialog::HandleYes(bool)
     }
     mApp->mImageMgr->Clear();
     mBoard->mReplayViewer = false;
-    ReplayDialog* bar = mBoard->mReplayDialog;
-    if (bar->mManager)
-        bar->mManager->RemoveWidget(bar);
-    bar->SetMode(mBoard->mReplayMode, mBoard->mSyncPoints.size() > 1, true);
-    for (MarqueeWidget* pod : {mBoard->mLeftPod, mBoard->mRightPod}) {
-        if (!pod)
-            continue;
-        pod->Resume();
-        pod->SetRepeats(0);
-        pod->SetVisible(true);
-    }
-    mBoard->mShooterFollowsCharacter = true;
-    mBoard->ShowReplay(0, false);
-    bar->mShotIndex = 0;
+    mBoard->PlayLoadedReplay();
     if (mBoard->mLogicMgr)
         mApp->SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
     mBoard->Pause(false);

@@ -5,6 +5,8 @@
 // characters and the groups a board draws with, and helpers to walk the
 // adventure's first level through the application's own update and draw.
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "Galvor/App/GalvorApp.h"
@@ -16,8 +18,36 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
+#include "support/ScreenPicture.h"
 
 namespace TandoTest {
+
+// How bright a pixel is, 0 to 765.
+inline int Brightness(const Pixel& p)
+{
+    return p.r + p.g + p.b;
+}
+
+// Pixels of the rectangle (cut to the picture) brighter than the level.
+inline int CountBright(const PixelImage& image, int x0, int y0, int w, int h, int level)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x)
+            n += Brightness(image.At(x, y)) > level;
+    return n;
+}
+
+// Pixels of the rectangle (cut to the pictures) whose brightness differs
+// clearly between the two.
+inline int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0, int w, int h)
+{
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y0 + h); ++y)
+        for (int x = std::max(0, x0); x < std::min(a.width, x0 + w); ++x)
+            n += std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) > 30;
+    return n;
+}
 
 class PlayBundleTest : public AppProfileTest {
 protected:

@@ -29,30 +29,6 @@ using TandoTest::PixelImage;
 
 namespace {
 
-int Brightness(const Pixel& p)
-{
-    return p.r + p.g + p.b;
-}
-
-// Pixels of the rectangle (cut to the screen) brighter than the level.
-int CountBright(const PixelImage& image, int x0, int y0, int w, int h, int level)
-{
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x)
-            n += Brightness(image.At(x, y)) > level;
-    return n;
-}
-
-int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0, int w, int h)
-{
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            n += std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) > 30;
-    return n;
-}
-
 struct Extent {
     int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
     bool Empty() const { return right < left; }
@@ -65,7 +41,7 @@ Extent PaintedExtent(const PixelImage& drawn, int margin)
     Extent e;
     for (int y = 0; y < drawn.height; ++y) {
         for (int x = 0; x < drawn.width; ++x) {
-            if (Brightness(drawn.At(x, y)) <= 24)
+            if (TandoTest::Brightness(drawn.At(x, y)) <= 24)
                 continue;
             e.left = std::min(e.left, x - margin);
             e.right = std::max(e.right, x - margin);
@@ -147,9 +123,9 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     // The hint's picture in its frame, the text beside it.
     const int ix = intro->mX + STAGE_DIALOG_ICON_CLIP_X;
     const int iy = intro->mY + STAGE_DIALOG_ICON_CLIP_Y;
-    EXPECT_GT(CountBright(shown, ix, iy, STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 150), 2000);
-    EXPECT_GT(CountBright(shown, intro->mX + STAGE_DIALOG_TEXT_RECT_X, intro->mY + STAGE_DIALOG_TEXT_RECT_Y,
-                          STAGE_DIALOG_TEXT_RECT_W, 150, 600),
+    EXPECT_GT(TandoTest::CountBright(shown, ix, iy, STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 150), 2000);
+    EXPECT_GT(TandoTest::CountBright(shown, intro->mX + STAGE_DIALOG_TEXT_RECT_X, intro->mY + STAGE_DIALOG_TEXT_RECT_Y,
+                                     STAGE_DIALOG_TEXT_RECT_W, 150, 600),
               200);
 
     // Next, then Ok: the level goes on to its first aim.
@@ -196,7 +172,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         ASSERT_NE(image, nullptr) << f.name;
         EXPECT_EQ(image->GetWidth(), f.w) << f.name;
         EXPECT_EQ(image->GetHeight(), f.h) << f.name;
-        EXPECT_GT(CountBright(screen, f.x, f.y, f.w, f.h, 12), f.w * f.h * 8 / 10) << f.name;
+        EXPECT_GT(TandoTest::CountBright(screen, f.x, f.y, f.w, f.h, 12), f.w * f.h * 8 / 10) << f.name;
     }
 
     // MENU and FIRE paint their plates inside the screen, where the layout
@@ -219,8 +195,8 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         EXPECT_GE(board->mY + c.button->mY + e.top, 0) << c.name;
         EXPECT_LT(board->mY + c.button->mY + e.bottom, 768) << c.name;
         // And on the level's screen the plate is there.
-        EXPECT_GT(CountBright(screen, left + e.left, board->mY + c.button->mY + e.top, e.right - e.left,
-                              e.bottom - e.top, 150),
+        EXPECT_GT(TandoTest::CountBright(screen, left + e.left, board->mY + c.button->mY + e.top, e.right - e.left,
+                                         e.bottom - e.top, 150),
                   100)
             << c.name;
     }
@@ -238,13 +214,13 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     EXPECT_LE(std::max(ffwdY, replayY) + coverH, 768);
     EXPECT_TRUE(board->mReplayRect.Contains(replayX + coverW / 2, replayY + coverH / 2));
     EXPECT_TRUE(board->mSpeedUpRect.Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
-    EXPECT_GT(CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
-    EXPECT_GT(CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
+    EXPECT_GT(TandoTest::CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
+    EXPECT_GT(TandoTest::CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
     overlay.mFfwdCoverState = 10;
     overlay.mReplayCoverState = 10;
     const PixelImage covered = DrawScreen();
-    EXPECT_GT(CountChanged(screen, covered, ffwdX, ffwdY, coverW, coverH), coverW * coverH / 3);
-    EXPECT_GT(CountChanged(screen, covered, replayX, replayY, coverW, coverH), coverW * coverH / 3);
+    EXPECT_GT(TandoTest::CountChanged(screen, covered, ffwdX, ffwdY, coverW, coverH), coverW * coverH / 3);
+    EXPECT_GT(TandoTest::CountChanged(screen, covered, replayX, replayY, coverW, coverH), coverW * coverH / 3);
 
     // The score pods' first lines stand whole in their windows, below the
     // screen's top edge.
@@ -256,7 +232,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         for (int y = 0; y < 60; ++y) {
             int bright = 0;
             for (int dx = 0; dx < pod->mWidth; ++dx)
-                bright += Brightness(screen.At(x + dx, y)) > 600;
+                bright += TandoTest::Brightness(screen.At(x + dx, y)) > 600;
             if (bright > 2) {
                 first = first < 0 ? y : first;
                 last = y;
@@ -274,7 +250,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     const int lightsTop = 240, lightsBottom = INTERFACE_MGR_FEVER_LIGHTS_Y;
     auto rimIn = [&screen](int x0, int x1, int y) {
         for (int x = x0; x < x1; ++x)
-            if (Brightness(screen.At(x, y)) > 300)
+            if (TandoTest::Brightness(screen.At(x, y)) > 300)
                 return true;
         return false;
     };
@@ -286,8 +262,8 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     const int marks[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
                           INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
     for (int y : marks)
-        EXPECT_GT(CountBright(screen, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y, IMAGE_INT_FEVERBARS->GetCelWidth(),
-                              IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
+        EXPECT_GT(TandoTest::CountBright(screen, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y,
+                                         IMAGE_INT_FEVERBARS->GetCelWidth(), IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
                   20)
             << "the mark at " << y;
 }
@@ -327,7 +303,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
                      InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
         EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;
-    EXPECT_GT(CountBright(continued, 0, 0, 96, 768, 12), 96 * 768 * 8 / 10) << "the left column";
+    EXPECT_GT(TandoTest::CountBright(continued, 0, 0, 96, 768, 12), 96 * 768 * 8 / 10) << "the left column";
 
     // The balls are what the tube shows: without them it looks otherwise
     // just where they lie.
@@ -343,7 +319,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
         const int by = static_cast<int>(overlay.mBalls[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
         if (by < INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
             continue;
-        shown += CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >
+        shown += TandoTest::CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >
                  ball->GetWidth() * ball->GetHeight() / 3;
     }
     EXPECT_GE(shown, std::min(balls, 5)) << "balls seen in the tube";

@@ -23,29 +23,6 @@ using TandoTest::PixelImage;
 
 namespace {
 
-int Brightness(const Pixel& p)
-{
-    return p.r + p.g + p.b;
-}
-
-int CountBright(const PixelImage& image, int x0, int y0, int w, int h, int level)
-{
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x)
-            n += Brightness(image.At(x, y)) > level;
-    return n;
-}
-
-int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0, int w, int h)
-{
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(a.height, y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(a.width, x0 + w); ++x)
-            n += std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) > 30;
-    return n;
-}
-
 class SecondTrophyRoom : public TandoTest::PlayBundleTest {
 protected:
     ProgressScreen* Room() { return dynamic_cast<ProgressScreen*>(sApp->mProgressScreen); }
@@ -74,12 +51,12 @@ TEST_F(SecondTrophyRoom, AVisitLightsThePortraitsAndTheyHangAndSpeak)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(lit, "SecondTrophyRoomSpotlight").empty());
     int cx = 0, cy = 0;
     ProgressScreen::GetPortraitCenterLoc(3, cx, cy, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_GT(CountBright(lit, cx - 30, cy - 30, 60, 60, 150), 1200) << "the portrait in the light";
+    EXPECT_GT(TandoTest::CountBright(lit, cx - 30, cy - 30, 60, 60, 150), 1200) << "the portrait in the light";
     // Everywhere far from the light the room is dark.
     for (const auto& corner : {std::pair{0, 0}, std::pair{964, 0}, std::pair{0, 708}, std::pair{964, 708}}) {
         if (std::abs(corner.first + 30 - cx) < 300 && std::abs(corner.second + 30 - cy) < 300)
             continue;
-        EXPECT_LT(CountBright(lit, corner.first, corner.second, 60, 60, 150), 40)
+        EXPECT_LT(TandoTest::CountBright(lit, corner.first, corner.second, 60, 60, 150), 40)
             << "dark at " << corner.first << "," << corner.second;
     }
 
@@ -110,7 +87,8 @@ TEST_F(SecondTrophyRoom, AVisitLightsThePortraitsAndTheyHangAndSpeak)
         int x = 0, y = 0;
         ProgressScreen::GetPortraitCenterLoc(p, x, y, nullptr, nullptr, nullptr, nullptr, nullptr);
         const int w = portrait->GetWidth(), h = portrait->GetHeight();
-        EXPECT_GT(CountChanged(hung, bare, x - w / 4, y - h / 4, w / 2, h / 2), w * h / 16) << "portrait " << p;
+        EXPECT_GT(TandoTest::CountChanged(hung, bare, x - w / 4, y - h / 4, w / 2, h / 2), w * h / 16)
+            << "portrait " << p;
     }
     int bubbles = 0;
     for (SpeechBubble* bubble : room->mPortraitBubbles) {
@@ -118,14 +96,14 @@ TEST_F(SecondTrophyRoom, AVisitLightsThePortraitsAndTheyHangAndSpeak)
             continue;
         const TRect<int> e = bubble->GetExtents();
         ++bubbles;
-        EXPECT_GT(CountBright(after, e.mX, e.mY, e.mWidth, e.mHeight, 600), e.mWidth * e.mHeight / 3)
+        EXPECT_GT(TandoTest::CountBright(after, e.mX, e.mY, e.mWidth, e.mHeight, 600), e.mWidth * e.mHeight / 3)
             << "a bubble at " << e.mX << "," << e.mY;
     }
     EXPECT_GE(bubbles, 1);
     // The adventure trophy stands on its table.
     int tx = 0, ty = 0;
     ProgressScreen::GetTrophyDrawLoc(TROPHY_QUORLS_ADVENTURE, tx, ty, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_GT(CountBright(after, tx + 50, ty + 40, 100, 100, 300), 2000);
+    EXPECT_GT(TandoTest::CountBright(after, tx + 50, ty + 40, 100, 100, 300), 2000);
 }
 
 } // namespace
