@@ -17,10 +17,10 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
-#include "Galvor/App/GameStats.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/UserDialogHost.h"
+#include "Galvor/Records/GameStats.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"

@@ -4,8 +4,6 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
@@ -15,6 +13,8 @@
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"

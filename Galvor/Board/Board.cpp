@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -24,6 +21,9 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"

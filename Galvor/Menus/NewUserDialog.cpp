@@ -1,7 +1,7 @@
 #include "Galvor/Menus/NewUserDialog.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerFile.h"
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"

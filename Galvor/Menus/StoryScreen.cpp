@@ -8,9 +8,6 @@
 #include <cstdlib>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Effects/MiscEffectUtil.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
@@ -18,6 +15,9 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/TwoLookButton.h"
 #include "Galvor/Menus/TypingTextWidget.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"

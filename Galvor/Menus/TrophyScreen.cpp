@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyInfo.h"
-#include "Galvor/App/TrophyPage.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/TrophyDetailsDialog.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/Records/TrophyPage.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"

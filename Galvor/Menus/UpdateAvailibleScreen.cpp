@@ -1,12 +1,12 @@
 #include "Galvor/Menus/UpdateAvailibleScreen.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/UpdateAvailibleWidget.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Graphics/Graphics.h"

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/InterfaceMgr.h"
@@ -17,6 +16,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

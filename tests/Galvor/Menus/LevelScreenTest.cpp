@@ -11,11 +11,6 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyInfo.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -24,6 +19,11 @@
 #include "Galvor/Menus/LevelDetailsDialog.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
 #include "Galvor/Menus/LevelThumbnailsWidgetListener.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"

@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -27,6 +23,10 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
