@@ -5,9 +5,9 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {

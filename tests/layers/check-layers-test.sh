@@ -29,7 +29,7 @@ plant tools/bundle/LevelCheck.cpp Galvor/Objects/Gun.h
 plant Galvor/Records/TrophyMgr.cpp Galvor/Characters/CharacterMgr.h
 plant Galvor/App/GalvorAppGames.cpp Galvor/Board/Board.h
 plant Galvor/Results/EndLevelDialog.cpp Galvor/Board/Board.h
-plant Galvor/Board/InterfaceMgr.cpp Galvor/Menus/MarqueeWidget.h
+plant Galvor/Board/InterfaceMgr.cpp Galvor/UIKit/MarqueeWidget.h
 expect pass "includes down the layers and within one"
 
 for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \

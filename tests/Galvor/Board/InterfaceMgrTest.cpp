@@ -17,10 +17,10 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Records/HighScoreEntry.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 

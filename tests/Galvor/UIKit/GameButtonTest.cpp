@@ -2,7 +2,7 @@
 // lit face and its reset by a press, and on Mesa the faces it draws pressed
 // and not, with the drawing state handed back.
 
-#include "Galvor/Menus/GameButton.h"
+#include "Galvor/UIKit/GameButton.h"
 
 #include <gtest/gtest.h>
 

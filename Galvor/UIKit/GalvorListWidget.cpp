@@ -1,4 +1,4 @@
-#include "Galvor/Menus/GalvorListWidget.h"
+#include "Galvor/UIKit/GalvorListWidget.h"
 
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/Resources.h"

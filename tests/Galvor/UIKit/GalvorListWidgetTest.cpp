@@ -3,7 +3,7 @@
 // optimal size and page size, and its drawing on Mesa: the selection box,
 // the row colours, the margins' clip and the state it hands back.
 
-#include "Galvor/Menus/GalvorListWidget.h"
+#include "Galvor/UIKit/GalvorListWidget.h"
 
 #include <gtest/gtest.h>
 

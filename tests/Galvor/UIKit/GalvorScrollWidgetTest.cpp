@@ -3,7 +3,7 @@
 // over the content along the view's real edges, each flag on its own, the
 // tint's opaque reading and the drawing state it hands back.
 
-#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 
 #include <gtest/gtest.h>
 

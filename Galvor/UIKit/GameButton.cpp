@@ -1,4 +1,4 @@
-#include "Galvor/Menus/GameButton.h"
+#include "Galvor/UIKit/GameButton.h"
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"

@@ -1,4 +1,4 @@
-#include "Galvor/Menus/GalvorScrollWidget.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"

@@ -1,4 +1,4 @@
-#include "Galvor/Menus/TwoLookButton.h"
+#include "Galvor/UIKit/TwoLookButton.h"
 
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/UIKit/GalvorButton.h"

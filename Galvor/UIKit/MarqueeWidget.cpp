@@ -1,4 +1,4 @@
-#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"

@@ -4,7 +4,7 @@
 // Mesa with the game's font: the line shown, the wrap's copy, the pod
 // window's rows and the clip handed back.
 
-#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 
 #include <gtest/gtest.h>
 
