@@ -40,8 +40,7 @@ LIBRARIES = {
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
     ("ui kit", ["Galvor/UIKit/"]),
-    # A ball and a peg carry their own sparks.
-    ("objects", ["Galvor/Objects/", "Galvor/Effects/LightningSparkEffect."]),
+    ("objects", ["Galvor/Objects/"]),
     ("effects", ["Galvor/Effects/"]),
     # The characters' list and their manager's declaration, which the
     # trophies read to name a trophy's opponents.

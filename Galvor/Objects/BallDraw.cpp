@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"

@@ -22,7 +22,7 @@ plant Galvor/Objects/Ball.cpp Galvor/Foundation/GameCommon.h
 plant Galvor/Rules/LogicMgr.cpp Galvor/Board/Board.h
 plant Galvor/Board/Board.cpp Galvor/Rules/LogicMgr.h
 plant Galvor/App/GalvorApp.cpp Galvor/Menus/MainMenu.h
-plant Galvor/Objects/Ball.cpp Galvor/Effects/LightningSparkEffect.h
+plant Galvor/Objects/Ball.cpp Galvor/Objects/LightningSparkEffect.h
 plant DataLib/DataSync.cpp DataLib/RefCount.h
 plant LinuxShell/main.cpp Galvor/App/AppEntry.h
 plant tools/bundle/LevelCheck.cpp Galvor/Objects/Gun.h

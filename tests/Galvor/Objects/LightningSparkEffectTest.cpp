@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Galvor/Effects/LightningSparkEffect.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 
 using namespace Tando;
 

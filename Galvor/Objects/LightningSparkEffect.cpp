@@ -1,4 +1,4 @@
-#include "Galvor/Effects/LightningSparkEffect.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 
 #include <cmath>
 #include <cstdlib>
