@@ -1,4 +1,4 @@
-#include "Galvor/Characters/CharacterInfo.h"
+#include "Galvor/Records/CharacterInfo.h"
 
 #include "TandoAppFramework/App/TandoAppBase.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/Characters/CharacterImage.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Records/CharacterImage.h"
 
 namespace Tando {
 
