@@ -18,7 +18,6 @@
 
 #include "Galvor/App/AppEntry.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Characters/CharacterDialog.h"
@@ -33,6 +32,7 @@
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/Rules/LogicMgr.h"

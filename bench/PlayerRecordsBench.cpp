@@ -16,11 +16,11 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/StatsMgr.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 
 namespace {
 

@@ -39,20 +39,13 @@ LIBRARIES = {
 # any layer below it, never one above.
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
-    # The list widget and the marquee live with the menus but are plain
-    # widgets of the kit.
-    ("ui kit", ["Galvor/UIKit/", "Galvor/Menus/GalvorListWidget.", "Galvor/Menus/MarqueeWidget."]),
-    # A ball and a peg carry their own sparks.
-    ("objects", ["Galvor/Objects/", "Galvor/Effects/LightningSparkEffect."]),
+    ("ui kit", ["Galvor/UIKit/"]),
+    ("objects", ["Galvor/Objects/"]),
     ("effects", ["Galvor/Effects/"]),
-    # The characters' list and their manager's declaration, which the
-    # trophies read to name a trophy's opponents.
-    ("character records", ["Galvor/Characters/CharacterInfo.", "Galvor/Characters/CharacterImage.",
-                           "Galvor/Characters/CharacterMgr.h"]),
     # The player's records and the application's header, which the play
     # session reads.
     # The menus' host interfaces, which the application implements.
-    ("records", ["Galvor/App/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
+    ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
     # The board owns the rules manager, the shot searcher and the results
     # dialog, and hands them itself: they run as one play session, so they
@@ -60,7 +53,7 @@ GALVOR_LAYERS = [
     ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/", "Galvor/Results/"]),
     # What builds and joins everything: the application's code, the game's
     # locators and entry, and the screens.
-    ("application", ["Galvor/App/GalvorApp", "Galvor/App/GameLocators.cpp", "Galvor/App/AppEntry.", "Galvor/Menus/"]),
+    ("application", ["Galvor/App/", "Galvor/Menus/"]),
 ]
 
 # Upward includes that a branch being merged takes out; each line names it.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
 #include "TandoAppFramework/App/ContentUpdater.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"

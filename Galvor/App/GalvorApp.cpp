@@ -1,11 +1,5 @@
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/StatsMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
@@ -14,6 +8,12 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/StatsMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
@@ -146,10 +146,10 @@ GalvorApp::GalvorApp()
     mHighScoreMgr = new HighScoreMgr();
     mImageMgr = new ImageMgr();
     mProfileMgr = new ProfileMgr();
-    mStageMgr = new StageMgr(this);
+    mStageMgr = new StageMgr(true);
     mStatsMgr = new StatsMgr();
     mEditorStatsMgr = new StatsMgr();
-    mTrophyMgr = new TrophyMgr(this);
+    mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
     mWidgetMover = new WidgetMover();
     FloatingText::mPatMgr = &mFloatingTextPatMgr;
 
@@ -319,7 +319,7 @@ void GalvorApp::LoadManagers()
         if (!mCurProfile)
             mCurProfile = mProfileMgr->GetAnyProfile();
         if (mCurProfile)
-            mCurProfile->UpdateZindleAcedLevels(this);
+            mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
     }
     if (mCurProfile) {
         SetLevelPack(mGameLevelPack);

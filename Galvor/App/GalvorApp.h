@@ -17,10 +17,10 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
-#include "Galvor/App/GameStats.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/UserDialogHost.h"
+#include "Galvor/Records/GameStats.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"
@@ -466,5 +466,11 @@ public:
     bool mFocusLost = false;
     // ---- end of the launch block ----
 };
+
+// The game's application, answered from the framework's application global
+// (Galvor/App/GameLocators.cpp); null while the application is not the game's.
+GalvorApp* GetGalvorApp();
+// Its running play field; null while no play session exists.
+Board* GetBoard();
 
 } // namespace Tando

@@ -5,7 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"

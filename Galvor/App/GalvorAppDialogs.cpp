@@ -5,8 +5,6 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -14,6 +12,8 @@
 #include "Galvor/Menus/GameSelectDialog.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/OptionsDialog.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/Log.h"

@@ -3,9 +3,9 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/HelpScreen.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

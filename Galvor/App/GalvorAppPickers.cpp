@@ -3,11 +3,11 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/LevelScreen.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/TrophyScreen.h"
+#include "Galvor/Records/StageMgr.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {

@@ -4,16 +4,16 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
-#include "Galvor/App/StatsMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/UserDialog.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -125,7 +125,7 @@ void GalvorApp::FinishUserDialog(bool yes)
         if (PlayerInfo* profile = mProfileMgr->GetProfile(dialog->GetSelName())) {
             mCurProfile = profile;
             SetLevelPack(mGameLevelPack);
-            profile->UpdateZindleAcedLevels(this);
+            profile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
             mWidgetManager->MarkAllDirty();
             if (mMainMenu)
                 mMainMenu->SyncPlayerInfo();
@@ -176,7 +176,7 @@ void GalvorApp::FinishRenameUserDialog(bool yes)
     if (wasCurrent)
         mCurProfile = mProfileMgr->GetProfile(newName);
     if (mCurProfile)
-        mCurProfile->UpdateZindleAcedLevels(this);
+        mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
     list->FinishRenameUser(newName);
     mWidgetManager->MarkAllDirty();
     if (mMainMenu)
@@ -219,7 +219,7 @@ void GalvorApp::FinishConfirmDeleteUserDialog(bool yes)
             mCurProfile = mProfileMgr->GetAnyProfile();
         if (mCurProfile) {
             SetLevelPack(mGameLevelPack);
-            mCurProfile->UpdateZindleAcedLevels(this);
+            mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
         }
     }
     if (!mProfileMgr->Save())

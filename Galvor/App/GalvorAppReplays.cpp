@@ -4,8 +4,6 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
@@ -14,8 +12,11 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

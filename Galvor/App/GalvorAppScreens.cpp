@@ -4,11 +4,11 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Audio/SoundManager.h"

@@ -3,15 +3,15 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/CreditsScreen.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/MoreGamesScreen.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/UpdateAvailibleScreen.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

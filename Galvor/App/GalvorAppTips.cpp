@@ -5,10 +5,10 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {

@@ -3,9 +3,9 @@
 
 #include "Galvor/App/GalvorApp.h"
 
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/TrophyRoom.h"
 #include "Galvor/UIKit/WidgetMover.h"

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -19,14 +16,17 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -108,7 +108,7 @@ Board::Board(GalvorApp* app)
         SetSlowMo(false, 250);
         mSlowMoStep = 20;
 
-        mGun = new Gun(this);
+        mGun = new Gun();
         mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
         mGun->CalcPoints();
 

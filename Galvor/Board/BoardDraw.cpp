@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -19,6 +17,8 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/UIKit/GalvorButton.h"

@@ -1,13 +1,13 @@
 // Small hooks the rules and the application call on the board, and taking
 // the in-game dialogs down when the board leaves the screen.
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {

@@ -8,7 +8,7 @@
 // two answer buttons stand beside the dialog in the widget tree while it is
 // up. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 #include <string>

@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/StringUtils.h"

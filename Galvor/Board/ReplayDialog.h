@@ -6,7 +6,7 @@
 // buttons' places from the bar's state. The board owns one bar for its
 // whole life and puts it on the screen when a replay starts.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 

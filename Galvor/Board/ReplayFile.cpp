@@ -8,7 +8,7 @@
 #include "DataLib/DataReader.h"
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataWriter.h"
-#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "Win32Fakery/AtomicFile.h"

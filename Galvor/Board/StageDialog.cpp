@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"

@@ -6,7 +6,7 @@
 // first two levels of the pack's first stage first show a page of control
 // hints with a "Next" button; the intro page then scrolls into view.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Base/TRect.h"
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/OpponentInfo.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
@@ -13,6 +10,9 @@
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/OpponentInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/CheckboxListener.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/Characters/CharacterInfo.h"
+#include "Galvor/Records/CharacterInfo.h"
 #include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Base/TandoVector2.h"

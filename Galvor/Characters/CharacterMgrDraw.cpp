@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Transform.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Galvor/Effects/LightningSparkEffect.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 
 namespace Tando {
 

@@ -5,7 +5,7 @@
 // bullet per page under it and a Back button that slides the screen away
 // and reopens the pack chooser. Main thread only.
 
-#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/Records/HighScoreMgr.h"
 #include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 

@@ -1,11 +1,11 @@
 #include "Galvor/Menus/AdventureStatsWidget.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/GameStats.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"

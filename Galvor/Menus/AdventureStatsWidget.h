@@ -6,7 +6,7 @@
 // the active pack and the profile's all-time figures. A page the clip
 // rectangle misses is not drawn. Main thread only.
 
-#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/Records/HighScoreMgr.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 // what a pick starts depends on the type. The pack buttons are top-level
 // widgets beside the dialog while it is on screen. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/GameSelectDialogType.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 #include <string>

@@ -5,9 +5,9 @@
 // when a challenge's level is picked, a short explanation instead. The picker
 // fills the fields before each Show. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
-#include "Galvor/App/HighScoreEntry.h"
 #include "Galvor/Menus/ThumbnailDialog.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/HighScoreEntry.h"
 
 #include <list>
 #include <string>

@@ -6,9 +6,9 @@
 // random bar starts a random unlocked level. Used for quick play, duels and
 // challenges whose level the player picks. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/LevelThumbnailsWidgetListener.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 #include <string>

@@ -1,11 +1,11 @@
 #include "Galvor/Menus/OptionsDialog.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"

@@ -8,7 +8,7 @@
 // out closes it through the application's FinishOptionsDialog. Main thread
 // only.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/CheckboxListener.h"
 #include "TandoAppFramework/Widgets/SliderListener.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/DialogListener.h"
 #include "TandoAppFramework/Widgets/EditListener.h"

@@ -6,14 +6,14 @@
 #include <cstdlib>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Effects/MiscEffectUtil.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"

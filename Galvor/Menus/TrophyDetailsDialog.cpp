@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "Galvor/App/LevelInfo.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"

@@ -6,8 +6,8 @@
 // master badge that fades in over the thumbnail a little after the card has
 // opened. The picker fills the fields before each Show. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/ThumbnailDialog.h"
+#include "Galvor/Records/DialogIds.h"
 
 #include <string>
 

@@ -6,9 +6,9 @@
 // challenge whose level the player picks), the footer button returns to the
 // main menu. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
 #include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {

@@ -1,9 +1,9 @@
 #include "Galvor/Menus/UpdateAvailibleWidget.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 

@@ -7,7 +7,7 @@
 // application's rename and delete flows read the selected name and report
 // back through FinishRenameUser and FinishDeleteUser. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Widgets/ListListener.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "DataLib/DataSync.h"
-#include "Galvor/Effects/LightningSparkEffect.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/ZidInfo.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
@@ -127,7 +127,7 @@ void Ball::Draw(Graphics* g)
     }
     if (mIsHatFollower)
         return;
-    const bool onBoard = GetBoard() != nullptr;
+    const bool onBoard = IsBoardRunning();
     const int T = GetBoardTick();
     const float H = static_cast<float>(gPhysicalDisplayHeight);
     const float px = mStationary ? mX : mDrawX;

@@ -2,9 +2,9 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/Effects/LightningSparkEffect.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/TandoMatrix3.h"
 #include "TandoAppFramework/Base/Transform.h"

@@ -10,7 +10,7 @@
 #include <list>
 #include <string>
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/HighScoreEntry.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/EndLevelWidget.h"
 #include "Galvor/Results/ResultsText.h"

@@ -4,7 +4,7 @@
 // scroll view, with the page's title above it, Previous and Next to turn
 // pages and OK to close. The pages themselves are HelpWidget's.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {

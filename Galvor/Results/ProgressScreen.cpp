@@ -1,11 +1,11 @@
 #include "Galvor/Results/ProgressScreen.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Characters/CharacterInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/CharacterInfo.h"
 #include "Galvor/Results/ResultsText.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"

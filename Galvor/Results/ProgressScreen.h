@@ -13,9 +13,9 @@
 // ProgressScreenDraw.cpp. Ticks are the 100 Hz update steps; the state tick
 // is the widget's own update count. Main thread only.
 
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Effects/AreaParticleEffect.h"
 #include "Galvor/Effects/CurvedVal.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/HelixEffect.h"
 #include "Galvor/Results/SpeechBubble.h"
 #include "Galvor/Results/SpotlightEffect.h"

@@ -10,7 +10,7 @@
 // ends, so a room left early or opened again reveals nothing twice.
 // Ticks are the 100 Hz update steps. Main thread only.
 
-#include "Galvor/App/DialogIds.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -15,6 +13,8 @@
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesEffectHost.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"

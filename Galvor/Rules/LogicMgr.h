@@ -37,10 +37,10 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/GameStats.h"
-#include "Galvor/App/LevelStats.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/LevelStats.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -16,6 +15,7 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 

@@ -7,7 +7,6 @@
 
 #include "DataLib/DataCommon.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/Effect.h"
@@ -19,6 +18,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Base/TandoMath.h"

@@ -1,10 +1,7 @@
 // Level intro (the pegs appear one by one, the duel rules, the stage or
 // character dialog) and level end (statistics, end rewards, the results).
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -13,6 +10,9 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Base/StringUtils.h"

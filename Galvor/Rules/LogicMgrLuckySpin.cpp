@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 

@@ -2,9 +2,6 @@
 // good result, and the finished level's entry in the statistics.
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StatsMgr.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
@@ -12,6 +9,9 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StatsMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Base/Log.h"

@@ -3,8 +3,6 @@
 // Multiball character's cameo.
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
@@ -15,6 +13,8 @@
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 

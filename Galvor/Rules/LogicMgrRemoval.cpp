@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 

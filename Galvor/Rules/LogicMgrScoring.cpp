@@ -1,12 +1,12 @@
 // Points: the level score, the shot score with its free-ball marks, the
 // multiplier and music intensity by goal pegs left, and the zid counts.
 
-#include "Galvor/App/GameStats.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 

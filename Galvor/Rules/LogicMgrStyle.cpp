@@ -2,7 +2,6 @@
 // from the shot's zid-hit log, the tally's style line and the ball bonus of
 // the fever finale's tally.
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -12,6 +11,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Graphics/Image.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -14,6 +13,7 @@
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"

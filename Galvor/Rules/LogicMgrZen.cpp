@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -18,6 +17,7 @@
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"

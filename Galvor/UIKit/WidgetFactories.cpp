@@ -2,10 +2,10 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/GalvorListWidget.h"
 #include "Galvor/UIKit/ButtonFontColor.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/GalvorListWidget.h"
 #include "Galvor/UIKit/SimpleButton.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"

@@ -9,7 +9,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/HighScoreMgr.h"
+#include "Galvor/Records/HighScoreMgr.h"
 
 ZINDLE_FUZZ_TARGET(HighScores)
 {

@@ -9,7 +9,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/PlayerInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/Records/ProfileMgr.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 
 ZINDLE_FUZZ_TARGET(StageConfig)
 {

@@ -8,7 +8,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/StatsMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 
 namespace {
 

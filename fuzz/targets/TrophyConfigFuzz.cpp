@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "Galvor/App/TrophyMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 
 ZINDLE_FUZZ_TARGET(TrophyConfig)
 {

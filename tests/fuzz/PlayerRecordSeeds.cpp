@@ -7,10 +7,10 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataWriter.h"
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
-#include "Galvor/App/StatsMgr.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 #include "support/FuzzSeeds.h"
 
 namespace {

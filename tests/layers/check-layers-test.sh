@@ -22,21 +22,21 @@ plant Galvor/Objects/Ball.cpp Galvor/Foundation/GameCommon.h
 plant Galvor/Rules/LogicMgr.cpp Galvor/Board/Board.h
 plant Galvor/Board/Board.cpp Galvor/Rules/LogicMgr.h
 plant Galvor/App/GalvorApp.cpp Galvor/Menus/MainMenu.h
-plant Galvor/Objects/Ball.cpp Galvor/Effects/LightningSparkEffect.h
+plant Galvor/Objects/Ball.cpp Galvor/Objects/LightningSparkEffect.h
 plant DataLib/DataSync.cpp DataLib/RefCount.h
 plant LinuxShell/main.cpp Galvor/App/AppEntry.h
 plant tools/bundle/LevelCheck.cpp Galvor/Objects/Gun.h
-plant Galvor/App/TrophyMgr.cpp Galvor/Characters/CharacterMgr.h
+plant Galvor/Records/TrophyMgr.cpp Galvor/Records/CharacterInfo.h
 plant Galvor/App/GalvorAppGames.cpp Galvor/Board/Board.h
 plant Galvor/Results/EndLevelDialog.cpp Galvor/Board/Board.h
-plant Galvor/Board/InterfaceMgr.cpp Galvor/Menus/MarqueeWidget.h
+plant Galvor/Board/InterfaceMgr.cpp Galvor/UIKit/MarqueeWidget.h
 expect pass "includes down the layers and within one"
 
 for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \
            "Galvor/Foundation/GameCommon.cpp Galvor/App/GalvorApp.h" \
            "Galvor/Effects/Effect.cpp Galvor/Board/Board.h" \
-           "Galvor/App/StatsMgr.cpp Galvor/Board/Board.h" \
-           "Galvor/App/TrophyMgr.cpp Galvor/Characters/AIMgr.h" \
+           "Galvor/Records/StatsMgr.cpp Galvor/Board/Board.h" \
+           "Galvor/Records/TrophyMgr.cpp Galvor/Characters/AIMgr.h" \
            "Galvor/Board/Board.cpp Galvor/Menus/MainMenu.h" \
            "Galvor/UIKit/GalvorButton.cpp Galvor/Menus/MainMenu.h" \
            "DataLib/DataSync.cpp TandoAppFramework/Base/RefCount.h" \

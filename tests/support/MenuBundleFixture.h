@@ -6,9 +6,9 @@
 // does and to put back pictures a screen released.
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

@@ -10,11 +10,11 @@
 #include <functional>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/StageDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"

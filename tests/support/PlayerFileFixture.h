@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Records/PlayerFile.h"
 
 namespace PlayerFileTest {
 

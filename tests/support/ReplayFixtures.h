@@ -19,11 +19,11 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataWriter.h"
-#include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "support/FixedMetricsFont.h"
 #include "support/PlayerFileFixture.h"
 #include "support/RulesFixture.h"

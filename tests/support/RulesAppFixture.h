@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/StatsMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/FixedMetricsFont.h"
 #include "support/RulesFixture.h"

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 
 namespace XTest {
 

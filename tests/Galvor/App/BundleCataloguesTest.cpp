@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/LogCapture.h"
 

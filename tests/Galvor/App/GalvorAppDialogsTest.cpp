@@ -13,10 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -25,6 +22,9 @@
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/OptionsDialog.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
 #include "Galvor/UIKit/GalvorDialog.h"

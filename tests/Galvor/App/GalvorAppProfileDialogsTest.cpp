@@ -10,12 +10,12 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
-#include "Galvor/Menus/GalvorListWidget.h"
 #include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/UserDialog.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
+#include "Galvor/UIKit/GalvorListWidget.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
-#include "Galvor/App/StatsMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StatsMgr.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"

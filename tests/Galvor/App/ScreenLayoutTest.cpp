@@ -19,11 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -39,6 +35,10 @@
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/HelpScreen.h"
 #include "Galvor/Results/HelpWidget.h"

@@ -15,11 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/DialogIds.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/StageDialog.h"
 #include "Galvor/Characters/CharacterDialog.h"
@@ -29,6 +25,10 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/MenuBundleFixture.h"

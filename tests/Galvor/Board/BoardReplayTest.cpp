@@ -16,7 +16,6 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -24,6 +23,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "support/GameStateReset.h"

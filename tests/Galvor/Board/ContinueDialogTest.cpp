@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterDialog.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/PlayBundleFixture.h"
 #include "support/ScreenPicture.h"

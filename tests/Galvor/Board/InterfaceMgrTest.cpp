@@ -15,12 +15,12 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/HighScoreEntry.h"
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Menus/MarqueeWidget.h"
+#include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 

@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Galvor/App/PlayerFile.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Menus/MarqueeWidget.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/RulesAppFixture.h"
 

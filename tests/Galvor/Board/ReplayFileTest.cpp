@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/PlayerFile.h"
+#include "Galvor/Records/PlayerFile.h"
 #include "support/ReplayFixtures.h"
 
 using namespace Tando;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/LevelInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/GameBundleApp.h"

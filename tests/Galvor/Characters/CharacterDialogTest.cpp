@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/OpponentInfo.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/OpponentInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/AdventureStatsWidget.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"

@@ -8,15 +8,15 @@
 
 #include <vector>
 
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/CreditsWidget.h"
-#include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"

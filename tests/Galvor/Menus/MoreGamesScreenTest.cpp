@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/MoreGamesListWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"

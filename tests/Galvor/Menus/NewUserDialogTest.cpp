@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "Galvor/App/ProfileMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Records/ProfileMgr.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/EditWidget.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/TrophyRoom.h"

@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -25,9 +21,13 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/PlayerFile.h"
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyInfo.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerFile.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "support/FixedMetricsFont.h"
 #include "support/ReplayFixtures.h"
 #include "support/RulesAppFixture.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/StageInfo.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/TypingTextWidget.h"
+#include "Galvor/Records/StageInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetMover.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/LevelInfo.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/ThumbnailDialogListener.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/GameBundleApp.h"

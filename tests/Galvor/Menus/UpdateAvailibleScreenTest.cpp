@@ -8,10 +8,10 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/GalvorScrollWidget.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/UpdateAvailibleWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Galvor/Effects/LightningSparkEffect.h"
+#include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/HighScoreEntry.h"
-#include "Galvor/App/PlayerInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Results/EndLevelWidget.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/Rules/LogicMgr.h"

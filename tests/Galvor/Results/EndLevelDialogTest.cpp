@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/HighScoreEntry.h"
-#include "Galvor/App/HighScoreMgr.h"
-#include "Galvor/App/StageMgr.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Results/ProgressScreen.h"
 #include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/Results/TrophyRoom.h"

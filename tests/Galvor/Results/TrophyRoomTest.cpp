@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

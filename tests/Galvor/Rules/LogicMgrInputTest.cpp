@@ -14,11 +14,11 @@
 
 #include "DataLib/DataCommon.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "support/RulesAppFixture.h"
 

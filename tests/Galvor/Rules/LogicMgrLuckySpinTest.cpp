@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/App/PlayerInfo.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Records/PlayerInfo.h"
 #include "support/BoardPowersFixture.h"
 
 using namespace Tando;

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "Galvor/App/LevelInfo.h"
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Menus/ReplayFileDialog.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "support/RulesAppFixture.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

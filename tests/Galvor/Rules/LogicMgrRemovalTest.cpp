@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

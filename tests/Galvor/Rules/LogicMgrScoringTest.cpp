@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

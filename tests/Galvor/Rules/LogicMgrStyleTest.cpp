@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

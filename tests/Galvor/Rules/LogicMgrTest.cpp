@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;

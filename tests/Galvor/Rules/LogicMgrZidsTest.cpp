@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "Galvor/App/TrophyInfo.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "support/RulesAppFixture.h"
 

@@ -6,9 +6,9 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "Galvor/Menus/GalvorListWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorCheckbox.h"
+#include "Galvor/UIKit/GalvorListWidget.h"
 #include "Galvor/UIKit/SimpleButton.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"

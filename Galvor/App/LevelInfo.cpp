@@ -1,7 +1,0 @@
-#include "Galvor/App/LevelInfo.h"
-
-namespace Tando {
-
-LevelInfo::~LevelInfo() = default;
-
-} // namespace Tando

@@ -1,0 +1,7 @@
+#include "Galvor/Records/LevelInfo.h"
+
+namespace Tando {
+
+LevelInfo::~LevelInfo() = default;
+
+} // namespace Tando

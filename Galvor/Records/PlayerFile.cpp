@@ -1,0 +1,177 @@
+#include "Galvor/Records/PlayerFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "DataLib/DataReaderException.h"
+#include "DataLib/DataSync.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "Win32Fakery/AtomicFile.h"
+#include "Win32Fakery/Log.h"
+
+namespace Tando {
+
+namespace {
+
+// Beside the target: the temporary file of "user3.dat" is "user3.dat.tmp-"
+// and six name characters.
+const char PLAYERFILE_TEMP_INFIX[] = ".tmp-";
+
+} // namespace
+
+std::string PlayerFile::UserDataDir()
+{
+    return GetDocumentsDir() + "userdata/";
+}
+
+bool PlayerFile::Read(const std::string& path, std::vector<uint8_t>& out)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+              static_cast<unsigned long long>(info.st_size) <= MAX_FILE_BYTES;
+    std::vector<uint8_t> bytes;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(info.st_size));
+        size_t done = 0;
+        while (ok && done < bytes.size()) {
+            const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n > 0)
+                done += static_cast<size_t>(n);
+            else if (n == 0 || errno != EINTR)
+                ok = false;
+        }
+        // A file that grew meanwhile is not the file whose size was taken.
+        uint8_t extra = 0;
+        ok = ok && read(fd, &extra, 1) == 0;
+    }
+    close(fd);
+    if (ok)
+        out.swap(bytes);
+    return ok;
+}
+
+bool PlayerFile::Write(const std::string& path, const void* data, size_t length)
+{
+    if (path.empty() || (data == nullptr && length > 0))
+        return false;
+    const std::string folder = GetFileDir(path, false);
+    if (!folder.empty())
+        MkDir(folder);
+    AtomicFile file;
+    if (!file.Open(path, PLAYERFILE_TEMP_INFIX, 0666)) {
+        Log(LogLevel::Warning, "PlayerFile", "cannot write %s: %s", path.c_str(), std::strerror(file.GetError()));
+        return false;
+    }
+    file.Write(data, length);
+    if (!file.Commit()) {
+        Log(LogLevel::Warning, "PlayerFile", "cannot write %s: %s", path.c_str(), std::strerror(file.GetError()));
+        return false;
+    }
+    return true;
+}
+
+int PlayerFile::RemoveInterruptedWrites()
+{
+    return AtomicFile::RemoveLeftovers(UserDataDir(), PLAYERFILE_TEMP_INFIX);
+}
+
+bool PlayerFile::WriteVersioned(const std::string& path, const void* data, size_t length, int newestVersion)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        uint8_t head[4] = {0, 0, 0, 0};
+        const ssize_t n = read(fd, head, sizeof head);
+        close(fd);
+        const int32_t version = static_cast<int32_t>(static_cast<uint32_t>(head[0]) | (uint32_t(head[1]) << 8) |
+                                                     (uint32_t(head[2]) << 16) | (uint32_t(head[3]) << 24));
+        if (n == 4 && version > newestVersion) {
+            const std::string aside = path + ".v" + std::to_string(version) + ".bak";
+            if (std::rename(path.c_str(), aside.c_str()) != 0) {
+                Log(LogLevel::Error, "PlayerFile", "cannot move %s of newer version %d aside: %s", path.c_str(),
+                    version, std::strerror(errno));
+                return false;
+            }
+            AtomicFile::SyncFolderOf(path);
+            Log(LogLevel::Warning, "PlayerFile", "kept %s of newer version %d as %s", path.c_str(), version,
+                aside.c_str());
+        }
+    }
+    return Write(path, data, length);
+}
+
+bool PlayerFile::Exists(const std::string& path)
+{
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool PlayerFile::KeepDamaged(const std::string& path, const char* what)
+{
+    std::string aside = path + ".damaged";
+    for (int n = 2; Exists(aside); ++n) {
+        if (n > 1000) {
+            Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside", what, path.c_str());
+            return false;
+        }
+        aside = path + ".damaged-" + std::to_string(n);
+    }
+    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+        Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read and cannot be kept aside: %s", what, path.c_str(),
+            std::strerror(errno));
+        return false;
+    }
+    AtomicFile::SyncFolderOf(path);
+    Log(LogLevel::Error, "PlayerFile", "The %s %s cannot be read; kept it aside as %s", what, path.c_str(),
+        aside.c_str());
+    return true;
+}
+
+void PlayerFile::CheckCount(DataSync& sync, uint32_t count, size_t minBytesEach)
+{
+    DataReader* reader = sync.GetReader();
+    if (!reader)
+        return;
+    const unsigned long long need = static_cast<unsigned long long>(count) * minBytesEach;
+    if (need > static_cast<unsigned long long>(INT_MAX) || !reader->CanReadBytes(static_cast<int>(need)))
+        throw DataReaderException(std::wstring());
+}
+
+uint32_t PlayerFile::SyncCount(DataSync& sync, size_t count, size_t minBytesEach)
+{
+    uint32_t value = static_cast<uint32_t>(count);
+    sync.SyncLong(value);
+    CheckCount(sync, value, minBytesEach);
+    return value;
+}
+
+std::string PlayerFile::NarrowName(const std::wstring& name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (wchar_t c : name) {
+        const uint32_t code = static_cast<uint32_t>(c);
+        out.push_back(code <= 0xFF ? static_cast<char>(code) : '?');
+    }
+    return out;
+}
+
+std::wstring PlayerFile::WidenName(const std::string& name)
+{
+    std::wstring out;
+    out.reserve(name.size());
+    for (char c : name)
+        out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return out;
+}
+
+} // namespace Tando

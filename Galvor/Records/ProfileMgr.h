@@ -1,0 +1,74 @@
+#pragma once
+
+// The player profiles of the device, keyed by name without regard to case,
+// with the id that names each profile's files and a use stamp that tells the
+// least recently used one. The list lives in "userdata/users.dat" in the
+// documents folder; each profile reads its own details when handed out.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "Galvor/Records/PlayerInfo.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace Tando {
+
+class DataSync;
+
+class ProfileMgr {
+public:
+    static constexpr int VERSION = 1;
+    static constexpr size_t MAX_PROFILES = 200;
+
+    typedef std::map<std::string, PlayerInfo, StringLessNoCase> ProfileMap;
+
+    ProfileMgr();
+    virtual ~ProfileMgr();
+
+    // Empties the map (files stay); ids and stamps start again from 1.
+    void Clear();
+    ProfileMap& GetProfileMap() { return mProfiles; }
+    // The profile of the name (ignoring case) with its details read, now the
+    // most recently used; null when there is none.
+    PlayerInfo* GetProfile(const std::string& name);
+    // The first profile in name order, as GetProfile; null when none.
+    PlayerInfo* GetAnyProfile();
+    // A new profile with every default; null when the name is taken. Its id
+    // lies above every id in the list and every id of a user file in the
+    // folder. Deletes the least recently used profiles beyond 200, never the
+    // new one nor `current`.
+    PlayerInfo* AddProfile(const std::string& name, const PlayerInfo* current = nullptr);
+    bool RenameProfile(const std::string& oldName, const std::string& newName);
+    bool DeleteProfile(const std::string& name);
+    // The profile's files, then its entry.
+    void DeleteProfile(ProfileMap::iterator it);
+    // The profile with the smallest use stamp (the first in name order among
+    // equal ones), passing over the profiles named to keep.
+    void DeleteOldestProfile(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
+    void DeleteOldProfiles(const PlayerInfo* keep = nullptr, const PlayerInfo* keepToo = nullptr);
+
+    // Reading stops after a version above 1, leaving the map as it was.
+    void SyncState(DataSync& sync);
+    std::string GetPath() const;
+    // Writes the list; true clears mChanged. On false the old file is whole
+    // and the list stays changed. A list file of a newer version is moved
+    // aside first.
+    bool Save();
+    bool SaveIfDirty() { return !mChanged || Save(); }
+    // Reads the list; nothing changes when it cannot be read, a damaged one
+    // clears the manager.
+    void Load();
+
+    // The highest id of a profile's file in the folder ("user%d.dat" and the
+    // saved games); 0 when there is none.
+    static uint32_t HighestFileId();
+
+    ProfileMap mProfiles;
+    uint32_t mNextId = 1;
+    uint32_t mNextUseStamp = 1;
+    // Added, renamed or deleted since the last save.
+    bool mChanged = false;
+};
+
+} // namespace Tando

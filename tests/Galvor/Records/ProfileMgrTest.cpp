@@ -1,0 +1,252 @@
+#include "Galvor/Records/ProfileMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/LogCapture.h"
+#include "support/PlayerFileFixture.h"
+
+using namespace Tando;
+using PlayerFileTest::Bytes;
+using PlayerFileTest::Hex;
+using PlayerFileTest::Out;
+using PlayerFileTest::ReadFile;
+using PlayerFileTest::UserDataNames;
+using PlayerFileTest::WriteFile;
+
+namespace {
+
+class ProfileMgrTest : public PlayerFileTest::UserDataTest {};
+
+std::vector<std::string> Keys(ProfileMgr& m)
+{
+    std::vector<std::string> keys;
+    for (const auto& entry : m.GetProfileMap())
+        keys.push_back(entry.first);
+    return keys;
+}
+
+} // namespace
+
+TEST_F(ProfileMgrTest, GoldenListRoundTrip)
+{
+    ProfileMgr m;
+    m.AddProfile("zeta");
+    m.AddProfile("Alpha");
+    PlayerInfo* beta = m.AddProfile("b\xe9ta");
+    beta->mUseStamp = 9;
+    ASSERT_TRUE(m.Save());
+    EXPECT_FALSE(m.mChanged);
+    const Bytes golden = Out().L(1).S(3).Str("Alpha").L(2).L(2).Str("b\xe9ta").L(9).L(3).Str("zeta").L(1).L(1);
+    EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(golden));
+
+    ProfileMgr back;
+    back.Load();
+    EXPECT_EQ(Keys(back), (std::vector<std::string>{"Alpha", "b\xe9ta", "zeta"}));
+    EXPECT_EQ(back.mNextId, 4u);
+    EXPECT_EQ(back.mNextUseStamp, 10u);
+    ASSERT_TRUE(back.Save());
+    EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(golden));
+}
+
+TEST_F(ProfileMgrTest, NamesIgnoreCase)
+{
+    ProfileMgr m;
+    ASSERT_NE(m.AddProfile("ALPHA"), nullptr);
+    EXPECT_EQ(m.AddProfile("alpha"), nullptr);
+    PlayerInfo* found = m.GetProfile("alpha");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->mName, "ALPHA");
+    m.AddProfile("zeta");
+    EXPECT_EQ(m.GetAnyProfile()->mName, "ALPHA");
+    // Each hand-out is the most recent use.
+    EXPECT_GT(m.GetProfile("zeta")->mUseStamp, found->mUseStamp);
+}
+
+TEST_F(ProfileMgrTest, RenamingInPlaceOrToANewEntry)
+{
+    ProfileMgr m;
+    PlayerInfo* beta = m.AddProfile("beta");
+    beta->mSelCharacter = 3;
+    const uint32_t id = beta->mId;
+    ASSERT_TRUE(m.RenameProfile("beta", "Beta"));
+    EXPECT_EQ(beta->mName, "Beta"); // the same entry
+    EXPECT_EQ(Keys(m), std::vector<std::string>{"beta"});
+    ASSERT_TRUE(m.RenameProfile("BETA", "gamma"));
+    EXPECT_EQ(Keys(m), std::vector<std::string>{"gamma"});
+    PlayerInfo& gamma = m.GetProfileMap().at("gamma");
+    EXPECT_EQ(gamma.mId, id);
+    EXPECT_EQ(gamma.mSelCharacter, 3);
+    m.AddProfile("delta");
+    EXPECT_FALSE(m.RenameProfile("gamma", "DELTA"));
+    EXPECT_FALSE(m.RenameProfile("nobody", "x"));
+    EXPECT_EQ(Keys(m), (std::vector<std::string>{"delta", "gamma"}));
+}
+
+TEST_F(ProfileMgrTest, TheTwoHundredAndFirstProfileDeletesTheLeastRecentlyUsed)
+{
+    ProfileMgr m;
+    for (int i = 0; i < 200; ++i)
+        m.AddProfile("p" + std::to_string(1000 + i));
+    PlayerInfo* oldest = &m.GetProfileMap().at("p1000");
+    oldest->SaveDetails();
+    const std::string oldestFile = oldest->GetDetailsPath();
+    PlayerInfo* kept = m.GetProfile("p1001"); // now the most recent
+    PlayerInfo* added = m.AddProfile("new");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(m.GetProfileMap().size(), 200u);
+    EXPECT_EQ(m.GetProfileMap().count("p1000"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(oldestFile));
+    EXPECT_EQ(kept->mName, "p1001");
+
+    // The current profile is never the one to go, however old.
+    PlayerInfo* current = &m.GetProfileMap().at("p1002");
+    current->mUseStamp = 0;
+    ASSERT_NE(m.AddProfile("newer", current), nullptr);
+    EXPECT_EQ(m.GetProfileMap().count("p1002"), 1u);
+    EXPECT_EQ(m.GetProfileMap().count("p1003"), 0u);
+    EXPECT_EQ(m.GetProfileMap().size(), 200u);
+}
+
+TEST_F(ProfileMgrTest, IdsComeAfterTheListAndAfterEveryUserFile)
+{
+    {
+        ProfileMgr m;
+        WriteFile(m.GetPath(), Out().L(1).S(2).Str("a").L(1).L(4).Str("b").L(1).L(9));
+        m.Load();
+        EXPECT_EQ(m.AddProfile("c")->mId, 10u);
+    }
+    {
+        ProfileMgr empty;
+        WriteFile(empty.GetPath(), Out().L(1).S(0));
+        empty.Load();
+        EXPECT_EQ(empty.mNextId, 1u);
+        EXPECT_EQ(empty.mNextUseStamp, 1u);
+        EXPECT_EQ(empty.AddProfile("c")->mId, 1u);
+    }
+    // The list is gone but a player's files are still there.
+    std::filesystem::remove(mDir + "users.dat");
+    WriteFile(mDir + "user12.dat", Bytes{25, 0, 0, 0});
+    WriteFile(mDir + "duel30.sav", Bytes{1});
+    WriteFile(mDir + "user99.dat.v26.bak", Bytes{1});
+    WriteFile(mDir + "userx.dat", Bytes{1});
+    ProfileMgr lost;
+    lost.Load();
+    EXPECT_EQ(lost.AddProfile("new")->mId, 31u);
+    EXPECT_EQ(lost.AddProfile("next")->mId, 32u);
+}
+
+TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
+{
+    ProfileMgr m;
+    m.AddProfile("keep");
+    WriteFile(m.GetPath(), Out().L(1).S(2).Str("a").L(1).L(4));
+    m.Load(); // ends early
+    EXPECT_TRUE(m.GetProfileMap().empty());
+    EXPECT_EQ(m.mNextId, 1u);
+
+    WriteFile(m.GetPath(), Out().L(0).S(1).Str("old").L(1).L(2));
+    m.Load();
+    EXPECT_EQ(Keys(m), std::vector<std::string>{"old"});
+
+    const Bytes newer = Out().L(2).S(1).Str("future").L(1).L(2).U8(7);
+    WriteFile(m.GetPath(), newer);
+    ProfileMgr fresh;
+    fresh.Load();
+    EXPECT_TRUE(fresh.GetProfileMap().empty());
+    fresh.AddProfile("mine");
+    TandoTest::LogCapture log;
+    ASSERT_TRUE(fresh.Save());
+    EXPECT_EQ(Hex(ReadFile(m.GetPath() + ".v2.bak")), Hex(newer));
+    EXPECT_NE(log.Take().find("users.dat of newer version 2"), std::string::npos);
+    ProfileMgr back;
+    back.Load();
+    EXPECT_EQ(Keys(back), std::vector<std::string>{"mine"});
+}
+
+// A damaged list forgets nobody for good: it is kept aside as it was (said at
+// error level), the players' own files stay, no new profile takes one of
+// their ids, and the next save of the list writes over nothing.
+TEST_F(ProfileMgrTest, ADamagedListIsKeptAsideAndItsPlayersFilesAreNeverTaken)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [](const std::string& path) { WriteFile(path, Out().L(1).S(2).Str("ann").L(1)); }},
+        {"count beyond the bytes", [](const std::string& path) { WriteFile(path, Out().L(1).S(0xFFFF).Str("a")); }},
+        {"too large to read",
+         [](const std::string& path) { std::filesystem::resize_file(path, PlayerFile::MAX_FILE_BYTES + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(mDir);
+        {
+            ProfileMgr before;
+            ASSERT_TRUE(before.AddProfile("ann")->SaveDetails());
+            ASSERT_TRUE(before.AddProfile("bob")->SaveDetails());
+            ASSERT_TRUE(before.Save());
+        }
+        const std::string list = mDir + "users.dat";
+        c.damage(list);
+        const Bytes damaged = ReadFile(list);
+
+        TandoTest::LogCapture log;
+        ProfileMgr m;
+        m.Load();
+        EXPECT_TRUE(m.GetProfileMap().empty());
+        const std::string errors = log.TakeErrors();
+        EXPECT_NE(errors.find("profile list " + list + " cannot be read"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("users.dat.damaged"), std::string::npos) << errors;
+        EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"user1.dat", "user2.dat", "users.dat.damaged"}));
+
+        PlayerInfo* added = m.AddProfile("cy");
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->mId, 3u);
+        ASSERT_TRUE(added->SaveDetails());
+        ASSERT_TRUE(m.Save());
+        EXPECT_EQ(UserDataNames(),
+                  (std::vector<std::string>{"user1.dat", "user2.dat", "user3.dat", "users.dat", "users.dat.damaged"}));
+        EXPECT_TRUE(ReadFile(mDir + "users.dat.damaged") == damaged);
+    }
+    // A list damaged again is kept beside the first.
+    WriteFile(mDir + "users.dat", Out().L(1).S(1));
+    ProfileMgr again;
+    again.Load();
+    EXPECT_TRUE(std::filesystem::exists(mDir + "users.dat.damaged"));
+    EXPECT_EQ(Hex(ReadFile(mDir + "users.dat.damaged-2")), Hex(Out().L(1).S(1)));
+
+    // No list at all is a first launch: nothing to say.
+    std::filesystem::remove_all(mDir);
+    TandoTest::LogCapture log;
+    ProfileMgr none;
+    none.Load();
+    EXPECT_EQ(log.TakeErrors(), "");
+    EXPECT_TRUE(UserDataNames().empty());
+}
+
+TEST_F(ProfileMgrTest, DeletingRemovesTheProfilesFiles)
+{
+    ProfileMgr m;
+    PlayerInfo* p = m.AddProfile("gone");
+    ASSERT_TRUE(p->SaveDetails());
+    WriteFile(p->GetSavedGameName(4, 1), Bytes{1});
+    WriteFile(mDir + "highscores.dat", Bytes{1});
+    EXPECT_FALSE(m.DeleteProfile("nobody"));
+    EXPECT_TRUE(m.DeleteProfile("GONE"));
+    EXPECT_TRUE(m.GetProfileMap().empty());
+    EXPECT_EQ(UserDataNames(), std::vector<std::string>{"highscores.dat"});
+}
+
+TEST_F(ProfileMgrTest, AHandedOutProfileReadsItsDetails)
+{
+    ProfileMgr m;
+    PlayerInfo* p = m.AddProfile("x");
+    p->mSelCharacter = 5;
+    ASSERT_TRUE(p->SaveDetails());
+    p->mSelCharacter = 1;
+    EXPECT_EQ(m.GetProfile("x")->mSelCharacter, 5);
+}

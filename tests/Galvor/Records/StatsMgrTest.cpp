@@ -1,0 +1,179 @@
+#include "Galvor/Records/StatsMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/PlayerFileFixture.h"
+
+using namespace Tando;
+using PlayerFileTest::Bytes;
+using PlayerFileTest::Hex;
+using PlayerFileTest::Out;
+using PlayerFileTest::ReadFile;
+using PlayerFileTest::UserDataNames;
+using PlayerFileTest::WriteFile;
+
+namespace {
+
+class StatsMgrTest : public PlayerFileTest::UserDataTest {};
+
+Out& Counts(Out& out, int n, int index = -1, int value = 0)
+{
+    for (int i = 0; i < n; ++i)
+        out.L(i == index ? value : 0);
+    return out;
+}
+
+// The statistics the golden file holds.
+void Fill(StatsMgr& s)
+{
+    s.mName = "Bo";
+    s.mCreationTime = 0x5f3a;
+    s.mLevelsRecorded = 2;
+    s.mCharacterCount[1] = 1;
+    s.mCharacterWinCount[2] = 3;
+    s.mCharacterLossCount[15] = 1;
+    s.GetStatsForLevel("b").mWins = 1;
+    LevelStats& a = s.GetStatsForLevel("A");
+    a.mLosses = 1;
+    a.mBallsLeft[3] = 6;
+    s.GetStatsForTrophy(4) = TrophyStats{1, 2};
+    s.mTrophyCharacterCount[0] = 1;
+    s.mStageCharacterWinCount[0] = 1;
+    s.GetStageStatsForLevel("c").mBestScore = 7;
+}
+
+Out Golden()
+{
+    Out o;
+    o.L(3).L(0x5f3a).Str("Bo").L(2);
+    Counts(o, 12, 1, 1);
+    for (int i = 0; i < 16; ++i)
+        o.L(i == 2 ? 3 : 0).L(i == 15 ? 1 : 0);
+    // Level names in order without regard to case: A, then b.
+    o.L(2).Str("A").L(0).L(1).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(6);
+    o.Str("b").L(1).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0);
+    o.L(1).L(4).L(1).L(2);
+    Counts(o, 12, 0, 1);
+    for (int i = 0; i < 16; ++i)
+        o.L(i == 0 ? 1 : 0).L(0);
+    o.L(1).Str("c").L(0).L(0).L(0).L(0).L(0).L(7).L(0).L(0).L(0).L(0).L(0);
+    return o;
+}
+
+} // namespace
+
+TEST_F(StatsMgrTest, FileNameTakesTheNamesLettersAndDigitsAndTheTimeInHex)
+{
+    StatsMgr s;
+    s.mCreationTime = 0x5f3a;
+    s.mName = "Ann Lee 2!";
+    EXPECT_EQ(s.GetDefaultPath(), mDir + "stat_AnnLee2_5f3a.dat");
+    s.mName.clear();
+    EXPECT_EQ(s.GetDefaultPath(), mDir + "stat__5f3a.dat");
+}
+
+TEST_F(StatsMgrTest, GoldenFileRoundTrip)
+{
+    StatsMgr s;
+    Fill(s);
+    ASSERT_TRUE(s.Save(nullptr));
+    const std::string path = mDir + "stat_Bo_5f3a.dat";
+    EXPECT_EQ(Hex(ReadFile(path)), Hex(Golden()));
+
+    StatsMgr back;
+    ASSERT_TRUE(back.Load(nullptr));
+    EXPECT_EQ(back.mName, "Bo");
+    EXPECT_EQ(back.mCreationTime, 0x5f3au);
+    EXPECT_EQ(back.mLevelStats["a"].mBallsLeft[3], 6);
+    EXPECT_EQ(back.mTrophyStats[4].mLosses, 2);
+    EXPECT_EQ(back.mStageLevelStats["C"].mBestScore, 7);
+    // Saved again under the name and time read back: the same file.
+    ASSERT_TRUE(back.Save(nullptr));
+    EXPECT_EQ(Hex(ReadFile(path)), Hex(Golden()));
+    EXPECT_EQ(UserDataNames(), std::vector<std::string>{"stat_Bo_5f3a.dat"});
+}
+
+TEST_F(StatsMgrTest, AVersionTwoFileHasNoFirstAdventurePart)
+{
+    Out o;
+    o.L(2).L(9).Str("").L(1);
+    Counts(o, 12);
+    for (int i = 0; i < 32; ++i)
+        o.L(0);
+    o.L(1).Str("x").L(1).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0).L(0);
+    o.L(1).L(3).L(5).L(0);
+    const std::string path = mDir + "old.dat";
+    WriteFile(path, o);
+    StatsMgr s;
+    ASSERT_TRUE(s.Load(path.c_str()));
+    EXPECT_EQ(s.mLevelStats["x"].mWins, 1);
+    EXPECT_EQ(s.mTrophyStats[3].mWins, 5);
+    EXPECT_TRUE(s.mStageLevelStats.empty());
+    EXPECT_EQ(s.mTrophyCharacterCount[0], 0);
+}
+
+TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsDeletedAndTheStatisticsStartAfresh)
+{
+    Bytes golden = Golden();
+    golden.resize(golden.size() - 3);
+    WriteFile(mDir + "stat_Bo_5f3a.dat", golden);
+    StatsMgr s;
+    s.mLevelsRecorded = 5;
+    EXPECT_FALSE(s.Load(nullptr));
+    EXPECT_EQ(s.mLevelsRecorded, 0);
+    EXPECT_TRUE(s.mLevelStats.empty());
+    EXPECT_TRUE(UserDataNames().empty());
+    // Nothing to find now.
+    EXPECT_FALSE(s.Load(nullptr));
+}
+
+TEST_F(StatsMgrTest, CountsPastTheBytesLeftAreRefused)
+{
+    Out o;
+    o.L(3).L(9).Str("").L(1);
+    for (int i = 0; i < 44; ++i)
+        o.L(0);
+    o.L(0x7FFFFFFF);
+    const std::string path = mDir + "count.dat";
+    WriteFile(path, o);
+    StatsMgr s;
+    EXPECT_FALSE(s.Load(path.c_str()));
+    EXPECT_TRUE(s.mLevelStats.empty());
+}
+
+TEST_F(StatsMgrTest, CharacterIndicesOutsideTheCountersAreIgnored)
+{
+    StatsMgr s;
+    s.IncCharacterCount(12);
+    s.IncCharacterCount(-1);
+    s.IncTrophyCharacterCount(11);
+    s.IncCharacterWinCount(15);
+    s.IncCharacterWinCount(16);
+    s.IncStageCharacterLossCount(0);
+    int plays = 0;
+    for (int n : s.mCharacterCount)
+        plays += n;
+    EXPECT_EQ(plays, 0);
+    EXPECT_EQ(s.mTrophyCharacterCount[11], 1);
+    EXPECT_EQ(s.mCharacterWinCount[15], 1);
+    EXPECT_EQ(s.mStageCharacterLossCount[0], 1);
+}
+
+TEST_F(StatsMgrTest, AFailedSaveKeepsTheOldFileAndTheStatistics)
+{
+    StatsMgr s;
+    Fill(s);
+    ASSERT_TRUE(s.Save(nullptr));
+    // The folder cannot take a new file.
+    std::filesystem::permissions(mDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    s.mLevelsRecorded = 3;
+    const bool saved = s.Save(nullptr);
+    std::filesystem::permissions(mDir, std::filesystem::perms::owner_all);
+    if (geteuid() != 0) {
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(Hex(ReadFile(mDir + "stat_Bo_5f3a.dat")), Hex(Golden()));
+    }
+    EXPECT_EQ(s.mLevelsRecorded, 3);
+}
