@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -24,8 +25,6 @@
 namespace Tando {
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 float K()
 {
@@ -98,7 +97,7 @@ void Effect::DrawLightningBolt(Graphics* g)
     dx /= static_cast<float>(n);
     dy /= static_cast<float>(n);
     length /= static_cast<float>(n);
-    const float angle = std::atan2(dx, dy) + PI;
+    const float angle = std::atan2(dx, dy) + PI_F;
     g->SetDrawMode(1);
     for (int i = 0; i < n; ++i) {
         const float px = tx + (-0.5f - static_cast<float>(i)) * dx;
@@ -129,8 +128,8 @@ void Effect::DrawLightningBolt(Graphics* g)
 
 void EffectMgr::SetCrackPoint(TandoVector2* point, int i, int ring, int tick)
 {
-    const float a = static_cast<float>(tick) * PI / 20.0f + static_cast<float>(random() % 4) / 100.0f +
-                    (static_cast<float>(i) + ((ring & 1) ? -0.5f : 0.0f)) * PI * 0.025f;
+    const float a = static_cast<float>(tick) * PI_F / 20.0f + static_cast<float>(random() % 4) / 100.0f +
+                    (static_cast<float>(i) + ((ring & 1) ? -0.5f : 0.0f)) * PI_F * 0.025f;
     const float r = static_cast<float>(ring) * 0.065f;
     point->x = r * std::sin(a);
     point->y = r * std::cos(a);
@@ -245,14 +244,14 @@ void Effect::DrawFeverRainbow(Graphics* g)
     rx += w / 2.0f;
     ry += w / 2.0f;
     std::vector<float> ox, oy, ix, iy;
-    for (float a = 0.0f; a < PI; a += 0.025f) {
+    for (float a = 0.0f; a < PI_F; a += 0.025f) {
         ox.push_back(cx + std::cos(a) * rx);
         oy.push_back(cy - std::sin(a) * ry);
     }
     oy.back() = oy.front();
     rx -= w;
     ry -= w;
-    for (float a = 0.0f; a < PI; a += 0.025f) {
+    for (float a = 0.0f; a < PI_F; a += 0.025f) {
         ix.push_back(cx + std::cos(a) * rx);
         iy.push_back(cy - std::sin(a) * ry);
     }
@@ -456,9 +455,9 @@ void Effect::DrawFeverScoreText(Graphics* g)
         return;
     double angle = 0.0;
     if (mTick < 20)
-        angle = (1.0 - mTick / 20.0) * -PI / 2.0;
+        angle = (1.0 - mTick / 20.0) * -PI_F / 2.0;
     else if (mEndTick - mTick < 20)
-        angle = (1.0 - (mEndTick - mTick) / 20.0) * PI / 2.0;
+        angle = (1.0 - (mEndTick - mTick) / 20.0) * PI_F / 2.0;
     const float k = K();
     const int x = static_cast<int>(325.0f * k - static_cast<float>(image->GetWidth() / 2));
     const int y = static_cast<int>(105.0f * k);

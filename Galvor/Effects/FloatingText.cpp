@@ -10,6 +10,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -24,7 +25,6 @@ FloatingTextPatMgr* FloatingText::mPatMgr = nullptr;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 constexpr int FONT_ID_COUNT = 26;
 constexpr int FALLBACK_FONT_ID = 18; // FONT_PLAIN
 constexpr int MAX_VECTOR_COUNT = 100000;
@@ -427,10 +427,10 @@ void FloatingText::UpdateRotation()
 {
     mAngle += mSpinSpeed;
     if (mSpinSpeed > 0.0f) {
-        if (mAngle > TWO_PI)
-            mAngle = mAge < mSpinEndTick ? mAngle - TWO_PI : 0.0f;
+        if (mAngle > TWO_PI_F)
+            mAngle = mAge < mSpinEndTick ? mAngle - TWO_PI_F : 0.0f;
     } else if (mAngle < 0.0f) {
-        mAngle = mAge < mSpinEndTick ? mAngle + TWO_PI : 0.0f;
+        mAngle = mAge < mSpinEndTick ? mAngle + TWO_PI_F : 0.0f;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -33,7 +34,6 @@ const int LONG_STEPS_AFTER_HIT = 100;
 const int MOVING_STEPS_AFTER_HIT = 5;
 const int PLAY_AREA_MARGIN = 20;
 const float RIBBON_HALF_WIDTH = 7.0f;
-const float PI_F = 3.1415927f;
 
 // Board units to screen pixels.
 float ToScreen(float v)

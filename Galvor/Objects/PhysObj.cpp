@@ -1,5 +1,6 @@
 #include "Galvor/Objects/PhysObj.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -38,7 +39,7 @@ bool CountDown(int32_t& counter)
 
 float RadToDegF(float r)
 {
-    return r * 180.0f / 3.1415927f;
+    return r * 180.0f / PI_F;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 const float REJECT_MARGIN = 20.0f;
 const float BOX_START = 1e12f;
-const float PI_F = 3.14159274f;
-const float TWO_PI_F = 6.28318548f;
 // Updates a grow or shrink takes, and the length of the flash after a grow.
 const int GROW_TICKS = 20;
 const int FLASH_TICKS = 100;

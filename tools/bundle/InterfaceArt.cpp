@@ -4,10 +4,13 @@
 #include <cmath>
 #include <functional>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/CharacterSheetArt.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -47,7 +50,7 @@ const int POWER_COUNT = 11;
 
 void FillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
 {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     SetColor(cr, rgb, alpha);
     cairo_fill(cr);
 }
@@ -222,7 +225,7 @@ void GuideHit(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2;
     DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
-    cairo_arc(cr, cx, cy, w * 0.24, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, w * 0.24, 0, 2 * PI_D);
     cairo_set_line_width(cr, 2.5);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
@@ -230,7 +233,7 @@ void GuideHit(cairo_t* cr, double w, double h)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 2);
     for (int i = 0; i < 4; ++i) {
-        const double a = M_PI / 4 + i * M_PI / 2;
+        const double a = PI_D / 4 + i * PI_D / 2;
         cairo_move_to(cr, cx + std::cos(a) * w * 0.33, cy + std::sin(a) * h * 0.33);
         cairo_line_to(cr, cx + std::cos(a) * w * 0.45, cy + std::sin(a) * h * 0.45);
     }
@@ -286,7 +289,7 @@ void Rosette(cairo_t* cr, double w, double h, uint32_t rgb, bool aced)
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - w * 0.08, cy - w * 0.08, 1, cx, cy, w * 0.32);
     AddStop(fill, 0.0, Lighten(rgb, 0.5));
     AddStop(fill, 1.0, Darken(rgb, 0.25));
-    cairo_arc(cr, cx, cy, w * 0.31, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, w * 0.31, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -326,16 +329,16 @@ void CenterDisc(cairo_t* cr, double w, double h)
     AddStop(fill, 0.0, 0xFFF0B0);
     AddStop(fill, 0.6, 0xC8A040);
     AddStop(fill, 1.0, 0x6A4A10);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
-    cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * PI_D);
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0x4A3008, 0.7);
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
-        const double a = i * M_PI / 3;
+        const double a = i * PI_D / 3;
         FillDisc(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.07, 0x4A3008);
     }
     DrawStar(cr, cx, cy, r * 0.45, r * 0.2, 5, 0xFFFFFF, 0.9);
@@ -397,7 +400,7 @@ void ReplayKey(cairo_t* cr, double w, double h)
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
     AddStop(fill, 0.0, 0x7FB8FF);
     AddStop(fill, 1.0, 0x1A3A90);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -405,13 +408,13 @@ void ReplayKey(cairo_t* cr, double w, double h)
     SetColor(cr, 0xD8E4FF);
     cairo_stroke(cr);
     const double a = r * 0.5;
-    cairo_arc_negative(cr, cx, cy, a, -M_PI * 0.35, -M_PI * 1.6);
+    cairo_arc_negative(cr, cx, cy, a, -PI_D * 0.35, -PI_D * 1.6);
     cairo_set_line_width(cr, r * 0.16);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
     // The arrowhead at the arc's start, pointing back round.
-    const double hx = cx + std::cos(-M_PI * 0.35) * a;
-    const double hy = cy + std::sin(-M_PI * 0.35) * a;
+    const double hx = cx + std::cos(-PI_D * 0.35) * a;
+    const double hy = cy + std::sin(-PI_D * 0.35) * a;
     cairo_move_to(cr, hx + r * 0.28, hy - r * 0.05);
     cairo_line_to(cr, hx - r * 0.12, hy - r * 0.3);
     cairo_line_to(cr, hx - r * 0.05, hy + r * 0.18);

@@ -1,4 +1,5 @@
 #include "tools/bundle/LevelDesigns.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,16 +7,17 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_F;
+
 using namespace Tando;
 
 namespace {
 
-const float DESIGNS_PI = 3.14159265f;
 const float MID_X = BOARD_WIDTH / 2.0f;
 
 float Rad(float degrees)
 {
-    return degrees * DESIGNS_PI / 180.0f;
+    return degrees * PI_F / 180.0f;
 }
 
 // ---- shared figures -----------------------------------------------------------
@@ -279,7 +281,7 @@ void Pendulum(LevelKit* k, int d)
             SmartPtr<Mover> m = k->MakeMover(plan, x, pivotY);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
-            m->mMoveRotation = 1.5f * DESIGNS_PI - swing / 2.0f;
+            m->mMoveRotation = 1.5f * PI_F - swing / 2.0f;
             m->CalcPos(0, 0.0f);
             k->MovingPeg(m.get());
         }
@@ -761,7 +763,7 @@ void Bubbles(LevelKit* k, int d)
                    {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
-        int n = static_cast<int>(2.0f * DESIGNS_PI * b.r / 40.0f);
+        int n = static_cast<int>(2.0f * PI_F * b.r / 40.0f);
         if (d >= 3 && i % 2 == 1)
             SpinningRing(k, b.x, b.y, static_cast<int>(b.r), n, 900);
         else

@@ -1,5 +1,6 @@
 #include "tools/bundle/PowersArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <algorithm>
@@ -8,9 +9,10 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double POWERS_PI = 3.14159265358979323846;
 const char* const BOLD = "DejaVuSans-Bold.ttf";
 
 const uint32_t GOLD = 0xF2C230;
@@ -40,7 +42,7 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, uint32_t rgb)
     AddStop(p, 0.6, rgb);
     AddStop(p, 1.0, Darken(rgb, 0.5));
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -69,15 +71,15 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
     Sphere(cr, cx, cy, r, Darken(GOLD, 0.1));
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     Stroke(cr, Darken(GOLD, 0.55), 2.0);
-    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI_D);
     Stroke(cr, Lighten(GOLD, 0.5), 1.5, 0.9);
     // A ring of beads round the edge.
     for (int i = 0; i < 16; ++i) {
-        const double a = i * 2 * POWERS_PI / 16;
+        const double a = i * 2 * PI_D / 16;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.04, 0, 2 * POWERS_PI);
+        cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.04, 0, 2 * PI_D);
     }
     SetColor(cr, Darken(GOLD, 0.4), 0.8);
     cairo_fill(cr);
@@ -85,14 +87,14 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
         // A star in a wreath of leaves.
         for (int side = -1; side <= 1; side += 2) {
             for (int i = 0; i < 5; ++i) {
-                const double a = POWERS_PI / 2 + side * (0.5 + i * 0.42);
+                const double a = PI_D / 2 + side * (0.5 + i * 0.42);
                 const double lx = cx + std::cos(a) * r * 0.6, ly = cy + std::sin(a) * r * 0.6;
                 cairo_save(cr);
                 cairo_new_sub_path(cr);
                 cairo_translate(cr, lx, ly);
-                cairo_rotate(cr, a + side * POWERS_PI / 2);
+                cairo_rotate(cr, a + side * PI_D / 2);
                 cairo_scale(cr, r * 0.13, r * 0.06);
-                cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+                cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
                 cairo_restore(cr);
             }
         }
@@ -126,7 +128,7 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
 void DrawCoinShine(cairo_t* cr, double w, double h, bool tails)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     Stroke(cr, 0xFFFFFF, 3.0, 0.9);
     DrawGlow(cr, cx, cy, r, 0xFFF4C0, 0.45);
     // Glints on the rim: upper left on heads, lower right on tails.
@@ -147,7 +149,7 @@ void DrawBonusPlate(cairo_t* cr, double w, double h, const std::string& value, u
         AddStop(glow, 0.6, Lighten(rgb, 0.4), 0.6);
         AddStop(glow, 1.0, rgb, 0.0);
         cairo_set_source(cr, glow);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
         cairo_restore(cr);
@@ -169,7 +171,7 @@ void DrawFeverBanner(cairo_t* cr, double w, double h, bool ribbon)
     if (!ribbon) {
         // Rays and a warm glow behind the ribbon.
         for (int i = 0; i < 14; ++i) {
-            const double a = i * POWERS_PI / 13;
+            const double a = i * PI_D / 13;
             cairo_move_to(cr, cx, h * 0.7);
             cairo_line_to(cr, cx + std::cos(a - 0.06) * w, h * 0.7 - std::sin(a - 0.06) * w);
             cairo_line_to(cr, cx + std::cos(a + 0.06) * w, h * 0.7 - std::sin(a + 0.06) * w);
@@ -189,7 +191,7 @@ void DrawFeverBanner(cairo_t* cr, double w, double h, bool ribbon)
         AddStop(glow, 0.6, 0xFF9030, 0.5);
         AddStop(glow, 1.0, 0xFF5010, 0.0);
         cairo_set_source(cr, glow);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
         cairo_restore(cr);
@@ -266,12 +268,12 @@ void DrawFlower(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     for (int i = 0; i < 6; ++i) {
-        const double a = i * POWERS_PI / 3 - POWERS_PI / 2;
+        const double a = i * PI_D / 3 - PI_D / 2;
         cairo_save(cr);
         cairo_translate(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
         cairo_rotate(cr, a);
         cairo_scale(cr, r * 0.48, r * 0.3);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_restore(cr);
         cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.2, cx, cy, r);
         AddStop(p, 0.0, 0xFFFFFF);
@@ -332,9 +334,9 @@ void DrawRodRing(cairo_t* cr, double w, double h, bool front)
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     if (front)
-        cairo_arc(cr, 0, 0, 1.0, 0, POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, PI_D);
     else
-        cairo_arc(cr, 0, 0, 1.0, POWERS_PI, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, PI_D, 2 * PI_D);
     cairo_restore(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_path_t* path = cairo_copy_path(cr);
@@ -350,7 +352,7 @@ void DrawBonusHole(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     DrawGlow(cr, cx, cy, r, 0xFFD84A, 0.8);
-    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * PI_D);
     FillVertical(cr, cy - r, cy + r, Lighten(GOLD, 0.3), Darken(GOLD, 0.45));
     cairo_new_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy + r * 0.1, 0, cx, cy, r * 0.55);
@@ -358,13 +360,13 @@ void DrawBonusHole(cairo_t* cr, double w, double h)
     AddStop(p, 0.8, 0x181020);
     AddStop(p, 1.0, 0x40304A);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r * 0.55, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r * 0.55, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     for (int i = 0; i < 8; ++i) {
-        const double a = i * POWERS_PI / 4;
+        const double a = i * PI_D / 4;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, r * 0.045, 0, 2 * POWERS_PI);
+        cairo_arc(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, r * 0.045, 0, 2 * PI_D);
     }
     SetColor(cr, 0xFFFFFF, 0.9);
     cairo_fill(cr);

@@ -1,5 +1,6 @@
 #include "tools/bundle/SceneArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <cmath>
@@ -8,9 +9,10 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double PI = 3.14159265358979323846;
 const char* const BOLD = "DejaVuSans-Bold.ttf";
 const char* const SANS = "DejaVuSans.ttf";
 const char* const SERIF = "DejaVuSerif-Bold.ttf";
@@ -78,7 +80,7 @@ void Cloud(cairo_t* cr, double x, double y, double s, double alpha)
     SetColor(cr, 0xFFFFFF, alpha);
     const double puffs[][3] = {{0, 0, 1.0}, {0.9, -0.35, 0.8}, {1.7, 0.05, 0.9}, {-0.9, 0.15, 0.7}};
     for (const auto& p : puffs) {
-        cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * PI);
+        cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -92,7 +94,7 @@ void Stars(cairo_t* cr, double w, double h, uint32_t seed)
         double y = (seed >> 8) % static_cast<uint32_t>(h);
         double r = 0.6 + (seed & 3) * 0.5;
         SetColor(cr, 0xFFFFFF, 0.5 + (seed & 7) / 16.0);
-        cairo_arc(cr, x, y, r, 0, 2 * PI);
+        cairo_arc(cr, x, y, r, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -126,7 +128,7 @@ void SunDisc(cairo_t* cr, double w, double h, bool face)
     AddStop(disc, 0.7, 0xFFD23A);
     AddStop(disc, 1, 0xF59A12);
     cairo_set_source(cr, disc);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(disc);
     SetColor(cr, 0xD0700A);
@@ -139,17 +141,17 @@ void SunDisc(cairo_t* cr, double w, double h, bool face)
         cairo_save(cr);
         cairo_translate(cr, cx + side * r * 0.33, cy - r * 0.15);
         cairo_scale(cr, 1.0, 1.5);
-        cairo_arc(cr, 0, 0, r * 0.09, 0, 2 * PI);
+        cairo_arc(cr, 0, 0, r * 0.09, 0, 2 * PI_D);
         cairo_restore(cr);
         cairo_fill(cr);
     }
     cairo_set_line_width(cr, r * 0.07);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy + r * 0.05, r * 0.45, PI * 0.2, PI * 0.8);
+    cairo_arc(cr, cx, cy + r * 0.05, r * 0.45, PI_D * 0.2, PI_D * 0.8);
     cairo_stroke(cr);
     SetColor(cr, 0xFF7A5A, 0.5);
     for (double side : {-1.0, 1.0}) {
-        cairo_arc(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.12, 0, 2 * PI);
+        cairo_arc(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.12, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -163,9 +165,9 @@ void Rays(cairo_t* cr, double w, double h)
     AddStop(glow, 1, 0xFFE070, 0.0);
     const int count = 16;
     for (int i = 0; i < count; ++i) {
-        double a = 2 * PI * i / count;
+        double a = 2 * PI_D * i / count;
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, std::min(w, h) / 2, a - PI / count * 0.45, a + PI / count * 0.45);
+        cairo_arc(cr, cx, cy, std::min(w, h) / 2, a - PI_D / count * 0.45, a + PI_D / count * 0.45);
         cairo_close_path(cr);
     }
     cairo_set_source(cr, glow);
@@ -215,7 +217,7 @@ void Figure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1.0, 1.2);
-    cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r, 0, 2 * PI_D);
     cairo_restore(cr);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
@@ -223,24 +225,24 @@ void Figure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
     cairo_save(cr);
     cairo_translate(cr, cx, cy + r * 0.45);
     cairo_scale(cr, 1.0, 0.8);
-    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * PI_D);
     cairo_restore(cr);
     cairo_fill(cr);
     for (double side : {-1.0, 1.0}) {
         const double ex = cx + side * r * 0.38, ey = cy - r * 0.45;
         SetColor(cr, 0xFFFFFF);
-        cairo_arc(cr, ex, ey, r * 0.24, 0, 2 * PI);
+        cairo_arc(cr, ex, ey, r * 0.24, 0, 2 * PI_D);
         cairo_fill_preserve(cr);
         SetColor(cr, 0x202020);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_arc(cr, ex + r * 0.07, ey - r * 0.06, r * 0.1, 0, 2 * PI);
+        cairo_arc(cr, ex + r * 0.07, ey - r * 0.06, r * 0.1, 0, 2 * PI_D);
         cairo_fill(cr);
     }
     SetColor(cr, 0x402010);
     cairo_set_line_width(cr, r * 0.06);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy - r * 0.05, r * 0.25, PI * 0.15, PI * 0.85);
+    cairo_arc(cr, cx, cy - r * 0.05, r * 0.25, PI_D * 0.15, PI_D * 0.85);
     cairo_stroke(cr);
     // Ears.
     SetColor(cr, Darken(body, 0.15));
@@ -275,10 +277,10 @@ void Stamp(cairo_t* cr, double w, double h, uint32_t ink, const char* word)
     cairo_rotate(cr, -0.25);
     SetColor(cr, ink, 0.9);
     cairo_set_line_width(cr, 10);
-    cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r, 0, 2 * PI_D);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 4);
-    cairo_arc(cr, 0, 0, r - 16, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r - 16, 0, 2 * PI_D);
     cairo_stroke(cr);
     RoundedRectPath(cr, -r * 0.95, -r * 0.22, r * 1.9, r * 0.44, 6);
     cairo_fill(cr);
@@ -320,7 +322,7 @@ void Certificate(cairo_t* cr, double w, double h)
     // A ribbon seal at the lower left.
     DrawStar(cr, 150, h - 150, 70, 52, 16, 0xC83C3C, 1.0);
     SetColor(cr, 0xFFD84A);
-    cairo_arc(cr, 150, h - 150, 40, 0, 2 * PI);
+    cairo_arc(cr, 150, h - 150, 40, 0, 2 * PI_D);
     cairo_fill(cr);
 }
 
@@ -394,8 +396,8 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
     } else if (Is(n, "LOAD_QUORLS_MOON") || Is(n, "MM_QUORLS_MOON")) {
         const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 6;
         DrawGlow(cr, cx, cy, r + 4, 0xE8E0FF, 0.35);
-        cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI);
-        cairo_arc_negative(cr, cx + r * 0.35, cy - r * 0.2, r * 0.7, 2 * PI, 0);
+        cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI_D);
+        cairo_arc_negative(cr, cx + r * 0.35, cy - r * 0.2, r * 0.7, 2 * PI_D, 0);
         SetColor(cr, 0xFFF6D0);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
