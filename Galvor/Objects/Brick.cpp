@@ -47,11 +47,6 @@ void Snap(const TandoVector2& a, TandoVector2& b)
 
 } // namespace
 
-float RadToDeg(float r)
-{
-    return r * 180.0f / PI_F;
-}
-
 Brick::Brick()
     : mInnerRadius(35.0f),
       mSweep(30.0f),

@@ -35,11 +35,6 @@ int ClampToInt(int64_t v)
     return static_cast<int>(v);
 }
 
-float RadToDeg(float r)
-{
-    return r * 180.0f / PI_F;
-}
-
 } // namespace
 
 int MyMod(int a, int b)

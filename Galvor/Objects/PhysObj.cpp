@@ -37,11 +37,6 @@ bool CountDown(int32_t& counter)
     return counter == 0;
 }
 
-float RadToDegF(float r)
-{
-    return r * 180.0f / PI_F;
-}
-
 } // namespace
 
 PhysObj::PhysObj()
@@ -531,7 +526,7 @@ bool PhysObj::EditGetSetValHook(const std::string& key, bool set)
         if (set)
             mImageRot = DegToRad(static_cast<float>(GetEditValNum()));
         else
-            SetEditValNum(RadToDegF(mImageRot));
+            SetEditValNum(RadToDeg(mImageRot));
         return true;
     }
     if (EditKeyPrefix(key, "zid_"))

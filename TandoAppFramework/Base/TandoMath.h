@@ -64,4 +64,10 @@ inline float DegToRad(float degrees)
     return degrees * PI_F / 180.0f;
 }
 
+// The inverse, in the same order.
+inline float RadToDeg(float radians)
+{
+    return radians * 180.0f / PI_F;
+}
+
 } // namespace Tando
