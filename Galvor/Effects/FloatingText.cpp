@@ -29,7 +29,7 @@ constexpr int FONT_ID_COUNT = 26;
 constexpr int FALLBACK_FONT_ID = 18; // FONT_PLAIN
 constexpr int MAX_VECTOR_COUNT = 100000;
 // Saved ticks far beyond any the game makes would overflow their arithmetic.
-constexpr int MAX_SAVED_TICK = 1000000;
+constexpr int FLOATING_MAX_SAVED_TICK = 1000000;
 
 float FloatingK()
 {
@@ -88,9 +88,9 @@ void CheckFloat(float value)
         throw DataReaderException(L"Floating text out of range.");
 }
 
-void CheckTick(int value)
+void FloatingCheckTick(int value)
 {
-    if (value < -MAX_SAVED_TICK || value > MAX_SAVED_TICK)
+    if (value < -FLOATING_MAX_SAVED_TICK || value > FLOATING_MAX_SAVED_TICK)
         throw DataReaderException(L"Floating text out of range.");
 }
 
@@ -699,11 +699,11 @@ void FloatingText::SyncState(DataSync& sync)
         CheckFloat(key.mPos.y);
     }
     for (int tick : {mDuration, mAge, mBlinkTicks, mFadeInTicks, mFadeOutTicks, mSpinEndTick})
-        CheckTick(tick);
+        FloatingCheckTick(tick);
     for (const ScaleInfo& key : mScaleKeys)
-        CheckTick(key.mTick);
+        FloatingCheckTick(key.mTick);
     for (const PosInfo& key : mPosKeys)
-        CheckTick(key.mTick);
+        FloatingCheckTick(key.mTick);
     if (mFontId < 0 || mFontId >= FONT_ID_COUNT)
         mFontId = FALLBACK_FONT_ID;
     SetText(GetRawText());

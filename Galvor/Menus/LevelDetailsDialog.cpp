@@ -19,7 +19,7 @@ constexpr int GAME_MODE_DUEL = 3;
 constexpr int GAME_MODE_CHALLENGE = 4;
 const Color DETAIL_GREEN(0x88FF88, 255);
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring DetailsText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -74,8 +74,8 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         g->SetFont(label);
         const std::wstring text =
             mode == GAME_MODE_DUEL
-                ? Text(256, L"Face off against a friend or the computer in this two player game mode!")
-                : Text(257, L"Pick a level for the challenge!");
+                ? DetailsText(256, L"Face off against a friend or the computer in this two player game mode!")
+                : DetailsText(257, L"Pick a level for the challenge!");
         const TRect<int> area(mContentRect.mX - 10, mContentRect.mY + 30, mContentRect.mWidth, mContentRect.mHeight);
         WriteWordWrapped(g, area, text, label->GetLineSpacing(), 0);
         return;
@@ -89,7 +89,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     const int x2 = x1 + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
     int y = mContentRect.mY + LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
 
-    const std::wstring heading = Text(258, L"Top Five Scores");
+    const std::wstring heading = DetailsText(258, L"Top Five Scores");
     static int aStringWidth = 0;
     if (aStringWidth < 1)
         aStringWidth = label->StringWidth(heading);

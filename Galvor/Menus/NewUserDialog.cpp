@@ -25,7 +25,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring NewUserText(GalvorApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -34,8 +34,8 @@ std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
 
 NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool)
     : GalvorDialog(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, true,
-                   Text(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
-                   Text(app, 326, L"Please enter your name."), L"", 2),
+                   NewUserText(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
+                   NewUserText(app, 326, L"Please enter your name."), L"", 2),
       mApp(app),
       mNameField(nullptr),
       mCertificate(certificate)
@@ -51,7 +51,8 @@ NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool
     mNameField->mAutoCapitalizationType = 1; // each word capitalised
     if (certificate) {
         std::tm today = GalvorApp::LocalTimeNow();
-        mDateText = FormatDate(Text(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
+        mDateText =
+            FormatDate(NewUserText(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
         if (FONT_PLAIN)
             mNameField->SetFont(FONT_PLAIN);
         mNameField->SetColor(2, Color(0x00, 0x00, 0x60));

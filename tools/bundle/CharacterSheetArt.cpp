@@ -26,14 +26,14 @@ const int CARD_H = 128;
 const int CARD_COLS = 6;
 const int CARD_ROWS = 2;
 // The players' badges sit on a card's lower corners.
-const int BADGE = 44;
+const int SHEET_BADGE = 44;
 
-const ArtworkSize SIZES[] = {
+const ArtworkSize SHEET_SIZES[] = {
     {"CHR_CHARACTERS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHR_CHARACTERSHADOWS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1}, // as large as the other portraits
-    {"CHARSEL_14_ONE", BADGE, BADGE, 1, 1},
-    {"CHARSEL_15_TWO", BADGE, BADGE, 1, 1},
+    {"CHARSEL_14_ONE", SHEET_BADGE, SHEET_BADGE, 1, 1},
+    {"CHARSEL_15_TWO", SHEET_BADGE, SHEET_BADGE, 1, 1},
     // The dialog draws it at (336, 107): the badge sits in the middle of a
     // clear picture whose centre is the midpoint between the two portraits.
     {"16_VS", 352, 520, 1, 1},
@@ -241,7 +241,7 @@ uint32_t CharacterTint(int character)
 
 bool CharacterSheetPicture(const std::string& shortName, PictureSpec& design)
 {
-    return PlanArtwork(SIZES, shortName, design);
+    return PlanArtwork(SHEET_SIZES, shortName, design);
 }
 
 bool PaintCharacterSheetArt(const std::string& shortName, cairo_t* cr, double w, double h)

@@ -17,7 +17,7 @@ namespace {
 const char* const FACE = "DejaVuSans-Bold.ttf";
 
 // Where the game reads a cel grid, it is the one the game's tables give.
-const ArtworkSize SIZES[] = {
+const ArtworkSize INTERFACE_SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
     {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
     {"LS_THUMBNAILS_ZINDLE", 768, 480, 5, 6},
@@ -48,7 +48,7 @@ const char* const POWER_TITLES[] = {"Super Guide", "Multiball",   "Pyramid",    
                                     "Fireball",    "Zen Ball",    "Electrobolt"};
 const int POWER_COUNT = 11;
 
-void FillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
+void InterfaceFillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
 {
     cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     SetColor(cr, rgb, alpha);
@@ -178,7 +178,8 @@ void ThumbnailCel(cairo_t* cr, double w, double h, int cel, bool quorls, int fir
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
     for (int i = 0; i < 5; ++i)
-        FillDisc(cr, w * (0.2 + 0.15 * i), h * (0.6 + 0.1 * ((i + cel) % 2)), h * 0.05, i == 2 ? 0xFF7A1A : 0x2F7BFF);
+        InterfaceFillDisc(cr, w * (0.2 + 0.15 * i), h * (0.6 + 0.1 * ((i + cel) % 2)), h * 0.05,
+                          i == 2 ? 0xFF7A1A : 0x2F7BFF);
     DrawTextCentered(cr, FACE, static_cast<int>(h * 0.3), std::to_string(first + cel + 1), w / 2, h * 0.3, w * 0.8,
                      0xFFFFFF, 2);
 }
@@ -198,8 +199,8 @@ void Banner(cairo_t* cr, double w, double h, int character, bool on)
     // The count's window, centred where the game writes the number.
     const double cx = w * 61.0 / 128.0;
     const double cy = h * 0.72;
-    FillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
-    FillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
+    InterfaceFillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
+    InterfaceFillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
 }
 
 // An arrow pointing to the right, the way the guide runs; white, the game
@@ -229,7 +230,7 @@ void GuideHit(cairo_t* cr, double w, double h)
     cairo_set_line_width(cr, 2.5);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
-    FillDisc(cr, cx, cy, w * 0.08, 0xFFFFFF);
+    InterfaceFillDisc(cr, cx, cy, w * 0.08, 0xFFFFFF);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 2);
     for (int i = 0; i < 4; ++i) {
@@ -324,7 +325,7 @@ void FastForwardBacking(cairo_t* cr, double w, double h)
 void CenterDisc(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
-    FillDisc(cr, cx, cy + 1.5, r, 0x000000, 0.4);
+    InterfaceFillDisc(cr, cx, cy + 1.5, r, 0x000000, 0.4);
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
     AddStop(fill, 0.0, 0xFFF0B0);
     AddStop(fill, 0.6, 0xC8A040);
@@ -339,7 +340,7 @@ void CenterDisc(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
         const double a = i * PI_D / 3;
-        FillDisc(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.07, 0x4A3008);
+        InterfaceFillDisc(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.07, 0x4A3008);
     }
     DrawStar(cr, cx, cy, r * 0.45, r * 0.2, 5, 0xFFFFFF, 0.9);
 }
@@ -389,14 +390,14 @@ void MeterCap(cairo_t* cr, double w, double h, bool top)
     SetColor(cr, 0x000000, 0.55);
     cairo_fill(cr);
     for (double x : {w * 0.15, w * 0.85})
-        FillDisc(cr, x, h / 2, 2.2, Darken(steel, 0.6));
+        InterfaceFillDisc(cr, x, h / 2, 2.2, Darken(steel, 0.6));
 }
 
 // The instant replay key: a round button with a turning-back arrow.
 void ReplayKey(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
-    FillDisc(cr, cx, cy + 2, r, 0x000000, 0.4);
+    InterfaceFillDisc(cr, cx, cy + 2, r, 0x000000, 0.4);
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
     AddStop(fill, 0.0, 0x7FB8FF);
     AddStop(fill, 1.0, 0x1A3A90);
@@ -433,9 +434,9 @@ void ZoomCamera(cairo_t* cr, double w, double h, bool right)
     }
     const uint32_t body = 0x3A4258;
     for (double x : {w * 0.45, w * 0.7})
-        FillDisc(cr, x, h * 0.3, h * 0.2, Darken(body, 0.2));
+        InterfaceFillDisc(cr, x, h * 0.3, h * 0.2, Darken(body, 0.2));
     for (double x : {w * 0.45, w * 0.7})
-        FillDisc(cr, x, h * 0.3, h * 0.07, 0x8A93A8);
+        InterfaceFillDisc(cr, x, h * 0.3, h * 0.07, 0x8A93A8);
     Plate(cr, w * 0.3, h * 0.42, w * 0.6, h * 0.48, 6, body, 0x8A93A8);
     cairo_move_to(cr, w * 0.3, h * 0.56);
     cairo_line_to(cr, w * 0.08, h * 0.44);
@@ -447,7 +448,7 @@ void ZoomCamera(cairo_t* cr, double w, double h, bool right)
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0x8A93A8);
     cairo_stroke(cr);
-    FillDisc(cr, w * 0.8, h * 0.54, h * 0.05, 0xFF3030);
+    InterfaceFillDisc(cr, w * 0.8, h * 0.54, h * 0.05, 0xFF3030);
     cairo_restore(cr);
 }
 
@@ -457,7 +458,7 @@ bool InterfacePicture(const std::string& shortName, PictureSpec& design)
 {
     if (CharacterSheetPicture(shortName, design))
         return true;
-    return PlanArtwork(SIZES, shortName, design);
+    return PlanArtwork(INTERFACE_SIZES, shortName, design);
 }
 
 bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, double h)

@@ -597,7 +597,7 @@ void Fortress(LevelKit* k, int d)
 // Finale: a clock face of rings, spokes and walls; each level its own face.
 void Finale(LevelKit* k, int d)
 {
-    struct Face {
+    struct FinaleFace {
         float mCy, mArcRadius, mArcStart, mArcStep;
         int mArcBricks, mRingRadius, mRingPegs;
         float mLowRadius;
@@ -605,12 +605,12 @@ void Finale(LevelKit* k, int d)
         float mSideX;
         int mSidePegs;
     };
-    static const Face FACES[5] = {
+    static const FinaleFace FACES[5] = {
         {320, 170, 10, 20, 9, 95, 10, 185, 8, 50, 7}, {320, 160, 0, 24, 8, 100, 12, 190, 9, 42, 8},
         {328, 168, 20, 18, 8, 90, 9, 175, 9, 55, 6},  {330, 165, 0, 20, 10, 105, 14, 172, 10, 50, 7},
         {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
     };
-    const Face& f = FACES[d];
+    const FinaleFace& f = FACES[d];
     BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, f.mArcBricks);
     SpinningRing(k, MID_X, f.mCy, f.mRingRadius, f.mRingPegs, 700 - 60 * d);
     Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);

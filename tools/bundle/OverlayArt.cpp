@@ -13,7 +13,7 @@ using Tando::PI_D;
 
 namespace {
 
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const OVERLAY_FACE = "DejaVuSans-Bold.ttf";
 
 // The pieces, by what they look like.
 enum class Piece {
@@ -193,7 +193,7 @@ void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
     }
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
+    DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
 }
 
 void Spinner(cairo_t* cr, double w, double h)
@@ -226,7 +226,7 @@ void Spinner(cairo_t* cr, double w, double h)
     const char* const words[3] = {"x3", "HAT", "+1"};
     const double mids[3] = {-PI_D / 2, PI_D, 0};
     for (int q = 0; q < 3; ++q)
-        DrawTextCentered(cr, FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
                          cy + std::sin(mids[q]) * r * 0.52, r * 0.6, 0xFFFFFF, 2);
     DrawOrb(cr, cx, cy, r * 0.14, 0xC8C8D8);
 }
@@ -284,8 +284,8 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
         break;
     default: break;
     }
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9, 0xFFFFFF,
-                     1);
+    DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9,
+                     0xFFFFFF, 1);
 }
 
 // A skin's metal: dark in its colour, shaded across, with a bright rim on
@@ -571,7 +571,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         if (lit)
             DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
         else
-            DrawTextCentered(cr, FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090, 0);
+            DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090,
+                             0);
         break;
     }
     case Piece::METER: {
@@ -662,7 +663,7 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         SetColor(cr, rgb);
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
-        DrawTextCentered(cr, FACE, static_cast<int>(h * 0.6), design.mLabel, cx, cy, w * 0.85, 0xFFFFFF, 1);
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.6), design.mLabel, cx, cy, w * 0.85, 0xFFFFFF, 1);
         break;
     case Piece::ARROW_UP:
         cairo_move_to(cr, cx, 2);
@@ -694,7 +695,7 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         SetColor(cr, rgb, 0.95);
         cairo_arc(cr, m + 40, m + 40, 12, 0, 2 * PI_D);
         cairo_fill(cr);
-        DrawText(cr, FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
+        DrawText(cr, OVERLAY_FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
         break;
     }
     case Piece::SPINNER: Spinner(cr, w, h); break;
@@ -706,7 +707,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         cairo_set_line_width(cr, 3.0);
         cairo_stroke(cr);
         DrawGlow(cr, cx, cy, std::min(w, h) / 2, 0xFFFFFF, 0.35);
-        DrawTextCentered(cr, FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8, 0xFFFFFF, 2);
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8,
+                         0xFFFFFF, 2);
         break;
     }
     case Piece::SPIN_ARROW: {

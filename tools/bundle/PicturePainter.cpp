@@ -243,7 +243,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
     }
 }
 
-bool IsCelStyle(PictureStyle style)
+bool PainterIsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
            style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
@@ -317,7 +317,7 @@ void PaintPictureAt(const PictureSpec& design, Canvas& canvas, int x, int y)
     cairo_rectangle(cr, x, y, design.mWidth, design.mHeight);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    if (IsCelStyle(design.mStyle)) {
+    if (PainterIsCelStyle(design.mStyle)) {
         int rows = std::max(1, design.mRows);
         int cols = std::max(1, design.mCols);
         double w = static_cast<double>(design.mWidth / cols);

@@ -211,7 +211,7 @@ void PointingCharacter(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
 }
 
-void SpeechBubble(cairo_t* cr, double w, double h)
+void ResultsSpeechBubble(cairo_t* cr, double w, double h)
 {
     const double tail = w * 0.06;
     RoundedRectPath(cr, tail, 0, w - tail, h, h * 0.18);
@@ -243,7 +243,7 @@ bool PaintResultsArt(const std::string& shortName, cairo_t* cr, double w, double
     else if (shortName == "DUNRO_WANTS_YOU")
         PointingCharacter(cr, w, h);
     else if (shortName == "RATE_SPEECH_BUBBLE")
-        SpeechBubble(cr, w, h);
+        ResultsSpeechBubble(cr, w, h);
     else
         return false;
     return true;

@@ -16,7 +16,7 @@ using Tando::PI_D;
 
 namespace {
 
-const uint32_t GOLD = 0xF2C14E;
+const uint32_t TROPHY_GOLD = 0xF2C14E;
 const uint32_t SILVER = 0xC8D2E0;
 
 struct Size {
@@ -27,7 +27,7 @@ struct Size {
 // other side, so its width is what makes the pair symmetric.
 const std::map<std::string, Size>& Sizes()
 {
-    static const std::map<std::string, Size> SIZES = {
+    static const std::map<std::string, Size> TROPHY_SIZES = {
         {"TROPHYROOM", {1024, 768}},
         {"TR_QUORLS_TROPHYROOM_SCREEN", {1024, 768}},
         {"TR_BADGE00", {217, 110}},
@@ -68,7 +68,7 @@ const std::map<std::string, Size>& Sizes()
         {"TR_QUORLS_SPEECH_TP", {30, 48}},
         {"TR_QUORLS_SPEECH_BP", {30, 36}},
     };
-    return SIZES;
+    return TROPHY_SIZES;
 }
 
 // Portrait sizes by character, from where each hangs and where its centre is.
@@ -175,7 +175,7 @@ void DrawCup(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
     cairo_fill(cr);
     cairo_pattern_destroy(wood);
     RoundedRectPath(cr, cx - w * 0.18, baseTop + h * 0.105, w * 0.36, h * 0.06, 2);
-    SetColor(cr, Lighten(GOLD, 0.2));
+    SetColor(cr, Lighten(TROPHY_GOLD, 0.2));
     cairo_fill(cr);
     if (starPoints > 0)
         DrawStar(cr, cx, bowlTop + bowlH * 0.42, std::min(bowlW, bowlH) * 0.26, std::min(bowlW, bowlH) * 0.11,
@@ -234,9 +234,9 @@ void DrawMedal(cairo_t* cr, double w, double h, int stage)
     // The medal: a gold disc with the stage's enamel inside.
     cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_pattern_t* gold = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-    AddStop(gold, 0.0, Lighten(GOLD, 0.6));
-    AddStop(gold, 0.7, GOLD);
-    AddStop(gold, 1.0, Darken(GOLD, 0.45));
+    AddStop(gold, 0.0, Lighten(TROPHY_GOLD, 0.6));
+    AddStop(gold, 0.7, TROPHY_GOLD);
+    AddStop(gold, 1.0, Darken(TROPHY_GOLD, 0.45));
     cairo_set_source(cr, gold);
     cairo_fill(cr);
     cairo_pattern_destroy(gold);
@@ -282,7 +282,7 @@ void DrawBanner(cairo_t* cr, double w, double h, int stage)
     cairo_set_source(cr, band);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(band);
-    SetColor(cr, GOLD);
+    SetColor(cr, TROPHY_GOLD);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     const int pips = stage + 1;
@@ -415,7 +415,7 @@ void TrophyCover(cairo_t* cr, double w, double h)
         cairo_pattern_destroy(fold);
     }
     cairo_rectangle(cr, 0, 0, w, 18);
-    SetColor(cr, GOLD);
+    SetColor(cr, TROPHY_GOLD);
     cairo_fill(cr);
     // A padlock in the middle.
     const double cx = w / 2, cy = h / 2 + 10;
@@ -424,7 +424,7 @@ void TrophyCover(cairo_t* cr, double w, double h)
     SetColor(cr, SILVER);
     cairo_stroke(cr);
     RoundedRectPath(cr, cx - 32, cy - 22, 64, 50, 8);
-    FillMetal(cr, cx - 32, 64, GOLD);
+    FillMetal(cr, cx - 32, 64, TROPHY_GOLD);
     cairo_arc(cr, cx, cy, 6, 0, 2 * PI_D);
     SetColor(cr, 0x201008);
     cairo_fill(cr);
@@ -433,7 +433,7 @@ void TrophyCover(cairo_t* cr, double w, double h)
 void AcedTrophy(cairo_t* cr, double w, double h)
 {
     DrawGlow(cr, w / 2, h * 0.4, h * 0.45, 0xFFE070, 0.5);
-    DrawCup(cr, w * 0.2, 0, w * 0.6, h, GOLD, 5, true);
+    DrawCup(cr, w * 0.2, 0, w * 0.6, h, TROPHY_GOLD, 5, true);
     // Three small stars over the cup: every level aced.
     for (int i = -1; i <= 1; ++i)
         DrawStar(cr, w / 2 + i * w * 0.36, h * 0.2 + std::abs(i) * 10, 11, 5, 5, 0xFFF4B0, 1.0);
@@ -484,7 +484,7 @@ void Portrait(cairo_t* cr, double w, double h, int character)
 {
     const uint32_t colour = static_cast<uint32_t>(Tando::GetColorForCharacter(character, 0, false));
     RoundedRectPath(cr, 0, 0, w, h, 8);
-    cairo_pattern_t* frame = MetalPattern(0, w, GOLD);
+    cairo_pattern_t* frame = MetalPattern(0, w, TROPHY_GOLD);
     cairo_set_source(cr, frame);
     cairo_fill(cr);
     cairo_pattern_destroy(frame);
@@ -642,9 +642,9 @@ bool PaintTrophyArt(const std::string& name, cairo_t* cr, double w, double h)
         else if (index == 10)
             DrawCup(cr, 0, 0, w, h, SILVER, 0, true);
         else if (index == 11)
-            DrawCup(cr, 0, 0, w, h, GOLD, 4, true);
+            DrawCup(cr, 0, 0, w, h, TROPHY_GOLD, 4, true);
         else
-            DrawCup(cr, 0, 0, w, h, GOLD, 5, true);
+            DrawCup(cr, 0, 0, w, h, TROPHY_GOLD, 5, true);
     } else if (name == "DLG_TROPHY_COVER") {
         TrophyCover(cr, w, h);
     } else if (name == "DLG_TROPHY_ACED") {
@@ -656,7 +656,7 @@ bool PaintTrophyArt(const std::string& name, cairo_t* cr, double w, double h)
     } else if (name == "TR_QUORLS_ADV") {
         // Its base stands on the table top; the rest of the box is shadow.
         DrawSoftShadow(cr, w / 2, h * 0.9, w * 0.4, h * 0.05, 0.5);
-        DrawCup(cr, 0, 0, w, h * 0.86, GOLD, 5, true);
+        DrawCup(cr, 0, 0, w, h * 0.86, TROPHY_GOLD, 5, true);
     } else if (name == "TR_QUORLS_MASTER1") {
         DrawCup(cr, 0, 0, w, h, 0xF8E070, 5, false);
     } else if (name == "TR_QUORLS_MASTER2") {

@@ -29,7 +29,7 @@ using TandoTest::PixelImage;
 
 namespace {
 
-int Brightness(const Pixel& p)
+int OverlayBrightness(const Pixel& p)
 {
     return p.r + p.g + p.b;
 }
@@ -40,7 +40,7 @@ int CountBright(const PixelImage& image, int x0, int y0, int w, int h, int level
     int n = 0;
     for (int y = std::max(0, y0); y < std::min(image.height, y0 + h); ++y)
         for (int x = std::max(0, x0); x < std::min(image.width, x0 + w); ++x)
-            n += Brightness(image.At(x, y)) > level;
+            n += OverlayBrightness(image.At(x, y)) > level;
     return n;
 }
 
@@ -49,7 +49,7 @@ int CountChanged(const PixelImage& a, const PixelImage& b, int x0, int y0, int w
     int n = 0;
     for (int y = y0; y < y0 + h; ++y)
         for (int x = x0; x < x0 + w; ++x)
-            n += std::abs(Brightness(a.At(x, y)) - Brightness(b.At(x, y))) > 30;
+            n += std::abs(OverlayBrightness(a.At(x, y)) - OverlayBrightness(b.At(x, y))) > 30;
     return n;
 }
 
@@ -65,7 +65,7 @@ Extent PaintedExtent(const PixelImage& drawn, int margin)
     Extent e;
     for (int y = 0; y < drawn.height; ++y) {
         for (int x = 0; x < drawn.width; ++x) {
-            if (Brightness(drawn.At(x, y)) <= 24)
+            if (OverlayBrightness(drawn.At(x, y)) <= 24)
                 continue;
             e.left = std::min(e.left, x - margin);
             e.right = std::max(e.right, x - margin);
@@ -256,7 +256,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         for (int y = 0; y < 60; ++y) {
             int bright = 0;
             for (int dx = 0; dx < pod->mWidth; ++dx)
-                bright += Brightness(screen.At(x + dx, y)) > 600;
+                bright += OverlayBrightness(screen.At(x + dx, y)) > 600;
             if (bright > 2) {
                 first = first < 0 ? y : first;
                 last = y;
@@ -274,7 +274,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     const int lightsTop = 240, lightsBottom = INTERFACE_MGR_FEVER_LIGHTS_Y;
     auto rimIn = [&screen](int x0, int x1, int y) {
         for (int x = x0; x < x1; ++x)
-            if (Brightness(screen.At(x, y)) > 300)
+            if (OverlayBrightness(screen.At(x, y)) > 300)
                 return true;
         return false;
     };
