@@ -361,7 +361,8 @@ void Brick::Draw(Graphics* g)
 
 void Brick::DrawBrick(Graphics* g, int index)
 {
-    // Zoomed drawing belongs to the play field, which is not built yet.
+    // The board's zoom scales the whole drawing, so the corners are cached
+    // at the unzoomed scale.
     const bool zoomed = false;
     if (mNumVerts == 0)
         ConfigureBrick(index);
