@@ -89,7 +89,6 @@ public:
     // Also sets the current profile's stage range of the pack.
     void SetLevelPack(int pack) override;
     void MakeFeverStars();
-    void AddEnumModVals() {}
     void GetResourceData() {}
     void SwitchScreenMode(bool, bool, bool) {}
 
@@ -156,7 +155,6 @@ public:
     void PlayVictoryTrack();
     void PlayChallengeTrack();
     void PlayLevelMusicTrack();
-    int GetMusicOrder(int) const { return -1; }
     void SetMusicIntensityIncreasePending(int) {}
     void SetMusicSpeed(float) {}
     void UpdateMusic() {}
@@ -222,8 +220,8 @@ public:
     int mRestoreGameLevelPack = 0;
     std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
 
-    // The screens that are up; each owned while set. Screens this build has
-    // no class for yet are held as plain widgets.
+    // The screens that are up; each owned while set. Those the application
+    // only shows and takes down are held as plain widgets.
     Board* mBoard = nullptr;
     Widget* mHelpScreen = nullptr;
     Widget* mLevelScreen = nullptr;
@@ -286,8 +284,8 @@ public:
     // counted in the "ShowedAppRaterCount" setting.
     void ShowRateView();
 
-    // Screens the game's flow opens that are built elsewhere; until then each
-    // request is counted.
+    // New trophies waiting to be shown; each showing the rules ask for takes
+    // one.
     int mNewTrophiesPending = 0;
     bool TryShowNewTrophy()
     {

@@ -192,16 +192,13 @@ public:
     void ActivateTypingCheck(int index);
     std::vector<TypingCheck> mTypingChecks;
 
-    // ---- hooks of the rules (later Parts make them whole) ----
-    // ---- small hooks (BoardHooks.cpp) ----
+    // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
     // the next aiming step.
     void BeginShot();
     void EndShot();
     // Takes every in-game dialog down before the board leaves the screen.
     void NotifyRemoving();
-    bool Cheated() const { return false; }
-    void MakeThumbnail() {}
     void SyncColorblind() {}
     void CheckShowReplayTip() {}
     bool EditingLevel() const { return false; }
@@ -361,7 +358,7 @@ public:
     MarqueeWidget* mRightPod = nullptr;
     bool mBallDrop = false;
 
-    // ---- what the later Parts' dialogs and replays report ----
+    // ---- what the dialogs and replays report ----
     int mFireHint = 0;
     bool mFireButtonFlip = false;
     bool mFireButtonDown = false;

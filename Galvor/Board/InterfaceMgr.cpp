@@ -24,6 +24,7 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
@@ -779,7 +780,7 @@ void InterfaceMgr::UpdateDial()
         dial.mDelta = dial.mDelta * 94 / 100;
     }
     if (mBoard->mGun) {
-        int a = static_cast<int>(mBoard->mGun->mAngle * 180.0f / 3.14159265f);
+        int a = static_cast<int>(mBoard->mGun->mAngle * 180.0f / PI_F);
         if (a > 150)
             a = 360 - a;
         else if (a > 0)

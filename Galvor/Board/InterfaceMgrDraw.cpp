@@ -14,6 +14,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -89,7 +90,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
     Draw(g, IMAGE_IP_SHOOTERORB, (BOARD_W - Width(IMAGE_IP_SHOOTERORB)) / 2, 0);
     if (Image* backing = GetSkinImage(SKIN_B))
         g->DrawImageRotatedF(backing, static_cast<float>(Width(frame) - 42), static_cast<float>(SCREEN_HEIGHT),
-                             static_cast<double>(1.5707963705062866f), 0.0f, 0.0f, nullptr);
+                             static_cast<double>(HALF_PI_F), 0.0f, 0.0f, nullptr);
 
     switch (mTubePanel) {
     case 0: DrawBalls(g); break;

@@ -11,6 +11,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -19,8 +20,6 @@ namespace Tando {
 
 namespace {
 
-const float PI_F = 3.14159265358979f;
-const float TWO_PI_F = 6.28318530717959f;
 const float DEG_F = PI_F / 180.0f;
 
 bool IsBorderLight(int light)

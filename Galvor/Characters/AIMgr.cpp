@@ -26,6 +26,7 @@
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
@@ -36,9 +37,6 @@ int AIMgr::mSkillLevel = 0;
 namespace {
 
 const int AIMGR_STREAM_VERSION = 86;
-const float HALF_PI_F = 1.5707964f;
-const float THREE_HALF_PI_F = 4.712389f;
-const float TWO_PI_F = 6.2831855f;
 
 bool IsBucketPart(const std::string& id)
 {

@@ -15,6 +15,7 @@
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
@@ -22,8 +23,6 @@ namespace Tando {
 
 namespace {
 
-const float CHOICE_HALF_PI_F = 1.5707964f;
-const float CHOICE_TWO_PI_F = 6.2831855f;
 // Board updates after the choice before the launcher starts to turn.
 const int TURN_START = 20;
 
@@ -278,10 +277,10 @@ void AIMgr::Turn()
         float c = gun->mAngle;
         // Both on the same turn, so the launcher never sweeps the forbidden
         // upward sector.
-        if (t < CHOICE_HALF_PI_F)
-            t += CHOICE_TWO_PI_F;
-        if (c < CHOICE_HALF_PI_F)
-            c += CHOICE_TWO_PI_F;
+        if (t < HALF_PI_F)
+            t += TWO_PI_F;
+        if (c < HALF_PI_F)
+            c += TWO_PI_F;
         const float rate = ClampRange(std::fabs(t - c) * 0.1f, 0.02f, 0.4f);
         if (c < t) {
             c += rate;

@@ -92,7 +92,6 @@ public:
     void DoPowerupCountBlink() { mPowerupCountBlink = 239; }
     void CalcPowerupActive(Board* board);
     void SetYinYangEye(bool on) { mYinYangEye = on; }
-    void DoCharMove(int, int, bool) {}
     bool CharMoving() const { return false; }
     // Damaged or out-of-range data throws DataReaderException and leaves the
     // state as it was.

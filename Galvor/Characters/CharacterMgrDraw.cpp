@@ -15,6 +15,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -75,7 +76,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, Board* board)
         const TRect<int> src(0, cel * celHeight, shooter->GetWidth(), celHeight - 1);
         Transform transform;
         transform.Translate(0.0f, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
-        transform.RotateRad(gun.mAngle + 1.5707964f);
+        transform.RotateRad(gun.mAngle + HALF_PI_F);
         const float x = (static_cast<float>(board->mBoardRect.mX) + gun.GetXPos()) * scale;
         const float y = (static_cast<float>(board->mBoardRect.mY) + gun.GetYPos()) * scale;
         overlay->DrawImageTransform(shooter, transform, src, x, y);

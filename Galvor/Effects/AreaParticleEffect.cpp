@@ -6,6 +6,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -23,7 +24,6 @@ const char* const AreaParticleEffect::ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
 
 namespace {
 
-constexpr float PI_F = 3.1415927410125732f;
 // Keeps a step's owed count a sound int whatever the area and density.
 constexpr double AREA_PARTICLE_MAX_PER_TICK = 1.0e6;
 

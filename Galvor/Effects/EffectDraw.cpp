@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/AnimInfo.h"
@@ -25,8 +26,6 @@
 namespace Tando {
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 float K()
 {
@@ -193,7 +192,7 @@ void Effect::DrawFireballFire(Graphics* g)
     const float y = mY * k - static_cast<float>(src.mHeight / 2);
     g->SetColorizeImages(false);
     g->DrawImageRotatedF(image, static_cast<float>(TruncClamped(x)), static_cast<float>(TruncClamped(y)),
-                         static_cast<double>(static_cast<float>(mSize + mTick) * PI / 180.0f), &src);
+                         static_cast<double>(static_cast<float>(mSize + mTick) * PI_F / 180.0f), &src);
 }
 
 void Effect::DrawStreak(Graphics* g)
@@ -206,7 +205,7 @@ void Effect::DrawStreak(Graphics* g)
     const float speed = std::sqrt(mVX * mVX + mVY * mVY);
     const float s = (mVariant & 2) ? speed * 0.3f + 0.15f : speed * 0.5f + 0.3f;
     const float k = K();
-    DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.65f, s, std::atan2(mVX, mVY) + PI);
+    DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.65f, s, std::atan2(mVX, mVY) + PI_F);
 }
 
 void Effect::DrawRibbon(Graphics* g)
@@ -287,7 +286,7 @@ void Effect::DrawCoin(Graphics* g)
             sinceStop = mTick + mSize;
         } else {
             face = ((mSize + 90) / 180) % 2;
-            scaleX = std::fabs(std::cos(static_cast<float>(mSize % 180) * PI / 180.0f));
+            scaleX = std::fabs(std::cos(static_cast<float>(mSize % 180) * PI_F / 180.0f));
         }
         Image* image = face == 1 ? IMAGE_COINTAILS : IMAGE_COINHEADS;
         DrawCentred(g, image, static_cast<float>(cx), static_cast<float>(cy), scaleX, 1.0f, 0.0f);
@@ -451,7 +450,7 @@ void Effect::DrawFeverSpark(Graphics* g)
     if (mMode != 0) {
         const int alpha = static_cast<int>(speed * 30.0f + 16.0f);
         Look look(g, Color(mColor & 0xFFFFFF, alpha > 255 ? 255 : Clamp255(alpha)), true);
-        DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.35f, speed * 0.3f + 0.05f, std::atan2(mVX, mVY) + PI);
+        DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.35f, speed * 0.3f + 0.05f, std::atan2(mVX, mVY) + PI_F);
         return;
     }
     Look look(g, Color(HueColor(static_cast<int>(static_cast<float>(mTick) * 2.0f) % 255)), true);
@@ -528,7 +527,7 @@ void Effect::DrawPyramid2(Graphics* g)
     Transform t;
     t.Scale(InterpValF(mTick, 20, 0.5f, 1.0f), sy);
     t.Translate(0.0f, -h * sy / 2.0f);
-    t.RotateRad(std::atan2(mY - oy, ox - mX) - PI / 2.0f);
+    t.RotateRad(std::atan2(mY - oy, ox - mX) - PI_F / 2.0f);
     const float k = K();
     g->DrawImageTransformF(image, t, static_cast<float>(TruncClamped(mX * k)),
                            static_cast<float>(TruncClamped(mY * k)));
@@ -553,9 +552,9 @@ void Effect::DrawCatcherGlow(Graphics* g)
     }
     if (mVariant != 0 && mEndTick != 0) {
         Look look(g, Color(0xFFFF88, alpha), true);
-        const float turn = static_cast<float>(mTick) * 2.0f * PI / static_cast<float>(mEndTick);
-        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 1.0f, 1.0f, turn + PI);
-        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 0.66f, 0.66f, -turn + PI);
+        const float turn = static_cast<float>(mTick) * 2.0f * PI_F / static_cast<float>(mEndTick);
+        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 1.0f, 1.0f, turn + PI_F);
+        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 0.66f, 0.66f, -turn + PI_F);
     }
 }
 
@@ -567,7 +566,7 @@ void Effect::DrawCatcherMote(Graphics* g)
     const float e = 9.0f - static_cast<float>(mMode % 13 + 5) / 18.0f;
     const float gphase = static_cast<float>(mMode % 17) / 17.0f;
     const float q = static_cast<float>((mMode + 7) % 11) / 0.7f;
-    const float phase = 0.44f * e * t + 2.0f * PI * gphase;
+    const float phase = 0.44f * e * t + 2.0f * PI_F * gphase;
     const float x = mObjA->GetXPos() + mX + q * std::sin(phase);
     const float y = mObjA->GetYPos() - mY + q * std::cos(phase);
     const int peak = 355 - 100 * mVariant;
@@ -594,7 +593,7 @@ void Effect::DrawHat(Graphics* g)
     g->DrawImageRotatedF(
         image, static_cast<float>(TruncClamped(mX * k - static_cast<float>(image->GetWidth()) / 2.0f)),
         static_cast<float>(TruncClamped(mY * k - static_cast<float>(image->GetHeight()) / 2.0f - 20.0f * k)),
-        static_cast<double>(tilt * PI / 4.0f), nullptr);
+        static_cast<double>(tilt * PI_F / 4.0f), nullptr);
 }
 
 void Effect::DrawBallHole(Graphics* g)
@@ -612,7 +611,7 @@ void Effect::DrawBallHole(Graphics* g)
         tilt = tilt < -1.0f ? -1.0f : (tilt > 1.0f ? 1.0f : tilt);
         const float hx = mX + (ball->mHatX - ball->mX) * (1.0f - t);
         const float hy = mY + (ball->mHatY - ball->mY - 20.0f) * (1.0f - t);
-        DrawCentred(g, hat, hx * k, hy * k, u, u, tilt * PI / 4.0f);
+        DrawCentred(g, hat, hx * k, hy * k, u, u, tilt * PI_F / 4.0f);
     }
     EffectHost* host = mActiveMgr ? mActiveMgr->GetHost() : nullptr;
     if (ball->mFireball) {
@@ -678,7 +677,7 @@ void Effect::DrawSpookyGhost(Graphics* g)
     at(mTick, &x1, &y1);
     const float k = K();
     Look look(g, Color(0xAAFFAA, Clamp255(alpha)), false);
-    DrawCentred(g, IMAGE_SPOOKYGHOST, x1 * k, y1 * k, 1.0f, 1.0f, std::atan2(y1 - y0, x1 - x0) - PI / 2.0f);
+    DrawCentred(g, IMAGE_SPOOKYGHOST, x1 * k, y1 * k, 1.0f, 1.0f, std::atan2(y1 - y0, x1 - x0) - PI_F / 2.0f);
 }
 
 void Effect::DrawSpookyEyes(Graphics* g)

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -21,8 +22,6 @@
 namespace Tando {
 
 namespace {
-
-constexpr float BUILDERS_PI = 3.14159265f;
 
 float RandAngle()
 {
@@ -176,7 +175,7 @@ Effect* EffectMgr::AddSpookyBallWrap(float x, float y, float, float)
 {
     Effect* e = AddEffect(SpookyGhost, x, y, 2, false);
     e->mEndTick = 80;
-    e->mAngle = BUILDERS_PI / 2.0f;
+    e->mAngle = PI_F / 2.0f;
     e->mVariant = x < 325.0f ? 1 : 0;
     return e;
 }
@@ -269,7 +268,7 @@ Effect* EffectMgr::AddSpookyBall(float x, float y, bool eyes)
     for (int i = 0; i < 3; ++i) {
         Effect* ghost = AddEffect(SpookyGhost, x, y, 2, false);
         ghost->mEndTick = 100;
-        ghost->mAngle = a0 + static_cast<float>(i) * 2.0f * BUILDERS_PI / 3.0f;
+        ghost->mAngle = a0 + static_cast<float>(i) * 2.0f * PI_F / 3.0f;
         ghost->mTick = -5;
         ghost->mColor = 5;
     }
@@ -474,7 +473,7 @@ Effect* EffectMgr::AddCannonBlast(float x, float y, float angle)
     if (!mHost)
         return nullptr;
     const float y0 = y + 4.0f;
-    const float along = angle + BUILDERS_PI / 2.0f;
+    const float along = angle + PI_F / 2.0f;
     Effect* first = nullptr;
     for (int i = 0; i < 20; ++i) {
         const float s = static_cast<float>(Rand() % 1000) * 1.5f / 1000.0f + 0.3f;
@@ -543,7 +542,7 @@ static Effect* AddBlast(EffectMgr* mgr, EffectHost* host, float x, float y, cons
     host->SetShakeCounter(b.shake);
     Effect* first = nullptr;
     for (int i = 0; i < b.streaks; ++i) {
-        const float a = static_cast<float>(Rand() % 1000) * BUILDERS_PI / 500.0f;
+        const float a = static_cast<float>(Rand() % 1000) * PI_F / 500.0f;
         const float s = static_cast<float>(Rand() % 1000) * b.streakSpeed / 1000.0f + b.streakBase;
         const float r = static_cast<float>(Rand() % 10);
         Effect* e = mgr->AddEffect(Streak, x + r * std::sin(a), y + r * std::cos(a), 0, false);

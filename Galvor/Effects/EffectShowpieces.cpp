@@ -14,6 +14,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -25,9 +26,7 @@ namespace Tando {
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-
-float K()
+float ShowpieceK()
 {
     return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
 }
@@ -37,7 +36,7 @@ EffectHost* Host()
     return Effect::mActiveMgr ? Effect::mActiveMgr->GetHost() : nullptr;
 }
 
-int Clamp255(int value)
+int ShowpieceClamp255(int value)
 {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
 }
@@ -73,7 +72,7 @@ void Effect::DrawLightningBolt(Graphics* g)
     EffectHost* host = Host();
     if (!host || !mObjA.get() || (!mObjB.get() && mMode == 0))
         return;
-    const float k = K();
+    const float k = ShowpieceK();
     mX = mObjA->GetXPos();
     mY = mObjA->GetYPos();
     const float tx = mX * k;
@@ -98,7 +97,7 @@ void Effect::DrawLightningBolt(Graphics* g)
     dx /= static_cast<float>(n);
     dy /= static_cast<float>(n);
     length /= static_cast<float>(n);
-    const float angle = std::atan2(dx, dy) + PI;
+    const float angle = std::atan2(dx, dy) + PI_F;
     g->SetDrawMode(1);
     for (int i = 0; i < n; ++i) {
         const float px = tx + (-0.5f - static_cast<float>(i)) * dx;
@@ -129,8 +128,8 @@ void Effect::DrawLightningBolt(Graphics* g)
 
 void EffectMgr::SetCrackPoint(TandoVector2* point, int i, int ring, int tick)
 {
-    const float a = static_cast<float>(tick) * PI / 20.0f + static_cast<float>(random() % 4) / 100.0f +
-                    (static_cast<float>(i) + ((ring & 1) ? -0.5f : 0.0f)) * PI * 0.025f;
+    const float a = static_cast<float>(tick) * PI_F / 20.0f + static_cast<float>(random() % 4) / 100.0f +
+                    (static_cast<float>(i) + ((ring & 1) ? -0.5f : 0.0f)) * PI_F * 0.025f;
     const float r = static_cast<float>(ring) * 0.065f;
     point->x = r * std::sin(a);
     point->y = r * std::cos(a);
@@ -141,7 +140,7 @@ void Effect::DrawSpaceCracks(Graphics* g)
     EffectHost* host = Host();
     if (!host || !host->ShowsBackground())
         return;
-    const float k = K();
+    const float k = ShowpieceK();
     const float uc = (mX - 2.0f) / 827.0f;
     const float vc = (mY - 12.5f) / 696.0f;
     float f = mEndTick > 0 ? static_cast<float>(mEndTick - mTick) / (static_cast<float>(mEndTick) * 0.7f) : 0.0f;
@@ -151,7 +150,7 @@ void Effect::DrawSpaceCracks(Graphics* g)
         f = 0.0f;
     if (IMAGE_SPACEBURST) {
         g->SetColorizeImages(true);
-        g->SetColor(Color(0x8040FF, Clamp255(static_cast<int>(f * 255.0f))));
+        g->SetColor(Color(0x8040FF, ShowpieceClamp255(static_cast<int>(f * 255.0f))));
         g->SetDrawMode(1);
         g->DrawImage(IMAGE_SPACEBURST, static_cast<int>((mX - 120.0f) * k), static_cast<int>((mY - 120.0f) * k),
                      static_cast<int>(240.0f * k), static_cast<int>(240.0f * k));
@@ -162,7 +161,7 @@ void Effect::DrawSpaceCracks(Graphics* g)
     if (!picture)
         return;
     g->SetColorizeImages(true);
-    g->SetColor(Color(0xFFFFFF, Clamp255(static_cast<int>(f * 255.0f))));
+    g->SetColor(Color(0xFFFFFF, ShowpieceClamp255(static_cast<int>(f * 255.0f))));
     for (int i = 0; i < 80; ++i) {
         TandoVector2 p1;
         TandoVector2 p2;
@@ -229,7 +228,7 @@ void Effect::DrawFeverRainbow(Graphics* g)
     Image* image = IMAGE_FEVERRAINBOW;
     if (!image)
         return;
-    const float k = K();
+    const float k = ShowpieceK();
     const float cx = mX * k;
     const float cy = mY * k;
     float rx = 370.0f * k;
@@ -238,21 +237,21 @@ void Effect::DrawFeverRainbow(Graphics* g)
     int alpha = 255;
     float b = 1.0f;
     if (mEndTick >= 1 && mEndTick - mTick < 40) {
-        alpha = Clamp255((mEndTick - mTick) * 255 / 40);
+        alpha = ShowpieceClamp255((mEndTick - mTick) * 255 / 40);
         b = static_cast<float>(alpha) / 255.0f;
         w *= b;
     }
     rx += w / 2.0f;
     ry += w / 2.0f;
     std::vector<float> ox, oy, ix, iy;
-    for (float a = 0.0f; a < PI; a += 0.025f) {
+    for (float a = 0.0f; a < PI_F; a += 0.025f) {
         ox.push_back(cx + std::cos(a) * rx);
         oy.push_back(cy - std::sin(a) * ry);
     }
     oy.back() = oy.front();
     rx -= w;
     ry -= w;
-    for (float a = 0.0f; a < PI; a += 0.025f) {
+    for (float a = 0.0f; a < PI_F; a += 0.025f) {
         ix.push_back(cx + std::cos(a) * rx);
         iy.push_back(cy - std::sin(a) * ry);
     }
@@ -281,7 +280,7 @@ void Effect::DrawFeverRainbow(Graphics* g)
                 by = iy[i + 1] + ff * (oy[i + 1] - iy[i + 1]);
                 fade = ff * ff * ff * ff;
             }
-            g->SetColor(Color(0xFFFFFF, Clamp255(static_cast<int>(static_cast<float>(passAlpha) * fade))));
+            g->SetColor(Color(0xFFFFFF, ShowpieceClamp255(static_cast<int>(static_cast<float>(passAlpha) * fade))));
             const TriVertex o0(ax, ay, u, 0.0f);
             const TriVertex o1(bx, by, u, 0.0f);
             const TriVertex i0(ix[i], iy[i], u, 1.0f);
@@ -339,7 +338,7 @@ void Effect::UpdateExtremeFever()
         float zx;
         float zy;
         const float zoom = host->GetZoom(&zx, &zy);
-        const float k = K();
+        const float k = ShowpieceK();
         for (const SmartPtr<Ball>& ball : host->GetBalls()) {
             float bx = ball->mX + static_cast<float>(field.mX);
             float by = ball->mY + static_cast<float>(field.mY);
@@ -368,7 +367,7 @@ void Effect::DrawExtremeFever(Graphics* g)
     float px;
     float py;
     GetExtremeFeverPos(px, py);
-    const float k = K();
+    const float k = ShowpieceK();
     Image* trail = IMAGE_FLAMETRAIL;
     if ((mMode == 2 || mMode == 3) && trail && static_cast<float>(mTick) < mAngle + 20.0f) {
         const bool mirrored = mMode == 2;
@@ -417,7 +416,7 @@ void Effect::DrawExtremeFever(Graphics* g)
             start = comma + 1;
         }
     }
-    const int alpha = mColor == 0 ? 255 : Clamp255(mColor);
+    const int alpha = mColor == 0 ? 255 : ShowpieceClamp255(mColor);
     g->SetColorizeImages(true);
     g->SetColor(Color(0xFFFFFF, alpha));
     Image* glowImage = IMAGE_XFEVERGLOW;
@@ -456,10 +455,10 @@ void Effect::DrawFeverScoreText(Graphics* g)
         return;
     double angle = 0.0;
     if (mTick < 20)
-        angle = (1.0 - mTick / 20.0) * -PI / 2.0;
+        angle = (1.0 - mTick / 20.0) * -PI_F / 2.0;
     else if (mEndTick - mTick < 20)
-        angle = (1.0 - (mEndTick - mTick) / 20.0) * PI / 2.0;
-    const float k = K();
+        angle = (1.0 - (mEndTick - mTick) / 20.0) * PI_F / 2.0;
+    const float k = ShowpieceK();
     const int x = static_cast<int>(325.0f * k - static_cast<float>(image->GetWidth() / 2));
     const int y = static_cast<int>(105.0f * k);
     const int pivotX = static_cast<int>(225.0f * k);
@@ -514,7 +513,7 @@ void Effect::DrawDunroCameo(Graphics* g)
     else if (mEndTick - mTick < 20)
         f = static_cast<float>(mEndTick - mTick) / 20.0f;
     const bool right = mVariant == 1;
-    const float k = K();
+    const float k = ShowpieceK();
     const TRect<int> field = host->GetPlayFieldRect();
     TRect<int> r(0, 0, static_cast<int>(static_cast<float>(field.mWidth) * k),
                  static_cast<int>(static_cast<float>(field.mHeight) * k));

@@ -17,6 +17,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -310,7 +311,7 @@ GameParticle* Emitter::CreateParticle()
     p->mOrientToVel = mOrientRotToVel;
     p->mAge = 0;
     p->mScaleOffset = U() * mScaleRand;
-    p->mRotation = U() * mRotationRand / 180.0f * 3.1415927f;
+    p->mRotation = U() * mRotationRand / 180.0f * PI_F;
     p->mSpiralCount = mSpiralCount;
     if (mSpiralCount != 0.0f) {
         p->mSpiralRadius = (mWidth + mHeight) / 4;
@@ -322,7 +323,7 @@ GameParticle* Emitter::CreateParticle()
     p->mAccelY = mGravity;
     if (mPolarVel != 0.0f || mPolarVelRand != 0.0f || mPolarAcc != 0.0f) {
         const float speed = mPolarVel + U() * mPolarVelRand;
-        const float dir = (mVelRot + U() * mVelRotRand) / 180.0f * 3.1415927f;
+        const float dir = (mVelRot + U() * mVelRotRand) / 180.0f * PI_F;
         p->mVX += speed * std::cos(dir);
         p->mVY += speed * std::sin(dir);
         p->mAccelX += mPolarAcc * std::cos(dir);
@@ -365,7 +366,7 @@ void Emitter::PlaceParticle(GameParticle* p)
         const double m1 = mDistribCurve.mOutMax;
         d = static_cast<float>((m0 + (m1 - m0) * v) * w - w / 2.0);
     }
-    const float a = U() * 3.1415927f * 2.0f;
+    const float a = U() * PI_F * 2.0f;
     float x = d * std::cos(a) * static_cast<float>(w) / static_cast<float>(h);
     float y = d * std::sin(a) * static_cast<float>(h) / static_cast<float>(w);
     if (!mAttached) {

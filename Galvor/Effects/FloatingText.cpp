@@ -10,6 +10,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -24,12 +25,11 @@ FloatingTextPatMgr* FloatingText::mPatMgr = nullptr;
 
 namespace {
 
-constexpr float TWO_PI = 6.2831855f;
 constexpr int FONT_ID_COUNT = 26;
 constexpr int FALLBACK_FONT_ID = 18; // FONT_PLAIN
 constexpr int MAX_VECTOR_COUNT = 100000;
 // Saved ticks far beyond any the game makes would overflow their arithmetic.
-constexpr int MAX_SAVED_TICK = 1000000;
+constexpr int FLOATING_MAX_SAVED_TICK = 1000000;
 
 float FloatingK()
 {
@@ -88,9 +88,9 @@ void CheckFloat(float value)
         throw DataReaderException(L"Floating text out of range.");
 }
 
-void CheckTick(int value)
+void FloatingCheckTick(int value)
 {
-    if (value < -MAX_SAVED_TICK || value > MAX_SAVED_TICK)
+    if (value < -FLOATING_MAX_SAVED_TICK || value > FLOATING_MAX_SAVED_TICK)
         throw DataReaderException(L"Floating text out of range.");
 }
 
@@ -427,10 +427,10 @@ void FloatingText::UpdateRotation()
 {
     mAngle += mSpinSpeed;
     if (mSpinSpeed > 0.0f) {
-        if (mAngle > TWO_PI)
-            mAngle = mAge < mSpinEndTick ? mAngle - TWO_PI : 0.0f;
+        if (mAngle > TWO_PI_F)
+            mAngle = mAge < mSpinEndTick ? mAngle - TWO_PI_F : 0.0f;
     } else if (mAngle < 0.0f) {
-        mAngle = mAge < mSpinEndTick ? mAngle + TWO_PI : 0.0f;
+        mAngle = mAge < mSpinEndTick ? mAngle + TWO_PI_F : 0.0f;
     }
 }
 
@@ -699,11 +699,11 @@ void FloatingText::SyncState(DataSync& sync)
         CheckFloat(key.mPos.y);
     }
     for (int tick : {mDuration, mAge, mBlinkTicks, mFadeInTicks, mFadeOutTicks, mSpinEndTick})
-        CheckTick(tick);
+        FloatingCheckTick(tick);
     for (const ScaleInfo& key : mScaleKeys)
-        CheckTick(key.mTick);
+        FloatingCheckTick(key.mTick);
     for (const PosInfo& key : mPosKeys)
-        CheckTick(key.mTick);
+        FloatingCheckTick(key.mTick);
     if (mFontId < 0 || mFontId >= FONT_ID_COUNT)
         mFontId = FALLBACK_FONT_ID;
     SetText(GetRawText());

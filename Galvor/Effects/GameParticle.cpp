@@ -4,6 +4,7 @@
 
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -12,8 +13,6 @@
 namespace Tando {
 
 namespace {
-
-constexpr float PARTICLE_PI = 3.1415927f;
 
 } // namespace
 
@@ -32,7 +31,7 @@ bool GameParticle::Update()
     Emitter& e = *mEmitter;
     ++mAge;
     const double t = LifeFraction();
-    mRotation += static_cast<float>(e.mRotationVelCurve.GetOutVal(t)) / 180.0f * PARTICLE_PI;
+    mRotation += static_cast<float>(e.mRotationVelCurve.GetOutVal(t)) / 180.0f * PI_F;
     mX += static_cast<float>(e.mVelXCurve.GetOutVal(t)) + mVX;
     mY += static_cast<float>(e.mVelYCurve.GetOutVal(t)) + mVY;
     mVX += mAccelX;
@@ -79,13 +78,13 @@ void GameParticle::Draw(Graphics* g, int offX, int offY)
         a -= static_cast<float>(mLife * (static_cast<int>(a) / mLife));
         const float ring =
             (static_cast<float>(mLife) - a) / static_cast<float>(mLife) * static_cast<float>(mSpiralRadius);
-        const float angle = (mSpiralPhase + a / static_cast<float>(mLife) * mSpiralCount) * PARTICLE_PI * 2.0f;
+        const float angle = (mSpiralPhase + a / static_cast<float>(mLife) * mSpiralCount) * PI_F * 2.0f;
         dx = ring * std::cos(angle);
         dy = ring * std::sin(angle);
         px += dx;
         py += dy;
     }
-    float rot = static_cast<float>(e.mRotationCurve.GetOutVal(t)) / 180.0f * PARTICLE_PI + mRotation;
+    float rot = static_cast<float>(e.mRotationCurve.GetOutVal(t)) / 180.0f * PI_F + mRotation;
     const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
     if (!mImage) {
         g->FillRect(TruncClamped(px * k), TruncClamped(py * k), 3, 3);
@@ -104,7 +103,7 @@ void GameParticle::Draw(Graphics* g, int offX, int offY)
                 if (vx != 0.0f) {
                     rot += std::atan(vx / vy);
                     if (vy < 0.0f)
-                        rot += PARTICLE_PI;
+                        rot += PI_F;
                 }
             }
             // Scaled, then turned, about the image's centre.

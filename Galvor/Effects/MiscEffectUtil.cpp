@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Galvor/Effects/CurvedVal.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/TriVertex.h"
@@ -25,7 +26,7 @@ void MiscEffectUtil::DrawDreamImage(Graphics* g, Image* image, double phaseScale
         return;
     const double wavePhase = phase.GetOutVal(input) * phaseScale;
     const double amp = amplitude.GetOutVal(input) * amplitudeScale;
-    const float wavesPi = waves * 3.1415927410125732f;
+    const float wavesPi = waves * PI_F;
 
     TriVertex triangles[2 * MAX_DREAM_STRIPS][3];
     for (int i = 0; i < strips; ++i) {

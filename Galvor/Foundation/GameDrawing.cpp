@@ -4,6 +4,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
@@ -29,7 +30,7 @@ void DrawOutline(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int
         int prevX = 0;
         int prevY = 0;
         for (int j = 0; j <= segments; ++j) {
-            const float angle = static_cast<float>(j) * 6.2831855f / static_cast<float>(segments);
+            const float angle = static_cast<float>(j) * TWO_PI_F / static_cast<float>(segments);
             const int px = static_cast<int>(static_cast<double>(rx + o) * std::cos(static_cast<double>(angle)));
             const int py = static_cast<int>(static_cast<double>(ry + o) * std::sin(static_cast<double>(angle)));
             if (j != 0)

@@ -9,6 +9,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -391,7 +392,7 @@ void LoadingScreen::UpdateBall()
 void LoadingScreen::SpawnParticles()
 {
     const double a = std::atan2(static_cast<double>(mBallVY), static_cast<double>(mBallVX));
-    const double p = a + 3.14159265358979323846 / 2.0;
+    const double p = a + PI_D / 2.0;
     for (int i = LOADING_SPAWN_PARTICLES_START; i <= LOADING_SPAWN_PARTICLES_END; ++i) {
         TrailParticle spark;
         spark.x = static_cast<float>(mBallX + std::cos(p) * 4.3 * i + static_cast<double>(random() % 30) - 15.0);
@@ -515,8 +516,7 @@ void LoadingScreen::Draw(Graphics* g)
         if (mSunAngle == 0.0f) {
             g->DrawImage(IMAGE_LOAD_SUNGLOW_LOAD, x, y);
         } else {
-            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, x, y, mSunAngle * 3.14159265358979323846 / 180.0, S(394),
-                                S(383), nullptr);
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, x, y, mSunAngle * PI_D / 180.0, S(394), S(383), nullptr);
             draw(IMAGE_LOAD_SUNHEAD, S(283) + LOADING_LEFT_OFFSET, S(sunY + 307));
         }
     }

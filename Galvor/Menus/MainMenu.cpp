@@ -11,6 +11,7 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/SimpleButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Platform/TrackerFunctions.h"
@@ -393,7 +394,7 @@ void MainMenu::Draw(Graphics* g)
     } else {
         if (IMAGE_LOAD_SUNGLOW_LOAD)
             g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scaled(MAIN_MENU_SUN_X), Scaled(MAIN_MENU_SUN_Y),
-                                mGlowCnt * 0.05 * 3.14159265358979323846 / 180.0, Scaled(394), Scaled(383), nullptr);
+                                mGlowCnt * 0.05 * PI_D / 180.0, Scaled(394), Scaled(383), nullptr);
         draw(IMAGE_MM_BLANKSUN, Scaled(MAIN_MENU_SUN_X + 319), Scaled(MAIN_MENU_SUN_Y + 307));
         draw(IMAGE_MM_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_TORVEK));
     }

@@ -28,7 +28,7 @@ GalvorApp* App()
     return static_cast<GalvorApp*>(gTandoAppBase);
 }
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring OptionsText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -71,14 +71,14 @@ void PlaceBelow(Widget* widget, Widget* above, int x, int width, int gap)
 } // namespace
 
 OptionsDialog::OptionsDialog(bool inGame)
-    : GalvorDialog(DIALOG_ID, true, inGame ? Text(327, L"MENU") : Text(328, L"OPTIONS"), L"", Text(329, L""),
-                   ButtonsNone),
+    : GalvorDialog(DIALOG_ID, true, inGame ? OptionsText(327, L"MENU") : OptionsText(328, L"OPTIONS"), L"",
+                   OptionsText(329, L""), ButtonsNone),
       mInGame(inGame),
       mMusicOn(false),
-      mMusicText(Text(567, L"Music Volume")),
-      mMusicOffText(Text(568, L"Music Volume (off)")),
-      mSfxText(Text(330, L"Sound Effects")),
-      mSfxOffText(Text(722, L"Sound Effects (off)")),
+      mMusicText(OptionsText(567, L"Music Volume")),
+      mMusicOffText(OptionsText(568, L"Music Volume (off)")),
+      mSfxText(OptionsText(330, L"Sound Effects")),
+      mSfxOffText(OptionsText(722, L"Sound Effects (off)")),
       mApp(App())
 {
     mMusicOn = mApp && mApp->mMusicOn;
@@ -90,14 +90,14 @@ OptionsDialog::OptionsDialog(bool inGame)
     mSfxSlider = new GalvorSlider(sfxVolume <= 0.0 ? mSfxOffText : mSfxText, SFX_SLIDER, this);
     mSfxSlider->SetValue(sfxVolume);
 
-    mColorblindCheckbox = MakeCheckbox2(COLORBLIND_BOX, this, Text(331, L"Colorblind Mode"), 0);
-    mHelpButton = MakeButton(HELP_BUTTON, this, Text(332, L"Help"), nullptr);
-    mDemoButton = MakeButton(DEMO_BUTTON, this, Text(333, L"Demo"), nullptr);
-    mLeftHandedCheckbox = MakeCheckbox2(LEFT_HANDED_BOX, this, Text(334, L"Left Handed"), 0);
-    mMainMenuButton = NavButton(IMAGE_BUTTON_ORANGE, MAIN_MENU_BUTTON, this, Text(1005, L"MAIN MENU"));
-    mLevelButton = MakeButton(LEVEL_BUTTON, this, Text(335, L"New Level"), nullptr);
-    mNewChallengeButton = MakeButton(NEW_CHALLENGE_BUTTON, this, Text(336, L"New Challenge"), nullptr);
-    mDoneButton = NavButton(IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, Text(1006, L"DONE"));
+    mColorblindCheckbox = MakeCheckbox2(COLORBLIND_BOX, this, OptionsText(331, L"Colorblind Mode"), 0);
+    mHelpButton = MakeButton(HELP_BUTTON, this, OptionsText(332, L"Help"), nullptr);
+    mDemoButton = MakeButton(DEMO_BUTTON, this, OptionsText(333, L"Demo"), nullptr);
+    mLeftHandedCheckbox = MakeCheckbox2(LEFT_HANDED_BOX, this, OptionsText(334, L"Left Handed"), 0);
+    mMainMenuButton = NavButton(IMAGE_BUTTON_ORANGE, MAIN_MENU_BUTTON, this, OptionsText(1005, L"MAIN MENU"));
+    mLevelButton = MakeButton(LEVEL_BUTTON, this, OptionsText(335, L"New Level"), nullptr);
+    mNewChallengeButton = MakeButton(NEW_CHALLENGE_BUTTON, this, OptionsText(336, L"New Challenge"), nullptr);
+    mDoneButton = NavButton(IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, OptionsText(1006, L"DONE"));
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if (profile) {
         mColorblindCheckbox->SetChecked(profile->mColorblind, false);
@@ -106,10 +106,10 @@ OptionsDialog::OptionsDialog(bool inGame)
 
     const int mode = Mode();
     if (mode == 4) {
-        mLevelButton->mLabel = Text(337, L"Restart Challenge");
+        mLevelButton->mLabel = OptionsText(337, L"Restart Challenge");
     } else if (IsAdventureMode(mode)) {
         const bool advanced = mApp->mBoard && mApp->mBoard->mLevelCounted;
-        mLevelButton->mLabel = advanced ? Text(338, L"Next Level") : Text(339, L"Restart Level");
+        mLevelButton->mLabel = advanced ? OptionsText(338, L"Next Level") : OptionsText(339, L"Restart Level");
     }
     mHelpButton->SetVisible(!(inGame && (mode == 4 || mode == 5 || mode == 6)));
     mDemoButton->SetVisible(!inGame && profile != nullptr);
@@ -125,7 +125,7 @@ OptionsDialog::OptionsDialog(bool inGame)
     mCreditsLink->mOverColor = Color(CREDITS_OVER_COLOR);
     mCreditsLink->mUnderlineSize = 1;
     mCreditsLink->mUnderlineOffset = 1;
-    mCreditsLink->mLabel = Text(340, L"Credits");
+    mCreditsLink->mLabel = OptionsText(340, L"Credits");
     mCreditsLink->SetVisible(!inGame);
 
     for (Widget* child :
@@ -318,11 +318,11 @@ void OptionsDialog::ButtonDepress(int id)
         PlayerInfo* profile = mApp->mCurProfile;
         if (profile && profile->mPacks[0].mMaxStage <= DEMO_BASE_STAGE &&
             profile->mPacks[1].mMaxStage <= DEMO_SECOND_STAGE) {
-            Dialog* notice =
-                mApp->DoDialog(DEMO_LOCKED_DIALOG, true, Text(345, L"Locked"),
-                               Text(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the Masters "
-                                         L"play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of Adventure Mode!"),
-                               Text(346, L"Ok"), ButtonsFooter);
+            Dialog* notice = mApp->DoDialog(
+                DEMO_LOCKED_DIALOG, true, OptionsText(345, L"Locked"),
+                OptionsText(344, L"^FFFF00^DEMO MODE LOCKED!^oldclr^\nThis mode shows how the Masters "
+                                 L"play.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 2 of Adventure Mode!"),
+                OptionsText(346, L"Ok"), ButtonsFooter);
             if (GalvorDialog* styled = dynamic_cast<GalvorDialog*>(notice)) {
                 styled->mFitFooterButton = true;
                 styled->Resize(styled->mX, styled->mY, styled->mWidth, styled->mHeight);

@@ -22,7 +22,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(int id, const wchar_t* fallback)
+std::wstring TrophyScreenText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -30,7 +30,8 @@ std::wstring Text(int id, const wchar_t* fallback)
 } // namespace
 
 TrophyScreen::TrophyScreen(GalvorApp* app, bool fromTop)
-    : GalvorDialog(DIALOG_ID, true, Text(484, L"MASTER CHALLENGES"), L"", Text(485, L""), ButtonsFooter),
+    : GalvorDialog(DIALOG_ID, true, TrophyScreenText(484, L"MASTER CHALLENGES"), L"", TrophyScreenText(485, L""),
+                   ButtonsFooter),
       mApp(app)
 {
     if (mApp != nullptr) {
@@ -46,7 +47,7 @@ TrophyScreen::TrophyScreen(GalvorApp* app, bool fromTop)
     if (!fromTop && mApp != nullptr)
         mScroll->SetScrollOffset(TPoint<float>(0.0f, static_cast<float>(mApp->mChallengeScrollOffset)), false);
     if (mYesButton != nullptr)
-        mYesButton->mLabel = Text(486, L"Main Menu");
+        mYesButton->mLabel = TrophyScreenText(486, L"Main Menu");
     mFitFooterButton = true;
     mDetailsCard = new TrophyDetailsDialog(app, this);
 }

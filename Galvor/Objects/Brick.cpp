@@ -9,6 +9,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -45,11 +46,6 @@ void Snap(const TandoVector2& a, TandoVector2& b)
 }
 
 } // namespace
-
-float RadToDeg(float r)
-{
-    return r * 180.0f / 3.14159274f;
-}
 
 Brick::Brick()
     : mInnerRadius(35.0f),
@@ -365,7 +361,8 @@ void Brick::Draw(Graphics* g)
 
 void Brick::DrawBrick(Graphics* g, int index)
 {
-    // Zoomed drawing belongs to the play field, which is not built yet.
+    // The board's zoom scales the whole drawing, so the corners are cached
+    // at the unzoomed scale.
     const bool zoomed = false;
     if (mNumVerts == 0)
         ConfigureBrick(index);
@@ -420,8 +417,7 @@ void Brick::CommonAttach(const TandoVector2& p1, const TandoVector2& p2, bool en
 {
     EditSetPos(0.0f, 0.0f);
     TandoVector2 d = p2 - p1;
-    float deg = static_cast<float>(std::atan2(-static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 /
-                                   3.14159265358979323846);
+    float deg = static_cast<float>(std::atan2(-static_cast<double>(d.y), static_cast<double>(d.x)) * 180.0 / PI_D);
     float f = deg - std::trunc(deg);
     if (f > 0.0f) {
         if (f >= 0.99f)
@@ -479,8 +475,8 @@ bool Brick::AnchoredStretch(float x, float y, bool changeSweep, bool changeLengt
     } else if (changeSweep) {
         float b = DegToRad(mAngle + 180.0f);
         TandoVector2 q = TandoVector2(mCenterX, mCenterY) + Direction(b) * (mInnerRadius + mWidth / 2.0f);
-        float deg = static_cast<float>(std::atan2(static_cast<double>(q.y - y), static_cast<double>(x - q.x)) * 180.0 /
-                                       3.14159265358979323846);
+        float deg =
+            static_cast<float>(std::atan2(static_cast<double>(q.y - y), static_cast<double>(x - q.x)) * 180.0 / PI_D);
         float sweep = mAnchoredEnd ? (mAngle + mSweep / 2.0f - deg) : (deg - (mAngle - mSweep / 2.0f));
         sweep = std::fmod(sweep, 360.0f);
         if (sweep < 0.0f)

@@ -72,6 +72,4 @@ public:
     bool AnchoredStretch(float x, float y, bool changeSweep, bool changeLength);
 };
 
-float RadToDeg(float r);
-
 } // namespace Tando

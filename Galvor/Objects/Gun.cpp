@@ -11,14 +11,12 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
 namespace {
 
-const float TWO_PI_F = 6.2831855f;
-const float PI_F = 3.1415927f;
-const float HALF_PI_F = 1.5707964f;
 const float TURN_STEP = 0.2f;
 
 // Turns (x, y) about (cx, cy) by a with the board's own sine and cosine, so

@@ -14,6 +14,7 @@
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -33,10 +34,9 @@ const int LONG_STEPS_AFTER_HIT = 100;
 const int MOVING_STEPS_AFTER_HIT = 5;
 const int PLAY_AREA_MARGIN = 20;
 const float RIBBON_HALF_WIDTH = 7.0f;
-const float PI_F = 3.1415927f;
 
 // Board units to screen pixels.
-float ToScreen(float v)
+float GuideToScreen(float v)
 {
     return v * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
 }
@@ -71,9 +71,9 @@ void DrawTurned(Graphics* g, Image* image, float x1, float y1, float x2, float y
     Transform t;
     t.RotateRad(StableAtan2(y1 - y2, x2 - x1));
     if (subPixel)
-        g->DrawImageTransformF(image, t, ToScreen(px), ToScreen(py));
+        g->DrawImageTransformF(image, t, GuideToScreen(px), GuideToScreen(py));
     else
-        g->DrawImageTransform(image, t, ToScreen(px), ToScreen(py));
+        g->DrawImageTransform(image, t, GuideToScreen(px), GuideToScreen(py));
 }
 
 } // namespace
@@ -310,8 +310,8 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
             if (IMAGE_ALPHABALL) {
                 Transform t;
                 t.RotateRad(3.0f * PI_F / 2.0f - mExitAngle);
-                g->DrawImageTransformF(IMAGE_ALPHABALL, t, ToScreen(mHitPoint.x), ToScreen(mHitPoint.y));
-                g->DrawImageTransformF(IMAGE_ALPHABALL, t, ToScreen(mHitPoint.x), ToScreen(mHitPoint.y));
+                g->DrawImageTransformF(IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
+                g->DrawImageTransformF(IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
             }
         } else if (IMAGE_GUIDEHIT) {
             g->PushState();
@@ -320,7 +320,7 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
             g->SetColor(Color::White);
             Transform t;
             t.RotateRad(StableAtan2(prev.y - cur.y, cur.x - prev.x));
-            g->DrawImageTransformF(IMAGE_GUIDEHIT, t, ToScreen(mHitPoint.x), ToScreen(mHitPoint.y));
+            g->DrawImageTransformF(IMAGE_GUIDEHIT, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
             g->PopState();
         }
         break;
@@ -380,7 +380,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
         g->mTransY = 0.0f;
     }
     auto corner = [&](const TandoVector2& p, float u, float v) {
-        TandoVector2 q(ToScreen(p.x), ToScreen(p.y));
+        TandoVector2 q(GuideToScreen(p.x), GuideToScreen(p.y));
         if (transformed) {
             q.x += transX;
             q.y += transY;

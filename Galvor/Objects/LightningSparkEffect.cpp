@@ -5,6 +5,7 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -29,7 +30,7 @@ void LightningSparkEffect::Update(bool spawn)
     }
     mSparks.resize(kept);
     if (spawn && random() % 10 == 0 && mSparks.size() <= 2) {
-        float angle = static_cast<float>(static_cast<double>(random()) / 2147483647.0) * 3.1415927f * 2.0f;
+        float angle = static_cast<float>(static_cast<double>(random()) / 2147483647.0) * PI_F * 2.0f;
         if (random() % 2 == 0)
             angle = -angle;
         mSparks.emplace_back(angle, mSparkLife);

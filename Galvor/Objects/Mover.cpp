@@ -7,16 +7,13 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
 namespace Tando {
 
 namespace {
-
-const float TWO_PI = 6.2831855f;
-const float HALF_PI = 1.5707964f;
-const float PI = 3.1415927f;
 
 // Float to int truncating towards zero; values a file or key may push out of
 // range saturate instead of being undefined.
@@ -36,11 +33,6 @@ int ClampToInt(int64_t v)
     if (v > INT32_MAX)
         return INT32_MAX;
     return static_cast<int>(v);
-}
-
-float RadToDeg(float r)
-{
-    return r * 180.0f / PI;
 }
 
 } // namespace
@@ -146,10 +138,10 @@ void Mover::CalcPos(int step, float fraction)
     const int64_t kind = mType < 0 ? -static_cast<int64_t>(mType) : mType;
     const float dir = mType < 0 ? -1.0f : 1.0f;
     const float p = GetMovePos(step) + fraction / static_cast<float>(mTime);
-    const float a = p * TWO_PI * dir;
+    const float a = p * TWO_PI_F * dir;
     const float rx = static_cast<float>(mRadius);
     const float ry = mRadius2 != 0 ? static_cast<float>(mRadius2) : rx;
-    const float m = mMaxAngle != 0.0f ? mMaxAngle : PI;
+    const float m = mMaxAngle != 0.0f ? mMaxAngle : PI_F;
     const float cx = mAnchorX;
     const float cy = mAnchorY;
     const float rot = mRotation;
@@ -159,7 +151,7 @@ void Mover::CalcPos(int step, float fraction)
     auto tangent = [&](float e) {
         if (mRadius2 == 0 || mRadius == 0)
             return rot + e;
-        return rot + StableAtan2(StableSin(e + HALF_PI) * ry, StableCos(e + HALF_PI) * rx);
+        return rot + StableAtan2(StableSin(e + HALF_PI_F) * ry, StableCos(e + HALF_PI_F) * rx);
     };
 
     switch (kind) {
@@ -191,7 +183,7 @@ void Mover::CalcPos(int step, float fraction)
     case 6:
     case 7: {
         // A swing from 0 to m and back; the sign of the kind does not turn it.
-        const float b = (StableSin(p * TWO_PI - HALF_PI) + 1.0f) * m / 2.0f;
+        const float b = (StableSin(p * TWO_PI_F - HALF_PI_F) + 1.0f) * m / 2.0f;
         if (kind == 6) {
             mX = cx + StableCos(b) * rx;
             mY = cy - StableSin(b) * ry;
@@ -210,7 +202,7 @@ void Mover::CalcPos(int step, float fraction)
     case 9:
         mX = cx;
         mY = cy;
-        mAngle = rot + (StableSin(p * TWO_PI) * m + mMoveRotation) * dir;
+        mAngle = rot + (StableSin(p * TWO_PI_F) * m + mMoveRotation) * dir;
         break;
     case 11: {
         const float f = p - std::trunc(p);
@@ -233,7 +225,7 @@ void Mover::CalcPos(int step, float fraction)
         break;
     case 14: {
         const float c =
-            mPhase * TWO_PI * dir + (StableSin((GetMovePos(step) - mPhase) * TWO_PI) * m + mMoveRotation) * dir;
+            mPhase * TWO_PI_F * dir + (StableSin((GetMovePos(step) - mPhase) * TWO_PI_F) * m + mMoveRotation) * dir;
         mX = cx + StableCos(c) * rx;
         mY = cy - StableSin(c) * ry;
         mAngle = tangent(c);

@@ -1,5 +1,6 @@
 #include "Galvor/Objects/PhysObj.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -34,11 +35,6 @@ bool CountDown(int32_t& counter)
         return false;
     counter = WrapAdd(counter, -1);
     return counter == 0;
-}
-
-float RadToDegF(float r)
-{
-    return r * 180.0f / 3.1415927f;
 }
 
 } // namespace
@@ -530,7 +526,7 @@ bool PhysObj::EditGetSetValHook(const std::string& key, bool set)
         if (set)
             mImageRot = DegToRad(static_cast<float>(GetEditValNum()));
         else
-            SetEditValNum(RadToDegF(mImageRot));
+            SetEditValNum(RadToDeg(mImageRot));
         return true;
     }
     if (EditKeyPrefix(key, "zid_"))

@@ -9,7 +9,7 @@ namespace {
 const int VERSION_GROUP4 = 15;
 const int VERSION_DRAWSHADOW_LEVEL = 80;
 const int VERSION_DRAWSHADOW = 85;
-const uint32_t DEFAULT_OUTLINE_COLOR = 0x00FFFFFF;
+const uint32_t SYNC_DEFAULT_OUTLINE_COLOR = 0x00FFFFFF;
 } // namespace
 
 void PhysObj::SyncState(DataSync& sync)
@@ -26,7 +26,7 @@ void PhysObj::SyncState(DataSync& sync)
     bool hasMover = mMover != nullptr;
     bool hasMoveUpdateCnt = mMoveUpdateCnt != 0;
     bool hasSolidColor = mSolidColor != 0;
-    bool hasOutlineColor = mOutlineColor != DEFAULT_OUTLINE_COLOR;
+    bool hasOutlineColor = mOutlineColor != SYNC_DEFAULT_OUTLINE_COLOR;
     bool hasImageName = !mImageName.empty();
     bool hasImageDX = mImageDX != 0.0f;
     bool hasImageDY = mImageDY != 0.0f;

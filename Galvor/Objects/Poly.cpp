@@ -9,6 +9,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 
@@ -16,10 +17,8 @@ namespace Tando {
 
 namespace {
 
-const float REJECT_MARGIN = 20.0f;
+const float POLY_REJECT_MARGIN = 20.0f;
 const float BOX_START = 1e12f;
-const float PI_F = 3.14159274f;
-const float TWO_PI_F = 6.28318548f;
 // Updates a grow or shrink takes, and the length of the flash after a grow.
 const int GROW_TICKS = 20;
 const int FLASH_TICKS = 100;
@@ -42,7 +41,7 @@ public:
     }
 };
 
-int ToScreen(float v)
+int PolyToScreen(float v)
 {
     return static_cast<int>(static_cast<double>(v * static_cast<float>(gPhysicalDisplayHeight)) / 600.0);
 }
@@ -384,8 +383,8 @@ bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     // Without two points there is no edge to meet.
     if (mPoints.size() < 2)
         return false;
-    if (pos.x + radius < mLeft - REJECT_MARGIN || pos.x - radius > mRight + REJECT_MARGIN ||
-        pos.y + radius < mTop - REJECT_MARGIN || pos.y - radius > mBottom + REJECT_MARGIN)
+    if (pos.x + radius < mLeft - POLY_REJECT_MARGIN || pos.x - radius > mRight + POLY_REJECT_MARGIN ||
+        pos.y + radius < mTop - POLY_REJECT_MARGIN || pos.y - radius > mBottom + POLY_REJECT_MARGIN)
         return false;
     EnsureLines();
 
@@ -619,14 +618,15 @@ void Poly::DrawPoly(Graphics* g, uint32_t fillColor, uint32_t lineColor)
             TPoint<int> points[MAX_FILL_POINTS];
             size_t count = std::min(MAX_FILL_POINTS, mLines.size());
             for (size_t i = 0; i < count; ++i)
-                points[i] = TPoint<int>(ToScreen(mLines[i]->mX1), ToScreen(mLines[i]->mY1));
+                points[i] = TPoint<int>(PolyToScreen(mLines[i]->mX1), PolyToScreen(mLines[i]->mY1));
             g->PolyFill(points, static_cast<int>(count));
         }
     }
     if (lineColor != 0) {
         g->SetColor(Color(static_cast<int>(lineColor)));
         for (SmartPtr<Line>& line : mLines)
-            g->DrawLine(ToScreen(line->mX1), ToScreen(line->mY1), ToScreen(line->mX2), ToScreen(line->mY2));
+            g->DrawLine(PolyToScreen(line->mX1), PolyToScreen(line->mY1), PolyToScreen(line->mX2),
+                        PolyToScreen(line->mY2));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "DataLib/DataCommon.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
@@ -13,7 +14,6 @@ const double TWO_OVER_PI = 0.63661977236758134308;
 // pi/2 split so that k * PIO2_HI is exact for the k met in play.
 const double PIO2_HI = 1.57079632673412561417;
 const double PIO2_LO = 6.07710050650619224932e-11;
-const double TWO_PI = 6.28318530717958647692;
 
 // Taylor series on |r| <= pi/4, evaluated by Horner's rule in double; the
 // truncation error is far below a float's last bit.
@@ -54,7 +54,7 @@ void SinCosDouble(double x, double& s, double& c)
     }
     // fmod is exact, so far-out angles from damaged data stay deterministic.
     if (std::fabs(x) > 1.0e6)
-        x = std::fmod(x, TWO_PI);
+        x = std::fmod(x, TWO_PI_D);
     double k = std::floor(x * TWO_OVER_PI + 0.5);
     double r = (x - k * PIO2_HI) - k * PIO2_LO;
     int quadrant = static_cast<int>(static_cast<int64_t>(k) & 3);
@@ -80,8 +80,6 @@ void SinCosDouble(double x, double& s, double& c)
     }
 }
 
-const double PI = 3.14159265358979323846;
-const double QUARTER_PI = 0.78539816339744830962;
 const double TAN_EIGHTH_PI = 0.41421356237309504880;
 
 // atan on [0, 1]: shift by pi/4 to |u| <= tan(pi/8), halve the angle once
@@ -91,7 +89,7 @@ double AtanUnit(double t)
 {
     double base = 0.0;
     if (t > TAN_EIGHTH_PI) {
-        base = QUARTER_PI;
+        base = QUARTER_PI_D;
         t = (t - 1.0) / (t + 1.0);
     }
     double v = t / (1.0 + std::sqrt(1.0 + t * t));
@@ -134,13 +132,13 @@ float StableAtan2(float y, float x)
     double ay = std::fabs(static_cast<double>(y));
     double r;
     if (ax == ay)
-        r = ax == 0.0 ? 0.0 : QUARTER_PI; // also both infinite
+        r = ax == 0.0 ? 0.0 : QUARTER_PI_D; // also both infinite
     else if (ay < ax)
         r = AtanUnit(ay / ax);
     else
-        r = PI / 2.0 - AtanUnit(ax / ay);
+        r = PI_D / 2.0 - AtanUnit(ax / ay);
     if (std::signbit(x))
-        r = PI - r;
+        r = PI_D - r;
     return static_cast<float>(std::signbit(y) ? -r : r);
 }
 
@@ -148,7 +146,7 @@ bool TakeAngleFromFile(float& angle)
 {
     if (!std::isfinite(angle))
         return false;
-    const float far = 2.0f * 6.28318548f;
+    const float far = 2.0f * TWO_PI_F;
     if (angle > far || angle < -far)
         angle = GetCanonicalAngleRad(angle);
     return true;

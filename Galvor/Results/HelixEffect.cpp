@@ -2,6 +2,7 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
@@ -14,7 +15,6 @@ namespace Tando {
 namespace {
 
 constexpr int TRAIL_POINTS = 55;
-constexpr double PI = 3.14159265358979323846;
 
 } // namespace
 
@@ -67,10 +67,10 @@ void HelixEffect::Draw(Graphics* g, bool front)
             double x, y;
             if (p.mMirrored) {
                 x = 455.0;
-                y = 420.0 - 150.0 * t + 10.0 * std::sin(u * PI + PI / 2.0);
+                y = 420.0 - 150.0 * t + 10.0 * std::sin(u * PI_D + PI_D / 2.0);
             } else {
-                x = 455.0 + 80.0 * std::sin(u * PI);
-                y = 420.0 - 150.0 * t - 10.0 * std::cos(u * PI);
+                x = 455.0 + 80.0 * std::sin(u * PI_D);
+                y = 420.0 - 150.0 * t - 10.0 * std::cos(u * PI_D);
             }
             const int X = static_cast<int>(H * x / 600.0 - 80.0);
             const int Y = static_cast<int>(H * y / 600.0 - h / 2.0);

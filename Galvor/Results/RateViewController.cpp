@@ -19,7 +19,7 @@ namespace {
 
 constexpr float FADE_STEP = 10.0f;
 constexpr float COVER_ALPHA = 100.0f;
-constexpr int BUTTON_GAP = 10;
+constexpr int RATE_BUTTON_GAP = 10;
 
 } // namespace
 
@@ -38,7 +38,7 @@ RateViewController::RateViewController(GalvorApp* app)
     for (int k = 0; k < 3; ++k) {
         GalvorButton* button = MakeButton(k, this, labels[k], IMAGE_DLG_BUTTON3);
         button->SetVisible(true);
-        button->Resize(RATE_BOX_BTN_X_OFFSET, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + k * (h + BUTTON_GAP), w, h);
+        button->Resize(RATE_BOX_BTN_X_OFFSET, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + k * (h + RATE_BUTTON_GAP), w, h);
         *buttons[k] = button;
         AddWidget(button);
     }

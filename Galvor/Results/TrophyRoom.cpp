@@ -8,6 +8,7 @@
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/ResultsText.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -22,7 +23,6 @@ namespace Tando {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 constexpr int STAR_COUNT = 300;
 constexpr int RING_STAR_COUNT = 150;
 constexpr int STAR_COLOUR_BLUE = 0x404080;
@@ -309,7 +309,7 @@ void TrophyRoom::DrawBadgeEffect(Graphics* g)
             if (alpha <= 0)
                 continue;
             g->SetColor(Color(STAR_COLOUR_BLUE, alpha));
-            const double a = T / 12.0 + 2.0 * PI * k / STAR_COUNT;
+            const double a = T / 12.0 + 2.0 * PI_D * k / STAR_COUNT;
             const int dx = static_cast<int>(r * std::cos(a)) + Spread(T, k, 37, 51, k % 2 == 0);
             const int dy = static_cast<int>(r * std::sin(a)) + Spread(T, k, 51, 37, k % 4 <= 1);
             g->DrawImage(star, cx + dx - 5, cy + dy - 5, TROPHY_ROOM_SPACE_STAR_W, TROPHY_ROOM_SPACE_STAR_W);
@@ -350,7 +350,7 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
         if (Image* ray = IMAGE_FEVERRAY) {
             g->SetColor(Color(0x101010, std::min(alpha, 255)));
             for (int j = 0; j < 15; ++j) {
-                const int rx = static_cast<int>(cx + r * std::sin(T / 120.0 + 2.0 * PI * j / 15.0));
+                const int rx = static_cast<int>(cx + r * std::sin(T / 120.0 + 2.0 * PI_D * j / 15.0));
                 g->DrawImageRotated(ray, TROPHY_ROOM_FEVERRAY_X + rx - ray->GetWidth() / 2,
                                     hy - ray->GetHeight() + TROPHY_ROOM_FEVERRAY_Y, (cx - rx) * 0.005, nullptr);
             }
@@ -364,7 +364,7 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
                 starAlpha = 255 - (T - 300) * 255 / ((13 * i) % 98 + 2);
             if (starAlpha <= 0)
                 continue;
-            const double a = T / 12.0 + 2.0 * PI * i / RING_STAR_COUNT;
+            const double a = T / 12.0 + 2.0 * PI_D * i / RING_STAR_COUNT;
             int sx = static_cast<int>(cx + r * std::sin(a));
             int sy = static_cast<int>(hy - 8 * std::cos(a));
             // Only the front half of the ring.

@@ -18,6 +18,7 @@
 #include "Galvor/Rules/LogicMgrText.h"
 #include "Galvor/Rules/RulesEffectHost.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -114,7 +115,7 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
     mCornerText.clear();
     mAimX = 400;
     mAimY = 300;
-    mOtherAimAngle = 4.712389f; // 270 degrees
+    mOtherAimAngle = THREE_HALF_PI_F; // 270 degrees
     mFireTouchX = 0;
     mFireTouchY = 0;
     mAimAngle = 0.0f;

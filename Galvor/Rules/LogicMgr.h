@@ -41,6 +41,7 @@
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/LevelStats.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
 
@@ -405,7 +406,7 @@ public:
     std::wstring mCornerText;
     int mAimX = 400;
     int mAimY = 300;
-    float mOtherAimAngle = 4.712389f;
+    float mOtherAimAngle = THREE_HALF_PI_F;
     int mFireTouchX = 0;
     int mFireTouchY = 0;
     float mAimAngle = 0.0f;

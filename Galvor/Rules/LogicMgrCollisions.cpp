@@ -18,6 +18,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
@@ -299,7 +300,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
         for (int i = 0; i < 8; ++i) {
             float s, c;
-            StableSinCos(static_cast<float>(45 * i) * 3.1415927f / 180.0f, s, c);
+            StableSinCos(static_cast<float>(45 * i) * PI_F / 180.0f, s, c);
             Effect* sparkle =
                 mBoard->mEffectMgr->AddEffect(SparkleFever, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
             sparkle->mEndTick = 1000;

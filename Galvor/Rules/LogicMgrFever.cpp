@@ -22,6 +22,7 @@
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
@@ -151,7 +152,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     // Where the last spark was left.
     float px = ball->mX - dx * ball->mSparkDistance;
     float py = ball->mY - dy * ball->mSparkDistance;
-    const float backAngle = StableAtan2(vy, vx) + 3.1415927f;
+    const float backAngle = StableAtan2(vy, vx) + PI_F;
     EffectMgr* effects = mBoard->mEffectMgr;
 
     while (ball->mSparkDistance >= SPARK_SPACING) {

@@ -20,6 +20,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
 
@@ -152,7 +153,7 @@ void LogicMgr::UpdateZenShot()
             gun->UpdateBouncyGuide();
             if (gun->mBall && mBoard->mEffectMgr) {
                 // Just ahead of the loaded ball along the chosen aim.
-                const double a = static_cast<double>(mAimDelta) + 3.141592653589793 / 2.0;
+                const double a = static_cast<double>(mAimDelta) + PI_D / 2.0;
                 mBoard->mEffectMgr->AddZenPowerup(static_cast<float>(gun->mBall->mX + 24.0 * std::sin(a)),
                                                   static_cast<float>(gun->mBall->mY + 24.0 * std::cos(a)));
             }

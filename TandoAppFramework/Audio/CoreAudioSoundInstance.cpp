@@ -3,6 +3,7 @@
 #include "TandoAppFramework/Audio/AudioOutput.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundBuffer.h"
 #include "TandoAppFramework/Audio/SpinLock.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -224,7 +225,7 @@ void CoreAudioSoundInstance::ComputeTargets()
         az = 180.0 - az;
     else if (az < -90.0)
         az = -180.0 - az;
-    double theta = (az + 90.0) / 180.0 * (M_PI / 2.0);
+    double theta = (az + 90.0) / 180.0 * (PI_D / 2.0);
     double left = std::cos(theta);
     double right = std::sin(theta);
     if (mSound != nullptr && mSound->mChannels == 2) {

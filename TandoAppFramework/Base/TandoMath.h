@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "TandoAppFramework/Base/MathConstants.h"
+
 // Small numeric helpers shared by drawing, widgets and game code.
 
 namespace Tando {
@@ -59,7 +61,13 @@ inline T dist(T x1, T y1, T x2, T y2)
 // Multiply first, then divide, all in single precision.
 inline float DegToRad(float degrees)
 {
-    return degrees * 3.14159274f / 180.0f;
+    return degrees * PI_F / 180.0f;
+}
+
+// The inverse, in the same order.
+inline float RadToDeg(float radians)
+{
+    return radians * 180.0f / PI_F;
 }
 
 } // namespace Tando

@@ -33,7 +33,7 @@ PFNGLFRAMEBUFFERTEXTURE2DOESPROC gFramebufferTexture2D = nullptr;
 PFNGLCHECKFRAMEBUFFERSTATUSOESPROC gCheckFramebufferStatus = nullptr;
 PFNGLDELETEFRAMEBUFFERSOESPROC gDeleteFramebuffers = nullptr;
 
-int PowerOf2AtLeast16(int n)
+int MemoryPowerOf2AtLeast16(int n)
 {
     int p = GetClosestPowerOf2Above(n);
     return p < 16 ? 16 : p;
@@ -81,8 +81,8 @@ void MemoryImage::Create(int width, int height, PixelFormat format)
     mWidth = mTextureImageWidth = width;
     mHeight = mTextureImageHeight = height;
     // Power-of-two sides even where GL would take others.
-    mTextureWidth = PowerOf2AtLeast16(width);
-    mTextureHeight = PowerOf2AtLeast16(height);
+    mTextureWidth = MemoryPowerOf2AtLeast16(width);
+    mTextureHeight = MemoryPowerOf2AtLeast16(height);
 
     FlushGraphics();
     glFlush();

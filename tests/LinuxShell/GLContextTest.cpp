@@ -37,9 +37,9 @@ int CountWindows()
     return count;
 }
 
-const Pixel kBlue{0, 0, 255, 255};
-const Pixel kGreen{0, 255, 0, 255};
-const Pixel kRed{255, 0, 0, 255};
+const Pixel kContextBlue{0, 0, 255, 255};
+const Pixel kContextGreen{0, 255, 0, 255};
+const Pixel kContextRed{255, 0, 0, 255};
 
 template <typename T>
 T Proc(const char* name)
@@ -126,7 +126,7 @@ TEST_P(WindowlessContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
-    gl.ClearMainFrameBuffer(kBlue);
+    gl.ClearMainFrameBuffer(kContextBlue);
     const int windowsBefore = CountWindows();
 
     GLuint texture = 0;
@@ -159,10 +159,10 @@ TEST_P(WindowlessContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
     ASSERT_NE(texture, 0u);
     gl.MakeMainFrameBufferCurrent();
     DrawTexture(gl, texture, 100, 50, 64);
-    EXPECT_EQ(gl.ReadLogicalPixel(100, 50), kGreen);
-    EXPECT_EQ(gl.ReadLogicalPixel(163, 113), kGreen);
-    EXPECT_EQ(gl.ReadLogicalPixel(164, 114), kBlue);
-    EXPECT_EQ(gl.ReadWindowPixel(130, 80), kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(100, 50), kContextGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(163, 113), kContextGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(164, 114), kContextBlue);
+    EXPECT_EQ(gl.ReadWindowPixel(130, 80), kContextGreen);
     glDeleteTextures(1, &texture);
 }
 
@@ -173,7 +173,7 @@ TEST_P(WindowlessContext, MainContextDrawsAgainAfterAWindowlessOneOnTheSameThrea
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
-    gl.ClearMainFrameBuffer(kBlue);
+    gl.ClearMainFrameBuffer(kContextBlue);
     void* main = Tando::GetMainGLContext();
     Tando::AutoCrit lock(Tando::GraphicsCritSect);
     void* other = Tando::CreateGLContext();
@@ -185,9 +185,9 @@ TEST_P(WindowlessContext, MainContextDrawsAgainAfterAWindowlessOneOnTheSameThrea
     glFinish();
     Tando::SetCurrentGLContext(main);
     gl.MakeMainFrameBufferCurrent();
-    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kBlue);
-    gl.ClearMainFrameBuffer(kGreen);
-    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kContextBlue);
+    gl.ClearMainFrameBuffer(kContextGreen);
+    EXPECT_EQ(gl.ReadLogicalPixel(10, 10), kContextGreen);
     Tando::DestroyGLContext(other);
     EXPECT_EQ(Tando::GetCurrentGLContext(), main);
 }
@@ -204,7 +204,7 @@ TEST(GLContext, GivingAContextBackFinishesItsWork)
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
     for (int round = 0; round < 5; ++round) {
-        gl.ClearMainFrameBuffer(kBlue);
+        gl.ClearMainFrameBuffer(kContextBlue);
         GLuint texture = 0;
         std::thread worker([&] {
             void* context = nullptr;
@@ -221,8 +221,8 @@ TEST(GLContext, GivingAContextBackFinishesItsWork)
         worker.join();
         gl.MakeMainFrameBufferCurrent();
         DrawTexture(gl, texture, 0, 0, 64);
-        EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kGreen) << "round " << round;
-        EXPECT_EQ(gl.ReadLogicalPixel(63, 63), kGreen) << "round " << round;
+        EXPECT_EQ(gl.ReadLogicalPixel(0, 0), kContextGreen) << "round " << round;
+        EXPECT_EQ(gl.ReadLogicalPixel(63, 63), kContextGreen) << "round " << round;
         glDeleteTextures(1, &texture);
         gl.View().SwapBuffers();
     }

@@ -24,7 +24,7 @@ namespace {
 
 // The program: given by the build, else next to the test programs' folder
 // (build/tests/<test> and build/LinuxShell/zindle).
-std::string ProgramPath()
+std::string SmokeProgramPath()
 {
 #ifdef ZINDLE_EXECUTABLE_PATH
     return ZINDLE_EXECUTABLE_PATH;
@@ -80,7 +80,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
                       const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     ProgramRun run;
-    std::string program = ProgramPath();
+    std::string program = SmokeProgramPath();
     std::string folder = ScratchFolder();
     // ctest runs the tests of this program side by side in one scratch folder.
     static int runs = 0;
@@ -139,7 +139,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
 
 TEST(ZindleSmoke, ProgramIsBuilt)
 {
-    std::string program = ProgramPath();
+    std::string program = SmokeProgramPath();
     EXPECT_EQ(access(program.c_str(), X_OK), 0) << program;
 }
 

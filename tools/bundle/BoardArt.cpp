@@ -2,13 +2,15 @@
 
 #include <cmath>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double BOARD_ART_PI = 3.14159265358979;
 const uint32_t STEEL = 0x8A93A8;
 const uint32_t BRASS = 0xC8A040;
 
@@ -86,7 +88,7 @@ void LauncherCel(cairo_t* cr, double w, double h, int cel)
         DrawGlow(cr, w / 2, BALL_Y + 2, 10, 0xFFFFFF, 0.9);
         SetColor(cr, 0xFFF0B0, 0.85);
         for (int i = -2; i <= 2; ++i) {
-            const double a = BOARD_ART_PI / 2 + i * 0.38;
+            const double a = PI_D / 2 + i * 0.38;
             cairo_move_to(cr, w / 2 + std::cos(a) * 6, BALL_Y + std::sin(a) * 6);
             cairo_line_to(cr, w / 2 + std::cos(a - 0.08) * 16, BALL_Y + std::sin(a - 0.08) * 16);
             cairo_line_to(cr, w / 2 + std::cos(a + 0.08) * 16, BALL_Y + std::sin(a + 0.08) * 16);

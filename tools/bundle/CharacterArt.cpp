@@ -1,5 +1,6 @@
 #include "tools/bundle/CharacterArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/CatalogueFiles.h"
 #include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/DrawKit.h"
@@ -11,9 +12,10 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double PI = 3.14159265358979;
 const int PUPIL_SIZE = 14;
 const char* const FOLDER = "characters/1024x768/";
 
@@ -22,7 +24,7 @@ void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * PI_D);
     cairo_restore(cr);
 }
 
@@ -121,7 +123,7 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
         Ellipse(cr, 80 + s * 0.5, 150, 34, 42);
         cairo_fill(cr);
         for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, 80 + s * 0.5 + (i - 1) * 16, 140 + (i % 2) * 14, 8, 0.2, PI - 0.2);
+            cairo_arc(cr, 80 + s * 0.5 + (i - 1) * 16, 140 + (i % 2) * 14, 8, 0.2, PI_D - 0.2);
             Stroke(cr, Darken(col, 0.3), 2);
         }
         // Face disc and beak.
@@ -151,7 +153,7 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
         Ellipse(cr, 80 + s * 0.5, 168, 42, 30);
         cairo_fill(cr);
         // A huge grin.
-        cairo_arc(cr, 80 + s, 118, 40, 0.25, PI - 0.25);
+        cairo_arc(cr, 80 + s, 118, 40, 0.25, PI_D - 0.25);
         Stroke(cr, Darken(col, 0.7), 4);
         SetColor(cr, 0xE05A6A);
         Ellipse(cr, 80 + s, 150, 10, 4);
@@ -182,7 +184,7 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
         cairo_close_path(cr);
         FillOutline(cr, 0xFFD700, 2);
         // A proud smile and a brow.
-        cairo_arc(cr, f.mX + s, f.mY + 30, 14, 0.4, PI - 0.4);
+        cairo_arc(cr, f.mX + s, f.mY + 30, 14, 0.4, PI_D - 0.4);
         Stroke(cr, Darken(col, 0.7), 3);
         cairo_move_to(cr, f.mX + s - 24, f.mY - 26);
         cairo_curve_to(cr, f.mX + s - 8, f.mY - 36, f.mX + s + 8, f.mY - 36, f.mX + s + 24, f.mY - 28);
@@ -278,13 +280,13 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
             FillOutline(cr, 0x4CAF50, 2);
         }
         for (int i = 0; i < 10; ++i) {
-            double a = i * 2 * PI / 10;
+            double a = i * 2 * PI_D / 10;
             Ellipse(cr, f.mX + s * 0.5 + 52 * std::cos(a), f.mY + 52 * std::sin(a), 18, 18);
             FillOutline(cr, col, 2);
         }
         Ellipse(cr, f.mX + s * 0.5, f.mY, 46, 46);
         FillOutline(cr, 0xFFE48A);
-        cairo_arc(cr, f.mX + s, f.mY + 12, 16, 0.3, PI - 0.3);
+        cairo_arc(cr, f.mX + s, f.mY + 12, 16, 0.3, PI_D - 0.3);
         Stroke(cr, 0xB04060, 3);
         SetColor(cr, col, 0.7);
         Ellipse(cr, f.mX + s - 26, f.mY + 14, 7, 4);
@@ -317,14 +319,14 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
                            f.mY + 12);
             Stroke(cr, 0x3A2410, 6);
         }
-        cairo_arc(cr, f.mX + s, f.mY + 28, 10, 0.3, PI - 0.3);
+        cairo_arc(cr, f.mX + s, f.mY + 28, 10, 0.3, PI_D - 0.3);
         Stroke(cr, Darken(col, 0.7), 3);
         // A lucky die in hand.
         RoundedRectPath(cr, 118 - s * 0.3, 150, 26, 26, 5);
         FillOutline(cr, 0xFFFFFF, 2);
         SetColor(cr, 0x000000);
         for (int i = 0; i < 3; ++i) {
-            cairo_arc(cr, 124 - s * 0.3 + 7 * i, 156 + 7 * i, 2.5, 0, 2 * PI);
+            cairo_arc(cr, 124 - s * 0.3 + 7 * i, 156 + 7 * i, 2.5, 0, 2 * PI_D);
             cairo_fill(cr);
         }
         break;
@@ -370,20 +372,20 @@ void DrawBody(cairo_t* cr, int c, double turn, uint32_t col)
         Ellipse(cr, f.mX + s * 0.5, f.mY, 44, 46);
         FillOutline(cr, Lighten(col, 0.55));
         SetColor(cr, 0x3A3A3A);
-        cairo_arc(cr, f.mX + s, f.mY - 30, 3, 0, 2 * PI);
+        cairo_arc(cr, f.mX + s, f.mY - 30, 3, 0, 2 * PI_D);
         cairo_fill(cr);
         // Lids resting on calm eyes, and a small smile.
         for (int side = -1; side <= 1; side += 2) {
-            cairo_arc(cr, f.mX + s + side * f.mEyeGap / 2, f.mY + f.mEyeY, f.mEyeRx + 2, PI, 2 * PI);
+            cairo_arc(cr, f.mX + s + side * f.mEyeGap / 2, f.mY + f.mEyeY, f.mEyeRx + 2, PI_D, 2 * PI_D);
             Stroke(cr, 0x5A4A3A, 3);
         }
-        cairo_arc(cr, f.mX + s, f.mY + 16, 9, 0.5, PI - 0.5);
+        cairo_arc(cr, f.mX + s, f.mY + 16, 9, 0.5, PI_D - 0.5);
         Stroke(cr, 0x6A4A3A, 2.5);
         // Prayer beads.
         for (int i = 0; i < 9; ++i) {
-            double a = PI * (0.15 + 0.7 * i / 8.0);
+            double a = PI_D * (0.15 + 0.7 * i / 8.0);
             SetColor(cr, 0x5D4037);
-            cairo_arc(cr, 80 + 40 * std::cos(a), 120 + 30 * std::sin(a), 4, 0, 2 * PI);
+            cairo_arc(cr, 80 + 40 * std::cos(a), 120 + 30 * std::sin(a), 4, 0, 2 * PI_D);
             cairo_fill(cr);
         }
         break;
@@ -522,10 +524,10 @@ Figure DrawFigure(int character)
     cairo_t* cr = figure.mPupil.Cr();
     const double r = PUPIL_SIZE / 2.0;
     SetColor(cr, character == 5 ? Darken(col, 0.3) : 0x111111);
-    cairo_arc(cr, r, r, r - 0.5, 0, 2 * PI);
+    cairo_arc(cr, r, r, r - 0.5, 0, 2 * PI_D);
     cairo_fill(cr);
     SetColor(cr, 0xFFFFFF, 0.9);
-    cairo_arc(cr, r - 2, r - 2, 1.8, 0, 2 * PI);
+    cairo_arc(cr, r - 2, r - 2, 1.8, 0, 2 * PI_D);
     cairo_fill(cr);
     return figure;
 }

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/CharacterCast.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PicturePainter.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -23,14 +26,14 @@ const int CARD_H = 128;
 const int CARD_COLS = 6;
 const int CARD_ROWS = 2;
 // The players' badges sit on a card's lower corners.
-const int BADGE = 44;
+const int SHEET_BADGE = 44;
 
-const ArtworkSize SIZES[] = {
+const ArtworkSize SHEET_SIZES[] = {
     {"CHR_CHARACTERS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHR_CHARACTERSHADOWS", CARD_W* CARD_COLS, CARD_H* CARD_ROWS, CARD_ROWS, CARD_COLS},
     {"CHARSEL_12_QUESTIONMARK", 320, 440, 1, 1}, // as large as the other portraits
-    {"CHARSEL_14_ONE", BADGE, BADGE, 1, 1},
-    {"CHARSEL_15_TWO", BADGE, BADGE, 1, 1},
+    {"CHARSEL_14_ONE", SHEET_BADGE, SHEET_BADGE, 1, 1},
+    {"CHARSEL_15_TWO", SHEET_BADGE, SHEET_BADGE, 1, 1},
     // The dialog draws it at (336, 107): the badge sits in the middle of a
     // clear picture whose centre is the midpoint between the two portraits.
     {"16_VS", 352, 520, 1, 1},
@@ -43,7 +46,7 @@ const int DUNRO = 1;
 
 void FillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
 {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     SetColor(cr, rgb, alpha);
     cairo_fill(cr);
 }
@@ -61,7 +64,7 @@ void FigureIn(cairo_t* cr, int character, double x, double y, double w, double h
 void SilhouettePath(cairo_t* cr, double cx, double top, double w, double h)
 {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, top + h * 0.28, h * 0.2, 0, 2 * M_PI);
+    cairo_arc(cr, cx, top + h * 0.28, h * 0.2, 0, 2 * PI_D);
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx - w * 0.45, top + h);
     cairo_curve_to(cr, cx - w * 0.45, top + h * 0.55, cx - w * 0.25, top + h * 0.5, cx, top + h * 0.5);
@@ -149,7 +152,7 @@ void PlayerBadge(cairo_t* cr, double w, double h, const char* digit, uint32_t rg
     cairo_pattern_t* fill = cairo_pattern_create_radial(w * 0.4, h * 0.35, 1, w / 2, h / 2, r);
     AddStop(fill, 0.0, Lighten(rgb, 0.45));
     AddStop(fill, 1.0, Darken(rgb, 0.3));
-    cairo_arc(cr, w / 2, h / 2, r - 1, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2, h / 2, r - 1, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -182,7 +185,7 @@ void SpeechBubble(cairo_t* cr, double w, double h)
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_scale(cr, rx, ry);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * PI_D);
         cairo_restore(cr);
     };
     auto tail = [&]() {
@@ -216,9 +219,9 @@ void YinYang(cairo_t* cr, double w, double h)
     const uint32_t dark = 0x101018, light = 0xF8F8F0;
     FillDisc(cr, cx, cy, r + 0.8, 0x000000, 0.8);
     FillDisc(cr, cx, cy, r, light);
-    cairo_arc(cr, cx, cy, r, -M_PI / 2, M_PI / 2);
-    cairo_arc_negative(cr, cx, cy + r / 2, r / 2, M_PI / 2, -M_PI / 2);
-    cairo_arc(cr, cx, cy - r / 2, r / 2, M_PI / 2, 3 * M_PI / 2);
+    cairo_arc(cr, cx, cy, r, -PI_D / 2, PI_D / 2);
+    cairo_arc_negative(cr, cx, cy + r / 2, r / 2, PI_D / 2, -PI_D / 2);
+    cairo_arc(cr, cx, cy - r / 2, r / 2, PI_D / 2, 3 * PI_D / 2);
     cairo_close_path(cr);
     SetColor(cr, dark);
     cairo_fill(cr);
@@ -238,7 +241,7 @@ uint32_t CharacterTint(int character)
 
 bool CharacterSheetPicture(const std::string& shortName, PictureSpec& design)
 {
-    return PlanArtwork(SIZES, shortName, design);
+    return PlanArtwork(SHEET_SIZES, shortName, design);
 }
 
 bool PaintCharacterSheetArt(const std::string& shortName, cairo_t* cr, double w, double h)

@@ -1,11 +1,14 @@
 #include "tools/bundle/DialogArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -95,7 +98,7 @@ void Bullet(cairo_t* cr, double w, double h)
     cairo_pattern_t* ball = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.35, r * 0.1, cx, cy, r);
     AddStop(ball, 0.0, 0xFFFFFF);
     AddStop(ball, 1.0, 0xB8B8B8);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_set_source(cr, ball);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(ball);

@@ -1,5 +1,6 @@
 #include "tools/bundle/DrawKit.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/GlyphRasterizer.h"
 #include "tools/bundle/SeededRandom.h"
 
@@ -9,9 +10,9 @@
 
 namespace ZindleBundle {
 
-namespace {
+using Tando::PI_D;
 
-const double DRAWKIT_PI = 3.14159265358979323846;
+namespace {
 
 double Channel(uint32_t rgb, int shift)
 {
@@ -56,7 +57,7 @@ void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry)
     cairo_new_sub_path(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
     cairo_restore(cr);
 }
 
@@ -64,10 +65,10 @@ void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double
 {
     double r = std::max(0.0, std::min(radius, std::min(w, h) / 2.0));
     cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -DRAWKIT_PI / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, DRAWKIT_PI / 2);
-    cairo_arc(cr, x + r, y + h - r, r, DRAWKIT_PI / 2, DRAWKIT_PI);
-    cairo_arc(cr, x + r, y + r, r, DRAWKIT_PI, 3 * DRAWKIT_PI / 2);
+    cairo_arc(cr, x + w - r, y + r, r, -PI_D / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, PI_D / 2);
+    cairo_arc(cr, x + r, y + h - r, r, PI_D / 2, PI_D);
+    cairo_arc(cr, x + r, y + r, r, PI_D, 3 * PI_D / 2);
     cairo_close_path(cr);
 }
 
@@ -79,7 +80,7 @@ void DrawGlow(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, do
     AddStop(glow, 0.35, rgb, alpha * 0.6);
     AddStop(glow, 1.0, rgb, 0.0);
     cairo_set_source(cr, glow);
-    cairo_arc(cr, cx, cy, radius, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
     cairo_restore(cr);
@@ -97,7 +98,7 @@ void DrawPeg(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, boo
     AddStop(shade, 0.55, body);
     AddStop(shade, 1.0, Darken(body, 0.45));
     cairo_set_source(cr, shade);
-    cairo_arc(cr, cx, cy, r, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(shade);
     SetColor(cr, Darken(rgb, lit ? 0.2 : 0.55), 0.9);
@@ -111,7 +112,7 @@ void DrawPeg(cairo_t* cr, double cx, double cy, double radius, uint32_t rgb, boo
     AddStop(spot, 0.0, 0xFFFFFF, 0.95);
     AddStop(spot, 1.0, 0xFFFFFF, 0.0);
     cairo_set_source(cr, spot);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(spot);
     cairo_restore(cr);
@@ -128,13 +129,13 @@ void DrawBall(cairo_t* cr, double cx, double cy, double radius)
     AddStop(steel, 0.75, 0x8A909C);
     AddStop(steel, 1.0, 0x3A3E48);
     cairo_set_source(cr, steel);
-    cairo_arc(cr, cx, cy, radius, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(steel);
     // A reflected rim of light at the bottom.
     cairo_set_line_width(cr, std::max(1.0, radius * 0.12));
     SetColor(cr, 0xFFFFFF, 0.35);
-    cairo_arc(cr, cx, cy, radius * 0.82, DRAWKIT_PI * 0.2, DRAWKIT_PI * 0.8);
+    cairo_arc(cr, cx, cy, radius * 0.82, PI_D * 0.2, PI_D * 0.8);
     cairo_stroke(cr);
     cairo_restore(cr);
 }
@@ -149,7 +150,7 @@ void DrawSoftShadow(cairo_t* cr, double cx, double cy, double rx, double ry, dou
     AddStop(shadow, 0.6, 0x000000, alpha * 0.6);
     AddStop(shadow, 1.0, 0x000000, 0.0);
     cairo_set_source(cr, shadow);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * DRAWKIT_PI);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(shadow);
     cairo_restore(cr);
@@ -394,7 +395,7 @@ void DrawStar(cairo_t* cr, double cx, double cy, double outer, double inner, int
 {
     cairo_save(cr);
     for (int i = 0; i < points * 2; ++i) {
-        double a = -DRAWKIT_PI / 2 + i * DRAWKIT_PI / points;
+        double a = -PI_D / 2 + i * PI_D / points;
         double r = (i % 2 == 0) ? outer : inner;
         if (i == 0)
             cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Join(const std::string& dir, const std::string& relative)
+std::string ContentJoin(const std::string& dir, const std::string& relative)
 {
     return (fs::path(dir) / relative).string();
 }
@@ -38,7 +38,7 @@ const SheetPlan SHEETS[4] = {
 
 bool ReadBack(const std::string& dir, const std::string& name, ObjectList* objects, std::string* error)
 {
-    return ReadLevelFile(Join(dir, LevelFilePath(name)), objects, error);
+    return ReadLevelFile(ContentJoin(dir, LevelFilePath(name)), objects, error);
 }
 
 bool WriteThumbnailSheets(const std::string& dir, BuildResult* result, ObjectList& base, std::string* error)
@@ -69,7 +69,7 @@ bool WriteThumbnailSheets(const std::string& dir, BuildResult* result, ObjectLis
             DrawMiniature(sheet.Cr(), (cel % SHEET_COLUMNS) * THUMB_WIDTH, (cel / SHEET_COLUMNS) * THUMB_HEIGHT,
                           THUMB_WIDTH, THUMB_HEIGHT, entry.mStage, level, base);
         }
-        if (!sheet.WritePng(Join(dir, item->mFile), error))
+        if (!sheet.WritePng(ContentJoin(dir, item->mFile), error))
             return false;
     }
     return true;
@@ -91,7 +91,7 @@ bool BuildLevelContent(const std::string& dir, BuildResult* result, std::string*
 {
     LevelKit baseKit;
     BuildBaseLevel(&baseKit);
-    if (!WriteLevelFile(Join(dir, LevelFilePath("_base")), baseKit.Objects(), error))
+    if (!WriteLevelFile(ContentJoin(dir, LevelFilePath("_base")), baseKit.Objects(), error))
         return false;
 
     struct Named {
@@ -113,14 +113,14 @@ bool BuildLevelContent(const std::string& dir, BuildResult* result, std::string*
             *error = "no design for level " + level.mFile;
             return false;
         }
-        if (!WriteLevelFile(Join(dir, LevelFilePath(level.mFile)), kit.Objects(), error))
+        if (!WriteLevelFile(ContentJoin(dir, LevelFilePath(level.mFile)), kit.Objects(), error))
             return false;
     }
     bool painted = ParallelFor(
         all.size(),
         [&](size_t i, std::string* failure) {
             Canvas background = PaintBackground(all[i].mStage, all[i].mIndex);
-            return background.WritePng(Join(dir, LevelBackgroundPath(all[i].mFile)), failure);
+            return background.WritePng(ContentJoin(dir, LevelBackgroundPath(all[i].mFile)), failure);
         },
         error);
     if (!painted)

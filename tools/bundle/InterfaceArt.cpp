@@ -4,17 +4,20 @@
 #include <cmath>
 #include <functional>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/CharacterSheetArt.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
 const char* const FACE = "DejaVuSans-Bold.ttf";
 
 // Where the game reads a cel grid, it is the one the game's tables give.
-const ArtworkSize SIZES[] = {
+const ArtworkSize INTERFACE_SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
     {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
     {"LS_THUMBNAILS_ZINDLE", 768, 480, 5, 6},
@@ -45,9 +48,9 @@ const char* const POWER_TITLES[] = {"Super Guide", "Multiball",   "Pyramid",    
                                     "Fireball",    "Zen Ball",    "Electrobolt"};
 const int POWER_COUNT = 11;
 
-void FillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
+void InterfaceFillDisc(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, double alpha = 1.0)
 {
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     SetColor(cr, rgb, alpha);
     cairo_fill(cr);
 }
@@ -175,7 +178,8 @@ void ThumbnailCel(cairo_t* cr, double w, double h, int cel, bool quorls, int fir
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
     for (int i = 0; i < 5; ++i)
-        FillDisc(cr, w * (0.2 + 0.15 * i), h * (0.6 + 0.1 * ((i + cel) % 2)), h * 0.05, i == 2 ? 0xFF7A1A : 0x2F7BFF);
+        InterfaceFillDisc(cr, w * (0.2 + 0.15 * i), h * (0.6 + 0.1 * ((i + cel) % 2)), h * 0.05,
+                          i == 2 ? 0xFF7A1A : 0x2F7BFF);
     DrawTextCentered(cr, FACE, static_cast<int>(h * 0.3), std::to_string(first + cel + 1), w / 2, h * 0.3, w * 0.8,
                      0xFFFFFF, 2);
 }
@@ -195,8 +199,8 @@ void Banner(cairo_t* cr, double w, double h, int character, bool on)
     // The count's window, centred where the game writes the number.
     const double cx = w * 61.0 / 128.0;
     const double cy = h * 0.72;
-    FillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
-    FillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
+    InterfaceFillDisc(cr, cx, cy, h * 0.2, on ? 0xFFFFFF : Lighten(tint, 0.3));
+    InterfaceFillDisc(cr, cx, cy, h * 0.16, 0x10142A, 0.9);
 }
 
 // An arrow pointing to the right, the way the guide runs; white, the game
@@ -222,15 +226,15 @@ void GuideHit(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2;
     DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
-    cairo_arc(cr, cx, cy, w * 0.24, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, w * 0.24, 0, 2 * PI_D);
     cairo_set_line_width(cr, 2.5);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
-    FillDisc(cr, cx, cy, w * 0.08, 0xFFFFFF);
+    InterfaceFillDisc(cr, cx, cy, w * 0.08, 0xFFFFFF);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 2);
     for (int i = 0; i < 4; ++i) {
-        const double a = M_PI / 4 + i * M_PI / 2;
+        const double a = PI_D / 4 + i * PI_D / 2;
         cairo_move_to(cr, cx + std::cos(a) * w * 0.33, cy + std::sin(a) * h * 0.33);
         cairo_line_to(cr, cx + std::cos(a) * w * 0.45, cy + std::sin(a) * h * 0.45);
     }
@@ -286,7 +290,7 @@ void Rosette(cairo_t* cr, double w, double h, uint32_t rgb, bool aced)
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - w * 0.08, cy - w * 0.08, 1, cx, cy, w * 0.32);
     AddStop(fill, 0.0, Lighten(rgb, 0.5));
     AddStop(fill, 1.0, Darken(rgb, 0.25));
-    cairo_arc(cr, cx, cy, w * 0.31, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, w * 0.31, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -321,22 +325,22 @@ void FastForwardBacking(cairo_t* cr, double w, double h)
 void CenterDisc(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 2;
-    FillDisc(cr, cx, cy + 1.5, r, 0x000000, 0.4);
+    InterfaceFillDisc(cr, cx, cy + 1.5, r, 0x000000, 0.4);
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
     AddStop(fill, 0.0, 0xFFF0B0);
     AddStop(fill, 0.6, 0xC8A040);
     AddStop(fill, 1.0, 0x6A4A10);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
-    cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r * 0.62, 0, 2 * PI_D);
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0x4A3008, 0.7);
     cairo_stroke(cr);
     for (int i = 0; i < 6; ++i) {
-        const double a = i * M_PI / 3;
-        FillDisc(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.07, 0x4A3008);
+        const double a = i * PI_D / 3;
+        InterfaceFillDisc(cr, cx + std::cos(a) * r * 0.8, cy + std::sin(a) * r * 0.8, r * 0.07, 0x4A3008);
     }
     DrawStar(cr, cx, cy, r * 0.45, r * 0.2, 5, 0xFFFFFF, 0.9);
 }
@@ -386,18 +390,18 @@ void MeterCap(cairo_t* cr, double w, double h, bool top)
     SetColor(cr, 0x000000, 0.55);
     cairo_fill(cr);
     for (double x : {w * 0.15, w * 0.85})
-        FillDisc(cr, x, h / 2, 2.2, Darken(steel, 0.6));
+        InterfaceFillDisc(cr, x, h / 2, 2.2, Darken(steel, 0.6));
 }
 
 // The instant replay key: a round button with a turning-back arrow.
 void ReplayKey(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
-    FillDisc(cr, cx, cy + 2, r, 0x000000, 0.4);
+    InterfaceFillDisc(cr, cx, cy + 2, r, 0x000000, 0.4);
     cairo_pattern_t* fill = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 1, cx, cy, r);
     AddStop(fill, 0.0, 0x7FB8FF);
     AddStop(fill, 1.0, 0x1A3A90);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_set_source(cr, fill);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
@@ -405,13 +409,13 @@ void ReplayKey(cairo_t* cr, double w, double h)
     SetColor(cr, 0xD8E4FF);
     cairo_stroke(cr);
     const double a = r * 0.5;
-    cairo_arc_negative(cr, cx, cy, a, -M_PI * 0.35, -M_PI * 1.6);
+    cairo_arc_negative(cr, cx, cy, a, -PI_D * 0.35, -PI_D * 1.6);
     cairo_set_line_width(cr, r * 0.16);
     SetColor(cr, 0xFFFFFF);
     cairo_stroke(cr);
     // The arrowhead at the arc's start, pointing back round.
-    const double hx = cx + std::cos(-M_PI * 0.35) * a;
-    const double hy = cy + std::sin(-M_PI * 0.35) * a;
+    const double hx = cx + std::cos(-PI_D * 0.35) * a;
+    const double hy = cy + std::sin(-PI_D * 0.35) * a;
     cairo_move_to(cr, hx + r * 0.28, hy - r * 0.05);
     cairo_line_to(cr, hx - r * 0.12, hy - r * 0.3);
     cairo_line_to(cr, hx - r * 0.05, hy + r * 0.18);
@@ -430,9 +434,9 @@ void ZoomCamera(cairo_t* cr, double w, double h, bool right)
     }
     const uint32_t body = 0x3A4258;
     for (double x : {w * 0.45, w * 0.7})
-        FillDisc(cr, x, h * 0.3, h * 0.2, Darken(body, 0.2));
+        InterfaceFillDisc(cr, x, h * 0.3, h * 0.2, Darken(body, 0.2));
     for (double x : {w * 0.45, w * 0.7})
-        FillDisc(cr, x, h * 0.3, h * 0.07, 0x8A93A8);
+        InterfaceFillDisc(cr, x, h * 0.3, h * 0.07, 0x8A93A8);
     Plate(cr, w * 0.3, h * 0.42, w * 0.6, h * 0.48, 6, body, 0x8A93A8);
     cairo_move_to(cr, w * 0.3, h * 0.56);
     cairo_line_to(cr, w * 0.08, h * 0.44);
@@ -444,7 +448,7 @@ void ZoomCamera(cairo_t* cr, double w, double h, bool right)
     cairo_set_line_width(cr, 2);
     SetColor(cr, 0x8A93A8);
     cairo_stroke(cr);
-    FillDisc(cr, w * 0.8, h * 0.54, h * 0.05, 0xFF3030);
+    InterfaceFillDisc(cr, w * 0.8, h * 0.54, h * 0.05, 0xFF3030);
     cairo_restore(cr);
 }
 
@@ -454,7 +458,7 @@ bool InterfacePicture(const std::string& shortName, PictureSpec& design)
 {
     if (CharacterSheetPicture(shortName, design))
         return true;
-    return PlanArtwork(SIZES, shortName, design);
+    return PlanArtwork(INTERFACE_SIZES, shortName, design);
 }
 
 bool PaintInterfaceArt(const std::string& shortName, cairo_t* cr, double w, double h)

@@ -1,5 +1,6 @@
 #include "tools/bundle/LevelArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/SeededRandom.h"
 
@@ -8,11 +9,11 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 using namespace Tando;
 
 namespace {
-
-const double PI = 3.14159265358979;
 
 const StagePalette PALETTES[23] = {
     {0x3A7BD5, 0x9BE15D, 0xFFF3A0}, // meadow: sky over grass
@@ -72,7 +73,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
         for (int i = 0; i < 6; ++i) {
             SetColor(cr, i % 2 ? p.mAccent : Lighten(p.mBottom, 0.3), a);
             cairo_set_line_width(cr, 18);
-            cairo_arc(cr, w / 2, h * 0.85, 140 + 45 * i + 6 * level, PI, 2 * PI);
+            cairo_arc(cr, w / 2, h * 0.85, 140 + 45 * i + 6 * level, PI_D, 2 * PI_D);
             cairo_stroke(cr);
         }
         break;
@@ -91,17 +92,17 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
             DrawGlow(cr, random.Unit() * w, random.Unit() * h, random.Range(1.5, 4), 0xFFFFFF, random.Range(0.3, 0.9));
         DrawGlow(cr, w * 0.8, h * 0.2, 160, p.mAccent, 0.35);
         SetColor(cr, p.mAccent, 0.25);
-        cairo_arc(cr, w * 0.8, h * 0.2, 70, 0, 2 * PI);
+        cairo_arc(cr, w * 0.8, h * 0.2, 70, 0, 2 * PI_D);
         cairo_fill(cr);
         break;
     case 4: // clock faces
         for (int i = 0; i < 4; ++i) {
             double cx = random.Range(80, w - 80), cy = random.Range(80, h - 80), r = random.Range(50, 110);
             SetColor(cr, p.mAccent, a);
-            cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+            cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
             cairo_stroke(cr);
             for (int k = 0; k < 12; ++k) {
-                double an = k * PI / 6;
+                double an = k * PI_D / 6;
                 cairo_move_to(cr, cx + r * 0.85 * std::cos(an), cy + r * 0.85 * std::sin(an));
                 cairo_line_to(cr, cx + r * std::cos(an), cy + r * std::sin(an));
             }
@@ -113,11 +114,12 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
             double cx = random.Unit() * w, cy = random.Unit() * h, r = random.Range(20, 45);
             for (int k = 0; k < 5; ++k) {
                 SetColor(cr, p.mAccent, a + 0.1);
-                cairo_arc(cr, cx + r * std::cos(k * 2 * PI / 5), cy + r * std::sin(k * 2 * PI / 5), r * 0.6, 0, 2 * PI);
+                cairo_arc(cr, cx + r * std::cos(k * 2 * PI_D / 5), cy + r * std::sin(k * 2 * PI_D / 5), r * 0.6, 0,
+                          2 * PI_D);
                 cairo_fill(cr);
             }
             SetColor(cr, 0xFFF59D, 0.4);
-            cairo_arc(cr, cx, cy, r * 0.4, 0, 2 * PI);
+            cairo_arc(cr, cx, cy, r * 0.4, 0, 2 * PI_D);
             cairo_fill(cr);
         }
         break;
@@ -144,13 +146,13 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
             double cx = random.Range(60, w - 60), cy = random.Range(60, h - 60), r = random.Range(45, 100);
             SetColor(cr, p.mAccent, a);
             for (int k = 0; k < 24; ++k) {
-                double an = k * PI / 12 + level;
+                double an = k * PI_D / 12 + level;
                 double rr = (k % 2) ? r : r * 0.82;
                 double x = cx + rr * std::cos(an), y = cy + rr * std::sin(an);
                 k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
             }
             cairo_close_path(cr);
-            cairo_arc_negative(cr, cx, cy, r * 0.3, 2 * PI, 0);
+            cairo_arc_negative(cr, cx, cy, r * 0.3, 2 * PI_D, 0);
             cairo_fill(cr);
         }
         break;
@@ -173,7 +175,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
             for (int col = 0; col < 14; ++col) {
                 double cx = col * 66 + (row % 2) * 33, cy = row * 57;
                 for (int k = 0; k <= 6; ++k) {
-                    double an = k * PI / 3 + PI / 6;
+                    double an = k * PI_D / 3 + PI_D / 6;
                     double x = cx + 36 * std::cos(an), y = cy + 36 * std::sin(an);
                     k == 0 ? cairo_move_to(cr, x, y) : cairo_line_to(cr, x, y);
                 }
@@ -205,7 +207,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
         for (int i = 0; i < 30; ++i) {
             double cx = random.Unit() * w, cy = random.Unit() * h, r = random.Range(10, 60);
             SetColor(cr, p.mAccent, a + 0.1);
-            cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+            cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
             cairo_stroke(cr);
             DrawGlow(cr, cx - r / 3, cy - r / 3, r / 4, 0xFFFFFF, 0.4);
         }
@@ -215,7 +217,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
             double cx = m ? w * 0.75 : w * 0.25, cy = h * 0.55;
             SetColor(cr, p.mAccent, a + 0.05);
             for (int k = 0; k < 4; ++k) {
-                double an = k * PI / 2 + level * 0.3 + m;
+                double an = k * PI_D / 2 + level * 0.3 + m;
                 cairo_move_to(cr, cx, cy);
                 cairo_line_to(cr, cx + 200 * std::cos(an - 0.12), cy + 200 * std::sin(an - 0.12));
                 cairo_line_to(cr, cx + 200 * std::cos(an + 0.12), cy + 200 * std::sin(an + 0.12));
@@ -243,7 +245,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
         break;
     case 18: // fairground lights
         for (int i = 0; i < 40; ++i) {
-            double an = i * 2 * PI / 40;
+            double an = i * 2 * PI_D / 40;
             DrawGlow(cr, w / 2 + 330 * std::cos(an), h / 2 + 280 * std::sin(an), 18, i % 2 ? p.mAccent : 0xFFFFFF, 0.7);
         }
         break;
@@ -251,7 +253,7 @@ void Motif(cairo_t* cr, double w, double h, int stage, int level, const StagePal
         for (int i = 0; i < 8; ++i) {
             SetColor(cr, p.mAccent, 0.08 + 0.03 * i);
             cairo_set_line_width(cr, 10);
-            cairo_arc(cr, w / 2, h / 2, 40 + 45 * i, 0, 2 * PI);
+            cairo_arc(cr, w / 2, h / 2, 40 + 45 * i, 0, 2 * PI_D);
             cairo_stroke(cr);
         }
         break;
@@ -345,7 +347,7 @@ void DrawMiniature(cairo_t* cr, double x, double y, double w, double h, int stag
     cairo_scale(cr, scale, scale);
     // The launcher and the bucket, so the miniature reads as a board.
     SetColor(cr, 0x202020, 0.8);
-    cairo_arc(cr, LAUNCHER_X, LAUNCHER_Y, 18, 0, 2 * PI);
+    cairo_arc(cr, LAUNCHER_X, LAUNCHER_Y, 18, 0, 2 * PI_D);
     cairo_fill(cr);
     for (ObjectList* list : {&base, &level}) {
         for (SmartPtr<PhysObj>& obj : *list) {
@@ -356,10 +358,10 @@ void DrawMiniature(cairo_t* cr, double x, double y, double w, double h, int stag
             if (obj->mType == PHYSOBJ_TYPE_ZIDBALL || obj->mType == PHYSOBJ_TYPE_BALL) {
                 Ball* ball = static_cast<Ball*>(obj.get());
                 SetColor(cr, 0x0A1030, 0.9);
-                cairo_arc(cr, ball->mX, ball->mY, ball->mRadius + 2.5, 0, 2 * PI);
+                cairo_arc(cr, ball->mX, ball->mY, ball->mRadius + 2.5, 0, 2 * PI_D);
                 cairo_fill(cr);
                 SetColor(cr, obj->mMover ? 0x7FD8FF : color);
-                cairo_arc(cr, ball->mX, ball->mY, ball->mRadius, 0, 2 * PI);
+                cairo_arc(cr, ball->mX, ball->mY, ball->mRadius, 0, 2 * PI_D);
                 cairo_fill(cr);
             } else if (obj->mType == PHYSOBJ_TYPE_POLY) {
                 Poly* poly = static_cast<Poly*>(obj.get());
@@ -381,7 +383,7 @@ void DrawMiniature(cairo_t* cr, double x, double y, double w, double h, int stag
                 cairo_save(cr);
                 cairo_translate(cr, hole->mX, hole->mY);
                 cairo_scale(cr, hole->mWidth / 2.0, hole->mHeight / 2.0);
-                cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * PI_D);
                 cairo_restore(cr);
                 cairo_fill(cr);
             }

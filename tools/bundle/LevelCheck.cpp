@@ -3,6 +3,7 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,12 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_F;
+
 using namespace Tando;
 
 namespace {
 
-const float PI_F = 3.14159265f;
 const float ANGLE_LIMIT_DEG = 85.5f; // the rules' aim constraint either side of up
 const float START_AREA = 100.0f;     // nothing solid this close to the launcher's pivot
 const float EDGE = 8.0f;             // zids keep this far inside the side walls

@@ -1,4 +1,5 @@
 #include "tools/bundle/LevelDesigns.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,16 +7,17 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_F;
+
 using namespace Tando;
 
 namespace {
 
-const float DESIGNS_PI = 3.14159265f;
 const float MID_X = BOARD_WIDTH / 2.0f;
 
 float Rad(float degrees)
 {
-    return degrees * DESIGNS_PI / 180.0f;
+    return degrees * PI_F / 180.0f;
 }
 
 // ---- shared figures -----------------------------------------------------------
@@ -279,7 +281,7 @@ void Pendulum(LevelKit* k, int d)
             SmartPtr<Mover> m = k->MakeMover(plan, x, pivotY);
             // The swing runs from 0 to its angle; turn it to hang about
             // straight down.
-            m->mMoveRotation = 1.5f * DESIGNS_PI - swing / 2.0f;
+            m->mMoveRotation = 1.5f * PI_F - swing / 2.0f;
             m->CalcPos(0, 0.0f);
             k->MovingPeg(m.get());
         }
@@ -595,7 +597,7 @@ void Fortress(LevelKit* k, int d)
 // Finale: a clock face of rings, spokes and walls; each level its own face.
 void Finale(LevelKit* k, int d)
 {
-    struct Face {
+    struct FinaleFace {
         float mCy, mArcRadius, mArcStart, mArcStep;
         int mArcBricks, mRingRadius, mRingPegs;
         float mLowRadius;
@@ -603,12 +605,12 @@ void Finale(LevelKit* k, int d)
         float mSideX;
         int mSidePegs;
     };
-    static const Face FACES[5] = {
+    static const FinaleFace FACES[5] = {
         {320, 170, 10, 20, 9, 95, 10, 185, 8, 50, 7}, {320, 160, 0, 24, 8, 100, 12, 190, 9, 42, 8},
         {328, 168, 20, 18, 8, 90, 9, 175, 9, 55, 6},  {330, 165, 0, 20, 10, 105, 14, 172, 10, 50, 7},
         {335, 150, 15, 25, 7, 85, 10, 165, 8, 60, 6},
     };
-    const Face& f = FACES[d];
+    const FinaleFace& f = FACES[d];
     BrickArc(k, MID_X, f.mCy, f.mArcRadius, f.mArcStart, f.mArcStep, f.mArcBricks);
     SpinningRing(k, MID_X, f.mCy, f.mRingRadius, f.mRingPegs, 700 - 60 * d);
     Mover* hub = HubMover(k, 5, 50, 1200, MID_X, f.mCy, 30);
@@ -761,7 +763,7 @@ void Bubbles(LevelKit* k, int d)
                    {535, 465, 25}, {535, 380, 35}, {535, 265, 48}, {220, 190, 22}, {430, 190, 22}};
     for (size_t i = 0; i < bubbles.size(); ++i) {
         const B& b = bubbles[i];
-        int n = static_cast<int>(2.0f * DESIGNS_PI * b.r / 40.0f);
+        int n = static_cast<int>(2.0f * PI_F * b.r / 40.0f);
         if (d >= 3 && i % 2 == 1)
             SpinningRing(k, b.x, b.y, static_cast<int>(b.r), n, 900);
         else

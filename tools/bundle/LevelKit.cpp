@@ -1,10 +1,13 @@
 #include "tools/bundle/LevelKit.h"
 
 #include "Galvor/Objects/StableTrig.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 
 #include <algorithm>
 
 namespace ZindleBundle {
+
+using Tando::PI_F;
 
 using namespace Tando;
 
@@ -87,7 +90,7 @@ Brick* LevelKit::ArcBrick(float cx, float cy, float radius, float angle, float s
     brick->mSubdivisions = ARC_SUBDIVISIONS;
     // Mid of the ring segment: the builder centres the outline there.
     float s, c;
-    StableSinCos(angle * 3.14159265f / 180.0f, s, c);
+    StableSinCos(angle * PI_F / 180.0f, s, c);
     const float mid = radius + width / 2.0f;
     brick->mCenterX = cx + mid * c;
     brick->mCenterY = cy - mid * s;

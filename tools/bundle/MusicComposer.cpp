@@ -1,5 +1,6 @@
 #include "tools/bundle/MusicComposer.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/SeededRandom.h"
 
 #include <algorithm>
@@ -7,9 +8,10 @@
 
 namespace ZindleBundle {
 
+using Tando::TWO_PI_D;
+
 namespace {
 
-const double TWO_PI = 6.28318530717958647692;
 const int MAJOR[7] = {0, 2, 4, 5, 7, 9, 11};
 const int MINOR[7] = {0, 2, 3, 5, 7, 8, 10};
 
@@ -47,7 +49,7 @@ public:
                                       : 0.7 * std::exp(-(t - length) / (release / 4.0));
             double v = 0.0;
             for (int h = 1; h <= harmonics; ++h)
-                v += std::pow(brightness, h - 1) * std::sin(TWO_PI * hz * h * t) / h;
+                v += std::pow(brightness, h - 1) * std::sin(TWO_PI_D * hz * h * t) / h;
             Add(first + k, amp * env * v, pan);
         }
     }
@@ -69,7 +71,7 @@ public:
         double phase = 0.0;
         for (size_t k = 0; k < static_cast<size_t>(0.25 * mRate); ++k) {
             double t = static_cast<double>(k) / mRate;
-            phase += TWO_PI * (45.0 + 90.0 * std::exp(-t * 30.0)) / mRate;
+            phase += TWO_PI_D * (45.0 + 90.0 * std::exp(-t * 30.0)) / mRate;
             Add(first + k, amp * std::exp(-t * 12.0) * std::sin(phase), 0.0);
         }
     }

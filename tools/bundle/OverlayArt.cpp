@@ -1,5 +1,6 @@
 #include "tools/bundle/OverlayArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <algorithm>
@@ -8,10 +9,11 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double PI = 3.14159265358979323846;
-const char* const FACE = "DejaVuSans-Bold.ttf";
+const char* const OVERLAY_FACE = "DejaVuSans-Bold.ttf";
 
 // The pieces, by what they look like.
 enum class Piece {
@@ -191,7 +193,7 @@ void Word(cairo_t* cr, double w, double h, const std::string& text, uint32_t rgb
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
     }
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
+    DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.55), text, w / 2, h / 2, w * 0.88, rgb, 2);
 }
 
 void Spinner(cairo_t* cr, double w, double h)
@@ -200,13 +202,13 @@ void Spinner(cairo_t* cr, double w, double h)
     // Rim, then four prize quarters, each an arc of the disc: triple at the
     // top, hat to the left, random below, extra ball to the right.
     SetColor(cr, 0x20205A);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill(cr);
     const uint32_t colors[4] = {0xB08A1A, 0x2A8A2A, 0x6A2A9A, 0xB0601A};
-    const double starts[4] = {-3 * PI / 4, 3 * PI / 4, PI / 4, -PI / 4};
+    const double starts[4] = {-3 * PI_D / 4, 3 * PI_D / 4, PI_D / 4, -PI_D / 4};
     for (int q = 0; q < 4; ++q) {
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, r * 0.82, starts[q], starts[q] + PI / 2);
+        cairo_arc(cr, cx, cy, r * 0.82, starts[q], starts[q] + PI_D / 2);
         cairo_close_path(cr);
         SetColor(cr, colors[q]);
         cairo_fill(cr);
@@ -218,13 +220,13 @@ void Spinner(cairo_t* cr, double w, double h)
         cairo_line_to(cr, cx + std::cos(starts[q]) * r * 0.82, cy + std::sin(starts[q]) * r * 0.82);
     }
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, r * 0.82, 0, 2 * PI_D);
     cairo_stroke(cr);
     // The random quarter carries its own label picture over it.
     const char* const words[3] = {"x3", "HAT", "+1"};
-    const double mids[3] = {-PI / 2, PI, 0};
+    const double mids[3] = {-PI_D / 2, PI_D, 0};
     for (int q = 0; q < 3; ++q)
-        DrawTextCentered(cr, FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(r * 0.2), words[q], cx + std::cos(mids[q]) * r * 0.52,
                          cy + std::sin(mids[q]) * r * 0.52, r * 0.6, 0xFFFFFF, 2);
     DrawOrb(cr, cx, cy, r * 0.14, 0xC8C8D8);
 }
@@ -276,14 +278,14 @@ void HowTo(cairo_t* cr, double w, double h, int which, const std::string& captio
     case 5: // two taps, two rings around the finger
         for (int k = 1; k <= 2; ++k) {
             SetColor(cr, 0xFFFFFF, 0.9 - 0.3 * k);
-            cairo_arc(cr, w * 0.3, fieldH * 0.55, 10.0 * k, 0, 2 * PI);
+            cairo_arc(cr, w * 0.3, fieldH * 0.55, 10.0 * k, 0, 2 * PI_D);
             cairo_stroke(cr);
         }
         break;
     default: break;
     }
-    DrawTextCentered(cr, FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9, 0xFFFFFF,
-                     1);
+    DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.1), caption, w / 2, fieldH + (h - fieldH) / 2, w * 0.9,
+                     0xFFFFFF, 1);
 }
 
 // A skin's metal: dark in its colour, shaded across, with a bright rim on
@@ -385,16 +387,16 @@ void CameraKey(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb
     RoundedRectPath(cr, cx - bw * 0.18, cy - bh / 2 - 6, bw * 0.36, 7, 2);
     SetColor(cr, 0xB8BCC8);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, bh * 0.36, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, bh * 0.36, 0, 2 * PI_D);
     SetColor(cr, 0x1A1E2A);
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, bh * 0.22, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, bh * 0.22, 0, 2 * PI_D);
     SetColor(cr, Lighten(rgb, 0.3));
     cairo_fill(cr);
-    cairo_arc(cr, cx - bh * 0.08, cy - bh * 0.08, bh * 0.07, 0, 2 * PI);
+    cairo_arc(cr, cx - bh * 0.08, cy - bh * 0.08, bh * 0.07, 0, 2 * PI_D);
     SetColor(cr, 0xFFFFFF, 0.9);
     cairo_fill(cr);
-    cairo_arc(cr, cx + bw * 0.36, cy - bh * 0.28, 2.5, 0, 2 * PI);
+    cairo_arc(cr, cx + bw * 0.36, cy - bh * 0.28, 2.5, 0, 2 * PI_D);
     SetColor(cr, 0xFF3030);
     cairo_fill(cr);
 }
@@ -407,14 +409,14 @@ void SkinLeft(cairo_t* cr, double w, double h, uint32_t rgb)
     SkinRim(cr, w, h, rgb, 1);
     SpeedUpKey(cr, 7, 5, KEY_W, KEY_H, rgb);
     // The lamp the fever glows light up.
-    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R + 4, 0, 2 * PI);
+    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R + 4, 0, 2 * PI_D);
     SetColor(cr, Lighten(rgb, 0.3));
     cairo_fill(cr);
     cairo_pattern_t* glass = cairo_pattern_create_radial(LAMP_X - 8, LAMP_Y - 10, 2, LAMP_X, LAMP_Y, LAMP_R);
     AddStop(glass, 0.0, 0x6A4A3A);
     AddStop(glass, 1.0, 0x1A0C08);
     cairo_set_source(cr, glass);
-    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R, 0, 2 * PI);
+    cairo_arc(cr, LAMP_X, LAMP_Y, LAMP_R, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(glass);
     SetColor(cr, 0xFFFFFF, 0.35);
@@ -438,10 +440,10 @@ void SkinRight(cairo_t* cr, double w, double h, uint32_t rgb)
     SkinMetal(cr, w, h, rgb, true);
     SkinRim(cr, w, h, rgb, 0);
     CameraKey(cr, 0, 6, KEY_W, KEY_H, rgb);
-    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R + 4, 0, 2 * PI);
+    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R + 4, 0, 2 * PI_D);
     SetColor(cr, Lighten(rgb, 0.3));
     cairo_fill(cr);
-    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R, 0, 2 * PI);
+    cairo_arc(cr, COUNT_X, COUNT_Y, COUNT_R, 0, 2 * PI_D);
     SetColor(cr, 0x06081A);
     cairo_fill(cr);
     Recess(cr, TUBE_X, TUBE_Y, TUBE_W, TUBE_H, 18, rgb);
@@ -569,7 +571,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         if (lit)
             DrawGlow(cr, cx, cy, w / 2, 0xFFFFFF, 0.5);
         else
-            DrawTextCentered(cr, FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090, 0);
+            DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.8), LABELS[cel % 4], cx, cy, w * 0.9, 0xE0C090,
+                             0);
         break;
     }
     case Piece::METER: {
@@ -660,7 +663,7 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         SetColor(cr, rgb);
         cairo_set_line_width(cr, 2.0);
         cairo_stroke(cr);
-        DrawTextCentered(cr, FACE, static_cast<int>(h * 0.6), design.mLabel, cx, cy, w * 0.85, 0xFFFFFF, 1);
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(h * 0.6), design.mLabel, cx, cy, w * 0.85, 0xFFFFFF, 1);
         break;
     case Piece::ARROW_UP:
         cairo_move_to(cr, cx, 2);
@@ -690,9 +693,9 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         }
         cairo_stroke(cr);
         SetColor(cr, rgb, 0.95);
-        cairo_arc(cr, m + 40, m + 40, 12, 0, 2 * PI);
+        cairo_arc(cr, m + 40, m + 40, 12, 0, 2 * PI_D);
         cairo_fill(cr);
-        DrawText(cr, FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
+        DrawText(cr, OVERLAY_FACE, 28, "REC", m + 62, m + 50, 0xFFFFFF, 0.9, 2);
         break;
     }
     case Piece::SPINNER: Spinner(cr, w, h); break;
@@ -704,7 +707,8 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
         cairo_set_line_width(cr, 3.0);
         cairo_stroke(cr);
         DrawGlow(cr, cx, cy, std::min(w, h) / 2, 0xFFFFFF, 0.35);
-        DrawTextCentered(cr, FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8, 0xFFFFFF, 2);
+        DrawTextCentered(cr, OVERLAY_FACE, static_cast<int>(std::min(w, h) * 0.3), design.mLabel, cx, cy, w * 0.8,
+                         0xFFFFFF, 2);
         break;
     }
     case Piece::SPIN_ARROW: {
@@ -737,18 +741,18 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
     case Piece::YINYANG: {
         const double r = std::min(w, h) / 2 - 1;
         SetColor(cr, 0x101010);
-        cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+        cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
         cairo_fill(cr);
         SetColor(cr, 0xF8F8F8);
-        cairo_arc(cr, cx, cy, r, -PI / 2, PI / 2);
-        cairo_arc_negative(cr, cx, cy + r / 2, r / 2, PI / 2, -PI / 2);
-        cairo_arc(cr, cx, cy - r / 2, r / 2, PI / 2, 3 * PI / 2);
+        cairo_arc(cr, cx, cy, r, -PI_D / 2, PI_D / 2);
+        cairo_arc_negative(cr, cx, cy + r / 2, r / 2, PI_D / 2, -PI_D / 2);
+        cairo_arc(cr, cx, cy - r / 2, r / 2, PI_D / 2, 3 * PI_D / 2);
         cairo_fill(cr);
         SetColor(cr, 0x101010);
-        cairo_arc(cr, cx, cy - r / 2, r / 7, 0, 2 * PI);
+        cairo_arc(cr, cx, cy - r / 2, r / 7, 0, 2 * PI_D);
         cairo_fill(cr);
         SetColor(cr, 0xF8F8F8);
-        cairo_arc(cr, cx, cy + r / 2, r / 7, 0, 2 * PI);
+        cairo_arc(cr, cx, cy + r / 2, r / 7, 0, 2 * PI_D);
         cairo_fill(cr);
         break;
     }
@@ -783,11 +787,11 @@ void PaintOverlayCel(const PictureSpec& design, cairo_t* cr, double w, double h,
             // A round socket the launcher turns in.
             const double r = std::min(w, h) / 2 - 2;
             SetColor(cr, Darken(rgb, 0.55));
-            cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+            cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
             cairo_fill(cr);
             SetColor(cr, Lighten(rgb, 0.3));
             cairo_set_line_width(cr, 3.0);
-            cairo_arc(cr, cx, cy, r - 2, 0, 2 * PI);
+            cairo_arc(cr, cx, cy, r - 2, 0, 2 * PI_D);
             cairo_stroke(cr);
             DrawGlow(cr, cx, cy, r * 0.8, rgb, 0.5);
         }

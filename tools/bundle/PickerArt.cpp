@@ -3,9 +3,12 @@
 #include <cmath>
 #include <map>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -46,7 +49,7 @@ void Lock(cairo_t* cr, double w, double h)
     const double bodyTop = h * 0.42;
     cairo_set_line_width(cr, w * 0.14);
     SetColor(cr, 0xE8E8F0);
-    cairo_arc(cr, w / 2, bodyTop, w * 0.26, M_PI, 2 * M_PI);
+    cairo_arc(cr, w / 2, bodyTop, w * 0.26, PI_D, 2 * PI_D);
     cairo_stroke(cr);
     RoundedRectPath(cr, w * 0.1, bodyTop, w * 0.8, h - bodyTop - 2, w * 0.12);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, bodyTop, 0, h);
@@ -56,7 +59,7 @@ void Lock(cairo_t* cr, double w, double h)
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
     SetColor(cr, 0x303040);
-    cairo_arc(cr, w / 2, bodyTop + (h - bodyTop) * 0.4, w * 0.09, 0, 2 * M_PI);
+    cairo_arc(cr, w / 2, bodyTop + (h - bodyTop) * 0.4, w * 0.09, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_rectangle(cr, w / 2 - w * 0.04, bodyTop + (h - bodyTop) * 0.4, w * 0.08, (h - bodyTop) * 0.35);
     cairo_fill(cr);
@@ -99,7 +102,7 @@ void MasterBadge(cairo_t* cr, double w, double h)
     AddStop(gold, 0.0, 0xFFF4B0);
     AddStop(gold, 0.6, 0xF0B830);
     AddStop(gold, 1.0, 0x9A6A10);
-    cairo_arc(cr, cx, cy - r * 0.1, r * 0.78, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy - r * 0.1, r * 0.78, 0, 2 * PI_D);
     cairo_set_source(cr, gold);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(gold);
@@ -137,7 +140,7 @@ void Corner(cairo_t* cr, double w, double h, bool right, bool bottom)
     const double cy = bottom ? 0 : h;
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_arc(cr, cx, cy, std::min(w, h), 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, std::min(w, h), 0, 2 * PI_D);
     SetColor(cr, 0xFFFFFF);
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);

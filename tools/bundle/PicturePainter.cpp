@@ -1,6 +1,7 @@
 #include "tools/bundle/PicturePainter.h"
 
 #include "Galvor/Foundation/LayoutConstantList.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/BoardArt.h"
 #include "tools/bundle/CharacterArt.h"
 #include "tools/bundle/DialogArt.h"
@@ -20,10 +21,11 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
 const char* const LABEL_FACE = "DejaVuSans-Bold.ttf";
-const double PAINTER_PI = 3.14159265358979323846;
 
 // The game's 1024x768 layout, for the pictures the screens place by it.
 namespace Layout {
@@ -48,7 +50,7 @@ void DrawMark(cairo_t* cr, int mark, double cx, double cy, double r)
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     switch (mark) {
     case 1:
-        cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * PAINTER_PI);
+        cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * PI_D);
         cairo_stroke(cr);
         break;
     case 2:
@@ -241,7 +243,7 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
     }
 }
 
-bool IsCelStyle(PictureStyle style)
+bool PainterIsCelStyle(PictureStyle style)
 {
     return style == PictureStyle::PEG || style == PictureStyle::GLOW || style == PictureStyle::STAR ||
            style == PictureStyle::PANEL || style == PictureStyle::LAUNCHER || style == PictureStyle::OVERLAY ||
@@ -285,12 +287,12 @@ void DrawFigurePicture(cairo_t* cr, double w, double h, int character)
         cairo_save(cr);
         cairo_translate(cr, eye.mX, eye.mY);
         cairo_scale(cr, eye.mRx, eye.mRy);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PAINTER_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_restore(cr);
         SetColor(cr, 0xFFFFFF, 1.0);
         cairo_fill(cr);
         SetColor(cr, 0x101018, 1.0);
-        cairo_arc(cr, eye.mX, eye.mY, std::min(eye.mRx, eye.mRy) * 0.5, 0, 2 * PAINTER_PI);
+        cairo_arc(cr, eye.mX, eye.mY, std::min(eye.mRx, eye.mRy) * 0.5, 0, 2 * PI_D);
         cairo_fill(cr);
     }
     cairo_set_source_surface(cr, figure.mStrip.Surface(), 0, -static_cast<double>(frame * FIGURE_HEIGHT));
@@ -315,7 +317,7 @@ void PaintPictureAt(const PictureSpec& design, Canvas& canvas, int x, int y)
     cairo_rectangle(cr, x, y, design.mWidth, design.mHeight);
     cairo_clip(cr);
     cairo_translate(cr, x, y);
-    if (IsCelStyle(design.mStyle)) {
+    if (PainterIsCelStyle(design.mStyle)) {
         int rows = std::max(1, design.mRows);
         int cols = std::max(1, design.mCols);
         double w = static_cast<double>(design.mWidth / cols);

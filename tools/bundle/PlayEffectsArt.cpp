@@ -1,5 +1,6 @@
 #include "tools/bundle/PlayEffectsArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PowersArt.h"
 #include "tools/bundle/SeededRandom.h"
@@ -11,9 +12,9 @@
 
 namespace ZindleBundle {
 
-namespace {
+using Tando::PI_D;
 
-const double PLAY_EFFECTS_PI = 3.14159265358979323846;
+namespace {
 
 // The pieces, by what they look like. Pictures the game tints are drawn in
 // white and greys so the tint gives their colour.
@@ -116,7 +117,7 @@ void RadialAlpha(cairo_t* cr, double cx, double cy, double r, uint32_t rgb, cons
     for (int i = 0; i < count; ++i)
         AddStop(p, stops[i][0], rgb, stops[i][1]);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PLAY_EFFECTS_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -147,7 +148,7 @@ void Bubble(cairo_t* cr, double w, double h, int cel, uint32_t rgb)
     const double cx = w / 2, cy = h / 2;
     const double stops[][2] = {{0.0, 0.05}, {0.7, 0.15}, {0.88, 0.8}, {1.0, 0.0}};
     RadialAlpha(cr, cx, cy, r, rgb, stops, 4);
-    cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, std::max(1.0, r * 0.22), 0, 2 * PLAY_EFFECTS_PI);
+    cairo_arc(cr, cx - r * 0.35, cy - r * 0.35, std::max(1.0, r * 0.22), 0, 2 * PI_D);
     SetColor(cr, 0xFFFFFF, 0.95);
     cairo_fill(cr);
 }
@@ -159,11 +160,11 @@ void RingBubble(cairo_t* cr, double w, double h)
     RadialAlpha(cr, cx, cy, r, 0xFFFFFF, stops, 5);
     // Curved shines on the upper left and lower right.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy, r * 0.72, PLAY_EFFECTS_PI * 1.1, PLAY_EFFECTS_PI * 1.45);
+    cairo_arc(cr, cx, cy, r * 0.72, PI_D * 1.1, PI_D * 1.45);
     SetColor(cr, 0xFFFFFF, 0.85);
     cairo_set_line_width(cr, r * 0.08);
     cairo_stroke(cr);
-    cairo_arc(cr, cx, cy, r * 0.74, PLAY_EFFECTS_PI * 0.15, PLAY_EFFECTS_PI * 0.3);
+    cairo_arc(cr, cx, cy, r * 0.74, PI_D * 0.15, PI_D * 0.3);
     SetColor(cr, 0xFFFFFF, 0.45);
     cairo_set_line_width(cr, r * 0.05);
     cairo_stroke(cr);
@@ -189,7 +190,7 @@ void Rainbow(cairo_t* cr, double w, double h)
     cairo_pattern_destroy(p);
     const int columns = static_cast<int>(w);
     for (int x = 0; x < columns; ++x) {
-        const double wave = 0.5 + 0.5 * std::sin(2 * PLAY_EFFECTS_PI * 2 * x / w);
+        const double wave = 0.5 + 0.5 * std::sin(2 * PI_D * 2 * x / w);
         cairo_rectangle(cr, x, h * 0.08, 1, h * 0.84);
         SetColor(cr, 0xFFFFFF, 0.28 * wave * wave);
         cairo_fill(cr);
@@ -287,7 +288,7 @@ void Burst(cairo_t* cr, double w, double h)
     AddStop(fade, 0.5, 0xFFFFFF, 0.4);
     AddStop(fade, 1.0, 0xFFFFFF, 0.0);
     for (int i = 0; i < 20; ++i) {
-        const double a = i * 2 * PLAY_EFFECTS_PI / 20 + random.Signed() * 0.08;
+        const double a = i * 2 * PI_D / 20 + random.Signed() * 0.08;
         const double len = r * (i % 2 ? 0.7 : 1.0);
         const double spread = 0.05 + random.Unit() * 0.04;
         cairo_move_to(cr, cx, cy);
@@ -322,10 +323,10 @@ void Ghost(cairo_t* cr, double w, double h)
     // where the ghost flies.
     cairo_save(cr);
     cairo_translate(cr, w, h);
-    cairo_rotate(cr, PLAY_EFFECTS_PI);
+    cairo_rotate(cr, PI_D);
     const double cx = w / 2, headR = w * 0.36, headY = headR + 3;
     cairo_move_to(cr, cx - headR, headY);
-    cairo_arc(cr, cx, headY, headR, PLAY_EFFECTS_PI, 2 * PLAY_EFFECTS_PI);
+    cairo_arc(cr, cx, headY, headR, PI_D, 2 * PI_D);
     cairo_line_to(cr, cx + headR, h * 0.72);
     const int waves = 4;
     for (int i = 0; i < waves; ++i) {
@@ -359,7 +360,7 @@ void Poof(cairo_t* cr, double w, double h, int cel, int picture)
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     const int blobs = 7 + picture * 2;
     for (int i = 0; i < blobs; ++i) {
-        const double a = i * 2 * PLAY_EFFECTS_PI / blobs + random.Signed() * 0.3;
+        const double a = i * 2 * PI_D / blobs + random.Signed() * 0.3;
         const double d = r * random.Range(0.25, 0.5);
         const double br = r * random.Range(0.25, 0.42);
         const double stops[][2] = {{0.0, 0.7}, {0.6, 0.45}, {1.0, 0.0}};
@@ -404,20 +405,20 @@ void Fire(cairo_t* cr, double w, double h, int cel, int cels)
 {
     const double t = cels > 1 ? static_cast<double>(cel) / (cels - 1) : 0.0;
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
-    const double size = r * (0.45 + 0.5 * std::sin(std::min(1.0, t * 1.6) * PLAY_EFFECTS_PI / 2));
+    const double size = r * (0.45 + 0.5 * std::sin(std::min(1.0, t * 1.6) * PI_D / 2));
     const double fade = t < 0.6 ? 1.0 : 1.0 - (t - 0.6) / 0.45;
     const uint32_t outer = t < 0.3 ? 0xFF9A20 : (t < 0.65 ? 0xE84818 : 0x6A4A40);
     const uint32_t inner = t < 0.3 ? 0xFFF8C0 : (t < 0.65 ? 0xFFC040 : 0xA08070);
     SeededRandom random(0xF13Eu + 37u * static_cast<uint32_t>(cel));
     for (int i = 0; i < 6; ++i) {
-        const double a = i * PLAY_EFFECTS_PI / 3 + t * 2.0 + random.Signed() * 0.3;
+        const double a = i * PI_D / 3 + t * 2.0 + random.Signed() * 0.3;
         const double d = size * random.Range(0.3, 0.6);
         cairo_pattern_t* p = cairo_pattern_create_radial(cx + std::cos(a) * d, cy + std::sin(a) * d, 0,
                                                          cx + std::cos(a) * d, cy + std::sin(a) * d, size * 0.5);
         AddStop(p, 0.0, outer, 0.8 * fade);
         AddStop(p, 1.0, outer, 0.0);
         cairo_set_source(cr, p);
-        cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, size * 0.5, 0, 2 * PLAY_EFFECTS_PI);
+        cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, size * 0.5, 0, 2 * PI_D);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
     }
@@ -426,7 +427,7 @@ void Fire(cairo_t* cr, double w, double h, int cel, int cels)
     AddStop(core, 0.45, outer, 0.8 * fade);
     AddStop(core, 1.0, outer, 0.0);
     cairo_set_source(cr, core);
-    cairo_arc(cr, cx, cy, size, 0, 2 * PLAY_EFFECTS_PI);
+    cairo_arc(cr, cx, cy, size, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(core);
 }

@@ -1,5 +1,6 @@
 #include "tools/bundle/PowersArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <algorithm>
@@ -8,9 +9,10 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double POWERS_PI = 3.14159265358979323846;
 const char* const BOLD = "DejaVuSans-Bold.ttf";
 
 const uint32_t GOLD = 0xF2C230;
@@ -25,7 +27,7 @@ void FillVertical(cairo_t* cr, double y0, double y1, uint32_t top, uint32_t bott
     cairo_pattern_destroy(p);
 }
 
-void Stroke(cairo_t* cr, uint32_t rgb, double width, double alpha = 1.0)
+void PowersStroke(cairo_t* cr, uint32_t rgb, double width, double alpha = 1.0)
 {
     SetColor(cr, rgb, alpha);
     cairo_set_line_width(cr, width);
@@ -40,7 +42,7 @@ void Sphere(cairo_t* cr, double cx, double cy, double r, uint32_t rgb)
     AddStop(p, 0.6, rgb);
     AddStop(p, 1.0, Darken(rgb, 0.5));
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -69,15 +71,15 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
     Sphere(cr, cx, cy, r, Darken(GOLD, 0.1));
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
-    Stroke(cr, Darken(GOLD, 0.55), 2.0);
-    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * POWERS_PI);
-    Stroke(cr, Lighten(GOLD, 0.5), 1.5, 0.9);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
+    PowersStroke(cr, Darken(GOLD, 0.55), 2.0);
+    cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI_D);
+    PowersStroke(cr, Lighten(GOLD, 0.5), 1.5, 0.9);
     // A ring of beads round the edge.
     for (int i = 0; i < 16; ++i) {
-        const double a = i * 2 * POWERS_PI / 16;
+        const double a = i * 2 * PI_D / 16;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.04, 0, 2 * POWERS_PI);
+        cairo_arc(cr, cx + std::cos(a) * r * 0.9, cy + std::sin(a) * r * 0.9, r * 0.04, 0, 2 * PI_D);
     }
     SetColor(cr, Darken(GOLD, 0.4), 0.8);
     cairo_fill(cr);
@@ -85,14 +87,14 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
         // A star in a wreath of leaves.
         for (int side = -1; side <= 1; side += 2) {
             for (int i = 0; i < 5; ++i) {
-                const double a = POWERS_PI / 2 + side * (0.5 + i * 0.42);
+                const double a = PI_D / 2 + side * (0.5 + i * 0.42);
                 const double lx = cx + std::cos(a) * r * 0.6, ly = cy + std::sin(a) * r * 0.6;
                 cairo_save(cr);
                 cairo_new_sub_path(cr);
                 cairo_translate(cr, lx, ly);
-                cairo_rotate(cr, a + side * POWERS_PI / 2);
+                cairo_rotate(cr, a + side * PI_D / 2);
                 cairo_scale(cr, r * 0.13, r * 0.06);
-                cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+                cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
                 cairo_restore(cr);
             }
         }
@@ -113,7 +115,7 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
         cairo_close_path(cr);
         SetColor(cr, Lighten(GOLD, 0.4));
         cairo_fill_preserve(cr);
-        Stroke(cr, Darken(GOLD, 0.55), 1.0);
+        PowersStroke(cr, Darken(GOLD, 0.55), 1.0);
         DrawTextCentered(cr, BOLD, static_cast<int>(r * 0.8), "Z", cx + 1, cy + r * 0.2 + 1, r, Darken(GOLD, 0.6), 0);
         DrawTextCentered(cr, BOLD, static_cast<int>(r * 0.8), "Z", cx, cy + r * 0.2, r, Lighten(GOLD, 0.55), 0);
     }
@@ -126,8 +128,8 @@ void DrawCoinFace(cairo_t* cr, double w, double h, bool tails)
 void DrawCoinShine(cairo_t* cr, double w, double h, bool tails)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1.5;
-    cairo_arc(cr, cx, cy, r, 0, 2 * POWERS_PI);
-    Stroke(cr, 0xFFFFFF, 3.0, 0.9);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
+    PowersStroke(cr, 0xFFFFFF, 3.0, 0.9);
     DrawGlow(cr, cx, cy, r, 0xFFF4C0, 0.45);
     // Glints on the rim: upper left on heads, lower right on tails.
     const double gx = cx + (tails ? 0.55 : -0.55) * r, gy = cy + (tails ? 0.5 : -0.5) * r;
@@ -147,7 +149,7 @@ void DrawBonusPlate(cairo_t* cr, double w, double h, const std::string& value, u
         AddStop(glow, 0.6, Lighten(rgb, 0.4), 0.6);
         AddStop(glow, 1.0, rgb, 0.0);
         cairo_set_source(cr, glow);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
         cairo_restore(cr);
@@ -156,7 +158,7 @@ void DrawBonusPlate(cairo_t* cr, double w, double h, const std::string& value, u
     }
     RoundedRectPath(cr, 2, 2, w - 4, h - 4, h * 0.3);
     FillVertical(cr, 2, h - 2, Lighten(rgb, 0.25), Darken(rgb, 0.35));
-    Stroke(cr, Darken(rgb, 0.6), 2.0);
+    PowersStroke(cr, Darken(rgb, 0.6), 2.0);
     RoundedRectPath(cr, 5, 5, w - 10, h * 0.35, h * 0.2);
     SetColor(cr, 0xFFFFFF, 0.25);
     cairo_fill(cr);
@@ -169,7 +171,7 @@ void DrawFeverBanner(cairo_t* cr, double w, double h, bool ribbon)
     if (!ribbon) {
         // Rays and a warm glow behind the ribbon.
         for (int i = 0; i < 14; ++i) {
-            const double a = i * POWERS_PI / 13;
+            const double a = i * PI_D / 13;
             cairo_move_to(cr, cx, h * 0.7);
             cairo_line_to(cr, cx + std::cos(a - 0.06) * w, h * 0.7 - std::sin(a - 0.06) * w);
             cairo_line_to(cr, cx + std::cos(a + 0.06) * w, h * 0.7 - std::sin(a + 0.06) * w);
@@ -189,7 +191,7 @@ void DrawFeverBanner(cairo_t* cr, double w, double h, bool ribbon)
         AddStop(glow, 0.6, 0xFF9030, 0.5);
         AddStop(glow, 1.0, 0xFF5010, 0.0);
         cairo_set_source(cr, glow);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
         cairo_restore(cr);
@@ -215,7 +217,7 @@ void DrawFeverBanner(cairo_t* cr, double w, double h, bool ribbon)
     cairo_curve_to(cr, w * 0.65, bottom - h * 0.12, w * 0.35, bottom - h * 0.12, fold, bottom);
     cairo_close_path(cr);
     FillVertical(cr, top - h * 0.1, bottom, 0xF04040, 0xA01818);
-    Stroke(cr, 0xFFD060, 2.5);
+    PowersStroke(cr, 0xFFD060, 2.5);
     GradientText(cr, static_cast<int>((bottom - top) * 0.62), "FEVER SCORE", cx, (top + bottom) / 2 - h * 0.07,
                  w - fold * 3, 0xFFF8C0, 0xFFA820, 3);
 }
@@ -266,12 +268,12 @@ void DrawFlower(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     for (int i = 0; i < 6; ++i) {
-        const double a = i * POWERS_PI / 3 - POWERS_PI / 2;
+        const double a = i * PI_D / 3 - PI_D / 2;
         cairo_save(cr);
         cairo_translate(cr, cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5);
         cairo_rotate(cr, a);
         cairo_scale(cr, r * 0.48, r * 0.3);
-        cairo_arc(cr, 0, 0, 1.0, 0, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
         cairo_restore(cr);
         cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.2, cx, cy, r);
         AddStop(p, 0.0, 0xFFFFFF);
@@ -279,7 +281,7 @@ void DrawFlower(cairo_t* cr, double w, double h)
         cairo_set_source(cr, p);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(p);
-        Stroke(cr, 0xC83C88, 1.0, 0.8);
+        PowersStroke(cr, 0xC83C88, 1.0, 0.8);
     }
     Sphere(cr, cx, cy, r * 0.26, 0xFFC820);
 }
@@ -301,7 +303,7 @@ void DrawRod(cairo_t* cr, double w, double h, int state)
     cairo_pattern_destroy(p);
     for (int i = 0; i < 4; ++i) {
         EllipsePath(cr, cx, ballY + h * (0.25 + i * 0.12), w * 0.18, w * 0.05);
-        Stroke(cr, 0xC08030, 2.0);
+        PowersStroke(cr, 0xC08030, 2.0);
     }
     const uint32_t orb = state == 0 ? 0x6878A0 : (state == 1 ? 0x58D8FF : 0xE8FCFF);
     if (state > 0)
@@ -320,7 +322,7 @@ void DrawRod(cairo_t* cr, double w, double h, int state)
                               ballY + std::sin(a + bend * 0.3) * (ballR + d));
             }
         }
-        Stroke(cr, 0xFFFFFF, 1.5);
+        PowersStroke(cr, 0xFFFFFF, 1.5);
     }
 }
 
@@ -332,17 +334,17 @@ void DrawRodRing(cairo_t* cr, double w, double h, bool front)
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     if (front)
-        cairo_arc(cr, 0, 0, 1.0, 0, POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, 0, PI_D);
     else
-        cairo_arc(cr, 0, 0, 1.0, POWERS_PI, 2 * POWERS_PI);
+        cairo_arc(cr, 0, 0, 1.0, PI_D, 2 * PI_D);
     cairo_restore(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_path_t* path = cairo_copy_path(cr);
-    Stroke(cr, 0x58C8FF, 7.0, front ? 0.45 : 0.3);
+    PowersStroke(cr, 0x58C8FF, 7.0, front ? 0.45 : 0.3);
     cairo_append_path(cr, path);
-    Stroke(cr, 0xBCF4FF, 3.0, front ? 0.9 : 0.6);
+    PowersStroke(cr, 0xBCF4FF, 3.0, front ? 0.9 : 0.6);
     cairo_append_path(cr, path);
-    Stroke(cr, 0xFFFFFF, 1.0, front ? 1.0 : 0.7);
+    PowersStroke(cr, 0xFFFFFF, 1.0, front ? 1.0 : 0.7);
     cairo_path_destroy(path);
 }
 
@@ -350,7 +352,7 @@ void DrawBonusHole(cairo_t* cr, double w, double h)
 {
     const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
     DrawGlow(cr, cx, cy, r, 0xFFD84A, 0.8);
-    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * PI_D);
     FillVertical(cr, cy - r, cy + r, Lighten(GOLD, 0.3), Darken(GOLD, 0.45));
     cairo_new_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy + r * 0.1, 0, cx, cy, r * 0.55);
@@ -358,13 +360,13 @@ void DrawBonusHole(cairo_t* cr, double w, double h)
     AddStop(p, 0.8, 0x181020);
     AddStop(p, 1.0, 0x40304A);
     cairo_set_source(cr, p);
-    cairo_arc(cr, cx, cy, r * 0.55, 0, 2 * POWERS_PI);
+    cairo_arc(cr, cx, cy, r * 0.55, 0, 2 * PI_D);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     for (int i = 0; i < 8; ++i) {
-        const double a = i * POWERS_PI / 4;
+        const double a = i * PI_D / 4;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, r * 0.045, 0, 2 * POWERS_PI);
+        cairo_arc(cr, cx + std::cos(a) * r * 0.64, cy + std::sin(a) * r * 0.64, r * 0.045, 0, 2 * PI_D);
     }
     SetColor(cr, 0xFFFFFF, 0.9);
     cairo_fill(cr);
@@ -390,7 +392,7 @@ void DrawTreats(cairo_t* cr, double w, double h)
         cairo_move_to(cr, inset, y);
         cairo_line_to(cr, w - inset, y);
     }
-    Stroke(cr, 0x4A2C10, 1.0, 0.6);
+    PowersStroke(cr, 0x4A2C10, 1.0, 0.6);
     EllipsePath(cr, cx, rimY, w * 0.44, h * 0.05);
     SetColor(cr, 0xE0B070);
     cairo_fill(cr);
@@ -412,23 +414,23 @@ void DrawClaw(cairo_t* cr, double w, double h, bool right)
     cairo_curve_to(cr, w * 0.3, h * 0.72, w * 0.15, h * 0.7, 0, h * 0.66);
     cairo_close_path(cr);
     FillVertical(cr, h * 0.38, h * 0.72, Lighten(shell, 0.2), Darken(shell, 0.35));
-    Stroke(cr, Darken(shell, 0.6), 1.5);
+    PowersStroke(cr, Darken(shell, 0.6), 1.5);
     // The palm and the two pincers, open.
     EllipsePath(cr, w * 0.52, h * 0.56, w * 0.16, h * 0.22);
     FillVertical(cr, h * 0.34, h * 0.78, Lighten(shell, 0.25), Darken(shell, 0.3));
-    Stroke(cr, Darken(shell, 0.6), 1.5);
+    PowersStroke(cr, Darken(shell, 0.6), 1.5);
     cairo_move_to(cr, w * 0.6, h * 0.42);
     cairo_curve_to(cr, w * 0.75, h * 0.1, w * 0.92, h * 0.08, w * 0.98, h * 0.2);
     cairo_curve_to(cr, w * 0.86, h * 0.22, w * 0.76, h * 0.32, w * 0.66, h * 0.5);
     cairo_close_path(cr);
     FillVertical(cr, h * 0.08, h * 0.5, Lighten(shell, 0.3), shell);
-    Stroke(cr, Darken(shell, 0.6), 1.5);
+    PowersStroke(cr, Darken(shell, 0.6), 1.5);
     cairo_move_to(cr, w * 0.62, h * 0.66);
     cairo_curve_to(cr, w * 0.76, h * 0.86, w * 0.9, h * 0.88, w * 0.96, h * 0.76);
     cairo_curve_to(cr, w * 0.84, h * 0.74, w * 0.74, h * 0.66, w * 0.66, h * 0.58);
     cairo_close_path(cr);
     FillVertical(cr, h * 0.58, h * 0.9, shell, Darken(shell, 0.3));
-    Stroke(cr, Darken(shell, 0.6), 1.5);
+    PowersStroke(cr, Darken(shell, 0.6), 1.5);
     // Teeth along the upper pincer's inner edge, and a shine on the palm.
     for (int i = 0; i < 3; ++i) {
         const double x = w * (0.74 + i * 0.07), y = h * (0.36 - i * 0.05);

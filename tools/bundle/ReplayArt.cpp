@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -54,10 +57,10 @@ void ReplayButton(cairo_t* cr, double w, double h, Glyph glyph, uint32_t rgb, bo
         cairo_fill(cr);
         cairo_rectangle(cr, cx - r * 0.5, cy - r * 0.95, r, r * 0.3);
         cairo_fill(cr);
-        cairo_arc(cr, cx, cy + r * 0.05, r * 0.55, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy + r * 0.05, r * 0.55, 0, 2 * PI_D);
         SetColor(cr, Darken(face, 0.3));
         cairo_fill(cr);
-        cairo_arc(cr, cx, cy + r * 0.05, r * 0.3, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy + r * 0.05, r * 0.3, 0, 2 * PI_D);
         SetColor(cr, 0xBFE8FF);
         cairo_fill(cr);
         break;
@@ -106,7 +109,7 @@ void Logo(cairo_t* cr, double w, double h, const char* name, uint32_t main, uint
 {
     DrawGlow(cr, w / 2, h / 2, h * 0.6, accent, 0.45);
     for (int i = 0; i < 7; ++i) {
-        const double a = M_PI * (0.1 + 0.8 * i / 6.0);
+        const double a = PI_D * (0.1 + 0.8 * i / 6.0);
         DrawPeg(cr, w / 2 - std::cos(a) * w * 0.4, h * 0.62 - std::sin(a) * h * 0.38, h * 0.09, i % 2 ? main : accent,
                 i == 3);
     }

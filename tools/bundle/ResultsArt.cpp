@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -27,7 +30,7 @@ void MasterStage(cairo_t* cr, double w, double h)
     const double cy = 250;
     DrawGlow(cr, cx, cy, 130, 0xFFE070, 0.5);
     for (int i = 0; i < 14; ++i) {
-        const double a = M_PI * (0.15 + 0.7 * i / 13.0);
+        const double a = PI_D * (0.15 + 0.7 * i / 13.0);
         DrawPeg(cr, cx - std::cos(a) * 120, cy + std::sin(a) * 95 - 30, 14, i % 3 == 0 ? 0xFF7A1A : 0x2F7BFF, false);
     }
     DrawStar(cr, cx, cy - 10, 78, 34, 5, 0xFFD84A, 1.0);
@@ -64,7 +67,7 @@ void TipLamp(cairo_t* cr, double w, double h)
     const double cx = w / 2;
     const double r = std::min(w, h) * 0.3;
     DrawGlow(cr, cx, h * 0.4, r * 1.6, 0xFFF0A0, 0.7);
-    cairo_arc(cr, cx, h * 0.4, r, 0, 2 * M_PI);
+    cairo_arc(cr, cx, h * 0.4, r, 0, 2 * PI_D);
     SetColor(cr, 0xFFE860);
     cairo_fill(cr);
     // The screw base.
@@ -126,7 +129,7 @@ void HelpCel(cairo_t* cr, double w, double h, int column, int row)
         RoundedRectPath(cr, cx - 40, cy - 28, 80, 56, 10);
         SetColor(cr, 0x303848);
         cairo_fill(cr);
-        cairo_arc(cr, cx, cy, 20, 0, 2 * M_PI);
+        cairo_arc(cr, cx, cy, 20, 0, 2 * PI_D);
         SetColor(cr, 0x9CF0FF);
         cairo_fill(cr);
         break;
@@ -182,10 +185,10 @@ void PointingCharacter(cairo_t* cr, double w, double h)
     cairo_move_to(cr, cx + w * 0.1, h * 0.5);
     cairo_line_to(cr, w * 0.92, h * 0.36);
     cairo_stroke(cr);
-    cairo_arc(cr, w * 0.92, h * 0.36, w * 0.05, 0, 2 * M_PI);
+    cairo_arc(cr, w * 0.92, h * 0.36, w * 0.05, 0, 2 * PI_D);
     SetColor(cr, skin);
     cairo_fill(cr);
-    cairo_arc(cr, cx, h * 0.3, w * 0.2, 0, 2 * M_PI);
+    cairo_arc(cr, cx, h * 0.3, w * 0.2, 0, 2 * PI_D);
     SetColor(cr, skin);
     cairo_fill(cr);
     cairo_move_to(cr, cx - w * 0.24, h * 0.2);
@@ -195,20 +198,20 @@ void PointingCharacter(cairo_t* cr, double w, double h)
     SetColor(cr, 0xFFD84A);
     cairo_fill(cr);
     for (int side = -1; side <= 1; side += 2) {
-        cairo_arc(cr, cx + side * w * 0.07, h * 0.29, w * 0.035, 0, 2 * M_PI);
+        cairo_arc(cr, cx + side * w * 0.07, h * 0.29, w * 0.035, 0, 2 * PI_D);
         SetColor(cr, 0xFFFFFF);
         cairo_fill(cr);
-        cairo_arc(cr, cx + side * w * 0.07 + w * 0.01, h * 0.29, w * 0.016, 0, 2 * M_PI);
+        cairo_arc(cr, cx + side * w * 0.07 + w * 0.01, h * 0.29, w * 0.016, 0, 2 * PI_D);
         SetColor(cr, 0x101010);
         cairo_fill(cr);
     }
-    cairo_arc(cr, cx, h * 0.36, w * 0.06, 0.1 * M_PI, 0.9 * M_PI);
+    cairo_arc(cr, cx, h * 0.36, w * 0.06, 0.1 * PI_D, 0.9 * PI_D);
     SetColor(cr, 0x102010);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
 }
 
-void SpeechBubble(cairo_t* cr, double w, double h)
+void ResultsSpeechBubble(cairo_t* cr, double w, double h)
 {
     const double tail = w * 0.06;
     RoundedRectPath(cr, tail, 0, w - tail, h, h * 0.18);
@@ -240,7 +243,7 @@ bool PaintResultsArt(const std::string& shortName, cairo_t* cr, double w, double
     else if (shortName == "DUNRO_WANTS_YOU")
         PointingCharacter(cr, w, h);
     else if (shortName == "RATE_SPEECH_BUBBLE")
-        SpeechBubble(cr, w, h);
+        ResultsSpeechBubble(cr, w, h);
     else
         return false;
     return true;

@@ -1,5 +1,6 @@
 #include "tools/bundle/SceneArt.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
 #include <cmath>
@@ -8,19 +9,20 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double PI = 3.14159265358979323846;
-const char* const BOLD = "DejaVuSans-Bold.ttf";
-const char* const SANS = "DejaVuSans.ttf";
+const char* const SCENE_BOLD = "DejaVuSans-Bold.ttf";
+const char* const SCENE_SANS = "DejaVuSans.ttf";
 const char* const SERIF = "DejaVuSerif-Bold.ttf";
 
-struct Piece {
+struct ScenePiece {
     const char* mName;
     int mWidth, mHeight;
 };
 
-const Piece PIECES[] = {
+const ScenePiece PIECES[] = {
     {"LOAD_BACK", 1024, 768},
     {"LOAD_QUORLS_BACK", 1024, 768},
     {"LOAD_SUNGLOW_LOAD", 1008, 980},
@@ -78,7 +80,7 @@ void Cloud(cairo_t* cr, double x, double y, double s, double alpha)
     SetColor(cr, 0xFFFFFF, alpha);
     const double puffs[][3] = {{0, 0, 1.0}, {0.9, -0.35, 0.8}, {1.7, 0.05, 0.9}, {-0.9, 0.15, 0.7}};
     for (const auto& p : puffs) {
-        cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * PI);
+        cairo_arc(cr, x + p[0] * s, y + p[1] * s, p[2] * s, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -92,7 +94,7 @@ void Stars(cairo_t* cr, double w, double h, uint32_t seed)
         double y = (seed >> 8) % static_cast<uint32_t>(h);
         double r = 0.6 + (seed & 3) * 0.5;
         SetColor(cr, 0xFFFFFF, 0.5 + (seed & 7) / 16.0);
-        cairo_arc(cr, x, y, r, 0, 2 * PI);
+        cairo_arc(cr, x, y, r, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -126,7 +128,7 @@ void SunDisc(cairo_t* cr, double w, double h, bool face)
     AddStop(disc, 0.7, 0xFFD23A);
     AddStop(disc, 1, 0xF59A12);
     cairo_set_source(cr, disc);
-    cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(disc);
     SetColor(cr, 0xD0700A);
@@ -139,17 +141,17 @@ void SunDisc(cairo_t* cr, double w, double h, bool face)
         cairo_save(cr);
         cairo_translate(cr, cx + side * r * 0.33, cy - r * 0.15);
         cairo_scale(cr, 1.0, 1.5);
-        cairo_arc(cr, 0, 0, r * 0.09, 0, 2 * PI);
+        cairo_arc(cr, 0, 0, r * 0.09, 0, 2 * PI_D);
         cairo_restore(cr);
         cairo_fill(cr);
     }
     cairo_set_line_width(cr, r * 0.07);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy + r * 0.05, r * 0.45, PI * 0.2, PI * 0.8);
+    cairo_arc(cr, cx, cy + r * 0.05, r * 0.45, PI_D * 0.2, PI_D * 0.8);
     cairo_stroke(cr);
     SetColor(cr, 0xFF7A5A, 0.5);
     for (double side : {-1.0, 1.0}) {
-        cairo_arc(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.12, 0, 2 * PI);
+        cairo_arc(cr, cx + side * r * 0.55, cy + r * 0.2, r * 0.12, 0, 2 * PI_D);
         cairo_fill(cr);
     }
 }
@@ -163,9 +165,9 @@ void Rays(cairo_t* cr, double w, double h)
     AddStop(glow, 1, 0xFFE070, 0.0);
     const int count = 16;
     for (int i = 0; i < count; ++i) {
-        double a = 2 * PI * i / count;
+        double a = 2 * PI_D * i / count;
         cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, std::min(w, h) / 2, a - PI / count * 0.45, a + PI / count * 0.45);
+        cairo_arc(cr, cx, cy, std::min(w, h) / 2, a - PI_D / count * 0.45, a + PI_D / count * 0.45);
         cairo_close_path(cr);
     }
     cairo_set_source(cr, glow);
@@ -179,16 +181,16 @@ void Title(cairo_t* cr, double w, double h, const char* word, const char* sub, u
     const int size = static_cast<int>(h * (sub ? 0.5 : 0.7));
     const double y = sub ? h * 0.4 : h * 0.5;
     if (glowOnly) {
-        DrawTextCentered(cr, BOLD, size, word, w / 2, y, w * 0.95, 0xFFFFFF, 10);
+        DrawTextCentered(cr, SCENE_BOLD, size, word, w / 2, y, w * 0.95, 0xFFFFFF, 10);
         if (sub)
-            DrawTextCentered(cr, BOLD, static_cast<int>(h * 0.22), sub, w / 2, h * 0.8, w * 0.8, 0xFFFFFF, 8);
+            DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(h * 0.22), sub, w / 2, h * 0.8, w * 0.8, 0xFFFFFF, 8);
         return;
     }
-    DrawTextCentered(cr, BOLD, size, word, w / 2 + 5, y + 6, w * 0.95, 0x000000, 0);
-    DrawTextCentered(cr, BOLD, size, word, w / 2, y, w * 0.95, fill, 6);
+    DrawTextCentered(cr, SCENE_BOLD, size, word, w / 2 + 5, y + 6, w * 0.95, 0x000000, 0);
+    DrawTextCentered(cr, SCENE_BOLD, size, word, w / 2, y, w * 0.95, fill, 6);
     (void)edge;
     if (sub)
-        DrawTextCentered(cr, BOLD, static_cast<int>(h * 0.22), sub, w / 2, h * 0.8, w * 0.8, 0xE8C8FF, 4);
+        DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(h * 0.22), sub, w / 2, h * 0.8, w * 0.8, 0xE8C8FF, 4);
 }
 
 void Bar(cairo_t* cr, double w, double h, uint32_t rim)
@@ -204,7 +206,7 @@ void Bar(cairo_t* cr, double w, double h, uint32_t rim)
     cairo_fill(cr);
 }
 
-void Figure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
+void SceneFigure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
 {
     // A round creature with big eyes, looking up to the right.
     const double cx = w * 0.5, cy = h * 0.62, r = w * 0.42;
@@ -215,7 +217,7 @@ void Figure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, 1.0, 1.2);
-    cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r, 0, 2 * PI_D);
     cairo_restore(cr);
     cairo_fill(cr);
     cairo_pattern_destroy(fill);
@@ -223,24 +225,24 @@ void Figure(cairo_t* cr, double w, double h, uint32_t body, uint32_t belly)
     cairo_save(cr);
     cairo_translate(cr, cx, cy + r * 0.45);
     cairo_scale(cr, 1.0, 0.8);
-    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r * 0.55, 0, 2 * PI_D);
     cairo_restore(cr);
     cairo_fill(cr);
     for (double side : {-1.0, 1.0}) {
         const double ex = cx + side * r * 0.38, ey = cy - r * 0.45;
         SetColor(cr, 0xFFFFFF);
-        cairo_arc(cr, ex, ey, r * 0.24, 0, 2 * PI);
+        cairo_arc(cr, ex, ey, r * 0.24, 0, 2 * PI_D);
         cairo_fill_preserve(cr);
         SetColor(cr, 0x202020);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_arc(cr, ex + r * 0.07, ey - r * 0.06, r * 0.1, 0, 2 * PI);
+        cairo_arc(cr, ex + r * 0.07, ey - r * 0.06, r * 0.1, 0, 2 * PI_D);
         cairo_fill(cr);
     }
     SetColor(cr, 0x402010);
     cairo_set_line_width(cr, r * 0.06);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_arc(cr, cx, cy - r * 0.05, r * 0.25, PI * 0.15, PI * 0.85);
+    cairo_arc(cr, cx, cy - r * 0.05, r * 0.25, PI_D * 0.15, PI_D * 0.85);
     cairo_stroke(cr);
     // Ears.
     SetColor(cr, Darken(body, 0.15));
@@ -275,14 +277,14 @@ void Stamp(cairo_t* cr, double w, double h, uint32_t ink, const char* word)
     cairo_rotate(cr, -0.25);
     SetColor(cr, ink, 0.9);
     cairo_set_line_width(cr, 10);
-    cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r, 0, 2 * PI_D);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 4);
-    cairo_arc(cr, 0, 0, r - 16, 0, 2 * PI);
+    cairo_arc(cr, 0, 0, r - 16, 0, 2 * PI_D);
     cairo_stroke(cr);
     RoundedRectPath(cr, -r * 0.95, -r * 0.22, r * 1.9, r * 0.44, 6);
     cairo_fill(cr);
-    DrawTextCentered(cr, BOLD, static_cast<int>(r * 0.3), word, 0, 0, r * 1.7, 0xFFFFFF, 0);
+    DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(r * 0.3), word, 0, 0, r * 1.7, 0xFFFFFF, 0);
     for (int i = 0; i < 5; ++i)
         DrawStar(cr, (i - 2) * r * 0.3, -r * 0.55, r * 0.09, r * 0.04, 5, ink, 0.9);
     cairo_restore(cr);
@@ -305,22 +307,22 @@ void Certificate(cairo_t* cr, double w, double h)
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     DrawTextCentered(cr, SERIF, 54, "Certificate of Enrollment", w / 2, 110, w * 0.85, 0x5A3010, 0);
-    DrawTextCentered(cr, SANS, 26, "This certifies that", w / 2, 200, w * 0.8, 0x5A3010, 0);
+    DrawTextCentered(cr, SCENE_SANS, 26, "This certifies that", w / 2, 200, w * 0.8, 0x5A3010, 0);
     // The name goes on this line.
     SetColor(cr, 0x5A3010);
     cairo_set_line_width(cr, 2);
     cairo_move_to(cr, w * 0.25, 365);
     cairo_line_to(cr, w * 0.8, 365);
     cairo_stroke(cr);
-    DrawTextCentered(cr, SANS, 24, "is a student of the Peg Academy", w / 2, 420, w * 0.8, 0x5A3010, 0);
+    DrawTextCentered(cr, SCENE_SANS, 24, "is a student of the Peg Academy", w / 2, 420, w * 0.8, 0x5A3010, 0);
     cairo_move_to(cr, w * 0.4, 560);
     cairo_line_to(cr, w * 0.64, 560);
     cairo_stroke(cr);
-    DrawTextCentered(cr, SANS, 20, "Date", w * 0.52, 590, 200, 0x8A5A20, 0);
+    DrawTextCentered(cr, SCENE_SANS, 20, "Date", w * 0.52, 590, 200, 0x8A5A20, 0);
     // A ribbon seal at the lower left.
     DrawStar(cr, 150, h - 150, 70, 52, 16, 0xC83C3C, 1.0);
     SetColor(cr, 0xFFD84A);
-    cairo_arc(cr, 150, h - 150, 40, 0, 2 * PI);
+    cairo_arc(cr, 150, h - 150, 40, 0, 2 * PI_D);
     cairo_fill(cr);
 }
 
@@ -328,7 +330,7 @@ void Certificate(cairo_t* cr, double w, double h)
 
 bool ScenePieceSize(const std::string& shortName, int* width, int* height)
 {
-    for (const Piece& piece : PIECES) {
+    for (const ScenePiece& piece : PIECES) {
         if (shortName == piece.mName) {
             *width = piece.mWidth;
             *height = piece.mHeight;
@@ -381,21 +383,21 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
         for (int look = 0; look < 2; ++look) {
             const double y = look * h / 2;
             DrawButtonFace(cr, 8, y + 8, w - 16, h / 2 - 16, 0x36B03A, look == 0 ? 0 : 1);
-            DrawTextCentered(cr, BOLD, static_cast<int>(h * 0.22), "PLAY NOW", w / 2, y + h / 4, w * 0.8,
+            DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(h * 0.22), "PLAY NOW", w / 2, y + h / 4, w * 0.8,
                              look == 0 ? 0xFFFFFF : 0xFFF4A0, 3);
         }
     } else if (Is(n, "LOAD_BREVANE")) {
         DrawPeg(cr, 80, h / 2, 52, 0xFF8A1A, true);
         DrawPeg(cr, 80, h / 2, 22, 0x3C8CFF, false);
-        DrawText(cr, BOLD, 48, "Peg Yard", 150, h / 2 - 4, 0xFFFFFF);
-        DrawText(cr, SANS, 26, "games", 154, h / 2 + 38, 0xC8C8C8);
+        DrawText(cr, SCENE_BOLD, 48, "Peg Yard", 150, h / 2 - 4, 0xFFFFFF);
+        DrawText(cr, SCENE_SANS, 26, "games", 154, h / 2 + 38, 0xC8C8C8);
     } else if (Is(n, "LOAD_TM")) {
-        DrawTextCentered(cr, BOLD, 18, "TM", w / 2, h / 2, w, 0xFFFFFF, 1);
+        DrawTextCentered(cr, SCENE_BOLD, 18, "TM", w / 2, h / 2, w, 0xFFFFFF, 1);
     } else if (Is(n, "LOAD_QUORLS_MOON") || Is(n, "MM_QUORLS_MOON")) {
         const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 6;
         DrawGlow(cr, cx, cy, r + 4, 0xE8E0FF, 0.35);
-        cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI);
-        cairo_arc_negative(cr, cx + r * 0.35, cy - r * 0.2, r * 0.7, 2 * PI, 0);
+        cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * PI_D);
+        cairo_arc_negative(cr, cx + r * 0.35, cy - r * 0.2, r * 0.7, 2 * PI_D, 0);
         SetColor(cr, 0xFFF6D0);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
@@ -426,9 +428,9 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
         // The menu stands it in the bottom-left corner, where its small
         // buttons take the lowest 154 pixels: the figure sits above them.
         const bool evening = Is(n, "MM_QUORLS_TORVEK");
-        Figure(cr, w * 0.63, h * 0.6, evening ? 0x8E3CD8 : 0xC83C3C, evening ? 0xE0C8FF : 0xFFD0A0);
+        SceneFigure(cr, w * 0.63, h * 0.6, evening ? 0x8E3CD8 : 0xC83C3C, evening ? 0xE0C8FF : 0xFFD0A0);
     } else if (Is(n, "UPDATE_DUNRO")) {
-        Figure(cr, w, h, 0x3C8C3C, 0xD8F0C0);
+        SceneFigure(cr, w, h, 0x3C8C3C, 0xD8F0C0);
     } else if (Is(n, "MM_SPEECHBUBBLE") || Is(n, "UPDATE_BUBBLE")) {
         Bubble(cr, w, h, 0xFFFFFF, 0x86065D);
     } else if (Is(n, "MM_QUORLS_SPEECHBUBBLE")) {
@@ -445,14 +447,16 @@ void DrawScenePiece(cairo_t* cr, const std::string& n, double w, double h)
         for (int look = 0; look < 2; ++look) {
             const double cy = h / 4 + look * h / 2;
             DrawOrb(cr, w / 2, cy, w / 2 - 6, look == 0 ? color : Darken(color, 0.25));
-            DrawTextCentered(cr, BOLD, static_cast<int>(w * 0.17), "More", w / 2, cy - w * 0.1, w * 0.7, 0xFFFFFF, 2);
-            DrawTextCentered(cr, BOLD, static_cast<int>(w * 0.17), "Games", w / 2, cy + w * 0.1, w * 0.7, 0xFFFFFF, 2);
+            DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(w * 0.17), "More", w / 2, cy - w * 0.1, w * 0.7, 0xFFFFFF,
+                             2);
+            DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(w * 0.17), "Games", w / 2, cy + w * 0.1, w * 0.7,
+                             0xFFFFFF, 2);
         }
     } else if (Is(n, "UPDATE_TEXT")) {
         RoundedRectPath(cr, 4, 4, w - 8, h - 8, 14);
         SetColor(cr, 0xFF8A1A);
         cairo_fill(cr);
-        DrawTextCentered(cr, BOLD, static_cast<int>(h * 0.4), "Update!", w / 2, h / 2, w * 0.85, 0xFFFFFF, 2);
+        DrawTextCentered(cr, SCENE_BOLD, static_cast<int>(h * 0.4), "Update!", w / 2, h / 2, w * 0.85, 0xFFFFFF, 2);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/bundle/SoundSynth.h"
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/SeededRandom.h"
 
 #include <algorithm>
@@ -7,15 +8,16 @@
 
 namespace ZindleBundle {
 
-namespace {
+using Tando::PI_D;
+using Tando::TWO_PI_D;
 
-const double TWO_PI = 6.28318530717958647692;
+namespace {
 
 // A one-pole low-pass for coloured noise.
 class LowPass {
 public:
     LowPass(double cutoff, int rate)
-        : mAlpha(1.0 - std::exp(-TWO_PI * cutoff / rate)),
+        : mAlpha(1.0 - std::exp(-TWO_PI_D * cutoff / rate)),
           mState(0.0)
     {
     }
@@ -39,7 +41,7 @@ void AddPartial(std::vector<float>& out, int rate, double start, double freq, do
         double env = amp * std::exp(-t / decay);
         if (env < 1e-4)
             break;
-        out[i] += static_cast<float>(env * std::sin(TWO_PI * freq * t));
+        out[i] += static_cast<float>(env * std::sin(TWO_PI_D * freq * t));
     }
 }
 
@@ -69,9 +71,9 @@ void AddGlide(std::vector<float>& out, int rate, double start, double length, do
     double phase = 0.0;
     for (size_t k = 0; k < count && first + k < out.size(); ++k) {
         double u = static_cast<double>(k) / std::max<size_t>(1, count);
-        double f = f0 * std::pow(f1 / f0, u) * (1.0 + vibrato * std::sin(TWO_PI * 28.0 * k / rate));
-        phase += TWO_PI * f / rate;
-        double env = amp * std::sin(3.14159265 * u);
+        double f = f0 * std::pow(f1 / f0, u) * (1.0 + vibrato * std::sin(TWO_PI_D * 28.0 * k / rate));
+        phase += TWO_PI_D * f / rate;
+        double env = amp * std::sin(PI_D * u);
         out[first + k] += static_cast<float>(env * (std::sin(phase) + 0.25 * std::sin(2 * phase)));
     }
 }
@@ -87,7 +89,7 @@ void AddVowel(std::vector<float>& out, int rate, SeededRandom& random, double st
     for (size_t k = 0; k < count && first + k < out.size(); ++k) {
         double u = static_cast<double>(k) / std::max<size_t>(1, count);
         double f = f0 + (f1 - f0) * u;
-        phase += TWO_PI * f / rate;
+        phase += TWO_PI_D * f / rate;
         double voice = 0.0;
         for (int h = 1; h <= 8; ++h) {
             double hf = f * h;
@@ -96,7 +98,7 @@ void AddVowel(std::vector<float>& out, int rate, SeededRandom& random, double st
                             0.6 * std::exp(-std::pow((hf - 1200.0) / 350.0, 2)) + 0.15;
             voice += weight * std::sin(phase * h) / h;
         }
-        double env = amp * std::pow(std::sin(3.14159265 * u), 0.7);
+        double env = amp * std::pow(std::sin(PI_D * u), 0.7);
         out[first + k] += static_cast<float>(env * (0.7 * voice + 0.5 * breath(random.Signed())));
     }
 }
@@ -219,8 +221,8 @@ std::vector<float> SynthesizeSound(const SoundSpec& design, int sampleRate)
         double phase = 0.0;
         for (size_t i = 0; i < out.size(); ++i) {
             double t = static_cast<double>(i) / rate;
-            double f = p * (1.0 + 0.06 * std::sin(TWO_PI * 30.0 * t));
-            phase += TWO_PI * f / rate;
+            double f = p * (1.0 + 0.06 * std::sin(TWO_PI_D * 30.0 * t));
+            phase += TWO_PI_D * f / rate;
             out[i] += static_cast<float>(0.5 * std::sin(phase));
         }
         AddNoiseBurst(out, rate, random, 0, 0.15, duration * 0.3, 4000.0, true);
@@ -236,7 +238,7 @@ std::vector<float> SynthesizeSound(const SoundSpec& design, int sampleRate)
             double u = static_cast<double>(i) / out.size();
             double n = random.Signed();
             double band = n - low(n);
-            out[i] += static_cast<float>(0.6 * std::sin(3.14159265 * u) * band * (0.3 + u));
+            out[i] += static_cast<float>(0.6 * std::sin(PI_D * u) * band * (0.3 + u));
         }
         break;
     }

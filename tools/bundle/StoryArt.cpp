@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/SeededRandom.h"
 
 namespace ZindleBundle {
+
+using Tando::PI_D;
 
 namespace {
 
@@ -27,9 +30,9 @@ void Trophy(cairo_t* cr, double w, double h, uint32_t metal, int mark, bool glow
     // Handles.
     cairo_set_line_width(cr, w * 0.05);
     cairo_set_source(cr, shine);
-    cairo_arc(cr, cx - w * 0.27, h * 0.3, w * 0.11, M_PI * 0.5, M_PI * 1.5);
+    cairo_arc(cr, cx - w * 0.27, h * 0.3, w * 0.11, PI_D * 0.5, PI_D * 1.5);
     cairo_stroke(cr);
-    cairo_arc_negative(cr, cx + w * 0.27, h * 0.3, w * 0.11, M_PI * 0.5, -M_PI * 0.5);
+    cairo_arc_negative(cr, cx + w * 0.27, h * 0.3, w * 0.11, PI_D * 0.5, -PI_D * 0.5);
     cairo_stroke(cr);
     // Bowl.
     cairo_move_to(cr, cx - w * 0.28, h * 0.12);
@@ -65,7 +68,7 @@ void Trophy(cairo_t* cr, double w, double h, uint32_t metal, int mark, bool glow
         break;
     case 2:
         for (int i = 0; i < 5; ++i) {
-            const double a = -M_PI / 2 + i * 2 * M_PI / 5;
+            const double a = -PI_D / 2 + i * 2 * PI_D / 5;
             DrawPeg(cr, cx + std::cos(a) * r * 1.6, my + std::sin(a) * r * 1.6, r * 0.7, i % 2 ? 0x36D03A : 0xFF7A1A,
                     true);
         }
@@ -93,16 +96,16 @@ void WinPage(cairo_t* cr, double w, double h, bool quorls)
         const double y = random.Unit() * h * 0.75;
         const double r = 0.6 + random.Unit() * 1.6;
         SetColor(cr, 0xFFFFFF, 0.35 + random.Unit() * 0.6);
-        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_arc(cr, x, y, r, 0, 2 * PI_D);
         cairo_fill(cr);
     }
     // A moon, or the Quorls' two.
     DrawGlow(cr, w * 0.86, h * 0.14, 90, 0xFFF4C0, 0.5);
-    cairo_arc(cr, w * 0.86, h * 0.14, 42, 0, 2 * M_PI);
+    cairo_arc(cr, w * 0.86, h * 0.14, 42, 0, 2 * PI_D);
     SetColor(cr, 0xFFF4D0);
     cairo_fill(cr);
     if (quorls) {
-        cairo_arc(cr, w * 0.78, h * 0.08, 18, 0, 2 * M_PI);
+        cairo_arc(cr, w * 0.78, h * 0.08, 18, 0, 2 * PI_D);
         SetColor(cr, 0xE8C0FF);
         cairo_fill(cr);
     }
@@ -160,7 +163,7 @@ void Sparkle(cairo_t* cr, double w, double h, int cel)
     DrawGlow(cr, w / 2, h / 2, r, 0xFFFFFF, 0.7 * (1.0 - 0.5 * t));
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
-    cairo_rotate(cr, t * M_PI / 2);
+    cairo_rotate(cr, t * PI_D / 2);
     DrawStar(cr, 0, 0, r, r * 0.18, 4, 0xFFFFFF, 1.0 - 0.4 * t);
     cairo_restore(cr);
 }

@@ -1,6 +1,7 @@
 #include "tools/bundle/TrophyArt.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 #include "tools/bundle/PicturePainter.h"
 
@@ -11,10 +12,11 @@
 
 namespace ZindleBundle {
 
+using Tando::PI_D;
+
 namespace {
 
-const double TROPHY_PI = 3.14159265358979323846;
-const uint32_t GOLD = 0xF2C14E;
+const uint32_t TROPHY_GOLD = 0xF2C14E;
 const uint32_t SILVER = 0xC8D2E0;
 
 struct Size {
@@ -25,7 +27,7 @@ struct Size {
 // other side, so its width is what makes the pair symmetric.
 const std::map<std::string, Size>& Sizes()
 {
-    static const std::map<std::string, Size> SIZES = {
+    static const std::map<std::string, Size> TROPHY_SIZES = {
         {"TROPHYROOM", {1024, 768}},
         {"TR_QUORLS_TROPHYROOM_SCREEN", {1024, 768}},
         {"TR_BADGE00", {217, 110}},
@@ -66,7 +68,7 @@ const std::map<std::string, Size>& Sizes()
         {"TR_QUORLS_SPEECH_TP", {30, 48}},
         {"TR_QUORLS_SPEECH_BP", {30, 36}},
     };
-    return SIZES;
+    return TROPHY_SIZES;
 }
 
 // Portrait sizes by character, from where each hangs and where its centre is.
@@ -128,7 +130,7 @@ void DrawCup(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
             cairo_save(cr);
             cairo_translate(cr, cx + side * bowlW * 0.5, bowlTop + bowlH * 0.35);
             cairo_scale(cr, w * 0.2, bowlH * 0.32);
-            cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+            cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
             cairo_restore(cr);
             SetColor(cr, Darken(rgb, 0.25));
             cairo_set_line_width(cr, std::max(3.0, w * 0.05));
@@ -148,7 +150,7 @@ void DrawCup(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
     cairo_save(cr);
     cairo_translate(cr, cx, bowlTop);
     cairo_scale(cr, bowlW / 2, std::max(2.0, h * 0.025));
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
     cairo_restore(cr);
     SetColor(cr, Darken(rgb, 0.55));
     cairo_fill(cr);
@@ -160,7 +162,7 @@ void DrawCup(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
     cairo_save(cr);
     cairo_translate(cr, cx, stemTop + (baseTop - stemTop) * 0.45);
     cairo_scale(cr, w * 0.14, h * 0.025);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
     cairo_restore(cr);
     FillMetal(cr, cx - w * 0.14, w * 0.28, rgb);
     RoundedRectPath(cr, cx - w * 0.3, baseTop, w * 0.6, h * 0.08, 3);
@@ -173,7 +175,7 @@ void DrawCup(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, 
     cairo_fill(cr);
     cairo_pattern_destroy(wood);
     RoundedRectPath(cr, cx - w * 0.18, baseTop + h * 0.105, w * 0.36, h * 0.06, 2);
-    SetColor(cr, Lighten(GOLD, 0.2));
+    SetColor(cr, Lighten(TROPHY_GOLD, 0.2));
     cairo_fill(cr);
     if (starPoints > 0)
         DrawStar(cr, cx, bowlTop + bowlH * 0.42, std::min(bowlW, bowlH) * 0.26, std::min(bowlW, bowlH) * 0.11,
@@ -215,14 +217,14 @@ void DrawMedal(cairo_t* cr, double w, double h, int stage)
     if (w > h * 1.4) {
         for (int side = -1; side <= 1; side += 2) {
             for (int i = 0; i < 5; ++i) {
-                const double a = TROPHY_PI * (0.55 + 0.1 * i);
+                const double a = PI_D * (0.55 + 0.1 * i);
                 const double lx = cx + side * std::cos(a) * -r * 1.55;
                 const double ly = cy - std::sin(a) * r * 0.9 + r * 0.6;
                 cairo_save(cr);
                 cairo_translate(cr, lx, ly);
                 cairo_rotate(cr, side * (0.6 - 0.25 * i));
                 cairo_scale(cr, r * 0.34, r * 0.14);
-                cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+                cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
                 cairo_restore(cr);
                 SetColor(cr, 0x5FA84A);
                 cairo_fill(cr);
@@ -230,15 +232,15 @@ void DrawMedal(cairo_t* cr, double w, double h, int stage)
         }
     }
     // The medal: a gold disc with the stage's enamel inside.
-    cairo_arc(cr, cx, cy, r, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
     cairo_pattern_t* gold = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-    AddStop(gold, 0.0, Lighten(GOLD, 0.6));
-    AddStop(gold, 0.7, GOLD);
-    AddStop(gold, 1.0, Darken(GOLD, 0.45));
+    AddStop(gold, 0.0, Lighten(TROPHY_GOLD, 0.6));
+    AddStop(gold, 0.7, TROPHY_GOLD);
+    AddStop(gold, 1.0, Darken(TROPHY_GOLD, 0.45));
     cairo_set_source(cr, gold);
     cairo_fill(cr);
     cairo_pattern_destroy(gold);
-    cairo_arc(cr, cx, cy, r * 0.74, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, cx, cy, r * 0.74, 0, 2 * PI_D);
     cairo_pattern_t* enamel = cairo_pattern_create_radial(cx, cy - r * 0.3, r * 0.1, cx, cy, r * 0.74);
     AddStop(enamel, 0.0, Lighten(colour, 0.4));
     AddStop(enamel, 1.0, Darken(colour, 0.35));
@@ -247,7 +249,7 @@ void DrawMedal(cairo_t* cr, double w, double h, int stage)
     cairo_pattern_destroy(enamel);
     const int pips = stage + 1;
     for (int i = 0; i < pips; ++i) {
-        const double a = -TROPHY_PI / 2 + 2 * TROPHY_PI * i / pips;
+        const double a = -PI_D / 2 + 2 * PI_D * i / pips;
         const double pr = pips == 1 ? 0.0 : r * 0.42;
         DrawPeg(cr, cx + std::cos(a) * pr, cy + std::sin(a) * pr, std::max(2.5, r * (pips > 6 ? 0.11 : 0.15)), 0xFFFFFF,
                 false);
@@ -280,7 +282,7 @@ void DrawBanner(cairo_t* cr, double w, double h, int stage)
     cairo_set_source(cr, band);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(band);
-    SetColor(cr, GOLD);
+    SetColor(cr, TROPHY_GOLD);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     const int pips = stage + 1;
@@ -345,10 +347,10 @@ void BaseRoom(cairo_t* cr, double w, double h)
             const double cx = x + size.w / 2.0;
             const double r = std::min(size.w, size.h) * 0.36;
             const double cy = spot[1] + size.h - r - 3;
-            cairo_arc(cr, cx, cy, r, 0, 2 * TROPHY_PI);
+            cairo_arc(cr, cx, cy, r, 0, 2 * PI_D);
             SetColor(cr, 0x000000, 0.25);
             cairo_fill(cr);
-            cairo_arc(cr, cx, spot[1] + 4, 4, 0, 2 * TROPHY_PI);
+            cairo_arc(cr, cx, spot[1] + 4, 4, 0, 2 * PI_D);
             SetColor(cr, 0xC8A040);
             cairo_fill(cr);
         }
@@ -389,7 +391,7 @@ void QuorlsRoom(cairo_t* cr, double w, double h)
     cairo_save(cr);
     cairo_translate(cr, 515, 528);
     cairo_scale(cr, 128, 16);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
     cairo_restore(cr);
     SetColor(cr, 0x8A5A3A);
     cairo_fill(cr);
@@ -413,17 +415,17 @@ void TrophyCover(cairo_t* cr, double w, double h)
         cairo_pattern_destroy(fold);
     }
     cairo_rectangle(cr, 0, 0, w, 18);
-    SetColor(cr, GOLD);
+    SetColor(cr, TROPHY_GOLD);
     cairo_fill(cr);
     // A padlock in the middle.
     const double cx = w / 2, cy = h / 2 + 10;
-    cairo_arc(cr, cx, cy - 22, 20, TROPHY_PI, 2 * TROPHY_PI);
+    cairo_arc(cr, cx, cy - 22, 20, PI_D, 2 * PI_D);
     cairo_set_line_width(cr, 8);
     SetColor(cr, SILVER);
     cairo_stroke(cr);
     RoundedRectPath(cr, cx - 32, cy - 22, 64, 50, 8);
-    FillMetal(cr, cx - 32, 64, GOLD);
-    cairo_arc(cr, cx, cy, 6, 0, 2 * TROPHY_PI);
+    FillMetal(cr, cx - 32, 64, TROPHY_GOLD);
+    cairo_arc(cr, cx, cy, 6, 0, 2 * PI_D);
     SetColor(cr, 0x201008);
     cairo_fill(cr);
 }
@@ -431,7 +433,7 @@ void TrophyCover(cairo_t* cr, double w, double h)
 void AcedTrophy(cairo_t* cr, double w, double h)
 {
     DrawGlow(cr, w / 2, h * 0.4, h * 0.45, 0xFFE070, 0.5);
-    DrawCup(cr, w * 0.2, 0, w * 0.6, h, GOLD, 5, true);
+    DrawCup(cr, w * 0.2, 0, w * 0.6, h, TROPHY_GOLD, 5, true);
     // Three small stars over the cup: every level aced.
     for (int i = -1; i <= 1; ++i)
         DrawStar(cr, w / 2 + i * w * 0.36, h * 0.2 + std::abs(i) * 10, 11, 5, 5, 0xFFF4B0, 1.0);
@@ -447,12 +449,12 @@ void TrophyReveal(cairo_t* cr, double w, double h)
     AddStop(ring, 0.55, 0xFFF0B0, 0.9);
     AddStop(ring, 0.75, 0xFFC040, 0.5);
     AddStop(ring, 1.0, 0xFF8000, 0.0);
-    cairo_arc(cr, cx, cy, w / 2, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, cx, cy, w / 2, 0, 2 * PI_D);
     cairo_set_source(cr, ring);
     cairo_fill(cr);
     cairo_pattern_destroy(ring);
     for (int i = 0; i < 12; ++i) {
-        const double a = 2 * TROPHY_PI * i / 12;
+        const double a = 2 * PI_D * i / 12;
         DrawGlow(cr, cx + std::cos(a) * w * 0.4, cy + std::sin(a) * h * 0.4, w * 0.06, 0xFFFFFF, 0.9);
     }
 }
@@ -482,7 +484,7 @@ void Portrait(cairo_t* cr, double w, double h, int character)
 {
     const uint32_t colour = static_cast<uint32_t>(Tando::GetColorForCharacter(character, 0, false));
     RoundedRectPath(cr, 0, 0, w, h, 8);
-    cairo_pattern_t* frame = MetalPattern(0, w, GOLD);
+    cairo_pattern_t* frame = MetalPattern(0, w, TROPHY_GOLD);
     cairo_set_source(cr, frame);
     cairo_fill(cr);
     cairo_pattern_destroy(frame);
@@ -507,7 +509,7 @@ void Hole(cairo_t* cr, double w, double h)
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
     cairo_scale(cr, w / 2, h / 2);
-    cairo_arc(cr, 0, 0, 1.0, 0, 2 * TROPHY_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, 2 * PI_D);
     cairo_restore(cr);
     cairo_pattern_t* depth = cairo_pattern_create_radial(w / 2, h * 0.6, 2, w / 2, h / 2, w / 2);
     AddStop(depth, 0.0, 0x000000);
@@ -525,7 +527,7 @@ void TableBottom(cairo_t* cr, double w, double h)
     cairo_save(cr);
     cairo_translate(cr, w / 2, 7);
     cairo_scale(cr, w / 2, 7);
-    cairo_arc(cr, 0, 0, 1.0, 0, TROPHY_PI);
+    cairo_arc(cr, 0, 0, 1.0, 0, PI_D);
     cairo_restore(cr);
     SetColor(cr, 0x8A5A3A);
     cairo_fill(cr);
@@ -640,9 +642,9 @@ bool PaintTrophyArt(const std::string& name, cairo_t* cr, double w, double h)
         else if (index == 10)
             DrawCup(cr, 0, 0, w, h, SILVER, 0, true);
         else if (index == 11)
-            DrawCup(cr, 0, 0, w, h, GOLD, 4, true);
+            DrawCup(cr, 0, 0, w, h, TROPHY_GOLD, 4, true);
         else
-            DrawCup(cr, 0, 0, w, h, GOLD, 5, true);
+            DrawCup(cr, 0, 0, w, h, TROPHY_GOLD, 5, true);
     } else if (name == "DLG_TROPHY_COVER") {
         TrophyCover(cr, w, h);
     } else if (name == "DLG_TROPHY_ACED") {
@@ -654,7 +656,7 @@ bool PaintTrophyArt(const std::string& name, cairo_t* cr, double w, double h)
     } else if (name == "TR_QUORLS_ADV") {
         // Its base stands on the table top; the rest of the box is shadow.
         DrawSoftShadow(cr, w / 2, h * 0.9, w * 0.4, h * 0.05, 0.5);
-        DrawCup(cr, 0, 0, w, h * 0.86, GOLD, 5, true);
+        DrawCup(cr, 0, 0, w, h * 0.86, TROPHY_GOLD, 5, true);
     } else if (name == "TR_QUORLS_MASTER1") {
         DrawCup(cr, 0, 0, w, h, 0xF8E070, 5, false);
     } else if (name == "TR_QUORLS_MASTER2") {

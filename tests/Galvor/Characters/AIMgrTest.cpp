@@ -18,14 +18,13 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
 using TandoTest::RulesBoard;
 
 namespace {
-
-const float HALF_PI_F = 1.5707964f;
 
 uint32_t Bits(float f)
 {
@@ -194,7 +193,7 @@ TEST_F(AIMgrTest, AnglesArePulledOutOfTheUpwardSectorToTheNearerEdge)
         float out;
     };
     const Case cases[] = {
-        {0.0f, 0.0f},   {1.0f, minA},   {2.0f, maxA}, {3.5f, 3.5f}, {HALF_PI_F, minA}, {4.712389f, -HALF_PI_F},
+        {0.0f, 0.0f},   {1.0f, minA},   {2.0f, maxA}, {3.5f, 3.5f}, {HALF_PI_F, minA}, {THREE_HALF_PI_F, -HALF_PI_F},
         {-0.5f, -0.5f}, {0.05f, 0.05f},
     };
     for (const Case& c : cases)

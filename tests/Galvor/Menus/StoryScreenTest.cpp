@@ -41,7 +41,7 @@ using namespace Tando;
 
 namespace {
 
-StoryData Line(const wchar_t* text, int number = -1)
+StoryData StoryLine(const wchar_t* text, int number = -1)
 {
     StoryData data;
     data.mText = text;
@@ -168,11 +168,11 @@ TEST(TypingTextWidget, PausesFollowThePunctuation)
 TEST_F(StoryScreenTest, SlotAndHeaderFollowTheAdventureWins)
 {
     StageInfo* stage = Stage(2);
-    stage->mStories[0] = {Line(L"Header")};
-    stage->mStories[1] = {Line(L"First")};
-    stage->mStories[2] = {Line(L"Second")};
-    stage->mStories[3] = {Line(L"Third")};
-    stage->mStories[4] = {Line(L"Fourth")};
+    stage->mStories[0] = {StoryLine(L"Header")};
+    stage->mStories[1] = {StoryLine(L"First")};
+    stage->mStories[2] = {StoryLine(L"Second")};
+    stage->mStories[3] = {StoryLine(L"Third")};
+    stage->mStories[4] = {StoryLine(L"Fourth")};
     const struct {
         int wins;
         bool emptyChosen;
@@ -182,7 +182,7 @@ TEST_F(StoryScreenTest, SlotAndHeaderFollowTheAdventureWins)
     for (const auto& c : cases) {
         srandom(static_cast<unsigned>(c.wins * 7 + 1));
         mProfile.mPacks[0].mAdventureWinCount = c.wins;
-        stage->mStories[3] = c.emptyChosen ? std::vector<StoryData>{} : std::vector<StoryData>{Line(L"Third")};
+        stage->mStories[3] = c.emptyChosen ? std::vector<StoryData>{} : std::vector<StoryData>{StoryLine(L"Third")};
         StoryScreen* screen = Show(2);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(c.slots.count(screen->mStorySlot), 1u) << c.wins << " wins gave " << screen->mStorySlot;
@@ -195,18 +195,18 @@ TEST_F(StoryScreenTest, SlotAndHeaderFollowTheAdventureWins)
 TEST_F(StoryScreenTest, SlotZeroNumberPicksTheTextColour)
 {
     StageInfo* stage = Stage(1);
-    stage->mStories[1] = {Line(L"Story")};
-    stage->mStories[0] = {Line(L"Header", 5)};
+    stage->mStories[1] = {StoryLine(L"Story")};
+    stage->mStories[0] = {StoryLine(L"Header", 5)};
     StoryScreen* screen = Show(1);
     EXPECT_EQ(screen->mTypingText->mColor.ToInt(), static_cast<int>(0xFFFFAC32u));
-    stage->mStories[0] = {Line(L"Header", 3)};
+    stage->mStories[0] = {StoryLine(L"Header", 3)};
     screen = Show(1);
     EXPECT_EQ(screen->mTypingText->mColor.ToInt(), Color(GetColorForCharacter(3, 0, false)).ToInt());
 }
 
 TEST_F(StoryScreenTest, NextComesAfterTheTextAndSlidesIn)
 {
-    Stage(0)->mStories[1] = {Line(L"Go.")};
+    Stage(0)->mStories[1] = {StoryLine(L"Go.")};
     StoryScreen* screen = Show(0);
     EXPECT_FALSE(screen->mNextButton->mVisible);
     EXPECT_LT(screen->mNextButton->mX, 0);
@@ -231,7 +231,7 @@ TEST_F(StoryScreenTest, TapShowsTheWholeTextAndNextAtTheNextUpdate)
     std::wstring longText;
     for (int i = 0; i < 60; ++i)
         longText += L"A long story line that goes on and on, and on. ";
-    Stage(0)->mStories[1] = {Line(longText.c_str())};
+    Stage(0)->mStories[1] = {StoryLine(longText.c_str())};
     StoryScreen* screen = Show(0);
     ASSERT_NE(screen->mTextScroller, nullptr);
     EXPECT_GT(screen->mTypingText->mHeight, STORY_TEXT_H);
@@ -265,11 +265,11 @@ TEST_F(StoryScreenTest, SecondPackInterludeRunsBetweenTheTexts)
 {
     sApp->SetLevelPack(1);
     StageInfo* stage = Stage(13);
-    stage->mStories[0] = {Line(L"Header")};
+    stage->mStories[0] = {StoryLine(L"Header")};
     // The first text outlasts the first pause.
     const std::wstring first = L"Once upon a time, far away.";
-    stage->mStories[1] = {Line(first.c_str())};
-    stage->mStories[2] = {Line(L"Two.")};
+    stage->mStories[1] = {StoryLine(first.c_str())};
+    stage->mStories[2] = {StoryLine(L"Two.")};
     StoryScreen* screen = Show(13);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mPhase, 0);
@@ -343,7 +343,8 @@ TEST_F(StoryScreenTest, EndingChoosesTheCreditListByProgress)
 
 TEST_F(StoryScreenTest, NameLinesAreReplacedInTheListItself)
 {
-    Stage(10)->mStories[0] = {Line(L"never drawn", 1), Line(L"@", 0), Line(L"$trophy"), Line(L"", 2)};
+    Stage(10)->mStories[0] = {StoryLine(L"never drawn", 1), StoryLine(L"@", 0), StoryLine(L"$trophy"),
+                              StoryLine(L"", 2)};
     StoryScreen* screen = Show(11);
     screen->mCreditsScroll = 150.0f;
     Graphics g;
@@ -359,7 +360,7 @@ TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
         mProfile.GetmTrophySet().insert(i);
     for (int i = 0; i < sApp->mStageMgr->GetNumLevelsCurGame(); ++i)
         mProfile.GetmClearedLevelSet().insert("level" + std::to_string(i));
-    const std::vector<StoryData> lines = {Line(L"never drawn", 1), Line(L"$"), Line(L"$trophy")};
+    const std::vector<StoryData> lines = {StoryLine(L"never drawn", 1), StoryLine(L"$"), StoryLine(L"$trophy")};
     Stage(10)->mStories[0] = lines;
     Stage(10)->mStories[2] = lines;
     StoryScreen* screen = Show(11);

@@ -24,7 +24,7 @@ using namespace Tando;
 
 namespace {
 
-struct Owner final : ThumbnailDialogListener {
+struct ThumbOwner final : ThumbnailDialogListener {
     std::vector<std::string> mLog;
     Image* mThumb = nullptr;
     TRect<int> mRect{100, 200, 113, 100};
@@ -82,7 +82,7 @@ protected:
 
     bool ButtonsShown() const { return mCard->mPlayButton->mVisible && mCard->mBackButton->mVisible; }
 
-    Owner mOwner;
+    ThumbOwner mOwner;
     CountingCard* mCard = nullptr;
 };
 

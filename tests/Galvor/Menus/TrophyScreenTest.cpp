@@ -37,7 +37,7 @@ using TandoTest::DrawnText;
 
 namespace {
 
-struct Listener final : TrophyThumbnailsWidgetListener {
+struct TrophyListener final : TrophyThumbnailsWidgetListener {
     int mCalls = 0;
     void SelectionChanged() override { ++mCalls; }
 };
@@ -139,7 +139,7 @@ TEST_F(TrophyScreenTest, ATapPicksTheChallengeOfItsRowAndColumn)
     };
     for (const Case& c : cases) {
         GalvorApp::mGameLevelPack = c.pack;
-        Listener listener;
+        TrophyListener listener;
         TrophyThumbnailsWidget grid(sApp, &listener);
         grid.Resize(0, 0, w, grid.GetNumRows() * Pitch());
         EXPECT_EQ(grid.GetNumRows(), c.pack == 1 ? 12 : 8);
@@ -156,7 +156,7 @@ TEST_F(TrophyScreenTest, ATapPicksTheChallengeOfItsRowAndColumn)
 
 TEST_F(TrophyScreenTest, TheSameChallengeReusesItsPictureAnotherRendersIt)
 {
-    Listener listener;
+    TrophyListener listener;
     TrophyThumbnailsWidget grid(sApp, &listener);
     grid.Resize(0, 0, TrophyThumbnailsWidget::RowWidth(), 8 * Pitch());
     grid.MouseUp(CellX(3), 60, 1);

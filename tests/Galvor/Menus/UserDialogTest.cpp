@@ -37,7 +37,7 @@ using TandoTest::PixelImage;
 
 namespace {
 
-struct RecordingHost final : UserDialogHost, DialogListener {
+struct UserRecordingHost final : UserDialogHost, DialogListener {
     std::vector<std::string> mLog;
     void FinishUserDialog(bool ok) override { mLog.push_back(ok ? "finish ok" : "finish cancel"); }
     void DoRenameUserDialog(const std::string& name) override { mLog.push_back("rename " + name); }
@@ -106,7 +106,7 @@ protected:
 
     std::vector<std::wstring> Rows() const { return mDialog->mList->mLines; }
 
-    RecordingHost mHost;
+    UserRecordingHost mHost;
     std::unique_ptr<UserDialog> mDialog;
 };
 

@@ -15,14 +15,12 @@
 
 #include "DataLib/DataReaderException.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "support/RecordRoundTrip.h"
 
 using namespace Tando;
 
 namespace {
-
-const float TWO_PI_F = 6.2831855f;
-const float PI_F = 3.1415927f;
 
 // The angle difference exactly as its loops define it, for angles where the
 // loops end.

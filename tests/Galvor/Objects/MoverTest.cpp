@@ -11,6 +11,7 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/SyncNestingGuard.h"
+#include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "support/ObjectStreams.h"
 
@@ -24,9 +25,6 @@ using ObjectTest::ReadStream;
 using ObjectTest::WriteStream;
 
 namespace {
-
-const float TWO_PI = 6.2831855f;
-const float PI = 3.1415927f;
 
 SmartPtr<Mover> MakeMover(int type, int radius, int time, float cx = 100.0f, float cy = 200.0f)
 {
@@ -111,10 +109,10 @@ TEST(MoverTest, EveryKindAtSteps)
             m->mAngle = 3.0f;
             m->CalcPos(step, 0.0f);
             const float p = static_cast<float>(step % 100) / 100.0f;
-            const float a = p * TWO_PI;
-            const float mm = PI;
+            const float a = p * TWO_PI_F;
+            const float mm = PI_F;
             float x = 1.0f, y = 2.0f, ang = 3.0f;
-            const float b = (std::sin(p * TWO_PI - 1.5707964f) + 1.0f) * mm / 2.0f;
+            const float b = (std::sin(p * TWO_PI_F - HALF_PI_F) + 1.0f) * mm / 2.0f;
             const float f = p - std::trunc(p);
             auto tangent = [&](float e) {
                 return rot + std::atan2(std::sin(e + 1.5707964f) * ry, std::cos(e + 1.5707964f) * rx);
@@ -163,7 +161,7 @@ TEST(MoverTest, EveryKindAtSteps)
             case 9:
                 x = cx;
                 y = cy;
-                ang = rot + std::sin(p * TWO_PI) * mm;
+                ang = rot + std::sin(p * TWO_PI_F) * mm;
                 break;
             case 11:
                 x = cx;
@@ -181,7 +179,7 @@ TEST(MoverTest, EveryKindAtSteps)
                 ang = tangent(a);
                 break;
             case 14: {
-                const float c = std::sin(p * TWO_PI) * mm;
+                const float c = std::sin(p * TWO_PI_F) * mm;
                 x = cx + std::cos(c) * rx;
                 y = cy - std::sin(c) * ry;
                 ang = tangent(c);
@@ -225,7 +223,7 @@ TEST(MoverTest, CircleByOneRadiusOrTwo)
     two->CalcPos(10, 0.0f);
     EXPECT_EQ(one->mX, two->mX);
     EXPECT_EQ(one->mY, two->mY);
-    const float a = 0.1f * TWO_PI;
+    const float a = 0.1f * TWO_PI_F;
     EXPECT_EQ(one->mAngle, a);
     EXPECT_NEAR(two->mAngle, a + 1.5707964f, 1e-5f);
 }
@@ -249,7 +247,7 @@ TEST(MoverTest, FractionPlacesBetweenSteps)
     SmartPtr<Mover> m = MakeMover(2, 40, 100);
     m->CalcPos(10, 0.5f);
     const float p = 0.1f + 0.5f / 100.0f;
-    EXPECT_NEAR(m->mX, 100.0f + std::cos(p * TWO_PI) * 40.0f, 1e-4f);
+    EXPECT_NEAR(m->mX, 100.0f + std::cos(p * TWO_PI_F) * 40.0f, 1e-4f);
 }
 
 TEST(MoverTest, KindTenTurnsItsKeptPointEachTime)
@@ -493,8 +491,8 @@ TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteAndWrappedWhenFar)
         float read; // when ok
     } cases[] = {
         {0.75f, true, 0.75f},
-        {-3.0f * TWO_PI / 2.0f, true, -3.0f * TWO_PI / 2.0f}, // near: kept bit for bit
-        {2.0f * TWO_PI, true, 2.0f * TWO_PI},
+        {-3.0f * TWO_PI_F / 2.0f, true, -3.0f * TWO_PI_F / 2.0f}, // near: kept bit for bit
+        {2.0f * TWO_PI_F, true, 2.0f * TWO_PI_F},
         {1.0e30f, true, GetCanonicalAngleRad(1.0e30f)},
         {-1.0e30f, true, GetCanonicalAngleRad(-1.0e30f)},
         {100.0f, true, GetCanonicalAngleRad(100.0f)},
@@ -516,7 +514,7 @@ TEST(MoverTest, AnglesFromAFileAreRefusedWhenNotFiniteAndWrappedWhenFar)
             }
             ReadStream(written, [&](DataSync& sync) { back->SyncState(sync); });
             EXPECT_EQ((*back).*field, c.read) << c.stored;
-            EXPECT_LE(std::fabs((*back).*field), 2.0f * TWO_PI) << c.stored;
+            EXPECT_LE(std::fabs((*back).*field), 2.0f * TWO_PI_F) << c.stored;
             back->CalcPos(17, 0.0f);
             EXPECT_TRUE(std::isfinite(back->mAngle)) << c.stored;
         }

@@ -60,7 +60,7 @@ Bytes WriteBase(PhysObj& obj, int version = ObjectTest::CURRENT_VERSION)
     return WriteStream([&](DataSync& sync) { obj.SyncState(sync); }, version);
 }
 
-Bytes F(float f)
+Bytes PhysF(float f)
 {
     uint32_t bits;
     static_assert(sizeof(bits) == sizeof(f));
@@ -148,9 +148,9 @@ TEST_F(PhysObjTest, EveryFieldInItsOrder)
     obj->mAIMarked = true;
     obj->mDrawShadow = false;
     const Bytes expected =
-        Concat({B({0x1 | 0x2 | 0x10 | 0x40 | 0x80, 0xFF, 0xFF, 0x3F}), F(1.5f), F(0.25f), Long(uint32_t(-7)),
-                Long(0x11223344), Long(0), Str("a/b"), F(2.0f), F(-3.0f), F(0.5f), Long(4), Str("id"), Long(9), B({44}),
-                Str("lg"), F(8.0f), Long(12), B({2})});
+        Concat({B({0x1 | 0x2 | 0x10 | 0x40 | 0x80, 0xFF, 0xFF, 0x3F}), PhysF(1.5f), PhysF(0.25f), Long(uint32_t(-7)),
+                Long(0x11223344), Long(0), Str("a/b"), PhysF(2.0f), PhysF(-3.0f), PhysF(0.5f), Long(4), Str("id"),
+                Long(9), B({44}), Str("lg"), PhysF(8.0f), Long(12), B({2})});
     const Bytes written = WriteBase(*obj);
     EXPECT_EQ(Hex(written), Hex(expected));
 

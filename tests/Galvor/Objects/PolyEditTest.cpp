@@ -240,20 +240,20 @@ TEST(PolyEdit, ContainsAndIntersectsPickTheShape)
     EXPECT_FALSE(open->EditContains(70.0f, 30.0f, false));
     EXPECT_TRUE(open->EditContains(70.0f, 2.0f, false));
 
-    struct Box {
+    struct EditBox {
         const char* what;
         int normalDir;
         TRect<int> rect;
         bool hit;
     };
-    const Box boxes[] = {
+    const EditBox boxes[] = {
         {"over an edge", 1, TRect<int>(190, 110, 20, 20), true},
         {"inside, clear of the edges", 1, TRect<int>(130, 115, 10, 10), false},
         {"outside", 1, TRect<int>(300, 300, 10, 10), false},
         {"background frame's corner", -1, TRect<int>(90, 90, 12, 12), true},
         {"background frame's far edge", -1, TRect<int>(190, 110, 20, 20), false},
     };
-    for (const Box& b : boxes) {
+    for (const EditBox& b : boxes) {
         SmartPtr<Poly> poly = Rect(b.normalDir);
         EXPECT_EQ(poly->EditIntersects(b.rect), b.hit) << b.what;
     }

@@ -36,15 +36,15 @@ SmartPtr<Poly> Square(float size, bool clockwise)
     return poly;
 }
 
-struct Sweep {
+struct PolySweep {
     bool hit;
     float time = 1.0f;
     TandoVector2 pos, normal, vel, spin;
 };
 
-Sweep Swept(Poly& poly, TandoVector2 pos, TandoVector2 vel)
+PolySweep Swept(Poly& poly, TandoVector2 pos, TandoVector2 vel)
 {
-    Sweep s;
+    PolySweep s;
     s.hit = poly.CheckCollision(pos, vel, 6.0f, s.time, s.pos, s.normal, s.vel, s.spin);
     return s;
 }
@@ -140,7 +140,7 @@ TEST(PolyCollision, CentreInsideIsPushedOutThroughTheNearestEdge)
 {
     SmartPtr<Poly> box(new Poly());
     box->InitFromRect(0.0f, 0.0f, 101.0f, 101.0f); // 0..100 both ways, outward normals
-    Sweep s = Swept(*box, TandoVector2(90.0f, 40.0f), TandoVector2(0.0f, 0.5f));
+    PolySweep s = Swept(*box, TandoVector2(90.0f, 40.0f), TandoVector2(0.0f, 0.5f));
     ASSERT_TRUE(s.hit);
     EXPECT_EQ(s.time, 0.0f);
     EXPECT_EQ(s.normal, TandoVector2(1.0f, 0.0f));
@@ -174,7 +174,7 @@ TEST(PolyCollision, NonConvexInsideUsesCrossings)
         ell->AddPoint(p[0], p[1]);
     ell->Close();
     ASSERT_FALSE(ell->mConvex);
-    Sweep s = Swept(*ell, TandoVector2(50.0f, 20.0f), TandoVector2(0.0f, 0.0f));
+    PolySweep s = Swept(*ell, TandoVector2(50.0f, 20.0f), TandoVector2(0.0f, 0.0f));
     ASSERT_TRUE(s.hit);
     EXPECT_EQ(s.time, 0.0f);
     EXPECT_NEAR(s.pos.y, -6.0f, 1e-4); // out through the top edge, 20 away
@@ -187,7 +187,7 @@ TEST(PolyCollision, MovedPolygonIsTestedWhereItNowIs)
     box->SetPos(250.0f, 110.0f);
     EXPECT_EQ(box->mLeft, 200.0f);
     EXPECT_TRUE(box->mMovePending);
-    Sweep s = Swept(*box, TandoVector2(250.0f, 90.0f), TandoVector2(0.0f, 10.0f));
+    PolySweep s = Swept(*box, TandoVector2(250.0f, 90.0f), TandoVector2(0.0f, 10.0f));
     EXPECT_TRUE(s.hit);
     EXPECT_FALSE(Swept(*box, TandoVector2(50.0f, 90.0f), TandoVector2(0.0f, 10.0f)).hit);
 }

@@ -28,7 +28,7 @@ using TandoTest::PixelImage;
 
 namespace {
 
-constexpr uint32_t PROFILE_ID = 4343;
+constexpr uint32_t ROOM_PROFILE_ID = 4343;
 
 class TrophyRoomTest : public TandoTest::GameBundleRendererTest {
 protected:
@@ -49,7 +49,7 @@ protected:
             ASSERT_TRUE(ExtractTrophyRoomResources(manager, true));
         }
         GalvorApp::mGameLevelPack = 0;
-        mProfile.mId = PROFILE_ID;
+        mProfile.mId = ROOM_PROFILE_ID;
         std::filesystem::remove(mProfile.GetDetailsPath());
         sApp->mCurProfile = &mProfile;
     }
@@ -70,7 +70,7 @@ protected:
     static PlayerInfo Saved()
     {
         PlayerInfo saved;
-        saved.mId = PROFILE_ID;
+        saved.mId = ROOM_PROFILE_ID;
         saved.LoadDetails();
         return saved;
     }
@@ -149,7 +149,7 @@ TEST_F(TrophyRoomTest, RevealsNewBadgesOneByOneThenTheAcedTrophyThenTheButton)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mProfile = PlayerInfo();
-        mProfile.mId = PROFILE_ID;
+        mProfile.mId = ROOM_PROFILE_ID;
         mProfile.mPacks[0].mMaxStage = c.stage;
         mProfile.mBadgeCount = c.stored;
         if (c.acedLevels)
@@ -247,7 +247,7 @@ TEST_F(TrophyRoomTest, TheRoomIsDrawnAndWrittenAsPictures)
 
     // Before the trophies the case is covered; a stage badge rises in stars.
     mProfile = PlayerInfo();
-    mProfile.mId = PROFILE_ID;
+    mProfile.mId = ROOM_PROFILE_ID;
     mProfile.mPacks[0].mMaxStage = 5;
     mProfile.mBadgeCount = 4;
     Open(TrophyRoom::TO_MAIN_MENU);
@@ -261,7 +261,7 @@ TEST_F(TrophyRoomTest, TheRoomIsDrawnAndWrittenAsPictures)
 
     // A trophy rising with its halo, rays and stars.
     mProfile = PlayerInfo();
-    mProfile.mId = PROFILE_ID;
+    mProfile.mId = ROOM_PROFILE_ID;
     mProfile.mPacks[0].mMaxStage = 11;
     mProfile.mBadgeCount = 10;
     Open(TrophyRoom::TO_MAIN_MENU);

@@ -111,7 +111,7 @@ TEST(LogicMgrStyle, ChallengeGoalsCountDown)
 }
 
 // One logged hit: zid type, ball position and update count.
-struct Hit {
+struct StyleHit {
     ZidType type;
     float x, y;
     int frame;
@@ -119,7 +119,7 @@ struct Hit {
 
 struct LogCase {
     const char* name;
-    std::vector<Hit> hits;
+    std::vector<StyleHit> hits;
     int wallTouch;                  // the ball's wall-touch tick, 0 none
     std::vector<StyleShot> awarded; // in order
 };
@@ -166,7 +166,7 @@ TEST(LogicMgrStyle, ZidHitLogGivesLongDoubleLongAndWallShots)
         ball->mWallTouchTick = c.wallTouch;
         std::vector<int> before(NUM_STYLESHOTS, 0);
         std::vector<StyleShot> awarded;
-        for (const Hit& h : c.hits) {
+        for (const StyleHit& h : c.hits) {
             SmartPtr<PhysObj> peg = rb.AddPeg(h.x, h.y, h.type);
             ball->mX = h.x;
             ball->mY = h.y;

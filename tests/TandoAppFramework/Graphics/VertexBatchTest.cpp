@@ -23,15 +23,15 @@ namespace {
 constexpr int kCapacity = Tando::BATCH_VERTEX_CAPACITY;
 
 // Opaque premultiplied colours as the batch stores them: red in the low byte.
-constexpr unsigned int kRed = 0xFF0000FFu;
-constexpr unsigned int kGreen = 0xFF00FF00u;
-constexpr unsigned int kBlue = 0xFFFF0000u;
-constexpr unsigned int kWhite = 0xFFFFFFFFu;
+constexpr unsigned int kBatchRed = 0xFF0000FFu;
+constexpr unsigned int kBatchGreen = 0xFF00FF00u;
+constexpr unsigned int kBatchBlue = 0xFFFF0000u;
+constexpr unsigned int kBatchWhite = 0xFFFFFFFFu;
 
-const Pixel kRedPixel = MakePixel(255, 0, 0, 255);
-const Pixel kGreenPixel = MakePixel(0, 255, 0, 255);
-const Pixel kBluePixel = MakePixel(0, 0, 255, 255);
-const Pixel kClear = MakePixel(0, 0, 0, 0);
+const Pixel kBatchRedPixel = MakePixel(255, 0, 0, 255);
+const Pixel kBatchGreenPixel = MakePixel(0, 255, 0, 255);
+const Pixel kBatchBluePixel = MakePixel(0, 0, 255, 255);
+const Pixel kBatchClear = MakePixel(0, 0, 0, 0);
 
 void AddQuad(float x, float y, float w, float h, unsigned int color)
 {
@@ -47,7 +47,7 @@ void AddQuad(float x, float y, float w, float h, unsigned int color)
 void AddFiller(int n)
 {
     for (int i = 0; i < n; ++i)
-        Tando::AddVertex(0, 0, kWhite, 0, 0);
+        Tando::AddVertex(0, 0, kBatchWhite, 0, 0);
 }
 
 Pixel CurrentGLColor()
@@ -160,7 +160,7 @@ TEST(PremultiplyColor, ScalesTheChannelsByAlpha)
     const Case cases[] = {
         {Tando::Color(255, 255, 255, 128), 0x80808080u},
         {Tando::Color(10, 20, 30, 0), 0u},
-        {Tando::Color(255, 0, 0, 255), kRed},
+        {Tando::Color(255, 0, 0, 255), kBatchRed},
         {Tando::Color(200, 100, 50, 255), 0xFF3264C8u},
         // 100 * 51 / 255 = 20, 200 * 51 / 255 = 40: integer division.
         {Tando::Color(100, 200, 0, 51), 0x33002814u},
@@ -172,10 +172,10 @@ TEST(PremultiplyColor, ScalesTheChannelsByAlpha)
 
 TEST(PremultiplyColor, PackedAlphaZeroCountsAsOpaque)
 {
-    EXPECT_EQ(Tando::PremultiplyColor(0x00FF0000u), kRed);
+    EXPECT_EQ(Tando::PremultiplyColor(0x00FF0000u), kBatchRed);
     EXPECT_EQ(Tando::PremultiplyColor(0x80FF0000u), 0x80000080u);
-    EXPECT_EQ(Tando::PremultiplyColor(0xFF00FF00u), kGreen);
-    EXPECT_EQ(Tando::PremultiplyColor(0x000000FFu), kBlue);
+    EXPECT_EQ(Tando::PremultiplyColor(0xFF00FF00u), kBatchGreen);
+    EXPECT_EQ(Tando::PremultiplyColor(0x000000FFu), kBatchBlue);
 }
 
 // A whole number of units per texel, as many as 2048 allows.
@@ -195,7 +195,7 @@ TEST_F(VertexBatchTest, TexelEdgesOfAnySideAreStoredExactly)
     Tando::BindTexture(texture, 101, 7);
     Tando::BeginPrimitive(102, GL_TRIANGLES);
     for (int x = 0; x <= 101; ++x)
-        Tando::AddVertex(0.0f, 0.0f, kWhite, static_cast<float>(x) / 101.0f, static_cast<float>(x % 8) / 7.0f);
+        Tando::AddVertex(0.0f, 0.0f, kBatchWhite, static_cast<float>(x) / 101.0f, static_cast<float>(x % 8) / 7.0f);
     for (int x = 0; x <= 101; ++x) {
         EXPECT_EQ(Tando::Vertices[x].u, x * 20 - 32768) << x;
         EXPECT_EQ(Tando::Vertices[x].v, x % 8 * 292 - 32768) << x;
@@ -210,9 +210,9 @@ TEST_F(VertexBatchTest, PositionsAndTextureCoordinatesAreStoredInFixedPoint)
     glGenTextures(1, &texture);
     Tando::BindTexture(texture);
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    Tando::AddVertex(100.06f, -0.1f, kWhite, 0.0f, 1.0f);
-    Tando::AddVertex(4096.0f, -4096.0f, kWhite, 31.9995f, 0.5f);
-    Tando::AddVertex(std::numeric_limits<float>::quiet_NaN(), 1e30f, kWhite, 0.0f, 0.0f);
+    Tando::AddVertex(100.06f, -0.1f, kBatchWhite, 0.0f, 1.0f);
+    Tando::AddVertex(4096.0f, -4096.0f, kBatchWhite, 31.9995f, 0.5f);
+    Tando::AddVertex(std::numeric_limits<float>::quiet_NaN(), 1e30f, kBatchWhite, 0.0f, 0.0f);
 
     EXPECT_EQ(Tando::Vertices[0].x, 800);
     EXPECT_EQ(Tando::Vertices[0].y, 0);
@@ -235,7 +235,7 @@ TEST_F(VertexBatchTest, TextureCoordinatesAreLeftAloneWhileNoTextureIsBound)
     Tando::BindNoTexture();
     Tando::Vertices[0].u = 1234;
     Tando::BeginPrimitive(3, GL_TRIANGLES);
-    Tando::AddVertex(1, 1, kWhite, 0.5f, 0.5f);
+    Tando::AddVertex(1, 1, kBatchWhite, 0.5f, 0.5f);
     EXPECT_EQ(Tando::Vertices[0].u, 1234);
     Tando::VertexCount = 0;
 }
@@ -246,21 +246,21 @@ TEST_F(VertexBatchTest, TextureCoordinatesAreLeftAloneWhileNoTextureIsBound)
 TEST_F(VertexBatchTest, OneColourForTheWholeBatchGoesWithGlColorAndNoArray)
 {
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kGreen);
+    AddQuad(10, 10, 4, 4, kBatchGreen);
     EXPECT_EQ(Tando::ColorsCount, 0);
-    EXPECT_EQ(Tando::GlobalColor, kGreen);
+    EXPECT_EQ(Tando::GlobalColor, kBatchGreen);
 
     Tando::FlushGraphics();
     EXPECT_FALSE(Tando::gGLColorArrayEnabled);
-    EXPECT_EQ(Tando::glGLGlobalColor, kGreen);
-    EXPECT_EQ(CurrentGLColor(), kGreenPixel);
-    EXPECT_EQ(At(11, 11), kGreenPixel);
+    EXPECT_EQ(Tando::glGLGlobalColor, kBatchGreen);
+    EXPECT_EQ(CurrentGLColor(), kBatchGreenPixel);
+    EXPECT_EQ(At(11, 11), kBatchGreenPixel);
 
     // With the colour already cached, no glColor4ub is sent: a colour planted
     // behind the cache's back survives the next batch.
     glColor4ub(1, 2, 3, 4);
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(20, 20, 4, 4, kGreen);
+    AddQuad(20, 20, 4, 4, kBatchGreen);
     Tando::FlushGraphics();
     EXPECT_EQ(CurrentGLColor(), MakePixel(1, 2, 3, 4));
     glColor4ub(0, 255, 0, 255);
@@ -269,20 +269,20 @@ TEST_F(VertexBatchTest, OneColourForTheWholeBatchGoesWithGlColorAndNoArray)
 TEST_F(VertexBatchTest, ASecondColourBackFillsTheColourArray)
 {
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    Tando::AddVertex(10, 10, kRed, 0, 0);
-    Tando::AddVertex(14, 10, kRed, 0, 0);
+    Tando::AddVertex(10, 10, kBatchRed, 0, 0);
+    Tando::AddVertex(14, 10, kBatchRed, 0, 0);
     EXPECT_EQ(Tando::ColorsCount, 0);
-    Tando::AddVertex(10, 14, kBlue, 0, 0);
+    Tando::AddVertex(10, 14, kBatchBlue, 0, 0);
     ASSERT_EQ(Tando::ColorsCount, 3);
-    EXPECT_EQ(Tando::VertexColors[0], kRed);
-    EXPECT_EQ(Tando::VertexColors[1], kRed);
-    EXPECT_EQ(Tando::VertexColors[2], kBlue);
+    EXPECT_EQ(Tando::VertexColors[0], kBatchRed);
+    EXPECT_EQ(Tando::VertexColors[1], kBatchRed);
+    EXPECT_EQ(Tando::VertexColors[2], kBatchBlue);
     // From now on every vertex writes its own entry, even in the first colour.
-    Tando::AddVertex(30, 10, kRed, 0, 0);
+    Tando::AddVertex(30, 10, kBatchRed, 0, 0);
     EXPECT_EQ(Tando::ColorsCount, 4);
-    EXPECT_EQ(Tando::VertexColors[3], kRed);
-    Tando::AddVertex(34, 10, kRed, 0, 0);
-    Tando::AddVertex(30, 14, kRed, 0, 0);
+    EXPECT_EQ(Tando::VertexColors[3], kBatchRed);
+    Tando::AddVertex(34, 10, kBatchRed, 0, 0);
+    Tando::AddVertex(30, 14, kBatchRed, 0, 0);
 
     Tando::FlushGraphics();
     EXPECT_TRUE(Tando::gGLColorArrayEnabled);
@@ -292,12 +292,12 @@ TEST_F(VertexBatchTest, ASecondColourBackFillsTheColourArray)
     Pixel nearBlue = sGL->ReadLogicalPixel(10, 13);
     EXPECT_GT(nearRed.r, nearRed.b);
     EXPECT_GT(nearBlue.b, nearBlue.r);
-    EXPECT_EQ(sGL->ReadLogicalPixel(30, 10), kRedPixel);
+    EXPECT_EQ(sGL->ReadLogicalPixel(30, 10), kBatchRedPixel);
 
     // The next single-colour batch switches the array off again.
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(50, 50, 4, 4, kGreen);
-    EXPECT_EQ(At(51, 51), kGreenPixel);
+    AddQuad(50, 50, 4, 4, kBatchGreen);
+    EXPECT_EQ(At(51, 51), kBatchGreenPixel);
     EXPECT_FALSE(Tando::gGLColorArrayEnabled);
 }
 
@@ -306,14 +306,14 @@ TEST_F(VertexBatchTest, InitialisingAContextBringsGlAndTheColourCachesInStep)
     // As a new context would be: the array off and GL's colour white, while
     // the caches remember otherwise.
     Tando::gGLColorArrayEnabled = true;
-    Tando::glGLGlobalColor = kRed;
+    Tando::glGLGlobalColor = kBatchRed;
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4ub(255, 255, 255, 255);
 
     Tando::InitGraphics();
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kRed);
-    EXPECT_EQ(At(11, 11), kRedPixel);
+    AddQuad(10, 10, 4, 4, kBatchRed);
+    EXPECT_EQ(At(11, 11), kBatchRedPixel);
 }
 
 // ---------------------------------------------------------------------------
@@ -348,14 +348,14 @@ TEST_F(VertexBatchTest, AGroupThatExactlyFillsTheBatchDoesNotFlush)
 TEST_F(VertexBatchTest, ChangingThePrimitiveKindFlushes)
 {
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kRed);
+    AddQuad(10, 10, 4, 4, kBatchRed);
     Tando::BeginPrimitive(2, GL_LINES);
     EXPECT_EQ(DrawCalls(), 1u);
     EXPECT_EQ(Tando::CurrentPrimitive, GL_LINES);
     EXPECT_EQ(Tando::VertexCount, 0);
     // The same kind again does not.
-    Tando::AddVertex(0, 50, kRed, 0, 0);
-    Tando::AddVertex(50, 50, kRed, 0, 0);
+    Tando::AddVertex(0, 50, kBatchRed, 0, 0);
+    Tando::AddVertex(50, 50, kBatchRed, 0, 0);
     Tando::BeginPrimitive(2, GL_LINES);
     EXPECT_EQ(DrawCalls(), 1u);
 }
@@ -371,25 +371,25 @@ TEST_F(VertexBatchTest, FlushingAnEmptyBatchDrawsNothingButForgetsTheKind)
 TEST_F(VertexBatchTest, EndFrameDrawsTheBatch)
 {
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kRed);
+    AddQuad(10, 10, 4, 4, kBatchRed);
     Tando::EndFrame();
     EXPECT_EQ(DrawCalls(), 1u);
     EXPECT_EQ(Tando::VertexCount, 0);
-    EXPECT_EQ(sGL->ReadLogicalPixel(12, 12), kRedPixel);
+    EXPECT_EQ(sGL->ReadLogicalPixel(12, 12), kBatchRedPixel);
 }
 
 TEST_F(VertexBatchTest, BeginFrameClearsToTransparentBlackAndRebindsTextures)
 {
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kRed);
-    EXPECT_EQ(At(12, 12), kRedPixel);
+    AddQuad(10, 10, 4, 4, kBatchRed);
+    EXPECT_EQ(At(12, 12), kBatchRedPixel);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     Tando::BindTexture(texture);
     EXPECT_FALSE(Tando::NoTextureBound);
 
     Tando::BeginFrame();
-    EXPECT_EQ(sGL->ReadLogicalPixel(12, 12), kClear);
+    EXPECT_EQ(sGL->ReadLogicalPixel(12, 12), kBatchClear);
     EXPECT_TRUE(Tando::NoTextureBound);
     glDeleteTextures(1, &texture);
 }
@@ -407,8 +407,8 @@ TEST_F(VertexBatchTest, ALineStripLongerThanTheBatchIsDrawnWhole)
     for (int i = 0; i < segments; ++i) {
         float y = static_cast<float>(i / 250) + 0.5f;
         float x = static_cast<float>((i % 250) * 4);
-        Tando::AddVertex(x, y, kGreen, 0, 0);
-        Tando::AddVertex(x + 3.0f, y, kGreen, 0, 0);
+        Tando::AddVertex(x, y, kBatchGreen, 0, 0);
+        Tando::AddVertex(x + 3.0f, y, kBatchGreen, 0, 0);
     }
     Tando::FlushGraphics();
     EXPECT_EQ(DrawCalls(), 2u);
@@ -416,7 +416,7 @@ TEST_F(VertexBatchTest, ALineStripLongerThanTheBatchIsDrawnWhole)
 
     // The first, the last and the segments on either side of the split.
     for (int i : {0, kCapacity / 2 - 1, kCapacity / 2, segments - 1})
-        EXPECT_EQ(sGL->ReadLogicalPixel((i % 250) * 4 + 1, i / 250), kGreenPixel) << "segment " << i;
+        EXPECT_EQ(sGL->ReadLogicalPixel((i % 250) * 4 + 1, i / 250), kBatchGreenPixel) << "segment " << i;
 }
 
 TEST_F(VertexBatchTest, ATriangleCutByAFullBatchKeepsItsCornersAndColours)
@@ -429,7 +429,7 @@ TEST_F(VertexBatchTest, ATriangleCutByAFullBatchKeepsItsCornersAndColours)
         float x = static_cast<float>((i % 100) * 10);
         float y = static_cast<float>((i / 100) * 10);
         // A colour per vertex, so the colour array is carried over too.
-        unsigned int color = i % 2 == 0 ? kRed : kBlue;
+        unsigned int color = i % 2 == 0 ? kBatchRed : kBatchBlue;
         Tando::AddVertex(x, y, color, 0, 0);
         Tando::AddVertex(x + 8, y, color, 0, 0);
         Tando::AddVertex(x, y + 8, color, 0, 0);
@@ -439,8 +439,9 @@ TEST_F(VertexBatchTest, ATriangleCutByAFullBatchKeepsItsCornersAndColours)
     for (int i : {0, 2697, 2698, 2699}) {
         int x = (i % 100) * 10;
         int y = (i / 100) * 10;
-        EXPECT_EQ(sGL->ReadLogicalPixel(x + 1, y + 1), i % 2 == 0 ? kRedPixel : kBluePixel) << "triangle " << i;
-        EXPECT_EQ(sGL->ReadLogicalPixel(x + 7, y + 7), kClear) << "triangle " << i;
+        EXPECT_EQ(sGL->ReadLogicalPixel(x + 1, y + 1), i % 2 == 0 ? kBatchRedPixel : kBatchBluePixel)
+            << "triangle " << i;
+        EXPECT_EQ(sGL->ReadLogicalPixel(x + 7, y + 7), kBatchClear) << "triangle " << i;
     }
 }
 
@@ -448,9 +449,9 @@ TEST_F(VertexBatchTest, AVertexPastTheAnnouncedCountIsStillKeptInBounds)
 {
     Tando::BeginPrimitive(3, GL_TRIANGLES);
     AddFiller(3 * 2699);
-    AddQuad(10, 10, 4, 4, kRed);
+    AddQuad(10, 10, 4, 4, kBatchRed);
     EXPECT_LE(Tando::VertexCount, kCapacity);
-    EXPECT_EQ(At(12, 12), kRedPixel);
+    EXPECT_EQ(At(12, 12), kBatchRedPixel);
 }
 
 // ---------------------------------------------------------------------------
@@ -458,11 +459,11 @@ TEST_F(VertexBatchTest, AVertexPastTheAnnouncedCountIsStillKeptInBounds)
 
 TEST_F(VertexBatchTest, TheSameSetupTwiceChangesNothing)
 {
-    uint32_t pixels[4] = {kWhite, kWhite, kWhite, kWhite};
+    uint32_t pixels[4] = {kBatchWhite, kBatchWhite, kBatchWhite, kBatchWhite};
     Tando::Image image(PIXEL_FORMAT_RGBA8888, 2, 2, pixels);
     Tando::SetupDraw(&image, 0, true);
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(10, 10, 4, 4, kWhite);
+    AddQuad(10, 10, 4, 4, kBatchWhite);
     Tando::SetupDraw(&image, 0, true);
     Tando::BeginPrimitive(6, GL_TRIANGLES);
     EXPECT_EQ(DrawCalls(), 0u);
@@ -488,7 +489,7 @@ TEST_F(VertexBatchTest, DrawModeOneIsAdditiveAndEveryOtherModeNormal)
                           {-1, GL_ONE_MINUS_SRC_ALPHA}};
     for (const Case& c : cases) {
         Tando::BeginPrimitive(6, GL_TRIANGLES);
-        AddQuad(0, 0, 1, 1, kWhite);
+        AddQuad(0, 0, 1, 1, kBatchWhite);
         uint64_t before = Tando::gBatchDrawCalls;
         Tando::SetupDraw(nullptr, c.mode, false);
         EXPECT_EQ(Tando::gBatchDrawCalls, before + 1) << "a mode change flushes, mode " << c.mode;
@@ -516,7 +517,7 @@ TEST_F(VertexBatchTest, ASubImageAndItsParentShareOneFilter)
     EXPECT_FALSE(sub.mLinearFilter);
 
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(0, 0, 1, 1, kWhite);
+    AddQuad(0, 0, 1, 1, kBatchWhite);
     Tando::SetupDraw(&parent, 0, true);
     EXPECT_EQ(DrawCalls(), 1u) << "the filter change flushes";
     EXPECT_EQ(TextureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
@@ -534,12 +535,12 @@ TEST_F(VertexBatchTest, TheWorldRotationTurnsTheLogicalScreenIntoThePortraitBuff
         Tando::BeginFrame();
         EXPECT_FALSE(Tando::NeedToSetWorldRotation);
         Tando::BeginPrimitive(6, GL_TRIANGLES);
-        AddQuad(0, 0, 2, 2, kRed);
-        AddQuad(1020, 764, 4, 4, kBlue);
+        AddQuad(0, 0, 2, 2, kBatchRed);
+        AddQuad(1020, 764, 4, 4, kBatchBlue);
         Tando::FlushGraphics();
-        EXPECT_EQ(sGL->ReadLogicalPixel(0, 0, rotation), kRedPixel) << rotation;
-        EXPECT_EQ(sGL->ReadLogicalPixel(1023, 767, rotation), kBluePixel) << rotation;
-        EXPECT_EQ(sGL->ReadLogicalPixel(5, 5, rotation), kClear) << rotation;
+        EXPECT_EQ(sGL->ReadLogicalPixel(0, 0, rotation), kBatchRedPixel) << rotation;
+        EXPECT_EQ(sGL->ReadLogicalPixel(1023, 767, rotation), kBatchBluePixel) << rotation;
+        EXPECT_EQ(sGL->ReadLogicalPixel(5, 5, rotation), kBatchClear) << rotation;
     }
     EXPECT_EQ(Tando::CurrentRenderTargetLogicalWidth, 1024);
     EXPECT_EQ(Tando::CurrentRenderTargetLogicalHeight, 768);
@@ -565,7 +566,7 @@ TEST_F(VertexBatchTest, SwitchingTargetsFlushesAndRebindsTextures)
 
     // Logical row 0 of an image target is the texture's first row.
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(0, 0, 3, 1, kGreen);
+    AddQuad(0, 0, 3, 1, kBatchGreen);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     Tando::BindTexture(texture);
@@ -580,21 +581,21 @@ TEST_F(VertexBatchTest, SwitchingTargetsFlushesAndRebindsTextures)
     EXPECT_FALSE(Tando::IsFullScreenClip(nullptr));
 
     // The vertices went into the image, not onto the screen.
-    EXPECT_EQ(sGL->ReadLogicalPixel(1, 0), kClear);
+    EXPECT_EQ(sGL->ReadLogicalPixel(1, 0), kBatchClear);
     before = Tando::gBatchDrawCalls;
     offscreen.SetupDestContext();
     EXPECT_EQ(Tando::LastDrawTarget, target.mTargetId);
     Pixel first[3];
     glReadPixels(0, 0, 3, 1, GL_RGBA, GL_UNSIGNED_BYTE, first);
     for (const Pixel& p : first)
-        EXPECT_EQ(p, kGreenPixel);
+        EXPECT_EQ(p, kBatchGreenPixel);
     Pixel above;
     glReadPixels(0, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &above);
-    EXPECT_EQ(above, kClear);
+    EXPECT_EQ(above, kBatchClear);
 
     // Back to the screen through the update's switch; a second one does nothing.
     Tando::BeginPrimitive(6, GL_TRIANGLES);
-    AddQuad(0, 0, 1, 1, kRed);
+    AddQuad(0, 0, 1, 1, kBatchRed);
     Tando::SwitchToMainContext();
     EXPECT_EQ(Tando::LastDrawTarget, 0);
     EXPECT_EQ(Tando::gBatchDrawCalls, before + 1);

@@ -13,7 +13,7 @@ using ZindleBundle::SynthesizeSound;
 
 namespace {
 
-const int RATE = 22050;
+const int SYNTH_RATE = 22050;
 
 SoundSpec Design(SoundStyle style, double pitch, double seconds, uint32_t seed = 5)
 {
@@ -29,7 +29,7 @@ SoundSpec Design(SoundStyle style, double pitch, double seconds, uint32_t seed =
 // Upward zero crossings a second over the first part of the sound.
 double Frequency(const std::vector<float>& samples, double seconds)
 {
-    size_t end = std::min(samples.size(), static_cast<size_t>(seconds * RATE));
+    size_t end = std::min(samples.size(), static_cast<size_t>(seconds * SYNTH_RATE));
     int crossings = 0;
     for (size_t i = 1; i < end; ++i)
         if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
@@ -50,8 +50,8 @@ TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
         SoundStyle::STAMP,
     };
     for (SoundStyle style : styles) {
-        std::vector<float> samples = SynthesizeSound(Design(style, 440.0, 1.5), RATE);
-        ASSERT_EQ(samples.size(), static_cast<size_t>(1.5 * RATE)) << static_cast<int>(style);
+        std::vector<float> samples = SynthesizeSound(Design(style, 440.0, 1.5), SYNTH_RATE);
+        ASSERT_EQ(samples.size(), static_cast<size_t>(1.5 * SYNTH_RATE)) << static_cast<int>(style);
         float loudest = 0.0f;
         for (float s : samples) {
             ASSERT_TRUE(std::isfinite(s)) << static_cast<int>(style);
@@ -67,22 +67,22 @@ TEST(SoundSynth, EveryStyleSoundsForItsLengthWithoutClicks)
 TEST(SoundSynth, PegHitsSoundAtTheirPitch)
 {
     for (double pitch : {440.0, 880.0, 1320.0}) {
-        std::vector<float> samples = SynthesizeSound(Design(SoundStyle::TONE, pitch, 0.4), RATE);
+        std::vector<float> samples = SynthesizeSound(Design(SoundStyle::TONE, pitch, 0.4), SYNTH_RATE);
         EXPECT_NEAR(Frequency(samples, 0.1), pitch, pitch * 0.08) << pitch;
     }
 }
 
 TEST(SoundSynth, SameSeedSameSamplesOtherSeedOther)
 {
-    std::vector<float> a = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
-    std::vector<float> b = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), RATE);
-    std::vector<float> c = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 8), RATE);
+    std::vector<float> a = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), SYNTH_RATE);
+    std::vector<float> b = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 7), SYNTH_RATE);
+    std::vector<float> c = SynthesizeSound(Design(SoundStyle::APPLAUSE, 0, 1.0, 8), SYNTH_RATE);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
 
 TEST(SoundSynth, TooShortALengthStillGivesASound)
 {
-    std::vector<float> samples = SynthesizeSound(Design(SoundStyle::CLICK, 2000.0, 0.0), RATE);
-    EXPECT_GE(samples.size(), static_cast<size_t>(0.02 * RATE));
+    std::vector<float> samples = SynthesizeSound(Design(SoundStyle::CLICK, 2000.0, 0.0), SYNTH_RATE);
+    EXPECT_GE(samples.size(), static_cast<size_t>(0.02 * SYNTH_RATE));
 }

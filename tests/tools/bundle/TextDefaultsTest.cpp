@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
+std::string DefaultsReadAll(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -55,7 +55,7 @@ std::map<int, std::string> CodeTextIds()
     std::map<int, std::string> ids;
     const std::regex call(R"re(\(\s*([0-9]+),\s*L"[^"])re");
     for (const fs::path& path : CodeSources()) {
-        const std::string text = ReadAll(path);
+        const std::string text = DefaultsReadAll(path);
         for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it)
             ids.emplace(std::stoi((*it)[1]), path.filename().string());
     }
@@ -65,7 +65,7 @@ std::map<int, std::string> CodeTextIds()
 std::map<int, std::string> BundleTexts()
 {
     std::map<int, std::string> texts;
-    const std::string xml = ReadAll(fs::path(ZINDLE_BUNDLE_DIR) / "properties/default.xml");
+    const std::string xml = DefaultsReadAll(fs::path(ZINDLE_BUNDLE_DIR) / "properties/default.xml");
     const std::regex entry(R"re(<String id="([0-9]+)">([^<]*)</String>)re");
     for (std::sregex_iterator it(xml.begin(), xml.end(), entry), end; it != end; ++it)
         texts[std::stoi((*it)[1])] = (*it)[2];
@@ -121,12 +121,13 @@ TEST(TextDefaults, EachTextIsTheCodesWholeFallback)
 {
     std::map<int, std::set<std::string>> code;
     for (const fs::path& path : CodeSources())
-        for (const auto& [id, text] : IdTexts(ReadAll(path), R"re(\()re", "L"))
+        for (const auto& [id, text] : IdTexts(DefaultsReadAll(path), R"re(\()re", "L"))
             if (!text.empty())
                 code[id].insert(text);
     ASSERT_FALSE(code.empty());
     int compared = 0;
-    for (const auto& [id, text] : IdTexts(ReadAll(SourceRoot() / "tools/bundle/TextDefaults.cpp"), R"re(\{)re", "")) {
+    for (const auto& [id, text] :
+         IdTexts(DefaultsReadAll(SourceRoot() / "tools/bundle/TextDefaults.cpp"), R"re(\{)re", "")) {
         const auto found = code.find(id);
         if (found == code.end())
             continue;
