@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/ImageMgr.h"
 #include "TandoAppFramework/App/TandoApp.h"
+#include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -35,6 +38,37 @@ void ClearAppProperties()
     app->mDoubleProperties.clear();
     app->mStringListProperties.clear();
     app->mLocTable = Tando::Brevloc();
+}
+
+namespace {
+
+Tando::ImageMgr* gEmitterPictures = nullptr;
+
+} // namespace
+
+void InstallEmitterPictures()
+{
+    if (gEmitterPictures != nullptr)
+        return;
+    // The cache loads only below the resource folder.
+    std::string resources = ScratchFolder() + "res/";
+    std::error_code ec;
+    std::filesystem::create_directories(resources, ec);
+    Tando::SetResourceDirOption(resources);
+    gEmitterPictures = new Tando::ImageMgr();
+    gEmitterPictures->SetLoaderForTests([](const std::string& path) -> Tando::MemoryImage* {
+        // Other objects' pictures stay missing, as without a cache.
+        if (path.find("/emitters/") == std::string::npos)
+            return nullptr;
+        return new Tando::MemoryImage();
+    });
+    Tando::SetImageMgrForTests(gEmitterPictures);
+}
+
+void ClearEmitterPictures()
+{
+    if (gEmitterPictures != nullptr)
+        gEmitterPictures->Clear();
 }
 
 } // namespace ZindleFuzz

@@ -8,10 +8,37 @@ namespace Tando {
 class TandoAppBase;
 }
 
+#include <cstdlib>
+
+#include "Galvor/Effects/Emitter.h"
+
 namespace ZindleFuzz {
 
 Tando::TandoAppBase* App();
 // Empties what the properties reader fills, so runs do not pile up.
 void ClearAppProperties();
+
+// Hands every emitter a small blank picture, so the emitters a file makes
+// emit their particles and meet the pools' bound. Installed at first use.
+void InstallEmitterPictures();
+// Runs every emitter among the objects a few steps, then aborts when the
+// particles of all emitters exceed their bound.
+template <typename Objects>
+void RunEmitters(Objects& objects);
+// Forgets the pictures handed out; called once no emitter holds one.
+void ClearEmitterPictures();
+
+template <typename Objects>
+void RunEmitters(Objects& objects)
+{
+    for (int step = 0; step < 3; ++step) {
+        for (auto& object : objects) {
+            if (object->mType == Tando::PHYSOBJ_TYPE_EMITTER)
+                static_cast<Tando::Emitter*>(object.get())->Update();
+        }
+        if (Tando::Emitter::GetParticlesInAll() > Tando::Emitter::MAX_PARTICLES_IN_ALL)
+            std::abort();
+    }
+}
 
 } // namespace ZindleFuzz

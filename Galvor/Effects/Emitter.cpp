@@ -1,5 +1,6 @@
 #include "Galvor/Effects/Emitter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -29,8 +30,6 @@ namespace Tando {
 namespace {
 
 constexpr int RECORD_VERSION = 2;
-// Fast-forward steps run at most at once: a record cannot stall a level.
-constexpr int MAX_FAST_FORWARD = 10000;
 
 // U: a uniform value from 0 to 1 from the C library's generator.
 float U()
@@ -69,12 +68,32 @@ struct EmitterClassRegistrar {
 
 // Particles allocated by every emitter alive.
 std::atomic<int> gEmitterParticlesInAll{0};
+// Emitters alive: they share the fast-forward work.
+std::atomic<int> gEmittersAlive{0};
+
+// Moves a rate curve on by many steps at once, as that many IncInVal calls
+// would, up to rounding.
+void EmitterAdvanceRate(CurvedVal& rate, int steps)
+{
+    if (steps <= 0 || (rate.IsLinear() && rate.mInMax == 0.0) || rate.mInIncrement == 0.0)
+        return;
+    double step = rate.mInIncrement * steps;
+    // Less than one turn: a wrapping curve lands where the steps would.
+    if (rate.mMode == CurvedVal::MODE_WRAP && rate.mInMax != 0.0 && std::isfinite(step))
+        step = std::fmod(step, rate.mInMax);
+    rate.IncInVal(step);
+}
 
 } // namespace
 
 int Emitter::GetParticlesInAll()
 {
     return gEmitterParticlesInAll.load();
+}
+
+int Emitter::GetEmittersAlive()
+{
+    return gEmittersAlive.load();
 }
 
 void Emitter::RegisterClass()
@@ -148,11 +167,13 @@ Emitter::Emitter()
     SetMaxParticles(100);
     SetSize(150, 150);
     SetPos(300.0f, 200.0f);
+    ++gEmittersAlive;
 }
 
 Emitter::~Emitter()
 {
     SetMaxParticles(0);
+    --gEmittersAlive;
 }
 
 void Emitter::SetPos(float x, float y)
@@ -223,20 +244,35 @@ void Emitter::Update()
             runs = 0.0;
         if (runs > MAX_FAST_FORWARD)
             runs = MAX_FAST_FORWARD;
-        const int n = static_cast<int>(runs);
-        for (int i = 0; i < n; ++i)
-            updateSingle();
+        FastForward(static_cast<int>(runs));
         mPendingFastForward = 0;
     }
     updateSingle();
 }
 
-void Emitter::updateSingle()
+void Emitter::FastForward(int steps)
 {
-    if (mSleeping) {
-        updateParticles();
-        return;
+    // With no particle alive yet, the steps more than a particle's life
+    // before the end leave nothing on screen: they only move the rate on.
+    if (mLastActive < 0) {
+        const int life = std::max(TruncInt(mDuration * 100.0f), 1);
+        if (steps > life) {
+            EmitterAdvanceRate(mRateCurve, steps - life);
+            steps = life;
+        }
     }
+    // The rest stops at this emitter's share of the work: a large pool shows
+    // fewer steps of its flow rather than holding up the frame.
+    const int share = MAX_FAST_FORWARD_WORK / std::max(gEmittersAlive.load(), 1);
+    int work = 0;
+    for (int i = 0; i < steps && work < share; ++i)
+        work += 1 + updateSingle();
+}
+
+int Emitter::updateSingle()
+{
+    if (mSleeping)
+        return updateParticles();
     float r = static_cast<float>(mRateCurve.GetOutVal()) + U() * mRandRate;
     if (mCircular)
         r *= 1.33f;
@@ -255,11 +291,12 @@ void Emitter::updateSingle()
     mEmitAccum -= static_cast<float>(owed);
     if (!(std::fabs(mEmitAccum) < 1.0f))
         mEmitAccum = 0.0f;
-    updateParticles();
+    return updateParticles();
 }
 
-void Emitter::updateParticles()
+int Emitter::updateParticles()
 {
+    const int updated = mLastActive + 1;
     for (int i = 0; i <= mLastActive;) {
         if (mParticles[static_cast<size_t>(i)]->Update()) {
             ++i;
@@ -268,6 +305,7 @@ void Emitter::updateParticles()
         std::swap(mParticles[static_cast<size_t>(i)], mParticles[static_cast<size_t>(mLastActive)]);
         --mLastActive;
     }
+    return updated;
 }
 
 bool Emitter::ResolveImage()

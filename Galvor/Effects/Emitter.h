@@ -56,6 +56,15 @@ public:
 
     // The most particles a record may ask for.
     static constexpr int MAX_POOL = 10000;
+    // The most steps a fast-forward owes.
+    static constexpr int MAX_FAST_FORWARD = 10000;
+    // The most work the fast-forwards of every emitter alive do together, in
+    // steps plus particle updates: each emitter's share is this over the
+    // number alive. A board of large pools all waking at once costs a few
+    // milliseconds of one update, not seconds.
+    static constexpr int MAX_FAST_FORWARD_WORK = 100000;
+    // Emitters alive.
+    static int GetEmittersAlive();
     // The most particles all emitters together hold: a board of many large
     // emitters cannot take more memory than this.
     static constexpr int MAX_PARTICLES_IN_ALL = 20000;
@@ -123,8 +132,10 @@ public:
     std::vector<GameParticle*> mParticles;
 
 private:
-    void updateSingle();
-    void updateParticles();
+    void FastForward(int steps);
+    // Both return the number of particles updated.
+    int updateSingle();
+    int updateParticles();
     GameParticle* CreateParticle();
     void PlaceParticle(GameParticle* p);
     bool ResolveImage();

@@ -10,11 +10,13 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Effects/Emitter.h"
+#include "fuzz/FuzzApp.h"
 
 using namespace Tando;
 
 ZINDLE_FUZZ_TARGET(EmitterRecord)
 {
+    ZindleFuzz::InstallEmitterPictures();
     {
         SmartPtr<Emitter> emitter(new Emitter());
         bool read = false;
@@ -45,5 +47,6 @@ ZINDLE_FUZZ_TARGET(EmitterRecord)
     if (Emitter::GetParticlesInAll() != 0 || CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
         CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
         std::abort();
+    ZindleFuzz::ClearEmitterPictures();
     return 0;
 }

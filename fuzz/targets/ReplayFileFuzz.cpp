@@ -1,7 +1,8 @@
 // A shared replay file as the replay list and the board read it: the header
 // and blocks, then every block loaded as a sync point with its input log. A
 // file may only be refused; what it holds is kept only when whole, and a
-// board that loaded a block must write itself out again.
+// board that loaded a block must write itself out again and its emitters run
+// within the pools' bound.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -12,6 +13,7 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "fuzz/FuzzApp.h"
 
 using namespace Tando;
 
@@ -29,6 +31,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
     if (bytes > size)
         std::abort();
 
+    ZindleFuzz::InstallEmitterPictures();
     PhysObj::mCurSortId = 0;
     {
         CharacterMgr characters;
@@ -48,11 +51,13 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
                 board.Clear(true);
             }
         }
+        ZindleFuzz::RunEmitters(board.mObjects);
         board.Clear(true);
         board.mCharacterMgr = nullptr;
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
+    ZindleFuzz::ClearEmitterPictures();
     PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;

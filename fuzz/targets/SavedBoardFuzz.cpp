@@ -1,7 +1,8 @@
 // A saved game as the continue prompt and the board read it: the header
 // alone, then the whole stream restored into a board. A stream may only be
 // refused (the load answers false and leaves an empty board); a restored
-// board must write itself out again, and nothing it names may outlive it.
+// board must write itself out again, its emitters run within the pools'
+// bound, and nothing it names may outlive it.
 
 #include "fuzz/FuzzTarget.h"
 
@@ -14,6 +15,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/Buffer.h"
+#include "fuzz/FuzzApp.h"
 
 using namespace Tando;
 
@@ -22,6 +24,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     SaveGameHeader header;
     if (header.Read(data, size) && header.mVersion >= SaveGameHeader::FIRST_UNKNOWN_VERSION)
         std::abort();
+    ZindleFuzz::InstallEmitterPictures();
     PhysObj::mCurSortId = 0;
     {
         CharacterMgr characters;
@@ -33,6 +36,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
             // Emitters read from a file hold no particle until they emit.
             if (Emitter::GetParticlesInAll() != 0)
                 std::abort();
+            ZindleFuzz::RunEmitters(board.mObjects);
             DataSync sync;
             sync.StartWriteMemory(32);
             board.SyncState(sync);
@@ -44,6 +48,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
+    ZindleFuzz::ClearEmitterPictures();
     PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;

@@ -5,7 +5,10 @@
 // texts), whole-file reads and writes, and a fixture that starts each test
 // with an empty "userdata" folder in the program's own documents folder.
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -115,6 +118,31 @@ inline std::vector<std::string> UserDataNames()
 }
 
 // Each test starts with an empty user-data folder.
+// Writes fail as on a full disk (a folder made read-only would not stop a
+// root user); the process's limit comes back at the end of the scope.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &mSaved);
+        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = mSaved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &mSaved);
+        std::signal(SIGXFSZ, mOldHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit mSaved{};
+    void (*mOldHandler)(int) = nullptr;
+};
+
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override

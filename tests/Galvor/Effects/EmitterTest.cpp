@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -589,4 +590,102 @@ TEST_F(EmitterTest, PoolsAreAllocatedAsParticlesAreEmittedAndBoundedInAll)
     EXPECT_EQ(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
     many.clear();
     EXPECT_EQ(Emitter::GetParticlesInAll(), before);
+}
+
+TEST_F(EmitterTest, TheWorstFastForwardARecordAsksForIsBoundedInWork)
+{
+    // The largest pool, the longest fast-forward, a rate that fills the pool
+    // in ten steps and particles that never die: unbounded, 10,000 steps of
+    // 10,000 particles each.
+    SmartPtr<Emitter> worst(new Emitter());
+    worst->SetMaxParticles(Emitter::MAX_POOL);
+    worst->mFastForward = Emitter::MAX_FAST_FORWARD;
+    worst->mRateCurve = 1000.0;
+    worst->mDuration = 1.0e6f;
+    SmartPtr<Emitter> e(new Emitter());
+    Read(*e, Write(*worst));
+    ASSERT_EQ(e->mPendingFastForward, Emitter::MAX_FAST_FORWARD);
+    ASSERT_FALSE(e->mSleeping);
+    Steps(*e, 1);
+
+    // No particle died, so their ages add up to every particle update done.
+    long long updates = 0;
+    int oldest = 0;
+    for (int i = 0; i < e->GetLiveCount(); ++i) {
+        updates += e->GetParticle(i)->mAge;
+        oldest = std::max(oldest, e->GetParticle(i)->mAge);
+    }
+    EXPECT_LE(updates, Emitter::MAX_FAST_FORWARD_WORK + 2 * Emitter::MAX_POOL);
+    // Still shown already running: the pool full, of particles of many ages.
+    EXPECT_EQ(e->GetLiveCount(), Emitter::MAX_POOL);
+    EXPECT_GT(oldest, 10);
+    EXPECT_EQ(e->mPendingFastForward, 0);
+}
+
+TEST_F(EmitterTest, ALongFastForwardShowsWhatRunningEveryStepWouldShow)
+{
+    // Particles live 50 steps: of 10,000 steps owed only the last ones leave
+    // particles on screen, the same as stepping through all of them.
+    auto make = [](int fastForward) {
+        SmartPtr<Emitter> e(new Emitter());
+        e->mRateCurve = 1.0;
+        e->mDuration = 0.5f;
+        e->mPendingFastForward = fastForward;
+        return e;
+    };
+    SmartPtr<Emitter> forwarded = make(Emitter::MAX_FAST_FORWARD);
+    Steps(*forwarded, 1);
+    SmartPtr<Emitter> stepped = make(0);
+    Steps(*stepped, Emitter::MAX_FAST_FORWARD + 1);
+    auto ages = [](Emitter& e) {
+        std::vector<int> list;
+        for (int i = 0; i < e.GetLiveCount(); ++i)
+            list.push_back(e.GetParticle(i)->mAge);
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    EXPECT_EQ(forwarded->GetLiveCount(), 49);
+    EXPECT_EQ(ages(*forwarded), ages(*stepped));
+
+    // The steps left out still move the rate curve on.
+    SmartPtr<Emitter> curved = make(Emitter::MAX_FAST_FORWARD);
+    curved->mRateCurve.SetCurve("b#0,1,0.01,1,#~#");
+    Steps(*curved, 1);
+    SmartPtr<Emitter> reference = make(0);
+    reference->mRateCurve.SetCurve("b#0,1,0.01,1,#~#");
+    Steps(*reference, Emitter::MAX_FAST_FORWARD + 1);
+    EXPECT_NE(curved->mRateCurve.GetInVal(), 0.0);
+    EXPECT_NEAR(curved->mRateCurve.GetInVal(), reference->mRateCurve.GetInVal(), 1e-6);
+}
+
+TEST_F(EmitterTest, ManyEmittersWakingAtOnceShareTheFastForwardBound)
+{
+    // A board of the worst records, all awake from the start: together they
+    // do no more than the bound plus one step each.
+    SmartPtr<Emitter> worst(new Emitter());
+    worst->SetMaxParticles(Emitter::MAX_POOL);
+    worst->mFastForward = Emitter::MAX_FAST_FORWARD;
+    worst->mRateCurve = 50.0;
+    worst->mDuration = 1.0e6f;
+    const std::vector<uint8_t> record = Write(*worst);
+    worst = nullptr;
+    std::vector<SmartPtr<Emitter>> board;
+    for (int i = 0; i < 400; ++i) {
+        board.push_back(SmartPtr<Emitter>(new Emitter()));
+        Read(*board.back(), record);
+    }
+    for (SmartPtr<Emitter>& e : board)
+        Steps(*e, 1);
+    long long updates = 0;
+    int oldest = 0;
+    for (SmartPtr<Emitter>& e : board) {
+        for (int i = 0; i < e->GetLiveCount(); ++i) {
+            updates += e->GetParticle(i)->mAge;
+            oldest = std::max(oldest, e->GetParticle(i)->mAge);
+        }
+        EXPECT_EQ(e->mPendingFastForward, 0);
+    }
+    const int steps = static_cast<int>(board.size());
+    EXPECT_LE(updates, Emitter::MAX_FAST_FORWARD_WORK + 2 * (steps + Emitter::GetParticlesInAll()));
+    EXPECT_GT(oldest, 1);
 }

@@ -12,6 +12,7 @@ using PlayerFileTest::Bytes;
 using PlayerFileTest::Hex;
 using PlayerFileTest::Out;
 using PlayerFileTest::ReadFile;
+using PlayerFileTest::UserDataNames;
 using PlayerFileTest::WriteFile;
 
 namespace {
@@ -226,4 +227,22 @@ TEST_F(HighScoreMgrTest, AReloadOfADamagedFileKeepsTheTablesInMemory)
     ASSERT_TRUE(m.Submit("a", "me", 55, true, true, 0));
     EXPECT_EQ(Scores(m.GetScoreMap()["c"]), std::vector<int>{80});
     EXPECT_EQ(m.GetScoreMap().count("b"), 0u);
+}
+
+TEST_F(HighScoreMgrTest, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    HighScoreMgr m;
+    SetTable(m, "A", {5});
+    ASSERT_TRUE(m.Save());
+    const Bytes old = ReadFile(m.GetPath());
+    const std::vector<std::string> names = UserDataNames();
+    SetTable(m, "A", {7});
+    {
+        PlayerFileTest::FullDisk full;
+        EXPECT_FALSE(m.Save());
+    }
+    EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(old));
+    EXPECT_EQ(UserDataNames(), names);
+    ASSERT_TRUE(m.Save());
+    EXPECT_NE(Hex(ReadFile(m.GetPath())), Hex(old));
 }

@@ -520,3 +520,24 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
     EXPECT_TRUE(p.mPacks[0].mAcedLevelSet.empty());
     EXPECT_TRUE(app.mHighScoreMgr->mScores[1].empty());
 }
+
+TEST_F(PlayerInfoTest, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    PlayerInfo p;
+    Fill(p);
+    ASSERT_TRUE(p.SaveDetails());
+    const Bytes old = ReadFile(p.GetDetailsPath());
+    const std::vector<std::string> names = UserDataNames();
+    p.mMainMenuConfirmCount = 9;
+    {
+        PlayerFileTest::FullDisk full;
+        EXPECT_FALSE(p.SaveDetails());
+    }
+    EXPECT_EQ(Hex(ReadFile(p.GetDetailsPath())), Hex(old));
+    EXPECT_EQ(UserDataNames(), names);
+    ASSERT_TRUE(p.SaveDetails());
+    PlayerInfo back;
+    back.mId = p.mId;
+    back.LoadDetails();
+    EXPECT_EQ(back.mMainMenuConfirmCount, 9);
+}

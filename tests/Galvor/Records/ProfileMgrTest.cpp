@@ -250,3 +250,25 @@ TEST_F(ProfileMgrTest, AHandedOutProfileReadsItsDetails)
     p->mSelCharacter = 1;
     EXPECT_EQ(m.GetProfile("x")->mSelCharacter, 5);
 }
+
+TEST_F(ProfileMgrTest, AFullDiskIsReportedAndTheListStaysChangedForTheNextTry)
+{
+    ProfileMgr m;
+    m.AddProfile("Ann");
+    ASSERT_TRUE(m.Save());
+    const Bytes old = ReadFile(m.GetPath());
+    const std::vector<std::string> names = UserDataNames();
+    m.AddProfile("Bo");
+    {
+        PlayerFileTest::FullDisk full;
+        EXPECT_FALSE(m.Save());
+        EXPECT_FALSE(m.SaveIfDirty());
+    }
+    EXPECT_TRUE(m.mChanged);
+    EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(old));
+    EXPECT_EQ(UserDataNames(), names);
+    ASSERT_TRUE(m.SaveIfDirty());
+    ProfileMgr back;
+    back.Load();
+    EXPECT_EQ(Keys(back), (std::vector<std::string>{"Ann", "Bo"}));
+}
