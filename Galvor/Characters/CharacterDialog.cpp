@@ -370,7 +370,9 @@ void CharacterDialog::Draw(Graphics* g)
     // The dark band under the grid lies behind the portraits, which stand
     // down into it.
     g->SetColor(Color(0, Alpha(mFade, 80.0f)));
-    g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y, mWidth, CHAR_DIALOG_LINE_FILL_H);
+    // The band's own height runs past the screen's bottom: it stops there.
+    g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y, mWidth,
+                std::min(CHAR_DIALOG_LINE_FILL_H, std::max(0, mHeight - CHAR_DIALOG_LINE_FILL_Y)));
     const float lineAlphas[3] = {70.0f, 30.0f, 10.0f};
     for (int i = 0; i < 3; ++i) {
         g->SetColor(Color(0, Alpha(mFade, lineAlphas[i])));

@@ -198,6 +198,13 @@ void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowTop, int textId, 
                   baseline + FONT_OVERLOAD16OUTLINE->GetMaxCharHeight());
 }
 
+TRect<int> LevelThumbnailsWidget::ShownPart(const TRect<int>& bar) const
+{
+    // The bars span both packs' columns, wider than the view: boxed whole
+    // they would show a rim cut off at the view's edge.
+    return bar.Intersection(TRect<int>(-mX, bar.mY, GetViewWidth(), bar.mHeight));
+}
+
 void LevelThumbnailsWidget::Draw(Graphics* g)
 {
     if (mApp != nullptr)
@@ -217,7 +224,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     if (randomBar.Intersects(band)) {
         g->SetColorizeImages(true);
         g->SetColor(Color(RANDOM_BAR_COLOR, BAR_ALPHA));
-        MyDrawImageBox(g, randomBar, IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, ShownPart(randomBar), IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         if (FONT_OVERLOAD16OUTLINE != nullptr) {
             const std::wstring text = ThumbsText(590, L"RANDOM LEVEL");
@@ -243,7 +250,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
             continue;
         g->SetColorizeImages(true);
         g->SetColor(Color(GetColorForStage(i, pack, true), BAR_ALPHA));
-        MyDrawImageBox(g, TRect<int>(0, rowTop, mWidth, rowH), IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, ShownPart(TRect<int>(0, rowTop, mWidth, rowH)), IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         DrawCells(g, i, LEVEL_SCREEN_STAGE_THUMB_INSET, rowTop, FIRST_PACK_OUTLINE);
         DrawStageLabel(g, rowTop, 591, i + 1, measure);
@@ -256,7 +263,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (j == NUM_STAGES_QUORLS - 1) {
             g->SetColorizeImages(true);
             g->SetColor(Color(GetColorForStage(FIRST_SECOND_PACK_STAGE, pack, true), BAR_ALPHA));
-            MyDrawImageBox(g, TRect<int>(tsw, rowTop, view, rowH), IMAGE_DLG_GROUPRECT);
+            MyDrawImageBox(g, ShownPart(TRect<int>(tsw, rowTop, view, rowH)), IMAGE_DLG_GROUPRECT);
             g->SetColorizeImages(false);
         }
         DrawCells(g, j + FIRST_SECOND_PACK_STAGE, view, rowTop, SECOND_PACK_OUTLINE);

@@ -83,6 +83,7 @@ private:
     void DrawRibbons(Graphics* g, const TRect<int>& cell, bool cleared, bool aced);
     void DrawCells(Graphics* g, int stage, int x, int rowTop, int outline);
     void DrawStageLabel(Graphics* g, int rowTop, int textId, int number, int measureWidth);
+    TRect<int> ShownPart(const TRect<int>& bar) const;
 };
 
 } // namespace Tando

@@ -27,8 +27,9 @@ std::wstring ThumbnailText(int id, const wchar_t* fallback)
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
 
-// Both buttons take the blue button's size: its top half at rest, its bottom
-// half pressed.
+// Each button takes its own image's size: its top half at rest, its bottom
+// half pressed. The blue one's size for both would cut the orange image,
+// which is wider and of another height.
 GalvorButton* MakeCardButton(Image* image, int id, ButtonListener* listener, const std::wstring& label)
 {
     GalvorButton* button = new GalvorButton(image, id, listener);
@@ -42,8 +43,8 @@ GalvorButton* MakeCardButton(Image* image, int id, ButtonListener* listener, con
     button->SetColor(1, Color::White);
     button->mFontColor = BUTTON_FONT_COLOR_STANDARD;
     button->mClickSound = SOUND_BUTTON1;
-    const int width = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetWidth() : 0;
-    const int half = IMAGE_MM_BUTTON_BLUE != nullptr ? IMAGE_MM_BUTTON_BLUE->GetHeight() / 2 : 0;
+    const int width = image != nullptr ? image->GetWidth() : 0;
+    const int half = image != nullptr ? image->GetHeight() / 2 : 0;
     button->Resize(0, 0, width, half);
     button->mNormalRect = TRect<int>(0, 0, width, half);
     button->mOverRect = TRect<int>(0, 0, width, half);
@@ -72,6 +73,9 @@ ThumbnailDialog::~ThumbnailDialog()
 
 void ThumbnailDialog::Resize(int x, int y, int width, int height)
 {
+    // The card is the dialog's frame; the rest of the widget is the veil
+    // over the screen behind.
+    mContentInsets = Insets(CARD_INSET_X, CARD_INSET_Y, CARD_INSET_X, CARD_INSET_Y);
     GalvorDialog::Resize(x, y, width, height);
     mCardRect = TRect<int>(CARD_INSET_X, CARD_INSET_Y, width - 2 * CARD_INSET_X, height - 2 * CARD_INSET_Y);
     Image* cell = IMAGE_LS_THUMBNAILS_ZINDLE;
@@ -164,8 +168,10 @@ int ThumbnailDialog::GetVeilAlpha() const
 
 void ThumbnailDialog::Draw(Graphics* g)
 {
-    g->SetColor(Color(0, 0, 0, GetVeilAlpha()));
-    g->FillRect(0, 0, mWidth, mHeight);
+    if (mDimScreen) {
+        g->SetColor(Color(0, 0, 0, GetVeilAlpha()));
+        g->FillRect(0, 0, mWidth, mHeight);
+    }
     if (mFlipper.GetPercentComplete() == 100.0f)
         DrawContent(g);
     else

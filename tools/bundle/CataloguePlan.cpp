@@ -137,6 +137,9 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_TEXTRECT", PictureStyle::FRAME, 48, 48, 0x303850},
     {"DLG_GROUPRECT", PictureStyle::FRAME, 48, 48, 0x4F7BFF},
     {"GUIDERECT*", PictureStyle::FRAME, 48, 48, 0x38D8FF},
+    // The rim is a twelfth of the side: 20 px, the margin the details card's
+    // panel and the level intro's pictures leave inside it.
+    {"DLG_SELECTORFRAME", PictureStyle::FRAME, 240, 240, 0x4F7BFF},
     {"*FRAME*", PictureStyle::FRAME, 96, 96, 0x4F7BFF},
     {"*SPEECH*BUBBLE*", PictureStyle::FRAME, 96, 96, 0xE8E8F8},
     {"*_PULSE*", PictureStyle::GLOW, 64, 64, 0},

@@ -33,6 +33,7 @@
 #include "Galvor/Menus/LevelScreen.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Records/DialogIds.h"
@@ -439,6 +440,9 @@ protected:
         sApp->mCurProfile->mShowDuelRules = true;
         if (StartBoard(3) == nullptr)
             return;
+        // The rules come once the intro has shown the level's pegs.
+        for (int i = 0; i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
+            sApp->UpdateFrames();
         Settle();
         if (!players)
             return;
@@ -682,13 +686,6 @@ const LayoutAllowance kLayoutAllowed[] = {
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
 const LayoutAllowance kLayoutOpen[] = {
-    {"challenge-picker", "TrophyScreen: itself: drawing", ""},
-    {"challenge-card", "TrophyScreen: itself: drawing", ""},
-    {"challenge-card", "TrophyDetailsDialog: itself: drawing (0,0)-(1024,768)", ""},
-    {"level-picker", "LevelScreen: itself: drawing", ""},
-    {"level-card", "LevelScreen: itself: drawing", ""},
-    {"select-opponent", "CharacterDialog: itself: drawing", ""},
-    {"character-select", "CharacterDialog: itself: drawing", ""},
     {"profile-list", "UserDialog: itself: drawing", ""},
     {"update-notice", "UpdateAvailibleScreen: ", ""},
     {"first-launch", "NewUserDialog: itself: drawing", ""},
@@ -742,16 +739,28 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"more-games", [] { Over([] { sApp->ShowMoreGamesScreen(); }); }},
         {"update-notice", [] { Over([] { sApp->ShowUpdateAvailibleScreen(); }); }},
         {"replays", [] { Over([] { sApp->DoReplayFileDialog(false); }); }},
-        {"story", [] { sApp->ShowStoryScreen(false, false); }},
+        // The story typed out, NEXT in its place.
+        {"story",
+         [] {
+             sApp->ShowStoryScreen(false, false);
+             if (auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen))
+                 story->StopTyping();
+         }},
         {"level-picker", [] { sApp->ShowLevelScreen(true, true, false); }},
         {"level-card",
          [] {
+             // A profile that has reached a few levels: a locked one opens no card.
+             PlayerInfo::PackProgress& pack = sApp->mCurProfile->mPacks[0];
+             const PlayerInfo::PackProgress kept = pack;
+             pack.mMaxStage = 1;
+             pack.mMaxLevel = 2;
              sApp->mGameMode = 2;
              sApp->ShowLevelScreen(true, true, false);
              Settle();
              auto* picker = dynamic_cast<LevelScreen*>(sApp->mLevelScreen);
              if (picker != nullptr)
                  picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, LevelThumbnailsWidget::RowPitch() + 5, 1);
+             pack = kept;
          }},
         {"challenge-picker", [] { sApp->ShowTrophyScreen(true); }},
         {"challenge-card",

@@ -224,8 +224,17 @@ TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheTh
     EXPECT_EQ(mCard->mPlayButton->mX + mCard->mPlayButton->mWidth,
               card.mX + card.mWidth - THUMBNAIL_DIALOG_BUTTON_INSET_X);
     EXPECT_EQ(mCard->mPlayButton->mY, THUMBNAIL_DIALOG_BUTTON_Y);
-    EXPECT_EQ(mCard->mBackButton->mHeight, IMAGE_MM_BUTTON_BLUE->GetHeight() / 2);
-    EXPECT_EQ(mCard->mBackButton->mWidth, IMAGE_MM_BUTTON_BLUE->GetWidth());
+    // Each button shows its own image whole: the orange one is not cut to
+    // the blue one's size.
+    EXPECT_EQ(mCard->mPlayButton->mWidth, IMAGE_MM_BUTTON_BLUE->GetWidth());
+    EXPECT_EQ(mCard->mPlayButton->mHeight, IMAGE_MM_BUTTON_BLUE->GetHeight() / 2);
+    EXPECT_EQ(mCard->mBackButton->mWidth, IMAGE_BUTTON_ORANGE->GetWidth());
+    EXPECT_EQ(mCard->mBackButton->mHeight, IMAGE_BUTTON_ORANGE->GetHeight() / 2);
+    // The card is the dialog's frame.
+    const Insets& frame = mCard->mContentInsets;
+    EXPECT_EQ(TRect<int>(frame.mLeft, frame.mTop, mCard->mWidth - frame.mLeft - frame.mRight,
+                         mCard->mHeight - frame.mTop - frame.mBottom),
+              card);
 }
 
 TEST_F(ThumbnailDialogTest, TheOpenCardSitsOnTheVeilAndShowsItsPanel)
