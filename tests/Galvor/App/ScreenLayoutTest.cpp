@@ -23,6 +23,7 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/App/PlayerInfo.h"
 #include "Galvor/App/StageMgr.h"
+#include "Galvor/App/TrophyInfo.h"
 #include "Galvor/App/TrophyMgr.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
@@ -37,6 +38,7 @@
 #include "Galvor/Menus/LevelScreen.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
@@ -52,6 +54,7 @@
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
 #include "TandoAppFramework/Widgets/Checkbox.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/MenuBundleFixture.h"
@@ -303,6 +306,13 @@ LayoutBox LayoutFrame(Widget* root)
     return frame;
 }
 
+// A game dialog that only writes its lines has no frame of its own.
+bool LayoutLinesOnly(Widget* root)
+{
+    auto* dialog = dynamic_cast<GalvorDialog*>(root);
+    return dialog != nullptr && dialog->mLinesOnly;
+}
+
 // What is wrong with the roots' layouts, one line each: "root: widget: what".
 std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const LayoutInkReader& ink)
 {
@@ -357,6 +367,18 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 add(item.widget,
                     "drawing " + item.drawn.Text() + " leaves the frame " + (item.widget == root ? box : frame).Text());
         }
+        // A dialog's own buttons live in the widget manager beside it, and
+        // stand inside its frame all the same.
+        if (auto* dialog = dynamic_cast<Dialog*>(root); dialog != nullptr && !LayoutLinesOnly(root))
+            for (Widget* button : {static_cast<Widget*>(dialog->mYesButton), static_cast<Widget*>(dialog->mNoButton)}) {
+                if (button == nullptr || !button->mVisible || button->mParent == root)
+                    continue;
+                LayoutBox drawn = LayoutBounds(LayoutDrawAlone(button));
+                if (!drawn.Inside(frame))
+                    drawn = ink(button, drawn);
+                if (!drawn.Inside(frame))
+                    add(button, "drawing " + drawn.Text() + " leaves the frame " + frame.Text());
+            }
         // Buttons and check boxes: their pictures do not meet.
         std::vector<const LayoutItem*> buttons;
         for (const LayoutItem& item : items)
@@ -438,7 +460,18 @@ protected:
     static void DuelIntro(bool players)
     {
         sApp->mCurProfile->mShowDuelRules = true;
-        if (StartBoard(3) == nullptr)
+        // The rules: the level as the picker chooses it, since a board
+        // without one has no pegs to show and no intro that leads to them.
+        LevelInfo* const kept = sApp->mCurLevelInfo;
+        if (!players) {
+            sApp->mGameMode = 3;
+            sApp->mCurStage = 0;
+            sApp->mCurLevel = 0;
+            sApp->mCurLevelInfo = sApp->FindCurLevelInfo();
+        }
+        Board* board = StartBoard(3);
+        sApp->mCurLevelInfo = kept;
+        if (board == nullptr)
             return;
         // The rules come once the intro has shown the level's pegs.
         for (int i = 0; i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
@@ -458,6 +491,24 @@ protected:
     {
         while (!sApp->mDialogMap.empty())
             sApp->KillDialog(sApp->mDialogMap.begin()->first);
+    }
+
+    // The results dialog of a board of the game mode, in the result's own
+    // mode; a challenge board plays the first challenge.
+    static void ResultsAs(int mode, EndLevelMode result)
+    {
+        if (mode == 4 && !sApp->mTrophyMgr->mTrophies.empty())
+            sApp->mCurTrophyId = sApp->mTrophyMgr->mTrophies.begin()->second->mId;
+        Board* board = StartBoard(mode);
+        if (board == nullptr)
+            return;
+        Settle();
+        CloseDialogs();
+        board->mLogicMgr->mScore[0] = 48250;
+        board->mLogicMgr->mGameStats[0].mShots = 9;
+        board->mEndLevelDialog->Init(result, nullptr);
+        board->ResizeEndLevelDialog();
+        board->ShowEndLevelDialog();
     }
 
     // The board's level played to its end and the results shown.
@@ -691,6 +742,10 @@ const LayoutAllowance kLayoutOpen[] = {
     {"first-launch", "NewUserDialog: itself: drawing", ""},
     {"more-games", "MoreGamesScreen: ", ""},
     {"credits", "CreditsScreen: ", ""},
+    // The create dialog under the message: the first launch's fault.
+    {"name-conflict", "NewUserDialog: itself: drawing", ""},
+    // This result's title stands left, where the launcher's cap covers it.
+    {"results-challenge-lost", "EndLevelDialog: title", ""},
 };
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
@@ -805,9 +860,38 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              });
          }},
         {"restart-adventure", [] { Over([] { sApp->DoConfirmRestartAdventureDialog(); }); }},
+        {"replays-tip", [] { Over([] { sApp->ViewReplaysWithTip(); }); }},
+        {"save-error", [] { Over([] { sApp->ShowSaveError(); }); }},
+        {"replay-load-error", [] { Over([] { sApp->ShowReplayLoadError(); }); }},
+        {"replay-file-error", [] { Over([] { sApp->ShowReplayFileError(); }); }},
+        // A level file that is not there.
+        {"level-load-error", [] { OverBoard(2, [] { sApp->mBoard->LoadLevel("levels/no_such_level.dat"); }); }},
+        // A new profile under a name that is taken.
+        {"name-conflict",
+         [] {
+             Over([] {
+                 sApp->DoCreateUserDialog();
+                 if (auto* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(DIALOG_NEW_USER))) {
+                     dialog->SetName(L"Lee");
+                     sApp->FinishCreateUserDialog(true);
+                 }
+             });
+         }},
     };
     for (int mode : {1, 2, 3, 4, 8})
         screens.push_back({"results-mode-" + std::to_string(mode), [mode] { Results(mode); }});
+    // Every result the dialog tells, on a board of the game mode that gives it.
+    const std::pair<const char*, std::pair<int, EndLevelMode>> results[] = {
+        {"beaten", {1, END_LEVEL_MODE_BEATEN}},
+        {"plain", {2, END_LEVEL_MODE_PLAIN}},
+        {"failed", {1, END_LEVEL_MODE_FAILED}},
+        {"challenge-lost", {4, END_LEVEL_MODE_CHALLENGE_LOST}},
+        {"challenge-done", {4, END_LEVEL_MODE_CHALLENGE_DONE}},
+        {"challenge-passed", {4, END_LEVEL_MODE_CHALLENGE_PASSED}},
+        {"challenge-beaten", {4, END_LEVEL_MODE_CHALLENGE_BEATEN}},
+    };
+    for (const auto& [name, result] : results)
+        screens.push_back({std::string("results-") + name, [result] { ResultsAs(result.first, result.second); }});
     for (int page = 0; page < 4; ++page)
         screens.push_back({"statistics-page-" + std::to_string(page + 1), [page] {
                                sApp->ShowAdventureScreen(false);
