@@ -511,6 +511,31 @@ protected:
         board->ShowEndLevelDialog();
     }
 
+    // The challenge picker with the card of the first challenge of the first
+    // pack that fits open.
+    static void ChallengeCard(const std::function<bool(const TrophyThumbnailsWidget::TrophyDisplayInfo&)>& fits)
+    {
+        sApp->ShowTrophyScreen(true);
+        Settle();
+        auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
+        if (picker == nullptr)
+            return;
+        const std::vector<TrophyThumbnailsWidget::TrophyDisplayInfo>& infos = picker->mThumbnails->mDisplayInfo;
+        const int count = std::min(static_cast<int>(infos.size()),
+                                   TrophyThumbnailsWidget::FIRST_QUORLS_PAGE * TrophyThumbnailsWidget::PER_PAGE);
+        for (int i = 0; i < count; ++i) {
+            if (infos[i].mTrophy == nullptr || !fits(infos[i]))
+                continue;
+            const int column = i % TrophyThumbnailsWidget::PER_PAGE;
+            const int row = i / TrophyThumbnailsWidget::PER_PAGE;
+            picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W +
+                                             column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) + 1,
+                                         row * TrophyThumbnailsWidget::RowPitch() + 60, 1);
+            return;
+        }
+        ADD_FAILURE() << "no such challenge";
+    }
+
     // The board's level played to its end and the results shown.
     static void Results(int mode)
     {
@@ -826,6 +851,15 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              if (picker != nullptr)
                  picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
          }},
+        // The card's other faces: three levels, and levels not fixed.
+        {"challenge-card-three",
+         [] {
+             ChallengeCard([](const TrophyThumbnailsWidget::TrophyDisplayInfo& info) {
+                 return !info.mIsRandom && info.mTrophy->mLevels.size() == 3;
+             });
+         }},
+        {"challenge-card-random",
+         [] { ChallengeCard([](const TrophyThumbnailsWidget::TrophyDisplayInfo& info) { return info.mIsRandom; }); }},
         {"trophy-room", [] { sApp->ShowTrophyRoom(0); }},
         {"second-trophy-room", [] { sApp->ShowProgressScreen(0); }},
         {"character-select",
