@@ -446,11 +446,14 @@ protected:
     }
 
     // A board of the mode at the first level, its intro dialogs closed.
-    static Board* StartBoard(int mode)
+    static Board* StartBoard(int mode, bool withLevel = false)
     {
         sApp->mGameMode = mode;
         sApp->mCurStage = mode == 8 ? 11 : 0;
         sApp->mCurLevel = 0;
+        // With its level as the picker or the adventure chooses it; without,
+        // an empty board.
+        sApp->mCurLevelInfo = withLevel ? sApp->FindCurLevelInfo() : nullptr;
         sApp->ShowBoard(false, true, false, false);
         return sApp->mBoard;
     }
@@ -460,21 +463,12 @@ protected:
     static void DuelIntro(bool players)
     {
         sApp->mCurProfile->mShowDuelRules = true;
-        // The rules: the level as the picker chooses it, since a board
-        // without one has no pegs to show and no intro that leads to them.
-        LevelInfo* const kept = sApp->mCurLevelInfo;
-        if (!players) {
-            sApp->mGameMode = 3;
-            sApp->mCurStage = 0;
-            sApp->mCurLevel = 0;
-            sApp->mCurLevelInfo = sApp->FindCurLevelInfo();
-        }
-        Board* board = StartBoard(3);
-        sApp->mCurLevelInfo = kept;
-        if (board == nullptr)
+        // The rules need a level: a board without one has no pegs to show
+        // and no intro that leads to them.
+        if (StartBoard(3, !players) == nullptr)
             return;
         // The rules come once the intro has shown the level's pegs.
-        for (int i = 0; i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
+        for (int i = 0; !players && i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
             sApp->UpdateFrames();
         Settle();
         if (!players)
@@ -874,9 +868,11 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"select-opponent", [] { DuelIntro(true); }},
         {"level-intro",
          [] {
-             Board* board = StartBoard(1);
+             // Only a level with an intro text has one.
+             Board* board = StartBoard(1, true);
              Settle();
-             board->DoStageDialog(false);
+             if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
+                 board->DoStageDialog(false);
          }},
         {"options-in-game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
         {"leave-game", [] { OverBoard(1, [] { sApp->DoConfirmMainMenuDialog(); }); }},
@@ -898,8 +894,20 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"save-error", [] { Over([] { sApp->ShowSaveError(); }); }},
         {"replay-load-error", [] { Over([] { sApp->ShowReplayLoadError(); }); }},
         {"replay-file-error", [] { Over([] { sApp->ShowReplayFileError(); }); }},
-        // A level file that is not there.
-        {"level-load-error", [] { OverBoard(2, [] { sApp->mBoard->LoadLevel("levels/no_such_level.dat"); }); }},
+        // A level file from a newer version of the game.
+        {"level-load-error",
+         [] {
+             OverBoard(2, [] {
+                 const std::string path = "layout-newer-level.dat";
+                 if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                     const unsigned char version[4] = {0xFF, 0xFF, 0, 0};
+                     std::fwrite(version, 1, sizeof version, file);
+                     std::fclose(file);
+                 }
+                 sApp->mBoard->LoadLevel(path);
+                 std::remove(path.c_str());
+             });
+         }},
         // A new profile under a name that is taken.
         {"name-conflict",
          [] {
