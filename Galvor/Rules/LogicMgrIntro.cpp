@@ -73,7 +73,8 @@ void LogicMgr::UpdateInitLevel()
                                        RulesText(303, L"Continue"), Dialog::ButtonsFooter);
         mBoard->mDialogUp = true;
         if (dialog) {
-            dialog->mBackgroundInsets.mBottom -= DIALOG_DUEL_TUTORIAL_BUTTON_EXTRA_OFFSET_Y;
+            // Continue keeps the button area of every footer dialog: taken
+            // lower, it hung below the dialog's frame.
             dialog->mTextAlign = 0;
             dialog->mLines += RulesText(304, L"Duel Rules\n\n");
             dialog->mLines += RulesText(305, L"Players ^00FF00^take turns^oldclr^ shooting the ball.\n\n");

@@ -131,7 +131,7 @@ const StyleRule STYLE_RULES[] = {
     {"SCREENFRAMETOP", PictureStyle::FRAME, 1024, 48, 0x4F7BFF},
     {"SCREENFRAMEBOTTOM", PictureStyle::FRAME, 1024, 48, 0x4F7BFF},
     {"SCREENFRAME*", PictureStyle::FRAME, 96, 96, 0xFF7A1A},
-    {"LS_THUMBNAILS*", PictureStyle::PANEL, 128, 96, 0}, // one cel; the cel grid comes from the facts
+    {"LS_THUMBNAILS*", PictureStyle::PANEL, 328, 246, 0}, // one cel; the cel grid comes from the facts
     {"DLG_DIALOGBOX", PictureStyle::ARTWORK, 240, 240, 0},
     {"DLG_TEXTBOX", PictureStyle::FRAME, 48, 48, 0x303850},
     {"DLG_TEXTRECT", PictureStyle::FRAME, 48, 48, 0x303850},

@@ -20,10 +20,10 @@ const char* const FACE = "DejaVuSans-Bold.ttf";
 const ArtworkSize INTERFACE_SIZES[] = {
     {"SCREENFRAMEFF", 192, 96, 1, 2},   // idle, then lit
     {"SCREENFRAMEFIRE", 96, 192, 2, 1}, // idle above lit: the frame shows one whole cel
-    {"LS_THUMBNAILS_ZINDLE", 768, 480, 5, 6},
-    {"LS_THUMBNAILS_ZINDLE2", 768, 480, 5, 6},
-    {"LS_THUMBNAILS_QUORLS", 768, 480, 5, 6},
-    {"LS_THUMBNAILS_QUORLS2", 768, 480, 5, 6},
+    {"LS_THUMBNAILS_ZINDLE", 1968, 1230, 5, 6},
+    {"LS_THUMBNAILS_ZINDLE2", 1968, 1230, 5, 6},
+    {"LS_THUMBNAILS_QUORLS", 1968, 1230, 5, 6},
+    {"LS_THUMBNAILS_QUORLS2", 1968, 1230, 5, 6},
     {"IP_BANNERS", 256, 704, 11, 2}, // a row per character: resting, then power on
     {"TIPARROW", 64, 32, 1, 2},      // down, then up
     {"GUIDEARROW", 32, 32, 1, 1},

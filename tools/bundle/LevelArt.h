@@ -14,8 +14,10 @@ namespace ZindleBundle {
 
 const int BACKGROUND_WIDTH = 827;
 const int BACKGROUND_HEIGHT = 696;
-const int THUMB_WIDTH = 128;
-const int THUMB_HEIGHT = 96;
+// A level-select cel: the details cards show it at this size, less their
+// frame's offsets, and room for three challenge thumbnails side by side.
+const int THUMB_WIDTH = 328;
+const int THUMB_HEIGHT = 246;
 
 // The stage's colours: the sky's top and bottom and its accent.
 struct StagePalette {

@@ -15,9 +15,9 @@ namespace {
 const char* const PICKER_FACE = "DejaVuSans-Bold.ttf";
 
 // The thumbnail area of a details card: a level-select cel less the frame's
-// offsets (128 x 96 less 2 and 3).
-constexpr int THUMB_FRAME_W = 126;
-constexpr int THUMB_FRAME_H = 93;
+// offsets (328 x 246 less 2 and 3).
+constexpr int THUMB_FRAME_W = 326;
+constexpr int THUMB_FRAME_H = 243;
 constexpr int CORNER = 12;
 
 struct PickerPiece {
@@ -30,7 +30,7 @@ const std::map<std::string, PickerPiece>& PickerPieces()
 {
     static const std::map<std::string, PickerPiece> pieces = {
         {"LS_LOCK_SMALL", {40, 48, 1}},
-        {"DLG_QUESTIONMARK", {128, 96, 1}},
+        {"DLG_QUESTIONMARK", {THUMB_FRAME_W, THUMB_FRAME_H, 1}},
         {"MASTERBADGE", {128, 128, 1}},
         {"DLG_THUMBFRAME", {THUMB_FRAME_W, THUMB_FRAME_H, 1}},
         {"DLG_THUMBCORNER_TL", {CORNER, CORNER, 1}},

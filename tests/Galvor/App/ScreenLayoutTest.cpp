@@ -33,12 +33,14 @@
 #include "Galvor/Menus/LevelScreen.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/NewUserDialog.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Results/HelpScreen.h"
@@ -52,6 +54,7 @@
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
 #include "TandoAppFramework/Widgets/Checkbox.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
+#include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/MenuBundleFixture.h"
@@ -303,6 +306,13 @@ LayoutBox LayoutFrame(Widget* root)
     return frame;
 }
 
+// A game dialog that only writes its lines has no frame of its own.
+bool LayoutLinesOnly(Widget* root)
+{
+    auto* dialog = dynamic_cast<GalvorDialog*>(root);
+    return dialog != nullptr && dialog->mLinesOnly;
+}
+
 // What is wrong with the roots' layouts, one line each: "root: widget: what".
 std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const LayoutInkReader& ink)
 {
@@ -357,6 +367,18 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 add(item.widget,
                     "drawing " + item.drawn.Text() + " leaves the frame " + (item.widget == root ? box : frame).Text());
         }
+        // A dialog's own buttons live in the widget manager beside it, and
+        // stand inside its frame all the same.
+        if (auto* dialog = dynamic_cast<Dialog*>(root); dialog != nullptr && !LayoutLinesOnly(root))
+            for (Widget* button : {static_cast<Widget*>(dialog->mYesButton), static_cast<Widget*>(dialog->mNoButton)}) {
+                if (button == nullptr || !button->mVisible || button->mParent == root)
+                    continue;
+                LayoutBox drawn = LayoutBounds(LayoutDrawAlone(button));
+                if (!drawn.Inside(frame))
+                    drawn = ink(button, drawn);
+                if (!drawn.Inside(frame))
+                    add(button, "drawing " + drawn.Text() + " leaves the frame " + frame.Text());
+            }
         // Buttons and check boxes: their pictures do not meet.
         std::vector<const LayoutItem*> buttons;
         for (const LayoutItem& item : items)
@@ -424,11 +446,14 @@ protected:
     }
 
     // A board of the mode at the first level, its intro dialogs closed.
-    static Board* StartBoard(int mode)
+    static Board* StartBoard(int mode, bool withLevel = false)
     {
         sApp->mGameMode = mode;
         sApp->mCurStage = mode == 8 ? 11 : 0;
         sApp->mCurLevel = 0;
+        // With its level as the picker or the adventure chooses it; without,
+        // an empty board.
+        sApp->mCurLevelInfo = withLevel ? sApp->FindCurLevelInfo() : nullptr;
         sApp->ShowBoard(false, true, false, false);
         return sApp->mBoard;
     }
@@ -438,10 +463,12 @@ protected:
     static void DuelIntro(bool players)
     {
         sApp->mCurProfile->mShowDuelRules = true;
-        if (StartBoard(3) == nullptr)
+        // The rules need a level: a board without one has no pegs to show
+        // and no intro that leads to them.
+        if (StartBoard(3, !players) == nullptr)
             return;
         // The rules come once the intro has shown the level's pegs.
-        for (int i = 0; i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
+        for (int i = 0; !players && i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
             sApp->UpdateFrames();
         Settle();
         if (!players)
@@ -458,6 +485,49 @@ protected:
     {
         while (!sApp->mDialogMap.empty())
             sApp->KillDialog(sApp->mDialogMap.begin()->first);
+    }
+
+    // The results dialog of a board of the game mode, in the result's own
+    // mode; a challenge board plays the first challenge.
+    static void ResultsAs(int mode, EndLevelMode result)
+    {
+        if (mode == 4 && !sApp->mTrophyMgr->mTrophies.empty())
+            sApp->mCurTrophyId = sApp->mTrophyMgr->mTrophies.begin()->second->mId;
+        Board* board = StartBoard(mode);
+        if (board == nullptr)
+            return;
+        Settle();
+        CloseDialogs();
+        board->mLogicMgr->mScore[0] = 48250;
+        board->mLogicMgr->mGameStats[0].mShots = 9;
+        board->mEndLevelDialog->Init(result, nullptr);
+        board->ResizeEndLevelDialog();
+        board->ShowEndLevelDialog();
+    }
+
+    // The challenge picker with the card of the first challenge of the first
+    // pack that fits open.
+    static void ChallengeCard(const std::function<bool(const TrophyThumbnailsWidget::TrophyDisplayInfo&)>& fits)
+    {
+        sApp->ShowTrophyScreen(true);
+        Settle();
+        auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
+        if (picker == nullptr)
+            return;
+        const std::vector<TrophyThumbnailsWidget::TrophyDisplayInfo>& infos = picker->mThumbnails->mDisplayInfo;
+        const int count = std::min(static_cast<int>(infos.size()),
+                                   TrophyThumbnailsWidget::FIRST_QUORLS_PAGE * TrophyThumbnailsWidget::PER_PAGE);
+        for (int i = 0; i < count; ++i) {
+            if (infos[i].mTrophy == nullptr || !fits(infos[i]))
+                continue;
+            const int column = i % TrophyThumbnailsWidget::PER_PAGE;
+            const int row = i / TrophyThumbnailsWidget::PER_PAGE;
+            picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W +
+                                             column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) + 1,
+                                         row * TrophyThumbnailsWidget::RowPitch() + 60, 1);
+            return;
+        }
+        ADD_FAILURE() << "no such challenge";
     }
 
     // The board's level played to its end and the results shown.
@@ -691,6 +761,10 @@ const LayoutAllowance kLayoutOpen[] = {
     {"first-launch", "NewUserDialog: itself: drawing", ""},
     {"more-games", "MoreGamesScreen: ", ""},
     {"credits", "CreditsScreen: ", ""},
+    // The create dialog under the message: the first launch's fault.
+    {"name-conflict", "NewUserDialog: itself: drawing", ""},
+    // This result's title stands left, where the launcher's cap covers it.
+    {"results-challenge-lost", "EndLevelDialog: title", ""},
 };
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
@@ -771,6 +845,15 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              if (picker != nullptr)
                  picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
          }},
+        // The card's other faces: three levels, and levels not fixed.
+        {"challenge-card-three",
+         [] {
+             ChallengeCard([](const TrophyThumbnailsWidget::TrophyDisplayInfo& info) {
+                 return !info.mIsRandom && info.mTrophy->mLevels.size() == 3;
+             });
+         }},
+        {"challenge-card-random",
+         [] { ChallengeCard([](const TrophyThumbnailsWidget::TrophyDisplayInfo& info) { return info.mIsRandom; }); }},
         {"trophy-room", [] { sApp->ShowTrophyRoom(0); }},
         {"second-trophy-room", [] { sApp->ShowProgressScreen(0); }},
         {"character-select",
@@ -785,9 +868,11 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"select-opponent", [] { DuelIntro(true); }},
         {"level-intro",
          [] {
-             Board* board = StartBoard(1);
+             // Only a level with an intro text has one.
+             Board* board = StartBoard(1, true);
              Settle();
-             board->DoStageDialog(false);
+             if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
+                 board->DoStageDialog(false);
          }},
         {"options-in-game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
         {"leave-game", [] { OverBoard(1, [] { sApp->DoConfirmMainMenuDialog(); }); }},
@@ -805,9 +890,50 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              });
          }},
         {"restart-adventure", [] { Over([] { sApp->DoConfirmRestartAdventureDialog(); }); }},
+        {"replays-tip", [] { Over([] { sApp->ViewReplaysWithTip(); }); }},
+        {"save-error", [] { Over([] { sApp->ShowSaveError(); }); }},
+        {"replay-load-error", [] { Over([] { sApp->ShowReplayLoadError(); }); }},
+        {"replay-file-error", [] { Over([] { sApp->ShowReplayFileError(); }); }},
+        // A level file from a newer version of the game.
+        {"level-load-error",
+         [] {
+             OverBoard(2, [] {
+                 const std::string path = "layout-newer-level.dat";
+                 if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                     const unsigned char version[4] = {0xFF, 0xFF, 0, 0};
+                     std::fwrite(version, 1, sizeof version, file);
+                     std::fclose(file);
+                 }
+                 sApp->mBoard->LoadLevel(path);
+                 std::remove(path.c_str());
+             });
+         }},
+        // A new profile under a name that is taken.
+        {"name-conflict",
+         [] {
+             Over([] {
+                 sApp->DoCreateUserDialog();
+                 if (auto* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(DIALOG_NEW_USER))) {
+                     dialog->SetName(L"Lee");
+                     sApp->FinishCreateUserDialog(true);
+                 }
+             });
+         }},
     };
     for (int mode : {1, 2, 3, 4, 8})
         screens.push_back({"results-mode-" + std::to_string(mode), [mode] { Results(mode); }});
+    // Every result the dialog tells, on a board of the game mode that gives it.
+    const std::pair<const char*, std::pair<int, EndLevelMode>> results[] = {
+        {"beaten", {1, END_LEVEL_MODE_BEATEN}},
+        {"plain", {2, END_LEVEL_MODE_PLAIN}},
+        {"failed", {1, END_LEVEL_MODE_FAILED}},
+        {"challenge-lost", {4, END_LEVEL_MODE_CHALLENGE_LOST}},
+        {"challenge-done", {4, END_LEVEL_MODE_CHALLENGE_DONE}},
+        {"challenge-passed", {4, END_LEVEL_MODE_CHALLENGE_PASSED}},
+        {"challenge-beaten", {4, END_LEVEL_MODE_CHALLENGE_BEATEN}},
+    };
+    for (const auto& [name, result] : results)
+        screens.push_back({std::string("results-") + name, [result] { ResultsAs(result.first, result.second); }});
     for (int page = 0; page < 4; ++page)
         screens.push_back({"statistics-page-" + std::to_string(page + 1), [page] {
                                sApp->ShowAdventureScreen(false);
