@@ -562,7 +562,7 @@ TRect<int> EndLevelDialog::GetTitleRect(Font** font)
     const int left = mWidth / 2 - END_LEVEL_SCROLL_W / 2 + END_LEVEL_TEXT1_X;
     const int boardLeft = mBoard != nullptr ? mBoard->mX - mX : -BOARD_END_LEVEL_DIALOG_X;
     const int room = boardLeft + END_LEVEL_OVERLAY_CLIP_X - END_LEVEL_COL_SPACING_W - left;
-    for (Font* candidate : {mHeaderFont, FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE}) {
+    for (Font* candidate : {mHeaderFont, FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE}) {
         if (candidate == nullptr)
             continue;
         *font = candidate;

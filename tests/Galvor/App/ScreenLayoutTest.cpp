@@ -763,8 +763,6 @@ const LayoutAllowance kLayoutOpen[] = {
     {"credits", "CreditsScreen: ", ""},
     // The create dialog under the message: the first launch's fault.
     {"name-conflict", "NewUserDialog: itself: drawing", ""},
-    // This result's title stands left, where the launcher's cap covers it.
-    {"results-challenge-lost", "EndLevelDialog: title", ""},
 };
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
