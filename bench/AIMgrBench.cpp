@@ -5,7 +5,8 @@
 // recorded, movers stepped, a ball leaving the board taken out), for as many
 // updates as the search ran. "ratio" is the search over the drops; the aim is
 // 1.0 or less, and the search within 20 ms on one core. Both sides' balls,
-// updates and contacts are printed beside it.
+// updates and contacts are printed beside it (the search's counted in one
+// more, untimed, run).
 
 #include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
@@ -70,8 +71,9 @@ Fixture& GetFixture()
 }
 
 // One search from the same generator state each time; its balls, and the
-// updates it ran in *frames.
-int RunSearch(Board& board, int* frames)
+// updates it ran in *frames. With contacts given, the search steps one frame
+// a board update and adds up the contacts each frame records (untimed).
+int RunSearch(Board& board, int* frames, long* contacts = nullptr)
 {
     AIMgr& ai = *board.mAIMgr;
     gCommonMTRand.SRand(99);
@@ -80,8 +82,15 @@ int RunSearch(Board& board, int* frames)
     ai.mStepsPerFrame = 100000;
     ai.BeginThinking(false, 0.0f, 0, -1);
     const int balls = static_cast<int>(ai.mBalls.size());
-    while (ai.mThinking)
+    if (contacts) {
+        *contacts = 0;
+        ai.mStepsPerFrame = 1;
+    }
+    while (ai.mThinking) {
         ai.Update();
+        if (contacts)
+            *contacts += static_cast<long>(ai.mCollisionMgr->mCollisions.size());
+    }
     *frames = ai.mFrame;
     return balls;
 }
@@ -157,28 +166,50 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     int balls = 0;
     int frames = 0;
     long dropContacts = 0;
+    // The drops step the board's own movers; each round puts them back where
+    // they were (untimed), so both sides start every round from one board.
+    std::vector<int> moverSteps;
+    for (PhysObj* obj : moving)
+        moverSteps.push_back(obj->mMoveUpdateCnt);
+    auto restoreMovers = [&] {
+        for (size_t i = 0; i < moving.size(); ++i) {
+            if (!moving[i]->mMoving)
+                continue;
+            // One step before, then the step itself: the velocity as well.
+            moving[i]->SetMoveUpdateCnt(moverSteps[i] - 1);
+            moving[i]->Update();
+        }
+    };
+    restoreMovers();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         balls = RunSearch(board, &frames);
         const auto t1 = std::chrono::steady_clock::now();
         dropContacts = RunDrops(board, cm, moving, balls, frames);
         const auto t2 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        restoreMovers();
+        state.ResumeTiming();
         searchSeconds += std::chrono::duration<double>(t1 - t0).count();
         dropSeconds += std::chrono::duration<double>(t2 - t1).count();
     }
+    long searchContacts = 0;
+    int countedFrames = 0;
+    RunSearch(board, &countedFrames, &searchContacts);
     board.mAIMgr->Clear();
     const double n = static_cast<double>(state.iterations());
     state.counters["balls"] = balls;
     state.counters["updates"] = frames;
+    state.counters["search_contacts"] = static_cast<double>(searchContacts);
     state.counters["drop_contacts"] = static_cast<double>(dropContacts);
     state.counters["search_ms"] = 1000.0 * searchSeconds / n;
     state.counters["drops_ms"] = 1000.0 * dropSeconds / n;
     state.counters["ratio"] = dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0;
     state.SetLabel(f.level + ": " + std::to_string(board.mObjects.size()) + " objects");
-    std::printf("shot search %.2f ms, %d balls together through one manager %.2f ms (%d updates, %ld contacts), "
-                "ratio %.2fx\n",
-                1000.0 * searchSeconds / n, balls, 1000.0 * dropSeconds / n, frames, dropContacts,
-                dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0);
+    std::printf("shot search %.2f ms (%d balls, %d updates, %ld contacts), the same balls together through one "
+                "manager %.2f ms (%d balls, %d updates, %ld contacts), ratio %.2fx\n",
+                1000.0 * searchSeconds / n, balls, frames, searchContacts, 1000.0 * dropSeconds / n, balls, frames,
+                dropContacts, dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0);
 }
 BENCHMARK(BM_ShotSearchVsPlainDrops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

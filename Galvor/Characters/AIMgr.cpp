@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "DataLib/DataCommon.h"
@@ -78,6 +80,7 @@ void AIMgr::Clear()
     mThinking = false;
     mHandOverFires = true;
     mFrame = 0;
+    mRetireY = std::numeric_limits<float>::infinity();
     mChosenBall = nullptr;
     mCentreBall = nullptr;
     mChosenPartner = nullptr;
@@ -255,6 +258,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     }
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(lead);
+    CalcRetireLine(!perBall.empty());
     DataSync_SyncSTLListImplSimple(writer, perBall, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
     mPerBallOriginals = perBall;
@@ -420,15 +424,78 @@ void AIMgr::UpdateOneFrame()
         if (ball->mFinish == 0) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
+            if (CanRetire(ball)) {
+                mCollisionMgr->RemoveObj(ball);
+                ball->mFinish = 2;
+            }
         } else if (ball->mFinish == 1) {
             mCollisionMgr->RemoveObj(ball);
             ball->mFinish = 2;
         }
     }
-    std::vector<CollisionInfo> collisions;
-    collisions.swap(mCollisionMgr->mCollisions);
-    for (CollisionInfo& info : collisions)
+    // The records are read from a vector of the searcher's own, then given
+    // back: they stay readable until the next frame, and no frame allocates.
+    mFrameCollisions.swap(mCollisionMgr->mCollisions);
+    for (CollisionInfo& info : mFrameCollisions)
         NotifyCollision(info.mBall.get(), info.mObj.get());
+    mFrameCollisions.swap(mCollisionMgr->mCollisions);
+    mFrameCollisions.clear();
+}
+
+void AIMgr::CalcRetireLine(bool perBallCopies)
+{
+    const float unknown = std::numeric_limits<float>::infinity();
+    mRetireY = unknown;
+    // A ball's own copies may move as its hits make them.
+    if (perBallCopies)
+        return;
+    float line = -unknown;
+    for (const SmartPtr<PhysObj>& obj : mStaticObjects)
+        line = std::max(line, obj->mBottom);
+    for (const SmartPtr<PhysObj>& obj : mSimObjects) {
+        const Mover* mover = obj->mMover.get();
+        const int kind = mover ? std::abs(mover->mType) : 0;
+        if (!mover || mover->mBaseMover || kind == 10 || kind > 15)
+            return;
+        // The path keeps the mover point within its radii of the anchor, by
+        // kind (the bucket's radius heads for the target), and the shape
+        // turns rigidly about that point.
+        float rx = static_cast<float>(std::abs(mover->mRadius));
+        if (mBucketRadiusTarget != 0)
+            rx = std::max(rx, static_cast<float>(std::abs(mBucketRadiusTarget)));
+        const float ry = mover->mRadius2 != 0 ? static_cast<float>(std::abs(mover->mRadius2)) : rx;
+        float dx = rx;
+        float dy = ry;
+        if (kind == 0 || kind == 8 || kind == 9 || mover->mTime <= 0)
+            dx = dy = 0.0f;
+        else if (kind == 1 || kind == 11)
+            dx = 0.0f;
+        else if (kind == 2 || kind == 12)
+            dy = 0.0f;
+        const float drop = mover->mMoveRotation != 0.0f ? std::sqrt(dx * dx + dy * dy) : dy;
+        float reach = 0.0f;
+        for (float x : {obj->mLeft, obj->mRight}) {
+            for (float y : {obj->mTop, obj->mBottom}) {
+                const float ox = x - mover->mX;
+                const float oy = y - mover->mY;
+                reach = std::max(reach, std::sqrt(ox * ox + oy * oy));
+            }
+        }
+        // One unit for the rounding of the path's sines.
+        const float lowest = mover->mAnchorY + drop + reach + 1.0f;
+        if (!std::isfinite(lowest))
+            return;
+        line = std::max(line, lowest);
+    }
+    mRetireY = line;
+}
+
+bool AIMgr::CanRetire(const AIBall* ball) const
+{
+    // Falling below everything it can never rise again; a bomb still scores
+    // where it falls, and partners may meet each other.
+    return ball->mY - ball->mRadius > mRetireY && ball->mVelY >= 0.0f && PhysObj::mGravity >= 0.0f &&
+           ball->mBombFrame < 0 && ball->mHoleOutDelay <= 0 && !ball->mLive && !ball->mPartner;
 }
 
 void AIMgr::NotifyCollision(PhysObj* ball, PhysObj* obj)

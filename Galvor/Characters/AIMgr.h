@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Galvor/Characters/AIBall.h"
+#include "Galvor/Objects/CollisionInfo.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
@@ -90,6 +91,10 @@ public:
     TandoVector2 mEyeTarget;
     int mBucketFrame = 0;
     int mBucketRadiusTarget = 0;
+    // Below this line no object of the search can ever reach: a ball falling
+    // past it touches nothing again and is retired. Infinite when the search
+    // holds an object whose reach is not known.
+    float mRetireY = 0.0f;
 
     // Where each board object's copy went: shared copies by board object,
     // per-ball copies by their place in every ball's own list. The per-ball
@@ -97,11 +102,14 @@ public:
     std::unordered_map<PhysObj*, PhysObj*> mSharedCopyOf;
     std::unordered_map<PhysObj*, int> mPerBallIndexOf;
     std::list<SmartPtr<PhysObj>> mPerBallOriginals;
+    std::vector<CollisionInfo> mFrameCollisions;
 
     static int mSkillLevel;
 
 private:
     void Choose();
+    void CalcRetireLine(bool perBallCopies);
+    bool CanRetire(const AIBall* ball) const;
     void Turn();
     void HandOver();
 };

@@ -180,7 +180,12 @@ void CollisionMgr::Clear()
 
 void CollisionMgr::AddObj(PhysObj* obj)
 {
-    for (const std::vector<EndPoint>* part : {&mEndPointsX.mStatics, &mEndPointsX.mMoving}) {
+    // Only a ball pairs with a fixed object, and balls are never fixed; the
+    // order of the insertions does not matter to the set.
+    const bool ball = obj->mType == 2;
+    for (const std::vector<EndPoint>* part : {&mEndPointsX.mMoving, &mEndPointsX.mStatics}) {
+        if (!ball && part == &mEndPointsX.mStatics)
+            continue;
         for (const EndPoint& end : *part) {
             if (!end.mIsMin)
                 continue;

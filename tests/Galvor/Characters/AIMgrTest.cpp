@@ -251,6 +251,71 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     EXPECT_FALSE(PhysObj::mFastLoad);
 }
 
+TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
+{
+    struct Case {
+        const char* name;
+        bool tagBucket;
+        int moverKind; // 0: the peg gets no mover
+        bool baseMover;
+        bool finite;
+    };
+    const Case cases[] = {
+        {"the bucket is each ball's own", true, 0, false, false},
+        {"nothing moves", false, 0, false, true},
+        {"a peg circles", false, 3, false, true},
+        {"a peg swings", false, 7, false, true},
+        {"a peg keeps its last place", false, 10, false, false},
+        {"a peg rides another mover", false, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        if (!c.tagBucket)
+            mRb->mBucket->mLogic.clear();
+        Ball* peg = static_cast<Ball*>(L().mPegs.front().get());
+        if (c.moverKind != 0) {
+            Mover* mover = new Mover();
+            mover->mType = c.moverKind;
+            mover->mRadius = 40;
+            mover->mRadius2 = 25;
+            mover->mTime = 90;
+            mover->mMoveRotation = 0.5f;
+            mover->mAnchorX = mover->mX = peg->GetXPos();
+            mover->mAnchorY = mover->mY = peg->GetYPos();
+            if (c.baseMover)
+                mover->mBaseMover = new Mover();
+            peg->mMover = mover;
+            peg->mMoving = true;
+        }
+        AIMgr::mSkillLevel = 10;
+        A().mAimDelay = 100;
+        A().BeginThinking(false, 0.0f, 0, -1);
+        EXPECT_EQ(std::isfinite(A().mRetireY), c.finite) << c.name;
+        for (const SmartPtr<PhysObj>& obj : B().mObjects)
+            EXPECT_LE(obj->mBottom, A().mRetireY) << c.name;
+        while (A().mThinking && A().mFrame < A().mThinkBudget) {
+            A().Update();
+            for (const SmartPtr<PhysObj>& obj : A().mSimObjects) {
+                if (obj->mType != PHYSOBJ_TYPE_BALL) {
+                    ASSERT_LE(obj->mBottom, A().mRetireY) << c.name << " frame " << A().mFrame;
+                }
+            }
+        }
+        // A retired ball lies below the line, at rest in the search.
+        int retired = 0;
+        for (const SmartPtr<Ball>& ball : A().mBalls) {
+            if (ball->mY - ball->mRadius > A().mRetireY) {
+                EXPECT_EQ(static_cast<AIBall*>(ball.get())->mFinish, 2) << c.name;
+                ++retired;
+            }
+        }
+        if (c.finite) {
+            EXPECT_GT(retired, 0) << c.name;
+        }
+        TearDown();
+    }
+}
+
 TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
 {
     Ball* flying = new Ball(false);
