@@ -484,7 +484,7 @@ int main(int argc, char** argv)
     if (!std::getenv("ZINDLE_LOG_LEVEL"))
         SetLogLevel(LogLevel::Warning);
 
-    SetAbsoluteTimeSourceForTests(&BenchClock);
+    SetAbsoluteTimeSource(&BenchClock);
     GalvorApp::SetClockForTests(&BenchWallClock);
     ConfigureHeap();
 

@@ -50,7 +50,7 @@ protected:
         mCache.SetLoaderForTests(nullptr);
         Tando::SetImageMgrForTests(nullptr);
         Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
         Tando::AIMgr::mSkillLevel = 0;
     }
 

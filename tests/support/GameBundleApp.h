@@ -36,7 +36,7 @@ struct GameBundleApp {
             mFailure = "no content bundle at " + bundle;
             return;
         }
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
         Tando::SetResourceDirOption(bundle);
         mApp = new Tando::GalvorApp();
         if (mApp->mSoundManager == nullptr)
@@ -80,7 +80,7 @@ struct GameBundleApp {
         mGroups.clear();
         delete mApp;
         mApp = nullptr;
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
 };
 

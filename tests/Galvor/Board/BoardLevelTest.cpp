@@ -112,7 +112,7 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/boardlevel");
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot.string() + "/");
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
@@ -138,7 +138,7 @@ protected:
         mCache.SetLoaderForTests(nullptr);
         SetImageMgrForTests(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     std::string Path(const std::string& name) const { return Board::MakeLevelPath(name); }
     Board& B() { return *mBoard->mBoard; }
@@ -423,7 +423,7 @@ struct ModeBoard {
     ModeBoard()
     {
         const std::filesystem::path root = TandoTest::TestScratchDir("/tmp/boardsetup");
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root.string() + "/");
         WriteFile(root / "levels/_base.dat", LevelBytes(BaseLevel()));
         WriteFile(root / "levels/fixture.dat", LevelBytes(FixtureLevel()));
@@ -458,7 +458,7 @@ struct ModeBoard {
         challenge->mLevels = {"second", "pick", "../fixture"};
         rb.mApp->mTrophyMgr->mTrophies[77] = challenge;
     }
-    ~ModeBoard() { ResetResourceDirForTests(); }
+    ~ModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(int mode)
     {
         rb.mApp->mGameMode = mode;
@@ -803,7 +803,7 @@ struct BundleModeBoard {
     ~BundleModeBoard()
     {
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     void Reset(int mode)
     {

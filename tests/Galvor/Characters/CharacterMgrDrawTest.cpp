@@ -72,7 +72,7 @@ protected:
         GameBundleTest::SetUp();
         mBundle = GetResourceDir();
         const std::string root = TandoTest::TestScratchDir("/tmp/characterpanel").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root);
         RestoreLayoutConstantsForTests();
         mSavedHeight = gPhysicalDisplayHeight;
@@ -134,7 +134,7 @@ protected:
         IMAGE_CHR_YINYANGEYE = mSaved[3];
         mFixtures.clear();
         gPhysicalDisplayHeight = mSavedHeight;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mBundle);
         GameBundleTest::TearDown();
     }

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/charactermgr").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
@@ -69,7 +69,7 @@ protected:
         mMgr.reset();
         gPhysicalDisplayHeight = mSavedHeight;
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 
     std::string Config(const std::wstring& text) { return TandoTest::WriteConfig(mFolder + "characters.cfg", text); }

@@ -33,7 +33,7 @@ protected:
     {
         const std::string root = TandoTest::TestScratchDir("/tmp/emitter").string() + "/";
         SetResourceDirOption(root);
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root);
         SetImageMgrForTests(&mCache);
         mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
@@ -47,7 +47,7 @@ protected:
         mCache.Clear();
         mCache.SetLoaderForTests(nullptr);
         SetImageMgrForTests(nullptr);
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 
     // An emitter that owes no fast-forward and whose particles outlive the

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/imagemgr").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         ASSERT_EQ(GetResourceDir(), mRoot);
         mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         mCache.Clear();
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     // Every destruction, also of pictures that reused a freed address.
     int TotalDeaths() const
@@ -239,7 +239,7 @@ TEST_F(ImageMgrTest, OnlyPathsInsideTheResourceOrContentFoldersLoad)
 
 TEST_F(ImageMgrTest, WithoutAResourceFolderNothingBelowItLoads)
 {
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
     SetResourceDirOption(mRoot + "does-not-exist/");
     ASSERT_EQ(GetResourceDir(), "");
     EXPECT_FALSE(ImageMgr::IsAllowedPath("images/a.png"));

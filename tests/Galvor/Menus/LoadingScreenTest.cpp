@@ -117,7 +117,7 @@ double FakeClock()
 TEST_F(LoadingScreenTest, ElapsedTimeRunsOnAcrossTheCounterRestartOnRegainedFocus)
 {
     sFakeSeconds = 1000.0;
-    Win32Emulation::SetTimeSourceForTests(&FakeClock);
+    Win32Emulation::SetTimeSource(&FakeClock);
     Win32Emulation::SetGenesis();
     LoadingScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
@@ -139,7 +139,7 @@ TEST_F(LoadingScreenTest, ElapsedTimeRunsOnAcrossTheCounterRestartOnRegainedFocu
     for (int i = 0; i < 30 && screen->mCompletionCounter == 0; ++i)
         screen->Update();
     const std::string log = TandoTest::GetCapturedLog();
-    Win32Emulation::SetTimeSourceForTests(nullptr);
+    Win32Emulation::SetTimeSource(nullptr);
     Win32Emulation::SetGenesis();
     EXPECT_NE(log.find("ELAPSED = 3500\n"), std::string::npos) << log;
 }

@@ -28,7 +28,7 @@ protected:
     {
         mRoot = TandoTest::TestScratchDir("/tmp/physobjimage").string() + "/";
         SetResourceDirOption(mRoot);
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
@@ -50,7 +50,7 @@ protected:
         GetImageMgr()->SetLoaderForTests(nullptr);
         SetImageMgrForTests(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 
     ImageMgr mCache;
