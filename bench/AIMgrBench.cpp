@@ -11,6 +11,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
@@ -41,6 +42,7 @@ const int DROP_FRAMES = 500;
 
 struct Fixture {
     ImageMgr cache;
+    GameServices services;
     std::unique_ptr<Board> board;
     std::string level;
 
@@ -50,8 +52,9 @@ struct Fixture {
             return;
         // The densest level: the largest level file of the bundle.
         level = BenchSupport::LargestLevel();
-        SetImageMgrForTests(&cache);
-        cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+        services.mPictures = &cache;
+        GameServices::Install(&services);
+        cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
         gPhysicalDisplayHeight = 600;
         board = BenchSupport::LoadBundleLevel(level);
         if (!board)

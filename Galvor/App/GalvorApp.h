@@ -20,6 +20,7 @@
 #include "Galvor/App/GameStats.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
@@ -62,7 +63,10 @@ public:
     static constexpr int MUSIC_VICTORY = 14;
     static constexpr int ACHIEVEMENT_COUNT = 29;
 
-    GalvorApp();
+    // The services the program was started with: the entry function reads
+    // them from the environment; by default the system clock, no fixed seed,
+    // no autoplay. The picture cache is the application's own.
+    explicit GalvorApp(const GameServices& services = GameServices());
     ~GalvorApp() override;
 
     GalvorApp(const GalvorApp&) = delete;
@@ -92,19 +96,6 @@ public:
     void AddEnumModVals() {}
     void GetResourceData() {}
     void SwitchScreenMode(bool, bool, bool) {}
-
-    // The local time as the game sees it: the clock injected through
-    // ZINDLE_CLOCK (seconds since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" in
-    // local time) when set, else the system clock. Tests may set their own.
-    static std::time_t ClockNow();
-    static std::tm LocalTimeNow();
-    static void SetClockForTests(std::time_t (*clock)());
-    // The random seed the constructor starts the C generators with:
-    // ZINDLE_SEED when set, else the clock's seconds.
-    static unsigned SeedNow();
-    // ZINDLE_AUTOPLAY=1: the computer's shot search aims and fires the human
-    // player's turns, so a run driven from outside can finish a level.
-    static bool AutoplayNow();
 
     // --- Loading procedure and resource groups (GalvorAppLoading.cpp) ---
     void LoadingThreadProc() override;
@@ -255,6 +246,7 @@ public:
 
     // The current profile, null when none exists; the profile manager owns it.
     PlayerInfo* mCurProfile = nullptr;
+    GameServices mServices;
 
     // Duel tallies of players 0 and 1.
     int mTwoPlayerWins[2] = {0, 0};

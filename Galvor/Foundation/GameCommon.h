@@ -16,6 +16,7 @@ namespace Tando {
 class Board;
 class GalvorApp;
 class Dialog;
+class GameServices;
 class ImageMgr;
 class SoundInstance;
 
@@ -103,11 +104,11 @@ GalvorApp* GetGalvorApp();
 // The running play field, or null while no play session exists (or the
 // application is not the game's).
 Board* GetBoard();
-// The application's picture cache; null without the game's application,
-// unless tests installed one (SetImageMgrForTests).
+// The game's services: those installed (GameServices::Install), else the
+// application's, else plain ones (the system clock, no picture cache).
+const GameServices& GetGameServices();
+// The services' picture cache; null without one.
 ImageMgr* GetImageMgr();
-// Tests only: GetImageMgr answers this cache while it is not null.
-void SetImageMgrForTests(ImageMgr* cache);
 
 // What level objects and the screen frame ask of the running play field.
 // True while a play field runs and no replay plays: live play makes sounds.

@@ -421,13 +421,14 @@ class ScreenLayoutTest : public TandoTest::AppProfileTest {
 protected:
     static void SetUpTestSuite()
     {
-        Tando::GalvorApp::SetClockForTests(&Clock);
         std::vector<int> all;
         std::set<int> groups;
         for (int id = 0; id < RESOURCE_ID_COUNT; ++id)
             if (ResourceTable::RESOURCES[id].group >= 0 && groups.insert(ResourceTable::RESOURCES[id].group).second)
                 all.push_back(id);
-        OpenBundle(all);
+        Tando::GameServices services;
+        services.mClock = &Clock;
+        OpenBundle(all, services);
         if (sApp != nullptr) {
             sApp->mCharacterMgr->Load();
             sApp->mStageMgr->Load(nullptr);

@@ -25,6 +25,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
@@ -116,8 +117,9 @@ protected:
         SetResourceDirOption(mRoot.string() + "/");
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mServices.mPictures = &mCache;
+        GameServices::Install(&mServices);
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             auto it = mPictures.find(path);
             if (it == mPictures.end())
@@ -135,8 +137,8 @@ protected:
     {
         mBoard.reset();
         mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
+        mCache.SetLoader(nullptr);
+        GameServices::Install(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
@@ -146,6 +148,7 @@ protected:
     std::filesystem::path mRoot;
     std::string mSavedPrefix;
     ImageMgr mCache;
+    GameServices mServices;
     std::map<std::string, std::pair<int, int>> mPictures;
     std::vector<std::string> mAsked;
     std::unique_ptr<RulesBoard> mBoard;

@@ -74,7 +74,7 @@ protected:
         const std::string root = TandoTest::TestScratchDir("/tmp/characterpanel").string() + "/";
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 768;
 
@@ -242,7 +242,7 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 768;
         mMgr = std::make_unique<CharacterMgr>();

@@ -16,6 +16,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/GameParticle.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -35,8 +36,9 @@ protected:
         SetResourceDirOption(root);
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mServices.mPictures = &mCache;
+        GameServices::Install(&mServices);
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return path.find("missing") == std::string::npos ? new MemoryImage() : nullptr;
         });
@@ -45,8 +47,8 @@ protected:
     void TearDown() override
     {
         mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
+        mCache.SetLoader(nullptr);
+        GameServices::Install(nullptr);
         SetResourceDirOption(std::string());
     }
 
@@ -85,6 +87,7 @@ protected:
     }
 
     ImageMgr mCache;
+    GameServices mServices;
     std::vector<std::string> mAsked;
 };
 

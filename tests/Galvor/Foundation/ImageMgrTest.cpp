@@ -44,7 +44,7 @@ protected:
         SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         ASSERT_EQ(GetResourceDir(), mRoot);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return mLoadable.count(path) ? new CountedImage(&mDeaths) : nullptr;
         });
@@ -179,7 +179,7 @@ TEST_F(ImageMgrTest, TheDestructorClears)
     const Image* loaded = nullptr;
     {
         ImageMgr cache;
-        cache.SetLoaderForTests([this](const std::string&) -> MemoryImage* { return new CountedImage(&mDeaths); });
+        cache.SetLoader([this](const std::string&) -> MemoryImage* { return new CountedImage(&mDeaths); });
         loaded = cache.GetImage(mRoot + "x.png");
         cache.AddDeleteImage(handed);
         EXPECT_TRUE(mDeaths.empty());
