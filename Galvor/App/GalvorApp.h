@@ -18,14 +18,17 @@
 // thread.
 
 #include "Galvor/App/GameStats.h"
+#include "Galvor/App/PlayMemory.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
-#include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
+#include <array>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -219,6 +222,18 @@ public:
     Widget* mHelpScreen = nullptr;
     Widget* mLevelScreen = nullptr;
     LoadingScreen* mLoadingScreen = nullptr;
+    // What outlives one loading screen in a run. The tick counter starts
+    // again from 0 whenever the application regains focus, so the elapsed
+    // time adds up the counter's steps rather than subtracting a start that
+    // may lie ahead of it.
+    struct LoadingRun {
+        bool mClockStarted = false;
+        uint32_t mLastTick = 0;
+        uint32_t mElapsed = 0;
+        std::array<bool, 50> mPreflightDone{}; // pictures drawn once to have them on the GPU
+    };
+    LoadingRun mLoadingRun;
+    PlayMemory mPlayMemory;
     MainMenu* mMainMenu = nullptr;
     Widget* mTrophyScreen = nullptr;
     Widget* mStoryScreen = nullptr;
@@ -231,6 +246,7 @@ public:
 
     Image* mFeverStarImages[12] = {};
 
+    GameServices mServices;
     // Owned; never null after construction.
     CharacterMgr* mCharacterMgr;
     HighScoreMgr* mHighScoreMgr;
@@ -246,7 +262,6 @@ public:
 
     // The current profile, null when none exists; the profile manager owns it.
     PlayerInfo* mCurProfile = nullptr;
-    GameServices mServices;
 
     // Duel tallies of players 0 and 1.
     int mTwoPlayerWins[2] = {0, 0};

@@ -37,7 +37,7 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         sApp->mLoadingCompletedCalled = false;
         sApp->mLoadingFailed = false;
     }
@@ -278,7 +278,7 @@ TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
 {
     for (bool evening : {false, true}) {
         sApp->mEveningTheme = evening;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         LoadingScreen* screen = Show();
         sApp->mLoadingCompletedCalled = true;
         Step(screen, 180);
@@ -308,7 +308,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         SCOPED_TRACE(evening ? "evening" : "day");
         const char* group = evening ? "LoadQuorls" : "Load";
         sApp->mEveningTheme = evening;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         Step(Show(), 1);
         const TandoTest::PixelImage whole = DrawScreen();
         sApp->CleanupScreens(true, true);
@@ -325,7 +325,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         sApp->Start();
         EXPECT_TRUE(sApp->mStartDeferred);
 
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         sApp->mCurMusic = -1;
         LoadingScreen* screen = Show();
         sApp->UpdateFrames();
@@ -373,7 +373,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     sApp->LoadFirstFramePictures();
     sApp->Start();
     ASSERT_TRUE(sApp->mStartDeferred);
-    LoadingScreen::ResetStaticsForTests();
+    sApp->mLoadingRun = GalvorApp::LoadingRun();
     Show();
     sApp->UpdateFrames();
     DrawScreen();
