@@ -130,9 +130,9 @@ public:
     // Seconds since SDL started, the clock the view stamps its touches with.
     static double UpTime();
 
-    // Tests only: the gate of older systems, which consumes the refresh flag
-    // without moving.
-    void SetLegacyInputGateForTests(bool legacy) { mLegacyInputGate = legacy; }
+    // The input gate of older systems consumes the refresh flag without
+    // moving; off by default.
+    void SetLegacyInputGate(bool legacy) { mLegacyInputGate = legacy; }
 
 private:
     bool LoadGame();

@@ -11,8 +11,6 @@ namespace {
 
 thread_local GLContext* tCurrent = nullptr;
 
-std::atomic<bool> sAvoidSurfaceless{false};
-
 // Whether the space-separated list names the extension exactly.
 bool ListHas(const char* list, const char* name)
 {
@@ -72,7 +70,8 @@ GLContext::GLContext(SDL_Window* surface, SDL_GLContext context, bool ownsSurfac
       mEglDisplay(nullptr),
       mEglMainContext(nullptr),
       mEglContext(nullptr),
-      mEglSurface(nullptr)
+      mEglSurface(nullptr),
+      mSharesSurfaceless(true)
 {
 }
 
@@ -83,7 +82,8 @@ GLContext::GLContext(void* display, void* context, void* surface)
       mEglDisplay(display),
       mEglMainContext(nullptr),
       mEglContext(context),
-      mEglSurface(surface)
+      mEglSurface(surface),
+      mSharesSurfaceless(true)
 {
 }
 
@@ -137,7 +137,7 @@ GLContext* GLContext::CreateShared(GLContext* main)
     }
 
     const bool surfaceless =
-        !sAvoidSurfaceless.load() && ListHas(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+        main->mSharesSurfaceless && ListHas(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
     EGLConfig config = surfaceless ? mainConfig : PbufferConfig(display, mainConfig);
     if (!config) {
         Tando::Log(Tando::LogLevel::Error, "GL", "Cannot make a shared GL context: no EGL config fits");
@@ -217,9 +217,4 @@ GLContext* GLContext::Current()
 void GLContext::ReleaseThread()
 {
     eglReleaseThread();
-}
-
-void GLContext::SetAvoidSurfacelessForTests(bool avoid)
-{
-    sAvoidSurfaceless = avoid;
 }

@@ -46,9 +46,10 @@ public:
     bool IsWindowless() const { return mEglContext != nullptr; }
     bool IsSurfaceless() const { return mEglContext != nullptr && mEglSurface == nullptr; }
 
-    // Tests only: windowless contexts take the off-screen buffer even where
-    // EGL could do without a surface.
-    static void SetAvoidSurfacelessForTests(bool avoid);
+    // Whether the windowless contexts made from this one go without any
+    // surface where EGL allows it (the default) or always take a 1 x 1
+    // off-screen buffer. Set before the first is made.
+    void SetSharesSurfaceless(bool surfaceless) { mSharesSurfaceless = surfaceless; }
 
     SDL_Window* Surface() const { return mSurface; }
     SDL_GLContext Context() const { return mContext; }
@@ -67,4 +68,5 @@ private:
     void* mEglMainContext;
     void* mEglContext; // owned; windowless contexts only
     void* mEglSurface; // owned off-screen buffer; null when surfaceless
+    bool mSharesSurfaceless;
 };

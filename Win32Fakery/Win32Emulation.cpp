@@ -22,13 +22,13 @@ namespace Win32Emulation {
 
 namespace {
 
-std::atomic<double (*)()> gTimeSourceForTests{nullptr};
+std::atomic<double (*)()> gTimeSource{nullptr};
 
 // The clock of the fixed-step update (monotonic), in seconds, so that changes
 // of the wall clock never move the tick counter.
 double AbsoluteTime()
 {
-    if (double (*source)() = gTimeSourceForTests.load())
+    if (double (*source)() = gTimeSource.load())
         return source();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -193,9 +193,9 @@ FILETIME MAKE_FILETIME(int64_t seconds)
     return time;
 }
 
-void SetTimeSourceForTests(double (*source)())
+void SetTimeSource(double (*source)())
 {
-    gTimeSourceForTests = source;
+    gTimeSource = source;
 }
 
 void SetGenesis()

@@ -68,10 +68,10 @@ typedef _WIN32_FIND_DATAW WIN32_FIND_DATAW;
 // Seconds since 1970-01-01 as a file time.
 FILETIME MAKE_FILETIME(int64_t seconds);
 
-// Tests only: makes the tick counter's clock answer what source answers;
-// null returns to the real clock. The framework's SetAbsoluteTimeSourceForTests
-// steers this clock along with its own.
-void SetTimeSourceForTests(double (*source)());
+// The tick counter's clock: what source answers, or the steady clock while it
+// is null (the default). The framework's SetAbsoluteTimeSource steers this
+// clock along with its own.
+void SetTimeSource(double (*source)());
 // Restarts the tick counter's origin at the present.
 void SetGenesis();
 // Milliseconds since the origin on the monotonic clock; 0 before it,

@@ -12,6 +12,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
@@ -42,6 +43,7 @@ const int DROP_FRAMES = 500;
 
 struct Fixture {
     ImageMgr cache;
+    GameServices services;
     std::unique_ptr<Board> board;
     std::string level;
 
@@ -51,8 +53,9 @@ struct Fixture {
             return;
         // The densest level: the largest level file of the bundle.
         level = BenchSupport::LargestLevel();
-        SetImageMgrForTests(&cache);
-        cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+        services.mPictures = &cache;
+        GameServices::Install(&services);
+        cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
         gPhysicalDisplayHeight = 600;
         board = BenchSupport::LoadBundleLevel(level);
         if (!board)

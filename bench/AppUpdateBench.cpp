@@ -30,8 +30,7 @@ BENCHMARK(BM_UpdateStep);
 // One frame at 30 frames a second: the driver runs three or four steps.
 void BM_UpdateFrameAt30Hz(benchmark::State& state)
 {
-    Tando::SetAbsoluteTimeSourceForTests(&BenchClock);
-    Tando::TandoAppBase::ResetUpdateClockForTests();
+    Tando::SetAbsoluteTimeSource(&BenchClock);
     Tando::TandoApp app;
     app.mLoadOnThread = false;
     app.Init();
@@ -41,7 +40,7 @@ void BM_UpdateFrameAt30Hz(benchmark::State& state)
     }
     state.counters["steps per frame"] =
         benchmark::Counter(static_cast<double>(app.mUpdateCount) / static_cast<double>(state.iterations()));
-    Tando::SetAbsoluteTimeSourceForTests(nullptr);
+    Tando::SetAbsoluteTimeSource(nullptr);
 }
 BENCHMARK(BM_UpdateFrameAt30Hz);
 

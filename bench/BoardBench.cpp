@@ -16,6 +16,7 @@
 #include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -340,14 +341,16 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     // The densest level with its background picture, mid-shot.
     const std::string level = BenchSupport::DensestLevel();
     ImageMgr cache;
-    SetImageMgrForTests(&cache);
+    GameServices services;
+    services.mPictures = &cache;
+    GameServices::Install(&services);
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
     if (board) {
         board->mShowBackground = true;
         board->CheckForBackground();
     }
     if (!board || !BenchSupport::Fire(*board)) {
-        SetImageMgrForTests(nullptr);
+        GameServices::Install(nullptr);
         state.SkipWithError("no shot");
         return;
     }
@@ -414,7 +417,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["background"] = board->mBackgroundShown ? 1 : 0;
     state.SetLabel(level);
     board.reset();
-    SetImageMgrForTests(nullptr);
+    GameServices::Install(nullptr);
 }
 
 } // namespace

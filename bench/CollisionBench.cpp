@@ -16,6 +16,7 @@
 // a made-up dense level, and the bundle's level with the most zids.
 
 #include "BenchSupport.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
@@ -203,14 +204,16 @@ void BuildDense(BenchBoard& board, int balls)
 Board* DenseBundleLevel(std::string* name)
 {
     static ImageMgr cache;
+    static GameServices services;
     static std::unique_ptr<Board> board;
     static std::string level;
     static bool tried = false;
     if (!tried) {
         tried = true;
         if (std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels")) {
-            SetImageMgrForTests(&cache);
-            cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+            services.mPictures = &cache;
+            GameServices::Install(&services);
+            cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
             gPhysicalDisplayHeight = 600;
             level = BenchSupport::DensestLevel();
             board = BenchSupport::LoadBundleLevel(level, false);

@@ -18,6 +18,7 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -244,6 +245,7 @@ struct Play {
     std::unique_ptr<Tando::TandoApp> app;
     std::unique_ptr<Tando::ResourceManager> manager;
     Tando::ImageMgr cache;
+    Tando::GameServices services;
     bool ready = false;
 
     Play()
@@ -253,12 +255,13 @@ struct Play {
             return;
         if (!BenchSupport::OpenPlayResources(app, manager))
             return;
-        cache.SetLoaderForTests([](const std::string& path) -> MemoryImage* {
+        cache.SetLoader([](const std::string& path) -> MemoryImage* {
             if (path.find("/emitters/") != std::string::npos)
                 return GlowPicture();
             return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
         });
-        SetImageMgrForTests(&cache);
+        services.mPictures = &cache;
+        Tando::GameServices::Install(&services);
         BenchSupport::StartPlayGraphics();
         ready = true;
     }

@@ -484,15 +484,19 @@ int main(int argc, char** argv)
     if (!std::getenv("ZINDLE_LOG_LEVEL"))
         SetLogLevel(LogLevel::Warning);
 
-    SetAbsoluteTimeSourceForTests(&BenchClock);
-    GalvorApp::SetClockForTests(&BenchWallClock);
+    SetAbsoluteTimeSource(&BenchClock);
     ConfigureHeap();
 
     const auto started = std::chrono::steady_clock::now();
     std::printf("%-34s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
 
     AppController::Options options;
-    options.appMain = &AppMain;
+    // The game on the benchmark's wall clock.
+    options.appMain = [] {
+        GameServices services;
+        services.mClock = &BenchWallClock;
+        AppMainWith(services);
+    };
     options.appExit = &AppExit;
     AppController shell(options);
     if (!shell.ApplicationDidFinishLaunching()) {

@@ -9,6 +9,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
@@ -35,6 +36,7 @@ namespace {
 
 struct Fixture {
     ImageMgr cache;
+    GameServices services;
     std::unique_ptr<Board> board;
 
     Fixture()
@@ -45,8 +47,9 @@ struct Fixture {
             return;
         if (!std::filesystem::is_directory(BenchSupport::BundleFolder() + "levels"))
             return;
-        SetImageMgrForTests(&cache);
-        cache.SetLoaderForTests([](const std::string&) -> MemoryImage* { return nullptr; });
+        services.mPictures = &cache;
+        GameServices::Install(&services);
+        cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
         gPhysicalDisplayHeight = 600;
         board = BenchSupport::LoadBundleLevel(BenchSupport::LargestLevel());
         if (!board)

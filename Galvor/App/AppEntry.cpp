@@ -6,6 +6,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "MacDynamicContentLib/ContentUpdateDriver.h"
@@ -25,9 +26,14 @@ Tando::ContentUpdater* MakeContentUpdater()
 
 void AppMain()
 {
+    AppMainWith(Tando::GameServices::FromEnvironment());
+}
+
+void AppMainWith(const Tando::GameServices& services)
+{
     // The framework sits below the content library: it is handed the maker.
     Tando::ContentUpdater::SetMaker(&MakeContentUpdater);
-    gApp = new Tando::GalvorApp();
+    gApp = new Tando::GalvorApp(services);
     gApp->Init();
     gApp->Start();
 }

@@ -11,7 +11,15 @@
 
 #include <string>
 
+namespace Tando {
+class GameServices;
+}
+
+// AppMain starts the game with the services of the program's environment
+// (GameServices::FromEnvironment); a program that drives the game itself
+// hands its own to AppMainWith.
 void AppMain();
+void AppMainWith(const Tando::GameServices& services);
 void AppExit();
 
 // The first file the game cannot start without that the content folder

@@ -36,8 +36,6 @@ int GalvorApp::mGameLevelPack = 0;
 
 namespace {
 
-std::time_t (*sClockForTests)() = nullptr;
-
 // The six update-check texts the content check may show, each kept when a
 // property already gives it.
 void StoreUpdateCheckTexts(GalvorApp& app)
@@ -55,89 +53,17 @@ void StoreUpdateCheckTexts(GalvorApp& app)
         app.SetString(text[0], app.GetString(text[0], StringToWString(text[1])));
 }
 
-// "YYYY-MM-DDTHH:MM[:SS]" in local time, or whole seconds since the epoch.
-bool ParseClock(const char* text, std::time_t* out)
-{
-    std::tm when{};
-    int seconds = 0;
-    int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%d", &when.tm_year, &when.tm_mon, &when.tm_mday, &when.tm_hour,
-                             &when.tm_min, &seconds);
-    if (fields >= 5) {
-        when.tm_year -= 1900;
-        when.tm_mon -= 1;
-        when.tm_sec = seconds;
-        when.tm_isdst = -1;
-        std::time_t t = std::mktime(&when);
-        if (t == static_cast<std::time_t>(-1))
-            return false;
-        *out = t;
-        return true;
-    }
-    char* end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || errno == ERANGE || value < 0)
-        return false;
-    *out = static_cast<std::time_t>(value);
-    return true;
-}
-
 } // namespace
 
-std::time_t GalvorApp::ClockNow()
-{
-    if (sClockForTests)
-        return sClockForTests();
-    const char* injected = std::getenv("ZINDLE_CLOCK");
-    if (injected != nullptr && *injected != '\0') {
-        std::time_t t = 0;
-        if (ParseClock(injected, &t))
-            return t;
-        Log(LogLevel::Warning, "App", "ZINDLE_CLOCK '%s' is not a time; using the system clock", injected);
-    }
-    return std::time(nullptr);
-}
-
-std::tm GalvorApp::LocalTimeNow()
-{
-    std::time_t now = ClockNow();
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
-void GalvorApp::SetClockForTests(std::time_t (*clock)())
-{
-    sClockForTests = clock;
-}
-
-unsigned GalvorApp::SeedNow()
-{
-    const char* injected = std::getenv("ZINDLE_SEED");
-    if (injected != nullptr && *injected != '\0') {
-        char* end = nullptr;
-        unsigned long value = std::strtoul(injected, &end, 10);
-        if (*end == '\0')
-            return static_cast<unsigned>(value);
-        Log(LogLevel::Warning, "App", "ZINDLE_SEED '%s' is not a number; seeding from the clock", injected);
-    }
-    return static_cast<unsigned>(ClockNow());
-}
-
-bool GalvorApp::AutoplayNow()
-{
-    const char* injected = std::getenv("ZINDLE_AUTOPLAY");
-    return injected != nullptr && std::strcmp(injected, "1") == 0;
-}
-
-GalvorApp::GalvorApp()
+GalvorApp::GalvorApp(const GameServices& services)
+    : mServices(services)
 {
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
     ChooseDisplayClass(*this);
     mProductName = "Zindle";
     mLoadGroupsOnDemand = true;
-    mLaunchTime = LocalTimeNow();
+    mLaunchTime = mServices.LocalNow();
     ReadFromRegistry();
     mRateTimeReached = false;
     mEveningTheme = mLaunchTime.tm_hour >= 19;
@@ -145,6 +71,7 @@ GalvorApp::GalvorApp()
     mCharacterMgr = new CharacterMgr();
     mHighScoreMgr = new HighScoreMgr();
     mImageMgr = new ImageMgr();
+    mServices.mPictures = mImageMgr;
     mProfileMgr = new ProfileMgr();
     mStageMgr = new StageMgr(true);
     mStatsMgr = new StatsMgr();
@@ -165,7 +92,7 @@ GalvorApp::GalvorApp()
     StoreUpdateCheckTexts(*this);
     if (const char* replay = std::getenv("ZINDLE_REPLAY"))
         mLaunchReplayFile = replay;
-    unsigned seed = SeedNow();
+    unsigned seed = mServices.Seed();
     std::srand(seed);
     srandom(seed);
 }
@@ -218,8 +145,8 @@ void GalvorApp::Init()
         return;
     TandoApp::Init();
     // The base seeds random() from the tick count; an injected seed wins.
-    if (std::getenv("ZINDLE_SEED") != nullptr) {
-        unsigned seed = SeedNow();
+    if (mServices.mSeed) {
+        unsigned seed = *mServices.mSeed;
         std::srand(seed);
         srandom(seed);
     }

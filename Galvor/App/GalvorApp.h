@@ -17,7 +17,9 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
+#include "Galvor/App/PlayMemory.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/Records/GameStats.h"
@@ -25,6 +27,8 @@
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"
 
+#include <array>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -62,7 +66,10 @@ public:
     static constexpr int MUSIC_VICTORY = 14;
     static constexpr int ACHIEVEMENT_COUNT = 29;
 
-    GalvorApp();
+    // The services the program was started with: the entry function reads
+    // them from the environment; by default the system clock, no fixed seed,
+    // no autoplay. The picture cache is the application's own.
+    explicit GalvorApp(const GameServices& services = GameServices());
     ~GalvorApp() override;
 
     GalvorApp(const GalvorApp&) = delete;
@@ -91,19 +98,6 @@ public:
     void MakeFeverStars();
     void GetResourceData() {}
     void SwitchScreenMode(bool, bool, bool) {}
-
-    // The local time as the game sees it: the clock injected through
-    // ZINDLE_CLOCK (seconds since the epoch, or "YYYY-MM-DDTHH:MM[:SS]" in
-    // local time) when set, else the system clock. Tests may set their own.
-    static std::time_t ClockNow();
-    static std::tm LocalTimeNow();
-    static void SetClockForTests(std::time_t (*clock)());
-    // The random seed the constructor starts the C generators with:
-    // ZINDLE_SEED when set, else the clock's seconds.
-    static unsigned SeedNow();
-    // ZINDLE_AUTOPLAY=1: the computer's shot search aims and fires the human
-    // player's turns, so a run driven from outside can finish a level.
-    static bool AutoplayNow();
 
     // --- Loading procedure and resource groups (GalvorAppLoading.cpp) ---
     void LoadingThreadProc() override;
@@ -226,6 +220,18 @@ public:
     Widget* mHelpScreen = nullptr;
     Widget* mLevelScreen = nullptr;
     LoadingScreen* mLoadingScreen = nullptr;
+    // What outlives one loading screen in a run. The tick counter starts
+    // again from 0 whenever the application regains focus, so the elapsed
+    // time adds up the counter's steps rather than subtracting a start that
+    // may lie ahead of it.
+    struct LoadingRun {
+        bool mClockStarted = false;
+        uint32_t mLastTick = 0;
+        uint32_t mElapsed = 0;
+        std::array<bool, 50> mPreflightDone{}; // pictures drawn once to have them on the GPU
+    };
+    LoadingRun mLoadingRun;
+    PlayMemory mPlayMemory;
     MainMenu* mMainMenu = nullptr;
     Widget* mTrophyScreen = nullptr;
     Widget* mStoryScreen = nullptr;
@@ -238,6 +244,7 @@ public:
 
     Image* mFeverStarImages[12] = {};
 
+    GameServices mServices;
     // Owned; never null after construction.
     CharacterMgr* mCharacterMgr;
     HighScoreMgr* mHighScoreMgr;

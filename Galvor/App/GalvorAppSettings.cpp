@@ -76,7 +76,7 @@ void GalvorApp::ReadFromRegistry()
     mMaxLevel = level;
     mNextReplayId = replayId;
 
-    mLaunchTime = LocalTimeNow();
+    mLaunchTime = mServices.LocalNow();
     mRateTimeReached = false;
     mFirstLaunchHour = ReadInt(*this, "FirstLaunchTimeHour", 0);
     mFirstLaunchDay = ReadInt(*this, "FirstLaunchTimeDay", 0);

@@ -6,6 +6,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -18,7 +19,9 @@ namespace {
 
 const int REPLAY_VIEWING_MODE = 5;
 
-ImageMgr* gImageMgrForTests = nullptr;
+// Answered while neither services are installed nor the game's application
+// runs.
+const GameServices kPlainServices;
 
 // Screen pixels to the play field's 600-unit design space.
 int ToDesignUnits(int v)
@@ -48,17 +51,17 @@ Board* GetBoard()
     return app ? app->mBoard : nullptr;
 }
 
-ImageMgr* GetImageMgr()
+const GameServices& GetGameServices()
 {
-    if (gImageMgrForTests)
-        return gImageMgrForTests;
+    if (const GameServices* installed = GameServices::Installed())
+        return *installed;
     GalvorApp* app = GetGalvorApp();
-    return app ? app->GetImageMgr() : nullptr;
+    return app ? app->mServices : kPlainServices;
 }
 
-void SetImageMgrForTests(ImageMgr* cache)
+ImageMgr* GetImageMgr()
 {
-    gImageMgrForTests = cache;
+    return GetGameServices().mPictures;
 }
 
 bool IsBoardRunning()

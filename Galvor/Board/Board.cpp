@@ -69,8 +69,12 @@ void AddPolyBubbles(void* board, int soundId, int x, int y)
 
 } // namespace
 
-int Board::gLastCharacter[2] = {-1, -1};
 const TPoint<int> Board::NO_TOUCH_MOUSE_POS(-1, -1);
+
+PlayMemory& Board::Memory()
+{
+    return mApp ? mApp->mPlayMemory : mOwnMemory;
+}
 
 Board::DialObj::DialObj()
     : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
+#include "Galvor/App/PlayMemory.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
@@ -370,8 +371,10 @@ public:
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;
 
-    // The last character picked at random for each player.
-    static int gLastCharacter[2];
+    // What this game remembers of the run's games before it: the
+    // application's memory, or the board's own without an application.
+    PlayMemory& Memory();
+    PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;
 

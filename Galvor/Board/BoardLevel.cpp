@@ -320,12 +320,12 @@ void Board::SyncCharacterOptions(bool newRandom)
                     character = GetCharacterForStage(Rand() % n, randomPack);
                     if (character > MAX_CHARACTER)
                         character = 1;
-                    if (character != gLastCharacter[i])
+                    if (character != Memory().mLastCharacter[i])
                         break;
                 }
             }
         }
-        gLastCharacter[i] = character;
+        Memory().mLastCharacter[i] = character;
         chosen[i] = character;
     }
     l->SetCharacters(chosen[0], chosen[1]);

@@ -19,6 +19,8 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Results/EndLevelDialog.h"
@@ -196,7 +198,7 @@ bool Board::SaveReplayFile(int id, const std::wstring& description)
     const DataWriter& point = *mSyncPoints.front();
     std::vector<ReplayFile::Block> blocks(1);
     blocks[0].assign(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
-    const std::time_t now = GalvorApp::ClockNow();
+    const std::time_t now = (mApp ? mApp->mServices : GetGameServices()).Now();
     return ReplayFile::Write(ReplayFile::PathForId(id), description, static_cast<uint32_t>(now), blocks);
 }
 

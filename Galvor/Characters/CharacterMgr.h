@@ -106,10 +106,10 @@ public:
     // colour is not used.
     void CreateShooterImage(int colour);
 
-    // Tests and the fuzz target: makes the figures' textures from pixels
-    // instead of through the application and GL.
+    // Makes the figures' textures from pixels instead of through the
+    // application and GL (a program without either: the fuzz target).
     typedef std::function<Image*(int width, int height, const uint32_t* pixels)> TextureMaker;
-    void SetTextureMakerForTests(TextureMaker maker) { mTextureMaker = std::move(maker); }
+    void SetTextureMaker(TextureMaker maker) { mTextureMaker = std::move(maker); }
 
     // The figure's drawing origin in display pixels for a frame.
     TandoVector2 GetOrigin(const CharacterInfo& info, const CharacterImage& frame) const;

@@ -14,6 +14,7 @@
 namespace Tando {
 
 class Dialog;
+class GameServices;
 class ImageMgr;
 class SoundInstance;
 
@@ -95,11 +96,11 @@ float GetAngleConstraint();
 // Declared here for every layer, answered by the application layer
 // (Galvor/App/GameLocators.cpp), which alone sees the board and the rules.
 
-// The application's picture cache; null without the game's application,
-// unless tests installed one (SetImageMgrForTests).
+// The game's services: those installed (GameServices::Install), else the
+// application's, else plain ones (the system clock, no picture cache).
+const GameServices& GetGameServices();
+// The services' picture cache; null without one.
 ImageMgr* GetImageMgr();
-// Tests only: GetImageMgr answers this cache while it is not null.
-void SetImageMgrForTests(ImageMgr* cache);
 
 // What level objects and the screen frame ask of the running play field.
 // True while a play field exists (the game's application runs one).

@@ -51,8 +51,9 @@ public:
     // folder cannot be named.
     static std::string GetDownloadedContentDir();
 
-    // Tests only: loads through the function instead of the application.
-    void SetLoaderForTests(Loader loader) { mLoader = std::move(loader); }
+    // Loads through the function instead of the application's picture
+    // loading; null goes back to it.
+    void SetLoader(Loader loader) { mLoader = std::move(loader); }
 
 private:
     std::map<std::string, MemoryImage*, StringLessNoCase> mPathMap;

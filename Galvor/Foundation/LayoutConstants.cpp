@@ -46,9 +46,34 @@ int DisplayClassForLongSide(int longSide)
     return 0;
 }
 
-void scaleLayoutConstants(int factor)
+void SetLayoutScale(int factor)
 {
     // clang-format off
+#define ZINDLE_LAYOUT_INT_RESTORE(name, value, scaling) name = value;
+#define ZINDLE_LAYOUT_INTS_RESTORE(name, scaling, ...) \
+    { \
+        const int32_t values[] = {__VA_ARGS__}; \
+        for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) \
+            name[i] = values[i]; \
+    }
+#define ZINDLE_LAYOUT_FLOAT_RESTORE(name, value, scaling) name = value;
+#define ZINDLE_LAYOUT_FLOATS_RESTORE(name, scaling, ...) \
+    { \
+        const float values[] = {__VA_ARGS__}; \
+        for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) \
+            name[i] = values[i]; \
+    }
+    ZINDLE_LAYOUT_CONSTANTS(ZINDLE_LAYOUT_INT_RESTORE, ZINDLE_LAYOUT_INTS_RESTORE, ZINDLE_LAYOUT_FLOAT_RESTORE,
+                            ZINDLE_LAYOUT_FLOATS_RESTORE)
+#undef ZINDLE_LAYOUT_INT_RESTORE
+#undef ZINDLE_LAYOUT_INTS_RESTORE
+#undef ZINDLE_LAYOUT_FLOAT_RESTORE
+#undef ZINDLE_LAYOUT_FLOATS_RESTORE
+    // clang-format on
+    gAppliedFactor = 1;
+    if (factor == 1)
+        return;
+        // clang-format off
 #define ZINDLE_LAYOUT_INT_SCALE(name, value, scaling) \
     if (Scaled(scaling)) \
         name *= factor;
@@ -81,42 +106,15 @@ void ChooseDisplayClass(TandoAppBase& app, int shortSide, int longSide)
     int displayClass = DisplayClassForLongSide(longSide);
     TandoAppBase::mResoultionType = displayClass;
     TandoAppBase::mLayoutScaleFactor = RESOLUTION_SCALE_FACTOR[displayClass];
-    // A second application in the process must not scale the constants again.
-    if (TandoAppBase::mLayoutScaleFactor != 1 && gAppliedFactor == 1)
-        scaleLayoutConstants(TandoAppBase::mLayoutScaleFactor);
+    // A second application of the class must not scale the constants again.
+    if (TandoAppBase::mLayoutScaleFactor != gAppliedFactor)
+        SetLayoutScale(TandoAppBase::mLayoutScaleFactor);
     TandoAppBase::mResPathPrefix = PATH_RESOLUTION_PREFIX[displayClass];
 }
 
 void ChooseDisplayClass(TandoAppBase& app)
 {
     ChooseDisplayClass(app, GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight());
-}
-
-void RestoreLayoutConstantsForTests()
-{
-    // clang-format off
-#define ZINDLE_LAYOUT_INT_RESTORE(name, value, scaling) name = value;
-#define ZINDLE_LAYOUT_INTS_RESTORE(name, scaling, ...) \
-    { \
-        const int32_t values[] = {__VA_ARGS__}; \
-        for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) \
-            name[i] = values[i]; \
-    }
-#define ZINDLE_LAYOUT_FLOAT_RESTORE(name, value, scaling) name = value;
-#define ZINDLE_LAYOUT_FLOATS_RESTORE(name, scaling, ...) \
-    { \
-        const float values[] = {__VA_ARGS__}; \
-        for (size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) \
-            name[i] = values[i]; \
-    }
-    ZINDLE_LAYOUT_CONSTANTS(ZINDLE_LAYOUT_INT_RESTORE, ZINDLE_LAYOUT_INTS_RESTORE, ZINDLE_LAYOUT_FLOAT_RESTORE,
-                            ZINDLE_LAYOUT_FLOATS_RESTORE)
-#undef ZINDLE_LAYOUT_INT_RESTORE
-#undef ZINDLE_LAYOUT_INTS_RESTORE
-#undef ZINDLE_LAYOUT_FLOAT_RESTORE
-#undef ZINDLE_LAYOUT_FLOATS_RESTORE
-    // clang-format on
-    gAppliedFactor = 1;
 }
 
 } // namespace Tando

@@ -45,22 +45,19 @@ ZINDLE_LAYOUT_CONSTANTS(ZINDLE_LAYOUT_INT_DECL, ZINDLE_LAYOUT_INTS_DECL, ZINDLE_
 // 960 gives 2, every other length 0.
 int DisplayClassForLongSide(int longSide);
 
-// Multiplies every constant marked SCALE by the factor: integers exactly,
-// floats as (float)factor * value.
-void scaleLayoutConstants(int factor);
+// Sets every constant marked SCALE to the factor times its listed value
+// (integers exactly, floats as (float)factor * value) and every other one to
+// its listed value.
+void SetLayoutScale(int factor);
 
 // The application constructor's choice of display class from the physical
 // display (short and long side in pixels): sets gPhysicalDisplayHeight, the
 // application's width and height, TandoAppBase::mResoultionType,
 // mLayoutScaleFactor and mResPathPrefix, and scales the layout constants.
-// The constants are scaled once per process, however many applications are
-// made.
+// The constants are scaled once for the class, however many applications
+// are made.
 void ChooseDisplayClass(TandoAppBase& app, int shortSide, int longSide);
 // The same for the device's display.
 void ChooseDisplayClass(TandoAppBase& app);
-
-// Tests only: puts every layout constant back to its 1024x768 value, so the
-// next ChooseDisplayClass scales again.
-void RestoreLayoutConstantsForTests();
 
 } // namespace Tando

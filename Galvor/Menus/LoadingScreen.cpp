@@ -28,17 +28,7 @@ namespace Tando {
 
 namespace {
 
-// Process-wide, as one loading screen exists per run. The tick counter
-// starts again from 0 whenever the application regains focus, so the
-// elapsed time adds up the counter's steps rather than subtracting a start
-// that may lie ahead of it.
-bool sClockStarted = false;
-uint32_t sLastTick = 0;
-uint32_t sElapsed = 0;
-bool sLogoCurvePending = true;
-float sLogoA = 0, sLogoB = 0, sLogoC = 0;
-bool sPreflightPending = true;
-bool sPreflightDone[LoadingScreen::PREFLIGHT_COUNT];
+static_assert(std::tuple_size_v<decltype(GalvorApp::LoadingRun::mPreflightDone)> == LoadingScreen::PREFLIGHT_COUNT);
 
 Image** const PREFLIGHT[LoadingScreen::PREFLIGHT_COUNT] = {
     &IMAGE_LOAD_QUORLS_BACK,
@@ -165,15 +155,6 @@ bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float&
     return true;
 }
 
-void LoadingScreen::ResetStaticsForTests()
-{
-    sClockStarted = false;
-    sLastTick = 0;
-    sElapsed = 0;
-    sLogoCurvePending = true;
-    sPreflightPending = true;
-}
-
 const std::vector<LoadingScreen::Picture>& LoadingScreen::FirstFramePictures()
 {
     static const std::vector<Picture> PICTURES = {{"IMAGE_LOAD_BREVANE", &IMAGE_LOAD_BREVANE}};
@@ -182,6 +163,7 @@ const std::vector<LoadingScreen::Picture>& LoadingScreen::FirstFramePictures()
 
 LoadingScreen::LoadingScreen(GalvorApp* app)
     : mApp(app),
+      mRun(app ? &app->mLoadingRun : &mOwnRun),
       mPlayButton(nullptr)
 {
     const bool evening = mApp && mApp->mEveningTheme;
@@ -238,14 +220,13 @@ void LoadingScreen::FitPlayButton()
 
 float LoadingScreen::LogoCurve(int t)
 {
-    if (sLogoCurvePending) {
-        sLogoC = 140.0f + 350.0f;
-        // y(50) = 80 and y(70) = 140.
-        if (Solve2Eq(2500.0f, 50.0f, 80.0f - sLogoC, 4900.0f, 70.0f, 140.0f - sLogoC, sLogoA, sLogoB))
-            sLogoCurvePending = false;
-    }
+    const float c = 140.0f + 350.0f;
+    float a = 0;
+    float b = 0;
+    // y(50) = 80 and y(70) = 140.
+    Solve2Eq(2500.0f, 50.0f, 80.0f - c, 4900.0f, 70.0f, 140.0f - c, a, b);
     const float ft = static_cast<float>(t);
-    return sLogoA * ft * ft + sLogoB * ft + sLogoC;
+    return a * ft * ft + b * ft + c;
 }
 
 int LoadingScreen::BumpOffset() const
@@ -269,15 +250,15 @@ void LoadingScreen::Update()
 
     uint32_t elapsed = 0;
     const uint32_t now = Win32Emulation::GetTickCount();
-    if (!sClockStarted) {
-        sClockStarted = true;
+    if (!mRun->mClockStarted) {
+        mRun->mClockStarted = true;
     } else {
         // Below the last reading the counter has restarted: `now` is the
         // time since then.
-        sElapsed += now >= sLastTick ? now - sLastTick : now;
-        elapsed = sElapsed;
+        mRun->mElapsed += now >= mRun->mLastTick ? now - mRun->mLastTick : now;
+        elapsed = mRun->mElapsed;
     }
-    sLastTick = now;
+    mRun->mLastTick = now;
     float target = static_cast<float>(elapsed) / 9885.0f;
     if (target > 50.0f)
         target = 0.0f;
@@ -467,16 +448,12 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
 
 void LoadingScreen::PreflightNextImage(Graphics* g)
 {
-    if (sPreflightPending) {
-        std::fill(std::begin(sPreflightDone), std::end(sPreflightDone), false);
-        sPreflightPending = false;
-    }
     for (int i = 0; i < PREFLIGHT_COUNT; ++i) {
         Image* image = *PREFLIGHT[i];
-        if (sPreflightDone[i] || !image)
+        if (mRun->mPreflightDone[static_cast<size_t>(i)] || !image)
             continue;
         g->DrawImage(image, 0, 0, TRect<int>(0, 0, 1, 1));
-        sPreflightDone[i] = true;
+        mRun->mPreflightDone[static_cast<size_t>(i)] = true;
         return;
     }
 }

@@ -11,6 +11,7 @@
 //
 // Times count updates of 10 ms; the bar follows the wall clock.
 
+#include "Galvor/App/GalvorApp.h"
 #include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
@@ -20,7 +21,6 @@
 
 namespace Tando {
 
-class GalvorApp;
 class GalvorButton;
 class Graphics;
 class Image;
@@ -93,11 +93,10 @@ public:
     static std::wstring LoadFailedText();
     int SunY() const;
 
-    // Tests only: the process-wide clock start and preflight flags go back to
-    // their first-use state.
-    static void ResetStaticsForTests();
-
     GalvorApp* mApp;
+    // The application's, or this screen's own without one.
+    GalvorApp::LoadingRun* mRun;
+    GalvorApp::LoadingRun mOwnRun;
     GalvorButton* mPlayButton; // child
     float mBarValue = 0;
     float mSunAngle = 0; // degrees

@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MainMenu.h"
@@ -50,7 +51,7 @@ NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool
     mNameField->mMaxChars = MAX_NAME_CHARS;
     mNameField->mAutoCapitalizationType = 1; // each word capitalised
     if (certificate) {
-        std::tm today = GalvorApp::LocalTimeNow();
+        std::tm today = (app ? app->mServices : GetGameServices()).LocalNow();
         mDateText =
             FormatDate(NewUserText(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
         if (FONT_PLAIN)

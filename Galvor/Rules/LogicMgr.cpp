@@ -23,9 +23,6 @@
 
 namespace Tando {
 
-int LogicMgr::mLastCurPlayer = -1;
-int LogicMgr::mLastCurPlayerCount = 0;
-
 LogicMgr::LogicMgr(Board* board)
     : mStyleShotCounts(NUM_STYLESHOTS, 0),
       mBoard(board)
@@ -264,14 +261,15 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
     } else {
         // The first duel's starter is random; from then on they alternate.
         int starter = Rand() % 2;
-        if (starter == mLastCurPlayer) {
-            ++mLastCurPlayerCount;
-            if (mLastCurPlayerCount > 1)
+        PlayMemory& memory = mBoard->Memory();
+        if (starter == memory.mLastStarter) {
+            ++memory.mLastStarterCount;
+            if (memory.mLastStarterCount > 1)
                 starter = 1 - starter;
         }
-        if (starter != mLastCurPlayer) {
-            mLastCurPlayerCount = 1;
-            mLastCurPlayer = starter;
+        if (starter != memory.mLastStarter) {
+            memory.mLastStarterCount = 1;
+            memory.mLastStarter = starter;
         }
         mCurPlayer = starter;
     }

@@ -475,12 +475,7 @@ public:
 
     // Nesting depth of space blasts: a blast that hits another space-blast
     // power zid runs again from inside the first. 0 outside any blast.
-    static int aDoExploderCount;
-
-    // The last duel's starting player and how many levels in a row it
-    // started; kept across boards.
-    static int mLastCurPlayer;
-    static int mLastCurPlayerCount;
+    int aDoExploderCount = 0;
 };
 
 // The caption of a power with turns left: empty for none, the name with

@@ -11,6 +11,8 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -18,7 +20,7 @@ namespace Tando {
 
 bool LogicMgr::AutoplayHolds() const
 {
-    if (mReplaying || !GalvorApp::AutoplayNow())
+    if (mReplaying || !GetGameServices().mAutoplay)
         return false;
     switch (mState) {
     case LOGICSTATE_INITLEVEL:
@@ -36,7 +38,7 @@ bool LogicMgr::AutoplayHolds() const
 
 void LogicMgr::AutoplayReseed(AutoplayPoint point)
 {
-    if (mReplaying || !GalvorApp::AutoplayNow())
+    if (mReplaying || !GetGameServices().mAutoplay)
         return;
     // FNV-1a over the level's file name, the plays of the board (a level played
     // again is not the same play), the shots taken and the point.
@@ -58,7 +60,7 @@ void LogicMgr::AutoplayReseed(AutoplayPoint point)
         mix(shots >> shift);
     }
     mix(static_cast<uint32_t>(point));
-    gCommonMTRand.SRand(GalvorApp::SeedNow() ^ hash);
+    gCommonMTRand.SRand(GetGameServices().Seed() ^ hash);
 }
 
 } // namespace Tando

@@ -15,8 +15,6 @@
 
 namespace Tando {
 
-int LogicMgr::aDoExploderCount = 0;
-
 namespace {
 
 // The level's pegs that can still be hit, in list order. A copy, because

@@ -11,6 +11,8 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -241,7 +243,7 @@ void LogicMgr::UpdatePreShot()
     // Under the test hook the search aims the human's turns too, once a
     // turn, at the hardest skill and a quicker pace (the shot it picks is the
     // same); the player's FIRE still shoots.
-    const bool autoplay = !IsComputerTurn() && !mBoard->mDialogUp && GalvorApp::AutoplayNow();
+    const bool autoplay = !IsComputerTurn() && !mBoard->mDialogUp && GetGameServices().mAutoplay;
     if (autoplay && mAutoplaySearched && !mAutoplayAimed && mBoard->mAIMgr && !mBoard->mAIMgr->mThinking) {
         mAutoplayAimed = true;
         Log(LogLevel::Debug, "Rules", "Autoplay aimed at %.4f on %s", static_cast<double>(mAimAngle),

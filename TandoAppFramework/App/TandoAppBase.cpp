@@ -9,6 +9,7 @@
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "TandoAppFramework/Platform/AudioSession.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Threads/AutoCrit.h"
@@ -31,10 +32,6 @@ int TandoAppBase::mLayoutScaleFactor = 1;
 std::string TandoAppBase::mResPathPrefix;
 
 namespace {
-
-// Time of the last Process call, 0 before the first. One per program, like
-// the application itself; kept outside the function only so tests can reset it.
-double sPreviousUpdateTime = 0.0;
 
 constexpr double kStepSeconds = 0.01;    // 100 update steps a second
 constexpr double kMaxFrameSeconds = 0.1; // at most 10 steps a frame; a longer stall is dropped
@@ -79,9 +76,11 @@ TandoAppBase::TandoAppBase()
       mRotationLocked(false),
       mTouchTransformOn(false),
       mTouchTransform{},
+      mAudioSession(&AudioSession::Platform()),
       mAudioSessionActive(false),
       mMusicOn(false),
       mStepRemainder(0.0),
+      mPreviousUpdateTime(0.0),
       mContentUpdater(nullptr)
 {
     gTandoAppBase = this;
@@ -194,12 +193,12 @@ bool TandoAppBase::UpdateApp()
 bool TandoAppBase::Process(bool)
 {
     double now = GetCurrentAbsoluteTime();
-    if (sPreviousUpdateTime == 0.0 || mStepRemainder < 0.0) {
-        sPreviousUpdateTime = now;
+    if (mPreviousUpdateTime == 0.0 || mStepRemainder < 0.0) {
+        mPreviousUpdateTime = now;
         mStepRemainder = kStepSeconds;
     }
 
-    double available = (now - sPreviousUpdateTime) + mStepRemainder;
+    double available = (now - mPreviousUpdateTime) + mStepRemainder;
     if (available > kMaxFrameSeconds)
         available = kMaxFrameSeconds;
 
@@ -209,13 +208,8 @@ bool TandoAppBase::Process(bool)
     }
 
     mStepRemainder = available;
-    sPreviousUpdateTime = now;
+    mPreviousUpdateTime = now;
     return true;
-}
-
-void TandoAppBase::ResetUpdateClockForTests()
-{
-    sPreviousUpdateTime = 0.0;
 }
 
 void TandoAppBase::UpdateFrames()

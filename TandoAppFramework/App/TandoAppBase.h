@@ -36,6 +36,7 @@ class MemoryImage;
 class Dialog;
 class MusicInterface;
 class ResourceManager;
+class AudioSession;
 class SoundManager;
 class Widget;
 class WidgetManager;
@@ -131,10 +132,12 @@ public:
     // 4 x 4 in column order: element (row r, column c) is number 4c + r.
     float mTouchTransform[16];
 
+    AudioSession* mAudioSession; // not owned; the platform's unless set
     bool mAudioSessionActive;
     bool mMusicOn;
 
     double mStepRemainder;           // seconds carried from one update call to the next
+    double mPreviousUpdateTime;      // of the last Process call, 0 before the first
     ContentUpdater* mContentUpdater; // owned; null without a registered maker
 
     TandoAppBase();
@@ -273,10 +276,6 @@ public:
 
     // Answers the refresh flag and clears it, in one atomic step.
     static bool UpdateAllowInputTimeStamp();
-
-    // Tests only: forgets the time of the last update, so the next Process
-    // runs as the program's first did. One application runs per program.
-    static void ResetUpdateClockForTests();
 
     // Orientation and touch mapping.
     void MapScreenPointToLogicalPoint(float x, float y, float* outX, float* outY);

@@ -15,16 +15,16 @@ namespace Tando {
 
 namespace {
 
-void SetSessionCategory(uint32_t category)
+void SetSessionCategory(AudioSession& session, uint32_t category)
 {
-    StatusCheckedCall(AudioSessionSetCategory(category),
+    StatusCheckedCall(session.SetCategory(category),
                       "AudioSessionSetProperty( kAudioSessionProperty_AudioCategory, sizeof sessionCategory, "
                       "&sessionCategory )");
 }
 
-void SetSessionActive(bool active)
+void SetSessionActive(AudioSession& session, bool active)
 {
-    StatusCheckedCall(AudioSessionSetActive(active),
+    StatusCheckedCall(session.SetActive(active),
                       active ? "AudioSessionSetActive( true )" : "AudioSessionSetActive( false )");
 }
 
@@ -119,18 +119,18 @@ void TandoAppBase::ActivateAudioSession()
         return;
 
     uint32_t otherAudioIsPlaying = 0;
-    StatusCheckedCall(AudioSessionGetOtherAudioIsPlaying(&otherAudioIsPlaying),
+    StatusCheckedCall(mAudioSession->GetOtherAudioIsPlaying(&otherAudioIsPlaying),
                       "AudioSessionGetProperty( kAudioSessionProperty_OtherAudioIsPlaying, &propertySize, "
                       "&otherAudioIsPlaying )");
     if (otherAudioIsPlaying) {
         // Our effects mix with the other program's audio; our music stays off.
-        SetSessionCategory(AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS);
-        SetSessionActive(true);
+        SetSessionCategory(*mAudioSession, AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS);
+        SetSessionActive(*mAudioSession, true);
         mMusicOn = false;
     } else {
-        SetSessionCategory(AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK);
-        SetSessionActive(true);
-        SetSessionCategory(AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
+        SetSessionCategory(*mAudioSession, AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK);
+        SetSessionActive(*mAudioSession, true);
+        SetSessionCategory(*mAudioSession, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
         mMusicOn = true;
     }
     mAudioSessionActive = true;
@@ -138,7 +138,7 @@ void TandoAppBase::ActivateAudioSession()
 
 void TandoAppBase::DeactivateAudioSession()
 {
-    SetSessionActive(false);
+    SetSessionActive(*mAudioSession, false);
     mAudioSessionActive = false;
 }
 
@@ -149,9 +149,9 @@ void TandoAppBase::EnableMusic(bool on)
         if (mSoundManager)
             mSoundManager->Enable(false);
         DeactivateAudioSession();
-        SetSessionCategory(AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK);
-        SetSessionActive(true);
-        SetSessionCategory(AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
+        SetSessionCategory(*mAudioSession, AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK);
+        SetSessionActive(*mAudioSession, true);
+        SetSessionCategory(*mAudioSession, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
         if (mSoundManager)
             mSoundManager->Enable(true);
         mMusicOn = true;

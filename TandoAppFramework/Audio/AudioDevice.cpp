@@ -7,19 +7,6 @@
 
 namespace Tando {
 
-namespace {
-
-// The log says once per run that there is nothing to hear.
-std::atomic<bool> gToldSilent{false};
-
-void SaySilentOnce(const char* why)
-{
-    if (!gToldSilent.exchange(true))
-        Log(LogLevel::Info, "Audio", "%s: the game runs silent", why);
-}
-
-} // namespace
-
 AudioDevice& AudioDevice::Shared()
 {
     static AudioDevice device;
@@ -29,7 +16,8 @@ AudioDevice& AudioDevice::Shared()
 AudioDevice::AudioDevice()
     : mInRender(false),
       mOpen(false),
-      mAttached(0)
+      mAttached(0),
+      mToldSilent(false)
 {
     for (std::atomic<AudioSource*>& source : mSources)
         source.store(nullptr);
@@ -62,12 +50,15 @@ bool AudioDevice::Attach(AudioSource* source)
     if (!mOutput) {
         mOutput = CreateAudioOutput();
         mOpen = mOutput->Open(&AudioDevice::RenderProc, this);
+        const char* silent = nullptr;
         if (!mOpen) {
-            SaySilentOnce("No audio device");
+            silent = "No audio device";
         } else if (!mOutput->IsAudible()) {
             Log(LogLevel::Debug, "Audio", "audio device '%s' discards its output", mOutput->Name());
-            SaySilentOnce("The audio device plays nothing");
+            silent = "The audio device plays nothing";
         }
+        if (silent && !mToldSilent.exchange(true))
+            Log(LogLevel::Info, "Audio", "%s: the game runs silent", silent);
     }
     return mOpen;
 }
@@ -117,11 +108,6 @@ void AudioDevice::Render(float* stereo, int frames)
     mInRender.store(false);
     for (int i = 0; i < frames * AUDIO_CHANNELS; ++i)
         stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
-}
-
-void AudioDevice::ResetSilentNoticeForTests()
-{
-    gToldSilent.store(false);
 }
 
 void AudioDevice::RenderProc(void* context, float* stereo, int frames)

@@ -39,9 +39,6 @@ public:
     // arrives zeroed) and keeps the sum within [-1, 1].
     void Render(float* stereo, int frames);
 
-    // Tests only: the next run without a device says so again.
-    static void ResetSilentNoticeForTests();
-
 private:
     static void RenderProc(void* context, float* stereo, int frames);
 
@@ -51,6 +48,7 @@ private:
     std::unique_ptr<AudioOutput> mOutput;
     bool mOpen;
     int mAttached;
+    std::atomic<bool> mToldSilent; // the log said once that there is nothing to hear
 };
 
 } // namespace Tando

@@ -25,9 +25,10 @@ bool HasExtension(const std::string& path)
 
 } // namespace
 
-CoreAudioSoundManager::CoreAudioSoundManager()
+CoreAudioSoundManager::CoreAudioSoundManager(AudioDevice& device)
     : mEnabled(false),
       mMasterVolume(0.8),
+      mDevice(device),
       mOutputUnit(false),
       mAttached(false),
       mOutputVolume(1.0f),
@@ -73,16 +74,16 @@ void CoreAudioSoundManager::CreateAudioUnits()
     mAppliedOutputVolume = mOutputVolume.load();
     // Without a device nothing would ever finish playing, so no instance is
     // handed out: the game runs silent.
-    mOutputUnit = AudioDevice::Shared().Attach(this);
+    mOutputUnit = mDevice.Attach(this);
     if (!mOutputUnit)
-        AudioDevice::Shared().Detach(this);
+        mDevice.Detach(this);
 }
 
 void CoreAudioSoundManager::ReleaseAudioUnits()
 {
     if (!mOutputUnit)
         return;
-    AudioDevice::Shared().Detach(this); // no pass runs from here on
+    mDevice.Detach(this); // no pass runs from here on
     ReleaseChannels();
     mOutputUnit = false;
 }

@@ -7,6 +7,7 @@
 // try and skipping a busy channel, so it never waits, allocates or reads a
 // file. Loads may come from the loading thread.
 
+#include "TandoAppFramework/Audio/AudioDevice.h"
 #include "TandoAppFramework/Audio/AudioSource.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundBuffer.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
@@ -28,7 +29,8 @@ public:
     // Frames mixed at a time; longer passes are mixed in pieces.
     static constexpr int MAX_CHUNK_FRAMES = 1024;
 
-    CoreAudioSoundManager();
+    // Mixes into the program's one device unless given another.
+    explicit CoreAudioSoundManager(AudioDevice& device = AudioDevice::Shared());
     ~CoreAudioSoundManager() override;
 
     void Enable(bool on) override;
@@ -72,6 +74,7 @@ protected:
     bool LoadCoreAudioFile(unsigned int soundId, const std::string& path);
 
 private:
+    AudioDevice& mDevice;
     bool mOutputUnit; // the mixer exists and an output pulls it
     bool mAttached;
     std::atomic<float> mOutputVolume; // the effects output's own volume

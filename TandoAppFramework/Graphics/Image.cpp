@@ -13,19 +13,19 @@ namespace Tando {
 
 namespace {
 
-TextureSidesForTests gTextureSides = TextureSidesForTests::ASK_GL;
+TextureSides gTextureSides = TextureSides::ASK_GL;
 
 bool HasLimitedNpot()
 {
-    if (gTextureSides != TextureSidesForTests::ASK_GL)
-        return gTextureSides == TextureSidesForTests::LIMITED_NPOT;
+    if (gTextureSides != TextureSides::ASK_GL)
+        return gTextureSides == TextureSides::LIMITED_NPOT;
     return IsGLExtensionSupported("GL_APPLE_texture_2D_limited_npot");
 }
 
 bool HasFullNpot()
 {
-    if (gTextureSides != TextureSidesForTests::ASK_GL)
-        return gTextureSides == TextureSidesForTests::ANY_SIZE;
+    if (gTextureSides != TextureSides::ASK_GL)
+        return gTextureSides == TextureSides::ANY_SIZE;
     return IsGLExtensionSupported("GL_OES_texture_npot") || IsGLExtensionSupported("GL_ARB_texture_non_power_of_two");
 }
 
@@ -45,7 +45,7 @@ int GutteredSide(int n)
 
 } // namespace
 
-void SetTextureSidesForTests(TextureSidesForTests sides)
+void SetTextureSides(TextureSides sides)
 {
     gTextureSides = sides;
 }

@@ -112,9 +112,9 @@ public:
                          int drawMode, float dx, float dy, bool linear);
 };
 
-// Tests only: which textures texture creation takes GL to have, instead of
-// asking GL's extension list.
-enum class TextureSidesForTests {
+// Which texture sides texture creation takes GL to allow: GL's extension
+// list is asked (the default), or the answer is given.
+enum class TextureSides {
     ASK_GL,
     POWER_OF_TWO,
     // Limited non-power-of-two sides: no mip-maps, clamped edges.
@@ -122,6 +122,6 @@ enum class TextureSidesForTests {
     // Any size: a picture is uploaded at its own size plus a one-texel gutter.
     ANY_SIZE,
 };
-void SetTextureSidesForTests(TextureSidesForTests sides);
+void SetTextureSides(TextureSides sides);
 
 } // namespace Tando

@@ -143,12 +143,21 @@ void GetLogicalScreenSize(int* width, int* height)
     *height = a > b ? b : a;
 }
 
-void (*gVertexWatcher)(float x, float y, unsigned int color) = nullptr;
+namespace {
+VertexSink* gVertexSink = nullptr;
+}
+
+VertexSink* SetVertexSink(VertexSink* sink)
+{
+    VertexSink* before = gVertexSink;
+    gVertexSink = sink;
+    return before;
+}
 
 void AddVertex(float x, float y, unsigned int color, float u, float v)
 {
-    if (gVertexWatcher != nullptr)
-        gVertexWatcher(x, y, color);
+    if (gVertexSink != nullptr)
+        gVertexSink->AddVertex(x, y, color);
     if (VertexCount >= BATCH_VERTEX_CAPACITY)
         DrawFullBatch();
 

@@ -86,9 +86,15 @@ int16_t WrapToFixed16(float value);
 // while no texture is bound. A full batch draws its whole primitives and
 // carries an unfinished one over, so it is never overrun.
 void AddVertex(float x, float y, unsigned int color, float u, float v);
-// Told of every vertex added (logical pixels, premultiplied colour) while set:
-// lets tests see where drawing lands before the screen's edge cuts it.
-extern void (*gVertexWatcher)(float x, float y, unsigned int color);
+// Told of every vertex added (logical pixels, premultiplied colour) while it
+// is set: where drawing lands before the screen's edge cuts it.
+class VertexSink {
+public:
+    virtual ~VertexSink() = default;
+    virtual void AddVertex(float x, float y, unsigned int color) = 0;
+};
+// Sets the sink, or none with null; answers the one set before.
+VertexSink* SetVertexSink(VertexSink* sink);
 // Call before the vertices of one primitive group (GL_TRIANGLES or GL_LINES):
 // flushes when the kind changes or the group would not fit.
 void BeginPrimitive(int count, unsigned int kind);

@@ -1,58 +1,31 @@
-// The audio session over Linux. Programs here share the sound card through the
-// sound server, so there is no session to claim: another program's audio
-// never counts as playing, and the calls only keep what they were told.
+// The audio session over Linux: there is no session to claim, so another
+// program's audio never counts as playing and the calls change nothing.
 
 #include "TandoAppFramework/Platform/AudioSession.h"
 
-#include <mutex>
-
 namespace Tando {
 
-namespace {
-
-std::mutex sLock;
-AudioSessionStateForTests sState{0, false, 0};
-bool sOtherAudioIsPlaying = false;
-int32_t sStatus = 0;
-
-} // namespace
-
-int32_t AudioSessionGetOtherAudioIsPlaying(uint32_t* playing)
+int32_t AudioSession::GetOtherAudioIsPlaying(uint32_t* playing)
 {
-    std::lock_guard<std::mutex> guard(sLock);
-    ++sState.mCalls;
     if (playing)
-        *playing = sOtherAudioIsPlaying ? 1 : 0;
-    return sStatus;
+        *playing = 0;
+    return 0;
 }
 
-int32_t AudioSessionSetCategory(uint32_t category)
+int32_t AudioSession::SetCategory(uint32_t)
 {
-    std::lock_guard<std::mutex> guard(sLock);
-    ++sState.mCalls;
-    sState.mCategory = category;
-    return sStatus;
+    return 0;
 }
 
-int32_t AudioSessionSetActive(bool active)
+int32_t AudioSession::SetActive(bool)
 {
-    std::lock_guard<std::mutex> guard(sLock);
-    ++sState.mCalls;
-    sState.mActive = active;
-    return sStatus;
+    return 0;
 }
 
-AudioSessionStateForTests GetAudioSessionStateForTests()
+AudioSession& AudioSession::Platform()
 {
-    std::lock_guard<std::mutex> guard(sLock);
-    return sState;
-}
-
-void SetAudioSessionForTests(bool otherAudioIsPlaying, int32_t status)
-{
-    std::lock_guard<std::mutex> guard(sLock);
-    sOtherAudioIsPlaying = otherAudioIsPlaying;
-    sStatus = status;
+    static AudioSession session;
+    return session;
 }
 
 } // namespace Tando

@@ -3,7 +3,8 @@
 // The platform's audio session as the application base talks to it: whether
 // another program is playing audio, the session's category and whether it is
 // active. Each call answers a status, 0 for success. Linux has no session to
-// share, so AudioSession.cpp only keeps what it was told.
+// share: programs share the sound card through the sound server, so the
+// platform's session answers that no other audio plays and claims nothing.
 
 #include <cstdint>
 
@@ -14,20 +15,17 @@ constexpr uint32_t AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS = 0x75696
 constexpr uint32_t AUDIO_SESSION_CATEGORY_MEDIA_PLAYBACK = 0x6D656469;               // "medi"
 constexpr uint32_t AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND = 0x736F6C6F;           // "solo"
 
-// *playing becomes non-zero while another program's audio plays.
-int32_t AudioSessionGetOtherAudioIsPlaying(uint32_t* playing);
-int32_t AudioSessionSetCategory(uint32_t category);
-int32_t AudioSessionSetActive(bool active);
+class AudioSession {
+public:
+    virtual ~AudioSession() = default;
 
-// Tests only: what the session was told, and how many calls reached it.
-struct AudioSessionStateForTests {
-    uint32_t mCategory; // 0 before any was set
-    bool mActive;
-    int mCalls;
+    // *playing becomes non-zero while another program's audio plays.
+    virtual int32_t GetOtherAudioIsPlaying(uint32_t* playing);
+    virtual int32_t SetCategory(uint32_t category);
+    virtual int32_t SetActive(bool active);
+
+    // The program's session on this platform.
+    static AudioSession& Platform();
 };
-AudioSessionStateForTests GetAudioSessionStateForTests();
-// Tests only: the answer of the other-audio question (Linux: no), and the
-// status every call answers (0).
-void SetAudioSessionForTests(bool otherAudioIsPlaying, int32_t status);
 
 } // namespace Tando

@@ -38,7 +38,7 @@ std::mutex sResourceDirLock;
 std::string sResourceDir;       // "" until worked out
 std::string sResourceDirOption; // the --data option; "" when not given
 
-std::atomic<double (*)()> sTimeSourceForTests{nullptr};
+std::atomic<double (*)()> sTimeSource{nullptr};
 
 // The display class is 1024 x 768 landscape; in portrait terms the display
 // is 768 wide and 1024 high.
@@ -210,11 +210,6 @@ void SetResourceDirOption(const std::string& folder)
     sResourceDir.clear();
 }
 
-void ResetResourceDirForTests()
-{
-    SetResourceDirOption(std::string());
-}
-
 int GetBundleVersionInteger()
 {
     return kVersionMajor * 10000 + kVersionMinor * 100 + kVersionPatch;
@@ -240,16 +235,16 @@ std::string GetDocumentsDir()
 
 double GetCurrentAbsoluteTime()
 {
-    if (double (*source)() = sTimeSourceForTests.load())
+    if (double (*source)() = sTimeSource.load())
         return source();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void SetAbsoluteTimeSourceForTests(double (*source)())
+void SetAbsoluteTimeSource(double (*source)())
 {
-    sTimeSourceForTests = source;
+    sTimeSource = source;
     // The tick counter below runs on the same clock.
-    Win32Emulation::SetTimeSourceForTests(source);
+    Win32Emulation::SetTimeSource(source);
 }
 
 UI_ORIENTATION GetStartupOrientation()

@@ -25,11 +25,10 @@ std::string GetResourceDir();
 // "" when none exists.
 std::string GetResourceDir(const std::string& name);
 
-// Shell only: the folder given with --data; it wins over the environment.
+// The folder given with --data; it wins over the environment. Either way the
+// folder worked out before is forgotten; "" leaves the choice to the
+// environment again.
 void SetResourceDirOption(const std::string& folder);
-
-// Tests only: forgets the resource folder worked out and the --data option.
-void ResetResourceDirForTests();
 
 // The program's version as one number (major * 10000 + minor * 100 + patch:
 // 10000 for 1.0.0), and as its short text ("1.0.0").
@@ -45,9 +44,9 @@ std::string GetDocumentsDir();
 // origin is arbitrary. The fixed-step update runs on it.
 double GetCurrentAbsoluteTime();
 
-// Tests only: makes GetCurrentAbsoluteTime answer what source answers; null
-// returns to the real clock.
-void SetAbsoluteTimeSourceForTests(double (*source)());
+// The clock GetCurrentAbsoluteTime and the tick counter read: what source
+// answers, or the steady clock while it is null (the default).
+void SetAbsoluteTimeSource(double (*source)());
 
 // The interface orientation the program starts in.
 UI_ORIENTATION GetStartupOrientation();

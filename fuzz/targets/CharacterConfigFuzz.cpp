@@ -99,13 +99,13 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
 
     Tando::gPhysicalDisplayHeight = 768;
     Tando::CharacterMgr mgr;
-    mgr.SetTextureMakerForTests([](int w, int h, const uint32_t*) {
+    mgr.SetTextureMaker([](int w, int h, const uint32_t*) {
         Tando::Image* image = new Tando::Image();
         image->mWidth = w;
         image->mHeight = h;
         return image;
     });
-    mgr.mImageMgr->SetLoaderForTests([&folder](const std::string& file) -> Tando::MemoryImage* {
+    mgr.mImageMgr->SetLoader([&folder](const std::string& file) -> Tando::MemoryImage* {
         if (file != folder + "pupil")
             return nullptr;
         Tando::MemoryImage* image = new Tando::MemoryImage();

@@ -159,7 +159,7 @@ protected:
     ~AppControllerTest() override
     {
         mController.reset();
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
 
     // Launches and activates through a window event, as the program does;
@@ -397,7 +397,7 @@ TEST_F(AppControllerTest, CancelReachesTheCoreEvenPastTheGate)
 TEST_F(AppControllerTest, LegacyGateConsumesTheFlagWithoutMoving)
 {
     Launch();
-    mController->SetLegacyInputGateForTests(true);
+    mController->SetLegacyInputGate(true);
     Tando::TandoAppBase::mUpdateAllowInputTimeStamp = true;
     mController->RenderGLScene();
     EXPECT_EQ(mController->AllowInputTimestamp(), 0.0);

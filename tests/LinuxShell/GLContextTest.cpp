@@ -118,14 +118,19 @@ GLuint PaintTextureGreen()
 // it, and on a 1 x 1 off-screen buffer.
 class WindowlessContext : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { GLContext::SetAvoidSurfacelessForTests(GetParam()); }
-    void TearDown() override { GLContext::SetAvoidSurfacelessForTests(false); }
+    // The main context, told whether its windowless contexts avoid going
+    // without a surface (the parameter).
+    void ChooseSharing() const
+    {
+        static_cast<GLContext*>(Tando::GetMainGLContext())->SetSharesSurfaceless(!GetParam());
+    }
 };
 
 TEST_P(WindowlessContext, LoadingThreadContextMakesTexturesTheMainThreadDraws)
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    ChooseSharing();
     gl.ClearMainFrameBuffer(kContextBlue);
     const int windowsBefore = CountWindows();
 
@@ -173,6 +178,7 @@ TEST_P(WindowlessContext, MainContextDrawsAgainAfterAWindowlessOneOnTheSameThrea
 {
     GLTestContext gl;
     ASSERT_TRUE(gl.IsReady()) << gl.Failure();
+    ChooseSharing();
     gl.ClearMainFrameBuffer(kContextBlue);
     void* main = Tando::GetMainGLContext();
     Tando::AutoCrit lock(Tando::GraphicsCritSect);

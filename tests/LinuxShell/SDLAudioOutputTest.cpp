@@ -70,12 +70,12 @@ TEST(SDLAudioOutput, TheGamePlaysThroughTheDeviceAndSaysItIsSilent)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::vector<std::string> messages;
     Tando::SetLogSink([&](Tando::LogLevel, const char*, const char* message) { messages.push_back(message); });
-    Tando::AudioDevice::ResetSilentNoticeForTests();
     RegisterSDLAudioOutput();
     std::string dir = TandoTest::TestScratchDir("/tmp/zindle-sdl-audio").string();
     ASSERT_TRUE(AudioFixtures::WriteSound(dir + "/pop.caf", std::vector<float>(2000, 0.3f), 1, 44100));
     {
-        Tando::CoreAudioSoundManager sounds;
+        Tando::AudioDevice device;
+        Tando::CoreAudioSoundManager sounds(device);
         ASSERT_TRUE(sounds.LoadSound(0, dir + "/pop.caf"));
         sounds.Enable(true);
         ASSERT_TRUE(sounds.Initialized());

@@ -170,8 +170,8 @@ double FakeNow()
 
 class FakeClock {
 public:
-    FakeClock() { SetTimeSourceForTests(&FakeNow); }
-    ~FakeClock() { SetTimeSourceForTests(nullptr); }
+    FakeClock() { SetTimeSource(&FakeNow); }
+    ~FakeClock() { SetTimeSource(nullptr); }
 };
 
 TEST(Win32EmulationTest, TickCountIsMillisecondsSinceGenesis)

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -35,27 +36,29 @@ protected:
         UseBundleFolder();
         mSavedPrefix = Tando::TandoAppBase::mResPathPrefix;
         Tando::TandoAppBase::mResPathPrefix = "1024x768/";
-        Tando::SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([](const std::string&) -> Tando::MemoryImage* { return nullptr; });
+        mServices.mPictures = &mCache;
+        Tando::GameServices::Install(&mServices);
+        mCache.SetLoader([](const std::string&) -> Tando::MemoryImage* { return nullptr; });
         mReady = true;
     }
 
     void TearDown() override
     {
-        unsetenv("ZINDLE_AUTOPLAY");
-        unsetenv("ZINDLE_SEED");
         if (!mReady)
             return;
         mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        Tando::SetImageMgrForTests(nullptr);
+        mCache.SetLoader(nullptr);
+        Tando::GameServices::Install(nullptr);
         Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
         Tando::AIMgr::mSkillLevel = 0;
     }
 
     const std::string mLevel;
     Tando::ImageMgr mCache;
+    // Installed while the test runs: the cache above; no autoplay, no fixed
+    // seed until a test asks for them.
+    Tando::GameServices mServices;
 
 private:
     std::string mSavedPrefix;

@@ -28,7 +28,7 @@ inline std::string BundleFolder()
 // Makes the bundle the resource folder, as the game finds it.
 inline void UseBundleFolder()
 {
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
     Tando::SetResourceDirOption(BundleFolder());
 }
 

@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         Tando::SetLogSink(Tando::LogSink());
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
 
     std::vector<std::string> Lines()

@@ -105,7 +105,7 @@ struct RoadBallPicture {
 bool RoadLoadBall(RoadBallPicture* ball, std::string* error)
 {
     const std::string saved = Tando::TandoAppBase::mResPathPrefix;
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
     Tando::SetResourceDirOption(BuildFolder() + "/LinuxShell/data/");
     Tando::TandoAppBase::mResPathPrefix = "1024x768/";
     Tando::TandoAppBase files; // the manager reads its maps through an application
@@ -115,13 +115,13 @@ bool RoadLoadBall(RoadBallPicture* ball, std::string* error)
     const auto entry = manager.mAtlasImageMap.find("IMAGE_BALL");
     if (entry == manager.mAtlasImageMap.end()) {
         *error = "the bundle has no IMAGE_BALL";
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
         return false;
     }
     const auto* res = static_cast<const Tando::ResourceManager::AtlasImageRes*>(entry->second);
     std::unique_ptr<ImageLib::Image> atlas(
         res->mAtlas ? ImageLib::GetImage(Tando::GetResourceDir() + res->mAtlas->mPath, false) : nullptr);
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
     if (!atlas || res->mX < 0 || res->mY < 0 || res->mX + res->mWidth > atlas->mWidth ||
         res->mY + res->mHeight > atlas->mHeight) {
         *error = "the ball's atlas picture did not load";

@@ -353,7 +353,7 @@ void FontTest::SetUp()
 void FontTest::TearDown()
 {
     mApp.reset();
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
 }
 
 } // namespace FontFixtures

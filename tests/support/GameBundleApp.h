@@ -26,9 +26,9 @@ struct GameBundleApp {
     std::vector<std::string> mGroups;
     std::string mFailure; // empty when open
 
-    // Opens the bundle and loads the groups of the pictures (resource ids);
-    // on failure mFailure says why.
-    void Open(const std::vector<int>& pictureIds)
+    // Opens the bundle with an application of the services and loads the
+    // groups of the pictures (resource ids); on failure mFailure says why.
+    void Open(const std::vector<int>& pictureIds, const Tando::GameServices& services = Tando::GameServices())
     {
         const char* env = std::getenv("ZINDLE_BUNDLE");
         const std::string bundle = std::string(env != nullptr ? env : ZINDLE_BUNDLE_DIR) + "/";
@@ -36,9 +36,9 @@ struct GameBundleApp {
             mFailure = "no content bundle at " + bundle;
             return;
         }
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
         Tando::SetResourceDirOption(bundle);
-        mApp = new Tando::GalvorApp();
+        mApp = new Tando::GalvorApp(services);
         if (mApp->mSoundManager == nullptr)
             mApp->mSoundManager = new Tando::CoreAudioSoundManager();
         Tando::ResourceManager* manager = mApp->mResourceManager;
@@ -80,7 +80,7 @@ struct GameBundleApp {
         mGroups.clear();
         delete mApp;
         mApp = nullptr;
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
 };
 
@@ -88,12 +88,13 @@ struct GameBundleApp {
 // derived fixture's SetUpTestSuite calls OpenBundle with its pictures.
 class GameBundleRendererTest : public RendererTest {
 protected:
-    static void OpenBundle(const std::vector<int>& pictureIds)
+    static void OpenBundle(const std::vector<int>& pictureIds,
+                           const Tando::GameServices& services = Tando::GameServices())
     {
         RendererTest::SetUpTestSuite();
         if (!sGL->IsReady())
             return;
-        sBundle.Open(pictureIds);
+        sBundle.Open(pictureIds, services);
         sApp = sBundle.mApp;
         sFailure = sBundle.mFailure;
     }

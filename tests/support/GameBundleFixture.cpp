@@ -83,7 +83,7 @@ void GameBundleTest::TearDownTestSuite()
     sApp = nullptr;
     delete sGL;
     sGL = nullptr;
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
 }
 
 void GameBundleTest::SetUp()

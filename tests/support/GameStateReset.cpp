@@ -36,11 +36,6 @@ void ResetGameState()
     Tando::ZidInfo::mColorblind = false;
     Tando::ZidInfo::mFullSized = false;
     Tando::Gun::mTryFindCollisionZid = nullptr;
-    Tando::LogicMgr::mLastCurPlayer = -1;
-    Tando::LogicMgr::mLastCurPlayerCount = 0;
-    Tando::LogicMgr::aDoExploderCount = 0;
-    Tando::Board::gLastCharacter[0] = -1;
-    Tando::Board::gLastCharacter[1] = -1;
     Tando::GalvorApp::mGameLevelPack = 0;
     Tando::AIMgr::mSkillLevel = 0;
     Tando::gCommonMTRand.SRand(4357);

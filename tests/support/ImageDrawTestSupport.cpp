@@ -106,14 +106,14 @@ void ImageDrawTest::SetUp()
     Tando::InitGraphics();
     Tando::BeginFrame();
     Tando::gTransformStack.clear();
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::ASK_GL);
+    Tando::SetTextureSides(Tando::TextureSides::ASK_GL);
 }
 
 void ImageDrawTest::TearDown()
 {
     Tando::FlushGraphics();
     Tando::gTransformStack.clear();
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::ASK_GL);
+    Tando::SetTextureSides(Tando::TextureSides::ASK_GL);
     Tando::SwitchToMainContext();
 }
 

@@ -31,10 +31,12 @@ protected:
 
     static void OpenMenus()
     {
-        Tando::GalvorApp::SetClockForTests(&Clock);
+        Tando::GameServices services;
+        services.mClock = &Clock;
         OpenBundle({Tando::IMAGE_LOAD_OVERLAY_ID, Tando::IMAGE_LOAD_BACK_ID, Tando::IMAGE_LOAD_QUORLS_BACK_ID,
                     Tando::FONT_PLAIN_ID, Tando::IMAGE_DIALOG_ID, Tando::IMAGE_FEVER_LOC_ID,
-                    Tando::IMAGE_MAINMENUCOMMON_ID, Tando::IMAGE_MAINMENU_ID, Tando::IMAGE_MAINMENUQUORLS_ID});
+                    Tando::IMAGE_MAINMENUCOMMON_ID, Tando::IMAGE_MAINMENU_ID, Tando::IMAGE_MAINMENUQUORLS_ID},
+                   services);
     }
 
     static std::time_t Clock() { return sClock; }

@@ -270,7 +270,7 @@ void ResourceTest::TearDown()
 {
     mManager.reset();
     mApp.reset();
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
 }
 
 Tando::CoreAudioSoundManager* ResourceTest::Sounds()

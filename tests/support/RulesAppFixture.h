@@ -40,7 +40,7 @@ public:
         : RulesBoard(seed)
     {
         mApp = std::make_unique<RulesTestApp>();
-        Tando::RestoreLayoutConstantsForTests();
+        Tando::SetLayoutScale(1);
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
         mBoard->mApp = mApp.get();

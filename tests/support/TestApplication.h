@@ -18,21 +18,16 @@
 
 namespace TandoTest {
 
-// While one exists, the update's clock reads the time this clock is set to,
-// and the update starts afresh (as on the program's first frame).
+// While one exists, the update's clock reads the time this clock is set to.
+// Make it before the application, whose first update starts from it.
 class ManualClock {
 public:
     explicit ManualClock(double start = 1000.0)
     {
         sNow = start;
-        Tando::SetAbsoluteTimeSourceForTests(&Now);
-        Tando::TandoAppBase::ResetUpdateClockForTests();
+        Tando::SetAbsoluteTimeSource(&Now);
     }
-    ~ManualClock()
-    {
-        Tando::SetAbsoluteTimeSourceForTests(nullptr);
-        Tando::TandoAppBase::ResetUpdateClockForTests();
-    }
+    ~ManualClock() { Tando::SetAbsoluteTimeSource(nullptr); }
     ManualClock(const ManualClock&) = delete;
     ManualClock& operator=(const ManualClock&) = delete;
 

@@ -20,7 +20,7 @@ const std::string BUNDLE = ZINDLE_BUNDLE_DIR;
 TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
 {
     GalvorApp::mGameLevelPack = 0;
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
     SetResourceDirOption(BUNDLE);
     GalvorApp app;
     TandoTest::LogCapture log;
@@ -36,7 +36,7 @@ TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
     app.mTrophyMgr->Load((BUNDLE + "/levels/trophy.cfg").c_str());
     const std::string trophies = log.Take();
     EXPECT_EQ(trophies.find("rror"), std::string::npos) << trophies;
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
 }
 
 } // namespace

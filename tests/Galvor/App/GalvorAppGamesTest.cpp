@@ -40,7 +40,7 @@ class Games : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         ChooseDisplayClass(mApp, 768, 1024);
         GalvorApp::mGameLevelPack = 0;
         mProfile.mId = 9;

@@ -34,6 +34,14 @@ std::time_t TestClock()
 }
 
 // Local time of the date and hour.
+// The application's services on the test clock.
+GameServices TestServices()
+{
+    GameServices services;
+    services.mClock = &TestClock;
+    return services;
+}
+
 std::time_t At(int year, int month, int day, int hour, int minute = 0)
 {
     std::tm when{};
@@ -96,20 +104,18 @@ protected:
     {
         ClearSettings();
         sNow = At(2026, 3, 7, 10);
-        GalvorApp::SetClockForTests(&TestClock);
     }
 
     void TearDown() override
     {
         mApp.reset();
-        GalvorApp::SetClockForTests(nullptr);
         GalvorApp::mGameLevelPack = 0;
         ZidInfo::mColorblind = false;
     }
 
     GalvorApp& Make()
     {
-        mApp = std::make_unique<GalvorApp>();
+        mApp = std::make_unique<GalvorApp>(TestServices());
         return *mApp;
     }
 
@@ -130,37 +136,38 @@ TEST_F(GalvorAppTest, EveningThemeFollowsTheInjectedHour)
     }
 }
 
-TEST_F(GalvorAppTest, ClockAndSeedComeFromTheEnvironmentWhenNoTestClockIsSet)
+TEST_F(GalvorAppTest, ClockSeedAndAutoplayComeFromTheEnvironmentAtStart)
 {
-    GalvorApp::SetClockForTests(nullptr);
     setenv("ZINDLE_CLOCK", "2026-12-24T19:30", 1);
-    std::tm local = GalvorApp::LocalTimeNow();
+    std::tm local = GameServices::FromEnvironment().LocalNow();
     EXPECT_EQ(local.tm_hour, 19);
     EXPECT_EQ(local.tm_min, 30);
     EXPECT_EQ(local.tm_mday, 24);
     setenv("ZINDLE_CLOCK", "86400", 1);
-    EXPECT_EQ(GalvorApp::ClockNow(), 86400);
+    EXPECT_EQ(GameServices::FromEnvironment().Now(), 86400);
     // Not a time: the system clock answers.
     setenv("ZINDLE_CLOCK", "tomorrow", 1);
-    EXPECT_GT(GalvorApp::ClockNow(), 1600000000);
+    EXPECT_GT(GameServices::FromEnvironment().Now(), 1600000000);
     unsetenv("ZINDLE_CLOCK");
 
     setenv("ZINDLE_SEED", "4242", 1);
-    EXPECT_EQ(GalvorApp::SeedNow(), 4242u);
+    EXPECT_EQ(GameServices::FromEnvironment().Seed(), 4242u);
+    // Not a number: the clock's seconds.
     setenv("ZINDLE_SEED", "12ab", 1);
     sNow = 99;
-    GalvorApp::SetClockForTests(&TestClock);
-    EXPECT_EQ(GalvorApp::SeedNow(), 99u);
+    GameServices services = GameServices::FromEnvironment();
+    services.mClock = &TestClock;
+    EXPECT_EQ(services.Seed(), 99u);
     unsetenv("ZINDLE_SEED");
 
     // Autoplay only when asked for in so many words.
-    EXPECT_FALSE(GalvorApp::AutoplayNow());
+    EXPECT_FALSE(GameServices::FromEnvironment().mAutoplay);
     for (const char* value : {"", "0", "yes", "10"}) {
         setenv("ZINDLE_AUTOPLAY", value, 1);
-        EXPECT_FALSE(GalvorApp::AutoplayNow()) << value;
+        EXPECT_FALSE(GameServices::FromEnvironment().mAutoplay) << value;
     }
     setenv("ZINDLE_AUTOPLAY", "1", 1);
-    EXPECT_TRUE(GalvorApp::AutoplayNow());
+    EXPECT_TRUE(GameServices::FromEnvironment().mAutoplay);
     unsetenv("ZINDLE_AUTOPLAY");
 }
 
@@ -272,7 +279,7 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
 // the write at termination; the settings file it leaves.
 std::string LaunchAndQuit(double feverVolume = -1)
 {
-    GalvorApp app;
+    GalvorApp app{TestServices()};
     app.ReadFromRegistry();
     if (feverVolume >= 0)
         app.mFeverVolume = feverVolume;

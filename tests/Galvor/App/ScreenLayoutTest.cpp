@@ -79,13 +79,28 @@ struct LayoutVertex {
     int primitive;
 };
 
-std::vector<LayoutVertex>* sLayoutVertices = nullptr;
+// Collects the vertices drawn to the screen while it lives.
+class LayoutVertexSink : public VertexSink {
+public:
+    explicit LayoutVertexSink(std::vector<LayoutVertex>* vertices)
+        : mVertices(vertices),
+          mBefore(SetVertexSink(this))
+    {
+    }
+    ~LayoutVertexSink() override { SetVertexSink(mBefore); }
+    LayoutVertexSink(const LayoutVertexSink&) = delete;
+    LayoutVertexSink& operator=(const LayoutVertexSink&) = delete;
 
-void LayoutWatchVertex(float x, float y, unsigned int color)
-{
-    if (sLayoutVertices != nullptr && LastDrawTarget == 0)
-        sLayoutVertices->push_back({x, y, color >> 24, CurrentPrimitive});
-}
+    void AddVertex(float x, float y, unsigned int color) override
+    {
+        if (LastDrawTarget == 0)
+            mVertices->push_back({x, y, color >> 24, CurrentPrimitive});
+    }
+
+private:
+    std::vector<LayoutVertex>* mVertices;
+    VertexSink* mBefore;
+};
 
 struct LayoutBox {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -227,8 +242,7 @@ std::vector<LayoutVertex> LayoutDrawAlone(Widget* widget, bool withOverlay = tru
     const int noOverlay = manager != nullptr ? manager->mMinDeferredPriority : 0;
     if (manager != nullptr)
         manager->mDeferredOverlays.clear();
-    sLayoutVertices = &vertices;
-    gVertexWatcher = LayoutWatchVertex;
+    auto sink = std::make_unique<LayoutVertexSink>(&vertices);
     widget->Draw(&g);
     // What it asked to draw over the frame belongs to it too, placed as the
     // manager places it.
@@ -246,8 +260,7 @@ std::vector<LayoutVertex> LayoutDrawAlone(Widget* widget, bool withOverlay = tru
         }
     }
     FlushGraphics();
-    gVertexWatcher = nullptr;
-    sLayoutVertices = nullptr;
+    sink.reset();
     if (dialog != nullptr)
         dialog->mDimScreen = dims;
     return vertices;
@@ -431,13 +444,14 @@ class ScreenLayoutTest : public TandoTest::AppProfileTest {
 protected:
     static void SetUpTestSuite()
     {
-        Tando::GalvorApp::SetClockForTests(&Clock);
         std::vector<int> all;
         std::set<int> groups;
         for (int id = 0; id < RESOURCE_ID_COUNT; ++id)
             if (ResourceTable::RESOURCES[id].group >= 0 && groups.insert(ResourceTable::RESOURCES[id].group).second)
                 all.push_back(id);
-        OpenBundle(all);
+        Tando::GameServices services;
+        services.mClock = &Clock;
+        OpenBundle(all, services);
         if (sApp != nullptr) {
             sApp->mCharacterMgr->Load();
             sApp->mStageMgr->Load(nullptr);
@@ -648,11 +662,10 @@ protected:
                     hidden.push_back(other);
                 }
             std::vector<LayoutVertex> vertices;
-            sLayoutVertices = &vertices;
-            gVertexWatcher = LayoutWatchVertex;
-            DrawScreen();
-            gVertexWatcher = nullptr;
-            sLayoutVertices = nullptr;
+            {
+                LayoutVertexSink sink(&vertices);
+                DrawScreen();
+            }
             for (Widget* other : hidden)
                 other->mVisible = true;
             if (vertices.size() < own)

@@ -15,6 +15,7 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -356,7 +357,9 @@ _Touch TouchAt(float x, float y)
 TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
 {
     ImageMgr cache;
-    SetImageMgrForTests(&cache);
+    GameServices services;
+    services.mPictures = &cache;
+    GameServices::Install(&services);
     const std::string name = TandoTest::FirstBundleLevel();
     ASSERT_FALSE(name.empty()) << "no level in " << GetResourceDir();
     B().Clear(true);
@@ -406,7 +409,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().mShotScore, 0);
     EXPECT_FALSE(B().mSoundMgr->mPlayed.empty());
-    SetImageMgrForTests(nullptr);
+    GameServices::Install(nullptr);
 }
 
 TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)

@@ -34,7 +34,7 @@ struct Aiming {
         rb.mBoard->SetPadLayout(rightHanded);
         rb.Step(); // input enabled
     }
-    ~Aiming() { ResetResourceDirForTests(); }
+    ~Aiming() { SetResourceDirOption(std::string()); }
     void Began(float x, float y, int taps = 1)
     {
         _Touch t = MakeTouch(x, y, taps);

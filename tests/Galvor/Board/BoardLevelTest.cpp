@@ -17,6 +17,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
@@ -112,12 +113,13 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/boardlevel");
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot.string() + "/");
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mServices.mPictures = &mCache;
+        GameServices::Install(&mServices);
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             auto it = mPictures.find(path);
             if (it == mPictures.end())
@@ -135,10 +137,10 @@ protected:
     {
         mBoard.reset();
         mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
+        mCache.SetLoader(nullptr);
+        GameServices::Install(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     std::string Path(const std::string& name) const { return Board::MakeLevelPath(name); }
     Board& B() { return *mBoard->mBoard; }
@@ -146,6 +148,7 @@ protected:
     std::filesystem::path mRoot;
     std::string mSavedPrefix;
     ImageMgr mCache;
+    GameServices mServices;
     std::map<std::string, std::pair<int, int>> mPictures;
     std::vector<std::string> mAsked;
     std::unique_ptr<RulesBoard> mBoard;
@@ -423,7 +426,7 @@ struct ModeBoard {
     ModeBoard()
     {
         const std::filesystem::path root = TandoTest::TestScratchDir("/tmp/boardsetup");
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root.string() + "/");
         WriteFile(root / "levels/_base.dat", LevelBytes(BaseLevel()));
         WriteFile(root / "levels/fixture.dat", LevelBytes(FixtureLevel()));
@@ -458,7 +461,7 @@ struct ModeBoard {
         challenge->mLevels = {"second", "pick", "../fixture"};
         rb.mApp->mTrophyMgr->mTrophies[77] = challenge;
     }
-    ~ModeBoard() { ResetResourceDirForTests(); }
+    ~ModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(int mode)
     {
         rb.mApp->mGameMode = mode;
@@ -803,7 +806,7 @@ struct BundleModeBoard {
     ~BundleModeBoard()
     {
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     void Reset(int mode)
     {

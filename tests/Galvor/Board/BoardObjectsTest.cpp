@@ -324,7 +324,7 @@ TEST(BoardObjects, BundleShotBallsTakeSlotsAndLeaveWithTheShot)
     for (SmartPtr<PhysObj>& obj : b.mObjects)
         balls += obj->mType == PHYSOBJ_TYPE_BALL;
     EXPECT_EQ(balls, levelBalls);
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
 }
 
 // The near-win look-ahead among a bundle level's own zids: a ball just above
@@ -367,7 +367,7 @@ TEST(BoardObjects, NearWinOnABundleLevel)
         ball->mVelY = c.vy;
         b.AddObj(ball);
         EXPECT_EQ(b.CheckForFever(ball), c.expected) << c.name;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 }
 

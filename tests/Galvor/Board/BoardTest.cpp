@@ -33,7 +33,7 @@ struct Started {
             ADD_FAILURE() << "no bundle level in " << TandoTest::BundleFolder();
         rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
     }
-    ~Started() { ResetResourceDirForTests(); }
+    ~Started() { SetResourceDirOption(std::string()); }
     // Sub-steps one update runs, read off the play clock.
     int SubStepsOfOneUpdate()
     {

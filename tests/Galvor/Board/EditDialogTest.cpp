@@ -68,7 +68,7 @@ TEST(EditDialog, ReturnAnswersAsTheYesButton)
 TEST(EditDialog, TheFieldGetsTheKeyboardOnlyAtTheTop)
 {
     TandoTest::RulesTestApp app;
-    Tando::RestoreLayoutConstantsForTests();
+    Tando::SetLayoutScale(1);
     Tando::ChooseDisplayClass(app, 768, 1024);
     EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);
     PositionDialog(d, SCREEN_WIDTH, false, -1);

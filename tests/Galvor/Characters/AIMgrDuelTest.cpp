@@ -148,7 +148,7 @@ FirstTurn PlayFirstTurn(bool computerFirst)
 
 TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
 {
-    unsetenv("ZINDLE_AUTOPLAY");
+    mServices.mAutoplay = false;
     const FirstTurn computer = PlayFirstTurn(true);
     ASSERT_TRUE(computer.firedAlone);
     ASSERT_TRUE(computer.searched);
@@ -160,9 +160,9 @@ TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
     EXPECT_FALSE(person.firedAlone);
     EXPECT_TRUE(person.firedOnFire);
 
-    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    mServices.mAutoplay = true;
     const FirstTurn autoplay = PlayFirstTurn(false);
-    unsetenv("ZINDLE_AUTOPLAY");
+    mServices.mAutoplay = false;
     EXPECT_TRUE(autoplay.searched);
     EXPECT_TRUE(autoplay.aimed);
     // One search a turn, and the shot waits for FIRE.
@@ -247,8 +247,8 @@ HookedDuel PlayHookedDuel(int fireWait)
 
 TEST_F(AIMgrDuelTest, UnderAutoplayTurnsAlternateToTheDuelsEndAndScoresLandOnTheShootersSide)
 {
-    setenv("ZINDLE_AUTOPLAY", "1", 1);
-    setenv("ZINDLE_SEED", "7", 1);
+    mServices.mAutoplay = true;
+    mServices.mSeed = 7;
     for (const int fireWait : {0, 90}) {
         SCOPED_TRACE(testing::Message() << "FIRE after " << fireWait << " updates");
         const HookedDuel duel = PlayHookedDuel(fireWait);

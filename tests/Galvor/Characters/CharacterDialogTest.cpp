@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<SoundRecordingApp>();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         ChooseDisplayClass(*mApp, 768, 1024);
         mRules.mBoard->mApp = mApp.get();
         mRules.mBoard->mCharacterMgr = mApp->mCharacterMgr;
@@ -60,7 +60,7 @@ protected:
         mDialog.reset();
         mRules.mBoard->mApp = nullptr;
         mApp.reset();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
     }
 
     CharacterDialog& Open(int mode, bool duel)

@@ -72,9 +72,9 @@ protected:
         GameBundleTest::SetUp();
         mBundle = GetResourceDir();
         const std::string root = TandoTest::TestScratchDir("/tmp/characterpanel").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 768;
 
@@ -134,7 +134,7 @@ protected:
         IMAGE_CHR_YINYANGEYE = mSaved[3];
         mFixtures.clear();
         gPhysicalDisplayHeight = mSavedHeight;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mBundle);
         GameBundleTest::TearDown();
     }
@@ -242,7 +242,7 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         mSavedHeight = gPhysicalDisplayHeight;
         gPhysicalDisplayHeight = 768;
         mMgr = std::make_unique<CharacterMgr>();

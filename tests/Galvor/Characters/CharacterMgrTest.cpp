@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/charactermgr").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
@@ -47,14 +47,14 @@ protected:
         gPhysicalDisplayHeight = 600;
         mMgr = std::make_unique<CharacterMgr>();
         // Textures without GL: the size, and the pixels kept for checking.
-        mMgr->SetTextureMakerForTests([this](int w, int h, const uint32_t* pixels) {
+        mMgr->SetTextureMaker([this](int w, int h, const uint32_t* pixels) {
             Image* image = new Image();
             image->mWidth = w;
             image->mHeight = h;
             mTextures[image].assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
             return image;
         });
-        mMgr->mImageMgr->SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mMgr->mImageMgr->SetLoader([this](const std::string& path) -> MemoryImage* {
             if (!std::filesystem::exists(path + ".tga"))
                 return nullptr;
             MemoryImage* image = new MemoryImage();
@@ -69,7 +69,7 @@ protected:
         mMgr.reset();
         gPhysicalDisplayHeight = mSavedHeight;
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 
     std::string Config(const std::wstring& text) { return TandoTest::WriteConfig(mFolder + "characters.cfg", text); }
@@ -264,7 +264,7 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
 
     std::atomic<bool> stop{false};
     int texturesMade = 0;
-    mMgr->SetTextureMakerForTests([&](int w, int h, const uint32_t*) {
+    mMgr->SetTextureMaker([&](int w, int h, const uint32_t*) {
         ++texturesMade;
         Image* image = new Image();
         image->mWidth = w;
@@ -284,7 +284,7 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
 
     texturesMade = 0;
     int madeBeforeTheStop = 0;
-    mMgr->SetTextureMakerForTests([&](int w, int h, const uint32_t*) {
+    mMgr->SetTextureMaker([&](int w, int h, const uint32_t*) {
         // The first picture raises it, as a quit would.
         if (++texturesMade == 1)
             stop = true;

@@ -17,6 +17,7 @@
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/GameParticle.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -34,10 +35,11 @@ protected:
     {
         const std::string root = TandoTest::TestScratchDir("/tmp/emitter").string() + "/";
         SetResourceDirOption(root);
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        SetImageMgrForTests(&mCache);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mServices.mPictures = &mCache;
+        GameServices::Install(&mServices);
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return path.find("missing") == std::string::npos ? new MemoryImage() : nullptr;
         });
@@ -46,9 +48,9 @@ protected:
     void TearDown() override
     {
         mCache.Clear();
-        mCache.SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
-        ResetResourceDirForTests();
+        mCache.SetLoader(nullptr);
+        GameServices::Install(nullptr);
+        SetResourceDirOption(std::string());
     }
 
     // An emitter that owes no fast-forward and whose particles outlive the
@@ -86,6 +88,7 @@ protected:
     }
 
     ImageMgr mCache;
+    GameServices mServices;
     std::vector<std::string> mAsked;
 };
 

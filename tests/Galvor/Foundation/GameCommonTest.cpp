@@ -6,6 +6,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/Base/MTRand.h"
@@ -215,9 +216,12 @@ TEST(GameHelpers, WithoutTheGamesApplication)
     SetAppTitle(L"Zindle");
 
     ImageMgr cache;
-    SetImageMgrForTests(&cache);
+    GameServices services;
+    services.mPictures = &cache;
+    EXPECT_EQ(GameServices::Install(&services), nullptr);
     EXPECT_EQ(GetImageMgr(), &cache);
-    SetImageMgrForTests(nullptr);
+    EXPECT_EQ(&GetGameServices(), &services);
+    GameServices::Install(nullptr);
     EXPECT_EQ(GetImageMgr(), nullptr);
 
     // An application that is not the game's has neither board nor cache,
@@ -271,11 +275,14 @@ TEST_F(GameAppTest, BoardAndImageCacheComeFromTheApplication)
     Board* board = MakeBoard();
     EXPECT_EQ(GetBoard(), board);
 
-    // A cache installed for a test wins over the application's.
+    // Installed services win over the application's.
+    EXPECT_EQ(&GetGameServices(), &mApp->mServices);
     ImageMgr cache;
-    SetImageMgrForTests(&cache);
+    GameServices services;
+    services.mPictures = &cache;
+    GameServices::Install(&services);
     EXPECT_EQ(GetImageMgr(), &cache);
-    SetImageMgrForTests(nullptr);
+    GameServices::Install(nullptr);
     EXPECT_EQ(GetImageMgr(), mApp->GetImageMgr());
 }
 

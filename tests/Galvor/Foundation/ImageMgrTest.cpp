@@ -41,10 +41,10 @@ protected:
     void SetUp() override
     {
         mRoot = TandoTest::TestScratchDir("/tmp/imagemgr").string() + "/";
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         ASSERT_EQ(GetResourceDir(), mRoot);
-        mCache.SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return mLoadable.count(path) ? new CountedImage(&mDeaths) : nullptr;
         });
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         mCache.Clear();
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
     // Every destruction, also of pictures that reused a freed address.
     int TotalDeaths() const
@@ -179,7 +179,7 @@ TEST_F(ImageMgrTest, TheDestructorClears)
     const Image* loaded = nullptr;
     {
         ImageMgr cache;
-        cache.SetLoaderForTests([this](const std::string&) -> MemoryImage* { return new CountedImage(&mDeaths); });
+        cache.SetLoader([this](const std::string&) -> MemoryImage* { return new CountedImage(&mDeaths); });
         loaded = cache.GetImage(mRoot + "x.png");
         cache.AddDeleteImage(handed);
         EXPECT_TRUE(mDeaths.empty());
@@ -239,7 +239,7 @@ TEST_F(ImageMgrTest, OnlyPathsInsideTheResourceOrContentFoldersLoad)
 
 TEST_F(ImageMgrTest, WithoutAResourceFolderNothingBelowItLoads)
 {
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
     SetResourceDirOption(mRoot + "does-not-exist/");
     ASSERT_EQ(GetResourceDir(), "");
     EXPECT_FALSE(ImageMgr::IsAllowedPath("images/a.png"));

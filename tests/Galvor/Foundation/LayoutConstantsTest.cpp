@@ -25,7 +25,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         TandoAppBase::mResoultionType = 0;
         TandoAppBase::mLayoutScaleFactor = 1;
         TandoAppBase::mResPathPrefix.clear();

@@ -37,7 +37,7 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         sApp->mLoadingCompletedCalled = false;
         sApp->mLoadingFailed = false;
     }
@@ -117,7 +117,7 @@ double FakeClock()
 TEST_F(LoadingScreenTest, ElapsedTimeRunsOnAcrossTheCounterRestartOnRegainedFocus)
 {
     sFakeSeconds = 1000.0;
-    Win32Emulation::SetTimeSourceForTests(&FakeClock);
+    Win32Emulation::SetTimeSource(&FakeClock);
     Win32Emulation::SetGenesis();
     LoadingScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
@@ -139,7 +139,7 @@ TEST_F(LoadingScreenTest, ElapsedTimeRunsOnAcrossTheCounterRestartOnRegainedFocu
     for (int i = 0; i < 30 && screen->mCompletionCounter == 0; ++i)
         screen->Update();
     const std::string log = TandoTest::GetCapturedLog();
-    Win32Emulation::SetTimeSourceForTests(nullptr);
+    Win32Emulation::SetTimeSource(nullptr);
     Win32Emulation::SetGenesis();
     EXPECT_NE(log.find("ELAPSED = 3500\n"), std::string::npos) << log;
 }
@@ -278,7 +278,7 @@ TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
 {
     for (bool evening : {false, true}) {
         sApp->mEveningTheme = evening;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         LoadingScreen* screen = Show();
         sApp->mLoadingCompletedCalled = true;
         Step(screen, 180);
@@ -308,7 +308,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         SCOPED_TRACE(evening ? "evening" : "day");
         const char* group = evening ? "LoadQuorls" : "Load";
         sApp->mEveningTheme = evening;
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         Step(Show(), 1);
         const TandoTest::PixelImage whole = DrawScreen();
         sApp->CleanupScreens(true, true);
@@ -325,7 +325,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         sApp->Start();
         EXPECT_TRUE(sApp->mStartDeferred);
 
-        LoadingScreen::ResetStaticsForTests();
+        sApp->mLoadingRun = GalvorApp::LoadingRun();
         sApp->mCurMusic = -1;
         LoadingScreen* screen = Show();
         sApp->UpdateFrames();
@@ -373,7 +373,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     sApp->LoadFirstFramePictures();
     sApp->Start();
     ASSERT_TRUE(sApp->mStartDeferred);
-    LoadingScreen::ResetStaticsForTests();
+    sApp->mLoadingRun = GalvorApp::LoadingRun();
     Show();
     sApp->UpdateFrames();
     DrawScreen();

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ReplayFolderTest::SetUp();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         ChooseDisplayClass(mApp, 768, 1024);
         AddLevels(mApp);
     }

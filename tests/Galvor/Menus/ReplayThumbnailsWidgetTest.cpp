@@ -40,7 +40,7 @@ protected:
         ReplayFolderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         ChooseDisplayClass(mApp, 768, 1024);
         ReplayThumbnailsWidget::SetRowHeight();
         // Two stages of the first pack and the second pack's first stage.

@@ -9,6 +9,7 @@
 
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -28,13 +29,14 @@ protected:
     {
         mRoot = TandoTest::TestScratchDir("/tmp/physobjimage").string() + "/";
         SetResourceDirOption(mRoot);
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mRoot);
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
-        SetImageMgrForTests(&mCache);
+        mServices.mPictures = &mCache;
+        GameServices::Install(&mServices);
         GetImageMgr()->Clear();
-        GetImageMgr()->SetLoaderForTests([this](const std::string& path) -> MemoryImage* {
+        GetImageMgr()->SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return mLoadable.count(path) ? new MemoryImage() : nullptr;
         });
@@ -47,13 +49,14 @@ protected:
         IMAGE_LEVEL_BUMPERA = mSavedBumper;
         SetLogSink(nullptr);
         GetImageMgr()->Clear();
-        GetImageMgr()->SetLoaderForTests(nullptr);
-        SetImageMgrForTests(nullptr);
+        GetImageMgr()->SetLoader(nullptr);
+        GameServices::Install(nullptr);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
     }
 
     ImageMgr mCache;
+    GameServices mServices;
     std::string mRoot;
     std::string mSavedPrefix;
     std::vector<std::string> mAsked;

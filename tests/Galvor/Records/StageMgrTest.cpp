@@ -186,7 +186,7 @@ TEST_F(StageMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
 TEST_F(StageMgrTest, WithTheGameTheLevelFilesMustExist)
 {
     Utf16FileFixture::WriteBytes(mDir + "data/levels/here.dat", "x");
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
     SetResourceDirOption(mDir + "data");
     StageMgr stages(true);
     const std::string good = Read(stages, L"Stage A {\n Level: here\n}\n");
@@ -195,7 +195,7 @@ TEST_F(StageMgrTest, WithTheGameTheLevelFilesMustExist)
     const std::string bad = Read(stages, L"Stage A {\n Level: here\n Level: gone\n}\n");
     EXPECT_EQ(bad, "Stage error: Level file not found: gone (stages.cfg:2)\n");
     EXPECT_EQ(stages.GetNumLevels(), 0);
-    ResetResourceDirForTests();
+    SetResourceDirOption(std::string());
 }
 
 TEST_F(StageMgrTest, ExclusionsTipsAndCounts)

@@ -23,7 +23,7 @@ protected:
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         mDir = Utf16FileFixture::ScratchDir(std::string("trophies-") + info->name());
         Utf16FileFixture::WriteBytes(mDir + "data/levels/a.dat", "x");
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         SetResourceDirOption(mDir + "data");
         GalvorApp::mGameLevelPack = 0;
         mApp = std::make_unique<GalvorApp>();
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         mApp.reset();
-        ResetResourceDirForTests();
+        SetResourceDirOption(std::string());
         GalvorApp::mGameLevelPack = 0;
     }
 

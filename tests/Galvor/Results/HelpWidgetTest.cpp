@@ -37,7 +37,7 @@ class HelpWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RestoreLayoutConstantsForTests();
+        SetLayoutScale(1);
         mSaved = FONT_PLAINOUTLINE;
         FONT_PLAINOUTLINE = &mFont;
     }

@@ -109,8 +109,8 @@ protected:
 
 TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
 {
-    setenv("ZINDLE_AUTOPLAY", "1", 1);
-    setenv("ZINDLE_SEED", "7", 1);
+    mServices.mAutoplay = true;
+    mServices.mSeed = 7;
     // Quick and slow clicks, with and without other draws between them.
     const Waits kWaits[] = {
         {0, {0}, 0},
@@ -132,7 +132,7 @@ TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
     }
 
     // Another seed is another game.
-    setenv("ZINDLE_SEED", "8", 1);
+    mServices.mSeed = 8;
     const Play other = PlayLevel(kWaits[0], 1000);
     EXPECT_NE(other.shotStates, first.shotStates);
 }
@@ -142,7 +142,7 @@ TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
 // the rest of the program left it, so the level's pegs differ too.
 TEST_F(LogicMgrAutoplayTest, WithoutTheHookTheFieldMovesOnWhileThePersonWaits)
 {
-    unsetenv("ZINDLE_AUTOPLAY");
+    mServices.mAutoplay = false;
     struct Case {
         bool hook;
         bool sameBucket;
@@ -150,9 +150,9 @@ TEST_F(LogicMgrAutoplayTest, WithoutTheHookTheFieldMovesOnWhileThePersonWaits)
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.hook ? "with the hook" : "without the hook");
         if (c.hook)
-            setenv("ZINDLE_AUTOPLAY", "1", 1);
+            mServices.mAutoplay = true;
         else
-            unsetenv("ZINDLE_AUTOPLAY");
+            mServices.mAutoplay = false;
         RulesBoard rb(4357);
         Board& b = *rb.mBoard;
         LogicMgr& l = *rb.mLogic;
@@ -179,7 +179,7 @@ TEST_F(LogicMgrAutoplayTest, WithoutTheHookTheFieldMovesOnWhileThePersonWaits)
 
 TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
 {
-    setenv("ZINDLE_SEED", "7", 1);
+    mServices.mSeed = 7;
     RulesBoard rb(4357);
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, FIRST_LEVEL));
@@ -192,7 +192,7 @@ TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
 
     // Under it each point of play starts from the seed, whatever was drawn
     // before; the points and the shots taken give distinct draws.
-    setenv("ZINDLE_AUTOPLAY", "1", 1);
+    mServices.mAutoplay = true;
     std::vector<int> firsts;
     for (LogicMgr::AutoplayPoint point : {LogicMgr::AUTOPLAY_LEVEL, LogicMgr::AUTOPLAY_TURN, LogicMgr::AUTOPLAY_SHOT}) {
         DrawElsewhere(static_cast<int>(point) * 3);

@@ -47,7 +47,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0]->mTick, 0);
-    EXPECT_EQ(LogicMgr::aDoExploderCount, 0);
+    EXPECT_EQ(s.l.aDoExploderCount, 0);
 }
 
 TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
@@ -63,10 +63,10 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
         Ball* near = s.Peg(320.0f, 320.0f);
         s.Start();
-        LogicMgr::aDoExploderCount = r.outer;
+        s.l.aDoExploderCount = r.outer;
         s.l.DoExploder(s.ball, zid);
-        EXPECT_EQ(LogicMgr::aDoExploderCount, r.outer) << r.outer;
-        LogicMgr::aDoExploderCount = 0;
+        EXPECT_EQ(s.l.aDoExploderCount, r.outer) << r.outer;
+        s.l.aDoExploderCount = 0;
 
         EXPECT_TRUE(near->mZidInfo->mHit);
         const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);

@@ -323,7 +323,7 @@ protected:
         std::filesystem::create_directories(mFolder + "/properties");
         SetResourceDirOption(mFolder);
     }
-    void TearDown() override { ResetResourceDirForTests(); }
+    void TearDown() override { SetResourceDirOption(std::string()); }
 
     void WriteProperties(const std::string& name, const std::string& text) { WriteBytes(mFolder + "/" + name, text); }
 

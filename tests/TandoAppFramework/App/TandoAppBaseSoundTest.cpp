@@ -108,21 +108,51 @@ private:
     CallLog* mLog;
 };
 
+// A session that keeps what it was told, answers the other-audio question
+// as set and the same status to every call.
+class FakeSession : public AudioSession {
+public:
+    int32_t GetOtherAudioIsPlaying(uint32_t* playing) override
+    {
+        ++mCalls;
+        *playing = mOtherAudioIsPlaying ? 1 : 0;
+        return mStatus;
+    }
+    int32_t SetCategory(uint32_t category) override
+    {
+        ++mCalls;
+        mCategory = category;
+        return mStatus;
+    }
+    int32_t SetActive(bool active) override
+    {
+        ++mCalls;
+        mActive = active;
+        return mStatus;
+    }
+
+    bool mOtherAudioIsPlaying = false;
+    int32_t mStatus = 0;
+    uint32_t mCategory = 0; // 0 before any was set
+    bool mActive = false;
+    int mCalls = 0;
+};
+
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetAudioSessionForTests(false, 0);
         mSound = new FakeSoundManager(&mLog);
         mMusic = new FakeMusic(&mLog);
         app.mSoundManager = mSound; // owned by the application from here on
         app.mMusicInterface = mMusic;
+        app.mAudioSession = &mSession;
     }
-    void TearDown() override { SetAudioSessionForTests(false, 0); }
 
-    int SessionCalls() { return GetAudioSessionStateForTests().mCalls; }
+    int SessionCalls() { return mSession.mCalls; }
 
     CallLog mLog;
+    FakeSession mSession;
     TandoAppBase app;
     FakeSoundManager* mSound = nullptr;
     FakeMusic* mMusic = nullptr;
@@ -209,7 +239,7 @@ TEST_F(SoundTest, FocusWithNoOtherAudioPlayingTurnsMusicOn)
     app.GotFocus();
     EXPECT_TRUE(app.mAudioSessionActive);
     EXPECT_TRUE(app.mMusicOn);
-    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    const FakeSession& session = mSession;
     EXPECT_TRUE(session.mActive);
     EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
     EXPECT_EQ(mLog, (CallLog{"sound on", "music on"}));
@@ -217,17 +247,17 @@ TEST_F(SoundTest, FocusWithNoOtherAudioPlayingTurnsMusicOn)
     mLog.clear();
     app.LostFocus();
     EXPECT_FALSE(app.mAudioSessionActive);
-    EXPECT_FALSE(GetAudioSessionStateForTests().mActive);
+    EXPECT_FALSE(mSession.mActive);
     EXPECT_EQ(mLog, (CallLog{"music off", "sound off"}));
 }
 
 TEST_F(SoundTest, FocusWhileAnotherProgramPlaysKeepsOurMusicOff)
 {
-    SetAudioSessionForTests(true, 0);
+    mSession.mOtherAudioIsPlaying = true;
     app.GotFocus();
     EXPECT_FALSE(app.mMusicOn);
     EXPECT_TRUE(app.mAudioSessionActive);
-    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    const FakeSession& session = mSession;
     EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_USER_INTERFACE_SOUND_EFFECTS) << "effects mix with it";
     EXPECT_TRUE(session.mActive);
     EXPECT_TRUE(mSound->mEnabled);
@@ -249,7 +279,7 @@ TEST_F(SoundTest, TheSessionIsAskedOncePerActivation)
 
 TEST_F(SoundTest, EnableMusicTakesTheSessionFromOtherPrograms)
 {
-    SetAudioSessionForTests(true, 0);
+    mSession.mOtherAudioIsPlaying = true;
     app.GotFocus();
     ASSERT_FALSE(app.mMusicOn);
     mLog.clear();
@@ -257,7 +287,7 @@ TEST_F(SoundTest, EnableMusicTakesTheSessionFromOtherPrograms)
     app.EnableMusic(true);
     EXPECT_TRUE(app.mMusicOn);
     EXPECT_EQ(mLog, (CallLog{"sound off", "sound on", "music on"}));
-    AudioSessionStateForTests session = GetAudioSessionStateForTests();
+    const FakeSession& session = mSession;
     EXPECT_EQ(session.mCategory, AUDIO_SESSION_CATEGORY_SOLO_AMBIENT_SOUND);
     EXPECT_TRUE(session.mActive);
 
@@ -280,7 +310,8 @@ TEST_F(SoundTest, SessionFailuresArePrintedAndIgnored)
 {
     // "!cat" as the platform would answer it.
     const int32_t status = 0x74616321;
-    SetAudioSessionForTests(false, status);
+    mSession.mOtherAudioIsPlaying = false;
+    mSession.mStatus = status;
     TandoTest::CaptureLog();
     app.GotFocus();
     std::string printed = TandoTest::GetCapturedLog();

@@ -176,9 +176,9 @@ TEST_F(SoundManagerTest, LoadingByPathFillsIdsFromTheTopAndReusesAnIdenticalPath
 TEST_F(SoundManagerTest, WithoutADeviceTheGameRunsSilentAndSaysSoOnce)
 {
     Tando::SetAudioOutputFactory(nullptr); // as on a machine without sound
-    Tando::AudioDevice::ResetSilentNoticeForTests();
     std::string path = Constant("pop.caf", 0.25f);
-    CoreAudioSoundManager sounds;
+    Tando::AudioDevice device;
+    CoreAudioSoundManager sounds(device);
     ASSERT_TRUE(sounds.LoadSound(0, path));
     for (int round = 0; round < 2; ++round) {
         sounds.Enable(true);

@@ -62,9 +62,8 @@ TEST_F(ImageTest, EmptyImage)
 
 // What texture creation takes GL to have: power-of-two sides, limited
 // non-power-of-two sides, any size (a gutter).
-const Tando::TextureSidesForTests kTextureSides[] = {Tando::TextureSidesForTests::POWER_OF_TWO,
-                                                     Tando::TextureSidesForTests::LIMITED_NPOT,
-                                                     Tando::TextureSidesForTests::ANY_SIZE};
+const Tando::TextureSides kTextureSides[] = {Tando::TextureSides::POWER_OF_TWO, Tando::TextureSides::LIMITED_NPOT,
+                                             Tando::TextureSides::ANY_SIZE};
 
 struct SizeCase {
     int npot; // an index into kTextureSides
@@ -86,7 +85,7 @@ class ImageTextureSizeTest : public ImageDrawTest, public ::testing::WithParamIn
 TEST_P(ImageTextureSizeTest, SizeCoordinatesAndUpload)
 {
     const SizeCase& c = GetParam();
-    Tando::SetTextureSidesForTests(kTextureSides[c.npot]);
+    Tando::SetTextureSides(kTextureSides[c.npot]);
     auto image = TandoTest::MakePatternImage(c.width, c.height);
     EXPECT_EQ(image->mMaxU, c.maxU);
     EXPECT_EQ(image->mMaxV, c.maxV);
@@ -134,8 +133,8 @@ TEST_F(ImageTest, ByDefaultAsksGLForTheNpotExtensions)
 // transparent edges included, whatever GL left in new texture memory.
 TEST_F(ImageTest, AGutterDrawsAsPowerOfTwoPaddingDoes)
 {
-    auto draw = [&](Tando::TextureSidesForTests sides) {
-        Tando::SetTextureSidesForTests(sides);
+    auto draw = [&](Tando::TextureSides sides) {
+        Tando::SetTextureSides(sides);
         // Garbage left in freed texture memory must not reach the gutter.
         std::vector<uint32_t> junk(64 * 64, 0xFF00FFFFu);
         auto dirt = std::make_unique<Image>(1, 64, 64, junk.data());
@@ -150,8 +149,8 @@ TEST_F(ImageTest, AGutterDrawsAsPowerOfTwoPaddingDoes)
         Tando::BeginFrame();
         return screen;
     };
-    PixelImage padded = draw(Tando::TextureSidesForTests::POWER_OF_TWO);
-    PixelImage guttered = draw(Tando::TextureSidesForTests::ANY_SIZE);
+    PixelImage padded = draw(Tando::TextureSides::POWER_OF_TWO);
+    PixelImage guttered = draw(Tando::TextureSides::ANY_SIZE);
     int differ = 0;
     int worst = 0;
     for (int y = 0; y < 60; ++y) {
@@ -187,7 +186,7 @@ class ImageTexelExactTest : public ImageDrawTest, public ::testing::WithParamInt
 TEST_P(ImageTexelExactTest, APictureOfAnySizeDrawsPixelForPixel)
 {
     const TexelCase& c = GetParam();
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::ANY_SIZE);
+    Tando::SetTextureSides(Tando::TextureSides::ANY_SIZE);
     std::vector<uint32_t> pixels(static_cast<size_t>(c.width) * static_cast<size_t>(c.height));
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x)
@@ -231,7 +230,7 @@ TEST_F(ImageTest, EachPixelFormatUploads)
     const void* data[4] = {rgba8888, rgba4444, rgba5551, rgb565};
 
     for (int npot = 0; npot <= 1; ++npot) {
-        Tando::SetTextureSidesForTests(kTextureSides[npot]);
+        Tando::SetTextureSides(kTextureSides[npot]);
         std::vector<std::unique_ptr<Image>> images;
         Tando::Graphics g(nullptr);
         for (int f = 0; f < 4; ++f) {
@@ -287,7 +286,7 @@ TEST_F(ImageTest, CreationRestoresBindingAndAlignmentAndSetsParameters)
 
 TEST_F(ImageTest, UnknownFormatKeepsSizeAndCoordinates)
 {
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
+    Tando::SetTextureSides(Tando::TextureSides::POWER_OF_TWO);
     uint32_t pixels[6] = {};
     Image image(7, 3, 2, pixels);
     EXPECT_EQ(image.mFormat, 7);
@@ -300,7 +299,7 @@ TEST_F(ImageTest, UnknownFormatKeepsSizeAndCoordinates)
 
 TEST_F(ImageTest, SubImageSharesTheParentsTexture)
 {
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
+    Tando::SetTextureSides(Tando::TextureSides::POWER_OF_TWO);
     auto parent = TandoTest::MakePatternImage(100, 30);
     parent->mLinearFilter = false;
     Image sub(parent.get(), 10, 20, 30, 5);
@@ -330,7 +329,7 @@ TEST_F(ImageTest, SubImageSharesTheParentsTexture)
 
 TEST_F(ImageTest, SubImageDrawsItsRectangleOfTheParent)
 {
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
+    Tando::SetTextureSides(Tando::TextureSides::POWER_OF_TWO);
     auto parent = TandoTest::MakePatternImage(64, 64);
     {
         Image sub(parent.get(), 8, 16, 20, 10);
@@ -355,7 +354,7 @@ TEST_F(ImageTest, DestroyingDeletesAnOwnedTexture)
 
 TEST_F(ImageTest, TexCoordOfAFractionUsesWholePixels)
 {
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
+    Tando::SetTextureSides(Tando::TextureSides::POWER_OF_TWO);
     auto image = TandoTest::MakePatternImage(3, 3);
     float u = 0, v = 0, u1 = 0, v1 = 0;
     image->GetTexCoordF(0.5f, 0.5f, &u, &v);
@@ -429,7 +428,7 @@ TEST(ImageCelTest, AnimCel)
 // texture that later gets the freed name is bound again, not taken as bound.
 TEST_F(ImageTest, DestroyingDrawsPendingVerticesAndForgetsTheBinding)
 {
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::LIMITED_NPOT);
+    Tando::SetTextureSides(Tando::TextureSides::LIMITED_NPOT);
     const uint8_t red[4] = {255, 0, 0, 255};
     const uint8_t blue[4] = {0, 0, 255, 255};
     Tando::Graphics g(nullptr);

@@ -89,7 +89,7 @@ TEST_P(MemoryImageCreateTest, SizesFormatAndClearTexture)
 {
     const CreateCase& c = GetParam();
     // Power-of-two sides even where GL takes others.
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::LIMITED_NPOT);
+    Tando::SetTextureSides(Tando::TextureSides::LIMITED_NPOT);
     int previous = Tando::NextId;
     MemoryImage image;
     image.Create(c.width, c.height, c.format);

@@ -180,7 +180,7 @@ TEST_P(DrawPolyClippedTest, QuadCrossingTheClip)
     const EdgeCase& c = GetParam();
     TRect<int> clip(10, 20, 100, 50);
     // A 2048-wide texture keeps the batch's 1/2048 texture steps exact.
-    Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::LIMITED_NPOT);
+    Tando::SetTextureSides(Tando::TextureSides::LIMITED_NPOT);
     std::vector<uint32_t> pixels(2048, 0xFFFFFFFFu);
     Tando::Image image(PIXEL_FORMAT_RGBA8888, 2048, 1, pixels.data());
     Tando::SetupDraw(&image, 0, true);

@@ -114,9 +114,9 @@ TEST(PlatformFunctions, AbsoluteTimeMovesForwardAndCanBeReplacedInTests)
     EXPECT_GE(second - first, 0.019);
     EXPECT_LT(second - first, 5.0);
 
-    Tando::SetAbsoluteTimeSourceForTests(&FixedTime);
+    Tando::SetAbsoluteTimeSource(&FixedTime);
     EXPECT_EQ(Tando::GetCurrentAbsoluteTime(), 42.25);
-    Tando::SetAbsoluteTimeSourceForTests(nullptr);
+    Tando::SetAbsoluteTimeSource(nullptr);
     EXPECT_GE(Tando::GetCurrentAbsoluteTime(), second);
 }
 
@@ -223,7 +223,7 @@ public:
             setenv(mName.c_str(), mOld.c_str(), 1);
         else
             unsetenv(mName.c_str());
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
 
 private:
@@ -247,14 +247,14 @@ TEST(PlatformFunctions, ResourceFolderComesFromTheOptionThenTheEnvironmentThenBe
     std::string optionFolder = ScratchFolder("option");
     std::string envFolder = ScratchFolder("env");
     std::string missing = envFolder + "/missing";
-    Tando::ResetResourceDirForTests();
+    Tando::SetResourceDirOption(std::string());
 
     {
         ScopedEnv env("ZINDLE_DATA", envFolder.c_str());
         EXPECT_EQ(Tando::GetResourceDir(), envFolder + "/");
         Tando::SetResourceDirOption(optionFolder);
         EXPECT_EQ(Tando::GetResourceDir(), optionFolder + "/") << "the option wins";
-        Tando::ResetResourceDirForTests();
+        Tando::SetResourceDirOption(std::string());
     }
     {
         // A relative setting is taken from the working folder, and kept.

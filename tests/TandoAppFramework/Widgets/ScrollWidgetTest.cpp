@@ -506,7 +506,7 @@ protected:
     void SetUp() override
     {
         TandoTest::ImageDrawTest::SetUp();
-        Tando::SetTextureSidesForTests(Tando::TextureSidesForTests::POWER_OF_TWO);
+        Tando::SetTextureSides(Tando::TextureSides::POWER_OF_TWO);
         Tando::FlushGraphics();
     }
 

@@ -1,0 +1,98 @@
+#include "Galvor/Foundation/GameServices.h"
+
+#include "TandoAppFramework/Base/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Tando {
+
+namespace {
+
+std::atomic<const GameServices*> gInstalledServices{nullptr};
+
+} // namespace
+
+std::time_t GameServices::Now() const
+{
+    return mClock ? mClock() : std::time(nullptr);
+}
+
+std::tm GameServices::LocalNow() const
+{
+    const std::time_t now = Now();
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+unsigned GameServices::Seed() const
+{
+    return mSeed ? *mSeed : static_cast<unsigned>(Now());
+}
+
+bool GameServices::ParseClock(const char* text, std::time_t* out)
+{
+    std::tm when{};
+    int seconds = 0;
+    int fields = std::sscanf(text, "%d-%d-%dT%d:%d:%d", &when.tm_year, &when.tm_mon, &when.tm_mday, &when.tm_hour,
+                             &when.tm_min, &seconds);
+    if (fields >= 5) {
+        when.tm_year -= 1900;
+        when.tm_mon -= 1;
+        when.tm_sec = seconds;
+        when.tm_isdst = -1;
+        std::time_t t = std::mktime(&when);
+        if (t == static_cast<std::time_t>(-1))
+            return false;
+        *out = t;
+        return true;
+    }
+    char* end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || errno == ERANGE || value < 0)
+        return false;
+    *out = static_cast<std::time_t>(value);
+    return true;
+}
+
+GameServices GameServices::FromEnvironment()
+{
+    GameServices services;
+    const char* clock = std::getenv("ZINDLE_CLOCK");
+    if (clock != nullptr && *clock != '\0') {
+        std::time_t t = 0;
+        if (ParseClock(clock, &t))
+            services.mClock = [t] { return t; };
+        else
+            Log(LogLevel::Warning, "App", "ZINDLE_CLOCK '%s' is not a time; using the system clock", clock);
+    }
+    const char* seed = std::getenv("ZINDLE_SEED");
+    if (seed != nullptr && *seed != '\0') {
+        char* end = nullptr;
+        unsigned long value = std::strtoul(seed, &end, 10);
+        if (*end == '\0')
+            services.mSeed = static_cast<unsigned>(value);
+        else
+            Log(LogLevel::Warning, "App", "ZINDLE_SEED '%s' is not a number; seeding from the clock", seed);
+    }
+    const char* autoplay = std::getenv("ZINDLE_AUTOPLAY");
+    services.mAutoplay = autoplay != nullptr && std::strcmp(autoplay, "1") == 0;
+    return services;
+}
+
+const GameServices* GameServices::Install(const GameServices* services)
+{
+    return gInstalledServices.exchange(services);
+}
+
+const GameServices* GameServices::Installed()
+{
+    return gInstalledServices.load();
+}
+
+} // namespace Tando
