@@ -39,9 +39,10 @@ LIBRARIES = {
 # any layer below it, never one above.
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
-    # The list widget and the marquee live with the menus but are plain
-    # widgets of the kit.
-    ("ui kit", ["Galvor/UIKit/", "Galvor/Menus/GalvorListWidget.", "Galvor/Menus/MarqueeWidget."]),
+    # The list widget, the scroll view and the marquee live with the menus
+    # but are plain widgets of the kit.
+    ("ui kit", ["Galvor/UIKit/", "Galvor/Menus/GalvorListWidget.", "Galvor/Menus/GalvorScrollWidget.",
+                "Galvor/Menus/MarqueeWidget."]),
     # A ball and a peg carry their own sparks.
     ("objects", ["Galvor/Objects/", "Galvor/Effects/LightningSparkEffect."]),
     ("effects", ["Galvor/Effects/"]),
