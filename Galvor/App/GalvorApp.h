@@ -17,12 +17,12 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
-#include "Galvor/App/PlayMemory.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/PlayMemory.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/Buffer.h"

@@ -109,8 +109,10 @@ void GalvorApp::DoConfirmQuitDialog()
     GalvorDialog* dialog = DoDialogScroll(DIALOG_QUIT, true, mLocTable.GetString(396, L"Quit Zindle?"),
                                           mLocTable.GetString(397, L"Are you sure you want to\nquit the game?"), L"",
                                           Dialog::ButtonsYesNo);
-    // A fixed place, the same for every display class.
-    dialog->Move(QUIT_DIALOG_X, QUIT_DIALOG_Y);
+    // A fixed place, the same for every display class; the question is as
+    // wide as that place leaves it on both sides, so it stands centred.
+    const int width = mWidth - 2 * QUIT_DIALOG_X;
+    dialog->Resize(QUIT_DIALOG_X, QUIT_DIALOG_Y, width, dialog->GetPreferredHeight(width));
     dialog->DoScroll(-1);
 }
 

@@ -188,7 +188,9 @@ void GalvorApp::LoadMainMenuResources()
 
 void GalvorApp::UnloadMainMenuResources()
 {
-    if (!mLoadGroupsOnDemand)
+    // The extra-games screen draws its portrait from the menu's group, and
+    // the menu it replaced goes only after it is up.
+    if (!mLoadGroupsOnDemand || mMoreGamesScreen)
         return;
     ReleaseOnDemand(*this, {"MainMenuCommon", mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"});
 }

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
-#include "Galvor/App/PlayMemory.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Records/PlayMemory.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TRect.h"

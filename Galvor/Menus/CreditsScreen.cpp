@@ -12,7 +12,16 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"
 
+#include <algorithm>
+
 namespace Tando {
+
+namespace {
+
+// How far the text box reaches past the scroll view on every side.
+constexpr int CREDITS_BOX_MARGIN = 6;
+
+} // namespace
 
 CreditsScreen::CreditsScreen(GalvorApp* app)
     : GalvorDialog(44, true, L"", L"", L"", 0),
@@ -41,10 +50,17 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     // The right margin is kept from the frame, as the left edge is placed
     // from it: from the dialog's own edge the box ran past the frame.
     const int right = mWidth - mContentInsets.mRight - CREDITS_SCR_SCROLL_WIDGET_W;
-    const int bottom = CREDITS_SCR_SCROLL_WIDGET_H;
+    // The fixed bottom edge is the frame's own on the full screen: the box
+    // around the view ran past it. It keeps to the frame's fill.
+    const int bottom =
+        std::min(CREDITS_SCR_SCROLL_WIDGET_H, mHeight - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM);
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
-    mBackButton->Resize(CREDITS_SCR_DONE_BTN_X, CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
+    // BACK at its fixed place stood across the frame's left edge: it keeps
+    // its height and stands centred between that edge and the text box.
+    const int room = left - CREDITS_BOX_MARGIN - mContentInsets.mLeft;
+    const int backX = std::max(CREDITS_SCR_DONE_BTN_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
+    mBackButton->Resize(backX, CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void CreditsScreen::Draw(Graphics* g)
@@ -52,7 +68,7 @@ void CreditsScreen::Draw(Graphics* g)
     GalvorDialog::Draw(g);
     if (IMAGE_WEXU_LARGE != nullptr)
         g->DrawImage(IMAGE_WEXU_LARGE, CREDITS_SCR_WEXU_IMG_X, CREDITS_SCR_WEXU_IMG_Y);
-    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), CREDITS_BOX_MARGIN);
     if (Font* font = mHeaderFont) {
         const std::wstring header = mApp->mLocTable.GetString(70, L"Wexu Made It");
         g->SetFont(font);

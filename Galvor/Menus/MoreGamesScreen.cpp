@@ -18,9 +18,14 @@
 #include "TandoAppFramework/Resources/XMLParser.h"
 #include "TandoAppFramework/Text/Font.h"
 
+#include <algorithm>
+
 namespace Tando {
 
 namespace {
+
+// How far the list's box reaches past the list on every side.
+constexpr int MOREGAMES_BOX_MARGIN = 6;
 
 std::wstring Attribute(const XMLElement& element, const wchar_t* name)
 {
@@ -34,6 +39,9 @@ MoreGamesScreen::MoreGamesScreen(GalvorApp* app)
     : GalvorDialog(44, true, app->mLocTable.GetString(323, L"More Games!"), L"", L"", 0),
       mApp(app)
 {
+    // Its portrait is in the main menu's group, which the menu it replaces
+    // may have released.
+    app->LoadMainMenuResources();
     mList = new MoreGamesListWidget(app);
     mScrollWidget = new GalvorScrollWidget();
     AddWidget(mScrollWidget);
@@ -121,11 +129,18 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
     const int left = portraitW + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + DIALOG_MORE_GAMES_GAP_X;
     const int lineSpacing = FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
     const int top = GetTop() - mY + 3 * lineSpacing;
-    const int areaW = mWidth - left - DIALOG_MORE_GAMES_GAP_X;
-    const int areaH = mHeight - top - mContentInsets.mBottom;
+    // The right gap is kept from the frame, which is drawn at the content
+    // insets: from the dialog's own edge the list ran past the frame.
+    const int areaW = mWidth - mContentInsets.mRight - left - DIALOG_MORE_GAMES_GAP_X;
+    // Its bottom keeps to the frame's fill, so the list's box stays inside.
+    const int areaH = mHeight - top - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
     mList->Resize(0, 0, areaW, mList->GetPreferredHeight());
     mScrollWidget->Resize(left, top, areaW, areaH);
-    mBackButton->Resize(MOREGAMES_BACK_BUTTON_X, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
+    // BACK at its fixed place stood across the frame's left edge: it keeps
+    // its height and stands centred between that edge and the list's box.
+    const int room = left - MOREGAMES_BOX_MARGIN - mContentInsets.mLeft;
+    const int backX = std::max(MOREGAMES_BACK_BUTTON_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
+    mBackButton->Resize(backX, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void MoreGamesScreen::Draw(Graphics* g)
@@ -141,7 +156,7 @@ void MoreGamesScreen::Draw(Graphics* g)
         WriteWordWrapped(g, TRect<int>(mScrollWidget->mX, GetTop() - mY, mScrollWidget->mWidth, 2 * spacing), mText,
                          spacing, 0);
     }
-    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), MOREGAMES_BOX_MARGIN);
     g->SetColor(Color(0xFFFFFF));
 }
 

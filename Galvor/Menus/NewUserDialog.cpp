@@ -26,6 +26,10 @@ namespace Tando {
 
 namespace {
 
+// The hint under the certificate's name line, in the certificate's ink.
+constexpr int NEWUSER_HINT_COLOR = 0x8A5A20;
+constexpr int NEWUSER_HINT_GAP = 6;
+
 std::wstring NewUserText(GalvorApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
@@ -206,6 +210,16 @@ void NewUserDialog::Draw(Graphics* g)
         g->SetColor(Color(0x00, 0x00, 0x80));
         g->DrawString(mDateText, NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateText) / 2,
                       NEWUSER_CERTIFICATE_DATE_Y);
+    }
+    // The certificate shows no line of text: under the name line it says
+    // what to do there, until the name is taken.
+    if (FONT_SMALL && !mApproved) {
+        const std::wstring hint = mLines + L" " + NewUserText(mApp, 10002, L"Press Return when done.");
+        g->SetFont(FONT_SMALL);
+        g->SetColor(Color(NEWUSER_HINT_COLOR));
+        const int centre = NEWUSER_CERTIFICATE_NAME_EDIT_X - mX + NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
+        const int top = NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + NEWUSER_HINT_GAP;
+        g->DrawString(hint, centre - FONT_SMALL->StringWidth(hint) / 2, top + FONT_SMALL->GetAscent());
     }
     if (mStampTimer >= 1)
         DeferOverlay(0);

@@ -33,7 +33,8 @@ std::wstring OptionsText(int id, const wchar_t* fallback)
     return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
 
-const int VERSION_COLOR = 0x30307F;
+// The version's muted blue, lightened to stand out on the dialog's dark fill.
+const int VERSION_COLOR = 0xA0A0FF;
 const int CREDITS_COLOR = 0xFFFF88;
 const int CREDITS_OVER_COLOR = 0x0000FF;
 const int CHECKBOX_GAP = 5;

@@ -13,7 +13,21 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 
+#include <algorithm>
+
 namespace Tando {
+
+namespace {
+
+// How far the pane's box reaches past the pane on every side.
+constexpr int PANE_BOX_MARGIN = 6;
+
+Image* UpdatePortrait()
+{
+    return GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID);
+}
+
+} // namespace
 
 UpdateAvailibleScreen::UpdateAvailibleScreen(GalvorApp* app)
     : GalvorDialog(44, true, app->mLocTable.GetString(763, L"Update Availible!"), L"", L"", 0),
@@ -45,21 +59,36 @@ UpdateAvailibleScreen::~UpdateAvailibleScreen()
 void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    const int left = mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT;
-    const int top = mContentInsets.mTop + UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
-    const int right = mWidth - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
+    // The fixed places are a frameless screen's: here the pane starts right
+    // of the portrait and below the header, keeps its height, and its right
+    // margin is kept from the frame; the button stands inside the frame.
+    const int portraitRight = PortraitPlace().mX + (UpdatePortrait() != nullptr ? UpdatePortrait()->GetWidth() : 0);
+    const int left =
+        std::max(mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT, portraitRight + PANE_BOX_MARGIN);
+    const int placedTop = mContentInsets.mTop + UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
+    const int top = std::max(placedTop, GetTop() - mY);
+    const int bottom = UPDATEAVAILSCREEN_WIN_OFFSET_BTM + top - placedTop;
+    const int right = mWidth - mContentInsets.mRight - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
     mPane->Resize(0, 0, right - left, mPane->GetPreferredHeight());
-    mScrollWidget->Resize(left, top, right - left, UPDATEAVAILSCREEN_WIN_OFFSET_BTM - top);
-    mMenuButton->Resize((mWidth - mMenuButton->mWidth) / 2, mHeight - mMenuButton->mHeight - mContentInsets.mBottom / 2,
+    mScrollWidget->Resize(left, top, right - left, bottom - top);
+    mMenuButton->Resize((mWidth - mMenuButton->mWidth) / 2,
+                        mHeight - mContentInsets.mBottom - mMenuButton->mHeight - mContentInsets.mBottom / 2,
                         mMenuButton->mWidth, mMenuButton->mHeight);
+}
+
+TPoint<int> UpdateAvailibleScreen::PortraitPlace() const
+{
+    // The story screen's place for the portrait, from the frame's corner.
+    return TPoint<int>(mContentInsets.mLeft + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
+                       mContentInsets.mTop + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (Image* portrait = GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID))
-        g->DrawImage(portrait, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7], CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
-    DrawTextBackdrop(g, mScrollWidget->GetRect(), 6);
+    if (Image* portrait = UpdatePortrait())
+        g->DrawImage(portrait, PortraitPlace().mX, PortraitPlace().mY);
+    DrawTextBackdrop(g, mScrollWidget->GetRect(), PANE_BOX_MARGIN);
     g->SetColor(Color(0xFFFFFF));
 }
 

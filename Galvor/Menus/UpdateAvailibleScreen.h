@@ -5,6 +5,7 @@
 // main menu that also ends the offer.
 
 #include "Galvor/UIKit/GalvorDialog.h"
+#include "TandoAppFramework/Base/TPoint.h"
 
 namespace Tando {
 
@@ -23,6 +24,8 @@ public:
     using GalvorDialog::Resize;
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
+    // Where the portrait stands, in the dialog.
+    TPoint<int> PortraitPlace() const;
 
     GalvorApp* mApp;
     GalvorButton* mMenuButton = nullptr;

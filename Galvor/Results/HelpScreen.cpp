@@ -5,9 +5,9 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/HelpWidget.h"
-#include "Galvor/Results/ResultsScrollWidget.h"
 #include "Galvor/Results/ResultsText.h"
 #include "Galvor/UIKit/GalvorButton.h"
+#include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
@@ -71,8 +71,8 @@ HelpScreen::HelpScreen(GalvorApp* app, bool inGame)
     AddWidget(mPrevButton);
 
     mContent = new HelpWidget(app);
-    mScrollWidget = new ResultsScrollWidget();
-    mScrollWidget->mShadowTint = HELP_SCROLL_SHADOW_TINT;
+    mScrollWidget = new GalvorScrollWidget();
+    mScrollWidget->mShadowTint = static_cast<int>(HELP_SCROLL_SHADOW_TINT);
     mScrollWidget->AddWidget(mContent);
     AddWidget(mScrollWidget);
 

@@ -12,7 +12,7 @@ namespace Tando {
 class GalvorApp;
 class GalvorButton;
 class HelpWidget;
-class ResultsScrollWidget;
+class GalvorScrollWidget;
 
 class HelpScreen : public GalvorDialog {
 public:
@@ -36,11 +36,11 @@ public:
     void Draw(Graphics* g) override;
 
     GalvorApp* mApp;
-    bool mInGame;                       // stored only
-    HelpWidget* mContent;               // the scroll view's client
-    ResultsScrollWidget* mScrollWidget; // child
-    GalvorButton* mNextButton;          // child
-    GalvorButton* mPrevButton;          // child
+    bool mInGame;                      // stored only
+    HelpWidget* mContent;              // the scroll view's client
+    GalvorScrollWidget* mScrollWidget; // child
+    GalvorButton* mNextButton;         // child
+    GalvorButton* mPrevButton;         // child
 };
 
 } // namespace Tando

@@ -1,6 +1,6 @@
 #pragma once
 
-// The scroll view of the results dialog and the help screen: the framework's
+// The scroll view of the results dialog: the framework's
 // touch scroll view with the settings of the game's styled one (shadow tint,
 // top and bottom shadows), which its owners set. The styled view takes this
 // place once it exists; until then the shadows are not drawn.

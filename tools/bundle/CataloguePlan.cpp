@@ -110,13 +110,15 @@ const StyleRule STYLE_RULES[] = {
     {"DLG_BUTTON_*", PictureStyle::BUTTON, 240, 72, 0x2F6BE8},
     {"MM_BUTTON_BLUE", PictureStyle::BUTTON, 272, 180, 0x2F6BE8},
     {"MM_QUORLS_BUTTON_PURPLE", PictureStyle::BUTTON, 272, 180, 0x8E3CD8},
-    {"BUTTON_ORANGE", PictureStyle::BUTTON, 300, 120, 0xF08020},
+    {"BUTTON_ORANGE", PictureStyle::BUTTON, 280, 120, 0xF08020},
     {"*BUTTON*", PictureStyle::BUTTON, 120, 135, 0x2F6BE8},
     {"DLG_SCROLLSHADOW_TOP", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLLSHADOW_BOTTOM", PictureStyle::SHADE, 64, 64, 0xFFFFFF},
     {"DLG_SCROLL_INDICATOR", PictureStyle::INDICATOR, 10, 31, 0xFFFFFF},
     {"WEXU_LARGE", PictureStyle::FIGURE, 320, 440, 0},
-    {"BRUSKO_LARGE", PictureStyle::FIGURE, 320, 440, 0},
+    // Wider than the other portraits: the extra-games list starts at its
+    // right edge, and BACK stands below it, left of the list.
+    {"BRUSKO_LARGE", PictureStyle::FIGURE, 440, 440, 0},
     {"CHARSEL_*_LARGE", PictureStyle::FIGURE, 320, 440, 0},
     {"CHR_CHARACTER0*", PictureStyle::FIGURE, 160, 220, 0},
     {"CHR_CHARACTER1*", PictureStyle::FIGURE, 160, 220, 0},

@@ -29,7 +29,7 @@ const GameEntry GAMES[] = {
     {"zindle_puzzles.png", "Zindle Puzzles", "One shot, one solution", "https://example.com/zindle/puzzles", 0x28E5FF},
 };
 
-const int ENTRY_WIDTH = 540;
+const int ENTRY_WIDTH = 480; // the list beside the portrait is narrower than 500
 const int ENTRY_HEIGHT = 110;
 
 Canvas PaintEntry(const GameEntry& game)

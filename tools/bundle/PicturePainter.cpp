@@ -223,7 +223,11 @@ void PaintWhole(const PictureSpec& design, cairo_t* cr)
             DrawFigurePicture(cr, area.mW, area.mH, design.mParam);
             cairo_restore(cr);
         } else {
-            DrawFigurePicture(cr, w, h, design.mParam);
+            const PortraitArea area = FramedPortraitArea(design.mId, w, h);
+            cairo_save(cr);
+            cairo_translate(cr, area.mX, area.mY);
+            DrawFigurePicture(cr, area.mW, area.mH, design.mParam);
+            cairo_restore(cr);
         }
         break;
     case PictureStyle::SLIDER_ORB: DrawOrb(cr, w / 2, h / 2, std::min(w, h) / 2, design.mColor); break;
@@ -270,6 +274,30 @@ PortraitArea PortraitShownArea(int character, double w, double h)
                                  -CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c] / storyScale});
     const double x = std::ceil(left);
     const double y = std::ceil(top);
+    return {x, y, std::max(1.0, w - x), std::max(1.0, h - y)};
+}
+
+PortraitArea FramedPortraitArea(const std::string& id, double w, double h)
+{
+    using namespace Layout;
+    // The credits and the profile list draw Wexu's portrait, the extra-games
+    // screen Brusko's, at fixed places left of and above their dialog's
+    // frame, which is drawn at the dialog's content insets: the figure keeps
+    // a little inside that frame.
+    constexpr int rim = 4;
+    int placeX = 0;
+    int placeY = 0;
+    if (id.find("WEXU_LARGE") != std::string::npos) {
+        placeX = std::min(CREDITS_SCR_WEXU_IMG_X, USER_DIALOG_WEXU_IMG_X);
+        placeY = CREDITS_SCR_WEXU_IMG_Y;
+    } else if (id.find("BRUSKO_LARGE") != std::string::npos) {
+        placeX = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7];
+        placeY = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7];
+    } else {
+        return {0, 0, w, h};
+    }
+    const double x = std::max(0, GALVOR_DIALOG_INSET_X + rim - placeX);
+    const double y = std::max(0, GALVOR_DIALOG_INSET_Y + rim - placeY);
     return {x, y, std::max(1.0, w - x), std::max(1.0, h - y)};
 }
 

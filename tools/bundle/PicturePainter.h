@@ -29,4 +29,9 @@ struct PortraitArea {
 };
 PortraitArea PortraitShownArea(int character, double w, double h);
 
+// The part of a large portrait that a screen drawing it at a fixed place over
+// a dialog's corner shows inside the dialog's frame; the whole picture for
+// any other.
+PortraitArea FramedPortraitArea(const std::string& id, double w, double h);
+
 } // namespace ZindleBundle

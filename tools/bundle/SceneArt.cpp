@@ -1,5 +1,6 @@
 #include "tools/bundle/SceneArt.h"
 
+#include "Galvor/Foundation/LayoutConstantList.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "tools/bundle/DrawKit.h"
 
@@ -12,6 +13,19 @@ namespace ZindleBundle {
 using Tando::PI_D;
 
 namespace {
+
+// The game's 1024x768 layout, for the name field the certificate holds.
+namespace SceneLayout {
+#define SCENE_INT(name, value, scaling) [[maybe_unused]] constexpr int name = value;
+#define SCENE_INTS(name, scaling, ...) [[maybe_unused]] constexpr int name[] = {__VA_ARGS__};
+#define SCENE_FLOAT(name, value, scaling) [[maybe_unused]] constexpr float name = value;
+#define SCENE_FLOATS(name, scaling, ...) [[maybe_unused]] constexpr float name[] = {__VA_ARGS__};
+ZINDLE_LAYOUT_CONSTANTS(SCENE_INT, SCENE_INTS, SCENE_FLOAT, SCENE_FLOATS)
+#undef SCENE_INT
+#undef SCENE_INTS
+#undef SCENE_FLOAT
+#undef SCENE_FLOATS
+} // namespace SceneLayout
 
 const char* const SCENE_BOLD = "DejaVuSans-Bold.ttf";
 const char* const SCENE_SANS = "DejaVuSans.ttf";
@@ -308,11 +322,16 @@ void Certificate(cairo_t* cr, double w, double h)
     cairo_stroke(cr);
     DrawTextCentered(cr, SERIF, 54, "Certificate of Enrollment", w / 2, 110, w * 0.85, 0x5A3010, 0);
     DrawTextCentered(cr, SCENE_SANS, 26, "This certifies that", w / 2, 200, w * 0.8, 0x5A3010, 0);
-    // The name goes on this line.
+    // The name is typed on this line: the game places its name field at a
+    // fixed place on the screen over the certificate centred there, and the
+    // line runs under the whole field.
+    using namespace SceneLayout;
+    const double left = NEWUSER_CERTIFICATE_NAME_EDIT_X - (SCREEN_WIDTH - w) / 2;
+    const double under = NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + 2;
     SetColor(cr, 0x5A3010);
     cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, w * 0.25, 365);
-    cairo_line_to(cr, w * 0.8, 365);
+    cairo_move_to(cr, left, under);
+    cairo_line_to(cr, left + NEWUSER_CERTIFICATE_NAME_EDIT_W, under);
     cairo_stroke(cr);
     DrawTextCentered(cr, SCENE_SANS, 24, "is a student of the Peg Academy", w / 2, 420, w * 0.8, 0x5A3010, 0);
     cairo_move_to(cr, w * 0.4, 560);

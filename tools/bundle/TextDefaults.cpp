@@ -184,6 +184,7 @@ const std::vector<TextDefault>& TextDefaults()
         {323, "More Games!"},
         {324, "Rename User"},
         {325, "New User"},
+        {326, "Please enter your name."},
         {327, "MENU"},
         {328, "OPTIONS"},
         {330, "Sound Effects"},
@@ -457,6 +458,7 @@ const std::vector<TextDefault>& TextDefaults()
         {8002, "OK"},
         {8003, "CANCEL"},
         {10000, ","},
+        {10002, "Press Return when done."},
     };
     return texts;
 }

@@ -296,6 +296,8 @@ TEST_F(AppDialogs, QuitQuestionStandsAtItsFixedPlaceAndNoKeepsRunning)
     dialog->FinishScroll();
     EXPECT_EQ(dialog->mX, 235);
     EXPECT_EQ(dialog->mY, 280);
+    // As wide as its place leaves it: centred on the screen.
+    EXPECT_EQ(dialog->mX + dialog->mWidth / 2, sApp->mWidth / 2);
     sApp->DialogButtonDepress(5, 1001);
     EXPECT_EQ(sApp->GetDialog(5), nullptr);
     EXPECT_FALSE(sApp->mShutdownRequested.load());

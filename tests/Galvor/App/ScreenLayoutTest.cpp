@@ -34,6 +34,7 @@
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/NewUserDialog.h"
+#include "Galvor/Menus/OptionsDialog.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/TrophyScreen.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
@@ -55,6 +56,7 @@
 #include "TandoAppFramework/Widgets/Checkbox.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
+#include "TandoAppFramework/Widgets/EditWidget.h"
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/MenuBundleFixture.h"
@@ -69,6 +71,8 @@ constexpr int kLayoutScreenW = 1024;
 constexpr int kLayoutScreenH = 768;
 // Drawing may reach this far past an edge (anti-aliased rims, rounding).
 constexpr int kLayoutSlack = 2;
+// No letter is larger than this either way; a picture is.
+constexpr float kLayoutLetter = 40.0f;
 
 // ---- where drawing lands: every vertex the renderer batches for the screen
 
@@ -273,15 +277,17 @@ struct LayoutItem {
     Widget* content; // the child of that clip the widget lies in
     LayoutBox rect;
     LayoutBox drawn;
-    bool inked = false;  // drawn is where the ink shows, not the triangles
-    bool framed = false; // a dialog's own drawing, measured without its dimmed screen
+    std::vector<LayoutBox> shapes; // its triangles, one by one
+    bool inked = false;            // drawn is where the ink shows, not the triangles
+    bool framed = false;           // a dialog's own drawing, measured without its dimmed screen
 };
 
 void LayoutCollect(Widget* widget, Widget* root, Widget* clip, Widget* content, std::vector<LayoutItem>* items)
 {
     if (!widget->mVisible)
         return;
-    LayoutItem item{widget, root, clip, content, LayoutRect(widget), LayoutBounds(LayoutDrawAlone(widget)),
+    const std::vector<LayoutVertex> vertices = LayoutDrawAlone(widget);
+    LayoutItem item{widget, root, clip, content, LayoutRect(widget), LayoutBounds(vertices), LayoutShapes(vertices),
                     false,  false};
     // A dialog's own pictures stay in its frame.
     if (auto* dialog = dynamic_cast<GalvorDialog*>(widget); dialog != nullptr && widget == root)
@@ -300,10 +306,13 @@ void LayoutCollect(Widget* widget, Widget* root, Widget* clip, Widget* content, 
 typedef std::function<LayoutBox(Widget*, const LayoutBox&)> LayoutInkReader;
 
 // The frame a dialog draws: at its content insets; the character dialog
-// draws its box over all of itself, and its parts stay inside the box's rim.
+// draws its box over all of itself, and its parts stay inside the box's rim;
+// the first launch's certificate is its dialog's frame, over all of it.
 LayoutBox LayoutFrame(Widget* root)
 {
     LayoutBox frame = LayoutRect(root);
+    if (auto* name = dynamic_cast<NewUserDialog*>(root); name != nullptr && name->mCertificate)
+        return frame;
     if (dynamic_cast<CharacterDialog*>(root) != nullptr) {
         frame.x0 += static_cast<float>(DIALOG_FILL_MARGIN_LEFT);
         frame.x1 -= static_cast<float>(DIALOG_FILL_MARGIN_RIGHT);
@@ -371,6 +380,46 @@ std::vector<std::string> LayoutFaults(const std::vector<Widget*>& roots, const L
                 else if (!shows([&](const LayoutBox& b) { return b.Inside(content); }))
                     add(item.widget,
                         "drawing " + item.drawn.Text() + " runs past the scrolled content " + content.Text());
+                // At rest a picture (larger than a letter) crossing an edge
+                // the view scrolls past lies under the shadow the view draws
+                // over that edge, so it reads as sliding under the frame.
+                const auto* scroller = dynamic_cast<const ScrollWidget*>(item.clip);
+                const int ways = scroller != nullptr ? scroller->mScrollableDirections : 0;
+                const LayoutItem* clipItem = nullptr;
+                for (const LayoutItem& other : items)
+                    if (other.widget == item.clip)
+                        clipItem = &other;
+                auto shaded = [&](const LayoutBox& picture, bool alongY, float edge) {
+                    if (clipItem == nullptr)
+                        return false;
+                    for (const LayoutBox& shadow : clipItem->shapes) {
+                        const bool spans = alongY ? (shadow.y0 <= edge && shadow.y1 >= edge &&
+                                                     shadow.x0 <= std::max(picture.x0, view.x0) + kLayoutSlack &&
+                                                     shadow.x1 >= std::min(picture.x1, view.x1) - kLayoutSlack)
+                                                  : (shadow.x0 <= edge && shadow.x1 >= edge &&
+                                                     shadow.y0 <= std::max(picture.y0, view.y0) + kLayoutSlack &&
+                                                     shadow.y1 >= std::min(picture.y1, view.y1) - kLayoutSlack);
+                        if (spans)
+                            return true;
+                    }
+                    return false;
+                };
+                auto cut = [&](const LayoutBox& picture, bool alongY, float edge) {
+                    const float low = alongY ? picture.y0 : picture.x0;
+                    const float high = alongY ? picture.y1 : picture.x1;
+                    return low < edge - kLayoutSlack && high > edge + kLayoutSlack && !shaded(picture, alongY, edge);
+                };
+                for (const LayoutBox& shape : item.shapes) {
+                    if (std::max(shape.x1 - shape.x0, shape.y1 - shape.y0) <= kLayoutLetter)
+                        continue;
+                    const bool cutY = (ways & 2) != 0 && (cut(shape, true, view.y0) || cut(shape, true, view.y1));
+                    const bool cutX = (ways & 1) != 0 && (cut(shape, false, view.x0) || cut(shape, false, view.x1));
+                    if (cutY || cutX) {
+                        add(item.widget, "picture " + shape.Text() + " is cut by " + LayoutName(item.clip) + " " +
+                                             view.Text() + " at rest, with no shadow over the edge");
+                        break;
+                    }
+                }
                 continue;
             }
             if (!shows([&](const LayoutBox& b) { return b.Inside(screen); }))
@@ -616,15 +665,34 @@ protected:
     }
 
     // Draws the widget alone, moved so that its triangles land on the screen,
-    // and reads back where anything shows.
+    // and reads back where anything shows. A drawing larger than the screen
+    // is drawn twice: moved so its top-left corner lands on the screen, then
+    // its bottom-right one, each read for its own corner.
     static LayoutBox Ink(Widget* widget, const LayoutBox& triangles)
     {
         constexpr int kMargin = 8;
-        if (triangles.Empty() || triangles.x1 - triangles.x0 > kLayoutScreenW - 2 * kMargin ||
-            triangles.y1 - triangles.y0 > kLayoutScreenH - 2 * kMargin)
+        if (triangles.Empty())
             return triangles;
-        const int shiftX = kMargin - static_cast<int>(std::floor(triangles.x0));
-        const int shiftY = kMargin - static_cast<int>(std::floor(triangles.y0));
+        const bool fits = triangles.x1 - triangles.x0 <= kLayoutScreenW - 2 * kMargin &&
+                          triangles.y1 - triangles.y0 <= kLayoutScreenH - 2 * kMargin;
+        const LayoutBox first = InkMoved(widget, kMargin - static_cast<int>(std::floor(triangles.x0)),
+                                         kMargin - static_cast<int>(std::floor(triangles.y0)));
+        if (fits)
+            return first;
+        const LayoutBox second = InkMoved(widget, kLayoutScreenW - kMargin - static_cast<int>(std::ceil(triangles.x1)),
+                                          kLayoutScreenH - kMargin - static_cast<int>(std::ceil(triangles.y1)));
+        if (first.Empty() || second.Empty())
+            return triangles;
+        LayoutBox shown;
+        shown.Add(first.x0, first.y0);
+        shown.Add(second.x1, second.y1);
+        return shown;
+    }
+
+    // Where the widget's drawing shows when drawn moved by (shiftX, shiftY),
+    // in its own place's coordinates.
+    static LayoutBox InkMoved(Widget* widget, int shiftX, int shiftY)
+    {
         sGL->MakeMainFrameBufferCurrent();
         BeginFrame();
         Graphics wipe;
@@ -749,6 +817,132 @@ protected:
     }
 };
 
+// ---- what the frame check cannot see: a line of text that does not stand
+// out from what lies behind it, a caret beside its line
+
+// The relative luminance of a pixel, as the contrast of text is measured.
+double LayoutLuminance(const TandoTest::Pixel& p)
+{
+    auto channel = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p.r) + 0.7152 * channel(p.g) + 0.0722 * channel(p.b);
+}
+
+// The contrast of a text with what lies behind it, from the screen drawn with
+// and without it: at the pixel the text changes most, the ratio of the two
+// luminances (1 when nothing changes, 21 for black on white).
+double LayoutTextContrast(const PixelImage& with, const PixelImage& without, const LayoutBox& box)
+{
+    double best = 1.0;
+    double change = -1.0;
+    for (int y = std::max(0, static_cast<int>(box.y0)); y < std::min(with.height, static_cast<int>(box.y1)); ++y)
+        for (int x = std::max(0, static_cast<int>(box.x0)); x < std::min(with.width, static_cast<int>(box.x1)); ++x) {
+            const double a = LayoutLuminance(with.At(x, y));
+            const double b = LayoutLuminance(without.At(x, y));
+            if (std::abs(a - b) > change) {
+                change = std::abs(a - b);
+                best = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+            }
+        }
+    return best;
+}
+
+TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    ASSERT_NE(FONT_SMALL, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"menu", [] { Over([] { sApp->DoOptionsDialog(); }); }},
+        {"in game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
+    };
+    for (const auto& c : cases) {
+        CloseAllAndSettle();
+        c.open();
+        Settle();
+        auto* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(DIALOG_OPTIONS));
+        ASSERT_NE(options, nullptr) << c.name;
+        ASSERT_FALSE(options->mVersionText.empty()) << c.name;
+        const TPoint<int> at = LayoutOrigin(options);
+        const int width = FONT_SMALL->StringWidth(options->mVersionText);
+        const int left = at.mX + options->mWidth / 2 - width / 2;
+        const int top = at.mY + OPTIONS_VERSION_Y - FONT_SMALL->GetAscent();
+        const LayoutBox line = LayoutBox::Of(TRect<int>(left - 2, top - 2, width + 4, FONT_SMALL->GetHeight() + 4));
+        const PixelImage with = DrawScreen();
+        const std::wstring version = options->mVersionText;
+        options->mVersionText.clear();
+        const PixelImage without = DrawScreen();
+        options->mVersionText = version;
+        // What small text needs to be read (4.5 to 1).
+        EXPECT_GE(LayoutTextContrast(with, without, line), 4.5) << c.name << ": the version line at " << line.Text();
+    }
+}
+
+// The longest run of the certificate's ink (dark, more red than blue) on one
+// row of the band: where the line the name is written on lies.
+LayoutBox LayoutInkLine(const PixelImage& image, int x0, int x1, int y0, int y1)
+{
+    LayoutBox best;
+    for (int y = std::max(0, y0); y < std::min(image.height, y1); ++y) {
+        int start = -1;
+        for (int x = std::max(0, x0); x <= std::min(image.width, x1); ++x) {
+            const bool ink = x < std::min(image.width, x1) && LayoutLuminance(image.At(x, y)) < 0.15 &&
+                             image.At(x, y).r > image.At(x, y).b + 20;
+            if (ink && start < 0)
+                start = x;
+            if (!ink && start >= 0) {
+                if (best.Empty() || x - start > best.x1 - best.x0)
+                    best = LayoutBox::Of(TRect<int>(start, y, x - start, 1));
+                start = -1;
+            }
+        }
+    }
+    return best;
+}
+
+TEST_F(ScreenLayoutTest, TheFirstLaunchCaretStandsOnTheNameLineAfterTheName)
+{
+    ASSERT_TRUE(sGL->IsReady());
+    CloseAllAndSettle();
+    Over([] { sApp->DoCreateUserDialog(); });
+    Settle();
+    auto* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(DIALOG_NEW_USER));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->mNameField->mEditing) << "the name field takes the typing";
+    const LayoutBox field = LayoutRect(dialog->mNameField);
+    for (const std::wstring& name : {std::wstring(), std::wstring(L"Lee"), std::wstring(L"Wwwwwww")}) {
+        dialog->SetName(name);
+        const PixelImage image = DrawScreen();
+        // The caret: the rightmost column of the field's ink (its text colour).
+        const Color ink = dialog->mNameField->GetColor(2);
+        LayoutBox caret;
+        for (int y = static_cast<int>(field.y0); y < static_cast<int>(field.y1); ++y)
+            for (int x = static_cast<int>(field.x0); x < static_cast<int>(field.x1); ++x) {
+                const TandoTest::Pixel p = image.At(x, y);
+                if (std::abs(p.r - ink.mRed) + std::abs(p.g - ink.mGreen) + std::abs(p.b - ink.mBlue) < 24)
+                    caret.Add(static_cast<float>(x), static_cast<float>(y));
+            }
+        ASSERT_FALSE(caret.Empty()) << "no caret in the field " << field.Text();
+        const LayoutBox line = LayoutInkLine(image, static_cast<int>(field.x0) - 100, static_cast<int>(field.x1) + 100,
+                                             static_cast<int>(caret.y1) - 2, static_cast<int>(caret.y1) + 24);
+        ASSERT_GT(line.x1 - line.x0, 100) << "no name line below the caret " << caret.Text();
+        EXPECT_GE(caret.x1, line.x0) << "caret " << caret.Text() << " left of the line " << line.Text();
+        EXPECT_LE(caret.x1, line.x1) << "caret " << caret.Text() << " right of the line " << line.Text();
+        // The line says what to do on it: something is written just below.
+        const LayoutBox below = LayoutBox::Of(TRect<int>(static_cast<int>(line.x0), static_cast<int>(line.y1) + 3,
+                                                         static_cast<int>(line.x1 - line.x0), 18));
+        int written = 0;
+        for (int y = static_cast<int>(below.y0); y < static_cast<int>(below.y1); ++y)
+            for (int x = static_cast<int>(below.x0); x < static_cast<int>(below.x1); ++x)
+                written += LayoutLuminance(image.At(x, y)) < 0.4 ? 1 : 0;
+        EXPECT_GT(written, 100) << "nothing written under the name line " << line.Text();
+    }
+}
+
 // Crossings a screen makes on purpose, each with its reason: "screen" and a
 // part of the fault's line.
 struct LayoutAllowance {
@@ -757,10 +951,10 @@ struct LayoutAllowance {
     const char* reason;
 };
 const LayoutAllowance kLayoutAllowed[] = {
-    {"", "MainMenu: itself: drawing (-4",
+    {"", "MainMenu: itself: drawing (-",
      "the sun's glow turns about a point beyond the top-left corner (MAIN_MENU_SUN_X, MAIN_MENU_SUN_Y): the sky runs "
      "past the screen's edges on purpose"},
-    {"main-menu-evening", "MainMenu: itself: drawing (0,-67)",
+    {"main-menu-evening", "MainMenu: itself: drawing (0,-",
      "the moon stands above the top edge (MAIN_MENU_MOON_Y) and shows only its lower part"},
     {"trophy-room", "TrophyRoom: itself: drawing (0,0)-(1024,768) leaves the frame",
      "the trophy room is a scene over the whole screen, not a framed dialog"},
@@ -768,15 +962,7 @@ const LayoutAllowance kLayoutAllowed[] = {
 
 // Faults still open; each must still be found, so the table shrinks as they
 // are mended.
-const LayoutAllowance kLayoutOpen[] = {
-    {"profile-list", "UserDialog: itself: drawing", ""},
-    {"update-notice", "UpdateAvailibleScreen: ", ""},
-    {"first-launch", "NewUserDialog: itself: drawing", ""},
-    {"more-games", "MoreGamesScreen: ", ""},
-    {"credits", "CreditsScreen: ", ""},
-    // The create dialog under the message: the first launch's fault.
-    {"name-conflict", "NewUserDialog: itself: drawing", ""},
-};
+const std::vector<LayoutAllowance> kLayoutOpen = {};
 
 // Whether the fault is the entry's: on a screen whose name starts with its own, its text
 // part of the fault's line.
@@ -981,9 +1167,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
             std::printf("layout, known: %s\n", fault.c_str());
     }
     for (size_t i = 0; i < std::size(kLayoutOpen); ++i) {
-        if (std::string(kLayoutOpen[i].fault) != "zzzz-none") {
-            EXPECT_TRUE(openSeen[i]) << "mended? " << kLayoutOpen[i].screen << ": " << kLayoutOpen[i].fault;
-        }
+        EXPECT_TRUE(openSeen[i]) << "mended? " << kLayoutOpen[i].screen << ": " << kLayoutOpen[i].fault;
     }
 }
 

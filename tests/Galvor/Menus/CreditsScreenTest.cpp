@@ -157,8 +157,14 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     EXPECT_LE(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6,
               screen->mWidth - screen->mContentInsets.mRight);
     EXPECT_LE(screen->mX + screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6, sApp->mWidth);
-    EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
-    EXPECT_EQ(screen->mBackButton->mX, CREDITS_SCR_DONE_BTN_X);
+    // Its bottom keeps to the frame's fill (the fixed edge is the frame's).
+    EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight,
+              screen->mHeight - screen->mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM);
+    EXPECT_LE(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
+    // BACK keeps its height and stands inside the frame, left of the box.
+    EXPECT_EQ(screen->mBackButton->mY, CREDITS_SCR_DONE_BTN_Y);
+    EXPECT_GE(screen->mBackButton->mX, screen->mContentInsets.mLeft);
+    EXPECT_LE(screen->mBackButton->mX + screen->mBackButton->mWidth, screen->mScrollWidget->mX - 6);
     EXPECT_GT(screen->mBackButton->mBlinkCounter, 0);
     EXPECT_EQ(screen->mCreditsWidget->mHeight, screen->mCreditsWidget->GetPreferredHeight());
     EXPECT_GT(screen->mCreditsWidget->CountShownLines(), 3);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Menus/MoreGamesListWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -96,7 +97,17 @@ TEST_F(MoreGamesScreenTest, BundleCatalogueIsRead)
     ASSERT_EQ(screen->mList->mGames.size(), 3u);
     EXPECT_EQ(screen->mList->mGames[0].mLink, "https://example.com/zindle/quorls");
     EXPECT_EQ(screen->mList->mHeight, screen->mList->GetPreferredHeight());
-    EXPECT_EQ(screen->mBackButton->mX, MOREGAMES_BACK_BUTTON_X);
+    // The portrait's group stays for the screen after the menu has gone.
+    EXPECT_NE(IMAGE_BRUSKO_LARGE, nullptr);
+    // The list starts right of the portrait and ends a gap inside the frame;
+    // BACK keeps its height, inside the frame and left of the list's box.
+    EXPECT_EQ(screen->mScrollWidget->mX,
+              IMAGE_BRUSKO_LARGE->GetWidth() + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + DIALOG_MORE_GAMES_GAP_X);
+    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
+              screen->mWidth - screen->mContentInsets.mRight - DIALOG_MORE_GAMES_GAP_X);
+    EXPECT_EQ(screen->mBackButton->mY, MOREGAMES_BACK_BUTTON_Y);
+    EXPECT_GE(screen->mBackButton->mX, screen->mContentInsets.mLeft);
+    EXPECT_LE(screen->mBackButton->mX + screen->mBackButton->mWidth, screen->mScrollWidget->mX - 6);
     const TandoTest::PixelImage image = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "more_games").empty());
 }

@@ -164,4 +164,27 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
     sApp->KillDialog(20, true, true);
 }
 
+TEST_F(NewUserDialogTest, TheCertificateSaysWhatToDoUnderTheNameLineUntilTheNameIsTaken)
+{
+    NewUserDialog* dialog = Create();
+    ASSERT_NE(dialog, nullptr);
+    dialog->FinishScroll();
+    dialog->Update();
+    // The band under the name field, where the certificate's line runs.
+    const int left = NEWUSER_CERTIFICATE_NAME_EDIT_X;
+    const int top = dialog->mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + 4;
+    auto written = [&](const TandoTest::PixelImage& image) {
+        int ink = 0;
+        for (int y = top; y < top + 20; ++y)
+            for (int x = left; x < left + NEWUSER_CERTIFICATE_NAME_EDIT_W; ++x) {
+                const TandoTest::Pixel p = image.At(x, y);
+                ink += p.r + p.g + p.b < 3 * 170 ? 1 : 0;
+            }
+        return ink;
+    };
+    EXPECT_GT(written(DrawScreen()), 200) << "no hint under the name line";
+    dialog->mApproved = true;
+    EXPECT_EQ(written(DrawScreen()), 0) << "the hint stays once the name is taken";
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Graphics/Image.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -48,9 +49,18 @@ TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)
     EXPECT_NE(screen->mPane->mText, mProfile.mUpdateMessage);
     EXPECT_EQ(screen->mPane->GetPreferredHeight(), UPDATEAVAILSCREEN_WIN_HEIGHT);
     EXPECT_EQ(screen->mPane->mHeight, UPDATEAVAILSCREEN_WIN_HEIGHT);
-    EXPECT_EQ(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
-    EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, UPDATEAVAILSCREEN_WIN_OFFSET_BTM);
+    // The pane starts right of the portrait, below the header, with the
+    // height its fixed places give it and its right margin inside the frame.
+    EXPECT_GE(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
+    EXPECT_GE(screen->mScrollWidget->mX,
+              screen->PortraitPlace().mX + GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID)->GetWidth());
+    EXPECT_GE(screen->mScrollWidget->mY, screen->GetTop() - screen->mY);
+    EXPECT_EQ(screen->mScrollWidget->mHeight,
+              UPDATEAVAILSCREEN_WIN_OFFSET_BTM - screen->mContentInsets.mTop - UPDATEAVAILSCREEN_WIN_OFFSET_TOP);
+    EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
+              screen->mWidth - screen->mContentInsets.mRight - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT);
     EXPECT_EQ(screen->mMenuButton->mX, (screen->mWidth - screen->mMenuButton->mWidth) / 2);
+    EXPECT_LE(screen->mMenuButton->mY + screen->mMenuButton->mHeight, screen->mHeight - screen->mContentInsets.mBottom);
 }
 
 TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)

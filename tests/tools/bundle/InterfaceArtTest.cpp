@@ -341,3 +341,22 @@ TEST_F(InterfaceArtTest, PortraitsKeepTheirFiguresWhereTheScreensShowThem)
         EXPECT_GT(Painted(canvas, shown), shown.mW * shown.mH / 6) << p.mId;
     }
 }
+
+TEST_F(InterfaceArtTest, LargePortraitsOverADialogsCornerKeepTheirFiguresInsideItsFrame)
+{
+    // The credits and the profile list draw Wexu 21 and 33 pixels left of
+    // their dialog, the extra-games screen Brusko 94 left of it and 35 above;
+    // each dialog's frame begins 84 pixels in and 14 down.
+    const struct {
+        const char* mId;
+        int mCutLeft, mCutTop;
+    } PORTRAITS[] = {{"IMAGE_WEXU_LARGE", 117, 14}, {"IMAGE_BRUSKO_LARGE", 178, 49}};
+    for (const auto& p : PORTRAITS) {
+        const PictureSpec& design = Design(p.mId);
+        const Canvas canvas = PaintPicture(design);
+        EXPECT_EQ(Painted(canvas, {0, 0, p.mCutLeft, design.mHeight}), 0) << p.mId;
+        EXPECT_EQ(Painted(canvas, {0, 0, design.mWidth, p.mCutTop}), 0) << p.mId;
+        const Block shown{p.mCutLeft, p.mCutTop, design.mWidth - p.mCutLeft, design.mHeight - p.mCutTop};
+        EXPECT_GT(Painted(canvas, shown), shown.mW * shown.mH / 6) << p.mId;
+    }
+}
