@@ -45,9 +45,7 @@ GALVOR_LAYERS = [
     # The player's records and the application's header, which the play
     # session reads.
     # The menus' host interfaces, which the application implements.
-    # The characters' manager's declaration, which the trophies read to name
-    # a trophy's opponents.
-    ("records", ["Galvor/Records/", "Galvor/Characters/CharacterMgr.h", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
+    ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
     # The board owns the rules manager, the shot searcher and the results
     # dialog, and hands them itself: they run as one play session, so they

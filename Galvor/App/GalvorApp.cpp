@@ -146,10 +146,10 @@ GalvorApp::GalvorApp()
     mHighScoreMgr = new HighScoreMgr();
     mImageMgr = new ImageMgr();
     mProfileMgr = new ProfileMgr();
-    mStageMgr = new StageMgr(this);
+    mStageMgr = new StageMgr(true);
     mStatsMgr = new StatsMgr();
     mEditorStatsMgr = new StatsMgr();
-    mTrophyMgr = new TrophyMgr(this);
+    mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
     mWidgetMover = new WidgetMover();
     FloatingText::mPatMgr = &mFloatingTextPatMgr;
 
@@ -319,7 +319,7 @@ void GalvorApp::LoadManagers()
         if (!mCurProfile)
             mCurProfile = mProfileMgr->GetAnyProfile();
         if (mCurProfile)
-            mCurProfile->UpdateZindleAcedLevels(this);
+            mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
     }
     if (mCurProfile) {
         SetLevelPack(mGameLevelPack);

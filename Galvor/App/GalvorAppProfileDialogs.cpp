@@ -125,7 +125,7 @@ void GalvorApp::FinishUserDialog(bool yes)
         if (PlayerInfo* profile = mProfileMgr->GetProfile(dialog->GetSelName())) {
             mCurProfile = profile;
             SetLevelPack(mGameLevelPack);
-            profile->UpdateZindleAcedLevels(this);
+            profile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
             mWidgetManager->MarkAllDirty();
             if (mMainMenu)
                 mMainMenu->SyncPlayerInfo();
@@ -176,7 +176,7 @@ void GalvorApp::FinishRenameUserDialog(bool yes)
     if (wasCurrent)
         mCurProfile = mProfileMgr->GetProfile(newName);
     if (mCurProfile)
-        mCurProfile->UpdateZindleAcedLevels(this);
+        mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
     list->FinishRenameUser(newName);
     mWidgetManager->MarkAllDirty();
     if (mMainMenu)
@@ -219,7 +219,7 @@ void GalvorApp::FinishConfirmDeleteUserDialog(bool yes)
             mCurProfile = mProfileMgr->GetAnyProfile();
         if (mCurProfile) {
             SetLevelPack(mGameLevelPack);
-            mCurProfile->UpdateZindleAcedLevels(this);
+            mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
         }
     }
     if (!mProfileMgr->Save())

@@ -629,18 +629,18 @@ Image* PlayerInfo::TrophyToImage(ETrophy trophy, bool)
     }
 }
 
-void PlayerInfo::UpdateZindleAcedLevels(GalvorApp* app)
+void PlayerInfo::UpdateZindleAcedLevels(StageMgr* stages, HighScoreMgr* scores)
 {
     if (!mRebuildAcedLevels)
         return;
     mRebuildAcedLevels = false;
-    if (!app || !app->mStageMgr || !app->mHighScoreMgr)
+    if (!stages || !scores)
         return;
     // The base pack's own tables, whichever pack is active: a table never
     // played holds only made-up scores, none above the ace score.
-    const HighScoreMgr::ScoreMap& tables = app->mHighScoreMgr->mScores[0];
+    const HighScoreMgr::ScoreMap& tables = scores->mScores[0];
     for (int stage = 0; stage <= 10; ++stage) {
-        StageInfo* stageInfo = app->mStageMgr->GetStageInfo(stage);
+        StageInfo* stageInfo = stages->GetStageInfo(stage);
         if (!stageInfo)
             continue;
         for (int level = 0; level < 5; ++level) {

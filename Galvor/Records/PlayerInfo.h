@@ -23,7 +23,9 @@ namespace Tando {
 
 class DataSync;
 class GalvorApp;
+class HighScoreMgr;
 class Image;
+class StageMgr;
 
 // The second pack's four trophies, the index into both trophy lists.
 enum ETrophy : int {
@@ -163,7 +165,7 @@ public:
 
     // Rebuilds the base pack's aced levels from the high-score tables, once
     // after an older file was read.
-    void UpdateZindleAcedLevels(GalvorApp* app);
+    void UpdateZindleAcedLevels(StageMgr* stages, HighScoreMgr* scores);
 
     std::string mName;
     uint32_t mUseStamp = 0;

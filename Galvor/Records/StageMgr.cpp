@@ -43,8 +43,8 @@ void ReadRunningText(StringParser& value, std::wstring& out)
 
 } // namespace
 
-StageMgr::StageMgr(GalvorApp* app)
-    : mApp(app)
+StageMgr::StageMgr(bool checkLevelFiles)
+    : mCheckLevelFiles(checkLevelFiles)
 {
 }
 
@@ -134,7 +134,7 @@ void StageMgr::ReadStageConfig(ConfigParser& parser, StageInfo* stage)
             level->mDisplayName = Widen(level->mFileName);
         }
         stage->mLevels.push_back(level);
-        if (mApp && GetResourceDir("levels/" + level->mFileName + ".dat").empty())
+        if (mCheckLevelFiles && GetResourceDir("levels/" + level->mFileName + ".dat").empty())
             Fail(parser, L"Level file not found: " + Widen(level->mFileName));
         mLevelNames[level->mFileName] = level;
     } else if (parser.KeyIs(L"Dialog")) {

@@ -21,14 +21,15 @@
 namespace Tando {
 
 class ConfigParser;
-class GalvorApp;
 class PlayerInfo;
 
 class StageMgr {
 public:
     typedef std::map<std::string, SmartPtr<LevelInfo>, StringLessNoCase> LevelNameMap;
 
-    explicit StageMgr(GalvorApp* app);
+    // The game's catalogue checks that its level files exist; one of its own
+    // (tools, tests) does not.
+    explicit StageMgr(bool checkLevelFiles);
     virtual ~StageMgr();
 
     StageMgr(const StageMgr&) = delete;
@@ -65,7 +66,7 @@ public:
                         bool currentPackOnly);
     LevelInfo* GetRandomLevel(PlayerInfo* profile, bool honourExclusions, int minAge, bool currentPackOnly);
 
-    GalvorApp* mApp; // borrowed; null for a catalogue of its own (tools, tests)
+    bool mCheckLevelFiles;
     // The clock of random-pick ageing.
     int mUseCounter = 0;
     std::vector<SmartPtr<StageInfo>> mStages;

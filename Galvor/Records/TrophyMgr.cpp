@@ -5,8 +5,8 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Records/CharacterInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -59,8 +59,8 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 
 } // namespace
 
-TrophyMgr::TrophyMgr(GalvorApp* app)
-    : mApp(app)
+TrophyMgr::TrophyMgr(const std::vector<CharacterInfo>* characters)
+    : mCharacters(characters)
 {
 }
 
@@ -96,7 +96,7 @@ void TrophyMgr::ReadConfig(const std::string& path)
         if (!parser.GetError().empty())
             throw ParserException(parser.GetError());
     } catch (const ParserException& e) {
-        if (mApp) {
+        if (mCharacters) {
             const std::wstring& text = parser.GetError().empty() ? e.mMessage : parser.GetError();
             Log(LogLevel::Error, "Trophy", "Trophy error: %s",
                 static_cast<const char*>(Win32Emulation::Utf8(text.c_str())));
@@ -158,8 +158,8 @@ int TrophyMgr::ReadCharacter(ConfigParser& parser, const std::wstring& name)
         return -2;
     if (wcsicmp(name.c_str(), L"Rand") == 0)
         return 11;
-    if (mApp && mApp->mCharacterMgr) {
-        const std::vector<CharacterInfo>& characters = mApp->mCharacterMgr->mCharacters;
+    if (mCharacters) {
+        const std::vector<CharacterInfo>& characters = *mCharacters;
         for (size_t i = 0; i < characters.size(); ++i) {
             if (wcsicmp(characters[i].mName.c_str(), name.c_str()) == 0)
                 return static_cast<int>(i);
@@ -176,7 +176,7 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
         StringParser_ReadStringList(value, levels, true);
         for (const std::string& name : levels) {
             const bool special = StartsWithNoCase(name, "rand") || CompareNoCase(name.c_str(), "pick") == 0;
-            if (!special && mApp && GetResourceDir("levels/" + name + ".dat").empty())
+            if (!special && mCharacters && GetResourceDir("levels/" + name + ".dat").empty())
                 TrophyFail(parser, L"Level file not found: " + PlayerFile::WidenName(name));
         }
         t->mLevels = levels;

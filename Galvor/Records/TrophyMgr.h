@@ -14,15 +14,18 @@
 
 namespace Tando {
 
+class CharacterInfo;
 class ConfigParser;
-class GalvorApp;
 
 class TrophyMgr {
 public:
     // Pages from this one on hold the second pack's challenges.
     static constexpr int FIRST_QUORLS_PAGE = 8;
 
-    explicit TrophyMgr(GalvorApp* app);
+    // The game's catalogue names its opponents from the characters (kept by
+    // the caller) and checks its level files; a null list makes a catalogue
+    // of its own (tools, tests).
+    explicit TrophyMgr(const std::vector<CharacterInfo>* characters);
     virtual ~TrophyMgr();
 
     TrophyMgr(const TrophyMgr&) = delete;
@@ -31,7 +34,7 @@ public:
     // A null path reads "levels/trophy.cfg" of the resources.
     void Load(const char* path);
     // Clears, then reads the file. An error logs "Trophy error: " with the
-    // reader's text (with an application) and leaves the catalogue empty.
+    // reader's text (the game's catalogue) and leaves the catalogue empty.
     void ReadConfig(const std::string& path);
     // Reads one "Page" group to its end.
     void ReadTrophyPage(ConfigParser& parser, bool unused);
@@ -48,7 +51,7 @@ public:
     static int GetPowerupByName(const std::wstring& name);
     static int GetStyleShotByName(const std::wstring& name);
 
-    GalvorApp* mApp; // borrowed; null for a catalogue of its own
+    const std::vector<CharacterInfo>* mCharacters; // borrowed; null for a catalogue of its own
     std::vector<TrophyPage> mPages;
     std::map<int, SmartPtr<TrophyInfo>> mTrophies;
 

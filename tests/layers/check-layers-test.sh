@@ -26,7 +26,7 @@ plant Galvor/Objects/Ball.cpp Galvor/Objects/LightningSparkEffect.h
 plant DataLib/DataSync.cpp DataLib/RefCount.h
 plant LinuxShell/main.cpp Galvor/App/AppEntry.h
 plant tools/bundle/LevelCheck.cpp Galvor/Objects/Gun.h
-plant Galvor/Records/TrophyMgr.cpp Galvor/Characters/CharacterMgr.h
+plant Galvor/Records/TrophyMgr.cpp Galvor/Records/CharacterInfo.h
 plant Galvor/App/GalvorAppGames.cpp Galvor/Board/Board.h
 plant Galvor/Results/EndLevelDialog.cpp Galvor/Board/Board.h
 plant Galvor/Board/InterfaceMgr.cpp Galvor/UIKit/MarqueeWidget.h

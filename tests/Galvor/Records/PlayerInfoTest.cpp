@@ -511,12 +511,12 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
     PlayerInfo p;
     p.mRebuildAcedLevels = true;
     p.mChanged = false;
-    p.UpdateZindleAcedLevels(&app);
+    p.UpdateZindleAcedLevels(app.mStageMgr, app.mHighScoreMgr);
     EXPECT_EQ(p.mPacks[0].mAcedLevelSet, (PlayerInfo::NameSet{"lvl0"}));
     EXPECT_TRUE(p.mChanged);
     EXPECT_FALSE(p.mRebuildAcedLevels);
     p.mPacks[0].mAcedLevelSet.clear();
-    p.UpdateZindleAcedLevels(&app);
+    p.UpdateZindleAcedLevels(app.mStageMgr, app.mHighScoreMgr);
     EXPECT_TRUE(p.mPacks[0].mAcedLevelSet.empty());
     EXPECT_TRUE(app.mHighScoreMgr->mScores[1].empty());
 }

@@ -70,7 +70,7 @@ std::set<std::pair<int, int>> Picks(StageMgr& stages, int maxStage0, int maxLeve
 
 TEST_F(StageMgrTest, LevelLinesGiveNamesAndAceScores)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     const std::string log = Read(stages, L"Stage One {\n"
                                          L" Level: plain\n"
                                          L" Level: named, \"Two Words\"\n"
@@ -109,7 +109,7 @@ TEST_F(StageMgrTest, LevelLinesGiveNamesAndAceScores)
 
 TEST_F(StageMgrTest, IntroAndStoryTextsJoinOrReplace)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     const std::string log = Read(stages, L"Stage One {\n"
                                          L" Level: a\n"
                                          L" Level: b\n"
@@ -163,7 +163,7 @@ TEST_F(StageMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
         {L"Stage A {\n Level: a\n Dialog: x, y\n}\n", "Stage error: Expecting Integer"},
     };
     for (const Row& r : rows) {
-        StageMgr stages(nullptr);
+        StageMgr stages(false);
         const std::string log = Read(stages, r.text);
         EXPECT_EQ(log.rfind(r.message, 0), 0u) << log;
         EXPECT_TRUE(stages.mStages.empty()) << r.message;
@@ -177,7 +177,7 @@ TEST_F(StageMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
         EXPECT_EQ(level, 4);
     }
 
-    StageMgr missing(nullptr);
+    StageMgr missing(false);
     TandoTest::LogCapture log;
     missing.Load((mDir + "none.cfg").c_str());
     EXPECT_EQ(log.Take().rfind("Stage error: Unable to open file: " + mDir + "none.cfg", 0), 0u);
@@ -188,8 +188,7 @@ TEST_F(StageMgrTest, WithTheGameTheLevelFilesMustExist)
     Utf16FileFixture::WriteBytes(mDir + "data/levels/here.dat", "x");
     ResetResourceDirForTests();
     SetResourceDirOption(mDir + "data");
-    GalvorApp app;
-    StageMgr stages(&app);
+    StageMgr stages(true);
     const std::string good = Read(stages, L"Stage A {\n Level: here\n}\n");
     EXPECT_EQ(good, "");
     EXPECT_EQ(stages.GetNumLevels(), 1);
@@ -201,7 +200,7 @@ TEST_F(StageMgrTest, WithTheGameTheLevelFilesMustExist)
 
 TEST_F(StageMgrTest, ExclusionsTipsAndCounts)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     const std::string log = Read(stages, Catalogue(3) + L"ExcludeRandStages: 3\n"
                                                         L"IncludeRandLevels: s2l1, \"s2l3\"\n"
                                                         L"ExcludeRandLevels: S0L0\n"
@@ -220,7 +219,7 @@ TEST_F(StageMgrTest, ExclusionsTipsAndCounts)
     EXPECT_EQ(stages.GetNumLevelsCurGame(), 55);
     GalvorApp::mGameLevelPack = 1;
     EXPECT_EQ(stages.GetNumLevelsCurGame(), 60);
-    StageMgr none(nullptr);
+    StageMgr none(false);
     EXPECT_EQ(none.GetTip(7), L"");
 
     // Picks that honour the exclusions skip them.
@@ -232,7 +231,7 @@ TEST_F(StageMgrTest, ExclusionsTipsAndCounts)
 
 TEST_F(StageMgrTest, RandomPicksStayInBoundsAndAvoidTheCurrentLevel)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     Read(stages, Catalogue(23));
     // Furthest position stage 2, level 3: stages 0 and 1 whole, stage 2 up
     // to its third level; the current level s1l2 never comes.
@@ -254,7 +253,7 @@ TEST_F(StageMgrTest, RandomPicksStayInBoundsAndAvoidTheCurrentLevel)
 
 TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     Read(stages, Catalogue(23));
     // Two candidates, each picked then too young for 10 more picks.
     int stage = -1;
@@ -302,7 +301,7 @@ TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
 
 TEST_F(StageMgrTest, AShortCatalogueIsWalkedSafely)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     Read(stages, Catalogue(2));
     const auto picks = Picks(stages, 22, 5, 22, 5, -1, -1, true, false);
     EXPECT_EQ(picks.size(), 10u);
