@@ -467,4 +467,10 @@ public:
     // ---- end of the launch block ----
 };
 
+// The game's application, answered from the framework's application global
+// (Galvor/App/GameLocators.cpp); null while the application is not the game's.
+GalvorApp* GetGalvorApp();
+// Its running play field; null while no play session exists.
+Board* GetBoard();
+
 } // namespace Tando

@@ -61,6 +61,11 @@ void SetImageMgrForTests(ImageMgr* cache)
     gImageMgrForTests = cache;
 }
 
+bool IsBoardRunning()
+{
+    return GetBoard() != nullptr;
+}
+
 int ScreenToBoardX(int x)
 {
     Board* board = GetBoard();

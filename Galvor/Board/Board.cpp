@@ -108,7 +108,7 @@ Board::Board(GalvorApp* app)
         SetSlowMo(false, 250);
         mSlowMoStep = 20;
 
-        mGun = new Gun(this);
+        mGun = new Gun();
         mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
         mGun->CalcPoints();
 

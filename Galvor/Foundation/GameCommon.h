@@ -13,8 +13,6 @@
 
 namespace Tando {
 
-class Board;
-class GalvorApp;
 class Dialog;
 class ImageMgr;
 class SoundInstance;
@@ -94,15 +92,9 @@ bool IsAdventureMode(int gameMode);
 // The launcher's angle limit in degrees.
 float GetAngleConstraint();
 
-// The locators: declared here for every layer, answered by the application
-// layer (Galvor/App/GameLocators.cpp), which alone sees the board and the
-// rules. Lower layers hold only the pointers they return.
+// Declared here for every layer, answered by the application layer
+// (Galvor/App/GameLocators.cpp), which alone sees the board and the rules.
 
-// The game's application; null while the application is not the game's.
-GalvorApp* GetGalvorApp();
-// The running play field, or null while no play session exists (or the
-// application is not the game's).
-Board* GetBoard();
 // The application's picture cache; null without the game's application,
 // unless tests installed one (SetImageMgrForTests).
 ImageMgr* GetImageMgr();
@@ -110,6 +102,8 @@ ImageMgr* GetImageMgr();
 void SetImageMgrForTests(ImageMgr* cache);
 
 // What level objects and the screen frame ask of the running play field.
+// True while a play field exists (the game's application runs one).
+bool IsBoardRunning();
 // True while a play field runs and no replay plays: live play makes sounds.
 bool IsLivePlay();
 // Hands a loop sound to the play field's sound queue to fade out; false,

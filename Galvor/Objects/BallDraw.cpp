@@ -127,7 +127,7 @@ void Ball::Draw(Graphics* g)
     }
     if (mIsHatFollower)
         return;
-    const bool onBoard = GetBoard() != nullptr;
+    const bool onBoard = IsBoardRunning();
     const int T = GetBoardTick();
     const float H = static_cast<float>(gPhysicalDisplayHeight);
     const float px = mStationary ? mX : mDrawX;

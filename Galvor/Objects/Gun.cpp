@@ -89,9 +89,8 @@ int sign(float x)
     return 0;
 }
 
-Gun::Gun(Board* board)
-    : mBoard(board),
-      mUpdateCnt(0),
+Gun::Gun()
+    : mUpdateCnt(0),
       mAngle(0.0f),
       mTargetAngle(0.0f),
       mLaunchX(0.0f),

@@ -11,7 +11,6 @@
 
 namespace Tando {
 
-class Board;
 class CollisionMgr;
 class DataSync;
 class Graphics;
@@ -38,7 +37,7 @@ struct GunPlay {
 // the board's objects; balls never meet it.
 class Gun : public Poly {
 public:
-    explicit Gun(Board* board);
+    Gun();
     ~Gun() override;
 
     void SyncState(DataSync& sync) override;
@@ -84,7 +83,6 @@ public:
     // The zid search's collision hook.
     static void FIndCollisionZidNotify(Ball* ball, PhysObj* other);
 
-    Board* mBoard;
     GunPlay mPlay;
     int32_t mUpdateCnt;
     float mAngle;

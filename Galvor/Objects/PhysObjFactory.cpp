@@ -35,8 +35,7 @@ PhysObj* PhysObj::ClassFactory(int classId)
         if (!gEmitterMaker)
             throw DataReaderException(L"No maker for emitter objects.");
         return gEmitterMaker();
-    // The launcher serves the running play field, if any.
-    case PHYSOBJ_CLASS_GUN: return new Gun(GetBoard());
+    case PHYSOBJ_CLASS_GUN: return new Gun();
     case PHYSOBJ_CLASS_PLAIN:
     default: return new PhysObj();
     }

@@ -301,7 +301,7 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
         for (PhysObj* obj : world)
             if (obj->mType == PHYSOBJ_TYPE_HOLE && obj->mCollidable && !static_cast<Hole*>(obj)->mExit)
                 catchers.push_back(static_cast<Hole*>(obj));
-        SmartPtr<Gun> gun(new Gun(nullptr));
+        SmartPtr<Gun> gun(new Gun());
         gun->SetPos(LAUNCHER_X, LAUNCHER_Y);
         const float first = FirstShotAngle();
         const float last = LastShotAngle();

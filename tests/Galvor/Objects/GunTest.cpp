@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         PhysObj::mCurSortId = 0;
-        gun = new Gun(nullptr);
+        gun = new Gun();
         gun->SetPos(325.0f, 30.0f);
         gun->CalcPoints();
     }
@@ -165,7 +165,7 @@ TEST_F(GunTest, ShotJustAfterTheAimMovedUsesTheSettledAngle)
     // it: the settled count N is one update after the move.
     const Row rows[] = {{1, true}, {2, true}, {10, true}, {11, false}, {15, false}};
     for (const Row& r : rows) {
-        SmartPtr<Gun> g(new Gun(nullptr));
+        SmartPtr<Gun> g(new Gun());
         g->SetPos(325.0f, 30.0f);
         g->SetAngle(4.0f, true);
         for (int i = 0; i < 40; ++i)
@@ -262,7 +262,7 @@ TEST_F(GunTest, RecordRoundTrip)
     gun->mUpdateCnt = 3;
     gun->mZenGuide = true;
     const std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*gun);
-    SmartPtr<Gun> back(new Gun(nullptr));
+    SmartPtr<Gun> back(new Gun());
     EXPECT_EQ(ObjectTest::ReadRecord(*back, bytes), bytes.size());
     EXPECT_EQ(back->mUpdateCnt, 3);
     EXPECT_EQ(back->mAngle, 4.3f);
@@ -274,10 +274,10 @@ TEST_F(GunTest, RecordRoundTrip)
     EXPECT_EQ(back->mBall->mX, back->mLaunchX);
     EXPECT_EQ(back->mCenterX, 325.0f);
 
-    SmartPtr<Gun> fresh(new Gun(nullptr));
+    SmartPtr<Gun> fresh(new Gun());
     fresh->SetPos(325.0f, 30.0f);
     const std::vector<uint8_t> plain = ObjectTest::WriteRecord(*fresh);
-    SmartPtr<Gun> plainBack(new Gun(nullptr));
+    SmartPtr<Gun> plainBack(new Gun());
     plainBack->mUpdateCnt = 77;
     ObjectTest::ReadRecord(*plainBack, plain);
     EXPECT_EQ(plainBack->mUpdateCnt, 0);
@@ -289,18 +289,18 @@ TEST_F(GunTest, RecordWithANonFiniteAngleIsRefused)
 {
     for (float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::quiet_NaN()}) {
-        SmartPtr<Gun> g(new Gun(nullptr));
+        SmartPtr<Gun> g(new Gun());
         g->mAngle = bad;
         const std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*g);
-        SmartPtr<Gun> back(new Gun(nullptr));
+        SmartPtr<Gun> back(new Gun());
         EXPECT_THROW(ObjectTest::ReadRecord(*back, bytes), DataReaderException);
     }
     // A huge but finite angle reads into one turn, and the launcher turns
     // from it to a new aim as from any other.
-    SmartPtr<Gun> g(new Gun(nullptr));
+    SmartPtr<Gun> g(new Gun());
     g->mAngle = 1e30f;
     const std::vector<uint8_t> bytes = ObjectTest::WriteRecord(*g);
-    SmartPtr<Gun> back(new Gun(nullptr));
+    SmartPtr<Gun> back(new Gun());
     ObjectTest::ReadRecord(*back, bytes);
     EXPECT_GE(back->mAngle, 0.0f);
     EXPECT_LT(back->mAngle, TWO_PI_F);
@@ -309,9 +309,9 @@ TEST_F(GunTest, RecordWithANonFiniteAngleIsRefused)
         back->Update();
     EXPECT_EQ(back->mAngle, 4.0f);
     // An angle a turn past the launcher's own range keeps its bits.
-    SmartPtr<Gun> turning(new Gun(nullptr));
+    SmartPtr<Gun> turning(new Gun());
     turning->mAngle = 6.4f;
-    SmartPtr<Gun> turningBack(new Gun(nullptr));
+    SmartPtr<Gun> turningBack(new Gun());
     ObjectTest::ReadRecord(*turningBack, ObjectTest::WriteRecord(*turning));
     EXPECT_EQ(turningBack->mAngle, 6.4f);
 }

@@ -199,7 +199,7 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     objs.push_back(brick.get());
     // A stored launcher with a loaded ball and a last shot: everything after
     // it must stay in step.
-    SmartPtr<Gun> gun = new Gun(nullptr);
+    SmartPtr<Gun> gun = new Gun();
     gun->SetAngle(-1.25f, true);
     gun->mLastShotAngle = -0.5f;
     gun->mLastShotSpeed = 6.0f;
