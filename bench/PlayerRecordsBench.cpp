@@ -132,7 +132,7 @@ BENCHMARK(BM_StatisticsPlainWrite115Levels)->Unit(benchmark::kMicrosecond);
 
 void BM_RandomLevelPickWholeCatalogue(benchmark::State& state)
 {
-    StageMgr stages(nullptr);
+    StageMgr stages(false);
     for (int s = 0; s < 23; ++s) {
         StageInfo* stage = new StageInfo();
         stages.mStages.push_back(stage);

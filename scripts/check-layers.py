@@ -9,6 +9,8 @@ its folder. Tests, benchmarks and fuzz targets may include anything.
 
     scripts/check-layers.py            check the checkout
     scripts/check-layers.py --root DIR check another tree (the layer tests do)
+    scripts/check-layers.py --figures  the game's folders' coupling, to compare
+                                       before and after a change
 """
 
 import argparse
@@ -35,25 +37,23 @@ LIBRARIES = {
     "tools/bundle": ["DataLib", "Galvor"],
 }
 
-# The game's sub-folders, bottom first. A file may include its own layer and
-# any layer below it, never one above.
+# The game's folders, bottom first. A file may include its own folder and
+# any folder below it, never one above. Where folders still call each other
+# they share one entry (a layer of several folders), and the application's
+# header with the menus' host interfaces it implements sits with the records
+# the play session reads it beside.
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
     ("ui kit", ["Galvor/UIKit/"]),
     ("objects", ["Galvor/Objects/"]),
     ("effects", ["Galvor/Effects/"]),
-    # The player's records and the application's header, which the play
-    # session reads.
-    # The menus' host interfaces, which the application implements.
     ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
     # The board owns the rules manager, the shot searcher and the results
-    # dialog, and hands them itself: they run as one play session, so they
-    # share a layer.
+    # dialog and hands them itself; each calls the others every update.
     ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/", "Galvor/Results/"]),
-    # What builds and joins everything: the application's code, the game's
-    # locators and entry, and the screens.
-    ("application", ["Galvor/App/", "Galvor/Menus/"]),
+    ("menus", ["Galvor/Menus/"]),
+    ("application", ["Galvor/App/"]),
 ]
 
 # Upward includes that a branch being merged takes out; each line names it.
@@ -145,10 +145,93 @@ def sources(root):
         return found
 
 
+def galvor_folder(path):
+    parts = path.split("/")
+    return parts[1] if len(parts) > 2 and parts[0] == "Galvor" else None
+
+
+def folder_cycles(folders, edges):
+    """The groups of folders that include each other, directly or through
+    others (strongly connected parts of the include graph), largest first."""
+    index, low, stack, on_stack, groups = {}, {}, [], set(), []
+
+    def visit(v):
+        index[v] = low[v] = len(index)
+        stack.append(v)
+        on_stack.add(v)
+        for w in sorted(b for (a, b) in edges if a == v):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            group = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                group.append(w)
+                if w == v:
+                    break
+            if len(group) > 1:
+                groups.append(sorted(group))
+
+    for v in folders:
+        if v not in index:
+            visit(v)
+    return sorted(groups, key=len, reverse=True)
+
+
+def figures(root):
+    """Prints includes between the game's folders that go up the folders'
+    order, the folders that include each other, and the uses of the
+    application global per folder."""
+    order = []
+    for _, prefixes in GALVOR_LAYERS:
+        for prefix in prefixes:
+            folder = galvor_folder(prefix + "x")
+            if prefix.endswith("/") and folder not in order:
+                order.append(folder)
+    edges, uses, present = {}, {}, set()
+    app_global = re.compile(r"\b(gTandoAppBase|GetGalvorApp)\b")
+    for src in sorted(sources(root)):
+        mine = galvor_folder(src)
+        if mine is None:
+            continue
+        present.add(mine)
+        with open(os.path.join(root, src), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                uses[mine] = uses.get(mine, 0) + len(app_global.findall(line))
+                m = INCLUDE.match(line)
+                theirs = galvor_folder(m.group(1)) if m else None
+                if theirs and theirs != mine:
+                    edges[(mine, theirs)] = edges.get((mine, theirs), 0) + 1
+    present |= {f for pair in edges for f in pair}
+    folders = [f for f in order if f in present] + sorted(present - set(order))
+    rank = {f: i for i, f in enumerate(folders)}
+    up = {pair: n for pair, n in edges.items() if rank[pair[1]] > rank[pair[0]]}
+    print(f"folders, bottom first: {' '.join(folders)}")
+    print(f"includes up the folders' order: {sum(up.values())}")
+    for (a, b), n in sorted(up.items(), key=lambda item: (rank[item[0][0]], rank[item[0][1]])):
+        print(f"  {a} -> {b}: {n}")
+    groups = folder_cycles(folders, edges)
+    inside = sum(n for (a, b), n in edges.items() for g in groups if a in g and b in g)
+    print(f"folders in include cycles: {sum(len(g) for g in groups)} of {len(folders)}, "
+          f"includes inside them: {inside}")
+    for group in groups:
+        print(f"  {' '.join(group)}")
+    print(f"uses of the application global (gTandoAppBase, GetGalvorApp): {sum(uses.values())}")
+    print("  " + " ".join(f"{f}={uses.get(f, 0)}" for f in folders))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+    parser.add_argument("--figures", action="store_true", help="print the game's folders' coupling and stop")
     args = parser.parse_args()
+    if args.figures:
+        figures(args.root)
+        return 0
     errors = []
     for src in sorted(sources(args.root)):
         if src.startswith("tools/") and not src.startswith("tools/bundle/"):

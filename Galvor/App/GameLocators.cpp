@@ -69,6 +69,11 @@ bool IsBoardRunning()
     return GetBoard() != nullptr;
 }
 
+bool IsBoardRunning()
+{
+    return GetBoard() != nullptr;
+}
+
 int ScreenToBoardX(int x)
 {
     Board* board = GetBoard();

@@ -12,7 +12,7 @@
 ZINDLE_FUZZ_TARGET(StageConfig)
 {
     const std::string path = ZindleFuzz::ScratchFile("levels/stages.cfg", data, size);
-    Tando::StageMgr stages(nullptr);
+    Tando::StageMgr stages(false);
     stages.ReadConfig(path);
     for (size_t s = 0; s < stages.mStages.size(); ++s) {
         Tando::StageInfo* stage = stages.GetStageInfo(static_cast<int>(s));

@@ -39,6 +39,8 @@ for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \
            "Galvor/Records/TrophyMgr.cpp Galvor/Characters/AIMgr.h" \
            "Galvor/Board/Board.cpp Galvor/Menus/MainMenu.h" \
            "Galvor/UIKit/GalvorButton.cpp Galvor/Menus/MainMenu.h" \
+           "Galvor/Objects/Ball.cpp Galvor/Effects/Effect.h" \
+           "Galvor/Menus/MainMenu.cpp Galvor/App/AppEntry.h" \
            "DataLib/DataSync.cpp TandoAppFramework/Base/RefCount.h" \
            "LinuxShell/AppController.cpp Galvor/App/AppEntry.h" \
            "TandoAppFramework/App/TandoApp.cpp LinuxShell/GameView.h" \
@@ -51,4 +53,15 @@ for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \
   grep -q "^$1:" "$tree.out" || { echo "FAILED: $1 not named"; cat "$tree.out"; exit 1; }
   rm -rf "$tree"; mv "$tree.keep" "$tree"
 done
+
+# The figures name each include that goes up the folders' order and each
+# group of folders that include each other.
+plant Galvor/Effects/Effect.cpp Galvor/Objects/Ball.h
+plant Galvor/Objects/Ball.cpp Galvor/Effects/Effect.h
+"$check" --root "$tree" --figures > "$tree.out"
+for want in "includes up the folders' order: 2" "  Objects -> Effects: 1" "  Rules -> Board: 1" \
+            "folders in include cycles: 4 of 10" "  Effects Objects" "  Board Rules"; do
+  grep -qF "$want" "$tree.out" || { echo "FAILED: figures lack: $want"; cat "$tree.out"; exit 1; }
+done
+echo "ok: figures"
 rm -f "$tree.out"
