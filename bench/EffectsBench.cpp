@@ -17,6 +17,7 @@
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/Emitter.h"
+#include "Galvor/Effects/GameParticle.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
@@ -441,8 +442,62 @@ void BM_EmitterLevelFrameAgainstRawGL(benchmark::State& state)
     state.SetLabel(BenchSupport::DensestLevel());
 }
 
+// The worst fast-forward a record may ask for, on as many emitters as the
+// argument, all waking in one update: the largest pool, the longest
+// fast-forward, a rate that fills the pool in ten steps, data curves for the
+// particles' motion and particles that outlive it all. Measured: that one
+// update. "particle_updates": the particles' work in it (their ages add up
+// to it); "unbounded_particle_updates": what running every step owed would
+// have done, about.
+void BM_EmitterWorstFastForward(benchmark::State& state)
+{
+    using namespace Tando;
+    if (!GetPlay().ready) {
+        state.SkipWithError("no bundle or no GL view");
+        return;
+    }
+    const int count = static_cast<int>(state.range(0));
+    double updates = 0.0;
+    double unbounded = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<SmartPtr<Emitter>> emitters;
+        for (int i = 0; i < count; ++i) {
+            SmartPtr<Emitter> e(new Emitter());
+            e->mImageName = "glow";
+            e->SetMaxParticles(Emitter::MAX_POOL);
+            e->mPendingFastForward = Emitter::MAX_FAST_FORWARD;
+            e->mRateCurve = 1000.0;
+            e->mDuration = 1.0e6f;
+            e->mVelXCurve.SetCurve("b#0,1,0.01,1,#~#");
+            e->mVelYCurve.SetCurve("b#0,1,0.01,1,#~#");
+            e->mRotationVelCurve.SetCurve("b#0,1,0.01,1,#~#");
+            e->mScaleVelCurve.SetCurve("b#0,1,0.01,1,#~#");
+            emitters.push_back(e);
+        }
+        state.ResumeTiming();
+        for (SmartPtr<Emitter>& e : emitters)
+            e->Update();
+        state.PauseTiming();
+        updates = 0.0;
+        for (SmartPtr<Emitter>& e : emitters) {
+            for (int i = 0; i < e->GetLiveCount(); ++i)
+                updates += e->GetParticle(i)->mAge;
+        }
+        // Every step owed: the pools fill up to the bound of all particles in
+        // their first steps, then every particle is updated at each step.
+        unbounded = static_cast<double>(std::min(count * Emitter::MAX_POOL, Emitter::MAX_PARTICLES_IN_ALL)) *
+                    (Emitter::MAX_FAST_FORWARD + 1);
+        emitters.clear();
+        state.ResumeTiming();
+    }
+    state.counters["particle_updates"] = updates;
+    state.counters["unbounded_particle_updates"] = unbounded;
+}
+
 } // namespace
 
+BENCHMARK(BM_EmitterWorstFastForward)->Arg(1)->Arg(16)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeverFinaleUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FeverFinaleFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeverFinaleOnDenseLevelAgainstRawGL)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -62,7 +62,7 @@ public:
     // steps plus particle updates: each emitter's share is this over the
     // number alive. A board of large pools all waking at once costs a few
     // milliseconds of one update, not seconds.
-    static constexpr int MAX_FAST_FORWARD_WORK = 100000;
+    static constexpr int MAX_FAST_FORWARD_WORK = 50000;
     // Emitters alive.
     static int GetEmittersAlive();
     // The most particles all emitters together hold: a board of many large

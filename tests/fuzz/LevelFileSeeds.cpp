@@ -1,12 +1,14 @@
 // Seeds of the level-file fuzz target: small levels made with the object
 // factory's classes and written as the level files are, at the current
-// version in the level-file variant and at an older one in the other.
+// version in the level-file variant and at an older one in the other, with
+// an emitter among the objects.
 
 #include <list>
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "DataLib/DataWriter.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
@@ -39,6 +41,10 @@ std::vector<Bytes> LevelFileSeeds()
         hole->SetPos(500.0f, 500.0f);
         hole->mExit = objects.front();
         objects.push_back(hole);
+        Tando::Emitter* emitter = new Tando::Emitter();
+        emitter->SetPos(200.0f, 100.0f);
+        emitter->mRateCurve = 2.0;
+        objects.push_back(emitter);
         const bool variant = version == 86;
         Tando::PhysObj::mSyncType = variant ? 1 : 0;
         Tando::DataSync sync;

@@ -1,12 +1,14 @@
 // Seeds of the replay file and input log fuzz targets: replays of a shot
 // with a flipper tap, saved by the game's own board in every file layout the
-// list reads, and the shot's input log alone.
+// list reads, one with an emitter on the board, and the shot's input log
+// alone.
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
 #include "support/ReplayFixtures.h"
@@ -17,10 +19,16 @@ namespace {
 using FuzzSeeds::Bytes;
 
 // The sync point of a shot with a tap in flight, its input log appended.
-Bytes RecordedShot(bool duel)
+Bytes RecordedShot(bool duel, bool emitter = false)
 {
     TandoTest::AimedShot shot(duel);
     TandoTest::RulesBoard& rb = shot.rb;
+    if (emitter) {
+        Tando::Emitter* e = new Tando::Emitter();
+        e->mRateCurve = 2.0;
+        rb.mBoard->AddObj(e);
+        rb.mBoard->RefreshEmitters();
+    }
     Bytes point;
     if (rb.Fire()) {
         rb.Step(10);
@@ -49,6 +57,7 @@ std::vector<Bytes> ReplayFileSeeds()
         seeds.push_back(FileOf(70, {point}));
         seeds.push_back(FileOf(86, {point, point}));
     }
+    seeds.push_back(FileOf(86, {RecordedShot(false, true)}));
     // A file below the block layout is one bare board stream.
     Bytes bare = RecordedShot(false);
     bare[0] = 40;

@@ -619,9 +619,9 @@ TEST_F(EmitterTest, TheWorstFastForwardARecordAsksForIsBoundedInWork)
         oldest = std::max(oldest, e->GetParticle(i)->mAge);
     }
     EXPECT_LE(updates, Emitter::MAX_FAST_FORWARD_WORK + 2 * Emitter::MAX_POOL);
-    // Still shown already running: the pool full, of particles of many ages.
-    EXPECT_EQ(e->GetLiveCount(), Emitter::MAX_POOL);
-    EXPECT_GT(oldest, 10);
+    // Still shown already running: thousands of particles of many ages.
+    EXPECT_GT(e->GetLiveCount(), 1000);
+    EXPECT_GT(oldest, 2);
     EXPECT_EQ(e->mPendingFastForward, 0);
 }
 
