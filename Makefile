@@ -1,17 +1,22 @@
 # make run  - install missing packages, build the release build, start the game
 # make test - install missing packages, build with ASan+UBSan, run every test
+# make whole - build everything, tests too, optimised, with each folder's
+#             sources compiled as one file: two sources of a folder whose
+#             file-local names clash, or a warning only the optimiser finds,
+#             fail it the day they are written (CI builds it; nothing runs)
 # make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
 #             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
 # make format - apply .clang-format to every C++ source (CI checks it)
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
+WHOLE_DIR := build/whole
 # Ninja where it is installed: it schedules the whole build at once and keeps
 # no per-target make of its own. A build folder keeps the generator it has.
 NINJA := $(shell command -v ninja 2>/dev/null)
 generator = $(if $(NINJA),$(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja))
 
-.PHONY: run test deps build bench fuzz clean format
+.PHONY: run test whole deps build bench fuzz clean format
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +33,11 @@ test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=$${SDL_AUDIODRIVER:-dummy} \
 	  ctest --output-on-failure -j $(JOBS)
+
+whole: deps
+	@cmake -S . -B $(WHOLE_DIR) $(call generator,$(WHOLE_DIR)) -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=ON \
+	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 >/dev/null
+	@cmake --build $(WHOLE_DIR) -j $(JOBS)
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON -DZINDLE_TESTS=OFF >/dev/null

@@ -8,10 +8,13 @@
 
 namespace ZindleBundle {
 
-using Tando::PI_D;
 using Tando::TWO_PI_D;
 
 namespace {
+
+// The half-sine envelopes' half turn, written to eight places when the
+// sounds were made; the short value keeps their samples as they are.
+const double SYNTH_ENVELOPE_HALF_TURN = 3.14159265;
 
 // A one-pole low-pass for coloured noise.
 class LowPass {
@@ -73,7 +76,7 @@ void AddGlide(std::vector<float>& out, int rate, double start, double length, do
         double u = static_cast<double>(k) / std::max<size_t>(1, count);
         double f = f0 * std::pow(f1 / f0, u) * (1.0 + vibrato * std::sin(TWO_PI_D * 28.0 * k / rate));
         phase += TWO_PI_D * f / rate;
-        double env = amp * std::sin(PI_D * u);
+        double env = amp * std::sin(SYNTH_ENVELOPE_HALF_TURN * u);
         out[first + k] += static_cast<float>(env * (std::sin(phase) + 0.25 * std::sin(2 * phase)));
     }
 }
@@ -98,7 +101,7 @@ void AddVowel(std::vector<float>& out, int rate, SeededRandom& random, double st
                             0.6 * std::exp(-std::pow((hf - 1200.0) / 350.0, 2)) + 0.15;
             voice += weight * std::sin(phase * h) / h;
         }
-        double env = amp * std::pow(std::sin(PI_D * u), 0.7);
+        double env = amp * std::pow(std::sin(SYNTH_ENVELOPE_HALF_TURN * u), 0.7);
         out[first + k] += static_cast<float>(env * (0.7 * voice + 0.5 * breath(random.Signed())));
     }
 }
@@ -238,7 +241,7 @@ std::vector<float> SynthesizeSound(const SoundSpec& design, int sampleRate)
             double u = static_cast<double>(i) / out.size();
             double n = random.Signed();
             double band = n - low(n);
-            out[i] += static_cast<float>(0.6 * std::sin(PI_D * u) * band * (0.3 + u));
+            out[i] += static_cast<float>(0.6 * std::sin(SYNTH_ENVELOPE_HALF_TURN * u) * band * (0.3 + u));
         }
         break;
     }
