@@ -69,11 +69,6 @@ bool IsBoardRunning()
     return GetBoard() != nullptr;
 }
 
-bool IsBoardRunning()
-{
-    return GetBoard() != nullptr;
-}
-
 int ScreenToBoardX(int x)
 {
     Board* board = GetBoard();
