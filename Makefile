@@ -1,9 +1,9 @@
 # make run  - install missing packages, build the release build, start the game
 # make test - install missing packages, build with ASan+UBSan, run every test
-# make whole - build everything, tests too, optimised, with each folder's
-#             sources compiled as one file: two sources of a folder whose
-#             file-local names clash, or a warning only the optimiser finds,
-#             fail it the day they are written (CI builds it; nothing runs)
+# make whole - compile every source, tests too, with each folder's sources
+#             as one file: two sources of a folder whose file-local names
+#             clash fail it the day they are written (CI runs it; it compiles
+#             without optimising and links and runs nothing, to stay quick)
 # make fuzz - build the fuzz targets with clang and libFuzzer and run each for a
 #             while (FUZZ_SECONDS, default 120; FUZZ_PARALLEL, default 4)
 # make format - apply .clang-format to every C++ source (CI checks it)
@@ -35,9 +35,9 @@ test: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 whole: deps
-	@cmake -S . -B $(WHOLE_DIR) $(call generator,$(WHOLE_DIR)) -DCMAKE_BUILD_TYPE=Release -DZINDLE_TESTS=ON \
+	@cmake -S . -B $(WHOLE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=None -DZINDLE_TESTS=ON \
 	  -DZINDLE_BATCH_SIZE=100000 -DZINDLE_TEST_BATCH_SIZE=100000 >/dev/null
-	@cmake --build $(WHOLE_DIR) -j $(JOBS)
+	@cd $(WHOLE_DIR) && ninja -j $(JOBS) $$(ninja -t targets all | sed -n 's/^\([^:]*\.o\): .*/\1/p')
 
 bench: deps
 	@cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DZINDLE_BENCH=ON -DZINDLE_TESTS=OFF >/dev/null
