@@ -299,7 +299,12 @@ void SlotMachineDialog::SyncState(DataSync& sync)
     mShown = true;
     if (mBoard)
         mContext = mBoard->mLogicMgr ? mBoard->mLogicMgr->mSlotMachineContext : 0;
-    Resize(x, y, w, h);
+    // A place far off any screen is damaged data: the wheel keeps its own
+    // (and its edges cannot overflow).
+    constexpr int SLOT_PLACE_LIMIT = 1 << 14;
+    const auto inside = [](int v, int low) { return v >= low && v <= SLOT_PLACE_LIMIT; };
+    if (inside(x, -SLOT_PLACE_LIMIT) && inside(y, -SLOT_PLACE_LIMIT) && inside(w, 0) && inside(h, 0))
+        Resize(x, y, w, h);
 }
 
 void SlotMachineDialog::Draw(Graphics* g)
