@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -43,6 +44,7 @@ void ClearAppProperties()
 namespace {
 
 Tando::ImageMgr* gEmitterPictures = nullptr;
+Tando::GameServices gEmitterServices;
 
 } // namespace
 
@@ -56,13 +58,14 @@ void InstallEmitterPictures()
     std::filesystem::create_directories(resources, ec);
     Tando::SetResourceDirOption(resources);
     gEmitterPictures = new Tando::ImageMgr();
-    gEmitterPictures->SetLoaderForTests([](const std::string& path) -> Tando::MemoryImage* {
+    gEmitterPictures->SetLoader([](const std::string& path) -> Tando::MemoryImage* {
         // Other objects' pictures stay missing, as without a cache.
         if (path.find("/emitters/") == std::string::npos)
             return nullptr;
         return new Tando::MemoryImage();
     });
-    Tando::SetImageMgrForTests(gEmitterPictures);
+    gEmitterServices.mPictures = gEmitterPictures;
+    Tando::GameServices::Install(&gEmitterServices);
 }
 
 void ClearEmitterPictures()
