@@ -117,7 +117,6 @@ inline std::vector<std::string> UserDataNames()
     return names;
 }
 
-// Each test starts with an empty user-data folder.
 // Writes fail as on a full disk (a folder made read-only would not stop a
 // root user); the process's limit comes back at the end of the scope.
 class FullDisk {
@@ -143,6 +142,7 @@ private:
     void (*mOldHandler)(int) = nullptr;
 };
 
+// Each test starts with an empty user-data folder.
 class UserDataTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -4,12 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "DataLib/DataSync.h"
 #include "Galvor/App/GalvorApp.h"
@@ -26,6 +23,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "support/PlayerFileFixture.h"
 #include "support/RulesAppFixture.h"
 
 using namespace Tando;
@@ -285,30 +283,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     EXPECT_FALSE(SaveExists(2));
 }
 
-// Writes beyond the limit fail as on a full disk or a read-only folder; the
-// process's limit comes back at the end of the scope.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &mSaved);
-        mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = mSaved;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &mSaved);
-        std::signal(SIGXFSZ, mOldHandler);
-    }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit mSaved{};
-    void (*mOldHandler)(int) = nullptr;
-};
+using PlayerFileTest::FullDisk;
 
 TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
 {
