@@ -16,7 +16,7 @@ using namespace XTest;
 // The main menu's duel button.
 constexpr int kDuelX = 870, kDuelY = 525;
 // Continue on the duel's rules; NEXT on the character dialog's pages.
-constexpr int kDuelRulesContinueX = 509, kDuelRulesContinueY = 640;
+constexpr int kDuelRulesContinueX = 509, kDuelRulesContinueY = 600;
 constexpr int kCharacterNextX = 730, kCharacterNextY = 632;
 // Main Menu on the duel's results, left of Replay Level.
 constexpr int kResultsMenuX = 315, kResultsMenuY = 618;
