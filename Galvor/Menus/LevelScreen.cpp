@@ -1,7 +1,6 @@
 #include "Galvor/Menus/LevelScreen.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LevelDetailsDialog.h"
@@ -148,14 +147,7 @@ void LevelScreen::Resize(int x, int y, int width, int height)
 void LevelScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    // The view reaches closer to the frame's sides than the backdrop's
-    // margin: the backdrop stops at the frame.
-    TRect<int> backdrop = mScroll->GetRect();
-    backdrop.Inflate(LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX, LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
-    const TRect<int> frame(mContentInsets.mLeft, mContentInsets.mTop,
-                           mWidth - mContentInsets.mLeft - mContentInsets.mRight,
-                           mHeight - mContentInsets.mTop - mContentInsets.mBottom);
-    DrawTextBackdrop(g, backdrop.Intersection(frame), 0);
+    DrawBackdropInFrame(g, mScroll->GetRect(), LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void LevelScreen::ButtonDepress(int id)

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/TrophyDetailsDialog.h"
@@ -87,14 +86,7 @@ void TrophyScreen::Resize(int x, int y, int width, int height)
 void TrophyScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    // The view reaches closer to the frame's sides than the backdrop's
-    // margin: the backdrop stops at the frame.
-    TRect<int> backdrop = mScroll->GetRect();
-    backdrop.Inflate(TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX, TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
-    const TRect<int> frame(mContentInsets.mLeft, mContentInsets.mTop,
-                           mWidth - mContentInsets.mLeft - mContentInsets.mRight,
-                           mHeight - mContentInsets.mTop - mContentInsets.mBottom);
-    DrawTextBackdrop(g, backdrop.Intersection(frame), 0);
+    DrawBackdropInFrame(g, mScroll->GetRect(), TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void TrophyScreen::ButtonDepress(int id)

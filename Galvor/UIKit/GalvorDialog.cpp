@@ -245,6 +245,15 @@ void GalvorDialog::Draw(Graphics* g)
     }
 }
 
+void GalvorDialog::DrawBackdropInFrame(Graphics* g, TRect<int> area, int margin)
+{
+    area.Inflate(margin, margin);
+    const TRect<int> frame(mContentInsets.mLeft, mContentInsets.mTop,
+                           mWidth - mContentInsets.mLeft - mContentInsets.mRight,
+                           mHeight - mContentInsets.mTop - mContentInsets.mBottom);
+    DrawTextBackdrop(g, area.Intersection(frame), 0);
+}
+
 TRect<int> GalvorDialog::GetButtonPlateRect()
 {
     int top = mHeight;

@@ -74,6 +74,11 @@ public:
     // coordinates; empty without a shown button.
     TRect<int> GetButtonPlateRect();
 
+protected:
+    // The text backdrop around `area` grown by `margin` on every side, cut at
+    // the frame: a view may reach closer to the frame than the margin.
+    void DrawBackdropInFrame(Graphics* g, TRect<int> area, int margin);
+
 private:
     // The dialog's buttons follow the dialog in taking touches.
     void SetButtonsTakeTouches(bool take);
