@@ -291,16 +291,10 @@ public:
     // counted in the "ShowedAppRaterCount" setting.
     void ShowRateView();
 
-    // New trophies waiting to be shown; each showing the rules ask for takes
-    // one.
-    int mNewTrophiesPending = 0;
-    bool TryShowNewTrophy()
-    {
-        if (mNewTrophiesPending <= 0)
-            return false;
-        --mNewTrophiesPending;
-        return true;
-    }
+    // Shows the story's ending page when the first pack's profile has earned
+    // a graduation tier beyond the rank the menu last gave it, or aced every
+    // level with the ace award not yet shown; true when it shows it.
+    bool TryShowNewTrophy();
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
