@@ -1,5 +1,6 @@
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
@@ -78,6 +79,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mEditorStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
     mWidgetMover = new WidgetMover();
+    mGameFlow = std::make_unique<GameFlow>(*this);
     FloatingText::mPatMgr = &mFloatingTextPatMgr;
 
     // The first settings read is overwritten here; Init reads them again.
@@ -127,6 +129,11 @@ GalvorApp::~GalvorApp()
     delete mWidgetMover;
     if (FloatingText::mPatMgr == &mFloatingTextPatMgr)
         FloatingText::mPatMgr = nullptr;
+}
+
+LevelEndHost* GalvorApp::GetLevelEndHost()
+{
+    return mGameFlow.get();
 }
 
 void GalvorApp::InitPropertiesHook()

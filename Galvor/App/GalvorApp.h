@@ -30,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,11 @@ class CharacterMgr;
 class DDImage;
 class Dialog;
 class GalvorDialog;
+class GameFlow;
 class HighScoreMgr;
 class Image;
 class ImageMgr;
+class LevelEndHost;
 class LevelInfo;
 class LoadingScreen;
 class MainMenu;
@@ -291,16 +294,16 @@ public:
     // counted in the "ShowedAppRaterCount" setting.
     void ShowRateView();
 
-    // New trophies waiting to be shown; each showing the rules ask for takes
-    // one.
-    int mNewTrophiesPending = 0;
-    bool TryShowNewTrophy()
-    {
-        if (mNewTrophiesPending <= 0)
-            return false;
-        --mNewTrophiesPending;
-        return true;
-    }
+    // Shows the story's ending page when the first pack's profile has earned
+    // a graduation tier beyond the rank the menu last gave it, or aced every
+    // level with the ace award not yet shown; true when it shows it.
+    bool TryShowNewTrophy();
+    // The game's flow at a level's end (GameFlow.h): the board reports its
+    // finished level there, and the results dialog's buttons lead on from it.
+    LevelEndHost* GetLevelEndHost();
+    GameFlow& GetGameFlow() { return *mGameFlow; }
+    std::unique_ptr<GameFlow> mGameFlow;
+
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.

@@ -12,6 +12,8 @@
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Menus/UpdateAvailibleScreen.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/UIKit/WidgetMover.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -45,6 +47,34 @@ void GalvorApp::ShowStoryScreen(bool showEnding, bool unused)
     CleanupScreens(true, true);
     mStoryScreen = ShowFullScreen(*this, new StoryScreen(this, showEnding, unused));
     Log(LogLevel::Info, "App", "Story screen shown%s", showEnding ? " (ending)" : "");
+}
+
+bool GalvorApp::TryShowNewTrophy()
+{
+    PlayerInfo* profile = mCurProfile;
+    if (profile == nullptr || mGameLevelPack == 1)
+        return false;
+    const int shown = profile->mRank;
+    int tier = 0;
+    bool ace = false;
+    if (profile->GetmAdventureWinCount() >= 1) {
+        const int levels = mStageMgr->GetNumLevelsCurGame();
+        tier = 1;
+        if (static_cast<int>(profile->Pack().mTrophySet.size()) >= mTrophyMgr->GetNumTrophiesCurGame()) {
+            tier = 2;
+            if (static_cast<int>(profile->GetmClearedLevelSet().size()) >= levels)
+                tier = 3;
+        }
+        // The ace award is its own page, due whatever the tier.
+        if (static_cast<int>(profile->GetmAcedLevelSet().size()) >= levels && !profile->mAceAwardShown) {
+            ace = true;
+            mAceTrophyPending = shown >= tier;
+        }
+    }
+    if (shown >= tier && !ace)
+        return false;
+    ShowStoryScreen(true, false);
+    return true;
 }
 
 void GalvorApp::StoryScreenLeavesForBoard(bool dream)

@@ -23,7 +23,6 @@
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
-#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
@@ -127,9 +126,7 @@ Board::Board(GalvorApp* app)
 
         mDial = std::make_unique<DialObj>();
         mReplayDialog = new ReplayDialog(this);
-        mEndLevelDialog = new EndLevelDialog(this);
-        // Hidden until a level end slides it in.
-        mEndLevelDialog->SetVisible(false);
+        ResultsHost();
         MakeTypingChecks();
 
         // The score pods scroll the overlay's texts; they wait, paused, for
@@ -143,7 +140,7 @@ Board::Board(GalvorApp* app)
         mRightPod->Pause();
         AddWidget(mRightPod);
     } catch (...) {
-        delete mEndLevelDialog;
+        delete mEndLevelWidget;
         delete mReplayDialog;
         RemoveAllWidgets(true, false);
         mGun = nullptr;
@@ -185,10 +182,13 @@ Board::~Board()
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
-    if (mEndLevelDialog->mManager)
-        mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
-    delete mEndLevelDialog;
-    mEndLevelDialog = nullptr;
+    if (mEndLevelWidget) {
+        if (mEndLevelWidget->mManager)
+            mEndLevelWidget->mManager->RemoveWidget(mEndLevelWidget);
+        delete mEndLevelWidget;
+        mEndLevelWidget = nullptr;
+        mEndLevelDialog = nullptr;
+    }
     if (mReplayDialog && mReplayDialog->mManager)
         mReplayDialog->mManager->RemoveWidget(mReplayDialog);
     if (mApp && mApp->GetDialog(ReplayDialog::SAVE_DIALOG_ID))

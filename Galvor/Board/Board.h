@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
+#include "Galvor/Board/LevelEndHost.h"
+#include "Galvor/Board/LevelResult.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
@@ -167,26 +169,29 @@ public:
     bool HasShot() const;
 
     // ---- end of level (BoardEnd.cpp) ----
+    // Decides what the level meant and hands it to the game's flow.
     void DoLevelDone();
-    void CalcEndLevelDialog();
+    // The result mode of the level just ended; takes a life from a lost
+    // challenge level.
+    EndLevelMode CalcEndLevelDialog();
     bool IsCurTrophyBeaten(bool levelDone);
     bool VerifyStyleShotsCompleted();
-    void RecordTrophyResult(bool won);
-    void CheckTrophyAccomplishments();
-    void CheckClearAccomplishment();
-    void CheckAcedAccomplishment();
-    void SubmitHighScore();
     void SubmitTotalStats();
-    void UpdateTwoPlayerStats();
+    // The results dialog, through the game's flow: none without an
+    // application.
     void InitEndLevelDialog(int mode, bool slideIn);
     void ShowEndLevelDialog();
     void ResizeEndLevelDialog();
+    void MoveEndLevelDialog(LevelEndHost::ResultsMove move);
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();
     // The results dialog's mode; -1 before any level end.
     int GetEndLevelMode() const;
     // The results dialog is visible (on the widget manager when the board is).
     bool IsEndLevelDialogShown() const;
+    // The game's flow, once the board knows its application; it makes the
+    // board's results dialog the first time. Null without an application.
+    LevelEndHost* ResultsHost();
 
     // ---- typed code words (BoardCodeWords.cpp) ----
     static constexpr int NUM_CODE_WORDS = 9;
@@ -257,8 +262,10 @@ public:
     ButtonWidget* mFireButton = nullptr; // child, id 2
     std::unique_ptr<DialObj> mDial;
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
-    EndLevelDialog* mEndLevelDialog = nullptr;         // owned
-    ReplayDialog* mReplayDialog = nullptr;             // owned
+    EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
+    Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
+    EndLevelMode mEndLevelMode = EndLevelMode(-1);
+    ReplayDialog* mReplayDialog = nullptr; // owned
 
     GalvorApp* mApp;
     CharacterMgr* mCharacterMgr = nullptr;

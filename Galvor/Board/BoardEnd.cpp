@@ -1,29 +1,21 @@
-// The end of a level: what it meant (the results dialog's mode), and what it
-// leaves behind: duel tallies, high scores, challenge best scores and wins,
-// cleared and aced levels, statistics and the adventure's next level.
+// The end of a level: what it meant (the results dialog's mode and the
+// challenge's own verdicts), handed to the game's flow as one event; the
+// statistics the board adds once; and the results dialog, reached through the
+// flow.
 
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/LevelEndHost.h"
 #include "Galvor/Foundation/GameCommon.h"
-#include "Galvor/Foundation/LayoutConstants.h"
-#include "Galvor/Records/HighScoreMgr.h"
-#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
-#include "Galvor/Records/StageMgr.h"
-#include "Galvor/Records/StatsMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
-#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
 namespace {
-
-const int DUEL_POINTS_LIMIT = 1000000000;
 
 bool IsLastChallengeLevel(const TrophyInfo* trophy, int level)
 {
@@ -32,50 +24,48 @@ bool IsLastChallengeLevel(const TrophyInfo* trophy, int level)
 
 } // namespace
 
+LevelEndHost* Board::ResultsHost()
+{
+    if (mApp == nullptr)
+        return nullptr;
+    LevelEndHost* host = mApp->GetLevelEndHost();
+    if (mEndLevelWidget == nullptr)
+        host->AttachResults(*this);
+    return host;
+}
+
 int Board::GetEndLevelMode() const
 {
-    return static_cast<int>(mEndLevelDialog->mMode);
+    return mEndLevelMode;
 }
 
 bool Board::IsEndLevelDialogShown() const
 {
-    return mEndLevelDialog->mVisible && !mEndLevelDialog->mLeaving;
+    return mApp != nullptr && mEndLevelWidget != nullptr && mApp->GetLevelEndHost()->IsResultsShown(*this);
+}
+
+void Board::MoveEndLevelDialog(LevelEndHost::ResultsMove move)
+{
+    if (mEndLevelWidget != nullptr && mApp != nullptr)
+        mApp->GetLevelEndHost()->MoveResults(*this, move);
 }
 
 void Board::DoLevelDone()
 {
     LogicMgr* l = mLogicMgr;
-    if (l->mDuel)
-        UpdateTwoPlayerStats();
-    CalcEndLevelDialog();
-    SubmitHighScore();
-    CheckClearAccomplishment();
-    if (mGameMode == 4)
-        CheckTrophyAccomplishments();
-    CheckAcedAccomplishment();
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
-    if (profile) {
-        SubmitTotalStats();
-        if (IsAdventureMode(mGameMode) && l->BeatLevel()) {
-            profile->SetmAdventureScore(profile->GetmAdventureScore() + l->mScore[0]);
-            profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
-            mApp->IncLevel(1);
-            mLevelCounted = true;
-            if (profile->JustBeatAdventure()) {
-                profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
-                mApp->mHighScoreMgr->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true,
-                                            -1);
-                profile->SubmitAdventureHighScore(profile->GetmAdventureScore());
-            }
-        }
-        if (!profile->SaveIfDirty())
-            mApp->ShowSaveError();
-    }
-    InitEndLevelDialog(GetEndLevelMode(), true);
-    mTipPending = !mEndLevelDialog->mTipText.empty();
+    LevelResult result;
+    result.mMode = CalcEndLevelDialog();
+    result.mBeaten = l->BeatLevel();
+    result.mDuel = l->mDuel;
+    result.mScore[0] = l->mScore[0];
+    result.mScore[1] = l->mScore[1];
+    mEndLevelMode = result.mMode;
+    mTipPending = false;
+    if (LevelEndHost* host = ResultsHost())
+        host->LevelFinished(*this, result);
 }
 
-void Board::CalcEndLevelDialog()
+EndLevelMode Board::CalcEndLevelDialog()
 {
     LogicMgr* l = mLogicMgr;
     bool beaten = l->BeatLevel();
@@ -93,12 +83,8 @@ void Board::CalcEndLevelDialog()
             --mChallengeLives;
             mode = mChallengeLives > 0 ? 3 : 2;
         }
-        if (mode == 2)
-            RecordTrophyResult(false);
-        else if (mode == 6)
-            RecordTrophyResult(true);
     }
-    mEndLevelDialog->mMode = static_cast<EndLevelMode>(mode);
+    return static_cast<EndLevelMode>(mode);
 }
 
 bool Board::IsCurTrophyBeaten(bool levelDone)
@@ -131,118 +117,6 @@ bool Board::VerifyStyleShotsCompleted()
     return l->GetUniqueStyleShots() >= mTrophy->mUniqueStyleShotsReq && l->mStyleScoreTotal >= mTrophy->mStyleScoreReq;
 }
 
-void Board::RecordTrophyResult(bool won)
-{
-    if (mGameMode != 4 || !mTrophy || !mApp)
-        return;
-    TrophyStats& stats = mApp->mStatsMgr->GetStatsForTrophy(mTrophy->mId);
-    if (won)
-        ++stats.mWins;
-    else
-        ++stats.mLosses;
-    if (!mApp->mStatsMgr->Save(nullptr))
-        mApp->ShowSaveError();
-}
-
-void Board::CheckTrophyAccomplishments()
-{
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
-    if (!profile || !mTrophy || mGameMode == 6)
-        return;
-    if (VerifyStyleShotsCompleted() && GetEndLevelMode() == 6) {
-        profile->AwardTrophy(mTrophy->mId);
-        mTrophy->mNewlyWon = true;
-    }
-}
-
-void Board::CheckClearAccomplishment()
-{
-    LogicMgr* l = mLogicMgr;
-    if (l->mDuel || mGameMode == 4 || mGameMode == 6 || !l->mClearedAllPegs)
-        return;
-    const std::string name = GetFileName(mLevelName, true);
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
-    if (name.empty() || !profile)
-        return;
-    if (profile->GetmClearedLevelSet().insert(name).second)
-        profile->mChanged = true;
-}
-
-void Board::CheckAcedAccomplishment()
-{
-    LogicMgr* l = mLogicMgr;
-    if (mGameMode == 4 || mGameMode == 6 || l->mDuel || l->mClearAll)
-        return;
-    if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() || mTrophy)
-        return;
-    const std::string name = GetFileName(mLevelName, true);
-    if (name.empty() || !mApp)
-        return;
-    LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(name);
-    PlayerInfo* profile = mApp->mCurProfile;
-    if (!info || l->mScore[0] < info->mAceScore || !profile)
-        return;
-    if (profile->GetmAcedLevelSet().insert(name).second)
-        profile->mChanged = true;
-}
-
-void Board::SubmitHighScore()
-{
-    LogicMgr* l = mLogicMgr;
-    if (!mApp || l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) ||
-        l->mGrantedPower[0] != 0 || mGameMode == 6)
-        return;
-    if (mTrophy && mTrophy->mLevels.size() > 1 && !mTrophy->mScoreReset)
-        return;
-    const std::string name = GetFileName(mLevelName, true);
-    if (name.empty())
-        return;
-
-    if (mGameMode == 4) {
-        PlayerInfo* profile = mApp->mCurProfile;
-        if (!mTrophy || !profile || !(mTrophy->mNoForceWin || l->ClearedLevel(false)))
-            return;
-        const bool scoreGoal = mTrophy->mScoreReq != 0 || mTrophy->mScoreCeil != 0;
-        const bool styleScore = mTrophy->mStyleScoreReq > 0;
-        const bool uniqueShots = mTrophy->mUniqueStyleShotsReq >= 0;
-        int required = 0;
-        int made = 0;
-        for (int i = 0; i < NUM_STYLESHOTS; ++i) {
-            required += mTrophy->mStyleShots[i];
-            made += mTrophy->mStyleShots[i] - l->mStyleGoals[i];
-        }
-        const bool styleShots = required > 0;
-        if (int(scoreGoal) + int(styleScore) + int(uniqueShots) + int(styleShots) > 1)
-            return;
-        int value = l->mScore[0];
-        bool lowerIsBetter = false;
-        if (scoreGoal) {
-            lowerIsBetter = mTrophy->mScoreCeil > 0;
-        } else if (styleScore) {
-            value = l->mStyleScoreTotal;
-        } else if (uniqueShots) {
-            value = l->GetUniqueStyleShots();
-        } else if (styleShots) {
-            value = made;
-        }
-        profile->CheckTrophyTopScore(mTrophy->mId, value, lowerIsBetter);
-        return;
-    }
-
-    LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(name);
-    const int ace = info ? info->mAceScore : 0;
-    bool reload = true;
-    for (int p = 0; p < 2; ++p) {
-        if (l->mComputer[p])
-            continue;
-        // The second player scores only in a duel, which records nothing here.
-        if (p == 1)
-            break;
-        if (mApp->mHighScoreMgr->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
-            reload = false;
-    }
-}
-
 void Board::SubmitTotalStats()
 {
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
@@ -255,81 +129,36 @@ void Board::SubmitTotalStats()
     mStatsSubmitted = true;
 }
 
-void Board::UpdateTwoPlayerStats()
-{
-    if (!mApp)
-        return;
-    LogicMgr* l = mLogicMgr;
-    const int s1 = l->mScore[0];
-    const int s2 = l->mScore[1];
-    int winner = -1;
-    if (s1 > s2)
-        winner = 0;
-    else if (s2 > s1)
-        winner = 1;
-    if (winner >= 0)
-        ++mApp->mTwoPlayerWins[winner];
-    if (winner == mApp->mTwoPlayerWinner) {
-        ++mApp->mTwoPlayerWinStreak;
-    } else {
-        mApp->mTwoPlayerWinner = winner;
-        mApp->mTwoPlayerWinStreak = 1;
-    }
-    mApp->mTwoPlayerStats[0].Add(l->mGameStats[0]);
-    mApp->mTwoPlayerStats[1].Add(l->mGameStats[1]);
-    if (mApp->mTwoPlayerPoints[0] >= DUEL_POINTS_LIMIT || mApp->mTwoPlayerPoints[1] >= DUEL_POINTS_LIMIT) {
-        mApp->mTwoPlayerPoints[0] = 0;
-        mApp->mTwoPlayerPoints[1] = 0;
-    }
-    mApp->mTwoPlayerPoints[0] += s1;
-    mApp->mTwoPlayerPoints[1] += s2;
-}
-
 void Board::InitEndLevelDialog(int mode, bool slideIn)
 {
-    std::list<HighScoreEntry>* scores = nullptr;
-    if (mApp && (mGameMode == 0 || mGameMode == 2)) {
-        const std::string name = GetFileName(mLevelName, true);
-        if (!name.empty())
-            scores = mApp->mHighScoreMgr->GetScores(name, true, -1);
-    }
-    mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
-    ResizeEndLevelDialog();
-    if (slideIn)
-        mEndLevelDialog->DoScroll(1);
+    mEndLevelMode = static_cast<EndLevelMode>(mode);
+    if (LevelEndHost* host = ResultsHost())
+        host->PresentResults(*this, mEndLevelMode, slideIn);
 }
 
 void Board::ShowEndLevelDialog()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
-    if (mLogicMgr->mDuel && profile && profile->mShowDuelRules) {
-        profile->mShowDuelRules = false;
-        profile->mChanged = true;
-    }
-    if (mApp)
-        mApp->PlayMenuMusic();
-    mEndLevelDialog->SetVisible(true);
-    if (mManager && !mEndLevelDialog->mManager)
-        mManager->AddWidget(mEndLevelDialog);
-    mEndLevelDialog->Move(mX + BOARD_END_LEVEL_DIALOG_X, mEndLevelDialog->mY);
+    if (LevelEndHost* host = ResultsHost())
+        host->ShowResults(*this);
 }
 
 void Board::ResizeEndLevelDialog()
 {
-    mEndLevelDialog->Resize(mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
-                            SCREEN_HEIGHT);
+    if (LevelEndHost* host = ResultsHost())
+        host->PlaceResults(*this);
 }
 
 void Board::FinishHighScoreEntryDialog(const std::string& name)
 {
-    mEndLevelDialog->FinishHighScoreEntryDialog(name);
+    if (LevelEndHost* host = ResultsHost())
+        host->FinishHighScoreEntry(*this, name);
 }
 
 void Board::CheckIncTip()
 {
     PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
     if (mTipPending && profile)
-        profile->IncTip(mEndLevelDialog->mTipCharacter);
+        profile->IncTip(ResultsHost()->ResultsTipCharacter(*this));
     mTipPending = false;
 }
 

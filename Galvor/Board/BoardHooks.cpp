@@ -6,7 +6,6 @@
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Records/DialogIds.h"
-#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
@@ -33,11 +32,7 @@ void Board::NotifyRemoving()
     mSlotMachineDialogs.clear();
     // The results dialog slides off only when it is up beside a board that
     // is on the screen; otherwise it goes at once.
-    if (mEndLevelDialog->mManager && mEndLevelDialog->mVisible && mManager) {
-        mEndLevelDialog->DoScrollOff(false);
-    } else if (mEndLevelDialog->mManager) {
-        mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
-    }
+    MoveEndLevelDialog(LevelEndHost::ResultsMove::BoardLeaving);
     if (mApp) {
         mApp->KillDialog(DIALOG_CHARACTER);
         mApp->KillDialog(DIALOG_LEVEL_INTRO);

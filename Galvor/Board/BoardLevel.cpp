@@ -33,7 +33,6 @@
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
-#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -160,13 +159,7 @@ void Board::Reset()
     mWasAced = false;
     mStatsSubmitted = false;
     // The results dialog slides off when it is up, else goes at once.
-    if (mEndLevelDialog->mManager && mEndLevelDialog->mVisible) {
-        mEndLevelDialog->DoScrollOff(false);
-    } else {
-        if (mEndLevelDialog->mManager)
-            mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
-        mEndLevelDialog->SetVisible(false);
-    }
+    MoveEndLevelDialog(LevelEndHost::ResultsMove::LevelStart);
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();

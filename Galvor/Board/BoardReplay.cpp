@@ -23,7 +23,6 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayerFile.h"
-#include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -126,8 +125,7 @@ void Board::ShowReplay(int index, bool retake)
     }
     if (retake) {
         mLiveSnapshot.reset();
-        if (mEndLevelDialog->mManager)
-            mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
+        MoveEndLevelDialog(LevelEndHost::ResultsMove::Drop);
         for (SlotMachineDialog* dialog : mSlotMachineDialogs)
             delete dialog;
         mSlotMachineDialogs.clear();
@@ -152,7 +150,7 @@ void Board::ShowReplay(int index, bool retake)
         return;
     }
     mReplayHold = REPLAY_HOLD_STEPS;
-    mEndLevelDialog->SetVisible(false);
+    MoveEndLevelDialog(LevelEndHost::ResultsMove::Hide);
     ShowReplayDialog();
 }
 
@@ -174,8 +172,7 @@ void Board::EndReplay()
             mReplayDialog->mManager->RemoveWidget(mReplayDialog);
         mBallotronPanel = 1;
         mInterfaceMgr->mReplayCoverState = 0;
-        if (mEndLevelDialog->mManager)
-            mEndLevelDialog->SetVisible(true);
+        MoveEndLevelDialog(LevelEndHost::ResultsMove::Reveal);
     }
 }
 

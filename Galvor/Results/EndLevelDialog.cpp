@@ -303,123 +303,22 @@ void EndLevelDialog::RemoveSelf()
         mManager->RemoveWidget(this);
 }
 
-void EndLevelDialog::DeleteQuickPlaySave()
-{
-    if (mApp->mGameMode == 2 && mApp->mCurProfile != nullptr)
-        mApp->mCurProfile->DeleteSavedGame(2, -1);
-}
-
 void EndLevelDialog::ButtonDepress(int id)
 {
     if (mHighScores != nullptr) {
         for (HighScoreEntry& entry : *mHighScores)
             entry.mIsNew = false;
     }
-    mApp->StopMusic();
-
-    const int gameMode = mApp->mGameMode;
+    ResultsChoice choice = ResultsChoice::Other;
     switch (id) {
-    case ButtonIdYes:
-        if (mMode == END_LEVEL_MODE_CHALLENGE_LOST || mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
-            mApp->DoConfirmRestartLevelDialog(mY);
-        } else if (mMode == END_LEVEL_MODE_CHALLENGE_PASSED) {
-            RemoveSelf();
-            ++mBoard->mChallengeLevel;
-            mBoard->Reset();
-        } else if (mMode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
-            RemoveSelf();
-            mApp->ShowTrophyScreen(false);
-        } else {
-            RemoveSelf();
-            DeleteQuickPlaySave();
-            mApp->ShowMainMenu();
-        }
-        break;
-    case ButtonIdNo: RouteNoButton(); break;
-    case NEW_LEVEL_BUTTON_ID:
-        if (gameMode == 4) {
-            mApp->ShowTrophyScreen(false);
-        } else {
-            DeleteQuickPlaySave();
-            mApp->ShowLevelScreen(false, false, false);
-        }
-        break;
-    case 1: mBoard->DoCharacterDialog(false); break;
+    case ButtonIdYes: choice = ResultsChoice::Yes; break;
+    case ButtonIdNo: choice = ResultsChoice::No; break;
+    case NEW_LEVEL_BUTTON_ID: choice = ResultsChoice::NewLevel; break;
+    case 1: choice = ResultsChoice::Character; break;
     default: break;
     }
-}
-
-void EndLevelDialog::RouteNoButton()
-{
-    switch (mApp->mGameMode) {
-    case 4:
-        if (mMode == END_LEVEL_MODE_FAILED) {
-            mBoard->mLevelAttempts = 0;
-            mBoard->mChallengeLevel = 0;
-        } else if (mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
-            ++mBoard->mChallengeLevel;
-        }
-        mBoard->Reset();
-        break;
-    case 1: RouteAdventureNoButton(); break;
-    case 8: RouteQuorlsAdventureNoButton(); break;
-    default:
-        DeleteQuickPlaySave();
-        mBoard->Reset();
-        break;
-    }
-}
-
-void EndLevelDialog::RouteAdventureNoButton()
-{
-    PlayerInfo* profile = mApp->mCurProfile;
-    if (profile != nullptr && mApp->mCurLevel == 0 && mApp->mCurStage <= profile->mLastStage &&
-        profile->GetmMaxStage() == mApp->mCurStage && mMode == END_LEVEL_MODE_BEATEN) {
-        // A new stage has just been reached: on into the game after the room.
-        mApp->ShowTrophyRoom(2);
-        FinishScroll();
-    } else if (profile != nullptr && profile->GetmNeedShowStory() && mMode == END_LEVEL_MODE_BEATEN) {
-        mApp->ShowStoryScreen(false, false);
-        FinishScroll();
-    } else {
-        mBoard->Reset();
-    }
-}
-
-void EndLevelDialog::RouteQuorlsAdventureNoButton()
-{
-    PlayerInfo* profile = mApp->mCurProfile;
-    if (profile != nullptr && profile->GetmNeedShowStory() && mMode == END_LEVEL_MODE_BEATEN) {
-        if (profile->GetmAdventureWinCount() == 0 || mShowTrophy) {
-            if (mStage == 22) {
-                if (mTrophiesWon)
-                    mApp->ShowStoryScreen(true, false);
-                else
-                    mApp->ShowProgressScreen(2);
-                FinishScroll();
-            } else if (mTrophiesWon) {
-                mApp->ShowStoryScreen(true, false);
-                FinishScroll();
-                mBoard->Reset();
-            } else {
-                mApp->ShowProgressScreen(1);
-                FinishScroll();
-            }
-        } else {
-            mApp->ShowStoryScreen(false, false);
-            FinishScroll();
-            mBoard->Reset();
-        }
-    } else if (mShowTrophy) {
-        if (mTrophiesWon)
-            mApp->ShowStoryScreen(true, false);
-        else
-            mApp->ShowProgressScreen(1);
-        FinishScroll();
-        mBoard->Reset();
-    } else {
-        mBoard->Reset();
-    }
+    if (mListener != nullptr)
+        mListener->ResultsChosen(*this, choice);
 }
 
 void EndLevelDialog::Update()

@@ -1,16 +1,19 @@
 #pragma once
 
-// The play field's results dialog. The board makes one and keeps it; at each
-// level end it picks a mode, calls Init and slides the dialog in. Inside a
-// scroll view the dialog shows the level's title, the statistics counting up,
-// a result or challenge text, a tip, the quick-play high-score table and the
-// duel and adventure sections, and its buttons lead on: next level, retry,
-// story, trophy room, pickers or the main menu.
+// The play field's results dialog. The game's flow makes one for each board;
+// at each level end it fills it for the result mode and slides it in. Inside
+// a scroll view the dialog shows the level's title, the statistics counting
+// up, a result or challenge text, a tip, the quick-play high-score table and
+// the duel and adventure sections; its buttons hand the player's choice to
+// its listener, which leads on: next level, retry, story, trophy room,
+// pickers or the main menu.
 
 #include <list>
 #include <string>
 
+#include "Galvor/Board/LevelResult.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Results/ResultsListener.h"
 #include "Galvor/UIKit/GalvorDialog.h"
 
 namespace Tando {
@@ -23,17 +26,6 @@ class GalvorButton;
 class Graphics;
 class HighScoreEntry;
 class ResultsScrollWidget;
-
-// -1 (no result yet) until the first level end.
-enum EndLevelMode : int {
-    END_LEVEL_MODE_BEATEN = 0,           // adventure level won
-    END_LEVEL_MODE_PLAIN = 1,            // quick play, duel, or a challenge without its record
-    END_LEVEL_MODE_FAILED = 2,           // adventure level lost, or a challenge out of lives
-    END_LEVEL_MODE_CHALLENGE_LOST = 3,   // judged challenge level lost, lives left
-    END_LEVEL_MODE_CHALLENGE_DONE = 4,   // unjudged challenge level finished
-    END_LEVEL_MODE_CHALLENGE_PASSED = 5, // judged challenge level won, more follow
-    END_LEVEL_MODE_CHALLENGE_BEATEN = 6, // the challenge's last level won
-};
 
 // Counter steps of the tally: min(current + step, target) - current.
 int GetScoreInc(int current, int target, int step);
@@ -87,6 +79,8 @@ public:
     void DrawContents(Graphics* g);
     // Names the new high-score entries and saves the tables.
     void FinishHighScoreEntryDialog(const std::string& name);
+    // Takes the dialog off the widget manager.
+    void RemoveSelf();
 
     // ---- sections ----
     void ComputeStats();
@@ -101,9 +95,10 @@ public:
     void DrawAdventureComplete(Graphics* g);
 
     GalvorApp* mApp;
-    EndLevelWidget* mContentWidget;     // the scroll view's client
-    ResultsScrollWidget* mScrollWidget; // child
-    Board* mBoard;                      // the owner
+    EndLevelWidget* mContentWidget;       // the scroll view's client
+    ResultsScrollWidget* mScrollWidget;   // child
+    Board* mBoard;                        // the board it shows the result of
+    ResultsListener* mListener = nullptr; // acts on the buttons
     EndLevelMode mMode = EndLevelMode(-1);
     GalvorButton* mNewLevelButton; // child, id 0
     bool mShowNewLevelButton = false;
@@ -157,11 +152,6 @@ private:
     void ApplyMode();
     void SetPlayButtonLook();
     std::wstring ChallengeFailureReason() const;
-    void RouteNoButton();
-    void RouteAdventureNoButton();
-    void RouteQuorlsAdventureNoButton();
-    void RemoveSelf();
-    void DeleteQuickPlaySave();
 };
 
 } // namespace Tando

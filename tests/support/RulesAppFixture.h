@@ -44,6 +44,8 @@ public:
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
         mBoard->mApp = mApp.get();
+        // The results dialog a board made with its application has.
+        mBoard->ResultsHost();
         mApp->mCurProfile = &mProfile;
         // A profile well into the game unless a test says otherwise.
         mProfile.SetmMaxStage(3);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
@@ -321,7 +322,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     for (const Step& s : steps) {
         e.mLogic->mScore[0] = s.s1;
         e.mLogic->mScore[1] = s.s2;
-        e.mBoard->UpdateTwoPlayerStats();
+        e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
         EXPECT_EQ(app.mTwoPlayerWinner, s.winner) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.mTwoPlayerWinStreak, s.streak) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.mTwoPlayerWins[0], s.wins0);
@@ -329,7 +330,7 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
     }
     EXPECT_EQ(app.mTwoPlayerPoints[0], 43);
     app.mTwoPlayerPoints[1] = 1000000000;
-    e.mBoard->UpdateTwoPlayerStats();
+    e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
     EXPECT_EQ(app.mTwoPlayerPoints[0], 1);
     EXPECT_EQ(app.mTwoPlayerPoints[1], 9);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Menus/StoryScreen.h"
 #include "Galvor/Records/HighScoreEntry.h"
@@ -71,6 +72,8 @@ protected:
         App()->mCurStage = 2;
         App()->mCurLevel = 3;
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
+        // The game's flow acts on the buttons, as for the boards it makes.
+        mDialog->mListener = &App()->GetGameFlow();
     }
 
     void TearDown() override
@@ -1012,6 +1015,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
+        mDialog->mListener = &App()->GetGameFlow();
         GalvorApp::mGameLevelPack = c.gameMode == 8 ? 1 : 0;
         App()->mGameMode = c.gameMode;
         App()->mCurStage = c.stage;
@@ -1556,6 +1560,45 @@ TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
     dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
     EXPECT_EQ(dialog.mApp, App());
     EXPECT_EQ(dialog.mNoButton->mLabel, L"Replay Level");
+}
+
+// The dialog only says what the player chose; the listener leads on.
+TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
+{
+    struct Recorder : ResultsListener {
+        void ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice) override
+        {
+            from = &dialog;
+            choices.push_back(choice);
+        }
+        EndLevelDialog* from = nullptr;
+        std::vector<ResultsChoice> choices;
+    } recorder;
+    std::list<HighScoreEntry> scores(2);
+    scores.back().mIsNew = true;
+    App()->mGameMode = 2;
+    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    mDialog->mListener = &recorder;
+    const int retries = TheBoard()->mRetries;
+    for (int id : {static_cast<int>(EndLevelDialog::ButtonIdYes), static_cast<int>(EndLevelDialog::ButtonIdNo),
+                   EndLevelDialog::NEW_LEVEL_BUTTON_ID, 1, 42})
+        mDialog->ButtonDepress(id);
+    const std::vector<ResultsChoice> expected = {ResultsChoice::Yes, ResultsChoice::No, ResultsChoice::NewLevel,
+                                                 ResultsChoice::Character, ResultsChoice::Other};
+    EXPECT_EQ(recorder.choices, expected);
+    EXPECT_EQ(recorder.from, mDialog.get());
+    EXPECT_FALSE(scores.back().mIsNew);
+    // No restart, no screen: those are the listener's.
+    EXPECT_EQ(TheBoard()->mRetries, retries);
+    EXPECT_EQ(App()->mMainMenu, nullptr);
+    EXPECT_EQ(App()->mLevelScreen, nullptr);
+
+    // Without a listener a press only stops the flashing.
+    mDialog->mListener = nullptr;
+    scores.back().mIsNew = true;
+    mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
+    EXPECT_FALSE(scores.back().mIsNew);
+    EXPECT_EQ(TheBoard()->mRetries, retries);
 }
 
 } // namespace

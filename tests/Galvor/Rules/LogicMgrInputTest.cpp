@@ -476,20 +476,22 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 {
     Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
-    mApp->mNewTrophiesPending = 1;
+    // A won adventure the menu has not ranked yet: a new tier to present.
+    mProfile.SetmAdventureWinCount(1);
+    mProfile.mRank = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mNewTrophiesPending, 0);
+    EXPECT_NE(mApp->mStoryScreen, nullptr);
     EXPECT_EQ(ribbon->mPriority, 0); // the shown challenge takes over
+    mApp->CleanupScreens(false, false);
+    mApp->ProcessSafeDeleteList();
 
     // Adventure just won for the first time: the challenge waits.
-    mApp->mNewTrophiesPending = 1;
     rb.mBoard->mGameMode = 1;
-    mProfile.SetmAdventureWinCount(1);
     mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
     mProfile.SetmLastStageLevel(0);
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mNewTrophiesPending, 1);
+    EXPECT_EQ(mApp->mStoryScreen, nullptr);
     ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->mPriority, 2);

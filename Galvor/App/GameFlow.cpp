@@ -1,0 +1,439 @@
+// The game's flow at a level's end: the records a finished level leaves, the
+// results dialog made, shown and taken down for the board, and the player's
+// choice on it.
+
+#include "Galvor/App/GameFlow.h"
+
+#include <list>
+#include <string>
+
+#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/StatsMgr.h"
+#include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
+
+namespace Tando {
+
+namespace {
+
+const int FLOW_DUEL_POINTS_LIMIT = 1000000000;
+
+} // namespace
+
+GameFlow::GameFlow(GalvorApp& app)
+    : mApp(app)
+{
+}
+
+// ---- the results dialog of a board ----
+
+void GameFlow::AttachResults(Board& board)
+{
+    if (board.mEndLevelDialog != nullptr)
+        return;
+    board.mEndLevelDialog = new EndLevelDialog(&board);
+    board.mEndLevelWidget = board.mEndLevelDialog;
+    board.mEndLevelDialog->mListener = this;
+    // Hidden until a level end slides it in.
+    board.mEndLevelDialog->SetVisible(false);
+}
+
+void GameFlow::LevelFinished(Board& board, const LevelResult& result)
+{
+    LogicMgr* l = board.mLogicMgr;
+    if (result.mDuel)
+        UpdateTwoPlayerStats(board);
+    RecordTrophyResult(board, result.mMode);
+    SubmitHighScore(board);
+    CheckClearAccomplishment(board);
+    if (board.mGameMode == 4)
+        CheckTrophyAccomplishments(board, result.mMode);
+    CheckAcedAccomplishment(board);
+    PlayerInfo* profile = mApp.mCurProfile;
+    if (profile) {
+        board.SubmitTotalStats();
+        if (IsAdventureMode(board.mGameMode) && result.mBeaten) {
+            profile->SetmAdventureScore(profile->GetmAdventureScore() + result.mScore[0]);
+            profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
+            // The position moves on now, and is saved with the profile, so a
+            // won level stays won whatever happens before the player goes on.
+            mApp.IncLevel(1);
+            board.mLevelCounted = true;
+            if (profile->JustBeatAdventure()) {
+                profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
+                mApp.mHighScoreMgr->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true, -1);
+                profile->SubmitAdventureHighScore(profile->GetmAdventureScore());
+            }
+        }
+        if (!profile->SaveIfDirty())
+            mApp.ShowSaveError();
+    }
+    PresentResults(board, result.mMode, true);
+    board.mTipPending = board.mEndLevelDialog != nullptr && !board.mEndLevelDialog->mTipText.empty();
+}
+
+void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
+{
+    EndLevelDialog* dialog = board.mEndLevelDialog;
+    if (dialog == nullptr)
+        return;
+    std::list<HighScoreEntry>* scores = nullptr;
+    if (board.mGameMode == 0 || board.mGameMode == 2) {
+        const std::string name = GetFileName(board.mLevelName, true);
+        if (!name.empty())
+            scores = mApp.mHighScoreMgr->GetScores(name, true, -1);
+    }
+    dialog->Init(mode, scores);
+    PlaceResults(board);
+    if (slideIn)
+        dialog->DoScroll(1);
+}
+
+void GameFlow::ShowResults(Board& board)
+{
+    EndLevelDialog* dialog = board.mEndLevelDialog;
+    if (dialog == nullptr)
+        return;
+    PlayerInfo* profile = mApp.mCurProfile;
+    if (board.mLogicMgr->mDuel && profile && profile->mShowDuelRules) {
+        profile->mShowDuelRules = false;
+        profile->mChanged = true;
+    }
+    mApp.PlayMenuMusic();
+    dialog->SetVisible(true);
+    if (board.mManager && !dialog->mManager)
+        board.mManager->AddWidget(dialog);
+    dialog->Move(board.mX + BOARD_END_LEVEL_DIALOG_X, dialog->mY);
+}
+
+void GameFlow::PlaceResults(Board& board)
+{
+    if (board.mEndLevelDialog != nullptr)
+        board.mEndLevelDialog->Resize(board.mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y,
+                                      BOARD_END_LEVEL_DIALOG_W, SCREEN_HEIGHT);
+}
+
+bool GameFlow::IsResultsShown(const Board& board) const
+{
+    const EndLevelDialog* dialog = board.mEndLevelDialog;
+    return dialog != nullptr && dialog->mVisible && !dialog->mLeaving;
+}
+
+void GameFlow::MoveResults(Board& board, ResultsMove move)
+{
+    EndLevelDialog* dialog = board.mEndLevelDialog;
+    if (dialog == nullptr)
+        return;
+    switch (move) {
+    case ResultsMove::LevelStart:
+        if (dialog->mManager && dialog->mVisible) {
+            dialog->DoScrollOff(false);
+        } else {
+            dialog->RemoveSelf();
+            dialog->SetVisible(false);
+        }
+        break;
+    case ResultsMove::BoardLeaving:
+        if (dialog->mManager && dialog->mVisible && board.mManager)
+            dialog->DoScrollOff(false);
+        else
+            dialog->RemoveSelf();
+        break;
+    case ResultsMove::Drop: dialog->RemoveSelf(); break;
+    case ResultsMove::Hide: dialog->SetVisible(false); break;
+    case ResultsMove::Reveal:
+        if (dialog->mManager)
+            dialog->SetVisible(true);
+        break;
+    }
+}
+
+int GameFlow::ResultsTipCharacter(const Board& board) const
+{
+    return board.mEndLevelDialog != nullptr ? board.mEndLevelDialog->mTipCharacter : -1;
+}
+
+void GameFlow::FinishHighScoreEntry(Board& board, const std::string& name)
+{
+    if (board.mEndLevelDialog != nullptr)
+        board.mEndLevelDialog->FinishHighScoreEntryDialog(name);
+}
+
+// ---- the player's choice ----
+
+void GameFlow::DeleteQuickPlaySave()
+{
+    if (mApp.mGameMode == 2 && mApp.mCurProfile != nullptr)
+        mApp.mCurProfile->DeleteSavedGame(2, -1);
+}
+
+void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
+{
+    mApp.StopMusic();
+    Board* board = dialog.mBoard;
+    const EndLevelMode mode = dialog.mMode;
+    switch (choice) {
+    case ResultsChoice::Yes:
+        if (mode == END_LEVEL_MODE_CHALLENGE_LOST || mode == END_LEVEL_MODE_CHALLENGE_DONE) {
+            mApp.DoConfirmRestartLevelDialog(dialog.mY);
+        } else if (mode == END_LEVEL_MODE_CHALLENGE_PASSED) {
+            dialog.RemoveSelf();
+            ++board->mChallengeLevel;
+            board->Reset();
+        } else if (mode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
+            dialog.RemoveSelf();
+            mApp.ShowTrophyScreen(false);
+        } else {
+            dialog.RemoveSelf();
+            DeleteQuickPlaySave();
+            mApp.ShowMainMenu();
+        }
+        break;
+    case ResultsChoice::No: ChooseGoOn(dialog); break;
+    case ResultsChoice::NewLevel:
+        if (mApp.mGameMode == 4) {
+            mApp.ShowTrophyScreen(false);
+        } else {
+            DeleteQuickPlaySave();
+            mApp.ShowLevelScreen(false, false, false);
+        }
+        break;
+    case ResultsChoice::Character: board->DoCharacterDialog(false); break;
+    case ResultsChoice::Other: break;
+    }
+}
+
+void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
+{
+    Board* board = dialog.mBoard;
+    switch (mApp.mGameMode) {
+    case 4:
+        if (dialog.mMode == END_LEVEL_MODE_FAILED) {
+            board->mLevelAttempts = 0;
+            board->mChallengeLevel = 0;
+        } else if (dialog.mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
+            ++board->mChallengeLevel;
+        }
+        board->Reset();
+        break;
+    case 1: ChooseGoOnInAdventure(dialog); break;
+    case 8: ChooseGoOnInSecondAdventure(dialog); break;
+    default:
+        DeleteQuickPlaySave();
+        board->Reset();
+        break;
+    }
+}
+
+void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
+{
+    PlayerInfo* profile = mApp.mCurProfile;
+    const bool beaten = dialog.mMode == END_LEVEL_MODE_BEATEN;
+    if (profile != nullptr && mApp.mCurLevel == 0 && mApp.mCurStage <= profile->mLastStage &&
+        profile->GetmMaxStage() == mApp.mCurStage && beaten) {
+        // A new stage has just been reached: on into the game after the room.
+        mApp.ShowTrophyRoom(2);
+        dialog.FinishScroll();
+    } else if (profile != nullptr && profile->GetmNeedShowStory() && beaten) {
+        mApp.ShowStoryScreen(false, false);
+        dialog.FinishScroll();
+    } else {
+        // The board loads the current level: the next one after a win.
+        dialog.mBoard->Reset();
+    }
+}
+
+void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
+{
+    PlayerInfo* profile = mApp.mCurProfile;
+    Board* board = dialog.mBoard;
+    if (profile != nullptr && profile->GetmNeedShowStory() && dialog.mMode == END_LEVEL_MODE_BEATEN) {
+        if (profile->GetmAdventureWinCount() == 0 || dialog.mShowTrophy) {
+            if (dialog.mStage == 22) {
+                if (dialog.mTrophiesWon)
+                    mApp.ShowStoryScreen(true, false);
+                else
+                    mApp.ShowProgressScreen(2);
+                dialog.FinishScroll();
+            } else if (dialog.mTrophiesWon) {
+                mApp.ShowStoryScreen(true, false);
+                dialog.FinishScroll();
+                board->Reset();
+            } else {
+                mApp.ShowProgressScreen(1);
+                dialog.FinishScroll();
+            }
+        } else {
+            mApp.ShowStoryScreen(false, false);
+            dialog.FinishScroll();
+            board->Reset();
+        }
+    } else if (dialog.mShowTrophy) {
+        if (dialog.mTrophiesWon)
+            mApp.ShowStoryScreen(true, false);
+        else
+            mApp.ShowProgressScreen(1);
+        dialog.FinishScroll();
+        board->Reset();
+    } else {
+        board->Reset();
+    }
+}
+
+// ---- the records of a finished level ----
+
+void GameFlow::UpdateTwoPlayerStats(Board& board)
+{
+    LogicMgr* l = board.mLogicMgr;
+    const int s1 = l->mScore[0];
+    const int s2 = l->mScore[1];
+    int winner = -1;
+    if (s1 > s2)
+        winner = 0;
+    else if (s2 > s1)
+        winner = 1;
+    if (winner >= 0)
+        ++mApp.mTwoPlayerWins[winner];
+    if (winner == mApp.mTwoPlayerWinner) {
+        ++mApp.mTwoPlayerWinStreak;
+    } else {
+        mApp.mTwoPlayerWinner = winner;
+        mApp.mTwoPlayerWinStreak = 1;
+    }
+    mApp.mTwoPlayerStats[0].Add(l->mGameStats[0]);
+    mApp.mTwoPlayerStats[1].Add(l->mGameStats[1]);
+    if (mApp.mTwoPlayerPoints[0] >= FLOW_DUEL_POINTS_LIMIT || mApp.mTwoPlayerPoints[1] >= FLOW_DUEL_POINTS_LIMIT) {
+        mApp.mTwoPlayerPoints[0] = 0;
+        mApp.mTwoPlayerPoints[1] = 0;
+    }
+    mApp.mTwoPlayerPoints[0] += s1;
+    mApp.mTwoPlayerPoints[1] += s2;
+}
+
+void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
+{
+    if (mode != END_LEVEL_MODE_FAILED && mode != END_LEVEL_MODE_CHALLENGE_BEATEN)
+        return;
+    if (board.mGameMode != 4 || !board.mTrophy)
+        return;
+    TrophyStats& stats = mApp.mStatsMgr->GetStatsForTrophy(board.mTrophy->mId);
+    if (mode == END_LEVEL_MODE_CHALLENGE_BEATEN)
+        ++stats.mWins;
+    else
+        ++stats.mLosses;
+    if (!mApp.mStatsMgr->Save(nullptr))
+        mApp.ShowSaveError();
+}
+
+void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
+{
+    PlayerInfo* profile = mApp.mCurProfile;
+    if (!profile || !board.mTrophy || board.mGameMode == 6)
+        return;
+    if (board.VerifyStyleShotsCompleted() && mode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
+        profile->AwardTrophy(board.mTrophy->mId);
+        board.mTrophy->mNewlyWon = true;
+    }
+}
+
+void GameFlow::CheckClearAccomplishment(Board& board)
+{
+    LogicMgr* l = board.mLogicMgr;
+    if (l->mDuel || board.mGameMode == 4 || board.mGameMode == 6 || !l->mClearedAllPegs)
+        return;
+    const std::string name = GetFileName(board.mLevelName, true);
+    PlayerInfo* profile = mApp.mCurProfile;
+    if (name.empty() || !profile)
+        return;
+    if (profile->GetmClearedLevelSet().insert(name).second)
+        profile->mChanged = true;
+}
+
+void GameFlow::CheckAcedAccomplishment(Board& board)
+{
+    LogicMgr* l = board.mLogicMgr;
+    if (board.mGameMode == 4 || board.mGameMode == 6 || l->mDuel || l->mClearAll)
+        return;
+    if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() ||
+        board.mTrophy)
+        return;
+    const std::string name = GetFileName(board.mLevelName, true);
+    if (name.empty())
+        return;
+    LevelInfo* info = mApp.mStageMgr->GetLevelInfoByName(name);
+    PlayerInfo* profile = mApp.mCurProfile;
+    if (!info || l->mScore[0] < info->mAceScore || !profile)
+        return;
+    if (profile->GetmAcedLevelSet().insert(name).second)
+        profile->mChanged = true;
+}
+
+void GameFlow::SubmitHighScore(Board& board)
+{
+    LogicMgr* l = board.mLogicMgr;
+    const TrophyInfo* trophy = board.mTrophy;
+    if (l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 ||
+        board.mGameMode == 6)
+        return;
+    if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)
+        return;
+    const std::string name = GetFileName(board.mLevelName, true);
+    if (name.empty())
+        return;
+
+    if (board.mGameMode == 4) {
+        PlayerInfo* profile = mApp.mCurProfile;
+        if (!trophy || !profile || !(trophy->mNoForceWin || l->ClearedLevel(false)))
+            return;
+        const bool scoreGoal = trophy->mScoreReq != 0 || trophy->mScoreCeil != 0;
+        const bool styleScore = trophy->mStyleScoreReq > 0;
+        const bool uniqueShots = trophy->mUniqueStyleShotsReq >= 0;
+        int required = 0;
+        int made = 0;
+        for (int i = 0; i < NUM_STYLESHOTS; ++i) {
+            required += trophy->mStyleShots[i];
+            made += trophy->mStyleShots[i] - l->mStyleGoals[i];
+        }
+        const bool styleShots = required > 0;
+        if (int(scoreGoal) + int(styleScore) + int(uniqueShots) + int(styleShots) > 1)
+            return;
+        int value = l->mScore[0];
+        bool lowerIsBetter = false;
+        if (scoreGoal) {
+            lowerIsBetter = trophy->mScoreCeil > 0;
+        } else if (styleScore) {
+            value = l->mStyleScoreTotal;
+        } else if (uniqueShots) {
+            value = l->GetUniqueStyleShots();
+        } else if (styleShots) {
+            value = made;
+        }
+        profile->CheckTrophyTopScore(trophy->mId, value, lowerIsBetter);
+        return;
+    }
+
+    LevelInfo* info = mApp.mStageMgr->GetLevelInfoByName(name);
+    const int ace = info ? info->mAceScore : 0;
+    bool reload = true;
+    for (int p = 0; p < 2; ++p) {
+        if (l->mComputer[p])
+            continue;
+        // The second player scores only in a duel, which records nothing here.
+        if (p == 1)
+            break;
+        if (mApp.mHighScoreMgr->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
+            reload = false;
+    }
+}
+
+} // namespace Tando

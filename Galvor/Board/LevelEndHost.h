@@ -1,0 +1,48 @@
+#pragma once
+
+// What the play asks of the game's flow at a level's end. The flow makes
+// each board's results dialog, hears the one "level finished" event, keeps
+// the records, and shows, places and takes down the dialog; the board never
+// reaches the dialog itself.
+
+#include <string>
+
+#include "Galvor/Board/LevelResult.h"
+
+namespace Tando {
+
+class Board;
+
+class LevelEndHost {
+public:
+    // Where the board's results dialog goes as the play moves on.
+    enum class ResultsMove {
+        LevelStart,   // slides off when up, else goes at once and hides
+        BoardLeaving, // slides off when up beside a board on the screen, else goes
+        Drop,         // leaves the screen at once
+        Hide,         // hidden while a replay plays
+        Reveal,       // shown again after the replay, when still on the screen
+    };
+
+    virtual ~LevelEndHost() = default;
+
+    // Makes the board's results dialog (`Board::mEndLevelDialog`), which the
+    // board owns from then on.
+    virtual void AttachResults(Board& board) = 0;
+    // The one event of a finished level: its records, the saved profile and
+    // the results dialog made ready to show.
+    virtual void LevelFinished(Board& board, const LevelResult& result) = 0;
+    // Fills the dialog for a result mode and places it; with slideIn it
+    // slides in when shown.
+    virtual void PresentResults(Board& board, EndLevelMode mode, bool slideIn) = 0;
+    virtual void ShowResults(Board& board) = 0;
+    virtual void PlaceResults(Board& board) = 0;
+    virtual bool IsResultsShown(const Board& board) const = 0;
+    virtual void MoveResults(Board& board, ResultsMove move) = 0;
+    // The character whose tip the dialog shows (-1 a stage tip).
+    virtual int ResultsTipCharacter(const Board& board) const = 0;
+    // The name typed for a new high score.
+    virtual void FinishHighScoreEntry(Board& board, const std::string& name) = 0;
+};
+
+} // namespace Tando
