@@ -520,7 +520,9 @@ Comparison Compare(const char* scene, Build build)
 {
     const int WARM = 300;
     const int ROUND = 4000;
-    const int ROUNDS = 3;
+    // Enough rounds that each side's best one falls in a quiet moment on a
+    // busy machine.
+    const int ROUNDS = 8;
     BenchBoard ours;
     build(ours);
 #ifdef ZINDLE_HAVE_BOX2D

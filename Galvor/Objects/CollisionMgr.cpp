@@ -25,11 +25,20 @@ bool BoxOverlaps(const PhysObj* a, float x1, float y1, float x2, float y2)
 }
 
 // The first of the sorted values that is not less than v, searched outwards
-// from hint.
-size_t CollisionMgrLowerBoundNear(const float* values, size_t count, size_t hint, float v)
+// from hint: a few steps by hand, as an end mostly moves past none or one
+// other between sorts, then by doubling steps.
+inline size_t CollisionMgrLowerBoundNear(const float* values, size_t count, size_t hint, float v)
 {
     if (hint > count)
         hint = count;
+    for (int step = 0; step < 4; ++step) {
+        if (hint < count && values[hint] < v)
+            ++hint;
+        else if (hint > 0 && !(values[hint - 1] < v))
+            --hint;
+        else
+            return hint;
+    }
     size_t lo;
     size_t hi;
     if (hint < count && values[hint] < v) {
@@ -355,6 +364,10 @@ void CollisionMgr::SortEndPoints(EndPointList& axis)
     for (EndPoint& e : moving) {
         const float v0 = e.mPrev;
         const float v1 = e.mCached;
+        // An end of a mover that stood still keeps its place, and only a
+        // ball's ends change pairs.
+        if (v1 == v0 && !e.mIsBall)
+            continue;
         const uint32_t gap0 = e.mGap;
         // The runs of fixed ends equal to the old and the new value, found
         // from the old place: an end moves little in one update.

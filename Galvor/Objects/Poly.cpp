@@ -484,7 +484,8 @@ void Poly::Update()
             mAngularVel = 0.0f;
         }
     }
-    if (mLogic == "movetoggle" && mStopMovingCnt == 40) {
+    // The count first: comparing the tag is dearer and rarely needed.
+    if (mStopMovingCnt == 40 && mLogic == "movetoggle") {
         mImageMirror = !mImageMirror;
         mImageDX = -mImageDX;
         AddBubbles(SOUND_FLIP);

@@ -193,6 +193,11 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
     SmartPtr<Ball> moving = Peg(60.0f, 60.0f);
     moving->mMover = new Mover();
     add(moving.get());
+    // A peg on a mover that stands on a fixed peg's place for stretches:
+    // its ends tie with fixed ends through sorts that read the ties both ways.
+    SmartPtr<Ball> resting = Peg(40.0f + 4.0f * r, 40.0f + 4.0f * r);
+    resting->mMover = new Mover();
+    add(resting.get());
     std::vector<Ball*> balls;
     for (int i = 0; i < 3; ++i) {
         SmartPtr<Ball> ball = GameBall(40.0f + 4.0f * r * static_cast<float>(i), 40.0f);
@@ -221,6 +226,9 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
                          40.0f + 0.5f * r * static_cast<float>(next(44)));
         }
         moving->SetPos(60.0f + r * static_cast<float>(update % 24), 60.0f + r * static_cast<float>((update / 3) % 20));
+        if (update % 7 == 0)
+            resting->SetPos(40.0f + 4.0f * r * static_cast<float>(1 + next(6)),
+                            40.0f + 4.0f * r * static_cast<float>(1 + next(4)));
         mgr.SortEndPoints(mgr.mEndPointsX);
         mgr.SortEndPoints(mgr.mEndPointsY);
         ref.SortBoth();
