@@ -49,6 +49,7 @@ GALVOR_LAYERS = [
     ("effects", ["Galvor/Effects/"]),
     ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
+    ("field", ["Galvor/Field/"]),
     # The board owns the rules manager, the shot searcher and the results
     # dialog and hands them itself; each calls the others every update.
     ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/", "Galvor/Results/"]),

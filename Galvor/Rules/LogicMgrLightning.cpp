@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"

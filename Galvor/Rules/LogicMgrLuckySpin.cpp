@@ -8,9 +8,9 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Records/PlayerInfo.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Records/TrophyInfo.h"

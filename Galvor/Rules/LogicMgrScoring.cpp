@@ -3,7 +3,7 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/TrophyInfo.h"
