@@ -82,8 +82,7 @@ Board::DialObj::DialObj()
 }
 
 Board::Board(GalvorApp* app)
-    : mApp(app),
-      mBoardRect((800 - 650) / 2, 600 - 560, 650, 560)
+    : PlayField(app)
 {
     mReplayAvailable = false;
     // The play field's own pictures (the ball, the guide, the bucket) are in

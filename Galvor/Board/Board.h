@@ -13,6 +13,7 @@
 
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/TypingCheck.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -45,7 +46,7 @@ class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
-class Board : public Widget, public ButtonListener {
+class Board : public PlayField, public ButtonListener {
 public:
     // The aiming dial's touch state at the screen's right edge.
     class DialObj {
@@ -57,9 +58,6 @@ public:
         int mScroll = 0;
         bool mHeld = false;
     };
-
-    // The layers of the field's objects, back to front.
-    enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
     explicit Board(GalvorApp* app);
     ~Board() override;
@@ -96,18 +94,7 @@ public:
     bool IsHeldStill() const { return mSkipUpdates > 0; }
 
     // ---- objects and balls ----
-    void AddObj(PhysObj* obj);
-    void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
-    // Nothing happens for an object that is not on the board.
-    void RemoveObj(PhysObj* obj);
-    std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
-    // Removes every game ball but round zids.
-    void KillAllBalls();
     void Reload();
-    void RefreshEmitters();
-    // The base level's hole with the logic name "freeball", or null.
-    Hole* GetBucket();
-    bool IsLightningBallActive();
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.
@@ -123,7 +110,6 @@ public:
     void UpdateZoom();
     void BeginZindleZoom();
     void EndZindleZoom();
-    void ClearZoom();
     void SetShowBackground(bool show);
     void CheckForBackground();
     void DrawShadow(Graphics*) {}
@@ -245,14 +231,6 @@ public:
     bool IsReplayDialogShown() const;
 
     // ---- owned and borrowed ----
-    AIMgr* mAIMgr = nullptr;
-    CollisionMgr* mCollisionMgr = nullptr;
-    EffectMgr* mEffectMgr = nullptr;
-    FloatingTextMgr* mFloatingTextMgr = nullptr;
-    InterfaceMgr* mInterfaceMgr = nullptr;
-    LogicMgr* mLogicMgr = nullptr;
-    SoundMgr* mSoundMgr = nullptr;
-    SmartPtr<Gun> mGun;
     ButtonWidget* mMenuButton = nullptr; // child, id 0
     ButtonWidget* mFireButton = nullptr; // child, id 2
     std::unique_ptr<DialObj> mDial;
@@ -260,113 +238,34 @@ public:
     EndLevelDialog* mEndLevelDialog = nullptr;         // owned
     ReplayDialog* mReplayDialog = nullptr;             // owned
 
-    GalvorApp* mApp;
-    CharacterMgr* mCharacterMgr = nullptr;
-    Image* mBackgroundImage = nullptr;
-    TrophyInfo* mTrophy = nullptr;
-
-    // ---- level objects ----
-    std::list<SmartPtr<PhysObj>> mObjects;
-    std::list<SmartPtr<Ball>> mBalls;
-    std::vector<SmartPtr<PhysObj>> mEmitters;
-    std::vector<PhysObj*> mLayers[NUM_LAYERS];
-    TRect<int> mBoardRect;
-    std::string mLevelName;
-
-    // ---- slow motion ----
-    bool mSlowMo = false;
-    int mSlowMoRate = 250;
-    int mSlowMoAccum = 0;
-    bool mSlowMoSkip = false;
-    int mSlowMoHold = 0;
-    bool mSlowMoRampUp = false;
-    int mSlowMoTarget = 0;
-    int mSlowMoStep = 20;
-
-    // ---- zoom and shake ----
-    float mZoomAmount = 0.0f;
-    float mZoomCenterX = 0.0f;
-    float mZoomCenterY = 0.0f;
-    int mZoomHold = 0;
-    int mZoomSteps = 0;
-    bool mZoomRequest = false;
-    bool mZoomEnabled = true;
-    bool mSlowZoom = false;
-    bool mZindleZoom = false;
-    int mZoomTapX = 0;
-    int mZoomTapY = 0;
-    bool mZoomHintShown = false;
-    int mShakeTime = 0;
-    bool mShakeSmall = false;
-    int mShakeX = 0;
-    int mShakeY = 0;
-    // The guide's end lay outside the zoomed screen at the last overlay.
-    bool mGuideEndOffScreen = false;
-    int mGuideEndX = 0;
-
-    // ---- pause and input ----
-    int mPauseCount = 0;
-    int mPauseFade = 0;
-    int mUnpauseTick = 0;
-    bool mUnpausePending = false;
-    bool mInputEnabled = false;
-    bool mDialogUp = false;
-    bool mSpeedUpHeld = false;
-    bool mReplayRectHeld = false;
-    TRect<int> mSpeedUpRect;
-    TRect<int> mReplayRect;
-    bool mShotSpeedUp = false;
-    int mBallotronPanel = 0;
-
-    // ---- counters ----
-    int mTick = 0;
-    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
-    int mIntroCloseTimer = 0;
-    int mExtraSteps = 0;
-    int mReplayHold = 0;
-
     // ---- replays ----
-    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
     // The live game, kept while a replay is shown over it.
     std::unique_ptr<DataWriter> mLiveSnapshot;
     bool mReplayAvailable = false;
 
     // ---- game and mode ----
-    int mGameMode = 0;
     bool mNoBaseLevel = false;
-    bool mReplayMode = false;
     bool mReplayViewer = false;
-    bool mReplayShown = false;
     bool mWasCleared = false;
     bool mWasAced = false;
     bool mLevelCounted = false;
     int mChallengeLives = 1;
-    int mPlayerOneTotal = 0;
-    int mChallengeLevel = 0;
-    int mRetries = 0;
     int mLevelAttempts = 0;
     bool mStatsSubmitted = false;
     bool mCanSave = true;
     bool mTipPending = false;
     bool mShooterFollowsCharacter = false;
-    bool mCharacterChosen = false;
-    bool mShowBackground = true;
     bool mBackgroundShown = false;
     bool mEasterEggLevel = false;
     bool mRestartPods = true;
     // The overlay's score pods: children of the board, made with it.
     MarqueeWidget* mLeftPod = nullptr;
     MarqueeWidget* mRightPod = nullptr;
-    bool mBallDrop = false;
 
     // ---- what the dialogs and replays report ----
-    int mFireHint = 0;
-    bool mFireButtonFlip = false;
-    bool mFireButtonDown = false;
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
     bool mDialogSlid = false;
-    bool mEndLevelStory = false;
     // Load errors shown to the player: the last message, and how many.
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;
@@ -391,7 +290,6 @@ private:
     void DrawFloatingTexts(Graphics& g, int layer);
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
-    bool IsGameBall(PhysObj* obj) const;
     void ShowLoadError(const std::wstring& message);
     void MakeTypingChecks();
 };
