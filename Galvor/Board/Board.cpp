@@ -76,6 +76,11 @@ PlayMemory& Board::Memory()
     return mApp ? mApp->mPlayMemory : mOwnMemory;
 }
 
+bool Board::IsAppBoard() const
+{
+    return mApp && mApp->mBoard == this;
+}
+
 Board::DialObj::DialObj()
     : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)
 {
@@ -105,6 +110,7 @@ Board::Board(GalvorApp* app)
         mEffectMgr = new EffectMgr();
         mFloatingTextMgr = new FloatingTextMgr();
         mInterfaceMgr = new InterfaceMgr(this);
+        mOverlay = mInterfaceMgr;
         mLogicMgr = new LogicMgr(this);
         mSoundMgr = new SoundMgr();
 
@@ -205,6 +211,7 @@ Board::~Board()
     mFloatingTextMgr = nullptr;
     delete mInterfaceMgr;
     mInterfaceMgr = nullptr;
+    mOverlay = nullptr;
     delete mLogicMgr;
     mLogicMgr = nullptr;
     delete mSoundMgr;

@@ -85,7 +85,7 @@ public:
     // ---- frame loop ----
     void UpdateMgrs();
     void UpdateObjects(bool moreStepsFollow);
-    void SetSlowMo(bool on, int rate);
+    void SetSlowMo(bool on, int rate) override;
     void UpdateSlowMo();
     // Counted: the board runs again when every pause is taken back.
     void Pause(bool pause);
@@ -94,11 +94,11 @@ public:
     bool IsHeldStill() const { return mSkipUpdates > 0; }
 
     // ---- objects and balls ----
-    void Reload();
+    void Reload() override;
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.
-    void HandGunPlay();
+    void HandGunPlay() override;
     // Whether the ball hits a winning zid within the next 4 physics steps.
     bool CheckForFever(Ball* ball);
     // Whether a space blast at the zid would reach every remaining target.
@@ -120,9 +120,10 @@ public:
     void SetPadLayout(bool rightHanded);
 
     // ---- level loading and set-up ----
-    void Reset();
+    void Reset() override;
+    bool IsAppBoard() const override;
     void SyncModeOptions();
-    void SyncCharacterOptions(bool newRandom);
+    void SyncCharacterOptions(bool newRandom) override;
     bool LoadLevel(const std::string& path);
     bool LoadLevel2(const std::string& path);
     bool LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase);
@@ -153,9 +154,9 @@ public:
     bool HasShot() const;
 
     // ---- end of level (BoardEnd.cpp) ----
-    void DoLevelDone();
+    void DoLevelDone() override;
     void CalcEndLevelDialog();
-    bool IsCurTrophyBeaten(bool levelDone);
+    bool IsCurTrophyBeaten(bool levelDone) override;
     bool VerifyStyleShotsCompleted();
     void RecordTrophyResult(bool won);
     void CheckTrophyAccomplishments();
@@ -165,14 +166,14 @@ public:
     void SubmitTotalStats();
     void UpdateTwoPlayerStats();
     void InitEndLevelDialog(int mode, bool slideIn);
-    void ShowEndLevelDialog();
+    void ShowEndLevelDialog() override;
     void ResizeEndLevelDialog();
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();
     // The results dialog's mode; -1 before any level end.
-    int GetEndLevelMode() const;
+    int GetEndLevelMode() const override;
     // The results dialog is visible (on the widget manager when the board is).
-    bool IsEndLevelDialogShown() const;
+    bool IsEndLevelDialogShown() const override;
 
     // ---- typed code words (BoardCodeWords.cpp) ----
     static constexpr int NUM_CODE_WORDS = 9;
@@ -182,19 +183,19 @@ public:
     // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
     // the next aiming step.
-    void BeginShot();
-    void EndShot();
+    void BeginShot() override;
+    void EndShot() override;
     // Takes every in-game dialog down before the board leaves the screen.
     void NotifyRemoving();
     void SyncColorblind() {}
     void CheckShowReplayTip() {}
-    bool EditingLevel() const { return false; }
-    void DoStageDialog(bool slide);
-    void DoCharacterDialog(bool slide);
-    void BlinkDoneButton();
+    bool EditingLevel() const override { return false; }
+    void DoStageDialog(bool slide) override;
+    void DoCharacterDialog(bool slide) override;
+    void BlinkDoneButton() override;
     // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
     // while one is shown waits its turn.
-    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
+    void DoSlotMachineDialog(Ball* ball, PhysObj* zid) override;
     // Runs the shown wheel one update; false when none is shown.
     bool UpdateSlotMachineDialog();
     bool IsSlotMachineShown() const { return !mSlotMachineDialogs.empty(); }
@@ -207,7 +208,7 @@ public:
     // A new sync point of the live board: its saved stream. The caller owns it.
     std::unique_ptr<DataWriter> GetSyncPoint();
     // At each shot's start: the held sync point becomes this one.
-    void GetReplayPoint();
+    void GetReplayPoint() override;
     // Loads a sync point, with its input log when withInput; false when it
     // is missing or damaged.
     bool SetSyncPoint(DataWriter* point, bool withInput);
@@ -237,6 +238,7 @@ public:
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
     EndLevelDialog* mEndLevelDialog = nullptr;         // owned
     ReplayDialog* mReplayDialog = nullptr;             // owned
+    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
 
     // ---- replays ----
     // The live game, kept while a replay is shown over it.
@@ -272,7 +274,7 @@ public:
 
     // What this game remembers of the run's games before it: the
     // application's memory, or the board's own without an application.
-    PlayMemory& Memory();
+    PlayMemory& Memory() override;
     PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;

@@ -12,7 +12,7 @@
 
 namespace Tando {
 
-class Board;
+class PlayField;
 class CollisionMgr;
 class Graphics;
 
@@ -32,7 +32,7 @@ public:
         bool operator()(PhysObj* a, PhysObj* b) const { return a->GetYPos() < b->GetYPos(); }
     };
 
-    explicit AIMgr(Board* board);
+    explicit AIMgr(PlayField* board);
     virtual ~AIMgr();
     AIMgr(const AIMgr&) = delete;
     AIMgr& operator=(const AIMgr&) = delete;
@@ -60,7 +60,7 @@ public:
     PhysObj* FindSharedCopy(PhysObj* boardObj) const;
     int FindPerBallIndex(PhysObj* boardObj) const;
 
-    Board* mBoard;               // not owned
+    PlayField* mBoard;           // not owned
     CollisionMgr* mCollisionMgr; // owned
     std::list<SmartPtr<PhysObj>> mSimObjects;
     std::list<SmartPtr<PhysObj>> mStaticObjects;

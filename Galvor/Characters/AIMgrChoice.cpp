@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DataLib/DataCommon.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"

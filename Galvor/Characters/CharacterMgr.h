@@ -24,7 +24,7 @@ class Image;
 
 namespace Tando {
 
-class Board;
+class PlayField;
 class ConfigParser;
 class DataSync;
 class Graphics;
@@ -85,12 +85,12 @@ public:
     void UpdatePaused();
     void UpdateSlowMo();
     // Chooses the point the eyes follow from the board's play.
-    void CalcLookPos(Board* board, bool immediate);
+    void CalcLookPos(PlayField* board, bool immediate);
     void Resync() { CalcEyePos(true); }
     TandoVector2 GetLastLookPos() const { return mLookPos; }
     void DoPowerupBlink(int n) { mPowerupBlink = n * 40 - 1; }
     void DoPowerupCountBlink() { mPowerupCountBlink = 239; }
-    void CalcPowerupActive(Board* board);
+    void CalcPowerupActive(PlayField* board);
     void SetYinYangEye(bool on) { mYinYangEye = on; }
     bool CharMoving() const { return false; }
     // Damaged or out-of-range data throws DataReaderException and leaves the
@@ -99,9 +99,9 @@ public:
 
     // ---- the panel (CharacterMgrDraw.cpp) ----
 
-    void DrawBack(Graphics* field, Graphics* overlay, Board* board);
-    void Draw(Graphics* overlay, Board* board);
-    void DrawFront(Graphics* field, Graphics* overlay, Board* board);
+    void DrawBack(Graphics* field, Graphics* overlay, PlayField* board);
+    void Draw(Graphics* overlay, PlayField* board);
+    void DrawFront(Graphics* field, Graphics* overlay, PlayField* board);
     // Records the interface orientation the launcher was made for; the
     // colour is not used.
     void CreateShooterImage(int colour);

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
+#include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Records/PlayMemory.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
 #include "TandoAppFramework/Base/TRect.h"
 #include "TandoAppFramework/Widgets/Widget.h"
@@ -29,7 +31,6 @@ class FloatingTextMgr;
 class GalvorApp;
 class Hole;
 class Image;
-class InterfaceMgr;
 class LogicMgr;
 class SoundMgr;
 class TrophyInfo;
@@ -40,6 +41,7 @@ public:
     enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
     explicit PlayField(GalvorApp* app);
+    ~PlayField() override = default;
 
     PlayField(const PlayField&) = delete;
     PlayField& operator=(const PlayField&) = delete;
@@ -60,12 +62,40 @@ public:
     // ---- zoom ----
     void ClearZoom();
 
+    // ---- what the rules and the characters ask of the level session ----
+    virtual void Reset() = 0;
+    // The application's shown board, not one made apart from it.
+    virtual bool IsAppBoard() const = 0;
+    // Loads the launcher with a new ball.
+    virtual void Reload() = 0;
+    virtual void SetSlowMo(bool on, int rate) = 0;
+    // Hands the launcher what it reads of the rules (its GunPlay).
+    virtual void HandGunPlay() = 0;
+    // What this game remembers of the run's games before it.
+    virtual PlayMemory& Memory() = 0;
+    virtual void SyncCharacterOptions(bool newRandom) = 0;
+    virtual void BeginShot() = 0;
+    virtual void EndShot() = 0;
+    virtual bool EditingLevel() const = 0;
+    virtual void DoStageDialog(bool slide) = 0;
+    virtual void DoCharacterDialog(bool slide) = 0;
+    virtual void BlinkDoneButton() = 0;
+    virtual void DoSlotMachineDialog(Ball* ball, PhysObj* zid) = 0;
+    // At each shot's start: the held sync point becomes this one.
+    virtual void GetReplayPoint() = 0;
+    virtual void DoLevelDone() = 0;
+    virtual bool IsCurTrophyBeaten(bool levelDone) = 0;
+    virtual void ShowEndLevelDialog() = 0;
+    virtual bool IsEndLevelDialogShown() const = 0;
+    // The results dialog's mode; -1 before any level end.
+    virtual int GetEndLevelMode() const = 0;
+
     // ---- owned and borrowed ----
     AIMgr* mAIMgr = nullptr;
     CollisionMgr* mCollisionMgr = nullptr;
     EffectMgr* mEffectMgr = nullptr;
     FloatingTextMgr* mFloatingTextMgr = nullptr;
-    InterfaceMgr* mInterfaceMgr = nullptr;
+    FieldOverlay* mOverlay = nullptr; // the session's overlay
     LogicMgr* mLogicMgr = nullptr;
     SoundMgr* mSoundMgr = nullptr;
     SmartPtr<Gun> mGun;

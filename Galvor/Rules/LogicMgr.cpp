@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
@@ -23,7 +23,7 @@
 
 namespace Tando {
 
-LogicMgr::LogicMgr(Board* board)
+LogicMgr::LogicMgr(PlayField* board)
     : mStyleShotCounts(NUM_STYLESHOTS, 0),
       mBoard(board)
 {
@@ -276,16 +276,16 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 
     TrophyInfo* trophy = mBoard->mTrophy;
     ActivateFreeBallCover(trophy && trophy->mFreeballCovered);
-    mBoard->mInterfaceMgr->SettleDown();
+    mBoard->mOverlay->SettleDown();
     if (mBoard->mCharacterMgr)
         mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
 
     if (!mPegs.empty()) {
         if (newGame || mBoard->mBallDrop) {
-            mBoard->mInterfaceMgr->SetNumBalls(0);
-            mBoard->mInterfaceMgr->AddTopBalls(mBalls[mCurPlayer]);
+            mBoard->mOverlay->SetNumBalls(0);
+            mBoard->mOverlay->AddTopBalls(mBalls[mCurPlayer]);
         } else {
-            mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+            mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
         }
     }
 
@@ -336,9 +336,9 @@ void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
     mBalls[mCurPlayer] += count;
     if (count > 0) {
         if (fromBottom)
-            mBoard->mInterfaceMgr->AddBottomBall(delay);
+            mBoard->mOverlay->AddBottomBall(delay);
         else
-            mBoard->mInterfaceMgr->AddTopBalls(count);
+            mBoard->mOverlay->AddTopBalls(count);
     }
     if (mBalls[mCurPlayer] < 0)
         mBalls[mCurPlayer] = 0;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"

@@ -7,11 +7,11 @@
 
 #include "DataLib/DataCommon.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"

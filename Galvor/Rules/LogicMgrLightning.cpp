@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -105,12 +105,12 @@ void LogicMgr::BeginTurn(bool switchPlayer)
         SetGunAngle(angle);
         if (mBoard->mGun)
             mBoard->mGun->SetAngle(angle, false);
-        mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+        mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
     }
     if (mBoard->mCharacterMgr)
         mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
     if (mDuel && switchPlayer)
-        mBoard->mInterfaceMgr->UpdateInterfaceColor();
+        mBoard->mOverlay->UpdateInterfaceColor();
     DoBeginTurnText();
     mTipPending = true;
     if (mDuel || mFreeBallStreak < 0)
@@ -186,7 +186,7 @@ void LogicMgr::BeginTurn2()
     mNoTapThisTurn = true;
     mGunLoadState = 1;
     mBoard->Reload();
-    mBoard->mInterfaceMgr->LoadGun();
+    mBoard->mOverlay->LoadGun();
     if (mBoard->mGun) {
         if (HasPowerTurns(POWERUP_CHAINLIGHTNING))
             mBoard->mGun->SetElectrified(true);
@@ -363,7 +363,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     AutoplayReseed(AUTOPLAY_SHOT);
     mShotRand1 = Rand();
     mShotRand2 = Rand();
-    mBoard->mInterfaceMgr->BeginShot();
+    mBoard->mOverlay->BeginShot();
     mClickLog.clear();
     mBallPosLog.clear();
     if (takeReplayPoint)

@@ -9,11 +9,11 @@
 #include <utility>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"

@@ -1,7 +1,7 @@
 #include "Galvor/Rules/RulesEffectHost.h"
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 
