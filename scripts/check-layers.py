@@ -50,10 +50,8 @@ GALVOR_LAYERS = [
     ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
     ("field", ["Galvor/Field/"]),
-    # The rules drive the characters' powers and the shot search, and the
-    # search plays the rules through: one layer until the rules reach the
-    # characters through an interface of their own.
-    ("rules", ["Galvor/Rules/", "Galvor/Characters/"]),
+    ("rules", ["Galvor/Rules/"]),
+    ("characters", ["Galvor/Characters/"]),
     # The board (the level session) owns the results dialog, and the dialog
     # ends the board's level: one layer until the level's end has one owner.
     ("session", ["Galvor/Board/", "Galvor/Results/"]),

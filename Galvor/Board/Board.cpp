@@ -81,6 +81,16 @@ bool Board::IsAppBoard() const
     return mApp && mApp->mBoard == this;
 }
 
+FieldSearch* Board::GetSearch()
+{
+    return mAIMgr;
+}
+
+FieldCharacters* Board::GetCharacters()
+{
+    return mCharacterMgr;
+}
+
 Board::DialObj::DialObj()
     : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)
 {

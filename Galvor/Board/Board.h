@@ -122,6 +122,8 @@ public:
     // ---- level loading and set-up ----
     void Reset() override;
     bool IsAppBoard() const override;
+    FieldSearch* GetSearch() override;
+    FieldCharacters* GetCharacters() override;
     void SyncModeOptions();
     void SyncCharacterOptions(bool newRandom) override;
     bool LoadLevel(const std::string& path);

@@ -311,4 +311,28 @@ void AIMgr::HandOver()
         logic.mFireRequested = true;
 }
 
+namespace {
+
+bool AIMgrChoiceOutcome(const AIBall* ball, FieldSearch::Outcome* out)
+{
+    if (!ball)
+        return false;
+    out->mGoalPegsLeft = ball->mGoalPegsLeft;
+    out->mScore = ball->mScore;
+    out->mZidSum = ball->mZidSum;
+    return true;
+}
+
+} // namespace
+
+bool AIMgr::GetCentreOutcome(Outcome* out) const
+{
+    return AIMgrChoiceOutcome(mCentreBall.get(), out);
+}
+
+bool AIMgr::GetChosenOutcome(Outcome* out) const
+{
+    return AIMgrChoiceOutcome(mChosenBall.get(), out);
+}
+
 } // namespace Tando

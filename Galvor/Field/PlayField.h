@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "DataLib/DataWriter.h"
+#include "Galvor/Field/FieldCharacters.h"
 #include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/FieldSearch.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -89,6 +91,9 @@ public:
     virtual bool IsEndLevelDialogShown() const = 0;
     // The results dialog's mode; -1 before any level end.
     virtual int GetEndLevelMode() const = 0;
+    // The shot search and the characters; null when the game has none.
+    virtual FieldSearch* GetSearch() = 0;
+    virtual FieldCharacters* GetCharacters() = 0;
 
     // ---- owned and borrowed ----
     AIMgr* mAIMgr = nullptr;

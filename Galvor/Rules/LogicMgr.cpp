@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Characters/AIMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Field/FieldOverlay.h"
@@ -200,8 +198,8 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
 void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 {
     const int remembered = (mCurPlayer == 0 || mCurPlayer == 1) ? mCurPlayer : 0;
-    if (mBoard->mAIMgr)
-        mBoard->mAIMgr->Clear();
+    if (mBoard->GetSearch())
+        mBoard->GetSearch()->Clear();
     Clear(false, keepPegs);
 
     GalvorApp* app = mBoard->mApp;
@@ -277,8 +275,8 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
     TrophyInfo* trophy = mBoard->mTrophy;
     ActivateFreeBallCover(trophy && trophy->mFreeballCovered);
     mBoard->mOverlay->SettleDown();
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 
     if (!mPegs.empty()) {
         if (newGame || mBoard->mBallDrop) {
@@ -327,8 +325,8 @@ void LogicMgr::SetCharacters(int first, int second)
 {
     mCharacter[0] = first;
     mCharacter[1] = second;
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 }
 
 void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)

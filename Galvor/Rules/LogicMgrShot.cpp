@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/FieldOverlay.h"
@@ -161,8 +160,8 @@ void LogicMgr::CheckBallStop()
 
 void LogicMgr::FinishShot()
 {
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetYinYangEye(false);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetYinYangEye(false);
     if (IsComputerTurn() && HasPowerTurns(POWERUP_FLIPPERS) && mFlipperHold >= 0)
         FlipperClick(false);
     mBoard->SetSlowMo(false, 250);
