@@ -49,9 +49,11 @@ GALVOR_LAYERS = [
     ("effects", ["Galvor/Effects/"]),
     ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
                  "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
-    # The board owns the rules manager, the shot searcher and the results
-    # dialog and hands them itself; each calls the others every update.
-    ("play", ["Galvor/Rules/", "Galvor/Board/", "Galvor/Characters/", "Galvor/Results/"]),
+    ("field", ["Galvor/Field/"]),
+    ("rules", ["Galvor/Rules/"]),
+    ("characters", ["Galvor/Characters/"]),
+    ("session", ["Galvor/Board/"]),
+    ("results", ["Galvor/Results/"]),
     ("menus", ["Galvor/Menus/"]),
     ("application", ["Galvor/App/"]),
 ]

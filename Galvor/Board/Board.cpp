@@ -6,7 +6,6 @@
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Board/StageDialog.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterDialog.h"
@@ -14,6 +13,7 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -75,14 +75,28 @@ PlayMemory& Board::Memory()
     return mApp ? mApp->mPlayMemory : mOwnMemory;
 }
 
+bool Board::IsAppBoard() const
+{
+    return mApp && mApp->mBoard == this;
+}
+
+FieldSearch* Board::GetSearch()
+{
+    return mAIMgr;
+}
+
+FieldCharacters* Board::GetCharacters()
+{
+    return mCharacterMgr;
+}
+
 Board::DialObj::DialObj()
     : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)
 {
 }
 
 Board::Board(GalvorApp* app)
-    : mApp(app),
-      mBoardRect((800 - 650) / 2, 600 - 560, 650, 560)
+    : PlayField(app)
 {
     mReplayAvailable = false;
     // The play field's own pictures (the ball, the guide, the bucket) are in
@@ -105,6 +119,7 @@ Board::Board(GalvorApp* app)
         mEffectMgr = new EffectMgr();
         mFloatingTextMgr = new FloatingTextMgr();
         mInterfaceMgr = new InterfaceMgr(this);
+        mOverlay = mInterfaceMgr;
         mLogicMgr = new LogicMgr(this);
         mSoundMgr = new SoundMgr();
 
@@ -206,6 +221,7 @@ Board::~Board()
     mFloatingTextMgr = nullptr;
     delete mInterfaceMgr;
     mInterfaceMgr = nullptr;
+    mOverlay = nullptr;
     delete mLogicMgr;
     mLogicMgr = nullptr;
     delete mSoundMgr;

@@ -15,6 +15,7 @@
 #include "Galvor/Board/LevelEndHost.h"
 #include "Galvor/Board/LevelResult.h"
 #include "Galvor/Board/TypingCheck.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -47,7 +48,7 @@ class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
-class Board : public Widget, public ButtonListener {
+class Board : public PlayField, public ButtonListener {
 public:
     // The aiming dial's touch state at the screen's right edge.
     class DialObj {
@@ -59,9 +60,6 @@ public:
         int mScroll = 0;
         bool mHeld = false;
     };
-
-    // The layers of the field's objects, back to front.
-    enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
     explicit Board(GalvorApp* app);
     ~Board() override;
@@ -89,7 +87,7 @@ public:
     // ---- frame loop ----
     void UpdateMgrs();
     void UpdateObjects(bool moreStepsFollow);
-    void SetSlowMo(bool on, int rate);
+    void SetSlowMo(bool on, int rate) override;
     void UpdateSlowMo();
     // Counted: the board runs again when every pause is taken back.
     void Pause(bool pause);
@@ -98,22 +96,11 @@ public:
     bool IsHeldStill() const { return mSkipUpdates > 0; }
 
     // ---- objects and balls ----
-    void AddObj(PhysObj* obj);
-    void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
-    // Nothing happens for an object that is not on the board.
-    void RemoveObj(PhysObj* obj);
-    std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
-    // Removes every game ball but round zids.
-    void KillAllBalls();
-    void Reload();
-    void RefreshEmitters();
-    // The base level's hole with the logic name "freeball", or null.
-    Hole* GetBucket();
-    bool IsLightningBallActive();
+    void Reload() override;
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.
-    void HandGunPlay();
+    void HandGunPlay() override;
     // Whether the ball hits a winning zid within the next 4 physics steps.
     bool CheckForFever(Ball* ball);
     // Whether a space blast at the zid would reach every remaining target.
@@ -125,7 +112,6 @@ public:
     void UpdateZoom();
     void BeginZindleZoom();
     void EndZindleZoom();
-    void ClearZoom();
     void SetShowBackground(bool show);
     void CheckForBackground();
     void DrawShadow(Graphics*) {}
@@ -136,9 +122,12 @@ public:
     void SetPadLayout(bool rightHanded);
 
     // ---- level loading and set-up ----
-    void Reset();
+    void Reset() override;
+    bool IsAppBoard() const override;
+    FieldSearch* GetSearch() override;
+    FieldCharacters* GetCharacters() override;
     void SyncModeOptions();
-    void SyncCharacterOptions(bool newRandom);
+    void SyncCharacterOptions(bool newRandom) override;
     bool LoadLevel(const std::string& path);
     bool LoadLevel2(const std::string& path);
     bool LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase);
@@ -170,25 +159,25 @@ public:
 
     // ---- end of level (BoardEnd.cpp) ----
     // Decides what the level meant and hands it to the game's flow.
-    void DoLevelDone();
+    void DoLevelDone() override;
     // The result mode of the level just ended; takes a life from a lost
     // challenge level.
     EndLevelMode CalcEndLevelDialog();
-    bool IsCurTrophyBeaten(bool levelDone);
+    bool IsCurTrophyBeaten(bool levelDone) override;
     bool VerifyStyleShotsCompleted();
     void SubmitTotalStats();
     // The results dialog, through the game's flow: none without an
     // application.
     void InitEndLevelDialog(int mode, bool slideIn);
-    void ShowEndLevelDialog();
+    void ShowEndLevelDialog() override;
     void ResizeEndLevelDialog();
     void MoveEndLevelDialog(LevelEndHost::ResultsMove move);
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();
     // The results dialog's mode; -1 before any level end.
-    int GetEndLevelMode() const;
+    int GetEndLevelMode() const override;
     // The results dialog is visible (on the widget manager when the board is).
-    bool IsEndLevelDialogShown() const;
+    bool IsEndLevelDialogShown() const override;
     // The game's flow, once the board knows its application; it makes the
     // board's results dialog the first time. Null without an application.
     LevelEndHost* ResultsHost();
@@ -201,19 +190,19 @@ public:
     // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
     // the next aiming step.
-    void BeginShot();
-    void EndShot();
+    void BeginShot() override;
+    void EndShot() override;
     // Takes every in-game dialog down before the board leaves the screen.
     void NotifyRemoving();
     void SyncColorblind() {}
     void CheckShowReplayTip() {}
-    bool EditingLevel() const { return false; }
-    void DoStageDialog(bool slide);
-    void DoCharacterDialog(bool slide);
-    void BlinkDoneButton();
+    bool EditingLevel() const override { return false; }
+    void DoStageDialog(bool slide) override;
+    void DoCharacterDialog(bool slide) override;
+    void BlinkDoneButton() override;
     // Opens the Lucky Spin wheel for the ball and the zid; a wheel asked for
     // while one is shown waits its turn.
-    void DoSlotMachineDialog(Ball* ball, PhysObj* zid);
+    void DoSlotMachineDialog(Ball* ball, PhysObj* zid) override;
     // Runs the shown wheel one update; false when none is shown.
     bool UpdateSlotMachineDialog();
     bool IsSlotMachineShown() const { return !mSlotMachineDialogs.empty(); }
@@ -226,7 +215,7 @@ public:
     // A new sync point of the live board: its saved stream. The caller owns it.
     std::unique_ptr<DataWriter> GetSyncPoint();
     // At each shot's start: the held sync point becomes this one.
-    void GetReplayPoint();
+    void GetReplayPoint() override;
     // Loads a sync point, with its input log when withInput; false when it
     // is missing or damaged.
     bool SetSyncPoint(DataWriter* point, bool withInput);
@@ -250,14 +239,6 @@ public:
     bool IsReplayDialogShown() const;
 
     // ---- owned and borrowed ----
-    AIMgr* mAIMgr = nullptr;
-    CollisionMgr* mCollisionMgr = nullptr;
-    EffectMgr* mEffectMgr = nullptr;
-    FloatingTextMgr* mFloatingTextMgr = nullptr;
-    InterfaceMgr* mInterfaceMgr = nullptr;
-    LogicMgr* mLogicMgr = nullptr;
-    SoundMgr* mSoundMgr = nullptr;
-    SmartPtr<Gun> mGun;
     ButtonWidget* mMenuButton = nullptr; // child, id 0
     ButtonWidget* mFireButton = nullptr; // child, id 2
     std::unique_ptr<DialObj> mDial;
@@ -265,122 +246,44 @@ public:
     EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
     Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
     EndLevelMode mEndLevelMode = EndLevelMode(-1);
-    ReplayDialog* mReplayDialog = nullptr; // owned
-
-    GalvorApp* mApp;
-    CharacterMgr* mCharacterMgr = nullptr;
-    Image* mBackgroundImage = nullptr;
-    TrophyInfo* mTrophy = nullptr;
-
-    // ---- level objects ----
-    std::list<SmartPtr<PhysObj>> mObjects;
-    std::list<SmartPtr<Ball>> mBalls;
-    std::vector<SmartPtr<PhysObj>> mEmitters;
-    std::vector<PhysObj*> mLayers[NUM_LAYERS];
-    TRect<int> mBoardRect;
-    std::string mLevelName;
-
-    // ---- slow motion ----
-    bool mSlowMo = false;
-    int mSlowMoRate = 250;
-    int mSlowMoAccum = 0;
-    bool mSlowMoSkip = false;
-    int mSlowMoHold = 0;
-    bool mSlowMoRampUp = false;
-    int mSlowMoTarget = 0;
-    int mSlowMoStep = 20;
-
-    // ---- zoom and shake ----
-    float mZoomAmount = 0.0f;
-    float mZoomCenterX = 0.0f;
-    float mZoomCenterY = 0.0f;
-    int mZoomHold = 0;
-    int mZoomSteps = 0;
-    bool mZoomRequest = false;
-    bool mZoomEnabled = true;
-    bool mSlowZoom = false;
-    bool mZindleZoom = false;
-    int mZoomTapX = 0;
-    int mZoomTapY = 0;
-    bool mZoomHintShown = false;
-    int mShakeTime = 0;
-    bool mShakeSmall = false;
-    int mShakeX = 0;
-    int mShakeY = 0;
-    // The guide's end lay outside the zoomed screen at the last overlay.
-    bool mGuideEndOffScreen = false;
-    int mGuideEndX = 0;
-
-    // ---- pause and input ----
-    int mPauseCount = 0;
-    int mPauseFade = 0;
-    int mUnpauseTick = 0;
-    bool mUnpausePending = false;
-    bool mInputEnabled = false;
-    bool mDialogUp = false;
-    bool mSpeedUpHeld = false;
-    bool mReplayRectHeld = false;
-    TRect<int> mSpeedUpRect;
-    TRect<int> mReplayRect;
-    bool mShotSpeedUp = false;
-    int mBallotronPanel = 0;
-
-    // ---- counters ----
-    int mTick = 0;
-    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
-    int mIntroCloseTimer = 0;
-    int mExtraSteps = 0;
-    int mReplayHold = 0;
+    ReplayDialog* mReplayDialog = nullptr;             // owned
+    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
 
     // ---- replays ----
-    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
     // The live game, kept while a replay is shown over it.
     std::unique_ptr<DataWriter> mLiveSnapshot;
     bool mReplayAvailable = false;
 
     // ---- game and mode ----
-    int mGameMode = 0;
     bool mNoBaseLevel = false;
-    bool mReplayMode = false;
     bool mReplayViewer = false;
-    bool mReplayShown = false;
     bool mWasCleared = false;
     bool mWasAced = false;
     bool mLevelCounted = false;
     int mChallengeLives = 1;
-    int mPlayerOneTotal = 0;
-    int mChallengeLevel = 0;
-    int mRetries = 0;
     int mLevelAttempts = 0;
     bool mStatsSubmitted = false;
     bool mCanSave = true;
     bool mTipPending = false;
     bool mShooterFollowsCharacter = false;
-    bool mCharacterChosen = false;
-    bool mShowBackground = true;
     bool mBackgroundShown = false;
     bool mEasterEggLevel = false;
     bool mRestartPods = true;
     // The overlay's score pods: children of the board, made with it.
     MarqueeWidget* mLeftPod = nullptr;
     MarqueeWidget* mRightPod = nullptr;
-    bool mBallDrop = false;
 
     // ---- what the dialogs and replays report ----
-    int mFireHint = 0;
-    bool mFireButtonFlip = false;
-    bool mFireButtonDown = false;
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
     bool mDialogSlid = false;
-    bool mEndLevelStory = false;
     // Load errors shown to the player: the last message, and how many.
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;
 
     // What this game remembers of the run's games before it: the
     // application's memory, or the board's own without an application.
-    PlayMemory& Memory();
+    PlayMemory& Memory() override;
     PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;
@@ -398,7 +301,6 @@ private:
     void DrawFloatingTexts(Graphics& g, int layer);
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
-    bool IsGameBall(PhysObj* obj) const;
     void ShowLoadError(const std::wstring& message);
     void MakeTypingChecks();
 };

@@ -457,13 +457,6 @@ void Board::EndZindleZoom()
     mZindleZoom = false;
 }
 
-void Board::ClearZoom()
-{
-    mZoomAmount = 0.0f;
-    mZoomHold = 0;
-    mZoomSteps = 0;
-}
-
 void Board::SetShowBackground(bool show)
 {
     mShowBackground = show;

@@ -4,7 +4,7 @@
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"

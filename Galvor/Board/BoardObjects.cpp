@@ -1,5 +1,5 @@
-// The board's objects and balls: entering and leaving play, ball slots, the
-// bucket and lightning queries, and the near-win look-ahead.
+// The board's reload, the launcher's hand-over of the session and the
+// near-win look-ahead.
 
 #include <algorithm>
 
@@ -27,95 +27,6 @@ bool IsWinningPowerZid(PhysObj* peg)
 
 } // namespace
 
-bool Board::IsGameBall(PhysObj* obj) const
-{
-    return obj->mType == PHYSOBJ_TYPE_BALL;
-}
-
-void Board::AddObj(PhysObj* obj)
-{
-    AddObj(obj, mObjects.end());
-}
-
-void Board::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where)
-{
-    SmartPtr<PhysObj> keep(obj);
-    mObjects.insert(where, keep);
-    mCollisionMgr->AddObj(obj);
-    if (IsGameBall(obj)) {
-        Ball* ball = static_cast<Ball*>(obj);
-        if (!ball->mIsHatFollower) {
-            bool held[2] = {false, false};
-            for (SmartPtr<Ball>& other : mBalls) {
-                if (other->mBallKey == 0 || other->mBallKey == 1)
-                    held[other->mBallKey] = true;
-            }
-            if (!held[0])
-                ball->mBallKey = 0;
-            else if (!held[1])
-                ball->mBallKey = 1;
-            mBalls.push_back(SmartPtr<Ball>(ball));
-        }
-    }
-    obj->AddedToGame();
-}
-
-std::list<SmartPtr<PhysObj>>::iterator Board::FindObj(PhysObj* obj, bool next)
-{
-    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
-    if (next && it != mObjects.end())
-        ++it;
-    return it;
-}
-
-void Board::RemoveObj(PhysObj* obj)
-{
-    if (!obj)
-        return;
-    auto it = std::find(mObjects.begin(), mObjects.end(), obj);
-    if (it == mObjects.end())
-        return;
-    SmartPtr<PhysObj> keep(obj);
-    if (IsGameBall(obj)) {
-        Ball* ball = static_cast<Ball*>(obj);
-        auto inBalls = std::find(mBalls.begin(), mBalls.end(), ball);
-        if (ball->mWearsHat && inBalls != mBalls.end() && mEffectMgr) {
-            Effect* hat = mEffectMgr->AddEffect(Hat, ball->mDrawX + (ball->mHatX - ball->mX),
-                                                ball->mDrawY + (ball->mHatY - ball->mY), 0, false);
-            if (hat) {
-                hat->mVX = ball->mVelX;
-                hat->mVY = ball->mVelY;
-                hat->mGravity = PhysObj::mGravity;
-                hat->mEndTick = 0;
-                hat->mVariant = ball->mHatBall ? 1 : 0;
-            }
-        }
-        if (ball->mHatBall) {
-            SmartPtr<Ball> follower = ball->mHatBall;
-            ball->mHatBall = nullptr;
-            RemoveObj(follower.get());
-        }
-        inBalls = std::find(mBalls.begin(), mBalls.end(), ball);
-        if (inBalls != mBalls.end())
-            mBalls.erase(inBalls);
-    }
-    mCollisionMgr->RemoveObj(obj);
-    it = std::find(mObjects.begin(), mObjects.end(), obj);
-    if (it != mObjects.end())
-        mObjects.erase(it);
-}
-
-void Board::KillAllBalls()
-{
-    for (auto it = mBalls.begin(); it != mBalls.end();) {
-        SmartPtr<Ball> ball = *it;
-        ++it;
-        // A ball made as a round zid carries the stationary flag.
-        if (!ball->mStationary)
-            RemoveObj(ball.get());
-    }
-}
-
 void Board::Reload()
 {
     if (!mGun)
@@ -125,35 +36,6 @@ void Board::Reload()
     if (mLogicMgr && mLogicMgr->mMagicHat)
         ball->SetHat(true, true);
     mGun->Reload(ball);
-}
-
-void Board::RefreshEmitters()
-{
-    mEmitters.clear();
-    for (SmartPtr<PhysObj>& obj : mObjects) {
-        if (obj->mType == PHYSOBJ_TYPE_EMITTER)
-            mEmitters.push_back(obj);
-    }
-}
-
-Hole* Board::GetBucket()
-{
-    for (SmartPtr<PhysObj>& obj : mObjects) {
-        if (obj->mBaseObj && obj->mType == PHYSOBJ_TYPE_HOLE && (obj->mLogic == "freeball" || obj->mId == "freeball"))
-            return static_cast<Hole*>(obj.get());
-    }
-    return nullptr;
-}
-
-bool Board::IsLightningBallActive()
-{
-    if (mGun && mGun->mBall && mGun->mBall->mElectrified)
-        return true;
-    for (SmartPtr<Ball>& ball : mBalls) {
-        if (ball->mElectrified)
-            return true;
-    }
-    return false;
 }
 
 void Board::HandGunPlay()

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Galvor/Field/FieldOverlay.h"
+
 namespace Tando {
 
 class Board;
@@ -59,10 +61,10 @@ struct InterfaceMgrSaved {
     std::vector<BallInfo> mBalls;
 };
 
-class InterfaceMgr : public InterfaceMgrSaved {
+class InterfaceMgr : public InterfaceMgrSaved, public FieldOverlay {
 public:
     explicit InterfaceMgr(Board* board);
-    virtual ~InterfaceMgr();
+    ~InterfaceMgr() override;
 
     InterfaceMgr(const InterfaceMgr&) = delete;
     InterfaceMgr& operator=(const InterfaceMgr&) = delete;
@@ -77,36 +79,37 @@ public:
     void SyncState(DataSync& sync);
 
     // ---- ball tube ----
-    void SetNumBalls(int n);
-    void AddTopBalls(int n);
-    void AddBottomBall(int delay);
+    void SetNumBalls(int n) override;
+    void AddTopBalls(int n) override;
+    void AddBottomBall(int delay) override;
     // Starts the top ball to the launcher; the rules' load state becomes 2
     // when it arrives, at once when the tube is empty.
-    void LoadGun();
-    int GetNumBalls() const { return static_cast<int>(mBalls.size()); }
+    void LoadGun() override;
+    int GetNumBalls() const override { return static_cast<int>(mBalls.size()); }
     int GetNumVisibleBalls() const;
     // -1 when the tube is empty or holds more than can be shown.
-    int GetTopBallY() const;
+    int GetTopBallY() const override;
     int GetBallBottom() const;
-    int GetBallX() const;
-    bool IsSettled() const { return mBallsSettled; }
+    int GetBallX() const override;
+    bool IsSettled() const override { return mBallsSettled; }
 
     // ---- meters and scores ----
-    void BeginShot();
-    void EndShot();
-    void DoShotMeterBlink() { mFreeBallBlinkTick = 1; }
-    void DoFeverBlink();
-    void DoFeverMultBlink() { mFeverMultBlinkTick = 1; }
-    void DoFever();
-    void AddScoreUpdateDelay(int n);
-    void SettleDown();
-    bool IsScoreAccurate() const;
+    void BeginShot() override;
+    void EndShot() override;
+    void DoShotMeterBlink() override { mFreeBallBlinkTick = 1; }
+    void DoFeverBlink() override;
+    void DoFeverMultBlink() override { mFeverMultBlinkTick = 1; }
+    void DoFever() override;
+    void AddScoreUpdateDelay(int n) override;
+    void SettleDown() override;
+    bool IsScoreAccurate() const override;
+    void SetFreeBallPeak(int score) override { mFreeBallPeak = score; }
     void UpdateHighScore(bool unused);
     void CheckHighScoreSync();
 
     // ---- score pods, skin and dial ----
     void UpdateMarquees();
-    void UpdateInterfaceColor();
+    void UpdateInterfaceColor() override;
     void SyncStageNum();
     void UpdateDial();
     void UpdateBallotron();

@@ -6,7 +6,7 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"

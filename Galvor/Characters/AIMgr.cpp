@@ -16,8 +16,8 @@
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -59,7 +59,7 @@ void RotateStable(float& x, float& y, float cx, float cy, float a)
 
 } // namespace
 
-AIMgr::AIMgr(Board* board)
+AIMgr::AIMgr(PlayField* board)
     : mBoard(board),
       mCollisionMgr(new CollisionMgr())
 {

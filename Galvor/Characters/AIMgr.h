@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Galvor/Characters/AIBall.h"
+#include "Galvor/Field/FieldSearch.h"
 #include "Galvor/Objects/CollisionInfo.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
@@ -12,7 +13,7 @@
 
 namespace Tando {
 
-class Board;
+class PlayField;
 class CollisionMgr;
 class Graphics;
 
@@ -25,26 +26,33 @@ class Graphics;
 //
 // Sources: AIMgr.cpp (set-up and the simulated frames), AIMgrChoice.cpp
 // (choosing, turning and handing the angle over).
-class AIMgr {
+class AIMgr : public FieldSearch {
 public:
     // Pegs for the electrobolt's candidates, top first.
     struct TempSorter {
         bool operator()(PhysObj* a, PhysObj* b) const { return a->GetYPos() < b->GetYPos(); }
     };
 
-    explicit AIMgr(Board* board);
-    virtual ~AIMgr();
+    explicit AIMgr(PlayField* board);
+    ~AIMgr() override;
     AIMgr(const AIMgr&) = delete;
     AIMgr& operator=(const AIMgr&) = delete;
 
-    void Clear();
+    void Clear() override;
     // flag: every caller passes false (a set flag drops the lead); angle: the
     // given aim of modes 1 and 2; mode: 0 full, 1 wide fan, 2 narrow fan;
     // lead: board updates before the real ball leaves (-1: from the budget).
-    void BeginThinking(bool flag, float angle, int mode, int lead);
+    void BeginThinking(bool flag, float angle, int mode, int lead) override;
     void BeginThinking2(bool flag, float angle, int lead);
     void UpdateOneFrame();
-    void Update();
+    void Update() override;
+    bool IsThinking() const override { return mThinking; }
+    void SetAimDelay(int frames) override { mAimDelay = frames; }
+    void SetStepsPerFrame(int steps) override { mStepsPerFrame = steps; }
+    void SetSkillLevel(int level) override { mSkillLevel = level; }
+    void SetHandOverFires(bool fires) override { mHandOverFires = fires; }
+    bool GetCentreOutcome(Outcome* out) const override;
+    bool GetChosenOutcome(Outcome* out) const override;
     void Draw(Graphics*) {}
 
     float KeepAngleInRange(float angle);
@@ -60,7 +68,7 @@ public:
     PhysObj* FindSharedCopy(PhysObj* boardObj) const;
     int FindPerBallIndex(PhysObj* boardObj) const;
 
-    Board* mBoard;               // not owned
+    PlayField* mBoard;           // not owned
     CollisionMgr* mCollisionMgr; // owned
     std::list<SmartPtr<PhysObj>> mSimObjects;
     std::list<SmartPtr<PhysObj>> mStaticObjects;

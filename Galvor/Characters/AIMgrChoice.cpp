@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "DataLib/DataCommon.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -309,6 +309,30 @@ void AIMgr::HandOver()
     logic.mZenFlag = false;
     if (logic.mState != LOGICSTATE_ZENSHOT && mHandOverFires)
         logic.mFireRequested = true;
+}
+
+namespace {
+
+bool AIMgrChoiceOutcome(const AIBall* ball, FieldSearch::Outcome* out)
+{
+    if (!ball)
+        return false;
+    out->mGoalPegsLeft = ball->mGoalPegsLeft;
+    out->mScore = ball->mScore;
+    out->mZidSum = ball->mZidSum;
+    return true;
+}
+
+} // namespace
+
+bool AIMgr::GetCentreOutcome(Outcome* out) const
+{
+    return AIMgrChoiceOutcome(mCentreBall.get(), out);
+}
+
+bool AIMgr::GetChosenOutcome(Outcome* out) const
+{
+    return AIMgrChoiceOutcome(mChosenBall.get(), out);
 }
 
 } // namespace Tando

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -71,7 +71,7 @@ bool ProfileUnlocked(const PlayerInfo* profile, int character)
 
 } // namespace
 
-CharacterDialog::CharacterDialog(Board* board)
+CharacterDialog::CharacterDialog(PlayField* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", Text(39, L""), ButtonsNone),
       mApp(board ? board->mApp : nullptr),
       mBoard(board),
@@ -315,8 +315,8 @@ void CharacterDialog::ButtonDepress(int id)
     if (mBoard) {
         if (mBoard->mManager)
             mBoard->mManager->SetFocus(mBoard);
-        if (mBoard->mInterfaceMgr)
-            mBoard->mInterfaceMgr->UpdateInterfaceColor();
+        if (mBoard->mOverlay)
+            mBoard->mOverlay->UpdateInterfaceColor();
     }
     // Last: the application deletes the dialog after this step.
     if (gTandoAppBase)

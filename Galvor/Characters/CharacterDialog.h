@@ -14,7 +14,7 @@
 
 namespace Tando {
 
-class Board;
+class PlayField;
 class CharacterMgr;
 class GalvorApp;
 class GalvorButton;
@@ -34,7 +34,7 @@ public:
     static constexpr int RANDOM = 11;
     enum { CHECK_FRIEND = 0, CHECK_COMPUTER = 1, CHECK_EASY = 2, CHECK_NORMAL = 3, CHECK_HARD = 4, CHECK_MASTER = 5 };
 
-    explicit CharacterDialog(Board* board);
+    explicit CharacterDialog(PlayField* board);
     ~CharacterDialog() override;
 
     CharacterDialog(const CharacterDialog&) = delete;
@@ -62,7 +62,7 @@ public:
     void DrawCharacterInfo(Graphics* g, int i);
 
     GalvorApp* mApp;
-    Board* mBoard;
+    PlayField* mBoard;
     CharacterMgr* mCharacterMgr;
     PlayerInfo* mPlayerInfo;
     GalvorCheckbox* mChecks[6];

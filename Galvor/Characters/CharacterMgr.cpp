@@ -9,8 +9,8 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Characters/AIMgr.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -124,7 +124,7 @@ void CharacterMgr::UpdateSlowMo()
     }
 }
 
-void CharacterMgr::CalcLookPos(Board* board, bool immediate)
+void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
 {
     if (!board || !board->mLogicMgr)
         return;
@@ -302,7 +302,7 @@ void ConvergeVectors(TandoVector2& current, const TandoVector2& target)
     current += v * (step / len);
 }
 
-void CharacterMgr::CalcPowerupActive(Board* board)
+void CharacterMgr::CalcPowerupActive(PlayField* board)
 {
     if (!board || !board->mLogicMgr)
         return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Galvor/Field/FieldCharacters.h"
 #include "Galvor/Records/CharacterInfo.h"
 #include "TandoAppFramework/App/UIOrientation.h"
 #include "TandoAppFramework/Base/TRect.h"
@@ -24,21 +25,21 @@ class Image;
 
 namespace Tando {
 
-class Board;
+class PlayField;
 class ConfigParser;
 class DataSync;
 class Graphics;
 class Image;
 class ImageMgr;
 
-class CharacterMgr {
+class CharacterMgr : public FieldCharacters {
 public:
     // Every position read from the configuration is relative to this point.
     static constexpr int CHAR_POS_BASE_X = 400;
     static constexpr int CHAR_POS_BASE_Y = 70;
 
     CharacterMgr();
-    virtual ~CharacterMgr();
+    ~CharacterMgr() override;
 
     CharacterMgr(const CharacterMgr&) = delete;
     CharacterMgr& operator=(const CharacterMgr&) = delete;
@@ -60,7 +61,7 @@ public:
     static CharacterInfo DefaultCharacter();
 
     // Null outside the records.
-    CharacterInfo* GetCharacterInfo(int index);
+    CharacterInfo* GetCharacterInfo(int index) override;
     // The index is taken modulo the record count; an empty manager first
     // gets the default record.
     CharacterInfo& GetCharacterInfoSafe(int index);
@@ -79,19 +80,19 @@ public:
     // picture.
     void Clear(bool all);
     // Wrapped into the records; nothing without records.
-    void SetCurCharacter(int index);
+    void SetCurCharacter(int index) override;
     int GetCurCharacter() const { return mCurCharacter; }
     virtual void Update();
     void UpdatePaused();
     void UpdateSlowMo();
     // Chooses the point the eyes follow from the board's play.
-    void CalcLookPos(Board* board, bool immediate);
+    void CalcLookPos(PlayField* board, bool immediate);
     void Resync() { CalcEyePos(true); }
     TandoVector2 GetLastLookPos() const { return mLookPos; }
-    void DoPowerupBlink(int n) { mPowerupBlink = n * 40 - 1; }
+    void DoPowerupBlink(int n) override { mPowerupBlink = n * 40 - 1; }
     void DoPowerupCountBlink() { mPowerupCountBlink = 239; }
-    void CalcPowerupActive(Board* board);
-    void SetYinYangEye(bool on) { mYinYangEye = on; }
+    void CalcPowerupActive(PlayField* board);
+    void SetYinYangEye(bool on) override { mYinYangEye = on; }
     bool CharMoving() const { return false; }
     // Damaged or out-of-range data throws DataReaderException and leaves the
     // state as it was.
@@ -99,9 +100,9 @@ public:
 
     // ---- the panel (CharacterMgrDraw.cpp) ----
 
-    void DrawBack(Graphics* field, Graphics* overlay, Board* board);
-    void Draw(Graphics* overlay, Board* board);
-    void DrawFront(Graphics* field, Graphics* overlay, Board* board);
+    void DrawBack(Graphics* field, Graphics* overlay, PlayField* board);
+    void Draw(Graphics* overlay, PlayField* board);
+    void DrawFront(Graphics* field, Graphics* overlay, PlayField* board);
     // Records the interface orientation the launcher was made for; the
     // colour is not used.
     void CreateShooterImage(int colour);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -49,7 +49,7 @@ void CharacterMgr::CreateShooterImage(int /*colour*/)
     mShooterImageOrientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
 }
 
-void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, Board* board)
+void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board)
 {
     if (!board || !board->mLogicMgr)
         return;
@@ -85,7 +85,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, Board* board)
         gun.mBall->Draw(field);
 }
 
-void CharacterMgr::Draw(Graphics* overlay, Board* board)
+void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
 {
     mFigureDrawn = false;
     if (board) {
@@ -151,7 +151,7 @@ void CharacterMgr::Draw(Graphics* overlay, Board* board)
     clip.DrawImage(frame->mCutImage, eyeX, eyeY, frame->mCutRect);
 }
 
-void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, Board* board)
+void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* board)
 {
     if (!mFigureDrawn)
         return;

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/AIMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -23,7 +21,7 @@
 
 namespace Tando {
 
-LogicMgr::LogicMgr(Board* board)
+LogicMgr::LogicMgr(PlayField* board)
     : mStyleShotCounts(NUM_STYLESHOTS, 0),
       mBoard(board)
 {
@@ -200,8 +198,8 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
 void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 {
     const int remembered = (mCurPlayer == 0 || mCurPlayer == 1) ? mCurPlayer : 0;
-    if (mBoard->mAIMgr)
-        mBoard->mAIMgr->Clear();
+    if (mBoard->GetSearch())
+        mBoard->GetSearch()->Clear();
     Clear(false, keepPegs);
 
     GalvorApp* app = mBoard->mApp;
@@ -276,16 +274,16 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 
     TrophyInfo* trophy = mBoard->mTrophy;
     ActivateFreeBallCover(trophy && trophy->mFreeballCovered);
-    mBoard->mInterfaceMgr->SettleDown();
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    mBoard->mOverlay->SettleDown();
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 
     if (!mPegs.empty()) {
         if (newGame || mBoard->mBallDrop) {
-            mBoard->mInterfaceMgr->SetNumBalls(0);
-            mBoard->mInterfaceMgr->AddTopBalls(mBalls[mCurPlayer]);
+            mBoard->mOverlay->SetNumBalls(0);
+            mBoard->mOverlay->AddTopBalls(mBalls[mCurPlayer]);
         } else {
-            mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+            mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
         }
     }
 
@@ -327,8 +325,8 @@ void LogicMgr::SetCharacters(int first, int second)
 {
     mCharacter[0] = first;
     mCharacter[1] = second;
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 }
 
 void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
@@ -336,9 +334,9 @@ void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
     mBalls[mCurPlayer] += count;
     if (count > 0) {
         if (fromBottom)
-            mBoard->mInterfaceMgr->AddBottomBall(delay);
+            mBoard->mOverlay->AddBottomBall(delay);
         else
-            mBoard->mInterfaceMgr->AddTopBalls(count);
+            mBoard->mOverlay->AddTopBalls(count);
     }
     if (mBalls[mCurPlayer] < 0)
         mBalls[mCurPlayer] = 0;

@@ -48,7 +48,7 @@
 namespace Tando {
 
 class Ball;
-class Board;
+class PlayField;
 class DataSync;
 class Effect;
 class FloatingText;
@@ -166,7 +166,7 @@ public:
     // Room of the ball-position log.
     static constexpr int MAX_BALL_POS_LOG = 60000;
 
-    explicit LogicMgr(Board* board);
+    explicit LogicMgr(PlayField* board);
     virtual ~LogicMgr();
     LogicMgr(const LogicMgr&) = delete;
     LogicMgr& operator=(const LogicMgr&) = delete;
@@ -466,7 +466,7 @@ public:
     std::vector<BallPosInfo> mBallPosLog;
 
     // ---- owned and borrowed objects ----
-    Board* mBoard;                         // not owned
+    PlayField* mBoard;                     // not owned
     LightningOrb* mLightningOrb = nullptr; // owned
     // What the board's effects read of the session; owned, lent to them.
     RulesEffectHost* mEffectHost = nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Rules/LogicMgr.h"

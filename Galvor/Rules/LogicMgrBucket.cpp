@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Galvor/Board/Board.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Rules/LogicMgr.h"

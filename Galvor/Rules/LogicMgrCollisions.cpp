@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -204,7 +204,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         const int left = static_cast<int>(mGoalPegsLeft.size());
         const int newMult = CalcScoreMult(left);
         if (newMult != mScoreMult && newMult <= 99)
-            mBoard->mInterfaceMgr->DoFeverMultBlink();
+            mBoard->mOverlay->DoFeverMultBlink();
         ++mMultStepCount;
         const int attack = OrangeAttackCount(left + mMultStepCount);
         if (attack != 0 && mMultStepCount == attack)

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Rules/LogicMgr.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -84,11 +84,11 @@ void LogicMgr::DoFever()
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
     mFeverStartFrame = mStateFrame;
-    mBoard->mInterfaceMgr->DoFever();
+    mBoard->mOverlay->DoFever();
     mFever = true;
     AddExtremeFeverEffect(10);
     // The end-to-end run pictures the finale on this line.
-    if (!mReplaying && mBoard->mApp && mBoard->mApp->mBoard == mBoard)
+    if (!mReplaying && mBoard->IsAppBoard())
         Log(LogLevel::Debug, "Rules", "Fever started");
 
     // A tap during the turn keeps the finale at full speed.

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Mover.h"

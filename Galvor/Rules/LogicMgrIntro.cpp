@@ -2,11 +2,11 @@
 // character dialog) and level end (statistics, end rewards, the results).
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -135,7 +135,7 @@ void LogicMgr::CheckDoCharacterDialog()
 
 void LogicMgr::UpdateCharacterDialog()
 {
-    if (mStateFrame <= 1 || !mBoard->mInterfaceMgr->IsSettled())
+    if (mStateFrame <= 1 || !mBoard->mOverlay->IsSettled())
         return;
     if (mBoard->mDialogUp) {
         if (mStateFrame > 199 && mTurnTextId != 0)
@@ -168,8 +168,8 @@ void LogicMgr::SpeedTransition()
     EraseTextId(texts, mScoreTextId);
     EraseTextId(texts, mStyleTextId);
     EraseTextId(texts, mTallyTextId);
-    mBoard->mInterfaceMgr->SettleDown();
-    mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+    mBoard->mOverlay->SettleDown();
+    mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
 }
 
 void LogicMgr::DoLevelDone()
@@ -204,7 +204,7 @@ void LogicMgr::DoLevelDone()
 
 void LogicMgr::UpdateLevelDone()
 {
-    InterfaceMgr* overlay = mBoard->mInterfaceMgr;
+    FieldOverlay* overlay = mBoard->mOverlay;
     if (mReplaying) {
         if (!mBoard->mReplayMode) {
             if (mStateFrame == 140) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Records/CharacterInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -120,7 +120,7 @@ PowerupType LogicMgr::GetSlotMachinePowerup()
     const int n = std::max(a, b);
 
     std::vector<PowerupType> powers;
-    CharacterMgr* characters = mBoard->mCharacterMgr;
+    FieldCharacters* characters = mBoard->GetCharacters();
     for (int i = 0; characters && i < n; ++i) {
         const CharacterInfo* info = characters->GetCharacterInfo(i);
         if (info && IsSpinPrize(info->mPowerupType))

@@ -3,11 +3,10 @@
 // Multiball character's cameo.
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
@@ -71,8 +70,8 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     const int count = mSlotMachineContext;
 
     std::wstring text = fromSpin ? SpinName(type) : std::wstring();
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->DoPowerupBlink(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->DoPowerupBlink(type == POWERUP_MULTIBALL || type == POWERUP_SPOOKYBALL ? 4 : 2);
 
     int added = 0;
     int sound = 0;
@@ -209,8 +208,8 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
             mBoard->mEffectMgr->EraseAllOfType(Pyramid);
         break;
     case POWERUP_ZENBALL:
-        if (on && !inShot && mBoard->mCharacterMgr)
-            mBoard->mCharacterMgr->SetYinYangEye(true);
+        if (on && !inShot && mBoard->GetCharacters())
+            mBoard->GetCharacters()->SetYinYangEye(true);
         break;
     case POWERUP_NUDGE: mNudgeFrames = on ? 100 : 0; break;
     case POWERUP_FIREBALL:

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Records/TrophyInfo.h"

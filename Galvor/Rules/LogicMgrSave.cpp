@@ -5,8 +5,8 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {

@@ -1,9 +1,9 @@
 // Points: the level score, the shot score with its free-ball marks, the
 // multiplier and music intensity by goal pegs left, and the zid counts.
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -26,7 +26,7 @@ void LogicMgr::IncScore(int amount, bool settle)
     if (mCurPlayer == 0)
         mBoard->mPlayerOneTotal += amount;
     if (settle)
-        mBoard->mInterfaceMgr->SettleDown();
+        mBoard->mOverlay->SettleDown();
 }
 
 void LogicMgr::IncShotScore(int amount)
@@ -39,8 +39,8 @@ void LogicMgr::IncShotScore(int amount)
         const int mark = SHOT_SCORE_MARKS[i];
         if (mShotScore < mark || old >= mark)
             continue;
-        mBoard->mInterfaceMgr->mFreeBallPeak = mShotScore;
-        mBoard->mInterfaceMgr->DoShotMeterBlink();
+        mBoard->mOverlay->SetFreeBallPeak(mShotScore);
+        mBoard->mOverlay->DoShotMeterBlink();
         const bool give = !(mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
         if (mDuel)
             DoStyleShot(100.0f, 88.0f, MegaShot, nullptr);

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
@@ -161,8 +160,8 @@ void LogicMgr::CheckBallStop()
 
 void LogicMgr::FinishShot()
 {
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetYinYangEye(false);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetYinYangEye(false);
     if (IsComputerTurn() && HasPowerTurns(POWERUP_FLIPPERS) && mFlipperHold >= 0)
         FlipperClick(false);
     mBoard->SetSlowMo(false, 250);
@@ -187,7 +186,7 @@ void LogicMgr::FinishShot()
         return;
     }
 
-    mBoard->mInterfaceMgr->DoFeverBlink();
+    mBoard->mOverlay->DoFeverBlink();
     SetState(LOGICSTATE_POSTSHOT);
     if (mTallyTextId != 0) {
         texts->EraseText(mTallyTextId);
@@ -256,7 +255,7 @@ void LogicMgr::FinishShot()
 
 void LogicMgr::UpdateShotExtender()
 {
-    if (mBoard->mInterfaceMgr->IsSettled())
+    if (mBoard->mOverlay->IsSettled())
         BeginTurn2();
 }
 
@@ -308,7 +307,7 @@ void LogicMgr::UpdatePostShot()
                !(trophy && trophy->mNoTotalMissCoin)) {
         mBoard->mSoundMgr->AddSound(SOUND_COINSPIN, 1);
         mBoard->EndShot();
-        mBoard->mInterfaceMgr->EndShot();
+        mBoard->mOverlay->EndShot();
         mBoard->mEffectMgr->AddCoinFlip(325.0f, 280.0f, GetTotalMissIsFreeBall());
         mTotalMissShown = true;
         SetState(LOGICSTATE_TOTALMISS);
@@ -334,7 +333,7 @@ void LogicMgr::UpdatePostShot()
         t2->AddScale(1.0f, a2 + hold);
         t2->AddScale(0.5f, a2 + hold + 10);
         t2->mDuration = a2 + hold + 10;
-        mBoard->mInterfaceMgr->AddScoreUpdateDelay(t2->mDuration - t2->mAge);
+        mBoard->mOverlay->AddScoreUpdateDelay(t2->mDuration - t2->mAge);
         if (t1)
             t1->mDuration = a1 + hold;
         if (t3) {
@@ -348,7 +347,7 @@ void LogicMgr::UpdatePostShot()
         }
     }
     mBoard->EndShot();
-    mBoard->mInterfaceMgr->EndShot();
+    mBoard->mOverlay->EndShot();
     SetState(LOGICSTATE_POSTPOSTSHOT);
 }
 
@@ -382,7 +381,7 @@ void LogicMgr::UpdatePostPostShot()
 {
     if (mDuel && mStateFrame < 150)
         return;
-    if (!mBoard->mInterfaceMgr->IsSettled())
+    if (!mBoard->mOverlay->IsSettled())
         return;
     if (ClearedLevel(false))
         DoLevelDone();

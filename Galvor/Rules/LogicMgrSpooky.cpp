@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"

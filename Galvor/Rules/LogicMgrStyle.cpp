@@ -2,11 +2,11 @@
 // from the shot's zid-hit log, the tally's style line and the ball bonus of
 // the fever finale's tally.
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -145,7 +145,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
 
     if (points > 0) {
         lines[1] = "__10k__+" + std::to_string(points);
-        mBoard->mInterfaceMgr->AddScoreUpdateDelay(0);
+        mBoard->mOverlay->AddScoreUpdateDelay(0);
         mStyleScore += points;
     }
     mGameStats[mCurPlayer].mStyleShots[kind] += 1;
@@ -263,7 +263,7 @@ int LogicMgr::GetUniqueStyleShots()
 
 bool LogicMgr::UpdateBallBonus(bool checkOnly)
 {
-    InterfaceMgr* overlay = mBoard->mInterfaceMgr;
+    FieldOverlay* overlay = mBoard->mOverlay;
     const TrophyInfo* trophy = mBoard->mTrophy;
     FloatingText* scoreText = mBoard->mFloatingTextMgr->GetTextById(mScoreTextId);
     if (overlay->GetNumBalls() <= 0 || (trophy && trophy->mLevels.size() > 1 && trophy->mBalls != 0) || !scoreText)

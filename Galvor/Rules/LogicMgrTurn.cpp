@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/AIMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
@@ -77,8 +75,8 @@ void LogicMgr::Update()
 
 void LogicMgr::BeginTurn(bool switchPlayer)
 {
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetYinYangEye(false);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetYinYangEye(false);
     if (mReplaying) {
         SetState(LOGICSTATE_LEVELDONE);
         return;
@@ -105,12 +103,12 @@ void LogicMgr::BeginTurn(bool switchPlayer)
         SetGunAngle(angle);
         if (mBoard->mGun)
             mBoard->mGun->SetAngle(angle, false);
-        mBoard->mInterfaceMgr->SetNumBalls(mBalls[mCurPlayer]);
+        mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
     }
-    if (mBoard->mCharacterMgr)
-        mBoard->mCharacterMgr->SetCurCharacter(mCharacter[mCurPlayer]);
+    if (mBoard->GetCharacters())
+        mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
     if (mDuel && switchPlayer)
-        mBoard->mInterfaceMgr->UpdateInterfaceColor();
+        mBoard->mOverlay->UpdateInterfaceColor();
     DoBeginTurnText();
     mTipPending = true;
     if (mDuel || mFreeBallStreak < 0)
@@ -165,8 +163,8 @@ void LogicMgr::BeginTurn2()
         SetState(LOGICSTATE_NONE);
         return;
     }
-    if (mBoard->mAIMgr)
-        mBoard->mAIMgr->Clear();
+    if (mBoard->GetSearch())
+        mBoard->GetSearch()->Clear();
     SetState(LOGICSTATE_PRESHOT);
     ActivateFreeBall(true);
     mTripleCounter = 0;
@@ -186,7 +184,7 @@ void LogicMgr::BeginTurn2()
     mNoTapThisTurn = true;
     mGunLoadState = 1;
     mBoard->Reload();
-    mBoard->mInterfaceMgr->LoadGun();
+    mBoard->mOverlay->LoadGun();
     if (mBoard->mGun) {
         if (HasPowerTurns(POWERUP_CHAINLIGHTNING))
             mBoard->mGun->SetElectrified(true);
@@ -244,22 +242,22 @@ void LogicMgr::UpdatePreShot()
     // turn, at the hardest skill and a quicker pace (the shot it picks is the
     // same); the player's FIRE still shoots.
     const bool autoplay = !IsComputerTurn() && !mBoard->mDialogUp && GetGameServices().mAutoplay;
-    if (autoplay && mAutoplaySearched && !mAutoplayAimed && mBoard->mAIMgr && !mBoard->mAIMgr->mThinking) {
+    if (autoplay && mAutoplaySearched && !mAutoplayAimed && mBoard->GetSearch() && !mBoard->GetSearch()->IsThinking()) {
         mAutoplayAimed = true;
         Log(LogLevel::Debug, "Rules", "Autoplay aimed at %.4f on %s", static_cast<double>(mAimAngle),
             mBoard->mLevelName.c_str());
     }
-    if ((IsComputerTurn() || (autoplay && !mAutoplaySearched)) && mBoard->mAIMgr) {
+    if ((IsComputerTurn() || (autoplay && !mAutoplaySearched)) && mBoard->GetSearch()) {
         const int thinkDelay = mBoard->mSyncPoints.empty() ? 100 : 150;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
-        if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->mThinking && !firing) {
-            mBoard->mAIMgr->mAimDelay = autoplay ? 30 : 100;
-            mBoard->mAIMgr->mStepsPerFrame = autoplay ? 25 : 1;
-            AIMgr::mSkillLevel = autoplay ? 10 : mComputerSkill[mCurPlayer];
-            mBoard->mAIMgr->BeginThinking(false, 0.0f, 0, -1);
+        if (mStateFrame >= thinkDelay && !mBoard->GetSearch()->IsThinking() && !firing) {
+            mBoard->GetSearch()->SetAimDelay(autoplay ? 30 : 100);
+            mBoard->GetSearch()->SetStepsPerFrame(autoplay ? 25 : 1);
+            mBoard->GetSearch()->SetSkillLevel(autoplay ? 10 : mComputerSkill[mCurPlayer]);
+            mBoard->GetSearch()->BeginThinking(false, 0.0f, 0, -1);
             // After the search's own clearing.
-            mBoard->mAIMgr->mHandOverFires = !autoplay;
+            mBoard->GetSearch()->SetHandOverFires(!autoplay);
             mAutoplaySearched = autoplay;
         }
     }
@@ -363,7 +361,7 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     AutoplayReseed(AUTOPLAY_SHOT);
     mShotRand1 = Rand();
     mShotRand2 = Rand();
-    mBoard->mInterfaceMgr->BeginShot();
+    mBoard->mOverlay->BeginShot();
     mClickLog.clear();
     mBallPosLog.clear();
     if (takeReplayPoint)

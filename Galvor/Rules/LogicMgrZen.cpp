@@ -9,12 +9,10 @@
 #include <utility>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
-#include "Galvor/Characters/AIMgr.h"
-#include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -65,15 +63,15 @@ bool LogicMgr::DoHelperShot(bool stealth)
     if (stealth && gun && gun->mDoBouncyGuide)
         return false;
     mAimDelta = mAimAngle;
-    AIMgr* ai = mBoard->mAIMgr;
-    if (ai && (stealth || (mZenFlag && !ai->mThinking))) {
-        AIMgr::mSkillLevel = 10;
-        ai->mAimDelay = 0;
-        ai->mStepsPerFrame = 10000;
+    FieldSearch* ai = mBoard->GetSearch();
+    if (ai && (stealth || (mZenFlag && !ai->IsThinking()))) {
+        ai->SetSkillLevel(10);
+        ai->SetAimDelay(0);
+        ai->SetStepsPerFrame(10000);
         if (!stealth)
-            ai->mStepsPerFrame = 1;
+            ai->SetStepsPerFrame(1);
         else if (mFireCountdown > 0)
-            ai->mStepsPerFrame = 600 / mFireCountdown;
+            ai->SetStepsPerFrame(600 / mFireCountdown);
         if (stealth)
             ai->BeginThinking(false, mAimAngle, 2, mFireCountdown);
         else
@@ -89,9 +87,11 @@ bool LogicMgr::DoHelperShot(bool stealth)
 
 std::wstring LogicMgr::ChooseZenText()
 {
-    AIMgr* ai = mBoard->mAIMgr;
-    AIBall* centre = ai ? ai->mCentreBall.get() : nullptr;
-    AIBall* chosen = ai ? ai->mChosenBall.get() : nullptr;
+    FieldSearch* ai = mBoard->GetSearch();
+    FieldSearch::Outcome centreShot;
+    FieldSearch::Outcome chosenShot;
+    const FieldSearch::Outcome* centre = ai && ai->GetCentreOutcome(&centreShot) ? &centreShot : nullptr;
+    const FieldSearch::Outcome* chosen = ai && ai->GetChosenOutcome(&chosenShot) ? &chosenShot : nullptr;
     bool better;
     if (!centre)
         better = true;
@@ -160,8 +160,8 @@ void LogicMgr::UpdateZenShot()
         }
     }
     if (mZenValue > 0 && mStateFrame >= mZenValue + ZEN_FIRE_DELAY) {
-        if (mBoard->mCharacterMgr)
-            mBoard->mCharacterMgr->SetYinYangEye(false);
+        if (mBoard->GetCharacters())
+            mBoard->GetCharacters()->SetYinYangEye(false);
         mZenValue = -1;
         SmartPtr<Ball> ball = gun->Fire(true);
         if (!ball)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
+#include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -27,7 +27,7 @@ const float POWER_ZID_MIN_DIST_SQ = 22500.0f;
 // `baseLevels` of the base pack's first stage, `quorlsLevels` of the second
 // pack's). Without a profile nothing is known of the player, who is taken
 // to be new.
-bool OnFirstLevels(Board* board, int baseLevels, int quorlsLevels)
+bool OnFirstLevels(PlayField* board, int baseLevels, int quorlsLevels)
 {
     GalvorApp* app = board->mApp;
     PlayerInfo* profile = app ? app->mCurProfile : nullptr;

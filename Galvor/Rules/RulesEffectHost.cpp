@@ -1,8 +1,8 @@
 #include "Galvor/Rules/RulesEffectHost.h"
 
-#include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 namespace Tando {

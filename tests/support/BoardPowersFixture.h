@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "support/RulesFixture.h"
 

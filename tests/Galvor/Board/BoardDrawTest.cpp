@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"

@@ -8,8 +8,8 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
-#include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/ZidInfo.h"

@@ -14,7 +14,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Rules/LogicMgr.h"

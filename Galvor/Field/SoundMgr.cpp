@@ -1,4 +1,4 @@
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 
 #include <algorithm>
 #include <tuple>

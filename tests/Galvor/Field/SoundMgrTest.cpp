@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "DataLib/DataSync.h"
-#include "Galvor/Board/SoundMgr.h"
+#include "Galvor/Field/SoundMgr.h"
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"

@@ -1,0 +1,192 @@
+#pragma once
+
+// The play field under the rules: the level's objects and balls, the
+// managers the rules and the characters drive, the field's drawing and
+// input state, and the few facts of the level session they read. The board
+// (the session) is a play field and fills these in.
+
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataLib/DataWriter.h"
+#include "Galvor/Field/FieldCharacters.h"
+#include "Galvor/Field/FieldOverlay.h"
+#include "Galvor/Field/FieldSearch.h"
+#include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/Gun.h"
+#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Records/PlayMemory.h"
+#include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TRect.h"
+#include "TandoAppFramework/Widgets/Widget.h"
+
+namespace Tando {
+
+class AIMgr;
+class CharacterMgr;
+class CollisionMgr;
+class EffectMgr;
+class FloatingTextMgr;
+class GalvorApp;
+class Hole;
+class Image;
+class LogicMgr;
+class SoundMgr;
+class TrophyInfo;
+
+class PlayField : public Widget {
+public:
+    // The layers of the field's objects, back to front.
+    enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
+
+    explicit PlayField(GalvorApp* app);
+    ~PlayField() override = default;
+
+    PlayField(const PlayField&) = delete;
+    PlayField& operator=(const PlayField&) = delete;
+
+    // ---- objects and balls ----
+    void AddObj(PhysObj* obj);
+    void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
+    // Nothing happens for an object that is not on the board.
+    void RemoveObj(PhysObj* obj);
+    std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
+    // Removes every game ball but round zids.
+    void KillAllBalls();
+    void RefreshEmitters();
+    // The base level's hole with the logic name "freeball", or null.
+    Hole* GetBucket();
+    bool IsLightningBallActive();
+
+    // ---- zoom ----
+    void ClearZoom();
+
+    // ---- what the rules and the characters ask of the level session ----
+    virtual void Reset() = 0;
+    // The application's shown board, not one made apart from it.
+    virtual bool IsAppBoard() const = 0;
+    // Loads the launcher with a new ball.
+    virtual void Reload() = 0;
+    virtual void SetSlowMo(bool on, int rate) = 0;
+    // Hands the launcher what it reads of the rules (its GunPlay).
+    virtual void HandGunPlay() = 0;
+    // What this game remembers of the run's games before it.
+    virtual PlayMemory& Memory() = 0;
+    virtual void SyncCharacterOptions(bool newRandom) = 0;
+    virtual void BeginShot() = 0;
+    virtual void EndShot() = 0;
+    virtual bool EditingLevel() const = 0;
+    virtual void DoStageDialog(bool slide) = 0;
+    virtual void DoCharacterDialog(bool slide) = 0;
+    virtual void BlinkDoneButton() = 0;
+    virtual void DoSlotMachineDialog(Ball* ball, PhysObj* zid) = 0;
+    // At each shot's start: the held sync point becomes this one.
+    virtual void GetReplayPoint() = 0;
+    virtual void DoLevelDone() = 0;
+    virtual bool IsCurTrophyBeaten(bool levelDone) = 0;
+    virtual void ShowEndLevelDialog() = 0;
+    virtual bool IsEndLevelDialogShown() const = 0;
+    // The results dialog's mode; -1 before any level end.
+    virtual int GetEndLevelMode() const = 0;
+    // The shot search and the characters; null when the game has none.
+    virtual FieldSearch* GetSearch() = 0;
+    virtual FieldCharacters* GetCharacters() = 0;
+
+    // ---- owned and borrowed ----
+    AIMgr* mAIMgr = nullptr;
+    CollisionMgr* mCollisionMgr = nullptr;
+    EffectMgr* mEffectMgr = nullptr;
+    FloatingTextMgr* mFloatingTextMgr = nullptr;
+    FieldOverlay* mOverlay = nullptr; // the session's overlay
+    LogicMgr* mLogicMgr = nullptr;
+    SoundMgr* mSoundMgr = nullptr;
+    SmartPtr<Gun> mGun;
+    GalvorApp* mApp;
+    CharacterMgr* mCharacterMgr = nullptr;
+    Image* mBackgroundImage = nullptr;
+    TrophyInfo* mTrophy = nullptr;
+
+    // ---- level objects ----
+    std::list<SmartPtr<PhysObj>> mObjects;
+    std::list<SmartPtr<Ball>> mBalls;
+    std::vector<SmartPtr<PhysObj>> mEmitters;
+    std::vector<PhysObj*> mLayers[NUM_LAYERS];
+    TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
+    std::string mLevelName;
+
+    // ---- slow motion ----
+    bool mSlowMo = false;
+    int mSlowMoRate = 250;
+    int mSlowMoAccum = 0;
+    bool mSlowMoSkip = false;
+    int mSlowMoHold = 0;
+    bool mSlowMoRampUp = false;
+    int mSlowMoTarget = 0;
+    int mSlowMoStep = 20;
+
+    // ---- zoom and shake ----
+    float mZoomAmount = 0.0f;
+    float mZoomCenterX = 0.0f;
+    float mZoomCenterY = 0.0f;
+    int mZoomHold = 0;
+    int mZoomSteps = 0;
+    bool mZoomRequest = false;
+    bool mZoomEnabled = true;
+    bool mSlowZoom = false;
+    bool mZindleZoom = false;
+    int mZoomTapX = 0;
+    int mZoomTapY = 0;
+    bool mZoomHintShown = false;
+    int mShakeTime = 0;
+    bool mShakeSmall = false;
+    int mShakeX = 0;
+    int mShakeY = 0;
+    // The guide's end lay outside the zoomed screen at the last overlay.
+    bool mGuideEndOffScreen = false;
+    int mGuideEndX = 0;
+
+    // ---- pause and input ----
+    int mPauseCount = 0;
+    int mPauseFade = 0;
+    int mUnpauseTick = 0;
+    bool mUnpausePending = false;
+    bool mInputEnabled = false;
+    bool mDialogUp = false;
+    bool mSpeedUpHeld = false;
+    bool mReplayRectHeld = false;
+    TRect<int> mSpeedUpRect;
+    TRect<int> mReplayRect;
+    bool mShotSpeedUp = false;
+    int mBallotronPanel = 0;
+
+    // ---- counters ----
+    int mTick = 0;
+    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
+    int mIntroCloseTimer = 0;
+    int mExtraSteps = 0;
+    int mReplayHold = 0;
+
+    // ---- what the rules read of the session ----
+    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
+    int mGameMode = 0;
+    bool mReplayMode = false;
+    bool mReplayShown = false;
+    int mPlayerOneTotal = 0;
+    int mChallengeLevel = 0;
+    int mRetries = 0;
+    bool mCharacterChosen = false;
+    bool mShowBackground = true;
+    bool mBallDrop = false;
+    int mFireHint = 0;
+    bool mFireButtonFlip = false;
+    bool mFireButtonDown = false;
+    bool mEndLevelStory = false;
+
+protected:
+    bool IsGameBall(PhysObj* obj) const;
+};
+
+} // namespace Tando
