@@ -186,8 +186,8 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
     // The active level pack (0 base, 1 the second pack), one value for the
-    // whole game; set only by SetLevelPack.
-    static int mGameLevelPack;
+    // whole game; set only by SetLevelPack. The records' value (LevelPack.h).
+    static int& mGameLevelPack;
 
     bool mLoadGroupsOnDemand = true;
     std::tm mLaunchTime{};
