@@ -58,7 +58,10 @@ GALVOR_LAYERS = [
 
 # Upward includes that a branch being merged takes out; each line names it.
 # Drop a line when its branch lands.
-PENDING = []
+PENDING = [
+    # "playhost" takes the application's header out of the records' entry.
+    ("Galvor/App/GalvorApp.h", "Galvor/Menus/MenuApp.h"),
+]
 
 CHECKED_ROOTS = sorted({key.split("/")[0] for key in LIBRARIES} | {"tools"})
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
