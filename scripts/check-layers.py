@@ -40,15 +40,13 @@ LIBRARIES = {
 # The game's folders, bottom first. A file may include its own folder and
 # any folder below it, never one above. Where folders still call each other
 # they share one entry (a layer of several folders), and the application's
-# header with the menus' host interfaces it implements sits with the records
-# the play session reads it beside.
+# header sits with the records the play session reads it beside.
 GALVOR_LAYERS = [
     ("foundation", ["Galvor/Foundation/"]),
     ("ui kit", ["Galvor/UIKit/"]),
     ("objects", ["Galvor/Objects/"]),
     ("effects", ["Galvor/Effects/"]),
-    ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h",
-                 "Galvor/Menus/GameSelectDialogHost.h", "Galvor/Menus/GameSelectDialogType.h"]),
+    ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h"]),
     ("field", ["Galvor/Field/"]),
     ("rules", ["Galvor/Rules/"]),
     ("characters", ["Galvor/Characters/"]),
@@ -60,7 +58,12 @@ GALVOR_LAYERS = [
 
 # Upward includes that a branch being merged takes out; each line names it.
 # Drop a line when its branch lands.
-PENDING = []
+PENDING = [
+    # "playhost" takes the application's header out of the records' entry.
+    ("Galvor/App/GalvorApp.h", "Galvor/Menus/GameSelectDialogHost.h"),
+    ("Galvor/App/GalvorApp.h", "Galvor/Menus/MenuApp.h"),
+    ("Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h"),
+]
 
 CHECKED_ROOTS = sorted({key.split("/")[0] for key in LIBRARIES} | {"tools"})
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")

@@ -10,6 +10,7 @@
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/Records/StageMgr.h"
@@ -33,7 +34,7 @@
 
 namespace Tando {
 
-int GalvorApp::mGameLevelPack = 0;
+int& GalvorApp::mGameLevelPack = gLevelPack;
 
 namespace {
 

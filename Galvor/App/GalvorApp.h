@@ -20,6 +20,7 @@
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/PlayMemory.h"
@@ -57,7 +58,7 @@ class TrophyMgr;
 class Widget;
 class WidgetMover;
 
-class GalvorApp : public TandoApp, public UserDialogHost, public GameSelectDialogHost {
+class GalvorApp : public MenuApp, public UserDialogHost, public GameSelectDialogHost {
 public:
     // Music slots (LoadMusic): the fever finale, the loading screen, two banks
     // of five level tracks, the menus and the victory.
@@ -92,7 +93,7 @@ public:
     [[nodiscard]] DDImage* GetImage(const std::string& name, bool unused) override;
     using TandoAppBase::GetImage;
 
-    ImageMgr* GetImageMgr() const { return mImageMgr; }
+    ImageMgr* GetImageMgr() const override { return mImageMgr; }
     // Five levels a stage.
     int GetCurLevel() const { return 5 * mCurStage + mCurLevel; }
     int GetMaxUnlockedCharacter() const { return 20; }
@@ -114,13 +115,13 @@ public:
     // The group list of the loading procedure for the theme, index 0-9.
     static const char* LoadingGroup(int index, bool evening);
     // Loads and binds one group now on this thread; each failure reported.
-    void LoadAndBindGroup(const std::string& group, bool unpack);
+    void LoadAndBindGroup(const std::string& group, bool unpack) override;
     void LoadGameResources();
-    void UnloadGameResources();
-    void LoadQuickplayResources();
-    void UnloadQuickplayResources();
-    void LoadMainMenuResources();
-    void UnloadMainMenuResources();
+    void UnloadGameResources() override;
+    void LoadQuickplayResources() override;
+    void UnloadQuickplayResources() override;
+    void LoadMainMenuResources() override;
+    void UnloadMainMenuResources() override;
     void LoadCharSelectResources();
     void UnloadCharSelectResources();
 
@@ -137,8 +138,8 @@ public:
     void Suspend();
     void LostFocus() override;
     void GotFocus() override;
-    void ResumeAudioSFX();
-    void CheckConditionsToRate();
+    void ResumeAudioSFX() override;
+    void CheckConditionsToRate() override;
     void CheckMaxStage();
     // True when the value changed.
     bool SetColorblind(bool on);
@@ -147,9 +148,9 @@ public:
     void LoadMusic(int slot, const std::string& path);
     void LoadAllMusic();
     void PlayMusic(int slot, bool loop);
-    void PlayMenuMusic();
-    void StopMusic();
-    void PlayVictoryTrack();
+    void PlayMenuMusic() override;
+    void StopMusic() override;
+    void PlayVictoryTrack() override;
     void PlayChallengeTrack();
     void PlayLevelMusicTrack();
     void SetMusicIntensityIncreasePending(int) {}
@@ -159,7 +160,7 @@ public:
     // --- Achievements (GalvorAppAchievements.cpp) ---
     static std::string GetAchievementGameCenterID(int index);
     static const wchar_t* GetAchievementName(int index);
-    void SyncGameCenterAchievements();
+    void SyncGameCenterAchievements() override;
     // Whether the sign-in offer has been made on this device; the first call
     // records it and answers false.
     bool IsGameCenterUserNotifed();
@@ -169,13 +170,13 @@ public:
     static bool ReportAchievement(const std::string& identifier);
 
     // --- Screen switching (GalvorAppScreens.cpp) ---
-    void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove);
-    void ScrollOn(Widget* widget);
+    void CheckScrollOff(Widget* widget, WidgetScroll side, bool remove) override;
+    void ScrollOn(Widget* widget) override;
     void CleanupScreen(Widget* widget);
-    void CleanupScreens(bool board, bool menu);
+    void CleanupScreens(bool board, bool menu) override;
     void DoScrollOff(int dialogId) override;
     void ShowLoadingScreen();
-    void ShowMainMenu();
+    void ShowMainMenu() override;
     void ShowGameCenterLogin(bool force);
     // Makes the main menu show its rate cameo, when it is up.
     void SetMainMenuRateBubble();
@@ -189,8 +190,8 @@ public:
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
     // The active level pack (0 base, 1 the second pack), one value for the
-    // whole game; set only by SetLevelPack.
-    static int mGameLevelPack;
+    // whole game; set only by SetLevelPack. The records' value (LevelPack.h).
+    static int& mGameLevelPack;
 
     bool mLoadGroupsOnDemand = true;
     std::tm mLaunchTime{};
@@ -223,16 +224,7 @@ public:
     Widget* mHelpScreen = nullptr;
     Widget* mLevelScreen = nullptr;
     LoadingScreen* mLoadingScreen = nullptr;
-    // What outlives one loading screen in a run. The tick counter starts
-    // again from 0 whenever the application regains focus, so the elapsed
-    // time adds up the counter's steps rather than subtracting a start that
-    // may lie ahead of it.
-    struct LoadingRun {
-        bool mClockStarted = false;
-        uint32_t mLastTick = 0;
-        uint32_t mElapsed = 0;
-        std::array<bool, 50> mPreflightDone{}; // pictures drawn once to have them on the GPU
-    };
+    // What outlives one loading screen in a run (MenuApp::LoadingRun).
     LoadingRun mLoadingRun;
     PlayMemory mPlayMemory;
     MainMenu* mMainMenu = nullptr;
@@ -292,7 +284,7 @@ public:
 
     // The rate prompt over the menu (GalvorAppRate.cpp); each showing is
     // counted in the "ShowedAppRaterCount" setting.
-    void ShowRateView();
+    void ShowRateView() override;
 
     // Shows the story's ending page when the first pack's profile has earned
     // a graduation tier beyond the rank the menu last gave it, or aced every
@@ -309,10 +301,10 @@ public:
     // the main menu, offering a saved game first; other modes do nothing.
     void StartGame(int mode) override;
     // Starts or resumes the adventure of mode 1 or 8 at the profile's place.
-    void StartAdventureGame(int mode);
+    void StartAdventureGame(int mode) override;
     // Replaces the screens by a new board; reset sets its level up, loaded
     // shows the aiming dial for a saved game about to be loaded.
-    void ShowBoard(bool, bool reset, bool, bool loaded);
+    void ShowBoard(bool, bool reset, bool, bool loaded) override;
     // True when a saved game of the current mode and pack was offered or
     // loaded. A save that is short, damaged, newer or names a level or
     // challenge that is gone is not offered (and stays on disk).
@@ -324,17 +316,17 @@ public:
     // then tells the player with ShowSaveError.
     bool SaveBoard(bool always);
     // The save-game error notice for a save that could not be written.
-    void ShowSaveError();
+    void ShowSaveError() override;
     // The current profile's details when they changed; a failure is shown.
     void SaveCurrentProfileIfDirty();
     // Resumes the game that ran at the last backgrounding.
-    bool RestoreGame();
+    bool RestoreGame() override;
     // Moves the adventure position by n levels after a won level.
     void IncLevel(int n);
     // The level record at (mCurStage, mCurLevel), null when there is none.
-    LevelInfo* FindCurLevelInfo();
+    LevelInfo* FindCurLevelInfo() override;
     void ResetTwoPlayerStats();
-    void DoToMenu();
+    void DoToMenu() override;
     // Takes the board off the screen and deletes it at the end of the step.
     void DropBoard();
     // The description the continue prompt shows.
@@ -347,8 +339,8 @@ public:
     // when it was opened to go to the board, shows a new board.
     void ShowTrophyRoom(int destination) override;
     void ShowProgressScreen(int closeTo) override;
-    void ShowHelpScreen(bool goToBoard, bool inGame);
-    void EndHelpScreen();
+    void ShowHelpScreen(bool goToBoard, bool inGame) override;
+    void EndHelpScreen() override;
     bool mHelpGoesToBoard = false;
     // The duel series as the results dialog names it.
     int (&mDuelWins)[2] = mTwoPlayerWins;
@@ -361,27 +353,27 @@ public:
     // pack's room for a TrophyRoom::DESTINATION, ShowProgressScreen the
     // Quorls pack's for a ProgressScreen::ECloseTo (reusing an open one);
     // EndProgressScreen stops all sounds and goes on to the story screen.
-    void EndProgressScreen();
+    void EndProgressScreen() override;
     // Saves the current profile, if any, for a room; a failure is logged
     // under the room's name and the profile stays changed for the next save.
-    void SaveCurrentProfile(const char* room);
+    void SaveCurrentProfile(const char* room) override;
 
     // Pickers (GalvorAppPickers.cpp): the level picker, fresh from the menu
     // or back at the remembered place, or locked to the active pack for a
     // challenge's level; the challenge picker from the top or back at the
     // remembered place.
-    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge);
-    void ShowTrophyScreen(bool fromTop);
+    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge) override;
+    void ShowTrophyScreen(bool fromTop) override;
 
     // ==== Story, credits, extra games and update notice (GalvorAppStory.cpp) ====
     // The story page of the stage about to be played, or the ending page
     // (showEnding); the second flag changes nothing.
-    void ShowStoryScreen(bool showEnding, bool unused);
+    void ShowStoryScreen(bool showEnding, bool unused) override;
     // The credits page over the main menu; the options dialog's Credits
     // button calls it.
-    void ShowCreditsScreen();
-    void ShowMoreGamesScreen();
-    void ShowUpdateAvailibleScreen();
+    void ShowCreditsScreen() override;
+    void ShowMoreGamesScreen() override;
+    void ShowUpdateAvailibleScreen() override;
     // ShowBoard's part: the story page leaves for the new board, or with
     // the dream flag starts its dissolve and stays above the board.
     void StoryScreenLeavesForBoard(bool dream);
@@ -398,26 +390,26 @@ public:
     GalvorDialog* DoDialogScroll(int id, bool modal, const std::wstring& header, const std::wstring& lines,
                                  const std::wstring& footer, int buttonMode);
     void ButtonDepress(int buttonId) override;
-    void DoConfirmQuitDialog();
+    void DoConfirmQuitDialog() override;
     void FinishConfirmQuitDialog(bool yes);
     // Asked on the first three exits from a started game of a profile.
-    void DoConfirmMainMenuDialog();
+    void DoConfirmMainMenuDialog() override;
     void FinishConfirmMainMenuDialog(bool yes);
     // y above 0: the dialog slides to that top (the results dialog's).
-    void DoConfirmRestartLevelDialog(int y);
+    void DoConfirmRestartLevelDialog(int y) override;
     void FinishConfirmRestartLevelDialog(bool yes);
-    void DoConfirmRestartAdventureDialog();
+    void DoConfirmRestartAdventureDialog() override;
     void FinishConfirmRestartAdventureDialog(bool yes);
-    void DoConfirmNewChallengeDialog();
-    void FinishConfirmNewChallengeDialog(bool yes);
+    void DoConfirmNewChallengeDialog() override;
+    void FinishConfirmNewChallengeDialog(bool yes) override;
     // Pauses a running board until FinishOptionsDialog.
-    void DoOptionsDialog();
-    void FinishOptionsDialog(bool accept, bool slideOff);
-    void ShowGameSelectDialog(int type);
+    void DoOptionsDialog() override;
+    void FinishOptionsDialog(bool accept, bool slideOff) override;
+    void ShowGameSelectDialog(int type) override;
     void FinishGameSelectDialog() override;
     void ShowAdventureScreen(bool flag) override;
     void StartMainMenuGame() override;
-    void DoUserDialog();
+    void DoUserDialog() override;
     void FinishUserDialog(bool yes) override;
     void DoRenameUserDialog(const std::string& name) override;
     void FinishRenameUserDialog(bool yes);
@@ -430,18 +422,18 @@ public:
     void DoReplayFileDialog(bool unused);
     void ViewReplays();
     // The main menu's Replays button.
-    void ViewReplaysWithTip();
+    void ViewReplaysWithTip() override;
     // Some file of the replay folder matches the replay pattern.
     bool DoReplaysExist();
     // Rewrites a replay file's caption; false, with the file unchanged, when
     // it cannot be read whole or written.
-    bool ChangeReplayCaption(std::string path, std::wstring caption);
+    bool ChangeReplayCaption(std::string path, std::wstring caption) override;
     // Plays the replay file named at launch (mLaunchReplayFile).
-    void ShowReplay(bool force);
+    void ShowReplay(bool force) override;
     // The notices of a replay that cannot be played: 34 for a sync point,
     // 32 for a file, and their answers.
     void ShowReplayLoadError();
-    Dialog* ShowReplayFileError();
+    Dialog* ShowReplayFileError() override;
     void FinishReplayNotice(int dialogId);
     // ---- end of the replays block ----
 
@@ -473,6 +465,53 @@ public:
     // Between LostFocus and GotFocus: the pending groups wait.
     bool mFocusLost = false;
     // ---- end of the launch block ----
+
+    // ==== What the menus and the rooms read and set of the application
+    // (MenuApp, ScreenApp); the operations they call are declared above. ====
+    PlayerInfo* CurProfile() const override { return mCurProfile; }
+    StageMgr* Stages() const override { return mStageMgr; }
+    TrophyMgr* Trophies() const override { return mTrophyMgr; }
+    CharacterMgr* Characters() const override { return mCharacterMgr; }
+    HighScoreMgr* HighScores() const override { return mHighScoreMgr; }
+    ProfileMgr* Profiles() const override { return mProfileMgr; }
+    const GameServices& Services() const override { return mServices; }
+    bool EveningTheme() const override { return mEveningTheme; }
+    Board* CurBoard() const override { return mBoard; }
+    Widget* CurStoryScreen() const override { return mStoryScreen; }
+    Widget* CurAdventureScreen() const override { return mAdventureScreen; }
+    Widget* CurHelpScreen() const override { return mHelpScreen; }
+    MainMenu* CurMainMenu() const override { return mMainMenu; }
+    void ForgetMainMenu() override { mMainMenu = nullptr; }
+    // A play field of this application, not yet shown (GalvorAppReplays.cpp).
+    Board* MakeBoard() override;
+    void SetCurBoard(Board* board) override { mBoard = board; }
+    int GameMode() const override { return mGameMode; }
+    void SetGameMode(int mode) override { mGameMode = mode; }
+    int CurStage() const override { return mCurStage; }
+    void SetCurStage(int stage) override { mCurStage = stage; }
+    int CurLevel() const override { return mCurLevel; }
+    void SetCurLevel(int level) override { mCurLevel = level; }
+    int CurTrophyId() const override { return mCurTrophyId; }
+    void SetCurTrophyId(int id) override { mCurTrophyId = id; }
+    void SetCurLevelInfo(LevelInfo* level) override { mCurLevelInfo = level; }
+    int LevelScrollOffsetX() const override { return mLevelScrollOffsetX; }
+    int LevelScrollOffsetY() const override { return mLevelScrollOffsetY; }
+    void SetLevelScrollOffset(int x, int y) override
+    {
+        mLevelScrollOffsetX = x;
+        mLevelScrollOffsetY = y;
+    }
+    int ChallengeScrollOffset() const override { return mChallengeScrollOffset; }
+    void SetChallengeScrollOffset(int y) override { mChallengeScrollOffset = y; }
+    bool AceTrophyPending() const override { return mAceTrophyPending; }
+    void SetAceTrophyPending(bool pending) override { mAceTrophyPending = pending; }
+    bool LoadGroupsOnDemand() const override { return mLoadGroupsOnDemand; }
+    bool StartupGroupsPending() const override { return mStartupGroupsPending; }
+    int RestoreLocation() const override { return mRestoreLocation; }
+    const std::string& LaunchReplayFile() const override { return mLaunchReplayFile; }
+    LoadingRun& GetLoadingRun() override { return mLoadingRun; }
+    void PlayOpeningMusic() override { PlayMusic(MUSIC_OPENING, false); }
+    // ==== end of the menus block ====
 };
 
 // The game's application, answered from the framework's application global

@@ -274,7 +274,7 @@ void GalvorApp::FinishConfirmNewChallengeDialog(bool yes)
 void GalvorApp::DoOptionsDialog()
 {
     PauseBoard(true);
-    OptionsDialog* dialog = new OptionsDialog(mBoard != nullptr);
+    OptionsDialog* dialog = new OptionsDialog(this, mBoard != nullptr);
     PositionDialog(dialog, SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     AddDialog(DIALOG_OPTIONS, dialog);

@@ -41,6 +41,11 @@ GalvorDialog* DoNotice(GalvorApp& app, int id, const std::wstring& header, const
 
 } // namespace
 
+Board* GalvorApp::MakeBoard()
+{
+    return new Board(this);
+}
+
 void GalvorApp::DoReplayFileDialog(bool)
 {
     PlayMenuMusic();

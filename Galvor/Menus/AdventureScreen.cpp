@@ -1,11 +1,11 @@
 #include "Galvor/Menus/AdventureScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/AdventureStatsWidget.h"
 #include "Galvor/Menus/GameSelectDialogType.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -31,17 +31,17 @@ const int FILL_COLOR = 0x170B64;
 
 } // namespace
 
-AdventureScreen::AdventureScreen(GalvorApp* app, bool flag)
+AdventureScreen::AdventureScreen(MenuApp* app, bool flag)
     : mApp(app),
-      mProfile(app ? app->mCurProfile : nullptr),
+      mProfile(app ? app->CurProfile() : nullptr),
       mScores(nullptr),
       mFlag(flag)
 {
     if (app)
         Resize(0, 0, app->mWidth, app->mHeight);
     mBackButton = MakeButton(BACK_BUTTON, this, Text(595, L"Back"), nullptr);
-    if (app && app->mHighScoreMgr)
-        mScores = app->mHighScoreMgr->GetScores("_adventure", false, -1);
+    if (app && app->HighScores())
+        mScores = app->HighScores()->GetScores("_adventure", false, -1);
     AddWidget(mBackButton);
     mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2, ADVERNTURE_SCREEN_MENU_BUTTON_Y,
                         ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
@@ -79,7 +79,7 @@ void AdventureScreen::Draw(Graphics* g)
 
     if (FONT_OVERLOAD24GRAD1) {
         std::wstring title = Text(19, L"%s's Stats");
-        const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+        const PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
         const size_t at = title.find(L"%s");
         if (at != std::wstring::npos)
             title.replace(at, 2, profile ? PlayerFile::WidenName(profile->mName) : std::wstring());

@@ -12,7 +12,7 @@
 namespace Tando {
 
 class AdventureStatsWidget;
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class Graphics;
 class PlayerInfo;
@@ -23,7 +23,7 @@ public:
     static constexpr int BACK_BUTTON = 1;
     static constexpr int PAGE_COUNT = 4;
 
-    AdventureScreen(GalvorApp* app, bool flag);
+    AdventureScreen(MenuApp* app, bool flag);
     ~AdventureScreen() override;
 
     AdventureScreen(const AdventureScreen&) = delete;
@@ -35,7 +35,7 @@ public:
     // The page in view, 0 to 3, from the client's place in the view.
     int GetPageInView() const;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     PlayerInfo* mProfile; // may be null
     HighScoreMgr::ScoreList* mScores;
     AdventureStatsWidget* mStatsWidget;

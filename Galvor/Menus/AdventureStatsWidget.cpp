@@ -1,9 +1,9 @@
 #include "Galvor/Menus/AdventureStatsWidget.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -43,9 +43,9 @@ Color RankColor(int rank)
     return Color(static_cast<int>(rgb & 0xFFFFFF), 255);
 }
 
-HighScoreMgr::ScoreList* AdventureScores(GalvorApp* app)
+HighScoreMgr::ScoreList* AdventureScores(MenuApp* app)
 {
-    return app && app->mHighScoreMgr ? app->mHighScoreMgr->GetScores("_adventure", false, -1) : nullptr;
+    return app && app->HighScores() ? app->HighScores()->GetScores("_adventure", false, -1) : nullptr;
 }
 
 } // namespace
@@ -74,9 +74,9 @@ void DoDrawStat(Graphics* g, const std::wstring& label, const std::wstring& valu
     g->DrawString(value, right - font->StringWidth(value), y);
 }
 
-AdventureStatsWidget::AdventureStatsWidget(GalvorApp* app, bool flag)
+AdventureStatsWidget::AdventureStatsWidget(MenuApp* app, bool flag)
     : mApp(app),
-      mProfile(app ? app->mCurProfile : nullptr),
+      mProfile(app ? app->CurProfile() : nullptr),
       mScores(AdventureScores(app)),
       mFlag(flag),
       mTitleHeight(FONT_OVERLOAD16OUTLINE ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0)

@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class PlayerInfo;
 
@@ -27,7 +27,7 @@ void DoDrawStat(Graphics* g, const std::wstring& label, const std::wstring& valu
 
 class AdventureStatsWidget : public Widget {
 public:
-    AdventureStatsWidget(GalvorApp* app, bool flag);
+    AdventureStatsWidget(MenuApp* app, bool flag);
     ~AdventureStatsWidget() override;
 
     void Draw(Graphics* g) override;
@@ -36,7 +36,7 @@ public:
     void DrawStats(Graphics* g, int x, int y, bool current);
     void DrawStatsPageTitle(Graphics* g, int x, int y, int width, int height, const std::wstring& title);
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     PlayerInfo* mProfile; // may be null
     HighScoreMgr::ScoreList* mScores;
     bool mFlag;

@@ -1,10 +1,10 @@
 #include "Galvor/Menus/CreditsScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/CreditsWidget.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/TwoLookButton.h"
@@ -23,7 +23,7 @@ constexpr int CREDITS_BOX_MARGIN = 6;
 
 } // namespace
 
-CreditsScreen::CreditsScreen(GalvorApp* app)
+CreditsScreen::CreditsScreen(MenuApp* app)
     : GalvorDialog(44, true, L"", L"", L"", 0),
       mApp(app)
 {

@@ -10,14 +10,14 @@
 namespace Tando {
 
 class CreditsWidget;
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorScrollWidget;
 class Graphics;
 
 class CreditsScreen : public GalvorDialog {
 public:
-    explicit CreditsScreen(GalvorApp* app);
+    explicit CreditsScreen(MenuApp* app);
     ~CreditsScreen() override;
 
     void Draw(Graphics* g) override;
@@ -25,7 +25,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     GalvorButton* mBackButton = nullptr;
     CreditsWidget* mCreditsWidget = nullptr;
     GalvorScrollWidget* mScrollWidget = nullptr;

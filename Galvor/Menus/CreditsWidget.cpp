@@ -1,7 +1,7 @@
 #include "Galvor/Menus/CreditsWidget.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -29,11 +29,11 @@ int FontHeight()
 
 } // namespace
 
-CreditsWidget::CreditsWidget(GalvorApp* app)
+CreditsWidget::CreditsWidget(MenuApp* app)
     : mApp(app)
 {
-    if (mApp != nullptr && mApp->mStageMgr != nullptr)
-        mCreditLines = mApp->mStageMgr->GetStageInfo(CREDIT_STAGE);
+    if (mApp != nullptr && mApp->Stages() != nullptr)
+        mCreditLines = mApp->Stages()->GetStageInfo(CREDIT_STAGE);
 }
 
 CreditsWidget::~CreditsWidget() = default;
@@ -44,9 +44,9 @@ std::wstring CreditsWidget::ShownText(const std::wstring& text) const
     // here it is read the same way, leaving the list as it is.
     if (text.empty() || text[0] != L'@')
         return text;
-    if (mApp == nullptr || mApp->mCurProfile == nullptr)
+    if (mApp == nullptr || mApp->CurProfile() == nullptr)
         return std::wstring();
-    return StringToWString(mApp->mCurProfile->mName);
+    return StringToWString(mApp->CurProfile()->mName);
 }
 
 int CreditsWidget::CountShownLines() const

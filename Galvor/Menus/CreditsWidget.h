@@ -11,13 +11,13 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class StageInfo;
 
 class CreditsWidget : public Widget {
 public:
-    explicit CreditsWidget(GalvorApp* app);
+    explicit CreditsWidget(MenuApp* app);
     ~CreditsWidget() override;
 
     void Draw(Graphics* g) override;
@@ -29,7 +29,7 @@ public:
     // (nothing without a profile).
     std::wstring ShownText(const std::wstring& text) const;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     StageInfo* mCreditLines = nullptr; // not owned
 };
 

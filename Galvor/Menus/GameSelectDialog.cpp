@@ -1,9 +1,9 @@
 #include "Galvor/Menus/GameSelectDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -25,7 +25,7 @@ const int PROGRESS_SCREEN_TO_MAIN_MENU = 2;
 
 } // namespace
 
-GameSelectDialog::GameSelectDialog(GalvorApp* app, GameSelectDialogHost* host, const std::wstring& text, int type)
+GameSelectDialog::GameSelectDialog(MenuApp* app, GameSelectDialogHost* host, const std::wstring& text, int type)
     : GalvorDialog(DIALOG_ID, true, SelectText(580, L"Select Game"), text, SelectText(621, L"Back"), ButtonsFooter),
       mApp(app),
       mHost(host),
@@ -119,7 +119,7 @@ void GameSelectDialog::ButtonDepress(int id)
         Close();
         mHost->SetLevelPack(pack);
         if (mApp != nullptr)
-            mApp->mGameMode = GAME_MODE_CHALLENGE;
+            mApp->SetGameMode(GAME_MODE_CHALLENGE);
         if (!mHost->CheckSaveGame(true, false))
             mHost->StartMainMenuGame();
         return;
@@ -131,7 +131,7 @@ void GameSelectDialog::ButtonDepress(int id)
         Close();
         mHost->SetLevelPack(pack);
         if (mApp != nullptr)
-            mApp->mGameMode = GAME_MODE_CHALLENGE;
+            mApp->SetGameMode(GAME_MODE_CHALLENGE);
         mHost->ShowAdventureScreen(pack == 1);
         return;
     case GAME_SELECT_TROPHY_ROOMS:

@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GameSelectDialogHost;
 class Graphics;
@@ -25,12 +25,12 @@ public:
     enum { BUTTON_BASE_PACK = 0, BUTTON_SECOND_PACK = 1 };
     static constexpr int GAME_MODE_CHALLENGE = 4;
 
-    GalvorApp* mApp;               // may be null
+    MenuApp* mApp;                 // may be null
     GameSelectDialogHost* mHost;   // may be null
     GalvorButton* mPackButtons[2]; // owned
     GameSelectDialogType mType;
 
-    GameSelectDialog(GalvorApp* app, GameSelectDialogHost* host, const std::wstring& text, int type);
+    GameSelectDialog(MenuApp* app, GameSelectDialogHost* host, const std::wstring& text, int type);
     ~GameSelectDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;

@@ -1,10 +1,10 @@
 #include "Galvor/Menus/LevelDetailsDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -26,7 +26,7 @@ std::wstring DetailsText(int id, const wchar_t* fallback)
 
 } // namespace
 
-LevelDetailsDialog::LevelDetailsDialog(GalvorApp* app, ThumbnailDialogListener* listener)
+LevelDetailsDialog::LevelDetailsDialog(MenuApp* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(DIALOG_ID, listener),
       mApp(app)
 {
@@ -36,7 +36,7 @@ LevelDetailsDialog::~LevelDetailsDialog() = default;
 
 void LevelDetailsDialog::DrawContent(Graphics* g)
 {
-    const int mode = mApp != nullptr ? mApp->mGameMode : 0;
+    const int mode = mApp != nullptr ? mApp->GameMode() : 0;
     const bool explain = mode == GAME_MODE_DUEL || mode == GAME_MODE_CHALLENGE;
     if (explain)
         mAceScoreText.clear();

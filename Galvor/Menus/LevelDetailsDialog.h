@@ -14,7 +14,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 
 class LevelDetailsDialog : public ThumbnailDialog {
 public:
@@ -26,11 +26,11 @@ public:
     bool mAced = false;
     std::wstring mAceScoreText;
     std::wstring mAceScoreLabel;
-    GalvorApp* mApp; // read for the game mode; may be null
+    MenuApp* mApp; // read for the game mode; may be null
     int mStage = 0;
     int mLevel = 0;
 
-    LevelDetailsDialog(GalvorApp* app, ThumbnailDialogListener* listener);
+    LevelDetailsDialog(MenuApp* app, ThumbnailDialogListener* listener);
     ~LevelDetailsDialog() override;
 
     void DrawContent(Graphics* g) override;

@@ -1,12 +1,13 @@
 #include "Galvor/Menus/LevelScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LevelDetailsDialog.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
@@ -34,7 +35,7 @@ std::wstring LevelText(int id, const wchar_t* fallback)
 
 } // namespace
 
-LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
+LevelScreen::LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge)
     : GalvorDialog(DIALOG_ID, true, LevelText(263, L"SELECT LEVEL"), L"", LevelText(264, L""), ButtonsFooter),
       mApp(app),
       mDetailsCard(nullptr),
@@ -46,7 +47,7 @@ LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
         mApp->LoadQuickplayResources();
     }
     mGrid = new LevelThumbnailsWidget(app, this);
-    const bool secondPack = GalvorApp::mGameLevelPack == 1;
+    const bool secondPack = gLevelPack == 1;
     // Picking a challenge's level in the first pack: the second pack's
     // twelfth stage row does not exist.
     if (mPickForChallenge && !secondPack)
@@ -71,10 +72,10 @@ LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
         mScroll->SetScrollOffset(TPoint<float>(secondPack ? static_cast<float>(-tsw) : 0.0f, 0.0f), false);
         ShowPackButtons(false, false);
     } else if (!fromMenu && mApp != nullptr) {
-        mScroll->SetScrollOffset(
-            TPoint<float>(static_cast<float>(mApp->mLevelScrollOffsetX), static_cast<float>(mApp->mLevelScrollOffsetY)),
-            false);
-        if (mApp->mLevelScrollOffsetX < 0)
+        mScroll->SetScrollOffset(TPoint<float>(static_cast<float>(mApp->LevelScrollOffsetX()),
+                                               static_cast<float>(mApp->LevelScrollOffsetY())),
+                                 false);
+        if (mApp->LevelScrollOffsetX() < 0)
             ShowPackButtons(true, false);
     }
     AddWidget(mFirstPackButton);
@@ -84,11 +85,11 @@ LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
 
     mDetailsCard = new LevelDetailsDialog(app, this);
 
-    const int mode = mApp != nullptr ? mApp->mGameMode : 0;
+    const int mode = mApp != nullptr ? mApp->GameMode() : 0;
     if (mode == LEVEL_GAME_MODE_DUEL) {
         mHeader = LevelText(266, L"Two Player Duel");
     } else if (mode == LEVEL_GAME_MODE_CHALLENGE) {
-        TrophyInfo* challenge = mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId);
+        TrophyInfo* challenge = mApp->Trophies()->GetTrophyInfoById(mApp->CurTrophyId());
         mHeader = challenge != nullptr ? challenge->mName : LevelText(267, L"Pick a Level");
     } else {
         mHeader = LevelText(268, L"Quick Play");
@@ -98,8 +99,11 @@ LevelScreen::LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge)
 
 LevelScreen::~LevelScreen()
 {
-    if (mApp != nullptr)
-        mApp->UnloadQuickplayResources();
+    // An application going away deletes its dialogs last, when it is no
+    // longer the game's: then there is nothing to release.
+    TandoAppBase* base = mApp;
+    if (MenuApp* app = dynamic_cast<MenuApp*>(base))
+        app->UnloadQuickplayResources();
     RemoveCard();
     RemoveAllWidgets(true, false);
     delete mDetailsCard;
@@ -183,12 +187,12 @@ void LevelScreen::SelectionChanged()
     if (index == mGrid->GetRandomLevelIndex()) {
         int stage = -1;
         int level = -1;
-        mApp->mStageMgr->GetRandomLevel(mApp->mCurProfile, stage, level, mApp->mGameMode == LEVEL_GAME_MODE_DUEL, 0,
-                                        true, false);
+        mApp->Stages()->GetRandomLevel(mApp->CurProfile(), stage, level, mApp->GameMode() == LEVEL_GAME_MODE_DUEL, 0,
+                                       true, false);
         if (stage < 0 || level < 0)
             return;
-        mApp->mCurStage = stage;
-        mApp->mCurLevel = level;
+        mApp->SetCurStage(stage);
+        mApp->SetCurLevel(level);
         mApp->SetLevelPack(stage > 10 ? 1 : 0);
         DoPlay();
         return;
@@ -206,7 +210,7 @@ void LevelScreen::SelectionChanged()
     mApp->SetLevelPack(stage < LevelThumbnailsWidget::NUM_STAGES_ZINDLE ? 0 : 1);
     mCaption = mGrid->GetSelectedLevelName();
     mDetailsCard->SetCaption(mCaption.c_str());
-    mDetailsCard->mHighScores = mApp->mHighScoreMgr->GetScores(record->mFileName, false, record->mAceScore);
+    mDetailsCard->mHighScores = mApp->HighScores()->GetScores(record->mFileName, false, record->mAceScore);
     mDetailsCard->mCleared = info.mCleared;
     mDetailsCard->mAced = info.mAced;
     mDetailsCard->mAceScoreLabel = StrFormat(LevelText(705, L"Ace Score: ").c_str());
@@ -234,8 +238,8 @@ void LevelScreen::PlayPressed()
     RemoveCard();
     if (mApp == nullptr || mGrid->mSelected < 0)
         return;
-    mApp->mCurLevel = mGrid->mSelected % LevelThumbnailsWidget::LEVELS_PER_STAGE;
-    mApp->mCurStage = mGrid->mSelected / LevelThumbnailsWidget::LEVELS_PER_STAGE;
+    mApp->SetCurLevel(mGrid->mSelected % LevelThumbnailsWidget::LEVELS_PER_STAGE);
+    mApp->SetCurStage(mGrid->mSelected / LevelThumbnailsWidget::LEVELS_PER_STAGE);
     DoPlay();
 }
 
@@ -249,11 +253,10 @@ void LevelScreen::DoPlay()
 {
     if (mApp == nullptr)
         return;
-    mApp->mLevelScrollOffsetX = mGrid->mX;
-    mApp->mLevelScrollOffsetY = mGrid->mY;
-    mApp->mCurLevelInfo = mApp->FindCurLevelInfo();
+    mApp->SetLevelScrollOffset(mGrid->mX, mGrid->mY);
+    mApp->SetCurLevelInfo(mApp->FindCurLevelInfo());
     mApp->ShowBoard(false, true, false, false);
-    mApp->mStageMgr->MarkLastUseTime(mApp->FindCurLevelInfo());
+    mApp->Stages()->MarkLastUseTime(mApp->FindCurLevelInfo());
 }
 
 } // namespace Tando

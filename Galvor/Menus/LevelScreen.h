@@ -15,7 +15,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorScrollWidget;
 class GameButton;
 class LevelDetailsDialog;
@@ -26,7 +26,7 @@ public:
     static constexpr int DIALOG_ID = DIALOG_LEVEL_PICKER;
     enum { BUTTON_FIRST_PACK = 0, BUTTON_SECOND_PACK = 1 };
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     LevelDetailsDialog* mDetailsCard; // owned; in the widget manager only while open
     GameButton* mFirstPackButton;
     GameButton* mSecondPackButton;
@@ -36,7 +36,7 @@ public:
     // The card's caption, kept alive while the card shows it.
     std::wstring mCaption;
 
-    LevelScreen(GalvorApp* app, bool fromMenu, bool pickForChallenge);
+    LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge);
     ~LevelScreen() override;
 
     void Draw(Graphics* g) override;

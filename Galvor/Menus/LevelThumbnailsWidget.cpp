@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LevelThumbnailsWidgetListener.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -54,7 +55,7 @@ int LevelThumbnailsWidget::RowPitch()
     return RowHeight() + LEVEL_SCREEN_STAGE_ROW_GAP;
 }
 
-LevelThumbnailsWidget::LevelThumbnailsWidget(GalvorApp* app, LevelThumbnailsWidgetListener* listener)
+LevelThumbnailsWidget::LevelThumbnailsWidget(MenuApp* app, LevelThumbnailsWidgetListener* listener)
     : mApp(app),
       mListener(listener)
 {
@@ -75,8 +76,8 @@ void LevelThumbnailsWidget::LoadDisplayInfo()
 {
     mDisplayInfo.clear();
     mDisplayInfo.reserve(NUM_LEVEL_INDICES);
-    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
-    StageMgr* stages = mApp != nullptr ? mApp->mStageMgr : nullptr;
+    PlayerInfo* profile = mApp != nullptr ? mApp->CurProfile() : nullptr;
+    StageMgr* stages = mApp != nullptr ? mApp->Stages() : nullptr;
     for (int i = 0; i < NUM_LEVEL_INDICES; ++i) {
         LevelDisplayInfo info;
         StageInfo* stage = stages != nullptr ? stages->GetStageInfo(i / LEVELS_PER_STAGE) : nullptr;
@@ -99,7 +100,7 @@ bool LevelThumbnailsWidget::CanSelectLevel(int stage, int level) const
 {
     if (level < 0 || level >= LEVELS_PER_STAGE)
         return false;
-    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp != nullptr ? mApp->CurProfile() : nullptr;
     if (profile == nullptr)
         return true;
     return profile->IsLevelUnlocked(stage, level);
@@ -119,7 +120,7 @@ bool LevelThumbnailsWidget::CanSelectItem(int index) const
 
 bool LevelThumbnailsWidget::IsRandomDisabled() const
 {
-    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp != nullptr ? mApp->CurProfile() : nullptr;
     return profile != nullptr && !profile->IsLevelUnlocked(0, 1) &&
            !profile->IsLevelUnlocked(FIRST_SECOND_PACK_STAGE, 1);
 }
@@ -216,7 +217,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int view = GetViewWidth();
     const int pitch = RowPitch();
     const int rowH = RowHeight();
-    const int pack = GalvorApp::mGameLevelPack;
+    const int pack = gLevelPack;
     const int measure =
         FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage")) : 0;
 

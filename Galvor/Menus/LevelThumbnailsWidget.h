@@ -15,7 +15,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class LevelInfo;
 class LevelThumbnailsWidgetListener;
@@ -42,7 +42,7 @@ public:
     };
 
     int mSelected = -1; // a level index, the random index, or -1
-    GalvorApp* mApp;    // may be null
+    MenuApp* mApp;      // may be null
     LevelThumbnailsWidgetListener* mListener;
     std::vector<LevelDisplayInfo> mDisplayInfo; // one per level index
     bool mPictureStale = true;
@@ -51,7 +51,7 @@ public:
     // challenge's level is picked in the first pack.
     int mRows = NUM_STAGES_QUORLS + 1;
 
-    LevelThumbnailsWidget(GalvorApp* app, LevelThumbnailsWidgetListener* listener);
+    LevelThumbnailsWidget(MenuApp* app, LevelThumbnailsWidgetListener* listener);
     ~LevelThumbnailsWidget() override;
 
     void Update() override;

@@ -3,9 +3,9 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "DataLib/StringParser.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -28,7 +28,7 @@ namespace Tando {
 
 namespace {
 
-static_assert(std::tuple_size_v<decltype(GalvorApp::LoadingRun::mPreflightDone)> == LoadingScreen::PREFLIGHT_COUNT);
+static_assert(std::tuple_size_v<decltype(MenuApp::LoadingRun::mPreflightDone)> == LoadingScreen::PREFLIGHT_COUNT);
 
 Image** const PREFLIGHT[LoadingScreen::PREFLIGHT_COUNT] = {
     &IMAGE_LOAD_QUORLS_BACK,
@@ -161,12 +161,12 @@ const std::vector<LoadingScreen::Picture>& LoadingScreen::FirstFramePictures()
     return PICTURES;
 }
 
-LoadingScreen::LoadingScreen(GalvorApp* app)
+LoadingScreen::LoadingScreen(MenuApp* app)
     : mApp(app),
-      mRun(app ? &app->mLoadingRun : &mOwnRun),
+      mRun(app ? &app->GetLoadingRun() : &mOwnRun),
       mPlayButton(nullptr)
 {
-    const bool evening = mApp && mApp->mEveningTheme;
+    const bool evening = mApp && mApp->EveningTheme();
     const int offset = evening ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     mPlayButton = new GalvorButton(IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mComponentImage = nullptr;
@@ -192,7 +192,7 @@ LoadingScreen::~LoadingScreen()
     for (const char* name :
          {"IMAGE_LOAD_BREVANE", "IMAGE_LOAD_TM", "IMAGE_LOAD_OVERLAY", "IMAGE_LOAD_LIGHTS", "IMAGE_LOAD_PLAYNOW"})
         manager->DeleteImage(name);
-    if (mApp->mEveningTheme) {
+    if (mApp->EveningTheme()) {
         for (const char* name : {"IMAGE_LOAD_QUORLS_BACK", "IMAGE_LOAD_QUORLS_HILL", "IMAGE_LOAD_QUORLS_LOGO",
                                  "IMAGE_LOAD_QUORLS_LOGO_OVERLAY", "IMAGE_LOAD_QUORLS_MOON", "IMAGE_LOAD_QUORLS_BALL",
                                  "IMAGE_LOAD_QUORLS_LOADINGBAR"})
@@ -267,11 +267,11 @@ void LoadingScreen::Update()
         ++mCompletionCounter;
     // The song once the start-up has loaded the music: at the first update,
     // or the one after the first frame at launch.
-    if (!mMusicAsked && !(mApp && mApp->mStartupGroupsPending)) {
+    if (!mMusicAsked && !(mApp && mApp->StartupGroupsPending())) {
         mMusicAsked = true;
         Log(LogLevel::Info, "Menus", "playing music...");
         if (mApp)
-            mApp->PlayMusic(GalvorApp::MUSIC_OPENING, false);
+            mApp->PlayOpeningMusic();
     }
     UpdateBall();
     UpdateParticles();
@@ -310,7 +310,7 @@ void LoadingScreen::Update()
                 UnpackDIALOG8888_locAtlasImages(manager);
                 UnpackMainMenuCommonAtlasImages(manager);
                 UnpackMainMenuCommon_locAtlasImages(manager);
-                if (mApp->mEveningTheme) {
+                if (mApp->EveningTheme()) {
                     UnpackMainMenuQuorlsAtlasImages(manager);
                     UnpackMainMenuQuorls_locAtlasImages(manager);
                 } else {
@@ -319,7 +319,7 @@ void LoadingScreen::Update()
                 }
                 UnpackFever_locAtlasImages(manager);
             }
-            if (mApp && !mApp->mLaunchReplayFile.empty())
+            if (mApp && !mApp->LaunchReplayFile().empty())
                 mLaunchReplayDue = true;
             else
                 mPlayButton->SetVisible(true);
@@ -441,7 +441,7 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
         cel = 1;
     else if (i == 24)
         cel = 0;
-    const int offset = (mApp && mApp->mEveningTheme) ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
+    const int offset = (mApp && mApp->EveningTheme()) ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     const int x = S(static_cast<int>(static_cast<float>(i) * LOAD_BAR_X_END + 224.0f)) + LOADING_LEFT_OFFSET;
     g->DrawImage(IMAGE_LOAD_LIGHTS, x, LOADING_LIGHT_Y + offset, IMAGE_LOAD_LIGHTS->GetCelRect(cel));
 }
@@ -473,7 +473,7 @@ void LoadingScreen::Draw(Graphics* g)
         DeferOverlay(0);
         return;
     }
-    const bool evening = mApp && mApp->mEveningTheme;
+    const bool evening = mApp && mApp->EveningTheme();
     const int offset = evening ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     const int t = mLogoClock;
     const int sunY = SunY();
@@ -617,27 +617,27 @@ void LoadingScreen::ButtonDepress(int)
 {
     if (!mApp)
         return;
-    if (!mApp->mCurProfile) {
+    if (!mApp->CurProfile()) {
         mPlayButton->SetDisabled(true);
         mApp->DoCreateUserDialog();
         return;
     }
-    if (mApp->mRestoreLocation == 1) {
+    if (mApp->RestoreLocation() == 1) {
         if (!mApp->RestoreGame()) {
             CheckUpdateAvailible();
             mApp->ShowMainMenu();
             return;
         }
         ResourceManager* manager = mApp->mResourceManager;
-        if (mApp->mLoadGroupsOnDemand && manager->IsGroupLoaded("MainMenuCommon")) {
+        if (mApp->LoadGroupsOnDemand() && manager->IsGroupLoaded("MainMenuCommon")) {
             manager->DeleteResources(std::string("MainMenuCommon"));
-            manager->DeleteResources(std::string(mApp->mEveningTheme ? "MainMenuQuorls" : "MainMenuZindle"));
+            manager->DeleteResources(std::string(mApp->EveningTheme() ? "MainMenuQuorls" : "MainMenuZindle"));
         }
         return;
     }
     mApp->ShowMainMenu();
     // A replay named at launch plays over the menu.
-    if (!mApp->mLaunchReplayFile.empty())
+    if (!mApp->LaunchReplayFile().empty())
         mApp->ShowReplay(false);
     CheckUpdateAvailible();
 }
@@ -675,7 +675,7 @@ void LoadingScreen::CheckUpdateAvailible()
         const std::wstring& error = parser.GetError().empty() ? e.mMessage : parser.GetError();
         Log(LogLevel::Info, "Menus", "Version Number Error: %s", WStringToString(error).c_str());
     }
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->CurProfile();
     if (!profile)
         return;
     if (!version.empty() && profile->mUpdateVersion < version) {

@@ -11,7 +11,7 @@
 //
 // Times count updates of 10 ms; the bar follows the wall clock.
 
-#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "TandoAppFramework/Widgets/ButtonListener.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 
@@ -58,7 +58,7 @@ public:
     // loading.
     static const std::vector<Picture>& FirstFramePictures();
 
-    explicit LoadingScreen(GalvorApp* app);
+    explicit LoadingScreen(MenuApp* app);
     ~LoadingScreen() override;
 
     void Update() override;
@@ -93,10 +93,10 @@ public:
     static std::wstring LoadFailedText();
     int SunY() const;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     // The application's, or this screen's own without one.
-    GalvorApp::LoadingRun* mRun;
-    GalvorApp::LoadingRun mOwnRun;
+    MenuApp::LoadingRun* mRun;
+    MenuApp::LoadingRun mOwnRun;
     GalvorButton* mPlayButton; // child
     float mBarValue = 0;
     float mSunAngle = 0; // degrees

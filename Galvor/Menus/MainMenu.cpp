@@ -1,10 +1,11 @@
 #include "Galvor/Menus/MainMenu.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -29,7 +30,7 @@ const int MainMenu::NOTE_LIST[NOTE_COUNT] = {0, 1, 3, 2, 3, 1, 0, 6, 7, 5, 4, 6,
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring Text(MenuApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -81,13 +82,13 @@ int ImageHeight(Image* image)
 // would welcome a new player of the second pack back.
 bool MainMenuNeverPlayed(const PlayerInfo* profile)
 {
-    const int first = GalvorApp::mGameLevelPack == 1 ? 11 : 0;
+    const int first = gLevelPack == 1 ? 11 : 0;
     return profile->GetmLastStageStage() < first;
 }
 
 } // namespace
 
-MainMenu::MainMenu(GalvorApp* app)
+MainMenu::MainMenu(MenuApp* app)
     : mApp(app),
       mDunroY(MAINMENU_UPDATE_DUNRO_Y),
       mRateRect(0, 0, 300, 200)
@@ -97,7 +98,7 @@ MainMenu::MainMenu(GalvorApp* app)
         mApp->UnloadQuickplayResources();
         mApp->LoadMainMenuResources();
     }
-    const bool evening = mApp && mApp->mEveningTheme;
+    const bool evening = mApp && mApp->EveningTheme();
 
     mUpdateButton = MakeSimpleButton(UPDATE, this, IMAGE_UPDATE_TEXT, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
                                      MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
@@ -202,7 +203,7 @@ void MainMenu::SyncPlayerInfo()
     mLevel = 0;
     mQuorlsStage = 11;
     mQuorlsLevel = 0;
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (!profile)
         return;
     const PlayerInfo::PackProgress& base = profile->mPacks[0];
@@ -241,12 +242,12 @@ void MainMenu::ButtonDepress(int id)
 {
     if (HandleControlClick(id) || !mApp)
         return;
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->CurProfile();
     switch (id) {
     case ADVENTURE: mApp->ShowGameSelectDialog(0); break;
     case QUICK_PLAY:
     case DUEL:
-        mApp->mGameMode = id == QUICK_PLAY ? 2 : 3;
+        mApp->SetGameMode(id == QUICK_PLAY ? 2 : 3);
         if (!mApp->CheckSaveGame(true, false))
             StartGame();
         break;
@@ -276,8 +277,8 @@ void MainMenu::StartGame()
 {
     if (!mApp)
         return;
-    PlayerInfo* profile = mApp->mCurProfile;
-    const int mode = mApp->mGameMode;
+    PlayerInfo* profile = mApp->CurProfile();
+    const int mode = mApp->GameMode();
     switch (mode) {
     case 1:
     case 8:
@@ -294,9 +295,9 @@ void MainMenu::StartGame()
             mApp->ShowLevelScreen(false, true, false);
         break;
     case 4:
-        if (profile && GalvorApp::mGameLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
+        if (profile && gLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
             DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
-        else if (profile && GalvorApp::mGameLevelPack != 1 && profile->GetmAdventureWinCount() <= 0)
+        else if (profile && gLevelPack != 1 && profile->GetmAdventureWinCount() <= 0)
             DoNotYet(Text(mApp, 721, BASE_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else
             mApp->ShowTrophyScreen(true);
@@ -337,7 +338,7 @@ void MainMenu::Update()
     if (mUpdateCnt != INT_MAX)
         ++mUpdateCnt;
     UpdateDunro();
-    if (mApp && (mApp->GetDialogCount() > 0 || mApp->mHelpScreen))
+    if (mApp && (mApp->GetDialogCount() > 0 || mApp->CurHelpScreen()))
         return;
     Widget::Update();
     ++mGlowCnt;
@@ -348,7 +349,7 @@ void MainMenu::Update()
 
 void MainMenu::UpdateDunro()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (!profile)
         return;
     if (profile->mUpdateNoticeCount > 0 && mDunroX < 0) {
@@ -367,7 +368,7 @@ void MainMenu::UpdateDunro()
 
 void MainMenu::DrawDunro(Graphics* g)
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     const bool notice = profile && profile->mUpdateNoticeCount > 0 && mDunroX > -ImageWidth(IMAGE_UPDATE_DUNRO);
     if (!notice && !mShowRateBubble)
         return;
@@ -379,9 +380,9 @@ void MainMenu::DrawDunro(Graphics* g)
 
 void MainMenu::Draw(Graphics* g)
 {
-    if (mApp && mApp->mHelpScreen && mApp->mHelpScreen->mX == 0)
+    if (mApp && mApp->CurHelpScreen() && mApp->CurHelpScreen()->mX == 0)
         return;
-    const bool evening = mApp && mApp->mEveningTheme;
+    const bool evening = mApp && mApp->EveningTheme();
     auto draw = [g](Image* image, int x, int y) {
         if (image)
             g->DrawImage(image, x, y);
@@ -426,7 +427,7 @@ void MainMenu::Draw(Graphics* g)
 
 void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
 {
-    const bool evening = mApp && mApp->mEveningTheme;
+    const bool evening = mApp && mApp->EveningTheme();
     const int bx = MAINMENU_SPEECH_BUBBLE_POS_X + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X : 0);
     const int by = MAINMENU_SPEECH_BUBBLE_POS_Y + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y : 0);
     Image* bubble = evening ? IMAGE_MM_QUORLS_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
@@ -434,7 +435,7 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
         g->DrawImage(bubble, bx, by + 10);
     const TRect<int> r(bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X, by + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y,
                        MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W, MAINMENU_SPEECHBUBBLE_WELCOMETEXT_H);
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (!profile || profile->mName.empty() || !FONT_SMALL)
         return;
     const std::wstring line1 =

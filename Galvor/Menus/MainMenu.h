@@ -16,7 +16,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class Graphics;
 class HyperlinkWidget;
@@ -42,7 +42,7 @@ public:
     // The hidden sequence of buttons touched in turn that opens the ending.
     static const int NOTE_LIST[NOTE_COUNT];
 
-    explicit MainMenu(GalvorApp* app);
+    explicit MainMenu(MenuApp* app);
     ~MainMenu() override;
 
     void Update() override;
@@ -64,7 +64,7 @@ public:
     void DrawDunro(Graphics* g);
     void UpdateDunro();
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     int mDunroX = -1;
     int mDunroY;
     int mUpdateCnt = 0;

@@ -1,12 +1,12 @@
 #include "Galvor/Menus/MoreGamesListWidget.h"
 
-#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
 namespace Tando {
 
-MoreGamesListWidget::MoreGamesListWidget(GalvorApp* app)
+MoreGamesListWidget::MoreGamesListWidget(MenuApp* app)
     : mApp(app)
 {
 }

@@ -10,7 +10,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class Image;
 
@@ -21,7 +21,7 @@ public:
         std::string mLink;
     };
 
-    explicit MoreGamesListWidget(GalvorApp* app);
+    explicit MoreGamesListWidget(MenuApp* app);
     ~MoreGamesListWidget() override;
 
     // The list takes the image.
@@ -34,7 +34,7 @@ public:
     using Widget::MouseUp;
     void MouseUp(int x, int y, int clickCount) override;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     std::vector<GameInfo> mGames;
 };
 

@@ -1,9 +1,9 @@
 #include "Galvor/Menus/MoreGamesScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/MoreGamesListWidget.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorScrollWidget.h"
@@ -35,7 +35,7 @@ std::wstring Attribute(const XMLElement& element, const wchar_t* name)
 
 } // namespace
 
-MoreGamesScreen::MoreGamesScreen(GalvorApp* app)
+MoreGamesScreen::MoreGamesScreen(MenuApp* app)
     : GalvorDialog(44, true, app->mLocTable.GetString(323, L"More Games!"), L"", L"", 0),
       mApp(app)
 {

@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorScrollWidget;
 class Graphics;
@@ -22,7 +22,7 @@ class XMLParser;
 
 class MoreGamesScreen : public GalvorDialog {
 public:
-    explicit MoreGamesScreen(GalvorApp* app);
+    explicit MoreGamesScreen(MenuApp* app);
     ~MoreGamesScreen() override;
 
     void LoadGames();
@@ -39,7 +39,7 @@ public:
     void Resize(int x, int y, int width, int height) override;
     void ButtonDepress(int id) override;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     GalvorButton* mBackButton = nullptr;
     MoreGamesListWidget* mList = nullptr;
     GalvorScrollWidget* mScrollWidget = nullptr;

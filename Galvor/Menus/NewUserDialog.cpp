@@ -3,12 +3,12 @@
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/PlayerFile.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -30,14 +30,14 @@ namespace {
 constexpr int NEWUSER_HINT_COLOR = 0x8A5A20;
 constexpr int NEWUSER_HINT_GAP = 6;
 
-std::wstring NewUserText(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring NewUserText(MenuApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
 
 } // namespace
 
-NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool)
+NewUserDialog::NewUserDialog(MenuApp* app, bool rename, bool certificate, bool)
     : GalvorDialog(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, true,
                    NewUserText(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
                    NewUserText(app, 326, L"Please enter your name."), L"", 2),
@@ -55,7 +55,7 @@ NewUserDialog::NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool
     mNameField->mMaxChars = MAX_NAME_CHARS;
     mNameField->mAutoCapitalizationType = 1; // each word capitalised
     if (certificate) {
-        std::tm today = (app ? app->mServices : GetGameServices()).LocalNow();
+        std::tm today = (app ? app->Services() : GetGameServices()).LocalNow();
         mDateText =
             FormatDate(NewUserText(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
         if (FONT_PLAIN)
@@ -183,11 +183,11 @@ void NewUserDialog::Update()
             mApp->PlaySample(SOUND_STAMP);
     }
     if (mStampTimer > 0 && ++mStampTimer >= STAMP_END) {
-        if (mApp && mApp->mCurProfile) {
+        if (mApp && mApp->CurProfile()) {
             mApp->KillDialog(DIALOG_USERS);
             mApp->DoScrollOff(mId);
-            if (mApp->mMainMenu)
-                mApp->mWidgetManager->SetFocus(mApp->mMainMenu);
+            if (mApp->CurMainMenu())
+                mApp->mWidgetManager->SetFocus(mApp->CurMainMenu());
             else
                 mApp->ShowMainMenu();
         } else {
@@ -229,7 +229,7 @@ void NewUserDialog::DrawOverlay(Graphics* g)
 {
     if (mStampTimer < 1)
         return;
-    Image* stamp = (mApp && mApp->mEveningTheme) ? IMAGE_MM_QUORLS_APPROVEDSTAMP : IMAGE_MM_APPROVEDSTAMP;
+    Image* stamp = (mApp && mApp->EveningTheme()) ? IMAGE_MM_QUORLS_APPROVEDSTAMP : IMAGE_MM_APPROVEDSTAMP;
     if (!stamp)
         return;
     Transform transform;

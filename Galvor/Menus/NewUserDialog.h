@@ -15,7 +15,7 @@
 namespace Tando {
 
 class EditWidget;
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class WidgetManager;
 
@@ -25,7 +25,7 @@ public:
     static constexpr int STAMP_END = 130;
 
     // The third flag is not used.
-    NewUserDialog(GalvorApp* app, bool rename, bool certificate, bool unused);
+    NewUserDialog(MenuApp* app, bool rename, bool certificate, bool unused);
     ~NewUserDialog() override;
 
     // The typed name as narrow text, one byte a character: leading blanks
@@ -54,7 +54,7 @@ public:
     void DrawOverlay(Graphics* g) override;
     int GetPreferredHeight(int width) override;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     EditWidget* mNameField; // owned; a top-level widget while the dialog is up
     bool mCertificate;
     std::wstring mDateText;

@@ -1,10 +1,10 @@
 #include "Galvor/Menus/OptionsDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -22,11 +22,6 @@
 namespace Tando {
 
 namespace {
-
-GalvorApp* App()
-{
-    return static_cast<GalvorApp*>(gTandoAppBase);
-}
 
 std::wstring OptionsText(int id, const wchar_t* fallback)
 {
@@ -71,7 +66,7 @@ void PlaceBelow(Widget* widget, Widget* above, int x, int width, int gap)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(bool inGame)
+OptionsDialog::OptionsDialog(MenuApp* app, bool inGame)
     : GalvorDialog(DIALOG_ID, true, inGame ? OptionsText(327, L"MENU") : OptionsText(328, L"OPTIONS"), L"",
                    OptionsText(329, L""), ButtonsNone),
       mInGame(inGame),
@@ -80,7 +75,7 @@ OptionsDialog::OptionsDialog(bool inGame)
       mMusicOffText(OptionsText(568, L"Music Volume (off)")),
       mSfxText(OptionsText(330, L"Sound Effects")),
       mSfxOffText(OptionsText(722, L"Sound Effects (off)")),
-      mApp(App())
+      mApp(app)
 {
     mMusicOn = mApp && mApp->mMusicOn;
     const double musicVolume = mApp ? mApp->GetMusicVolume() : 0.0;
@@ -99,7 +94,7 @@ OptionsDialog::OptionsDialog(bool inGame)
     mLevelButton = MakeButton(LEVEL_BUTTON, this, OptionsText(335, L"New Level"), nullptr);
     mNewChallengeButton = MakeButton(NEW_CHALLENGE_BUTTON, this, OptionsText(336, L"New Challenge"), nullptr);
     mDoneButton = NavButton(IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, OptionsText(1006, L"DONE"));
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (profile) {
         mColorblindCheckbox->SetChecked(profile->mColorblind, false);
         mLeftHandedCheckbox->SetChecked(profile->mLeftHanded, false);
@@ -109,7 +104,7 @@ OptionsDialog::OptionsDialog(bool inGame)
     if (mode == 4) {
         mLevelButton->mLabel = OptionsText(337, L"Restart Challenge");
     } else if (IsAdventureMode(mode)) {
-        const bool advanced = mApp->mBoard && mApp->mBoard->mLevelCounted;
+        const bool advanced = mApp->CurBoard() && mApp->CurBoard()->mLevelCounted;
         mLevelButton->mLabel = advanced ? OptionsText(338, L"Next Level") : OptionsText(339, L"Restart Level");
     }
     mHelpButton->SetVisible(!(inGame && (mode == 4 || mode == 5 || mode == 6)));
@@ -148,7 +143,7 @@ OptionsDialog::~OptionsDialog()
 
 int OptionsDialog::Mode() const
 {
-    return mInGame && mApp ? mApp->mGameMode : 0;
+    return mInGame && mApp ? mApp->GameMode() : 0;
 }
 
 void OptionsDialog::AddedToManager(WidgetManager* manager)
@@ -286,7 +281,7 @@ void OptionsDialog::ButtonDepress(int id)
     GalvorDialog::ButtonDepress(id);
     if (!mApp)
         return;
-    Board* board = mApp->mBoard;
+    Board* board = mApp->CurBoard();
     switch (id) {
     case HELP_BUTTON:
         mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == 3);
@@ -301,7 +296,7 @@ void OptionsDialog::ButtonDepress(int id)
             mApp->DoConfirmRestartLevelDialog(-1);
             return;
         }
-        if (board && mApp->mGameMode == 4) {
+        if (board && mApp->GameMode() == 4) {
             board->mChallengeLevel = 0;
             board->mRetries = 0;
         }
@@ -316,7 +311,7 @@ void OptionsDialog::ButtonDepress(int id)
             mApp->FinishConfirmNewChallengeDialog(true);
         return;
     case DEMO_BUTTON: {
-        PlayerInfo* profile = mApp->mCurProfile;
+        PlayerInfo* profile = mApp->CurProfile();
         if (profile && profile->mPacks[0].mMaxStage <= DEMO_BASE_STAGE &&
             profile->mPacks[1].mMaxStage <= DEMO_SECOND_STAGE) {
             Dialog* notice = mApp->DoDialog(
@@ -331,7 +326,7 @@ void OptionsDialog::ButtonDepress(int id)
             }
             return;
         }
-        mApp->mGameMode = 6;
+        mApp->SetGameMode(6);
         Close();
         mApp->ShowBoard(true, true, false, false);
         return;
@@ -345,15 +340,15 @@ void OptionsDialog::ButtonDepress(int id)
     }
 }
 
-bool OptionsDialog::NextLevelSafteyCheck(GalvorApp* app)
+bool OptionsDialog::NextLevelSafteyCheck(MenuApp* app)
 {
-    Board* board = app->mBoard;
-    PlayerInfo* profile = app->mCurProfile;
-    const int stage = app->mCurStage;
-    const int level = app->mCurLevel;
+    Board* board = app->CurBoard();
+    PlayerInfo* profile = app->CurProfile();
+    const int stage = app->CurStage();
+    const int level = app->CurLevel();
     const bool advanced = board && board->mLevelCounted;
     const bool beaten = board && board->mEndLevelDialog && board->mEndLevelDialog->mMode == 0;
-    if (app->mGameMode == 1) {
+    if (app->GameMode() == 1) {
         if (advanced && level == 0 && stage > 10) {
             app->StopMusic();
             app->ShowStoryScreen(false, false);
@@ -366,7 +361,7 @@ bool OptionsDialog::NextLevelSafteyCheck(GalvorApp* app)
         }
         return true;
     }
-    if (app->mGameMode == 8 && advanced) {
+    if (app->GameMode() == 8 && advanced) {
         if (level == 0 && stage > 22) {
             app->ShowStoryScreen(true, false);
             return false;

@@ -17,7 +17,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorCheckbox;
 class GalvorSlider;
@@ -44,7 +44,7 @@ public:
     // The notice the Demo button shows while the demo is locked.
     static constexpr int DEMO_LOCKED_DIALOG = DIALOG_DEMO_LOCKED;
 
-    explicit OptionsDialog(bool inGame);
+    OptionsDialog(MenuApp* app, bool inGame);
     ~OptionsDialog() override;
 
     OptionsDialog(const OptionsDialog&) = delete;
@@ -68,7 +68,7 @@ public:
     // Before the board moves on from a finished adventure level: opens the
     // story, trophy-room or progress screen when one is due and answers
     // false; true when the board may go on.
-    static bool NextLevelSafteyCheck(GalvorApp* app);
+    static bool NextLevelSafteyCheck(MenuApp* app);
 
     GalvorSlider* mMusicSlider;
     GalvorSlider* mSfxSlider;
@@ -87,7 +87,7 @@ public:
     std::wstring mMusicOffText;
     std::wstring mSfxText;
     std::wstring mSfxOffText;
-    GalvorApp* mApp;
+    MenuApp* mApp;
     std::wstring mVersionText;
 
 private:

@@ -2,7 +2,6 @@
 
 #include <cwctype>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -12,6 +11,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MainMenu.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/ReplayThumbnailsWidget.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -27,7 +27,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring ReplayFileText(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayFileText(MenuApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -46,13 +46,13 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b)
 
 } // namespace
 
-ReplayFileDialog::ReplayFileDialog(GalvorApp* app)
+ReplayFileDialog::ReplayFileDialog(MenuApp* app)
     : GalvorDialog(DIALOG_ID, true, ReplayFileText(app, 353, L"Show Replay"), L"", L"", 2),
       mApp(app),
       mBoard(nullptr)
 {
     ReplayThumbnailsWidget::SetRowHeight();
-    mBoard = app ? app->mBoard : nullptr;
+    mBoard = app ? app->CurBoard() : nullptr;
     if (app) {
         app->UnloadMainMenuResources();
         app->LoadQuickplayResources();
@@ -77,7 +77,7 @@ ReplayFileDialog::~ReplayFileDialog()
     // An application going away deletes its dialogs last, when it is no
     // longer the game's: then there is nothing to release.
     TandoAppBase* base = mApp;
-    if (GalvorApp* app = dynamic_cast<GalvorApp*>(base))
+    if (MenuApp* app = dynamic_cast<MenuApp*>(base))
         app->UnloadQuickplayResources();
     // The scroll view deletes its client, the list.
     RemoveAllWidgets(false, false);
@@ -210,12 +210,12 @@ bool ReplayFileDialog::HandleYes(bool)
     if (!HasSelection() || !mApp)
         return false;
     if (!mBoard) {
-        mBoard = new Board(mApp);
+        mBoard = mApp->MakeBoard();
         mBoard->Resize(0, 0, mWidth, mHeight);
         mApp->mWidgetManager->AddWidget(mBoard);
         mBoard->SetVisible(false);
         mBoard->Reset();
-        mApp->mBoard = mBoard;
+        mApp->SetCurBoard(mBoard);
     }
     const std::string& path = mThumbnails->mFiles[mThumbnails->mSelected].mPath;
     if (!mApp->FileExists(path) || !LoadFile(path)) {
@@ -223,7 +223,7 @@ bool ReplayFileDialog::HandleYes(bool)
             RepositionDialog(error);
         return false;
     }
-    mApp->mImageMgr->Clear();
+    mApp->GetImageMgr()->Clear();
     mBoard->mReplayViewer = false;
     mBoard->PlayLoadedReplay();
     if (mBoard->mLogicMgr)
@@ -231,8 +231,8 @@ bool ReplayFileDialog::HandleYes(bool)
     mBoard->Pause(false);
     mBoard->PlayMusic();
     if (!mBoard->mVisible) {
-        mApp->CheckScrollOff(mApp->mMainMenu, WIDGET_SCROLL_LEFT, true);
-        mApp->mMainMenu = nullptr;
+        mApp->CheckScrollOff(mApp->CurMainMenu(), WIDGET_SCROLL_LEFT, true);
+        mApp->ForgetMainMenu();
         mApp->CleanupScreens(false, true);
         mApp->ScrollOn(mBoard);
         mBoard->SetVisible(true);

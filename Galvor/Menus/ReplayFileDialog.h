@@ -14,7 +14,7 @@
 namespace Tando {
 
 class Board;
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorScrollWidget;
 class ReplayThumbnailsWidget;
@@ -27,7 +27,7 @@ public:
     static constexpr int FILE_ERROR_DIALOG_ID = DIALOG_REPLAY_FILE_ERROR;
     enum { BUTTON_EDIT = 0, BUTTON_DELETE = 1 };
 
-    explicit ReplayFileDialog(GalvorApp* app);
+    explicit ReplayFileDialog(MenuApp* app);
     ~ReplayFileDialog() override;
 
     void Draw(Graphics* g) override;
@@ -48,7 +48,7 @@ public:
     bool FinishRenameFile();
     void FinishDeleteFile();
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     Board* mBoard;
     GalvorButton* mEditButton = nullptr;   // owned child
     GalvorButton* mDeleteButton = nullptr; // owned child

@@ -4,13 +4,13 @@
 #include <ctime>
 #include <cwchar>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/StageMgr.h"
@@ -28,7 +28,7 @@ namespace Tando {
 
 namespace {
 
-std::wstring ReplayThumbsText(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayThumbsText(MenuApp* app, int id, const wchar_t* fallback)
 {
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
@@ -51,7 +51,7 @@ int ReplayThumbnailsWidget::RowPitch()
     return ROW_HEIGHT + REPLAY_FILE_ROW_GAP_W;
 }
 
-ReplayThumbnailsWidget::ReplayThumbnailsWidget(GalvorApp* app)
+ReplayThumbnailsWidget::ReplayThumbnailsWidget(MenuApp* app)
     : mApp(app)
 {
 }
@@ -104,13 +104,13 @@ bool ReplayThumbnailsWidget::GetReplayDetails(const char* fileName, FileInfo& in
     const ReplayFile::Block& block = file.mBlocks.front();
     if (!header.Read(block.data(), block.size()))
         return false;
-    LevelInfo* level = mApp && mApp->mStageMgr ? mApp->mStageMgr->GetLevelInfoByName(header.mLevelName) : nullptr;
+    LevelInfo* level = mApp && mApp->Stages() ? mApp->Stages()->GetLevelInfoByName(header.mLevelName) : nullptr;
     if (!level)
         return false;
     info.mStage = level->mStageIndex;
     info.mLevel = level->mLevelIndex;
     if (header.mChallengeId != 0) {
-        TrophyInfo* challenge = mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(header.mChallengeId) : nullptr;
+        TrophyInfo* challenge = mApp->Trophies() ? mApp->Trophies()->GetTrophyInfoById(header.mChallengeId) : nullptr;
         if (!challenge)
             return false;
         info.mLevelText = ReplayThumbsText(mApp, 350, L"Challenge: ") + challenge->mName;

@@ -16,7 +16,7 @@
 namespace Tando {
 
 class Font;
-class GalvorApp;
+class MenuApp;
 class Graphics;
 
 class ReplayThumbnailsWidget : public Widget {
@@ -38,7 +38,7 @@ public:
     static void SetRowHeight();
     static int RowPitch();
 
-    explicit ReplayThumbnailsWidget(GalvorApp* app);
+    explicit ReplayThumbnailsWidget(MenuApp* app);
 
     void LoadReplayInfo();
     // Fills the record from the replay folder's file; true when every field
@@ -61,7 +61,7 @@ public:
     // whole on the first line.
     static void SplitLevelLine(const std::wstring& line, std::wstring& first, std::wstring& second);
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     std::vector<FileInfo> mFiles;
     int mSelected = -1;
 

@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/MiscEffectUtil.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/TypingTextWidget.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -55,7 +56,7 @@ int ImageH(Image* image)
     return image != nullptr ? image->GetHeight() : 0;
 }
 
-void LoadAndBind(GalvorApp* app, const char* group, bool (*extract)(ResourceManager*, bool))
+void LoadAndBind(MenuApp* app, const char* group, bool (*extract)(ResourceManager*, bool))
 {
     ResourceManager* manager = app->mResourceManager;
     if (manager == nullptr || manager->IsGroupLoaded(group))
@@ -68,12 +69,12 @@ void LoadAndBind(GalvorApp* app, const char* group, bool (*extract)(ResourceMana
 
 } // namespace
 
-StoryScreen::StoryScreen(GalvorApp* app, bool showEnding, bool)
+StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     : mApp(app)
 {
     mApp->UnloadMainMenuResources();
     mApp->UnloadGameResources();
-    if (mApp->mLoadGroupsOnDemand) {
+    if (mApp->LoadGroupsOnDemand()) {
         LoadAndBind(mApp, "CharSelect", &ExtractCharSelectResources);
         LoadAndBind(mApp, "CharInGame", &ExtractCharInGameResources);
     }
@@ -128,7 +129,7 @@ StoryScreen::StoryScreen(GalvorApp* app, bool showEnding, bool)
     mSparkles.mScaleCurve.SetCurve(SPARKLE_SCALE_CURVE);
     mSparkles.mAlphaCurve.SetCurve(SPARKLE_ALPHA_CURVE);
 
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->CurProfile();
     mStage = profile != nullptr ? profile->GetmLastStageStage() : FirstStage();
     if (mStage < FirstStage())
         mStage = FirstStage();
@@ -147,10 +148,10 @@ StoryScreen::~StoryScreen()
     mSnapshot = nullptr;
     ResourceManager* manager = mApp->mResourceManager;
     // A story screen that replaced this one keeps the characters' pictures.
-    const bool replaced = mApp->mStoryScreen != nullptr && mApp->mStoryScreen != this;
-    if (mApp->mLoadGroupsOnDemand && manager != nullptr && !replaced) {
+    const bool replaced = mApp->CurStoryScreen() != nullptr && mApp->CurStoryScreen() != this;
+    if (mApp->LoadGroupsOnDemand() && manager != nullptr && !replaced) {
         manager->DeleteResources("CharSelect");
-        if (mApp->mBoard == nullptr)
+        if (mApp->CurBoard() == nullptr)
             manager->DeleteResources("CharInGame");
     }
     if (mIsWinScreen && manager != nullptr) {
@@ -177,16 +178,16 @@ std::wstring StoryScreen::Text(int id, const wchar_t* fallback) const
 
 int StoryScreen::FirstStage() const
 {
-    if (mApp->mCurProfile != nullptr)
-        return mApp->mCurProfile->mFirstStage;
-    return GalvorApp::mGameLevelPack == 1 ? 11 : 0;
+    if (mApp->CurProfile() != nullptr)
+        return mApp->CurProfile()->mFirstStage;
+    return gLevelPack == 1 ? 11 : 0;
 }
 
 int StoryScreen::LastStage() const
 {
-    if (mApp->mCurProfile != nullptr)
-        return mApp->mCurProfile->mLastStage;
-    return GalvorApp::mGameLevelPack == 1 ? 22 : 10;
+    if (mApp->CurProfile() != nullptr)
+        return mApp->CurProfile()->mLastStage;
+    return gLevelPack == 1 ? 22 : 10;
 }
 
 const StoryData* StoryScreen::FirstEntry(int slot) const
@@ -211,9 +212,9 @@ void StoryScreen::InitText()
     mTextScroller = nullptr;
     const int first = FirstStage();
     const int last = LastStage();
-    const bool quorls = GalvorApp::mGameLevelPack == 1;
+    const bool quorls = gLevelPack == 1;
     int shown = mShowEnding ? last : (mStage < first ? first : (mStage > last ? last : mStage));
-    mStageInfo = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetStageInfo(shown) : nullptr;
+    mStageInfo = mApp->Stages() != nullptr ? mApp->Stages()->GetStageInfo(shown) : nullptr;
     mIsWinScreen = mStage == last + 1 || mShowEnding;
 
     if (mIsWinScreen) {
@@ -260,7 +261,7 @@ void StoryScreen::InitText()
             mTypingText->mTexts[1] = two != nullptr ? two->mText : std::wstring();
         } else {
             mStorySlot = 1;
-            if (PlayerInfo* profile = mApp->mCurProfile) {
+            if (PlayerInfo* profile = mApp->CurProfile()) {
                 const int wins = profile->GetmAdventureWinCount();
                 mStorySlot = wins <= 3 ? 1 + wins : 2 + static_cast<int>(random() % 3);
             }
@@ -309,7 +310,7 @@ void StoryScreen::DoUpdate()
         UpdateWin();
         return;
     }
-    const bool quorls = GalvorApp::mGameLevelPack == 1;
+    const bool quorls = gLevelPack == 1;
     const int last = LastStage();
     if (quorls) {
         if (mPhase == 2 && mStage != last - 1)
@@ -369,7 +370,7 @@ void StoryScreen::DoUpdate()
 void StoryScreen::Update()
 {
     Widget::Update();
-    if (GalvorApp::mGameLevelPack == 1 && mDreaming)
+    if (gLevelPack == 1 && mDreaming)
         return;
     if (mNextButton->mVisible) {
         int x = mNextButton->mX;
@@ -391,7 +392,7 @@ void StoryScreen::MouseDown(int, int, int clickCount)
     if (clickCount <= 0)
         return;
     StopTyping();
-    if (GalvorApp::mGameLevelPack == 1) {
+    if (gLevelPack == 1) {
         mStartDelay = 0;
         mFlashCount = 0;
         if (mPhase <= 1 && mStage != LastStage() - 1)
@@ -408,22 +409,22 @@ void StoryScreen::MouseDown(int, int, int clickCount)
 void StoryScreen::ButtonDepress(int)
 {
     if (!mIsWinScreen) {
-        if (mApp->mCurProfile != nullptr)
-            mApp->mCurProfile->SetmAdventureLevelReplay(0);
+        if (mApp->CurProfile() != nullptr)
+            mApp->CurProfile()->SetmAdventureLevelReplay(0);
         mApp->ShowBoard(true, true, false, false);
         return;
     }
-    if (GalvorApp::mGameLevelPack == 1) {
+    if (gLevelPack == 1) {
         mApp->ShowProgressScreen(2);
         return;
     }
-    mApp->mAceTrophyPending = false;
+    mApp->SetAceTrophyPending(false);
     mApp->ShowTrophyRoom(1);
 }
 
 void StoryScreen::Draw(Graphics* g)
 {
-    const bool quorls = GalvorApp::mGameLevelPack == 1;
+    const bool quorls = gLevelPack == 1;
     if (quorls && mDreaming) {
         DrawDream(g);
         return;
@@ -548,7 +549,7 @@ void StoryScreen::Draw(Graphics* g)
 
 void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
 {
-    const int pack = GalvorApp::mGameLevelPack == 1 ? 1 : 0;
+    const int pack = gLevelPack == 1 ? 1 : 0;
     if (k < 0 || k > 10)
         k = 11;
     const int id = k == 10 ? IMAGE_CHR_QUORLS_CHARACTER01_ID + GetCharacterForStage(k, pack)
@@ -565,7 +566,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
 
 void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int k, int x, int y, bool wobble)
 {
-    const int pack = GalvorApp::mGameLevelPack == 1 ? 1 : 0;
+    const int pack = gLevelPack == 1 ? 1 : 0;
     if (k < 0 || k > 10)
         k = 10;
     Image* image = GetImageById(IMAGE_CHR_QUORLS_CHARACTER01_ID + GetCharacterForStage(k, pack));

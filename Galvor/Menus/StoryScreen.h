@@ -23,7 +23,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class Graphics;
 class HyperlinkWidget;
@@ -35,7 +35,7 @@ class TypingTextWidget;
 
 class StoryScreen : public Widget, public ButtonListener {
 public:
-    StoryScreen(GalvorApp* app, bool showEnding, bool unused);
+    StoryScreen(MenuApp* app, bool showEnding, bool unused);
     ~StoryScreen() override;
 
     void Update() override;
@@ -72,7 +72,7 @@ public:
     // The typed text's box: the scroll view's rectangle, or the text's own.
     TRect<int> TextBox() const;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     GalvorButton* mNextButton = nullptr;
     HyperlinkWidget* mContinueLink = nullptr;
     TypingTextWidget* mTypingText = nullptr;

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/MiscEffectUtil.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -40,20 +41,20 @@ float RandomAngle()
 
 int StoryScreen::ChooseCreditList() const
 {
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->CurProfile();
     int list = 0;
-    if (GalvorApp::mGameLevelPack == 1) {
+    if (gLevelPack == 1) {
         if (profile != nullptr)
             list = std::max(0, profile->GetNumTrophiesWon(false) - 1);
     } else if (profile != nullptr) {
-        const int challenges = mApp->mTrophyMgr != nullptr ? mApp->mTrophyMgr->GetNumTrophiesCurGame() : 0;
-        const int levels = mApp->mStageMgr != nullptr ? mApp->mStageMgr->GetNumLevelsCurGame() : 0;
+        const int challenges = mApp->Trophies() != nullptr ? mApp->Trophies()->GetNumTrophiesCurGame() : 0;
+        const int levels = mApp->Stages() != nullptr ? mApp->Stages()->GetNumLevelsCurGame() : 0;
         if (static_cast<int>(profile->GetmTrophySet().size()) >= challenges) {
             list = 1;
             if (static_cast<int>(profile->GetmClearedLevelSet().size()) >= levels)
                 list = 2;
         }
-        if (static_cast<int>(profile->GetmAcedLevelSet().size()) >= levels && mApp->mAceTrophyPending)
+        if (static_cast<int>(profile->GetmAcedLevelSet().size()) >= levels && mApp->AceTrophyPending())
             list = 3;
     }
     if (mStageInfo == nullptr || list >= StageInfo::NUM_STORY_SLOTS || mStageInfo->mStories[list].empty())
@@ -63,7 +64,7 @@ int StoryScreen::ChooseCreditList() const
 
 void StoryScreen::DrawWin(Graphics* g)
 {
-    const bool quorls = GalvorApp::mGameLevelPack == 1;
+    const bool quorls = gLevelPack == 1;
     Image* picture = quorls ? IMAGE_STORY_WIN_QUORLS : IMAGE_STORY_WIN;
     if (picture != nullptr)
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);
@@ -79,7 +80,7 @@ void StoryScreen::DrawWin(Graphics* g)
 
     const int list = ChooseCreditList();
     std::vector<StoryData>& lines = mStageInfo->mStories[list];
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->CurProfile();
     int y = static_cast<int>(gPhysicalDisplayHeight * 455 / 600.0 - mCreditsScroll);
     const int cx = box.mX + box.mWidth / 2;
     for (size_t i = 1; i < lines.size(); ++i) {

@@ -22,7 +22,7 @@ constexpr int OUTLINE_GREY = 0x808080;
 
 } // namespace
 
-TrophyDetailsDialog::TrophyDetailsDialog(GalvorApp* app, ThumbnailDialogListener* listener)
+TrophyDetailsDialog::TrophyDetailsDialog(MenuApp* app, ThumbnailDialogListener* listener)
     : ThumbnailDialog(DIALOG_ID, listener),
       mApp(app)
 {

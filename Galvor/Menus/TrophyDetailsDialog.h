@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class LevelInfo;
 
 class TrophyDetailsDialog : public ThumbnailDialog {
@@ -23,7 +23,7 @@ public:
     static constexpr int MAX_COUNT_TEXT = 10;
     static constexpr int BADGE_FADE_STEPS = 40;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     std::wstring mText;
     LevelInfo* mLevels[LEVEL_SLOTS] = {}; // not owned; set for fixed levels
     int mNumLevels = 0;
@@ -32,7 +32,7 @@ public:
     int mBadgeFade = 0;
     int mBadgeDelay = 0;
 
-    TrophyDetailsDialog(GalvorApp* app, ThumbnailDialogListener* listener);
+    TrophyDetailsDialog(MenuApp* app, ThumbnailDialogListener* listener);
     ~TrophyDetailsDialog() override;
 
     void Update() override;

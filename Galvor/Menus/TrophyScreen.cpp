@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/TrophyDetailsDialog.h"
 #include "Galvor/Menus/TrophyThumbnailsWidget.h"
 #include "Galvor/Records/StageMgr.h"
@@ -28,7 +28,7 @@ std::wstring TrophyScreenText(int id, const wchar_t* fallback)
 
 } // namespace
 
-TrophyScreen::TrophyScreen(GalvorApp* app, bool fromTop)
+TrophyScreen::TrophyScreen(MenuApp* app, bool fromTop)
     : GalvorDialog(DIALOG_ID, true, TrophyScreenText(484, L"MASTER CHALLENGES"), L"", TrophyScreenText(485, L""),
                    ButtonsFooter),
       mApp(app)
@@ -44,7 +44,7 @@ TrophyScreen::TrophyScreen(GalvorApp* app, bool fromTop)
     mScroll->AddWidget(mThumbnails);
     AddWidget(mScroll);
     if (!fromTop && mApp != nullptr)
-        mScroll->SetScrollOffset(TPoint<float>(0.0f, static_cast<float>(mApp->mChallengeScrollOffset)), false);
+        mScroll->SetScrollOffset(TPoint<float>(0.0f, static_cast<float>(mApp->ChallengeScrollOffset())), false);
     if (mYesButton != nullptr)
         mYesButton->mLabel = TrophyScreenText(486, L"Main Menu");
     mFitFooterButton = true;
@@ -120,7 +120,7 @@ void TrophyScreen::SelectionChanged()
         // The card has three slots; further levels are not shown.
         const int slots = std::min(mDetailsCard->mNumLevels, static_cast<int>(TrophyDetailsDialog::LEVEL_SLOTS));
         for (int i = 0; i < slots; ++i)
-            mDetailsCard->mLevels[i] = mApp->mStageMgr->GetLevelInfoByName(trophy->mLevels[static_cast<size_t>(i)]);
+            mDetailsCard->mLevels[i] = mApp->Stages()->GetLevelInfoByName(trophy->mLevels[static_cast<size_t>(i)]);
     }
     mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_NONE);
     mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -160,8 +160,8 @@ void TrophyScreen::DoPlay()
     if (info == nullptr || mApp == nullptr)
         return;
     const std::vector<std::string>& levels = info->mTrophy->mLevels;
-    mApp->mCurTrophyId = info->mTrophy->mId;
-    mApp->mChallengeScrollOffset = mThumbnails->mY;
+    mApp->SetCurTrophyId(info->mTrophy->mId);
+    mApp->SetChallengeScrollOffset(mThumbnails->mY);
     if (TrophyThumbnailsWidget::IsPickLevelList(levels)) {
         mApp->ShowLevelScreen(false, false, true);
         return;

@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorScrollWidget;
 class TrophyDetailsDialog;
 class TrophyThumbnailsWidget;
@@ -23,12 +23,12 @@ public:
     static constexpr int DIALOG_ID = DIALOG_LEVEL_PICKER;
     static constexpr int BADGE_DELAY = 50;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     TrophyDetailsDialog* mDetailsCard; // owned; in the widget manager only while shown
     TrophyThumbnailsWidget* mThumbnails;
     GalvorScrollWidget* mScroll;
 
-    TrophyScreen(GalvorApp* app, bool fromTop);
+    TrophyScreen(MenuApp* app, bool fromTop);
     ~TrophyScreen() override;
 
     void Draw(Graphics* g) override;

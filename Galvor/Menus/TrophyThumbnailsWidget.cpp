@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -66,7 +67,7 @@ int TrophyThumbnailsWidget::RowPitch()
 
 int TrophyThumbnailsWidget::FirstPage()
 {
-    return GalvorApp::mGameLevelPack == 1 ? FIRST_QUORLS_PAGE : 0;
+    return gLevelPack == 1 ? FIRST_QUORLS_PAGE : 0;
 }
 
 bool TrophyThumbnailsWidget::IsRandomLevelList(const std::vector<std::string>& levels)
@@ -79,7 +80,7 @@ bool TrophyThumbnailsWidget::IsPickLevelList(const std::vector<std::string>& lev
     return levels.size() == 1 && EqualsNoCase(levels[0], "pick");
 }
 
-TrophyThumbnailsWidget::TrophyThumbnailsWidget(GalvorApp* app, TrophyThumbnailsWidgetListener* listener)
+TrophyThumbnailsWidget::TrophyThumbnailsWidget(MenuApp* app, TrophyThumbnailsWidgetListener* listener)
     : mApp(app),
       mListener(listener)
 {
@@ -99,8 +100,8 @@ int TrophyThumbnailsWidget::GetPreferredWidth()
 void TrophyThumbnailsWidget::LoadDisplayInfo()
 {
     mDisplayInfo.clear();
-    TrophyMgr* trophies = mApp != nullptr ? mApp->mTrophyMgr : nullptr;
-    PlayerInfo* profile = mApp != nullptr ? mApp->mCurProfile : nullptr;
+    TrophyMgr* trophies = mApp != nullptr ? mApp->Trophies() : nullptr;
+    PlayerInfo* profile = mApp != nullptr ? mApp->CurProfile() : nullptr;
     if (trophies == nullptr)
         return;
     const int pages = static_cast<int>(trophies->mPages.size());
@@ -125,7 +126,7 @@ void TrophyThumbnailsWidget::LoadDisplayInfo()
 
 int TrophyThumbnailsWidget::GetNumRows() const
 {
-    const int wanted = GalvorApp::mGameLevelPack == 1 ? 12 : 8;
+    const int wanted = gLevelPack == 1 ? 12 : 8;
     const int pages = static_cast<int>(mDisplayInfo.size()) / PER_PAGE;
     return std::clamp(pages - FirstPage(), 0, wanted);
 }
@@ -147,7 +148,7 @@ void TrophyThumbnailsWidget::DrawChallenge(Graphics* g, const TrophyDisplayInfo&
         if (IMAGE_DLG_QUESTIONMARK != nullptr)
             g->DrawImage(IMAGE_DLG_QUESTIONMARK, cell.mX, cell.mY, cell.mWidth, cell.mHeight);
     } else if (!levels.empty() && mApp != nullptr) {
-        LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(levels[0]);
+        LevelInfo* level = mApp->Stages()->GetLevelInfoByName(levels[0]);
         if (level != nullptr)
             DrawLevelThumbnail(g, level->mStageIndex, level->mLevelIndex, cell);
     }
@@ -175,7 +176,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (!row.Intersects(band))
             continue;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(r, GalvorApp::mGameLevelPack, true), ROW_ALPHA));
+        g->SetColor(Color(GetColorForStage(r, gLevelPack, true), ROW_ALPHA));
         MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         TrophyPage* page = mDisplayInfo[static_cast<size_t>(p * PER_PAGE)].mPage;

@@ -14,7 +14,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 class MemoryImage;
 class TrophyInfo;
@@ -34,13 +34,13 @@ public:
     };
 
     int mSelected = -1; // page * 5 + column
-    GalvorApp* mApp;
+    MenuApp* mApp;
     TrophyThumbnailsWidgetListener* mListener;
     std::vector<TrophyDisplayInfo> mDisplayInfo; // five a page, every page of the catalogue
     MemoryImage* mThumbnail = nullptr;           // owned
     bool mThumbnailStale = true;
 
-    TrophyThumbnailsWidget(GalvorApp* app, TrophyThumbnailsWidgetListener* listener);
+    TrophyThumbnailsWidget(MenuApp* app, TrophyThumbnailsWidgetListener* listener);
     ~TrophyThumbnailsWidget() override;
 
     void Draw(Graphics* g) override;

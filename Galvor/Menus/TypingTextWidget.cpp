@@ -1,8 +1,9 @@
 #include "Galvor/Menus/TypingTextWidget.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Records/LevelPack.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -40,7 +41,7 @@ void TypingTextWidget::Update()
     if (gTandoAppBase)
         gTandoAppBase->PlaySample(SOUND_TYPING);
     const int index = mTypedCount - 1;
-    if (GalvorApp::mGameLevelPack != 1) {
+    if (gLevelPack != 1) {
         if (index >= 0 && index < static_cast<int>(mTexts[0].size()))
             mDelay = DelayAfter(mTexts[0][static_cast<size_t>(index)]);
         return;
@@ -70,7 +71,7 @@ void TypingTextWidget::Draw(Graphics* g)
         mLastLine = 0;
         return;
     }
-    if ((mOwner != nullptr && mOwner->mDreaming && GalvorApp::mGameLevelPack == 1) || mFont == nullptr)
+    if ((mOwner != nullptr && mOwner->mDreaming && gLevelPack == 1) || mFont == nullptr)
         return;
     g->SetFont(mFont);
     g->SetColor(mColor);

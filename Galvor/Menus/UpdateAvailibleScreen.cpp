@@ -1,9 +1,9 @@
 #include "Galvor/Menus/UpdateAvailibleScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/UpdateAvailibleWidget.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -29,13 +29,13 @@ Image* UpdatePortrait()
 
 } // namespace
 
-UpdateAvailibleScreen::UpdateAvailibleScreen(GalvorApp* app)
+UpdateAvailibleScreen::UpdateAvailibleScreen(MenuApp* app)
     : GalvorDialog(44, true, app->mLocTable.GetString(763, L"Update Availible!"), L"", L"", 0),
       mApp(app)
 {
     // The large portraits are loaded per screen when groups load on demand.
     ResourceManager* manager = app->mResourceManager;
-    if (app->mLoadGroupsOnDemand && manager != nullptr && !manager->IsGroupLoaded("CharSelect")) {
+    if (app->LoadGroupsOnDemand() && manager != nullptr && !manager->IsGroupLoaded("CharSelect")) {
         app->LoadAndBindGroup("CharSelect", true);
         mLoadedPortraits = true;
     }
@@ -96,8 +96,8 @@ void UpdateAvailibleScreen::ButtonDepress(int id)
 {
     if (id != 1)
         return;
-    GalvorApp* app = mApp; // the menu may take this screen away
-    PlayerInfo* profile = app->mCurProfile;
+    MenuApp* app = mApp; // the menu may take this screen away
+    PlayerInfo* profile = app->CurProfile();
     bool saveFailed = false;
     // The notice is dismissed for good, so at once on disk too.
     if (profile != nullptr && profile->mUpdateNoticeCount != 0) {

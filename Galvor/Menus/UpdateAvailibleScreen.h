@@ -9,7 +9,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorScrollWidget;
 class Graphics;
@@ -17,7 +17,7 @@ class UpdateAvailibleWidget;
 
 class UpdateAvailibleScreen : public GalvorDialog {
 public:
-    explicit UpdateAvailibleScreen(GalvorApp* app);
+    explicit UpdateAvailibleScreen(MenuApp* app);
     ~UpdateAvailibleScreen() override;
 
     void Draw(Graphics* g) override;
@@ -27,7 +27,7 @@ public:
     // Where the portrait stands, in the dialog.
     TPoint<int> PortraitPlace() const;
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     GalvorButton* mMenuButton = nullptr;
     UpdateAvailibleWidget* mPane = nullptr;
     GalvorScrollWidget* mScrollWidget = nullptr;

@@ -1,19 +1,19 @@
 #include "Galvor/Menus/UpdateAvailibleWidget.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
 namespace Tando {
 
-UpdateAvailibleWidget::UpdateAvailibleWidget(GalvorApp* app)
+UpdateAvailibleWidget::UpdateAvailibleWidget(MenuApp* app)
     : mApp(app)
 {
-    if (mApp != nullptr && mApp->mCurProfile != nullptr)
-        mText = mApp->mCurProfile->mUpdateMessage;
+    if (mApp != nullptr && mApp->CurProfile() != nullptr)
+        mText = mApp->CurProfile()->mUpdateMessage;
 }
 
 UpdateAvailibleWidget::~UpdateAvailibleWidget() = default;

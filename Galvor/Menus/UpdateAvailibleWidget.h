@@ -9,19 +9,19 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class Graphics;
 
 class UpdateAvailibleWidget : public Widget {
 public:
-    explicit UpdateAvailibleWidget(GalvorApp* app);
+    explicit UpdateAvailibleWidget(MenuApp* app);
     ~UpdateAvailibleWidget() override;
 
     void Draw(Graphics* g) override;
     // A fixed height, whatever the text.
     int GetPreferredHeight();
 
-    GalvorApp* mApp;
+    MenuApp* mApp;
     std::wstring mText;
 };
 

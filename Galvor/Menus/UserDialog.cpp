@@ -1,9 +1,9 @@
 #include "Galvor/Menus/UserDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
@@ -35,7 +35,7 @@ const int BUTTON_GAP = 5;
 
 } // namespace
 
-UserDialog::UserDialog(GalvorApp* app, UserDialogHost* host)
+UserDialog::UserDialog(MenuApp* app, UserDialogHost* host)
     : GalvorDialog(DIALOG_ID, true, UserText(487, L""), L"", L"", ButtonsOkCancel),
       mApp(app),
       mHost(host)
@@ -50,13 +50,13 @@ UserDialog::UserDialog(GalvorApp* app, UserDialogHost* host)
     if (mNoButton != nullptr)
         mNoButton->mLabel = UserText(576, L"Cancel");
 
-    PlayerInfo* current = app != nullptr ? app->mCurProfile : nullptr;
+    PlayerInfo* current = app != nullptr ? app->CurProfile() : nullptr;
     if (current != nullptr) {
         mList->AddLine(PlayerFile::WidenName(current->mName), false);
         mList->SetSelect(0);
     }
-    if (app != nullptr && app->mProfileMgr != nullptr) {
-        for (auto& entry : app->mProfileMgr->GetProfileMap()) {
+    if (app != nullptr && app->Profiles() != nullptr) {
+        for (auto& entry : app->Profiles()->GetProfileMap()) {
             if (current != nullptr && entry.first == current->mName)
                 continue;
             mList->AddLine(PlayerFile::WidenName(entry.first), false);

@@ -15,7 +15,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class MenuApp;
 class GalvorButton;
 class GalvorListWidget;
 class GalvorScrollWidget;
@@ -28,7 +28,7 @@ public:
     static constexpr int DIALOG_ID = DIALOG_USERS;
     enum { BUTTON_RENAME = 0, BUTTON_DELETE = 1, BUTTON_CREATE = 2 };
 
-    GalvorApp* mApp;         // owns the profiles; may be null
+    MenuApp* mApp;           // owns the profiles; may be null
     UserDialogHost* mHost;   // the application's side of the flows; may be null
     GalvorListWidget* mList; // the scroll view's client
     GalvorButton* mRenameButton;
@@ -36,7 +36,7 @@ public:
     GalvorButton* mCreateButton;
     GalvorScrollWidget* mScroll;
 
-    UserDialog(GalvorApp* app, UserDialogHost* host);
+    UserDialog(MenuApp* app, UserDialogHost* host);
     ~UserDialog() override;
 
     void AddedToManager(WidgetManager* manager) override;

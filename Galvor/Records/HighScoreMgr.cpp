@@ -5,7 +5,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 
 namespace Tando {
@@ -20,7 +20,7 @@ const char* const DEFAULT_NAMES[32] = {
 
 int ActivePack()
 {
-    return GalvorApp::mGameLevelPack == 1 ? 1 : 0;
+    return gLevelPack == 1 ? 1 : 0;
 }
 
 // A table count, then each table: its key, an entry count and the entries.

@@ -6,11 +6,11 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -435,12 +435,12 @@ void PlayerInfo::SetPlayer2Name(const std::string& name)
 
 PlayerInfo::PackProgress& PlayerInfo::Pack()
 {
-    return mPacks[GalvorApp::mGameLevelPack == 1 ? 1 : 0];
+    return mPacks[gLevelPack == 1 ? 1 : 0];
 }
 
 const PlayerInfo::PackProgress& PlayerInfo::Pack() const
 {
-    return mPacks[GalvorApp::mGameLevelPack == 1 ? 1 : 0];
+    return mPacks[gLevelPack == 1 ? 1 : 0];
 }
 
 int PlayerInfo::GetMaxLevel() const
@@ -590,7 +590,7 @@ int PlayerInfo::GetNextTrophyToDisplay() const
     return -1;
 }
 
-int PlayerInfo::RefreshTrophyWins(GalvorApp*)
+int PlayerInfo::RefreshTrophyWins()
 {
     mQuorlsTrophies.resize(NUM_QUORLS_TROPHIES, 0);
     const PackProgress& second = mPacks[1];

@@ -7,7 +7,7 @@
 // name, id and use stamp in the profile list of the profile manager.
 //
 // Much of the progress exists once per level pack; the Getm/Setm accessors
-// work on the block of the active pack (GalvorApp::mGameLevelPack: 1 the
+// work on the block of the active pack (gLevelPack in LevelPack.h: 1 the
 // second pack, any other value the base pack).
 
 #include <cstdint>
@@ -160,7 +160,9 @@ public:
     int GetNextTrophyToDisplay() const;
     // Awards the second pack's trophies whose conditions are met; the number
     // newly awarded.
-    int RefreshTrophyWins(GalvorApp* unused);
+    int RefreshTrophyWins();
+    // The same, for callers that still hand the application; it is not read.
+    int RefreshTrophyWins(GalvorApp*) { return RefreshTrophyWins(); }
     static Image* TrophyToImage(ETrophy trophy, bool unused);
 
     // Rebuilds the base pack's aced levels from the high-score tables, once

@@ -4,9 +4,9 @@
 
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Records/CharacterInfo.h"
+#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -307,12 +307,12 @@ TrophyInfo* TrophyMgr::GetTrophyInfoById(int id)
 
 int TrophyMgr::GetNumPagesCurGame() const
 {
-    return GalvorApp::mGameLevelPack == 1 ? 12 : 8;
+    return gLevelPack == 1 ? 12 : 8;
 }
 
 int TrophyMgr::GetNumTrophiesCurGame() const
 {
-    return GalvorApp::mGameLevelPack == 1 ? 60 : 40;
+    return gLevelPack == 1 ? 60 : 40;
 }
 
 int TrophyMgr::GetPowerupByName(const std::wstring& name)

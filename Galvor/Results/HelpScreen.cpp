@@ -1,11 +1,11 @@
 #include "Galvor/Results/HelpScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/HelpWidget.h"
 #include "Galvor/Results/ResultsText.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/GalvorScrollWidget.h"
 #include "Galvor/UIKit/WidgetFactories.h"
@@ -48,7 +48,7 @@ const PageTitle PAGE_TITLES[13] = {
 
 } // namespace
 
-HelpScreen::HelpScreen(GalvorApp* app, bool inGame)
+HelpScreen::HelpScreen(ScreenApp* app, bool inGame)
     : GalvorDialog(DIALOG_ID, true, ResultsText(210, L"How to Play"), L"", ResultsText(211, L""), ButtonsFooter),
       mApp(app),
       mInGame(inGame),
@@ -118,7 +118,7 @@ void HelpScreen::ButtonDepress(int id)
     }
     // In a game the game-modes page is passed over both ways.
     const int page = mContent->GetCurPage();
-    if (mApp->mBoard != nullptr) {
+    if (mApp->CurBoard() != nullptr) {
         if (step == 1 && page == GAME_MODES_PAGE - 1)
             step = 2;
         else if (step == -1 && page == GAME_MODES_PAGE + 1)

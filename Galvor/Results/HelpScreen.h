@@ -9,7 +9,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class ScreenApp;
 class GalvorButton;
 class HelpWidget;
 class GalvorScrollWidget;
@@ -19,7 +19,7 @@ public:
     static constexpr int DIALOG_ID = DIALOG_HELP;
     enum { PREVIOUS_ID = 1, NEXT_ID = 2 };
 
-    HelpScreen(GalvorApp* app, bool inGame);
+    HelpScreen(ScreenApp* app, bool inGame);
     ~HelpScreen() override;
 
     HelpScreen(const HelpScreen&) = delete;
@@ -35,7 +35,7 @@ public:
     void Resize(int x, int y, int w, int h) override;
     void Draw(Graphics* g) override;
 
-    GalvorApp* mApp;
+    ScreenApp* mApp;
     bool mInGame;                      // stored only
     HelpWidget* mContent;              // the scroll view's client
     GalvorScrollWidget* mScrollWidget; // child

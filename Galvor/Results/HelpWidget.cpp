@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/ResultsText.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -92,10 +92,10 @@ int PanelPitch(int page)
 
 } // namespace
 
-HelpWidget::HelpWidget(GalvorApp* app)
+HelpWidget::HelpWidget(ScreenApp* app)
     : mApp(app)
 {
-    const bool evening = app != nullptr && app->mEveningTheme;
+    const bool evening = app != nullptr && app->EveningTheme();
     for (int i = 0; i < MODE_PICTURES; ++i)
         BuildModePicture(i, evening);
 }

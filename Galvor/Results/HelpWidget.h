@@ -13,7 +13,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class ScreenApp;
 class Graphics;
 class MemoryImage;
 
@@ -23,7 +23,7 @@ public:
     static constexpr int LAST_PAGE = 13;
     static constexpr int MODE_PICTURES = 4;
 
-    explicit HelpWidget(GalvorApp* app);
+    explicit HelpWidget(ScreenApp* app);
     ~HelpWidget() override;
 
     HelpWidget(const HelpWidget&) = delete;
@@ -63,7 +63,7 @@ public:
     void Draw(Graphics* g) override;
 
     int mCurPage = -1;
-    GalvorApp* mApp;
+    ScreenApp* mApp;
     MemoryImage* mModePictures[MODE_PICTURES] = {}; // owned
 
 private:

@@ -1,12 +1,12 @@
 #include "Galvor/Results/ProgressScreen.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/CharacterInfo.h"
 #include "Galvor/Results/ResultsText.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Text/Font.h"
@@ -45,7 +45,7 @@ void Shuffle(std::vector<T>& list)
         std::swap(list[i - 1], list[static_cast<size_t>(random()) % i]);
 }
 
-void Play(GalvorApp* app, int sound)
+void Play(ScreenApp* app, int sound)
 {
     if (app != nullptr && sound > 0)
         app->PlaySample(sound);
@@ -63,7 +63,7 @@ const std::wstring& TrophyLine(CharacterInfo& info, ETrophy trophy)
 
 } // namespace
 
-ProgressScreen::ProgressScreen(GalvorApp* app, ECloseTo closeTo)
+ProgressScreen::ProgressScreen(ScreenApp* app, ECloseTo closeTo)
     : mApp(app),
       mCloseTo(closeTo)
 {
@@ -97,7 +97,7 @@ ProgressScreen::ProgressScreen(GalvorApp* app, ECloseTo closeTo)
 
     if (PlayerInfo* profile = Profile()) {
         mShownTrophy = profile->GetNextTrophyToDisplay();
-        profile->RefreshTrophyWins(mApp);
+        profile->RefreshTrophyWins();
         if (profile->mProgressPortrait < ReachedPortraits() && profile->mProgressPortrait < PORTRAIT_COUNT) {
             SetState(STATE_SEEK_PORTRAIT);
             mUpdateCount = RUN_UP;
@@ -130,7 +130,7 @@ ProgressScreen::~ProgressScreen()
 
 PlayerInfo* ProgressScreen::Profile() const
 {
-    return mApp != nullptr ? mApp->mCurProfile : nullptr;
+    return mApp != nullptr ? mApp->CurProfile() : nullptr;
 }
 
 int ProgressScreen::ReachedPortraits() const
@@ -231,7 +231,7 @@ void ProgressScreen::showNextTrophy(bool seek)
 void ProgressScreen::Update()
 {
     mRiseCurve.SetCurve(RISE);
-    if (mApp != nullptr && mApp->mStoryScreen == nullptr && mManager != nullptr && mApp->mWidgetManager != nullptr)
+    if (mApp != nullptr && mApp->CurStoryScreen() == nullptr && mManager != nullptr && mApp->mWidgetManager != nullptr)
         mApp->mWidgetManager->SetFocus(this);
     DoSingleUpdate();
 }
@@ -246,7 +246,7 @@ void ProgressScreen::DoSingleUpdate()
 
     bool helixActive = false;
     PlayerInfo* profile = Profile();
-    const bool adventureScreenUp = mApp != nullptr && mApp->mAdventureScreen != nullptr;
+    const bool adventureScreenUp = mApp != nullptr && mApp->CurAdventureScreen() != nullptr;
     switch (mState) {
     case STATE_DONE:
         if (StateTick() > 20)
@@ -273,8 +273,8 @@ void ProgressScreen::DoSingleUpdate()
             break;
         }
         const int n = profile->mProgressPortrait;
-        if (n < ReachedPortraits() && n < PORTRAIT_COUNT && mApp != nullptr && mApp->mCharacterMgr != nullptr) {
-            if (CharacterInfo* info = mApp->mCharacterMgr->GetCharacterInfo(GetCharacterForStage(n, 1)))
+        if (n < ReachedPortraits() && n < PORTRAIT_COUNT && mApp != nullptr && mApp->Characters() != nullptr) {
+            if (CharacterInfo* info = mApp->Characters()->GetCharacterInfo(GetCharacterForStage(n, 1)))
                 ShowSpeech(n, info->mTrophyWin, -1, 0, true);
         }
         profile->mProgressPortrait = n + 1;
@@ -395,10 +395,10 @@ void ProgressScreen::DoSingleUpdate()
 void ProgressScreen::getTrophyWinDialogue(ETrophy trophy, Lines& lines)
 {
     lines.clear();
-    if (mApp == nullptr || mApp->mCharacterMgr == nullptr)
+    if (mApp == nullptr || mApp->Characters() == nullptr)
         return;
     for (int character = 0; character < PORTRAIT_COUNT; ++character) {
-        CharacterInfo* info = mApp->mCharacterMgr->GetCharacterInfo(character);
+        CharacterInfo* info = mApp->Characters()->GetCharacterInfo(character);
         if (info == nullptr)
             continue;
         const std::wstring& line = TrophyLine(*info, trophy);
@@ -473,7 +473,7 @@ bool ProgressScreen::TryAddIdleSpeech()
     bool shown = false;
     bool held = false;
     PlayerInfo* profile = Profile();
-    CharacterMgr* characters = mApp != nullptr ? mApp->mCharacterMgr : nullptr;
+    CharacterMgr* characters = mApp != nullptr ? mApp->Characters() : nullptr;
     if (glowing < 0) {
         if (profile == nullptr || characters == nullptr)
             return false;
@@ -553,7 +553,7 @@ void ProgressScreen::MouseUp(int, int, int)
 
 void ProgressScreen::ButtonDepress(int id)
 {
-    if (mApp != nullptr && mApp->mAdventureScreen != nullptr)
+    if (mApp != nullptr && mApp->CurAdventureScreen() != nullptr)
         return;
     if (id != CLOSE_BUTTON_ID)
         return;

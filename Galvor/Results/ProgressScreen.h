@@ -29,7 +29,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class ScreenApp;
 class HyperlinkWidget;
 
 class ProgressScreen : public Widget, public ButtonListener {
@@ -61,7 +61,7 @@ public:
     };
     typedef std::vector<std::pair<int, std::wstring>> Lines;
 
-    ProgressScreen(GalvorApp* app, ECloseTo closeTo);
+    ProgressScreen(ScreenApp* app, ECloseTo closeTo);
     ~ProgressScreen() override;
     ProgressScreen(const ProgressScreen&) = delete;
     ProgressScreen& operator=(const ProgressScreen&) = delete;
@@ -99,7 +99,7 @@ public:
     void DrawTrophySparkles(Graphics* g);
     void UpdateTrophyGlow();
 
-    GalvorApp* mApp;
+    ScreenApp* mApp;
     HyperlinkWidget* mCloseButton = nullptr;
     bool mShake = false;
     std::vector<int> mIdlePortraitOrder;

@@ -3,11 +3,11 @@
 // trophy rising out of the floor, the sparkles on won trophies, the helix,
 // the spotlight and the speech bubbles.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/ProgressScreen.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 

@@ -1,10 +1,10 @@
 #include "Galvor/Results/RateViewController.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/GameDrawing.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Results/ResultsText.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -23,7 +23,7 @@ constexpr int RATE_BUTTON_GAP = 10;
 
 } // namespace
 
-RateViewController::RateViewController(GalvorApp* app)
+RateViewController::RateViewController(ScreenApp* app)
     : GalvorDialog(DIALOG_ID, true, L"", L"", L"", ButtonsNone),
       mApp(app),
       mBodyText(ResultsText(1019, L"ZIndlE nEEds you! Think ZIndlE is AwEsomE? 5 stAr AwEsomE?  WEll, now\u2019s your "

@@ -12,7 +12,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class ScreenApp;
 class GalvorButton;
 
 class RateViewController : public GalvorDialog {
@@ -20,7 +20,7 @@ public:
     static constexpr int DIALOG_ID = DIALOG_RATE;
     enum { RATE_NOW_ID = 0, RATE_LATER_ID = 1, NO_THANKS_ID = 2 };
 
-    explicit RateViewController(GalvorApp* app);
+    explicit RateViewController(ScreenApp* app);
     ~RateViewController() override;
 
     RateViewController(const RateViewController&) = delete;
@@ -35,7 +35,7 @@ public:
     using GalvorDialog::ButtonDepress;
     void ButtonDepress(int id) override;
 
-    GalvorApp* mApp;
+    ScreenApp* mApp;
     std::wstring mBodyText;
     TRect<int> mTextRect;
     TRect<int> mBoxRect;

@@ -1,12 +1,12 @@
 #include "Galvor/Results/TrophyRoom.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/ResultsText.h"
+#include "Galvor/Results/ScreenApp.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -28,7 +28,7 @@ constexpr int RING_STAR_COUNT = 150;
 constexpr int STAR_COLOUR_BLUE = 0x404080;
 constexpr int STAR_COLOUR_GOLD = 0x808040;
 
-void RoomPlay(GalvorApp* app, int sound)
+void RoomPlay(ScreenApp* app, int sound)
 {
     if (app != nullptr && sound > 0)
         app->PlaySample(sound);
@@ -63,7 +63,7 @@ int Spread(int tick, int k, int a, int b, bool sign)
 
 } // namespace
 
-TrophyRoom::TrophyRoom(GalvorApp* app, DESTINATION destination)
+TrophyRoom::TrophyRoom(ScreenApp* app, DESTINATION destination)
     : GalvorDialog(DIALOG_ID, true, ResultsText(481, L""), L"", ResultsText(482, L""), 0),
       mApp(app),
       mDestination(destination)
@@ -86,7 +86,7 @@ TrophyRoom::TrophyRoom(GalvorApp* app, DESTINATION destination)
     AddWidget(mLeaveButton);
 
     mBadgeCount = ComputeBadgeCount(app);
-    PlayerInfo* profile = app != nullptr ? app->mCurProfile : nullptr;
+    PlayerInfo* profile = app != nullptr ? app->CurProfile() : nullptr;
     const int stored = profile != nullptr ? profile->mBadgeCount : mBadgeCount;
     if (mBadgeCount == stored) {
         mLeaveButton->SetVisible(true);
@@ -103,7 +103,7 @@ TrophyRoom::TrophyRoom(GalvorApp* app, DESTINATION destination)
     }
     mFirstStep = true;
     mWait = 0;
-    StageMgr* stages = app != nullptr ? app->mStageMgr : nullptr;
+    StageMgr* stages = app != nullptr ? app->Stages() : nullptr;
     mAced = profile != nullptr && ((stages != nullptr && static_cast<int>(profile->mPacks[0].mAcedLevelSet.size()) >=
                                                              stages->GetNumLevelsCurGame()) ||
                                    profile->mAceAwardShown);
@@ -121,18 +121,18 @@ TrophyRoom::~TrophyRoom()
     RemoveAllWidgets(true, false);
 }
 
-int TrophyRoom::ComputeBadgeCount(GalvorApp* app)
+int TrophyRoom::ComputeBadgeCount(ScreenApp* app)
 {
-    PlayerInfo* profile = app != nullptr ? app->mCurProfile : nullptr;
+    PlayerInfo* profile = app != nullptr ? app->CurProfile() : nullptr;
     if (profile == nullptr)
         return 0;
     const PlayerInfo::PackProgress& base = profile->mPacks[0];
     int count = base.mMaxStage;
-    if (app->mTrophyMgr != nullptr &&
-        static_cast<int>(base.mTrophySet.size()) >= app->mTrophyMgr->GetNumTrophiesCurGame()) {
+    if (app->Trophies() != nullptr &&
+        static_cast<int>(base.mTrophySet.size()) >= app->Trophies()->GetNumTrophiesCurGame()) {
         ++count;
-        if (app->mStageMgr != nullptr &&
-            static_cast<int>(base.mClearedLevelSet.size()) >= app->mStageMgr->GetNumLevelsCurGame())
+        if (app->Stages() != nullptr &&
+            static_cast<int>(base.mClearedLevelSet.size()) >= app->Stages()->GetNumLevelsCurGame())
             ++count;
     }
     // A damaged file's stage cannot point past the shelf.
@@ -148,7 +148,7 @@ Image* TrophyRoom::BadgeImage(int index)
 
 bool TrophyRoom::AcedShown() const
 {
-    return mApp != nullptr && mApp->mCurProfile != nullptr && mApp->mCurProfile->mAceAwardShown;
+    return mApp != nullptr && mApp->CurProfile() != nullptr && mApp->CurProfile()->mAceAwardShown;
 }
 
 void TrophyRoom::SaveProfile()
@@ -210,8 +210,8 @@ void TrophyRoom::Update()
                 StartBadgeEffect();
             } else {
                 mAcedReveal = false;
-                mApp->mCurProfile->mAceAwardShown = true;
-                mApp->mCurProfile->mChanged = true;
+                mApp->CurProfile()->mAceAwardShown = true;
+                mApp->CurProfile()->mChanged = true;
                 SaveProfile();
                 mLeaveButton->SetVisible(true);
             }
@@ -400,7 +400,7 @@ void TrophyRoom::LeaveRoom()
     switch (mDestination) {
     case TO_MAIN_MENU: mApp->DoToMenu(); break;
     case TO_GAME:
-        if (mApp->mCurProfile != nullptr && mApp->mCurProfile->GetmNeedShowStory())
+        if (mApp->CurProfile() != nullptr && mApp->CurProfile()->GetmNeedShowStory())
             mApp->ShowStoryScreen(false, false);
         else
             mApp->ShowBoard(false, true, false, false);

@@ -15,7 +15,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class ScreenApp;
 class HyperlinkWidget;
 class Image;
 
@@ -30,7 +30,7 @@ public:
 
     enum DESTINATION { TO_ADVENTURE_SCREEN = 0, TO_MAIN_MENU = 1, TO_GAME = 2 };
 
-    TrophyRoom(GalvorApp* app, DESTINATION destination);
+    TrophyRoom(ScreenApp* app, DESTINATION destination);
     ~TrophyRoom() override;
     TrophyRoom(const TrophyRoom&) = delete;
     TrophyRoom& operator=(const TrophyRoom&) = delete;
@@ -47,10 +47,10 @@ public:
 
     // The badge count of the current profile: its base-pack stage, one for
     // every challenge won, one more for every level cleared after that.
-    static int ComputeBadgeCount(GalvorApp* app);
+    static int ComputeBadgeCount(ScreenApp* app);
     static Image* BadgeImage(int index);
 
-    GalvorApp* mApp;
+    ScreenApp* mApp;
     HyperlinkWidget* mLeaveButton = nullptr;
     int mTrophyTick = 0, mTrophyDuration = 0;
     int mBadgeTick = 0, mBadgeDuration = 0;
