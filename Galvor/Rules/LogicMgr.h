@@ -345,6 +345,11 @@ public:
     int mShotRand1 = 0;
     int mShotRand2 = 0;
     int mLastStyleFrame = -1000;
+    // Where the first banner of the shot's latest burst went and how many
+    // are stacked on it.
+    float mLastStyleX = 0.0f;
+    float mLastStyleY = 0.0f;
+    int mStyleRepeatCount = 0;
 
     // ---- flags of the turn and shot ----
     bool mHitGoalZid = false;
