@@ -256,7 +256,7 @@ void LogicMgr::UpdatePreShot()
         if (mStateFrame >= thinkDelay && !mBoard->mAIMgr->mThinking && !firing) {
             mBoard->mAIMgr->mAimDelay = autoplay ? 30 : 100;
             mBoard->mAIMgr->mStepsPerFrame = autoplay ? 25 : 1;
-            AIMgr::mSkillLevel = autoplay ? 10 : mComputerSkill[mCurPlayer];
+            mBoard->mAIMgr->mSkillLevel = autoplay ? 10 : mComputerSkill[mCurPlayer];
             mBoard->mAIMgr->BeginThinking(false, 0.0f, 0, -1);
             // After the search's own clearing.
             mBoard->mAIMgr->mHandOverFires = !autoplay;

@@ -67,7 +67,7 @@ bool LogicMgr::DoHelperShot(bool stealth)
     mAimDelta = mAimAngle;
     AIMgr* ai = mBoard->mAIMgr;
     if (ai && (stealth || (mZenFlag && !ai->mThinking))) {
-        AIMgr::mSkillLevel = 10;
+        ai->mSkillLevel = 10;
         ai->mAimDelay = 0;
         ai->mStepsPerFrame = 10000;
         if (!stealth)

@@ -2,7 +2,6 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
@@ -37,7 +36,6 @@ void ResetGameState()
     Tando::ZidInfo::mFullSized = false;
     Tando::Gun::mTryFindCollisionZid = nullptr;
     Tando::GalvorApp::mGameLevelPack = 0;
-    Tando::AIMgr::mSkillLevel = 0;
     Tando::gCommonMTRand.SRand(4357);
 }
 
