@@ -14,6 +14,7 @@
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/PlayMemory.h"
@@ -45,7 +46,7 @@ class SlotMachineDialog;
 class SoundMgr;
 class TrophyInfo;
 
-class Board : public Widget, public ButtonListener {
+class Board : public Widget, public ButtonListener, public FieldHost {
 public:
     // The aiming dial's touch state at the screen's right edge.
     class DialObj {
@@ -100,6 +101,12 @@ public:
     void AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where);
     // Nothing happens for an object that is not on the board.
     void RemoveObj(PhysObj* obj);
+    // A hat follower is added and removed as any object; a polygon's sound
+    // does not repeat within 30 steps, and 2 to 4 bubbles scatter about its
+    // point, each starting a little late.
+    void AddHatFollower(Ball* follower) override;
+    void RemoveHatFollower(Ball* follower) override;
+    void AddPolyBubbles(int soundId, int x, int y) override;
     std::list<SmartPtr<PhysObj>>::iterator FindObj(PhysObj* obj, bool next);
     // Removes every game ball but round zids.
     void KillAllBalls();

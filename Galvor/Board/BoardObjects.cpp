@@ -41,6 +41,7 @@ void Board::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator where)
 {
     SmartPtr<PhysObj> keep(obj);
     mObjects.insert(where, keep);
+    obj->mField = this;
     mCollisionMgr->AddObj(obj);
     if (IsGameBall(obj)) {
         Ball* ball = static_cast<Ball*>(obj);
@@ -123,7 +124,7 @@ void Board::Reload()
     Ball* ball = new Ball(false);
     SmartPtr<Ball> keep(ball);
     if (mLogicMgr && mLogicMgr->mMagicHat)
-        ball->SetHat(true, true);
+        ball->SetHat(true, true, this);
     mGun->Reload(ball);
 }
 
@@ -234,7 +235,7 @@ bool Board::CheckForFever(Ball* ball)
     probe->mVelY = ball->mVelY;
     probe->mLive = false;
     mCollisionMgr->mIgnorePegs = ball->mFireball;
-    PhysObj::mNotifyCollisionFunc = nullptr;
+    mCollisionMgr->mListener = nullptr;
     bool hit = false;
     try {
         mCollisionMgr->BeginUpdateOneBall(probe.get());
@@ -279,8 +280,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
                 mGun->Update();
             }
             mCollisionMgr->Update(true);
-            PhysObj::mNotifyCollisionFunc = nullptr;
-            PhysObj::mNotifyCollisionData = nullptr;
 
             LogicMgr* l = mLogicMgr;
             const int power = l->mCharacterPower[l->mCurPlayer];

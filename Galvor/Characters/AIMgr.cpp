@@ -413,8 +413,6 @@ void AIMgr::UpdateOneFrame()
     for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it)
         (*it)->Update();
     mCollisionMgr->Update(true);
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    PhysObj::mNotifyCollisionData = nullptr;
     for (SmartPtr<Ball>& b : mBalls) {
         AIBall* ball = static_cast<AIBall*>(b.get());
         if (ball->mFinish == 0) {

@@ -55,8 +55,6 @@ bool StepDown(float& v)
 
 } // namespace
 
-PhysObj* Gun::mTryFindCollisionZid = nullptr;
-
 float CalcAngleDiff(float from, float to)
 {
     // Saved games and replays may carry any float; a non-finite angle has no

@@ -4,8 +4,6 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
-#include "Galvor/Objects/Gun.h"
-#include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -25,16 +23,9 @@ void ResetGameState()
     Tando::PhysObj::mSyncType = 0;
     Tando::PhysObj::mFastLoad = false;
     Tando::PhysObj::mCurSortId = 0;
-    Tando::PhysObj::mNotifyCollisionFunc = nullptr;
-    Tando::PhysObj::mNotifyCollisionData = nullptr;
-    Tando::PhysObj::mLevelEditing = false;
     Tando::PhysObj::mOutlineMode = 0;
-    Tando::PhysObj::mEditDragPointMod = 0;
-    Tando::Ball::mDefRadius = 6.0f;
-    Tando::Line::mAllowKissCollision = false;
     Tando::ZidInfo::mColorblind = false;
     Tando::ZidInfo::mFullSized = false;
-    Tando::Gun::mTryFindCollisionZid = nullptr;
     Tando::GalvorApp::mGameLevelPack = 0;
     Tando::gCommonMTRand.SRand(4357);
 }
