@@ -176,6 +176,7 @@ void Board::HandGunPlay()
     play.mLightningBall = IsLightningBallActive();
     play.mCollisionMgr = mCollisionMgr;
     play.mFieldHeight = mBoardRect.mHeight;
+    play.mSlowMo = mSlowMo;
     mGun->SetPlay(play);
 }
 
@@ -263,8 +264,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
 {
     bool stoppedEarly = false;
     if (!mSlowMoSkip) {
-        if (mSlowMo)
-            PhysObj::mSlowMoPending = true;
         for (auto it = mObjects.begin(); it != mObjects.end();) {
             // An update may take its own object out of play.
             SmartPtr<PhysObj> obj = *it;
@@ -272,7 +271,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
             obj->Update();
         }
         if (moreStepsFollow && mLogicMgr->mState != LOGICSTATE_SHOT) {
-            PhysObj::mSlowMoPending = false;
             stoppedEarly = true;
         } else {
             if (mGun) {
@@ -312,7 +310,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
                         l->DoFeverSlow();
                 }
             }
-            PhysObj::mSlowMoPending = false;
         }
     }
     if (mSlowMo && !stoppedEarly) {

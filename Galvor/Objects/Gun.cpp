@@ -262,7 +262,7 @@ void Gun::Update()
         mBall->SetVelocity(ox + c * 10.0f * w, oy - s * 10.0f * w);
     }
     mAngularVel = w;
-    if (!PhysObj::mSlowMoPending)
+    if (!mPlay.mSlowMo)
         UpdateCommon();
     if (mAngle != mTargetAngle) {
         float t = mTargetAngle;

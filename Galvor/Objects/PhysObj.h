@@ -162,7 +162,6 @@ public:
 
     static float mGravity;
     static const float mDefaultGravity;
-    static bool mSlowMoPending;
     static int32_t mSyncType;
     static bool mFastLoad;
     static int32_t mCurSortId;

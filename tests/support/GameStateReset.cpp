@@ -19,7 +19,6 @@ namespace TandoTest {
 void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
-    Tando::PhysObj::mSlowMoPending = false;
     Tando::PhysObj::mSyncType = 0;
     Tando::PhysObj::mFastLoad = false;
     Tando::PhysObj::mCurSortId = 0;
