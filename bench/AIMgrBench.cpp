@@ -80,7 +80,7 @@ int RunSearch(Board& board, int* frames, long* contacts = nullptr)
 {
     AIMgr& ai = *board.mAIMgr;
     gCommonMTRand.SRand(99);
-    AIMgr::mSkillLevel = 10;
+    ai.mSkillLevel = 10;
     ai.mAimDelay = 0;
     ai.mStepsPerFrame = 100000;
     ai.BeginThinking(false, 0.0f, 0, -1);

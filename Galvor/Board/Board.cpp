@@ -39,34 +39,30 @@ const int PAUSE_FADE_MAX = 10;
 const int KEY_UP_ARROW = 38;
 const int KEY_DOWN_ARROW = 40;
 
-// Hat followers are made by a ball; the board adds and removes them.
-void AddHatFollower(void* board, Ball* follower)
+} // namespace
+
+void Board::AddHatFollower(Ball* follower)
 {
-    static_cast<Board*>(board)->AddObj(follower);
+    AddObj(follower);
 }
 
-void RemoveHatFollower(void* board, Ball* follower)
+void Board::RemoveHatFollower(Ball* follower)
 {
-    static_cast<Board*>(board)->RemoveObj(follower);
+    RemoveObj(follower);
 }
 
-// A polygon's bubbles: its sound, kept from repeating within 30 steps, and
-// 2 to 4 bubbles scattered about the point, each starting a little late.
-void AddPolyBubbles(void* board, int soundId, int x, int y)
+void Board::AddPolyBubbles(int soundId, int x, int y)
 {
-    Board* b = static_cast<Board*>(board);
     if (soundId >= 0)
-        b->mSoundMgr->AddSound(soundId, 30);
+        mSoundMgr->AddSound(soundId, 30);
     const int n = Rand() % 3 + 2;
     for (int i = 0; i < n; ++i) {
         const int bx = x + Rand() % 21 - 10;
         const int by = y + Rand() % 21 - 10;
-        Effect* bubble = b->mEffectMgr->AddBubble(static_cast<float>(bx), static_cast<float>(by));
+        Effect* bubble = mEffectMgr->AddBubble(static_cast<float>(bx), static_cast<float>(by));
         bubble->mTick = (-Rand()) % 20;
     }
 }
-
-} // namespace
 
 const TPoint<int> Board::NO_TOUCH_MOUSE_POS(-1, -1);
 
@@ -169,26 +165,12 @@ Board::Board(GalvorApp* app)
         throw;
     }
     Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
-    Ball::mHatFollowerAdd = AddHatFollower;
-    Ball::mHatFollowerRemove = RemoveHatFollower;
-    Ball::mHatFollowerBoard = this;
-    Poly::mBubbleFunc = AddPolyBubbles;
-    Poly::mBubbleBoard = this;
     Clear(true);
     HandGunPlay();
 }
 
 Board::~Board()
 {
-    if (Ball::mHatFollowerBoard == this) {
-        Ball::mHatFollowerAdd = nullptr;
-        Ball::mHatFollowerRemove = nullptr;
-        Ball::mHatFollowerBoard = nullptr;
-    }
-    if (Poly::mBubbleBoard == this) {
-        Poly::mBubbleFunc = nullptr;
-        Poly::mBubbleBoard = nullptr;
-    }
     CheckIncTip();
     // A board that left the screen goes after the one that replaced it was
     // made, and that one draws with the same game pictures.

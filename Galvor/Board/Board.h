@@ -97,6 +97,12 @@ public:
 
     // ---- objects and balls ----
     void Reload() override;
+    // A hat follower is added and removed as any object; a polygon's sound
+    // does not repeat within 30 steps, and 2 to 4 bubbles scatter about its
+    // point, each starting a little late.
+    void AddHatFollower(Ball* follower) override;
+    void RemoveHatFollower(Ball* follower) override;
+    void AddPolyBubbles(int soundId, int x, int y) override;
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.

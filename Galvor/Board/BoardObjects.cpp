@@ -34,7 +34,7 @@ void Board::Reload()
     Ball* ball = new Ball(false);
     SmartPtr<Ball> keep(ball);
     if (mLogicMgr && mLogicMgr->mMagicHat)
-        ball->SetHat(true, true);
+        ball->SetHat(true, true, this);
     mGun->Reload(ball);
 }
 
@@ -57,6 +57,7 @@ void Board::HandGunPlay()
     play.mLightningBall = IsLightningBallActive();
     play.mCollisionMgr = mCollisionMgr;
     play.mFieldHeight = mBoardRect.mHeight;
+    play.mSlowMo = mSlowMo;
     mGun->SetPlay(play);
 }
 
@@ -116,7 +117,7 @@ bool Board::CheckForFever(Ball* ball)
     probe->mVelY = ball->mVelY;
     probe->mLive = false;
     mCollisionMgr->mIgnorePegs = ball->mFireball;
-    PhysObj::mNotifyCollisionFunc = nullptr;
+    mCollisionMgr->mListener = nullptr;
     bool hit = false;
     try {
         mCollisionMgr->BeginUpdateOneBall(probe.get());
@@ -144,8 +145,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
 {
     bool stoppedEarly = false;
     if (!mSlowMoSkip) {
-        if (mSlowMo)
-            PhysObj::mSlowMoPending = true;
         for (auto it = mObjects.begin(); it != mObjects.end();) {
             // An update may take its own object out of play.
             SmartPtr<PhysObj> obj = *it;
@@ -153,7 +152,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
             obj->Update();
         }
         if (moreStepsFollow && mLogicMgr->mState != LOGICSTATE_SHOT) {
-            PhysObj::mSlowMoPending = false;
             stoppedEarly = true;
         } else {
             if (mGun) {
@@ -161,8 +159,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
                 mGun->Update();
             }
             mCollisionMgr->Update(true);
-            PhysObj::mNotifyCollisionFunc = nullptr;
-            PhysObj::mNotifyCollisionData = nullptr;
 
             LogicMgr* l = mLogicMgr;
             const int power = l->mCharacterPower[l->mCurPlayer];
@@ -195,7 +191,6 @@ void Board::UpdateObjects(bool moreStepsFollow)
                         l->DoFeverSlow();
                 }
             }
-            PhysObj::mSlowMoPending = false;
         }
     }
     if (mSlowMo && !stoppedEarly) {

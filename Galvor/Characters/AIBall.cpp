@@ -22,11 +22,6 @@
 
 namespace Tando {
 
-int AIBall::mThinkCount = 0;
-AIMgr* AIBall::mAIMgr = nullptr;
-PowerupType AIBall::mPowerup = POWERUP_NONE;
-bool AIBall::mHadPowerup = false;
-
 namespace {
 
 const int STREAM_VERSION = 86;
@@ -71,8 +66,9 @@ int PowerValue(PowerupType power, bool& multiplied, bool& bucketChanged, const L
 
 } // namespace
 
-AIBall::AIBall()
-    : Ball(false)
+AIBall::AIBall(AIMgr* search)
+    : Ball(false),
+      mAIMgr(search)
 {
     // Simulated balls make no sound and meet no other ball.
     mLive = false;
@@ -136,11 +132,11 @@ void AIBall::Update()
 {
     if (mFinish != 0)
         return;
-    if (mBombFrame >= 0 && mThinkCount % 20 == 0)
+    if (mBombFrame >= 0 && mAIMgr->mThinkCount % 20 == 0)
         DoTimeBomb();
     mBallStopCount = 0;
     Ball::Update();
-    if (mThinkCount > 500 && mBombFrame < 0)
+    if (mAIMgr->mThinkCount > 500 && mBombFrame < 0)
         mFinish = 1;
     if (!mIsChild) {
         for (SmartPtr<PhysObj>& own : mOwnObjects)
@@ -173,7 +169,7 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
     ZidInfo* zid = obj->mZidInfo.get();
     if (!zid)
         return true;
-    const bool multi = zid->mZidType == ZIDTYPE_POWERUP && mPowerup == POWERUP_MULTIBALL;
+    const bool multi = zid->mZidType == ZIDTYPE_POWERUP && mAIMgr->mPowerup == POWERUP_MULTIBALL;
     if (!multi && !zid->mCrumble && !mFireball)
         return true;
     auto it = mHitPegs.find(zid);
@@ -182,7 +178,7 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
     if (multi || mFireball)
         return false;
     if (zid->mCrumble)
-        return it->second < 0 || mThinkCount <= it->second + CRUMBLE_FRAMES;
+        return it->second < 0 || mAIMgr->mThinkCount <= it->second + CRUMBLE_FRAMES;
     return true;
 }
 
@@ -190,8 +186,8 @@ void AIBall::NotifyCollision(PhysObj* obj)
 {
     AIMgr* mgr = mAIMgr;
     LogicMgr& logic = *mgr->mBoard->mLogicMgr;
-    const int frame = mThinkCount;
-    const int skill = AIMgr::mSkillLevel;
+    const int frame = mgr->mThinkCount;
+    const int skill = mgr->mSkillLevel;
     const bool computer = logic.IsComputerTurn();
 
     if (mNumContacts < 2) {
@@ -284,7 +280,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
     case ZIDTYPE_POWERUP:
         if (computer) {
             bool changesBucket = false;
-            value = PowerValue(mPowerup, multiplied, changesBucket, logic);
+            value = PowerValue(mAIMgr->mPowerup, multiplied, changesBucket, logic);
             if (changesBucket)
                 mBucketChanged = true;
         } else {
@@ -312,7 +308,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
     const int v = Saturate(value);
 
     if (type == ZIDTYPE_POWERUP) {
-        switch (mPowerup) {
+        switch (mAIMgr->mPowerup) {
         case POWERUP_MULTIBALL: DoMultiball(obj); break;
         case POWERUP_SPACEBLAST: DoExploder(obj); break;
         case POWERUP_FLOWERPOWER: DoFeverTron(obj); break;
@@ -354,7 +350,7 @@ void AIBall::DoMultiball(PhysObj* zid)
         h = 1.0f;
     else
         h = mgr->mBoard->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
-    SmartPtr<AIBall> child(new AIBall());
+    SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
     child->SetVelocity(0.5f * h, -3.0f);
@@ -437,7 +433,7 @@ void AIBall::DoTimeBomb()
     const int result = Saturate(score);
     if ((mGoalHits > 0 || goalInBlast) && result >= mBombScore) {
         mBombScore = result;
-        mBombFrame = mThinkCount;
+        mBombFrame = mAIMgr->mThinkCount;
         mBombGoalsLeft = goals;
     }
 }

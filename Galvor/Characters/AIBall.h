@@ -21,7 +21,7 @@ class ZidInfo;
 // imitates the power the current player's character would trigger.
 class AIBall : public Ball {
 public:
-    AIBall();
+    explicit AIBall(AIMgr* search);
     ~AIBall() override;
 
     void Update() override;
@@ -70,12 +70,8 @@ public:
     AIBall* mPartner = nullptr; // not owned
     bool mIsChild = false;
 
-    // The running search's frame and searcher, and the current player's
-    // power with whether turns of it were left at the search start.
-    static int mThinkCount;
-    static AIMgr* mAIMgr;
-    static PowerupType mPowerup;
-    static bool mHadPowerup;
+    // The search that fired this ball; not owned.
+    AIMgr* mAIMgr;
 
 private:
     // The search's copy of a peg of the rules' list, as this ball meets it;

@@ -34,8 +34,6 @@
 
 namespace Tando {
 
-int AIMgr::mSkillLevel = 0;
-
 namespace {
 
 const int AIMGR_STREAM_VERSION = 86;
@@ -151,8 +149,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     int power = logic->mCharacterPower[cur];
     if (power < 0 || power >= NUM_POWERUPS)
         power = POWERUP_NONE;
-    AIBall::mPowerup = static_cast<PowerupType>(power);
-    AIBall::mHadPowerup = logic->mPowerTurns[power][cur] > 0;
+    mPowerup = static_cast<PowerupType>(power);
     mHasGuide = logic->HasPowerTurns(POWERUP_GUIDE);
     mHasFireball = logic->HasPowerTurns(POWERUP_FIREBALL);
     mHasElectrobolt = logic->HasPowerTurns(POWERUP_CHAINLIGHTNING);
@@ -194,7 +191,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
 
     if (timeBomb)
         mThinkBudget = 1000;
-    else if (AIBall::mPowerup == POWERUP_TIMEBOMB) {
+    else if (mPowerup == POWERUP_TIMEBOMB) {
         for (const SmartPtr<PhysObj>& peg : logic->mOtherPegsLeft) {
             if (peg->mZidInfo && peg->mZidInfo->mZidType == ZIDTYPE_POWERUP) {
                 mThinkBudget = 1000;
@@ -375,7 +372,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         float x = startX;
         float y = startY;
         RotateStable(x, y, gx, gy, a);
-        SmartPtr<AIBall> ball(new AIBall());
+        SmartPtr<AIBall> ball(new AIBall(this));
         if (static_cast<int>(i) == centreIndex)
             mCentreBall = ball;
         ball->mAngle = a;
@@ -409,16 +406,13 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
 void AIMgr::UpdateOneFrame()
 {
     mFrame += 1;
-    AIBall::mThinkCount = mFrame;
-    AIBall::mAIMgr = this;
+    mThinkCount = mFrame;
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(1);
     // Index walk: nothing is added in this pass, but keep it safe if so.
     for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it)
         (*it)->Update();
     mCollisionMgr->Update(true);
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    PhysObj::mNotifyCollisionData = nullptr;
     for (SmartPtr<Ball>& b : mBalls) {
         AIBall* ball = static_cast<AIBall*>(b.get());
         if (ball->mFinish == 0) {

@@ -112,7 +112,12 @@ public:
     std::list<SmartPtr<PhysObj>> mPerBallOriginals;
     std::vector<CollisionInfo> mFrameCollisions;
 
-    static int mSkillLevel;
+    // The searching player's skill, set before each search.
+    int mSkillLevel = 0;
+    // The current player's power at the search's start.
+    PowerupType mPowerup = POWERUP_NONE;
+    // The search's frame as its balls see it.
+    int mThinkCount = 0;
 
 private:
     void Choose();

@@ -116,7 +116,7 @@ void AIMgr::Choose()
             direct = early = true;
             ball->mGoalHits = 1;
         }
-        if (AIBall::mPowerup == POWERUP_SHOTEXTENDER && powerEarly) {
+        if (mPowerup == POWERUP_SHOTEXTENDER && powerEarly) {
             direct = early = true;
             ball->mGoalHits = 1;
         }

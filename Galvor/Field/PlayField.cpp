@@ -31,6 +31,7 @@ void PlayField::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator wher
 {
     SmartPtr<PhysObj> keep(obj);
     mObjects.insert(where, keep);
+    obj->mField = this;
     mCollisionMgr->AddObj(obj);
     if (IsGameBall(obj)) {
         Ball* ball = static_cast<Ball*>(obj);

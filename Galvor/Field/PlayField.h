@@ -16,6 +16,7 @@
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/FieldSearch.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/PlayMemory.h"
@@ -37,7 +38,7 @@ class LogicMgr;
 class SoundMgr;
 class TrophyInfo;
 
-class PlayField : public Widget {
+class PlayField : public Widget, public FieldHost {
 public:
     // The layers of the field's objects, back to front.
     enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/ObjectLinks.h"
@@ -10,11 +11,6 @@
 #include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
-
-Ball::HatFollowerFunc Ball::mHatFollowerAdd = nullptr;
-Ball::HatFollowerFunc Ball::mHatFollowerRemove = nullptr;
-void* Ball::mHatFollowerBoard = nullptr;
-float Ball::mDefRadius = 6.0f;
 
 namespace {
 
@@ -322,7 +318,7 @@ bool Ball::IsCollidableWith(PhysObj* other)
 
 void Ball::DrawShadow(Graphics*) {}
 
-void Ball::SetHat(bool on, bool makeFollower)
+void Ball::SetHat(bool on, bool makeFollower, FieldHost* field)
 {
     mWearsHat = on;
     if (makeFollower && on && !mHatBall) {
@@ -333,8 +329,8 @@ void Ball::SetHat(bool on, bool makeFollower)
         follower->mFireball = true;
         follower->mCollidable = false;
         follower->mRadius = 20.0f;
-        if (mHatFollowerAdd && mHatFollowerBoard)
-            mHatFollowerAdd(mHatFollowerBoard, follower);
+        if (field)
+            field->AddHatFollower(follower);
     }
     if (on) {
         mHatX = mX > 325.0f ? mX - 200.0f : mX + 200.0f;
@@ -342,8 +338,8 @@ void Ball::SetHat(bool on, bool makeFollower)
     } else if (mHatBall) {
         // Held while the board lets it go.
         SmartPtr<Ball> follower = mHatBall;
-        if (mHatFollowerRemove && mHatFollowerBoard)
-            mHatFollowerRemove(mHatFollowerBoard, follower.get());
+        if (field)
+            field->RemoveHatFollower(follower.get());
         mHatBall = nullptr;
     }
 }

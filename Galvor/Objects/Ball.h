@@ -10,6 +10,7 @@
 
 namespace Tando {
 
+class CollisionListener;
 class DataSync;
 class Graphics;
 class LightningSparkEffect;
@@ -20,14 +21,7 @@ class SoundInstance;
 // launcher) stays put and is met as an immovable peg.
 class Ball : public PhysObj {
 public:
-    static float mDefRadius;
-
-    // The running board's way to take a hat follower into play and out of
-    // it; null while no board runs. The board installs them.
-    typedef void (*HatFollowerFunc)(void* board, Ball* follower);
-    static HatFollowerFunc mHatFollowerAdd;
-    static HatFollowerFunc mHatFollowerRemove;
-    static void* mHatFollowerBoard;
+    static constexpr float mDefRadius = 6.0f;
 
     int32_t mBallStopCount;
     int32_t mBallKey;
@@ -51,6 +45,9 @@ public:
     bool mHitFreeBallCover;
     bool mHasWrapped;
     int32_t mUpdatesSinceRoll;
+    // Whether a zero-speed touch along a vertical wall may still count in
+    // this ball's update: one kiss an update.
+    bool mKissAllowed = true;
     int32_t mSpareRollCount;
     int32_t mHoleOutDelay;
     int32_t mRollHitTimer;
@@ -109,20 +106,23 @@ public:
     void DoNonCollideUpdate();
 
     void SetHoleOut(PhysObj* exit, int delay);
-    void SetHat(bool on, bool makeFollower);
+    // A follower made or let go is taken into the field or out of it (none:
+    // only the ball changes).
+    void SetHat(bool on, bool makeFollower, FieldHost* field);
     void SetFireball(bool on);
     void SetElectrified(bool on, int soundDelay);
     // The hat behind a ball that wears it.
     void DrawHat(Graphics* g);
 
-    // Narrow phase: one update of the moving ball against nearby shapes.
-    bool DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit);
-    bool CheckBallCollision(Ball* other);
-    void DoBallCollision(Ball* other);
+    // Narrow phase: one update of the moving ball against nearby shapes. The
+    // listener (may be null) is told of each contact.
+    bool DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit, CollisionListener* listener);
+    bool CheckBallCollision(Ball* other, CollisionListener* listener);
+    void DoBallCollision(Ball* other, CollisionListener* listener);
     void DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& normal, TandoVector2& hitPos,
-                         TandoVector2& hitVel, TandoVector2& spinVel);
-    void DoBallZidCollision(Ball* zid);
-    void DoBallBallCollision(Ball* other);
+                         TandoVector2& hitVel, TandoVector2& spinVel, CollisionListener* listener);
+    void DoBallZidCollision(Ball* zid, CollisionListener* listener);
+    void DoBallBallCollision(Ball* other, CollisionListener* listener);
     // Swept test of a moving circle against this round zid.
     bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& t, TandoVector2& hitPos);
     // Look-ahead of a probe ball against one polygon or round zid.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Poly.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -21,15 +22,15 @@ const float ZID_BOUNCE = 0.9f;
 const float ZID_ROLL = 1.0f;
 const float BALL_BALL_BOUNCE = 0.95f;
 
-void NotifyHook(Ball* ball, PhysObj* other)
+void NotifyHook(Ball* ball, PhysObj* other, CollisionListener* listener)
 {
-    if (PhysObj::mNotifyCollisionFunc)
-        PhysObj::mNotifyCollisionFunc(ball, other);
+    if (listener)
+        listener->BallCollided(ball, other);
 }
 
 } // namespace
 
-bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit)
+bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit, CollisionListener* listener)
 {
     if (mStationary)
         return false;
@@ -38,7 +39,7 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
     mMoved = true;
     float remaining = 1.0f;
     float t = 1.0f;
-    Line::mAllowKissCollision = true;
+    mKissAllowed = true;
     bool result = false;
     for (int i = 0; i < MAX_SUB_STEPS; ++i) {
         TandoVector2 pos(mX, mY);
@@ -48,13 +49,15 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
         for (PhysObj* shape : shapes) {
             switch (shape->mType) {
             case 4:
-                if (static_cast<Line*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, true)) {
+                if (static_cast<Line*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, true,
+                                                              mKissAllowed)) {
                     hit = shape;
                     spinVel = TandoVector2(0.0f, 0.0f);
                 }
                 break;
             case 5:
-                if (static_cast<Poly*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, spinVel))
+                if (static_cast<Poly*>(shape)->CheckCollision(pos, vel, mRadius, t, hitPos, normal, hitVel, spinVel,
+                                                              mKissAllowed))
                     hit = shape;
                 break;
             case 3:
@@ -72,7 +75,7 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
         if (mFireball && hit->mZidInfo) {
             // Burn through the zid. The bound stays at the pass-through time,
             // so only earlier impacts are found before moving on.
-            NotifyHook(this, hit);
+            NotifyHook(this, hit, listener);
             shapes.erase(std::find(shapes.begin(), shapes.end(), hit));
             continue;
         }
@@ -83,9 +86,9 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
             *firstHit = hitPos;
         if (hit->mType == 3) {
             SetPos(hitPos.x, hitPos.y);
-            DoBallZidCollision(static_cast<Ball*>(hit));
+            DoBallZidCollision(static_cast<Ball*>(hit), listener);
         } else
-            DoLineCollision(vel, hit, normal, hitPos, hitVel, spinVel);
+            DoLineCollision(vel, hit, normal, hitPos, hitVel, spinVel, listener);
         mDrawX = mX;
         mDrawY = mY;
         remaining = remaining - t;
@@ -95,7 +98,7 @@ bool Ball::DoCollideUpdate(std::vector<PhysObj*>& shapes, TandoVector2* firstHit
 }
 
 void Ball::DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& normal, TandoVector2& hitPos,
-                           TandoVector2& hitVel, TandoVector2& spinVel)
+                           TandoVector2& hitVel, TandoVector2& spinVel, CollisionListener* listener)
 {
     const TandoVector2 n = normal;
     mLastNormal = n;
@@ -138,10 +141,10 @@ void Ball::DoLineCollision(TandoVector2& vel, PhysObj* shape, TandoVector2& norm
     }
     if (shape->mBallStopReset)
         mBallStopCount = 0;
-    NotifyHook(this, shape);
+    NotifyHook(this, shape, listener);
 }
 
-void Ball::DoBallZidCollision(Ball* zid)
+void Ball::DoBallZidCollision(Ball* zid, CollisionListener* listener)
 {
     float d2 = distsqr(mX, mY, zid->mX, zid->mY);
     TandoVector2 n = TandoVector2(zid->mX - mX, zid->mY - mY).Normalize();
@@ -169,10 +172,10 @@ void Ball::DoBallZidCollision(Ball* zid)
         if (zid->mBallStopReset)
             mBallStopCount = 0;
     }
-    NotifyHook(this, zid);
+    NotifyHook(this, zid, listener);
 }
 
-void Ball::DoBallBallCollision(Ball* other)
+void Ball::DoBallBallCollision(Ball* other, CollisionListener* listener)
 {
     TandoVector2 n = TandoVector2(other->mX - mX, other->mY - mY).Normalize();
     TandoVector2 velA(mVelX, mVelY);
@@ -192,27 +195,27 @@ void Ball::DoBallBallCollision(Ball* other)
         other->Translate(half.x, half.y);
         Translate(-half.x, -half.y);
     }
-    NotifyHook(this, other);
+    NotifyHook(this, other, listener);
 }
 
-bool Ball::CheckBallCollision(Ball* other)
+bool Ball::CheckBallCollision(Ball* other, CollisionListener* listener)
 {
     float reach = mRadius + other->mRadius - 0.01f;
     if (distsqr(mX, mY, other->mX, other->mY) <= reach * reach) {
-        DoBallCollision(other);
+        DoBallCollision(other, listener);
         return true;
     }
     return false;
 }
 
-void Ball::DoBallCollision(Ball* other)
+void Ball::DoBallCollision(Ball* other, CollisionListener* listener)
 {
     if (mStationary && !other->mStationary)
-        other->DoBallZidCollision(this);
+        other->DoBallZidCollision(this, listener);
     else if (!mStationary && other->mStationary)
-        DoBallZidCollision(other);
+        DoBallZidCollision(other, listener);
     else if (!mStationary && !other->mStationary)
-        DoBallBallCollision(other);
+        DoBallBallCollision(other, listener);
 }
 
 bool Ball::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& t,
@@ -251,8 +254,8 @@ bool Ball::CheckCollision(PhysObj* shape, float tMax, float margin)
     TandoVector2 vel(mVelX, mVelY);
     TandoVector2 hitPos, normal, hitVel, spinVel;
     if (shape->mType == 5)
-        return static_cast<Poly*>(shape)->CheckCollision(pos, vel, mRadius + margin, t, hitPos, normal, hitVel,
-                                                         spinVel);
+        return static_cast<Poly*>(shape)->CheckCollision(pos, vel, mRadius + margin, t, hitPos, normal, hitVel, spinVel,
+                                                         mKissAllowed);
     if (shape->mType == 3)
         return static_cast<Ball*>(shape)->CheckCollision(pos, vel, mRadius + margin, t, hitPos);
     return false;

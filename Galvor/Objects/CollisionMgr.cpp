@@ -446,27 +446,23 @@ void CollisionMgr::SortEndPoints(EndPointList& axis)
 void CollisionMgr::FinishWalkBall()
 {
     if (mWalkBall)
-        mWalkBall->DoCollideUpdate(mCandidates, nullptr);
+        mWalkBall->DoCollideUpdate(mCandidates, nullptr, mListener);
     mCandidates.clear();
 }
 
-void CollisionMgr::NotifyCollision(Ball* a, PhysObj* b)
+void CollisionMgr::BallCollided(Ball* a, PhysObj* b)
 {
-    CollisionMgr* mgr = static_cast<CollisionMgr*>(PhysObj::mNotifyCollisionData);
-    if (!mgr)
-        return;
     if (a->mType == 2)
-        mgr->mCollisions.push_back(CollisionInfo(a, b));
+        mCollisions.push_back(CollisionInfo(a, b));
     else if (b->mType == 2)
-        mgr->mCollisions.push_back(CollisionInfo(static_cast<Ball*>(b), static_cast<PhysObj*>(a)));
+        mCollisions.push_back(CollisionInfo(static_cast<Ball*>(b), static_cast<PhysObj*>(a)));
 }
 
 void CollisionMgr::Update(bool record)
 {
     mCandidates.clear();
     if (record) {
-        PhysObj::mNotifyCollisionFunc = &CollisionMgr::NotifyCollision;
-        PhysObj::mNotifyCollisionData = this;
+        mListener = this;
         mCollisions.clear();
     }
     SortEndPoints(mEndPointsX);
@@ -484,8 +480,8 @@ void CollisionMgr::Update(bool record)
         mPairIterMoved = false;
         if (ball->IsCollidableWith(other)) {
             switch (other->mType) {
-            case 1: static_cast<Hole*>(other)->CheckCollision(ball); break;
-            case 2: ball->CheckBallCollision(static_cast<Ball*>(other)); break;
+            case 1: static_cast<Hole*>(other)->CheckCollision(ball, mListener); break;
+            case 2: ball->CheckBallCollision(static_cast<Ball*>(other), mListener); break;
             case 3:
             case 4:
             case 5: mCandidates.push_back(other); break;
@@ -499,7 +495,7 @@ void CollisionMgr::Update(bool record)
     }
     FinishWalkBall();
     mWalkBall = nullptr;
-    PhysObj::mNotifyCollisionFunc = nullptr;
+    mListener = nullptr;
 }
 
 void CollisionMgr::BeginUpdateOneBall(Ball* ball)
@@ -535,7 +531,7 @@ bool CollisionMgr::UpdateOneBall(Ball* ball, TandoVector2* hitOut)
         case 1: {
             Hole* hole = static_cast<Hole*>(obj);
             PhysObj* exit = hole->mExit.get();
-            if (!exit || !hole->CheckCollision(ball))
+            if (!exit || !hole->CheckCollision(ball, mListener))
                 break;
             mTeleported = true;
             ball->SetHoleOut(exit, 0);
@@ -556,7 +552,7 @@ bool CollisionMgr::UpdateOneBall(Ball* ball, TandoVector2* hitOut)
     }
     for (const CollisionPair& pair : mOneBallPairs)
         mCandidates.push_back(pair.mOther);
-    if (!mCandidates.empty() && ball->DoCollideUpdate(mCandidates, hitOut))
+    if (!mCandidates.empty() && ball->DoCollideUpdate(mCandidates, hitOut, mListener))
         result = true;
     if (!ball->mMoved)
         ball->DoNonCollideUpdate();

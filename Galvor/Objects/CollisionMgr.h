@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Galvor/Objects/CollisionInfo.h"
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/CollisionPair.h"
 #include "Galvor/Objects/NodePoolAllocator.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
@@ -31,7 +32,7 @@ class PhysObj;
 //
 // Objects are held by raw pointer: their owner keeps them alive and removes
 // them here before they die.
-class CollisionMgr {
+class CollisionMgr : public CollisionListener {
 public:
     class EndPoint {
     public:
@@ -111,6 +112,10 @@ public:
     std::vector<PhysObj*> mCache;
     bool mIgnorePegs;
     PairSet mOneBallPairs;
+    // Told of the contacts of the pass that runs; a recorded update sets
+    // this manager for its walk and clears it at the end, a one-ball probe
+    // runs with what its caller set.
+    CollisionListener* mListener = nullptr;
 
     CollisionMgr();
     ~CollisionMgr();
@@ -127,7 +132,8 @@ public:
     // added again: game balls and objects on movers.
     static bool IsMovingObj(const PhysObj* obj);
     void Update(bool record);
-    static void NotifyCollision(Ball* a, PhysObj* b);
+    // Records the contact in mCollisions.
+    void BallCollided(Ball* a, PhysObj* b) override;
 
     void BeginUpdateOneBall(Ball* ball);
     bool UpdateOneBall(Ball* ball, TandoVector2* hitOut);

@@ -55,8 +55,6 @@ bool StepDown(float& v)
 
 } // namespace
 
-PhysObj* Gun::mTryFindCollisionZid = nullptr;
-
 float CalcAngleDiff(float from, float to)
 {
     // Saved games and replays may carry any float; a non-finite angle has no
@@ -264,7 +262,7 @@ void Gun::Update()
         mBall->SetVelocity(ox + c * 10.0f * w, oy - s * 10.0f * w);
     }
     mAngularVel = w;
-    if (!PhysObj::mSlowMoPending)
+    if (!mPlay.mSlowMo)
         UpdateCommon();
     if (mAngle != mTargetAngle) {
         float t = mTargetAngle;

@@ -28,6 +28,7 @@ struct GunPlay {
     bool mLightningBall = false;
     CollisionMgr* mCollisionMgr = nullptr; // the objects the guide's probe meets
     int32_t mFieldHeight = 0;              // the probe stops below the play rectangle
+    bool mSlowMo = false;                  // the field runs in slow motion
 };
 
 // The launcher at the top of the board: a small triangle that turns towards
@@ -80,8 +81,6 @@ public:
     void DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, int hitStep, int length, int firstSample,
                      bool endArrow);
     void DrawBouncyGuide(Graphics* g);
-    // The zid search's collision hook.
-    static void FIndCollisionZidNotify(Ball* ball, PhysObj* other);
 
     GunPlay mPlay;
     int32_t mUpdateCnt;
@@ -118,8 +117,6 @@ public:
     SmartPtr<Ball> mProbeBall;
     std::list<TandoVector2> mGuidePath;
     std::list<std::pair<float, int32_t>> mAngleHistory;
-
-    static PhysObj* mTryFindCollisionZid;
 };
 
 // Signed turn from one angle to another, the shorter way round: in (-pi, pi]

@@ -125,8 +125,7 @@ void Gun::UpdateBouncyGuide()
     cm->mIgnorePegs = mBall && mBall->mFireball;
     if (cm->mIgnorePegs)
         probe->SetFireballRadius();
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    PhysObj::mNotifyCollisionData = nullptr;
+    cm->mListener = nullptr;
     cm->BeginUpdateOneBall(probe.get());
     mHitMoving = false;
     const float bottom = static_cast<float>(mPlay.mFieldHeight + PLAY_AREA_MARGIN);
@@ -186,11 +185,21 @@ void Gun::UpdateBouncyGuide()
     cm->mIgnorePegs = false;
 }
 
-void Gun::FIndCollisionZidNotify(Ball*, PhysObj* other)
-{
-    if (other->mZidInfo && !other->mZidInfo->mHit && other->mVisible)
-        mTryFindCollisionZid = other;
-}
+namespace {
+
+// Keeps the last zid met that is neither lit nor hidden.
+class GunGuideZidFinder : public CollisionListener {
+public:
+    void BallCollided(Ball*, PhysObj* other) override
+    {
+        if (other->mZidInfo && !other->mZidInfo->mHit && other->mVisible)
+            mFound = other;
+    }
+
+    PhysObj* mFound = nullptr;
+};
+
+} // namespace
 
 PhysObj* Gun::TryFindCollisionZid()
 {
@@ -202,25 +211,23 @@ PhysObj* Gun::TryFindCollisionZid()
     probe->SetPos(mLaunchX, mLaunchY);
     probe->mRadius = r;
     probe->mLive = false;
-    mTryFindCollisionZid = nullptr;
+    GunGuideZidFinder finder;
     float s, c;
     StableSinCos(mAngle, s, c);
     probe->SetVelocity(mSpeed * c, -mSpeed * s);
     // The search must not disturb what the guide's own run left behind.
     const bool teleported = cm->mTeleported;
     const bool ignorePegs = cm->mIgnorePegs;
-    PhysObj::mNotifyCollisionFunc = &Gun::FIndCollisionZidNotify;
-    PhysObj::mNotifyCollisionData = nullptr;
+    cm->mListener = &finder;
     cm->BeginUpdateOneBall(probe.get());
     PhysObj* found = nullptr;
     for (int i = 0; i < SEARCH_STEPS && !found; ++i) {
         probe->Update();
         TandoVector2 p;
         cm->UpdateOneBall(probe.get(), &p);
-        found = mTryFindCollisionZid;
+        found = finder.mFound;
     }
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    mTryFindCollisionZid = nullptr;
+    cm->mListener = nullptr;
     cm->mTeleported = teleported;
     cm->mIgnorePegs = ignorePegs;
     return found;

@@ -4,6 +4,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -106,7 +107,7 @@ void Hole::Update()
         mFlashCount -= 1;
 }
 
-bool Hole::CheckCollision(Ball* ball)
+bool Hole::CheckCollision(Ball* ball, CollisionListener* listener)
 {
     float bx = ball->mX;
     float by = ball->mY;
@@ -120,8 +121,8 @@ bool Hole::CheckCollision(Ball* ball)
             return false;
     }
     // Only a recorded update flashes the hole; a prediction leaves it alone.
-    if (mNotifyCollisionFunc) {
-        mNotifyCollisionFunc(ball, this);
+    if (listener) {
+        listener->BallCollided(ball, this);
         SetFlashCount(100);
     }
     return true;

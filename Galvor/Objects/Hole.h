@@ -9,6 +9,7 @@
 namespace Tando {
 
 class Ball;
+class CollisionListener;
 class DataSync;
 class Graphics;
 
@@ -46,7 +47,8 @@ public:
     virtual void SetSize(int w, int h);
 
     void SetFlashCount(int n) { mFlashCount = n; }
-    bool CheckCollision(Ball* ball);
+    // Whether the ball's centre is inside; a catch told to a listener flashes.
+    bool CheckCollision(Ball* ball, CollisionListener* listener);
     // Whether the flash shows its swapped colours in this update.
     bool IsBlinkOn() const { return mFlashCount > 0 && (mFlashCount / 15) % 2 == 0; }
     void DrawHole(Graphics* g, int fill, int border);

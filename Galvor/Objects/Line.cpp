@@ -10,8 +10,6 @@
 
 namespace Tando {
 
-bool Line::mAllowKissCollision = false;
-
 namespace {
 
 // Tests use a circle this much smaller than the ball, so a ball resting on a
@@ -120,7 +118,8 @@ void Line::CalcVertexHitVelocity(const TandoVector2& normal, TandoVector2& out)
 }
 
 bool Line::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
-                          TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, bool checkBothEnds)
+                          TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, bool checkBothEnds,
+                          bool& allowKiss)
 {
     if (pos.x + radius < mLeft - REJECT_MARGIN || pos.x - radius > mRight + REJECT_MARGIN ||
         pos.y + radius < mTop - REJECT_MARGIN || pos.y - radius > mBottom + REJECT_MARGIN)
@@ -134,7 +133,7 @@ bool Line::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
         return true;
     }
     bool hit = false;
-    if (!degenerate && CheckEdgeTimeCollision(pos, vel, radius, hitPos, normal, hitVel, time))
+    if (!degenerate && CheckEdgeTimeCollision(pos, vel, radius, hitPos, normal, hitVel, time, allowKiss))
         hit = true;
     if (CheckVertexTimeCollision(pos, vel, radius, time, hitPos, mX1, mY1, normal, hitVel))
         hit = true;
@@ -145,7 +144,7 @@ bool Line::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
 }
 
 bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, TandoVector2& hitPos,
-                                  TandoVector2& normal, TandoVector2& hitVel, float& time)
+                                  TandoVector2& normal, TandoVector2& hitVel, float& time, bool& allowKiss)
 {
     TandoVector2 n = mNormal;
     float k = mNormalDist;
@@ -158,7 +157,7 @@ bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& v
     if (vn > 0.2f)
         return false;
     if (vn == 0.0f) {
-        if (!(mAllowKissCollision && n.y == 0.0f))
+        if (!(allowKiss && n.y == 0.0f))
             return false;
         TandoVector2 foot = pos - n * radius;
         float dist = std::fabs(pos.Dot(n) + k);
@@ -167,7 +166,7 @@ bool Line::CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& v
             hitPos = pos;
             normal = n;
             hitVel = TandoVector2(0.0f, 0.0f);
-            mAllowKissCollision = false;
+            allowKiss = false;
             return true;
         }
         // Moving parallel to the face never reaches it.

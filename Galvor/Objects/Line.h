@@ -27,10 +27,6 @@ public:
     bool mMostlyVertical;
     bool mOneSided;
 
-    // Lets one zero-speed touch along a vertical wall count per ball update;
-    // the ball sets it at the start of its update, the first kiss clears it.
-    static bool mAllowKissCollision;
-
     Line();
     Line(float x1, float y1, float x2, float y2);
     ~Line() override;
@@ -57,12 +53,15 @@ public:
     // Both end points coincide: there is no face and no normal.
     bool IsDegenerate() const { return mX1 == mX2 && mY1 == mY2; }
 
+    // allowKiss lets one zero-speed touch along a vertical wall count: the
+    // ball sets it at the start of its update, the first kiss clears it.
     bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
-                        TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, bool checkBothEnds);
+                        TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, bool checkBothEnds,
+                        bool& allowKiss);
     bool CheckPenetration(const TandoVector2& pos, float radius, TandoVector2& hitPos, TandoVector2& normal,
                           TandoVector2& hitVel);
     bool CheckEdgeTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, TandoVector2& hitPos,
-                                TandoVector2& normal, TandoVector2& hitVel, float& time);
+                                TandoVector2& normal, TandoVector2& hitVel, float& time, bool& allowKiss);
     bool CheckVertexTimeCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
                                   TandoVector2& hitPos, float vx, float vy, TandoVector2& normal, TandoVector2& hitVel);
     int CircleIntersect(float cx, float cy, float r, TandoVector2* out1, TandoVector2* out2);

@@ -8,15 +8,10 @@ namespace Tando {
 
 float PhysObj::mGravity = 0.05f;
 const float PhysObj::mDefaultGravity = 0.05f;
-bool PhysObj::mSlowMoPending = false;
 int32_t PhysObj::mSyncType = 0;
 bool PhysObj::mFastLoad = false;
 int32_t PhysObj::mCurSortId = 0;
-PhysObj::NotifyCollisionFunc PhysObj::mNotifyCollisionFunc = nullptr;
-void* PhysObj::mNotifyCollisionData = nullptr;
-bool PhysObj::mLevelEditing = false;
 int32_t PhysObj::mOutlineMode = 0;
-int32_t PhysObj::mEditDragPointMod = 0;
 
 namespace {
 

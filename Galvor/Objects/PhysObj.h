@@ -14,6 +14,7 @@ namespace Tando {
 
 class Ball;
 class DataSync;
+class FieldHost;
 class Graphics;
 class Image;
 
@@ -47,8 +48,6 @@ enum PhysObjClass : int32_t {
 // override the hooks below and call the base versions as they need.
 class PhysObj : public EditValObj {
 public:
-    typedef void (*NotifyCollisionFunc)(Ball* ball, PhysObj* obj);
-
     PhysObj();
     virtual ~PhysObj();
 
@@ -155,18 +154,18 @@ public:
     int32_t mFlipperFlags;
     SmartPtr<ZidInfo> mZidInfo;
     int32_t mEditDragPoint;
+    // The editor's modifier for the next point drag: 1 inserts a point after
+    // the one chosen, 2 deletes it.
+    int32_t mEditDragPointMod = 0;
+    // The play field that took the object in; null outside one. Not owned.
+    FieldHost* mField = nullptr;
 
     static float mGravity;
     static const float mDefaultGravity;
-    static bool mSlowMoPending;
     static int32_t mSyncType;
     static bool mFastLoad;
     static int32_t mCurSortId;
-    static NotifyCollisionFunc mNotifyCollisionFunc;
-    static void* mNotifyCollisionData;
-    static bool mLevelEditing;
     static int32_t mOutlineMode;
-    static int32_t mEditDragPointMod;
 
 private:
     bool EditAlign(bool set);

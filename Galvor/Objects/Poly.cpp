@@ -6,6 +6,7 @@
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -378,7 +379,8 @@ bool Poly::GetStandardRect(TRect<int>& rect)
 }
 
 bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
-                          TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, TandoVector2& spinVel)
+                          TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, TandoVector2& spinVel,
+                          bool& allowKiss)
 {
     // Without two points there is no edge to meet.
     if (mPoints.size() < 2)
@@ -395,7 +397,7 @@ bool Poly::CheckCollision(const TandoVector2& pos, const TandoVector2& vel, floa
     int crossings = 0;
     for (SmartPtr<Line>& ptr : mLines) {
         Line* line = ptr.get();
-        if (line->CheckCollision(pos, vel, radius, time, hitPos, normal, hitVel, false))
+        if (line->CheckCollision(pos, vel, radius, time, hitPos, normal, hitVel, false, allowKiss))
             hitLine = line;
         if (!insideTest)
             continue;
@@ -551,17 +553,14 @@ void Poly::SetActiveWithGrowAnim(bool active)
     mGrowCounter = GROW_TICKS;
 }
 
-Poly::BubbleFunc Poly::mBubbleFunc = nullptr;
-void* Poly::mBubbleBoard = nullptr;
-
 void Poly::AddBubbles(int soundId)
 {
-    // The shot search's copies make no bubbles; nor does a polygon without
-    // a board.
-    if (mAIMarked || !mBubbleFunc || !mBubbleBoard)
+    // The shot search's copies make no bubbles; nor does a polygon outside
+    // a field.
+    if (mAIMarked || !mField)
         return;
     const float x = mImageMirror ? mRight : mLeft;
-    mBubbleFunc(mBubbleBoard, soundId, static_cast<int>(x), static_cast<int>(mCenterY));
+    mField->AddPolyBubbles(soundId, static_cast<int>(x), static_cast<int>(mCenterY));
 }
 
 // ---- drawing -----------------------------------------------------------------

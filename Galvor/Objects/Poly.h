@@ -74,7 +74,8 @@ public:
     bool GetStandardRectF(TRect<double>& rect);
     bool GetStandardRect(TRect<int>& rect);
     bool CheckCollision(const TandoVector2& pos, const TandoVector2& vel, float radius, float& time,
-                        TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, TandoVector2& spinVel);
+                        TandoVector2& hitPos, TandoVector2& normal, TandoVector2& hitVel, TandoVector2& spinVel,
+                        bool& allowKiss);
 
     // Behaviour over time.
     void Update() override;
@@ -82,13 +83,8 @@ public:
     void NotifyCollision(PhysObj* other) override;
     void SetActiveWithGrowAnim(bool active) override;
     // Queues the sound (none when negative) and releases 2 to 4 bubbles at
-    // the edge the image faces.
+    // the edge the image faces, through the field that holds the polygon.
     void AddBubbles(int soundId);
-    // The running board's bubbles at a board point: the sound with its gap
-    // and the bubble effects. Null while no board runs; the board installs it.
-    typedef void (*BubbleFunc)(void* board, int soundId, int x, int y);
-    static BubbleFunc mBubbleFunc;
-    static void* mBubbleBoard;
 
     // Drawing.
     void Draw(Graphics* g) override;

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/LevelStats.h"
@@ -58,6 +59,7 @@ class LightningOrb;
 class RulesEffectHost;
 class Poly;
 class SoundInstance;
+class ZidInfo;
 
 enum LogicState : int32_t {
     LOGICSTATE_NONE = 0,
@@ -266,7 +268,6 @@ public:
     void DoMultiball(Ball* ball, PhysObj* zid);
     void UpdateWrapAroundBall();
     void DoWrapAround(Ball* ball);
-    static void NotifySpookyCollision(PhysObj* ball, PhysObj* object);
     void FlipperClick(bool up);
     void CheckDoFlippers();
     void ClearFlipperSpace();
@@ -345,6 +346,11 @@ public:
     int mShotRand1 = 0;
     int mShotRand2 = 0;
     int mLastStyleFrame = -1000;
+    // Where the first banner of the shot's latest burst went and how many
+    // are stacked on it.
+    float mLastStyleX = 0.0f;
+    float mLastStyleY = 0.0f;
+    int mStyleRepeatCount = 0;
 
     // ---- flags of the turn and shot ----
     bool mHitGoalZid = false;
@@ -464,6 +470,14 @@ public:
     std::vector<ZidHitInfo> mZidHitLog;
     std::list<ClickInfo> mClickLog;
     std::vector<BallPosInfo> mBallPosLog;
+    // What a spooky ball's re-entry probe touches: the zid records not yet
+    // hit, each counted once.
+    struct SpookyProbe : public CollisionListener {
+        void BallCollided(Ball* ball, PhysObj* object) override;
+        std::vector<ZidInfo*> mIgnoreList;
+        int mCollisions = 0;
+    };
+    SpookyProbe mSpookyProbe;
 
     // ---- owned and borrowed objects ----
     PlayField* mBoard;                     // not owned

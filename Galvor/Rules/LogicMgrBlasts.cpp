@@ -148,7 +148,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
     extra->SetVelocity(vx, -3.0f);
     mBoard->AddObj(extra);
     if (ball->mWearsHat || ball->mHatBall || ball->mIsHatFollower)
-        extra->SetHat(true, true);
+        extra->SetHat(true, true, mBoard);
     zid->SetActive(false);
 
     if (mFever && mBoard->mBalls.size() == 2)

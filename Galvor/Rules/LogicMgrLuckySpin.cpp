@@ -85,7 +85,7 @@ void LogicMgr::FinishSlotMachine(Ball* ball, PhysObj* zid)
 {
     const int result = GetSlotMachineResult();
     if (result == RESULT_HAT && ball && !ball->mHatBall)
-        ball->SetHat(true, true);
+        ball->SetHat(true, true, mBoard);
     if (result == RESULT_HAT || result == RESULT_TRIPLER) {
         const bool hat = result == RESULT_HAT;
         const std::wstring name = hat ? RulesText(707, L"Magic Hat!") : RulesText(708, L"Score Tripler");

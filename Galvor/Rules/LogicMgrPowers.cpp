@@ -256,7 +256,7 @@ void LogicMgr::SetWearHat(bool on)
     Ball* ball = gun ? gun->mBall.get() : nullptr;
     if (!ball)
         return;
-    ball->SetHat(on, false);
+    ball->SetHat(on, false, mBoard);
     // Places the hat on the ball at once.
     if (on)
         ball->SetAbsPos(ball->mX, ball->mY);

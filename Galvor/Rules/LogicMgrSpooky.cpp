@@ -19,23 +19,14 @@ namespace Tando {
 
 namespace {
 
-// What the current probe has touched: the zid records, each counted once.
-std::vector<ZidInfo*> mSpookyIgnoreList;
-int mSpookyCollisions = 0;
-
 // Where the probe starts and how long each one runs.
 const float WRAP_Y = 10.0f;
 const float MAX_WRAP_SPEED = 3.0f;
 const int NUM_PROBES = 9;
 
-void SpookyCollisionHook(Ball* ball, PhysObj* object)
-{
-    LogicMgr::NotifySpookyCollision(ball, object);
-}
-
 } // namespace
 
-void LogicMgr::NotifySpookyCollision(PhysObj* ball, PhysObj* object)
+void LogicMgr::SpookyProbe::BallCollided(Ball* ball, PhysObj* object)
 {
     if (!ball || !object)
         return;
@@ -45,10 +36,10 @@ void LogicMgr::NotifySpookyCollision(PhysObj* ball, PhysObj* object)
     ZidInfo* info = object->mZidInfo.get();
     if (!info || info->mHit)
         return;
-    if (std::find(mSpookyIgnoreList.begin(), mSpookyIgnoreList.end(), info) != mSpookyIgnoreList.end())
+    if (std::find(mIgnoreList.begin(), mIgnoreList.end(), info) != mIgnoreList.end())
         return;
-    mSpookyIgnoreList.push_back(info);
-    ++mSpookyCollisions;
+    mIgnoreList.push_back(info);
+    ++mCollisions;
 }
 
 void LogicMgr::UpdateWrapAroundBall()
@@ -96,8 +87,8 @@ void LogicMgr::DoWrapAround(Ball* ball)
     const float fallOut = static_cast<float>(mBoard->mBoardRect.mHeight) + 20.0f;
     int best = 0;
     for (int k = 0; k < NUM_PROBES; ++k) {
-        mSpookyCollisions = 0;
-        mSpookyIgnoreList.clear();
+        mSpookyProbe.mCollisions = 0;
+        mSpookyProbe.mIgnoreList.clear();
         SmartPtr<Ball> probe(new Ball(false));
         probe->SetPos(ball->mX, WRAP_Y);
         probe->SetRadius(ball->mRadius);
@@ -109,7 +100,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         probe->mLive = false;
 
         collisions->mIgnorePegs = ball->mFireball;
-        PhysObj::mNotifyCollisionFunc = &SpookyCollisionHook;
+        collisions->mListener = &mSpookyProbe;
         collisions->BeginUpdateOneBall(probe.get());
         const int steps = k == 0 ? 400 : 350;
         for (int i = 0; i < steps; ++i) {
@@ -118,9 +109,9 @@ void LogicMgr::DoWrapAround(Ball* ball)
             if (probe->mY > fallOut)
                 break;
         }
-        if (mSpookyCollisions > best) {
+        if (mSpookyProbe.mCollisions > best) {
             ball->SetVelocity(px, py);
-            best = mSpookyCollisions;
+            best = mSpookyProbe.mCollisions;
         }
     }
 

@@ -94,12 +94,6 @@ const int WALL_SHOT_WAIT = 40;
 
 void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
 {
-    // Where the last unstacked banner went and how many are stacked on it;
-    // a burst at one spot fans out from the first of the burst.
-    static float lastStyleX = 0.0f;
-    static float lastStyleY = 0.0f;
-    static int aRepeatCount = 0;
-
     if (kind < 0 || kind >= NUM_STYLESHOTS)
         return;
 
@@ -112,17 +106,18 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
     mStyleShotCounts[kind] += 1;
 
     const int now = mStateFrame;
-    const int dx = static_cast<int>(lastStyleX - x);
-    const int dy = static_cast<int>(lastStyleY - y);
+    // A burst at one spot fans out from the first banner of the burst.
+    const int dx = static_cast<int>(mLastStyleX - x);
+    const int dy = static_cast<int>(mLastStyleY - y);
     if (now - mLastStyleFrame <= 19 && dx >= -19 && dx <= 19 && dy >= -19 && dy <= 19) {
-        ++aRepeatCount;
-        const float shift = 50.0f * static_cast<float>(aRepeatCount);
+        ++mStyleRepeatCount;
+        const float shift = 50.0f * static_cast<float>(mStyleRepeatCount);
         y -= shift;
-        x += lastStyleX > 325.0f ? -shift : shift;
+        x += mLastStyleX > 325.0f ? -shift : shift;
     } else {
-        lastStyleX = x;
-        lastStyleY = y;
-        aRepeatCount = 0;
+        mLastStyleX = x;
+        mLastStyleY = y;
+        mStyleRepeatCount = 0;
     }
     mLastStyleFrame = now;
 

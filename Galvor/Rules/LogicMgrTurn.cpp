@@ -340,6 +340,9 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mDunroShown = false;
     mKillBallRequest = false;
     mLastStyleFrame = -1000;
+    mLastStyleX = 0.0f;
+    mLastStyleY = 0.0f;
+    mStyleRepeatCount = 0;
     SetState(LOGICSTATE_SHOT);
     mZidHitLog.clear();
     mBoard->BeginShot();

@@ -51,7 +51,6 @@ protected:
         Tando::GameServices::Install(nullptr);
         Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
         Tando::SetResourceDirOption(std::string());
-        Tando::AIMgr::mSkillLevel = 0;
     }
 
     const std::string mLevel;

@@ -2,11 +2,8 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
-#include "Galvor/Objects/Gun.h"
-#include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -22,22 +19,13 @@ namespace TandoTest {
 void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
-    Tando::PhysObj::mSlowMoPending = false;
     Tando::PhysObj::mSyncType = 0;
     Tando::PhysObj::mFastLoad = false;
     Tando::PhysObj::mCurSortId = 0;
-    Tando::PhysObj::mNotifyCollisionFunc = nullptr;
-    Tando::PhysObj::mNotifyCollisionData = nullptr;
-    Tando::PhysObj::mLevelEditing = false;
     Tando::PhysObj::mOutlineMode = 0;
-    Tando::PhysObj::mEditDragPointMod = 0;
-    Tando::Ball::mDefRadius = 6.0f;
-    Tando::Line::mAllowKissCollision = false;
     Tando::ZidInfo::mColorblind = false;
     Tando::ZidInfo::mFullSized = false;
-    Tando::Gun::mTryFindCollisionZid = nullptr;
     Tando::GalvorApp::mGameLevelPack = 0;
-    Tando::AIMgr::mSkillLevel = 0;
     Tando::gCommonMTRand.SRand(4357);
 }
 

@@ -195,13 +195,13 @@ void CatchUp(MovingObject& m, int32_t clock)
 }
 
 // The shot being run collects what its ball touches here.
-std::set<PhysObj*>* gTouched = nullptr;
+// Keeps what a shot's ball touched.
+class LevelCheckTouches : public CollisionListener {
+public:
+    void BallCollided(Ball*, PhysObj* other) override { mTouched.insert(other); }
 
-void RecordTouch(Ball*, PhysObj* other)
-{
-    if (gTouched)
-        gTouched->insert(other);
-}
+    std::set<PhysObj*> mTouched;
+};
 
 float DistanceToLauncher(const Shape& s)
 {
@@ -307,7 +307,6 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
         gun->SetPos(LAUNCHER_X, LAUNCHER_Y);
         const float first = FirstShotAngle();
         const float last = LastShotAngle();
-        std::set<PhysObj*> touched;
         int32_t clock = 0;
         for (int shot = 0; shot < shots; ++shot) {
             const float angle =
@@ -322,10 +321,8 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
             StableSinCos(angle, s, c);
             ball->SetVelocity(gun->mSpeed * c, -gun->mSpeed * s);
             ball->AddedToGame();
-            touched.clear();
-            gTouched = &touched;
-            PhysObj::mNotifyCollisionFunc = &RecordTouch;
-            PhysObj::mNotifyCollisionData = nullptr;
+            LevelCheckTouches touched;
+            cm.mListener = &touched;
             cm.mIgnorePegs = false;
             cm.BeginUpdateOneBall(ball.get());
             TandoVector2 restPoint(ball->mX, ball->mY);
@@ -341,7 +338,7 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
                 cm.UpdateOneBall(ball.get(), nullptr);
                 bool caught = false;
                 for (Hole* hole : catchers)
-                    caught = caught || hole->CheckCollision(ball.get());
+                    caught = caught || hole->CheckCollision(ball.get(), &touched);
                 if (step % STUCK_UPDATES == STUCK_UPDATES - 1) {
                     const float dx = ball->mX - restPoint.x, dy = ball->mY - restPoint.y;
                     if (dx * dx + dy * dy < STUCK_DISTANCE * STUCK_DISTANCE)
@@ -352,9 +349,8 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
                     ball->mY > BOARD_HEIGHT + 10.0f)
                     break;
             }
-            PhysObj::mNotifyCollisionFunc = nullptr;
-            gTouched = nullptr;
-            for (PhysObj* obj : touched) {
+            cm.mListener = nullptr;
+            for (PhysObj* obj : touched.mTouched) {
                 auto it = touches.find(obj);
                 if (it != touches.end())
                     it->second += 1;

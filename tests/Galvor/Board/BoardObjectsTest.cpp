@@ -84,13 +84,13 @@ TEST(BoardObjects, HatFollowerJoinsTheObjectsNotTheBalls)
     Board& b = *rb.mBoard;
     Ball* ball = NewBall(100, 100);
     b.AddObj(ball);
-    ball->SetHat(true, true);
+    ball->SetHat(true, true, &b);
     ASSERT_TRUE(ball->mHatBall);
     Ball* follower = ball->mHatBall.get();
     EXPECT_TRUE(b.FindObj(follower, false) != b.mObjects.end());
     EXPECT_EQ(b.mBalls.size(), 1u);
     // Taking the hat off takes the follower out of play.
-    ball->SetHat(false, false);
+    ball->SetHat(false, false, &b);
     EXPECT_FALSE(ball->mHatBall);
     EXPECT_EQ(b.mObjects.size(), 1u);
 }
@@ -104,7 +104,7 @@ TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
         ball->mVelX = 2.0f;
         b.AddObj(ball);
         if (hat)
-            ball->SetHat(true, true);
+            ball->SetHat(true, true, &b);
         b.RemoveObj(ball);
         EXPECT_TRUE(b.mObjects.empty()) << hat;
         EXPECT_TRUE(b.mBalls.empty());

@@ -26,16 +26,10 @@ protected:
     void SetUp() override
     {
         mRb = std::make_unique<RulesBoard>();
-        AIBall::mAIMgr = mRb->mBoard->mAIMgr;
-        AIBall::mThinkCount = 1;
-        AIBall::mPowerup = POWERUP_NONE;
-        AIMgr::mSkillLevel = 0;
+        M().mThinkCount = 1;
     }
     void TearDown() override
     {
-        AIBall::mAIMgr = nullptr;
-        AIBall::mPowerup = POWERUP_NONE;
-        AIMgr::mSkillLevel = 0;
         mPegs.clear();
         mRb.reset();
     }
@@ -50,6 +44,7 @@ protected:
         return peg.get();
     }
     LogicMgr& L() { return *mRb->mLogic; }
+    AIMgr& M() { return *mRb->mBoard->mAIMgr; }
     void Computer(bool on, bool duel)
     {
         L().mComputer[0] = on;
@@ -62,7 +57,7 @@ protected:
 
 TEST_F(AIBallTest, ChainOfEqualPegsEarnsValueTimesCountSquared)
 {
-    AIBall ball;
+    AIBall ball(&M());
     ball.mGoalPegsLeft = 20; // multiplier 1
     const int expected[] = {10, 40, 90, 160};
     for (int i = 0; i < 4; ++i) {
@@ -107,8 +102,8 @@ TEST_F(AIBallTest, ScoringExamples)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Computer(c.computer, c.duel);
-        AIBall::mPowerup = c.power;
-        AIBall ball;
+        M().mPowerup = c.power;
+        AIBall ball(&M());
         ball.mGoalPegsLeft = c.goalsLeft;
         ball.NotifyCollision(Peg(c.type));
         EXPECT_EQ(ball.mZidSum, c.value);
@@ -121,7 +116,7 @@ TEST_F(AIBallTest, ScoringExamples)
 
 TEST_F(AIBallTest, LitAndRepeatedZidsScoreOnce)
 {
-    AIBall ball;
+    AIBall ball(&M());
     ball.mGoalPegsLeft = 20;
     Ball* lit = Peg(ZIDTYPE_GOAL);
     lit->mZidInfo->mHit = true;
@@ -130,9 +125,9 @@ TEST_F(AIBallTest, LitAndRepeatedZidsScoreOnce)
     EXPECT_EQ(ball.mNumContacts, 1);
     EXPECT_EQ(ball.mNumZidHits, 0);
     Ball* peg = Peg(ZIDTYPE_GOAL);
-    AIBall::mThinkCount = 7;
+    M().mThinkCount = 7;
     ball.NotifyCollision(peg);
-    AIBall::mThinkCount = 9;
+    M().mThinkCount = 9;
     ball.NotifyCollision(peg);
     EXPECT_EQ(ball.mScore, 100);
     EXPECT_EQ(ball.mGoalHitFrames[0], 7);
@@ -142,25 +137,25 @@ TEST_F(AIBallTest, LitAndRepeatedZidsScoreOnce)
 
 TEST_F(AIBallTest, CrumbleZidScoresOnceAndVanishesAfterItsThirdHit)
 {
-    AIBall ball;
+    AIBall ball(&M());
     ball.mGoalPegsLeft = 20;
     Ball* peg = Peg(ZIDTYPE_NORMAL);
     peg->mZidInfo->mCrumble = true;
     for (int frame : {10, 20, 30}) {
-        AIBall::mThinkCount = frame;
+        M().mThinkCount = frame;
         EXPECT_TRUE(ball.IsCollidableWith(peg));
         ball.NotifyCollision(peg);
     }
     EXPECT_EQ(ball.mScore, 10);
-    AIBall::mThinkCount = 30 + 96;
+    M().mThinkCount = 30 + 96;
     EXPECT_TRUE(ball.IsCollidableWith(peg));
-    AIBall::mThinkCount = 30 + 97;
+    M().mThinkCount = 30 + 97;
     EXPECT_FALSE(ball.IsCollidableWith(peg));
 }
 
 TEST_F(AIBallTest, FireballPassesThroughScoredPegsAndMultiballThroughItsPowerZids)
 {
-    AIBall fire;
+    AIBall fire(&M());
     fire.mGoalPegsLeft = 20;
     fire.SetFireball(true);
     Ball* peg = Peg(ZIDTYPE_NORMAL);
@@ -168,7 +163,7 @@ TEST_F(AIBallTest, FireballPassesThroughScoredPegsAndMultiballThroughItsPowerZid
     fire.NotifyCollision(peg);
     EXPECT_FALSE(fire.IsCollidableWith(peg));
 
-    AIBall plain;
+    AIBall plain(&M());
     plain.mGoalPegsLeft = 20;
     plain.NotifyCollision(peg);
     EXPECT_TRUE(plain.IsCollidableWith(peg));
@@ -192,8 +187,8 @@ TEST_F(AIBallTest, BucketPartsFinishOrPayBySkill)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " skill " + std::to_string(c.skill));
-        AIMgr::mSkillLevel = c.skill;
-        AIBall ball;
+        M().mSkillLevel = c.skill;
+        AIBall ball(&M());
         ball.mGoalPegsLeft = c.goalsLeft;
         if (c.fireball)
             ball.SetFireball(true);
@@ -207,7 +202,7 @@ TEST_F(AIBallTest, BucketPartsFinishOrPayBySkill)
 
 TEST_F(AIBallTest, CoverEndsTheBallAtItsSecondTouch)
 {
-    AIBall ball;
+    AIBall ball(&M());
     SmartPtr<Poly> cover(new Poly());
     cover->mId = "freeballcover";
     ball.NotifyCollision(cover.get());
@@ -219,17 +214,17 @@ TEST_F(AIBallTest, CoverEndsTheBallAtItsSecondTouch)
 
 TEST_F(AIBallTest, BucketCatchPaysTheMasterOutsideADuel)
 {
-    AIMgr::mSkillLevel = 10;
+    M().mSkillLevel = 10;
     SmartPtr<Hole> bucket(new Hole());
     bucket->mId = "freeball";
-    AIBall ball;
+    AIBall ball(&M());
     ball.mScore = 100;
     ball.NotifyCollision(bucket.get());
     EXPECT_EQ(ball.mScore, 2600);
     EXPECT_EQ(ball.mFinish, 1);
 
     L().mDuel = true;
-    AIBall duel;
+    AIBall duel(&M());
     duel.mScore = 100;
     duel.NotifyCollision(bucket.get());
     EXPECT_EQ(duel.mScore, 100);
@@ -241,8 +236,8 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
     exit->SetPos(500.0f, 100.0f);
     SmartPtr<Hole> hole(new Hole());
     hole->mExit = exit;
-    AIBall ball;
-    AIBall::mThinkCount = 42;
+    AIBall ball(&M());
+    M().mThinkCount = 42;
     ball.NotifyCollision(hole.get());
     EXPECT_EQ(ball.mHoleFrame, 42);
     EXPECT_EQ(ball.mFinish, 0);
@@ -252,9 +247,9 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
 TEST_F(AIBallTest, MultiballChildCountsForItsParent)
 {
     Computer(false, false);
-    AIBall::mPowerup = POWERUP_MULTIBALL;
+    M().mPowerup = POWERUP_MULTIBALL;
     AIMgr& mgr = *mRb->mBoard->mAIMgr;
-    SmartPtr<AIBall> parent(new AIBall());
+    SmartPtr<AIBall> parent(new AIBall(&M()));
     parent->SetPos(50.0f, 50.0f);
     parent->mGoalPegsLeft = 20;
     mgr.mBalls.push_back(SmartPtr<Ball>(parent.get()));
@@ -263,6 +258,7 @@ TEST_F(AIBallTest, MultiballChildCountsForItsParent)
     ASSERT_EQ(mgr.mBalls.size(), 2u);
     AIBall* child = static_cast<AIBall*>(mgr.mBalls.back().get());
     EXPECT_TRUE(child->mIsChild);
+    EXPECT_EQ(child->mAIMgr, &mgr);
     EXPECT_EQ(child->mPartner, parent.get());
     EXPECT_EQ(parent->mPartner, child);
     EXPECT_GT(child->mVelX, 0.0f); // the zid lies right of the parent

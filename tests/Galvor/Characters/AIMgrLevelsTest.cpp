@@ -69,7 +69,7 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     l.mComputer[0] = false;
     AIMgr& ai = *b.mAIMgr;
     gCommonMTRand.SRand(99);
-    AIMgr::mSkillLevel = 10;
+    ai.mSkillLevel = 10;
     ai.mAimDelay = 100;
     ai.mStepsPerFrame = 1;
     ai.BeginThinking(false, 0.0f, 0, -1);

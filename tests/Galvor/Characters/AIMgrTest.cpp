@@ -45,14 +45,9 @@ protected:
         ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT; }, 400));
         // The search runs only from these tests.
         L().mComputer[0] = false;
-        AIMgr::mSkillLevel = 0;
         gCommonMTRand.SRand(99);
     }
-    void TearDown() override
-    {
-        AIMgr::mSkillLevel = 0;
-        mRb.reset();
-    }
+    void TearDown() override { mRb.reset(); }
 
     LogicMgr& L() { return *mRb->mLogic; }
     AIMgr& A() { return *mRb->mBoard->mAIMgr; }
@@ -123,7 +118,7 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
         SCOPED_TRACE(c.name);
         SetUp();
         KeepGoalPegs(c.goals);
-        AIMgr::mSkillLevel = c.skill;
+        A().mSkillLevel = c.skill;
         A().BeginThinking(false, -1.0f, c.mode, -1);
         const int extra = c.mode == 0 ? power : 0;
         EXPECT_EQ(static_cast<int>(A().mBalls.size()), c.expected + extra);
@@ -136,7 +131,7 @@ TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 {
     KeepGoalPegs(0);
     L().mOtherPegsLeft.clear();
-    AIMgr::mSkillLevel = -1;
+    A().mSkillLevel = -1;
     const float aim = B().mGun->mAngle;
     A().mAimDelay = 0;
     A().BeginThinking(false, 0.0f, 0, -1);
@@ -150,7 +145,7 @@ TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 
 TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 {
-    AIMgr::mSkillLevel = 10;
+    A().mSkillLevel = 10;
     A().BeginThinking(false, -1.2f, 1, -1);
     ASSERT_NE(A().mCentreBall, nullptr);
     EXPECT_EQ(A().mCentreBall->mAngle, A().KeepAngleInRange(-1.2f));
@@ -228,7 +223,7 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     mover->mMoving = true;
     const std::vector<unsigned char> before = SavedStream();
     const size_t objects = B().mObjects.size();
-    AIMgr::mSkillLevel = 1;
+    A().mSkillLevel = 1;
     A().mAimDelay = 100;
     A().BeginThinking(false, 0.0f, 0, -1);
     ASSERT_FALSE(A().mBalls.empty());
@@ -287,7 +282,7 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
             peg->mMover = mover;
             peg->mMoving = true;
         }
-        AIMgr::mSkillLevel = 10;
+        A().mSkillLevel = 10;
         A().mAimDelay = 100;
         A().BeginThinking(false, 0.0f, 0, -1);
         EXPECT_EQ(std::isfinite(A().mRetireY), c.finite) << c.name;
@@ -321,7 +316,7 @@ TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
     Ball* flying = new Ball(false);
     flying->SetPos(300.0f, 100.0f);
     B().AddObj(flying);
-    AIMgr::mSkillLevel = 10;
+    A().mSkillLevel = 10;
     A().mAimDelay = 0;
     A().BeginThinking(false, 0.0f, 0, -1);
     for (SmartPtr<PhysObj>& obj : A().mSimObjects)
@@ -330,7 +325,7 @@ TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
 
 TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
 {
-    AIMgr::mSkillLevel = 10;
+    A().mSkillLevel = 10;
     A().mAimDelay = 100;
     A().mStepsPerFrame = 1;
     const float start = B().mGun->mAngle;
@@ -379,7 +374,7 @@ TEST_F(AIMgrTest, AimingErrorBySkill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
         SetUp();
-        AIMgr::mSkillLevel = c.skill;
+        A().mSkillLevel = c.skill;
         A().mAimDelay = 0;
         A().BeginThinking(false, 0.0f, 0, -1);
         RunToChoice();
@@ -392,7 +387,7 @@ TEST_F(AIMgrTest, AimingErrorBySkill)
 
 TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
 {
-    AIMgr::mSkillLevel = 10;
+    A().mSkillLevel = 10;
     A().mAimDelay = 0;
     A().BeginThinking(false, 0.0f, 0, -1);
     while (A().mFrame < A().mThinkBudget - 1)
@@ -449,7 +444,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         SCOPED_TRACE(c.name);
         SetUp();
         L().mDuel = c.duel;
-        AIMgr::mSkillLevel = c.skill;
+        A().mSkillLevel = c.skill;
         A().mAimDelay = 50;
         A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
         A().Clear();
@@ -457,7 +452,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         A().mThinking = true;
         A().mThinkBudget = 10;
         A().mFrame = 9;
-        SmartPtr<AIBall> ball(new AIBall());
+        SmartPtr<AIBall> ball(new AIBall(&A()));
         ball->mFinish = 2;
         ball->mScore = 100;
         ball->mAngle = -1.0f;
@@ -478,7 +473,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
 TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
 {
     Gun& gun = *B().mGun;
-    AIMgr::mSkillLevel = 10;
+    A().mSkillLevel = 10;
     A().mAimDelay = 0;
     A().mStepsPerFrame = 75;
     A().BeginThinking(false, -2.0f, 2, 8);

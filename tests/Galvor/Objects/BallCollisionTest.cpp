@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -19,19 +20,15 @@ namespace {
 
 std::vector<std::pair<PhysObj*, PhysObj*>> gContacts;
 
-void Record(Ball* ball, PhysObj* other)
-{
-    gContacts.push_back({ball, other});
-}
+class BallCollisionRecorder : public CollisionListener {
+public:
+    void BallCollided(Ball* ball, PhysObj* other) override { gContacts.push_back({ball, other}); }
+};
+BallCollisionRecorder gBallCollisionRecorder;
 
 class BallCollision : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        gContacts.clear();
-        PhysObj::mNotifyCollisionFunc = &Record;
-    }
-    void TearDown() override { PhysObj::mNotifyCollisionFunc = nullptr; }
+    void SetUp() override { gContacts.clear(); }
 
     SmartPtr<Ball> MovingBall(float x, float y, float vx, float vy)
     {
@@ -74,7 +71,7 @@ TEST_F(BallCollision, BounceAndRollOffLines)
         SmartPtr<Ball> ball =
             c.wall ? MovingBall(94.0f, 50.0f, c.speed, 0.0f) : MovingBall(50.0f, 94.0f, 0.7f, c.speed);
         std::vector<PhysObj*> shapes{line.get()};
-        EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr));
+        EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder));
         float normalSpeed = c.wall ? ball->mVelX : ball->mVelY;
         EXPECT_NEAR(normalSpeed, c.expectNormalSpeed, 1e-5);
         EXPECT_EQ(ball->mUpdatesSinceRoll == 0, c.rolls);
@@ -97,14 +94,14 @@ TEST_F(BallCollision, BounceSpeedCapAndStopReset)
     SmartPtr<Ball> ball = MovingBall(50.0f, 94.0f, 0.0f, 5.0f);
     ball->mBallStopCount = 30;
     std::vector<PhysObj*> shapes{line.get()};
-    ball->DoCollideUpdate(shapes, nullptr);
+    ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder);
     EXPECT_NEAR(ball->mVelY, -2.0f, 1e-6);
     EXPECT_EQ(ball->mBallStopCount, 0);
 
     // A roll zeroes it too.
     SmartPtr<Ball> slow = MovingBall(50.0f, 94.0f, 0.0f, 1.0f);
     slow->mBallStopCount = 30;
-    slow->DoCollideUpdate(shapes, nullptr);
+    slow->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder);
     EXPECT_EQ(slow->mUpdatesSinceRoll, 0);
     EXPECT_EQ(slow->mBallStopCount, 0);
 }
@@ -115,7 +112,7 @@ TEST_F(BallCollision, RestOfTheUpdateIsSpentOnTheNewVelocity)
     SmartPtr<Ball> ball = MovingBall(50.0f, 84.0f, 0.0f, 12.0f);
     std::vector<PhysObj*> shapes{line.get()};
     TandoVector2 firstHit;
-    ball->DoCollideUpdate(shapes, &firstHit);
+    ball->DoCollideUpdate(shapes, &firstHit, &gBallCollisionRecorder);
     EXPECT_NEAR(firstHit.y, 94.0f, 1e-4);
     // Hit after 10.01 of 12 units, then the rest of the update at -9.84.
     EXPECT_NEAR(ball->mY, 94.0f - 9.84f * (1.99f / 12.0f), 1e-4);
@@ -126,7 +123,7 @@ TEST_F(BallCollision, NoShapesMovesByVelocityWithoutTouchingTheBox)
 {
     SmartPtr<Ball> ball = MovingBall(10.0f, 10.0f, 1.0f, 2.0f);
     std::vector<PhysObj*> none;
-    EXPECT_FALSE(ball->DoCollideUpdate(none, nullptr));
+    EXPECT_FALSE(ball->DoCollideUpdate(none, nullptr, &gBallCollisionRecorder));
     EXPECT_EQ(ball->mX, 11.0f);
     EXPECT_EQ(ball->mY, 12.0f);
     EXPECT_EQ(ball->mLeft, 4.0f);
@@ -138,11 +135,11 @@ TEST_F(BallCollision, StationaryAndInactiveBallsDoNotMove)
     SmartPtr<Ball> peg = Peg(10.0f, 10.0f);
     peg->SetVelocity(1.0f, 1.0f);
     std::vector<PhysObj*> none;
-    EXPECT_FALSE(peg->DoCollideUpdate(none, nullptr));
+    EXPECT_FALSE(peg->DoCollideUpdate(none, nullptr, &gBallCollisionRecorder));
     EXPECT_FALSE(peg->mMoved);
     SmartPtr<Ball> off = MovingBall(10.0f, 10.0f, 1.0f, 1.0f);
     off->mCollidable = false;
-    EXPECT_FALSE(off->DoCollideUpdate(none, nullptr));
+    EXPECT_FALSE(off->DoCollideUpdate(none, nullptr, &gBallCollisionRecorder));
     EXPECT_EQ(off->mX, 10.0f);
 }
 
@@ -152,7 +149,7 @@ TEST_F(BallCollision, HeadOnIntoARoundZid)
     SmartPtr<Ball> ball = MovingBall(80.0f, 100.0f, 3.0f, 0.0f);
     ball->SetPos(100.0f - 11.99f, 100.0f); // at contact distance
     std::vector<PhysObj*> shapes{peg.get()};
-    EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr));
+    EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder));
     EXPECT_NEAR(ball->mVelX, -2.4f, 1e-5);
     EXPECT_EQ(ball->mLastNormal, TandoVector2(-1.0f, 0.0f));
     EXPECT_EQ(peg->mX, 100.0f);
@@ -164,7 +161,7 @@ TEST_F(BallCollision, SlowContactWithAZidRollsRoundIt)
 {
     SmartPtr<Ball> peg = Peg(100.0f, 100.0f);
     SmartPtr<Ball> ball = MovingBall(88.01f, 100.0f, 0.5f, 0.0f);
-    ball->DoBallZidCollision(peg.get());
+    ball->DoBallZidCollision(peg.get(), &gBallCollisionRecorder);
     EXPECT_EQ(ball->mUpdatesSinceRoll, 0);
     EXPECT_NEAR(ball->mVelX, 0.5f - 0.45f, 1e-6);
 }
@@ -178,7 +175,7 @@ TEST_F(BallCollision, OverlappingAZidWhileMovingAwayStillMakesAContact)
     EXPECT_TRUE(peg->CheckCollision(TandoVector2(ball->mX, ball->mY), TandoVector2(-2.0f, 0.0f), 6.0f, t, hit));
     EXPECT_EQ(t, 0.0f);
     std::vector<PhysObj*> shapes{peg.get()};
-    EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr));
+    EXPECT_TRUE(ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder));
     ASSERT_GE(gContacts.size(), 1u);
     EXPECT_EQ(gContacts[0].second, peg.get());
     // Pushed out to touching.
@@ -198,14 +195,14 @@ TEST_F(BallCollision, TwoMovingBallsHeadOn)
 {
     SmartPtr<Ball> a = MovingBall(100.0f, 100.0f, 2.0f, 0.0f);
     SmartPtr<Ball> b = MovingBall(111.0f, 100.0f, -2.0f, 0.0f);
-    EXPECT_TRUE(a->CheckBallCollision(b.get()));
+    EXPECT_TRUE(a->CheckBallCollision(b.get(), &gBallCollisionRecorder));
     EXPECT_NEAR(a->mVelX, -1.8f, 1e-5);
     EXPECT_NEAR(b->mVelX, 1.8f, 1e-5);
     EXPECT_FLOAT_EQ(a->mX, 99.5f);
     EXPECT_FLOAT_EQ(b->mX, 111.5f);
     ASSERT_EQ(gContacts.size(), 1u);
     EXPECT_EQ(gContacts[0].first, a.get());
-    EXPECT_FALSE(a->CheckBallCollision(MovingBall(200.0f, 100.0f, 0.0f, 0.0f).get()));
+    EXPECT_FALSE(a->CheckBallCollision(MovingBall(200.0f, 100.0f, 0.0f, 0.0f).get(), &gBallCollisionRecorder));
 }
 
 TEST_F(BallCollision, FireballPassesTheFirstZidAndFindsOnlyEarlierImpactsAfter)
@@ -218,7 +215,7 @@ TEST_F(BallCollision, FireballPassesTheFirstZidAndFindsOnlyEarlierImpactsAfter)
     ball->SetFireball(true);
     EXPECT_EQ(ball->mRadius, 10.0f);
     std::vector<PhysObj*> shapes{first.get(), second.get()};
-    EXPECT_FALSE(ball->DoCollideUpdate(shapes, nullptr));
+    EXPECT_FALSE(ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder));
     ASSERT_EQ(gContacts.size(), 1u);
     EXPECT_EQ(gContacts[0].second, first.get());
     EXPECT_EQ(shapes.size(), 1u);
@@ -228,7 +225,7 @@ TEST_F(BallCollision, FireballPassesTheFirstZidAndFindsOnlyEarlierImpactsAfter)
     // Next update the ball overlaps the second peg: a contact at time 0.
     gContacts.clear();
     std::vector<PhysObj*> next{second.get()};
-    ball->DoCollideUpdate(next, nullptr);
+    ball->DoCollideUpdate(next, nullptr, &gBallCollisionRecorder);
     EXPECT_EQ(gContacts.size(), 1u);
     EXPECT_EQ(ball->mVelY, 15.0f); // a fireball keeps its speed through zids
 }
@@ -240,7 +237,7 @@ TEST_F(BallCollision, SubStepsAreLimitedToTwenty)
     SmartPtr<Line> right(new Line(10.0f, 0.0f, 10.0f, 200.0f));
     SmartPtr<Ball> ball = MovingBall(5.0f, 100.0f, 0.0f, 0.0f);
     std::vector<PhysObj*> shapes{left.get(), right.get()};
-    ball->DoCollideUpdate(shapes, nullptr);
+    ball->DoCollideUpdate(shapes, nullptr, &gBallCollisionRecorder);
     EXPECT_EQ(gContacts.size(), 20u);
     EXPECT_FALSE(std::isnan(ball->mX));
 }
@@ -252,8 +249,9 @@ TEST_F(BallCollision, SpinningPolygonAddsItsSpin)
     poly->mAngularVel = 0.01f;
     float t = 1.0f;
     TandoVector2 hitPos, normal, hitVel, spin;
+    bool allowKiss = false;
     ASSERT_TRUE(poly->CheckCollision(TandoVector2(150.0f, 92.0f), TandoVector2(0.0f, 3.0f), 6.0f, t, hitPos, normal,
-                                     hitVel, spin));
+                                     hitVel, spin, allowKiss));
     // Contact 50 right of the centre and about 16 above it.
     EXPECT_NEAR(spin.x, 0.01f * (hitPos.y - 110.0f), 1e-6);
     EXPECT_NEAR(spin.y, -0.01f * 50.0f, 1e-6);

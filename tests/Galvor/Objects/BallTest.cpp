@@ -143,7 +143,7 @@ TEST_F(BallTest, HatStartsFarAndEasesInByQuarters)
 {
     SmartPtr<Ball> ball(new Ball(false));
     ball->SetPos(400.0f, 300.0f);
-    ball->SetHat(true, false);
+    ball->SetHat(true, false, nullptr);
     EXPECT_EQ(ball->mHatX, 200.0f);
     EXPECT_EQ(ball->mHatY, 100.0f);
     PhysObj::mGravity = 0.0f;
@@ -168,7 +168,7 @@ TEST_F(BallTest, FireballRadiusAndBoxFollowAtTheNextUpdate)
 TEST_F(BallTest, HatFollowerMeetsOnlyUnlitPegsFromItsEleventhUpdate)
 {
     SmartPtr<Ball> wearer(new Ball(false));
-    wearer->SetHat(true, true);
+    wearer->SetHat(true, true, nullptr);
     Ball* follower = wearer->mHatBall.get();
     ASSERT_NE(follower, nullptr);
     EXPECT_TRUE(follower->mIsHatFollower);

@@ -73,11 +73,6 @@ bool HasPair(CollisionMgr& mgr, PhysObj* a, PhysObj* b)
 class CollisionMgrTest : public ::testing::Test {
 protected:
     void SetUp() override { PhysObj::mCurSortId = 0; }
-    void TearDown() override
-    {
-        PhysObj::mNotifyCollisionFunc = nullptr;
-        PhysObj::mNotifyCollisionData = nullptr;
-    }
 };
 
 TEST_F(CollisionMgrTest, OverlappingBoxesPairAndOnlyWithAGameBall)
@@ -254,7 +249,7 @@ TEST_F(CollisionMgrTest, UpdateRecordsContactsAndMovesEveryPairedBall)
     ball->Update();
     lonely->Update();
     mgr.Update(true);
-    EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
+    EXPECT_EQ(mgr.mListener, nullptr);
     ASSERT_EQ(mgr.mCollisions.size(), 1u);
     EXPECT_EQ(mgr.mCollisions[0].mBall.get(), ball.get());
     EXPECT_EQ(mgr.mCollisions[0].mObj.get(), floor.get());
@@ -294,17 +289,21 @@ struct WalkChange {
 };
 WalkChange gWalk;
 
-void ChangeDuringWalk(Ball* ball, PhysObj* other)
-{
-    CollisionMgr::NotifyCollision(ball, other);
-    if (other->mType != 1)
-        return;
-    ++gWalk.catches;
-    if (gWalk.removeOnCatch)
-        gWalk.mgr->RemoveObj(gWalk.removeOnCatch);
-    if (gWalk.addOnCatch)
-        gWalk.mgr->AddObj(gWalk.addOnCatch);
-}
+class ChangeDuringWalk : public CollisionListener {
+public:
+    void BallCollided(Ball* ball, PhysObj* other) override
+    {
+        gWalk.mgr->BallCollided(ball, other);
+        if (other->mType != 1)
+            return;
+        ++gWalk.catches;
+        if (gWalk.removeOnCatch)
+            gWalk.mgr->RemoveObj(gWalk.removeOnCatch);
+        if (gWalk.addOnCatch)
+            gWalk.mgr->AddObj(gWalk.addOnCatch);
+    }
+};
+ChangeDuringWalk gWalkChanger;
 
 TEST_F(CollisionMgrTest, RemovingThePairUnderTheIteratorMovesItOn)
 {
@@ -340,11 +339,10 @@ TEST_F(CollisionMgrTest, ObjectsRemovedAndAddedFromAHookDuringTheWalk)
     // the changer in the middle of the walk: it removes the hole, whose pair
     // is under the walk, and adds a peg.
     gWalk = WalkChange{&mgr, hole.get(), late.get(), 0};
-    PhysObj::mNotifyCollisionFunc = &ChangeDuringWalk;
-    PhysObj::mNotifyCollisionData = &mgr;
+    mgr.mListener = &gWalkChanger;
     mgr.Update(false);
     EXPECT_EQ(gWalk.catches, 1);
-    EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
+    EXPECT_EQ(mgr.mListener, nullptr);
     EXPECT_FALSE(HasPair(mgr, ball.get(), hole.get()));
     EXPECT_TRUE(HasPair(mgr, ball.get(), late.get()));
     // The pair after the removed one was not skipped: the floor was met.
@@ -365,8 +363,7 @@ TEST_F(CollisionMgrTest, BallRemovedDuringItsOwnWalkIsNotResolved)
     mgr.AddObj(floor.get());
     ball->Update();
     gWalk = WalkChange{&mgr, ball.get(), nullptr, 0};
-    PhysObj::mNotifyCollisionFunc = &ChangeDuringWalk;
-    PhysObj::mNotifyCollisionData = &mgr;
+    mgr.mListener = &gWalkChanger;
     mgr.Update(false);
     EXPECT_TRUE(mgr.mPairs.empty());
     EXPECT_FALSE(ball->mMoved);

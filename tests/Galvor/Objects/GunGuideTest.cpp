@@ -24,7 +24,10 @@ namespace {
 
 const float GUIDE_DOWN = 4.712389f; // straight down
 
-void RecordingHook(Ball*, PhysObj*) {}
+class GuideIdleListener : public CollisionListener {
+public:
+    void BallCollided(Ball*, PhysObj*) override {}
+};
 
 class Guide : public ::testing::Test {
 protected:
@@ -211,9 +214,10 @@ TEST_F(Guide, FineAimMeasuresHowMuchTheBounceTurned)
 TEST_F(Guide, ProbeRunLeavesTheCollisionHookUnset)
 {
     PegBelow(60.0f);
-    PhysObj::mNotifyCollisionFunc = &RecordingHook;
+    GuideIdleListener listener;
+    rb.mBoard->mCollisionMgr->mListener = &listener;
     gun().UpdateBouncyGuide();
-    EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
+    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
 }
 
 TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
@@ -236,15 +240,14 @@ TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
     second->mVisible = false;
     EXPECT_EQ(gun().TryFindCollisionZid(), nullptr);
 
-    // After a search, found or not, the hook and the slot are clear, and the
-    // collision manager's probe flags are as they were.
-    EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
-    EXPECT_EQ(Gun::mTryFindCollisionZid, nullptr);
+    // After a search, found or not, the hook is clear, and the collision
+    // manager's probe flags are as they were.
+    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
     rb.mBoard->mCollisionMgr->mTeleported = true;
     second->mVisible = true;
     EXPECT_EQ(gun().TryFindCollisionZid(), second);
     EXPECT_TRUE(rb.mBoard->mCollisionMgr->mTeleported);
-    EXPECT_EQ(PhysObj::mNotifyCollisionFunc, nullptr);
+    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
 }
 
 TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)

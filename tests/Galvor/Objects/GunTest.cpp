@@ -117,6 +117,22 @@ TEST_F(GunTest, TurnsTwoTenthsPerUpdateThenSnaps)
     EXPECT_EQ(gun->mAngle, gun->mTargetAngle);
 }
 
+TEST_F(GunTest, InSlowMotionOnlyTheSlowStepsCountTowardsASettledAim)
+{
+    for (bool slowMo : {false, true}) {
+        gun = new Gun();
+        gun->SetAngle(4.0f, true);
+        GunPlay play;
+        play.mSlowMo = slowMo;
+        gun->SetPlay(play);
+        for (int i = 0; i < 31; ++i)
+            gun->Update();
+        EXPECT_EQ(gun->mStillCnt, slowMo ? 0 : 30) << slowMo;
+        gun->UpdateSlowMo(0.5f);
+        EXPECT_EQ(gun->mStillCnt, slowMo ? 0 : 31) << slowMo;
+    }
+}
+
 TEST_F(GunTest, TurnAcrossZeroTakesTheShortWayDown)
 {
     gun->SetAngle(6.2f, true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Galvor/Objects/Ball.h"
+#include "Galvor/Objects/CollisionListener.h"
 #include "Galvor/Objects/EditVal.h"
 #include "Galvor/Objects/Mover.h"
 #include "support/RecordRoundTrip.h"
@@ -13,11 +14,11 @@ using namespace Tando;
 
 namespace {
 
-int gCatches = 0;
-void CountCatch(Ball*, PhysObj*)
-{
-    ++gCatches;
-}
+class HoleCatchCounter : public CollisionListener {
+public:
+    void BallCollided(Ball*, PhysObj*) override { ++mCatches; }
+    int mCatches = 0;
+};
 
 SmartPtr<Ball> BallAt(float x, float y)
 {
@@ -52,21 +53,18 @@ TEST(Hole, CatchTestUsesTheCentreOnly)
     };
     for (const Case& c : cases) {
         hole->mCircular = c.circular;
-        EXPECT_EQ(hole->CheckCollision(BallAt(c.x, c.y).get()), c.caught) << c.x << "," << c.y;
+        EXPECT_EQ(hole->CheckCollision(BallAt(c.x, c.y).get(), nullptr), c.caught) << c.x << "," << c.y;
     }
 }
 
 TEST(Hole, OnlyARecordedCatchFlashes)
 {
     SmartPtr<Hole> hole(new Hole());
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    EXPECT_TRUE(hole->CheckCollision(BallAt(0.0f, 0.0f).get()));
+    EXPECT_TRUE(hole->CheckCollision(BallAt(0.0f, 0.0f).get(), nullptr));
     EXPECT_EQ(hole->mFlashCount, 0);
-    gCatches = 0;
-    PhysObj::mNotifyCollisionFunc = &CountCatch;
-    EXPECT_TRUE(hole->CheckCollision(BallAt(0.0f, 0.0f).get()));
-    PhysObj::mNotifyCollisionFunc = nullptr;
-    EXPECT_EQ(gCatches, 1);
+    HoleCatchCounter counter;
+    EXPECT_TRUE(hole->CheckCollision(BallAt(0.0f, 0.0f).get(), &counter));
+    EXPECT_EQ(counter.mCatches, 1);
     EXPECT_EQ(hole->mFlashCount, 100);
 }
 

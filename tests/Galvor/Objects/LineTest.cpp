@@ -20,18 +20,18 @@ struct Hit {
     TandoVector2 pos, normal, vel;
 };
 
-Hit Sweep(Line& line, TandoVector2 pos, TandoVector2 vel, float radius = 6.0f, float time = 1.0f)
-{
-    Hit h;
-    h.time = time;
-    h.found = line.CheckCollision(pos, vel, radius, h.time, h.pos, h.normal, h.vel, true);
-    return h;
-}
-
 class LineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Line::mAllowKissCollision = true; }
-    void TearDown() override { Line::mAllowKissCollision = false; }
+    // Sweeps within one ball update: one kiss is allowed across them.
+    Hit Sweep(Line& line, TandoVector2 pos, TandoVector2 vel, float radius = 6.0f, float time = 1.0f)
+    {
+        Hit h;
+        h.time = time;
+        h.found = line.CheckCollision(pos, vel, radius, h.time, h.pos, h.normal, h.vel, true, mAllowKiss);
+        return h;
+    }
+
+    bool mAllowKiss = true;
 };
 
 TEST_F(LineTest, NormalIsTheDirectionTurnedAQuarterAndBoxIsSorted)
@@ -92,7 +92,7 @@ TEST_F(LineTest, KissContactAlongAVerticalSegmentOncePerUpdate)
     EXPECT_EQ(first.pos, pos);
     EXPECT_EQ(first.vel, TandoVector2(0.0f, 0.0f));
     EXPECT_EQ(first.normal, TandoVector2(-1.0f, 0.0f));
-    EXPECT_FALSE(Line::mAllowKissCollision);
+    EXPECT_FALSE(mAllowKiss);
 
     EXPECT_FALSE(Sweep(line, pos, TandoVector2(0.0f, 3.0f)).found);
 }
@@ -101,7 +101,7 @@ TEST_F(LineTest, NoKissAlongAHorizontalSegment)
 {
     Line line(0.0f, 100.0f, 200.0f, 100.0f);
     EXPECT_FALSE(Sweep(line, TandoVector2(50.0f, 94.0f), TandoVector2(3.0f, 0.0f)).found);
-    EXPECT_TRUE(Line::mAllowKissCollision);
+    EXPECT_TRUE(mAllowKiss);
 }
 
 TEST_F(LineTest, EarlyRejectionUsesTwentyUnitsWhateverTheMotion)
@@ -183,8 +183,8 @@ TEST_F(LineTest, EqualTimesKeepTheSegmentTestedFirst)
     b.SetVelocity(0.0f, -1.0f);
     Hit h;
     TandoVector2 pos(50.0f, 80.0f), vel(0.0f, 20.0f);
-    EXPECT_TRUE(a.CheckCollision(pos, vel, 6.0f, h.time, h.pos, h.normal, h.vel, true));
-    EXPECT_FALSE(b.CheckCollision(pos, vel, 6.0f, h.time, h.pos, h.normal, h.vel, true));
+    EXPECT_TRUE(a.CheckCollision(pos, vel, 6.0f, h.time, h.pos, h.normal, h.vel, true, mAllowKiss));
+    EXPECT_FALSE(b.CheckCollision(pos, vel, 6.0f, h.time, h.pos, h.normal, h.vel, true, mAllowKiss));
     // The out-values are still a's: b moves, a does not.
     EXPECT_EQ(h.vel, TandoVector2(0.0f, 0.0f));
 }
@@ -195,7 +195,7 @@ TEST_F(LineTest, ZeroLengthSegmentHasOnlyItsPoint)
     ASSERT_TRUE(point.IsDegenerate());
     // Grazing past at exactly one radius: no face exists to kiss.
     EXPECT_FALSE(Sweep(point, TandoVector2(100.0f, 94.0f), TandoVector2(3.0f, 0.0f)).found);
-    EXPECT_TRUE(Line::mAllowKissCollision);
+    EXPECT_TRUE(mAllowKiss);
 
     Hit h = Sweep(point, TandoVector2(100.0f, 80.0f), TandoVector2(0.0f, 20.0f));
     ASSERT_TRUE(h.found);

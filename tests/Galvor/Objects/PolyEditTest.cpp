@@ -35,10 +35,6 @@ SmartPtr<Poly> Triangle()
     return poly;
 }
 
-struct ModifierReset {
-    ~ModifierReset() { PhysObj::mEditDragPointMod = 0; }
-};
-
 TEST(PolyEdit, RectangleOffersNineHandlesNearestFirst)
 {
     struct Case {
@@ -150,7 +146,6 @@ TEST(PolyEdit, TurnedOutlineTakesTheDragWhereTheFingerIs)
 
 TEST(PolyEdit, PointModifierInsertsOrDeletesTheChosenPoint)
 {
-    ModifierReset reset;
     struct Case {
         int modifier;
         float x, y; // where the point is chosen
@@ -165,7 +160,7 @@ TEST(PolyEdit, PointModifierInsertsOrDeletesTheChosenPoint)
     };
     for (const Case& c : cases) {
         SmartPtr<Poly> poly = Triangle();
-        PhysObj::mEditDragPointMod = c.modifier;
+        poly->mEditDragPointMod = c.modifier;
         poly->EditGetDragMode(c.x, c.y);
         EXPECT_EQ(poly->mEditDragPoint, 0) << c.modifier;
         ASSERT_EQ(poly->mPoints.size(), c.points) << c.modifier << " " << c.x;
@@ -175,7 +170,7 @@ TEST(PolyEdit, PointModifierInsertsOrDeletesTheChosenPoint)
     }
     // Deleting the first point keeps the outline closed.
     SmartPtr<Poly> poly = Triangle();
-    PhysObj::mEditDragPointMod = 2;
+    poly->mEditDragPointMod = 2;
     poly->EditGetDragMode(300.0f, 261.0f);
     ASSERT_EQ(poly->mPoints.size(), 3u);
     EXPECT_EQ(poly->mPoints.front().x, poly->mPoints.back().x);

@@ -45,7 +45,8 @@ struct PolySweep {
 PolySweep Swept(Poly& poly, TandoVector2 pos, TandoVector2 vel)
 {
     PolySweep s;
-    s.hit = poly.CheckCollision(pos, vel, 6.0f, s.time, s.pos, s.normal, s.vel, s.spin);
+    bool allowKiss = false; // outside a ball's update
+    s.hit = poly.CheckCollision(pos, vel, 6.0f, s.time, s.pos, s.normal, s.vel, s.spin, allowKiss);
     return s;
 }
 

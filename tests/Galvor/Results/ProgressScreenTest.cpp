@@ -336,6 +336,31 @@ TEST_F(ProgressScreenTest, HoldingAShownTrophyMakesItGlowAndBringsUpItsLines)
     EXPECT_FLOAT_EQ(mScreen->mTrophyGlow[TROPHY_QUORLS_CLEARED], 0.0f);
 }
 
+TEST_F(ProgressScreenTest, SparklePointsFollowTheDisplayHeightOfTheMoment)
+{
+    mProfile.mQuorlsTrophies[TROPHY_QUORLS_CLEARED] = 1;
+    Open(ProgressScreen::CLOSE_TO_MAIN_MENU);
+    const int saved = gPhysicalDisplayHeight;
+    float offset[2][2] = {};
+    for (int round = 0; round < 2; ++round) {
+        // The same draws each round: the same trophy and point.
+        gPhysicalDisplayHeight = saved * (round + 1);
+        srandom(5);
+        mScreen->mSparkles.clear();
+        for (int i = 0; i < 10000 && mScreen->mSparkles.empty(); ++i)
+            mScreen->CheckAddRandomTrophySparkle();
+        ASSERT_EQ(mScreen->mSparkles.size(), 1u);
+        int x = 0, y = 0;
+        ProgressScreen::GetTrophyDrawLoc(TROPHY_QUORLS_CLEARED, x, y, nullptr, nullptr, nullptr, nullptr);
+        offset[round][0] = mScreen->mSparkles.front().mX - static_cast<float>(x);
+        offset[round][1] = mScreen->mSparkles.front().mY - static_cast<float>(y);
+    }
+    gPhysicalDisplayHeight = saved;
+    ASSERT_TRUE(offset[0][0] != 0.0f || offset[0][1] != 0.0f);
+    EXPECT_NEAR(offset[1][0], 2.0f * offset[0][0], 1.0f);
+    EXPECT_NEAR(offset[1][1], 2.0f * offset[0][1], 1.0f);
+}
+
 TEST_F(ProgressScreenTest, WithoutAProfileTheRoomIsEmptyAndIdle)
 {
     sApp->mCurProfile = nullptr;

@@ -210,7 +210,7 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     PowerShot s;
     Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
-    s.ball->SetHat(true, true);
+    s.ball->SetHat(true, true, s.rb.mBoard.get());
     s.l.mFever = true;
     s.l.DoMultiball(s.ball, zid);
     Ball* extra = s.rb.mBoard->mBalls.back().get();

@@ -204,7 +204,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     Spin s;
     Ball* zid = s.Zid();
     s.Start();
-    s.ball->SetHat(true, true);
+    s.ball->SetHat(true, true, s.rb.mBoard.get());
     zid->mZidInfo->mFlashCounter = 9;
     s.l.mSlotMachineContext = 1;
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);

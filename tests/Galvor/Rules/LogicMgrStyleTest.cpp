@@ -81,6 +81,26 @@ TEST(LogicMgrStyle, FeatsApartInTimeOrPlaceDoNotStack)
     EXPECT_FLOAT_EQ(OnlyText(rb, "Flipper Maniac!")->mY, 300.0f);
 }
 
+TEST(LogicMgrStyle, AnotherGamesBurstDoesNotStackBanners)
+{
+    // Two games in one process: the second is restored within a burst's
+    // frames but has not placed a banner, so the other game's does not count.
+    RulesBoard first;
+    first.mLogic->mStateFrame = 500;
+    first.mLogic->mLastStyleFrame = -1000;
+    first.mLogic->DoStyleShot(200.0f, 300.0f, LongShot, nullptr);
+
+    RulesBoard second;
+    LogicMgr& l = *second.mLogic;
+    l.mStateFrame = 505;
+    l.mLastStyleFrame = 500;
+    l.DoStyleShot(205.0f, 300.0f, WallShot, nullptr);
+    FloatingText* text = OnlyText(second, "Off the Wall!");
+    ASSERT_TRUE(text);
+    EXPECT_FLOAT_EQ(text->mX, 205.0f);
+    EXPECT_FLOAT_EQ(text->mY, 300.0f);
+}
+
 TEST(LogicMgrStyle, ChallengeGoalsCountDown)
 {
     struct Row {

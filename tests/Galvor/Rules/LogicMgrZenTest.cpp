@@ -85,10 +85,9 @@ TEST(LogicMgrZen, HelperShotThresholds)
             EXPECT_EQ(b.mAIMgr->mSearchMode, 2);
             EXPECT_EQ(b.mAIMgr->mStepsPerFrame, 75);
             EXPECT_EQ(b.mAIMgr->mAimDelay, 0);
-            EXPECT_EQ(AIMgr::mSkillLevel, 10);
+            EXPECT_EQ(b.mAIMgr->mSkillLevel, 10);
         }
     }
-    AIMgr::mSkillLevel = 0;
 }
 
 TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
@@ -107,7 +106,6 @@ TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
         ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
         EXPECT_EQ(rb.mBoard->mAIMgr->mBalls.size(), c.balls) << c.stage << "/" << c.level;
     }
-    AIMgr::mSkillLevel = 0;
 }
 
 TEST(LogicMgrZen, ZenTexts)
@@ -140,13 +138,13 @@ TEST(LogicMgrZen, ZenTexts)
         AIMgr& ai = *rb.mBoard->mAIMgr;
         rb.mLogic->mClearAll = c.clearAll;
         if (c.centre) {
-            ai.mCentreBall = new AIBall();
+            ai.mCentreBall = new AIBall(&ai);
             ai.mCentreBall->mScore = c.centreScore;
             ai.mCentreBall->mZidSum = c.centreSum;
             ai.mCentreBall->mGoalPegsLeft = c.centreGoals;
         }
         if (c.chosen) {
-            ai.mChosenBall = new AIBall();
+            ai.mChosenBall = new AIBall(&ai);
             ai.mChosenBall->mScore = c.chosenScore;
             ai.mChosenBall->mZidSum = c.chosenSum;
             ai.mChosenBall->mGoalPegsLeft = c.chosenGoals;
@@ -166,11 +164,7 @@ protected:
         L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
         mRb->Aim(200, 300);
     }
-    void TearDown() override
-    {
-        AIMgr::mSkillLevel = 0;
-        mRb.reset();
-    }
+    void TearDown() override { mRb.reset(); }
     LogicMgr& L() { return *mRb->mLogic; }
     Board& B() { return *mRb->mBoard; }
     void Release()

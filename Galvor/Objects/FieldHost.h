@@ -1,0 +1,18 @@
+#pragma once
+
+namespace Tando {
+
+class Ball;
+
+// What the objects ask of the play field that holds them: a ball's hat
+// follower comes into play and leaves it, a polygon puts out its bubbles.
+class FieldHost {
+public:
+    virtual ~FieldHost() = default;
+    virtual void AddHatFollower(Ball* follower) = 0;
+    virtual void RemoveHatFollower(Ball* follower) = 0;
+    // The sound (below 0: none) and the bubbles of a polygon at a point.
+    virtual void AddPolyBubbles(int soundId, int x, int y) = 0;
+};
+
+} // namespace Tando
