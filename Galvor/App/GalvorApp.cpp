@@ -58,6 +58,7 @@ void StoreUpdateCheckTexts(GalvorApp& app)
 GalvorApp::GalvorApp(const GameServices& services)
     : mServices(services)
 {
+    mServices.Attach(*this);
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
     ChooseDisplayClass(*this);
@@ -78,7 +79,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mEditorStatsMgr = new StatsMgr();
     mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
     mWidgetMover = new WidgetMover();
-    FloatingText::mPatMgr = &mFloatingTextPatMgr;
+    mServices.mRewritePhrases = true;
 
     // The first settings read is overwritten here; Init reads them again.
     mMaxStage = 1;
@@ -125,8 +126,6 @@ GalvorApp::~GalvorApp()
     delete mEditorStatsMgr;
     delete mTrophyMgr;
     delete mWidgetMover;
-    if (FloatingText::mPatMgr == &mFloatingTextPatMgr)
-        FloatingText::mPatMgr = nullptr;
 }
 
 void GalvorApp::InitPropertiesHook()

@@ -6,8 +6,10 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -21,9 +23,7 @@ EffectHost* ActiveHost()
 
 int KindsHueColor(int hue)
 {
-    if (!gTandoAppBase)
-        return 0xFFFFFF;
-    return static_cast<int>(gTandoAppBase->HSLToRGB(hue, 255, 128) & 0xFFFFFF);
+    return static_cast<int>(HSLToRGB(hue, 255, 128) & 0xFFFFFF);
 }
 
 // -1 to 1 in steps of 0.01, from the shared generator.
