@@ -612,7 +612,7 @@ void Effect::DrawBallHole(Graphics* g)
         const float hy = mY + (ball->mHatY - ball->mY - 20.0f) * (1.0f - t);
         DrawCentred(g, hat, hx * k, hy * k, u, u, tilt * PI_F / 4.0f);
     }
-    EffectHost* host = mActiveMgr ? mActiveMgr->GetHost() : nullptr;
+    EffectHost* host = Host();
     if (ball->mFireball) {
         const float turn = host ? 0.05f * static_cast<float>(host->GetUpdateCount()) : 0.0f;
         DrawCentred(g, IMAGE_FIREBALL, mX * k, mY * k, u, u, turn);
@@ -681,7 +681,7 @@ void Effect::DrawSpookyGhost(Graphics* g)
 
 void Effect::DrawSpookyEyes(Graphics* g)
 {
-    EffectHost* host = mActiveMgr ? mActiveMgr->GetHost() : nullptr;
+    EffectHost* host = Host();
     if (!host || host->GetBalls().empty())
         return;
     g->SetColor(Color(0xFFFFFF));

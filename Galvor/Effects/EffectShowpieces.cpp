@@ -32,11 +32,6 @@ float ShowpieceK()
     return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
 }
 
-EffectHost* Host()
-{
-    return Effect::mActiveMgr ? Effect::mActiveMgr->GetHost() : nullptr;
-}
-
 int ShowpieceClamp255(int value)
 {
     return value < 0 ? 0 : (value > 255 ? 255 : value);
