@@ -51,7 +51,6 @@ ReplayFileDialog::ReplayFileDialog(GalvorApp* app)
       mApp(app),
       mBoard(nullptr)
 {
-    ReplayThumbnailsWidget::SetRowHeight();
     mBoard = app ? app->mBoard : nullptr;
     if (app) {
         app->UnloadMainMenuResources();

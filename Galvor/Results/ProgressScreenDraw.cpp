@@ -372,16 +372,6 @@ void ProgressScreen::CheckAddRandomTrophySparkle()
     if (static_cast<int>(mSparkles.size()) >= MAX_SPARKLES || static_cast<int>(random() % 150) >= n)
         return;
 
-    // The table follows the display height, once per run.
-    static int sparkleCoords[NUM_QUORLS_TROPHIES][SPARKLE_POINTS][2];
-    static bool filled = false;
-    if (!filled) {
-        for (int t = 0; t < NUM_QUORLS_TROPHIES; ++t)
-            for (int p = 0; p < SPARKLE_POINTS; ++p)
-                for (int a = 0; a < 2; ++a)
-                    sparkleCoords[t][p][a] = SPARKLE_FACTORS[t][p][a] * gPhysicalDisplayHeight / 600;
-        filled = true;
-    }
     const int first = static_cast<int>(random() % NUM_QUORLS_TROPHIES);
     for (int i = 0; i < NUM_QUORLS_TROPHIES; ++i) {
         const int t = (first + i) % NUM_QUORLS_TROPHIES;
@@ -392,8 +382,9 @@ void ProgressScreen::CheckAddRandomTrophySparkle()
         const int start = static_cast<int>(random() % SPARKLE_POINTS);
         for (int j = 0; j < SPARKLE_POINTS; ++j) {
             const int p = (start + j) % SPARKLE_POINTS;
-            const float px = static_cast<float>(x + sparkleCoords[t][p][0]);
-            const float py = static_cast<float>(y + sparkleCoords[t][p][1]);
+            // The table's points follow the display height.
+            const float px = static_cast<float>(x + SPARKLE_FACTORS[t][p][0] * gPhysicalDisplayHeight / 600);
+            const float py = static_cast<float>(y + SPARKLE_FACTORS[t][p][1] * gPhysicalDisplayHeight / 600);
             const bool taken = std::any_of(mSparkles.begin(), mSparkles.end(),
                                            [&](const Sparkle& s) { return s.mX == px && s.mY == py; });
             if (taken)
