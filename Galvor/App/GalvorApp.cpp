@@ -60,6 +60,7 @@ void StoreUpdateCheckTexts(GalvorApp& app)
 GalvorApp::GalvorApp(const GameServices& services)
     : mServices(services)
 {
+    mServices.Attach(*this);
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
     ChooseDisplayClass(*this);
@@ -81,7 +82,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
     mWidgetMover = new WidgetMover();
     mGameFlow = std::make_unique<GameFlow>(*this);
-    FloatingText::mPatMgr = &mFloatingTextPatMgr;
+    mServices.mRewritePhrases = true;
 
     // The first settings read is overwritten here; Init reads them again.
     mMaxStage = 1;
@@ -128,8 +129,6 @@ GalvorApp::~GalvorApp()
     delete mEditorStatsMgr;
     delete mTrophyMgr;
     delete mWidgetMover;
-    if (FloatingText::mPatMgr == &mFloatingTextPatMgr)
-        FloatingText::mPatMgr = nullptr;
 }
 
 LevelEndHost* GalvorApp::GetLevelEndHost()

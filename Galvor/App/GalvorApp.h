@@ -17,7 +17,6 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
-#include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -250,8 +249,6 @@ public:
     StatsMgr* mEditorStatsMgr;
     TrophyMgr* mTrophyMgr;
     WidgetMover* mWidgetMover;
-    // Rewrites the rules' phrases for floating texts; lent to them.
-    FloatingTextPatMgr mFloatingTextPatMgr;
 
     // The current profile, null when none exists; the profile manager owns it.
     PlayerInfo* mCurProfile = nullptr;

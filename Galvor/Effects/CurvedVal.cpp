@@ -4,22 +4,18 @@
 #include <cmath>
 
 #include "Galvor/Effects/BSpline.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
 
-std::map<std::string, CurvedVal::CurveCacheEntry> CurvedVal::mCurveCacheMap;
-
 namespace {
-
-uint64_t gCurveCacheClock = 0;
-std::atomic<int> gCurveLiveRecords{0};
 
 int AppUpdateCount()
 {
-    return gTandoAppBase ? gTandoAppBase->mUpdateCount : 0;
+    return GetGameServices().UpdateCount();
 }
 
 // The table index of a curve x: x (N - 1) + 0.5, truncated.
@@ -51,13 +47,18 @@ float CVStrToAngle(const std::string& digits)
 
 int CurvedVal::GetLiveCurveRecords()
 {
-    return gCurveLiveRecords.load();
+    return Cache().mLive->load();
+}
+
+CurveTableCache& CurvedVal::Cache()
+{
+    return *GetGameServices().mCurveTables;
 }
 
 void CurvedVal::SetCurve(const std::string& text, CurvedVal* driver)
 {
-    if (gTandoAppBase)
-        mStartUpdateCnt = gTandoAppBase->mUpdateCount;
+    if (const GameServices& services = GetGameServices(); services.HasUpdateCount())
+        mStartUpdateCnt = services.UpdateCount();
     mTriggered = false;
     mDriver = driver;
     mCurveType = CURVE_DATA;
@@ -121,29 +122,31 @@ void CurvedVal::ParseDataString(const std::string& text)
     key += mNoClamp ? 'c' : '-';
     key += mHasTangents ? 't' : '-';
     key += points;
-    auto found = mCurveCacheMap.find(key);
-    if (found != mCurveCacheMap.end()) {
-        found->second.mLastUse = ++gCurveCacheClock;
-        mCurveData = found->second.mRecord;
+    CurveTableCache& cache = Cache();
+    auto found = cache.mEntries.find(key);
+    if (found != cache.mEntries.end()) {
+        found->second.mLastUse = ++cache.mClock;
+        mCurveData = std::static_pointer_cast<CurveCacheRecord>(found->second.mTable);
         return;
     }
     // This curve's old record no longer counts against the bound.
     mCurveData.reset();
-    if (mCurveCacheMap.size() >= MAX_CACHED_CURVES) {
-        auto oldest = mCurveCacheMap.begin();
-        for (auto it = mCurveCacheMap.begin(); it != mCurveCacheMap.end(); ++it) {
+    if (cache.mEntries.size() >= MAX_CACHED_CURVES) {
+        auto oldest = cache.mEntries.begin();
+        for (auto it = cache.mEntries.begin(); it != cache.mEntries.end(); ++it) {
             if (it->second.mLastUse < oldest->second.mLastUse)
                 oldest = it;
         }
-        mCurveCacheMap.erase(oldest);
+        cache.mEntries.erase(oldest);
     }
-    if (gCurveLiveRecords.load() >= MAX_LIVE_CURVE_RECORDS)
+    if (cache.mLive->load() >= MAX_LIVE_CURVE_RECORDS)
         return;
-    std::shared_ptr<CurveCacheRecord> made(new CurveCacheRecord(), [](CurveCacheRecord* r) {
+    std::shared_ptr<std::atomic<int>> live = cache.mLive;
+    std::shared_ptr<CurveCacheRecord> made(new CurveCacheRecord(), [live](CurveCacheRecord* r) {
         delete r;
-        --gCurveLiveRecords;
+        --*live;
     });
-    ++gCurveLiveRecords;
+    ++*live;
     CurveCacheRecord& record = *made;
 
     std::vector<DataPoint> list;
@@ -173,7 +176,7 @@ void CurvedVal::ParseDataString(const std::string& text)
     for (const DataPoint& p : list)
         record.mHermite.mPoints.emplace_back(p.mX, p.mY, std::tan(DegToRad(p.mAngle)));
     record.mHermite.Rebuild();
-    mCurveCacheMap[key] = CurveCacheEntry{made, ++gCurveCacheClock};
+    cache.mEntries[key] = CurveTableCache::Entry{made, ++cache.mClock};
     mCurveData = std::move(made);
 }
 
@@ -288,7 +291,7 @@ double CurvedVal::GetInVal()
 {
     if (mDriver && mDriver != this)
         return mDriver->mOutputDrives ? mDriver->GetOutVal() : mDriver->GetInVal();
-    if (mTimeDriven && gTandoAppBase) {
+    if (mTimeDriven && GetGameServices().HasUpdateCount()) {
         const double in = mInIncrement * static_cast<double>(AppUpdateCount() - mStartUpdateCnt);
         return in < mInMax ? in : mInMax;
     }

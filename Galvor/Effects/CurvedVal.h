@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +7,8 @@
 #include "Galvor/Effects/TandoMathHermite.h"
 
 namespace Tando {
+
+struct CurveTableCache;
 
 // A value that follows a curve: a constant, a sine ease, or a data curve
 // read from a compact curve text. The input runs over 0 .. mInMax and is
@@ -40,7 +40,10 @@ public:
     // many distinct curves cannot take more. A curve read beyond it has no
     // table and yields 0.
     static constexpr int MAX_LIVE_CURVE_RECORDS = 256;
+    // Of the game's services' cache.
     static int GetLiveCurveRecords();
+    // The game's services' cache of records.
+    static CurveTableCache& Cache();
 
     enum CurveType { CURVE_LINEAR = 1, CURVE_SINE = 4, CURVE_DATA = 6 };
     enum RangeMode { MODE_CLAMP = 0, MODE_WRAP = 1 };
@@ -90,15 +93,6 @@ public:
     bool mHasTangents = false;
     bool mTimeDriven = false;
     double mInVal = 0.0;
-
-    struct CurveCacheEntry {
-        std::shared_ptr<CurveCacheRecord> mRecord;
-        uint64_t mLastUse = 0;
-    };
-    // The shared records, keyed by the flags that shape a table (no-clamp
-    // and tangents) and the point string; the least recently used goes
-    // first when the cache is full.
-    static std::map<std::string, CurveCacheEntry> mCurveCacheMap;
 
 private:
     void ParseDataString(const std::string& text);

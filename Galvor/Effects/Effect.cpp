@@ -6,10 +6,9 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Effects/EffectMgr.h"
 
 namespace Tando {
-
-EffectMgr* Effect::mActiveMgr = nullptr;
 
 namespace {
 
@@ -51,6 +50,11 @@ Effect& Effect::operator=(const Effect& other)
 }
 
 Effect::~Effect() {}
+
+EffectHost* Effect::Host() const
+{
+    return mMgr ? mMgr->GetHost() : nullptr;
+}
 
 void Effect::Reset()
 {

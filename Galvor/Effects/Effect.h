@@ -6,6 +6,7 @@
 namespace Tando {
 
 class DataSync;
+class EffectHost;
 class EffectMgr;
 class Graphics;
 class Image;
@@ -172,11 +173,15 @@ public:
     // The rainbow's drawn segments at a tick, [first, last), of n points.
     static void GetRainbowRange(int tick, int endTick, int n, int* first, int* last);
 
-    // The manager whose walk runs now; effects that kind rules add go to it
-    // and the board it serves. Null outside a walk: no board.
-    static EffectMgr* mActiveMgr;
+    // The manager whose walk runs over this effect now or ran last; effects
+    // that kind rules add go to it and the board it serves. Null until a
+    // manager has walked or made it: no board.
+    EffectMgr* mMgr = nullptr;
 
 private:
+    // The board the manager serves; null without one.
+    EffectHost* Host() const;
+
     // Draws the image (or the source cell of it) scaled and turned about its
     // centre, with the centre at the board point (x, y); nothing without it.
     static void DrawCentred(Graphics* g, Image* image, float x, float y, float scaleX, float scaleY, float angle);

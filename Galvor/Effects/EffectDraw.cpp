@@ -9,11 +9,13 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -95,9 +97,7 @@ Transform MakeTransform(float scaleX, float scaleY, float angle)
 
 int HueColor(int hue)
 {
-    if (!gTandoAppBase)
-        return 0xFFFFFF;
-    return static_cast<int>(gTandoAppBase->HSLToRGB(hue, 255, 128) & 0xFFFFFF);
+    return static_cast<int>(HSLToRGB(hue, 255, 128) & 0xFFFFFF);
 }
 
 // The fade of the last n ticks of an effect's life: 1 before them.
@@ -303,8 +303,7 @@ void Effect::DrawCoin(Graphics* g)
     Font* font = FONT_OVERLOAD24GRAD2;
     if (alpha < 0 || !font)
         return;
-    const std::wstring text =
-        gTandoAppBase ? gTandoAppBase->mLocTable.GetString(73, L"Total Miss!") : std::wstring(L"Total Miss!");
+    const std::wstring text = GetGameServices().Text(73, L"Total Miss!");
     g->SetFont(font);
     g->SetColor(Color(0xFFFF00, Clamp255(alpha)));
     g->DrawString(text, cx - font->StringWidth(text) / 2, cy - EFFECT_MGR_TOTAL_MISS_OFFSET_Y);
@@ -613,7 +612,7 @@ void Effect::DrawBallHole(Graphics* g)
         const float hy = mY + (ball->mHatY - ball->mY - 20.0f) * (1.0f - t);
         DrawCentred(g, hat, hx * k, hy * k, u, u, tilt * PI_F / 4.0f);
     }
-    EffectHost* host = mActiveMgr ? mActiveMgr->GetHost() : nullptr;
+    EffectHost* host = Host();
     if (ball->mFireball) {
         const float turn = host ? 0.05f * static_cast<float>(host->GetUpdateCount()) : 0.0f;
         DrawCentred(g, IMAGE_FIREBALL, mX * k, mY * k, u, u, turn);
@@ -682,7 +681,7 @@ void Effect::DrawSpookyGhost(Graphics* g)
 
 void Effect::DrawSpookyEyes(Graphics* g)
 {
-    EffectHost* host = mActiveMgr ? mActiveMgr->GetHost() : nullptr;
+    EffectHost* host = Host();
     if (!host || host->GetBalls().empty())
         return;
     g->SetColor(Color(0xFFFFFF));

@@ -6,24 +6,19 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
 
 namespace {
 
-EffectHost* ActiveHost()
-{
-    return Effect::mActiveMgr ? Effect::mActiveMgr->GetHost() : nullptr;
-}
-
 int KindsHueColor(int hue)
 {
-    if (!gTandoAppBase)
-        return 0xFFFFFF;
-    return static_cast<int>(gTandoAppBase->HSLToRGB(hue, 255, 128) & 0xFFFFFF);
+    return static_cast<int>(HSLToRGB(hue, 255, 128) & 0xFFFFFF);
 }
 
 // -1 to 1 in steps of 0.01, from the shared generator.
@@ -45,7 +40,7 @@ Ball* NthBall(const std::list<SmartPtr<Ball>>& balls, int n)
 // chases a ball.
 void Effect::UpdateSparkleFever()
 {
-    EffectHost* host = ActiveHost();
+    EffectHost* host = Host();
     if (!host)
         return;
     int n = 60 / (mTick + 10);
@@ -53,7 +48,7 @@ void Effect::UpdateSparkleFever()
         n = 1;
     const float vx = mVX;
     const float vy = mVY;
-    Effect* trail = mActiveMgr->AddEffect(FeverTrail, mX, mY, mY < 150.0f ? 2 : 0, false);
+    Effect* trail = mMgr->AddEffect(FeverTrail, mX, mY, mY < 150.0f ? 2 : 0, false);
     trail->mEndTick = 25;
     trail->mVariant = 7;
     trail->mVX = RandomSpread() * 0.1f + 0.25f * vx;
@@ -87,7 +82,7 @@ void Effect::UpdateSparkleFever()
 // of kind 2 turns aced and brings a blue one with it.
 void Effect::UpdateRibbon()
 {
-    EffectHost* host = ActiveHost();
+    EffectHost* host = Host();
     if (mTick > 0 && mTick == mEndTick && host)
         host->SetRibbonShown(mVariant == 1);
     if ((mTick > 80 || mEndTick > 0) && mVariant > 1) {
@@ -144,7 +139,7 @@ void Effect::UpdateFeverSpark()
     mVariant += 1;
     if (mMode == 0)
         return;
-    EffectHost* host = ActiveHost();
+    EffectHost* host = Host();
     if (host && !host->IsSlowMoSkipStep() && !host->GetBalls().empty()) {
         const std::list<SmartPtr<Ball>>& balls = host->GetBalls();
         const Ball* ball = NthBall(balls, Rand() % static_cast<int>(balls.size()));
@@ -177,7 +172,7 @@ void Effect::UpdateFeverSpark()
 void Effect::UpdateFeverCrackle()
 {
     mColor = KindsHueColor(mVariant % 255);
-    EffectHost* host = ActiveHost();
+    EffectHost* host = Host();
     if (mTick != mMode || !host || !host->NoZidsLeft())
         return;
     const float x = mX + static_cast<float>(Rand() % 2);
@@ -186,7 +181,7 @@ void Effect::UpdateFeverCrackle()
     const float vy = mVY;
     const float gravity = mGravity;
     const int color = mColor;
-    Effect* trail = mActiveMgr->AddEffect(FeverTrail, x, y, mY < 150.0f ? 2 : 0, false);
+    Effect* trail = mMgr->AddEffect(FeverTrail, x, y, mY < 150.0f ? 2 : 0, false);
     trail->mEndTick = 25;
     trail->mVariant = 6;
     trail->mVX = RandomSpread() * 3.6f + vx;
@@ -214,7 +209,7 @@ void Effect::UpdateBallHole()
 // Sparkles round every spooky ball; with none left, the eyes close.
 void Effect::UpdateSpookyEyes()
 {
-    EffectHost* host = ActiveHost();
+    EffectHost* host = Host();
     if (!host)
         return;
     bool any = false;
@@ -224,7 +219,7 @@ void Effect::UpdateSpookyEyes()
         any = true;
         const float x = ball->mX - 6.0f + static_cast<float>(Rand() % 12);
         const float y = ball->mY - 6.0f + static_cast<float>(Rand() % 12);
-        Effect* sparkle = mActiveMgr->AddEffect(SpookySparkle, x, y, 0, true);
+        Effect* sparkle = mMgr->AddEffect(SpookySparkle, x, y, 0, true);
         sparkle->mVX = static_cast<float>(Rand() % 5 - 2) / 10.0f;
         sparkle->mVY = static_cast<float>(Rand() % 5 - 2) / 10.0f;
         sparkle->mEndTick = 50;

@@ -16,23 +16,6 @@ namespace {
 // The shortest effect record: kind, two ticks, two floats and a bit group (30 bytes up to version 16).
 constexpr int MIN_RECORD_BYTES = 21;
 
-// Sets the walking manager for the duration of a walk, so that the effects
-// a kind rule adds land in it.
-class ActiveMgrScope {
-public:
-    explicit ActiveMgrScope(EffectMgr* mgr)
-        : mSaved(Effect::mActiveMgr)
-    {
-        Effect::mActiveMgr = mgr;
-    }
-    ~ActiveMgrScope() { Effect::mActiveMgr = mSaved; }
-    ActiveMgrScope(const ActiveMgrScope&) = delete;
-    ActiveMgrScope& operator=(const ActiveMgrScope&) = delete;
-
-private:
-    EffectMgr* mSaved;
-};
-
 } // namespace
 
 EffectMgr::EffectMgr()
@@ -70,6 +53,7 @@ Effect* EffectMgr::AddEffect(EffectType type, float x, float y, int priority, bo
         layer.emplace_back();
         effect = &layer.back();
     }
+    effect->mMgr = this;
     effect->mType = type;
     effect->mX = x;
     effect->mY = y;
@@ -81,10 +65,11 @@ Effect* EffectMgr::AddEffect(EffectType type, float x, float y, int priority, bo
 template <class Step>
 void EffectMgr::Walk(Step step)
 {
-    ActiveMgrScope scope(this);
     for (std::list<Effect>& layer : mLayers) {
         // Effects a rule adds at the back are reached in the same pass.
         for (auto it = layer.begin(); it != layer.end();) {
+            // The effects its rule adds land in this manager.
+            it->mMgr = this;
             if (step(*it))
                 ++it;
             else
@@ -107,8 +92,8 @@ void EffectMgr::Draw(Graphics* g, int priority)
 {
     if (ClampPriority(priority) != priority)
         return;
-    ActiveMgrScope scope(this);
     for (Effect& effect : mLayers[PriorityToList(priority)]) {
+        effect.mMgr = this;
         if (effect.mTick >= 0)
             effect.Draw(g);
     }

@@ -9,11 +9,12 @@
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/PhysObj.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -47,16 +48,12 @@ float G()
 
 int HslColor(int hue, int lightness)
 {
-    if (!gTandoAppBase)
-        return 0xFFFFFF;
-    return static_cast<int>(gTandoAppBase->HSLToRGB(hue, 255, lightness) & 0xFFFFFF);
+    return static_cast<int>(HSLToRGB(hue, 255, lightness) & 0xFFFFFF);
 }
 
 TandoString LocText(int id, const wchar_t* fallback)
 {
-    if (!gTandoAppBase)
-        return TandoString(fallback);
-    return gTandoAppBase->mLocTable.GetString(id, TandoString(fallback));
+    return GetGameServices().Text(id, TandoString(fallback));
 }
 
 bool IsSpace(wchar_t c)

@@ -10,10 +10,11 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/Transform.h"
@@ -29,11 +30,6 @@ namespace {
 float ShowpieceK()
 {
     return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
-}
-
-EffectHost* Host()
-{
-    return Effect::mActiveMgr ? Effect::mActiveMgr->GetHost() : nullptr;
 }
 
 int ShowpieceClamp255(int value)
@@ -312,7 +308,8 @@ void Effect::GetExtremeFeverPos(float& x, float& y) const
 
 void Effect::UpdateExtremeFever()
 {
-    if (gTandoAppBase && gTandoAppBase->mUpdateCount % 4 == 0)
+    const GameServices& services = GetGameServices();
+    if (services.HasUpdateCount() && services.UpdateCount() % 4 == 0)
         mY -= 1.0f;
     EffectHost* host = Host();
     if (mTick < 0 || !host)
@@ -400,12 +397,13 @@ void Effect::DrawExtremeFever(Graphics* g)
         return;
     // The glow cells, one per banner character, from the application's
     // property; zeros where it gives none.
-    const TandoString banner = gTandoAppBase ? gTandoAppBase->mLocTable.GetString(74, L"ultra\nextreme\nfever")
-                                             : TandoString(L"ultra\nextreme\nfever");
+    const GameServices& services = GetGameServices();
+    const TandoString banner = services.Text(74, L"ultra\nextreme\nfever");
     std::vector<int> glow(banner.size(), 0);
-    if (gTandoAppBase) {
-        const TandoString text = gTandoAppBase->GetString(
-            Host()->NoZidsLeft() ? "UEF_GLOW_IMAGE_INDEX" : "UEF_EXTREME_GLOW_IMAGE_INDEX", L"0");
+    if (services.mNamedTexts) {
+        const TandoString* named =
+            services.NamedText(Host()->NoZidsLeft() ? "UEF_GLOW_IMAGE_INDEX" : "UEF_EXTREME_GLOW_IMAGE_INDEX");
+        const TandoString text = named ? *named : TandoString(L"0");
         size_t entry = 0;
         size_t start = 0;
         while (entry < glow.size() && start <= text.size()) {
@@ -556,8 +554,7 @@ void Effect::DrawDunroCameo(Graphics* g)
                                        L"Insane!",     L"Freak Out!", L"Whoa...",  L"Wicked!",
                                        L"Mad Skills!", L"Excellent!", L"Rock On!", L"Toasty!"};
     const int word = ((mColor % 12) + 12) % 12;
-    const TandoString text =
-        gTandoAppBase ? gTandoAppBase->mLocTable.GetString(75 + word, WORDS[word]) : TandoString(WORDS[word]);
+    const TandoString text = GetGameServices().Text(75 + word, WORDS[word]);
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, alpha));
     const int fh = font->GetHeight();

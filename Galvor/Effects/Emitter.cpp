@@ -12,6 +12,7 @@
 #include "Galvor/Effects/GameParticle.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -66,11 +67,6 @@ struct EmitterClassRegistrar {
     EmitterClassRegistrar() { SetEmitterMaker(&MakeEmitter); }
 } gEmitterClassRegistrar;
 
-// Particles allocated by every emitter alive.
-std::atomic<int> gEmitterParticlesInAll{0};
-// Emitters alive: they share the fast-forward work.
-std::atomic<int> gEmittersAlive{0};
-
 // Moves a rate curve on by many steps at once, as that many IncInVal calls
 // would, up to rounding.
 void EmitterAdvanceRate(CurvedVal& rate, int steps)
@@ -88,12 +84,12 @@ void EmitterAdvanceRate(CurvedVal& rate, int steps)
 
 int Emitter::GetParticlesInAll()
 {
-    return gEmitterParticlesInAll.load();
+    return GetGameServices().mParticles->mParticles.load();
 }
 
 int Emitter::GetEmittersAlive()
 {
-    return gEmittersAlive.load();
+    return GetGameServices().mParticles->mEmitters.load();
 }
 
 void Emitter::RegisterClass()
@@ -143,6 +139,7 @@ Emitter::Emitter()
       mAccX(0.0f),
       mGravity(0.0f)
 {
+    mCounts = GetGameServices().mParticles;
     CurvedVal* curves[] = {&mRateCurve,   &mDistribCurve, &mAlphaCurve,  &mScaleCurve,    &mScaleVelCurve,
                            &mColorRCurve, &mColorGCurve,  &mColorBCurve, &mRotationCurve, &mRotationVelCurve,
                            &mVelXCurve,   &mVelYCurve,    &mPosXCurve,   &mPosYCurve};
@@ -167,13 +164,13 @@ Emitter::Emitter()
     SetMaxParticles(100);
     SetSize(150, 150);
     SetPos(300.0f, 200.0f);
-    ++gEmittersAlive;
+    ++mCounts->mEmitters;
 }
 
 Emitter::~Emitter()
 {
     SetMaxParticles(0);
-    --gEmittersAlive;
+    --mCounts->mEmitters;
 }
 
 void Emitter::SetPos(float x, float y)
@@ -216,7 +213,7 @@ void Emitter::SetMaxParticles(int n)
     while (static_cast<int>(mParticles.size()) > n) {
         delete mParticles.back();
         mParticles.pop_back();
-        --gEmitterParticlesInAll;
+        --mCounts->mParticles;
     }
     mMaxParticles = n;
     if (mLastActive > n - 1)
@@ -232,7 +229,7 @@ void Emitter::Trigger()
 
 float Emitter::GetRateFactor() const
 {
-    return (gTandoAppBase && !gTandoAppBase->Is3DAccelerated()) ? mSoftwareRate : mHardwareRate;
+    return GetGameServices().mAccelerated ? mHardwareRate : mSoftwareRate;
 }
 
 void Emitter::Update()
@@ -263,7 +260,7 @@ void Emitter::FastForward(int steps)
     }
     // The rest stops at this emitter's share of the work: a large pool shows
     // fewer steps of its flow rather than holding up the frame.
-    const int share = MAX_FAST_FORWARD_WORK / std::max(gEmittersAlive.load(), 1);
+    const int share = MAX_FAST_FORWARD_WORK / std::max(mCounts->mEmitters.load(), 1);
     int work = 0;
     for (int i = 0; i < steps && work < share; ++i)
         work += 1 + updateSingle();
@@ -334,10 +331,10 @@ GameParticle* Emitter::CreateParticle()
     if (!ResolveImage())
         return nullptr;
     if (index >= static_cast<int>(mParticles.size())) {
-        if (gEmitterParticlesInAll.load() >= MAX_PARTICLES_IN_ALL)
+        if (mCounts->mParticles.load() >= MAX_PARTICLES_IN_ALL)
             return nullptr;
         mParticles.push_back(new GameParticle(this));
-        ++gEmitterParticlesInAll;
+        ++mCounts->mParticles;
     }
     if (index > mPeakParticles)
         mPeakParticles = index;
@@ -452,7 +449,7 @@ void Emitter::EditDrawOutline(Graphics* g)
 
 void Emitter::Draw(Graphics* g)
 {
-    if (gTandoAppBase && !gTandoAppBase->Is3DAccelerated() && mSoftwareRate == 0.0f)
+    if (!GetGameServices().mAccelerated && mSoftwareRate == 0.0f)
         return;
     DrawEmitter(g, mSolidColor, mOutlineColor);
     if (mAdditive)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ class DataSync;
 class GameParticle;
 class Graphics;
 class Image;
+struct ParticleCounts;
 
 // A level object that sprays image particles over a rectangle or an
 // ellipse. Fourteen curves drive the rate and each particle's look over its
@@ -63,12 +65,12 @@ public:
     // number alive. A board of large pools all waking at once costs a few
     // milliseconds of one update, not seconds.
     static constexpr int MAX_FAST_FORWARD_WORK = 50000;
-    // Emitters alive.
+    // Emitters alive, made under the game's services as they are now.
     static int GetEmittersAlive();
     // The most particles all emitters together hold: a board of many large
     // emitters cannot take more memory than this.
     static constexpr int MAX_PARTICLES_IN_ALL = 20000;
-    // Particles allocated by every emitter alive.
+    // Particles allocated by every emitter alive of the game's services.
     static int GetParticlesInAll();
     // The longest curve text or image name a record may carry.
     static constexpr int MAX_TEXT = 4096;
@@ -132,6 +134,10 @@ public:
     std::vector<GameParticle*> mParticles;
 
 private:
+    // The counts of the services it was made under, which it answers to
+    // until it goes.
+    std::shared_ptr<ParticleCounts> mCounts;
+
     void FastForward(int steps);
     // Both return the number of particles updated.
     int updateSingle();

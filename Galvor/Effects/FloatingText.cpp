@@ -7,9 +7,10 @@
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -20,8 +21,6 @@
 #include "TandoAppFramework/Text/Font.h"
 
 namespace Tando {
-
-FloatingTextPatMgr* FloatingText::mPatMgr = nullptr;
 
 namespace {
 
@@ -98,11 +97,19 @@ void FloatingCheckTick(int value)
 // number shown (a peg's value, a shot's score) is never one of its keys.
 const std::wstring* TableText(const std::string& key)
 {
-    if (!gTandoAppBase || key.empty() ||
-        std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (key.empty() || std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return nullptr;
-    auto it = gTandoAppBase->mStringProperties.find(key);
-    return it != gTandoAppBase->mStringProperties.end() ? &it->second : nullptr;
+    return GetGameServices().NamedText(key);
+}
+
+// The rules' English phrase in its localised form, when the services ask for
+// that.
+bool FloatingRewritePhrase(std::wstring& text)
+{
+    if (!GetGameServices().mRewritePhrases)
+        return false;
+    FloatingTextPatMgr phrases;
+    return phrases.HandlePattern(text);
 }
 
 } // namespace
@@ -241,7 +248,7 @@ std::wstring FloatingText::LocalizeString(const std::string& line, bool* pattern
     if (const std::wstring* text = TableText(line))
         return *text;
     std::wstring wide = StringToWString(line);
-    if (mPatMgr && mPatMgr->HandlePattern(wide) && patternHit)
+    if (FloatingRewritePhrase(wide) && patternHit)
         *patternHit = true;
     return wide;
 }
@@ -275,7 +282,7 @@ void FloatingText::SetText(const std::string& text)
         return;
     // Phrases and table texts that span lines match only as a whole.
     std::wstring whole = StringToWString(text);
-    if (mPatMgr && mPatMgr->HandlePattern(whole)) {
+    if (FloatingRewritePhrase(whole)) {
         SetTandoText(whole);
     } else if (const std::wstring* table = TableText(text)) {
         SetTandoText(*table);

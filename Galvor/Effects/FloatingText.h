@@ -11,7 +11,6 @@ namespace Tando {
 
 class DataSync;
 class Font;
-class FloatingTextPatMgr;
 class Graphics;
 class MemoryImage;
 
@@ -143,9 +142,6 @@ public:
     void CreateTextImage();
     void Draw(Graphics* g);
     void SyncState(DataSync& sync);
-
-    // The phrase rewriter texts use; the application registers its one.
-    static FloatingTextPatMgr* mPatMgr;
 
 private:
     void MeasureShown(Font* font);

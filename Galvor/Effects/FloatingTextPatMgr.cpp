@@ -1,7 +1,7 @@
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 
 #include "Galvor/Foundation/GameCommon.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -33,8 +33,7 @@ std::wstring Decimal(int n)
 std::wstring FloatingTextPatMgr::FillFormat(int id, const wchar_t* englishDefault,
                                             const std::vector<std::wstring>& values)
 {
-    const std::wstring format =
-        gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, englishDefault) : std::wstring(englishDefault);
+    const std::wstring format = GetGameServices().Text(id, englishDefault);
     std::wstring out;
     size_t next = 0;
     for (size_t i = 0; i < format.size(); ++i) {

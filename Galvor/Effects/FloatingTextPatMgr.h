@@ -6,7 +6,7 @@
 namespace Tando {
 
 // Recognises the rules' fixed English phrases around a number or a name and
-// rewrites them into their localised form. The application owns one.
+// rewrites them into their localised form. It keeps no state.
 class FloatingTextPatMgr {
 public:
     FloatingTextPatMgr() {}

@@ -1,7 +1,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
@@ -56,9 +56,7 @@ std::wstring LocalizedName(const std::string& narrow, const std::wstring& wide, 
     for (const PlayerName& entry : PLAYER_NAMES) {
         if (narrow != entry.mName)
             continue;
-        if (!gTandoAppBase)
-            return wide;
-        return gTandoAppBase->mLocTable.GetString(wideForm ? entry.mWideTextId : entry.mNarrowTextId, wide);
+        return GetGameServices().Text(wideForm ? entry.mWideTextId : entry.mNarrowTextId, wide);
     }
     return wide;
 }
@@ -128,16 +126,17 @@ float GetAngleConstraint()
 
 void PositionDialog(Dialog* dialog, int minWidth, bool /*unused1*/, int /*unused2*/)
 {
-    if (!dialog || !gTandoAppBase)
+    const GameServices& services = GetGameServices();
+    if (!dialog || !services.mScreenWidth || !services.mScreenHeight)
         return;
     // A dialog without a header font has no header to measure.
     const int headerWidth = dialog->mHeaderFont ? dialog->mHeaderFont->StringWidth(dialog->mHeader) : 0;
     const int measured = headerWidth + dialog->mBackgroundInsets.mLeft + dialog->mBackgroundInsets.mRight +
                          dialog->mContentInsets.mLeft + dialog->mContentInsets.mRight + 20;
     const int width = minWidth > measured ? minWidth : measured;
-    const int x = gTandoAppBase->mWidth / 2 - width / 2;
+    const int x = services.ScreenWidth() / 2 - width / 2;
     const int height = dialog->GetPreferredHeight(width);
-    const int y = gTandoAppBase->mHeight / 2 - height / 2;
+    const int y = services.ScreenHeight() / 2 - height / 2;
     dialog->Resize(x, y, width, height);
 }
 

@@ -1,6 +1,9 @@
 #include "Galvor/Foundation/GameServices.h"
 
+#include "TandoAppFramework/App/TandoAppBase.h"
+#include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Resources/Brevloc.h"
 
 #include <atomic>
 #include <cerrno>
@@ -15,6 +18,42 @@ namespace {
 std::atomic<const GameServices*> gInstalledServices{nullptr};
 
 } // namespace
+
+void GameServices::Attach(TandoAppBase& app)
+{
+    mTexts = &app.mLocTable;
+    mNamedTexts = &app.mStringProperties;
+    // The application's own call, which a test application may record.
+    mPlaySound = [&app](int id) { app.PlaySample(id); };
+    // The sound manager is made after the application, at its start.
+    mSoundInstance = [&app](int id) {
+        return app.mSoundManager ? app.mSoundManager->GetSoundInstance(static_cast<unsigned int>(id)) : nullptr;
+    };
+    mUpdateCount = &app.mUpdateCount;
+    mScreenWidth = &app.mWidth;
+    mScreenHeight = &app.mHeight;
+    mAccelerated = app.Is3DAccelerated();
+    mLoadPicture = [&app](const std::string& path) { return app.GetImage(path, true); };
+}
+
+TandoString GameServices::Text(int id, const TandoString& fallback) const
+{
+    return mTexts ? mTexts->GetString(id, fallback) : fallback;
+}
+
+const TandoString* GameServices::NamedText(const std::string& key) const
+{
+    if (!mNamedTexts)
+        return nullptr;
+    auto it = mNamedTexts->find(key);
+    return it != mNamedTexts->end() ? &it->second : nullptr;
+}
+
+void GameServices::PlaySound(int id) const
+{
+    if (mPlaySound)
+        mPlaySound(id);
+}
 
 std::time_t GameServices::Now() const
 {

@@ -2,17 +2,30 @@
 
 // What the parts of the game share for as long as it runs: the wall clock
 // and the random seed it was started with, whether the computer aims the
-// player's shots, and the picture cache. The application makes them from
-// what the program was started with and keeps them; a part without the
-// application (a tool, a benchmark, a test) installs its own.
+// player's shots, the picture cache, and what the parts read of the
+// application they run in (its texts, sounds, update count and screen). The
+// application makes them from what the program was started with and keeps
+// them; a part without the application (a tool, a benchmark, a test)
+// installs its own.
+
+#include "Galvor/Foundation/CurveTableCache.h"
+#include "Galvor/Foundation/ParticleCounts.h"
+#include "TandoAppFramework/Base/TandoString.h"
 
 #include <ctime>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace Tando {
 
+class Brevloc;
+class DDImage;
 class ImageMgr;
+class SoundInstance;
+class TandoAppBase;
 
 class GameServices {
 public:
@@ -29,6 +42,50 @@ public:
     bool mAutoplay = false;
     // Pictures loaded by path at run time; not owned.
     ImageMgr* mPictures = nullptr;
+    // The particle emitters' shared counts; copies of these services share
+    // them.
+    std::shared_ptr<ParticleCounts> mParticles = std::make_shared<ParticleCounts>();
+    // The curve values' shared tables; copies share them too.
+    std::shared_ptr<CurveTableCache> mCurveTables = std::make_shared<CurveTableCache>();
+
+    // What the application keeps, not owned; each may be left unset, and the
+    // calls below then answer as without an application: the fallback text,
+    // no sound, update 0, a 0 x 0 screen.
+    // The localised texts by id.
+    const Brevloc* mTexts = nullptr;
+    // The texts the properties name by key.
+    const std::map<std::string, TandoString>* mNamedTexts = nullptr;
+    // Plays a sound effect once.
+    std::function<void(int)> mPlaySound;
+    // An instance of the sound for a loop to hold; null when none is free.
+    std::function<SoundInstance*(int)> mSoundInstance;
+    // The application's fixed update steps run so far.
+    const int* mUpdateCount = nullptr;
+    // The screen's logical size.
+    const int* mScreenWidth = nullptr;
+    const int* mScreenHeight = nullptr;
+    // Whether drawing runs on graphics hardware (the emitters' rates).
+    bool mAccelerated = true;
+    // Whether the texts floating over the field have the rules' English
+    // phrases rewritten into their localised forms.
+    bool mRewritePhrases = false;
+    // Loads a picture the cache has no loader of its own for.
+    std::function<DDImage*(const std::string&)> mLoadPicture;
+
+    // Points the members above at what the application keeps.
+    void Attach(TandoAppBase& app);
+
+    // The text of the id, else the fallback.
+    TandoString Text(int id, const TandoString& fallback) const;
+    // The text the properties name by the key; null without one.
+    const TandoString* NamedText(const std::string& key) const;
+    void PlaySound(int id) const;
+    SoundInstance* SoundInstanceOf(int id) const { return mSoundInstance ? mSoundInstance(id) : nullptr; }
+    // True when the update count is the application's.
+    bool HasUpdateCount() const { return mUpdateCount != nullptr; }
+    int UpdateCount() const { return mUpdateCount ? *mUpdateCount : 0; }
+    int ScreenWidth() const { return mScreenWidth ? *mScreenWidth : 0; }
+    int ScreenHeight() const { return mScreenHeight ? *mScreenHeight : 0; }
 
     std::time_t Now() const;
     std::tm LocalNow() const;

@@ -1,6 +1,7 @@
 #include "Galvor/Foundation/ImageMgr.h"
 
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -74,8 +75,8 @@ MemoryImage* ImageMgr::GetImage(const std::string& path, bool* cached, bool load
     if (!wasCached && load) {
         if (mLoader)
             entry = mLoader(path);
-        else if (gTandoAppBase)
-            entry = gTandoAppBase->GetImage(path, true);
+        else if (const GameServices& services = GetGameServices(); services.mLoadPicture)
+            entry = services.mLoadPicture(path);
     }
     if (cached)
         *cached = wasCached;

@@ -90,12 +90,9 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     int y = mContentRect.mY + LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
 
     const std::wstring heading = DetailsText(258, L"Top Five Scores");
-    static int aStringWidth = 0;
-    if (aStringWidth < 1)
-        aStringWidth = label->StringWidth(heading);
     g->SetFont(label);
     g->SetColor(DETAIL_GREEN);
-    g->DrawString(heading, mContentRect.mX + mContentRect.mWidth / 2 - aStringWidth / 2, y);
+    g->DrawString(heading, mContentRect.mX + mContentRect.mWidth / 2 - label->StringWidth(heading) / 2, y);
 
     y += LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
     Font* rowFont = FONT_OVERLOAD10OUTLINE;

@@ -229,15 +229,12 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         g->SetColorizeImages(false);
         if (FONT_OVERLOAD16OUTLINE != nullptr) {
             const std::wstring text = ThumbsText(590, L"RANDOM LEVEL");
-            // Measured once a run.
-            static int sRandomTextWidth = -1;
-            if (sRandomTextWidth < 0)
-                sRandomTextWidth = FONT_OVERLOAD16OUTLINE->StringWidth(text);
+            const int textWidth = FONT_OVERLOAD16OUTLINE->StringWidth(text);
             g->SetFont(FONT_OVERLOAD16OUTLINE);
             g->SetColor(mSelected == GetRandomLevelIndex() ? Color(255, 255, 0) : Color::White);
             const int baseline = randomBar.mHeight / 2 + FONT_OVERLOAD16OUTLINE->GetCenteredHeight();
-            g->DrawString(text, view / 2 - sRandomTextWidth / 2, baseline);
-            g->DrawString(text, view / 2 + tsw - sRandomTextWidth / 2, baseline);
+            g->DrawString(text, view / 2 - textWidth / 2, baseline);
+            g->DrawString(text, view / 2 + tsw - textWidth / 2, baseline);
         }
         if (IsRandomDisabled()) {
             g->SetColor(Color(0, 0, 0, DIM_ALPHA));

@@ -51,7 +51,6 @@ ReplayFileDialog::ReplayFileDialog(MenuApp* app)
       mApp(app),
       mBoard(nullptr)
 {
-    ReplayThumbnailsWidget::SetRowHeight();
     mBoard = app ? app->CurBoard() : nullptr;
     if (app) {
         app->UnloadMainMenuResources();

@@ -38,17 +38,14 @@ const int SECOND_PACK_STAGE = 11;
 
 } // namespace
 
-int ReplayThumbnailsWidget::ROW_HEIGHT = 155;
-
-void ReplayThumbnailsWidget::SetRowHeight()
+int ReplayThumbnailsWidget::RowHeight()
 {
-    ROW_HEIGHT =
-        REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMB_H_IPAD_OFFSET;
+    return REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMB_H_IPAD_OFFSET;
 }
 
 int ReplayThumbnailsWidget::RowPitch()
 {
-    return ROW_HEIGHT + REPLAY_FILE_ROW_GAP_W;
+    return RowHeight() + REPLAY_FILE_ROW_GAP_W;
 }
 
 ReplayThumbnailsWidget::ReplayThumbnailsWidget(MenuApp* app)
@@ -150,7 +147,7 @@ void ReplayThumbnailsWidget::MouseUp(int x, int y, int)
         return;
     mSelected = row;
     if (ScrollWidget* scroll = dynamic_cast<ScrollWidget*>(mParent))
-        scroll->ScrollRectIntoView(TRect<int>(0, row * RowPitch(), mWidth, ROW_HEIGHT), true);
+        scroll->ScrollRectIntoView(TRect<int>(0, row * RowPitch(), mWidth, RowHeight()), true);
 }
 
 std::wstring ReplayThumbnailsWidget::FitCaption(const std::wstring& caption, Font* font, int maxWidth)
@@ -191,7 +188,7 @@ void ReplayThumbnailsWidget::Draw(Graphics* g)
     const int bandHeight = mParent ? mParent->mHeight : mHeight;
     const TRect<int> band(0, -mY, mWidth, bandHeight);
     for (int i = 0; i < static_cast<int>(mFiles.size()); ++i) {
-        const TRect<int> row(0, i * RowPitch(), mWidth, ROW_HEIGHT);
+        const TRect<int> row(0, i * RowPitch(), mWidth, RowHeight());
         if (row.Intersects(band))
             DrawRow(g, i, row);
     }

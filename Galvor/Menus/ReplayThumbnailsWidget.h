@@ -33,9 +33,8 @@ public:
         int32_t mTime = 0;
     };
 
-    // The height of one row, set by the browser before it makes the list.
-    static int ROW_HEIGHT;
-    static void SetRowHeight();
+    // The height of one row, from the layout constants of the display.
+    static int RowHeight();
     static int RowPitch();
 
     explicit ReplayThumbnailsWidget(MenuApp* app);

@@ -6,12 +6,12 @@
 #include <cmath>
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/ZidInfo.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Color.h"
@@ -33,8 +33,8 @@ void StartLoop(SoundInstance*& slot, int soundId, bool live)
 {
     if (!IsLivePlay())
         return;
-    if (!slot && live && gTandoAppBase && gTandoAppBase->mSoundManager)
-        slot = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned int>(soundId));
+    if (!slot && live)
+        slot = GetGameServices().SoundInstanceOf(soundId);
     // The ball holds the instance until it hands it over, so the sound system
     // must not free it when it stops (a pause stops every sound).
     if (slot && !slot->IsPlaying())

@@ -6,11 +6,12 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/StableTrig.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
@@ -349,8 +350,7 @@ void Gun::SetElectrified(bool on)
 {
     if (!mBall)
         return;
-    if (gTandoAppBase)
-        gTandoAppBase->PlaySample(SOUND_LIGHTNING_START);
+    GetGameServices().PlaySound(SOUND_LIGHTNING_START);
     mBall->SetElectrified(on, 40);
 }
 

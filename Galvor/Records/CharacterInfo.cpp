@@ -1,11 +1,12 @@
 #include "Galvor/Records/CharacterInfo.h"
 
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 
 namespace Tando {
 
 CharacterInfo::CharacterInfo()
-    : mName(gTandoAppBase ? gTandoAppBase->mLocTable.GetString(63, L"Name") : std::wstring(L"Name"))
+    : mName(GetGameServices().Text(63, L"Name"))
 {
 }
 

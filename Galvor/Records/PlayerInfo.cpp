@@ -7,6 +7,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
@@ -123,7 +124,7 @@ void SyncTrophyList(DataSync& sync, std::vector<int>& list)
 
 std::wstring LocalText(int id)
 {
-    return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, std::wstring()) : std::wstring();
+    return GetGameServices().Text(id, std::wstring());
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "Galvor/UIKit/GalvorButton.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -100,8 +101,8 @@ void GalvorButton::MouseEnter() {}
 
 void GalvorButton::MouseDown(int x, int y, int clickCount)
 {
-    if (mClickSound >= 0 && gTandoAppBase)
-        gTandoAppBase->PlaySample(mClickSound);
+    if (mClickSound >= 0)
+        GetGameServices().PlaySound(mClickSound);
     DialogButton::MouseDown(x, y, clickCount);
 }
 

@@ -1,9 +1,10 @@
 #include "Galvor/UIKit/GalvorCheckbox.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/UIKit/ButtonFontColor.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -81,8 +82,8 @@ void GalvorCheckbox::MouseDown(int x, int y, int clickCount)
 {
     if (!(mRadio && mChecked))
         Checkbox::MouseDown(x, y, clickCount);
-    if (mClickSound >= 0 && gTandoAppBase)
-        gTandoAppBase->PlaySample(mClickSound);
+    if (mClickSound >= 0)
+        GetGameServices().PlaySound(mClickSound);
 }
 
 void GalvorCheckbox::MouseUp(int x, int y, int clickCount)

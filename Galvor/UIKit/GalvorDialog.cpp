@@ -1,6 +1,8 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -98,8 +100,7 @@ void GalvorDialog::SetButtonsTakeTouches(bool take)
 
 void GalvorDialog::DoScroll(int side)
 {
-    if (gTandoAppBase != nullptr)
-        gTandoAppBase->PlaySample(SOUND_DIALOG_MOVE);
+    GetGameServices().PlaySound(SOUND_DIALOG_MOVE);
     mScrollDir = side;
     // Above the screen (as after a slide-off) it comes to a sixth of the way
     // down; a dialog placed beforehand returns to its place.
@@ -115,15 +116,14 @@ void GalvorDialog::DoScroll(int side)
 
 void GalvorDialog::DoScrollOff(bool deleteAfter)
 {
-    if (gTandoAppBase != nullptr)
-        gTandoAppBase->PlaySample(SOUND_DIALOG_MOVE);
+    GetGameServices().PlaySound(SOUND_DIALOG_MOVE);
     mScrollDir = -1;
     mScrollTarget = -mHeight;
     mLeaving = true;
     mDeleteAfterScroll = deleteAfter;
     // The screen below takes input while the dialog is still leaving.
-    if (gTandoAppBase != nullptr)
-        gTandoAppBase->KillDialog(mId, false, false);
+    if (mManager != nullptr && mManager->mApp != nullptr)
+        mManager->mApp->KillDialog(mId, false, false);
     mSubtreeFlagsMod.mRemoveFlags |= kFlagMouse | kFlagFocus;
     mMouseVisible = false;
     // A dialog the application has forgotten must not answer again.
@@ -191,11 +191,13 @@ void GalvorDialog::Update()
     Resize(mX, y, mWidth, mHeight);
 
     if (ended && mLeaving) {
-        // Safe during the update pass that is updating this dialog.
+        // Safe during the update pass that is updating this dialog; the
+        // manager is read first, as leaving the tree clears it.
+        WidgetManager* manager = mManager;
         if (mParent != nullptr)
             mParent->RemoveWidget(this);
-        if (mDeleteAfterScroll && gTandoAppBase != nullptr)
-            gTandoAppBase->SafeDeleteWidget(this);
+        if (mDeleteAfterScroll && manager != nullptr && manager->mApp != nullptr)
+            manager->mApp->SafeDeleteWidget(this);
     }
 }
 

@@ -1,7 +1,8 @@
 #include "Galvor/UIKit/SimpleButton.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Graphics/Image.h"
 
@@ -53,8 +54,7 @@ void SimpleButton::MouseLeave()
 void SimpleButton::MouseDown(int x, int y, int clickCount)
 {
     ButtonWidget::MouseDown(x, y, clickCount);
-    if (gTandoAppBase)
-        gTandoAppBase->PlaySample(SOUND_BUTTON1);
+    GetGameServices().PlaySound(SOUND_BUTTON1);
     MarkDirty();
 }
 

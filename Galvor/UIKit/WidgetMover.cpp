@@ -1,6 +1,7 @@
 #include "Galvor/UIKit/WidgetMover.h"
 
-#include "TandoAppFramework/App/TandoAppBase.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Widgets/Widget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -11,12 +12,12 @@ namespace {
 
 int ScreenWidth()
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mWidth : 0;
+    return GetGameServices().ScreenWidth();
 }
 
 int ScreenHeight()
 {
-    return gTandoAppBase != nullptr ? gTandoAppBase->mHeight : 0;
+    return GetGameServices().ScreenHeight();
 }
 
 } // namespace
@@ -95,9 +96,9 @@ bool WidgetMover::Step(MovingWidget& record)
     Widget* widget = record.mWidget;
 
     if (record.mKind == WIDGET_SCROLL_HOLD) {
-        if (gTandoAppBase != nullptr && gTandoAppBase->mWidgetManager != nullptr &&
-            widget->mParent == gTandoAppBase->mWidgetManager)
-            gTandoAppBase->mWidgetManager->BringToFront(widget);
+        // A screen held on its manager stays in front of what opens above it.
+        if (widget->mManager != nullptr && widget->mParent == widget->mManager)
+            widget->mManager->BringToFront(widget);
         widget->MarkDirty();
         return record.mTicks < HOLD_UPDATES;
     }

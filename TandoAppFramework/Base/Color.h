@@ -83,4 +83,7 @@ inline bool operator==(const Color& a, const Color& b)
     return !(a != b);
 }
 
+// Hue, saturation and lightness, each 0..255, as an opaque 0xFFRRGGBB.
+uint32_t HSLToRGB(int hue, int saturation, int lightness);
+
 } // namespace Tando

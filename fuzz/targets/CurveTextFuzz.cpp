@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Galvor/Effects/CurvedVal.h"
+#include "Galvor/Foundation/CurveTableCache.h"
 
 using namespace Tando;
 
@@ -27,7 +28,7 @@ ZINDLE_FUZZ_TARGET(CurveText)
         curve.HasBeenTriggered();
         curve.IsFinished();
     }
-    if (CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+    if (CurvedVal::Cache().mEntries.size() > CurvedVal::MAX_CACHED_CURVES ||
         CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
         std::abort();
     return 0;

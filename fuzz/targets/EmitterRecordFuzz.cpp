@@ -9,7 +9,9 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Effects/CurvedVal.h"
 #include "Galvor/Effects/Emitter.h"
+#include "Galvor/Foundation/CurveTableCache.h"
 #include "fuzz/FuzzApp.h"
 
 using namespace Tando;
@@ -44,7 +46,7 @@ ZINDLE_FUZZ_TARGET(EmitterRecord)
                 std::abort();
         }
     }
-    if (Emitter::GetParticlesInAll() != 0 || CurvedVal::mCurveCacheMap.size() > CurvedVal::MAX_CACHED_CURVES ||
+    if (Emitter::GetParticlesInAll() != 0 || CurvedVal::Cache().mEntries.size() > CurvedVal::MAX_CACHED_CURVES ||
         CurvedVal::GetLiveCurveRecords() > CurvedVal::MAX_LIVE_CURVE_RECORDS)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();

@@ -37,7 +37,7 @@ protected:
         mSavedPrefix = Tando::TandoAppBase::mResPathPrefix;
         Tando::TandoAppBase::mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
-        Tando::GameServices::Install(&mServices);
+        mSavedServices = Tando::GameServices::Install(&mServices);
         mCache.SetLoader([](const std::string&) -> Tando::MemoryImage* { return nullptr; });
         mReady = true;
     }
@@ -48,7 +48,7 @@ protected:
             return;
         mCache.Clear();
         mCache.SetLoader(nullptr);
-        Tando::GameServices::Install(nullptr);
+        Tando::GameServices::Install(mSavedServices);
         Tando::TandoAppBase::mResPathPrefix = mSavedPrefix;
         Tando::SetResourceDirOption(std::string());
     }
@@ -58,6 +58,7 @@ protected:
     // Installed while the test runs: the cache above; no autoplay, no fixed
     // seed until a test asks for them.
     Tando::GameServices mServices;
+    const Tando::GameServices* mSavedServices = nullptr;
 
 private:
     std::string mSavedPrefix;

@@ -61,6 +61,7 @@ void GameBundleTest::SetUpTestSuite()
     sApp->mHeight = 768;
     sApp->mOrientation = UI_ORIENTATION_PORTRAIT;
     sApp->mWidgetManager->Resize(1024, 768);
+    sServices = new AppServices(*sApp);
     sManager = new Tando::ResourceManager(sApp);
     sManager->ReadAllMaps();
     for (const char* group : {"LoadingThread", "Dialog"}) {
@@ -79,6 +80,8 @@ void GameBundleTest::TearDownTestSuite()
     }
     delete sManager;
     sManager = nullptr;
+    delete sServices;
+    sServices = nullptr;
     delete sApp;
     sApp = nullptr;
     delete sGL;

@@ -11,11 +11,12 @@
 // test starts with an empty widget tree, a 1024 x 768 logical screen held
 // upright (view points are logical points), the renderer set up as a frame
 // finds it and the graphics lock held. Samples the application is asked to
-// play are recorded, not played.
+// play are recorded, not played. The game's services read this application.
 
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/Widget.h"
+#include "support/AppServices.h"
 #include "support/GLTestContext.h"
 #include "support/TestApplication.h"
 
@@ -74,6 +75,8 @@ protected:
 
     static inline GLTestContext* sGL = nullptr;
     static inline BundleApp* sApp = nullptr;
+    // The game's parts read the application through these.
+    static inline AppServices* sServices = nullptr;
     static inline Tando::ResourceManager* sManager = nullptr;
     static inline std::string sFailure;
     std::vector<std::unique_ptr<Tando::Widget>> mOwned;

@@ -359,7 +359,8 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     ImageMgr cache;
     GameServices services;
     services.mPictures = &cache;
-    GameServices::Install(&services);
+    services.Attach(*App());
+    const GameServices* saved = GameServices::Install(&services);
     const std::string name = TandoTest::FirstBundleLevel();
     ASSERT_FALSE(name.empty()) << "no level in " << GetResourceDir();
     B().Clear(true);
@@ -409,7 +410,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().mShotScore, 0);
     EXPECT_FALSE(B().mSoundMgr->mPlayed.empty());
-    GameServices::Install(nullptr);
+    GameServices::Install(saved);
 }
 
 TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)

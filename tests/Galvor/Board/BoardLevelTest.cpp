@@ -118,7 +118,7 @@ protected:
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
-        GameServices::Install(&mServices);
+        mSavedServices = GameServices::Install(&mServices);
         mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             auto it = mPictures.find(path);
@@ -138,7 +138,7 @@ protected:
         mBoard.reset();
         mCache.Clear();
         mCache.SetLoader(nullptr);
-        GameServices::Install(nullptr);
+        GameServices::Install(mSavedServices);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
@@ -149,6 +149,7 @@ protected:
     std::string mSavedPrefix;
     ImageMgr mCache;
     GameServices mServices;
+    const GameServices* mSavedServices = nullptr;
     std::map<std::string, std::pair<int, int>> mPictures;
     std::vector<std::string> mAsked;
     std::unique_ptr<RulesBoard> mBoard;

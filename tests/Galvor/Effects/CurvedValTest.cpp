@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Galvor/Effects/CurvedVal.h"
+#include "Galvor/Foundation/CurveTableCache.h"
+#include "Galvor/Foundation/GameServices.h"
 
 using namespace Tando;
 
@@ -33,8 +35,9 @@ std::string Points(std::initializer_list<std::pair<int, char>> points)
 // The cached record of a point string read without flags, or with tangents.
 const CurvedVal::CurveCacheRecord* RecordOf(const std::string& pointString, bool tangents = false)
 {
-    auto it = CurvedVal::mCurveCacheMap.find(std::string("-") + (tangents ? "t" : "-") + pointString);
-    return it == CurvedVal::mCurveCacheMap.end() ? nullptr : it->second.mRecord.get();
+    const auto& entries = CurvedVal::Cache().mEntries;
+    auto it = entries.find(std::string("-") + (tangents ? "t" : "-") + pointString);
+    return it == entries.end() ? nullptr : static_cast<const CurvedVal::CurveCacheRecord*>(it->second.mTable.get());
 }
 
 } // namespace
@@ -210,10 +213,10 @@ TEST(CurvedValTest, ACurvesValuesDoNotDependOnWhatWasReadBefore)
             out.push_back(c.GetOutVal(i / 100.0));
         return out;
     };
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     const std::vector<double> clampedFirst = valuesOf(clamped);
     const std::vector<double> unclampedSecond = valuesOf(unclamped);
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     const std::vector<double> unclampedFirst = valuesOf(unclamped);
     const std::vector<double> clampedSecond = valuesOf(clamped);
     EXPECT_EQ(clampedFirst, clampedSecond);
@@ -225,7 +228,7 @@ TEST(CurvedValTest, ACurvesValuesDoNotDependOnWhatWasReadBefore)
     // The tangent flag the same way: read with tangents, the points carry
     // their angles.
     const std::string tangentPts = "#5##" + std::string(10, ' ') + "#~###";
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     CurvedVal plain;
     plain.SetCurve("b#0,1,0,1," + tangentPts);
     CurvedVal withTangents;
@@ -236,7 +239,7 @@ TEST(CurvedValTest, ACurvesValuesDoNotDependOnWhatWasReadBefore)
 
 TEST(CurvedValTest, TheCacheIsBoundedAndItsRecordsLiveWithTheirCurves)
 {
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     CurvedVal first;
     first.SetCurve("a0,1,0," + Points({{0, '#'}, {10, '~'}}));
     const double before = first.GetOutVal(0.5);
@@ -244,9 +247,9 @@ TEST(CurvedValTest, TheCacheIsBoundedAndItsRecordsLiveWithTheirCurves)
     for (int i = 0; i < 3 * static_cast<int>(CurvedVal::MAX_CACHED_CURVES); ++i) {
         CurvedVal c;
         c.SetCurve("a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {1 + i / 90, '~'}}));
-        EXPECT_LE(CurvedVal::mCurveCacheMap.size(), CurvedVal::MAX_CACHED_CURVES);
+        EXPECT_LE(CurvedVal::Cache().mEntries.size(), CurvedVal::MAX_CACHED_CURVES);
     }
-    EXPECT_EQ(CurvedVal::mCurveCacheMap.size(), CurvedVal::MAX_CACHED_CURVES);
+    EXPECT_EQ(CurvedVal::Cache().mEntries.size(), CurvedVal::MAX_CACHED_CURVES);
     // The first record left the cache but not its curve.
     EXPECT_EQ(RecordOf(Points({{0, '#'}, {10, '~'}})), nullptr);
     EXPECT_EQ(first.GetOutVal(0.5), before);
@@ -266,7 +269,7 @@ TEST(CurvedValTest, RecordsAliveAtOnceAreBounded)
     // Curves of distinct points held at once, as a file of many emitters
     // would hold them: tables stop at the bound, and the curves beyond it
     // yield 0 until a record is let go.
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     auto text = [](int i) { return "a0,1,0," + Points({{0, static_cast<char>('#' + i % 90)}, {1 + i / 90, '~'}}); };
     std::vector<CurvedVal> held(static_cast<size_t>(CurvedVal::MAX_LIVE_CURVE_RECORDS) + 10);
     int made = 0;
@@ -284,11 +287,41 @@ TEST(CurvedValTest, RecordsAliveAtOnceAreBounded)
     same.SetCurve(text(made - 1));
     EXPECT_EQ(same.mCurveData, held[static_cast<size_t>(made) - 1].mCurveData);
     held.clear();
-    CurvedVal::mCurveCacheMap.clear();
+    CurvedVal::Cache().mEntries.clear();
     CurvedVal again;
     again.SetCurve(text(0));
     ASSERT_NE(again.mCurveData, nullptr);
     EXPECT_NEAR(again.GetOutVal(1.0), 1.0, 1e-6);
+}
+
+// The tables belong to the game's services: curves read under other
+// services make and count their own, and a record outlives the services it
+// was cached in while a curve holds it.
+TEST(CurvedValTest, EachGamesServicesKeepTheirOwnTables)
+{
+    const std::string text = "a0,1,0," + Points({{0, '#'}, {10, '~'}});
+    CurvedVal mine;
+    mine.SetCurve(text);
+    ASSERT_NE(mine.mCurveData, nullptr);
+    const int liveBefore = CurvedVal::GetLiveCurveRecords();
+    CurvedVal theirs;
+    {
+        GameServices other;
+        const GameServices* saved = GameServices::Install(&other);
+        EXPECT_EQ(CurvedVal::GetLiveCurveRecords(), 0);
+        theirs.SetCurve(text);
+        ASSERT_NE(theirs.mCurveData, nullptr);
+        EXPECT_NE(theirs.mCurveData, mine.mCurveData);
+        EXPECT_EQ(CurvedVal::Cache().mEntries.size(), 1u);
+        EXPECT_EQ(CurvedVal::GetLiveCurveRecords(), 1);
+        CurvedVal same;
+        same.SetCurve(text);
+        EXPECT_EQ(same.mCurveData, theirs.mCurveData);
+        GameServices::Install(saved);
+    }
+    EXPECT_EQ(CurvedVal::GetLiveCurveRecords(), liveBefore);
+    EXPECT_EQ(theirs.GetOutVal(0.5), mine.GetOutVal(0.5));
+    theirs.mCurveData.reset(); // its count has gone with its services
 }
 
 TEST(CurvedValTest, DataCurveOutputFromTable)

@@ -170,6 +170,41 @@ TEST(EffectMgrTest, UpdateErasesEndedEffectsAndReachesWhatRulesAddBehind)
     EXPECT_EQ(mgr.mLayers[3].size(), 1u);
 }
 
+// Two boards' managers: what a rule adds lands in the manager walking it,
+// and an effect copied into the other manager's layer answers to that one.
+TEST(EffectMgrTest, WhatARuleAddsLandsInTheManagerWalkingIt)
+{
+    EffectMgr first;
+    EffectMgr second;
+    EffectMgrHost firstHost;
+    EffectMgrHost secondHost;
+    first.SetHost(&firstHost);
+    second.SetHost(&secondHost);
+    for (EffectMgrHost* host : {&firstHost, &secondHost})
+        host->mBalls.push_back(SmartPtr<Ball>(new Ball(false)));
+    first.AddEffect(SparkleFever, 50.0f, 300.0f, 0, false)->mEndTick = 1000;
+    // A copy made outside any manager has none until one walks it.
+    Effect copy(*first.GetEffectByType(SparkleFever));
+    EXPECT_EQ(copy.mMgr, nullptr);
+    second.mLayers[1].push_back(copy);
+
+    first.Update(false);
+    std::vector<Effect*> trails;
+    first.GetEffectsByType(trails, FeverTrail);
+    EXPECT_EQ(trails.size(), 1u);
+    trails.clear();
+    second.GetEffectsByType(trails, FeverTrail);
+    EXPECT_TRUE(trails.empty());
+
+    second.Update(false);
+    second.GetEffectsByType(trails, FeverTrail);
+    EXPECT_EQ(trails.size(), 1u);
+    EXPECT_EQ(second.GetEffectByType(SparkleFever)->mMgr, &second);
+    trails.clear();
+    first.GetEffectsByType(trails, FeverTrail);
+    EXPECT_EQ(trails.size(), 1u);
+}
+
 TEST(EffectMgrTest, SparkleChasesABallOnlyFromItsTwentiethTick)
 {
     EffectMgr mgr;

@@ -38,7 +38,7 @@ protected:
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
         mServices.mPictures = &mCache;
-        GameServices::Install(&mServices);
+        mSavedServices = GameServices::Install(&mServices);
         mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
             return path.find("missing") == std::string::npos ? new MemoryImage() : nullptr;
@@ -49,7 +49,7 @@ protected:
     {
         mCache.Clear();
         mCache.SetLoader(nullptr);
-        GameServices::Install(nullptr);
+        GameServices::Install(mSavedServices);
         SetResourceDirOption(std::string());
     }
 
@@ -89,6 +89,7 @@ protected:
 
     ImageMgr mCache;
     GameServices mServices;
+    const GameServices* mSavedServices = nullptr;
     std::vector<std::string> mAsked;
 };
 
@@ -593,6 +594,48 @@ TEST_F(EmitterTest, PoolsAreAllocatedAsParticlesAreEmittedAndBoundedInAll)
     EXPECT_EQ(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
     many.clear();
     EXPECT_EQ(Emitter::GetParticlesInAll(), before);
+}
+
+// The bound belongs to the services an emitter is made under: another
+// game's emitters neither take from it nor count in it, and an emitter keeps
+// answering to its own after those are taken down.
+TEST_F(EmitterTest, EachGamesServicesKeepTheirOwnParticleCount)
+{
+    SmartPtr<Emitter> mine = Quiet();
+    mine->SetMaxParticles(Emitter::MAX_POOL);
+    mine->mRateCurve = 2000.0;
+    Steps(*mine, 1);
+    const int minePool = static_cast<int>(mine->mParticles.size());
+    ASSERT_GT(minePool, 0);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), minePool);
+    EXPECT_EQ(Emitter::GetEmittersAlive(), 1);
+
+    GameServices other;
+    other.mPictures = &mCache;
+    const GameServices* saved = GameServices::Install(&other);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), 0);
+    SmartPtr<Emitter> theirs = Quiet();
+    theirs->mRateCurve = 2000.0;
+    Steps(*theirs, 2);
+    const int theirPool = static_cast<int>(theirs->mParticles.size());
+    ASSERT_GT(theirPool, 0);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), theirPool);
+    EXPECT_EQ(Emitter::GetEmittersAlive(), 1);
+    // Mine, stepped while the other game's services are installed, still
+    // counts in its own.
+    Steps(*mine, 1);
+    const int grown = static_cast<int>(mine->mParticles.size());
+    ASSERT_GT(grown, minePool);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), theirPool);
+    GameServices::Install(saved);
+    EXPECT_EQ(Emitter::GetParticlesInAll(), grown);
+    theirs = nullptr;
+    EXPECT_EQ(Emitter::GetParticlesInAll(), grown);
+    EXPECT_EQ(other.mParticles->mParticles.load(), 0);
+    EXPECT_EQ(other.mParticles->mEmitters.load(), 0);
+    mine = nullptr;
+    EXPECT_EQ(Emitter::GetParticlesInAll(), 0);
+    EXPECT_EQ(Emitter::GetEmittersAlive(), 0);
 }
 
 TEST_F(EmitterTest, TheWorstFastForwardARecordAsksForIsBoundedInWork)

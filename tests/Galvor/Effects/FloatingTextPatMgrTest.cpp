@@ -9,6 +9,7 @@
 #include "Galvor/Effects/FloatingTextPatMgr.h"
 #include "TandoAppFramework/App/TandoApp.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "support/AppServices.h"
 
 using Tando::FloatingTextPatMgr;
 
@@ -100,6 +101,7 @@ TEST(FloatingTextPatMgrTest, OrderDecidesBetweenOverlappingForms)
 TEST(FloatingTextPatMgrTest, UsesTheLocalisedFormatOfEachId)
 {
     Tando::TandoApp app;
+    TandoTest::AppServices services(app);
     Tando::Brevloc& loc = app.mLocTable;
     loc.SetString(158, L"Zen +%d%%", true);
     loc.SetString(159, L"Stil %S", true);
@@ -143,6 +145,7 @@ TEST(FloatingTextPatMgrTest, UsesTheLocalisedFormatOfEachId)
 TEST(FloatingTextPatMgrTest, TranslatedFormatIsNeverAPrintfFormat)
 {
     Tando::TandoApp app;
+    TandoTest::AppServices services(app);
     app.mLocTable.SetString(160, L"%S %S %n %s %d", true);
     FloatingTextPatMgr pat;
     std::wstring text = L"+42";

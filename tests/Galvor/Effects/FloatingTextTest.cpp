@@ -16,9 +16,11 @@
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/FloatingTextPatMgr.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "TandoAppFramework/App/TandoApp.h"
+#include "support/AppServices.h"
 #include "support/DataLibBytes.h"
 #include "support/FixedMetricsFont.h"
 
@@ -37,13 +39,14 @@ protected:
         mSaved18 = FONT_PLAIN;
         FONT_OVERLOAD12OUTLINE = &mFont;
         FONT_PLAIN = &mWide;
-        FloatingText::mPatMgr = &mPat;
+        mServices.mRewritePhrases = true;
+        mSavedServices = GameServices::Install(&mServices);
     }
     void TearDown() override
     {
         FONT_OVERLOAD12OUTLINE = mSaved6;
         FONT_PLAIN = mSaved18;
-        FloatingText::mPatMgr = nullptr;
+        GameServices::Install(mSavedServices);
     }
 
     FloatingText* Text(const std::string& text)
@@ -58,7 +61,9 @@ protected:
     TandoTest::FixedMetricsFont mWide{12, 16, 24};
     Font* mSaved6 = nullptr;
     Font* mSaved18 = nullptr;
-    FloatingTextPatMgr mPat;
+    // The phrase rewriter is on.
+    GameServices mServices;
+    const GameServices* mSavedServices = nullptr;
     FloatingTextMgr mTexts;
 };
 
@@ -254,6 +259,7 @@ TEST_F(FloatingTextTest, LinesAreMeasuredOncePerText)
 TEST_F(FloatingTextTest, LinesAreLocalisedByTableOrPattern)
 {
     TandoApp app;
+    TandoTest::AppServices services(app, mServices);
     app.mStringProperties["WELCOME"] = L"Willkommen";
     app.mStringProperties["TWO\nLINES"] = L"Zwei";
 
@@ -286,6 +292,7 @@ TEST_F(FloatingTextTest, LinesAreLocalisedByTableOrPattern)
 TEST_F(FloatingTextTest, NumbersAreNeverLookedUpAsTextIds)
 {
     TandoApp app;
+    TandoTest::AppServices services(app, mServices);
     app.mStringProperties["10"] = L"Style Shots:";
     app.mStringProperties["700"] = L"Challenge";
     app.mStringProperties["A700"] = L"Keyed";

@@ -8,6 +8,7 @@
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/AppServices.h"
 #include "support/LogCapture.h"
 #include "support/TestApplication.h"
 #include "support/TestScratchDir.h"
@@ -270,6 +271,7 @@ public:
 TEST_F(ImageMgrTest, LoadsThroughTheApplication)
 {
     LoaderApp app;
+    TandoTest::AppServices services(app);
     ImageMgr cache;
     MemoryImage* image = cache.GetImage(mRoot + "images/a.png");
     EXPECT_NE(image, nullptr);

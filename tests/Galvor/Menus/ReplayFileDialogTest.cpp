@@ -345,7 +345,7 @@ TEST_F(ReplayBrowserPicture, TheSelectedRowsDateReadsAsTheOtherRowsDo)
     auto lightPixels = [&](int row) {
         // The date's baseline stands its descent above the row's inner box.
         const int bottom = b->mY + b->mScrollWidget->mY + list->mY + row * ReplayThumbnailsWidget::RowPitch() +
-                           ReplayThumbnailsWidget::ROW_HEIGHT - 3;
+                           ReplayThumbnailsWidget::RowHeight() - 3;
         int light = 0;
         for (int y = bottom - height; y < bottom; ++y)
             for (int x = left; x < left + width; ++x) {

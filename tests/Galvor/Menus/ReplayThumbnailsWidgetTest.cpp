@@ -42,7 +42,6 @@ protected:
         tzset();
         SetLayoutScale(1);
         ChooseDisplayClass(mApp, 768, 1024);
-        ReplayThumbnailsWidget::SetRowHeight();
         // Two stages of the first pack and the second pack's first stage.
         for (int s : {0, 1, 11}) {
             SmartPtr<StageInfo> stage(new StageInfo());

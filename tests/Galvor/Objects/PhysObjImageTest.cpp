@@ -34,7 +34,7 @@ protected:
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
         mServices.mPictures = &mCache;
-        GameServices::Install(&mServices);
+        mSavedServices = GameServices::Install(&mServices);
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
@@ -50,13 +50,14 @@ protected:
         SetLogSink(nullptr);
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoader(nullptr);
-        GameServices::Install(nullptr);
+        GameServices::Install(mSavedServices);
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
 
     ImageMgr mCache;
     GameServices mServices;
+    const GameServices* mSavedServices = nullptr;
     std::string mRoot;
     std::string mSavedPrefix;
     std::vector<std::string> mAsked;

@@ -7,6 +7,7 @@
 #include "Galvor/App/GalvorApp.h"
 #include "TandoAppFramework/Widgets/FlagsMod.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/AppServices.h"
 #include "support/TestApplication.h"
 #include "support/WidgetTreeFixture.h"
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 using namespace Tando;
+using TandoTest::AppServices;
 using TandoTest::WidgetProbe;
 
 namespace {
@@ -43,6 +45,7 @@ protected:
     }
     bool Deleted(WidgetProbe* probe) const { return std::find(mLoose.begin(), mLoose.end(), probe) == mLoose.end(); }
 
+    AppServices mServices{mApp};
     WidgetMover mMover;
 };
 

@@ -4,6 +4,7 @@
 #include "TandoAppFramework/Audio/CoreAudioMusicInterface.h"
 #include "TandoAppFramework/Audio/CoreAudioSoundManager.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
+#include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
@@ -714,6 +715,9 @@ TEST(TandoAppBase, HSLToRGB)
         {170, 200, 200, 0xFF9C9DF4u}, // sextant 3, upper-half lightness
     };
     TestApplication app;
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(app.HSLToRGB(c.h, c.s, c.l), c.rgb) << c.h << "," << c.s << "," << c.l;
+        // The same colour without an application.
+        EXPECT_EQ(Tando::HSLToRGB(c.h, c.s, c.l), c.rgb) << c.h << "," << c.s << "," << c.l;
+    }
 }

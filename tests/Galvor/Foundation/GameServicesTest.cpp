@@ -1,0 +1,101 @@
+// What the game's parts read of the application through the services: its
+// texts, sounds, update count and screen, each answered as without an
+// application while unset; and the state the services share between copies.
+
+#include "Galvor/Foundation/GameServices.h"
+
+#include "TandoAppFramework/Graphics/DDImage.h"
+#include "support/TestApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Tando;
+
+namespace {
+
+// Records the samples and pictures it is asked for.
+class RecordingApp : public TandoTest::TestApplication {
+public:
+    using TandoTest::TestApplication::PlaySample;
+    void PlaySample(int soundId) override { mPlayed.push_back(soundId); }
+    using TandoTest::TestApplication::GetImage;
+    DDImage* GetImage(const std::string& name, PixelFormat /*format*/, bool /*unused*/) override
+    {
+        mPictures.push_back(name);
+        return nullptr;
+    }
+
+    std::vector<int> mPlayed;
+    std::vector<std::string> mPictures;
+};
+
+} // namespace
+
+TEST(GameServicesTest, UnsetAnswersAsWithoutAnApplication)
+{
+    const GameServices services;
+    EXPECT_EQ(services.Text(63, L"Name"), L"Name");
+    EXPECT_EQ(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
+    services.PlaySound(3); // nothing to play it: no effect
+    EXPECT_EQ(services.SoundInstanceOf(3), nullptr);
+    EXPECT_FALSE(services.HasUpdateCount());
+    EXPECT_EQ(services.UpdateCount(), 0);
+    EXPECT_EQ(services.ScreenWidth(), 0);
+    EXPECT_EQ(services.ScreenHeight(), 0);
+    EXPECT_TRUE(services.mAccelerated);
+    EXPECT_FALSE(services.mRewritePhrases);
+    EXPECT_FALSE(services.mLoadPicture);
+}
+
+TEST(GameServicesTest, AttachedServicesReadTheApplicationAsItIsNow)
+{
+    RecordingApp app;
+    GameServices services;
+    services.Attach(app);
+
+    app.mLocTable.SetString(63, L"Nom", true);
+    app.mStringProperties["UEF_GLOW_IMAGE_INDEX"] = L"1,2";
+    EXPECT_EQ(services.Text(63, L"Name"), L"Nom");
+    EXPECT_EQ(services.Text(64, L"Other"), L"Other");
+    ASSERT_NE(services.NamedText("UEF_GLOW_IMAGE_INDEX"), nullptr);
+    EXPECT_EQ(*services.NamedText("UEF_GLOW_IMAGE_INDEX"), L"1,2");
+    EXPECT_EQ(services.NamedText("MISSING"), nullptr);
+
+    // Sounds go through the application's own call.
+    services.PlaySound(7);
+    services.PlaySound(9);
+    EXPECT_EQ(app.mPlayed, (std::vector<int>{7, 9}));
+
+    // The counter, the screen and the sound manager are read when asked.
+    EXPECT_TRUE(services.HasUpdateCount());
+    app.mUpdateCount = 41;
+    EXPECT_EQ(services.UpdateCount(), 41);
+    app.mWidth = 1024;
+    app.mHeight = 768;
+    EXPECT_EQ(services.ScreenWidth(), 1024);
+    EXPECT_EQ(services.ScreenHeight(), 768);
+    delete app.mSoundManager;
+    app.mSoundManager = nullptr;
+    EXPECT_EQ(services.SoundInstanceOf(1), nullptr);
+
+    ASSERT_TRUE(services.mLoadPicture);
+    EXPECT_EQ(services.mLoadPicture("images/a.png"), nullptr);
+    EXPECT_EQ(app.mPictures, std::vector<std::string>{"images/a.png"});
+}
+
+TEST(GameServicesTest, CopiesShareTheEmittersCountsAndTheCurveTables)
+{
+    GameServices first;
+    GameServices copy = first;
+    GameServices other;
+    ASSERT_NE(first.mParticles, nullptr);
+    ASSERT_NE(first.mCurveTables, nullptr);
+    EXPECT_EQ(copy.mParticles, first.mParticles);
+    EXPECT_EQ(copy.mCurveTables, first.mCurveTables);
+    EXPECT_NE(other.mParticles, first.mParticles);
+    EXPECT_NE(other.mCurveTables, first.mCurveTables);
+}
