@@ -34,7 +34,7 @@ class CharacterMgr;
 class CollisionMgr;
 class EffectMgr;
 class FloatingTextMgr;
-class GalvorApp;
+class PlayHost;
 class Hole;
 class Image;
 class InterfaceMgr;
@@ -61,7 +61,7 @@ public:
     // The layers of the field's objects, back to front.
     enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
-    explicit Board(GalvorApp* app);
+    explicit Board(PlayHost* host);
     ~Board() override;
 
     Board(const Board&) = delete;
@@ -260,7 +260,7 @@ public:
     EndLevelDialog* mEndLevelDialog = nullptr;         // owned
     ReplayDialog* mReplayDialog = nullptr;             // owned
 
-    GalvorApp* mApp;
+    PlayHost* mHost;
     CharacterMgr* mCharacterMgr = nullptr;
     Image* mBackgroundImage = nullptr;
     TrophyInfo* mTrophy = nullptr;

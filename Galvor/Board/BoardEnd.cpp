@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/StatsMgr.h"
@@ -22,8 +22,6 @@
 namespace Tando {
 
 namespace {
-
-const int DUEL_POINTS_LIMIT = 1000000000;
 
 bool IsLastChallengeLevel(const TrophyInfo* trophy, int level)
 {
@@ -53,23 +51,23 @@ void Board::DoLevelDone()
     if (mGameMode == 4)
         CheckTrophyAccomplishments();
     CheckAcedAccomplishment();
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (profile) {
         SubmitTotalStats();
         if (IsAdventureMode(mGameMode) && l->BeatLevel()) {
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->mScore[0]);
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
-            mApp->IncLevel(1);
+            mHost->AdvanceLevel(1);
             mLevelCounted = true;
             if (profile->JustBeatAdventure()) {
                 profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
-                mApp->mHighScoreMgr->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true,
+                mHost->HighScores()->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true,
                                             -1);
                 profile->SubmitAdventureHighScore(profile->GetmAdventureScore());
             }
         }
         if (!profile->SaveIfDirty())
-            mApp->ShowSaveError();
+            mHost->ReportSaveError();
     }
     InitEndLevelDialog(GetEndLevelMode(), true);
     mTipPending = !mEndLevelDialog->mTipText.empty();
@@ -133,20 +131,20 @@ bool Board::VerifyStyleShotsCompleted()
 
 void Board::RecordTrophyResult(bool won)
 {
-    if (mGameMode != 4 || !mTrophy || !mApp)
+    if (mGameMode != 4 || !mTrophy || !mHost)
         return;
-    TrophyStats& stats = mApp->mStatsMgr->GetStatsForTrophy(mTrophy->mId);
+    TrophyStats& stats = mHost->Stats()->GetStatsForTrophy(mTrophy->mId);
     if (won)
         ++stats.mWins;
     else
         ++stats.mLosses;
-    if (!mApp->mStatsMgr->Save(nullptr))
-        mApp->ShowSaveError();
+    if (!mHost->Stats()->Save(nullptr))
+        mHost->ReportSaveError();
 }
 
 void Board::CheckTrophyAccomplishments()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (!profile || !mTrophy || mGameMode == 6)
         return;
     if (VerifyStyleShotsCompleted() && GetEndLevelMode() == 6) {
@@ -161,7 +159,7 @@ void Board::CheckClearAccomplishment()
     if (l->mDuel || mGameMode == 4 || mGameMode == 6 || !l->mClearedAllPegs)
         return;
     const std::string name = GetFileName(mLevelName, true);
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (name.empty() || !profile)
         return;
     if (profile->GetmClearedLevelSet().insert(name).second)
@@ -176,10 +174,10 @@ void Board::CheckAcedAccomplishment()
     if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() || mTrophy)
         return;
     const std::string name = GetFileName(mLevelName, true);
-    if (name.empty() || !mApp)
+    if (name.empty() || !mHost)
         return;
-    LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(name);
-    PlayerInfo* profile = mApp->mCurProfile;
+    LevelInfo* info = mHost->Stages()->GetLevelInfoByName(name);
+    PlayerInfo* profile = mHost->Profile();
     if (!info || l->mScore[0] < info->mAceScore || !profile)
         return;
     if (profile->GetmAcedLevelSet().insert(name).second)
@@ -189,7 +187,7 @@ void Board::CheckAcedAccomplishment()
 void Board::SubmitHighScore()
 {
     LogicMgr* l = mLogicMgr;
-    if (!mApp || l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) ||
+    if (!mHost || l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) ||
         l->mGrantedPower[0] != 0 || mGameMode == 6)
         return;
     if (mTrophy && mTrophy->mLevels.size() > 1 && !mTrophy->mScoreReset)
@@ -199,7 +197,7 @@ void Board::SubmitHighScore()
         return;
 
     if (mGameMode == 4) {
-        PlayerInfo* profile = mApp->mCurProfile;
+        PlayerInfo* profile = mHost->Profile();
         if (!mTrophy || !profile || !(mTrophy->mNoForceWin || l->ClearedLevel(false)))
             return;
         const bool scoreGoal = mTrophy->mScoreReq != 0 || mTrophy->mScoreCeil != 0;
@@ -229,7 +227,7 @@ void Board::SubmitHighScore()
         return;
     }
 
-    LevelInfo* info = mApp->mStageMgr->GetLevelInfoByName(name);
+    LevelInfo* info = mHost->Stages()->GetLevelInfoByName(name);
     const int ace = info ? info->mAceScore : 0;
     bool reload = true;
     for (int p = 0; p < 2; ++p) {
@@ -238,14 +236,14 @@ void Board::SubmitHighScore()
         // The second player scores only in a duel, which records nothing here.
         if (p == 1)
             break;
-        if (mApp->mHighScoreMgr->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
+        if (mHost->HighScores()->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
             reload = false;
     }
 }
 
 void Board::SubmitTotalStats()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     LogicMgr* l = mLogicMgr;
     if (mStatsSubmitted || !profile || l->mDuel || !HasShot())
         return;
@@ -257,41 +255,19 @@ void Board::SubmitTotalStats()
 
 void Board::UpdateTwoPlayerStats()
 {
-    if (!mApp)
+    if (!mHost)
         return;
     LogicMgr* l = mLogicMgr;
-    const int s1 = l->mScore[0];
-    const int s2 = l->mScore[1];
-    int winner = -1;
-    if (s1 > s2)
-        winner = 0;
-    else if (s2 > s1)
-        winner = 1;
-    if (winner >= 0)
-        ++mApp->mTwoPlayerWins[winner];
-    if (winner == mApp->mTwoPlayerWinner) {
-        ++mApp->mTwoPlayerWinStreak;
-    } else {
-        mApp->mTwoPlayerWinner = winner;
-        mApp->mTwoPlayerWinStreak = 1;
-    }
-    mApp->mTwoPlayerStats[0].Add(l->mGameStats[0]);
-    mApp->mTwoPlayerStats[1].Add(l->mGameStats[1]);
-    if (mApp->mTwoPlayerPoints[0] >= DUEL_POINTS_LIMIT || mApp->mTwoPlayerPoints[1] >= DUEL_POINTS_LIMIT) {
-        mApp->mTwoPlayerPoints[0] = 0;
-        mApp->mTwoPlayerPoints[1] = 0;
-    }
-    mApp->mTwoPlayerPoints[0] += s1;
-    mApp->mTwoPlayerPoints[1] += s2;
+    mHost->AddDuelResult(l->mScore[0], l->mScore[1], l->mGameStats[0], l->mGameStats[1]);
 }
 
 void Board::InitEndLevelDialog(int mode, bool slideIn)
 {
     std::list<HighScoreEntry>* scores = nullptr;
-    if (mApp && (mGameMode == 0 || mGameMode == 2)) {
+    if (mHost && (mGameMode == 0 || mGameMode == 2)) {
         const std::string name = GetFileName(mLevelName, true);
         if (!name.empty())
-            scores = mApp->mHighScoreMgr->GetScores(name, true, -1);
+            scores = mHost->HighScores()->GetScores(name, true, -1);
     }
     mEndLevelDialog->Init(static_cast<EndLevelMode>(mode), scores);
     ResizeEndLevelDialog();
@@ -301,13 +277,13 @@ void Board::InitEndLevelDialog(int mode, bool slideIn)
 
 void Board::ShowEndLevelDialog()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (mLogicMgr->mDuel && profile && profile->mShowDuelRules) {
         profile->mShowDuelRules = false;
         profile->mChanged = true;
     }
-    if (mApp)
-        mApp->PlayMenuMusic();
+    if (mHost)
+        mHost->PlayMenuTrack();
     mEndLevelDialog->SetVisible(true);
     if (mManager && !mEndLevelDialog->mManager)
         mManager->AddWidget(mEndLevelDialog);
@@ -327,7 +303,7 @@ void Board::FinishHighScoreEntryDialog(const std::string& name)
 
 void Board::CheckIncTip()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (mTipPending && profile)
         profile->IncTip(mEndLevelDialog->mTipCharacter);
     mTipPending = false;

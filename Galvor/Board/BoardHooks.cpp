@@ -1,11 +1,11 @@
 // Small hooks the rules and the application call on the board, and taking
 // the in-game dialogs down when the board leaves the screen.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Board/SoundMgr.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -38,9 +38,9 @@ void Board::NotifyRemoving()
     } else if (mEndLevelDialog->mManager) {
         mEndLevelDialog->mManager->RemoveWidget(mEndLevelDialog);
     }
-    if (mApp) {
-        mApp->KillDialog(DIALOG_CHARACTER);
-        mApp->KillDialog(DIALOG_LEVEL_INTRO);
+    if (mHost) {
+        mHost->CloseDialog(DIALOG_CHARACTER);
+        mHost->CloseDialog(DIALOG_LEVEL_INTRO);
     }
 }
 

@@ -1,9 +1,9 @@
 // Touches, keys and buttons on the play field, and the layout of its touch
 // areas for either hand.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
@@ -131,8 +131,8 @@ void Board::ButtonDepress(int id)
     case BUTTON_MENU:
         // The application's in-game options dialog holds the board paused
         // while it is open; closing it lets play go on.
-        if (mApp)
-            mApp->DoOptionsDialog();
+        if (mHost)
+            mHost->OpenOptions();
         break;
     case BUTTON_REPLAY: {
         const LogicState state = mLogicMgr->mState;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -13,6 +12,7 @@
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -204,10 +204,10 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
         mBoard->mAIMgr->Clear();
     Clear(false, keepPegs);
 
-    GalvorApp* app = mBoard->mApp;
-    if (app && app->mCurProfile) {
-        mMaxStage = app->mCurProfile->GetmMaxStage();
-        mLevelReplay = app->mCurProfile->GetmAdventureLevelReplay();
+    PlayHost* host = mBoard->mHost;
+    if (host && host->Profile()) {
+        mMaxStage = host->Profile()->GetmMaxStage();
+        mLevelReplay = host->Profile()->GetmAdventureLevelReplay();
     }
 
     if (newGame) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/SoundMgr.h"
@@ -15,6 +14,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -354,8 +354,8 @@ void LogicMgr::UpdatePostShot()
 
 bool LogicMgr::GetTotalMissIsFreeBall()
 {
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     // A player's first total miss always gives the ball back.
     if (!mDuel && !mComputer[0] && profile && !profile->IsTipSet(2))
         return true;

@@ -43,7 +43,7 @@ public:
         Tando::SetLayoutScale(1);
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
-        mBoard->mApp = mApp.get();
+        mBoard->mHost = mApp.get();
         mApp->mCurProfile = &mProfile;
         // A profile well into the game unless a test says otherwise.
         mProfile.SetmMaxStage(3);
