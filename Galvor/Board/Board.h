@@ -377,6 +377,10 @@ public:
     PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;
+    // The last touch of the host's screen in the field's 600-unit design
+    // space, less the play rectangle's corner. No touch held (or no host)
+    // reads as (-1, -1), which converts to 0.
+    TPoint<int> TouchOnBoard() const;
 
 private:
     void UpdatePauseFade();

@@ -354,7 +354,7 @@ void Board::DrawOverlay(Graphics* g)
         const bool pushed = s > 1.0f;
         if (pushed)
             PushScaleAbout(s, static_cast<float>(mWidth) / 2.0f, static_cast<float>(mHeight) / 2.0f);
-        DrawScreenFrame(g);
+        DrawScreenFrame(g, mFireButton && mFireButton->mIsDown, mSpeedUpHeld);
         if (mSlowZoom)
             DrawPicture(g, IMAGE_FEVERCAM, 0, 0);
         if (pushed)
