@@ -22,6 +22,7 @@
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/UserDialogHost.h"
 #include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayMemory.h"
 #include "Galvor/UIKit/MovingWidget.h"
 #include "TandoAppFramework/App/TandoApp.h"
@@ -57,7 +58,7 @@ class TrophyMgr;
 class Widget;
 class WidgetMover;
 
-class GalvorApp : public MenuApp, public UserDialogHost, public GameSelectDialogHost {
+class GalvorApp : public MenuApp, public UserDialogHost, public GameSelectDialogHost, public PlayHost {
 public:
     // Music slots (LoadMusic): the fever finale, the loading screen, two banks
     // of five level tracks, the menus and the victory.
@@ -289,7 +290,7 @@ public:
     bool TryShowNewTrophy();
     // The game's flow at a level's end (GameFlow.h): the board reports its
     // finished level there, and the results dialog's buttons lead on from it.
-    LevelEndHost* GetLevelEndHost();
+    LevelEndHost* GetLevelEndHost() override;
     GameFlow& GetGameFlow() { return *mGameFlow; }
     std::unique_ptr<GameFlow> mGameFlow;
 
@@ -509,6 +510,62 @@ public:
     LoadingRun& GetLoadingRun() override { return mLoadingRun; }
     void PlayOpeningMusic() override { PlayMusic(MUSIC_OPENING, false); }
     // ==== end of the menus block ====
+
+private:
+    // What its boards ask of it (GalvorAppPlayHost.cpp).
+    PlayerInfo* Profile() const override;
+    StatsMgr* Stats() const override;
+    PlayMemory& Memory() override;
+    int LevelPack() const override;
+    int Stage() const override;
+    int Level() const override;
+    LevelInfo* LevelRecord() const override;
+    void SetPosition(int stage, int level, LevelInfo* record) override;
+    int TrophyId() const override;
+    int DeviceMaxStage() const override;
+    int DeviceMaxLevel() const override;
+    int FurthestLevel() const override;
+    bool OnFurthestLevel() const override;
+    void AdvanceLevel(int n) override;
+    const Board* CurrentBoard() const override;
+    void AddDuelFever(int player) override;
+    void AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1) override;
+    void PlayMusicSlot(int slot, bool loop) override;
+    void PlayMenuTrack() override;
+    void PlayLevelTrack() override;
+    void PlayChallengeMusic() override;
+    int MusicSlot() const override;
+    void LoadPlayResources() override;
+    void ReleasePlayResources() override;
+    void OpenTrophyScreen() override;
+    void OpenEndingStory() override;
+    void OpenReplayBrowser() override;
+    void OpenOptions() override;
+    bool TakeNewTrophy() override;
+    void ShowReplayError() override;
+    void ReportSaveError() override;
+    void AnswerContinue(bool yes) override;
+    int FreeReplayId() override;
+    void ReplayIdTaken(int id) override;
+    WidgetManager* WidgetMgr() const override;
+    ResourceManager* ResourceMgr() const override;
+    WidgetMover* Mover() const override;
+    int ScreenWidth() const override;
+    bool Accelerated() override;
+    std::wstring LocText(int id, const wchar_t* fallback) const override;
+    void ReleaseSharedImages() override;
+    Dialog* ShowDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                       const std::wstring& footer, int buttonMode) override;
+    void ShowDialogScroll(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                          const std::wstring& footer, int buttonMode) override;
+    void RegisterDialog(int id, Dialog* dialog) override;
+    Dialog* FindDialog(int id) override;
+    bool IsDialogUp(int id) const override;
+    bool AnyDialogUp() const override;
+    void CloseDialog(int id) override;
+    void DropDialog(int id) override;
+    void CloseDialog(Dialog* dialog) override;
+    void SlideDialogOff(int id) override;
 };
 
 // The game's application, answered from the framework's application global

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -22,6 +21,7 @@
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -68,12 +68,12 @@ const TPoint<int> Board::NO_TOUCH_MOUSE_POS(-1, -1);
 
 PlayMemory& Board::Memory()
 {
-    return mApp ? mApp->mPlayMemory : mOwnMemory;
+    return mHost ? mHost->Memory() : mOwnMemory;
 }
 
 bool Board::IsAppBoard() const
 {
-    return mApp && mApp->mBoard == this;
+    return mHost && mHost->CurrentBoard() == this;
 }
 
 FieldSearch* Board::GetSearch()
@@ -91,17 +91,14 @@ Board::DialObj::DialObj()
 {
 }
 
-Board::Board(GalvorApp* app)
-    : PlayField(app)
+Board::Board(PlayHost* host)
+    : PlayField(host)
 {
     mReplayAvailable = false;
     // The play field's own pictures (the ball, the guide, the bucket) are in
     // the game's group; the menus' pictures make room for them.
-    if (mApp) {
-        mApp->UnloadMainMenuResources();
-        mApp->UnloadQuickplayResources();
-        mApp->LoadGameResources();
-    }
+    if (mHost)
+        mHost->LoadPlayResources();
     mChallengeLives = 1;
     mPlayerOneTotal = 0;
     mTrophy = nullptr;
@@ -110,7 +107,7 @@ Board::Board(GalvorApp* app)
     // A member that fails to build unwinds what was built before it.
     try {
         mAIMgr = new AIMgr(this);
-        mCharacterMgr = app ? app->mCharacterMgr : nullptr;
+        mCharacterMgr = host ? host->Characters() : nullptr;
         mCollisionMgr = new CollisionMgr();
         mEffectMgr = new EffectMgr();
         mFloatingTextMgr = new FloatingTextMgr();
@@ -174,8 +171,8 @@ Board::~Board()
     CheckIncTip();
     // A board that left the screen goes after the one that replaced it was
     // made, and that one draws with the same game pictures.
-    if (mApp && (mApp->mBoard == nullptr || mApp->mBoard == this))
-        mApp->UnloadGameResources();
+    if (mHost && (mHost->CurrentBoard() == nullptr || mHost->CurrentBoard() == this))
+        mHost->ReleasePlayResources();
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
@@ -188,8 +185,8 @@ Board::~Board()
     }
     if (mReplayDialog && mReplayDialog->mManager)
         mReplayDialog->mManager->RemoveWidget(mReplayDialog);
-    if (mApp && mApp->GetDialog(ReplayDialog::SAVE_DIALOG_ID))
-        mApp->KillDialog(ReplayDialog::SAVE_DIALOG_ID, true, true);
+    if (mHost && mHost->FindDialog(ReplayDialog::SAVE_DIALOG_ID))
+        mHost->DropDialog(ReplayDialog::SAVE_DIALOG_ID);
     delete mReplayDialog;
     mReplayDialog = nullptr;
     // The rules hold references to the objects; the collision manager holds
@@ -242,12 +239,12 @@ void Board::RemovedFromManager(WidgetManager* manager)
 
 bool Board::HasAppDialog(int id) const
 {
-    return mApp && mApp->mDialogMap.count(id) > 0;
+    return mHost && mHost->IsDialogUp(id);
 }
 
 bool Board::HasAnyAppDialog() const
 {
-    return mApp && !mApp->mDialogMap.empty();
+    return mHost && mHost->AnyDialogUp();
 }
 
 bool Board::IsReplayPlaying() const
@@ -482,7 +479,7 @@ void Board::Pause(bool pause)
         if (HasAppDialog(DIALOG_HIGH_SCORE_ENTRY) || HasAppDialog(DIALOG_END_LEVEL) ||
             HasAppDialog(DIALOG_LEVEL_PICKER))
             return;
-        if (mApp && mApp->mCurMusic == 0)
+        if (mHost && mHost->MusicSlot() == 0)
             mSoundMgr->PauseMusic(true);
         MarkDirty();
         return;
@@ -502,22 +499,22 @@ void Board::DoStageDialog(bool slide)
 {
     ++mStageDialogs;
     // Only a level with an intro has one, and only on its first try.
-    const LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    const LevelInfo* level = mHost ? mHost->LevelRecord() : nullptr;
     if (!level || level->mIntroText.empty() || mLevelAttempts >= 2)
         return;
     mDialogSlid = slide;
     mDialogUp = true;
     // The intro waits for this dialog's Ok: it must be on screen to be
     // pressed.
-    if (!mApp->mWidgetManager)
+    if (!mHost->WidgetMgr())
         return;
     StageDialog* dialog = new StageDialog(this);
     dialog->mContentInsets.mBottom /= 2;
     dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W, BOARD_STAGE_DIALOG_H);
-    mApp->AddDialog(StageDialog::DIALOG_ID, dialog);
+    mHost->RegisterDialog(StageDialog::DIALOG_ID, dialog);
     if (slide)
         dialog->DoScroll(1);
-    mApp->mWidgetManager->SetFocus(dialog);
+    mHost->WidgetMgr()->SetFocus(dialog);
 }
 
 void Board::DoCharacterDialog(bool slide)
@@ -526,11 +523,11 @@ void Board::DoCharacterDialog(bool slide)
     mDialogSlid = slide;
     mDialogUp = true;
     // As the stage dialog: the intro waits for its Done.
-    if (!mApp || !mApp->mWidgetManager)
+    if (!mHost || !mHost->WidgetMgr())
         return;
     CharacterDialog* dialog = new CharacterDialog(this);
-    dialog->Resize(0, 0, mApp->mWidth, dialog->GetPreferredHeight(mApp->mWidth));
-    mApp->AddDialog(CharacterDialog::DIALOG_ID, dialog);
+    dialog->Resize(0, 0, mHost->ScreenWidth(), dialog->GetPreferredHeight(mHost->ScreenWidth()));
+    mHost->RegisterDialog(CharacterDialog::DIALOG_ID, dialog);
     if (slide)
         dialog->DoScroll(1);
 }

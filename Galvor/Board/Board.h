@@ -37,7 +37,7 @@ class CharacterMgr;
 class CollisionMgr;
 class EffectMgr;
 class FloatingTextMgr;
-class GalvorApp;
+class PlayHost;
 class Hole;
 class Image;
 class InterfaceMgr;
@@ -61,7 +61,7 @@ public:
         bool mHeld = false;
     };
 
-    explicit Board(GalvorApp* app);
+    explicit Board(PlayHost* host);
     ~Board() override;
 
     Board(const Board&) = delete;
@@ -252,8 +252,8 @@ public:
     EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
     Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
     EndLevelMode mEndLevelMode = EndLevelMode(-1);
-    ReplayDialog* mReplayDialog = nullptr;             // owned
-    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
+    ReplayDialog* mReplayDialog = nullptr; // owned
+    InterfaceMgr* mInterfaceMgr = nullptr; // owned; the field's overlay
 
     // ---- replays ----
     // The live game, kept while a replay is shown over it.
@@ -293,6 +293,10 @@ public:
     PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;
+    // The last touch of the host's screen in the field's 600-unit design
+    // space, less the play rectangle's corner. No touch held (or no host)
+    // reads as (-1, -1), which converts to 0.
+    TPoint<int> TouchOnBoard() const override;
 
 private:
     void UpdatePauseFade();

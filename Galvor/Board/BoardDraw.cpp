@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -18,6 +17,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -354,7 +354,7 @@ void Board::DrawOverlay(Graphics* g)
         const bool pushed = s > 1.0f;
         if (pushed)
             PushScaleAbout(s, static_cast<float>(mWidth) / 2.0f, static_cast<float>(mHeight) / 2.0f);
-        DrawScreenFrame(g);
+        DrawScreenFrame(g, mFireButton && mFireButton->mIsDown, mSpeedUpHeld);
         if (mSlowZoom)
             DrawPicture(g, IMAGE_FEVERCAM, 0, 0);
         if (pushed)
@@ -448,7 +448,7 @@ void Board::BeginZindleZoom()
     mZoomCenterX = static_cast<float>(mZoomTapX) * 600.0f / h;
     mZoomCenterY = static_cast<float>(mZoomTapY) * 600.0f / h;
     mSlowZoom = false;
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     mZoomHintShown = profile && profile->SetTip(12);
 }
 

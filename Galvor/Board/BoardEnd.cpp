@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/LevelEndHost.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -26,9 +26,9 @@ bool IsLastChallengeLevel(const TrophyInfo* trophy, int level)
 
 LevelEndHost* Board::ResultsHost()
 {
-    if (mApp == nullptr)
+    if (mHost == nullptr)
         return nullptr;
-    LevelEndHost* host = mApp->GetLevelEndHost();
+    LevelEndHost* host = mHost->GetLevelEndHost();
     if (mEndLevelWidget == nullptr)
         host->AttachResults(*this);
     return host;
@@ -41,13 +41,13 @@ int Board::GetEndLevelMode() const
 
 bool Board::IsEndLevelDialogShown() const
 {
-    return mApp != nullptr && mEndLevelWidget != nullptr && mApp->GetLevelEndHost()->IsResultsShown(*this);
+    return mHost != nullptr && mEndLevelWidget != nullptr && mHost->GetLevelEndHost()->IsResultsShown(*this);
 }
 
 void Board::MoveEndLevelDialog(LevelEndHost::ResultsMove move)
 {
-    if (mEndLevelWidget != nullptr && mApp != nullptr)
-        mApp->GetLevelEndHost()->MoveResults(*this, move);
+    if (mEndLevelWidget != nullptr && mHost != nullptr)
+        mHost->GetLevelEndHost()->MoveResults(*this, move);
 }
 
 void Board::DoLevelDone()
@@ -119,7 +119,7 @@ bool Board::VerifyStyleShotsCompleted()
 
 void Board::SubmitTotalStats()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     LogicMgr* l = mLogicMgr;
     if (mStatsSubmitted || !profile || l->mDuel || !HasShot())
         return;
@@ -156,7 +156,7 @@ void Board::FinishHighScoreEntryDialog(const std::string& name)
 
 void Board::CheckIncTip()
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (mTipPending && profile)
         profile->IncTip(ResultsHost()->ResultsTipCharacter(*this));
     mTipPending = false;

@@ -1,7 +1,6 @@
 // Small hooks the rules and the application call on the board, and taking
 // the in-game dialogs down when the board leaves the screen.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Field/SoundMgr.h"
@@ -33,9 +32,9 @@ void Board::NotifyRemoving()
     // The results dialog slides off only when it is up beside a board that
     // is on the screen; otherwise it goes at once.
     MoveEndLevelDialog(LevelEndHost::ResultsMove::BoardLeaving);
-    if (mApp) {
-        mApp->KillDialog(DIALOG_CHARACTER);
-        mApp->KillDialog(DIALOG_LEVEL_INTRO);
+    if (mHost) {
+        mHost->CloseDialog(DIALOG_CHARACTER);
+        mHost->CloseDialog(DIALOG_LEVEL_INTRO);
     }
 }
 

@@ -1,12 +1,13 @@
 // Touches, keys and buttons on the play field, and the layout of its touch
 // areas for either hand.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/ButtonWidget.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
@@ -18,7 +19,23 @@ const int BUTTON_FIRE = 2;
 const int KEY_LEFT_ARROW = 37;
 const int KEY_RIGHT_ARROW = 39;
 
+// Screen pixels to the play field's 600-unit design space; truncates toward 0.
+int BoardInputDesignUnits(int v)
+{
+    if (gPhysicalDisplayHeight <= 0)
+        return 0;
+    return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(gPhysicalDisplayHeight));
+}
+
 } // namespace
+
+TPoint<int> Board::TouchOnBoard() const
+{
+    const WidgetManager* screen = mHost ? mHost->WidgetMgr() : nullptr;
+    const TPoint<int> touch = screen ? TPoint<int>(screen->mMouseX, screen->mMouseY) : NO_TOUCH_MOUSE_POS;
+    return TPoint<int>(BoardInputDesignUnits(touch.mX) - mBoardRect.mX,
+                       BoardInputDesignUnits(touch.mY) - mBoardRect.mY);
+}
 
 void Board::TouchBegan(_Touch* touch)
 {
@@ -131,8 +148,8 @@ void Board::ButtonDepress(int id)
     case BUTTON_MENU:
         // The application's in-game options dialog holds the board paused
         // while it is open; closing it lets play go on.
-        if (mApp)
-            mApp->DoOptionsDialog();
+        if (mHost)
+            mHost->OpenOptions();
         break;
     case BUTTON_REPLAY: {
         const LogicState state = mLogicMgr->mState;

@@ -8,7 +8,6 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -28,6 +27,7 @@
 #include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/OpponentInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -125,16 +125,16 @@ void Board::ShowLoadError(const std::wstring& message)
     mLoadErrorText = message;
     ++mLoadErrors;
     Log(LogLevel::Warning, "Board", "Load Error: %s", WStringToString(message).c_str());
-    if (mApp)
-        mApp->DoDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message, RulesText(26, L"Ok"),
-                             Dialog::ButtonsFooter);
+    if (mHost)
+        mHost->ShowDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message,
+                                RulesText(26, L"Ok"), Dialog::ButtonsFooter);
 }
 
 void Board::Reset()
 {
     SubmitTotalStats();
     CheckIncTip();
-    mGameMode = mApp ? mApp->mGameMode : mGameMode;
+    mGameMode = mHost ? mHost->GameMode() : mGameMode;
     mZoomAmount = 0.0f;
     mZoomHold = 0;
     mZoomSteps = 0;
@@ -146,7 +146,7 @@ void Board::Reset()
     mCanSave = true;
     ++mRetries;
     ++mLevelAttempts;
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (IsAdventureMode(mGameMode) && profile) {
         profile->SetmAdventureLevelReplay(profile->GetmAdventureLevelReplay() + 1);
         // Every play of the level after its first is a retry.
@@ -182,7 +182,7 @@ void Board::Reset()
 void Board::SyncModeOptions()
 {
     LogicMgr* l = mLogicMgr;
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     switch (mGameMode) {
     case 0: return;
     case 5:
@@ -192,37 +192,36 @@ void Board::SyncModeOptions()
         mReplayDialog->SetMode(true, false, true);
         return;
     case 6: {
-        StageMgr* stages = mApp ? mApp->mStageMgr : nullptr;
+        StageMgr* stages = mHost ? mHost->Stages() : nullptr;
         if (!stages)
             return;
         // The pick is written into the application's position; a pick that
         // finds nothing leaves it as it was.
-        const int oldStage = mApp->mCurStage;
-        const int oldLevel = mApp->mCurLevel;
+        const int oldStage = mHost->Stage();
+        const int oldLevel = mHost->Level();
+        int stage = oldStage;
+        int levelIndex = oldLevel;
         if (profile)
             stages->GetRandomLevel(profile->mPacks[0].mMaxStage, profile->mPacks[0].mMaxLevel,
-                                   profile->mPacks[1].mMaxStage, profile->mPacks[1].mMaxLevel, mApp->mCurStage,
-                                   mApp->mCurLevel, false, 10, true, false);
-        else
-            stages->GetRandomLevel(mApp->mMaxStage, mApp->mMaxLevel, -1, -1, mApp->mCurStage, mApp->mCurLevel, false,
+                                   profile->mPacks[1].mMaxStage, profile->mPacks[1].mMaxLevel, stage, levelIndex, false,
                                    10, true, false);
-        LevelInfo* level = LevelAt(stages, mApp->mCurStage, mApp->mCurLevel);
-        if ((mApp->mCurStage == oldStage && mApp->mCurLevel == oldLevel) || !level) {
-            mApp->mCurStage = oldStage;
-            mApp->mCurLevel = oldLevel;
+        else
+            stages->GetRandomLevel(mHost->DeviceMaxStage(), mHost->DeviceMaxLevel(), -1, -1, stage, levelIndex, false,
+                                   10, true, false);
+        LevelInfo* level = LevelAt(stages, stage, levelIndex);
+        if ((stage == oldStage && levelIndex == oldLevel) || !level)
             return;
-        }
-        mApp->mCurLevelInfo = level;
+        mHost->SetPosition(stage, levelIndex, level);
         mLevelName = MakeLevelPath(level->mFileName);
         SyncCharacterOptions(true);
         return;
     }
     case 4: {
-        mTrophy = mApp && mApp->mTrophyMgr ? mApp->mTrophyMgr->GetTrophyInfoById(mApp->mCurTrophyId) : nullptr;
+        mTrophy = mHost && mHost->Trophies() ? mHost->Trophies()->GetTrophyInfoById(mHost->TrophyId()) : nullptr;
         if (!mTrophy || mChallengeLevel < 0 || mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size())) {
             mTrophy = nullptr;
-            if (mApp)
-                mApp->mGameMode = 0;
+            if (mHost)
+                mHost->SetGameMode(0);
             mGameMode = 0;
             return;
         }
@@ -231,13 +230,13 @@ void Board::SyncModeOptions()
             computer = false;
         std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
         if (StrPrefixNoCase(name.c_str(), "rand", 4)) {
-            StageMgr* stages = mApp->mStageMgr;
+            StageMgr* stages = mHost->Stages();
             if (mChallengeLevel == 0)
                 stages->ResetLastUseTimes();
             LevelInfo* level = stages->GetRandomLevel(profile, CompareNoCase(name.c_str(), "rand2") == 0, 10, true);
             name = level ? level->mFileName : std::string();
         } else if (CompareNoCase(name.c_str(), "pick") == 0) {
-            LevelInfo* level = mApp->GetCurLevelInfo();
+            LevelInfo* level = mHost->LevelRecord();
             if (!level)
                 return;
             name = level->mFileName;
@@ -247,7 +246,7 @@ void Board::SyncModeOptions()
         return;
     }
     default: {
-        LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+        LevelInfo* level = mHost ? mHost->LevelRecord() : nullptr;
         if (!level)
             return;
         if (!mEasterEggLevel)
@@ -263,7 +262,7 @@ void Board::SyncModeOptions()
 
 void Board::SyncCharacterOptions(bool newRandom)
 {
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (!profile)
         return;
     LogicMgr* l = mLogicMgr;
@@ -276,7 +275,7 @@ void Board::SyncCharacterOptions(bool newRandom)
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
         if (IsAdventureMode(mGameMode) && profile->GetmMaxStage() < profile->mLastStage)
-            character = GetCharacterForStage(mApp->mCurStage - profile->mFirstStage, GalvorApp::mGameLevelPack);
+            character = GetCharacterForStage(mHost->Stage() - profile->mFirstStage, mHost->LevelPack());
         if (mGameMode == 4 && mTrophy) {
             if (i == 0) {
                 const int named = mTrophy->GetCharacterId(mChallengeLevel);
@@ -532,12 +531,12 @@ void Board::Clear(bool full)
 
 void Board::PlayMusic()
 {
-    if (!mApp)
+    if (!mHost)
         return;
     if (mGameMode == 1 || mGameMode == 2 || mGameMode == 3 || mGameMode == 8)
-        mApp->PlayLevelMusicTrack();
+        mHost->PlayLevelTrack();
     else if (mGameMode == 4)
-        mApp->PlayChallengeTrack();
+        mHost->PlayChallengeMusic();
 }
 
 void Board::LoadEasterEggLevel(const std::string& name, int)

@@ -9,7 +9,6 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -22,6 +21,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
@@ -117,8 +117,8 @@ void Board::ShowReplay(int index, bool retake)
             Clear(true);
         DeleteReplays(true);
         Pause(true);
-        if (mApp)
-            mApp->ShowReplayLoadError();
+        if (mHost)
+            mHost->ShowReplayError();
         if (mReplayMode || hadLive)
             EndReplay();
         return;
@@ -195,7 +195,7 @@ bool Board::SaveReplayFile(int id, const std::wstring& description)
     const DataWriter& point = *mSyncPoints.front();
     std::vector<ReplayFile::Block> blocks(1);
     blocks[0].assign(point.GetDataPtr(), point.GetDataPtr() + point.GetDataLen());
-    const std::time_t now = (mApp ? mApp->mServices : GetGameServices()).Now();
+    const std::time_t now = (mHost ? mHost->Services() : GetGameServices()).Now();
     return ReplayFile::Write(ReplayFile::PathForId(id), description, static_cast<uint32_t>(now), blocks);
 }
 
@@ -268,7 +268,7 @@ void Board::PositionReplayDialog()
     const int height = mReplayDialog->GetPreferredHeight(width);
     int x = mWidth - width + REPLAY_CONTROLS_OFFSET_X;
     int y = SCREEN_HEIGHT - height;
-    if (mZoomSteps > 10 && mApp && mApp->Is3DAccelerated()) {
+    if (mZoomSteps > 10 && mHost && mHost->Accelerated()) {
         const int shift = ((mZoomSteps - 10) / 10) * gPhysicalDisplayHeight / -600;
         x += shift;
         y += shift;

@@ -11,7 +11,6 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -25,6 +24,7 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -224,13 +224,13 @@ void Board::SyncState(DataSync& sync)
             Require(mChallengeLevel >= 0, L"challenge level");
             mTrophy = nullptr;
             if (trophyId != 0) {
-                mTrophy = mApp ? mApp->mTrophyMgr->GetTrophyInfoById(trophyId) : nullptr;
+                mTrophy = mHost ? mHost->Trophies()->GetTrophyInfoById(trophyId) : nullptr;
                 if (!mTrophy)
                     throw DataReaderException(L"Trophy not found: " + std::to_wstring(trophyId));
             }
         }
-    } else if (reading && mApp) {
-        mGameMode = mApp->mGameMode;
+    } else if (reading && mHost) {
+        mGameMode = mHost->GameMode();
     }
     if (v >= 25) {
         bool reserved = false;
@@ -319,10 +319,10 @@ Board::SaveResult Board::SaveGame()
     // A replay shown over the game is left first: the live game is saved.
     EndReplay();
     mTipPending = false;
-    PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (!profile)
         return SaveResult::Nothing;
-    const std::string path = profile->GetSavedGameName(mGameMode, GalvorApp::mGameLevelPack);
+    const std::string path = profile->GetSavedGameName(mGameMode, mHost->LevelPack());
     if (path.empty())
         return SaveResult::Nothing;
     DataSync sync;
@@ -378,7 +378,7 @@ bool Board::NeedSaveGame()
         const int mode = GetEndLevelMode();
         return mGameMode == 4 && mTrophy && (mode == 0 || mode == 3 || mode == 4 || mode == 5);
     }
-    if (!mApp || !mApp->mCurProfile)
+    if (!mHost || !mHost->Profile())
         return false;
     switch (mGameMode) {
     case 1:

@@ -1,7 +1,7 @@
 #include "Galvor/Board/ContinueDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/WidgetFactories.h"
 #include "TandoAppFramework/Graphics/Image.h"
@@ -12,26 +12,26 @@ namespace Tando {
 
 namespace {
 
-std::wstring Text(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring Text(PlayHost* host, int id, const wchar_t* fallback)
 {
-    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return host ? host->LocText(id, fallback) : std::wstring(fallback);
 }
 
 const int BUTTON_GAP = 5;
 
 } // namespace
 
-ContinueDialog::ContinueDialog(GalvorApp* app, const std::wstring& description)
-    : GalvorDialog(DIALOG_ID, true, Text(app, 64, L"Continue Game?"), description, Text(app, 65, L"Cancel"),
+ContinueDialog::ContinueDialog(PlayHost* host, const std::wstring& description)
+    : GalvorDialog(DIALOG_ID, true, Text(host, 64, L"Continue Game?"), description, Text(host, 65, L"Cancel"),
                    ButtonsFooter),
-      mApp(app)
+      mHost(host)
 {
     mTextAlign = -1;
-    const bool adventure = app && (app->mGameMode == 1 || app->mGameMode == 8);
-    mContinueButton =
-        MakeButton(BUTTON_CONTINUE, this, adventure ? Text(app, 66, L"Continue") : Text(app, 68, L"Continue"), nullptr);
+    const bool adventure = host && (host->GameMode() == 1 || host->GameMode() == 8);
+    mContinueButton = MakeButton(BUTTON_CONTINUE, this,
+                                 adventure ? Text(host, 66, L"Continue") : Text(host, 68, L"Continue"), nullptr);
     mNewGameButton = MakeButton(BUTTON_NEW_GAME, this,
-                                adventure ? Text(app, 67, L"Restart Level") : Text(app, 69, L"New Game"), nullptr);
+                                adventure ? Text(host, 67, L"Restart Level") : Text(host, 69, L"New Game"), nullptr);
 }
 
 ContinueDialog::~ContinueDialog()
@@ -82,14 +82,14 @@ void ContinueDialog::Resize(int x, int y, int width, int height)
 
 void ContinueDialog::ButtonDepress(int id)
 {
-    if (!mApp)
+    if (!mHost)
         return;
     if (id == BUTTON_CONTINUE || id == BUTTON_NEW_GAME) {
         // Gone before the application acts, so it cannot answer twice.
-        mApp->KillDialog(this);
-        mApp->FinishContinueDialog(id == BUTTON_CONTINUE);
+        mHost->CloseDialog(this);
+        mHost->AnswerContinue(id == BUTTON_CONTINUE);
         return;
     }
-    mApp->DoScrollOff(DIALOG_ID);
+    mHost->SlideDialogOff(DIALOG_ID);
 }
 } // namespace Tando

@@ -15,7 +15,7 @@
 
 namespace Tando {
 
-class GalvorApp;
+class PlayHost;
 class GalvorButton;
 class WidgetManager;
 
@@ -24,7 +24,7 @@ public:
     static constexpr int DIALOG_ID = DIALOG_CONTINUE;
     enum { BUTTON_CONTINUE = 0, BUTTON_NEW_GAME = 1 };
 
-    ContinueDialog(GalvorApp* app, const std::wstring& description);
+    ContinueDialog(PlayHost* host, const std::wstring& description);
     ~ContinueDialog() override;
 
     ContinueDialog(const ContinueDialog&) = delete;
@@ -38,7 +38,7 @@ public:
     using GalvorDialog::ButtonDepress;
     void ButtonDepress(int id) override;
 
-    GalvorApp* mApp;
+    PlayHost* mHost;
     GalvorButton* mContinueButton; // owned
     GalvorButton* mNewGameButton;  // owned
 };

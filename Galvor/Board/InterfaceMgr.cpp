@@ -9,7 +9,6 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/SoundMgr.h"
@@ -18,6 +17,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Records/HighScoreMgr.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -104,7 +104,7 @@ int GetMaxVisibleBalls()
 }
 
 InterfaceMgr::InterfaceMgr(Board* board)
-    : mApp(board ? board->mApp : nullptr),
+    : mHost(board ? board->mHost : nullptr),
       mBoard(board)
 {
     Clear();
@@ -112,16 +112,16 @@ InterfaceMgr::InterfaceMgr(Board* board)
 
 InterfaceMgr::~InterfaceMgr()
 {
-    if (!mApp || mSkinGroup.empty())
+    if (!mHost || mSkinGroup.empty())
         return;
     // A board that left the screen goes after the one that replaced it was
     // made: that one may wear the same skin, which must stay.
-    const Board* current = mApp->mBoard;
+    const Board* current = mHost->CurrentBoard();
     if (current && current != mBoard && current->mInterfaceMgr && current->mInterfaceMgr != this &&
         current->mInterfaceMgr->mSkinGroup == mSkinGroup)
         return;
-    mApp->mResourceManager->DeleteResources(mSkinGroup);
-    mApp->CleanSharedImages();
+    mHost->ResourceMgr()->DeleteResources(mSkinGroup);
+    mHost->ReleaseSharedImages();
 }
 
 void InterfaceMgr::Clear()
@@ -164,8 +164,8 @@ void InterfaceMgr::Clear()
 void InterfaceMgr::InitLevel()
 {
     UpdateHighScore(false);
-    mStageNum = (mApp ? mApp->mCurStage : 0) + 1;
-    mLevelNum = (mApp ? mApp->mCurLevel : 0) + 1;
+    mStageNum = (mHost ? mHost->Stage() : 0) + 1;
+    mLevelNum = (mHost ? mHost->Level() : 0) + 1;
 }
 
 int InterfaceMgr::GoalsGone() const
@@ -701,16 +701,16 @@ void InterfaceMgr::UpdateShotMeter()
 
 void InterfaceMgr::UpdateHighScore(bool)
 {
-    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     mAdventureScore = profile ? profile->GetmAdventureScore() : 0;
     mTopScore = 0;
     mTopScoreName.clear();
-    if (!mBoard || !mApp || !mApp->mHighScoreMgr)
+    if (!mBoard || !mHost || !mHost->HighScores())
         return;
     const std::string name = LevelName(mBoard->mLevelName);
     if (name.empty())
         return;
-    const HighScoreMgr::ScoreList* list = mApp->mHighScoreMgr->GetScores(name, false, -1);
+    const HighScoreMgr::ScoreList* list = mHost->HighScores()->GetScores(name, false, -1);
     if (!list || list->empty())
         return;
     mTopScore = list->front().mScore;
@@ -724,7 +724,7 @@ void InterfaceMgr::CheckHighScoreSync()
     if (mBoard && mBoard->mGameMode == 6)
         return;
     mTopScore = mDisplayScore[0];
-    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     if (profile)
         mTopScoreName = profile->mName;
 }
@@ -798,7 +798,7 @@ void InterfaceMgr::UpdateInterfaceColor()
         std::snprintf(group, sizeof group, "IP_%d", c);
     else
         std::snprintf(group, sizeof group, "IP");
-    ResourceManager* manager = mApp ? mApp->mResourceManager : nullptr;
+    ResourceManager* manager = mHost ? mHost->ResourceMgr() : nullptr;
     if (manager) {
         if (manager->IsGroupLoaded(group)) {
             if (mSkinGroup == group)
@@ -806,7 +806,7 @@ void InterfaceMgr::UpdateInterfaceColor()
         } else {
             if (!mSkinGroup.empty()) {
                 manager->DeleteResources(mSkinGroup);
-                mApp->CleanSharedImages();
+                mHost->ReleaseSharedImages();
             }
             if (!manager->LoadResources(group))
                 Log(LogLevel::Error, "Overlay", "skin group %s failed to load: %s", group,
@@ -831,13 +831,13 @@ Image* InterfaceMgr::GetSkinImage(int slot) const
 
 void InterfaceMgr::SyncStageNum()
 {
-    const int pack = GalvorApp::mGameLevelPack;
-    const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+    const int pack = mHost ? mHost->LevelPack() : 0;
+    const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     const int first = profile ? profile->mFirstStage : (pack == 0 ? 0 : 11);
     const int last = profile ? profile->mLastStage : (pack == 0 ? 10 : 22);
     int s = first;
-    if (mApp && mApp->mStageMgr && mBoard) {
-        const LevelInfo* level = mApp->mStageMgr->GetLevelInfoByName(LevelName(mBoard->mLevelName));
+    if (mHost && mHost->Stages() && mBoard) {
+        const LevelInfo* level = mHost->Stages()->GetLevelInfoByName(LevelName(mBoard->mLevelName));
         if (level)
             s = level->mStageIndex;
     }
@@ -870,7 +870,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
     const std::string levelName = LevelName(mBoard->mLevelName);
     const LevelInfo* level =
-        mApp && mApp->mStageMgr && !levelName.empty() ? mApp->mStageMgr->GetLevelInfoByName(levelName) : nullptr;
+        mHost && mHost->Stages() && !levelName.empty() ? mHost->Stages()->GetLevelInfoByName(levelName) : nullptr;
 
     if (logic->mDuel) {
         if (trophy) {
@@ -897,8 +897,8 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     const std::wstring shown = CommaSeperate(mDisplayScore[0]);
     bool done = true;
     if (IsAdventureMode(mode)) {
-        const int pack = GalvorApp::mGameLevelPack;
-        const PlayerInfo* profile = mApp ? mApp->mCurProfile : nullptr;
+        const int pack = mHost ? mHost->LevelPack() : 0;
+        const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
         const int first = profile ? profile->mFirstStage : (pack == 0 ? 0 : 11);
         *left = Fill(text(247, L"Stage: %d-%d"), {mStageNum - first, mLevelNum}) + L"\n" + shown;
         *setLeft = true;

@@ -16,7 +16,7 @@ namespace Tando {
 
 class Board;
 class DataSync;
-class GalvorApp;
+class PlayHost;
 class GalvorButton;
 class Graphics;
 class Image;
@@ -137,7 +137,7 @@ public:
     static constexpr int SKIN_RIGHT_WINDOW_FRAME = 4;
     static constexpr int SKIN_SHOOTERBACK = 5;
 
-    GalvorApp* mApp;            // borrowed
+    PlayHost* mHost;            // borrowed
     Board* mBoard;              // borrowed
     int mFfwdCoverState = 10;   // 10 closed, 0 open
     int mTubePanel = 0;         // 0 balls, 1 aiming dial, 2 replay controls

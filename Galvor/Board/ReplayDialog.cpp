@@ -1,12 +1,12 @@
 #include "Galvor/Board/ReplayDialog.h"
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/EditDialog.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/UIKit/GalvorButton.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
@@ -19,9 +19,9 @@ namespace Tando {
 
 namespace {
 
-std::wstring ReplayText(GalvorApp* app, int id, const wchar_t* fallback)
+std::wstring ReplayText(PlayHost* host, int id, const wchar_t* fallback)
 {
-    return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
+    return host ? host->LocText(id, fallback) : std::wstring(fallback);
 }
 
 } // namespace
@@ -158,8 +158,8 @@ void ReplayDialog::ButtonDepress(int id)
     case BUTTON_SAVE: DoSaveDialog(); break;
     case BUTTON_STOP:
         if (mBoard->mReplayMode) {
-            if (mBoard->mApp)
-                mBoard->mApp->DoReplayFileDialog(true);
+            if (mBoard->mHost)
+                mBoard->mHost->OpenReplayBrowser();
             break;
         }
         mBoard->EndReplay();
@@ -177,21 +177,21 @@ void ReplayDialog::ButtonDepress(int id)
 
 void ReplayDialog::DoSaveDialog()
 {
-    GalvorApp* app = mBoard->mApp;
+    PlayHost* host = mBoard->mHost;
     mBoard->Pause(true);
-    EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, ReplayText(app, 347, L"Save Replay"),
-                                        ReplayText(app, 348, L"Enter a description for this replay."), false);
+    EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, ReplayText(host, 347, L"Save Replay"),
+                                        ReplayText(host, 348, L"Enter a description for this replay."), false);
     dialog->mDialogListener = this;
     if (dialog->mYesButton)
-        dialog->mYesButton->mLabel = ReplayText(app, 571, L"OK");
+        dialog->mYesButton->mLabel = ReplayText(host, 571, L"OK");
     if (dialog->mNoButton)
-        dialog->mNoButton->mLabel = ReplayText(app, 572, L"Cancel");
+        dialog->mNoButton->mLabel = ReplayText(host, 572, L"Cancel");
     dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
     PositionDialog(dialog, SCREEN_WIDTH, false, -1);
     dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + 50);
-    if (app)
-        app->AddDialog(SAVE_DIALOG_ID, dialog);
+    if (host)
+        host->RegisterDialog(SAVE_DIALOG_ID, dialog);
     else
         delete dialog;
 }
@@ -204,31 +204,25 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 
 void ReplayDialog::FinishSave(int buttonId)
 {
-    GalvorApp* app = mBoard->mApp;
-    if (!app)
+    PlayHost* host = mBoard->mHost;
+    if (!host)
         return;
-    EditDialog* dialog = dynamic_cast<EditDialog*>(app->GetDialog(SAVE_DIALOG_ID));
+    EditDialog* dialog = dynamic_cast<EditDialog*>(host->FindDialog(SAVE_DIALOG_ID));
     const bool saveFailed = buttonId == ButtonIdYes && dialog && !SaveReplay(dialog->GetString());
-    app->DoScrollOff(SAVE_DIALOG_ID);
+    host->SlideDialogOff(SAVE_DIALOG_ID);
     mBoard->Pause(false);
     if (saveFailed)
-        app->ShowSaveError();
+        host->ReportSaveError();
 }
 
 bool ReplayDialog::SaveReplay(const std::wstring& caption)
 {
-    GalvorApp* app = mBoard->mApp;
-    // An id whose file exists already is skipped; a failed save keeps its id
-    // for the next one.
-    int id = app->mNextReplayId;
-    for (int tries = 0; tries < MAX_ID_SKIPS && app->FileExists(ReplayFile::PathForId(id)); ++tries)
-        ++id;
+    PlayHost* host = mBoard->mHost;
+    const int id = host->FreeReplayId();
     if (!mBoard->SaveReplayFile(id, caption))
         return false;
-    app->mNextReplayId = id + 1;
+    host->ReplayIdTaken(id);
     Log(LogLevel::Info, "Replay", "Replay %d saved", id);
-    if (!app->RegistryWriteInteger("NextReplayId", app->mNextReplayId))
-        Log(LogLevel::Warning, "Replay", "cannot store the next replay number");
     return true;
 }
 

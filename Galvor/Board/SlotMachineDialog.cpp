@@ -4,11 +4,11 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
@@ -32,7 +32,7 @@ bool IsBorderLight(int light)
 SlotMachineDialog::SlotMachineDialog(Board* board)
     : GalvorDialog(23, false, gTandoAppBase ? gTandoAppBase->mLocTable.GetString(368, L"Lucky Spin!") : L"Lucky Spin!",
                    L"", L"", 0),
-      mApp(board ? board->mApp : nullptr),
+      mHost(board ? board->mHost : nullptr),
       mBoard(board)
 {
 }
@@ -214,7 +214,7 @@ void SlotMachineDialog::Update()
 {
     if (!mShown || (mBoard && mBoard->mPauseCount > 0))
         return;
-    WidgetManager* manager = mApp ? mApp->mWidgetManager : nullptr;
+    WidgetManager* manager = mHost ? mHost->WidgetMgr() : nullptr;
     const bool fast = mBoard && mBoard->mShotSpeedUp && manager && manager->IsRightButtonDown();
     const int steps = fast ? 4 : 1;
     for (int i = 0; i < steps && mShown; ++i)

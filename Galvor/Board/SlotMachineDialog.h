@@ -19,7 +19,7 @@ namespace Tando {
 
 class Board;
 class DataSync;
-class GalvorApp;
+class PlayHost;
 class Graphics;
 
 class SlotMachineDialog : public GalvorDialog {
@@ -64,7 +64,7 @@ public:
     // Between Init and its removal by the board.
     bool IsShown() const { return mShown; }
 
-    GalvorApp* mApp; // borrowed
+    PlayHost* mHost; // borrowed
     Board* mBoard;   // borrowed
     int mSegment = 0;
     int mState = 0; // 0 spinning; then steps since the stop

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -25,19 +25,19 @@ std::wstring Text(int id, const wchar_t* fallback)
     return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
 
-int PackFirstStage(const GalvorApp* app)
+int PackFirstStage(const PlayHost* host)
 {
-    const PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    const PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (profile)
         return profile->mFirstStage;
-    return GalvorApp::mGameLevelPack == 0 ? 0 : 11;
+    return host && host->LevelPack() != 0 ? 11 : 0;
 }
 
 } // namespace
 
 StageDialog::StageDialog(Board* board)
     : GalvorDialog(DIALOG_ID, false, Text(369, L"Zindle Wisdom"), L"", Text(370, L"Ok"), 3),
-      mApp(board ? board->mApp : nullptr),
+      mHost(board ? board->mHost : nullptr),
       mBoard(board)
 {
     mDimScreen = false;
@@ -46,12 +46,12 @@ StageDialog::StageDialog(Board* board)
     // spans it.
     mContentInsets.mLeft = 0;
     mContentInsets.mRight = 0;
-    const int width = (mApp ? mApp->mWidth : SCREEN_WIDTH) - STAGE_DIALOG_OFFSET_W;
+    const int width = (mHost ? mHost->ScreenWidth() : SCREEN_WIDTH) - STAGE_DIALOG_OFFSET_W;
     Resize(mX, mY, width, STAGE_DIALOG_H);
-    const LevelInfo* level = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    const LevelInfo* level = mHost ? mHost->LevelRecord() : nullptr;
     if (level && !level->mIntroTitle.empty())
         mHeader = level->mIntroTitle;
-    const int level0 = mApp ? mApp->mCurLevel : 0;
+    const int level0 = mHost ? mHost->Level() : 0;
     if (GetStageInPack() == 0 && (level0 == 0 || level0 == 1)) {
         mPagesLeft = 1;
         if (mYesButton)
@@ -73,7 +73,7 @@ void StageDialog::RemovedFromManager(WidgetManager* manager)
 
 int StageDialog::GetStageInPack() const
 {
-    return (mApp ? mApp->mCurStage : 0) - PackFirstStage(mApp);
+    return (mHost ? mHost->Stage() : 0) - PackFirstStage(mHost);
 }
 
 int StageDialog::GetPreferredHeight(int)
@@ -103,8 +103,8 @@ void StageDialog::ButtonDepress(int id)
         mBoard->mIntroCloseTimer = 20;
     }
     // The character would move to the dialog's corner; it has no move here.
-    if (mApp && mApp->mWidgetManager && mBoard)
-        mApp->mWidgetManager->SetFocus(mBoard);
+    if (mHost && mHost->WidgetMgr() && mBoard)
+        mHost->WidgetMgr()->SetFocus(mBoard);
 }
 
 void StageDialog::Update()
@@ -126,7 +126,7 @@ int StageDialog::GetScrollOffset() const
 
 Image* StageDialog::GetHintPicture() const
 {
-    const int level = mApp ? mApp->mCurLevel : 0;
+    const int level = mHost ? mHost->Level() : 0;
     if (GetStageInPack() != 0)
         return nullptr;
     if (level == 0)
@@ -138,9 +138,9 @@ Image* StageDialog::GetHintPicture() const
 
 Image* StageDialog::GetIntroPicture() const
 {
-    const int pack = GalvorApp::mGameLevelPack;
+    const int pack = mHost ? mHost->LevelPack() : 0;
     const int s = GetStageInPack();
-    const int level = mApp ? mApp->mCurLevel : 0;
+    const int level = mHost ? mHost->Level() : 0;
     if (s == 0) {
         if (pack == 0) {
             Image* const pictures[4] = {IMAGE_DLG_INSTRUCTIONS, IMAGE_DLG_INSTRUCTIONS2, IMAGE_DLG_INSTRUCTIONS3,
@@ -228,7 +228,7 @@ void StageDialog::Draw(Graphics* g)
     };
 
     if (Image* hint = GetHintPicture()) {
-        const int level = mApp ? mApp->mCurLevel : 0;
+        const int level = mHost ? mHost->Level() : 0;
         DrawFramedPicture(&page, hint, STAGE_DIALOG_ICON_CLIP_Y + h, true, STAGE_DIALOG_ICON_FRAME_H);
         const std::wstring text =
             level == 0 ? Text(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress "
@@ -238,12 +238,12 @@ void StageDialog::Draw(Graphics* g)
         write(TRect<int>(textRect.mX, textRect.mY + h, textRect.mWidth, textRect.mHeight), text);
     }
 
-    const int pack = GalvorApp::mGameLevelPack;
-    const int level = mApp ? mApp->mCurLevel : 0;
+    const int pack = mHost ? mHost->LevelPack() : 0;
+    const int level = mHost ? mHost->Level() : 0;
     const bool instructions = GetStageInPack() == 0 && level >= 0 && level < (pack == 0 ? 4 : 3);
     DrawFramedPicture(&page, GetIntroPicture(), STAGE_DIALOG_ICON_CLIP_Y, false,
                       instructions ? STAGE_DIALOG_ICON_FRAME_W : STAGE_DIALOG_ICON_FRAME_H);
-    const LevelInfo* info = mApp ? mApp->GetCurLevelInfo() : nullptr;
+    const LevelInfo* info = mHost ? mHost->LevelRecord() : nullptr;
     if (info)
         write(textRect, info->mIntroText);
 }

@@ -13,7 +13,7 @@
 namespace Tando {
 
 class Board;
-class GalvorApp;
+class PlayHost;
 class Graphics;
 class Image;
 
@@ -49,7 +49,7 @@ public:
     // Stage index of the current level counted from the pack's first stage.
     int GetStageInPack() const;
 
-    GalvorApp* mApp; // borrowed
+    PlayHost* mHost; // borrowed
     Board* mBoard;   // borrowed
     int mPagesLeft = 0;
     int mButtonDelay = 0;

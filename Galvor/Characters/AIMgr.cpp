@@ -15,7 +15,6 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -26,6 +25,7 @@
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/MathConstants.h"
@@ -279,8 +279,8 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         int h = 120;
         if (mSearchMode == 2) {
             h = 2;
-            GalvorApp* app = mBoard->mApp;
-            PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+            PlayHost* host = mBoard->mHost;
+            PlayerInfo* profile = host ? host->Profile() : nullptr;
             if (profile) {
                 const PlayerInfo::PackProgress& base = profile->mPacks[0];
                 if (base.mLastStageStage >= -1 && base.mLastStageStage <= 0 && base.mLastStageLevel <= 3)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
@@ -11,6 +10,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/OpponentInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -73,7 +73,7 @@ bool ProfileUnlocked(const PlayerInfo* profile, int character)
 
 CharacterDialog::CharacterDialog(PlayField* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", Text(39, L""), ButtonsNone),
-      mApp(board ? board->mApp : nullptr),
+      mHost(board ? board->mHost : nullptr),
       mBoard(board),
       mCharacterMgr(nullptr),
       mPlayerInfo(nullptr)
@@ -94,8 +94,8 @@ CharacterDialog::CharacterDialog(PlayField* board)
             (!resources->LoadResources("CharSelect") || !ExtractCharSelectResources(resources, true)))
             gTandoAppBase->ShowResourceError(false);
     }
-    mCharacterMgr = mApp ? mApp->mCharacterMgr : (board ? board->mCharacterMgr : nullptr);
-    mPlayerInfo = mApp ? mApp->mCurProfile : nullptr;
+    mCharacterMgr = mHost ? mHost->Characters() : (board ? board->mCharacterMgr : nullptr);
+    mPlayerInfo = mHost ? mHost->Profile() : nullptr;
 
     LogicMgr* rules = board ? board->mLogicMgr : nullptr;
     mDuel = rules && rules->mDuel;
@@ -280,7 +280,7 @@ void CharacterDialog::ButtonDepress(int id)
 {
     if (IsScrolling() || (id != NEXT_ID && id != DONE_ID))
         return;
-    WidgetMover* mover = mApp ? mApp->mWidgetMover : nullptr;
+    WidgetMover* mover = mHost ? mHost->Mover() : nullptr;
     if (mDuel && !mCharButtons[0]->mVisible) {
         for (GalvorCheckbox* check : mChecks) {
             if (mover)
@@ -491,7 +491,7 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int i)
     y += nameFont->GetMaxCharHeight();
     g->SetFont(textFont);
     if (i < RANDOM) {
-        g->SetColor(Color(GetColorForCharacter(i, GalvorApp::mGameLevelPack, false), alpha));
+        g->SetColor(Color(GetColorForCharacter(i, 0, false), alpha));
         g->DrawString(g_powerup_names[i], CHAR_DIALOG_INFO_RECT_X, y);
     }
     g->SetColor(Color(0xFFFFFF, alpha));

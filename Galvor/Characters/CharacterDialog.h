@@ -16,7 +16,7 @@ namespace Tando {
 
 class PlayField;
 class CharacterMgr;
-class GalvorApp;
+class PlayHost;
 class GalvorButton;
 class GalvorCheckbox;
 class Graphics;
@@ -61,7 +61,7 @@ public:
     void DrawRightCharacter(Graphics* g, int i);
     void DrawCharacterInfo(Graphics* g, int i);
 
-    GalvorApp* mApp;
+    PlayHost* mHost;
     PlayField* mBoard;
     CharacterMgr* mCharacterMgr;
     PlayerInfo* mPlayerInfo;

@@ -132,7 +132,8 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
     const LogicState state = rules.mState;
     if (state == LOGICSTATE_ZENSHOT)
         return;
-    TandoVector2 point(static_cast<float>(MouseToBoardX()), static_cast<float>(MouseToBoardY()));
+    const TPoint<int> touch = board->TouchOnBoard();
+    TandoVector2 point(static_cast<float>(touch.mX), static_cast<float>(touch.mY));
     bool fromTouch = false;
     if (state == LOGICSTATE_SHOT && !board->mBalls.empty()) {
         Ball* ball = board->mBalls.front().get();

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -93,7 +93,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
             return;
         LogicMgr* rules = board->mLogicMgr;
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
-            const PlayerInfo* profile = board->mApp ? board->mApp->mCurProfile : nullptr;
+            const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = (board->mGameMode == 1 || board->mGameMode == 8) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
             if (!board->mCharacterChosen && board->mGameMode != 6 && !adventureRetry)

@@ -12,8 +12,8 @@
 
 namespace Tando {
 
-PlayField::PlayField(GalvorApp* app)
-    : mApp(app)
+PlayField::PlayField(PlayHost* host)
+    : mHost(host)
 {
 }
 

@@ -31,7 +31,7 @@ class CharacterMgr;
 class CollisionMgr;
 class EffectMgr;
 class FloatingTextMgr;
-class GalvorApp;
+class PlayHost;
 class Hole;
 class Image;
 class LogicMgr;
@@ -43,7 +43,7 @@ public:
     // The layers of the field's objects, back to front.
     enum Layer { LAYER_BACKGROUND = 0, LAYER_MIDDLE, LAYER_FOREGROUND, LAYER_FRONT, LAYER_LIGHT, NUM_LAYERS };
 
-    explicit PlayField(GalvorApp* app);
+    explicit PlayField(PlayHost* host);
     ~PlayField() override = default;
 
     PlayField(const PlayField&) = delete;
@@ -69,6 +69,9 @@ public:
     virtual void Reset() = 0;
     // The application's shown board, not one made apart from it.
     virtual bool IsAppBoard() const = 0;
+    // The last touch of the host's screen on the play rectangle, in the
+    // field's design units; (-1, -1) converted when none is held.
+    virtual TPoint<int> TouchOnBoard() const = 0;
     // Loads the launcher with a new ball.
     virtual void Reload() = 0;
     virtual void SetSlowMo(bool on, int rate) = 0;
@@ -105,7 +108,7 @@ public:
     LogicMgr* mLogicMgr = nullptr;
     SoundMgr* mSoundMgr = nullptr;
     SmartPtr<Gun> mGun;
-    GalvorApp* mApp;
+    PlayHost* mHost;
     CharacterMgr* mCharacterMgr = nullptr;
     Image* mBackgroundImage = nullptr;
     TrophyInfo* mTrophy = nullptr;

@@ -2,9 +2,9 @@
 
 // Small fixed tables and helpers shared across the game: character and stage
 // colours, the stage-character mapping of both level packs, style-shot points,
-// the style-shot and power name tables, the launcher's angle limit, screen,
-// touch and play-field coordinates, the running play field and image cache,
-// dialog sizing and localised player names. None keeps state of its own.
+// the style-shot and power name tables, the launcher's angle limit, the
+// running play field and image cache, dialog sizing and localised player
+// names. None keeps state of its own.
 //
 // Several functions keep parameters they ignore, so that every caller compiles
 // against one set of declarations.
@@ -102,7 +102,7 @@ const GameServices& GetGameServices();
 // The services' picture cache; null without one.
 ImageMgr* GetImageMgr();
 
-// What level objects and the screen frame ask of the running play field.
+// What level objects ask of the running play field.
 // True while a play field exists (the game's application runs one).
 bool IsBoardRunning();
 // True while a play field runs and no replay plays: live play makes sounds.
@@ -112,19 +112,6 @@ bool IsLivePlay();
 bool FadeOutOnBoard(SoundInstance* sound);
 // The play field's tick (its animation clock); 0 without one.
 int GetBoardTick();
-// The screen frame's lit corners: the fire button is down, the fast-forward
-// area is held. Both false without a play field.
-bool IsBoardFireDown();
-bool IsBoardFastForwardHeld();
-
-// Screen pixels to board coordinates: minus the play rectangle's left (top)
-// edge; unchanged without a board.
-int ScreenToBoardX(int x);
-int ScreenToBoardY(int y);
-// The last touch, in the play field's 600-unit design space, in board
-// coordinates. No touch held reads as (-1, -1), which converts to 0.
-int MouseToBoardX();
-int MouseToBoardY();
 
 // Sizes the dialog to at least minWidth and its header's width, and centres
 // it on the application's screen. The last two arguments are ignored.

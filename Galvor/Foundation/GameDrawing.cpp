@@ -81,7 +81,7 @@ void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
     g->DrawImage(image, TRect<int>(x + cw, y + ch, w - 2 * cw, h - 2 * ch), TRect<int>(cw, ch, mw, mh));
 }
 
-void DrawScreenFrame(Graphics* g)
+void DrawScreenFrame(Graphics* g, bool fireDown, bool fastForwardHeld)
 {
     Image* left = IMAGE_SCREENFRAMELEFT;
     Image* top = IMAGE_SCREENFRAMETOP;
@@ -100,9 +100,9 @@ void DrawScreenFrame(Graphics* g)
 
     srcRectFF = ff->GetCelRect(0);
     srcRectFire = fire->GetCelRect(0);
-    if (IsBoardFireDown())
+    if (fireDown)
         srcRectFire = fire->GetCelRect(1);
-    if (IsBoardFastForwardHeld())
+    if (fastForwardHeld)
         srcRectFF = ff->GetCelRect(1);
 
     g->DrawImage(ff, 0, 0, srcRectFF);

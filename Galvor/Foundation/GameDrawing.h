@@ -27,8 +27,8 @@ void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image);
 void DrawTextBackdrop(Graphics* g, const TRect<int>& rect, int grow);
 
 // The frame around the play screen, its fast-forward and fire corners lit
-// while the board holds them down. Nothing is lit without a board.
-void DrawScreenFrame(Graphics* g);
+// while the board drawing it holds them down.
+void DrawScreenFrame(Graphics* g, bool fireDown, bool fastForwardHeld);
 
 // The whole picture stretched over the ellipse's bounding box, tinted. Leaves
 // fast stretching on.

@@ -40,7 +40,7 @@ constexpr int MEASURE_TICK = 65535;
 
 EndLevelDialog::EndLevelDialog(Board* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", L"", ButtonsOkCancel),
-      mApp(board->mApp),
+      mApp(dynamic_cast<GalvorApp*>(board->mHost)),
       mContentWidget(nullptr),
       mScrollWidget(nullptr),
       mBoard(board),
@@ -66,8 +66,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 {
     // A board made before its application was known (as tests build one)
     // lends it now.
-    if (mBoard->mApp != nullptr)
-        mApp = mBoard->mApp;
+    if (mBoard->mHost != nullptr)
+        mApp = dynamic_cast<GalvorApp*>(mBoard->mHost);
     mMode = mode;
     mHighScores = scores;
     // A board with no application (the rules' own tests) keeps the result

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
 #include "Galvor/Field/FieldOverlay.h"
@@ -11,6 +10,7 @@
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -202,10 +202,10 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
         mBoard->GetSearch()->Clear();
     Clear(false, keepPegs);
 
-    GalvorApp* app = mBoard->mApp;
-    if (app && app->mCurProfile) {
-        mMaxStage = app->mCurProfile->GetmMaxStage();
-        mLevelReplay = app->mCurProfile->GetmAdventureLevelReplay();
+    PlayHost* host = mBoard->mHost;
+    if (host && host->Profile()) {
+        mMaxStage = host->Profile()->GetmMaxStage();
+        mLevelReplay = host->Profile()->GetmAdventureLevelReplay();
     }
 
     if (newGame) {

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -26,8 +26,8 @@ bool LogicMgr::AutoplayHolds() const
     case LOGICSTATE_INITLEVEL:
     case LOGICSTATE_CHARACTERDIALOG: {
         // The intro waits for the dialogs of the level's start.
-        const GalvorApp* app = mBoard->mApp;
-        return mBoard->mDialogUp || (app && !app->mDialogMap.empty());
+        const PlayHost* host = mBoard->mHost;
+        return mBoard->mDialogUp || (host && host->AnyDialogUp());
     }
     case LOGICSTATE_PRESHOT:
         // Aimed: the launcher waits for FIRE, and so does the field.

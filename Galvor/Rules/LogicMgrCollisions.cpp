@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
@@ -15,6 +14,7 @@
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -209,13 +209,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         const int attack = OrangeAttackCount(left + mMultStepCount);
         if (attack != 0 && mMultStepCount == attack)
             DoStyleShot(ball, OrangeAttack);
-        GalvorApp* app = mBoard->mApp;
-        if (app && (left == 15 || left == 5))
-            app->SetMusicSpeed(0.0f);
-        const int intensity = CalcMusicIntensity(left);
-        if (intensity > mMusicIntensity && app)
-            app->SetMusicIntensityIncreasePending(intensity);
-        mMusicIntensity = intensity;
+        mMusicIntensity = CalcMusicIntensity(left);
     } else {
         mOtherPegsLeft.erase(keep);
     }

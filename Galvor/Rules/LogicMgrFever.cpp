@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
@@ -17,6 +16,7 @@
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
@@ -78,8 +78,8 @@ void LogicMgr::DoFever()
         sounds->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    if (mDuel && !mReplaying && mBoard->mApp)
-        mBoard->mApp->mDuelFevers[mCurPlayer] += 1;
+    if (mDuel && !mReplaying && mBoard->mHost)
+        mBoard->mHost->AddDuelFever(mCurPlayer);
     mBoard->mEffectMgr->EraseAllOfType(Pyramid);
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
@@ -101,8 +101,8 @@ void LogicMgr::DoFever()
         mBoard->mSlowZoom = true;
     }
     sounds->CancelFade();
-    if (mBoard->mApp)
-        mBoard->mApp->PlayMusic(0, false);
+    if (mBoard->mHost)
+        mBoard->mHost->PlayMusicSlot(0, false);
 
     for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
         if (obj->mId == "fever") {

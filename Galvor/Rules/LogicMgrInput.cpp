@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "DataLib/DataCommon.h"
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
@@ -18,6 +17,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -67,12 +67,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         mStateFrame = 100;
         mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
         mTurnTextId = 0;
-        GalvorApp* app = mBoard->mApp;
-        PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+        PlayHost* host = mBoard->mHost;
+        PlayerInfo* profile = host ? host->Profile() : nullptr;
         const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
         EffectMgr* effects = mBoard->mEffectMgr;
-        if (GalvorApp::mGameLevelPack == 0) {
-            if (!(mBoard->mGameMode == 1 && firstAdventureWin) && app && app->TryShowNewTrophy())
+        if ((host ? host->LevelPack() : 0) == 0) {
+            if (!(mBoard->mGameMode == 1 && firstAdventureWin) && host && host->TakeNewTrophy())
                 return true;
             if (Effect* ribbon = effects->GetEffectByType(Ribbon)) {
                 ribbon = effects->SetPriority(ribbon, 2);
@@ -80,8 +80,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             }
             if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
                 EndSoon(badge);
-                if (app)
-                    app->ShowTrophyScreen(false);
+                if (host)
+                    host->OpenTrophyScreen();
             }
             return true;
         }
@@ -93,15 +93,15 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             if (ribbons.size() == 2 && ribbon->mVariant == 1)
                 ribbon->mMode = -1;
         }
-        if (!ribbons.empty() && !(mBoard->mGameMode == 8 && firstAdventureWin) && mBoard->mEndLevelStory && app)
-            app->ShowStoryScreen(true, false);
+        if (!ribbons.empty() && !(mBoard->mGameMode == 8 && firstAdventureWin) && mBoard->mEndLevelStory && host)
+            host->OpenEndingStory();
         if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
             EndSoon(badge);
-            if (app) {
+            if (host) {
                 if (mBoard->mEndLevelStory)
-                    app->ShowStoryScreen(true, false);
+                    host->OpenEndingStory();
                 else
-                    app->ShowTrophyScreen(false);
+                    host->OpenTrophyScreen();
             }
         }
         return true;
@@ -142,7 +142,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         }
         if (mShowFlipHint) {
             mShowFlipHint = false;
-            PlayerInfo* profile = mBoard->mApp ? mBoard->mApp->mCurProfile : nullptr;
+            PlayerInfo* profile = mBoard->mHost ? mBoard->mHost->Profile() : nullptr;
             if (!mReplaying && profile && profile->mFlipperTapCount <= 99) {
                 profile->mFlipperTapCount += 1;
                 profile->mChanged = true;
@@ -159,7 +159,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         DoTimeBomb();
         return true;
     }
-    const int maxLevel = mBoard->mApp ? mBoard->mApp->GetMaxLevel() : 0;
+    const int maxLevel = mBoard->mHost ? mBoard->mHost->FurthestLevel() : 0;
     if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->mSlowMo) {
         if (!mBoard->mFloatingTextMgr->GetTextById(mTurnTextId)) {
             Gun* gun = mBoard->mGun.get();

@@ -1,7 +1,6 @@
 // Level intro (the pegs appear one by one, the duel rules, the stage or
 // character dialog) and level end (statistics, end rewards, the results).
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/FieldOverlay.h"
@@ -11,6 +10,7 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -65,12 +65,12 @@ void LogicMgr::UpdateInitLevel()
         }
     }
 
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (mDuel && !mDuelRulesShown && profile && profile->mShowDuelRules) {
         mDuelRulesShown = true;
-        Dialog* dialog = app->DoDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
-                                       RulesText(303, L"Continue"), Dialog::ButtonsFooter);
+        Dialog* dialog = host->ShowDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
+                                          RulesText(303, L"Continue"), Dialog::ButtonsFooter);
         mBoard->mDialogUp = true;
         if (dialog) {
             // Continue keeps the button area of every footer dialog: taken
@@ -93,7 +93,7 @@ void LogicMgr::UpdateInitLevel()
         return;
     }
 
-    if (app && !app->mDialogMap.empty())
+    if (host && host->AnyDialogUp())
         return;
     if (mIntroCountdown > 0) {
         --mIntroCountdown;
@@ -110,8 +110,8 @@ void LogicMgr::CheckDoCharacterDialog()
         FinishInitLevel();
         return;
     }
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (profile) {
         switch (mBoard->mGameMode) {
         case 1:
@@ -177,8 +177,8 @@ void LogicMgr::DoLevelDone()
     const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
         return;
-    GalvorApp* app = mBoard->mApp;
-    LevelInfo* info = app ? app->mStageMgr->GetLevelInfoByName(name) : nullptr;
+    PlayHost* host = mBoard->mHost;
+    LevelInfo* info = host ? host->Stages()->GetLevelInfoByName(name) : nullptr;
     const bool aced = mBoard->mGameMode != 3 && info && BeatLevel() && mScore[0] >= info->mAceScore;
 
     SetState(LOGICSTATE_LEVELDONE);
@@ -227,8 +227,8 @@ void LogicMgr::UpdateLevelDone()
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < 100;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
-                if (mBoard->mApp)
-                    mBoard->mApp->DoReplayFileDialog(true);
+                if (mBoard->mHost)
+                    mBoard->mHost->OpenReplayBrowser();
             } else {
                 --mStateFrame;
             }

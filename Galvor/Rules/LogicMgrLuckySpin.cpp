@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Records/CharacterInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -109,8 +109,8 @@ void LogicMgr::SetSlotMachineResult(int result)
 PowerupType LogicMgr::GetSlotMachinePowerup()
 {
     // The characters unlocked so far in either pack.
-    GalvorApp* app = mBoard->mApp;
-    const PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    const PlayerInfo* profile = host ? host->Profile() : nullptr;
     const int baseStage = profile ? profile->mPacks[0].mMaxStage : 0;
     const int secondStage = profile ? profile->mPacks[1].mMaxStage : 0;
     const int a = std::min(baseStage, 10);

@@ -1,7 +1,6 @@
 // How a level ends for the rules: cleared, beaten, the reward banner after a
 // good result, and the finished level's entry in the statistics.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/PlayField.h"
@@ -9,6 +8,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StatsMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -98,10 +98,10 @@ void LogicMgr::RecordStats()
 {
     if (mReplaying)
         return;
-    GalvorApp* app = mBoard->mApp;
-    if (!app)
+    PlayHost* host = mBoard->mHost;
+    if (!host)
         return;
-    StatsMgr* stats = app->mStatsMgr;
+    StatsMgr* stats = host->Stats();
     const int mode = mBoard->mGameMode;
     if (mode != 1 && mode != 8 && mode != 2)
         return;
@@ -109,7 +109,7 @@ void LogicMgr::RecordStats()
     if (name.empty())
         return;
 
-    PlayerInfo* profile = app->mCurProfile;
+    PlayerInfo* profile = host->Profile();
     const bool adventure = IsAdventureMode(mode);
     const bool stagePlay = adventure && (!profile || profile->GetmAdventureWinCount() == 0);
     LevelStats& record = stagePlay ? stats->GetStageStatsForLevel(name) : stats->GetStatsForLevel(name);
@@ -144,7 +144,7 @@ void LogicMgr::RecordStats()
     record.Add(mLevelStats);
     stats->mLevelsRecorded += 1;
     if (!stats->Save(nullptr))
-        app->ShowSaveError();
+        host->ReportSaveError();
 }
 
 } // namespace Tando

@@ -2,7 +2,6 @@
 // start with their turn counts, the magic hat on the loaded ball and the
 // Multiball character's cameo.
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Field/PlayField.h"
@@ -12,6 +11,7 @@
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Poly.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -183,7 +183,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
     case POWERUP_FLIPPERS: {
         if (on) {
             ClearFlipperSpace();
-            const PlayerInfo* profile = mBoard->mApp ? mBoard->mApp->mCurProfile : nullptr;
+            const PlayerInfo* profile = mBoard->mHost ? mBoard->mHost->Profile() : nullptr;
             const int taps = profile ? profile->mFlipperTapCount : 0;
             if (!IsComputerTurn() && !mReplaying && taps < 2)
                 mShowFlipHint = true;

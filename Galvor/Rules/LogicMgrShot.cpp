@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/FieldOverlay.h"
@@ -14,6 +13,7 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -353,8 +353,8 @@ void LogicMgr::UpdatePostShot()
 
 bool LogicMgr::GetTotalMissIsFreeBall()
 {
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     // A player's first total miss always gives the ball back.
     if (!mDuel && !mComputer[0] && profile && !profile->IsTipSet(2))
         return true;

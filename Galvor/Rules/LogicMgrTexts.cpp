@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -190,14 +190,14 @@ void LogicMgr::DoBeginTurnText()
 
 void LogicMgr::DoBeginTurnTip(int tip)
 {
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile || mDuel || mComputer[0])
         return;
 
     if (tip < 0) {
         const int mode = mBoard->mGameMode;
-        const int maxLevel = app->GetMaxLevel();
+        const int maxLevel = host->FurthestLevel();
         if (mGotFreeBall && profile->SetTip(0))
             tip = 0;
         else if (mShotScoreFreeBall && profile->SetTip(1))

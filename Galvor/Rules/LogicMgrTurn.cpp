@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
@@ -13,6 +12,7 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -197,14 +197,14 @@ void LogicMgr::BeginTurn2()
 
 void LogicMgr::UpdatePreShot()
 {
-    GalvorApp* app = mBoard->mApp;
-    const int maxLevel = app ? app->GetMaxLevel() : 0;
+    PlayHost* host = mBoard->mHost;
+    const int maxLevel = host ? host->FurthestLevel() : 0;
     const int shots = mGameStats[0].mShots;
     const bool earlyLevel = maxLevel == 0 || maxLevel == 1;
     if ((mStateFrame == 50 && shots == 0) || (mStateFrame == 140 && shots > 0)) {
         int count = 2;
         int kind = ZIDTYPE_GOAL;
-        if (app && app->OnMaxLevel() && shots == 0) {
+        if (host && host->OnFurthestLevel() && shots == 0) {
             if (earlyLevel) {
                 count = 5;
             } else if (maxLevel == 2 || (maxLevel % 5 == 0 && maxLevel >= 5 && maxLevel <= 25)) {

@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
@@ -35,15 +35,15 @@ bool LogicMgr::CheckDoStealthHelperShot()
 {
     if (mBoard->mGameMode != 1 && mBoard->mGameMode != 8)
         return false;
-    GalvorApp* app = mBoard->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = mBoard->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile || profile->GetmAdventureWinCount() > 0)
         return false;
     int tries = mLevelReplay - 1;
     int help = 0;
-    if (app->mCurStage == 0) {
+    if (host->Stage() == 0) {
         tries += 1;
-        if (app->mCurLevel == 0)
+        if (host->Level() == 0)
             help = 6;
     }
     if (tries > 3 && help <= 2)

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/ZidInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -29,11 +29,11 @@ const float POWER_ZID_MIN_DIST_SQ = 22500.0f;
 // to be new.
 bool OnFirstLevels(PlayField* board, int baseLevels, int quorlsLevels)
 {
-    GalvorApp* app = board->mApp;
-    PlayerInfo* profile = app ? app->mCurProfile : nullptr;
+    PlayHost* host = board->mHost;
+    PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile)
         return true;
-    const int gate = GalvorApp::mGameLevelPack == 1 ? quorlsLevels : baseLevels;
+    const int gate = host->LevelPack() == 1 ? quorlsLevels : baseLevels;
     return profile->GetmMaxStage() == profile->mFirstStage && profile->GetmMaxLevel() < gate;
 }
 
@@ -82,8 +82,8 @@ void LogicMgr::MakeGoalPegs()
         mOtherPegsLeft.insert(SmartPtr<PhysObj>(peg));
 
     // A level's own special pegs show only on the furthest level reached.
-    GalvorApp* app = mBoard->mApp;
-    const bool onMaxLevel = app && app->OnMaxLevel();
+    PlayHost* host = mBoard->mHost;
+    const bool onMaxLevel = host && host->OnFurthestLevel();
     for (const SmartPtr<PhysObj>& peg : mOtherPegsLeft) {
         if (peg->mZidInfo->mZidType != ZIDTYPE_NORMAL && !onMaxLevel)
             peg->SetZidType(ZIDTYPE_NORMAL);

@@ -43,7 +43,7 @@ public:
         Tando::SetLayoutScale(1);
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
-        mBoard->mApp = mApp.get();
+        mBoard->mHost = mApp.get();
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
         mApp->mCurProfile = &mProfile;

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/App/Touch.h"
+#include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
 #include "support/RulesFixture.h"
 
@@ -282,3 +284,47 @@ TEST(BoardInput, KeysTurnTheAimUnlessPaused)
 }
 
 } // namespace
+
+TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
+{
+    GalvorApp app;
+    Board board(&app);
+    board.mBoardRect = TRect<int>(75, 40, 650, 560);
+    const int32_t saved = gPhysicalDisplayHeight;
+    gPhysicalDisplayHeight = 768;
+    auto touchOn = [&](int x, int y) {
+        app.mWidgetManager->mMouseX = x;
+        app.mWidgetManager->mMouseY = y;
+        return board.TouchOnBoard();
+    };
+
+    struct Row {
+        int touchX, touchY, boardX, boardY;
+    };
+    const Row rows[] = {
+        {512, 384, 400 - 75, 300 - 40},  {-1, -1, 0 - 75, 0 - 40}, // no touch held: both convert to 0
+        {1, 1, 0 - 75, 0 - 40},                                    // 0.78 truncates toward zero
+        {2, 2, 1 - 75, 1 - 40},                                    // 1.56
+        {1023, 767, 799 - 75, 599 - 40},                           // 799.2 and 599.2
+        {-3, -3, -2 - 75, -2 - 40},                                // -2.34 truncates toward zero too
+    };
+    for (const Row& row : rows) {
+        const TPoint<int> p = touchOn(row.touchX, row.touchY);
+        EXPECT_EQ(p.mX, row.boardX) << row.touchX;
+        EXPECT_EQ(p.mY, row.boardY) << row.touchY;
+    }
+
+    // The same factor serves both axes, whatever the display.
+    gPhysicalDisplayHeight = 320;
+    const TPoint<int> wide = touchOn(480, 320);
+    EXPECT_EQ(wide.mX, 900 - 75);
+    EXPECT_EQ(wide.mY, 600 - 40);
+
+    // A board without a host knows no touch.
+    gPhysicalDisplayHeight = 768;
+    Board alone(nullptr);
+    alone.mBoardRect = board.mBoardRect;
+    EXPECT_EQ(alone.TouchOnBoard().mX, 0 - 75);
+    EXPECT_EQ(alone.TouchOnBoard().mY, 0 - 40);
+    gPhysicalDisplayHeight = saved;
+}

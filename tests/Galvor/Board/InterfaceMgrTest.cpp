@@ -548,7 +548,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     rb.mApp->mCurStage = 2;
     rb.mApp->mCurLevel = 3;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    overlay.mApp = rb.mApp.get(); // the fixture's board was made before its application
+    overlay.mHost = rb.mApp.get(); // the fixture's board was made before its application
     overlay.InitLevel();
     EXPECT_EQ(overlay.mTopScore, 50000);
     EXPECT_EQ(overlay.mTopScoreName, "Ada");

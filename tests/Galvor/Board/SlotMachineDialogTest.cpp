@@ -261,7 +261,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
     static GalvorApp app;
     for (const Row& r : rows) {
         PowerShot s;
-        s.rb.mBoard->mApp = &app;
+        s.rb.mBoard->mHost = &app;
         Ball* zid = s.Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         s.Start();
         s.l.mSlotMachineContext = 1;
@@ -273,7 +273,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
             d.Update();
         EXPECT_EQ(d.mStartHold, r.holdAfterFive) << r.word << r.button;
         app.mWidgetManager->SetRightButtonDown(false);
-        s.rb.mBoard->mApp = nullptr;
+        s.rb.mBoard->mHost = nullptr;
     }
 }
 

@@ -40,7 +40,7 @@ protected:
         mApp = std::make_unique<SoundRecordingApp>();
         SetLayoutScale(1);
         ChooseDisplayClass(*mApp, 768, 1024);
-        mRules.mBoard->mApp = mApp.get();
+        mRules.mBoard->mHost = mApp.get();
         mRules.mBoard->mCharacterMgr = mApp->mCharacterMgr;
         mApp->mCurProfile = &mProfile;
         mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
@@ -58,7 +58,7 @@ protected:
     void TearDown() override
     {
         mDialog.reset();
-        mRules.mBoard->mApp = nullptr;
+        mRules.mBoard->mHost = nullptr;
         mApp.reset();
         SetLayoutScale(1);
     }

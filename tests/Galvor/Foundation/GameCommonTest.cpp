@@ -207,8 +207,6 @@ TEST(GameHelpers, WithoutTheGamesApplication)
     ASSERT_EQ(gTandoAppBase, nullptr);
     EXPECT_EQ(GetBoard(), nullptr);
     EXPECT_EQ(GetImageMgr(), nullptr);
-    EXPECT_EQ(ScreenToBoardX(321), 321);
-    EXPECT_EQ(ScreenToBoardY(-4), -4);
     // No one to ask for a translation: the names stay as they are.
     EXPECT_EQ(GetLocalizedPlayerName(std::string("Computer")), L"Computer");
     EXPECT_EQ(GetLocalizedPlayerName(std::wstring(L"Player 1")), L"Player 1");
@@ -224,18 +222,10 @@ TEST(GameHelpers, WithoutTheGamesApplication)
     GameServices::Install(nullptr);
     EXPECT_EQ(GetImageMgr(), nullptr);
 
-    // An application that is not the game's has neither board nor cache,
-    // but its touches still convert.
+    // An application that is not the game's has neither board nor cache.
     TandoTest::TestApplication app;
     EXPECT_EQ(GetBoard(), nullptr);
     EXPECT_EQ(GetImageMgr(), nullptr);
-    const int32_t saved = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = 768;
-    app.mWidgetManager->mMouseX = 512;
-    app.mWidgetManager->mMouseY = 768;
-    EXPECT_EQ(MouseToBoardX(), 400);
-    EXPECT_EQ(MouseToBoardY(), 600);
-    gPhysicalDisplayHeight = saved;
 }
 
 namespace {
@@ -254,11 +244,6 @@ protected:
         mBoard = std::make_unique<Board>(mApp.get());
         mApp->mBoard = mBoard.get();
         return mBoard.get();
-    }
-    void Touch(int x, int y)
-    {
-        mApp->mWidgetManager->mMouseX = x;
-        mApp->mWidgetManager->mMouseY = y;
     }
 
     std::unique_ptr<GalvorApp> mApp;
@@ -284,44 +269,6 @@ TEST_F(GameAppTest, BoardAndImageCacheComeFromTheApplication)
     EXPECT_EQ(GetImageMgr(), &cache);
     GameServices::Install(nullptr);
     EXPECT_EQ(GetImageMgr(), mApp->GetImageMgr());
-}
-
-TEST_F(GameAppTest, ScreenAndTouchToBoardCoordinates)
-{
-    ASSERT_EQ(gPhysicalDisplayHeight, 768);
-    // No board: screen coordinates stay as they are, touches only scale.
-    Touch(512, 384);
-    EXPECT_EQ(MouseToBoardX(), 400);
-    EXPECT_EQ(MouseToBoardY(), 300);
-
-    Board* board = MakeBoard();
-    board->mBoardRect = TRect<int>(75, 40, 650, 560);
-    EXPECT_EQ(ScreenToBoardX(100), 25);
-    EXPECT_EQ(ScreenToBoardY(100), 60);
-
-    struct Row {
-        int touchX, touchY, boardX, boardY;
-    };
-    const Row rows[] = {
-        {512, 384, 400 - 75, 300 - 40},  {-1, -1, 0 - 75, 0 - 40}, // no touch held: both convert to 0
-        {1, 1, 0 - 75, 0 - 40},                                    // 0.78 truncates toward zero
-        {2, 2, 1 - 75, 1 - 40},                                    // 1.56
-        {1023, 767, 799 - 75, 599 - 40},                           // 799.2 and 599.2
-        {-3, -3, -2 - 75, -2 - 40},                                // -2.34 truncates toward zero too
-    };
-    for (const Row& row : rows) {
-        Touch(row.touchX, row.touchY);
-        EXPECT_EQ(MouseToBoardX(), row.boardX) << row.touchX;
-        EXPECT_EQ(MouseToBoardY(), row.boardY) << row.touchY;
-    }
-
-    // The same factor serves both axes, whatever the display.
-    const int32_t saved = gPhysicalDisplayHeight;
-    gPhysicalDisplayHeight = 320;
-    Touch(480, 320);
-    EXPECT_EQ(MouseToBoardX(), 900 - 75);
-    EXPECT_EQ(MouseToBoardY(), 600 - 40);
-    gPhysicalDisplayHeight = saved;
 }
 
 TEST_F(GameAppTest, PositionDialogSizesToTheHeaderAndCentres)

@@ -6,7 +6,6 @@
 #include "Galvor/Foundation/GameDrawing.h"
 
 #include "Galvor/App/GalvorApp.h"
-#include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -16,7 +15,6 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
-#include "TandoAppFramework/Widgets/ButtonWidget.h"
 #include "support/GameBundleApp.h"
 
 #include <gtest/gtest.h>
@@ -86,29 +84,6 @@ protected:
                     IMAGE_LS_THUMBNAILS_ZINDLE_ID, IMAGE_LS_THUMBNAILS_ZINDLE2_ID, IMAGE_LS_THUMBNAILS_QUORLS_ID,
                     IMAGE_LS_THUMBNAILS_QUORLS2_ID, IMAGE_DLG_DIALOGBOX_ID, IMAGE_MM_BACKGROUND_ID});
     }
-
-    void TearDown() override
-    {
-        sApp->mBoard = nullptr;
-        mBoard.reset();
-        mFire.reset();
-        RendererTest::TearDown();
-    }
-
-    Board* MakeBoard()
-    {
-        mBoard = std::make_unique<Board>(sApp);
-        // The board lets the menus' pictures go, as in the game; the cases
-        // here draw with them.
-        EXPECT_TRUE(sBundle.Reload());
-        mFire = std::make_unique<ButtonWidget>(2, sApp);
-        mBoard->mFireButton = mFire.get();
-        sApp->mBoard = mBoard.get();
-        return mBoard.get();
-    }
-
-    std::unique_ptr<Board> mBoard;
-    std::unique_ptr<ButtonWidget> mFire;
 };
 
 // A picture of nine solid cells, each its own colour, made from pixels.
@@ -233,22 +208,19 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
         mG.DrawImage(fire, 1024 - fire->GetWidth(), 768 - fire->GetHeight() / 2, fire->GetCelRect(fireCel));
         return Capture();
     };
-    auto frame = [&]() {
+    auto frame = [&](bool fireDown = false, bool speedUp = false) {
         Wipe();
-        DrawScreenFrame(&mG);
+        DrawScreenFrame(&mG, fireDown, speedUp);
         return Capture();
     };
     const int w = sGL->LogicalWidth();
     const int h = sGL->LogicalHeight();
 
-    // No board: nothing is lit.
+    // Nothing held: nothing is lit.
     PixelImage idle = expected(0, 0);
     EXPECT_EQ(DifferingPixels(frame(), 0, 0, idle, 0, 0, w, h), 0);
     EXPECT_EQ(srcRectFF, ff->GetCelRect(0));
     EXPECT_EQ(srcRectFire, fire->GetCelRect(0));
-
-    Board* board = MakeBoard();
-    EXPECT_EQ(DifferingPixels(frame(), 0, 0, idle, 0, 0, w, h), 0);
 
     struct Row {
         bool fireDown, speedUp;
@@ -256,10 +228,8 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
     };
     const Row rows[] = {{true, false, 0, 1}, {false, true, 1, 0}, {true, true, 1, 1}, {false, false, 0, 0}};
     for (const Row& row : rows) {
-        board->mFireButton->mIsDown = row.fireDown;
-        board->mSpeedUpHeld = row.speedUp;
         PixelImage want = expected(row.ffCel, row.fireCel);
-        PixelImage got = frame();
+        PixelImage got = frame(row.fireDown, row.speedUp);
         EXPECT_EQ(DifferingPixels(got, 0, 0, want, 0, 0, w, h), 0) << row.fireDown << row.speedUp;
         EXPECT_EQ(srcRectFF, ff->GetCelRect(row.ffCel));
         EXPECT_EQ(srcRectFire, fire->GetCelRect(row.fireCel));
@@ -280,11 +250,6 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
         EXPECT_EQ(fireLeft + fire->GetCelRect(cel).mWidth, 1024) << cel;
         EXPECT_EQ(fireTop + fire->GetCelRect(cel).mHeight, 768) << cel;
     }
-
-    // A board without its fire button lights nothing there.
-    board->mFireButton = nullptr;
-    board->mSpeedUpHeld = false;
-    EXPECT_EQ(DifferingPixels(frame(), 0, 0, idle, 0, 0, w, h), 0);
 
     // A piece not bound: no frame at all rather than a crash.
     IMAGE_SCREENFRAMETOP = nullptr;

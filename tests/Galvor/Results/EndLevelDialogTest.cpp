@@ -1553,9 +1553,9 @@ TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
 
 TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
 {
-    TheBoard()->mApp = nullptr;
+    TheBoard()->mHost = nullptr;
     EndLevelDialog dialog(TheBoard());
-    TheBoard()->mApp = App();
+    TheBoard()->mHost = App();
     App()->mGameMode = 2;
     dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
     EXPECT_EQ(dialog.mApp, App());

@@ -429,7 +429,7 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<GalvorApp>();
-        rb.mBoard->mApp = mApp.get();
+        rb.mBoard->mHost = mApp.get();
         mApp->mCurProfile = &mProfile;
         gPhysicalDisplayHeight = 600;
         StartAiming();
@@ -442,7 +442,7 @@ protected:
     void TearDown() override
     {
         GalvorApp::mGameLevelPack = 0;
-        rb.mBoard->mApp = nullptr;
+        rb.mBoard->mHost = nullptr;
     }
 
     std::unique_ptr<GalvorApp> mApp;

@@ -158,13 +158,13 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         profile.mPacks[1].mMaxStage = r.second;
         GalvorApp* app = TestApp();
         app->mCurProfile = r.profile ? &profile : nullptr;
-        s.rb.mBoard->mApp = app;
+        s.rb.mBoard->mHost = app;
         s.l.mSlotMachineContext = r.context;
         s.l.mShotRand1 = r.rand1;
         s.l.mShotRand2 = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->mCurProfile = nullptr;
-        s.rb.mBoard->mApp = nullptr;
+        s.rb.mBoard->mHost = nullptr;
     }
 }
 
@@ -188,12 +188,12 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
         for (int v = 0; v < 6; ++v) {
             Spin s;
             s.SetCharacters(r.powers);
-            s.rb.mBoard->mApp = sApp;
+            s.rb.mBoard->mHost = sApp;
             s.l.mSlotMachineContext = 1;
             s.l.mShotRand2 = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
-            s.rb.mBoard->mApp = nullptr;
+            s.rb.mBoard->mHost = nullptr;
         }
     }
     sApp->mCurProfile = nullptr;

@@ -1,0 +1,311 @@
+// What the application's boards ask of it: its records and position, the
+// duel series, music, screens and dialogs, each a thin step to what the
+// application already does.
+
+#include "Galvor/App/GalvorApp.h"
+
+#include "Galvor/Board/ReplayDialog.h"
+#include "Galvor/Board/ReplayFile.h"
+#include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Records/GameStats.h"
+#include "Galvor/Records/PlayerInfo.h"
+#include "TandoAppFramework/Base/Log.h"
+
+namespace Tando {
+
+namespace {
+
+// Past this the series starts again at 0, so the tallies never overflow.
+const int PLAYHOST_DUEL_POINTS_LIMIT = 1000000000;
+
+} // namespace
+
+PlayerInfo* GalvorApp::Profile() const
+{
+    return mCurProfile;
+}
+
+StatsMgr* GalvorApp::Stats() const
+{
+    return mStatsMgr;
+}
+
+PlayMemory& GalvorApp::Memory()
+{
+    return mPlayMemory;
+}
+
+int GalvorApp::LevelPack() const
+{
+    return mGameLevelPack;
+}
+
+int GalvorApp::Stage() const
+{
+    return mCurStage;
+}
+
+int GalvorApp::Level() const
+{
+    return mCurLevel;
+}
+
+LevelInfo* GalvorApp::LevelRecord() const
+{
+    return GetCurLevelInfo();
+}
+
+void GalvorApp::SetPosition(int stage, int level, LevelInfo* record)
+{
+    mCurStage = stage;
+    mCurLevel = level;
+    mCurLevelInfo = record;
+}
+
+int GalvorApp::TrophyId() const
+{
+    return mCurTrophyId;
+}
+
+int GalvorApp::DeviceMaxStage() const
+{
+    return mMaxStage;
+}
+
+int GalvorApp::DeviceMaxLevel() const
+{
+    return mMaxLevel;
+}
+
+int GalvorApp::FurthestLevel() const
+{
+    return GetMaxLevel();
+}
+
+bool GalvorApp::OnFurthestLevel() const
+{
+    return OnMaxLevel();
+}
+
+void GalvorApp::AdvanceLevel(int n)
+{
+    IncLevel(n);
+}
+
+const Board* GalvorApp::CurrentBoard() const
+{
+    return mBoard;
+}
+
+void GalvorApp::AddDuelFever(int player)
+{
+    mDuelFevers[player] += 1;
+}
+
+void GalvorApp::AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1)
+{
+    int winner = -1;
+    if (score0 > score1)
+        winner = 0;
+    else if (score1 > score0)
+        winner = 1;
+    if (winner >= 0)
+        ++mTwoPlayerWins[winner];
+    if (winner == mTwoPlayerWinner) {
+        ++mTwoPlayerWinStreak;
+    } else {
+        mTwoPlayerWinner = winner;
+        mTwoPlayerWinStreak = 1;
+    }
+    mTwoPlayerStats[0].Add(stats0);
+    mTwoPlayerStats[1].Add(stats1);
+    if (mTwoPlayerPoints[0] >= PLAYHOST_DUEL_POINTS_LIMIT || mTwoPlayerPoints[1] >= PLAYHOST_DUEL_POINTS_LIMIT) {
+        mTwoPlayerPoints[0] = 0;
+        mTwoPlayerPoints[1] = 0;
+    }
+    mTwoPlayerPoints[0] += score0;
+    mTwoPlayerPoints[1] += score1;
+}
+
+void GalvorApp::PlayMusicSlot(int slot, bool loop)
+{
+    PlayMusic(slot, loop);
+}
+
+void GalvorApp::PlayMenuTrack()
+{
+    PlayMenuMusic();
+}
+
+void GalvorApp::PlayLevelTrack()
+{
+    PlayLevelMusicTrack();
+}
+
+void GalvorApp::PlayChallengeMusic()
+{
+    PlayChallengeTrack();
+}
+
+int GalvorApp::MusicSlot() const
+{
+    return mCurMusic;
+}
+
+void GalvorApp::LoadPlayResources()
+{
+    UnloadMainMenuResources();
+    UnloadQuickplayResources();
+    LoadGameResources();
+}
+
+void GalvorApp::ReleasePlayResources()
+{
+    UnloadGameResources();
+}
+
+void GalvorApp::OpenTrophyScreen()
+{
+    ShowTrophyScreen(false);
+}
+
+void GalvorApp::OpenEndingStory()
+{
+    ShowStoryScreen(true, false);
+}
+
+void GalvorApp::OpenReplayBrowser()
+{
+    DoReplayFileDialog(true);
+}
+
+void GalvorApp::OpenOptions()
+{
+    DoOptionsDialog();
+}
+
+bool GalvorApp::TakeNewTrophy()
+{
+    return TryShowNewTrophy();
+}
+
+void GalvorApp::ShowReplayError()
+{
+    ShowReplayLoadError();
+}
+
+void GalvorApp::ReportSaveError()
+{
+    ShowSaveError();
+}
+
+void GalvorApp::AnswerContinue(bool yes)
+{
+    FinishContinueDialog(yes);
+}
+
+int GalvorApp::FreeReplayId()
+{
+    // An id whose file exists already is skipped; a failed save keeps its id
+    // for the next one.
+    int id = mNextReplayId;
+    for (int tries = 0; tries < ReplayDialog::MAX_ID_SKIPS && FileExists(ReplayFile::PathForId(id)); ++tries)
+        ++id;
+    return id;
+}
+
+void GalvorApp::ReplayIdTaken(int id)
+{
+    mNextReplayId = id + 1;
+    if (!RegistryWriteInteger("NextReplayId", mNextReplayId))
+        Log(LogLevel::Warning, "Replay", "cannot store the next replay number");
+}
+
+WidgetManager* GalvorApp::WidgetMgr() const
+{
+    return mWidgetManager;
+}
+
+ResourceManager* GalvorApp::ResourceMgr() const
+{
+    return mResourceManager;
+}
+
+WidgetMover* GalvorApp::Mover() const
+{
+    return mWidgetMover;
+}
+
+int GalvorApp::ScreenWidth() const
+{
+    return mWidth;
+}
+
+bool GalvorApp::Accelerated()
+{
+    return Is3DAccelerated();
+}
+
+std::wstring GalvorApp::LocText(int id, const wchar_t* fallback) const
+{
+    return mLocTable.GetString(id, fallback);
+}
+
+void GalvorApp::ReleaseSharedImages()
+{
+    CleanSharedImages();
+}
+
+Dialog* GalvorApp::ShowDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                              const std::wstring& footer, int buttonMode)
+{
+    return DoDialog(id, modal, header, lines, footer, buttonMode);
+}
+
+void GalvorApp::ShowDialogScroll(int id, bool modal, const std::wstring& header, const std::wstring& lines,
+                                 const std::wstring& footer, int buttonMode)
+{
+    DoDialogScroll(id, modal, header, lines, footer, buttonMode);
+}
+
+void GalvorApp::RegisterDialog(int id, Dialog* dialog)
+{
+    AddDialog(id, dialog);
+}
+
+Dialog* GalvorApp::FindDialog(int id)
+{
+    return GetDialog(id);
+}
+
+bool GalvorApp::IsDialogUp(int id) const
+{
+    return mDialogMap.count(id) > 0;
+}
+
+bool GalvorApp::AnyDialogUp() const
+{
+    return !mDialogMap.empty();
+}
+
+void GalvorApp::CloseDialog(int id)
+{
+    KillDialog(id);
+}
+
+void GalvorApp::DropDialog(int id)
+{
+    KillDialog(id, true, true);
+}
+
+void GalvorApp::CloseDialog(Dialog* dialog)
+{
+    KillDialog(dialog);
+}
+
+void GalvorApp::SlideDialogOff(int id)
+{
+    DoScrollOff(id);
+}
+
+} // namespace Tando
