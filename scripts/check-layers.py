@@ -3,9 +3,9 @@
 
 Two tables say what may include what (docs/ARCHITECTURE.md draws them):
 LIBRARIES for the top folders, which follow the libraries' link lines, and
-GALVOR_LAYERS for the game's sub-folders, bottom first. A path matches the
-longest entry that starts it, so a single file can sit in another layer than
-its folder. Tests, benchmarks and fuzz targets may include anything.
+GALVOR_LAYERS for the game's sub-folders, bottom first: each folder is one
+layer, and a file's layer is its folder's. Tests, benchmarks and fuzz targets
+may include anything.
 
     scripts/check-layers.py            check the checkout
     scripts/check-layers.py --root DIR check another tree (the layer tests do)
@@ -37,33 +37,26 @@ LIBRARIES = {
     "tools/bundle": ["DataLib", "Galvor"],
 }
 
-# The game's folders, bottom first. A file may include its own folder and
-# any folder below it, never one above. Where folders still call each other
-# they share one entry (a layer of several folders), and the application's
-# header sits with the records the play session reads it beside.
+# The game's folders, bottom first, one layer each. A file may include its
+# own folder and any folder below it, never one above.
 GALVOR_LAYERS = [
-    ("foundation", ["Galvor/Foundation/"]),
-    ("ui kit", ["Galvor/UIKit/"]),
-    ("objects", ["Galvor/Objects/"]),
-    ("effects", ["Galvor/Effects/"]),
-    ("records", ["Galvor/Records/", "Galvor/App/GalvorApp.h"]),
-    ("field", ["Galvor/Field/"]),
-    ("rules", ["Galvor/Rules/"]),
-    ("characters", ["Galvor/Characters/"]),
-    ("session", ["Galvor/Board/"]),
-    ("results", ["Galvor/Results/"]),
-    ("menus", ["Galvor/Menus/"]),
-    ("application", ["Galvor/App/"]),
+    "Foundation",
+    "UIKit",
+    "Objects",
+    "Effects",
+    "Records",
+    "Field",
+    "Rules",
+    "Characters",
+    "Board",
+    "Results",
+    "Menus",
+    "App",
 ]
 
 # Upward includes that a branch being merged takes out; each line names it.
 # Drop a line when its branch lands.
-PENDING = [
-    # "playhost" takes the application's header out of the records' entry.
-    ("Galvor/App/GalvorApp.h", "Galvor/Menus/GameSelectDialogHost.h"),
-    ("Galvor/App/GalvorApp.h", "Galvor/Menus/MenuApp.h"),
-    ("Galvor/App/GalvorApp.h", "Galvor/Menus/UserDialogHost.h"),
-]
+PENDING = []
 
 CHECKED_ROOTS = sorted({key.split("/")[0] for key in LIBRARIES} | {"tools"})
 SOURCE = re.compile(r"\.(c|cc|cpp|h|hpp)$")
@@ -71,8 +64,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def starts(path, prefix):
-    # "Galvor/Foundation/" is a folder, "Galvor/Menus/GalvorListWidget." one
-    # class's files, "Galvor/Foundation/Resource" the files named so.
+    # "DataLib/" is a folder, "Galvor/App/AppEntry.h" one file.
     return path.startswith(prefix)
 
 
@@ -86,12 +78,8 @@ def library_of(path):
 
 
 def galvor_layer(path):
-    best, best_len = None, -1
-    for index, (_, prefixes) in enumerate(GALVOR_LAYERS):
-        for prefix in prefixes:
-            if starts(path, prefix) and len(prefix) > best_len:
-                best, best_len = index, len(prefix)
-    return best
+    folder = galvor_folder(path)
+    return GALVOR_LAYERS.index(folder) if folder in GALVOR_LAYERS else None
 
 
 def reachable(lib):
@@ -127,7 +115,7 @@ def check_include(src, inc):
         return f"{inc} is in no layer of the game (add its folder to GALVOR_LAYERS)"
     if theirs > mine:
         return (
-            f"the {GALVOR_LAYERS[mine][0]} layer may not include the {GALVOR_LAYERS[theirs][0]} layer's {inc}"
+            f"the {GALVOR_LAYERS[mine]} layer may not include the {GALVOR_LAYERS[theirs]} layer's {inc}"
         )
     return None
 
@@ -191,12 +179,7 @@ def figures(root):
     """Prints includes between the game's folders that go up the folders'
     order, the folders that include each other, and the uses of the
     application global per folder."""
-    order = []
-    for _, prefixes in GALVOR_LAYERS:
-        for prefix in prefixes:
-            folder = galvor_folder(prefix + "x")
-            if prefix.endswith("/") and folder not in order:
-                order.append(folder)
+    order = list(GALVOR_LAYERS)
     edges, uses, present = {}, {}, set()
     app_global = re.compile(r"\b(gTandoAppBase|GetGalvorApp)\b")
     for src in sorted(sources(root)):

@@ -529,6 +529,7 @@ private:
     void AdvanceLevel(int n) override;
     const Board* CurrentBoard() const override;
     void AddDuelFever(int player) override;
+    DuelStanding DuelStandingOf(int player) const override;
     void AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1) override;
     void PlayMusicSlot(int slot, bool loop) override;
     void PlayMenuTrack() override;

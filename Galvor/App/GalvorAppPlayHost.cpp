@@ -102,6 +102,16 @@ void GalvorApp::AddDuelFever(int player)
     mDuelFevers[player] += 1;
 }
 
+PlayHost::DuelStanding GalvorApp::DuelStandingOf(int player) const
+{
+    DuelStanding standing;
+    standing.mWins = mTwoPlayerWins[player];
+    standing.mFevers = mTwoPlayerFevers[player];
+    standing.mPoints = mTwoPlayerPoints[player];
+    standing.mStreak = mTwoPlayerWinner == player ? mTwoPlayerWinStreak : 0;
+    return standing;
+}
+
 void GalvorApp::AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1)
 {
     int winner = -1;

@@ -71,6 +71,15 @@ public:
     // --- The duel series.
     virtual void AddDuelFever(int player) = 0;
     // One finished duel game: its scores and tallies join the series.
+    // A player's standing in the duel series: wins, fevers, points, and the
+    // win streak when the player won last (0 otherwise).
+    struct DuelStanding {
+        int mWins = 0;
+        int mFevers = 0;
+        int mPoints = 0;
+        int mStreak = 0;
+    };
+    virtual DuelStanding DuelStandingOf(int player) const = 0;
     virtual void AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1) = 0;
 
     // --- Music: a slot of the application's, the menu, level and challenge

@@ -1,8 +1,8 @@
 #include "Galvor/Results/EndLevelDialog.h"
+#include "Galvor/Records/PlayHost.h"
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
@@ -40,7 +40,7 @@ constexpr int MEASURE_TICK = 65535;
 
 EndLevelDialog::EndLevelDialog(Board* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", L"", ButtonsOkCancel),
-      mApp(dynamic_cast<GalvorApp*>(board->mHost)),
+      mApp(board->mHost),
       mContentWidget(nullptr),
       mScrollWidget(nullptr),
       mBoard(board),
@@ -67,16 +67,16 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     // A board made before its application was known (as tests build one)
     // lends it now.
     if (mBoard->mHost != nullptr)
-        mApp = dynamic_cast<GalvorApp*>(mBoard->mHost);
+        mApp = mBoard->mHost;
     mMode = mode;
     mHighScores = scores;
     // A board with no application (the rules' own tests) keeps the result
     // mode only: there is nothing to show it on.
     if (!mApp)
         return;
-    const int gameMode = mApp->mGameMode;
+    const int gameMode = mApp->GameMode();
     LogicMgr* logic = mBoard->mLogicMgr;
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->Profile();
 
     mMode = mode;
     mHighScores = scores;
@@ -106,8 +106,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     InitTip();
 
     // The board has already moved past the level just played.
-    mStage = mApp->mCurStage;
-    mLevel = mApp->mCurLevel;
+    mStage = mApp->Stage();
+    mLevel = mApp->Level();
     if (gameMode != 2 && gameMode != 3) {
         if (mLevel > 0) {
             --mLevel;
@@ -147,7 +147,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 
     ComputeStats();
 
-    mTrophiesWon = profile != nullptr && profile->RefreshTrophyWins(mApp) > 0;
+    mTrophiesWon = profile != nullptr && profile->RefreshTrophyWins() > 0;
     mShowTrophy = mShowTrophy || mTrophiesWon;
 
     ApplyMode();
@@ -209,19 +209,19 @@ void EndLevelDialog::ApplyMode()
 {
     auto* yes = static_cast<GalvorButton*>(mYesButton);
     auto* no = static_cast<GalvorButton*>(mNoButton);
-    const int gameMode = mApp->mGameMode;
+    const int gameMode = mApp->GameMode();
     const TrophyInfo* trophy = mBoard->mTrophy;
-    const bool quorlsTrophy = GalvorApp::mGameLevelPack == 1 && mShowTrophy;
+    const bool quorlsTrophy = mApp->LevelPack() == 1 && mShowTrophy;
 
     switch (mMode) {
     case END_LEVEL_MODE_BEATEN:
         yes->SetVisible(false);
         if (quorlsTrophy) {
             no->mLabel = ResultsText(600, L"Grab Trophy!");
-        } else if (mApp->mCurLevel == 0 && mApp->mCurStage == 0) {
+        } else if (mApp->Level() == 0 && mApp->Stage() == 0) {
             mHeader = ResultsText(114, L"Stage Complete!");
             no->mLabel = ResultsText(115, L"Continue");
-        } else if (mApp->mCurLevel != 0) {
+        } else if (mApp->Level() != 0) {
             no->mLabel = ResultsText(119, L"Next Level");
             SetPlayButtonLook();
         } else if (mJustWonAdventure) {
@@ -509,8 +509,8 @@ void EndLevelDialog::FinishHighScoreEntryDialog(const std::string& name)
         if (entry.mIsNew)
             entry.mName = name;
     }
-    if (!mApp->mHighScoreMgr->Save())
-        mApp->ShowSaveError();
+    if (!mApp->HighScores()->Save())
+        mApp->ReportSaveError();
 }
 
 } // namespace Tando

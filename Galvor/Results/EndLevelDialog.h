@@ -21,7 +21,7 @@ namespace Tando {
 class Board;
 class EndLevelWidget;
 class Font;
-class GalvorApp;
+class PlayHost;
 class GalvorButton;
 class Graphics;
 class HighScoreEntry;
@@ -94,7 +94,7 @@ public:
     void DrawAdventureWin(Graphics* g);
     void DrawAdventureComplete(Graphics* g);
 
-    GalvorApp* mApp;
+    PlayHost* mApp;                       // the board's host; null without one
     EndLevelWidget* mContentWidget;       // the scroll view's client
     ResultsScrollWidget* mScrollWidget;   // child
     Board* mBoard;                        // the board it shows the result of

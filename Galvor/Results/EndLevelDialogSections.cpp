@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/HighScoreEntry.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
@@ -68,8 +68,8 @@ void EndLevelDialog::InitTip()
 {
     mTipText.clear();
     mTipCharacter = -1;
-    const int gameMode = mApp->mGameMode;
-    PlayerInfo* profile = mApp->mCurProfile;
+    const int gameMode = mApp->GameMode();
+    PlayerInfo* profile = mApp->Profile();
     const bool tipMode = gameMode == 1 || gameMode == 8 || gameMode == 2;
     const bool notWonFirstOrLast = mMode != END_LEVEL_MODE_BEATEN || (!mFirstPlaythrough && !mJustWonAdventure);
     if (!tipMode || mShowHighScores || profile == nullptr || !notWonFirstOrLast)
@@ -79,12 +79,12 @@ void EndLevelDialog::InitTip()
     if (shown % 5 == 0 && shown != 0 && profile->GetMaxLevel() >= 2) {
         const int character = mBoard->mLogicMgr->mCharacter[0] % 10;
         mTipCharacter = character;
-        if (mApp->mCharacterMgr != nullptr)
-            mTipText = mApp->mCharacterMgr->GetCharacterTip(character, profile->mTipCounts[character]);
+        if (mApp->Characters() != nullptr)
+            mTipText = mApp->Characters()->GetCharacterTip(character, profile->mTipCounts[character]);
     }
     if (mTipText.empty()) {
         mTipCharacter = -1;
-        mTipText = mApp->mStageMgr->GetTip(profile->mOtherTipCount);
+        mTipText = mApp->Stages()->GetTip(profile->mOtherTipCount);
     }
 }
 
@@ -213,14 +213,15 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         y += MaxCharHeight(FONT_PLAIN);
         const int step = FontHeight(FONT_PLAIN) - 3;
         if (raceOver) {
-            const int streak = mApp->mDuelStreakPlayer == p ? mApp->mDuelStreak : 0;
-            DrawSmallStat(g, left, right, y, ResultsText(154, L"Wins:"), mApp->mDuelWins[p]);
+            const PlayHost::DuelStanding standing = mApp->DuelStandingOf(p);
+            const int streak = standing.mStreak;
+            DrawSmallStat(g, left, right, y, ResultsText(154, L"Wins:"), standing.mWins);
             y += step;
             DrawSmallStat(g, left, right, y, ResultsText(155, L"Streak:"), streak);
             y += step;
-            DrawSmallStat(g, left, right, y, ResultsText(156, L"Fevers:"), mApp->mDuelFevers[p]);
+            DrawSmallStat(g, left, right, y, ResultsText(156, L"Fevers:"), standing.mFevers);
             y += step;
-            DrawSmallStat(g, left, right, y, ResultsText(157, L"Points:"), mApp->mDuelPoints[p]);
+            DrawSmallStat(g, left, right, y, ResultsText(157, L"Points:"), standing.mPoints);
         }
         endY = y;
     }
@@ -232,7 +233,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 
 void EndLevelDialog::DrawAdventureWin(Graphics* g)
 {
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->Profile();
     if (profile == nullptr || mStage < profile->mLastStage)
         return;
     Image* picture = IMAGE_DLG_MASTERSTAGE;

@@ -4,14 +4,15 @@
 
 #include <algorithm>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/LevelInfo.h"
+#include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -94,12 +95,12 @@ void DrawSmallStat(Graphics* g, int x1, int x2, int y, const std::wstring& label
 void EndLevelDialog::ComputeStats()
 {
     LogicMgr* logic = mBoard->mLogicMgr;
-    PlayerInfo* profile = mApp->mCurProfile;
+    PlayerInfo* profile = mApp->Profile();
     const GameStats& stats = logic->mGameStats[0];
 
     mTingCount = 0;
     mAceScore = 0;
-    if (StageInfo* stage = mApp->mStageMgr->GetStageInfo(mStage)) {
+    if (StageInfo* stage = mApp->Stages()->GetStageInfo(mStage)) {
         if (LevelInfo* level = stage->GetLevelInfo(mLevel))
             mAceScore = level->mAceScore;
     }
@@ -135,7 +136,7 @@ void EndLevelDialog::ComputeStats()
     mStylePoints = stats.GetTotalStylePoints();
     mShotPoints = mLevelScore - mFeverPoints - mStylePoints;
 
-    if (!(logic->BeatLevel() && IsAdventureMode(mApp->mGameMode))) {
+    if (!(logic->BeatLevel() && IsAdventureMode(mApp->GameMode()))) {
         mTotalScoreShown = mTotalScore;
         mLevelScoreShown = mLevelScore;
         mTryBonusShown = mTryBonus;
@@ -154,7 +155,7 @@ void EndLevelDialog::UpdateStats()
     if (mJustWonAdventure && mTingCount > 0 && mTingCount < TING_AT) {
         ++mTingCount;
         if (mTingCount == TING_AT) {
-            mApp->PlaySample(SOUND_TING);
+            mApp->Services().PlaySound(SOUND_TING);
             mCompleteTick = 1;
         }
     }
@@ -244,7 +245,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
         y += bigStep;
     }
     const std::wstring levelLabel =
-        IsAdventureMode(mApp->mGameMode) ? ResultsText(135, L"Level Score:") : ResultsText(136, L"Score:");
+        IsAdventureMode(mApp->GameMode()) ? ResultsText(135, L"Level Score:") : ResultsText(136, L"Score:");
     if (mLevelScoreShown > mAceScore && won)
         DrawBigStatAced(g, x1, x2, y, levelLabel, mLevelScoreShown, underline);
     else

@@ -19,7 +19,7 @@ expect() { # <pass|fail> <what>
 }
 
 plant Galvor/Objects/Ball.cpp Galvor/Foundation/GameCommon.h
-plant Galvor/Rules/LogicMgr.cpp Galvor/Board/Board.h
+plant Galvor/Rules/LogicMgr.cpp Galvor/Field/PlayField.h
 plant Galvor/Board/Board.cpp Galvor/Rules/LogicMgr.h
 plant Galvor/App/GalvorApp.cpp Galvor/Menus/MainMenu.h
 plant Galvor/Objects/Ball.cpp Galvor/Objects/LightningSparkEffect.h
@@ -38,6 +38,10 @@ for bad in "Galvor/Objects/Gun.cpp Galvor/Rules/LogicMgr.h" \
            "Galvor/Records/StatsMgr.cpp Galvor/Board/Board.h" \
            "Galvor/Records/TrophyMgr.cpp Galvor/Characters/AIMgr.h" \
            "Galvor/Board/Board.cpp Galvor/Menus/MainMenu.h" \
+           "Galvor/Rules/LogicMgr.cpp Galvor/Board/Board.h" \
+           "Galvor/Field/PlayField.cpp Galvor/Rules/LogicMgr.h" \
+           "Galvor/Board/Board.cpp Galvor/Results/EndLevelDialog.h" \
+           "Galvor/Records/PlayerInfo.cpp Galvor/App/GalvorApp.h" \
            "Galvor/UIKit/GalvorButton.cpp Galvor/Menus/MainMenu.h" \
            "Galvor/Objects/Ball.cpp Galvor/Effects/Effect.h" \
            "Galvor/Menus/MainMenu.cpp Galvor/App/AppEntry.h" \
@@ -58,9 +62,10 @@ done
 # group of folders that include each other.
 plant Galvor/Effects/Effect.cpp Galvor/Objects/Ball.h
 plant Galvor/Objects/Ball.cpp Galvor/Effects/Effect.h
+plant Galvor/Rules/LogicMgr.cpp Galvor/Board/Board.h
 "$check" --root "$tree" --figures > "$tree.out"
 for want in "includes up the folders' order: 2" "  Objects -> Effects: 1" "  Rules -> Board: 1" \
-            "folders in include cycles: 4 of 10" "  Effects Objects" "  Board Rules"; do
+            "folders in include cycles: 4 of 11" "  Effects Objects" "  Board Rules"; do
   grep -qF "$want" "$tree.out" || { echo "FAILED: figures lack: $want"; cat "$tree.out"; exit 1; }
 done
 echo "ok: figures"
