@@ -139,8 +139,11 @@ public:
 
     void Step()
     {
-        for (SmartPtr<PhysObj>& obj : mObjects)
-            obj->Update();
+        // As the board steps its objects.
+        for (SmartPtr<PhysObj>& obj : mObjects) {
+            if (!Ball::StepIdlePeg(obj.get()))
+                obj->Update();
+        }
         mMgr.Update(true);
         mContacts += static_cast<long>(mMgr.mCollisions.size());
         ++mUpdates;

@@ -146,6 +146,10 @@ void Board::UpdateObjects(bool moreStepsFollow)
     bool stoppedEarly = false;
     if (!mSlowMoSkip) {
         for (auto it = mObjects.begin(); it != mObjects.end();) {
+            if (Ball::StepIdlePeg(it->get())) {
+                ++it;
+                continue;
+            }
             // An update may take its own object out of play.
             SmartPtr<PhysObj> obj = *it;
             ++it;

@@ -72,6 +72,8 @@ AIBall::AIBall(AIMgr* search)
 {
     // Simulated balls make no sound and meet no other ball.
     mLive = false;
+    // Its own update runs for every step.
+    mBallUpdate = false;
 }
 
 AIBall::~AIBall()

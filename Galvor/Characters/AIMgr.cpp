@@ -410,8 +410,10 @@ void AIMgr::UpdateOneFrame()
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(1);
     // Index walk: nothing is added in this pass, but keep it safe if so.
-    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it)
-        (*it)->Update();
+    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++it) {
+        if (!Ball::StepIdlePeg(it->get()))
+            (*it)->Update();
+    }
     mCollisionMgr->Update(true);
     for (SmartPtr<Ball>& b : mBalls) {
         AIBall* ball = static_cast<AIBall*>(b.get());

@@ -68,6 +68,7 @@ Ball::Ball(bool isZid)
       mLightningSoundDelay(0)
 {
     mType = isZid ? 3 : 2;
+    mBallUpdate = true;
     mBallKey = mSortId;
     SetPos(0.0f, 0.0f);
     SetVelocity(0.0f, 0.0f);
@@ -174,11 +175,8 @@ void Ball::UpdateSlowMo(float fraction)
 void Ball::Update()
 {
     // A peg with nothing running: only the marks of a finished update.
-    if (mStationary && !mIsHatFollower && mLightningSoundDelay <= 0 && !mElectrified && !mSparkEffect &&
-        BaseUpdateIdle()) {
-        mPrevX = mX;
-        mPrevY = mY;
-        mMoved = true;
+    if (IsIdlePeg()) {
+        MarkIdleStep();
         return;
     }
     UpdateEffects();

@@ -86,6 +86,31 @@ public:
     void Translate(float dx, float dy) override;
     void SetVelocity(float vx, float vy) override;
     void Update() override;
+    // A peg with nothing running: its update only marks the step done.
+    bool IsIdlePeg() const
+    {
+        return mStationary && !mIsHatFollower && mLightningSoundDelay <= 0 && !mElectrified && !mSparkEffect &&
+               BaseUpdateIdle();
+    }
+    void MarkIdleStep()
+    {
+        mPrevX = mX;
+        mPrevY = mY;
+        mMoved = true;
+    }
+    // Does an idle peg's update and answers true, or answers false for the
+    // caller to call Update: on a board of still pegs the virtual call costs
+    // more than the marks.
+    static bool StepIdlePeg(PhysObj* obj)
+    {
+        if (!obj->mBallUpdate)
+            return false;
+        Ball* ball = static_cast<Ball*>(obj);
+        if (!ball->IsIdlePeg())
+            return false;
+        ball->MarkIdleStep();
+        return true;
+    }
     void UpdateSlowMo(float fraction) override;
     void DrawShadow(Graphics* g) override;
     void Draw(Graphics* g) override;

@@ -132,6 +132,9 @@ public:
     bool mImageShared;
     bool mAIMarked;
     bool mDrawShadow;
+    // A Ball whose update is Ball's own (no subclass adds to it): the field
+    // may do an idle peg's update without the virtual call.
+    bool mBallUpdate = false;
     float mBouncy;
     float mRolly;
     float mMaxBounceVel;
