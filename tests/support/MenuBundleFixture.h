@@ -9,6 +9,8 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
+#include "Galvor/Records/StageMgr.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
@@ -37,6 +39,20 @@ protected:
                     Tando::FONT_PLAIN_ID, Tando::IMAGE_DIALOG_ID, Tando::IMAGE_FEVER_LOC_ID,
                     Tando::IMAGE_MAINMENUCOMMON_ID, Tando::IMAGE_MAINMENU_ID, Tando::IMAGE_MAINMENUQUORLS_ID},
                    services);
+    }
+
+    // The menus with the stage and challenge catalogues read, the manager as
+    // large as the screen: the story and its dissolve need both.
+    static void OpenMenusForStory()
+    {
+        OpenMenus();
+        if (sApp != nullptr) {
+            // As the game's start does: the dissolve captures a picture of
+            // the manager's size.
+            sApp->mWidgetManager->Resize(sApp->mWidth, sApp->mHeight);
+            sApp->mStageMgr->Load(nullptr);
+            sApp->mTrophyMgr->Load(nullptr);
+        }
     }
 
     static std::time_t Clock() { return sClock; }

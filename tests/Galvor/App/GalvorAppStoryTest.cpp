@@ -25,15 +25,7 @@ namespace {
 
 class NewTrophyTest : public TandoTest::MenuBundleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenMenus();
-        if (sApp != nullptr) {
-            sApp->mWidgetManager->Resize(sApp->mWidth, sApp->mHeight);
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
-        }
-    }
+    static void SetUpTestSuite() { OpenMenusForStory(); }
 
     void SetUp() override
     {

@@ -51,17 +51,7 @@ StoryData StoryLine(const wchar_t* text, int number = -1)
 
 class StoryScreenTest : public TandoTest::MenuBundleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        OpenMenus();
-        if (sApp != nullptr) {
-            // As the game's start does: the dissolve captures a picture of
-            // the manager's size.
-            sApp->mWidgetManager->Resize(sApp->mWidth, sApp->mHeight);
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
-        }
-    }
+    static void SetUpTestSuite() { OpenMenusForStory(); }
 
     void SetUp() override
     {
