@@ -530,7 +530,6 @@ private:
     const Board* CurrentBoard() const override;
     void AddDuelFever(int player) override;
     DuelStanding DuelStandingOf(int player) const override;
-    void AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1) override;
     void PlayMusicSlot(int slot, bool loop) override;
     void PlayMenuTrack() override;
     void PlayLevelTrack() override;

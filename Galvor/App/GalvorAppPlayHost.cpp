@@ -1,5 +1,5 @@
 // What the application's boards ask of it: its records and position, the
-// duel series, music, screens and dialogs, each a thin step to what the
+// duel standing, music, screens and dialogs, each a thin step to what the
 // application already does.
 
 #include "Galvor/App/GalvorApp.h"
@@ -7,18 +7,10 @@
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameServices.h"
-#include "Galvor/Records/GameStats.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Base/Log.h"
 
 namespace Tando {
-
-namespace {
-
-// Past this the series starts again at 0, so the tallies never overflow.
-const int PLAYHOST_DUEL_POINTS_LIMIT = 1000000000;
-
-} // namespace
 
 PlayerInfo* GalvorApp::Profile() const
 {
@@ -110,31 +102,6 @@ PlayHost::DuelStanding GalvorApp::DuelStandingOf(int player) const
     standing.mPoints = mTwoPlayerPoints[player];
     standing.mStreak = mTwoPlayerWinner == player ? mTwoPlayerWinStreak : 0;
     return standing;
-}
-
-void GalvorApp::AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1)
-{
-    int winner = -1;
-    if (score0 > score1)
-        winner = 0;
-    else if (score1 > score0)
-        winner = 1;
-    if (winner >= 0)
-        ++mTwoPlayerWins[winner];
-    if (winner == mTwoPlayerWinner) {
-        ++mTwoPlayerWinStreak;
-    } else {
-        mTwoPlayerWinner = winner;
-        mTwoPlayerWinStreak = 1;
-    }
-    mTwoPlayerStats[0].Add(stats0);
-    mTwoPlayerStats[1].Add(stats1);
-    if (mTwoPlayerPoints[0] >= PLAYHOST_DUEL_POINTS_LIMIT || mTwoPlayerPoints[1] >= PLAYHOST_DUEL_POINTS_LIMIT) {
-        mTwoPlayerPoints[0] = 0;
-        mTwoPlayerPoints[1] = 0;
-    }
-    mTwoPlayerPoints[0] += score0;
-    mTwoPlayerPoints[1] += score1;
 }
 
 void GalvorApp::PlayMusicSlot(int slot, bool loop)

@@ -15,7 +15,6 @@ class Board;
 class CharacterMgr;
 class Dialog;
 class GameServices;
-class GameStats;
 class HighScoreMgr;
 class LevelEndHost;
 class LevelInfo;
@@ -80,7 +79,6 @@ public:
         int mStreak = 0;
     };
     virtual DuelStanding DuelStandingOf(int player) const = 0;
-    virtual void AddDuelResult(int score0, int score1, const GameStats& stats0, const GameStats& stats1) = 0;
 
     // --- Music: a slot of the application's, the menu, level and challenge
     // tracks; the slot last asked for.
