@@ -124,7 +124,7 @@ const Intro INTROS[] = {
     {11, 1, "The Quorls have built new boards. Everything you learned still works.", "A New Pack"},
 };
 
-void WriteEndCredits(std::ostringstream& out, bool withMarker, const char* pack)
+void WriteEndCredits(std::ostringstream& out, const StageStory& story, bool withMarker, const char* pack)
 {
     // The ending page draws each list from its second line; the credits
     // screen reads stage 10's list 1 after the one-space line.
@@ -147,7 +147,11 @@ void WriteEndCredits(std::ostringstream& out, bool withMarker, const char* pack)
     for (int list = 1; list <= 5; ++list) {
         if (list == 2)
             continue;
-        out << "  Credit: " << list << ", \"ending\", 1\n";
+        // The first entry is never drawn: it is the stage's story line where
+        // the slot has one, else an empty gap written here.
+        const bool storyLine = list <= 2 || story.mMore[list - 3] != nullptr;
+        if (!storyLine)
+            out << "  Credit: " << list << ", \"\", 2\n";
         out << "  Credit: " << list << ", \"$trophy\"\n";
         out << "  Credit: " << list << ", \"Congratulations,\", 1\n";
         out << "  Credit: " << list << ", \"@\", 0\n";
@@ -208,9 +212,9 @@ std::wstring StagesConfig()
             if (story.mMore[i])
                 out << "  StageDialog: " << (3 + i) << ", " << Quote(story.mMore[i]) << "\n";
         if (stage == FIRST_QUORLS_STAGE - 1)
-            WriteEndCredits(out, true, "the Zindle adventure");
+            WriteEndCredits(out, story, true, "the Zindle adventure");
         if (stage == STAGE_COUNT - 1)
-            WriteEndCredits(out, false, "the Quorls adventure");
+            WriteEndCredits(out, story, false, "the Quorls adventure");
         out << "}\n\n";
     }
     // The finales stay out of random picks but for their first levels.

@@ -331,6 +331,29 @@ TEST_F(StoryScreenTest, EndingChoosesTheCreditListByProgress)
     EXPECT_EQ(screen->ChooseCreditList(), 0);
 }
 
+TEST_F(StoryScreenTest, EveryEndingListOnTheBundleOpensWithItsTrophyOrItsHeading)
+{
+    // The first entry of a list is never drawn, so the first line a player
+    // reads is the second: the trophy, or the credits list's pack heading.
+    const struct {
+        int pack;
+        int stage;
+        const wchar_t* heading;
+    } packs[] = {{0, 10, L"the Zindle adventure"}, {1, 22, L"the Quorls adventure"}};
+    for (const auto& p : packs) {
+        sApp->SetLevelPack(p.pack);
+        StageInfo* stage = Stage(p.stage);
+        for (int list = 0; list < StageInfo::NUM_STORY_SLOTS; ++list) {
+            const std::vector<StoryData>& lines = stage->mStories[list];
+            ASSERT_GE(lines.size(), 2u) << p.stage << " list " << list;
+            if (list == 1)
+                EXPECT_EQ(lines[1].mText, p.heading) << p.stage;
+            else
+                EXPECT_EQ(lines[1].mText.substr(0, 1), L"$") << p.stage << " list " << list << ": " << lines[1].mText;
+        }
+    }
+}
+
 TEST_F(StoryScreenTest, NameLinesAreReplacedInTheListItself)
 {
     Stage(10)->mStories[0] = {StoryLine(L"never drawn", 1), StoryLine(L"@", 0), StoryLine(L"$trophy"),
