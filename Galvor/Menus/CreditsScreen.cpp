@@ -20,6 +20,8 @@ namespace {
 
 // How far the text box reaches past the scroll view on every side.
 constexpr int CREDITS_BOX_MARGIN = 6;
+// The least space between BACK and the text box.
+constexpr int CREDITS_BACK_GAP = 8;
 
 } // namespace
 
@@ -45,7 +47,12 @@ CreditsScreen::~CreditsScreen()
 void CreditsScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    const int left = mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X;
+    // BACK stands on the frame's fill, left of the box; the box's left edge
+    // moves right as far as the button needs (its place put BACK across the
+    // fill's border).
+    const int fillLeft = mContentInsets.mLeft + DIALOG_FILL_MARGIN_LEFT;
+    const int left = std::max(mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X,
+                              fillLeft + mBackButton->mWidth + CREDITS_BACK_GAP + CREDITS_BOX_MARGIN);
     const int top = mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y;
     // The right margin is kept from the frame, as the left edge is placed
     // from it: from the dialog's own edge the box ran past the frame.
@@ -56,10 +63,10 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
         std::min(CREDITS_SCR_SCROLL_WIDGET_H, mHeight - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM);
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
-    // BACK at its fixed place stood across the frame's left edge: it keeps
-    // its height and stands centred between that edge and the text box.
-    const int room = left - CREDITS_BOX_MARGIN - mContentInsets.mLeft;
-    const int backX = std::max(CREDITS_SCR_DONE_BTN_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
+    // BACK keeps its height and stands centred between the fill's edge and
+    // the text box.
+    const int room = left - CREDITS_BOX_MARGIN - fillLeft;
+    const int backX = fillLeft + (room - mBackButton->mWidth) / 2;
     mBackButton->Resize(backX, CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
