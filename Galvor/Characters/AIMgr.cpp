@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -162,15 +163,17 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     mMaxAngle = DegToRad(mMaxAngleDeg);
 
     // The copy: the board's objects through the save stream and back, so
-    // nothing of the live board is shared with the search.
+    // nothing of the live board is shared with the search. The block starts
+    // at the size the last copy reached, so it seldom grows.
     DataSync writer;
-    writer.StartWriteMemory(32);
+    writer.StartWriteMemory(mCopyBytes);
     writer.SetVersion(AIMGR_STREAM_VERSION);
     DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
     try {
         DataSync reader;
         DataWriter* block = writer.GetWriter();
+        mCopyBytes = std::max(mCopyBytes, block->GetDataLen());
         reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
         reader.SetVersion(AIMGR_STREAM_VERSION);
         DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
@@ -183,6 +186,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         mSimObjects.clear();
         return;
     }
+    mSharedCopyOf.reserve(mSimObjects.size());
     {
         auto copy = mSimObjects.begin();
         for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
@@ -213,22 +217,24 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     writer.SetVersion(AIMGR_STREAM_VERSION);
     std::vector<RefCount*> sharedMovers;
     std::list<SmartPtr<PhysObj>> perBall;
-    std::unordered_map<PhysObj*, PhysObj*> boardOfCopy;
-    for (auto& entry : mSharedCopyOf)
-        boardOfCopy[entry.second] = entry.first;
-    for (auto it = mSimObjects.begin(); it != mSimObjects.end();) {
+    // The copies stand in the board's order: each one's board object is
+    // walked beside it.
+    auto boardIt = mBoard->mObjects.begin();
+    for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++boardIt) {
         PhysObj* copy = it->get();
+        PhysObj* boardObj = boardIt->get();
         if (copy->mType == PHYSOBJ_TYPE_BALL || copy->mAIMarked) {
-            mSharedCopyOf.erase(boardOfCopy[copy]);
+            mSharedCopyOf.erase(boardObj);
             it = mSimObjects.erase(it);
             continue;
         }
         copy->mAIMarked = true;
         if (copy->mLogic.empty()) {
             if (!copy->mMover) {
-                mStaticObjects.push_back(*it);
                 mCollisionMgr->AddObj(copy);
-                it = mSimObjects.erase(it);
+                auto next = std::next(it);
+                mStaticObjects.splice(mStaticObjects.end(), mSimObjects, it);
+                it = next;
                 continue;
             }
             if (IsBucketPart(copy->mId))
@@ -247,11 +253,11 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
                     sharedMovers.push_back(m);
             }
         }
-        PhysObj* boardObj = boardOfCopy[copy];
         mSharedCopyOf.erase(boardObj);
         mPerBallIndexOf[boardObj] = static_cast<int>(perBall.size());
-        perBall.push_back(*it);
-        it = mSimObjects.erase(it);
+        auto next = std::next(it);
+        perBall.splice(perBall.end(), mSimObjects, it);
+        it = next;
     }
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius(lead);

@@ -111,6 +111,8 @@ public:
     std::unordered_map<PhysObj*, int> mPerBallIndexOf;
     std::list<SmartPtr<PhysObj>> mPerBallOriginals;
     std::vector<CollisionInfo> mFrameCollisions;
+    // The largest board copy written so far, in bytes.
+    size_t mCopyBytes = 32;
 
     // The searching player's skill, set before each search.
     int mSkillLevel = 0;
