@@ -168,6 +168,10 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
         return false;
     if (!Ball::IsCollidableWith(obj))
         return false;
+    // Only a peg this ball has scored can be passed through; until then the
+    // peg's own record need not be read.
+    if (mHitPegs.empty())
+        return true;
     ZidInfo* zid = obj->mZidInfo.get();
     if (!zid)
         return true;
