@@ -86,6 +86,13 @@ public:
 
     // ---- frame loop ----
     void UpdateMgrs();
+    // ---- the shot (BoardShot.cpp) ----
+    // The rules' step with the launch it asks for: the ball leaves the
+    // launcher and goes on the field, then the pods, the rules, the overlay
+    // and the replay point begin the shot, in that order.
+    void UpdateRules();
+    void LaunchBall();
+    void LaunchZenBall();
     void UpdateObjects(bool moreStepsFollow);
     void SetSlowMo(bool on, int rate) override;
     void UpdateSlowMo();
@@ -106,7 +113,7 @@ public:
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.
-    void HandGunPlay() override;
+    void HandGunPlay();
     // Whether the ball hits a winning zid within the next 4 physics steps.
     bool CheckForFever(Ball* ball);
     // Whether a space blast at the zid would reach every remaining target.
@@ -196,7 +203,7 @@ public:
     // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
     // the next aiming step.
-    void BeginShot() override;
+    void BeginShot();
     void EndShot() override;
     // Takes every in-game dialog down before the board leaves the screen.
     void NotifyRemoving();
@@ -221,7 +228,7 @@ public:
     // A new sync point of the live board: its saved stream. The caller owns it.
     std::unique_ptr<DataWriter> GetSyncPoint();
     // At each shot's start: the held sync point becomes this one.
-    void GetReplayPoint() override;
+    void GetReplayPoint();
     // Loads a sync point, with its input log when withInput; false when it
     // is missing or damaged.
     bool SetSyncPoint(DataWriter* point, bool withInput);
