@@ -41,6 +41,7 @@ class PlayHost;
 class Hole;
 class Image;
 class InterfaceMgr;
+class LevelFile;
 class MarqueeWidget;
 class ReplayDialog;
 class LogicMgr;
@@ -141,9 +142,10 @@ public:
     FieldCharacters* GetCharacters() override;
     void SyncModeOptions();
     void SyncCharacterOptions(bool newRandom) override;
+    // The level file with the shared base level and the level's background,
+    // installed on a cleared board; false, with the board cleared, when the
+    // level cannot be read (a damaged file shows its load error).
     bool LoadLevel(const std::string& path);
-    bool LoadLevel2(const std::string& path);
-    bool LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase);
     void SetupLevel();
     void Clear(bool full);
     void PlayMusic();
@@ -319,6 +321,8 @@ private:
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
     void ShowLoadError(const std::wstring& message);
+    // Whether a read file may be installed; shows a damaged one's error.
+    bool AcceptLevelFile(const LevelFile& file, bool isBase);
     void MakeTypingChecks();
 };
 
