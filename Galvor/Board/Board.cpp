@@ -390,7 +390,7 @@ void Board::UpdateMgrs()
 {
     if (!IsReplayPlaying() && !mLogicMgr->mZenFlag)
         mAIMgr->Update();
-    mLogicMgr->Update();
+    UpdateRules();
     if (!mSlowMoSkip) {
         if (mCharacterMgr) {
             mCharacterMgr->CalcLookPos(this, false);

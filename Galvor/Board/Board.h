@@ -41,6 +41,7 @@ class PlayHost;
 class Hole;
 class Image;
 class InterfaceMgr;
+class LevelFile;
 class MarqueeWidget;
 class ReplayDialog;
 class LogicMgr;
@@ -86,6 +87,13 @@ public:
 
     // ---- frame loop ----
     void UpdateMgrs();
+    // ---- the shot (BoardShot.cpp) ----
+    // The rules' step with the launch it asks for: the ball leaves the
+    // launcher and goes on the field, then the pods, the rules, the overlay
+    // and the replay point begin the shot, in that order.
+    void UpdateRules();
+    void LaunchBall();
+    void LaunchZenBall();
     void UpdateObjects(bool moreStepsFollow);
     void SetSlowMo(bool on, int rate) override;
     void UpdateSlowMo();
@@ -106,7 +114,7 @@ public:
     // Hands the launcher what it reads of the session (its GunPlay): on
     // construction, at each sub-step, before the launcher's update and at the
     // end of the board's update. Whatever draws the guide hands it first too.
-    void HandGunPlay() override;
+    void HandGunPlay();
     // Whether the ball hits a winning zid within the next 4 physics steps.
     bool CheckForFever(Ball* ball);
     // Whether a space blast at the zid would reach every remaining target.
@@ -134,9 +142,10 @@ public:
     FieldCharacters* GetCharacters() override;
     void SyncModeOptions();
     void SyncCharacterOptions(bool newRandom) override;
+    // The level file with the shared base level and the level's background,
+    // installed on a cleared board; false, with the board cleared, when the
+    // level cannot be read (a damaged file shows its load error).
     bool LoadLevel(const std::string& path);
-    bool LoadLevel2(const std::string& path);
-    bool LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase);
     void SetupLevel();
     void Clear(bool full);
     void PlayMusic();
@@ -196,7 +205,7 @@ public:
     // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
     // the next aiming step.
-    void BeginShot() override;
+    void BeginShot();
     void EndShot() override;
     // Takes every in-game dialog down before the board leaves the screen.
     void NotifyRemoving();
@@ -221,7 +230,7 @@ public:
     // A new sync point of the live board: its saved stream. The caller owns it.
     std::unique_ptr<DataWriter> GetSyncPoint();
     // At each shot's start: the held sync point becomes this one.
-    void GetReplayPoint() override;
+    void GetReplayPoint();
     // Loads a sync point, with its input log when withInput; false when it
     // is missing or damaged.
     bool SetSyncPoint(DataWriter* point, bool withInput);
@@ -312,6 +321,8 @@ private:
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
     void ShowLoadError(const std::wstring& message);
+    // Whether a read file may be installed; shows a damaged one's error.
+    bool AcceptLevelFile(const LevelFile& file, bool isBase);
     void MakeTypingChecks();
 };
 

@@ -2,14 +2,10 @@
 // the background object, both players' characters, and priming the rules.
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
-#include <vector>
 
-#include "DataLib/DataReaderException.h"
-#include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
+#include "Galvor/Board/LevelFile.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -36,7 +32,6 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
-#include "TandoAppFramework/Base/Buffer.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
@@ -48,7 +43,6 @@ namespace Tando {
 
 namespace {
 
-const int LEVEL_FILE_VERSION = 86;
 const int RANDOM_CHARACTER = 11;
 const int MAX_CHARACTER = 10;
 
@@ -62,25 +56,6 @@ std::string FileNameOf(const std::string& path, bool stripExtension)
             name.erase(dot);
     }
     return name;
-}
-
-bool ReadWholeFile(const std::string& path, Buffer* buffer)
-{
-    if (gTandoAppBase)
-        return gTandoAppBase->ReadBufferFromFile(path, buffer, false);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    if (ok)
-        buffer->SetData(bytes.data(), static_cast<int>(bytes.size()));
-    return ok;
 }
 
 // The rules' skill for a difficulty of the profile or a challenge opponent.
@@ -339,28 +314,26 @@ void Board::SyncCharacterOptions(bool newRandom)
 
 bool Board::LoadLevel(const std::string& path)
 {
-    return LoadLevel2(path);
-}
-
-bool Board::LoadLevel2(const std::string& path)
-{
     const std::string kept = path;
     Clear(false);
     mLevelName.clear();
-    std::list<SmartPtr<PhysObj>> levelObjects;
-    if (!LoadLevelBase(kept, levelObjects, false)) {
+    LevelFile level = LevelFile::Read(kept);
+    if (!AcceptLevelFile(level, false)) {
         Clear(true);
         return false;
     }
-    std::list<SmartPtr<PhysObj>> baseObjects;
     const std::string fileName = FileNameOf(kept, false);
     mNoBaseLevel = !fileName.empty() && fileName[0] == '_';
-    if (!mNoBaseLevel && !LoadLevelBase(GetResourceDir() + "levels/_base.dat", baseObjects, true)) {
-        ObjectLinks::CutAll(levelObjects);
-        Clear(true);
-        return false;
+    LevelFile base;
+    if (!mNoBaseLevel) {
+        base = LevelFile::Read(GetResourceDir() + "levels/_base.dat");
+        if (!AcceptLevelFile(base, true)) {
+            ObjectLinks::CutAll(level.mObjects);
+            Clear(true);
+            return false;
+        }
     }
-    for (SmartPtr<PhysObj>& obj : baseObjects) {
+    for (const SmartPtr<PhysObj>& obj : base.mObjects) {
         obj->mBaseObj = true;
         AddObj(obj.get());
     }
@@ -398,7 +371,7 @@ bool Board::LoadLevel2(const std::string& path)
             Log(LogLevel::Warning, "Board", "Refused background name: %s", name.c_str());
         }
     }
-    for (SmartPtr<PhysObj>& obj : levelObjects) {
+    for (const SmartPtr<PhysObj>& obj : level.mObjects) {
         obj->mBaseObj = false;
         AddObj(obj.get());
     }
@@ -408,49 +381,21 @@ bool Board::LoadLevel2(const std::string& path)
     return true;
 }
 
-bool Board::LoadLevelBase(const std::string& path, std::list<SmartPtr<PhysObj>>& objects, bool isBase)
+bool Board::AcceptLevelFile(const LevelFile& file, bool isBase)
 {
-    Buffer buffer;
-    if (!ReadWholeFile(path, &buffer))
+    // A missing base file leaves the level without one; a missing level is
+    // no level.
+    if (!file.mFound)
         return isBase;
-    std::list<SmartPtr<PhysObj>> read;
-    try {
-        DataSync sync;
-        sync.StartReadMemory(buffer.GetDataPtr(), static_cast<size_t>(buffer.GetDataLen()), false);
-        int version = 0;
-        sync.SyncLong(version);
-        if (version > LEVEL_FILE_VERSION)
-            throw DataReaderException(L"Save game version is too new.");
-        sync.SetVersion(version);
-        bool variant = false;
-        sync.SyncBool(variant);
-        PhysObj::mSyncType = variant ? 1 : 0;
-        DataSync_SyncSTLListImpl(
-            sync, read, [](DataSync& s, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); },
-            [] { return SmartPtr<PhysObj>(); });
-        sync.SyncPointers();
-        PhysObj::mSyncType = 0;
-    } catch (const DataReaderException& e) {
-        PhysObj::mSyncType = 0;
-        // The objects read so far may name each other; cut those rings.
-        ObjectLinks::CutAll(read);
-        read.clear();
-        Clear(true);
-        std::wstring message = e.GetMessage();
-        if (message.empty())
-            message = isBase ? RulesText(23, L"Invalid _base Level") : RulesText(24, L"Invalid Save Game");
-        ShowLoadError(message);
-        Clear(true);
-        return false;
-    }
-    // A file may list nothing in a slot, or one object twice; each object
-    // enters play once.
-    std::set<PhysObj*> seen;
-    for (SmartPtr<PhysObj>& obj : read) {
-        if (obj && seen.insert(obj.get()).second)
-            objects.push_back(obj);
-    }
-    return true;
+    if (!file.mDamaged)
+        return true;
+    Clear(true);
+    std::wstring message = file.mError;
+    if (message.empty())
+        message = isBase ? RulesText(23, L"Invalid _base Level") : RulesText(24, L"Invalid Save Game");
+    ShowLoadError(message);
+    Clear(true);
+    return false;
 }
 
 void Board::SetupLevel()

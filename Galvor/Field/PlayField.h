@@ -75,20 +75,15 @@ public:
     // Loads the launcher with a new ball.
     virtual void Reload() = 0;
     virtual void SetSlowMo(bool on, int rate) = 0;
-    // Hands the launcher what it reads of the rules (its GunPlay).
-    virtual void HandGunPlay() = 0;
     // What this game remembers of the run's games before it.
     virtual PlayMemory& Memory() = 0;
     virtual void SyncCharacterOptions(bool newRandom) = 0;
-    virtual void BeginShot() = 0;
     virtual void EndShot() = 0;
     virtual bool EditingLevel() const = 0;
     virtual void DoStageDialog(bool slide) = 0;
     virtual void DoCharacterDialog(bool slide) = 0;
     virtual void BlinkDoneButton() = 0;
     virtual void DoSlotMachineDialog(Ball* ball, PhysObj* zid) = 0;
-    // At each shot's start: the held sync point becomes this one.
-    virtual void GetReplayPoint() = 0;
     virtual void DoLevelDone() = 0;
     virtual bool IsCurTrophyBeaten(bool levelDone) = 0;
     virtual void ShowEndLevelDialog() = 0;

@@ -44,6 +44,7 @@
 #include "Galvor/Records/LevelStats.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/SmartPtr.h"
+#include "TandoAppFramework/Base/TPoint.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
 
 namespace Tando {
@@ -184,12 +185,24 @@ public:
 
     // ---- turn and aiming (LogicMgrTurn.cpp) ----
     void SetState(LogicState state);
-    void Update();
+    // The rules' step comes in two parts with the launch between them, which
+    // the board runs: UpdateAim answers what leaves the launcher now, then
+    // UpdateTurn steps the turn's state and answers whether the zen ball is
+    // due (its tip check then follows the launch, in UpdateTips).
+    enum class Launch { None, Ball, ZenAim };
+    // The touch is the screen's last mouse point, kept where a shot is asked.
+    Launch UpdateAim(TPoint<int> screenTouch);
+    bool UpdateTurn();
+    void UpdateTips();
     void BeginTurn(bool switchPlayer);
     void BeginTurn2();
     void UpdatePreShot();
-    void UpdateGun();
-    void BeginShot(bool takeReplayPoint);
+    Launch UpdateGun(TPoint<int> screenTouch);
+    // The rules' side of a launch: a ball's after it is on the field and the
+    // shot has begun; the zen ball's before it is put on the field.
+    void BallLaunched(Ball* ball);
+    void ZenBallLaunched(Ball* ball);
+    void BeginShot();
 
     // ---- the autoplay test hook (LogicMgrAutoplay.cpp) ----
     // Under the hook the field stands still while it waits for the person
@@ -324,7 +337,8 @@ public:
     void WriteClickTimes();
 
     // ---- the computer opponent's shots ----
-    void UpdateZenShot();
+    // True when the zen ball is due to leave the launcher.
+    bool UpdateZenShot();
     bool CheckDoStealthHelperShot();
     // Starts (stealth) or advances (zen) a search around the aim; false only
     // when a stealth search is refused under the long guide.

@@ -15,10 +15,8 @@
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
-#include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
 
@@ -28,7 +26,7 @@ void LogicMgr::SetState(LogicState state)
     mStateFrame = 0;
 }
 
-void LogicMgr::Update()
+LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
 {
     if (mReplaying && mState == LOGICSTATE_SHOT) {
         while (!mClickLog.empty() && mClickLog.front().mUpdateCount <= mStateFrame) {
@@ -45,10 +43,14 @@ void LogicMgr::Update()
     }
     if (mTapDelay > 0)
         --mTapDelay;
-    UpdateGun();
+    return UpdateGun(screenTouch);
+}
+
+bool LogicMgr::UpdateTurn()
+{
     mLightningOrb->Update();
     if (mBoard->mSlowMoSkip)
-        return;
+        return false;
     ++mStateFrame;
     if (mBucketRadiusTarget != 0)
         UpdateFreeBallRadius();
@@ -64,9 +66,19 @@ void LogicMgr::Update()
     case LOGICSTATE_SHOTEXTENDER: UpdateShotExtender(); break;
     case LOGICSTATE_INITLEVEL: UpdateInitLevel(); break;
     case LOGICSTATE_CHARACTERDIALOG: UpdateCharacterDialog(); break;
-    case LOGICSTATE_ZENSHOT: UpdateZenShot(); break;
+    case LOGICSTATE_ZENSHOT:
+        // The zen ball leaves after the state's step, before the tip check.
+        if (UpdateZenShot())
+            return true;
+        break;
     case LOGICSTATE_NONE: break;
     }
+    UpdateTips();
+    return false;
+}
+
+void LogicMgr::UpdateTips()
+{
     if (mTipPending && !mBoard->mFloatingTextMgr->AnyActive()) {
         mTipPending = false;
         DoBeginTurnTip(-1);
@@ -263,11 +275,11 @@ void LogicMgr::UpdatePreShot()
     }
 }
 
-void LogicMgr::UpdateGun()
+LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
 {
     Gun* gun = mBoard->mGun.get();
     if (!gun)
-        return;
+        return Launch::None;
     if (mAimPointChanged && !mReplaying) {
         mAimPointChanged = false;
         if (!mBoard->mDialogUp)
@@ -295,14 +307,13 @@ void LogicMgr::UpdateGun()
     } else if (mFireRequested) {
         mFireRequested = false;
         mFirePending = true;
-        WidgetManager* widgets = gTandoAppBase ? gTandoAppBase->mWidgetManager : nullptr;
-        mFireTouchX = widgets ? widgets->mMouseX : 0;
-        mFireTouchY = widgets ? widgets->mMouseY : 0;
+        mFireTouchX = screenTouch.mX;
+        mFireTouchY = screenTouch.mY;
         mBoard->mSoundMgr->AddSound(SOUND_CANNONCOCK, 1);
         if (!HasPowerTurns(POWERUP_ZENBALL)) {
             mFireCountdown = 8;
             mStealthHelperDone = CheckDoStealthHelperShot();
-            return;
+            return Launch::None;
         }
     }
 
@@ -313,27 +324,31 @@ void LogicMgr::UpdateGun()
             gun->SetDoBouncyGuide(true);
             gun->mZenGuide = true;
             gun->SetAngle(mAimAngle, true);
-            mBoard->HandGunPlay();
-            gun->UpdateBouncyGuide();
-        } else {
-            mFirePending = false;
-            mFireRequested = false;
-            mFireCountdown = 0;
-            SmartPtr<Ball> ball = gun->Fire(true);
-            mBoard->AddObj(ball.get());
-            BeginShot(true);
-            if (mStealthHelperDone)
-                gun->SetAngle(mAimAngle, true);
-            mAimDelta = 0.0f;
-            const bool hot = ball->mFireball || ball->mElectrified;
-            mBoard->mSoundMgr->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
-            mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+            // The board hands the launcher the zen state and draws its guide.
+            mFireFlag = false;
+            return Launch::ZenAim;
         }
-        mFireFlag = false;
+        mFirePending = false;
+        mFireRequested = false;
+        mFireCountdown = 0;
+        return Launch::Ball;
     }
+    return Launch::None;
 }
 
-void LogicMgr::BeginShot(bool takeReplayPoint)
+void LogicMgr::BallLaunched(Ball* ball)
+{
+    Gun* gun = mBoard->mGun.get();
+    if (mStealthHelperDone)
+        gun->SetAngle(mAimAngle, true);
+    mAimDelta = 0.0f;
+    const bool hot = ball->mFireball || ball->mElectrified;
+    mBoard->mSoundMgr->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
+    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+    mFireFlag = false;
+}
+
+void LogicMgr::BeginShot()
 {
     mRicocheted = false;
     mMissedTapTarget = false;
@@ -345,7 +360,6 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     mStyleRepeatCount = 0;
     SetState(LOGICSTATE_SHOT);
     mZidHitLog.clear();
-    mBoard->BeginShot();
     mGameStats[mCurPlayer].mShots += 1;
     for (const SmartPtr<PhysObj>& peg : mGoalPegsLeft) {
         if (peg->mZidInfo && peg->mZidInfo->mFlashKind == ZidInfo::FLASH_BLINK) {
@@ -364,11 +378,8 @@ void LogicMgr::BeginShot(bool takeReplayPoint)
     AutoplayReseed(AUTOPLAY_SHOT);
     mShotRand1 = Rand();
     mShotRand2 = Rand();
-    mBoard->mOverlay->BeginShot();
     mClickLog.clear();
     mBallPosLog.clear();
-    if (takeReplayPoint)
-        mBoard->GetReplayPoint();
 }
 
 } // namespace Tando

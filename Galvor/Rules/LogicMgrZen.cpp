@@ -118,11 +118,11 @@ std::wstring LogicMgr::ChooseZenText()
     return RulesText(563, L"Zen Achieved!");
 }
 
-void LogicMgr::UpdateZenShot()
+bool LogicMgr::UpdateZenShot()
 {
     Gun* gun = mBoard->mGun.get();
     if (!gun)
-        return;
+        return false;
     if (mStateFrame == 1) {
         mBoard->mSoundMgr->AddSoundPitch(SOUND_GONG, 5.0f, 5);
         FloatingText* text = AddStandardText(RulesTextNarrow(562, L"Divining Best Shot..."), gun->GetXPos(),
@@ -163,16 +163,17 @@ void LogicMgr::UpdateZenShot()
         if (mBoard->GetCharacters())
             mBoard->GetCharacters()->SetYinYangEye(false);
         mZenValue = -1;
-        SmartPtr<Ball> ball = gun->Fire(true);
-        if (!ball)
-            return;
-        mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
-        mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
-        mBoard->AddObj(ball.get());
-        mFireRequested = false;
-        mFirePending = false;
-        BeginShot(true);
+        return true;
     }
+    return false;
+}
+
+void LogicMgr::ZenBallLaunched(Ball* ball)
+{
+    mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
+    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mBoard->mGun->mAngle);
+    mFireRequested = false;
+    mFirePending = false;
 }
 
 } // namespace Tando

@@ -206,7 +206,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
-    l.BeginShot(false);
+    l.BeginShot();
     Ball* ball = new Ball(false);
     ball->SetPos(600.0f, 50.0f);
     rb.mBoard->AddObj(ball);
@@ -265,7 +265,7 @@ TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
-    l.BeginShot(false);
+    l.BeginShot();
     Ball* ball = new Ball(false);
     rb.mBoard->AddObj(ball);
     l.ZidHit(ball, goal, false);

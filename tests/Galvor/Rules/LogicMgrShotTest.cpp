@@ -32,7 +32,7 @@ protected:
     // Starts a shot by hand with a ball held far from everything.
     Ball* BeginShot()
     {
-        l.BeginShot(false);
+        l.BeginShot();
         Ball* ball = new Ball(false);
         ball->SetPos(600.0f, 100.0f);
         ball->mStationary = true; // held in place: the test moves it
@@ -152,7 +152,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         board.StartLevel(r.pct == 0);
         ASSERT_TRUE(board.RunUntil([&] { return logic.mState == LOGICSTATE_PRESHOT; }));
         logic.mScore[logic.mCurPlayer] = r.score;
-        logic.BeginShot(false);
+        logic.BeginShot();
         Ball* ball = new Ball(false);
         ball->SetPos(600.0f, 100.0f);
         board.mBoard->AddObj(ball);
@@ -221,7 +221,7 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         board.StartLevel();
         ASSERT_TRUE(board.RunUntil([&] { return logic.mState == LOGICSTATE_PRESHOT; }));
         logic.mBalls[0] = r.balls;
-        logic.BeginShot(false);
+        logic.BeginShot();
         Ball* ball = new Ball(false);
         board.mBoard->AddObj(ball);
         logic.ZidHit(ball, peg, false);
