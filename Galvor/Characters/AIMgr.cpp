@@ -37,6 +37,8 @@ namespace Tando {
 namespace {
 
 const int AIMGR_STREAM_VERSION = 86;
+// The objects write their copy records (no pictures, shared points) for it.
+const int AIMGR_SYNC_TYPE = 3;
 
 bool IsBucketPart(const std::string& id)
 {
@@ -110,26 +112,13 @@ int AIMgr::FindPerBallIndex(PhysObj* boardObj) const
 
 void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 {
-    // The board's own saves and sync points write without setting the mode
-    // first: a copy mode left behind would put copy records into them.
-    const int32_t savedSyncType = PhysObj::mSyncType;
-    PhysObj::mSyncType = 3;
-    PhysObj::mFastLoad = true;
     CharacterMgr* characters = mBoard->mCharacterMgr;
     if (characters)
         mEyePos = characters->GetLastLookPos();
     mEyePos.y = 400.0f;
     mEyeDir = mEyePos.x > 325.0f ? -1 : 1;
     mSearchMode = mode;
-    try {
-        BeginThinking2(flag, angle, lead);
-    } catch (...) {
-        PhysObj::mFastLoad = false;
-        PhysObj::mSyncType = savedSyncType;
-        throw;
-    }
-    PhysObj::mFastLoad = false;
-    PhysObj::mSyncType = savedSyncType;
+    BeginThinking2(flag, angle, lead);
 }
 
 void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
@@ -162,10 +151,13 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     mMaxAngle = DegToRad(mMaxAngleDeg);
 
     // The copy: the board's objects through the save stream and back, so
-    // nothing of the live board is shared with the search.
+    // nothing of the live board is shared with the search. Copies are read
+    // without their pictures.
     DataSync writer;
     writer.StartWriteMemory(32);
     writer.SetVersion(AIMGR_STREAM_VERSION);
+    writer.SetSyncType(AIMGR_SYNC_TYPE);
+    writer.SetFastLoad(true);
     DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
     try {
@@ -173,6 +165,8 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         DataWriter* block = writer.GetWriter();
         reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
         reader.SetVersion(AIMGR_STREAM_VERSION);
+        reader.SetSyncType(AIMGR_SYNC_TYPE);
+        reader.SetFastLoad(true);
         DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         reader.SyncPointers();
     } catch (const DataReaderException&) {

@@ -264,7 +264,7 @@ void Brick::BuildStrip(int w, int h)
 void Brick::SyncState(DataSync& sync)
 {
     PhysObj::SyncState(sync);
-    SyncCommon(sync, mSyncType == 3);
+    SyncCommon(sync, sync.GetSyncType() == 3);
     bool reading = sync.GetReader() != nullptr;
     if (reading) {
         mBrickType = 0;
@@ -322,7 +322,7 @@ void Brick::SyncState(DataSync& sync)
     }
     for (int& index : mCornerIndex)
         sync.SyncByte(index);
-    if (reading && mSyncType != 3)
+    if (reading && sync.GetSyncType() != 3)
         InitFromParams();
 }
 

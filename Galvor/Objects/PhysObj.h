@@ -165,8 +165,6 @@ public:
 
     static float mGravity;
     static const float mDefaultGravity;
-    static int32_t mSyncType;
-    static bool mFastLoad;
     static int32_t mCurSortId;
     static int32_t mOutlineMode;
 

@@ -648,7 +648,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
     bool hasRotation = mRotation != 0.0f && hasMover;
     bool hasAngularVel = mAngularVel != 0.0f;
     bool hasCenter = !hasMover;
-    bool hasScale = mScale != 1.0f && mSyncType == 1;
+    bool hasScale = mScale != 1.0f && sync.GetSyncType() == 1;
     sync.SyncBoolBit(mIsRect);
     sync.SyncBoolBit(hasNormalDir);
     sync.SyncBoolBit(hasRotation);
@@ -692,7 +692,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         mImageAngle = mRotation;
     if (withPoints) {
         DataSync_SyncSTLVectorImplSimple(sync, mPoints, DataSyncFunc_SyncTandoVector2(), true);
-        if (mSyncType == 3) {
+        if (sync.GetSyncType() == 3) {
             if (!reading)
                 EnsureLines();
             sync.SyncFloat(mLeft);

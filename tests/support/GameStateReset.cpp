@@ -19,8 +19,6 @@ namespace TandoTest {
 void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
-    Tando::PhysObj::mSyncType = 0;
-    Tando::PhysObj::mFastLoad = false;
     Tando::PhysObj::mCurSortId = 0;
     Tando::PhysObj::mOutlineMode = 0;
     Tando::ZidInfo::mColorblind = false;
