@@ -71,6 +71,11 @@ public:
     bool mRewritePhrases = false;
     // Loads a picture the cache has no loader of its own for.
     std::function<DDImage*(const std::string&)> mLoadPicture;
+    // The player's colour-blind setting: zids draw their marked pictures.
+    bool mColorblind = false;
+    // How level objects draw: 0 their pictures, 1 pictures and outlines, 2
+    // outlines only.
+    int mOutlineMode = 0;
 
     // Points the members above at what the application keeps.
     void Attach(TandoAppBase& app);

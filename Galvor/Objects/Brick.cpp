@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/StableTrig.h"
@@ -339,7 +341,7 @@ Image* Brick::GetBrickImage(int index)
 {
     if (!mZidInfo || index < 0 || index >= 8)
         return nullptr;
-    const int* table = ZidInfo::mColorblind ? BRICK_IMAGES_COLORBLIND : BRICK_IMAGES;
+    const int* table = GetGameServices().mColorblind ? BRICK_IMAGES_COLORBLIND : BRICK_IMAGES;
     return GetImageById(table[index]);
 }
 

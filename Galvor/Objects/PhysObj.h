@@ -166,7 +166,6 @@ public:
     static float mGravity;
     static const float mDefaultGravity;
     static int32_t mCurSortId;
-    static int32_t mOutlineMode;
 
 private:
     bool EditAlign(bool set);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/FieldHost.h"
@@ -567,7 +569,7 @@ void Poly::AddBubbles(int soundId)
 
 void Poly::Draw(Graphics* g)
 {
-    if (!mImage || mOutlineMode == 2) {
+    if (!mImage || GetGameServices().mOutlineMode == 2) {
         DrawPoly(g, mSolidColor, mOutlineColor);
         return;
     }
@@ -586,13 +588,13 @@ void Poly::Draw(Graphics* g)
             g->SetDrawMode(0);
         }
     }
-    if (mOutlineMode == 1)
+    if (GetGameServices().mOutlineMode == 1)
         DrawPoly(g, 0, 0xFFFFFF);
 }
 
 void Poly::DrawShadow(Graphics* g)
 {
-    if (!mDrawShadow || !mZidInfo || !mImage || mOutlineMode == 2)
+    if (!mDrawShadow || !mZidInfo || !mImage || GetGameServices().mOutlineMode == 2)
         return;
     g->SetColorizeImages(true);
     g->SetColor(Color(0, 0, 0, 255));

@@ -20,9 +20,6 @@ void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
     Tando::PhysObj::mCurSortId = 0;
-    Tando::PhysObj::mOutlineMode = 0;
-    Tando::ZidInfo::mColorblind = false;
-    Tando::ZidInfo::mFullSized = false;
     Tando::GalvorApp::mGameLevelPack = 0;
     Tando::gCommonMTRand.SRand(4357);
 }
