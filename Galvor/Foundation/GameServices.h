@@ -2,11 +2,12 @@
 
 // What the parts of the game share for as long as it runs: the wall clock
 // and the random seed it was started with, whether the computer aims the
-// player's shots, the picture cache, and what the parts read of the
-// application they run in (its texts, sounds, update count and screen). The
-// application makes them from what the program was started with and keeps
-// them; a part without the application (a tool, a benchmark, a test)
-// installs its own.
+// player's shots, the picture cache, the drawing settings (colour-blind,
+// outlines) and what the parts read of the application they run in (its
+// texts, sounds, update count and screen). The application makes them from
+// what the program was started with, sets the drawing settings from the
+// player's and keeps them; a part without the application (a tool, a
+// benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/ParticleCounts.h"
