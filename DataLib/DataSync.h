@@ -47,6 +47,15 @@ public:
     int GetVersion() const { return mVersion; }
     void SetCanSyncPointers(bool can) { mCanSyncPointers = can; }
     bool GetCanSyncPointers() const { return mCanSyncPointers; }
+    // What the stream carries, as its user numbers it (0 unless set): one
+    // class may write a different record for a file than for a copy in
+    // memory. Kept by Reset, like the version.
+    void SetSyncType(int type) { mSyncType = type; }
+    int GetSyncType() const { return mSyncType; }
+    // Whether objects made by reading skip loading what only drawing needs.
+    // Kept by Reset.
+    void SetFastLoad(bool fast) { mFastLoad = fast; }
+    bool GetFastLoad() const { return mFastLoad; }
 
     // Stored as 4 bytes.
     void SyncLong(uint32_t& value);
@@ -99,6 +108,8 @@ private:
     DataReader mOwnReader;
     DataWriter mOwnWriter;
     int mVersion;
+    int mSyncType = 0;
+    bool mFastLoad = false;
     bool mCanSyncPointers;
     // Plain pointers: the records being synced keep written and pre-registered
     // objects alive for the unit; objects made by reading are also in mHeld.

@@ -259,9 +259,9 @@ void GalvorApp::CheckMaxStage()
 
 bool GalvorApp::SetColorblind(bool on)
 {
-    if (ZidInfo::mColorblind == on)
+    if (mServices.mColorblind == on)
         return false;
-    ZidInfo::mColorblind = on;
+    mServices.mColorblind = on;
     return true;
 }
 

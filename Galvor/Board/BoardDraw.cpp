@@ -12,7 +12,9 @@
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -145,10 +147,10 @@ bool Board::DoZoom(Graphics*)
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
         const float cy = mZoomCenterY * h / 600.0f;
         PushScaleAbout(s, cx, cy);
-        ZidInfo::mFullSized = true;
+        mZoomDrawn = true;
         return true;
     }
-    ZidInfo::mFullSized = false;
+    mZoomDrawn = false;
     return false;
 }
 
@@ -231,7 +233,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
         gObj.SetColorizeImages(false);
         gObj.SetColor(Color(255, 255, 255));
     } else {
-        if (!mBackgroundShown || PhysObj::mOutlineMode == 2)
+        if (!mBackgroundShown || GetGameServices().mOutlineMode == 2)
             g->FillRect(clip);
         DrawLayer(gObj, LAYER_BACKGROUND);
     }

@@ -90,7 +90,6 @@ bool Board::SetSyncPoint(DataWriter* point, bool withInput)
         }
     } catch (const DataReaderException& e) {
         Log(LogLevel::Warning, "Board", "Sync point refused: %s", WStringToString(e.GetMessage()).c_str());
-        PhysObj::mSyncType = 0;
         return false;
     }
     MarkDirty();

@@ -116,7 +116,7 @@ void Board::SyncState(DataSync& sync)
     // Row 12: the level objects, taken aside while reading until the
     // managers that name them are read too.
     std::list<SmartPtr<PhysObj>> read;
-    PhysObj::mSyncType = 0;
+    sync.SetSyncType(0);
     if (!reading) {
         DataSync_SyncSTLListImplSimple(sync, mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     } else {
@@ -345,7 +345,6 @@ bool Board::LoadGame(Buffer& buffer)
         sync.SyncPointers();
     } catch (const DataReaderException& e) {
         Log(LogLevel::Warning, "Board", "Saved game refused: %s", WStringToString(e.GetMessage()).c_str());
-        PhysObj::mSyncType = 0;
         Clear(true);
         return false;
     }

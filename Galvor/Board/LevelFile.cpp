@@ -53,14 +53,12 @@ LevelFile LevelFile::Read(const std::string& path)
         sync.SetVersion(version);
         bool variant = false;
         sync.SyncBool(variant);
-        PhysObj::mSyncType = variant ? 1 : 0;
+        sync.SetSyncType(variant ? 1 : 0);
         DataSync_SyncSTLListImpl(
             sync, read, [](DataSync& s, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(s, obj); },
             [] { return SmartPtr<PhysObj>(); });
         sync.SyncPointers();
-        PhysObj::mSyncType = 0;
     } catch (const DataReaderException& e) {
-        PhysObj::mSyncType = 0;
         // The objects read so far may name each other; cut those rings.
         ObjectLinks::CutAll(read);
         level.mDamaged = true;

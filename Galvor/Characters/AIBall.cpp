@@ -101,6 +101,8 @@ void AIBall::SyncObjects(DataSync& writer, std::vector<RefCount*>& sharedMovers)
     DataSync reader;
     reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
     reader.SetVersion(STREAM_VERSION);
+    reader.SetSyncType(writer.GetSyncType());
+    reader.SetFastLoad(writer.GetFastLoad());
     for (RefCount* mover : sharedMovers)
         reader.AddRefCount(mover);
     try {

@@ -38,6 +38,8 @@ namespace Tando {
 namespace {
 
 const int AIMGR_STREAM_VERSION = 86;
+// The objects write their copy records (no pictures, shared points) for it.
+const int AIMGR_SYNC_TYPE = 3;
 
 bool IsBucketPart(const std::string& id)
 {
@@ -111,26 +113,13 @@ int AIMgr::FindPerBallIndex(PhysObj* boardObj) const
 
 void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 {
-    // The board's own saves and sync points write without setting the mode
-    // first: a copy mode left behind would put copy records into them.
-    const int32_t savedSyncType = PhysObj::mSyncType;
-    PhysObj::mSyncType = 3;
-    PhysObj::mFastLoad = true;
     CharacterMgr* characters = mBoard->mCharacterMgr;
     if (characters)
         mEyePos = characters->GetLastLookPos();
     mEyePos.y = 400.0f;
     mEyeDir = mEyePos.x > 325.0f ? -1 : 1;
     mSearchMode = mode;
-    try {
-        BeginThinking2(flag, angle, lead);
-    } catch (...) {
-        PhysObj::mFastLoad = false;
-        PhysObj::mSyncType = savedSyncType;
-        throw;
-    }
-    PhysObj::mFastLoad = false;
-    PhysObj::mSyncType = savedSyncType;
+    BeginThinking2(flag, angle, lead);
 }
 
 void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
@@ -163,11 +152,14 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     mMaxAngle = DegToRad(mMaxAngleDeg);
 
     // The copy: the board's objects through the save stream and back, so
-    // nothing of the live board is shared with the search. The block starts
-    // at the size the last copy reached, so it seldom grows.
+    // nothing of the live board is shared with the search. Copies are read
+    // without their pictures. The block starts at the size the last copy
+    // reached, so it seldom grows.
     DataSync writer;
     writer.StartWriteMemory(mCopyBytes);
     writer.SetVersion(AIMGR_STREAM_VERSION);
+    writer.SetSyncType(AIMGR_SYNC_TYPE);
+    writer.SetFastLoad(true);
     DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     writer.SyncPointers();
     try {
@@ -176,6 +168,8 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         mCopyBytes = std::max(mCopyBytes, block->GetDataLen());
         reader.StartReadMemory(block->GetDataPtr(), block->GetDataLen(), false);
         reader.SetVersion(AIMGR_STREAM_VERSION);
+        reader.SetSyncType(AIMGR_SYNC_TYPE);
+        reader.SetFastLoad(true);
         DataSync_SyncSTLListImplSimple(reader, mSimObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         reader.SyncPointers();
     } catch (const DataReaderException&) {

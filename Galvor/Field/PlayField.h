@@ -64,6 +64,7 @@ public:
 
     // ---- zoom ----
     void ClearZoom();
+    bool DrawsZoomedIn() const override { return mZoomDrawn; }
 
     // ---- what the rules and the characters ask of the level session ----
     virtual void Reset() = 0;
@@ -139,6 +140,8 @@ public:
     int mZoomTapX = 0;
     int mZoomTapY = 0;
     bool mZoomHintShown = false;
+    // Set by each drawing: whether it is scaled about the zoom centre.
+    bool mZoomDrawn = false;
     int mShakeTime = 0;
     bool mShakeSmall = false;
     int mShakeX = 0;

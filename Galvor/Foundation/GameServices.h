@@ -2,11 +2,12 @@
 
 // What the parts of the game share for as long as it runs: the wall clock
 // and the random seed it was started with, whether the computer aims the
-// player's shots, the picture cache, and what the parts read of the
-// application they run in (its texts, sounds, update count and screen). The
-// application makes them from what the program was started with and keeps
-// them; a part without the application (a tool, a benchmark, a test)
-// installs its own.
+// player's shots, the picture cache, the drawing settings (colour-blind,
+// outlines) and what the parts read of the application they run in (its
+// texts, sounds, update count and screen). The application makes them from
+// what the program was started with, sets the drawing settings from the
+// player's and keeps them; a part without the application (a tool, a
+// benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/ParticleCounts.h"
@@ -71,6 +72,11 @@ public:
     bool mRewritePhrases = false;
     // Loads a picture the cache has no loader of its own for.
     std::function<DDImage*(const std::string&)> mLoadPicture;
+    // The player's colour-blind setting: zids draw their marked pictures.
+    bool mColorblind = false;
+    // How level objects draw: 0 their pictures, 1 pictures and outlines, 2
+    // outlines only.
+    int mOutlineMode = 0;
 
     // Points the members above at what the application keeps.
     void Attach(TandoAppBase& app);

@@ -390,7 +390,7 @@ void Ball::SyncState(DataSync& sync)
     sync.SyncBoolBit(mFireball);
     sync.EndBit();
 
-    bool levelRead = reading && mSyncType == 1;
+    bool levelRead = reading && sync.GetSyncType() == 1;
     bool gateG = (levelRead && version > 81) || version > 84;
     bool hasSpareCount = mSpareRollCount <= 999999;
     if (gateG) {

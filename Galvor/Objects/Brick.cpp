@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/StableTrig.h"
@@ -264,7 +266,7 @@ void Brick::BuildStrip(int w, int h)
 void Brick::SyncState(DataSync& sync)
 {
     PhysObj::SyncState(sync);
-    SyncCommon(sync, mSyncType == 3);
+    SyncCommon(sync, sync.GetSyncType() == 3);
     bool reading = sync.GetReader() != nullptr;
     if (reading) {
         mBrickType = 0;
@@ -322,7 +324,7 @@ void Brick::SyncState(DataSync& sync)
     }
     for (int& index : mCornerIndex)
         sync.SyncByte(index);
-    if (reading && mSyncType != 3)
+    if (reading && sync.GetSyncType() != 3)
         InitFromParams();
 }
 
@@ -339,7 +341,7 @@ Image* Brick::GetBrickImage(int index)
 {
     if (!mZidInfo || index < 0 || index >= 8)
         return nullptr;
-    const int* table = ZidInfo::mColorblind ? BRICK_IMAGES_COLORBLIND : BRICK_IMAGES;
+    const int* table = GetGameServices().mColorblind ? BRICK_IMAGES_COLORBLIND : BRICK_IMAGES;
     return GetImageById(table[index]);
 }
 

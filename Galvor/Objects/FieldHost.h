@@ -5,7 +5,8 @@ namespace Tando {
 class Ball;
 
 // What the objects ask of the play field that holds them: a ball's hat
-// follower comes into play and leaves it, a polygon puts out its bubbles.
+// follower comes into play and leaves it, a polygon puts out its bubbles,
+// a zid picks its picture's size.
 class FieldHost {
 public:
     virtual ~FieldHost() = default;
@@ -13,6 +14,9 @@ public:
     virtual void RemoveHatFollower(Ball* follower) = 0;
     // The sound (below 0: none) and the bubbles of a polygon at a point.
     virtual void AddPolyBubbles(int soundId, int x, int y) = 0;
+    // Whether the field is being drawn zoomed in: round zids then draw their
+    // large pictures.
+    virtual bool DrawsZoomedIn() const = 0;
 };
 
 } // namespace Tando

@@ -1,6 +1,8 @@
 #include "Galvor/Objects/Hole.h"
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -251,12 +253,12 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
 
 void Hole::Draw(Graphics* g)
 {
-    if (!mImage || mOutlineMode == 2) {
+    if (!mImage || GetGameServices().mOutlineMode == 2) {
         DrawHole(g, static_cast<int>(mSolidColor), static_cast<int>(mOutlineColor));
         return;
     }
     DrawImage(g, mX, mY, 0.0f, g->Is3D(), false);
-    if (mOutlineMode == 1)
+    if (GetGameServices().mOutlineMode == 1)
         DrawHole(g, 0, 0x00FFFFFF);
 }
 

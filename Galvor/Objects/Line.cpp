@@ -371,7 +371,7 @@ void Line::SyncState(DataSync& sync)
         sync.SyncFloat(mVelY);
     else if (reading)
         mVelY = 0.0f;
-    if (mSyncType == 3) {
+    if (sync.GetSyncType() == 3) {
         sync.SyncFloat(mDeltaX);
         sync.SyncFloat(mDeltaY);
         sync.SyncFloat(mNormal.x);

@@ -8,10 +8,7 @@ namespace Tando {
 
 float PhysObj::mGravity = 0.05f;
 const float PhysObj::mDefaultGravity = 0.05f;
-int32_t PhysObj::mSyncType = 0;
-bool PhysObj::mFastLoad = false;
 int32_t PhysObj::mCurSortId = 0;
-int32_t PhysObj::mOutlineMode = 0;
 
 namespace {
 

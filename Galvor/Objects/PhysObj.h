@@ -165,10 +165,7 @@ public:
 
     static float mGravity;
     static const float mDefaultGravity;
-    static int32_t mSyncType;
-    static bool mFastLoad;
     static int32_t mCurSortId;
-    static int32_t mOutlineMode;
 
 private:
     bool EditAlign(bool set);

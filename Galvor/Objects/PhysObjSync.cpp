@@ -78,7 +78,8 @@ void PhysObj::SyncState(DataSync& sync)
         sync.SyncBoolBit(mDrawFloat);
         sync.SyncBoolBit(mAIMarked);
         // Level files carried the flag from an earlier version than saves.
-        if ((reading && mSyncType == 1 && version >= VERSION_DRAWSHADOW_LEVEL) || version >= VERSION_DRAWSHADOW)
+        if ((reading && sync.GetSyncType() == 1 && version >= VERSION_DRAWSHADOW_LEVEL) ||
+            version >= VERSION_DRAWSHADOW)
             sync.SyncBoolBit(mDrawShadow);
         sync.EndBit();
     } else {
@@ -130,7 +131,7 @@ void PhysObj::SyncState(DataSync& sync)
     if (hasMover)
         DataSync_SyncSmartPtr<Mover>(sync, mMover);
 
-    if (reading && !mFastLoad)
+    if (reading && !sync.GetFastLoad())
         LoadImage();
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/FieldHost.h"
@@ -567,7 +569,7 @@ void Poly::AddBubbles(int soundId)
 
 void Poly::Draw(Graphics* g)
 {
-    if (!mImage || mOutlineMode == 2) {
+    if (!mImage || GetGameServices().mOutlineMode == 2) {
         DrawPoly(g, mSolidColor, mOutlineColor);
         return;
     }
@@ -586,13 +588,13 @@ void Poly::Draw(Graphics* g)
             g->SetDrawMode(0);
         }
     }
-    if (mOutlineMode == 1)
+    if (GetGameServices().mOutlineMode == 1)
         DrawPoly(g, 0, 0xFFFFFF);
 }
 
 void Poly::DrawShadow(Graphics* g)
 {
-    if (!mDrawShadow || !mZidInfo || !mImage || mOutlineMode == 2)
+    if (!mDrawShadow || !mZidInfo || !mImage || GetGameServices().mOutlineMode == 2)
         return;
     g->SetColorizeImages(true);
     g->SetColor(Color(0, 0, 0, 255));
@@ -648,7 +650,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
     bool hasRotation = mRotation != 0.0f && hasMover;
     bool hasAngularVel = mAngularVel != 0.0f;
     bool hasCenter = !hasMover;
-    bool hasScale = mScale != 1.0f && mSyncType == 1;
+    bool hasScale = mScale != 1.0f && sync.GetSyncType() == 1;
     sync.SyncBoolBit(mIsRect);
     sync.SyncBoolBit(hasNormalDir);
     sync.SyncBoolBit(hasRotation);
@@ -692,7 +694,7 @@ void Poly::SyncCommon(DataSync& sync, bool withPoints)
         mImageAngle = mRotation;
     if (withPoints) {
         DataSync_SyncSTLVectorImplSimple(sync, mPoints, DataSyncFunc_SyncTandoVector2(), true);
-        if (mSyncType == 3) {
+        if (sync.GetSyncType() == 3) {
             if (!reading)
                 EnsureLines();
             sync.SyncFloat(mLeft);

@@ -2,6 +2,8 @@
 
 #include "DataLib/DataCommon.h"
 #include "DataLib/DataSync.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
@@ -13,9 +15,6 @@
 #include "TandoAppFramework/Graphics/TriVertex.h"
 
 namespace Tando {
-
-bool ZidInfo::mColorblind = false;
-bool ZidInfo::mFullSized = false;
 
 namespace {
 
@@ -155,14 +154,15 @@ Image* ZidInfo::GetZidImage(int index, bool large)
 {
     if (index < 0 || index >= ZID_IMAGE_COUNT)
         return nullptr;
+    const bool colorblind = GetGameServices().mColorblind;
     const int* table =
-        large ? (mColorblind ? ZID_IMAGES_LARGE_CB : ZID_IMAGES_LARGE) : (mColorblind ? ZID_IMAGES_CB : ZID_IMAGES);
+        large ? (colorblind ? ZID_IMAGES_LARGE_CB : ZID_IMAGES_LARGE) : (colorblind ? ZID_IMAGES_CB : ZID_IMAGES);
     return GetImageById(table[index]);
 }
 
 int ZidInfo::GetOutlineMode()
 {
-    return PhysObj::mOutlineMode;
+    return GetGameServices().mOutlineMode;
 }
 
 float ZidInfo::GetBlinkPulse() const
@@ -176,14 +176,14 @@ void ZidInfo::DrawSparks(Graphics* g, int x, int y)
         mSparkEffect->Draw(g, x, y);
 }
 
-void ZidInfo::DrawBallImage(float x, float y, bool moving, Graphics* g)
+void ZidInfo::DrawBallImage(float x, float y, bool moving, bool fullSized, Graphics* g)
 {
     const int index = GetImageIndex();
     Image* image = GetZidImage(index, false);
     if (!image)
         return;
     const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
-    if (!mFullSized) {
+    if (!fullSized) {
         const float sx = static_cast<float>(x * scale) - static_cast<float>(image->GetWidth() / 2);
         const float sy = static_cast<float>(y * scale) - static_cast<float>(image->GetHeight() / 2);
         if (moving)
@@ -226,7 +226,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
 {
     if (!obj)
         return;
-    if (obj->IsVisible() && mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
+    if (obj->IsVisible() && GetGameServices().mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
         DrawColorblind(g, obj);
     const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
     if (mHitAge != 0 && mShowFlower && mHitAge < 100 && IMAGE_FLOWER) {

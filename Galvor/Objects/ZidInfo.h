@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Galvor/Objects/EditValObj.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "TandoAppFramework/Base/Color.h"
 #include "TandoAppFramework/Base/TandoVector2.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -58,11 +59,12 @@ public:
     bool HasDrawableType() const { return mZidType >= ZIDTYPE_NORMAL && mZidType <= ZIDTYPE_POWERUP; }
     // Picture index: kind - 1, plus 4 when hit; -1 for a kind without pictures.
     int GetImageIndex() const;
-    // The picture of the table chosen by large and mColorblind; null for an
-    // index outside 0-7.
+    // The picture of the table chosen by large and the colour-blind setting;
+    // null for an index outside 0-7.
     static Image* GetZidImage(int index, bool large);
 
-    // Round zid: BallT has mX, mY (centre) and mVelX, mVelY.
+    // Round zid: BallT has mX, mY (centre), mVelX, mVelY and its field mField
+    // (null outside one).
     template <class BallT>
     void DrawBall(BallT* ball, Graphics* g, bool overlay);
     // Brick: BrickT has DrawBrick(g, index), DrawPoly(g, int, int) and GetCenter().
@@ -85,12 +87,10 @@ public:
     float mGlowTarget;
     LightningSparkEffect* mSparkEffect;
 
-    static bool mColorblind;
-    static bool mFullSized;
-
 private:
     // The unlit or lit picture of a round zid centred on the board point.
-    void DrawBallImage(float x, float y, bool moving, Graphics* g);
+    // Zoomed in, the large picture is drawn into the normal one's rectangle.
+    void DrawBallImage(float x, float y, bool moving, bool fullSized, Graphics* g);
     static int GetOutlineMode();
     // Pulse value of the blink overlay, 0 to 1.
     float GetBlinkPulse() const;
@@ -128,7 +128,8 @@ void ZidInfo::DrawBall(BallT* ball, Graphics* g, bool overlay)
 {
     if (!HasDrawableType())
         return;
-    DrawBallImage(ball->mX, ball->mY, ball->mVelX != 0.0f || ball->mVelY != 0.0f, g);
+    const bool fullSized = ball->mField && ball->mField->DrawsZoomedIn();
+    DrawBallImage(ball->mX, ball->mY, ball->mVelX != 0.0f || ball->mVelY != 0.0f, fullSized, g);
     DrawOverlays(g, overlay, [&](bool over) { DrawBall(ball, g, over); });
     if (!overlay && mSparkEffect)
         DrawSparks(g, static_cast<int>(ball->mX), static_cast<int>(ball->mY));

@@ -31,7 +31,6 @@ ZINDLE_FUZZ_TARGET(LevelFile)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

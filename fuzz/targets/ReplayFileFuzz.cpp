@@ -58,7 +58,6 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

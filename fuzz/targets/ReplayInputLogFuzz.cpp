@@ -43,6 +43,5 @@ ZINDLE_FUZZ_TARGET(ReplayInputLog)
         out.SetVersion(86);
         rules.SyncClickTimes(out);
     }
-    PhysObj::mSyncType = 0;
     return 0;
 }

@@ -59,7 +59,6 @@ ZINDLE_FUZZ_TARGET(RulesState)
             if (version > 86)
                 throw DataReaderException(L"Save game version is too new.");
             sync.SetVersion(version);
-            PhysObj::mSyncType = 0;
             DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
             rules.SyncState(sync);
             sync.SyncPointers();

@@ -49,7 +49,6 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mSyncType = 0;
     PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

@@ -260,6 +260,25 @@ TEST(DataSyncTest, ResetKeepsTheVersionAndRestoresTheFlag)
     EXPECT_EQ(sync.GetVersion(), 86);
 }
 
+// A stream's record variant and fast-load setting hold for every unit it
+// starts, as its version does; a new stream starts without them.
+TEST(DataSyncTest, SyncTypeAndFastLoadLastAcrossUnits)
+{
+    DataSync sync;
+    EXPECT_EQ(sync.GetSyncType(), 0);
+    EXPECT_FALSE(sync.GetFastLoad());
+    sync.SetSyncType(3);
+    sync.SetFastLoad(true);
+    sync.StartWriteMemory(0);
+    EXPECT_EQ(sync.GetSyncType(), 3);
+    EXPECT_TRUE(sync.GetFastLoad());
+    sync.Reset();
+    const unsigned char byte = 0;
+    sync.StartReadMemory(&byte, 1, false);
+    EXPECT_EQ(sync.GetSyncType(), 3);
+    EXPECT_TRUE(sync.GetFastLoad());
+}
+
 TEST(DataSyncTest, ExternalReaderAndWriterAreLeftAlone)
 {
     DataWriter writer;

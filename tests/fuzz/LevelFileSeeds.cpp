@@ -46,9 +46,9 @@ std::vector<Bytes> LevelFileSeeds()
         emitter->mRateCurve = 2.0;
         objects.push_back(emitter);
         const bool variant = version == 86;
-        Tando::PhysObj::mSyncType = variant ? 1 : 0;
         Tando::DataSync sync;
         Tando::DataWriter* writer = sync.StartWriteMemory(256);
+        sync.SetSyncType(variant ? 1 : 0);
         int v = version;
         sync.SyncLong(v);
         sync.SetVersion(version);
@@ -56,7 +56,6 @@ std::vector<Bytes> LevelFileSeeds()
         sync.SyncBool(flag);
         Tando::DataSync_SyncSTLListImplSimple(sync, objects, Tando::DataSyncFunc_SyncSmartPtrFactory<Tando::PhysObj>());
         sync.SyncPointers();
-        Tando::PhysObj::mSyncType = 0;
         hole->mExit = nullptr;
         const uint8_t* bytes = writer->GetDataPtr();
         seeds.emplace_back(bytes, bytes + writer->GetDataLen());

@@ -59,7 +59,6 @@ std::vector<Bytes> RulesStateSeeds()
         int v = version;
         sync.SyncLong(v);
         sync.SetVersion(version);
-        Tando::PhysObj::mSyncType = 0;
         Tando::DataSync_SyncSTLListImplSimple(sync, board.mObjects,
                                               Tando::DataSyncFunc_SyncSmartPtrFactory<Tando::PhysObj>());
         l.SyncState(sync);

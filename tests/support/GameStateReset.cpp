@@ -19,12 +19,7 @@ namespace TandoTest {
 void ResetGameState()
 {
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
-    Tando::PhysObj::mSyncType = 0;
-    Tando::PhysObj::mFastLoad = false;
     Tando::PhysObj::mCurSortId = 0;
-    Tando::PhysObj::mOutlineMode = 0;
-    Tando::ZidInfo::mColorblind = false;
-    Tando::ZidInfo::mFullSized = false;
     Tando::GalvorApp::mGameLevelPack = 0;
     Tando::gCommonMTRand.SRand(4357);
 }

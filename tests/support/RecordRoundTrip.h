@@ -15,11 +15,11 @@ namespace ObjectTest {
 
 inline std::vector<uint8_t> WriteRecord(Tando::PhysObj& obj, int syncType = 0)
 {
-    Tando::PhysObj::mSyncType = syncType;
     Tando::DataWriter writer;
     writer.OpenMemory(256);
     Tando::DataSync sync(writer);
     sync.SetVersion(86);
+    sync.SetSyncType(syncType);
     obj.SyncState(sync);
     sync.SyncPointers();
     writer.EndBit();
@@ -29,20 +29,17 @@ inline std::vector<uint8_t> WriteRecord(Tando::PhysObj& obj, int syncType = 0)
 // Returns how many bytes the record took.
 inline size_t ReadRecord(Tando::PhysObj& obj, const std::vector<uint8_t>& bytes, int version = 86, int syncType = 0)
 {
-    Tando::PhysObj::mSyncType = syncType;
-    bool fastLoad = Tando::PhysObj::mFastLoad;
-    Tando::PhysObj::mFastLoad = true;
     Tando::DataReader reader;
     reader.OpenMemory(bytes.data(), bytes.size(), false);
     Tando::DataSync sync(reader);
     sync.SetVersion(version);
+    sync.SetSyncType(syncType);
+    sync.SetFastLoad(true);
     obj.SyncState(sync);
     sync.SyncPointers();
-    Tando::PhysObj::mFastLoad = fastLoad;
     size_t left = 0;
     while (reader.CanReadBytes(static_cast<int>(left) + 1))
         ++left;
-    Tando::PhysObj::mSyncType = 0;
     return bytes.size() - left;
 }
 

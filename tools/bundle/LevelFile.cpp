@@ -18,37 +18,17 @@ const int LEVEL_FILE_VERSION = 86;
 
 namespace {
 
-// The level-file variant of the object records; the static is the game's, so
-// it is put back after each use.
-class RecordVariant {
-public:
-    RecordVariant()
-        : mSavedType(PhysObj::mSyncType),
-          mSavedFastLoad(PhysObj::mFastLoad)
-    {
-        PhysObj::mSyncType = 1;
-        // No pictures are bound in the tool.
-        PhysObj::mFastLoad = true;
-    }
-    ~RecordVariant()
-    {
-        PhysObj::mSyncType = mSavedType;
-        PhysObj::mFastLoad = mSavedFastLoad;
-    }
-
-private:
-    int32_t mSavedType;
-    bool mSavedFastLoad;
-};
+// The level-file variant of the object records.
+const int LEVELFILE_SYNC_TYPE = 1;
 
 } // namespace
 
 std::vector<uint8_t> LevelFileBytes(ObjectList& objects)
 {
-    RecordVariant variant;
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(4096);
     sync.SetVersion(LEVEL_FILE_VERSION);
+    sync.SetSyncType(LEVELFILE_SYNC_TYPE);
     int version = LEVEL_FILE_VERSION;
     sync.SyncLong(version);
     bool levelVariant = true;
@@ -76,11 +56,12 @@ bool WriteLevelFile(const std::string& path, ObjectList& objects, std::string* e
 
 bool ReadLevelBytes(const std::vector<uint8_t>& bytes, ObjectList* objects, std::string* error)
 {
-    RecordVariant variant;
     objects->clear();
     try {
         DataSync sync;
         sync.StartReadMemory(bytes.data(), bytes.size(), false);
+        // No pictures are bound in the tool.
+        sync.SetFastLoad(true);
         int version = 0;
         sync.SyncLong(version);
         if (version > LEVEL_FILE_VERSION) {
@@ -90,7 +71,7 @@ bool ReadLevelBytes(const std::vector<uint8_t>& bytes, ObjectList* objects, std:
         sync.SetVersion(version);
         bool levelVariant = false;
         sync.SyncBool(levelVariant);
-        PhysObj::mSyncType = levelVariant ? 1 : 0;
+        sync.SetSyncType(levelVariant ? LEVELFILE_SYNC_TYPE : 0);
         DataSync_SyncSTLListImplSimple(sync, *objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         sync.SyncPointers();
     } catch (const DataReaderException& e) {

@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         AppProfileTest::TearDown();
-        ZidInfo::mColorblind = false;
+        sApp->SetColorblind(false);
     }
 
     static void CloseAll()
@@ -336,11 +336,11 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
     EXPECT_TRUE(options->mInGame);
     EXPECT_FALSE(options->mColorblindCheckbox->mChecked);
     options->mColorblindCheckbox->SetChecked(true, true);
-    EXPECT_FALSE(ZidInfo::mColorblind) << "applied only when the dialog closes";
+    EXPECT_FALSE(sApp->Services().mColorblind) << "applied only when the dialog closes";
     options->FinishScroll();
     options->Update();
     options->ButtonDepress(OptionsDialog::DONE_BUTTON);
-    EXPECT_TRUE(ZidInfo::mColorblind);
+    EXPECT_TRUE(sApp->Services().mColorblind);
     EXPECT_TRUE(mProfile->mColorblind);
     EXPECT_FALSE(mProfile->mChanged) << "the profile was written";
     EXPECT_EQ(board->mPauseCount, 0);

@@ -110,7 +110,6 @@ protected:
     {
         mApp.reset();
         GalvorApp::mGameLevelPack = 0;
-        ZidInfo::mColorblind = false;
     }
 
     GalvorApp& Make()
@@ -393,7 +392,7 @@ TEST_F(GalvorAppTest, ColourBlindModeReportsOnlyAChange)
     GalvorApp& app = Make();
     EXPECT_FALSE(app.SetColorblind(false));
     EXPECT_TRUE(app.SetColorblind(true));
-    EXPECT_TRUE(ZidInfo::mColorblind);
+    EXPECT_TRUE(app.Services().mColorblind);
     EXPECT_FALSE(app.SetColorblind(true));
 }
 

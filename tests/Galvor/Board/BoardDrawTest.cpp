@@ -272,6 +272,8 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
             EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
         }
         const Spot zoomed = findPeg();
+        // Zoomed in, the field has its round zids draw their large pictures.
+        EXPECT_EQ(B().DrawsZoomedIn(), r.amount > 0.0f && r.enabled) << r.amount << " " << r.enabled;
         // The peg moves away from the centre by the scale and grows by its
         // square; the centre itself stays put.
         EXPECT_NEAR(zoomed.x, cx + (plain.x - cx) * r.scale, 3.0) << r.amount << " " << r.enabled;

@@ -53,7 +53,6 @@ namespace {
 ObjectTest::Bytes LevelBytes(std::vector<PhysObj*> objects, int version = 86, bool variant = true)
 {
     std::list<SmartPtr<PhysObj>> list(objects.begin(), objects.end());
-    PhysObj::mSyncType = variant ? 1 : 0;
     ObjectTest::Bytes bytes = ObjectTest::WriteStream(
         [&](DataSync& s) {
             int v = version;
@@ -64,8 +63,7 @@ ObjectTest::Bytes LevelBytes(std::vector<PhysObj*> objects, int version = 86, bo
                 s, list, [](DataSync& d, SmartPtr<PhysObj>& obj) { DataSync_SyncSmartPtrFactory<PhysObj>(d, obj); },
                 [] { return SmartPtr<PhysObj>(); });
         },
-        version);
-    PhysObj::mSyncType = 0;
+        version, {variant ? 1 : 0, false});
     return bytes;
 }
 
@@ -170,7 +168,6 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
     // The rules were primed for the level: its zids are in play.
     EXPECT_EQ(B().mLogicMgr->mPegs.size(), 6u);
     EXPECT_EQ(B().mTick, 0);
-    EXPECT_EQ(PhysObj::mSyncType, 0);
 }
 
 TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
@@ -260,7 +257,6 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
             EXPECT_FALSE(B().mLoadErrorText.empty()) << c.name;
         EXPECT_TRUE(B().mObjects.empty()) << c.name;
         EXPECT_TRUE(B().mLevelName.empty());
-        EXPECT_EQ(PhysObj::mSyncType, 0);
     }
 }
 
@@ -270,7 +266,6 @@ TEST_F(BoardLevelTest, RecordVariantFlagSetsTheSyncKindWhileReading)
     WriteFile(mRoot / "levels/plainvariant.dat", LevelBytes(FixtureLevel(), 86, false));
     ASSERT_TRUE(B().LoadLevel(Path("plainvariant")));
     EXPECT_EQ(B().mObjects.size(), 9u);
-    EXPECT_EQ(PhysObj::mSyncType, 0);
 }
 
 TEST(BoardLevelNames, NamesWithAFolderPartOrDotsAreRefused)

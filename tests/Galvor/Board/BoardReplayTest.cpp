@@ -83,7 +83,6 @@ Bytes ObjectState(Board& board)
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     sync.SetVersion(Board::SAVE_VERSION);
-    PhysObj::mSyncType = 0;
     DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     int score = board.mLogicMgr->mScore[0];
     sync.SyncLong(score);

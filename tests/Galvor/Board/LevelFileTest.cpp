@@ -98,6 +98,5 @@ TEST(LevelFile, MissingOrDamagedFilesAnswerNoObjects)
         if (!c.message.empty()) {
             EXPECT_EQ(file.mError, c.message) << c.name;
         }
-        EXPECT_EQ(PhysObj::mSyncType, 0) << c.name;
     }
 }

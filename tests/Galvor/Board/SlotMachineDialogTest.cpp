@@ -283,7 +283,6 @@ std::vector<uint8_t> Save(Board& board, SlotMachineDialog& wheel)
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(1024);
     sync.SetVersion(86);
-    PhysObj::mSyncType = 0;
     DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
     wheel.SyncState(sync);
     sync.SyncPointers();
@@ -307,7 +306,6 @@ TEST(SlotMachineDialog, SavedMidSpinItGoesOnExactly)
         DataSync sync;
         sync.StartReadMemory(bytes.data(), bytes.size(), false);
         sync.SetVersion(86);
-        PhysObj::mSyncType = 0;
         DataSync_SyncSTLListImplSimple(sync, objects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
         restored.SyncState(sync);
         sync.SyncPointers();

@@ -76,8 +76,6 @@ protected:
     // The live board as a save writes it: its objects, launcher and rules.
     std::vector<unsigned char> SavedStream()
     {
-        const int savedType = PhysObj::mSyncType;
-        PhysObj::mSyncType = 0;
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(64);
         sync.SetVersion(86);
@@ -85,7 +83,6 @@ protected:
         B().mGun->SyncState(sync);
         L().SyncState(sync);
         sync.SyncPointers();
-        PhysObj::mSyncType = savedType;
         return std::vector<unsigned char>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
     }
 
@@ -241,9 +238,6 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     EXPECT_EQ(SavedStream(), before);
     for (const SmartPtr<PhysObj>& obj : B().mObjects)
         EXPECT_FALSE(obj->mAIMarked);
-    // Later saves write in their own record mode, not the copy's.
-    EXPECT_EQ(PhysObj::mSyncType, 0);
-    EXPECT_FALSE(PhysObj::mFastLoad);
 }
 
 TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)

@@ -417,7 +417,6 @@ TEST_F(FloatingTextTest, RecordKeepsKeysTipSpinAndFollowedObject)
     {
         DataSync sync(writer);
         sync.SetVersion(86);
-        PhysObj::mSyncType = 0;
         DataSync_SyncSmartPtrFactory<PhysObj>(sync, ball);
         mTexts.SyncState(sync);
         sync.SyncPointers();

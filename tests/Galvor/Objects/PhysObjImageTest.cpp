@@ -161,13 +161,12 @@ TEST_F(PhysObjImageTest, FastLoadReadsRecordsWithoutPictures)
     writer.SetVersion(86);
     obj->SyncState(writer);
     for (bool fast : {true, false}) {
-        PhysObj::mFastLoad = fast;
         SmartPtr<PhysObj> back = new PhysObj();
         DataSync reader;
         reader.StartReadMemory(w->GetDataPtr(), w->GetDataLen(), false);
         reader.SetVersion(86);
+        reader.SetFastLoad(fast);
         back->SyncState(reader);
         EXPECT_EQ(back->mImage != nullptr, !fast);
     }
-    PhysObj::mFastLoad = false;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <list>
 
 #include "DataLib/DataReaderException.h"
@@ -23,10 +24,21 @@
 using namespace Tando;
 using DataLibTest::Bytes;
 using DataLibTest::Hex;
-using ObjectTest::ReadStream;
-using ObjectTest::WriteStream;
 
 namespace {
+
+// Level-file records, read without pictures.
+const ObjectTest::StreamFlags PHYSOBJSTREAM_LEVEL{1, true};
+
+Bytes WriteLevelRecords(const std::function<void(DataSync&)>& body)
+{
+    return ObjectTest::WriteStream(body, ObjectTest::CURRENT_VERSION, PHYSOBJSTREAM_LEVEL);
+}
+
+void ReadLevelRecords(const Bytes& bytes, const std::function<void(DataSync&)>& body)
+{
+    ObjectTest::ReadStream(bytes, body, ObjectTest::CURRENT_VERSION, PHYSOBJSTREAM_LEVEL);
+}
 
 using ObjList = std::list<SmartPtr<PhysObj>>;
 
@@ -72,29 +84,17 @@ ObjList MakeLevel()
     return objs;
 }
 
-class PhysObjStreamTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PhysObj::mFastLoad = true;
-        PhysObj::mSyncType = 1;
-    }
-    void TearDown() override
-    {
-        PhysObj::mFastLoad = false;
-        PhysObj::mSyncType = 0;
-    }
-};
+class PhysObjStreamTest : public ::testing::Test {};
 
 } // namespace
 
 TEST_F(PhysObjStreamTest, SharedMoverIsWrittenOnce)
 {
     ObjList objs = MakeLevel();
-    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    const Bytes written = WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); });
 
     ObjList back;
-    ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
+    ReadLevelRecords(written, [&](DataSync& sync) { SyncList(sync, back); });
     ASSERT_EQ(back.size(), 3u);
     auto it = back.begin();
     PhysObj* a = it->get();
@@ -117,7 +117,7 @@ TEST_F(PhysObjStreamTest, SharedMoverIsWrittenOnce)
     // The second object refers to the mover by its number: its record ends
     // with tag 4 (objects and movers share one numbering: obj 3, mover 4,
     // base mover 5, obj 6).
-    EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
+    EXPECT_EQ(Hex(WriteLevelRecords([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
     const std::string hex = Hex(written);
     EXPECT_NE(hex.find("04 00 00 00 01 00 00 00 01 00 00 00"), std::string::npos); // mover ref 4, then obj 3
 }
@@ -129,8 +129,8 @@ TEST_F(PhysObjStreamTest, ZidRecordsAreNeverShared)
     twin->mZidInfo = objs.back()->mZidInfo; // even when two objects hold one
     objs.push_back(twin);
     ObjList back;
-    ReadStream(WriteStream([&](DataSync& sync) { SyncList(sync, objs); }),
-               [&](DataSync& sync) { SyncList(sync, back); });
+    ReadLevelRecords(WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); }),
+                     [&](DataSync& sync) { SyncList(sync, back); });
     ASSERT_EQ(back.size(), 4u);
     EXPECT_NE(back.back()->mZidInfo, nullptr);
     EXPECT_NE(back.back()->mZidInfo, (*std::next(back.begin(), 2))->mZidInfo);
@@ -141,11 +141,11 @@ TEST_F(PhysObjStreamTest, ZidRecordsAreNeverShared)
 TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
 {
     ObjList objs = MakeLevel();
-    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    const Bytes written = WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); });
     auto tryRead = [&](const Bytes& bytes) {
         ObjList back;
         try {
-            ReadStream(bytes, [&](DataSync& sync) { SyncList(sync, back); });
+            ReadLevelRecords(bytes, [&](DataSync& sync) { SyncList(sync, back); });
             for (auto& obj : back)
                 for (int i = 0; obj && i < 3; ++i) // a list may hold empty references
                     obj->Update();
@@ -158,7 +158,7 @@ TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
         bool threw = false;
         try {
             ObjList back;
-            ReadStream(cut, [&](DataSync& sync) { SyncList(sync, back); });
+            ReadLevelRecords(cut, [&](DataSync& sync) { SyncList(sync, back); });
         } catch (const DataReaderException&) {
             threw = true;
         }
@@ -213,9 +213,9 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     for (auto& obj : objs)
         obj->mId = "kind" + std::to_string(obj->GetClass());
 
-    const Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    const Bytes written = WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); });
     ObjList back;
-    ReadStream(written, [&](DataSync& sync) { SyncList(sync, back); });
+    ReadLevelRecords(written, [&](DataSync& sync) { SyncList(sync, back); });
     ASSERT_EQ(back.size(), objs.size());
     const int32_t classes[] = {PHYSOBJ_CLASS_PLAIN,   PHYSOBJ_CLASS_LINE,  PHYSOBJ_CLASS_POLY, PHYSOBJ_CLASS_BALL,
                                PHYSOBJ_CLASS_ZIDBALL, PHYSOBJ_CLASS_BRICK, PHYSOBJ_CLASS_GUN,  PHYSOBJ_CLASS_HOLE};
@@ -235,7 +235,7 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     EXPECT_TRUE(gunBack->mDoBouncyGuide);
     EXPECT_TRUE(gunBack->CanFire());
     EXPECT_TRUE(dynamic_cast<Hole*>(back.back().get())->mCircular);
-    EXPECT_EQ(Hex(WriteStream([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
+    EXPECT_EQ(Hex(WriteLevelRecords([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
 }
 
 // Class ids no kind claims (the emitter is not built here) read the base part
@@ -247,7 +247,7 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
     objs.push_back(new PhysObj());
     objs.front()->mId = "first";
     objs.back()->mId = "second";
-    Bytes written = WriteStream([&](DataSync& sync) { SyncList(sync, objs); });
+    Bytes written = WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); });
     // The list count comes first, then tag 1 and the class id of the first object.
     const std::string hex = Hex(written);
     ASSERT_EQ(hex.substr(0, 36), "02 00 00 00 01 00 00 00 01 00 00 00 ");
@@ -255,7 +255,7 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
         Bytes changed = written;
         changed[8] = cls;
         ObjList back;
-        ReadStream(changed, [&](DataSync& sync) { SyncList(sync, back); });
+        ReadLevelRecords(changed, [&](DataSync& sync) { SyncList(sync, back); });
         ASSERT_EQ(back.size(), 2u) << int(cls);
         EXPECT_EQ(back.front()->GetClass(), PHYSOBJ_CLASS_PLAIN);
         EXPECT_EQ(back.front()->mType, 0);
@@ -268,5 +268,5 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
     Bytes emitter = written;
     emitter[8] = PHYSOBJ_CLASS_EMITTER;
     ObjList back;
-    EXPECT_THROW(ReadStream(emitter, [&](DataSync& sync) { SyncList(sync, back); }), DataReaderException);
+    EXPECT_THROW(ReadLevelRecords(emitter, [&](DataSync& sync) { SyncList(sync, back); }), DataReaderException);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -15,10 +16,21 @@ using DataLibTest::Bytes;
 using DataLibTest::Concat;
 using DataLibTest::Hex;
 using DataLibTest::Long;
-using ObjectTest::ReadStream;
-using ObjectTest::WriteStream;
 
 namespace {
+
+// Records of the variant, read without pictures.
+Bytes WriteObjectStream(const std::function<void(DataSync&)>& body, int version = ObjectTest::CURRENT_VERSION,
+                        int syncType = 0)
+{
+    return ObjectTest::WriteStream(body, version, {syncType, true});
+}
+
+void ReadObjectStream(const Bytes& bytes, const std::function<void(DataSync&)>& body,
+                      int version = ObjectTest::CURRENT_VERSION, int syncType = 0)
+{
+    ObjectTest::ReadStream(bytes, body, version, {syncType, true});
+}
 
 // Records where the base object is placed, as a kind would place itself.
 class PlacedObj : public PhysObj {
@@ -41,23 +53,11 @@ public:
     float mVelY = -1.0f;
 };
 
-class PhysObjTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        PhysObj::mSyncType = 0;
-        PhysObj::mFastLoad = true;
-    }
-    void TearDown() override
-    {
-        PhysObj::mSyncType = 0;
-        PhysObj::mFastLoad = false;
-    }
-};
+class PhysObjTest : public ::testing::Test {};
 
 Bytes WriteBase(PhysObj& obj, int version = ObjectTest::CURRENT_VERSION)
 {
-    return WriteStream([&](DataSync& sync) { obj.SyncState(sync); }, version);
+    return WriteObjectStream([&](DataSync& sync) { obj.SyncState(sync); }, version);
 }
 
 Bytes PhysF(float f)
@@ -155,7 +155,7 @@ TEST_F(PhysObjTest, EveryFieldInItsOrder)
     EXPECT_EQ(Hex(written), Hex(expected));
 
     SmartPtr<PhysObj> back = new PhysObj();
-    ReadStream(written, [&](DataSync& sync) { back->SyncState(sync); });
+    ReadObjectStream(written, [&](DataSync& sync) { back->SyncState(sync); });
     EXPECT_EQ(back->mRolly, 1.5f);
     EXPECT_EQ(back->mBouncy, 0.25f);
     EXPECT_EQ(back->mMoveUpdateCnt, -7);
@@ -190,7 +190,7 @@ TEST_F(PhysObjTest, OldRecordsHaveThreeBitBytes)
     SmartPtr<PhysObj> back = new PhysObj();
     back->mSubId = 3; // not part of an old record: kept as the object had it
     back->mDrawShadow = false;
-    ReadStream(
+    ReadObjectStream(
         B({0xE0, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, 14);
     EXPECT_TRUE(back->mDrawShadow);
     EXPECT_EQ(back->mFlipperFlags, 0);
@@ -208,12 +208,11 @@ TEST_F(PhysObjTest, DrawShadowBitGate)
         {80, 1, true}, {80, 0, false}, {84, 3, false}, {85, 0, true}, {79, 1, false}, {86, 0, true},
     };
     for (const Case& c : cases) {
-        PhysObj::mSyncType = c.syncType;
         // The group-4 byte with only the shadow bit: when it is not carried the
         // bit is ignored and the shadow stays on.
         SmartPtr<PhysObj> back = new PhysObj();
-        ReadStream(
-            B({0xE0, 0x00, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, c.version);
+        ReadObjectStream(
+            B({0xE0, 0x00, 0x00, 0x00}), [&](DataSync& sync) { back->SyncState(sync); }, c.version, c.syncType);
         EXPECT_EQ(back->mDrawShadow, !c.carried) << c.version << "/" << c.syncType;
     }
 }
@@ -222,7 +221,7 @@ TEST_F(PhysObjTest, UnknownClassReadsOnlyTheBasePart)
 {
     const Bytes bytes = Concat({Long(1), Long(42), B({0xE0, 0x00, 0x00, 0x40})});
     SmartPtr<PhysObj> obj;
-    ReadStream(bytes, [&](DataSync& sync) { DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj); });
+    ReadObjectStream(bytes, [&](DataSync& sync) { DataSync_SyncSmartPtrFactory<PhysObj>(sync, obj); });
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->GetClass(), 1);
 }

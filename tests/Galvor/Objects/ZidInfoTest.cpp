@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/LightningSparkEffect.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
@@ -293,6 +295,7 @@ struct BallDouble {
     float mY = 60.0f;
     float mVelX = 0.0f;
     float mVelY = 0.0f;
+    FieldHost* mField = nullptr;
 };
 
 } // namespace
@@ -327,13 +330,15 @@ TEST(ZidInfoTest, BrickDrawingPicksPicturesAndOverlays)
     // editor draws outlines itself then).
     zid.mGlow = 0.0f;
     for (int mode : {1, 2}) {
-        PhysObj::mOutlineMode = mode;
+        GameServices services;
+        services.mOutlineMode = mode;
+        const GameServices* before = GameServices::Install(&services);
         BrickDouble b;
         zid.DrawBrick(&b, &g, false);
         EXPECT_EQ(b.mDrawn.size(), mode == 1 ? 1u : 0u);
         EXPECT_EQ(b.mOutlines, mode == 1 ? 1 : 0);
+        GameServices::Install(before);
     }
-    PhysObj::mOutlineMode = 0;
 
     // Kinds without pictures draw nothing at all.
     for (int type : {0, 5, 200}) {

@@ -29,7 +29,6 @@ using ObjectList = std::list<SmartPtr<PhysObj>>;
 // rules, so the rules' pegs are references to objects already in the stream.
 Bytes WriteGame(RulesBoard& rb, int version = 86)
 {
-    PhysObj::mSyncType = 0;
     return ObjectTest::WriteStream(
         [&](DataSync& sync) {
             DataSync_SyncSTLListImplSimple(sync, rb.mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
@@ -40,7 +39,6 @@ Bytes WriteGame(RulesBoard& rb, int version = 86)
 
 void ReadGame(const Bytes& bytes, LogicMgr& l, ObjectList& objects, int version = 86)
 {
-    PhysObj::mSyncType = 0;
     ObjectTest::ReadStream(
         bytes,
         [&](DataSync& sync) {
