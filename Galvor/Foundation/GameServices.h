@@ -102,6 +102,13 @@ public:
     // application, over the application's; answers the ones installed before.
     static const GameServices* Install(const GameServices* services);
     static const GameServices* Installed();
+    // The application's services, which it registers when made and withdraws
+    // when destroyed; read under the installed ones without finding the
+    // application each time. A withdrawal of others than the registered ones
+    // is ignored.
+    static void RegisterApplication(const GameServices* services);
+    static void WithdrawApplication(const GameServices* services);
+    static const GameServices* Application();
 };
 
 } // namespace Tando

@@ -271,6 +271,46 @@ TEST_F(GameAppTest, BoardAndImageCacheComeFromTheApplication)
     EXPECT_EQ(GetImageMgr(), mApp->GetImageMgr());
 }
 
+TEST(GameServicesOrder, InstalledOverTheApplicationsOverPlain)
+{
+    ASSERT_EQ(GameServices::Installed(), nullptr);
+    // None: plain services, the same each time.
+    const GameServices* plain = &GetGameServices();
+    EXPECT_EQ(plain->mPictures, nullptr);
+    EXPECT_EQ(&GetGameServices(), plain);
+
+    GameServices installed;
+    {
+        auto app = std::make_unique<GalvorApp>();
+        // The application's, from the moment it is made.
+        EXPECT_EQ(GameServices::Application(), &app->mServices);
+        EXPECT_EQ(&GetGameServices(), &app->mServices);
+        // Installed over the application's, then removed.
+        GameServices::Install(&installed);
+        EXPECT_EQ(&GetGameServices(), &installed);
+        GameServices::Install(nullptr);
+        EXPECT_EQ(&GetGameServices(), &app->mServices);
+
+        // A second application takes over; the first one's end leaves it.
+        auto second = std::make_unique<GalvorApp>();
+        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        app.reset();
+        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        second.reset();
+        EXPECT_EQ(GameServices::Application(), nullptr);
+    }
+    // Installed while no application runs, and still after one came and went.
+    GameServices::Install(&installed);
+    EXPECT_EQ(&GetGameServices(), &installed);
+    {
+        GalvorApp app;
+        EXPECT_EQ(&GetGameServices(), &installed);
+    }
+    EXPECT_EQ(&GetGameServices(), &installed);
+    GameServices::Install(nullptr);
+    EXPECT_EQ(&GetGameServices(), plain);
+}
+
 TEST_F(GameAppTest, PositionDialogSizesToTheHeaderAndCentres)
 {
     ASSERT_EQ(mApp->mWidth, 1024);
