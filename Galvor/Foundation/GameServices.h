@@ -1,15 +1,16 @@
 #pragma once
 
 // What the parts of the game share for as long as it runs: the wall clock
-// and the random seed it was started with, whether the computer aims the
-// player's shots, the picture cache, and what the parts read of the
-// application they run in (its texts, sounds, update count and screen). The
-// application makes them from what the program was started with and keeps
-// them; a part without the application (a tool, a benchmark, a test)
-// installs its own.
+// and the random seed it was started with, the play random generator,
+// whether the computer aims the player's shots, the picture cache, and what
+// the parts read of the application they run in (its texts, sounds, update
+// count and screen). The application makes them from what the program was
+// started with and keeps them; a part without the application (a tool, a
+// benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/ParticleCounts.h"
+#include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
 #include <ctime>
@@ -47,6 +48,11 @@ public:
     std::shared_ptr<ParticleCounts> mParticles = std::make_shared<ParticleCounts>();
     // The curve values' shared tables; copies share them too.
     std::shared_ptr<CurveTableCache> mCurveTables = std::make_shared<CurveTableCache>();
+    // The play random generator: the rules, the effects and the computer's
+    // choices draw from it in one sequence, so that one seed plays one game.
+    // Starts from the generator's default seed; copies share it. Used from
+    // the main thread only.
+    std::shared_ptr<MTRand> mRandom = std::make_shared<MTRand>();
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
@@ -90,6 +96,7 @@ public:
     std::time_t Now() const;
     std::tm LocalNow() const;
     unsigned Seed() const;
+    MTRand& Random() const { return *mRandom; }
 
     // From the program's environment at start-up: ZINDLE_CLOCK (seconds since
     // 1970, or "YYYY-MM-DDTHH:MM[:SS]" in local time), ZINDLE_SEED and

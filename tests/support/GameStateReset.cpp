@@ -26,7 +26,6 @@ void ResetGameState()
     Tando::ZidInfo::mColorblind = false;
     Tando::ZidInfo::mFullSized = false;
     Tando::GalvorApp::mGameLevelPack = 0;
-    Tando::gCommonMTRand.SRand(4357);
 }
 
 } // namespace TandoTest

@@ -183,9 +183,9 @@ TEST(GameHelpers, ClampRangeTestsTheLowBoundFirst)
             << row.value << " in " << row.low << ".." << row.high;
 }
 
-TEST(GameHelpers, RandomFloatComesFromTheSharedGenerator)
+TEST(GameHelpers, RandomFloatComesFromThePlayGenerator)
 {
-    const MTRand before = gCommonMTRand;
+    const MTRand before = GetGameServices().Random();
     MTRand replay = before;
     std::set<float> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -199,7 +199,7 @@ TEST(GameHelpers, RandomFloatComesFromTheSharedGenerator)
         seen.insert(f);
     }
     EXPECT_GT(seen.size(), 500u);
-    gCommonMTRand = before;
+    GetGameServices().Random() = before;
 }
 
 TEST(GameHelpers, WithoutTheGamesApplication)
