@@ -7,7 +7,6 @@
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 
 namespace TandoTest {
 
