@@ -79,7 +79,7 @@ Fixture& GetFixture()
 int RunSearch(Board& board, int* frames, long* contacts = nullptr)
 {
     AIMgr& ai = *board.mAIMgr;
-    gCommonMTRand.SRand(99);
+    GetGameServices().Random().SRand(99);
     ai.mSkillLevel = 10;
     ai.mAimDelay = 0;
     ai.mStepsPerFrame = 100000;

@@ -9,6 +9,7 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -131,7 +132,7 @@ inline std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name, bo
     SetResourceDirOption(BundleFolder());
     TandoAppBase::mResPathPrefix = "1024x768/";
     PhysObj::mCurSortId = 0;
-    gCommonMTRand.SRand(4357);
+    GetGameServices().Random().SRand(4357);
     auto board = std::make_unique<Board>(nullptr);
     board->mShowBackground = showBackground;
     if (!board->LoadLevel(Board::MakeLevelPath(name)))

@@ -1,8 +1,9 @@
 // Cost of the framework's random generator: single draws (the rules and the
-// shot search draw one number at a time), reseeding, and the shared Rand().
+// shot search draw one number at a time), reseeding, and the game's Rand(),
+// which draws from the services' play generator.
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "TandoAppFramework/Base/MTRand.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +31,13 @@ static void BM_MTRandSRand(benchmark::State& state)
 }
 BENCHMARK(BM_MTRandSRand);
 
-static void BM_SharedRand(benchmark::State& state)
+static void BM_PlayRand(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(Tando::Rand());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SharedRand);
+BENCHMARK(BM_PlayRand);
 
 // The standard library's MT19937, for comparison.
 static void BM_StdMt19937(benchmark::State& state)

@@ -6,6 +6,8 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
@@ -28,7 +30,7 @@ public:
     explicit DenseLevel(int rows)
     {
         PhysObj::mCurSortId = 0;
-        gCommonMTRand.SRand(4357);
+        GetGameServices().Random().SRand(4357);
         mBoard = std::make_unique<Board>(nullptr);
         LogicMgr& l = *mBoard->mLogicMgr;
         mBoard->AddObj(new Line(0.0f, 0.0f, 0.0f, 600.0f));

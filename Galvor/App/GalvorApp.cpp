@@ -60,6 +60,7 @@ void StoreUpdateCheckTexts(GalvorApp& app)
 GalvorApp::GalvorApp(const GameServices& services)
     : mServices(services)
 {
+    GameServices::RegisterApplication(&mServices);
     mServices.Attach(*this);
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
@@ -129,6 +130,7 @@ GalvorApp::~GalvorApp()
     delete mEditorStatsMgr;
     delete mTrophyMgr;
     delete mWidgetMover;
+    GameServices::WithdrawApplication(&mServices);
 }
 
 LevelEndHost* GalvorApp::GetLevelEndHost()

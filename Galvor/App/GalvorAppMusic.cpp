@@ -3,6 +3,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "TandoAppFramework/Audio/MusicInterface.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"

@@ -37,8 +37,8 @@ const GameServices& GetGameServices()
 {
     if (const GameServices* installed = GameServices::Installed())
         return *installed;
-    GalvorApp* app = GetGalvorApp();
-    return app ? app->mServices : kPlainServices;
+    const GameServices* app = GameServices::Application();
+    return app ? *app : kPlainServices;
 }
 
 ImageMgr* GetImageMgr()

@@ -11,6 +11,7 @@
 #include "Galvor/Characters/AIMgr.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/PlayField.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/StableTrig.h"
 #include "Galvor/Objects/ZidInfo.h"

@@ -174,6 +174,11 @@ int ClampRange(int value, int low, int high)
     return value;
 }
 
+int Rand()
+{
+    return static_cast<int>(GetGameServices().Random().Next());
+}
+
 float GetRandFloat()
 {
     const int r = Rand() % 1000;

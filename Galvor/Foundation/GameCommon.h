@@ -129,7 +129,9 @@ bool isalnum(wchar_t c);
 // Low is tested first: with low > high, values below low give low and every
 // other value gives high.
 int ClampRange(int value, int low, int high);
-// -1.0 to 0.998 in steps of 0.002, from the shared generator.
+// The next number of the services' play generator, 0 .. 2^31-1.
+int Rand();
+// -1.0 to 0.998 in steps of 0.002, from the play generator.
 float GetRandFloat();
 
 } // namespace Tando

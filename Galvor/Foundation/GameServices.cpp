@@ -16,6 +16,7 @@ namespace Tando {
 namespace {
 
 std::atomic<const GameServices*> gInstalledServices{nullptr};
+std::atomic<const GameServices*> gApplicationServices{nullptr};
 
 } // namespace
 
@@ -132,6 +133,21 @@ const GameServices* GameServices::Install(const GameServices* services)
 const GameServices* GameServices::Installed()
 {
     return gInstalledServices.load();
+}
+
+void GameServices::RegisterApplication(const GameServices* services)
+{
+    gApplicationServices.store(services);
+}
+
+void GameServices::WithdrawApplication(const GameServices* services)
+{
+    gApplicationServices.compare_exchange_strong(services, nullptr);
+}
+
+const GameServices* GameServices::Application()
+{
+    return gApplicationServices.load();
 }
 
 } // namespace Tando

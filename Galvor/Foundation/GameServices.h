@@ -1,16 +1,17 @@
 #pragma once
 
 // What the parts of the game share for as long as it runs: the wall clock
-// and the random seed it was started with, whether the computer aims the
-// player's shots, the picture cache, the drawing settings (colour-blind,
-// outlines) and what the parts read of the application they run in (its
-// texts, sounds, update count and screen). The application makes them from
-// what the program was started with, sets the drawing settings from the
-// player's and keeps them; a part without the application (a tool, a
-// benchmark, a test) installs its own.
+// and the random seed it was started with, the play random generator,
+// whether the computer aims the player's shots, the picture cache, the
+// drawing settings (colour-blind, outlines) and what the parts read of the
+// application they run in (its texts, sounds, update count and screen). The
+// application makes them from what the program was started with, sets the
+// drawing settings from the player's and keeps them; a part without the
+// application (a tool, a benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/ParticleCounts.h"
+#include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
 #include <ctime>
@@ -48,6 +49,11 @@ public:
     std::shared_ptr<ParticleCounts> mParticles = std::make_shared<ParticleCounts>();
     // The curve values' shared tables; copies share them too.
     std::shared_ptr<CurveTableCache> mCurveTables = std::make_shared<CurveTableCache>();
+    // The play random generator: the rules, the effects and the computer's
+    // choices draw from it in one sequence, so that one seed plays one game.
+    // Starts from the generator's default seed; copies share it. Used from
+    // the main thread only.
+    std::shared_ptr<MTRand> mRandom = std::make_shared<MTRand>();
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
@@ -96,6 +102,7 @@ public:
     std::time_t Now() const;
     std::tm LocalNow() const;
     unsigned Seed() const;
+    MTRand& Random() const { return *mRandom; }
 
     // From the program's environment at start-up: ZINDLE_CLOCK (seconds since
     // 1970, or "YYYY-MM-DDTHH:MM[:SS]" in local time), ZINDLE_SEED and
@@ -108,6 +115,13 @@ public:
     // application, over the application's; answers the ones installed before.
     static const GameServices* Install(const GameServices* services);
     static const GameServices* Installed();
+    // The application's services, which it registers when made and withdraws
+    // when destroyed; read under the installed ones without finding the
+    // application each time. A withdrawal of others than the registered ones
+    // is ignored.
+    static void RegisterApplication(const GameServices* services);
+    static void WithdrawApplication(const GameServices* services);
+    static const GameServices* Application();
 };
 
 } // namespace Tando

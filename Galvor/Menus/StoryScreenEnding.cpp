@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Galvor/Effects/MiscEffectUtil.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"

@@ -2,6 +2,7 @@
 
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"

@@ -8,6 +8,7 @@
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Records/PlayHost.h"

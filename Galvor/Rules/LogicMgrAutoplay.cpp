@@ -60,7 +60,7 @@ void LogicMgr::AutoplayReseed(AutoplayPoint point)
         mix(shots >> shift);
     }
     mix(static_cast<uint32_t>(point));
-    gCommonMTRand.SRand(GetGameServices().Seed() ^ hash);
+    GetGameServices().Random().SRand(GetGameServices().Seed() ^ hash);
 }
 
 } // namespace Tando

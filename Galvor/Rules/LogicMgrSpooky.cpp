@@ -8,6 +8,7 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"

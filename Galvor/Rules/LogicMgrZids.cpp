@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Galvor/Field/PlayField.h"
+#include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"

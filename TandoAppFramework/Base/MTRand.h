@@ -12,8 +12,7 @@ class MTRand {
 public:
     static constexpr int N = 624;
 
-    // Seeded with 4357. constexpr so the shared generator is ready before any
-    // other global's constructor can draw from it.
+    // Seeded with 4357.
     constexpr MTRand() { SRand(4357); }
 
     // A seed of 0 stands for 4357. The next draw regenerates the state.

@@ -18,8 +18,6 @@
 
 namespace Tando {
 
-constinit MTRand gCommonMTRand;
-
 namespace {
 
 // Sizes of the per-thread buffers that serve the common short cases without
@@ -590,11 +588,6 @@ void Sleep(unsigned int milliseconds)
     ts.tv_sec = 0;
     ts.tv_nsec = static_cast<long>(milliseconds) * 1000000L;
     nanosleep(&ts, nullptr);
-}
-
-int Rand()
-{
-    return static_cast<int>(gCommonMTRand.Next());
 }
 
 } // namespace Tando

@@ -9,7 +9,6 @@
 // Number parsing and formatting ignore the C library's LC_NUMERIC: a decimal
 // point is always '.'.
 
-#include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
 #include <string>
@@ -103,12 +102,6 @@ void MkDir(const std::string& path);
 bool DeleteFile(const char* path);
 // Sleeps the calling thread; 0 gives up the rest of its time slice.
 void Sleep(unsigned int milliseconds);
-
-// The shared generator behind Rand; never reseeded, so the sequence is the
-// same on every run. Used from the main thread only.
-extern MTRand gCommonMTRand;
-// The next number of gCommonMTRand, 0 .. 2^31-1.
-int Rand();
 
 } // namespace Tando
 

@@ -7,7 +7,6 @@
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/Base/StringUtils.h"
 
 namespace TandoTest {
 
@@ -21,7 +20,6 @@ void ResetGameState()
     Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
     Tando::PhysObj::mCurSortId = 0;
     Tando::GalvorApp::mGameLevelPack = 0;
-    Tando::gCommonMTRand.SRand(4357);
 }
 
 } // namespace TandoTest

@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -21,6 +23,11 @@ namespace TandoTest {
 // the game's own dialogs carry their fonts.
 class RulesTestApp : public Tando::GalvorApp {
 public:
+    explicit RulesTestApp(const Tando::GameServices& services = Tando::GameServices())
+        : Tando::GalvorApp(services)
+    {
+    }
+
     Tando::Dialog* NewDialog(int id, bool modal, const Tando::TandoString& header, const Tando::TandoString& lines,
                              const Tando::TandoString& footer, int buttonMode) override
     {
@@ -39,7 +46,11 @@ public:
     explicit RulesAppBoard(uint32_t seed = 4357)
         : RulesBoard(seed)
     {
-        mApp = std::make_unique<RulesTestApp>();
+        // The application draws on from the generator the board was seeded
+        // on, so the seed holds for the whole play.
+        Tando::GameServices services;
+        services.mRandom = Tando::GetGameServices().mRandom;
+        mApp = std::make_unique<RulesTestApp>(services);
         Tando::SetLayoutScale(1);
         Tando::ChooseDisplayClass(*mApp, 768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;

@@ -15,6 +15,8 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/SoundMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Ball.h"
@@ -55,7 +57,7 @@ public:
         ResetGameState();
         // Touches in screen pixels then equal design units.
         Tando::gPhysicalDisplayHeight = 600;
-        Tando::gCommonMTRand.SRand(seed);
+        Tando::GetGameServices().Random().SRand(seed);
         mBoard = std::make_unique<Tando::Board>(nullptr);
         // A level without a file name never ends.
         mBoard->mLevelName = "levels/fixture.dat";

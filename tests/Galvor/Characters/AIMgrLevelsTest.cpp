@@ -14,6 +14,7 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/BundleLevelFixture.h"
@@ -68,7 +69,7 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     // rules.
     l.mComputer[0] = false;
     AIMgr& ai = *b.mAIMgr;
-    gCommonMTRand.SRand(99);
+    GetGameServices().Random().SRand(99);
     ai.mSkillLevel = 10;
     ai.mAimDelay = 100;
     ai.mStepsPerFrame = 1;

@@ -13,6 +13,8 @@
 
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/CollisionMgr.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Mover.h"
@@ -45,7 +47,7 @@ protected:
         ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT; }, 400));
         // The search runs only from these tests.
         L().mComputer[0] = false;
-        gCommonMTRand.SRand(99);
+        GetGameServices().Random().SRand(99);
     }
     void TearDown() override { mRb.reset(); }
 

@@ -15,6 +15,7 @@
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/PhysObj.h"
@@ -108,12 +109,12 @@ TEST(EffectMgrBuildersTest, BuildersThatNeedTheBoardAddNothingWithoutIt)
 TEST(EffectMgrBuildersTest, SingleEffectsDrawInOrder)
 {
     Fixture f;
-    gCommonMTRand.SRand(11);
+    GetGameServices().Random().SRand(11);
     const int r1 = Rand();
     const int r2 = Rand();
     const int r3 = Rand();
     const int r4 = Rand();
-    gCommonMTRand.SRand(11);
+    GetGameServices().Random().SRand(11);
     Effect* ray = f.mgr.AddRay(10.0f, 20.0f);
     EXPECT_EQ(ray->mSize, r1 % 100 + 362);
     EXPECT_FLOAT_EQ(ray->mAngle, DegToRad(static_cast<float>(r2 % 21 - 10)));
@@ -147,7 +148,7 @@ TEST(EffectMgrBuildersTest, BuildsAreTheSameUnderTheSameSeed)
 {
     auto build = [](std::vector<Effect>& out) {
         Fixture f;
-        gCommonMTRand.SRand(4242);
+        GetGameServices().Random().SRand(4242);
         f.mgr.AddFeverHoleEffect(300.0f, 500.0f, 1);
         f.mgr.AddCannonBlast(325.0f, 20.0f, 0.3f);
         f.mgr.AddFeverBlast(100.0f, 100.0f);
@@ -211,7 +212,7 @@ TEST(EffectMgrBuildersTest, BlastCounts)
     };
     for (const Row& r : rows) {
         Fixture f;
-        gCommonMTRand.SRand(99);
+        GetGameServices().Random().SRand(99);
         r.build(f.mgr);
         EXPECT_EQ(Census(f.mgr), r.census) << r.name;
         EXPECT_EQ(f.host.mShake, r.shake) << r.name;
@@ -221,7 +222,7 @@ TEST(EffectMgrBuildersTest, BlastCounts)
 TEST(EffectMgrBuildersTest, SpaceBlastDelaysAndStars)
 {
     Fixture f;
-    gCommonMTRand.SRand(3);
+    GetGameServices().Random().SRand(3);
     Effect* cracks = f.mgr.AddSpaceBlast(200.0f, 300.0f, 7);
     f.mgr.AddEffect(Ember, 0, 0, -1, false);
     f.mgr.AddSpaceBlast(200.0f, 300.0f, 0);
@@ -252,7 +253,7 @@ TEST(EffectMgrBuildersTest, FeverHoleByStrength)
     } rows[] = {{0, 4, 100, 50, 50, 0}, {1, 8, 120, 96, 60, 1}, {2, 12, 140, 154, 70, 2}, {7, 12, 140, 154, 70, 2}};
     for (const Row& r : rows) {
         Fixture f;
-        gCommonMTRand.SRand(2024);
+        GetGameServices().Random().SRand(2024);
         f.mgr.AddFeverHoleEffect(325.0f, 560.0f, r.strength);
         const std::vector<Effect*> rays = All(f.mgr, FeverRay);
         ASSERT_EQ(static_cast<int>(rays.size()), r.rays) << r.strength;
@@ -293,7 +294,7 @@ TEST(EffectMgrBuildersTest, CatcherGlowFollowsTheFreeBallHole)
     Named(f.host, "freeball", 0, PHYSOBJ_TYPE_PLAIN); // not a hole
     PhysObj* catcher = Named(f.host, "freeball", 0, PHYSOBJ_TYPE_HOLE);
     catcher->SetPos(325.0f, 560.0f);
-    gCommonMTRand.SRand(8);
+    GetGameServices().Random().SRand(8);
     Effect* glow = f.mgr.AddCatcherGlow(12, true);
     ASSERT_NE(glow, nullptr);
     EXPECT_EQ(glow->mObjA.get(), catcher);
@@ -384,9 +385,9 @@ TEST(EffectMgrBuildersTest, CameoInTheCornerOfThePlayField)
     }
     // A negative variant draws one.
     Fixture f;
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     const int expected = Rand() % 255;
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     f.mgr.AddDunro(false, -1, 0);
     EXPECT_EQ(All(f.mgr, DunroCameo)[0]->mColor, expected);
 }
@@ -416,7 +417,7 @@ TEST(EffectMgrBuildersTest, LightningBoltFromAZidOrTheRod)
     };
     for (const Row& r : rows) {
         Fixture f;
-        gCommonMTRand.SRand(77);
+        GetGameServices().Random().SRand(77);
         Effect* bolt = f.mgr.AddLightningBolt(&ball, &target, r.source, 30, r.onFire, r.crackles);
         ASSERT_NE(bolt, nullptr);
         EXPECT_EQ(bolt->mObjA.get(), &target);

@@ -183,9 +183,9 @@ TEST(GameHelpers, ClampRangeTestsTheLowBoundFirst)
             << row.value << " in " << row.low << ".." << row.high;
 }
 
-TEST(GameHelpers, RandomFloatComesFromTheSharedGenerator)
+TEST(GameHelpers, RandomFloatComesFromThePlayGenerator)
 {
-    const MTRand before = gCommonMTRand;
+    const MTRand before = GetGameServices().Random();
     MTRand replay = before;
     std::set<float> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -199,7 +199,7 @@ TEST(GameHelpers, RandomFloatComesFromTheSharedGenerator)
         seen.insert(f);
     }
     EXPECT_GT(seen.size(), 500u);
-    gCommonMTRand = before;
+    GetGameServices().Random() = before;
 }
 
 TEST(GameHelpers, WithoutTheGamesApplication)
@@ -269,6 +269,46 @@ TEST_F(GameAppTest, BoardAndImageCacheComeFromTheApplication)
     EXPECT_EQ(GetImageMgr(), &cache);
     GameServices::Install(nullptr);
     EXPECT_EQ(GetImageMgr(), mApp->GetImageMgr());
+}
+
+TEST(GameServicesOrder, InstalledOverTheApplicationsOverPlain)
+{
+    ASSERT_EQ(GameServices::Installed(), nullptr);
+    // None: plain services, the same each time.
+    const GameServices* plain = &GetGameServices();
+    EXPECT_EQ(plain->mPictures, nullptr);
+    EXPECT_EQ(&GetGameServices(), plain);
+
+    GameServices installed;
+    {
+        auto app = std::make_unique<GalvorApp>();
+        // The application's, from the moment it is made.
+        EXPECT_EQ(GameServices::Application(), &app->mServices);
+        EXPECT_EQ(&GetGameServices(), &app->mServices);
+        // Installed over the application's, then removed.
+        GameServices::Install(&installed);
+        EXPECT_EQ(&GetGameServices(), &installed);
+        GameServices::Install(nullptr);
+        EXPECT_EQ(&GetGameServices(), &app->mServices);
+
+        // A second application takes over; the first one's end leaves it.
+        auto second = std::make_unique<GalvorApp>();
+        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        app.reset();
+        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        second.reset();
+        EXPECT_EQ(GameServices::Application(), nullptr);
+    }
+    // Installed while no application runs, and still after one came and went.
+    GameServices::Install(&installed);
+    EXPECT_EQ(&GetGameServices(), &installed);
+    {
+        GalvorApp app;
+        EXPECT_EQ(&GetGameServices(), &installed);
+    }
+    EXPECT_EQ(&GetGameServices(), &installed);
+    GameServices::Install(nullptr);
+    EXPECT_EQ(&GetGameServices(), plain);
 }
 
 TEST_F(GameAppTest, PositionDialogSizesToTheHeaderAndCentres)

@@ -4,6 +4,7 @@
 
 #include "Galvor/Foundation/GameServices.h"
 
+#include "Galvor/Foundation/GameCommon.h"
 #include "TandoAppFramework/Graphics/DDImage.h"
 #include "support/TestApplication.h"
 
@@ -98,4 +99,33 @@ TEST(GameServicesTest, CopiesShareTheEmittersCountsAndTheCurveTables)
     EXPECT_EQ(copy.mCurveTables, first.mCurveTables);
     EXPECT_NE(other.mParticles, first.mParticles);
     EXPECT_NE(other.mCurveTables, first.mCurveTables);
+    EXPECT_EQ(copy.mRandom, first.mRandom);
+    EXPECT_NE(other.mRandom, first.mRandom);
+}
+
+TEST(GameServicesTest, TheGameDrawsFromTheServicesPlayGenerator)
+{
+    // New services start from the generator's default seed, whatever was
+    // drawn from others before.
+    GameServices services;
+    GameServices other;
+    other.Random().SRand(99);
+    const GameServices* saved = GameServices::Install(&services);
+    EXPECT_EQ(Rand(), 2146374468);
+    EXPECT_EQ(Rand(), 699692587);
+
+    // A copy (the application's own) draws on in the same sequence.
+    const GameServices copy = services;
+    GameServices::Install(&copy);
+    EXPECT_EQ(Rand(), 1213834231);
+    // Reseeding through the services restarts the sequence for every copy.
+    services.Random().SRand(4357);
+    EXPECT_EQ(Rand(), 2146374468);
+
+    // Other services keep their own.
+    MTRand expected;
+    expected.SRand(99);
+    GameServices::Install(&other);
+    EXPECT_EQ(Rand(), static_cast<int>(expected.Next()));
+    GameServices::Install(saved);
 }

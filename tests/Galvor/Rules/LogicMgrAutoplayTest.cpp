@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -184,9 +186,9 @@ TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, FIRST_LEVEL));
     // Without the hook the generator runs on.
-    gCommonMTRand.SRand(99);
+    GetGameServices().Random().SRand(99);
     const int untouched = Rand();
-    gCommonMTRand.SRand(99);
+    GetGameServices().Random().SRand(99);
     l.AutoplayReseed(LogicMgr::AUTOPLAY_TURN);
     EXPECT_EQ(Rand(), untouched);
 
@@ -226,7 +228,7 @@ TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
 
     // A replay is played as it was recorded: no reseeding then.
     l.mReplaying = true;
-    gCommonMTRand.SRand(99);
+    GetGameServices().Random().SRand(99);
     l.AutoplayReseed(LogicMgr::AUTOPLAY_SHOT);
     EXPECT_EQ(Rand(), untouched);
     l.mReplaying = false;

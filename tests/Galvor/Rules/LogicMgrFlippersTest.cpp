@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Mover.h"
 #include "Galvor/Objects/Poly.h"
 #include "TandoAppFramework/Base/StringUtils.h"
@@ -218,7 +220,7 @@ public:
 uint32_t SeedDrawing(int value)
 {
     for (uint32_t seed = 1;; ++seed) {
-        gCommonMTRand.SRand(seed);
+        GetGameServices().Random().SRand(seed);
         if (Rand() % 100 == value)
             return seed;
     }
@@ -241,7 +243,7 @@ TEST(LogicMgrFlippers, ComputerFlipsByChanceOfTheBallsSpeed)
         for (int draw : {r.chance, r.chance + 1}) {
             ComputerFlips s;
             s.Begin(60.0f, 450.0f, r.vx, r.vy, r.flippedBefore ? 10 : -1000);
-            gCommonMTRand.SRand(SeedDrawing(draw));
+            GetGameServices().Random().SRand(SeedDrawing(draw));
             s.l.CheckDoFlippers();
             const bool flipped = draw <= r.chance;
             EXPECT_EQ(s.l.mFlipperHold, flipped ? 105 : -1) << r.vx << " draw " << draw;
@@ -256,13 +258,13 @@ TEST(LogicMgrFlippers, ComputerIgnoresBallsOutsideTheBands)
     for (const auto& p : places) {
         ComputerFlips s;
         s.Begin(p[0], p[1], 3.4f, 0.0f);
-        gCommonMTRand.SRand(SeedDrawing(0));
+        GetGameServices().Random().SRand(SeedDrawing(0));
         s.l.CheckDoFlippers();
         EXPECT_EQ(s.l.mFlipperHold, -1) << p[0] << "," << p[1];
     }
     ComputerFlips s;
     s.Begin(600.0f, 450.0f, -3.4f, 0.0f); // beside the right flipper
-    gCommonMTRand.SRand(SeedDrawing(0));
+    GetGameServices().Random().SRand(SeedDrawing(0));
     s.l.CheckDoFlippers();
     EXPECT_EQ(s.l.mFlipperHold, 105);
 }
@@ -279,14 +281,14 @@ TEST(LogicMgrFlippers, ComputerHoldsLongerForABallDeepInTheCorner)
     for (const Row& r : rows) {
         uint32_t seed = 1;
         for (;; ++seed) {
-            gCommonMTRand.SRand(seed);
+            GetGameServices().Random().SRand(seed);
             const int first = Rand() % 100;
             if (first <= 2 && Rand() % 100 == r.second)
                 break;
         }
         ComputerFlips s;
         s.Begin(r.x, 450.0f, r.vx, 3.0f);
-        gCommonMTRand.SRand(seed);
+        GetGameServices().Random().SRand(seed);
         s.l.CheckDoFlippers();
         EXPECT_EQ(s.l.mFlipperHold, r.hold) << r.x << " " << r.vx << " draw " << r.second;
     }
@@ -306,9 +308,9 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
     EXPECT_EQ(s.l.mFlipperStamp, 101);
     EXPECT_FALSE(s.l.mShotTouchHeld);
     // Fewer than 50 frames since: no draw at all.
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     const int expected = Rand();
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     s.l.mStateFrame = 150;
     s.l.CheckDoFlippers();
     EXPECT_EQ(Rand(), expected);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/BoardPowersFixture.h"
 
@@ -168,10 +170,10 @@ TEST(LogicMgrSpooky, SearchDrawsEightNumbersFromTheSharedGenerator)
 {
     Spooky s(1, 99);
     s.Begin(300.0f, BOTTOM + 7.0f, 0.0f, 3.0f);
-    gCommonMTRand.SRand(777);
+    GetGameServices().Random().SRand(777);
     s.l.DoWrapAround(s.ball);
     const int next = Rand();
-    gCommonMTRand.SRand(777);
+    GetGameServices().Random().SRand(777);
     for (int i = 0; i < 8; ++i)
         Rand();
     EXPECT_EQ(Rand(), next);

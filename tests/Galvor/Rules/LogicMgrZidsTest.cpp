@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "support/RulesAppFixture.h"
@@ -343,19 +345,19 @@ TEST(LogicMgrZids, ShuffleDrawsTwoThousandNumbersOrNone)
     std::vector<PhysObj*> none;
     Ball one(true);
     std::vector<PhysObj*> single = {&one};
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     ShufflePegs(none);
     ShufflePegs(single);
     const int next = Rand();
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     EXPECT_EQ(Rand(), next);
 
     Ball b(true), c(true), d(true);
     std::vector<PhysObj*> four = {&one, &b, &c, &d};
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     ShufflePegs(four);
     const int after = Rand();
-    gCommonMTRand.SRand(5);
+    GetGameServices().Random().SRand(5);
     for (int i = 0; i < 2000; ++i)
         Rand();
     EXPECT_EQ(Rand(), after);

@@ -31,10 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Drawn during static initialisation, before main: the shared generator must
-// already be seeded then.
-const int gEarlyDraw = Tando::Rand();
-
 std::string ScratchDir(const std::string& name)
 {
     const char* root = std::getenv("ZINDLE_TEST_TMP");
@@ -689,20 +685,4 @@ TEST(StringUtilsTest, WcstokPositionIsPerThread)
     EXPECT_STREQ(_wcstok(nullptr, L" "), L"two");
     EXPECT_STREQ(_wcstok(nullptr, L" "), L"three");
     EXPECT_EQ(_wcstok(nullptr, L" "), nullptr);
-}
-
-TEST(StringUtilsTest, RandDrawsSharedSequenceFromProgramStart)
-{
-    // The shared generator is never reseeded: the first draws of every run are
-    // the default seed's first outputs.
-    EXPECT_EQ(gEarlyDraw, 2146374468);
-    EXPECT_EQ(Rand(), 699692587);
-    EXPECT_EQ(Rand(), 1213834231);
-
-    MTRand copy = gCommonMTRand;
-    for (int i = 0; i < 2000; ++i) {
-        int r = Rand();
-        ASSERT_GE(r, 0);
-        ASSERT_EQ(r, static_cast<int>(copy.Next()));
-    }
 }
