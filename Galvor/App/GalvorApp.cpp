@@ -64,7 +64,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mServices.Attach(*this);
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
-    ChooseDisplayClass(*this);
+    ChooseDisplayClass(*this, mServices);
     mProductName = "Zindle";
     mLoadGroupsOnDemand = true;
     mLaunchTime = mServices.LocalNow();

@@ -10,6 +10,7 @@
 // application (a tool, a benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
+#include "Galvor/Foundation/LayoutTable.h"
 #include "Galvor/Foundation/ParticleCounts.h"
 #include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
@@ -71,6 +72,12 @@ public:
     // The screen's logical size.
     const int* mScreenWidth = nullptr;
     const int* mScreenHeight = nullptr;
+    // The layout of the display class the application chose; the 1024x768
+    // one without an application.
+    LayoutTable mLayout = kLayout1024;
+    // The physical display's short side in pixels (the landscape height).
+    // Play-field units convert to pixels as units * height / 600.
+    int32_t mPhysicalDisplayHeight = 320;
     // Whether drawing runs on graphics hardware (the emitters' rates).
     bool mAccelerated = true;
     // Whether the texts floating over the field have the rules' English

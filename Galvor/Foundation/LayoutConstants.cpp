@@ -1,5 +1,6 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 
@@ -35,7 +36,20 @@ constexpr bool Scaled(Scaling scaling)
 // The factor the constants hold now (1 = as listed).
 int gAppliedFactor = 1;
 
+// The table the constants hold now.
+LayoutTable gLayoutMirror = kLayout1024;
+
 } // namespace
+
+const LayoutTable& Layout()
+{
+    return gLayoutMirror;
+}
+
+int32_t PhysicalDisplayHeight()
+{
+    return gPhysicalDisplayHeight;
+}
 
 int DisplayClassForLongSide(int longSide)
 {
@@ -71,6 +85,7 @@ void SetLayoutScale(int factor)
 #undef ZINDLE_LAYOUT_FLOATS_RESTORE
     // clang-format on
     gAppliedFactor = 1;
+    gLayoutMirror = LayoutTableForFactor(factor);
     if (factor == 1)
         return;
         // clang-format off
@@ -115,6 +130,18 @@ void ChooseDisplayClass(TandoAppBase& app, int shortSide, int longSide)
 void ChooseDisplayClass(TandoAppBase& app)
 {
     ChooseDisplayClass(app, GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight());
+}
+
+void ChooseDisplayClass(TandoAppBase& app, GameServices& services, int shortSide, int longSide)
+{
+    ChooseDisplayClass(app, shortSide, longSide);
+    services.mPhysicalDisplayHeight = shortSide;
+    services.mLayout = LayoutTableForFactor(TandoAppBase::mLayoutScaleFactor);
+}
+
+void ChooseDisplayClass(TandoAppBase& app, GameServices& services)
+{
+    ChooseDisplayClass(app, services, GetPhysicalDisplayWidth(), GetPhysicalDisplayHeight());
 }
 
 } // namespace Tando

@@ -8,6 +8,7 @@
 // before any other game thread exists, and they are only read afterwards.
 
 #include "Galvor/Foundation/LayoutConstantList.h"
+#include "Galvor/Foundation/LayoutTable.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 
 namespace Tando {
 
+class GameServices;
 class TandoAppBase;
 
 // Indexed by display class 0, 1, 2.
@@ -41,6 +43,11 @@ ZINDLE_LAYOUT_CONSTANTS(ZINDLE_LAYOUT_INT_DECL, ZINDLE_LAYOUT_INTS_DECL, ZINDLE_
 #undef ZINDLE_LAYOUT_FLOATS_DECL
 // clang-format on
 
+// The layout table of the game's services.
+const LayoutTable& Layout();
+// The physical display's short side in pixels, as the game's services hold it.
+int32_t PhysicalDisplayHeight();
+
 // The display class of a display by its long side in pixels: 1024 gives 1,
 // 960 gives 2, every other length 0.
 int DisplayClassForLongSide(int longSide);
@@ -59,5 +66,9 @@ void SetLayoutScale(int factor);
 void ChooseDisplayClass(TandoAppBase& app, int shortSide, int longSide);
 // The same for the device's display.
 void ChooseDisplayClass(TandoAppBase& app);
+// The same, and the services take the display height and the class's layout
+// table.
+void ChooseDisplayClass(TandoAppBase& app, GameServices& services, int shortSide, int longSide);
+void ChooseDisplayClass(TandoAppBase& app, GameServices& services);
 
 } // namespace Tando

@@ -29,11 +29,12 @@ int Scaled(int value)
     return value * TandoAppBase::mLayoutScaleFactor;
 }
 
+// The table's members, so that the one static table serves every layout.
 struct PortraitLayout {
-    const int32_t* x;
-    const int32_t* y;
-    const float* speechX;
-    const float* speechY;
+    int32_t LayoutTable::*x;
+    int32_t LayoutTable::*y;
+    float LayoutTable::*speechX;
+    float LayoutTable::*speechY;
     SpeechBubble::EArrowPlacement placement;
 };
 
@@ -41,28 +42,39 @@ struct PortraitLayout {
 const PortraitLayout& PortraitOf(int character)
 {
     static const PortraitLayout TABLE[ProgressScreen::PORTRAIT_COUNT] = {
-        {&PROGRESS_PORTRAIT_TORVEK_X, &PROGRESS_PORTRAIT_TORVEK_Y, &PROGRESS_PORTRAIT_TORVEK_SPEECH_X,
-         &PROGRESS_PORTRAIT_TORVEK_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
-        {&PROGRESS_PORTRAIT_DUNRO_X, &PROGRESS_PORTRAIT_DUNRO_Y, &PROGRESS_PORTRAIT_DUNRO_SPEECH_X,
-         &PROGRESS_PORTRAIT_DUNRO_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
-        {&PROGRESS_PORTRAIT_ZEFIRA_X, &PROGRESS_PORTRAIT_ZEFIRA_Y, &PROGRESS_PORTRAIT_ZEFIRA_SPEECH_X,
-         &PROGRESS_PORTRAIT_ZEFIRA_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
-        {&PROGRESS_PORTRAIT_GLOOBIX_X, &PROGRESS_PORTRAIT_GLOOBIX_Y, &PROGRESS_PORTRAIT_GLOOBIX_SPEECH_X,
-         &PROGRESS_PORTRAIT_GLOOBIX_SPEECH_Y, SpeechBubble::ARROW_LEFT_TOP},
-        {&PROGRESS_PORTRAIT_CRUSTOV_X, &PROGRESS_PORTRAIT_CRUSTOV_Y, &PROGRESS_PORTRAIT_CRUSTOV_SPEECH_X,
-         &PROGRESS_PORTRAIT_CRUSTOV_SPEECH_Y, SpeechBubble::ARROW_RIGHT_TOP},
-        {&PROGRESS_PORTRAIT_HOLLISK_X, &PROGRESS_PORTRAIT_HOLLISK_Y, &PROGRESS_PORTRAIT_HOLLISK_SPEECH_X,
-         &PROGRESS_PORTRAIT_HOLLISK_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
-        {&PROGRESS_PORTRAIT_VENNIA_X, &PROGRESS_PORTRAIT_VENNIA_Y, &PROGRESS_PORTRAIT_VENNIA_SPEECH_X,
-         &PROGRESS_PORTRAIT_VENNIA_SPEECH_Y, SpeechBubble::ARROW_LEFT_BOTTOM},
-        {&PROGRESS_PORTRAIT_BRUSKO_X, &PROGRESS_PORTRAIT_BRUSKO_Y, &PROGRESS_PORTRAIT_BRUSKO_SPEECH_X,
-         &PROGRESS_PORTRAIT_BRUSKO_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
-        {&PROGRESS_PORTRAIT_SMOLDRETH_X, &PROGRESS_PORTRAIT_SMOLDRETH_Y, &PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_X,
-         &PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_Y, SpeechBubble::ARROW_BOTTOM_LEFT},
-        {&PROGRESS_PORTRAIT_WEXU_X, &PROGRESS_PORTRAIT_WEXU_Y, &PROGRESS_PORTRAIT_WEXU_SPEECH_X,
-         &PROGRESS_PORTRAIT_WEXU_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
-        {&PROGRESS_PORTRAIT_ZARINDA_X, &PROGRESS_PORTRAIT_ZARINDA_Y, &PROGRESS_PORTRAIT_ZARINDA_SPEECH_X,
-         &PROGRESS_PORTRAIT_ZARINDA_SPEECH_Y, SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_TORVEK_X, &LayoutTable::PROGRESS_PORTRAIT_TORVEK_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_TORVEK_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_TORVEK_SPEECH_Y,
+         SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_DUNRO_X, &LayoutTable::PROGRESS_PORTRAIT_DUNRO_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_DUNRO_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_DUNRO_SPEECH_Y,
+         SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_ZEFIRA_X, &LayoutTable::PROGRESS_PORTRAIT_ZEFIRA_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_ZEFIRA_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_ZEFIRA_SPEECH_Y,
+         SpeechBubble::ARROW_BOTTOM_LEFT},
+        {&LayoutTable::PROGRESS_PORTRAIT_GLOOBIX_X, &LayoutTable::PROGRESS_PORTRAIT_GLOOBIX_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_GLOOBIX_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_GLOOBIX_SPEECH_Y,
+         SpeechBubble::ARROW_LEFT_TOP},
+        {&LayoutTable::PROGRESS_PORTRAIT_CRUSTOV_X, &LayoutTable::PROGRESS_PORTRAIT_CRUSTOV_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_CRUSTOV_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_CRUSTOV_SPEECH_Y,
+         SpeechBubble::ARROW_RIGHT_TOP},
+        {&LayoutTable::PROGRESS_PORTRAIT_HOLLISK_X, &LayoutTable::PROGRESS_PORTRAIT_HOLLISK_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_HOLLISK_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_HOLLISK_SPEECH_Y,
+         SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_VENNIA_X, &LayoutTable::PROGRESS_PORTRAIT_VENNIA_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_VENNIA_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_VENNIA_SPEECH_Y,
+         SpeechBubble::ARROW_LEFT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_BRUSKO_X, &LayoutTable::PROGRESS_PORTRAIT_BRUSKO_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_BRUSKO_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_BRUSKO_SPEECH_Y,
+         SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_SMOLDRETH_X, &LayoutTable::PROGRESS_PORTRAIT_SMOLDRETH_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_SMOLDRETH_SPEECH_Y,
+         SpeechBubble::ARROW_BOTTOM_LEFT},
+        {&LayoutTable::PROGRESS_PORTRAIT_WEXU_X, &LayoutTable::PROGRESS_PORTRAIT_WEXU_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_WEXU_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_WEXU_SPEECH_Y,
+         SpeechBubble::ARROW_RIGHT_BOTTOM},
+        {&LayoutTable::PROGRESS_PORTRAIT_ZARINDA_X, &LayoutTable::PROGRESS_PORTRAIT_ZARINDA_Y,
+         &LayoutTable::PROGRESS_PORTRAIT_ZARINDA_SPEECH_X, &LayoutTable::PROGRESS_PORTRAIT_ZARINDA_SPEECH_Y,
+         SpeechBubble::ARROW_RIGHT_BOTTOM},
     };
     return TABLE[std::clamp(character, 0, ProgressScreen::PORTRAIT_COUNT - 1)];
 }
@@ -163,8 +175,8 @@ void ProgressScreen::GetPortraitSpeechInfo(int portrait, int& x, int& y, SpeechB
 {
     const int k = CharacterOfPortrait(portrait);
     const PortraitLayout& layout = PortraitOf(k);
-    x = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_X[k])) + *layout.speechX);
-    y = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_Y[k])) + *layout.speechY);
+    x = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_X[k])) + (Tando::Layout().*layout.speechX));
+    y = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_Y[k])) + (Tando::Layout().*layout.speechY));
     placement = layout.placement;
 }
 
@@ -280,7 +292,7 @@ void ProgressScreen::DrawPortraitPost(Graphics* g, int portrait, float alpha)
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, std::clamp(static_cast<int>(alpha * 255.0f), 0, 255)));
     }
-    g->DrawImage(image, *layout.x, *layout.y);
+    g->DrawImage(image, Tando::Layout().*layout.x, Tando::Layout().*layout.y);
     if (alpha < 1.0f) {
         g->SetColor(Color::White);
         g->SetColorizeImages(false);

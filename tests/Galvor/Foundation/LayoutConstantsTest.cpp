@@ -3,6 +3,8 @@
 
 #include "Galvor/Foundation/LayoutConstants.h"
 
+#include "Galvor/Foundation/GameServices.h"
+
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestApplication.h"
@@ -67,7 +69,54 @@ std::vector<std::string> ConstantsOff(int factor)
     return off;
 }
 
+// The names whose member in the table differs from the constant as the
+// in-place scaling left it.
+std::vector<std::string> TableOff(const LayoutTable& table)
+{
+    std::vector<std::string> off;
+    // clang-format off
+#define TABLE_SCALAR(name, ...) \
+    if (table.name != name) off.push_back(#name);
+#define TABLE_ARRAY(name, ...) \
+    for (size_t i = 0; i < std::size(name); ++i) \
+        if (table.name[i] != name[i]) off.push_back(#name);
+    ZINDLE_LAYOUT_CONSTANTS(TABLE_SCALAR, TABLE_ARRAY, TABLE_SCALAR, TABLE_ARRAY)
+#undef TABLE_SCALAR
+#undef TABLE_ARRAY
+    // clang-format on
+    return off;
+}
+
 } // namespace
+
+TEST_F(DisplayClass, TheTableOfAFactorHoldsWhatTheScalingGave)
+{
+    for (int factor : {1, 2, 1}) {
+        SetLayoutScale(factor);
+        EXPECT_EQ(TableOff(LayoutTableForFactor(factor)), std::vector<std::string>{}) << factor;
+        EXPECT_EQ(TableOff(Layout()), std::vector<std::string>{}) << factor;
+    }
+    EXPECT_EQ(TableOff(kLayout1024), std::vector<std::string>{});
+}
+
+TEST_F(DisplayClass, TheServicesTakeTheClassTableAndHeight)
+{
+    struct Case {
+        int shortSide;
+        int longSide;
+        int32_t screenWidth;
+    };
+    for (const Case& c : {Case{640, 960, 2048}, Case{768, 1024, 1024}, Case{320, 480, 1024}}) {
+        TandoTest::TestApplication app;
+        GameServices services;
+        EXPECT_EQ(services.mLayout.SCREEN_WIDTH, 1024);
+        EXPECT_EQ(services.mPhysicalDisplayHeight, 320);
+        ChooseDisplayClass(app, services, c.shortSide, c.longSide);
+        EXPECT_EQ(services.mPhysicalDisplayHeight, c.shortSide) << c.longSide;
+        EXPECT_EQ(services.mLayout.SCREEN_WIDTH, c.screenWidth) << c.longSide;
+        EXPECT_EQ(TableOff(services.mLayout), std::vector<std::string>{}) << c.longSide;
+    }
+}
 
 TEST_F(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
 {
