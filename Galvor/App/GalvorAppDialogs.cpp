@@ -54,7 +54,7 @@ Dialog* GalvorApp::NewDialog(int id, bool modal, const TandoString& header, cons
     // Without the game's fonts bound it cannot be measured; the registry
     // then gives it its default place.
     if (dialog->mHeaderFont && dialog->mLinesFont)
-        PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+        PositionDialog(dialog, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
     return dialog;
 }
 
@@ -233,7 +233,7 @@ void GalvorApp::DoConfirmRestartAdventureDialog()
                                                        L"you want to start a ^00FF00^NEW GAME?^oldclr^"),
                               L"", Dialog::ButtonsOkCancel);
     Relabel(dialog, mLocTable.GetString(803, L"New Game"), nullptr);
-    PositionDialog(dialog, DIALOG_RESTART_ADVENTURE_W, false, -1);
+    PositionDialog(dialog, Tando::Layout().DIALOG_RESTART_ADVENTURE_W, false, -1);
     static_cast<GalvorDialog*>(dialog)->DoScroll(1);
 }
 
@@ -254,7 +254,7 @@ void GalvorApp::DoConfirmNewChallengeDialog()
                                                        L"progress on this challenge will be lost."),
                               L"", Dialog::ButtonsOkCancel);
     Relabel(dialog, mLocTable.GetString(435, L"New Challenge"), nullptr);
-    PositionDialog(dialog, DIALOG_NEW_CHALLENGE_W, false, -1);
+    PositionDialog(dialog, Tando::Layout().DIALOG_NEW_CHALLENGE_W, false, -1);
     static_cast<GalvorDialog*>(dialog)->DoScroll(1);
 }
 
@@ -275,7 +275,7 @@ void GalvorApp::DoOptionsDialog()
 {
     PauseBoard(true);
     OptionsDialog* dialog = new OptionsDialog(this, mBoard != nullptr);
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     AddDialog(DIALOG_OPTIONS, dialog);
     Log(LogLevel::Info, "App", "DoOptionsDialog: the options dialog is open");
@@ -313,7 +313,7 @@ void GalvorApp::ShowGameSelectDialog(int type)
 {
     KillDialog(DIALOG_GAME_SELECT);
     GameSelectDialog* dialog = new GameSelectDialog(this, this, L"", type);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
     dialog->DoScroll(1);
     AddDialog(DIALOG_GAME_SELECT, dialog);
 }

@@ -209,7 +209,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     text += L"\n";
     mContinueText = text;
     ContinueDialog* dialog = new ContinueDialog(this, text);
-    PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
+    PositionDialog(dialog, Tando::Layout().DIALOG_CONTINUE_W, true, 10);
     dialog->DoScroll(1);
     AddDialog(DIALOG_CONTINUE, dialog);
     return true;

@@ -44,7 +44,8 @@ void GalvorApp::DoCreateUserDialog()
     const int width = dialog->mWidth;
     const int height = dialog->GetPreferredHeight(width);
     if (GetDialogCount() == 0)
-        dialog->Resize((SCREEN_WIDTH - width) / 2, (SCREEN_HEIGHT - height) / 2, width, height);
+        dialog->Resize((Tando::Layout().SCREEN_WIDTH - width) / 2, (Tando::Layout().SCREEN_HEIGHT - height) / 2, width,
+                       height);
     else
         PositionDialog(dialog, width, false, -1);
     dialog->DoScroll(1);
@@ -108,7 +109,7 @@ void GalvorApp::DoUserDialog()
     KillDialog(DIALOG_USERS);
     UserDialog* dialog = new UserDialog(this, this);
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().SCREEN_WIDTH, false, -1);
     dialog->DoScroll(1);
     AddDialog(DIALOG_USERS, dialog);
 }
@@ -142,7 +143,8 @@ void GalvorApp::DoRenameUserDialog(const std::string& name)
     KillDialog(DIALOG_RENAME_USER);
     NewUserDialog* dialog = new NewUserDialog(this, true, false, true);
     const int width = dialog->mWidth;
-    dialog->Resize((SCREEN_WIDTH - width) / 2, RENAME_USER_TEXT_OFFSET_Y, width, dialog->GetPreferredHeight(width));
+    dialog->Resize((Tando::Layout().SCREEN_WIDTH - width) / 2, Tando::Layout().RENAME_USER_TEXT_OFFSET_Y, width,
+                   dialog->GetPreferredHeight(width));
     dialog->SetName(PlayerFile::WidenName(name));
     dialog->DoScroll(1);
     AddDialog(DIALOG_RENAME_USER, dialog);

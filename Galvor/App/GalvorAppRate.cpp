@@ -19,7 +19,7 @@ void GalvorApp::ShowRateView()
         SafeDeleteWidget(mRateView);
     }
     RateViewController* prompt = new RateViewController(this);
-    prompt->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    prompt->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     mRateView = prompt;
     mWidgetManager->AddWidget(prompt);
     mWidgetManager->AddBaseModal(prompt);

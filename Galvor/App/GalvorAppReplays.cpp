@@ -33,7 +33,7 @@ GalvorDialog* DoNotice(GalvorApp& app, int id, const std::wstring& header, const
 {
     app.KillDialog(id);
     GalvorDialog* dialog = new GalvorDialog(id, true, header, text, footer, 3);
-    PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
     app.AddDialog(id, dialog);
     dialog->DoScroll(1);
     return dialog;
@@ -51,7 +51,7 @@ void GalvorApp::DoReplayFileDialog(bool)
     PlayMenuMusic();
     CleanupScreens(true, true);
     ReplayFileDialog* dialog = new ReplayFileDialog(this);
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().SCREEN_WIDTH, false, -1);
     AddDialog(DIALOG_REPLAY_BROWSER, dialog);
 }
 

@@ -138,7 +138,7 @@ void GalvorApp::ShowMainMenu()
         DoCreateUserDialog();
     else if (GameCenter_IsGameCenterAvailable())
         ShowGameCenterLogin(true);
-    if (RATE_NOTE_FLAG != 0)
+    if (Tando::Layout().RATE_NOTE_FLAG != 0)
         CheckConditionsToRate();
     if (saveFailed)
         ShowSaveError();

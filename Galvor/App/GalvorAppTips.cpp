@@ -46,7 +46,7 @@ bool GalvorApp::DoTipDialog(int tip)
     }
     dialog->mValue = tip;
     dialog->mFitFooterButton = true;
-    PositionDialog(dialog, DIALOG_REPLAY_TIP_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().DIALOG_REPLAY_TIP_WIDTH, false, -1);
     dialog->DoScroll(1);
     return true;
 }

@@ -113,14 +113,15 @@ void GameFlow::ShowResults(Board& board)
     dialog->SetVisible(true);
     if (board.mManager && !dialog->mManager)
         board.mManager->AddWidget(dialog);
-    dialog->Move(board.mX + BOARD_END_LEVEL_DIALOG_X, dialog->mY);
+    dialog->Move(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X, dialog->mY);
 }
 
 void GameFlow::PlaceResults(Board& board)
 {
     if (board.mEndLevelDialog != nullptr)
-        board.mEndLevelDialog->Resize(board.mX + BOARD_END_LEVEL_DIALOG_X, BOARD_END_LEVEL_DIALOG_Y,
-                                      BOARD_END_LEVEL_DIALOG_W, SCREEN_HEIGHT);
+        board.mEndLevelDialog->Resize(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X,
+                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_Y,
+                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_W, Tando::Layout().SCREEN_HEIGHT);
 }
 
 bool GameFlow::IsResultsShown(const Board& board) const

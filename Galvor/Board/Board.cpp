@@ -88,7 +88,8 @@ FieldCharacters* Board::GetCharacters()
 }
 
 Board::DialObj::DialObj()
-    : mRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, BOARD_DIAL_RECT_W, BOARD_DIAL_RECT_H)
+    : mRect(Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y, Tando::Layout().BOARD_DIAL_RECT_W,
+            Tando::Layout().BOARD_DIAL_RECT_H)
 {
 }
 
@@ -125,11 +126,11 @@ Board::Board(PlayHost* host)
         mGun->CalcPoints();
 
         GalvorButton* menu = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
-        menu->Move(BOARD_MENU_BUTTON_X, BOARD_MENU_BUTTON_Y);
+        menu->Move(Tando::Layout().BOARD_MENU_BUTTON_X, Tando::Layout().BOARD_MENU_BUTTON_Y);
         mMenuButton = menu;
         AddWidget(menu);
         GalvorButton* fire = MakeEmbeddedButton(2, this, IMAGE_INT_FIRE, false);
-        fire->Move(BOARD_FIRE_BUTTON_X, BOARD_FIRE_BUTTON_Y);
+        fire->Move(Tando::Layout().BOARD_FIRE_BUTTON_X, Tando::Layout().BOARD_FIRE_BUTTON_Y);
         mFireButton = fire;
         AddWidget(fire);
 
@@ -141,11 +142,13 @@ Board::Board(PlayHost* host)
         // The score pods scroll the overlay's texts; they wait, paused, for
         // the first aiming step.
         mLeftPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
-        mLeftPod->Resize(BOARD_LEFT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        mLeftPod->Resize(Tando::Layout().BOARD_LEFT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
+                         Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         mLeftPod->Pause();
         AddWidget(mLeftPod);
         mRightPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
-        mRightPod->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        mRightPod->Resize(Tando::Layout().BOARD_RIGHT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
+                          Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         mRightPod->Pause();
         AddWidget(mRightPod);
     } catch (...) {
@@ -162,7 +165,7 @@ Board::Board(PlayHost* host)
         delete mAIMgr;
         throw;
     }
-    Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
+    Resize(0, 0, Tando::Layout().BOARD_W, Tando::Layout().SCREEN_HEIGHT);
     Clear(true);
     HandGunPlay();
 }
@@ -511,7 +514,8 @@ void Board::DoStageDialog(bool slide)
         return;
     StageDialog* dialog = new StageDialog(this);
     dialog->mContentInsets.mBottom /= 2;
-    dialog->Resize(mX + BOARD_STAGE_DIALOG_X, BOARD_STAGE_DIALOG_Y, BOARD_STAGE_DIALOG_W, BOARD_STAGE_DIALOG_H);
+    dialog->Resize(mX + Tando::Layout().BOARD_STAGE_DIALOG_X, Tando::Layout().BOARD_STAGE_DIALOG_Y,
+                   Tando::Layout().BOARD_STAGE_DIALOG_W, Tando::Layout().BOARD_STAGE_DIALOG_H);
     mHost->RegisterDialog(StageDialog::DIALOG_ID, dialog);
     if (slide)
         dialog->DoScroll(1);

@@ -84,7 +84,7 @@ void PushScaleAbout(float s, float cx, float cy)
 
 int Board::ToDrawing(float units) const
 {
-    return static_cast<int>(units * static_cast<float>(gPhysicalDisplayHeight) / 600.0f);
+    return static_cast<int>(units * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f);
 }
 
 TPoint<int> Board::BoardOrigin() const
@@ -143,7 +143,7 @@ bool Board::DoZoom(Graphics*)
 {
     if (mZoomAmount > 0.0f && mZoomEnabled) {
         const float s = 1.0f + mZoomAmount;
-        const float h = static_cast<float>(gPhysicalDisplayHeight);
+        const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
         const float cx = mZoomCenterX * h / 600.0f + static_cast<float>(mX);
         const float cy = mZoomCenterY * h / 600.0f;
         PushScaleAbout(s, cx, cy);
@@ -157,7 +157,7 @@ bool Board::DoZoom(Graphics*)
 void Board::Draw(Graphics* g)
 {
     if (mShakeTime > 0) {
-        const int s = mShakeSmall ? BOARD_SHAKE_SMALL : BOARD_SHAKE_LARGE;
+        const int s = mShakeSmall ? Tando::Layout().BOARD_SHAKE_SMALL : Tando::Layout().BOARD_SHAKE_LARGE;
         mShakeX = std::rand() % s - s / 2;
         mShakeY = std::rand() % s - s / 2;
         g->Translate(mShakeX, mShakeY);
@@ -170,8 +170,8 @@ void Board::Draw(Graphics* g)
     const TRect<int> clip(origin.mX, origin.mY, ToDrawing(static_cast<float>(mBoardRect.mWidth)),
                           ToDrawing(static_cast<float>(mBoardRect.mHeight)));
     Graphics gFx(*g);
-    const TRect<int> fill(BOARD_CHAR_DIALOG_FILL_X, BOARD_CHAR_DIALOG_FILL_Y, BOARD_CHAR_DIALOG_FILL_W,
-                          BOARD_CHAR_DIALOG_FILL_H);
+    const TRect<int> fill(Tando::Layout().BOARD_CHAR_DIALOG_FILL_X, Tando::Layout().BOARD_CHAR_DIALOG_FILL_Y,
+                          Tando::Layout().BOARD_CHAR_DIALOG_FILL_W, Tando::Layout().BOARD_CHAR_DIALOG_FILL_H);
 
     if (IsEndLevelDialogShown()) {
         DrawDialogFill(g, fill, 0x120952, 0x170B64);
@@ -302,17 +302,18 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
         gFx.SetDrawMode(1);
         const double angle = (mUpdateCount % 100) * 0.0628;
         for (SmartPtr<Ball>& ball : mBalls) {
-            const float x = ball->mDrawX * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
-            const float y = ball->mDrawY * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+            const float x = ball->mDrawX * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
+            const float y = ball->mDrawY * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
             gFx.DrawImageRotatedF(IMAGE_YINYANG, x - static_cast<float>(PictureWidth(IMAGE_YINYANG)) / 2.0f,
                                   y - static_cast<float>(PictureHeight(IMAGE_YINYANG)) / 2.0f, angle, nullptr);
         }
         gFx.SetDrawMode(0);
     }
     if (mWasCleared)
-        DrawPicture(g, IMAGE_TINYBLUERIBBON, BOARD_CLEARED_RIBBON_OFFSET_X, BOARD_RIBBON_OFFSET_Y);
+        DrawPicture(g, IMAGE_TINYBLUERIBBON, Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X,
+                    Tando::Layout().BOARD_RIBBON_OFFSET_Y);
     if (mWasAced)
-        DrawPicture(g, IMAGE_TINYACEDRIBBON, BOARD_ACED_RIBBON_OFFSET_X, 1);
+        DrawPicture(g, IMAGE_TINYACEDRIBBON, Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X, 1);
     if (zoomed)
         Graphics::PopTransform();
 }
@@ -337,7 +338,7 @@ void Board::DrawOverlay(Graphics* g)
     if (zoomed) {
         if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mGun && !mGun->mGuidePath.empty()) {
             const TandoVector2 end = mGun->mGuidePath.back();
-            const float h = static_cast<float>(gPhysicalDisplayHeight);
+            const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
             TandoVector2 p((end.x + static_cast<float>(mBoardRect.mX)) * h / 600.0f,
                            (end.y + static_cast<float>(mBoardRect.mY)) * h / 600.0f);
             p = Graphics::GetTransformStack().back() * p;
@@ -381,11 +382,11 @@ void Board::DrawOverlay(Graphics* g)
     const LogicMgr* l = mLogicMgr;
     if ((l->mState == LOGICSTATE_PRESHOT || (l->mFever && mZoomSteps == 0)) && !mZindleZoom) {
         if (mSpeedUpHeld)
-            DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + BOARD_FFWD_RECT_EXTRA_X,
-                        mSpeedUpRect.mY + BOARD_FFWD_RECT_EXTRA_Y);
+            DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
+                        mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y);
         if (mReplayRectHeld && mInterfaceMgr->mReplayCoverState <= 0)
-            DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + BOARD_REPLAY_RECT_EXTRA_X,
-                        mReplayRect.mY + BOARD_REPLAY_RECT_EXTRA_Y);
+            DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X,
+                        mReplayRect.mY + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_Y);
         if (mGuideEndOffScreen && IMAGE_GUIDEHINT) {
             const int w = PictureWidth(IMAGE_GUIDEHINT);
             const int x = std::clamp(mGuideEndX, w / 2, std::max(w / 2, mWidth - w / 2));
@@ -395,7 +396,8 @@ void Board::DrawOverlay(Graphics* g)
     if (mZindleZoom && mZoomHintShown && FONT_OVERLOAD12OUTLINE) {
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(255, 255, 0));
-        g->DrawString(RulesText(38, L"Double-tap to exit Zoom"), BOARD_ZOOM_HINT_X, BOARD_ZOOM_HINT_Y);
+        g->DrawString(RulesText(38, L"Double-tap to exit Zoom"), Tando::Layout().BOARD_ZOOM_HINT_X,
+                      Tando::Layout().BOARD_ZOOM_HINT_Y);
     }
 }
 
@@ -446,7 +448,7 @@ void Board::BeginZindleZoom()
     if (mZindleZoom)
         return;
     mZindleZoom = true;
-    const float h = static_cast<float>(gPhysicalDisplayHeight);
+    const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
     mZoomCenterX = static_cast<float>(mZoomTapX) * 600.0f / h;
     mZoomCenterY = static_cast<float>(mZoomTapY) * 600.0f / h;
     mSlowZoom = false;
@@ -477,8 +479,8 @@ void Board::CheckForBackground()
     mInterfaceMgr->SyncStageNum();
     for (SmartPtr<PhysObj>& obj : mObjects) {
         Image* image = obj->mImage;
-        if (obj->mBackground && image && image->mWidth > BOARD_BACKGROUND_OBJ_SIZE &&
-            image->mHeight > BOARD_BACKGROUND_OBJ_SIZE) {
+        if (obj->mBackground && image && image->mWidth > Tando::Layout().BOARD_BACKGROUND_OBJ_SIZE &&
+            image->mHeight > Tando::Layout().BOARD_BACKGROUND_OBJ_SIZE) {
             mBackgroundShown = mShowBackground;
             obj->mVisible = mShowBackground;
         }

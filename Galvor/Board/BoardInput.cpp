@@ -22,9 +22,9 @@ const int KEY_RIGHT_ARROW = 39;
 // Screen pixels to the play field's 600-unit design space; truncates toward 0.
 int BoardInputDesignUnits(int v)
 {
-    if (gPhysicalDisplayHeight <= 0)
+    if (Tando::PhysicalDisplayHeight() <= 0)
         return 0;
-    return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(gPhysicalDisplayHeight));
+    return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(Tando::PhysicalDisplayHeight()));
 }
 
 } // namespace
@@ -198,18 +198,19 @@ void Board::MouseWheel(int delta)
 
 void Board::SetPadLayout(bool rightHanded)
 {
-    const int w = BOARD_FFWD_RECT_W;
-    const int h = BOARD_FFWD_RECT_H;
+    const int w = Tando::Layout().BOARD_FFWD_RECT_W;
+    const int h = Tando::Layout().BOARD_FFWD_RECT_H;
     if (rightHanded) {
-        Resize(0, 0, BOARD_W, SCREEN_HEIGHT);
+        Resize(0, 0, Tando::Layout().BOARD_W, Tando::Layout().SCREEN_HEIGHT);
         mSpeedUpRect = TRect<int>(0, 0, w, h);
-        mReplayRect = TRect<int>(SCREEN_WIDTH - w, 0, w, h);
+        mReplayRect = TRect<int>(Tando::Layout().SCREEN_WIDTH - w, 0, w, h);
     } else {
         // The speed-up area takes the top right, where the right hand's
         // replay area was; the replay area takes the freed top left, so
         // neither covers the other.
-        Resize(SCREEN_WIDTH - BOARD_W, 0, BOARD_W, SCREEN_HEIGHT);
-        mSpeedUpRect = TRect<int>(BOARD_W - w, 0, w, h);
+        Resize(Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_W, 0, Tando::Layout().BOARD_W,
+               Tando::Layout().SCREEN_HEIGHT);
+        mSpeedUpRect = TRect<int>(Tando::Layout().BOARD_W - w, 0, w, h);
         mReplayRect = TRect<int>(0, 0, w, h);
     }
 }

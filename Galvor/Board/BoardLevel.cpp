@@ -359,7 +359,8 @@ bool Board::LoadLevel(const std::string& path)
                 background->InitFromRect(0.0f, 0.0f, static_cast<float>(image->mWidth),
                                          static_cast<float>(image->mHeight));
                 background->SetNormalDir(-1);
-                if (image->mWidth == BACKGROUND_IMAGE_WIDTH && image->mHeight == BACKGROUND_IMAGE_HEIGHT)
+                if (image->mWidth == Tando::Layout().BACKGROUND_IMAGE_WIDTH &&
+                    image->mHeight == Tando::Layout().BACKGROUND_IMAGE_HEIGHT)
                     background->SetPos(325.0f, 280.0f);
                 else
                     background->SetPos(static_cast<float>(400 - mBoardRect.mX),

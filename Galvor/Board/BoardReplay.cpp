@@ -263,12 +263,12 @@ void Board::ShowReplayDialog()
 
 void Board::PositionReplayDialog()
 {
-    const int width = REPLAY_FRAME_W;
+    const int width = Tando::Layout().REPLAY_FRAME_W;
     const int height = mReplayDialog->GetPreferredHeight(width);
-    int x = mWidth - width + REPLAY_CONTROLS_OFFSET_X;
-    int y = SCREEN_HEIGHT - height;
+    int x = mWidth - width + Tando::Layout().REPLAY_CONTROLS_OFFSET_X;
+    int y = Tando::Layout().SCREEN_HEIGHT - height;
     if (mZoomSteps > 10 && mHost && mHost->Accelerated()) {
-        const int shift = ((mZoomSteps - 10) / 10) * gPhysicalDisplayHeight / -600;
+        const int shift = ((mZoomSteps - 10) / 10) * Tando::PhysicalDisplayHeight() / -600;
         x += shift;
         y += shift;
     }

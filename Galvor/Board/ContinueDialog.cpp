@@ -59,7 +59,7 @@ void ContinueDialog::RemovedFromManager(WidgetManager* manager)
 
 int ContinueDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void ContinueDialog::Resize(int x, int y, int width, int height)

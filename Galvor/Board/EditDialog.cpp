@@ -74,8 +74,9 @@ void EditDialog::Update()
     }
     GalvorDialog::Update();
     // The field follows the dialog's glide.
-    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
-                        mEditWidget->mWidth, mEditWidget->mHeight);
+    mEditWidget->Resize(GetLeft() + Tando::Layout().EDIT_DIALOG_OFFSET_X,
+                        GetTop() + Tando::Layout().EDIT_DIALOG_OFFSET_Y + mEditOffsetY, mEditWidget->mWidth,
+                        mEditWidget->mHeight);
 }
 
 void EditDialog::Draw(Graphics* g)
@@ -84,15 +85,18 @@ void EditDialog::Draw(Graphics* g)
     DrawEditBox(g, mEditWidget, 0);
     if (FONT_PLAINOUTLINE) {
         g->SetFont(FONT_PLAINOUTLINE);
-        WriteCenteredLine(g, EDIT_DIALOG_PROMT_TEXT_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX2, mPrompt);
+        WriteCenteredLine(
+            g, Tando::Layout().EDIT_DIALOG_PROMT_TEXT_Y - Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX2,
+            mPrompt);
     }
 }
 
 void EditDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    mEditWidget->Resize(GetLeft() + EDIT_DIALOG_OFFSET_X, GetTop() + EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
-                        GetWidth() + EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
+    mEditWidget->Resize(GetLeft() + Tando::Layout().EDIT_DIALOG_OFFSET_X,
+                        GetTop() + Tando::Layout().EDIT_DIALOG_OFFSET_Y + mEditOffsetY,
+                        GetWidth() + Tando::Layout().EDIT_DIALOG_OFFSET_W, mEditWidget->mHeight);
 }
 
 int EditDialog::GetPreferredHeight(int)
@@ -100,11 +104,11 @@ int EditDialog::GetPreferredHeight(int)
     // The layout's height was made for other pictures and fonts: with the
     // field's drop, its text box could run under the buttons. Grow until the
     // buttons stand below the box.
-    const int fieldTop = GetTop() - mY + EDIT_DIALOG_OFFSET_Y + mEditOffsetY;
+    const int fieldTop = GetTop() - mY + Tando::Layout().EDIT_DIALOG_OFFSET_Y + mEditOffsetY;
     const TRect<int> box = EditBoxRect(mEditWidget, 0);
     const int boxBottom = fieldTop + box.mY + box.mHeight - mEditWidget->mY;
     const int below = EDIT_BUTTON_GAP + mButtonHeight + mContentInsets.mBottom + mBackgroundInsets.mBottom;
-    return std::max(EDIT_DIALOG_H, boxBottom + below);
+    return std::max(Tando::Layout().EDIT_DIALOG_H, boxBottom + below);
 }
 
 bool EditDialog::AllowChar(int, wchar_t ch)

@@ -95,7 +95,7 @@ Image* GetBallImage()
 
 int GetBallSpacing()
 {
-    return BALL_SPACING;
+    return Tando::Layout().BALL_SPACING;
 }
 
 int GetMaxVisibleBalls()
@@ -394,7 +394,7 @@ int InterfaceMgr::GetBallBottom() const
 
 int InterfaceMgr::GetBallX() const
 {
-    return INTERFACE_MGR_GETBALL_X;
+    return Tando::Layout().INTERFACE_MGR_GETBALL_X;
 }
 
 void InterfaceMgr::SetNumBalls(int n)
@@ -736,7 +736,7 @@ void InterfaceMgr::UpdateBallotron()
     const int wanted = mBoard ? mBoard->mBallotronPanel : 0;
     if (mTubePanel == wanted && mCoverTick < 0)
         return;
-    const int closed = static_cast<int>(INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
+    const int closed = static_cast<int>(Tando::Layout().INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
     switch (mCoverState) {
     case 0:
         mCoverState = 1;

@@ -28,7 +28,7 @@ namespace {
 // A design position of the 600-unit-high board in pixels.
 int Design(double value)
 {
-    return static_cast<int>(value * static_cast<double>(gPhysicalDisplayHeight) / 600.0);
+    return static_cast<int>(value * static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0);
 }
 
 int Width(Image* image)
@@ -79,18 +79,19 @@ void InterfaceMgr::DrawBack(Graphics* g)
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
     Image* frame = GetSkinImage(SKIN_BALLOFRAME);
     Draw(g, frame, 0, 0);
-    Draw(g, IMAGE_IP_FEVERMETER_BADGE, 0, INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
+    Draw(g, IMAGE_IP_FEVERMETER_BADGE, 0, Tando::Layout().INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
     Draw(g, GetSkinImage(SKIN_LEFT_WINDOW_FRAME), Width(frame), 0);
     Image* feverFrame = GetSkinImage(SKIN_FEVERMETER_FRAME);
-    Draw(g, feverFrame, BOARD_W - Width(feverFrame), 0);
-    Draw(g, IMAGE_IP_BALLOTRON_BADGE, BOARD_W - Width(IMAGE_IP_FEVERMETER_BADGE),
-         INTERFACE_FEVERMETER_BADGE_OFFSET_Y + 20);
+    Draw(g, feverFrame, Tando::Layout().BOARD_W - Width(feverFrame), 0);
+    Draw(g, IMAGE_IP_BALLOTRON_BADGE, Tando::Layout().BOARD_W - Width(IMAGE_IP_FEVERMETER_BADGE),
+         Tando::Layout().INTERFACE_FEVERMETER_BADGE_OFFSET_Y + 20);
     Image* rightFrame = GetSkinImage(SKIN_RIGHT_WINDOW_FRAME);
-    Draw(g, rightFrame, BOARD_W - Width(feverFrame) - Width(rightFrame), 0);
-    Draw(g, IMAGE_IP_SHOOTERORB, (BOARD_W - Width(IMAGE_IP_SHOOTERORB)) / 2, 0);
+    Draw(g, rightFrame, Tando::Layout().BOARD_W - Width(feverFrame) - Width(rightFrame), 0);
+    Draw(g, IMAGE_IP_SHOOTERORB, (Tando::Layout().BOARD_W - Width(IMAGE_IP_SHOOTERORB)) / 2, 0);
     if (Image* backing = GetSkinImage(SKIN_B))
-        g->DrawImageRotatedF(backing, static_cast<float>(Width(frame) - 42), static_cast<float>(SCREEN_HEIGHT),
-                             static_cast<double>(HALF_PI_F), 0.0f, 0.0f, nullptr);
+        g->DrawImageRotatedF(backing, static_cast<float>(Width(frame) - 42),
+                             static_cast<float>(Tando::Layout().SCREEN_HEIGHT), static_cast<double>(HALF_PI_F), 0.0f,
+                             0.0f, nullptr);
 
     switch (mTubePanel) {
     case 0: DrawBalls(g); break;
@@ -108,12 +109,12 @@ void InterfaceMgr::DrawBack(Graphics* g)
     }
 
     if (mReplayCoverState > 0)
-        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, INTERFACE_MGR_BTN_COVER_X - 2, INTERFACE_MGR_BTN_COVER_Y - 2,
-                       mReplayCoverState);
+        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
+                       Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, mReplayCoverState);
     const bool slowZoom = mBoard && mBoard->mSlowZoom;
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
-        const int x = (mBoard ? mBoard->mSpeedUpRect.mX : 0) + BOARD_FFWD_RECT_COVER_OFFSET_X;
-        const int y = (mBoard ? mBoard->mSpeedUpRect.mY : 0) + BOARD_FFWD_RECT_COVER_OFFSET_Y;
+        const int x = (mBoard ? mBoard->mSpeedUpRect.mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+        const int y = (mBoard ? mBoard->mSpeedUpRect.mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
         DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
     }
 
@@ -128,19 +129,21 @@ void InterfaceMgr::DrawBack(Graphics* g)
 void InterfaceMgr::DrawBalls(Graphics* g)
 {
     Graphics clipped(*g);
-    clipped.ClipRect(INTERFACE_MGR_BALLS_CLIP_X, INTERFACE_MGR_BALLS_CLIP_Y, INTERFACE_MGR_BALLS_CLIP_W,
-                     INTERFACE_MGR_BALLS_CLIP_H);
+    clipped.ClipRect(Tando::Layout().INTERFACE_MGR_BALLS_CLIP_X, Tando::Layout().INTERFACE_MGR_BALLS_CLIP_Y,
+                     Tando::Layout().INTERFACE_MGR_BALLS_CLIP_W, Tando::Layout().INTERFACE_MGR_BALLS_CLIP_H);
     Draw(&clipped, IMAGE_INT_PLUNGER, Design(GetBallX() - 2), Design(GetBallBottom() + 17));
     Image* ball = GetBallImage();
     const int visible = GetNumVisibleBalls();
     if (ball) {
         const int x = Design(GetBallX());
         for (int i = 0; i < visible; ++i) {
-            const float y = mBalls[static_cast<size_t>(i)].mY * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+            const float y =
+                mBalls[static_cast<size_t>(i)].mY * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
             clipped.DrawImage(ball, x, static_cast<int>(y));
         }
     }
-    Draw(&clipped, IMAGE_INT_BALLGLASS, Design(INTERFACE_MGR_DRAWBALLS_X), Design(INTERFACE_MGR_DRAWBALLS_Y));
+    Draw(&clipped, IMAGE_INT_BALLGLASS, Design(Tando::Layout().INTERFACE_MGR_DRAWBALLS_X),
+         Design(Tando::Layout().INTERFACE_MGR_DRAWBALLS_Y));
 }
 
 void InterfaceMgr::DrawDial(Graphics* g)
@@ -148,18 +151,20 @@ void InterfaceMgr::DrawDial(Graphics* g)
     if (!IMAGE_INT_WHEEL || !IMAGE_INT_WHEELSHADOW)
         return;
     Graphics clipped(*g);
-    clipped.ClipRect(BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, IMAGE_INT_WHEELSHADOW->GetWidth(),
-                     IMAGE_INT_WHEELSHADOW->GetHeight());
+    clipped.ClipRect(Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y,
+                     IMAGE_INT_WHEELSHADOW->GetWidth(), IMAGE_INT_WHEELSHADOW->GetHeight());
     const int scroll = mBoard && mBoard->mDial ? mBoard->mDial->mScroll : 0;
     const int h = IMAGE_INT_WHEEL->GetCelHeight();
     for (int k = 0; k < 4; ++k)
-        clipped.DrawImageCel(IMAGE_INT_WHEEL, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y + scroll + 330 - k * h, 0);
-    clipped.DrawImageCel(IMAGE_INT_WHEELSHADOW, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y, 0);
+        clipped.DrawImageCel(IMAGE_INT_WHEEL, Tando::Layout().BOARD_DIAL_RECT_X,
+                             Tando::Layout().BOARD_DIAL_RECT_Y + scroll + 330 - k * h, 0);
+    clipped.DrawImageCel(IMAGE_INT_WHEELSHADOW, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y,
+                         0);
 }
 
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
-    Draw(g, IMAGE_INT_REPLAY_BGD, BOARD_DIAL_RECT_X, BOARD_DIAL_RECT_Y);
+    Draw(g, IMAGE_INT_REPLAY_BGD, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y);
     if (!mBoard || !mBoard->mReplayDialog)
         return;
     // The bar's buttons draw nothing themselves: each is drawn here at its
@@ -189,8 +194,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     if (blinking)
         firstBright = mFeverBlinkLevel;
 
-    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
-    const int x = INTERFACE_MGR_FEVER_LIGHTS_X;
+    int y = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_Y;
+    const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     for (int i = 0; i < c && i < 25; ++i) {
         Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
         if (!light)
@@ -210,16 +215,19 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
             g->SetDrawMode(0);
             g->SetColorizeImages(false);
         }
-        y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+        y += i == 0 ? Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y
+                    : Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
     }
 
-    const int marksY[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
-                           INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
-    const int marksT[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
-                           INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
+    const int marksY[4] = {
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    const int marksT[4] = {
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
     for (int k = 0; k < 4; ++k) {
         if (IMAGE_INT_FEVERBARS)
-            g->DrawImageCel(IMAGE_INT_FEVERBARS, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, marksY[k], k);
+            g->DrawImageCel(IMAGE_INT_FEVERBARS, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X, marksY[k], k);
         if (n < marksT[k])
             continue;
         bool lit = true;
@@ -233,8 +241,9 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
         }
         if (lit && IMAGE_INT_FEVERBARLITES)
             g->DrawImageCel(IMAGE_INT_FEVERBARLITES,
-                            INTERFACE_MGR_FEVER_LIGHTS_BAR_X + INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
-                            marksY[k] + INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, k);
+                            Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_BAR_X +
+                                Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
+                            marksY[k] + Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, k);
     }
 
     if (mFeverTick == 0)
@@ -246,15 +255,16 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     g->SetColor(Color(150, 150, 150, 255));
     Image* glows[3] = {IMAGE_INT_FEVERGLOW3, IMAGE_INT_FEVERGLOW2, IMAGE_INT_FEVERGLOW1};
     const int bits[3] = {4, 2, 1};
-    const int cx = Design(INTERFACE_MGR_FEVER_GLOW_X);
-    const int cy = Design(INTERFACE_MGR_FEVER_GLOW_Y);
+    const int cx = Design(Tando::Layout().INTERFACE_MGR_FEVER_GLOW_X);
+    const int cy = Design(Tando::Layout().INTERFACE_MGR_FEVER_GLOW_Y);
     for (int i = 0; i < 3; ++i) {
         if ((p & bits[i]) != 0 && glows[i])
             g->DrawImage(glows[i], cx - glows[i]->GetWidth() / 2, cy - glows[i]->GetHeight() / 2);
     }
     const int b = p * 255 / 7;
     g->SetColor(Color(b, b * 128 / 255, b * 80 / 255, 255));
-    Draw(g, IMAGE_INT_FEVERGLOW, Design(INTERFACE_MGR_FEVER_ALPHA_GLOW_X), Design(INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
+    Draw(g, IMAGE_INT_FEVERGLOW, Design(Tando::Layout().INTERFACE_MGR_FEVER_ALPHA_GLOW_X),
+         Design(Tando::Layout().INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
 }
@@ -278,9 +288,11 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     if (hidden)
         return;
     if (logic->mCurPlayer == 0)
-        Draw(g, IMAGE_INT_SCOREHILIGHT, INTERFACE_LEFT_SCORE_POD_DRAW_X, INTERFACE_LEFT_SCORE_POD_DRAW_Y);
+        Draw(g, IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_X,
+             Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_Y);
     else
-        Draw(g, IMAGE_INT_SCOREHILIGHT, INTERFACE_RIGHT_SCORE_POD_DRAW_X, INTERFACE_RIGHT_SCORE_POD_DRAW_Y);
+        Draw(g, IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_RIGHT_SCORE_POD_DRAW_X,
+             Tando::Layout().INTERFACE_RIGHT_SCORE_POD_DRAW_Y);
 }
 
 void InterfaceMgr::DrawFront(Graphics* g)
@@ -294,8 +306,8 @@ void InterfaceMgr::DrawFront(Graphics* g)
         const std::wstring text = StrFormat(L"%d", logic->mBalls[logic->mCurPlayer]);
         g->SetFont(FONT_SCORE_DISP);
         g->SetColor(Color(255, 255, 0, 255));
-        const int x = INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(text) / 2;
-        g->DrawString(text, x, INTERFACE_MGR_NUM_BALL_Y + FONT_SCORE_DISP->GetCenteredHeight());
+        const int x = Tando::Layout().INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(text) / 2;
+        g->DrawString(text, x, Tando::Layout().INTERFACE_MGR_NUM_BALL_Y + FONT_SCORE_DISP->GetCenteredHeight());
     }
     if (mFreeBallBlinkTick >= 1)
         DrawFreeBallFlash(g, mFreeBallBlinkTick);
@@ -339,8 +351,8 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
         g->SetColor(Color(255, 255, 255, a));
     }
     const Transform identity;
-    const float cx = static_cast<float>(INTERFACE_MGR_FREEBALL_CENTER_X);
-    const float cy = static_cast<float>(INTERFACE_MGR_FREEBALL_CENTER_Y);
+    const float cx = static_cast<float>(Tando::Layout().INTERFACE_MGR_FREEBALL_CENTER_X);
+    const float cy = static_cast<float>(Tando::Layout().INTERFACE_MGR_FREEBALL_CENTER_Y);
     if (IMAGE_INT_FBLIGHTUP) {
         const int cw = IMAGE_INT_FBLIGHTUP->GetCelWidth();
         const int ch = IMAGE_INT_FBLIGHTUP->GetCelHeight();
@@ -357,7 +369,8 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
     g->SetColorizeImages(true);
     const int glowAlpha = ((a * a / 255) * (column == 1 ? 255 : 128)) / 255;
     g->SetColor(Color(color.mRed, color.mGreen, color.mBlue, glowAlpha));
-    Draw(g, IMAGE_INT_FBGLOW, INTERFACE_MGR_FREEBALL_GLOW_X, INTERFACE_MGR_FREEBALL_GLOW_Y);
+    Draw(g, IMAGE_INT_FBGLOW, Tando::Layout().INTERFACE_MGR_FREEBALL_GLOW_X,
+         Tando::Layout().INTERFACE_MGR_FREEBALL_GLOW_Y);
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
 }
@@ -367,7 +380,8 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
     Image* meter = IMAGE_INT_FREEBALLMETER;
     if (!meter)
         return;
-    const int columns[2] = {INTERFACE_MGR_SHOT_MTR_CLIPL_X, INTERFACE_MGR_SHOT_MTR_CLIPR_X};
+    const int columns[2] = {Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X,
+                            Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPR_X};
     const int v = mFreeBallShown;
     int completed = -1;
     int filling = 0;
@@ -389,7 +403,7 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
     }
     const int cw = meter->GetCelWidth();
     const int h = meter->GetCelHeight();
-    const int y0 = INTERFACE_MGR_FREE_BALL_MTR_Y;
+    const int y0 = Tando::Layout().INTERFACE_MGR_FREE_BALL_MTR_Y;
     const bool hideCompleted =
         mFreeBallBlinkTick != 0 && mFreeBallBlinkTick <= 139 && (mFreeBallBlinkTick / 30) % 2 == 1;
     int f = 0;
@@ -397,7 +411,8 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
         f = std::min(h, static_cast<int>(static_cast<long long>(h) * (v - base) / range));
     for (int side = 0; side < 2; ++side) {
         Graphics clipped(*g);
-        clipped.SetClipRect(columns[side], INTERFACE_MGR_SHOT_MTR_CLIP_Y, INTERFACE_MGR_SHOT_MTR_CLIP_W, SCREEN_HEIGHT);
+        clipped.SetClipRect(columns[side], Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_Y,
+                            Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_W, Tando::Layout().SCREEN_HEIGHT);
         if (completed >= 0 && !hideCompleted)
             clipped.DrawImageMirror(meter, columns[side], y0, TRect<int>(completed * cw, 0, cw, h), side == 1);
         if (f > 0) {
@@ -420,14 +435,14 @@ void InterfaceMgr::DrawBallotronCover(Graphics* g)
     if (!left || !right)
         return;
     Graphics clipped(*g);
-    clipped.ClipRect(BOARD_BALLOTRON_COVER_RECT_X, BOARD_BALLOTRON_COVER_RECT_Y, BOARD_BALLOTRON_COVER_RECT_W,
-                     BOARD_BALLOTRON_COVER_RECT_H);
-    const int x0 = BOARD_BALLOTRON_COVER_RECT_X;
-    const int y0 = BOARD_BALLOTRON_COVER_RECT_Y;
-    const float speed = INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED;
+    clipped.ClipRect(Tando::Layout().BOARD_BALLOTRON_COVER_RECT_X, Tando::Layout().BOARD_BALLOTRON_COVER_RECT_Y,
+                     Tando::Layout().BOARD_BALLOTRON_COVER_RECT_W, Tando::Layout().BOARD_BALLOTRON_COVER_RECT_H);
+    const int x0 = Tando::Layout().BOARD_BALLOTRON_COVER_RECT_X;
+    const int y0 = Tando::Layout().BOARD_BALLOTRON_COVER_RECT_Y;
+    const float speed = Tando::Layout().INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED;
     if (static_cast<float>(mCoverTick) >= speed) {
         clipped.DrawImage(left, x0, y0);
-        clipped.DrawImage(right, x0 + BOARD_DIAL_RECT_W - right->GetWidth(), y0);
+        clipped.DrawImage(right, x0 + Tando::Layout().BOARD_DIAL_RECT_W - right->GetWidth(), y0);
         return;
     }
     const float f = static_cast<float>(mCoverTick) / speed;
@@ -439,7 +454,7 @@ void InterfaceMgr::DrawBallotronCover(Graphics* g)
     const int rw = right->GetCelWidth();
     const int rightShown = static_cast<int>(static_cast<float>(rw) * f);
     if (rightShown > 0)
-        clipped.DrawImage(right, x0 + BOARD_BALLOTRON_COVER_RECT_W - rightShown, y0,
+        clipped.DrawImage(right, x0 + Tando::Layout().BOARD_BALLOTRON_COVER_RECT_W - rightShown, y0,
                           TRect<int>(0, 0, rightShown, right->GetCelHeight()));
 }
 

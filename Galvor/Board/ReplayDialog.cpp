@@ -119,9 +119,10 @@ void ReplayDialog::Draw(Graphics*)
 void ReplayDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    const int ys[NUM_BUTTONS] = {REPLAY_BUTTON1_Y, REPLAY_BUTTON2_Y, REPLAY_BUTTON3_Y};
+    const int ys[NUM_BUTTONS] = {Tando::Layout().REPLAY_BUTTON1_Y, Tando::Layout().REPLAY_BUTTON2_Y,
+                                 Tando::Layout().REPLAY_BUTTON3_Y};
     for (int id = 0; id < NUM_BUTTONS; ++id)
-        mButtons[id]->Move(REPLAY_BUTTON_X, ys[id]);
+        mButtons[id]->Move(Tando::Layout().REPLAY_BUTTON_X, ys[id]);
 }
 
 void ReplayDialog::MouseDown(int, int, int)
@@ -131,7 +132,7 @@ void ReplayDialog::MouseDown(int, int, int)
 
 int ReplayDialog::GetPreferredHeight(int)
 {
-    return REPLAY_DIALOG_H;
+    return Tando::Layout().REPLAY_DIALOG_H;
 }
 
 void ReplayDialog::ButtonPress(int id)
@@ -186,9 +187,9 @@ void ReplayDialog::DoSaveDialog()
         dialog->mYesButton->mLabel = ReplayText(host, 571, L"OK");
     if (dialog->mNoButton)
         dialog->mNoButton->mLabel = ReplayText(host, 572, L"Cancel");
-    dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    dialog->mEditOffsetY = Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     dialog->mContentInsets.mBottom /= 2;
-    PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+    PositionDialog(dialog, Tando::Layout().SCREEN_WIDTH, false, -1);
     dialog->Resize(dialog->mX, dialog->mY, dialog->mWidth, dialog->mHeight + 50);
     if (host)
         host->RegisterDialog(SAVE_DIALOG_ID, dialog);

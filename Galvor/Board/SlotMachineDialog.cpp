@@ -320,15 +320,17 @@ void SlotMachineDialog::Draw(Graphics* g)
         Image* image;
         int x, y;
     };
-    const Quarter quarters[4] = {{IMAGE_SPIN_TRIPLEON, SLOT_MACHINE_SPIN_POS1_X, SLOT_MACHINE_SPIN_POS1_Y},
-                                 {IMAGE_SPIN_HATON, SLOT_MACHINE_SPIN_POS2_X, SLOT_MACHINE_SPIN_POS2_Y},
-                                 {IMAGE_SPIN_RANDOMON, SLOT_MACHINE_SPIN_POS3_X, SLOT_MACHINE_SPIN_POS3_Y},
-                                 {IMAGE_SPIN_EXTRAON, SLOT_MACHINE_SPIN_POS4_X, SLOT_MACHINE_SPIN_POS4_Y}};
+    const Quarter quarters[4] = {
+        {IMAGE_SPIN_TRIPLEON, Tando::Layout().SLOT_MACHINE_SPIN_POS1_X, Tando::Layout().SLOT_MACHINE_SPIN_POS1_Y},
+        {IMAGE_SPIN_HATON, Tando::Layout().SLOT_MACHINE_SPIN_POS2_X, Tando::Layout().SLOT_MACHINE_SPIN_POS2_Y},
+        {IMAGE_SPIN_RANDOMON, Tando::Layout().SLOT_MACHINE_SPIN_POS3_X, Tando::Layout().SLOT_MACHINE_SPIN_POS3_Y},
+        {IMAGE_SPIN_EXTRAON, Tando::Layout().SLOT_MACHINE_SPIN_POS4_X, Tando::Layout().SLOT_MACHINE_SPIN_POS4_Y}};
     if (lit >= 0 && quarters[lit].image)
         g->DrawImage(quarters[lit].image, quarters[lit].x, quarters[lit].y);
     Image* label = lit == 2 ? IMAGE_SPIN_RANDOMTEXTON : IMAGE_SPIN_RANDOMTEXT;
     if (label)
-        g->DrawImageCel(label, SLOT_MACHINE_RAND_IMG_X, SLOT_MACHINE_RAND_IMG_Y, mRandomPowerCel);
+        g->DrawImageCel(label, Tando::Layout().SLOT_MACHINE_RAND_IMG_X, Tando::Layout().SLOT_MACHINE_RAND_IMG_Y,
+                        mRandomPowerCel);
 
     g->SetColorizeImages(true);
     const int scale = TandoAppBase::mLayoutScaleFactor > 0 ? TandoAppBase::mLayoutScaleFactor : 1;
@@ -337,16 +339,16 @@ void SlotMachineDialog::Draw(Graphics* g)
         if (t <= 0)
             continue;
         g->SetColor(Color(255, 255, 255, t * 255 / 30));
-        const int x = SLOT_MACHINE_LIGHTS_X[i] * scale;
-        const int y = SLOT_MACHINE_LIGHTS_Y[i] * scale;
+        const int x = Tando::Layout().SLOT_MACHINE_LIGHTS_X[i] * scale;
+        const int y = Tando::Layout().SLOT_MACHINE_LIGHTS_Y[i] * scale;
         if (IsBorderLight(i)) {
             if (IMAGE_SPIN_RIMLIGHT2) {
                 const int cel = i == 15 || i == 25 ? 1 : 0;
                 const int cw = IMAGE_SPIN_RIMLIGHT2->GetCelWidth();
                 const int ch = IMAGE_SPIN_RIMLIGHT2->GetCelHeight();
                 const TRect<int> src(cel * cw, 0, cw, ch);
-                g->DrawImageMirror(IMAGE_SPIN_RIMLIGHT2, x + IPAD_LIGHTS_OFFSET, y + IPAD_LIGHTS_OFFSET, src,
-                                   i == 25 || i == 35);
+                g->DrawImageMirror(IMAGE_SPIN_RIMLIGHT2, x + Tando::Layout().IPAD_LIGHTS_OFFSET,
+                                   y + Tando::Layout().IPAD_LIGHTS_OFFSET, src, i == 25 || i == 35);
             }
         } else if (IMAGE_SPIN_RIMLIGHT) {
             g->DrawImage(IMAGE_SPIN_RIMLIGHT, x - 13, y - 13);
@@ -357,10 +359,10 @@ void SlotMachineDialog::Draw(Graphics* g)
     if (IMAGE_SPIN_ARROW) {
         // Turned by the angle about the pivot, the pivot placed on the arrow's
         // place on the wheel.
-        g->DrawImageRotatedF(IMAGE_SPIN_ARROW, static_cast<float>(SLOT_MACHINE_ARROW_X),
-                             static_cast<float>(SLOT_MACHINE_ARROW_Y), mAngle,
-                             static_cast<float>(SLOT_MACHINE_ARROW_ROT_X), static_cast<float>(SLOT_MACHINE_ARROW_ROT_Y),
-                             nullptr);
+        g->DrawImageRotatedF(IMAGE_SPIN_ARROW, static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_X),
+                             static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_Y), mAngle,
+                             static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_ROT_X),
+                             static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_ROT_Y), nullptr);
     }
 }
 

@@ -46,8 +46,9 @@ StageDialog::StageDialog(Board* board)
     // spans it.
     mContentInsets.mLeft = 0;
     mContentInsets.mRight = 0;
-    const int width = (mHost ? mHost->ScreenWidth() : SCREEN_WIDTH) - STAGE_DIALOG_OFFSET_W;
-    Resize(mX, mY, width, STAGE_DIALOG_H);
+    const int width =
+        (mHost ? mHost->ScreenWidth() : Tando::Layout().SCREEN_WIDTH) - Tando::Layout().STAGE_DIALOG_OFFSET_W;
+    Resize(mX, mY, width, Tando::Layout().STAGE_DIALOG_H);
     const LevelInfo* level = mHost ? mHost->LevelRecord() : nullptr;
     if (level && !level->mIntroTitle.empty())
         mHeader = level->mIntroTitle;
@@ -78,7 +79,7 @@ int StageDialog::GetStageInPack() const
 
 int StageDialog::GetPreferredHeight(int)
 {
-    return STAGE_DIALOG_H;
+    return Tando::Layout().STAGE_DIALOG_H;
 }
 
 void StageDialog::MouseDown(int, int, int) {}
@@ -163,8 +164,8 @@ TRect<int> StageDialog::GetPageRect()
 {
     // Below the header's plate and inside the panel's rims, above the
     // button's plate while the button shows.
-    const int top = mContentInsets.mTop + DIALOG_FILL_MARGIN_TOP;
-    int bottom = mHeight - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
+    const int top = mContentInsets.mTop + Tando::Layout().DIALOG_FILL_MARGIN_TOP;
+    int bottom = mHeight - mContentInsets.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM;
     const TRect<int> plate = GetButtonPlateRect();
     if (plate.mHeight > 0)
         bottom = std::min(bottom, plate.mY);
@@ -177,26 +178,27 @@ int StageDialog::GetPageShift() const
 {
     // The page's highest piece (the picture's frame) comes just under the
     // header's plate.
-    const int highest = std::min(STAGE_DIALOG_TEXT_RECT_Y, STAGE_DIALOG_ICON_CLIP_Y - STAGE_DIALOG_ICON_FRAME_H);
-    return std::max(0, mContentInsets.mTop + DIALOG_FILL_MARGIN_TOP + PAGE_GAP - highest);
+    const int highest = std::min(Tando::Layout().STAGE_DIALOG_TEXT_RECT_Y,
+                                 Tando::Layout().STAGE_DIALOG_ICON_CLIP_Y - Tando::Layout().STAGE_DIALOG_ICON_FRAME_H);
+    return std::max(0, mContentInsets.mTop + Tando::Layout().DIALOG_FILL_MARGIN_TOP + PAGE_GAP - highest);
 }
 
 void StageDialog::DrawFramedPicture(Graphics* g, Image* image, int y, bool stretch, int marginH)
 {
     if (!image)
         return;
-    const int x = STAGE_DIALOG_ICON_CLIP_X + PAGE_RIM;
+    const int x = Tando::Layout().STAGE_DIALOG_ICON_CLIP_X + PAGE_RIM;
     int w = image->GetWidth();
     int h = image->GetHeight();
     if (stretch) {
-        w = STAGE_DIALOG_ICON_CLIP_W;
-        h = STAGE_DIALOG_ICON_CLIP_H;
+        w = Tando::Layout().STAGE_DIALOG_ICON_CLIP_W;
+        h = Tando::Layout().STAGE_DIALOG_ICON_CLIP_H;
         g->DrawImage(image, x, y, w, h);
     } else {
         g->DrawImage(image, x, y);
     }
     if (IMAGE_DLG_SELECTORFRAME) {
-        const int mw = STAGE_DIALOG_ICON_FRAME_W;
+        const int mw = Tando::Layout().STAGE_DIALOG_ICON_FRAME_W;
         const int mh = marginH;
         g->DrawImageBox(TRect<int>(x - mw, y - mh, w + 2 * mw, h + 2 * mh), IMAGE_DLG_SELECTORFRAME);
     }
@@ -213,10 +215,10 @@ void StageDialog::Draw(Graphics* g)
     const TRect<int> window = GetPageRect();
     page.ClipRect(window.mX, window.mY, window.mWidth, window.mHeight);
     page.Translate(0, GetPageShift() - d);
-    const int textX = STAGE_DIALOG_TEXT_RECT_X + PAGE_RIM;
-    const TRect<int> textRect(textX, STAGE_DIALOG_TEXT_RECT_Y,
-                              std::min(STAGE_DIALOG_TEXT_RECT_W, window.mX + window.mWidth - textX),
-                              STAGE_DIALOG_TEXT_RECT_H);
+    const int textX = Tando::Layout().STAGE_DIALOG_TEXT_RECT_X + PAGE_RIM;
+    const TRect<int> textRect(textX, Tando::Layout().STAGE_DIALOG_TEXT_RECT_Y,
+                              std::min(Tando::Layout().STAGE_DIALOG_TEXT_RECT_W, window.mX + window.mWidth - textX),
+                              Tando::Layout().STAGE_DIALOG_TEXT_RECT_H);
     auto write = [&page](const TRect<int>& rect, const std::wstring& text) {
         if (!FONT_PLAINOUTLINE)
             return;
@@ -229,7 +231,8 @@ void StageDialog::Draw(Graphics* g)
 
     if (Image* hint = GetHintPicture()) {
         const int level = mHost ? mHost->Level() : 0;
-        DrawFramedPicture(&page, hint, STAGE_DIALOG_ICON_CLIP_Y + h, true, STAGE_DIALOG_ICON_FRAME_H);
+        DrawFramedPicture(&page, hint, Tando::Layout().STAGE_DIALOG_ICON_CLIP_Y + h, true,
+                          Tando::Layout().STAGE_DIALOG_ICON_FRAME_H);
         const std::wstring text =
             level == 0 ? Text(372, L"\nUse the ^64D8FD^WHEEL^oldclr^ to adjust your ^FFE078^AIM.^oldclr^\n\nPress "
                                    L"^FC920A^FIRE^oldclr^ to shoot the ball.")
@@ -241,8 +244,9 @@ void StageDialog::Draw(Graphics* g)
     const int pack = mHost ? mHost->LevelPack() : 0;
     const int level = mHost ? mHost->Level() : 0;
     const bool instructions = GetStageInPack() == 0 && level >= 0 && level < (pack == 0 ? 4 : 3);
-    DrawFramedPicture(&page, GetIntroPicture(), STAGE_DIALOG_ICON_CLIP_Y, false,
-                      instructions ? STAGE_DIALOG_ICON_FRAME_W : STAGE_DIALOG_ICON_FRAME_H);
+    DrawFramedPicture(&page, GetIntroPicture(), Tando::Layout().STAGE_DIALOG_ICON_CLIP_Y, false,
+                      instructions ? Tando::Layout().STAGE_DIALOG_ICON_FRAME_W
+                                   : Tando::Layout().STAGE_DIALOG_ICON_FRAME_H);
     const LevelInfo* info = mHost ? mHost->LevelRecord() : nullptr;
     if (info)
         write(textRect, info->mIntroText);

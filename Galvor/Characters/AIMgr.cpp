@@ -265,8 +265,8 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     const float gx = gun ? gun->GetXPos() : 0.0f;
     const float gy = gun ? gun->GetYPos() : 0.0f;
     const float radius = std::trunc(gun && gun->mBall ? gun->mBall->mRadius : Ball::mDefRadius);
-    const float startX =
-        gx + (gun ? gun->mTriOffset + gun->mBallOffset : 86.0f) + radius + static_cast<float>(GUN_BALL_PADDING);
+    const float startX = gx + (gun ? gun->mTriOffset + gun->mBallOffset : 86.0f) + radius +
+                         static_cast<float>(Tando::Layout().GUN_BALL_PADDING);
     const float startY = gy + 2.0f;
     const int goalCount = static_cast<int>(logic->mGoalPegsLeft.size());
     mChosenAngle = gun ? gun->mAngle : 0.0f;

@@ -118,7 +118,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     mDoneButton->SetVisible(!mDuel);
     AddWidget(mNextButton);
     AddWidget(mDoneButton);
-    mWidth = SCREEN_WIDTH;
+    mWidth = Tando::Layout().SCREEN_WIDTH;
 
     Image* grid = IMAGE_CHR_CHARACTERS;
     const int w = grid ? grid->GetCelWidth() : 0;
@@ -128,19 +128,21 @@ CharacterDialog::CharacterDialog(PlayField* board)
         const int column = i < 7 ? i : i - 7;
         GalvorButton* button = MakeButton(i, this, L"", nullptr);
         button->SetDraw(false);
-        button->Resize(25 + column * (w + CHAR_DIALOG_CHAR_BUTTON_SPACE_X),
-                       CHAR_DIALOG_CHAR_BUTTON_Y + row * (h + CHAR_DIALOG_CHAR_BUTTON_SPACE_Y), w, h);
+        button->Resize(25 + column * (w + Tando::Layout().CHAR_DIALOG_CHAR_BUTTON_SPACE_X),
+                       Tando::Layout().CHAR_DIALOG_CHAR_BUTTON_Y +
+                           row * (h + Tando::Layout().CHAR_DIALOG_CHAR_BUTTON_SPACE_Y),
+                       w, h);
         button->SetDisabled(i != RANDOM && !ProfileUnlocked(mPlayerInfo, i));
         if (mDuel && !mChallengeDuel)
             button->SetVisible(false);
         mCharButtons[i] = button;
         AddWidget(button);
     }
-    const int sixthX = 25 + 5 * (w + CHAR_DIALOG_CHAR_BUTTON_SPACE_X);
-    const int nextX = (2 * w + CHAR_DIALOG_CHAR_BUTTON_SPACE_X - mNextButton->Width()) / 2 + sixthX +
-                      CHAR_DIALOG_DUEL_NEXT_BUTTON_EXTRA_OFFSET_X;
-    mNextButton->Resize(nextX, CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
-    mDoneButton->Resize(nextX, CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
+    const int sixthX = 25 + 5 * (w + Tando::Layout().CHAR_DIALOG_CHAR_BUTTON_SPACE_X);
+    const int nextX = (2 * w + Tando::Layout().CHAR_DIALOG_CHAR_BUTTON_SPACE_X - mNextButton->Width()) / 2 + sixthX +
+                      Tando::Layout().CHAR_DIALOG_DUEL_NEXT_BUTTON_EXTRA_OFFSET_X;
+    mNextButton->Resize(nextX, Tando::Layout().CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
+    mDoneButton->Resize(nextX, Tando::Layout().CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
     mNextButton->Blink(1000, true);
     mDoneButton->Blink(1000, true);
 
@@ -150,12 +152,15 @@ CharacterDialog::CharacterDialog(PlayField* board)
     for (int i = 0; i < 6; ++i) {
         mChecks[i] = MakeRadioButton(i, this, Text(checkTexts[i], checkDefaults[i]), i < 2 ? 0 : 1);
         if (i < 2) {
-            mChecks[i]->Resize(CHAR_DIALOG_OPP_CHECK_X, i == 0 ? CHAR_DIALOG_OPP_CHECK1_Y : CHAR_DIALOG_OPP_CHECK2_Y,
-                               CHAR_DIALOG_OPP_CHECK_W, mChecks[i]->Height());
+            mChecks[i]->Resize(Tando::Layout().CHAR_DIALOG_OPP_CHECK_X,
+                               i == 0 ? Tando::Layout().CHAR_DIALOG_OPP_CHECK1_Y
+                                      : Tando::Layout().CHAR_DIALOG_OPP_CHECK2_Y,
+                               Tando::Layout().CHAR_DIALOG_OPP_CHECK_W, mChecks[i]->Height());
         } else {
-            mChecks[i]->Resize(CHAR_DIALOG_DIFF_CHECK_X,
-                               CHAR_DIALOG_DIFF_CHECK_Y + (i - 2) * CHAR_DIALOG_DIFF_CHECK_GAP_Y,
-                               CHAR_DIALOG_DIFF_CHECK_W, mChecks[i]->Height());
+            mChecks[i]->Resize(Tando::Layout().CHAR_DIALOG_DIFF_CHECK_X,
+                               Tando::Layout().CHAR_DIALOG_DIFF_CHECK_Y +
+                                   (i - 2) * Tando::Layout().CHAR_DIALOG_DIFF_CHECK_GAP_Y,
+                               Tando::Layout().CHAR_DIALOG_DIFF_CHECK_W, mChecks[i]->Height());
         }
         mChecks[i]->SetVisible(mDuel && !mChallengeDuel);
         AddWidget(mChecks[i]);
@@ -204,7 +209,7 @@ CharacterDialog::~CharacterDialog()
 
 int CharacterDialog::GetPreferredHeight(int /*width*/)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void CharacterDialog::Resize(int x, int y, int width, int height)
@@ -371,12 +376,14 @@ void CharacterDialog::Draw(Graphics* g)
     // down into it.
     g->SetColor(Color(0, Alpha(mFade, 80.0f)));
     // The band's own height runs past the screen's bottom: it stops there.
-    g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y, mWidth,
-                std::min(CHAR_DIALOG_LINE_FILL_H, std::max(0, mHeight - CHAR_DIALOG_LINE_FILL_Y)));
+    g->FillRect(0, Tando::Layout().CHAR_DIALOG_LINE_FILL_Y, mWidth,
+                std::min(Tando::Layout().CHAR_DIALOG_LINE_FILL_H,
+                         std::max(0, mHeight - Tando::Layout().CHAR_DIALOG_LINE_FILL_Y)));
     const float lineAlphas[3] = {70.0f, 30.0f, 10.0f};
     for (int i = 0; i < 3; ++i) {
         g->SetColor(Color(0, Alpha(mFade, lineAlphas[i])));
-        g->FillRect(0, CHAR_DIALOG_LINE_FILL_Y - (i + 1) * CHAR_DIALOG_LINE_LINE_H, mWidth, CHAR_DIALOG_LINE_LINE_H);
+        g->FillRect(0, Tando::Layout().CHAR_DIALOG_LINE_FILL_Y - (i + 1) * Tando::Layout().CHAR_DIALOG_LINE_LINE_H,
+                    mWidth, Tando::Layout().CHAR_DIALOG_LINE_LINE_H);
     }
     g->SetColorizeImages(faded);
     g->SetColor(Color(0xFFFFFF, faded ? Alpha(mFade, 255.0f) : 255));
@@ -384,7 +391,8 @@ void CharacterDialog::Draw(Graphics* g)
         DrawLeftCharacter(g, mSelected[0]);
         DrawRightCharacter(g, mSelected[1]);
         if (IMAGE_16_VS)
-            g->DrawImage(IMAGE_16_VS, CHAR_DIALOG_CHAR_SEL_VS_X, CHAR_DIALOG_CHAR_SEL_VS_Y);
+            g->DrawImage(IMAGE_16_VS, Tando::Layout().CHAR_DIALOG_CHAR_SEL_VS_X,
+                         Tando::Layout().CHAR_DIALOG_CHAR_SEL_VS_Y);
     } else {
         DrawCharacterInfo(g, mSelected[0]);
     }
@@ -395,7 +403,7 @@ void CharacterDialog::Draw(Graphics* g)
         g->DrawImageBox(rect, IMAGE_DLG_DIALOGBOX);
     if (FONT_OVERLOAD24GRAD1) {
         g->SetFont(FONT_OVERLOAD24GRAD1);
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, mHeader);
+        WriteCenteredLine(g, Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y, mHeader);
     }
     for (int i = 0; i < 12; ++i) {
         GalvorButton* button = mCharButtons[i];
@@ -427,9 +435,11 @@ void CharacterDialog::DrawOverlay(Graphics* g)
             const int x = button->Left();
             const int y = button->Top();
             if (mSelected[0] == i && IMAGE_CHARSEL_14_ONE)
-                g->DrawImage(IMAGE_CHARSEL_14_ONE, x + CHAR_DIALOG_CHAR_SEL_1_X, y + CHAR_DIALOG_CHAR_SEL_1_Y);
+                g->DrawImage(IMAGE_CHARSEL_14_ONE, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_1_X,
+                             y + Tando::Layout().CHAR_DIALOG_CHAR_SEL_1_Y);
             if (mChooser > 0 && mSelected[1] == i && IMAGE_CHARSEL_15_TWO)
-                g->DrawImage(IMAGE_CHARSEL_15_TWO, x + CHAR_DIALOG_CHAR_SEL_2_X, y + CHAR_DIALOG_CHAR_SEL_2_Y);
+                g->DrawImage(IMAGE_CHARSEL_15_TWO, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_2_X,
+                             y + Tando::Layout().CHAR_DIALOG_CHAR_SEL_2_Y);
         }
     }
     g->SetColorizeImages(false);
@@ -443,12 +453,14 @@ void CharacterDialog::DrawLeftCharacter(Graphics* g, int i)
     if (!portrait)
         return;
     const TRect<int> saved = g->mClipRect;
-    g->ClipRect(CHAR_DIALOG_CHAR_SEL_CLIP_X, 0, SCREEN_WIDTH - CHAR_DIALOG_CHAR_SEL_CLIP_X,
-                SCREEN_HEIGHT - CHAR_DIALOG_CHAR_SEL_CLIP_Y);
+    g->ClipRect(Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X, 0,
+                Tando::Layout().SCREEN_WIDTH - Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X,
+                Tando::Layout().SCREEN_HEIGHT - Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_Y);
     // The question mark has no offsets of its own; it stands where the
     // first character does.
     const int entry = i < RANDOM ? i : 0;
-    g->DrawImage(portrait, CHARACTER_IMAGE_DUEL_OFFSET_X[entry], CHARACTER_IMAGE_DUEL_OFFSET_Y[entry]);
+    g->DrawImage(portrait, Tando::Layout().CHARACTER_IMAGE_DUEL_OFFSET_X[entry],
+                 Tando::Layout().CHARACTER_IMAGE_DUEL_OFFSET_Y[entry]);
     g->SetClipRect(saved);
 }
 
@@ -460,11 +472,12 @@ void CharacterDialog::DrawRightCharacter(Graphics* g, int i)
     if (!portrait)
         return;
     const TRect<int> saved = g->mClipRect;
-    g->ClipRect(CHAR_DIALOG_CHAR_SEL_CLIP_X, 0, SCREEN_WIDTH - 2 * CHAR_DIALOG_CHAR_SEL_CLIP_X,
-                SCREEN_HEIGHT - CHAR_DIALOG_CHAR_SEL_CLIP_Y);
+    g->ClipRect(Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X, 0,
+                Tando::Layout().SCREEN_WIDTH - 2 * Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X,
+                Tando::Layout().SCREEN_HEIGHT - Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_Y);
     const int entry = i < RANDOM ? i : 0;
-    g->DrawImageMirror(portrait, mWidth - portrait->GetWidth() - CHARACTER_IMAGE_DUEL_OFFSET_X[entry],
-                       CHARACTER_IMAGE_DUEL_OFFSET_Y[entry], i < RANDOM);
+    g->DrawImageMirror(portrait, mWidth - portrait->GetWidth() - Tando::Layout().CHARACTER_IMAGE_DUEL_OFFSET_X[entry],
+                       Tando::Layout().CHARACTER_IMAGE_DUEL_OFFSET_Y[entry], i < RANDOM);
     g->SetClipRect(saved);
 }
 
@@ -486,20 +499,21 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int i)
     const int alpha = Alpha(mFade, 255.0f);
     g->SetColor(Color(0xFFFFFF, alpha));
     g->SetFont(nameFont);
-    int y = CHAR_DIALOG_INFO_RECT_Y + nameFont->GetAscent();
-    g->DrawString(name, CHAR_DIALOG_INFO_RECT_X, y);
+    int y = Tando::Layout().CHAR_DIALOG_INFO_RECT_Y + nameFont->GetAscent();
+    g->DrawString(name, Tando::Layout().CHAR_DIALOG_INFO_RECT_X, y);
     y += nameFont->GetMaxCharHeight();
     g->SetFont(textFont);
     if (i < RANDOM) {
         g->SetColor(Color(GetColorForCharacter(i, 0, false), alpha));
-        g->DrawString(g_powerup_names[i], CHAR_DIALOG_INFO_RECT_X, y);
+        g->DrawString(g_powerup_names[i], Tando::Layout().CHAR_DIALOG_INFO_RECT_X, y);
     }
     g->SetColor(Color(0xFFFFFF, alpha));
-    const int top = y + CHAR_DIALOG_INFO_END_GAP_Y;
-    WriteWordWrapped(g,
-                     TRect<int>(CHAR_DIALOG_INFO_RECT_X, top, CHAR_DIALOG_INFO_RECT_W,
-                                CHAR_DIALOG_INFO_RECT_Y + CHAR_DIALOG_INFO_RECT_H - top),
-                     desc, -1, -1);
+    const int top = y + Tando::Layout().CHAR_DIALOG_INFO_END_GAP_Y;
+    WriteWordWrapped(
+        g,
+        TRect<int>(Tando::Layout().CHAR_DIALOG_INFO_RECT_X, top, Tando::Layout().CHAR_DIALOG_INFO_RECT_W,
+                   Tando::Layout().CHAR_DIALOG_INFO_RECT_Y + Tando::Layout().CHAR_DIALOG_INFO_RECT_H - top),
+        desc, -1, -1);
 }
 
 } // namespace Tando

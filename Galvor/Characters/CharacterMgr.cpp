@@ -190,10 +190,10 @@ void CharacterMgr::CheckCrossEyeFix()
 
 TandoVector2 CharacterMgr::GetOrigin(const CharacterInfo& info, const CharacterImage& frame) const
 {
-    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
+    const double scale = static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0;
     const double x = info.mCharPosX * scale - frame.mFrameRect.mWidth / 2 + frame.mCharOffX;
-    const double y =
-        info.mCharPosY * scale - frame.mFrameRect.mHeight / 2 + frame.mCharOffY + CHAR_MGR_CHAR_POS_OFFSET_Y;
+    const double y = info.mCharPosY * scale - frame.mFrameRect.mHeight / 2 + frame.mCharOffY +
+                     Tando::Layout().CHAR_MGR_CHAR_POS_OFFSET_Y;
     return TandoVector2(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -225,10 +225,10 @@ void CharacterMgr::CalcEyePos(bool immediate)
         ConvergeVectors(mEyeDrawPos2, mEyeTargetPos2);
     }
 
-    if (frames < 2 || mEyeHold != 0 || mTurning || gPhysicalDisplayHeight <= 0)
+    if (frames < 2 || mEyeHold != 0 || mTurning || Tando::PhysicalDisplayHeight() <= 0)
         return;
     double turnX = TruncSat((static_cast<float>(frame->mFrameRect.mWidth / 2) + origin.x) * 600.0f /
-                            static_cast<float>(gPhysicalDisplayHeight));
+                            static_cast<float>(Tando::PhysicalDisplayHeight()));
     if (!immediate)
         turnX += info->mFacingLeft ? info->mTurnLine : -static_cast<double>(info->mTurnLine);
     const int before = info->mCurFrame;

@@ -29,7 +29,7 @@ constexpr int NUM_BANNER_ROWS = 11;
 
 float DesignScale()
 {
-    return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 // Under a transform the software clip would cut in the wrong space, so it is
@@ -56,7 +56,8 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
     CalcPowerupActive(board);
     LogicMgr& rules = *board->mLogicMgr;
     if (Image* back = IMAGE_IP_SHOOTERBACK)
-        overlay->DrawImage(back, (BOARD_W - back->GetWidth()) / 2, CHAR_MGR_SHOOTER_BACK_IMG_Y);
+        overlay->DrawImage(back, (Tando::Layout().BOARD_W - back->GetWidth()) / 2,
+                           Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
     overlay->SetColor(Color::White);
     overlay->SetColorizeImages(true);
     if (board->IsEndLevelDialogShown() || !board->mGun)
@@ -75,7 +76,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         const int celHeight = shooter->GetHeight() / 3;
         const TRect<int> src(0, cel * celHeight, shooter->GetWidth(), celHeight - 1);
         Transform transform;
-        transform.Translate(0.0f, static_cast<float>(CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
+        transform.Translate(0.0f, static_cast<float>(Tando::Layout().CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
         transform.RotateRad(gun.mAngle + HALF_PI_F);
         const float x = (static_cast<float>(board->mBoardRect.mX) + gun.GetXPos()) * scale;
         const float y = (static_cast<float>(board->mBoardRect.mY) + gun.GetYPos()) * scale;
@@ -107,16 +108,18 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
         return;
     const float scale = DesignScale();
     const float fx = info->mCharPosX * scale - static_cast<float>(frame->mFrameRect.mWidth / 2) +
-                     static_cast<float>(frame->mCharOffX + CHAR_MGR_CHAR_IMG_OFFSET_X);
+                     static_cast<float>(frame->mCharOffX + Tando::Layout().CHAR_MGR_CHAR_IMG_OFFSET_X);
     const float fy = info->mCharPosY * scale - static_cast<float>(frame->mFrameRect.mHeight / 2) +
-                     static_cast<float>(frame->mCharOffY + CHAR_MGR_CHAR_IMG_OFFSET_Y);
-    const TandoVector2 shift(static_cast<float>(CHAR_MGR_CHAR_IMG_OFFSET_X), static_cast<float>(CHAR_MGR_EYE_OFFSET_Y));
+                     static_cast<float>(frame->mCharOffY + Tando::Layout().CHAR_MGR_CHAR_IMG_OFFSET_Y);
+    const TandoVector2 shift(static_cast<float>(Tando::Layout().CHAR_MGR_CHAR_IMG_OFFSET_X),
+                             static_cast<float>(Tando::Layout().CHAR_MGR_EYE_OFFSET_Y));
     const TandoVector2 pupils[2] = {mEyeDrawPos + shift, mEyeDrawPos2 + shift};
     const bool hasEye[2] = {frame->mEyeCentre.x >= 0.0f, frame->mEyeCentre2.x >= 0.0f};
     Image* const pupilImages[2] = {info->mEyeImage, info->mEyeImage2};
 
     Graphics clip(*overlay);
-    clip.ClipRect(CHAR_MGR_CLIP_RECT_X, CHAR_MGR_CLIP_RECT_Y, CHAR_MGR_CLIP_RECT_W, CHAR_MGR_CLIP_RECT_H);
+    clip.ClipRect(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
+                  Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
     TransformClipRect(clip);
     clip.DrawImage(frame->mStripImage, TruncSat(fx), TruncSat(fy), frame->mFrameRect);
     const int eyeX = TruncSat(fx + static_cast<float>(frame->mMaskOffset.mX));

@@ -31,7 +31,7 @@ namespace {
 
 float K()
 {
-    return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 int Clamp255(int value)
@@ -275,7 +275,7 @@ void Effect::DrawCoin(Graphics* g)
         alpha = r * 255 / 20;
     const float k = K();
     const int cx = TruncClamped(mX * k);
-    const int cy = TruncClamped(mY * k + static_cast<float>(EFFECT_MGR_COIN_OFFSET_Y));
+    const int cy = TruncClamped(mY * k + static_cast<float>(Tando::Layout().EFFECT_MGR_COIN_OFFSET_Y));
     {
         Look look(g, Color(0xFFFFFF, Clamp255(alpha)), false);
         int face;
@@ -293,8 +293,8 @@ void Effect::DrawCoin(Graphics* g)
         // The stopped coin blinks three times.
         if (sinceStop >= 0 && sinceStop <= 89 && (sinceStop / 15) % 2 == 0 && IMAGE_COINHILIGHT && IMAGE_COINHEADS &&
             face < CelCount(IMAGE_COINHILIGHT)) {
-            g->DrawImageCel(IMAGE_COINHILIGHT, cx + EFFECT_MGR_COIN_X - IMAGE_COINHEADS->GetWidth() / 2,
-                            cy + EFFECT_MGR_COIN_Y - IMAGE_COINHEADS->GetHeight() / 2, face);
+            g->DrawImageCel(IMAGE_COINHILIGHT, cx + Tando::Layout().EFFECT_MGR_COIN_X - IMAGE_COINHEADS->GetWidth() / 2,
+                            cy + Tando::Layout().EFFECT_MGR_COIN_Y - IMAGE_COINHEADS->GetHeight() / 2, face);
         }
     }
     // The caption shows until 150 ticks are left and fades over 10 more.
@@ -306,7 +306,7 @@ void Effect::DrawCoin(Graphics* g)
     const std::wstring text = GetGameServices().Text(73, L"Total Miss!");
     g->SetFont(font);
     g->SetColor(Color(0xFFFF00, Clamp255(alpha)));
-    g->DrawString(text, cx - font->StringWidth(text) / 2, cy - EFFECT_MGR_TOTAL_MISS_OFFSET_Y);
+    g->DrawString(text, cx - font->StringWidth(text) / 2, cy - Tando::Layout().EFFECT_MGR_TOTAL_MISS_OFFSET_Y);
 }
 
 void Effect::DrawBubble(Graphics* g)

@@ -573,7 +573,9 @@ Effect* EffectMgr::AddFeverPointsBlast(float x, float y)
 {
     if (!mHost)
         return nullptr;
-    return AddBlast(this, mHost, x, y, {0, EFFECT_MGR_NUM_STREAKS, 1.25f, 0.75f, EFFECT_MGR_NUM_CRACKLES, 2.0f});
+    return AddBlast(
+        this, mHost, x, y,
+        {0, Tando::Layout().EFFECT_MGR_NUM_STREAKS, 1.25f, 0.75f, Tando::Layout().EFFECT_MGR_NUM_CRACKLES, 2.0f});
 }
 
 Effect* EffectMgr::AddFeverBlast(float x, float y)
@@ -660,8 +662,8 @@ Effect* EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
         return nullptr;
     const int W = 78;
     const int lineHeight =
-        static_cast<int>(static_cast<float>(EFFECT_MGR_ADD_EXTREMEFEVER_AHEIGHT) * 600.0f /
-                         static_cast<float>(gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600));
+        static_cast<int>(static_cast<float>(Tando::Layout().EFFECT_MGR_ADD_EXTREMEFEVER_AHEIGHT) * 600.0f /
+                         static_cast<float>(Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600));
     const int baseLife = 300;
     y += 20.0f;
 
@@ -710,9 +712,9 @@ Effect* EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
         int x0 = static_cast<int>(x - static_cast<float>(n * W) / 2.0f + 39.0f + static_cast<float>(X_OFFSET[line]));
         for (int i = 0; i < n; ++i) {
             const size_t cell = alphabet.find(text[static_cast<size_t>(i)]);
-            Effect* e =
-                AddEffect(ExtremeFever, static_cast<float>(x0),
-                          static_cast<float>(gPhysicalDisplayHeight) * static_cast<float>(yy) / 600.0f, 3, false);
+            Effect* e = AddEffect(ExtremeFever, static_cast<float>(x0),
+                                  static_cast<float>(Tando::PhysicalDisplayHeight()) * static_cast<float>(yy) / 600.0f,
+                                  3, false);
             // A letter outside the alphabet shows no cell.
             e->mVariant = cell == TandoString::npos ? 255 : static_cast<int>(cell);
             e->mEndTick = baseLife - waited;

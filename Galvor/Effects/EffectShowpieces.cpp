@@ -29,7 +29,7 @@ namespace {
 
 float ShowpieceK()
 {
-    return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 int ShowpieceClamp255(int value)
@@ -524,10 +524,10 @@ void Effect::DrawDunroCameo(Graphics* g)
         Graphics clipped(*g);
         TRect<int> clip = r;
         if (mPriority == 2) {
-            clip.mHeight -= EFFECT_MGR_DUNRO_OFFSET_Y;
-            clip.mWidth -= EFFECT_MGR_DUNRO_OFFSET_X;
+            clip.mHeight -= Tando::Layout().EFFECT_MGR_DUNRO_OFFSET_Y;
+            clip.mWidth -= Tando::Layout().EFFECT_MGR_DUNRO_OFFSET_X;
             if (!right)
-                clip.mX += EFFECT_MGR_DUNRO_OFFSET_X;
+                clip.mX += Tando::Layout().EFFECT_MGR_DUNRO_OFFSET_X;
         }
         clipped.ClipRect(clip);
         clipped.SetColorizeImages(false);
@@ -558,8 +558,8 @@ void Effect::DrawDunroCameo(Graphics* g)
     g->SetFont(font);
     g->SetColor(Color(0xFFFFFF, alpha));
     const int fh = font->GetHeight();
-    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + EFFECT_MGR_DUNRO_SPEECH_OFFSET_X,
-                  by + (bh - fh) / 2 + fh + EFFECT_MGR_DUNRO_SPEECH_OFFSET_Y);
+    g->DrawString(text, bx + (bw - font->StringWidth(text)) / 2 + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_X,
+                  by + (bh - fh) / 2 + fh + Tando::Layout().EFFECT_MGR_DUNRO_SPEECH_OFFSET_Y);
     g->SetColor(Color(0xFFFFFF));
 }
 

@@ -32,13 +32,13 @@ constexpr int FLOATING_MAX_SAVED_TICK = 1000000;
 
 float FloatingK()
 {
-    return static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 // Pixels to board units; 0 without a display.
 int ToUnits(int pixels)
 {
-    return gPhysicalDisplayHeight > 0 ? pixels * 600 / gPhysicalDisplayHeight : 0;
+    return Tando::PhysicalDisplayHeight() > 0 ? pixels * 600 / Tando::PhysicalDisplayHeight() : 0;
 }
 
 template <class Text>
@@ -563,8 +563,10 @@ void FloatingText::Draw(Graphics* g)
     if (mBackShade && IMAGE_DLG_TEXTRECT) {
         g->SetColor(Color(0, alpha * 125 / 255));
         g->SetColorizeImages(true);
-        TRect<int> box(boxLeft - FLOAT_TEXT_MGR_BACK_SHADE_PAD, TruncClamped(by * k - static_cast<float>(h)),
-                       mWidth + 2 * FLOAT_TEXT_MGR_BACK_SHADE_PAD, mHeight + FLOAT_TEXT_MGR_BACK_SHADE_PAD);
+        TRect<int> box(boxLeft - Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD,
+                       TruncClamped(by * k - static_cast<float>(h)),
+                       mWidth + 2 * Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD,
+                       mHeight + Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD);
         box.Inflate(2, 2);
         g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
@@ -609,10 +611,11 @@ void FloatingText::Draw(Graphics* g)
         const int arrowTop = TruncClamped(static_cast<float>(top) * k - static_cast<float>(h));
         const int c = IMAGE_TIPARROW->GetWidth() / 2;
         if (mTipKind == 1)
-            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6 + FLOATINGTEXTMGR_IPAD_OFFSET, arrowTop - 7,
-                            FLOATING_TEXT_MGR_ARROW_UP);
+            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6 + Tando::Layout().FLOATINGTEXTMGR_IPAD_OFFSET,
+                            arrowTop - 7, Tando::Layout().FLOATING_TEXT_MGR_ARROW_UP);
         else
-            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6, arrowTop + mHeight - 7, FLOATING_TEXT_MGR_ARROW_DOWN);
+            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6, arrowTop + mHeight - 7,
+                            Tando::Layout().FLOATING_TEXT_MGR_ARROW_DOWN);
         g->SetColorizeImages(false);
     }
 }

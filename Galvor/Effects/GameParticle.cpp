@@ -85,7 +85,7 @@ void GameParticle::Draw(Graphics* g, int offX, int offY)
         py += dy;
     }
     float rot = static_cast<float>(e.mRotationCurve.GetOutVal(t)) / 180.0f * PI_F + mRotation;
-    const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const float k = static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
     if (!mImage) {
         g->FillRect(TruncClamped(px * k), TruncClamped(py * k), 3, 3);
     } else {

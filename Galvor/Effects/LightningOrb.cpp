@@ -239,7 +239,7 @@ void LightningOrb::drawRings(Graphics* g, Image* image, int offset)
 {
     if (!image || mRings.empty())
         return;
-    const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const float k = static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
     g->SetColorizeImages(true);
     g->SetDrawMode(1);
     for (int remaining : mRings) {
@@ -278,7 +278,7 @@ void LightningOrb::Draw(Graphics* g)
         const int ticks = std::clamp(mStateTicks, 0, 100);
         g->SetColor(Color(0xFFFFFF, 255 - ticks * 255 / 100));
     }
-    const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const float k = static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
     if (rod) {
         g->DrawImage(rod, static_cast<int>(static_cast<float>(mX) * k) - rod->GetWidth() / 2,
                      static_cast<int>(mY * k) - rod->GetHeight() / 2);

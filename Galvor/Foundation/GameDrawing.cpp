@@ -157,15 +157,16 @@ void DrawCircle(Graphics* g, int cx, int cy, int radius, int thickness, int segm
 
 void DrawDialogFill(Graphics* g, const TRect<int>& rect, int stripeColor, int fillColor)
 {
-    const TRect<int> inner(rect.mX + DIALOG_FILL_MARGIN_LEFT, rect.mY + DIALOG_FILL_MARGIN_TOP,
-                           rect.mWidth - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
-                           rect.mHeight - DIALOG_FILL_MARGIN_BOTTOM - DIALOG_FILL_MARGIN_TOP);
+    const TRect<int> inner(
+        rect.mX + Tando::Layout().DIALOG_FILL_MARGIN_LEFT, rect.mY + Tando::Layout().DIALOG_FILL_MARGIN_TOP,
+        rect.mWidth - Tando::Layout().DIALOG_FILL_MARGIN_LEFT - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT,
+        rect.mHeight - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM - Tando::Layout().DIALOG_FILL_MARGIN_TOP);
     g->SetColor(Color(fillColor));
     g->FillRect(inner);
     g->SetColor(Color(stripeColor));
-    for (int sy = inner.mY + DIALOG_FILL_STRIPES_OFFSET_Y; sy < inner.mY + inner.mHeight;
-         sy += DIALOG_FILL_STRIPES_SPACING_Y)
-        g->FillRect(inner.mX, sy, inner.mWidth, DIALOG_FILL_STRIPES_THICKNESS);
+    for (int sy = inner.mY + Tando::Layout().DIALOG_FILL_STRIPES_OFFSET_Y; sy < inner.mY + inner.mHeight;
+         sy += Tando::Layout().DIALOG_FILL_STRIPES_SPACING_Y)
+        g->FillRect(inner.mX, sy, inner.mWidth, Tando::Layout().DIALOG_FILL_STRIPES_THICKNESS);
 }
 
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)

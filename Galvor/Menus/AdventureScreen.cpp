@@ -43,14 +43,17 @@ AdventureScreen::AdventureScreen(MenuApp* app, bool flag)
     if (app && app->HighScores())
         mScores = app->HighScores()->GetScores("_adventure", false, -1);
     AddWidget(mBackButton);
-    mBackButton->Resize((SCREEN_WIDTH - ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2, ADVERNTURE_SCREEN_MENU_BUTTON_Y,
-                        ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
+    mBackButton->Resize((Tando::Layout().SCREEN_WIDTH - Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH) / 2,
+                        Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_Y,
+                        Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH, mBackButton->mHeight);
 
     mStatsWidget = new AdventureStatsWidget(app, flag);
-    mStatsWidget->Resize(0, 0, PAGE_COUNT * DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mStatsWidget->Resize(0, 0, PAGE_COUNT * Tando::Layout().DIALOG_STATS_PAGE_WIDTH,
+                         Tando::Layout().DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget = new ScrollWidget();
-    mScrollWidget->Resize(mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2, ADVERNTURE_SCREEN_SCROLL_TOP_Y,
-                          DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT);
+    mScrollWidget->Resize(mWidth / 2 - Tando::Layout().DIALOG_STATS_PAGE_WIDTH / 2,
+                          Tando::Layout().ADVERNTURE_SCREEN_SCROLL_TOP_Y, Tando::Layout().DIALOG_STATS_PAGE_WIDTH,
+                          Tando::Layout().DIALOG_STATS_PAGE_HEIGHT);
     mScrollWidget->SetScrollMode(ScrollWidget::SCROLL_MODE_HORIZONTAL);
     mScrollWidget->EnablePaging(true);
     mScrollWidget->AddWidget(mStatsWidget);
@@ -67,7 +70,8 @@ AdventureScreen::~AdventureScreen()
 
 int AdventureScreen::GetPageInView() const
 {
-    return std::abs(mStatsWidget->mX - DIALOG_STATS_PAGE_WIDTH / 2) / DIALOG_STATS_PAGE_WIDTH;
+    return std::abs(mStatsWidget->mX - Tando::Layout().DIALOG_STATS_PAGE_WIDTH / 2) /
+           Tando::Layout().DIALOG_STATS_PAGE_WIDTH;
 }
 
 void AdventureScreen::Draw(Graphics* g)
@@ -85,10 +89,11 @@ void AdventureScreen::Draw(Graphics* g)
             title.replace(at, 2, profile ? PlayerFile::WidenName(profile->mName) : std::wstring());
         g->SetFont(FONT_OVERLOAD24GRAD1);
         g->SetColor(Color(0xFFFFFF));
-        g->DrawString(title, mWidth / 2 - FONT_OVERLOAD24GRAD1->StringWidth(title) / 2, DIALOG_HEADER_FONT_OFFSET_Y);
+        g->DrawString(title, mWidth / 2 - FONT_OVERLOAD24GRAD1->StringWidth(title) / 2,
+                      Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y);
     }
 
-    const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
+    const int grow = Tando::Layout().ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
     const TRect<int> textBox(mScrollWidget->mX - grow, mScrollWidget->mY - grow, mScrollWidget->mWidth + 2 * grow,
                              mScrollWidget->mHeight + 2 * grow);
     const bool colorize = g->GetColorizeImages();
@@ -105,13 +110,13 @@ void AdventureScreen::Draw(Graphics* g)
         for (int page = 0; page < PAGE_COUNT; ++page) {
             g->SetColor(page == inView ? Color(255, 255, 0) : Color(127, 127, 255));
             g->DrawImage(IMAGE_DLG_BULLET, mWidth / 2 - bullet * 7 / 2 + page * 2 * bullet,
-                         textBox.mY + textBox.mHeight + ADVERNTURE_SCREEN_BULLET_OFFSETY);
+                         textBox.mY + textBox.mHeight + Tando::Layout().ADVERNTURE_SCREEN_BULLET_OFFSETY);
         }
     }
     g->SetColorizeImages(colorize);
 
     if (IMAGE_DLG_BLUEFRAME) {
-        const int frame = ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
+        const int frame = Tando::Layout().ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
         g->DrawImageBox(
             TRect<int>(textBox.mX - frame, textBox.mY - frame, textBox.mWidth + 2 * frame, textBox.mHeight + 2 * frame),
             IMAGE_DLG_BLUEFRAME);

@@ -88,15 +88,15 @@ AdventureStatsWidget::~AdventureStatsWidget() = default;
 void AdventureStatsWidget::Draw(Graphics* g)
 {
     DrawHighScores(g, 0, 0);
-    DrawPersonalHighScores(g, DIALOG_STATS_PAGE_WIDTH, 0);
-    DrawStats(g, 2 * DIALOG_STATS_PAGE_WIDTH, 0, true);
-    DrawStats(g, 3 * DIALOG_STATS_PAGE_WIDTH, 0, false);
+    DrawPersonalHighScores(g, Tando::Layout().DIALOG_STATS_PAGE_WIDTH, 0);
+    DrawStats(g, 2 * Tando::Layout().DIALOG_STATS_PAGE_WIDTH, 0, true);
+    DrawStats(g, 3 * Tando::Layout().DIALOG_STATS_PAGE_WIDTH, 0, false);
 }
 
 bool AdventureStatsWidget::PageInView(Graphics* g, int x, int y) const
 {
-    const TRect<int> page(x + static_cast<int>(g->mTransX), y + static_cast<int>(g->mTransY), DIALOG_STATS_PAGE_WIDTH,
-                          DIALOG_STATS_PAGE_HEIGHT);
+    const TRect<int> page(x + static_cast<int>(g->mTransX), y + static_cast<int>(g->mTransY),
+                          Tando::Layout().DIALOG_STATS_PAGE_WIDTH, Tando::Layout().DIALOG_STATS_PAGE_HEIGHT);
     return page.Intersects(g->mClipRect);
 }
 
@@ -121,13 +121,14 @@ bool AdventureStatsWidget::BeginScorePage(Graphics* g, int x, int y, const std::
 {
     if (!PageInView(g, x, y))
         return false;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT, title);
+    DrawStatsPageTitle(g, x, y, Tando::Layout().DIALOG_STATS_PAGE_WIDTH, Tando::Layout().DIALOG_STATS_PAGE_HEIGHT,
+                       title);
     if (!FONT_OVERLOAD10OUTLINE)
         return false;
     g->SetFont(FONT_OVERLOAD10OUTLINE);
-    page.mRankX = x + ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
-    page.mNameX = page.mRankX + ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
-    page.mScoreRight = page.mNameX + ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
+    page.mRankX = x + Tando::Layout().ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
+    page.mNameX = page.mRankX + Tando::Layout().ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
+    page.mScoreRight = page.mNameX + Tando::Layout().ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
     page.mSpacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
     page.mRowY = FirstRowY(g, y, SCORE_ROWS);
     return true;
@@ -194,7 +195,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
 {
     if (!PageInView(g, x, y))
         return;
-    DrawStatsPageTitle(g, x, y, DIALOG_STATS_PAGE_WIDTH, DIALOG_STATS_PAGE_HEIGHT,
+    DrawStatsPageTitle(g, x, y, Tando::Layout().DIALOG_STATS_PAGE_WIDTH, Tando::Layout().DIALOG_STATS_PAGE_HEIGHT,
                        current ? StatsText(6, L"Your Current Adventure Stats") : StatsText(7, L"Your All-Time Stats"));
     // Without a profile the page stays empty.
     if (!FONT_OVERLOAD10OUTLINE || !mProfile)
@@ -202,7 +203,7 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     g->SetFont(FONT_OVERLOAD10OUTLINE);
     const GameStats& stats = current ? mProfile->GetmCurAdventureStats() : mProfile->mTotalStats;
     const int left = x + ROW_MARGIN;
-    const int right = x + DIALOG_STATS_PAGE_WIDTH - ROW_MARGIN;
+    const int right = x + Tando::Layout().DIALOG_STATS_PAGE_WIDTH - ROW_MARGIN;
     const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
     int row = FirstRowY(g, y, current ? 7 : 8);
     auto draw = [&](int id, const wchar_t* label, int value, int max) {

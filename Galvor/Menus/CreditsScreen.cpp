@@ -50,38 +50,38 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
     // BACK stands on the frame's fill, left of the box; the box's left edge
     // moves right as far as the button needs (its place put BACK across the
     // fill's border).
-    const int fillLeft = mContentInsets.mLeft + DIALOG_FILL_MARGIN_LEFT;
-    const int left = std::max(mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X,
+    const int fillLeft = mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT;
+    const int left = std::max(mContentInsets.mLeft + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_X,
                               fillLeft + mBackButton->mWidth + CREDITS_BACK_GAP + CREDITS_BOX_MARGIN);
-    const int top = mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y;
+    const int top = mContentInsets.mTop + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_Y;
     // The right margin is kept from the frame, as the left edge is placed
     // from it: from the dialog's own edge the box ran past the frame.
-    const int right = mWidth - mContentInsets.mRight - CREDITS_SCR_SCROLL_WIDGET_W;
+    const int right = mWidth - mContentInsets.mRight - Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_W;
     // The fixed bottom edge is the frame's own on the full screen: the box
     // around the view ran past it. It keeps to the frame's fill.
-    const int bottom =
-        std::min(CREDITS_SCR_SCROLL_WIDGET_H, mHeight - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM);
+    const int bottom = std::min(Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_H,
+                                mHeight - mContentInsets.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM);
     mCreditsWidget->Resize(0, 0, right - left, mCreditsWidget->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     // BACK keeps its height and stands centred between the fill's edge and
     // the text box.
     const int room = left - CREDITS_BOX_MARGIN - fillLeft;
     const int backX = fillLeft + (room - mBackButton->mWidth) / 2;
-    mBackButton->Resize(backX, CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
+    mBackButton->Resize(backX, Tando::Layout().CREDITS_SCR_DONE_BTN_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void CreditsScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
     if (IMAGE_WEXU_LARGE != nullptr)
-        g->DrawImage(IMAGE_WEXU_LARGE, CREDITS_SCR_WEXU_IMG_X, CREDITS_SCR_WEXU_IMG_Y);
+        g->DrawImage(IMAGE_WEXU_LARGE, Tando::Layout().CREDITS_SCR_WEXU_IMG_X, Tando::Layout().CREDITS_SCR_WEXU_IMG_Y);
     DrawTextBackdrop(g, mScrollWidget->GetRect(), CREDITS_BOX_MARGIN);
     if (Font* font = mHeaderFont) {
         const std::wstring header = mApp->mLocTable.GetString(70, L"Wexu Made It");
         g->SetFont(font);
         g->SetColor(Color(0x63F7FF));
         const int y = mContentInsets.mTop + mBackgroundInsets.mTop + font->GetAscent() - font->GetAscentPadding();
-        g->DrawString(header, CREDITS_SCR_WEXU_TEXT_X - font->StringWidth(header) / 2, y);
+        g->DrawString(header, Tando::Layout().CREDITS_SCR_WEXU_TEXT_X - font->StringWidth(header) / 2, y);
     }
     g->SetColor(Color(0xFFFFFF));
 }

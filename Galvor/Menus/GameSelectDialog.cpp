@@ -47,7 +47,7 @@ GameSelectDialog::~GameSelectDialog()
 
 int GameSelectDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT - 100;
+    return Tando::Layout().SCREEN_HEIGHT - 100;
 }
 
 void GameSelectDialog::AddedToManager(WidgetManager* manager)

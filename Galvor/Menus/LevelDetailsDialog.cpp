@@ -85,21 +85,21 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     if (mHighScores == nullptr || label == nullptr || FONT_OVERLOAD10OUTLINE == nullptr || FONT_OVERLOAD10 == nullptr)
         return;
     const int x0 = mContentRect.mX;
-    const int x1 = x0 + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
-    const int x2 = x1 + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
-    int y = mContentRect.mY + LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
+    const int x1 = x0 + Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
+    const int x2 = x1 + Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
+    int y = mContentRect.mY + Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_CAPTION_OFFSET_Y;
 
     const std::wstring heading = DetailsText(258, L"Top Five Scores");
     g->SetFont(label);
     g->SetColor(DETAIL_GREEN);
     g->DrawString(heading, mContentRect.mX + mContentRect.mWidth / 2 - label->StringWidth(heading) / 2, y);
 
-    y += LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
+    y += Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
     Font* rowFont = FONT_OVERLOAD10OUTLINE;
     const int step = rowFont->GetHeight();
     // Long names are cut before the score column.
     Graphics names(*g);
-    names.ClipRect(0, 0, x2 - LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_RIGHT_CLIP_X, mHeight);
+    names.ClipRect(0, 0, x2 - Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_RIGHT_CLIP_X, mHeight);
     names.SetFont(rowFont);
     int rank = 1;
     for (const HighScoreEntry& entry : *mHighScores) {

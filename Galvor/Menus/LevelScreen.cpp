@@ -123,15 +123,15 @@ void LevelScreen::RemoveCard()
 
 int LevelScreen::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void LevelScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
     const int footerY = mYesButton != nullptr ? mYesButton->mY : height;
-    const int top = mContentInsets.mTop + LEVEL_SCREEN_OFFSET_TOP_Y;
-    const int bottom = footerY - LEVEL_SCREEN_OFFSET_BOTTOM_Y;
+    const int top = mContentInsets.mTop + Tando::Layout().LEVEL_SCREEN_OFFSET_TOP_Y;
+    const int bottom = footerY - Tando::Layout().LEVEL_SCREEN_OFFSET_BOTTOM_Y;
     const int left = mContentInsets.mLeft + 2;
     const int right = width - mContentInsets.mRight - 2;
     mGrid->Resize(mGrid->mX, mGrid->mY, right - left + LevelThumbnailsWidget::ThumbStageWidth(),
@@ -140,18 +140,19 @@ void LevelScreen::Resize(int x, int y, int width, int height)
     mScroll->ClientSizeChanged();
     // The pack buttons stand in the footer's corners inside the frame's rim;
     // half the inset from the screen's edges put them across it.
-    mFirstPackButton->Resize(x + mContentInsets.mLeft + DIALOG_FILL_MARGIN_LEFT,
-                             footerY - LEVEL_SCREEN_ZINDLEBT_OFFSET_BOTTOM_Y, mFirstPackButton->mWidth,
+    mFirstPackButton->Resize(x + mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT,
+                             footerY - Tando::Layout().LEVEL_SCREEN_ZINDLEBT_OFFSET_BOTTOM_Y, mFirstPackButton->mWidth,
                              mFirstPackButton->mHeight);
-    mSecondPackButton->Resize(width - mContentInsets.mRight - DIALOG_FILL_MARGIN_RIGHT - mSecondPackButton->mWidth,
-                              footerY - LEVEL_SCREEN_QUORLSBT_OFFSET_BOTTOM_Y, mSecondPackButton->mWidth,
-                              mSecondPackButton->mHeight);
+    mSecondPackButton->Resize(width - mContentInsets.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT -
+                                  mSecondPackButton->mWidth,
+                              footerY - Tando::Layout().LEVEL_SCREEN_QUORLSBT_OFFSET_BOTTOM_Y,
+                              mSecondPackButton->mWidth, mSecondPackButton->mHeight);
 }
 
 void LevelScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    DrawBackdropInFrame(g, mScroll->GetRect(), LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
+    DrawBackdropInFrame(g, mScroll->GetRect(), Tando::Layout().LEVEL_SCREEN_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void LevelScreen::ButtonDepress(int id)
@@ -215,7 +216,8 @@ void LevelScreen::SelectionChanged()
     mDetailsCard->mAced = info.mAced;
     mDetailsCard->mAceScoreLabel = StrFormat(LevelText(705, L"Ace Score: ").c_str());
     mDetailsCard->mAceScoreText = CommaSeperate(record->mAceScore);
-    mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
+    mDetailsCard->Resize(mWidth / 2 - Tando::Layout().SCREEN_WIDTH / 2, mHeight / 2 - Tando::Layout().SCREEN_HEIGHT / 2,
+                         Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     WidgetManager* manager = mManager != nullptr ? mManager : mApp->mWidgetManager;
     if (manager == nullptr)
         return;

@@ -42,17 +42,18 @@ std::wstring ThumbsText(int id, const wchar_t* fallback)
 
 int LevelThumbnailsWidget::ThumbStageWidth()
 {
-    return 5 * LEVEL_SCREEN_STAGE_THUMB_GAP + 5 * LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_INSET;
+    return 5 * Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP + 5 * Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W +
+           Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET;
 }
 
 int LevelThumbnailsWidget::RowHeight()
 {
-    return LEVEL_SCREEN_STAGE_THUMB_H + 2;
+    return Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H + 2;
 }
 
 int LevelThumbnailsWidget::RowPitch()
 {
-    return RowHeight() + LEVEL_SCREEN_STAGE_ROW_GAP;
+    return RowHeight() + Tando::Layout().LEVEL_SCREEN_STAGE_ROW_GAP;
 }
 
 LevelThumbnailsWidget::LevelThumbnailsWidget(MenuApp* app, LevelThumbnailsWidgetListener* listener)
@@ -151,10 +152,10 @@ void LevelThumbnailsWidget::DrawRibbons(Graphics* g, const TRect<int>& cell, boo
 
 void LevelThumbnailsWidget::DrawCells(Graphics* g, int stage, int x, int rowTop, int outline)
 {
-    const int w = LEVEL_SCREEN_STAGE_THUMB_W;
-    const int h = LEVEL_SCREEN_STAGE_THUMB_H;
+    const int w = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W;
+    const int h = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H;
     for (int l = 0; l < LEVELS_PER_STAGE; ++l) {
-        const TRect<int> cell(x + l * (w + LEVEL_SCREEN_STAGE_THUMB_GAP), rowTop + 1, w, h);
+        const TRect<int> cell(x + l * (w + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP), rowTop + 1, w, h);
         const int index = stage * LEVELS_PER_STAGE + l;
         const LevelDisplayInfo* info = index < static_cast<int>(mDisplayInfo.size()) ? &mDisplayInfo[index] : nullptr;
         if (info == nullptr || info->mLevel == nullptr) {
@@ -180,7 +181,7 @@ void LevelThumbnailsWidget::DrawCells(Graphics* g, int stage, int x, int rowTop,
     }
     g->SetColor(Color(outline, 255));
     for (int l = 0; l < LEVELS_PER_STAGE; ++l)
-        g->DrawRect(x + l * (w + LEVEL_SCREEN_STAGE_THUMB_GAP), rowTop + 1, w - 1, h - 1);
+        g->DrawRect(x + l * (w + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP), rowTop + 1, w - 1, h - 1);
 }
 
 void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowTop, int textId, int number, int measureWidth)
@@ -189,7 +190,7 @@ void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowTop, int textId, 
         return;
     const int tsw = ThumbStageWidth();
     const int cx = (GetViewWidth() - tsw) / 2 + tsw;
-    const int baseline = rowTop + RowHeight() / 2 + LEVEL_SCREEN_STAGE_TEXT_OFFSET_Y;
+    const int baseline = rowTop + RowHeight() / 2 + Tando::Layout().LEVEL_SCREEN_STAGE_TEXT_OFFSET_Y;
     g->SetColor(Color::White);
     g->SetFont(FONT_OVERLOAD12OUTLINE);
     g->DrawString(ThumbsText(textId, L"Stage"), cx - measureWidth / 2, baseline);
@@ -221,7 +222,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int measure =
         FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage")) : 0;
 
-    const TRect<int> randomBar(0, 0, mWidth, LEVEL_SCREEN_STAGE_THUMB_H + 2);
+    const TRect<int> randomBar(0, 0, mWidth, Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H + 2);
     if (randomBar.Intersects(band)) {
         g->SetColorizeImages(true);
         g->SetColor(Color(RANDOM_BAR_COLOR, BAR_ALPHA));
@@ -250,7 +251,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         g->SetColor(Color(GetColorForStage(i, pack, true), BAR_ALPHA));
         MyDrawImageBox(g, ShownPart(TRect<int>(0, rowTop, mWidth, rowH)), IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
-        DrawCells(g, i, LEVEL_SCREEN_STAGE_THUMB_INSET, rowTop, FIRST_PACK_OUTLINE);
+        DrawCells(g, i, Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET, rowTop, FIRST_PACK_OUTLINE);
         DrawStageLabel(g, rowTop, 591, i + 1, measure);
     }
 
@@ -272,8 +273,8 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
 
 void LevelThumbnailsWidget::MouseUp(int x, int y, int)
 {
-    const int inset = LEVEL_SCREEN_STAGE_THUMB_INSET;
-    const int cellPitch = LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
+    const int inset = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET;
+    const int cellPitch = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP;
     const int tsw = ThumbStageWidth();
     const int view = GetViewWidth();
     if (x <= inset || y < 0)
@@ -284,7 +285,7 @@ void LevelThumbnailsWidget::MouseUp(int x, int y, int)
     const bool secondSide = x > tsw;
     const int touchedRow = row;
     if (secondSide) {
-        if (!(x > mWidth + 2 * LEVEL_SCREEN_STAGE_THUMB_GAP - tsw && x < mWidth - inset))
+        if (!(x > mWidth + 2 * Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP - tsw && x < mWidth - inset))
             return;
         row += NUM_STAGES_ZINDLE;
         column = (x - view) / cellPitch;
@@ -315,15 +316,16 @@ void LevelThumbnailsWidget::MouseUp(int x, int y, int)
 void LevelThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
 {
     const int tsw = ThumbStageWidth();
-    const int cellPitch = LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
+    const int cellPitch = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP;
     int row = mSelected / LEVELS_PER_STAGE + 1;
     const int column = mSelected % LEVELS_PER_STAGE;
-    int x = LEVEL_SCREEN_STAGE_THUMB_INSET + column * cellPitch;
+    int x = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + column * cellPitch;
     if (row > NUM_STAGES_ZINDLE) {
         row -= NUM_STAGES_ZINDLE;
         x = GetViewWidth() - tsw + column * cellPitch;
     }
-    *rect = TRect<int>(x, row * RowPitch() + 1, LEVEL_SCREEN_STAGE_THUMB_W, LEVEL_SCREEN_STAGE_THUMB_H);
+    *rect = TRect<int>(x, row * RowPitch() + 1, Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W,
+                       Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H);
 }
 
 MemoryImage* LevelThumbnailsWidget::GetSelectedThumbnail()
@@ -331,8 +333,8 @@ MemoryImage* LevelThumbnailsWidget::GetSelectedThumbnail()
     if (mPicture != nullptr && !mPictureStale)
         return mPicture;
     Image* cell = IMAGE_LS_THUMBNAILS_ZINDLE;
-    const int w = cell != nullptr ? cell->GetCelWidth() : LEVEL_SCREEN_STAGE_THUMB_W;
-    const int h = cell != nullptr ? cell->GetCelHeight() : LEVEL_SCREEN_STAGE_THUMB_H;
+    const int w = cell != nullptr ? cell->GetCelWidth() : Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W;
+    const int h = cell != nullptr ? cell->GetCelHeight() : Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H;
     if (mPicture == nullptr) {
         mPicture = new MemoryImage();
         mPicture->Create(w, h, PIXEL_FORMAT_RGB565);

@@ -116,7 +116,7 @@ const wchar_t* const PHRASES[LoadingScreen::PHRASE_COUNT] = {
 // S(v): reference units to display pixels, truncated.
 int S(double v)
 {
-    return static_cast<int>(static_cast<double>(gPhysicalDisplayHeight) * v / 600.0);
+    return static_cast<int>(static_cast<double>(Tando::PhysicalDisplayHeight()) * v / 600.0);
 }
 
 // Rises linearly to the peak over [0, up], falls back over the next `down`.
@@ -167,11 +167,11 @@ LoadingScreen::LoadingScreen(MenuApp* app)
       mPlayButton(nullptr)
 {
     const bool evening = mApp && mApp->EveningTheme();
-    const int offset = evening ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
+    const int offset = evening ? Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     mPlayButton = new GalvorButton(IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mComponentImage = nullptr;
     FitPlayButton();
-    mPlayButton->Move(LOADING_START_BUTTON_X, LOADING_START_BUTTON_Y + offset);
+    mPlayButton->Move(Tando::Layout().LOADING_START_BUTTON_X, Tando::Layout().LOADING_START_BUTTON_Y + offset);
     mPlayButton->SetVisible(false);
     AddWidget(mPlayButton);
 
@@ -374,7 +374,7 @@ void LoadingScreen::SpawnParticles()
 {
     const double a = std::atan2(static_cast<double>(mBallVY), static_cast<double>(mBallVX));
     const double p = a + PI_D / 2.0;
-    for (int i = LOADING_SPAWN_PARTICLES_START; i <= LOADING_SPAWN_PARTICLES_END; ++i) {
+    for (int i = Tando::Layout().LOADING_SPAWN_PARTICLES_START; i <= Tando::Layout().LOADING_SPAWN_PARTICLES_END; ++i) {
         TrailParticle spark;
         spark.x = static_cast<float>(mBallX + std::cos(p) * 4.3 * i + static_cast<double>(random() % 30) - 15.0);
         spark.y = static_cast<float>(mBallY + std::sin(p) * 4.3 * i + static_cast<double>(random() % 30) - 15.0);
@@ -413,13 +413,13 @@ void LoadingScreen::DrawParticles(Graphics* g)
     if (mParticles.empty())
         return;
     g->SetDrawMode(1);
-    const double h = static_cast<double>(gPhysicalDisplayHeight);
+    const double h = static_cast<double>(Tando::PhysicalDisplayHeight());
     for (const TrailParticle& spark : mParticles) {
         const int r = static_cast<int>(random() % 128);
         const int gr = static_cast<int>(random() % 128);
         const int b = static_cast<int>(random() % 128);
         g->SetColor(Color(r, gr, b, spark.alpha));
-        const int x = static_cast<int>(h * spark.x / 600.0 - 1.0 + LOADING_PARTICLE_TRAIL_OFFSET_X);
+        const int x = static_cast<int>(h * spark.x / 600.0 - 1.0 + Tando::Layout().LOADING_PARTICLE_TRAIL_OFFSET_X);
         const int y = static_cast<int>(h * spark.y / 600.0 - 1.0);
         const int w = static_cast<int>(random() % 2 + 1);
         const int ht = static_cast<int>(random() % 2 + 1);
@@ -441,9 +441,10 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
         cel = 1;
     else if (i == 24)
         cel = 0;
-    const int offset = (mApp && mApp->EveningTheme()) ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
-    const int x = S(static_cast<int>(static_cast<float>(i) * LOAD_BAR_X_END + 224.0f)) + LOADING_LEFT_OFFSET;
-    g->DrawImage(IMAGE_LOAD_LIGHTS, x, LOADING_LIGHT_Y + offset, IMAGE_LOAD_LIGHTS->GetCelRect(cel));
+    const int offset = (mApp && mApp->EveningTheme()) ? Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
+    const int x = S(static_cast<int>(static_cast<float>(i) * Tando::Layout().LOAD_BAR_X_END + 224.0f)) +
+                  Tando::Layout().LOADING_LEFT_OFFSET;
+    g->DrawImage(IMAGE_LOAD_LIGHTS, x, Tando::Layout().LOADING_LIGHT_Y + offset, IMAGE_LOAD_LIGHTS->GetCelRect(cel));
 }
 
 void LoadingScreen::PreflightNextImage(Graphics* g)
@@ -474,7 +475,7 @@ void LoadingScreen::Draw(Graphics* g)
         return;
     }
     const bool evening = mApp && mApp->EveningTheme();
-    const int offset = evening ? LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
+    const int offset = evening ? Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     const int t = mLogoClock;
     const int sunY = SunY();
     const int H = mHeight;
@@ -486,23 +487,25 @@ void LoadingScreen::Draw(Graphics* g)
 
     draw(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, 0, 0);
     if (evening) {
-        draw(IMAGE_LOAD_QUORLS_MOON, S(283 - LOADING_QUORLS_LOGO_OFFSET_X), S(sunY + 230 - LOADING_QUORLS_LOGO_OFFSET));
+        draw(IMAGE_LOAD_QUORLS_MOON, S(283 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET_X),
+             S(sunY + 230 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET));
     } else if (IMAGE_LOAD_SUNGLOW_LOAD) {
-        const int x = S(-36) + LOADING_LEFT_OFFSET;
+        const int x = S(-36) + Tando::Layout().LOADING_LEFT_OFFSET;
         const int y = S(sunY);
         if (mSunAngle == 0.0f) {
             g->DrawImage(IMAGE_LOAD_SUNGLOW_LOAD, x, y);
         } else {
             g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, x, y, mSunAngle * PI_D / 180.0, S(394), S(383), nullptr);
-            draw(IMAGE_LOAD_SUNHEAD, S(283) + LOADING_LEFT_OFFSET, S(sunY + 307));
+            draw(IMAGE_LOAD_SUNHEAD, S(283) + Tando::Layout().LOADING_LEFT_OFFSET, S(sunY + 307));
         }
     }
     if (evening)
         draw(IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
 
     Image* logo = evening ? IMAGE_LOAD_QUORLS_LOGO : IMAGE_LOAD_LOGO;
-    const int logoX = evening ? S(170 - LOADING_QUORLS_LOGO_OFFSET_X) : S(170) + LOADING_LEFT_OFFSET;
-    auto logoY = [&](double y) { return evening ? S(y) - LOADING_QUORLS_LOGO_OFFSET : S(y); };
+    const int logoX =
+        evening ? S(170 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET_X) : S(170) + Tando::Layout().LOADING_LEFT_OFFSET;
+    auto logoY = [&](double y) { return evening ? S(y) - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET : S(y); };
     if (t < 50)
         draw(logo, logoX, logoY(LogoCurve(t)));
 
@@ -512,12 +515,13 @@ void LoadingScreen::Draw(Graphics* g)
     if (!evening && IMAGE_LOAD_SHADOW) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0x10, 0x10, 0x10, static_cast<int>(120.0f * mShownProgress * mShownProgress)));
-        g->DrawImage(IMAGE_LOAD_SHADOW, S(162) + LOADING_LEFT_OFFSET, S(290 + BumpOffset()));
+        g->DrawImage(IMAGE_LOAD_SHADOW, S(162) + Tando::Layout().LOADING_LEFT_OFFSET, S(290 + BumpOffset()));
         g->SetColorizeImages(false);
     }
     if (evening) {
         draw(IMAGE_LOAD_QUORLS_FRONT, 0, 515);
-        draw(IMAGE_LOAD_QUORLS_LOADINGBAR, LOADING_BAR_X, LOADING_BAR_Y + LOADING_QUORLS_LOAD_LIGHT_OFFSET);
+        draw(IMAGE_LOAD_QUORLS_LOADINGBAR, Tando::Layout().LOADING_BAR_X,
+             Tando::Layout().LOADING_BAR_Y + Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET);
     }
 
     if (t >= 50 && t < 70) {
@@ -542,7 +546,7 @@ void LoadingScreen::Draw(Graphics* g)
         }
     }
 
-    draw(IMAGE_LOAD_OVERLAY, LOADING_BAR_X, LOADING_BAR_Y + offset);
+    draw(IMAGE_LOAD_OVERLAY, Tando::Layout().LOADING_BAR_X, Tando::Layout().LOADING_BAR_Y + offset);
     if (mLitLights <= 24) {
         for (int i = 0; i < mLitLights; ++i)
             DrawLight(g, i);
@@ -551,8 +555,9 @@ void LoadingScreen::Draw(Graphics* g)
     if (mBallState == 1 || mBallState == 2) {
         Image* ball = evening ? IMAGE_LOAD_QUORLS_BALL : IMAGE_LOAD_BALL;
         if (ball) {
-            const float h = static_cast<float>(gPhysicalDisplayHeight);
-            g->DrawImageTransform(ball, Transform(), h * mBallX / 600.0f + static_cast<float>(LOADING_LEFT_OFFSET),
+            const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
+            g->DrawImageTransform(ball, Transform(),
+                                  h * mBallX / 600.0f + static_cast<float>(Tando::Layout().LOADING_LEFT_OFFSET),
                                   h * mBallY / 600.0f);
         }
     }
@@ -560,7 +565,7 @@ void LoadingScreen::Draw(Graphics* g)
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(0xFF, 0xEC, 0x91));
         g->DrawString(mPhrase, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(mPhrase)) / 2,
-                      LOADING_BAR_TEXT_Y + LOADING_QUORLS_LOAD_LIGHT_OFFSET);
+                      Tando::Layout().LOADING_BAR_TEXT_Y + Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET);
     }
     DeferOverlay(0);
 }

@@ -64,7 +64,7 @@ GalvorButton* ModeButton(Image* image, int id, ButtonListener* listener)
 
 int Scaled(int v)
 {
-    return static_cast<int>(v * gPhysicalDisplayHeight / 600.0);
+    return static_cast<int>(v * Tando::PhysicalDisplayHeight() / 600.0);
 }
 
 int ImageWidth(Image* image)
@@ -90,7 +90,7 @@ bool MainMenuNeverPlayed(const PlayerInfo* profile)
 
 MainMenu::MainMenu(MenuApp* app)
     : mApp(app),
-      mDunroY(MAINMENU_UPDATE_DUNRO_Y),
+      mDunroY(Tando::Layout().MAINMENU_UPDATE_DUNRO_Y),
       mRateRect(0, 0, 300, 200)
 {
     if (mApp) {
@@ -100,8 +100,9 @@ MainMenu::MainMenu(MenuApp* app)
     }
     const bool evening = mApp && mApp->EveningTheme();
 
-    mUpdateButton = MakeSimpleButton(UPDATE, this, IMAGE_UPDATE_TEXT, MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-                                     MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+    mUpdateButton =
+        MakeSimpleButton(UPDATE, this, IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                         Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
     mUpdateButton->SetVisible(false);
     AddWidget(mUpdateButton);
     mUpdateButton->mNormalColor = 0xFFFFFF;
@@ -142,12 +143,15 @@ MainMenu::MainMenu(MenuApp* app)
     const int linkWidth = FONT_SMALL ? FONT_SMALL->StringWidth(mUserLink->mLabel) : 0;
     const int linkHeight = (FONT_SMALL ? FONT_SMALL->GetHeight() : 0) + 8;
     if (evening)
-        mUserLink->Resize(MAINMENU_SPEECH_BUBBLE_POS_X + MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X +
+        mUserLink->Resize(Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_X +
+                              Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X +
                               (ImageWidth(IMAGE_MM_QUORLS_SPEECHBUBBLE) - linkWidth) / 2,
-                          MAINMENU_LINK_MENU_Y + MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y, linkWidth, linkHeight);
+                          Tando::Layout().MAINMENU_LINK_MENU_Y + Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y,
+                          linkWidth, linkHeight);
     else
-        mUserLink->Resize(MAINMENU_SPEECH_BUBBLE_POS_X + (ImageWidth(IMAGE_MM_SPEECHBUBBLE) - linkWidth) / 2,
-                          MAINMENU_LINK_MENU_Y, linkWidth, linkHeight);
+        mUserLink->Resize(Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_X +
+                              (ImageWidth(IMAGE_MM_SPEECHBUBBLE) - linkWidth) / 2,
+                          Tando::Layout().MAINMENU_LINK_MENU_Y, linkWidth, linkHeight);
     mUserLink->SetVisible(true);
 
     for (Widget* child : std::initializer_list<Widget*>{mAdventureButton, mQuickPlayButton, mDuelButton,
@@ -159,28 +163,30 @@ MainMenu::MainMenu(MenuApp* app)
         mApp->PlayMenuMusic();
 
     const int h = mAdventureButton->mHeight;
-    const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
+    const int gap = (Tando::Layout().SCREEN_HEIGHT - 5 * h) / 6;
     int y = gap;
     for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton}) {
-        button->Resize(MAINMENU_VERTICAL_BUTTONS_X, y, button->mWidth, button->mHeight);
+        button->Resize(Tando::Layout().MAINMENU_VERTICAL_BUTTONS_X, y, button->mWidth, button->mHeight);
         y += gap + h;
     }
-    mQuitButton->Resize(MAINMENU_VERTICAL_BUTTONS_X, y, mQuitButton->mWidth, mQuitButton->mHeight);
+    mQuitButton->Resize(Tando::Layout().MAINMENU_VERTICAL_BUTTONS_X, y, mQuitButton->mWidth, mQuitButton->mHeight);
 
     const int hs = mStatsButton->mHeight;
-    const int x0 = MAINMENU_HORIZONTAL_BUTTONS_X;
-    const int x1 = x0 + MAINMENU_HORIZONTAL_BUTTONS_GAP;
-    const int y0 = SCREEN_HEIGHT - 2 * hs - 10;
-    mStatsButton->Resize(x0, y0, MAINMENU_BUTTON_W, hs);
-    mTrophiesButton->Resize(x1, y0, MAINMENU_BUTTON_W, hs);
-    mReplaysButton->Resize(x0, y0 + hs, MAINMENU_BUTTON_W, hs);
-    mOptionsButton->Resize(x1, y0 + hs, MAINMENU_BUTTON_W, hs);
+    const int x0 = Tando::Layout().MAINMENU_HORIZONTAL_BUTTONS_X;
+    const int x1 = x0 + Tando::Layout().MAINMENU_HORIZONTAL_BUTTONS_GAP;
+    const int y0 = Tando::Layout().SCREEN_HEIGHT - 2 * hs - 10;
+    mStatsButton->Resize(x0, y0, Tando::Layout().MAINMENU_BUTTON_W, hs);
+    mTrophiesButton->Resize(x1, y0, Tando::Layout().MAINMENU_BUTTON_W, hs);
+    mReplaysButton->Resize(x0, y0 + hs, Tando::Layout().MAINMENU_BUTTON_W, hs);
+    mOptionsButton->Resize(x1, y0 + hs, Tando::Layout().MAINMENU_BUTTON_W, hs);
 
     if (evening)
-        mMoreGamesButton->Move(MAINMENU_QUORLS_MOREGAMES_BUTTON_X,
-                               MAINMENU_MOREGAMES_BUTTON_Y + MAINMENU_QUORLS_MOREGAMES_BUTTON_OFFSET_Y);
+        mMoreGamesButton->Move(Tando::Layout().MAINMENU_QUORLS_MOREGAMES_BUTTON_X,
+                               Tando::Layout().MAINMENU_MOREGAMES_BUTTON_Y +
+                                   Tando::Layout().MAINMENU_QUORLS_MOREGAMES_BUTTON_OFFSET_Y);
     else
-        mMoreGamesButton->Move(MAINMENU_MOREGAMES_BUTTON_X, MAINMENU_MOREGAMES_BUTTON_Y);
+        mMoreGamesButton->Move(Tando::Layout().MAINMENU_MOREGAMES_BUTTON_X,
+                               Tando::Layout().MAINMENU_MOREGAMES_BUTTON_Y);
 
     SyncPlayerInfo();
 }
@@ -296,9 +302,11 @@ void MainMenu::StartGame()
         break;
     case 4:
         if (profile && gLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
-            DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+            DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED),
+                     Tando::Layout().MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else if (profile && gLevelPack != 1 && profile->GetmAdventureWinCount() <= 0)
-            DoNotYet(Text(mApp, 721, BASE_CHALLENGE_LOCKED), MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
+            DoNotYet(Text(mApp, 721, BASE_CHALLENGE_LOCKED),
+                     Tando::Layout().MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else
             mApp->ShowTrophyScreen(true);
         break;
@@ -314,7 +322,7 @@ void MainMenu::DoNotYet(const std::wstring& text, int width)
     mApp->KillDialog(DIALOG_DEMO_LOCKED);
     GalvorDialog* dialog =
         new GalvorDialog(DIALOG_DEMO_LOCKED, true, Text(mApp, 319, L"Locked"), text, Text(mApp, 320, L"Ok"), 3);
-    PositionDialog(dialog, width >= 0 ? width : DIALOG_DEFAULT_WIDTH, false, -1);
+    PositionDialog(dialog, width >= 0 ? width : Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
     mApp->AddDialog(DIALOG_DEMO_LOCKED, dialog);
     dialog->mFitFooterButton = true;
     dialog->DoScroll(1);
@@ -355,9 +363,11 @@ void MainMenu::UpdateDunro()
     if (profile->mUpdateNoticeCount > 0 && mDunroX < 0) {
         const int w = ImageWidth(IMAGE_UPDATE_DUNRO);
         mDunroX = std::clamp(mDunroX + 2, -w, 0);
-        mUpdateButton->Move(mDunroX + w + MAINMENU_UPDATE_BUBBLE_OFFSET_X + MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-                            mDunroY - ImageHeight(IMAGE_UPDATE_BUBBLE) + MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
-                                MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
+        mUpdateButton->Move(mDunroX + w + Tando::Layout().MAINMENU_UPDATE_BUBBLE_OFFSET_X +
+                                Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+                            mDunroY - ImageHeight(IMAGE_UPDATE_BUBBLE) +
+                                Tando::Layout().MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
+                                Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
         mUpdateButton->Resize(mUpdateButton->mX, mUpdateButton->mY, ImageWidth(IMAGE_UPDATE_TEXT),
                               ImageHeight(IMAGE_UPDATE_TEXT));
         mUpdateButton->SetVisible(true);
@@ -375,7 +385,7 @@ void MainMenu::DrawDunro(Graphics* g)
     if (IMAGE_UPDATE_DUNRO)
         g->DrawImage(IMAGE_UPDATE_DUNRO, mDunroX, mDunroY);
     if (IMAGE_UPDATE_TEXT)
-        g->DrawImage(IMAGE_UPDATE_TEXT, MAINMENU_RATE_BUBBLE_X, MAINMENU_RATE_BUBBLE_Y);
+        g->DrawImage(IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_RATE_BUBBLE_X, Tando::Layout().MAINMENU_RATE_BUBBLE_Y);
 }
 
 void MainMenu::Draw(Graphics* g)
@@ -390,13 +400,15 @@ void MainMenu::Draw(Graphics* g)
     draw(evening ? IMAGE_MM_QUORLS_BACKGROUND : IMAGE_MM_BACKGROUND, 0, 0);
     g->SetColorizeImages(false);
     if (evening) {
-        draw(IMAGE_MM_QUORLS_MOON, Scaled(MAIN_MENU_MOON_X), Scaled(MAIN_MENU_MOON_Y));
+        draw(IMAGE_MM_QUORLS_MOON, Scaled(Tando::Layout().MAIN_MENU_MOON_X), Scaled(Tando::Layout().MAIN_MENU_MOON_Y));
         draw(IMAGE_MM_QUORLS_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_QUORLS_TORVEK));
     } else {
         if (IMAGE_LOAD_SUNGLOW_LOAD)
-            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scaled(MAIN_MENU_SUN_X), Scaled(MAIN_MENU_SUN_Y),
-                                mGlowCnt * 0.05 * PI_D / 180.0, Scaled(394), Scaled(383), nullptr);
-        draw(IMAGE_MM_BLANKSUN, Scaled(MAIN_MENU_SUN_X + 319), Scaled(MAIN_MENU_SUN_Y + 307));
+            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scaled(Tando::Layout().MAIN_MENU_SUN_X),
+                                Scaled(Tando::Layout().MAIN_MENU_SUN_Y), mGlowCnt * 0.05 * PI_D / 180.0, Scaled(394),
+                                Scaled(383), nullptr);
+        draw(IMAGE_MM_BLANKSUN, Scaled(Tando::Layout().MAIN_MENU_SUN_X + 319),
+             Scaled(Tando::Layout().MAIN_MENU_SUN_Y + 307));
         draw(IMAGE_MM_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_TORVEK));
     }
     DrawSpeechBubble(g, 0, 255, true);
@@ -412,15 +424,18 @@ void MainMenu::Draw(Graphics* g)
             return;
         g->SetFont(FONT_OVERLOAD10OUTLINE);
         if (text.size() > 11) {
-            g->WriteWordWrapped(TRect<int>(MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
-                                           MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
-                                           MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W, MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
-                                text, -1, 0, nullptr, -1, nullptr, nullptr);
+            g->WriteWordWrapped(
+                TRect<int>(
+                    Tando::Layout().MAINMENU_RATE_BUBBLE_X + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_X,
+                    Tando::Layout().MAINMENU_RATE_BUBBLE_Y + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_OFFSET_Y,
+                    Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_W,
+                    Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_WRAPPED_H),
+                text, -1, 0, nullptr, -1, nullptr, nullptr);
         } else {
             g->DrawString(text,
-                          MAINMENU_RATE_BUBBLE_X + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
+                          Tando::Layout().MAINMENU_RATE_BUBBLE_X + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
                               FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
-                          MAINMENU_RATE_BUBBLE_Y + MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
+                          Tando::Layout().MAINMENU_RATE_BUBBLE_Y + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
         }
     }
 }
@@ -428,13 +443,17 @@ void MainMenu::Draw(Graphics* g)
 void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
 {
     const bool evening = mApp && mApp->EveningTheme();
-    const int bx = MAINMENU_SPEECH_BUBBLE_POS_X + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X : 0);
-    const int by = MAINMENU_SPEECH_BUBBLE_POS_Y + (evening ? MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y : 0);
+    const int bx = Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_X +
+                   (evening ? Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X : 0);
+    const int by = Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_Y +
+                   (evening ? Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y : 0);
     Image* bubble = evening ? IMAGE_MM_QUORLS_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
     if (bubble)
         g->DrawImage(bubble, bx, by + 10);
-    const TRect<int> r(bx + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X, by + MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y,
-                       MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W, MAINMENU_SPEECHBUBBLE_WELCOMETEXT_H);
+    const TRect<int> r(bx + Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X,
+                       by + Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_Y,
+                       Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W,
+                       Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_H);
     PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (!profile || profile->mName.empty() || !FONT_SMALL)
         return;

@@ -126,29 +126,31 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
     const int portraitW = IMAGE_BRUSKO_LARGE != nullptr ? IMAGE_BRUSKO_LARGE->GetWidth() : 0;
-    const int left = portraitW + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + DIALOG_MORE_GAMES_GAP_X;
+    const int left =
+        portraitW + Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + Tando::Layout().DIALOG_MORE_GAMES_GAP_X;
     const int lineSpacing = FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
     const int top = GetTop() - mY + 3 * lineSpacing;
     // The right gap is kept from the frame, which is drawn at the content
     // insets: from the dialog's own edge the list ran past the frame.
-    const int areaW = mWidth - mContentInsets.mRight - left - DIALOG_MORE_GAMES_GAP_X;
+    const int areaW = mWidth - mContentInsets.mRight - left - Tando::Layout().DIALOG_MORE_GAMES_GAP_X;
     // Its bottom keeps to the frame's fill, so the list's box stays inside.
-    const int areaH = mHeight - top - mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
+    const int areaH = mHeight - top - mContentInsets.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM;
     mList->Resize(0, 0, areaW, mList->GetPreferredHeight());
     mScrollWidget->Resize(left, top, areaW, areaH);
     // BACK at its fixed place stood across the frame's left edge: it keeps
     // its height and stands centred between that edge and the list's box.
     const int room = left - MOREGAMES_BOX_MARGIN - mContentInsets.mLeft;
-    const int backX = std::max(MOREGAMES_BACK_BUTTON_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
-    mBackButton->Resize(backX, MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
+    const int backX =
+        std::max(Tando::Layout().MOREGAMES_BACK_BUTTON_X, mContentInsets.mLeft + (room - mBackButton->mWidth) / 2);
+    mBackButton->Resize(backX, Tando::Layout().MOREGAMES_BACK_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void MoreGamesScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
     if (IMAGE_BRUSKO_LARGE != nullptr)
-        g->DrawImage(IMAGE_BRUSKO_LARGE, CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
-                     CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
+        g->DrawImage(IMAGE_BRUSKO_LARGE, Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
+                     Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
     if (Font* font = FONT_PLAINOUTLINE) {
         g->SetFont(font);
         g->SetColor(Color(0xFFFFFF));

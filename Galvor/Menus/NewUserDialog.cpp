@@ -45,7 +45,7 @@ NewUserDialog::NewUserDialog(MenuApp* app, bool rename, bool certificate, bool)
       mNameField(nullptr),
       mCertificate(certificate)
 {
-    int width = NEWUSER_NOCERTIFICATE_W;
+    int width = Tando::Layout().NEWUSER_NOCERTIFICATE_W;
     if (certificate && IMAGE_CERTIFICATE)
         width = IMAGE_CERTIFICATE->GetWidth();
     mWidth = width;
@@ -148,25 +148,28 @@ int NewUserDialog::GetPreferredHeight(int width)
 {
     if (mCertificate && IMAGE_CERTIFICATE)
         return IMAGE_CERTIFICATE->GetHeight();
-    return GalvorDialog::GetPreferredHeight(width) + NEWUSER_NOCERTIFICATE_PADDING_H;
+    return GalvorDialog::GetPreferredHeight(width) + Tando::Layout().NEWUSER_NOCERTIFICATE_PADDING_H;
 }
 
 void NewUserDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
     if (mCertificate)
-        mNameField->Resize(NEWUSER_CERTIFICATE_NAME_EDIT_X, mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y,
-                           NEWUSER_CERTIFICATE_NAME_EDIT_W, NEWUSER_CERTIFICATE_NAME_EDIT_H);
+        mNameField->Resize(
+            Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_X, mY + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y,
+            Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_W, Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_H);
     else
-        mNameField->Resize(mX + NEWUSER_NOCERTIFICATE_NAME_EDIT_X, mY + NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
-                           mWidth - NEWUSER_NOCERTIFICATE_NAME_EDIT_W, NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
+        mNameField->Resize(mX + Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_X,
+                           mY + Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_Y,
+                           mWidth - Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_W,
+                           Tando::Layout().NEWUSER_NOCERTIFICATE_NAME_EDIT_H);
 }
 
 void NewUserDialog::Update()
 {
     // The field follows the certificate while it slides.
     if (mCertificate)
-        mNameField->Resize(mNameField->mX, mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y, mNameField->mWidth,
+        mNameField->Resize(mNameField->mX, mY + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y, mNameField->mWidth,
                            mNameField->mHeight);
     if (mFocusPending && !IsScrolling()) {
         if (mFocusDelay > 0) {
@@ -208,8 +211,8 @@ void NewUserDialog::Draw(Graphics* g)
     if (FONT_PLAIN) {
         g->SetFont(FONT_PLAIN);
         g->SetColor(Color(0x00, 0x00, 0x80));
-        g->DrawString(mDateText, NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateText) / 2,
-                      NEWUSER_CERTIFICATE_DATE_Y);
+        g->DrawString(mDateText, Tando::Layout().NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateText) / 2,
+                      Tando::Layout().NEWUSER_CERTIFICATE_DATE_Y);
     }
     // The certificate shows no line of text: under the name line it says
     // what to do there, until the name is taken.
@@ -217,8 +220,10 @@ void NewUserDialog::Draw(Graphics* g)
         const std::wstring hint = mLines + L" " + NewUserText(mApp, 10002, L"Press Return when done.");
         g->SetFont(FONT_SMALL);
         g->SetColor(Color(NEWUSER_HINT_COLOR));
-        const int centre = NEWUSER_CERTIFICATE_NAME_EDIT_X - mX + NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
-        const int top = NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + NEWUSER_HINT_GAP;
+        const int centre =
+            Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_X - mX + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
+        const int top = Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y +
+                        Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_H + NEWUSER_HINT_GAP;
         g->DrawString(hint, centre - FONT_SMALL->StringWidth(hint) / 2, top + FONT_SMALL->GetAscent());
     }
     if (mStampTimer >= 1)
@@ -237,8 +242,8 @@ void NewUserDialog::DrawOverlay(Graphics* g)
         const float scale = (1.0f - static_cast<float>(mStampTimer) / 20.0f) * 2.0f + 1.0f;
         transform.Scale(scale, scale);
     }
-    g->DrawImageTransform(stamp, transform, static_cast<float>(NEWUSER_APPROVED_STAMP_X),
-                          static_cast<float>(NEWUSER_APPROVED_STAMP_Y));
+    g->DrawImageTransform(stamp, transform, static_cast<float>(Tando::Layout().NEWUSER_APPROVED_STAMP_X),
+                          static_cast<float>(Tando::Layout().NEWUSER_APPROVED_STAMP_Y));
 }
 
 void NewUserDialog::KeyboardDidHide(TRect<int>&)

@@ -158,20 +158,22 @@ void OptionsDialog::RemovedFromManager(WidgetManager* manager)
 
 int OptionsDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void OptionsDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
     const int left = mBackgroundInsets.mLeft + mContentInsets.mLeft;
-    const int sliderWidth =
-        (IMAGE_DLG_SLIDERHILIGHT ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0) + OPTIONS_SFX_SLIDER_OFFSET_W;
-    mSfxSlider->Resize(OPTIONS_SFX_SLIDER_X, mInGame ? OPTIONS_TOP_INGAME : OPTIONS_TOP, sliderWidth,
-                       OPTIONS_SFX_SLIDER_H);
-    mMusicSlider->Resize(mSfxSlider->mX, mSfxSlider->mY + mSfxSlider->mHeight + OPTIONS_MUSIC_SLIDER_PAD_H,
+    const int sliderWidth = (IMAGE_DLG_SLIDERHILIGHT ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0) +
+                            Tando::Layout().OPTIONS_SFX_SLIDER_OFFSET_W;
+    mSfxSlider->Resize(Tando::Layout().OPTIONS_SFX_SLIDER_X,
+                       mInGame ? Tando::Layout().OPTIONS_TOP_INGAME : Tando::Layout().OPTIONS_TOP, sliderWidth,
+                       Tando::Layout().OPTIONS_SFX_SLIDER_H);
+    mMusicSlider->Resize(mSfxSlider->mX,
+                         mSfxSlider->mY + mSfxSlider->mHeight + Tando::Layout().OPTIONS_MUSIC_SLIDER_PAD_H,
                          mSfxSlider->mWidth, mSfxSlider->mHeight);
-    const int columnX = left + OPTIONS_CHECKBOX_LEFT_OFFSET;
+    const int columnX = left + Tando::Layout().OPTIONS_CHECKBOX_LEFT_OFFSET;
     auto besideRight = [&](Widget* box, Widget* of) {
         box->Resize(of->mX + of->mWidth + CHECKBOX_GAP, of->mY, of->mWidth, box->mHeight);
     };
@@ -180,41 +182,44 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     };
 
     if (!mInGame) {
-        PlaceBelow(mHelpButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, MENU_HELP_GAP);
+        PlaceBelow(mHelpButton, mMusicSlider, columnX, Tando::Layout().OPTIONS_CHECKBOX_W, MENU_HELP_GAP);
         sameAs(mDemoButton, mHelpButton, CHECKBOX_GAP);
         besideRight(mColorblindCheckbox, mHelpButton);
         sameAs(mLeftHandedCheckbox, mColorblindCheckbox, CHECKBOX_GAP);
-        mDoneButton->Resize(OPTIONS_DONE_BT_X, OPTIONS_DONE_BT_Y, mDoneButton->mNormalRect.mWidth,
-                            mDoneButton->mNormalRect.mHeight);
+        mDoneButton->Resize(Tando::Layout().OPTIONS_DONE_BT_X, Tando::Layout().OPTIONS_DONE_BT_Y,
+                            mDoneButton->mNormalRect.mWidth, mDoneButton->mNormalRect.mHeight);
         const int fontHeight = FONT_OVERLOAD12OUTLINE ? FONT_OVERLOAD12OUTLINE->GetHeight() : 0;
-        mCreditsLink->Resize(OPTIONS_CREDITS_BT_X, OPTIONS_CREDITS_BT_Y, OPTIONS_CREDITS_BT_W,
-                             fontHeight + OPTIONS_CREDITS_BT_PAD_H);
+        mCreditsLink->Resize(Tando::Layout().OPTIONS_CREDITS_BT_X, Tando::Layout().OPTIONS_CREDITS_BT_Y,
+                             Tando::Layout().OPTIONS_CREDITS_BT_W,
+                             fontHeight + Tando::Layout().OPTIONS_CREDITS_BT_PAD_H);
         return;
     }
 
-    mMainMenuButton->Resize(OPTIONS_MAINMENU_BT_X, OPTIONS_NAV_BUTTONS_Y, mMainMenuButton->mNormalRect.mWidth,
-                            mMainMenuButton->mNormalRect.mHeight);
-    mDoneButton->Resize(OPTIONS_INGAME_DONE_BT_X, OPTIONS_NAV_BUTTONS_Y, mDoneButton->mNormalRect.mWidth,
-                        mDoneButton->mNormalRect.mHeight);
+    mMainMenuButton->Resize(Tando::Layout().OPTIONS_MAINMENU_BT_X, Tando::Layout().OPTIONS_NAV_BUTTONS_Y,
+                            mMainMenuButton->mNormalRect.mWidth, mMainMenuButton->mNormalRect.mHeight);
+    mDoneButton->Resize(Tando::Layout().OPTIONS_INGAME_DONE_BT_X, Tando::Layout().OPTIONS_NAV_BUTTONS_Y,
+                        mDoneButton->mNormalRect.mWidth, mDoneButton->mNormalRect.mHeight);
     switch (Mode()) {
     case 5:
     case 6:
-        PlaceBelow(mColorblindCheckbox, mMusicSlider, mWidth / 2 - OPTIONS_CHECKBOX_W / 2, OPTIONS_CHECKBOX_W,
-                   OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP);
-        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP);
+        PlaceBelow(mColorblindCheckbox, mMusicSlider, mWidth / 2 - Tando::Layout().OPTIONS_CHECKBOX_W / 2,
+                   Tando::Layout().OPTIONS_CHECKBOX_W, Tando::Layout().OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, Tando::Layout().OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP);
         break;
     case 4:
-        PlaceBelow(mLevelButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
-        sameAs(mNewChallengeButton, mLevelButton, OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP);
+        PlaceBelow(mLevelButton, mMusicSlider, columnX, Tando::Layout().OPTIONS_CHECKBOX_W,
+                   Tando::Layout().OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
+        sameAs(mNewChallengeButton, mLevelButton, Tando::Layout().OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP);
         mHelpButton->SetVisible(false);
         besideRight(mColorblindCheckbox, mLevelButton);
-        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, Tando::Layout().OPTIONS_TROPHY_COLORBLIND_BT_PAD_TOP);
         break;
     default:
-        PlaceBelow(mHelpButton, mMusicSlider, columnX, OPTIONS_CHECKBOX_W, OPTIONS_HELP_BT_PAD_TOP);
-        sameAs(mLevelButton, mHelpButton, OPTIONS_RESTART_BT_PAD_TOP);
+        PlaceBelow(mHelpButton, mMusicSlider, columnX, Tando::Layout().OPTIONS_CHECKBOX_W,
+                   Tando::Layout().OPTIONS_HELP_BT_PAD_TOP);
+        sameAs(mLevelButton, mHelpButton, Tando::Layout().OPTIONS_RESTART_BT_PAD_TOP);
         besideRight(mColorblindCheckbox, mHelpButton);
-        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, OPTIONS_LEFTHAND_BT_PAD_TOP);
+        sameAs(mLeftHandedCheckbox, mColorblindCheckbox, Tando::Layout().OPTIONS_LEFTHAND_BT_PAD_TOP);
         break;
     }
 }
@@ -235,7 +240,8 @@ void OptionsDialog::Draw(Graphics* g)
         return;
     g->SetFont(FONT_SMALL);
     g->SetColor(Color(VERSION_COLOR));
-    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2, OPTIONS_VERSION_Y);
+    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2,
+                  Tando::Layout().OPTIONS_VERSION_Y);
 }
 
 void OptionsDialog::ButtonPress(int id)

@@ -92,7 +92,7 @@ bool ReplayFileDialog::HasSelection() const
 
 int ReplayFileDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void ReplayFileDialog::Resize(int x, int y, int width, int height)
@@ -106,9 +106,10 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
         mEditButton->Layout(flags, mYesButton, -mX, -mY, 0, 0);
         mDeleteButton->Layout(flags, mNoButton, -mX, -mY, 0, 0);
     }
-    const int listWidth = mWidth - REPLAY_FILE_DIALOG_OFFSET_W;
+    const int listWidth = mWidth - Tando::Layout().REPLAY_FILE_DIALOG_OFFSET_W;
     mThumbnails->Resize(0, 0, listWidth, mThumbnails->GetPreferredHeight());
-    mScrollWidget->Resize(REPLAY_FILE_DIALOG_X, REPLAY_FILE_DIALOG_Y, listWidth, REPLAY_FILE_SCROLL_H);
+    mScrollWidget->Resize(Tando::Layout().REPLAY_FILE_DIALOG_X, Tando::Layout().REPLAY_FILE_DIALOG_Y, listWidth,
+                          Tando::Layout().REPLAY_FILE_SCROLL_H);
     mScrollWidget->ClientSizeChanged();
 }
 
@@ -139,9 +140,9 @@ void ReplayFileDialog::ButtonDepress(int id)
             dialog->mNoButton->mLabel = ReplayFileText(mApp, 574, L"Cancel");
         dialog->mDialogListener = this;
         dialog->SetString(mThumbnails->mFiles[mThumbnails->mSelected].mCaption);
-        dialog->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+        dialog->mEditOffsetY = Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
         dialog->mContentInsets.mBottom /= 2;
-        PositionDialog(dialog, SCREEN_WIDTH, false, -1);
+        PositionDialog(dialog, Tando::Layout().SCREEN_WIDTH, false, -1);
         mApp->AddDialog(RENAME_DIALOG_ID, dialog);
         return;
     }
@@ -152,7 +153,7 @@ void ReplayFileDialog::ButtonDepress(int id)
         GalvorDialog* dialog =
             new GalvorDialog(DELETE_DIALOG_ID, true, ReplayFileText(mApp, 362, L"Delete Replay?"),
                              ReplayFileText(mApp, 363, L"Are you sure you want to delete the replay?"), L"", 1);
-        PositionDialog(dialog, DIALOG_DEFAULT_WIDTH, false, -1);
+        PositionDialog(dialog, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, -1);
         mApp->AddDialog(DELETE_DIALOG_ID, dialog);
         if (dialog->mYesButton)
             dialog->mYesButton->mLabel = ReplayFileText(mApp, 364, L"Delete");

@@ -40,12 +40,13 @@ const int SECOND_PACK_STAGE = 11;
 
 int ReplayThumbnailsWidget::RowHeight()
 {
-    return REPLAY_FILE_THUMB_H + REPLAY_FILE_CAPTION_H + 2 * REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMB_H_IPAD_OFFSET;
+    return Tando::Layout().REPLAY_FILE_THUMB_H + Tando::Layout().REPLAY_FILE_CAPTION_H +
+           2 * Tando::Layout().REPLAY_FILE_THUMB_GAP_W + Tando::Layout().REPLAY_FILE_THUMB_H_IPAD_OFFSET;
 }
 
 int ReplayThumbnailsWidget::RowPitch()
 {
-    return RowHeight() + REPLAY_FILE_ROW_GAP_W;
+    return RowHeight() + Tando::Layout().REPLAY_FILE_ROW_GAP_W;
 }
 
 ReplayThumbnailsWidget::ReplayThumbnailsWidget(MenuApp* app)
@@ -124,7 +125,7 @@ int ReplayThumbnailsWidget::GetPreferredHeight() const
 {
     if (mFiles.empty())
         return 0;
-    return RowPitch() * static_cast<int>(mFiles.size()) - REPLAY_FILE_ROW_GAP_W;
+    return RowPitch() * static_cast<int>(mFiles.size()) - Tando::Layout().REPLAY_FILE_ROW_GAP_W;
 }
 
 void ReplayThumbnailsWidget::RemoveSelectedItem()
@@ -140,7 +141,7 @@ void ReplayThumbnailsWidget::RemoveSelectedItem()
 
 void ReplayThumbnailsWidget::MouseUp(int x, int y, int)
 {
-    if (x <= REPLAY_FILE_THUMB_INSET_W)
+    if (x <= Tando::Layout().REPLAY_FILE_THUMB_INSET_W)
         return;
     const int row = y / RowPitch();
     if (static_cast<unsigned>(row) >= mFiles.size())
@@ -222,10 +223,10 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
         g->DrawImage(logo, inner.mX + inner.mWidth - logo->GetWidth(),
                      inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
 
-    const int tx = row.mX + REPLAY_FILE_THUMB_INSET_W;
-    const int ty = row.mY + REPLAY_THUMB_Y_OFFSET;
-    const int tw = REPLAY_FILE_THUMB_W;
-    const int th = REPLAY_FILE_THUMB_H;
+    const int tx = row.mX + Tando::Layout().REPLAY_FILE_THUMB_INSET_W;
+    const int ty = row.mY + Tando::Layout().REPLAY_THUMB_Y_OFFSET;
+    const int tw = Tando::Layout().REPLAY_FILE_THUMB_W;
+    const int th = Tando::Layout().REPLAY_FILE_THUMB_H;
     DrawLevelThumbnail(g, info.mStage, info.mLevel, TRect<int>(tx, ty, tw, th));
     if (selected) {
         g->SetColor(Color(255, 255, 0));
@@ -236,12 +237,14 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
         g->DrawRect(tx, ty, tw - 1, th - 1);
     }
 
-    const int textX = tx + tw + REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
+    const int textX =
+        tx + tw + Tando::Layout().REPLAY_FILE_THUMB_GAP_W + Tando::Layout().REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
     if (FONT_OVERLOAD16OUTLINE) {
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(255, 255, 255));
-        g->DrawString(FitCaption(info.mCaption, FONT_OVERLOAD16OUTLINE, REPLAY_FILE_THUMBNAIL_MAX_STR_W), textX,
-                      ty + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + FONT_OVERLOAD16OUTLINE->GetLineSpacing() / 2);
+        g->DrawString(
+            FitCaption(info.mCaption, FONT_OVERLOAD16OUTLINE, Tando::Layout().REPLAY_FILE_THUMBNAIL_MAX_STR_W), textX,
+            ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + FONT_OVERLOAD16OUTLINE->GetLineSpacing() / 2);
     }
     if (FONT_BUTTON) {
         std::wstring first;
@@ -250,8 +253,9 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
         g->SetFont(FONT_BUTTON);
         SetButtonFontColor(BUTTON_FONT_COLOR_STANDARD, 1.0f);
         const int ascent = FONT_BUTTON->GetAscent();
-        g->DrawString(first, textX, ty + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + th / 3 + ascent / 2);
-        g->DrawString(second, textX, ty + DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + (2 * th) / 3 + ascent / 2 - 5);
+        g->DrawString(first, textX, ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + th / 3 + ascent / 2);
+        g->DrawString(second, textX,
+                      ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + (2 * th) / 3 + ascent / 2 - 5);
     }
     if (FONT_SMALL) {
         // White on every row: the selected row's box is as dark in its

@@ -97,11 +97,11 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     const int linkW =
         linkFont != nullptr ? linkFont->StringWidth(mContinueLink->mLabel) + 2 * linkFont->GetDecorationOffset() : 0;
     const int linkH = (linkFont != nullptr ? linkFont->GetHeight() : 0) + 18;
-    mContinueLink->Resize(30, gPhysicalDisplayHeight - 31, linkW, linkH);
+    mContinueLink->Resize(30, Tando::PhysicalDisplayHeight() - 31, linkW, linkH);
     mContinueLink->SetVisible(false);
 
-    mNextTargetX = STORY_OK_BT_X;
-    mNextTargetY = STORY_OK_BT_Y;
+    mNextTargetX = Tando::Layout().STORY_OK_BT_X;
+    mNextTargetY = Tando::Layout().STORY_OK_BT_Y;
     mNextButton->Resize(mNextTargetX, mNextTargetY, mNextButton->mWidth, mNextButton->mHeight);
     AddWidget(mNextButton);
     AddWidget(mContinueLink);
@@ -137,8 +137,8 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
 
     if (mIsWinScreen) {
         mContinueLink->mUnderlineSize = 2;
-        mContinueLink->Resize(STORY_CONTINUE_BT_X - mContinueLink->mWidth / 2, STORY_CONTINUE_BT_Y,
-                              mContinueLink->mWidth, mContinueLink->mHeight);
+        mContinueLink->Resize(Tando::Layout().STORY_CONTINUE_BT_X - mContinueLink->mWidth / 2,
+                              Tando::Layout().STORY_CONTINUE_BT_Y, mContinueLink->mWidth, mContinueLink->mHeight);
     }
 }
 
@@ -203,7 +203,8 @@ TRect<int> StoryScreen::TextBox() const
         return TRect<int>(mTextScroller->mX, mTextScroller->mY, mTextScroller->mWidth, mTextScroller->mHeight);
     if (mTypingText != nullptr)
         return TRect<int>(mTypingText->mX, mTypingText->mY, mTypingText->mWidth, mTypingText->mHeight);
-    return TRect<int>(STORY_TEXT_X, STORY_TEXT_Y, STORY_TEXT_W, STORY_TEXT_H);
+    return TRect<int>(Tando::Layout().STORY_TEXT_X, Tando::Layout().STORY_TEXT_Y, Tando::Layout().STORY_TEXT_W,
+                      Tando::Layout().STORY_TEXT_H);
 }
 
 void StoryScreen::InitText()
@@ -240,8 +241,8 @@ void StoryScreen::InitText()
     }
     mStartDelay = 20;
     mNextButton->SetVisible(false);
-    mNextButton->Resize(-mNextButton->mWidth - STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextButton->mY, mNextButton->mWidth,
-                        mNextButton->mHeight);
+    mNextButton->Resize(-mNextButton->mWidth - Tando::Layout().STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextButton->mY,
+                        mNextButton->mWidth, mNextButton->mHeight);
     mCreditsScroll = 0.0f;
     mStorySlot = 0;
     mAutoScroll = true;
@@ -272,15 +273,18 @@ void StoryScreen::InitText()
         }
         mTypingText->mColor = Color(character == 5 ? 0xFFAC32 : GetColorForCharacter(character, quorls ? 1 : 0, false));
         mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
-        mTypingText->Resize(0, 0, STORY_TEXT_W, mTypingText->GetPreferredHeight(STORY_TEXT_W, -1));
-        if (mTypingText->mHeight > STORY_TEXT_H) {
+        mTypingText->Resize(0, 0, Tando::Layout().STORY_TEXT_W,
+                            mTypingText->GetPreferredHeight(Tando::Layout().STORY_TEXT_W, -1));
+        if (mTypingText->mHeight > Tando::Layout().STORY_TEXT_H) {
             mTextScroller = new ScrollWidget();
             mTextScroller->EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
-            mTextScroller->Resize(STORY_TEXT_X, STORY_TEXT_Y, STORY_TEXT_W, STORY_TEXT_H);
+            mTextScroller->Resize(Tando::Layout().STORY_TEXT_X, Tando::Layout().STORY_TEXT_Y,
+                                  Tando::Layout().STORY_TEXT_W, Tando::Layout().STORY_TEXT_H);
             mTextScroller->AddWidget(mTypingText);
             AddWidget(mTextScroller);
         } else {
-            mTypingText->Resize(STORY_TEXT_X, STORY_TEXT_Y, mTypingText->mWidth, mTypingText->mHeight);
+            mTypingText->Resize(Tando::Layout().STORY_TEXT_X, Tando::Layout().STORY_TEXT_Y, mTypingText->mWidth,
+                                mTypingText->mHeight);
             AddWidget(mTypingText);
         }
         if (quorls) {
@@ -448,12 +452,13 @@ void StoryScreen::Draw(Graphics* g)
         if (c < 0 || c > 9)
             c = 0;
         const TRect<int> clip = g->mClipRect;
-        g->SetClipRect(CHAR_DIALOG_CHAR_SEL_CLIP_X, 0, SCREEN_WIDTH - CHAR_DIALOG_CHAR_SEL_CLIP_X,
-                       SCREEN_HEIGHT - CHAR_DIALOG_CHAR_SEL_CLIP_Y);
+        g->SetClipRect(Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X, 0,
+                       Tando::Layout().SCREEN_WIDTH - Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_X,
+                       Tando::Layout().SCREEN_HEIGHT - Tando::Layout().CHAR_DIALOG_CHAR_SEL_CLIP_Y);
         if (Image* portrait = GetImageById(IMAGE_CHARSEL_01_TORVEK_LARGE_ID + c)) {
-            const float scale = CHARACTER_IMAGE_STORY_SCREEN_SCALE[c];
-            const int x = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[c];
-            const int y = CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c];
+            const float scale = Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_SCALE[c];
+            const int x = Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[c];
+            const int y = Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[c];
             if (scale != 1.0f)
                 g->DrawImage(portrait, x, y, static_cast<int>(portrait->GetWidth() * scale),
                              static_cast<int>(portrait->GetHeight() * scale));
@@ -480,7 +485,7 @@ void StoryScreen::Draw(Graphics* g)
             const size_t at = title.find(L"%S");
             if (at != std::wstring::npos)
                 title.replace(at, 2, Text(NUMBER_IDS[n], NUMBERS[n]));
-            WriteCenteredLine(g, base + IPAD_HEADER_OFFSET, title);
+            WriteCenteredLine(g, base + Tando::Layout().IPAD_HEADER_OFFSET, title);
         } else {
             std::wstring title = Text(389, L"Stage %d");
             const size_t at = title.find(L"%d");
@@ -490,9 +495,9 @@ void StoryScreen::Draw(Graphics* g)
         }
     }
 
-    const int headerX = DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X;
-    const TRect<int> headerBox(headerX, DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
-                               mWidth - headerX - STORY_MASTER_TEXT_PAD_X, 0);
+    const int headerX = Tando::Layout().DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_X;
+    const TRect<int> headerBox(headerX, Tando::Layout().DIALOG_STORY_SCREEN_MASTER_TEXT_OFFSET_Y,
+                               mWidth - headerX - Tando::Layout().STORY_MASTER_TEXT_PAD_X, 0);
     const TRect<int> box = TextBox();
 
     if (quorls) {
@@ -558,7 +563,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
     if (image == nullptr)
         return;
     g->DrawImage(image, x, y);
-    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
+    const int gap = Tando::Layout().STORY_SCREEN_CHAR_FRAME_GAP;
     if (IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(x - gap, y - gap, image->GetWidth() + 2 * gap, image->GetHeight() + 2 * gap),
                         IMAGE_DLG_BLUEFRAME);
@@ -577,7 +582,7 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int k, int x, int y, bo
                                        mFrameWavePhase, 2, 2.5f);
     else
         g->DrawImage(image, x, y);
-    const int gap = STORY_SCREEN_CHAR_FRAME_GAP;
+    const int gap = Tando::Layout().STORY_SCREEN_CHAR_FRAME_GAP;
     if (IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(x - gap, y - gap, image->GetWidth() + 2 * gap, image->GetHeight() + 2 * gap),
                         IMAGE_DLG_BLUEFRAME);

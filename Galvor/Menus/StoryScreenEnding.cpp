@@ -72,7 +72,8 @@ void StoryScreen::DrawWin(Graphics* g)
     if (mStageInfo == nullptr)
         return;
 
-    static const TRect<int> box(STORY_CONTENTS_X, STORY_CONTENTS_Y, STORY_CONTENTS_W, STORY_CONTENTS_H);
+    static const TRect<int> box(Tando::Layout().STORY_CONTENTS_X, Tando::Layout().STORY_CONTENTS_Y,
+                                Tando::Layout().STORY_CONTENTS_W, Tando::Layout().STORY_CONTENTS_H);
     g->SetColor(Color(0x00005E, 155));
     g->FillRect(box);
     g->SetColor(Color(0xFFFFFF));
@@ -82,7 +83,7 @@ void StoryScreen::DrawWin(Graphics* g)
     const int list = ChooseCreditList();
     std::vector<StoryData>& lines = mStageInfo->mStories[list];
     PlayerInfo* profile = mApp->CurProfile();
-    int y = static_cast<int>(gPhysicalDisplayHeight * 455 / 600.0 - mCreditsScroll);
+    int y = static_cast<int>(Tando::PhysicalDisplayHeight() * 455 / 600.0 - mCreditsScroll);
     const int cx = box.mX + box.mWidth / 2;
     for (size_t i = 1; i < lines.size(); ++i) {
         StoryData& line = lines[i];
@@ -101,7 +102,7 @@ void StoryScreen::DrawWin(Graphics* g)
         clipped.SetFont(font);
         clipped.SetColor(color);
         if (!line.mText.empty() && line.mText[0] == L'$') {
-            const int pad = STORY_TROPHY_PAD_TOP;
+            const int pad = Tando::Layout().STORY_TROPHY_PAD_TOP;
             Image* trophies = quorls ? IMAGE_STORY_TROPHIES_QUORLS : IMAGE_STORY_TROPHIES;
             int cel = list;
             if (quorls) {
@@ -151,7 +152,8 @@ void StoryScreen::UpdateWin()
             mRocketX = static_cast<float>(x);
             mRocketVX = static_cast<float>(10 - random() % 20) * 0.12f;
             mRocketVY = -4.0f;
-            mRocketLife = static_cast<int>(random() % ROCKET_LIFE_MODIFIER) + ROCKET_MIN_LIFE;
+            mRocketLife =
+                static_cast<int>(random() % Tando::Layout().ROCKET_LIFE_MODIFIER) + Tando::Layout().ROCKET_MIN_LIFE;
         }
     } else if (mRocketLife > 0) {
         --mRocketLife;
@@ -164,7 +166,7 @@ void StoryScreen::UpdateWin()
     }
     UpdateParticles();
     mCreditsScroll += 0.25f;
-    if (mCreditsScroll > static_cast<float>(STORY_CREDITS_LENGTH))
+    if (mCreditsScroll > static_cast<float>(Tando::Layout().STORY_CREDITS_LENGTH))
         mCreditsScroll = 0.0f;
     MarkDirty();
 }

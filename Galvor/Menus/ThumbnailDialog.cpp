@@ -82,17 +82,19 @@ void ThumbnailDialog::Resize(int x, int y, int width, int height)
     const int cellW = cell != nullptr ? cell->GetCelWidth() : 0;
     const int cellH = cell != nullptr ? cell->GetCelHeight() : 0;
     const int captionH = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
-    mThumbRect = TRect<int>(mCardRect.mX + THUMBNAIL_DIALOG_INSET_X - IPAD_THUMB_FRAME_OFFSET_X,
-                            mCardRect.mY + captionH + THUMBNAIL_DIALOG_INSET_Y + THUMBNAIL_DIALOG_RECT_OFFSET_Y,
-                            cellW - IPAD_THUMB_FRAME_OFFSET_W, cellH - IPAD_THUMB_FRAME_OFFSET_H);
-    const int contentX = mThumbRect.mX + mThumbRect.mWidth + THUMBNAIL_DIALOG_CONTENT_X;
+    mThumbRect = TRect<int>(
+        mCardRect.mX + Tando::Layout().THUMBNAIL_DIALOG_INSET_X - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_X,
+        mCardRect.mY + captionH + Tando::Layout().THUMBNAIL_DIALOG_INSET_Y +
+            Tando::Layout().THUMBNAIL_DIALOG_RECT_OFFSET_Y,
+        cellW - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_W, cellH - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_H);
+    const int contentX = mThumbRect.mX + mThumbRect.mWidth + Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X;
     const int cardRight = mCardRect.mX + mCardRect.mWidth;
-    mContentRect =
-        TRect<int>(contentX, mThumbRect.mY, cardRight - THUMBNAIL_DIALOG_CONTENT_X - contentX, mThumbRect.mHeight);
-    mPlayButton->Resize(cardRight - mPlayButton->mWidth - THUMBNAIL_DIALOG_BUTTON_INSET_X, THUMBNAIL_DIALOG_BUTTON_Y,
-                        mPlayButton->mWidth, mPlayButton->mHeight);
-    mBackButton->Resize(mCardRect.mX + THUMBNAIL_DIALOG_BUTTON_INSET_X, THUMBNAIL_DIALOG_BUTTON_Y, mBackButton->mWidth,
-                        mBackButton->mHeight);
+    mContentRect = TRect<int>(contentX, mThumbRect.mY,
+                              cardRight - Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X - contentX, mThumbRect.mHeight);
+    mPlayButton->Resize(cardRight - mPlayButton->mWidth - Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X,
+                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y, mPlayButton->mWidth, mPlayButton->mHeight);
+    mBackButton->Resize(mCardRect.mX + Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X,
+                        Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y, mBackButton->mWidth, mBackButton->mHeight);
 }
 
 void ThumbnailDialog::SetCaption(const wchar_t* text)
@@ -181,8 +183,9 @@ void ThumbnailDialog::Draw(Graphics* g)
 void ThumbnailDialog::DrawContent(Graphics* g)
 {
     g->SetColor(PANEL_COLOR);
-    g->FillRect(mCardRect.mX + INFLATE_OFFSET, mCardRect.mY + INFLATE_OFFSET, mCardRect.mWidth - 2 * INFLATE_OFFSET,
-                mCardRect.mHeight - 2 * INFLATE_OFFSET);
+    g->FillRect(mCardRect.mX + Tando::Layout().INFLATE_OFFSET, mCardRect.mY + Tando::Layout().INFLATE_OFFSET,
+                mCardRect.mWidth - 2 * Tando::Layout().INFLATE_OFFSET,
+                mCardRect.mHeight - 2 * Tando::Layout().INFLATE_OFFSET);
     g->SetColor(Color::White);
     MyDrawImageBox(g, mCardRect, IMAGE_DLG_SELECTORFRAME);
     if (FONT_OVERLOAD16 == nullptr)

@@ -64,8 +64,8 @@ void TrophyDetailsDialog::ThreeLevelPlaces(const TRect<int>& area, TRect<int> pl
     // laid out for: shrink them alike until level 1 above and levels 2 and 3
     // below, each with its outline, fit the area without covering another.
     const int m = LEVEL_MARGIN;
-    int w = TROPHY_DETAILS_W;
-    int h = TROPHY_DETAILS_H;
+    int w = Tando::Layout().TROPHY_DETAILS_W;
+    int h = Tando::Layout().TROPHY_DETAILS_H;
     const int fitW = std::max(0, (area.mWidth - 2 * m - 2) / 2);
     const int fitH = std::max(0, (area.mHeight - 3 * m - 2) / 2);
     if (h > fitH) {
@@ -96,8 +96,8 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         if (FONT_OVERLOAD16OUTLINE != nullptr) {
             g->SetFont(FONT_OVERLOAD16OUTLINE);
             g->SetColor(Color::White);
-            const int offset =
-                mNumLevels > 9 ? TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X : TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X;
+            const int offset = mNumLevels > 9 ? Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X
+                                              : Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X;
             g->DrawString(CountText(mNumLevels), right - offset,
                           bottom - 2 * FONT_OVERLOAD16OUTLINE->GetDecorationOffset());
         }

@@ -66,19 +66,19 @@ void TrophyScreen::RemoveCard()
 
 int TrophyScreen::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void TrophyScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    const int top = mContentInsets.mTop + TROPHY_SCR_SCROLL_OFFSET_TOP;
+    const int top = mContentInsets.mTop + Tando::Layout().TROPHY_SCR_SCROLL_OFFSET_TOP;
     const int footerY = mYesButton != nullptr ? mYesButton->mY : height;
-    const int bottom = footerY - TROPHY_SCR_SCROLL_OFFSET_BOTTOM;
+    const int bottom = footerY - Tando::Layout().TROPHY_SCR_SCROLL_OFFSET_BOTTOM;
     const int rows = mThumbnails->GetNumRows();
     const int rowWidth = TrophyThumbnailsWidget::RowWidth();
     mThumbnails->Resize(mThumbnails->mX, mThumbnails->mY, rowWidth,
-                        std::max(0, rows * TrophyThumbnailsWidget::RowPitch() - TROPHY_SCR_ROW_GAP_W));
+                        std::max(0, rows * TrophyThumbnailsWidget::RowPitch() - Tando::Layout().TROPHY_SCR_ROW_GAP_W));
     mScroll->Resize(width / 2 - rowWidth / 2, top, rowWidth, bottom - top);
     mScroll->ClientSizeChanged();
 }
@@ -86,7 +86,7 @@ void TrophyScreen::Resize(int x, int y, int width, int height)
 void TrophyScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    DrawBackdropInFrame(g, mScroll->GetRect(), TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
+    DrawBackdropInFrame(g, mScroll->GetRect(), Tando::Layout().TROPHY_SCR_SCROLL_ALPHA_EXTRA_PIX);
 }
 
 void TrophyScreen::ButtonDepress(int id)
@@ -123,7 +123,8 @@ void TrophyScreen::SelectionChanged()
             mDetailsCard->mLevels[i] = mApp->Stages()->GetLevelInfoByName(trophy->mLevels[static_cast<size_t>(i)]);
     }
     mScroll->SetScrollMode(ScrollWidget::SCROLL_MODE_NONE);
-    mDetailsCard->Resize(mWidth / 2 - SCREEN_WIDTH / 2, mHeight / 2 - SCREEN_HEIGHT / 2, SCREEN_WIDTH, SCREEN_HEIGHT);
+    mDetailsCard->Resize(mWidth / 2 - Tando::Layout().SCREEN_WIDTH / 2, mHeight / 2 - Tando::Layout().SCREEN_HEIGHT / 2,
+                         Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     WidgetManager* manager = mManager != nullptr ? mManager : mApp->mWidgetManager;
     if (manager == nullptr)
         return;

@@ -52,17 +52,19 @@ bool EqualsNoCase(const std::string& text, const char* word)
 
 int TrophyThumbnailsWidget::RowHeight()
 {
-    return TROPHY_SCR_THUMB_H + TROPHY_SCR_CAPTION_H + 2 * TROPHY_SCR_THUMB_GAP_W;
+    return Tando::Layout().TROPHY_SCR_THUMB_H + Tando::Layout().TROPHY_SCR_CAPTION_H +
+           2 * Tando::Layout().TROPHY_SCR_THUMB_GAP_W;
 }
 
 int TrophyThumbnailsWidget::RowWidth()
 {
-    return 5 * TROPHY_SCR_THUMB_W + 4 * TROPHY_SCR_THUMB_GAP_W + 2 * TROPHY_SCR_THUMB_INSET_W;
+    return 5 * Tando::Layout().TROPHY_SCR_THUMB_W + 4 * Tando::Layout().TROPHY_SCR_THUMB_GAP_W +
+           2 * Tando::Layout().TROPHY_SCR_THUMB_INSET_W;
 }
 
 int TrophyThumbnailsWidget::RowPitch()
 {
-    return RowHeight() + TROPHY_SCR_ROW_GAP_W;
+    return RowHeight() + Tando::Layout().TROPHY_SCR_ROW_GAP_W;
 }
 
 int TrophyThumbnailsWidget::FirstPage()
@@ -156,9 +158,10 @@ void TrophyThumbnailsWidget::DrawChallenge(Graphics* g, const TrophyDisplayInfo&
     if (count && n > 1 && n <= MAX_COUNT_TEXT && FONT_OVERLOAD12OUTLINE != nullptr) {
         g->SetFont(FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color::White);
-        const int x = cell.mX + (n > 9 ? TROPHY_SCR_LEVEL_BIG_NUM_X : TROPHY_SCR_LEVEL_SMALL_NUM_X);
+        const int x = cell.mX + (n > 9 ? Tando::Layout().TROPHY_SCR_LEVEL_BIG_NUM_X
+                                       : Tando::Layout().TROPHY_SCR_LEVEL_SMALL_NUM_X);
         g->DrawString(TrophyNumbers[n], x,
-                      cell.mY + TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
+                      cell.mY + Tando::Layout().TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
     }
 }
 
@@ -183,11 +186,15 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (page != nullptr && FONT_CAPTION != nullptr) {
             g->SetColor(Color::White);
             g->SetFont(FONT_CAPTION);
-            WriteCenteredLine(g, row.mY + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H, page->mName);
+            WriteCenteredLine(g,
+                              row.mY + Tando::Layout().TROPHY_SCR_CAPTION_H - Tando::Layout().TROPHY_SCR_CAPTION_GAP_H,
+                              page->mName);
         }
         for (int c = 0; c < PER_PAGE; ++c) {
-            const TRect<int> cell(TROPHY_SCR_THUMB_INSET_W + c * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
-                                  row.mY + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+            const TRect<int> cell(Tando::Layout().TROPHY_SCR_THUMB_INSET_W +
+                                      c * (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W),
+                                  row.mY + Tando::Layout().TROPHY_SCR_CAPTION_H, Tando::Layout().TROPHY_SCR_THUMB_W,
+                                  Tando::Layout().TROPHY_SCR_THUMB_H);
             const TrophyDisplayInfo& info = mDisplayInfo[static_cast<size_t>(p * PER_PAGE + c)];
             if (info.mTrophy == nullptr)
                 continue;
@@ -199,16 +206,19 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         }
         g->SetColor(Color(THUMB_OUTLINE_GREY, 255));
         for (int c = 0; c < PER_PAGE; ++c)
-            g->DrawRect(TROPHY_SCR_THUMB_INSET_W + c * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
-                        row.mY + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W - 1, TROPHY_SCR_THUMB_H - 1);
+            g->DrawRect(Tando::Layout().TROPHY_SCR_THUMB_INSET_W +
+                            c * (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W),
+                        row.mY + Tando::Layout().TROPHY_SCR_CAPTION_H, Tando::Layout().TROPHY_SCR_THUMB_W - 1,
+                        Tando::Layout().TROPHY_SCR_THUMB_H - 1);
     }
 }
 
 void TrophyThumbnailsWidget::MouseUp(int x, int y, int)
 {
-    if (x <= TROPHY_SCR_THUMB_INSET_W || y < 0)
+    if (x <= Tando::Layout().TROPHY_SCR_THUMB_INSET_W || y < 0)
         return;
-    const int column = std::min((x - TROPHY_SCR_THUMB_INSET_W) / (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
+    const int column = std::min((x - Tando::Layout().TROPHY_SCR_THUMB_INSET_W) /
+                                    (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W),
                                 static_cast<int>(PER_PAGE) - 1);
     const int row = y / RowPitch();
     // Rows the catalogue does not fill, and empty cells, take no tap.
@@ -232,8 +242,8 @@ MemoryImage* TrophyThumbnailsWidget::GetSelectedThumbnail()
     if (mThumbnail != nullptr && !mThumbnailStale)
         return mThumbnail;
     Image* sheet = IMAGE_LS_THUMBNAILS_ZINDLE;
-    const int w = sheet != nullptr ? sheet->GetCelWidth() : TROPHY_SCR_THUMB_W;
-    const int h = sheet != nullptr ? sheet->GetCelHeight() : TROPHY_SCR_THUMB_H;
+    const int w = sheet != nullptr ? sheet->GetCelWidth() : Tando::Layout().TROPHY_SCR_THUMB_W;
+    const int h = sheet != nullptr ? sheet->GetCelHeight() : Tando::Layout().TROPHY_SCR_THUMB_H;
     if (mThumbnail == nullptr) {
         mThumbnail = new MemoryImage();
         mThumbnail->Create(w, h, PIXEL_FORMAT_RGB565);
@@ -263,8 +273,10 @@ void TrophyThumbnailsWidget::GetSelectedRect(TRect<int>* rect) const
     if (row >= FIRST_QUORLS_PAGE)
         row -= FIRST_QUORLS_PAGE;
     const int column = mSelected % PER_PAGE;
-    *rect = TRect<int>(TROPHY_SCR_THUMB_INSET_W + column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W),
-                       row * RowPitch() + TROPHY_SCR_CAPTION_H, TROPHY_SCR_THUMB_W, TROPHY_SCR_THUMB_H);
+    *rect = TRect<int>(Tando::Layout().TROPHY_SCR_THUMB_INSET_W +
+                           column * (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W),
+                       row * RowPitch() + Tando::Layout().TROPHY_SCR_CAPTION_H, Tando::Layout().TROPHY_SCR_THUMB_W,
+                       Tando::Layout().TROPHY_SCR_THUMB_H);
 }
 
 } // namespace Tando

@@ -63,12 +63,12 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
     // of the portrait and below the header, keeps its height, and its right
     // margin is kept from the frame; the button stands inside the frame.
     const int portraitRight = PortraitPlace().mX + (UpdatePortrait() != nullptr ? UpdatePortrait()->GetWidth() : 0);
-    const int left =
-        std::max(mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT, portraitRight + PANE_BOX_MARGIN);
-    const int placedTop = mContentInsets.mTop + UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
+    const int left = std::max(mContentInsets.mLeft + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_LEFT,
+                              portraitRight + PANE_BOX_MARGIN);
+    const int placedTop = mContentInsets.mTop + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_TOP;
     const int top = std::max(placedTop, GetTop() - mY);
-    const int bottom = UPDATEAVAILSCREEN_WIN_OFFSET_BTM + top - placedTop;
-    const int right = mWidth - mContentInsets.mRight - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
+    const int bottom = Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_BTM + top - placedTop;
+    const int right = mWidth - mContentInsets.mRight - Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT;
     mPane->Resize(0, 0, right - left, mPane->GetPreferredHeight());
     mScrollWidget->Resize(left, top, right - left, bottom - top);
     mMenuButton->Resize((mWidth - mMenuButton->mWidth) / 2,
@@ -79,8 +79,8 @@ void UpdateAvailibleScreen::Resize(int x, int y, int width, int height)
 TPoint<int> UpdateAvailibleScreen::PortraitPlace() const
 {
     // The story screen's place for the portrait, from the frame's corner.
-    return TPoint<int>(mContentInsets.mLeft + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
-                       mContentInsets.mTop + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
+    return TPoint<int>(mContentInsets.mLeft + Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
+                       mContentInsets.mTop + Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
 }
 
 void UpdateAvailibleScreen::Draw(Graphics* g)

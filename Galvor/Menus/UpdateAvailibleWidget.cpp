@@ -20,7 +20,7 @@ UpdateAvailibleWidget::~UpdateAvailibleWidget() = default;
 
 int UpdateAvailibleWidget::GetPreferredHeight()
 {
-    return UPDATEAVAILSCREEN_WIN_HEIGHT;
+    return Tando::Layout().UPDATEAVAILSCREEN_WIN_HEIGHT;
 }
 
 void UpdateAvailibleWidget::Draw(Graphics* g)

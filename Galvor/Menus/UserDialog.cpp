@@ -94,22 +94,25 @@ void UserDialog::RemovedFromManager(WidgetManager* manager)
 
 int UserDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 void UserDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    mScroll->Resize(USER_DIALOG_X, USER_DIALOG_Y, USER_DIALOG_W, USER_DIALOG_H);
-    mList->Resize(0, 0, USER_DIALOG_W, mList->GetOptimalHeight());
+    mScroll->Resize(Tando::Layout().USER_DIALOG_X, Tando::Layout().USER_DIALOG_Y, Tando::Layout().USER_DIALOG_W,
+                    Tando::Layout().USER_DIALOG_H);
+    mList->Resize(0, 0, Tando::Layout().USER_DIALOG_W, mList->GetOptimalHeight());
     mScroll->ClientSizeChanged();
     if (mYesButton == nullptr || mNoButton == nullptr)
         return;
 
     // OK and Cancel stand beside the dialog in its parent; the three buttons
     // are the dialog's own children, so the dialog's place comes off.
-    mYesButton->Resize(USER_DIALOG_BTN_X, mYesButton->mY, USER_DIALOG_BTN_W, mYesButton->mHeight);
-    mNoButton->Resize(USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X, mNoButton->mY, USER_DIALOG_BTN_W, mNoButton->mHeight);
+    mYesButton->Resize(Tando::Layout().USER_DIALOG_BTN_X, mYesButton->mY, Tando::Layout().USER_DIALOG_BTN_W,
+                       mYesButton->mHeight);
+    mNoButton->Resize(Tando::Layout().USER_DIALOG_BTN_X + Tando::Layout().USER_DIALOG_NO_BTN_X, mNoButton->mY,
+                      Tando::Layout().USER_DIALOG_BTN_W, mNoButton->mHeight);
     const int flags = LayoutMatchWidth | LayoutMatchHeight | LayoutAbove | LayoutAlignLeft;
     mRenameButton->Layout(flags, mYesButton, -mX, -mY - BUTTON_GAP, 0, 0);
     mDeleteButton->Layout(flags, mNoButton, -mX, -mY - BUTTON_GAP, 0, 0);
@@ -138,14 +141,14 @@ void UserDialog::Draw(Graphics* g)
         const std::wstring heading = UserText(492, L"WEXU ARE YOU?");
         g->SetFont(mHeaderFont);
         g->SetColor(Color(HEADING_COLOR, 255));
-        const int left = USER_DIALOG_WEXU_STRING_X - mHeaderFont->StringWidth(heading) / 2;
+        const int left = Tando::Layout().USER_DIALOG_WEXU_STRING_X - mHeaderFont->StringWidth(heading) / 2;
         const int baseline =
             mBackgroundInsets.mTop + mContentInsets.mTop + mHeaderFont->GetAscent() - mHeaderFont->GetAscentPadding();
         g->DrawString(heading, left, baseline);
     }
 
     if (IMAGE_WEXU_LARGE != nullptr)
-        g->DrawImage(IMAGE_WEXU_LARGE, USER_DIALOG_WEXU_IMG_X, 0);
+        g->DrawImage(IMAGE_WEXU_LARGE, Tando::Layout().USER_DIALOG_WEXU_IMG_X, 0);
 
     g->SetFont(savedFont);
     g->SetColor(savedColor);

@@ -24,7 +24,7 @@ namespace {
 
 float ToScreen(float v)
 {
-    return v * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return v * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 // Starts a loop into the slot, asking for an instance first when the ball
@@ -129,7 +129,7 @@ void Ball::Draw(Graphics* g)
         return;
     const bool onBoard = IsBoardRunning();
     const int T = GetBoardTick();
-    const float H = static_cast<float>(gPhysicalDisplayHeight);
+    const float H = static_cast<float>(Tando::PhysicalDisplayHeight());
     const float px = mStationary ? mX : mDrawX;
     const float py = mStationary ? mY : mDrawY;
 

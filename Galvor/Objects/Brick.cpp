@@ -381,7 +381,7 @@ void Brick::DrawBrick(Graphics* g, int index)
                      std::fabs(oy - mLastDrawY) >= 1.0f || mImageAngle != 0.0f || mRotationStopped;
     if (recompute) {
         mRotationStopped = false;
-        float scale = static_cast<float>(gPhysicalDisplayHeight);
+        float scale = static_cast<float>(Tando::PhysicalDisplayHeight());
         float s = 0.0f, c = 1.0f;
         if (mImageAngle != 0.0f) {
             mLastDrawAngle = mImageAngle;

@@ -224,7 +224,8 @@ void Gun::CalcPoints()
             mLineOffsets.push_back(TandoVector2(0.0f, 0.0f));
         }
     }
-    const float r = (mBall ? mBall->mRadius : Ball::mDefRadius) + mBallOffset + static_cast<float>(GUN_BALL_PADDING);
+    const float r = (mBall ? mBall->mRadius : Ball::mDefRadius) + mBallOffset +
+                    static_cast<float>(Tando::Layout().GUN_BALL_PADDING);
     const float cx = mCenterX;
     const float cy = mCenterY;
     float px[4] = {cx + mTriOffset + mTriLength, cx + mTriOffset, cx + mTriOffset, cx + mTriOffset + r};

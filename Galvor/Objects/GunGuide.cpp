@@ -38,7 +38,7 @@ const float RIBBON_HALF_WIDTH = 7.0f;
 // Board units to screen pixels.
 float GuideToScreen(float v)
 {
-    return v * static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    return v * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
 }
 
 // The arc's colour: a loaded fireball, a lightning ball in play, the zen

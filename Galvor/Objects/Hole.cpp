@@ -222,7 +222,7 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
 {
     if (IsBlinkOn())
         std::swap(fill, border);
-    int h = gPhysicalDisplayHeight;
+    int h = Tando::PhysicalDisplayHeight();
     int px = static_cast<int>(static_cast<double>(mX * static_cast<float>(h)) / 600.0);
     int py = static_cast<int>(static_cast<double>(mY * static_cast<float>(h)) / 600.0);
     int pw = (mWidth * h) / 600;

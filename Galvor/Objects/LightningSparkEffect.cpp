@@ -45,7 +45,7 @@ void LightningSparkEffect::Draw(Graphics* g, int x, int y)
     const int n = image->mColumns < 1 ? 1 : image->mColumns;
     const int cellWidth = image->GetWidth() / n;
     const int per = static_cast<int>(std::ceil(static_cast<float>(mSparkLife) / static_cast<float>(n)));
-    const float k = static_cast<float>(gPhysicalDisplayHeight) / 600.0f;
+    const float k = static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
     g->SetColorizeImages(true);
     g->SetColor(Color(0xFFFFFF, 200));
     g->SetDrawMode(1);

@@ -126,7 +126,7 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float angle
         return;
     const float hw = static_cast<float>(image->GetWidth()) / 2.0f;
     const float hh = static_cast<float>(image->GetHeight()) / 2.0f;
-    const double h = static_cast<double>(gPhysicalDisplayHeight);
+    const double h = static_cast<double>(Tando::PhysicalDisplayHeight());
     const float sx = static_cast<float>(static_cast<double>(x + mImageDX) * h / 600.0) - hw;
     const float sy = static_cast<float>(static_cast<double>(y + mImageDY) * h / 600.0) - hh;
     if (mirror) {
@@ -144,7 +144,7 @@ void PhysObj::DrawImage(Graphics* g, Image* image, float x, float y, float angle
 void PhysObj::DrawImagePart(Graphics* g, Image* image, float sx, float sy, float angle, bool smooth,
                             const TRect<int>& src, float hw, float hh)
 {
-    const float h = static_cast<float>(gPhysicalDisplayHeight);
+    const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
     angle += mImageRot;
     if (angle != 0.0f) {
         // Turns about the board point itself, whatever the picture offset.
@@ -166,7 +166,7 @@ void PhysObj::DrawImage(Graphics* g, float x, float y, float angle, bool smooth,
     const int ih = image->GetHeight();
     const float hw = static_cast<float>(w) / 2.0f;
     const float hh = static_cast<float>(ih) / 2.0f;
-    const double h = static_cast<double>(gPhysicalDisplayHeight);
+    const double h = static_cast<double>(Tando::PhysicalDisplayHeight());
     float sx = static_cast<float>(static_cast<double>(x + mImageDX) * h / 600.0) - hw;
     float sy = static_cast<float>(static_cast<double>(y + mImageDY) * h / 600.0) - hh;
     float a = amount < 0.0f ? 0.0f : (amount > 1.0f ? 1.0f : amount);

@@ -46,7 +46,7 @@ public:
 
 int PolyToScreen(float v)
 {
-    return static_cast<int>(static_cast<double>(v * static_cast<float>(gPhysicalDisplayHeight)) / 600.0);
+    return static_cast<int>(static_cast<double>(v * static_cast<float>(Tando::PhysicalDisplayHeight())) / 600.0);
 }
 
 float CanonicalAngleRad(float a)
@@ -372,7 +372,7 @@ bool Poly::GetStandardRect(TRect<int>& rect)
     TRect<double> r;
     if (!GetStandardRectF(r))
         return false;
-    double h = static_cast<double>(gPhysicalDisplayHeight);
+    double h = static_cast<double>(Tando::PhysicalDisplayHeight());
     auto px = [h](double v) {
         return static_cast<int>(static_cast<double>(static_cast<float>(v) * static_cast<float>(h)) / 600.0);
     };

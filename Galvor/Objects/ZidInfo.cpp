@@ -182,7 +182,7 @@ void ZidInfo::DrawBallImage(float x, float y, bool moving, bool fullSized, Graph
     Image* image = GetZidImage(index, false);
     if (!image)
         return;
-    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
+    const double scale = static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0;
     if (!fullSized) {
         const float sx = static_cast<float>(x * scale) - static_cast<float>(image->GetWidth() / 2);
         const float sy = static_cast<float>(y * scale) - static_cast<float>(image->GetHeight() / 2);
@@ -228,7 +228,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
         return;
     if (obj->IsVisible() && GetGameServices().mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
         DrawColorblind(g, obj);
-    const double scale = static_cast<double>(gPhysicalDisplayHeight) / 600.0;
+    const double scale = static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0;
     if (mHitAge != 0 && mShowFlower && mHitAge < 100 && IMAGE_FLOWER) {
         float s;
         if (mHitAge <= 9)

@@ -46,7 +46,7 @@ EndLevelDialog::EndLevelDialog(Board* board)
       mBoard(board),
       mNewLevelButton(nullptr)
 {
-    mContentInsets = Insets(0, 0, 0, END_LEVEL_CONTENT_INSET_H);
+    mContentInsets = Insets(0, 0, 0, Tando::Layout().END_LEVEL_CONTENT_INSET_H);
     mContentWidget = new EndLevelWidget(this);
     mScrollWidget = new ResultsScrollWidget();
     mScrollWidget->mTopShadow = false;
@@ -80,7 +80,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 
     mMode = mode;
     mHighScores = scores;
-    mWidth = END_LEVEL_W;
+    mWidth = Tando::Layout().END_LEVEL_W;
     mTick = 0;
     mCounterPitch = 0.0f;
     mTallyDelay = TALLY_START_DELAY;
@@ -355,24 +355,26 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     DialogButton* no = mNoButton;
     if (yes != nullptr && no != nullptr) {
         if (!no->mVisible)
-            yes->Resize(x + w / 2 - END_LEVEL_BUTTON_W / 2, yes->mY, END_LEVEL_BUTTON_W, yes->mHeight);
+            yes->Resize(x + w / 2 - Tando::Layout().END_LEVEL_BUTTON_W / 2, yes->mY, Tando::Layout().END_LEVEL_BUTTON_W,
+                        yes->mHeight);
         if (!yes->mVisible) {
-            const int top = yes->mY - (mPlayButtonLook ? END_LEVEL_GAP_H : 0);
-            no->Resize(x + w / 2 - END_LEVEL_BUTTON_W / 2, top, END_LEVEL_BUTTON_W, yes->mHeight);
+            const int top = yes->mY - (mPlayButtonLook ? Tando::Layout().END_LEVEL_GAP_H : 0);
+            no->Resize(x + w / 2 - Tando::Layout().END_LEVEL_BUTTON_W / 2, top, Tando::Layout().END_LEVEL_BUTTON_W,
+                       yes->mHeight);
         }
         if (mShowNewLevelButton) {
             // The extra button goes alone into the bottom row; yes and no move
             // up one row, side by side.
             const int rowTop = yes->mY;
             const int upperTop = yes->mY - 5 - yes->mHeight;
-            mNewLevelButton->Resize(w / 2 - END_LEVEL_EXTRA_BUTTON_W / 2, rowTop - y, END_LEVEL_EXTRA_BUTTON_W,
-                                    yes->mHeight);
+            mNewLevelButton->Resize(w / 2 - Tando::Layout().END_LEVEL_EXTRA_BUTTON_W / 2, rowTop - y,
+                                    Tando::Layout().END_LEVEL_EXTRA_BUTTON_W, yes->mHeight);
             yes->Resize(yes->mX, upperTop, yes->mWidth, yes->mHeight);
             no->Resize(no->mX, upperTop, no->mWidth, no->mHeight);
         }
     }
 
-    int bottom = SCREEN_HEIGHT;
+    int bottom = Tando::Layout().SCREEN_HEIGHT;
     for (DialogButton* button : {yes, no}) {
         if (button != nullptr && button->mVisible)
             bottom = std::min(bottom, button->mY - y);
@@ -380,15 +382,16 @@ void EndLevelDialog::Resize(int x, int y, int w, int h)
     if (mNewLevelButton->mVisible)
         bottom = std::min(bottom, mNewLevelButton->mY);
 
-    mContentWidget->Resize(0, 0, END_LEVEL_SCROLL_W, mContentHeight);
-    mScrollWidget->Resize(w / 2 - END_LEVEL_SCROLL_W / 2, END_LEVEL_SCROLL_Y, END_LEVEL_SCROLL_W,
-                          bottom - END_LEVEL_SCROLL_Y - END_LEVEL_SCROLL_GAP_H);
+    mContentWidget->Resize(0, 0, Tando::Layout().END_LEVEL_SCROLL_W, mContentHeight);
+    mScrollWidget->Resize(w / 2 - Tando::Layout().END_LEVEL_SCROLL_W / 2, Tando::Layout().END_LEVEL_SCROLL_Y,
+                          Tando::Layout().END_LEVEL_SCROLL_W,
+                          bottom - Tando::Layout().END_LEVEL_SCROLL_Y - Tando::Layout().END_LEVEL_SCROLL_GAP_H);
     mScrollWidget->ClientSizeChanged();
 }
 
 int EndLevelDialog::GetPreferredHeight(int)
 {
-    return SCREEN_HEIGHT;
+    return Tando::Layout().SCREEN_HEIGHT;
 }
 
 int EndLevelDialog::GetContentHeight()
@@ -458,9 +461,10 @@ TRect<int> EndLevelDialog::GetTitleRect(Font** font)
     *font = nullptr;
     if (mHeader.empty() || mHeaderFont == nullptr)
         return TRect<int>();
-    const int left = mWidth / 2 - END_LEVEL_SCROLL_W / 2 + END_LEVEL_TEXT1_X;
-    const int boardLeft = mBoard != nullptr ? mBoard->mX - mX : -BOARD_END_LEVEL_DIALOG_X;
-    const int room = boardLeft + END_LEVEL_OVERLAY_CLIP_X - END_LEVEL_COL_SPACING_W - left;
+    const int left = mWidth / 2 - Tando::Layout().END_LEVEL_SCROLL_W / 2 + Tando::Layout().END_LEVEL_TEXT1_X;
+    const int boardLeft = mBoard != nullptr ? mBoard->mX - mX : -Tando::Layout().BOARD_END_LEVEL_DIALOG_X;
+    const int room =
+        boardLeft + Tando::Layout().END_LEVEL_OVERLAY_CLIP_X - Tando::Layout().END_LEVEL_COL_SPACING_W - left;
     for (Font* candidate : {mHeaderFont, FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE}) {
         if (candidate == nullptr)
             continue;
@@ -479,8 +483,8 @@ void EndLevelDialog::DrawOverlay(Graphics* g)
     if (mY != 0)
         return;
     g->Translate(mBoard->mX - mX, 0);
-    g->SetClipRect(END_LEVEL_OVERLAY_CLIP_X, END_LEVEL_OVERLAY_CLIP_Y, END_LEVEL_OVERLAY_CLIP_W,
-                   END_LEVEL_OVERLAY_CLIP_H);
+    g->SetClipRect(Tando::Layout().END_LEVEL_OVERLAY_CLIP_X, Tando::Layout().END_LEVEL_OVERLAY_CLIP_Y,
+                   Tando::Layout().END_LEVEL_OVERLAY_CLIP_W, Tando::Layout().END_LEVEL_OVERLAY_CLIP_H);
     if (mBoard->mCharacterMgr != nullptr) {
         mBoard->mCharacterMgr->DrawBack(g, g, mBoard);
         mBoard->mCharacterMgr->Draw(g, mBoard);

@@ -94,11 +94,13 @@ void EndLevelDialog::DrawTip(Graphics* g)
     g->SetColor(Color(0xFDFD87, 255));
     int h = 0;
     if (FONT_PLAIN != nullptr)
-        h = WriteWordWrapped(g, TRect<int>(END_LEVEL_TEXT2_X, mDrawY, END_LEVEL_TEXT_RIGHT_X - END_LEVEL_TEXT2_X, 0),
+        h = WriteWordWrapped(g,
+                             TRect<int>(Tando::Layout().END_LEVEL_TEXT2_X, mDrawY,
+                                        Tando::Layout().END_LEVEL_TEXT_RIGHT_X - Tando::Layout().END_LEVEL_TEXT2_X, 0),
                              mTipText, -1, -1);
     const int imageHeight = ImageHeight(IMAGE_DLG_TIP);
     if (IMAGE_DLG_TIP != nullptr)
-        g->DrawImage(IMAGE_DLG_TIP, END_LEVEL_TEXT1_X, mDrawY + (h - imageHeight) / 2);
+        g->DrawImage(IMAGE_DLG_TIP, Tando::Layout().END_LEVEL_TEXT1_X, mDrawY + (h - imageHeight) / 2);
     mDrawY += std::max(h, imageHeight) + 2;
 }
 
@@ -110,15 +112,16 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
     g->SetFont(font);
     g->SetColor(Color::White);
     int y = mDrawY;
-    g->FillRect(END_LEVEL_STATS_X1A_X, y, END_LEVEL_STATS_X1B_X - END_LEVEL_STATS_X1A_X, 1);
+    g->FillRect(Tando::Layout().END_LEVEL_STATS_X1A_X, y,
+                Tando::Layout().END_LEVEL_STATS_X1B_X - Tando::Layout().END_LEVEL_STATS_X1A_X, 1);
     y += MaxCharHeight(font);
     const std::wstring title = ResultsText(133, L"New High Score!");
     g->DrawString(title, (mWidth - ResultsTextWidth(g, title)) / 2, y);
     y += MaxCharHeight(font);
 
-    const int c1 = END_LEVEL_HIGHSCORE_COL1_X;
-    const int c2 = c1 + END_LEVEL_HIGHSCORE_COL2_X;
-    const int c3 = c2 + END_LEVEL_HIGHSCORE_COL3_X;
+    const int c1 = Tando::Layout().END_LEVEL_HIGHSCORE_COL1_X;
+    const int c2 = c1 + Tando::Layout().END_LEVEL_HIGHSCORE_COL2_X;
+    const int c3 = c2 + Tando::Layout().END_LEVEL_HIGHSCORE_COL3_X;
     const int step = FontHeight(font);
     int rank = 1;
     for (const HighScoreEntry& entry : *mHighScores) {
@@ -143,13 +146,13 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
         g->DrawString(StrFormat(L"%d.", rank), c1, y);
         y += step;
     }
-    mDrawY = y + END_LEVEL_HIGHSCORE_GAP_H;
+    mDrawY = y + Tando::Layout().END_LEVEL_HIGHSCORE_GAP_H;
 }
 
 void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 {
     LogicMgr* logic = mBoard->mLogicMgr;
-    int y = mDrawY + END_LEVEL_TWO_PLAYER_DRAW_Y;
+    int y = mDrawY + Tando::Layout().END_LEVEL_TWO_PLAYER_DRAW_Y;
     const int width = mContentWidget->mWidth;
     const int s1 = logic->mScore[0];
     const int s2 = logic->mScore[1];
@@ -184,10 +187,10 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         return;
     }
 
-    const int spacing = END_LEVEL_COL_SPACING_W;
+    const int spacing = Tando::Layout().END_LEVEL_COL_SPACING_W;
     // The outer edges keep the statistics section's margin, which stands
     // inside the panel's frame; the column spacing alone would run over it.
-    const int margin = END_LEVEL_STATS_X1A_X;
+    const int margin = Tando::Layout().END_LEVEL_STATS_X1A_X;
     const int titleY = y;
     int endY = y;
     for (int p = 0; p < 2; ++p) {
@@ -237,7 +240,7 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
     if (profile == nullptr || mStage < profile->mLastStage)
         return;
     Image* picture = IMAGE_DLG_MASTERSTAGE;
-    const int top = mDrawY + END_LEVEL_ADV_WIN_DRAW_Y;
+    const int top = mDrawY + Tando::Layout().END_LEVEL_ADV_WIN_DRAW_Y;
     const int x = mContentWidget->mWidth / 2 - ImageWidth(picture) / 2;
     // Stays for the rest of the pass: the sections below are not seen, and
     // the scroll view does not scroll in this state.
@@ -249,19 +252,19 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
     if (mTick <= MASTER_BLINK_TICKS && (mTick / MASTER_BLINK_PERIOD) % 2 == 0)
         --segments;
     Image* bar = IMAGE_DLG_MASTERSTAGEPROGBAR;
-    const int barWidth = END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[segments];
+    const int barWidth = Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[segments];
     if (bar != nullptr && barWidth > 0) {
         TRect<int> cel = bar->GetCelRect(0);
         cel.mWidth = std::min(cel.mWidth, barWidth);
-        g->DrawImage(bar, x + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X,
-                     top + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, cel);
+        g->DrawImage(bar, x + Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X,
+                     top + Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y, cel);
     }
-    mDrawY = top + ImageHeight(picture) + END_LEVEL_GAP_H;
+    mDrawY = top + ImageHeight(picture) + Tando::Layout().END_LEVEL_GAP_H;
 }
 
 void EndLevelDialog::DrawAdventureComplete(Graphics* g)
 {
-    int y = mDrawY + END_LEVEL_ADV_COMPLETE_DRAW_Y;
+    int y = mDrawY + Tando::Layout().END_LEVEL_ADV_COMPLETE_DRAW_Y;
     const int width = mContentWidget->mWidth;
     const int alpha = mCompleteTick < COMPLETE_FADE_TICKS ? mCompleteTick * 255 / COMPLETE_FADE_TICKS : 255;
 
@@ -274,8 +277,8 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
 
     Font* font = FONT_OVERLOAD16OUTLINE;
     g->SetFont(font);
-    const int left = END_LEVEL_COL_SPACING_W;
-    const int right = width - END_LEVEL_COL_SPACING_W;
+    const int left = Tando::Layout().END_LEVEL_COL_SPACING_W;
+    const int right = width - Tando::Layout().END_LEVEL_COL_SPACING_W;
     int spacing = 0;
     if (gTandoAppBase != nullptr)
         spacing = gTandoAppBase->GetInteger("ENDLEVELDIALOG_ADVENTURECOMPLETE_FONT_LINESPACING", 0);
@@ -301,7 +304,7 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     g->FillRect(left, y, right - left, 1);
     g->SetColor(Color(0, 0, 0, alpha));
     g->FillRect(left, y + 1, right - left, 1);
-    mDrawY = y + 1 + END_LEVEL_GAP_H;
+    mDrawY = y + 1 + Tando::Layout().END_LEVEL_GAP_H;
 }
 
 } // namespace Tando

@@ -220,14 +220,14 @@ void EndLevelDialog::DrawStats(Graphics* g)
     LogicMgr* logic = mBoard->mLogicMgr;
     const bool won = logic->BeatLevel();
     if (mDrawY == 0)
-        mDrawY += END_LEVEL_STATS_DRAW_Y;
+        mDrawY += Tando::Layout().END_LEVEL_STATS_DRAW_Y;
     else if (mJustWonAdventure && mCompleteTick == 0 && !mFirstPlaythrough)
-        mDrawY += END_LEVEL_STATS_DRAW2_Y;
+        mDrawY += Tando::Layout().END_LEVEL_STATS_DRAW2_Y;
     else
-        mDrawY += END_LEVEL_GAP_H;
+        mDrawY += Tando::Layout().END_LEVEL_GAP_H;
 
-    const int x1 = END_LEVEL_STATS_X1A_X;
-    const int x2 = END_LEVEL_STATS_X1B_X;
+    const int x1 = Tando::Layout().END_LEVEL_STATS_X1A_X;
+    const int x2 = Tando::Layout().END_LEVEL_STATS_X1B_X;
     const int bigHeight = StatsFontHeight(FONT_OVERLOAD16OUTLINE);
     const int bigStep = mMode == END_LEVEL_MODE_BEATEN ? bigHeight + 5 : bigHeight;
     const bool underline = mMode == END_LEVEL_MODE_BEATEN;
@@ -235,7 +235,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
     g->SetColor(Color::White);
     if (mCompleteTick != 0) {
-        y += END_LEVEL_GAP_H;
+        y += Tando::Layout().END_LEVEL_GAP_H;
     } else if (mMode == END_LEVEL_MODE_BEATEN) {
         DrawBigStat(g, x1, x2, y, ResultsText(134, L"Total Score:"), mTotalScoreShown, underline);
         y += bigStep;
@@ -265,9 +265,9 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
     const int top = y;
     const int smallStep = StatsFontHeight(FONT_OVERLOAD12OUTLINE);
-    const int leftA = END_LEVEL_STATS_X2A_X;
-    const int leftB = END_LEVEL_STATS_X2A_X + END_LEVEL_STATS_X2B_X;
-    const int rightA = leftB + END_LEVEL_STATS_X3A_X;
+    const int leftA = Tando::Layout().END_LEVEL_STATS_X2A_X;
+    const int leftB = Tando::Layout().END_LEVEL_STATS_X2A_X + Tando::Layout().END_LEVEL_STATS_X2B_X;
+    const int rightA = leftB + Tando::Layout().END_LEVEL_STATS_X3A_X;
     DrawSmallStat(g, leftA, leftB, top, ResultsText(141, L"Shots:"), mShots);
     DrawSmallStat(g, leftA, leftB, top + smallStep, ResultsText(142, L"Free Balls:"), mFreeBalls);
     DrawSmallStat(g, leftA, leftB, top + 2 * smallStep, ResultsText(143, L"% Cleared:"), mPercentCleared);
@@ -279,8 +279,9 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
 void EndLevelDialog::DrawChallengeResult(Graphics* g)
 {
-    const int boxHeight = mDrawY != 0 ? END_LEVEL_CHALLENGE_TEXT_SMALL_H : END_LEVEL_CHALLENGE_TEXT_BIG_H;
-    const int width = END_LEVEL_SCROLL_W - 2;
+    const int boxHeight =
+        mDrawY != 0 ? Tando::Layout().END_LEVEL_CHALLENGE_TEXT_SMALL_H : Tando::Layout().END_LEVEL_CHALLENGE_TEXT_BIG_H;
+    const int width = Tando::Layout().END_LEVEL_SCROLL_W - 2;
     g->SetFont(FONT_OVERLOAD24OUTLINE);
     const int h = FONT_OVERLOAD24OUTLINE != nullptr ? GetWordWrappedHeight(g, width, mResultText, -1) : 0;
     const int offset = std::max(0, boxHeight / 2 - h / 2 - 8);
@@ -288,9 +289,9 @@ void EndLevelDialog::DrawChallengeResult(Graphics* g)
     g->SetColor(Color(0xFFFF88, 255));
     int drawn = 0;
     if (FONT_OVERLOAD24OUTLINE != nullptr)
-        drawn =
-            WriteWordWrapped(g, TRect<int>(2, top + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, width, 0), mResultText, -1, 0);
-    mDrawY = top + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y + drawn;
+        drawn = WriteWordWrapped(g, TRect<int>(2, top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, width, 0),
+                                 mResultText, -1, 0);
+    mDrawY = top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y + drawn;
 }
 
 } // namespace Tando

@@ -51,7 +51,7 @@ void HelixEffect::Draw(Graphics* g, bool front)
         return;
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
-    const double H = gPhysicalDisplayHeight;
+    const double H = Tando::PhysicalDisplayHeight();
     for (const ParticleInfo& p : mParticles) {
         float w = static_cast<float>(image->GetWidth()) * 0.22f;
         float h = static_cast<float>(image->GetHeight()) * 0.22f;

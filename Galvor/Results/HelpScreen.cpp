@@ -97,11 +97,12 @@ void HelpScreen::UpdateButtons()
 
 int HelpScreen::GetScrollHeight(int page)
 {
-    int block = 4 * (HELPSCREEN_ICON_H + HELPSCREEN_ICON_SPACING_W);
+    int block = 4 * (Tando::Layout().HELPSCREEN_ICON_H + Tando::Layout().HELPSCREEN_ICON_SPACING_W);
     if (page >= 9)
-        block = 4 * (HELPSCREEN_ICON_H + HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_STYLSHOT_EXTRA_H);
+        block = 4 * (Tando::Layout().HELPSCREEN_ICON_H + Tando::Layout().HELPSCREEN_ICON_SPACING_W +
+                     Tando::Layout().HELPSCREEN_ICON_STYLSHOT_EXTRA_H);
     else if (page == 7)
-        block = 3 * (HELPSCREEN_ICON_H + HELPSCREEN_ICON_SPACING_W);
+        block = 3 * (Tando::Layout().HELPSCREEN_ICON_H + Tando::Layout().HELPSCREEN_ICON_SPACING_W);
     return HelpWidget::GetSummaryHeight(page) + block;
 }
 
@@ -125,7 +126,7 @@ void HelpScreen::ButtonDepress(int id)
             step = -2;
     }
     const int target = page + step;
-    mContent->Resize(0, 0, mApp->mWidth - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(target));
+    mContent->Resize(0, 0, mApp->mWidth - Tando::Layout().HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(target));
     mScrollWidget->ClientSizeChanged();
     mContent->SetCurPage(target);
     UpdateButtons();
@@ -135,32 +136,34 @@ void HelpScreen::ButtonDepress(int id)
 void HelpScreen::Resize(int x, int y, int w, int h)
 {
     GalvorDialog::Resize(x, y, w, h);
-    mContent->Resize(0, 0, w - HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mContent->GetCurPage()));
-    mScrollWidget->Resize(HELPSCREEN_SCROLL_INSET_W, HELPSCREEN_SCROLL_Y, mWidth - 2 * HELPSCREEN_SCROLL_INSET_W,
-                          HELPSCREEN_SCROLL_H);
+    mContent->Resize(0, 0, w - Tando::Layout().HELPSCREEN_SCROLL_INSET_W, GetScrollHeight(mContent->GetCurPage()));
+    mScrollWidget->Resize(Tando::Layout().HELPSCREEN_SCROLL_INSET_W, Tando::Layout().HELPSCREEN_SCROLL_Y,
+                          mWidth - 2 * Tando::Layout().HELPSCREEN_SCROLL_INSET_W, Tando::Layout().HELPSCREEN_SCROLL_H);
     mScrollWidget->ClientSizeChanged();
     // Previous and Next keep their outer edges and their row, narrowed where
     // they would reach under OK, which stands between them in that row.
-    int prevWidth = HELPSCREEN_BTN_W;
-    int nextX = HELPSCREEN_NEXT_BTN_X;
+    int prevWidth = Tando::Layout().HELPSCREEN_BTN_W;
+    int nextX = Tando::Layout().HELPSCREEN_NEXT_BTN_X;
     if (mYesButton != nullptr) {
-        mYesButton->Resize(x + (mWidth - mYesButton->mWidth) / 2, mYesButton->mY + HELPSCREEN_BTN_Y, mYesButton->mWidth,
-                           mYesButton->mHeight);
+        mYesButton->Resize(x + (mWidth - mYesButton->mWidth) / 2, mYesButton->mY + Tando::Layout().HELPSCREEN_BTN_Y,
+                           mYesButton->mWidth, mYesButton->mHeight);
         const int okLeft = mYesButton->mX - x;
-        prevWidth = std::min(prevWidth, okLeft - BUTTON_GAP - HELPSCREEN_PREV_BTN_X);
+        prevWidth = std::min(prevWidth, okLeft - BUTTON_GAP - Tando::Layout().HELPSCREEN_PREV_BTN_X);
         nextX = std::max(nextX, okLeft + mYesButton->mWidth + BUTTON_GAP);
     }
-    mNextButton->Resize(nextX, HELPSCREEN_NEXT_BTN_Y, HELPSCREEN_NEXT_BTN_X + HELPSCREEN_BTN_W - nextX,
+    mNextButton->Resize(nextX, Tando::Layout().HELPSCREEN_NEXT_BTN_Y,
+                        Tando::Layout().HELPSCREEN_NEXT_BTN_X + Tando::Layout().HELPSCREEN_BTN_W - nextX,
                         mNextButton->mHeight);
-    mPrevButton->Resize(HELPSCREEN_PREV_BTN_X, HELPSCREEN_NEXT_BTN_Y, prevWidth, mPrevButton->mHeight);
+    mPrevButton->Resize(Tando::Layout().HELPSCREEN_PREV_BTN_X, Tando::Layout().HELPSCREEN_NEXT_BTN_Y, prevWidth,
+                        mPrevButton->mHeight);
 }
 
 void HelpScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
     TRect<int> backdrop = mScrollWidget->GetRect();
-    backdrop.mY -= HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
-    backdrop.mHeight += 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
+    backdrop.mY -= Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
+    backdrop.mHeight += 2 * Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
     if (IMAGE_DLG_TEXTRECT != nullptr) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
@@ -174,7 +177,7 @@ void HelpScreen::Draw(Graphics* g)
     if (FONT_OVERLOAD16OUTLINE != nullptr) {
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color::White);
-        WriteCenteredLine(g, HELPSCREEN_TITLE_Y, title);
+        WriteCenteredLine(g, Tando::Layout().HELPSCREEN_TITLE_Y, title);
     }
 }
 

@@ -87,7 +87,8 @@ constexpr int SHEET_COLUMN[14] = {-1, 0, 1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10, 11};
 
 int PanelPitch(int page)
 {
-    return HELPSCREEN_ICON_SPACING_W + HELPSCREEN_ICON_H + (page >= 9 ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
+    return Tando::Layout().HELPSCREEN_ICON_SPACING_W + Tando::Layout().HELPSCREEN_ICON_H +
+           (page >= 9 ? Tando::Layout().HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
 }
 
 } // namespace
@@ -179,7 +180,8 @@ int HelpWidget::GetSummaryHeight(int page)
         return 0;
     Graphics g(nullptr);
     g.SetFont(font);
-    return g.GetWordWrappedHeight(DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(page), -1, nullptr, -1) +
+    return g.GetWordWrappedHeight(Tando::Layout().DIALOG_HELP_SUMMARY_RECT_WIDTH, GetSummaryText(page), -1, nullptr,
+                                  -1) +
            font->GetLineSpacing();
 }
 
@@ -191,8 +193,9 @@ int HelpWidget::GetPanelCount(int page)
 TRect<int> HelpWidget::GetPanelRect2(int panel, int page, bool styleShot)
 {
     const int y = GetSummaryHeight(page) + panel * PanelPitch(page);
-    const int h = HELPSCREEN_ICON_H + (styleShot ? HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
-    return TRect<int>(HELPSCREEN_PANEL_RECT_X, y, HELPSCREEN_PANEL_RECT_W, h);
+    const int h =
+        Tando::Layout().HELPSCREEN_ICON_H + (styleShot ? Tando::Layout().HELPSCREEN_ICON_STYLSHOT_EXTRA_H : 0);
+    return TRect<int>(Tando::Layout().HELPSCREEN_PANEL_RECT_X, y, Tando::Layout().HELPSCREEN_PANEL_RECT_W, h);
 }
 
 void HelpWidget::DrawSummaryText(Graphics* g, std::wstring text)
@@ -201,8 +204,9 @@ void HelpWidget::DrawSummaryText(Graphics* g, std::wstring text)
         return;
     g->SetFont(FONT_PLAINOUTLINE);
     g->SetColor(Color(0xFFFFAA, 255));
-    g->WriteWordWrapped(TRect<int>(HELPSCREEN_SUMMARY_TEXT_X, 0, DIALOG_HELP_SUMMARY_RECT_WIDTH, 0), text, -1, 0,
-                        nullptr, -1, nullptr, nullptr);
+    g->WriteWordWrapped(
+        TRect<int>(Tando::Layout().HELPSCREEN_SUMMARY_TEXT_X, 0, Tando::Layout().DIALOG_HELP_SUMMARY_RECT_WIDTH, 0),
+        text, -1, 0, nullptr, -1, nullptr, nullptr);
 }
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int panel, int page, std::wstring text)
@@ -285,7 +289,7 @@ void HelpWidget::Draw(Graphics* g)
     Image* sheet = IMAGE_HELP_ICONS;
     if (sheet == nullptr)
         return;
-    const int x = HELPSCREEN_SUMMARY_ICON_GAP_X;
+    const int x = Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X;
     const int panels = GetPanelCount(mCurPage);
     const TRect<int> cel0 = sheet->GetCelRect(0, 0);
     if (mCurPage != 5) {
@@ -295,9 +299,10 @@ void HelpWidget::Draw(Graphics* g)
             const int y = GetSummaryHeight(mCurPage) + i * PanelPitch(mCurPage);
             g->DrawImageCel(sheet, x, y, column, i);
             if (IMAGE_DLG_BLUEFRAME != nullptr)
-                g->DrawImageBox(TRect<int>(x - HELPSCREEN_FRAME_W, y - HELPSCREEN_FRAME_W + FRAME_DROP,
-                                           cel0.mWidth + HELPSCREEN_FRAME_DOUBLE_W,
-                                           cel0.mHeight + HELPSCREEN_FRAME_DOUBLE_W),
+                g->DrawImageBox(TRect<int>(x - Tando::Layout().HELPSCREEN_FRAME_W,
+                                           y - Tando::Layout().HELPSCREEN_FRAME_W + FRAME_DROP,
+                                           cel0.mWidth + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W,
+                                           cel0.mHeight + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W),
                                 IMAGE_DLG_BLUEFRAME);
         }
         return;
@@ -310,13 +315,15 @@ void HelpWidget::Draw(Graphics* g)
         g->FillRect(x, y, w, h);
         if (mModePictures[i] != nullptr)
             g->DrawImage(mModePictures[i],
-                         TRect<int>(x + w / 2 - HELPSCREEN_SCALE_W / 2, y + h / 2 - HELPSCREEN_SCALE_H / 2,
-                                    HELPSCREEN_SCALE_W, HELPSCREEN_SCALE_H),
+                         TRect<int>(x + w / 2 - Tando::Layout().HELPSCREEN_SCALE_W / 2,
+                                    y + h / 2 - Tando::Layout().HELPSCREEN_SCALE_H / 2,
+                                    Tando::Layout().HELPSCREEN_SCALE_W, Tando::Layout().HELPSCREEN_SCALE_H),
                          TRect<int>(0, 0, mModePictures[i]->GetWidth(), mModePictures[i]->GetHeight()));
         g->SetColor(Color::White);
         if (IMAGE_DLG_BLUEFRAME != nullptr)
-            g->DrawImageBox(TRect<int>(x - HELPSCREEN_FRAME_W, y - HELPSCREEN_FRAME_W, w + HELPSCREEN_FRAME_DOUBLE_W,
-                                       h + HELPSCREEN_FRAME_DOUBLE_W),
+            g->DrawImageBox(TRect<int>(x - Tando::Layout().HELPSCREEN_FRAME_W, y - Tando::Layout().HELPSCREEN_FRAME_W,
+                                       w + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W,
+                                       h + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W),
                             IMAGE_DLG_BLUEFRAME);
     }
 }

@@ -73,7 +73,7 @@ void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, std::wstring 
     const int half = font->GetHeight() / 2;
     g->DrawString(name, r.mX, r.mY + half);
     g->DrawString(points, r.mX + r.mWidth - font->StringWidth(points), r.mY + half);
-    r.mY += HELPSCREEN_ICON_STYLSHOT_EXTRA_H + half;
+    r.mY += Tando::Layout().HELPSCREEN_ICON_STYLSHOT_EXTRA_H + half;
     g->SetColor(Color::White);
     g->WriteWordWrapped(r, description, -1, -1, nullptr, -1, nullptr, nullptr);
 }

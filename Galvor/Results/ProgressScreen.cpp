@@ -87,11 +87,12 @@ ProgressScreen::ProgressScreen(ScreenApp* app, ECloseTo closeTo)
     mCloseButton->mTextColor = Color(0xFFFF88, 255);
     mCloseButton->mOverColor = Color(0x88FF88, 255);
     mCloseButton->mLabel = closeTo == CLOSE_TO_ADVENTURE ? ResultsText(725, L"Back") : ResultsText(593, L"Continue");
-    mCloseButton->mUnderlineSize = PROGRESS_OK_BT_UNDERLINE_SIZE;
-    mCloseButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - PROGRESS_OK_BT_UNDERLINE_SIZE;
+    mCloseButton->mUnderlineSize = Tando::Layout().PROGRESS_OK_BT_UNDERLINE_SIZE;
+    mCloseButton->mUnderlineOffset =
+        (font != nullptr ? font->GetDescent() : 0) - Tando::Layout().PROGRESS_OK_BT_UNDERLINE_SIZE;
     const int width = (font != nullptr ? font->StringWidth(mCloseButton->mLabel) : 0) + 8;
-    mCloseButton->Resize(PROGRESS_OK_BT_X - width / 2, PROGRESS_OK_BT_Y, width,
-                         (font != nullptr ? font->GetHeight() : 0) + PROGRESS_OK_BT_PAD_H);
+    mCloseButton->Resize(Tando::Layout().PROGRESS_OK_BT_X - width / 2, Tando::Layout().PROGRESS_OK_BT_Y, width,
+                         (font != nullptr ? font->GetHeight() : 0) + Tando::Layout().PROGRESS_OK_BT_PAD_H);
     AddWidget(mCloseButton);
     mCloseButton->SetVisible(false);
 
@@ -428,8 +429,9 @@ SpeechBubble* ProgressScreen::ShowSpeech(int portrait, const std::wstring& text,
         mHidingBubbles.push_back(old);
     }
     SpeechBubble* bubble = new SpeechBubble();
-    bubble->SetFontPadding(QUORLS_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X, QUORLS_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
-    bubble->SetTextMaxWidth(PROGRESS_SPEECH_TEXT_MAX_W);
+    bubble->SetFontPadding(Tando::Layout().QUORLS_TROPHY_ROOM_SPEECH_BUBBLE_PAD_X,
+                           Tando::Layout().QUORLS_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
+    bubble->SetTextMaxWidth(Tando::Layout().PROGRESS_SPEECH_TEXT_MAX_W);
     bubble->SetFontJustification(0);
     if (FONT_STAGE != nullptr)
         bubble->SetText(text, *FONT_STAGE, Color(SPEECH_COLOUR, 255));
@@ -439,7 +441,7 @@ SpeechBubble* ProgressScreen::ShowSpeech(int portrait, const std::wstring& text,
     bubble->Move(x, y, placement, 0, 0);
     bubble->Show(showDelay);
     bubble->SetExpireTime(expireTicks);
-    bubble->SetMinTextHeight(PROGRESS_SPEECH_TEXT_MIN_H);
+    bubble->SetMinTextHeight(Tando::Layout().PROGRESS_SPEECH_TEXT_MIN_H);
     for (SpeechBubble* other : mPortraitBubbles) {
         if (other != nullptr && !other->IsHidden())
             other->Hide(0);

@@ -87,10 +87,10 @@ int CharacterOfPortrait(int portrait)
 const int32_t* TrophyRecord(ETrophy trophy)
 {
     switch (trophy) {
-    case TROPHY_QUORLS_ADVENTURE: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ADVWIN;
-    case TROPHY_QUORLS_CLEARED: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLCLEAR;
-    case TROPHY_QUORLS_CHALLENGES: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLTROPHIES;
-    default: return PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLACED;
+    case TROPHY_QUORLS_ADVENTURE: return Tando::Layout().PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ADVWIN;
+    case TROPHY_QUORLS_CLEARED: return Tando::Layout().PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLCLEAR;
+    case TROPHY_QUORLS_CHALLENGES: return Tando::Layout().PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLTROPHIES;
+    default: return Tando::Layout().PROGRESS_TROPHY_CENTRE_PARTICLE_DATA_ALLACED;
     }
 }
 
@@ -157,16 +157,16 @@ void ProgressScreen::GetPortraitCenterLoc(int portrait, int& x, int& y, int* mid
                                           bool* ellipse)
 {
     const int k = CharacterOfPortrait(portrait);
-    x = Scaled(PROGRESS_SPEECH_BUBBLE_X[k]);
-    y = Scaled(PROGRESS_SPEECH_BUBBLE_Y[k]);
+    x = Scaled(Tando::Layout().PROGRESS_SPEECH_BUBBLE_X[k]);
+    y = Scaled(Tando::Layout().PROGRESS_SPEECH_BUBBLE_Y[k]);
     if (midX != nullptr)
-        *midX = Scaled(PROGRESS_PORTRAIT_MIDX[k]);
+        *midX = Scaled(Tando::Layout().PROGRESS_PORTRAIT_MIDX[k]);
     if (midY != nullptr)
-        *midY = Scaled(PROGRESS_PORTRAIT_MIDY[k]);
+        *midY = Scaled(Tando::Layout().PROGRESS_PORTRAIT_MIDY[k]);
     if (w != nullptr)
-        *w = Scaled(PROGRESS_PORTRAIT_W[k]);
+        *w = Scaled(Tando::Layout().PROGRESS_PORTRAIT_W[k]);
     if (h != nullptr)
-        *h = Scaled(PROGRESS_PORTRAIT_H[k]);
+        *h = Scaled(Tando::Layout().PROGRESS_PORTRAIT_H[k]);
     if (ellipse != nullptr)
         *ellipse = false;
 }
@@ -175,8 +175,10 @@ void ProgressScreen::GetPortraitSpeechInfo(int portrait, int& x, int& y, SpeechB
 {
     const int k = CharacterOfPortrait(portrait);
     const PortraitLayout& layout = PortraitOf(k);
-    x = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_X[k])) + (Tando::Layout().*layout.speechX));
-    y = static_cast<int>(static_cast<float>(Scaled(PROGRESS_SPEECH_BUBBLE_Y[k])) + (Tando::Layout().*layout.speechY));
+    x = static_cast<int>(static_cast<float>(Scaled(Tando::Layout().PROGRESS_SPEECH_BUBBLE_X[k])) +
+                         (Tando::Layout().*layout.speechX));
+    y = static_cast<int>(static_cast<float>(Scaled(Tando::Layout().PROGRESS_SPEECH_BUBBLE_Y[k])) +
+                         (Tando::Layout().*layout.speechY));
     placement = layout.placement;
 }
 
@@ -230,8 +232,8 @@ void ProgressScreen::Draw(Graphics* g)
 {
     int shakeX = 0, shakeY = 0;
     if (mShake) {
-        shakeX = static_cast<int>(random() % PROGRESS_SHAKE_EQ_A) - PROGRESS_SHAKE_EQ_B;
-        shakeY = static_cast<int>(random() % PROGRESS_SHAKE_EQ_A) - PROGRESS_SHAKE_EQ_B;
+        shakeX = static_cast<int>(random() % Tando::Layout().PROGRESS_SHAKE_EQ_A) - Tando::Layout().PROGRESS_SHAKE_EQ_B;
+        shakeY = static_cast<int>(random() % Tando::Layout().PROGRESS_SHAKE_EQ_A) - Tando::Layout().PROGRESS_SHAKE_EQ_B;
         g->Translate(shakeX, shakeY);
     }
     g->SetColor(Color::Black);
@@ -344,29 +346,31 @@ void ProgressScreen::DrawTrophy(Graphics* g, ETrophy trophy, bool award)
     if (Image* hole = IMAGE_TR_QUORLS_HOLE) {
         const int hw = static_cast<int>(hole->GetWidth() * s);
         const int hh = static_cast<int>(hole->GetHeight() * s);
-        g->DrawImage(hole, PROGRESS_TROPHY_HOLE_X - hw / 2, PROGRESS_TROPHY_HOLE_Y - hh / 2, hw, hh);
+        g->DrawImage(hole, Tando::Layout().PROGRESS_TROPHY_HOLE_X - hw / 2,
+                     Tando::Layout().PROGRESS_TROPHY_HOLE_Y - hh / 2, hw, hh);
     }
     if (Image* beam = IMAGE_CATCHERGLOW) {
         const int gw = static_cast<int>(static_cast<int>(beam->GetWidth() * s) * 1.32);
         const int gh = static_cast<int>(static_cast<int>(beam->GetHeight() * s * s) * 1.5);
         g->SetColorizeImages(true);
         g->SetColor(Color(0xFFFF00, 255));
-        g->DrawImage(beam, PROGRESS_TROPHY_HOLE_X + 1 - gw / 2, static_cast<int>(PROGRESS_TROPHY_HOLE_Y - 0.9 * gh), gw,
-                     gh);
+        g->DrawImage(beam, Tando::Layout().PROGRESS_TROPHY_HOLE_X + 1 - gw / 2,
+                     static_cast<int>(Tando::Layout().PROGRESS_TROPHY_HOLE_Y - 0.9 * gh), gw, gh);
         g->SetColor(Color::White);
         g->SetColorizeImages(false);
     }
     const double r = std::clamp(static_cast<double>(T - 120) / (D - 130), 0.0, 1.0);
     const double c = mRiseCurve.GetOutVal(r * mRiseCurve.mInMax);
     const int tableH = IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr ? IMAGE_TR_QUORLS_TABLE_BOTTOM->GetHeight() : 0;
-    const int bottom = PROGRESS_TROPHY_HOLE_Y + tableH;
+    const int bottom = Tando::Layout().PROGRESS_TROPHY_HOLE_Y + tableH;
     const int ty = static_cast<int>(y + (bottom - y) * (1.0 - c));
     if (ty < bottom) {
         const int rows = std::min(image->GetHeight(), bottom - ty);
         g->DrawImage(image, x, ty, TRect<int>(0, 0, image->GetWidth(), rows));
     }
     if (IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr)
-        g->DrawImage(IMAGE_TR_QUORLS_TABLE_BOTTOM, PROGRESS_TABLE_BOTTOM_X, PROGRESS_TABLE_BOTTOM_Y);
+        g->DrawImage(IMAGE_TR_QUORLS_TABLE_BOTTOM, Tando::Layout().PROGRESS_TABLE_BOTTOM_X,
+                     Tando::Layout().PROGRESS_TABLE_BOTTOM_Y);
 }
 
 void ProgressScreen::CheckAddRandomTrophySparkle()
@@ -395,8 +399,8 @@ void ProgressScreen::CheckAddRandomTrophySparkle()
         for (int j = 0; j < SPARKLE_POINTS; ++j) {
             const int p = (start + j) % SPARKLE_POINTS;
             // The points follow the display height as it is now.
-            const float px = static_cast<float>(x + SPARKLE_FACTORS[t][p][0] * gPhysicalDisplayHeight / 600);
-            const float py = static_cast<float>(y + SPARKLE_FACTORS[t][p][1] * gPhysicalDisplayHeight / 600);
+            const float px = static_cast<float>(x + SPARKLE_FACTORS[t][p][0] * Tando::PhysicalDisplayHeight() / 600);
+            const float py = static_cast<float>(y + SPARKLE_FACTORS[t][p][1] * Tando::PhysicalDisplayHeight() / 600);
             const bool taken = std::any_of(mSparkles.begin(), mSparkles.end(),
                                            [&](const Sparkle& s) { return s.mX == px && s.mY == py; });
             if (taken)

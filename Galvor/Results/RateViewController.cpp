@@ -28,7 +28,7 @@ RateViewController::RateViewController(ScreenApp* app)
       mApp(app),
       mBodyText(ResultsText(1019, L"ZIndlE nEEds you! Think ZIndlE is AwEsomE? 5 stAr AwEsomE?  WEll, now\u2019s your "
                                   L"chAncE to tEll thE world.")),
-      mBoxRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT)
+      mBoxRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT)
 {
     const int w = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
     const int h = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
@@ -38,7 +38,9 @@ RateViewController::RateViewController(ScreenApp* app)
     for (int k = 0; k < 3; ++k) {
         GalvorButton* button = MakeButton(k, this, labels[k], IMAGE_DLG_BUTTON3);
         button->SetVisible(true);
-        button->Resize(RATE_BOX_BTN_X_OFFSET, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + k * (h + RATE_BUTTON_GAP), w, h);
+        button->Resize(Tando::Layout().RATE_BOX_BTN_X_OFFSET,
+                       Tando::Layout().RATE_BOX_Y + Tando::Layout().RATE_BOX_BTN_Y_OFFSET + k * (h + RATE_BUTTON_GAP),
+                       w, h);
         *buttons[k] = button;
         AddWidget(button);
     }
@@ -85,9 +87,10 @@ void RateViewController::Draw(Graphics* g)
 {
     Dialog::Draw(g);
     g->SetColor(Color(0, 0, 0, static_cast<int>(mOverlayAlpha)));
-    g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    mTextRect = TRect<int>(RATE_BOX_X + RATE_BOX_CONTENT_TEXT_X_OFFSET, RATE_BOX_Y + RATE_BOX_CONTENT_TEXT_Y_OFFSET,
-                           RATE_BOX_CONTENT_TEXT_W, RATE_BOX_CONTENT_TEXT_H);
+    g->FillRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
+    mTextRect = TRect<int>(Tando::Layout().RATE_BOX_X + Tando::Layout().RATE_BOX_CONTENT_TEXT_X_OFFSET,
+                           Tando::Layout().RATE_BOX_Y + Tando::Layout().RATE_BOX_CONTENT_TEXT_Y_OFFSET,
+                           Tando::Layout().RATE_BOX_CONTENT_TEXT_W, Tando::Layout().RATE_BOX_CONTENT_TEXT_H);
     DrawDialogFill(g, mBoxRect, 0x120952, 0x170B64);
     if (IMAGE_DLG_DIALOGBOX != nullptr)
         g->DrawImageBox(mBoxRect, IMAGE_DLG_DIALOGBOX);
@@ -99,7 +102,7 @@ void RateViewController::Draw(Graphics* g)
     }
     if (FONT_OVERLOAD24GRAD1 != nullptr) {
         g->SetFont(FONT_OVERLOAD24GRAD1);
-        WriteCenteredLine(g, DIALOG_HEADER_FONT_OFFSET_Y, ResultsText(1015, L"Zindle Needs You!"));
+        WriteCenteredLine(g, Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y, ResultsText(1015, L"Zindle Needs You!"));
     }
     if (FONT_OVERLOAD12 != nullptr) {
         g->SetColor(Color(0x0B0639, 255));

@@ -119,36 +119,36 @@ void SpeechBubble::refreshAttachPoint()
     float x = 0.0f, y = 0.0f;
     switch (mArrowPlacement) {
     case ARROW_LEFT_TOP:
-        x = PROGRESS_SPEECH_ATTACH_POINT_LEFT_X;
-        y = ImgH(FRAME_TL) + ImgH(FRAME_LP) + PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y;
+        x = Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_LEFT_X;
+        y = ImgH(FRAME_TL) + ImgH(FRAME_LP) + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y;
         break;
     case ARROW_LEFT_BOTTOM:
-        x = PROGRESS_SPEECH_ATTACH_POINT_LEFT_X;
-        y = H + ImgH(FRAME_TL) + ImgH(FRAME_LP) - PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y;
+        x = Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_LEFT_X;
+        y = H + ImgH(FRAME_TL) + ImgH(FRAME_LP) - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_LEFT_Y;
         break;
     case ARROW_RIGHT_TOP:
-        x = ImgW(FRAME_L) + ImgW(FRAME_RP) + W + PROGRESS_SPEECH_ATTACH_POINT_RIGHT_X;
-        y = ImgH(FRAME_TL) + ImgH(FRAME_TR) + PROGRESS_SPEECH_ATTACH_POINT_RIGHT_Y;
+        x = ImgW(FRAME_L) + ImgW(FRAME_RP) + W + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_RIGHT_X;
+        y = ImgH(FRAME_TL) + ImgH(FRAME_TR) + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_RIGHT_Y;
         break;
     case ARROW_RIGHT_BOTTOM:
-        x = ImgW(FRAME_L) + ImgW(FRAME_RP) + W + PROGRESS_SPEECH_ATTACH_POINT_RIGHT_X;
-        y = H + ImgH(FRAME_TL) + ImgH(FRAME_TR) - PROGRESS_SPEECH_ATTACH_POINT_RIGHT_Y;
+        x = ImgW(FRAME_L) + ImgW(FRAME_RP) + W + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_RIGHT_X;
+        y = H + ImgH(FRAME_TL) + ImgH(FRAME_TR) - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_RIGHT_Y;
         break;
     case ARROW_TOP_LEFT:
-        x = ImgW(FRAME_TL) - ImgW(FRAME_TP) + PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
-        y = PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
+        x = ImgW(FRAME_TL) - ImgW(FRAME_TP) + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
+        y = Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
         break;
     case ARROW_TOP_RIGHT:
-        x = ImgW(FRAME_TL) - ImgW(FRAME_TP) + W - PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
-        y = PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
+        x = ImgW(FRAME_TL) - ImgW(FRAME_TP) + W - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
+        y = Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
         break;
     case ARROW_BOTTOM_LEFT:
-        x = ImgW(FRAME_BL) - ImgW(FRAME_BP) + PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
-        y = ImgH(FRAME_TL) + ImgH(FRAME_BP) + H - PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
+        x = ImgW(FRAME_BL) - ImgW(FRAME_BP) + Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
+        y = ImgH(FRAME_TL) + ImgH(FRAME_BP) + H - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
         break;
     case ARROW_BOTTOM_RIGHT:
-        x = ImgW(FRAME_BL) - ImgW(FRAME_BP) + W - PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
-        y = ImgH(FRAME_TL) + ImgH(FRAME_BP) + H - PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
+        x = ImgW(FRAME_BL) - ImgW(FRAME_BP) + W - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_X;
+        y = ImgH(FRAME_TL) + ImgH(FRAME_BP) + H - Tando::Layout().PROGRESS_SPEECH_ATTACH_POINT_BOTTOM_Y;
         break;
     default: break;
     }
@@ -287,8 +287,8 @@ void SpeechBubble::RefreshImage()
     std::unique_ptr<Graphics> g(mImage->GetGraphics());
     g->SetColor(Color::White);
 
-    const int HZ = PROGRESS_SPEECH_IPAD_OFFSET_HORZ;
-    const int VT = PROGRESS_SPEECH_IPAD_OFFSET_VERT;
+    const int HZ = Tando::Layout().PROGRESS_SPEECH_IPAD_OFFSET_HORZ;
+    const int VT = Tando::Layout().PROGRESS_SPEECH_IPAD_OFFSET_VERT;
     auto draw = [&](int index, int x, int y) {
         if (mFrame[index] != nullptr)
             g->DrawImage(mFrame[index], x, y);

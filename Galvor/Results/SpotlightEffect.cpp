@@ -38,8 +38,8 @@ void SpotlightEffect::Reset()
     mTotalTicks = 0;
     mWanderPhase = 0.0f;
     mState = STATE_OFF;
-    mX = static_cast<float>(SCREEN_WIDTH / 2);
-    mY = static_cast<float>(SCREEN_HEIGHT / 2);
+    mX = static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2);
+    mY = static_cast<float>(Tando::Layout().SCREEN_HEIGHT / 2);
 }
 
 void SpotlightEffect::Start(float targetX, float targetY, float)
@@ -81,11 +81,11 @@ double SpotlightEffect::GetSpotlightSeekPct()
 void SpotlightEffect::FollowWander()
 {
     const float p = std::fmod(mWanderPhase, WANDER_LOOP);
-    mX = static_cast<float>(SCREEN_WIDTH / 2) +
-         static_cast<float>(mWanderX.GetOutVal(p / 100.0f) * PROGRESS_SPOTLIGHT_SEARCH_W);
-    mY = static_cast<float>(SCREEN_HEIGHT / 2) +
-         static_cast<float>(mWanderY.GetOutVal(p / 100.0f) * PROGRESS_SPOTLIGHT_SEARCH_H) +
-         static_cast<float>(PROGRESS_SPOTLIGHT_OFFSET_Y);
+    mX = static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2) +
+         static_cast<float>(mWanderX.GetOutVal(p / 100.0f) * Tando::Layout().PROGRESS_SPOTLIGHT_SEARCH_W);
+    mY = static_cast<float>(Tando::Layout().SCREEN_HEIGHT / 2) +
+         static_cast<float>(mWanderY.GetOutVal(p / 100.0f) * Tando::Layout().PROGRESS_SPOTLIGHT_SEARCH_H) +
+         static_cast<float>(Tando::Layout().PROGRESS_SPOTLIGHT_OFFSET_Y);
 }
 
 void SpotlightEffect::Update()
@@ -113,7 +113,7 @@ void SpotlightEffect::Update()
             mX = mTargetX;
             mY = mTargetY;
         } else {
-            const double u = (mStateTicks / 100.0) / (d / PROGRESS_SCREEN_SPOTLIGHT_STEP_SIZE);
+            const double u = (mStateTicks / 100.0) / (d / Tando::Layout().PROGRESS_SCREEN_SPOTLIGHT_STEP_SIZE);
             const double c = mSeekCurve.GetOutVal(u);
             mX = mSeekStartX + static_cast<float>((mTargetX - mSeekStartX) * c);
             mY = mSeekStartY + static_cast<float>((mTargetY - mSeekStartY) * c);
@@ -156,10 +156,10 @@ void SpotlightEffect::Draw(Graphics* g, bool)
     const int y0 = static_cast<int>(mY - static_cast<float>(h) / 2.0f);
     const int x1 = x0 + w;
     const int y1 = y0 + h;
-    g->FillRect(0, 0, x0, SCREEN_HEIGHT);
-    g->FillRect(x1, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    g->FillRect(0, 0, x0, Tando::Layout().SCREEN_HEIGHT);
+    g->FillRect(x1, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     g->FillRect(x0, 0, w, y0);
-    g->FillRect(x0, y1, w, SCREEN_HEIGHT);
+    g->FillRect(x0, y1, w, Tando::Layout().SCREEN_HEIGHT);
     if (hole != nullptr)
         g->DrawImage(hole, x0, y0, w, h);
     g->SetColorizeImages(false);

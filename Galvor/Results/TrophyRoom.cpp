@@ -41,17 +41,17 @@ int RoomScaled(int value)
 
 int LocationX(int index)
 {
-    return RoomScaled(TROPHY_ROOM_BADGE_LOCATION_X[index]);
+    return RoomScaled(Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_X[index]);
 }
 
 int LocationY(int index)
 {
-    return RoomScaled(TROPHY_ROOM_BADGE_LOCATION_Y[index]);
+    return RoomScaled(Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_Y[index]);
 }
 
 int LocationFlip(int index)
 {
-    const int flip = TROPHY_ROOM_BADGE_LOCATION_XFLIP[index];
+    const int flip = Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_XFLIP[index];
     return flip >= 0 ? RoomScaled(flip) : -1;
 }
 
@@ -78,11 +78,12 @@ TrophyRoom::TrophyRoom(ScreenApp* app, DESTINATION destination)
     mLeaveButton->mTextColor = Color(0xFFFF88, 255);
     mLeaveButton->mOverColor = Color(0x88FF88, 255);
     mLeaveButton->mLabel = destination == TO_MAIN_MENU ? ResultsText(762, L"Back") : ResultsText(483, L"Continue");
-    mLeaveButton->mUnderlineSize = TROPHY_ROOM_UNDERLINE_H;
-    mLeaveButton->mUnderlineOffset = (font != nullptr ? font->GetDescent() : 0) - TROPHY_ROOM_UNDERLINE_H;
+    mLeaveButton->mUnderlineSize = Tando::Layout().TROPHY_ROOM_UNDERLINE_H;
+    mLeaveButton->mUnderlineOffset =
+        (font != nullptr ? font->GetDescent() : 0) - Tando::Layout().TROPHY_ROOM_UNDERLINE_H;
     const int width = (font != nullptr ? font->StringWidth(mLeaveButton->mLabel) : 0) + 8;
-    mLeaveButton->Resize((SCREEN_WIDTH - width) / 2, TROPHY_ROOM_CONT_BUTTON_Y, width,
-                         (font != nullptr ? font->GetHeight() : 0) + TROPHY_ROOM_CONT_BUTTON_H);
+    mLeaveButton->Resize((Tando::Layout().SCREEN_WIDTH - width) / 2, Tando::Layout().TROPHY_ROOM_CONT_BUTTON_Y, width,
+                         (font != nullptr ? font->GetHeight() : 0) + Tando::Layout().TROPHY_ROOM_CONT_BUTTON_H);
     AddWidget(mLeaveButton);
 
     mBadgeCount = ComputeBadgeCount(app);
@@ -160,7 +161,7 @@ void TrophyRoom::SaveProfile()
 void TrophyRoom::StartTrophyEffect()
 {
     mTrophyTick = 0;
-    mTrophyDuration = TROPHY_FADE_IN_DURATION;
+    mTrophyDuration = Tando::Layout().TROPHY_FADE_IN_DURATION;
 }
 
 void TrophyRoom::StartBadgeEffect()
@@ -242,7 +243,8 @@ void TrophyRoom::Draw(Graphics* g)
     if (IMAGE_TROPHYROOM != nullptr)
         g->DrawImage(IMAGE_TROPHYROOM, 0, 0);
     if (mBadgeCount < 11 && IMAGE_DLG_TROPHY_COVER != nullptr)
-        g->DrawImage(IMAGE_DLG_TROPHY_COVER, TROPHY_ROOM_TROPHY_COVER_X, TROPHY_ROOM_TROPHY_COVER_Y);
+        g->DrawImage(IMAGE_DLG_TROPHY_COVER, Tando::Layout().TROPHY_ROOM_TROPHY_COVER_X,
+                     Tando::Layout().TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < n && i < BADGE_COUNT; ++i) {
         Image* image = BadgeImage(i);
         if (image == nullptr)
@@ -312,7 +314,8 @@ void TrophyRoom::DrawBadgeEffect(Graphics* g)
             const double a = T / 12.0 + 2.0 * PI_D * k / STAR_COUNT;
             const int dx = static_cast<int>(r * std::cos(a)) + Spread(T, k, 37, 51, k % 2 == 0);
             const int dy = static_cast<int>(r * std::sin(a)) + Spread(T, k, 51, 37, k % 4 <= 1);
-            g->DrawImage(star, cx + dx - 5, cy + dy - 5, TROPHY_ROOM_SPACE_STAR_W, TROPHY_ROOM_SPACE_STAR_W);
+            g->DrawImage(star, cx + dx - 5, cy + dy - 5, Tando::Layout().TROPHY_ROOM_SPACE_STAR_W,
+                         Tando::Layout().TROPHY_ROOM_SPACE_STAR_W);
         }
     }
     g->SetColorizeImages(false);
@@ -329,12 +332,13 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
     const int x = LocationX(mRevealIndex);
     const int y = LocationY(mRevealIndex);
     const int T = mTrophyTick;
-    const int hy = static_cast<int>(h + y - TROPHY_ROOM_HALO_OFFSET_Y - 0.75 * TandoAppBase::mLayoutScaleFactor * T);
-    const int ringW = w + TROPHY_ROOM_TROPHY_OFFSET_W;
-    const int cx = ringW / 2 + x - TROPHY_ROOM_TROPHY_OFFSET_W;
+    const int hy = static_cast<int>(h + y - Tando::Layout().TROPHY_ROOM_HALO_OFFSET_Y -
+                                    0.75 * TandoAppBase::mLayoutScaleFactor * T);
+    const int ringW = w + Tando::Layout().TROPHY_ROOM_TROPHY_OFFSET_W;
+    const int cx = ringW / 2 + x - Tando::Layout().TROPHY_ROOM_TROPHY_OFFSET_W;
     const int r = ringW / 2;
     int alpha = 255;
-    if (T > TROPHY_TOP_COUNT)
+    if (T > Tando::Layout().TROPHY_TOP_COUNT)
         alpha = 255 - 15 * (T - 300);
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
@@ -345,14 +349,15 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
             transform.RotateRad(static_cast<float>(-T / 12.0));
             transform.Scale(1.0f, 0.12f);
             g->DrawImageTransformF(halo, transform, static_cast<float>(cx),
-                                   static_cast<float>(hy + TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y));
+                                   static_cast<float>(hy + Tando::Layout().TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y));
         }
         if (Image* ray = IMAGE_FEVERRAY) {
             g->SetColor(Color(0x101010, std::min(alpha, 255)));
             for (int j = 0; j < 15; ++j) {
                 const int rx = static_cast<int>(cx + r * std::sin(T / 120.0 + 2.0 * PI_D * j / 15.0));
-                g->DrawImageRotated(ray, TROPHY_ROOM_FEVERRAY_X + rx - ray->GetWidth() / 2,
-                                    hy - ray->GetHeight() + TROPHY_ROOM_FEVERRAY_Y, (cx - rx) * 0.005, nullptr);
+                g->DrawImageRotated(ray, Tando::Layout().TROPHY_ROOM_FEVERRAY_X + rx - ray->GetWidth() / 2,
+                                    hy - ray->GetHeight() + Tando::Layout().TROPHY_ROOM_FEVERRAY_Y, (cx - rx) * 0.005,
+                                    nullptr);
             }
         }
     }
@@ -376,7 +381,8 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
                 sy += static_cast<int>((T - 300) * 0.1 * ((51 * i) % 37) * (i % 4 <= 1 ? 1 : -1));
             }
             g->SetColor(Color(colour, starAlpha));
-            g->DrawImage(star, sx, sy, TROPHY_ROOM_SPACE_STAR_W, TROPHY_ROOM_SPACE_STAR_W);
+            g->DrawImage(star, sx, sy, Tando::Layout().TROPHY_ROOM_SPACE_STAR_W,
+                         Tando::Layout().TROPHY_ROOM_SPACE_STAR_W);
         }
     }
     g->SetColorizeImages(false);

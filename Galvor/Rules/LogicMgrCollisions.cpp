@@ -265,8 +265,8 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
 
     const TandoVector2 centre = zid->GetCenter();
     if (zidType == ZIDTYPE_SCORE) {
-        const float y = centre.y + static_cast<float>(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y) * 600.0f /
-                                       static_cast<float>(gPhysicalDisplayHeight);
+        const float y = centre.y + static_cast<float>(Tando::Layout().LOGICMGR_ZID_HIT_TEXT_OFFSET_Y) * 600.0f /
+                                       static_cast<float>(Tando::PhysicalDisplayHeight());
         FloatingText* boost = AddStandardText(RulesTextNarrow(549, L"Point Boost!"), centre.x, y, -1);
         AvoidSides(boost);
         boost->mColor = 0xff88ff;

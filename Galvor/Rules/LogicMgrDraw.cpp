@@ -23,7 +23,7 @@ const int CAPTION_COLOR = 0xffff00;
 // A design value in display pixels, cut toward zero.
 int DesignToPixels(int v)
 {
-    return static_cast<int>(static_cast<double>(gPhysicalDisplayHeight * v) / 600.0);
+    return static_cast<int>(static_cast<double>(Tando::PhysicalDisplayHeight() * v) / 600.0);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void LogicMgr::DrawBack(Graphics* g)
     Font* font = FONT_OVERLOAD10OUTLINE;
     if (!font)
         return;
-    const int H = gPhysicalDisplayHeight;
+    const int H = Tando::PhysicalDisplayHeight();
     const TRect<int>& area = mBoard->mBoardRect;
     int top = area.mY + 45;
     const int left = area.mX + 24;
@@ -86,13 +86,13 @@ void LogicMgr::Draw(Graphics* g)
 {
     Font* font = FONT_OVERLOAD12OUTLINE;
     if (mShowFlipHint && mState == LOGICSTATE_SHOT && !mReplaying && font) {
-        const int H = gPhysicalDisplayHeight;
+        const int H = Tando::PhysicalDisplayHeight();
         const TRect<int>& area = mBoard->mBoardRect;
         g->SetColor(Color(CAPTION_COLOR));
         g->SetFont(font);
         const std::wstring hint = RulesText(309, L"Tap to Flip");
-        const int y = LOGICMGR_TAP_TO_FLIP_Y;
-        const int pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
+        const int y = Tando::Layout().LOGICMGR_TAP_TO_FLIP_Y;
+        const int pad = Tando::Layout().LOGICMGR_TAP_TO_FLIP_PAD_X;
         const int leftX = static_cast<int>(static_cast<double>(H * area.mX) / 600.0 + pad);
         const int rightX = static_cast<int>(static_cast<double>(H * (area.mX + area.mWidth)) / 600.0 - 2 * pad);
         g->DrawString(hint, leftX, y);

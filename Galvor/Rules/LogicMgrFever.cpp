@@ -222,7 +222,8 @@ void LogicMgr::AddFeverScoreText()
     tally->AddScale(1.0f, 30);
     mTallyTextId = tally->mId;
 
-    FloatingText* score = AddStandardText("", 325.0f, static_cast<float>(205 + 30000 / gPhysicalDisplayHeight), 12);
+    FloatingText* score =
+        AddStandardText("", 325.0f, static_cast<float>(205 + 30000 / Tando::PhysicalDisplayHeight()), 12);
     score->mVAlign = -1;
     score->mVelX = 0.0f;
     score->mVelY = 0.0f;
@@ -230,8 +231,8 @@ void LogicMgr::AddFeverScoreText()
     score->mAge = 0;
     mScoreTextId = score->mId;
 
-    const float styleY = 205.0f + static_cast<float>(LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y) * 600.0f /
-                                      static_cast<float>(gPhysicalDisplayHeight);
+    const float styleY = 205.0f + static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_FEVER_SCORE_OFFSET_Y) * 600.0f /
+                                      static_cast<float>(Tando::PhysicalDisplayHeight());
     AddStyleScoreText(325, static_cast<int>(styleY));
 }
 

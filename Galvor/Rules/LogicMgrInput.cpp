@@ -33,7 +33,7 @@ const float NO_FIT = 1000000.0f;
 // Screen pixels to design units (600 high), truncated towards zero.
 int ToDesign(int v)
 {
-    const int h = gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600;
+    const int h = Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600;
     return static_cast<int>(static_cast<double>(v) * 600.0 / static_cast<double>(h));
 }
 

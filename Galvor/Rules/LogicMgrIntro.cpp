@@ -82,8 +82,8 @@ void LogicMgr::UpdateInitLevel()
                 RulesText(306, L"The goal is to ^00FF00^score more points^oldclr^ than your opponent.\n\n");
             dialog->mLines += RulesText(
                 307, L"You are ^FF4444^penalized^oldclr^ if you ^00FF00^fail to hit an orange zid^oldclr^ on a shot!");
-            dialog->Resize(mBoard->mX + LOGICMGR_DUEL_RULES_X, LOGICMGR_DUEL_RULES_Y, LOGICMGR_DUEL_RULES_W,
-                           LOGICMGR_DUEL_RULES_H);
+            dialog->Resize(mBoard->mX + Tando::Layout().LOGICMGR_DUEL_RULES_X, Tando::Layout().LOGICMGR_DUEL_RULES_Y,
+                           Tando::Layout().LOGICMGR_DUEL_RULES_W, Tando::Layout().LOGICMGR_DUEL_RULES_H);
         }
         mIntroCountdown = DUEL_RULES_PAUSE;
         // A skipped intro shows the dialog in place; the framework dialog

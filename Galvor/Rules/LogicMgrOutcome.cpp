@@ -69,7 +69,8 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
             mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
             mTurnTextId = 0;
         }
-        const double height = gPhysicalDisplayHeight > 0 ? static_cast<double>(gPhysicalDisplayHeight) : 600.0;
+        const double height =
+            Tando::PhysicalDisplayHeight() > 0 ? static_cast<double>(Tando::PhysicalDisplayHeight()) : 600.0;
         FloatingText* t = AddStandardText(RulesTextNarrow(512, L"Tap to Continue"), 325.0f,
                                           static_cast<float>(440.0 + 14400.0 / height), 8);
         t->mLayer = 2;

@@ -27,7 +27,7 @@ namespace {
 // A y of the layout in display pixels, turned into board units.
 float LayoutYToBoard(int y)
 {
-    return static_cast<float>(y) * 600.0f / static_cast<float>(gPhysicalDisplayHeight);
+    return static_cast<float>(y) * 600.0f / static_cast<float>(Tando::PhysicalDisplayHeight());
 }
 
 } // namespace
@@ -212,7 +212,7 @@ void LogicMgr::FinishShot()
                 line2 = RulesTextNarrow(558, L"-25%");
             age = -1000;
         }
-        const float x = static_cast<float>(BOARD_FLOATING_TEXT_POS_X);
+        const float x = static_cast<float>(Tando::Layout().BOARD_FLOATING_TEXT_POS_X);
         auto tallyLine = [&](const std::string& text, int layoutY, int font) {
             FloatingText* t = AddStandardText(text, x, LayoutYToBoard(layoutY), font);
             t->mVelX = 0.0f;
@@ -223,12 +223,13 @@ void LogicMgr::FinishShot()
             t->mAge = age;
             return t->mId;
         };
-        mTallyTextId = tallyLine(line1, BOARD_FLOATING_TEXT_POS_Y, 8);
-        mScoreTextId = tallyLine(line2, BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, 16);
-        AddStyleScoreText(
-            BOARD_FLOATING_TEXT_POS_X,
-            static_cast<int>(LayoutYToBoard(BOARD_FLOATING_TEXT_POS_Y + BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
-                                            BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y)));
+        mTallyTextId = tallyLine(line1, Tando::Layout().BOARD_FLOATING_TEXT_POS_Y, 8);
+        mScoreTextId = tallyLine(
+            line2, Tando::Layout().BOARD_FLOATING_TEXT_POS_Y + Tando::Layout().BOARD_FLOATING_TEXT_SCORE_OFFSET_Y, 16);
+        AddStyleScoreText(Tando::Layout().BOARD_FLOATING_TEXT_POS_X,
+                          static_cast<int>(LayoutYToBoard(Tando::Layout().BOARD_FLOATING_TEXT_POS_Y +
+                                                          Tando::Layout().BOARD_FLOATING_TEXT_SCORE_OFFSET_Y +
+                                                          Tando::Layout().BOARD_FLOATING_TEXT_STYLE_SCORE_OFFSET_Y)));
     }
 
     mPegsDownCount = 0;

@@ -179,7 +179,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
         t->mColor = 0x80ff80;
         t->mAge = -15 * i;
         mBoard->mSoundMgr->AddSound(SOUND_SKILLSHOT, 1);
-        y += static_cast<float>(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
+        y += static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
     }
 }
 
@@ -270,9 +270,10 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const int ballWidth = IMAGE_INT_BALL ? IMAGE_INT_BALL->GetWidth() : 0;
     int x = static_cast<int>(
         static_cast<float>(overlay->GetBallX() - mBoard->mBoardRect.mX) +
-        static_cast<float>(ballWidth / 2 * 600 / (gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600)));
+        static_cast<float>(ballWidth / 2 * 600 /
+                           (Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600)));
     if (mReplaying)
-        x += EXTREMEFEVER_BALLSCORE_OFFSET_X;
+        x += Tando::Layout().EXTREMEFEVER_BALLSCORE_OFFSET_X;
     const int y = overlay->GetTopBallY() - mBoard->mBoardRect.mY;
     if (y >= 0) {
         std::string text = "+";

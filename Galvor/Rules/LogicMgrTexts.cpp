@@ -25,12 +25,12 @@ namespace {
 // Board units per pixel of the display, as a factor.
 float PixelsToBoard()
 {
-    return gPhysicalDisplayHeight > 0 ? 600.0f / static_cast<float>(gPhysicalDisplayHeight) : 1.0f;
+    return Tando::PhysicalDisplayHeight() > 0 ? 600.0f / static_cast<float>(Tando::PhysicalDisplayHeight()) : 1.0f;
 }
 
 int DisplayHeight()
 {
-    return gPhysicalDisplayHeight > 0 ? gPhysicalDisplayHeight : 600;
+    return Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600;
 }
 
 // The text without its colour marks ("^RRGGBB^" and "^oldclr^"), which the
@@ -159,7 +159,8 @@ void LogicMgr::DoBeginTurnText()
     Gun* gun = mBoard->mGun.get();
     const float gx = gun ? gun->GetXPos() : 0.0f;
     const float gy = gun ? gun->GetYPos() : 0.0f;
-    FloatingText* t = AddStandardText(text, gx, gy + static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_Y), 12);
+    FloatingText* t =
+        AddStandardText(text, gx, gy + static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_Y), 12);
     AvoidSides(t);
     if (mGameStats[0].mShots >= 1)
         t->mAge = mDuel ? 0 : -80;
@@ -169,10 +170,10 @@ void LogicMgr::DoBeginTurnText()
     t->mVAlign = -1;
 
     const int h = DisplayHeight();
-    const float moveY = static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h);
+    const float moveY = static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h);
     if (mDuel) {
         t->HoldPos(15);
-        t->MoveTo(static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h), moveY, 30);
+        t->MoveTo(static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h), moveY, 30);
         t->mVelY = 0.0f;
         t->AddScale(4.0f, 5);
         t->AddScale(3.0f, 12);
@@ -180,7 +181,7 @@ void LogicMgr::DoBeginTurnText()
         t->AddScale(1.0f, 35);
     } else {
         const int w = StringWidthIn(FONT_OVERLOAD24GRAD2, StringToWString(text));
-        t->MoveTo(static_cast<float>(SCREEN_WIDTH / 2 - w / 2), moveY, 30);
+        t->MoveTo(static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2 - w / 2), moveY, 30);
         t->AddScale(1.0f, 29);
         t->mVelY = -0.1f;
     }
@@ -243,8 +244,8 @@ void LogicMgr::DoBeginTurnTip(int tip)
         text = RulesTextNarrow(507, L"You have ^00FF00^4 balls left!^oldclr^");
         arrow = 1;
         placed = true;
-        px = static_cast<float>(LOGICMGR_TIP_4_BALLS_LEFT_X);
-        py = static_cast<float>(LOGICMGR_TIP_4_BALLS_LEFT_Y);
+        px = static_cast<float>(Tando::Layout().LOGICMGR_TIP_4_BALLS_LEFT_X);
+        py = static_cast<float>(Tando::Layout().LOGICMGR_TIP_4_BALLS_LEFT_Y);
         break;
     case 4: {
         const int left = GetGoalPegsLeft();

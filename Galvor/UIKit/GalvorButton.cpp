@@ -38,13 +38,13 @@ GalvorButton::GalvorButton(Image* image, int id, ButtonListener* listener)
     // An unbound image global is null: a null image is no coloured button.
     if (image != nullptr) {
         if (image == IMAGE_BUTTON_ORANGE) {
-            mColorVariant = BUTTON_ORANGE_INDEX;
+            mColorVariant = Tando::Layout().BUTTON_ORANGE_INDEX;
             mHasColorVariant = true;
         } else if (image == IMAGE_MM_QUORLS_BUTTON_PURPLE) {
-            mColorVariant = BUTTON_PURPLE_INDEX;
+            mColorVariant = Tando::Layout().BUTTON_PURPLE_INDEX;
             mHasColorVariant = true;
         } else if (image == IMAGE_MM_BUTTON_BLUE) {
-            mColorVariant = BUTTON_BLUE_INDEX;
+            mColorVariant = Tando::Layout().BUTTON_BLUE_INDEX;
             mHasColorVariant = true;
         }
     }
@@ -156,13 +156,13 @@ void GalvorButton::DrawCaption(Graphics* g)
 {
     Font* font = nullptr;
     Color color;
-    if (mColorVariant == BUTTON_ORANGE_INDEX) {
+    if (mColorVariant == Tando::Layout().BUTTON_ORANGE_INDEX) {
         font = FONT_OVERLOAD24GRAD_ORANGE;
         color = Color(0xFEF5B8);
-    } else if (mColorVariant == BUTTON_PURPLE_INDEX) {
+    } else if (mColorVariant == Tando::Layout().BUTTON_PURPLE_INDEX) {
         font = FONT_OVERLOAD24GRAD_PURPLE;
         color = Color(0xFFDDF6);
-    } else if (mColorVariant == BUTTON_BLUE_INDEX) {
+    } else if (mColorVariant == Tando::Layout().BUTTON_BLUE_INDEX) {
         font = FONT_OVERLOAD24GRAD_BLUE;
         color = Color(0x01E8FF);
     }
@@ -174,11 +174,12 @@ void GalvorButton::DrawCaption(Graphics* g)
     g->SetFont(font);
     g->SetColor(color);
     if (mCaption.size() > CAPTION_SINGLE_LINE_MAX) {
-        WriteWordWrapped(g, TRect<int>(0, GALVOR_BUTTON_MULTI_LINE_TEXT_OFFSET_Y, mWidth, mHeight), mCaption,
-                         font->GetLineSpacing(), 0);
+        WriteWordWrapped(g, TRect<int>(0, Tando::Layout().GALVOR_BUTTON_MULTI_LINE_TEXT_OFFSET_Y, mWidth, mHeight),
+                         mCaption, font->GetLineSpacing(), 0);
     } else {
         g->DrawString(mCaption, (mWidth - font->StringWidth(mCaption)) / 2,
-                      (mHeight + font->GetCenteredHeight()) / 2 + GALVOR_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y);
+                      (mHeight + font->GetCenteredHeight()) / 2 +
+                          Tando::Layout().GALVOR_BUTTON_SINGLE_LINE_TEXT_OFFSET_Y);
     }
     // The context is the caller's: nothing after the button is squeezed.
     g->SetScale(1.0f, 1.0f, 0.0f, 0.0f);

@@ -129,7 +129,7 @@ void GalvorCheckbox::Draw(Graphics* g)
         return;
     g->SetFont(mFont);
     const int labelWidth = mFont->StringWidth(mLabel);
-    const int x = (mWidth - labelWidth) / 2 + (mStyle == 1 ? mLabelOffsetX : GALVOR_BUTTON_POS_X);
+    const int x = (mWidth - labelWidth) / 2 + (mStyle == 1 ? mLabelOffsetX : Tando::Layout().GALVOR_BUTTON_POS_X);
     const int y = (mHeight - mFont->GetHeight()) / 2 + mFont->GetAscent() + mLabelOffsetY;
     g->SetColor(Color(255, 255, 255));
     g->DrawString(mLabel, x, y);

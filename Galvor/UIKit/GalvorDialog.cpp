@@ -55,7 +55,8 @@ GalvorDialog::GalvorDialog(int id, bool modal, const std::wstring& header, const
       mLinesOnly(false),
       mFitFooterButton(false)
 {
-    mContentInsets = Insets(GALVOR_DIALOG_INSET_X, GALVOR_DIALOG_INSET_Y, GALVOR_DIALOG_INSET_W, GALVOR_DIALOG_INSET_H);
+    mContentInsets = Insets(Tando::Layout().GALVOR_DIALOG_INSET_X, Tando::Layout().GALVOR_DIALOG_INSET_Y,
+                            Tando::Layout().GALVOR_DIALOG_INSET_W, Tando::Layout().GALVOR_DIALOG_INSET_H);
     // The cover reaches past the dialog over the whole screen.
     mClip = false;
     if (Font* font = GetFontById(HEADER_FONT_ID))
@@ -75,7 +76,7 @@ GalvorDialog::GalvorDialog(int id, bool modal, const std::wstring& header, const
     SetColor(4, Color(255, 255, 255));
     SetColor(1, Color(255, 255, 255));
     SetColor(0, Color(0x63F7FF));
-    mSpaceAfterHeader = DIALOG_SAPCE_AFTER_HEADER;
+    mSpaceAfterHeader = Tando::Layout().DIALOG_SAPCE_AFTER_HEADER;
 }
 
 GalvorDialog::~GalvorDialog() = default;
@@ -104,8 +105,8 @@ void GalvorDialog::DoScroll(int side)
     mScrollDir = side;
     // Above the screen (as after a slide-off) it comes to a sixth of the way
     // down; a dialog placed beforehand returns to its place.
-    mScrollTarget = mY < 0 ? static_cast<int>(static_cast<double>(gPhysicalDisplayHeight) * 100 / 600) : mY;
-    const int startY = side > 0 ? -mHeight : gPhysicalDisplayHeight;
+    mScrollTarget = mY < 0 ? static_cast<int>(static_cast<double>(Tando::PhysicalDisplayHeight()) * 100 / 600) : mY;
+    const int startY = side > 0 ? -mHeight : Tando::PhysicalDisplayHeight();
     mLeaving = false;
     mDeleteAfterScroll = false;
     Resize(mX, startY, mWidth, mHeight);
@@ -223,7 +224,7 @@ void GalvorDialog::Draw(Graphics* g)
     g->mTransY = 0.0f;
     if (mDimScreen) {
         g->SetColor(Color(0, 0, 0, COVER_ALPHA));
-        g->FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        g->FillRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     }
     g->mTransX = static_cast<float>(static_cast<int>(transX));
     g->mTransY = static_cast<float>(static_cast<int>(transY));
@@ -240,9 +241,10 @@ void GalvorDialog::Draw(Graphics* g)
     const TRect<int> plate = GetButtonPlateRect();
     Image* box = IMAGE_DLG_DIALOGBOX;
     if (box != nullptr && plate.mWidth > 0 && plate.mHeight > 0) {
-        const TRect<int> header(DIALOG_FILL_MARGIN_LEFT, 0,
-                                box->GetWidth() - DIALOG_FILL_MARGIN_LEFT - DIALOG_FILL_MARGIN_RIGHT,
-                                DIALOG_FILL_MARGIN_TOP);
+        const TRect<int> header(Tando::Layout().DIALOG_FILL_MARGIN_LEFT, 0,
+                                box->GetWidth() - Tando::Layout().DIALOG_FILL_MARGIN_LEFT -
+                                    Tando::Layout().DIALOG_FILL_MARGIN_RIGHT,
+                                Tando::Layout().DIALOG_FILL_MARGIN_TOP);
         g->DrawImage(box, plate, header);
     }
 }
@@ -264,9 +266,9 @@ TRect<int> GalvorDialog::GetButtonPlateRect()
             top = std::min(top, button->mY - mY - BUTTON_PLATE_GAP);
     }
     const Insets& ci = mContentInsets;
-    const int left = ci.mLeft + DIALOG_FILL_MARGIN_LEFT;
-    const int right = mWidth - ci.mRight - DIALOG_FILL_MARGIN_RIGHT;
-    const int bottom = mHeight - ci.mBottom - DIALOG_FILL_MARGIN_BOTTOM;
+    const int left = ci.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT;
+    const int right = mWidth - ci.mRight - Tando::Layout().DIALOG_FILL_MARGIN_RIGHT;
+    const int bottom = mHeight - ci.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM;
     if (top >= bottom || right <= left)
         return TRect<int>();
     return TRect<int>(left, top, right - left, bottom - top);
@@ -277,8 +279,9 @@ void GalvorDialog::Resize(int x, int y, int width, int height)
     Dialog::Resize(x, y, width, height);
     if (!mFitFooterButton || mButtonMode != ButtonsFooter || mYesButton == nullptr || mYesButton->mFont == nullptr)
         return;
-    const int buttonWidth = std::max(mYesButton->mFont->StringWidth(mYesButton->mLabel) + GALVOR_DIALOG_YES_BUTTON_W,
-                                     GALVOR_DIALOG_YES_BUTTON_MIN_W);
+    const int buttonWidth =
+        std::max(mYesButton->mFont->StringWidth(mYesButton->mLabel) + Tando::Layout().GALVOR_DIALOG_YES_BUTTON_W,
+                 Tando::Layout().GALVOR_DIALOG_YES_BUTTON_MIN_W);
     mYesButton->Resize(x + width / 2 - buttonWidth / 2, mYesButton->mY, buttonWidth, mYesButton->mHeight);
 }
 

@@ -39,13 +39,13 @@ void GalvorScrollWidget::DrawOverlay(Graphics* g)
     g->SetColor(Color(mShadowTint));
     if (mDrawTopShadow && IMAGE_DLG_SCROLLSHADOW_TOP != nullptr) {
         const int h = IMAGE_DLG_SCROLLSHADOW_TOP->GetHeight();
-        g->DrawImage(IMAGE_DLG_SCROLLSHADOW_TOP, holderX, holderY - GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, mWidth,
-                     h);
+        g->DrawImage(IMAGE_DLG_SCROLLSHADOW_TOP, holderX,
+                     holderY - Tando::Layout().GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, mWidth, h);
     }
     if (mDrawBottomShadow && IMAGE_DLG_SCROLLSHADOW_BOTTOM != nullptr) {
         const int h = IMAGE_DLG_SCROLLSHADOW_BOTTOM->GetHeight();
         g->DrawImage(IMAGE_DLG_SCROLLSHADOW_BOTTOM, holderX,
-                     holderY + mHeight + GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y - h, mWidth, h);
+                     holderY + mHeight + Tando::Layout().GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y - h, mWidth, h);
     }
     g->SetColorizeImages(savedColorize);
     g->SetColor(savedColor);

@@ -33,8 +33,8 @@ GalvorSlider::~GalvorSlider() = default;
 
 void GalvorSlider::Draw(Graphics* g)
 {
-    const int sx = GALVOR_BUTTON_SLIDER_X;
-    const int sy = GALVOR_BUTTON_SLIDER_Y;
+    const int sx = Tando::Layout().GALVOR_BUTTON_SLIDER_X;
+    const int sy = Tando::Layout().GALVOR_BUTTON_SLIDER_Y;
     if (mDisabled) {
         g->SetColorizeImages(true);
         g->SetColor(DisabledGrey());
@@ -48,7 +48,7 @@ void GalvorSlider::Draw(Graphics* g)
         g->SetColor(Color(255, 255, 255));
         SetButtonFontColor(BUTTON_FONT_COLOR_LABEL, 1.0f);
         const int trackHeight = IMAGE_DLG_SLIDER != nullptr ? IMAGE_DLG_SLIDER->GetHeight() : 0;
-        g->DrawString(mLabel, sx + GALVOR_BUTTON_TEXT_OFFSET_X - font->StringWidth(mLabel) / 2,
+        g->DrawString(mLabel, sx + Tando::Layout().GALVOR_BUTTON_TEXT_OFFSET_X - font->StringWidth(mLabel) / 2,
                       sy + (trackHeight - font->GetHeight()) / 2 + font->GetAscent());
     }
 
@@ -61,8 +61,8 @@ void GalvorSlider::Draw(Graphics* g)
         int fill = static_cast<int>((barWidth - 2 * half) * mValue + half);
         fill = std::clamp(fill, 0, std::max(0, barWidth));
         if (fill > 0)
-            g->DrawImage(bar, GALVOR_BUTTON_SLIDER_OFFSET_X, GALVOR_BUTTON_SLIDER_OFFSET_Y,
-                         TRect<int>(0, 0, fill, bar->GetHeight()));
+            g->DrawImage(bar, Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_X,
+                         Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_Y, TRect<int>(0, 0, fill, bar->GetHeight()));
     }
 
     Slider::Draw(g);

@@ -123,8 +123,8 @@ void MarqueeWidget::Draw(Graphics* g)
         return;
     const TRect<int> savedClip = g->mClipRect;
     // The pods sit on the frame: the clip's rows are the pod window's.
-    g->mClipRect.mY = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
-    g->mClipRect.mHeight = BOARD_SCORE_POD_CLIP_HEIGHT;
+    g->mClipRect.mY = Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y;
+    g->mClipRect.mHeight = Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT;
 
     const int y = mTextHeight - mImage->GetHeight();
     if (mHeight >= mTextHeight) {

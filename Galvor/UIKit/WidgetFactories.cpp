@@ -157,9 +157,9 @@ void SetupEditWidget(EditWidget* field, bool compact)
     field->SetColor(4, Color(255, 255, 255));
     field->mReturnKeyType = RETURN_KEY_DONE;
     field->mAutoCapitalizationType = AUTO_CAPITALIZE_WORDS;
-    int height = DIALOG_EDIT_ITEM_HEIGHT;
+    int height = Tando::Layout().DIALOG_EDIT_ITEM_HEIGHT;
     if (!compact)
-        height += DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX;
+        height += Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX;
     field->Resize(field->mX, field->mY, field->mWidth, height);
 }
 
@@ -172,9 +172,11 @@ EditWidget* CreateEditWidget(int id, EditListener* listener, bool compact)
 
 TRect<int> EditBoxRect(const EditWidget* field, int extraShift)
 {
-    return TRect<int>(field->mX - DIALOG_EDIT_BOX_PAD_X,
-                      field->mY - DIALOG_EDIT_BOX_PAD_Y - DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX - extraShift,
-                      field->mWidth + DIALOG_EDIT_BOX_PAD_W, field->mHeight + DIALOG_EDIT_BOX_PAD_H);
+    return TRect<int>(field->mX - Tando::Layout().DIALOG_EDIT_BOX_PAD_X,
+                      field->mY - Tando::Layout().DIALOG_EDIT_BOX_PAD_Y -
+                          Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX - extraShift,
+                      field->mWidth + Tando::Layout().DIALOG_EDIT_BOX_PAD_W,
+                      field->mHeight + Tando::Layout().DIALOG_EDIT_BOX_PAD_H);
 }
 
 void DrawEditBox(Graphics* g, EditWidget* field, int extraShift)
@@ -196,7 +198,7 @@ GalvorListWidget* MakeListWidget(int id, ListListener* listener)
     };
     list->SetColors(LIST_COLORS, 5);
     list->mFrame = false;
-    list->mRowHeight = DIALOG_LIST_ITEM_HEIGHT;
+    list->mRowHeight = Tando::Layout().DIALOG_LIST_ITEM_HEIGHT;
     return list;
 }
 

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ImageDrawTest::SetUp();
-        mSavedHeight = Tando::gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         Tando::gPhysicalDisplayHeight = 600; // one unit, one pixel
     }
 

@@ -132,7 +132,7 @@ TEST_F(AppDialogs, TheApplicationsDialogMakerDressesAndCentresItsDialogs)
 {
     Dialog* dialog = sApp->DoDialog(30, true, L"A header", L"Some lines", L"", Dialog::ButtonsYesNo);
     ASSERT_NE(dynamic_cast<GalvorDialog*>(dialog), nullptr);
-    EXPECT_GE(dialog->mWidth, DIALOG_DEFAULT_WIDTH);
+    EXPECT_GE(dialog->mWidth, Tando::Layout().DIALOG_DEFAULT_WIDTH);
     EXPECT_EQ(dialog->mX, sApp->mWidth / 2 - dialog->mWidth / 2);
 }
 
@@ -222,7 +222,7 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
         EXPECT_EQ(dialog->mNoButton->mLabel, L"Cancel");
         // Neither a top nor the options: a sixth of the display down.
         dialog->FinishScroll();
-        EXPECT_EQ(dialog->mY, static_cast<int>(gPhysicalDisplayHeight * 100.0 / 600)) << c.mode;
+        EXPECT_EQ(dialog->mY, static_cast<int>(Tando::PhysicalDisplayHeight() * 100.0 / 600)) << c.mode;
         sApp->DialogButtonDepress(6, 1001);
         CloseAll();
         sApp->CleanupScreens(true, false);
@@ -263,7 +263,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     ASSERT_NE(adventure, nullptr);
     EXPECT_EQ(adventure->mHeader, L"Adventure Complete");
     EXPECT_EQ(adventure->mYesButton->mLabel, L"New Game");
-    EXPECT_GE(adventure->mWidth, DIALOG_RESTART_ADVENTURE_W);
+    EXPECT_GE(adventure->mWidth, Tando::Layout().DIALOG_RESTART_ADVENTURE_W);
     sApp->DialogButtonDepress(8, 1001);
     EXPECT_EQ(mProfile->GetmLastStageStage(), 11) << "no keeps the adventure";
     sApp->DoConfirmRestartAdventureDialog();
@@ -279,7 +279,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     ASSERT_NE(challenge, nullptr);
     EXPECT_EQ(challenge->mHeader, L"New Challenge?");
     EXPECT_EQ(challenge->mYesButton->mLabel, L"New Challenge");
-    EXPECT_GE(challenge->mWidth, DIALOG_NEW_CHALLENGE_W);
+    EXPECT_GE(challenge->mWidth, Tando::Layout().DIALOG_NEW_CHALLENGE_W);
     sApp->DialogButtonDepress(7, 1000);
     EXPECT_NE(sApp->mTrophyScreen, nullptr);
     EXPECT_NE(sApp->mTrophyScreen, picker);

@@ -104,14 +104,14 @@ TEST_F(AppTips, TheReplaysTipShowsWhenNewAndAgainWhileNoReplayExists)
         EXPECT_EQ(tip->mButtonMode, Dialog::ButtonsFooter);
         // At the tip's width, centred, sliding in from above; the footer
         // button fitted to its label.
-        EXPECT_EQ(tip->mWidth, DIALOG_REPLAY_TIP_WIDTH);
-        EXPECT_EQ(tip->mX, sApp->mWidth / 2 - DIALOG_REPLAY_TIP_WIDTH / 2);
+        EXPECT_EQ(tip->mWidth, Tando::Layout().DIALOG_REPLAY_TIP_WIDTH);
+        EXPECT_EQ(tip->mX, sApp->mWidth / 2 - Tando::Layout().DIALOG_REPLAY_TIP_WIDTH / 2);
         EXPECT_TRUE(tip->IsScrolling());
         DialogButton* ok = tip->mYesButton;
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->mLabel, L"Ok");
-        EXPECT_EQ(ok->mWidth, std::max(ok->mFont->StringWidth(ok->mLabel) + GALVOR_DIALOG_YES_BUTTON_W,
-                                       GALVOR_DIALOG_YES_BUTTON_MIN_W));
+        EXPECT_EQ(ok->mWidth, std::max(ok->mFont->StringWidth(ok->mLabel) + Tando::Layout().GALVOR_DIALOG_YES_BUTTON_W,
+                                       Tando::Layout().GALVOR_DIALOG_YES_BUTTON_MIN_W));
     }
 }
 

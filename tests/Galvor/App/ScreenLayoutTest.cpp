@@ -314,9 +314,9 @@ LayoutBox LayoutFrame(Widget* root)
     if (auto* name = dynamic_cast<NewUserDialog*>(root); name != nullptr && name->mCertificate)
         return frame;
     if (dynamic_cast<CharacterDialog*>(root) != nullptr) {
-        frame.x0 += static_cast<float>(DIALOG_FILL_MARGIN_LEFT);
-        frame.x1 -= static_cast<float>(DIALOG_FILL_MARGIN_RIGHT);
-        frame.y1 -= static_cast<float>(DIALOG_FILL_MARGIN_BOTTOM);
+        frame.x0 += static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_LEFT);
+        frame.x1 -= static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_RIGHT);
+        frame.y1 -= static_cast<float>(Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM);
         return frame;
     }
     if (auto* dialog = dynamic_cast<GalvorDialog*>(root); dialog != nullptr && !dialog->mLinesOnly) {
@@ -585,9 +585,10 @@ protected:
                 continue;
             const int column = i % TrophyThumbnailsWidget::PER_PAGE;
             const int row = i / TrophyThumbnailsWidget::PER_PAGE;
-            picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W +
-                                             column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) + 1,
-                                         row * TrophyThumbnailsWidget::RowPitch() + 60, 1);
+            picker->mThumbnails->MouseUp(
+                Tando::Layout().TROPHY_SCR_THUMB_INSET_W +
+                    column * (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W) + 1,
+                row * TrophyThumbnailsWidget::RowPitch() + 60, 1);
             return;
         }
         ADD_FAILURE() << "no such challenge";
@@ -870,7 +871,7 @@ TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
         const TPoint<int> at = LayoutOrigin(options);
         const int width = FONT_SMALL->StringWidth(options->mVersionText);
         const int left = at.mX + options->mWidth / 2 - width / 2;
-        const int top = at.mY + OPTIONS_VERSION_Y - FONT_SMALL->GetAscent();
+        const int top = at.mY + Tando::Layout().OPTIONS_VERSION_Y - FONT_SMALL->GetAscent();
         const LayoutBox line = LayoutBox::Of(TRect<int>(left - 2, top - 2, width + 4, FONT_SMALL->GetHeight() + 4));
         const PixelImage with = DrawScreen();
         const std::wstring version = options->mVersionText;
@@ -1030,7 +1031,8 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              Settle();
              auto* picker = dynamic_cast<LevelScreen*>(sApp->mLevelScreen);
              if (picker != nullptr)
-                 picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, LevelThumbnailsWidget::RowPitch() + 5, 1);
+                 picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1,
+                                        LevelThumbnailsWidget::RowPitch() + 5, 1);
              pack = kept;
          }},
         {"challenge-picker", [] { sApp->ShowTrophyScreen(true); }},
@@ -1040,7 +1042,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              Settle();
              auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
              if (picker != nullptr)
-                 picker->mThumbnails->MouseUp(TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
+                 picker->mThumbnails->MouseUp(Tando::Layout().TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
          }},
         // The card's other faces: three levels, and levels not fixed.
         {"challenge-card-three",
@@ -1082,7 +1084,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              Over([] {
                  auto* dialog =
                      new ContinueDialog(sApp, L"Adventure: Stage 2, Level 3\nScore: 12,340\nBalls Left: 6\n\n");
-                 PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
+                 PositionDialog(dialog, Tando::Layout().DIALOG_CONTINUE_W, true, 10);
                  sApp->AddDialog(DIALOG_CONTINUE, dialog);
              });
          }},

@@ -356,8 +356,8 @@ TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
     e.mBoard->ShowEndLevelDialog();
     EXPECT_TRUE(e.mBoard->IsEndLevelDialogShown());
     EXPECT_FALSE(e.mProfile.mShowDuelRules);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mX, e.mBoard->mX + BOARD_END_LEVEL_DIALOG_X);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mWidth, BOARD_END_LEVEL_DIALOG_W);
+    EXPECT_EQ(e.mBoard->mEndLevelDialog->mX, e.mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(e.mBoard->mEndLevelDialog->mWidth, Tando::Layout().BOARD_END_LEVEL_DIALOG_W);
     // A restart takes it away.
     e.mBoard->Reset();
     EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());

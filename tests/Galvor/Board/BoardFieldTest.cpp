@@ -112,7 +112,7 @@ protected:
         AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
         mProfile->SetmNeedShowStory(false);
     }

@@ -60,16 +60,16 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
     for (bool right : {true, false}) {
         Aiming a(right);
         Board& b = *a.rb.mBoard;
-        EXPECT_EQ(b.mWidth, BOARD_W);
+        EXPECT_EQ(b.mWidth, Tando::Layout().BOARD_W);
         EXPECT_GT(b.mSpeedUpRect.mWidth, 0);
         EXPECT_GT(b.mReplayRect.mWidth, 0);
         EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mReplayRect)) << right;
         EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mDial->mRect));
         if (right) {
             EXPECT_EQ(b.mSpeedUpRect.mX, 0);
-            EXPECT_EQ(b.mReplayRect.mX, SCREEN_WIDTH - BOARD_FFWD_RECT_W);
+            EXPECT_EQ(b.mReplayRect.mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
         } else {
-            EXPECT_EQ(b.mSpeedUpRect.mX, BOARD_W - BOARD_FFWD_RECT_W);
+            EXPECT_EQ(b.mSpeedUpRect.mX, Tando::Layout().BOARD_W - Tando::Layout().BOARD_FFWD_RECT_W);
             EXPECT_EQ(b.mReplayRect.mX, 0);
         }
         // A touch in the speed-up area holds it, whichever hand.
@@ -110,7 +110,7 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
 
         const float dialX = static_cast<float>(b.mDial->mRect.mX + 10);
         const float dialY = static_cast<float>(b.mDial->mRect.mY + 100);
-        EXPECT_GT(dialX, static_cast<float>(SCREEN_WIDTH / 2)) << right;
+        EXPECT_GT(dialX, static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2)) << right;
         const float angle = l.mAimAngle;
         a.Began(dialX, dialY);
         EXPECT_TRUE(b.mDial->mHeld) << right;
@@ -290,7 +290,7 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
     GalvorApp app;
     Board board(&app);
     board.mBoardRect = TRect<int>(75, 40, 650, 560);
-    const int32_t saved = gPhysicalDisplayHeight;
+    const int32_t saved = Tando::PhysicalDisplayHeight();
     gPhysicalDisplayHeight = 768;
     auto touchOn = [&](int x, int y) {
         app.mWidgetManager->mMouseX = x;

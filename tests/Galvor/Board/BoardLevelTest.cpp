@@ -188,8 +188,9 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         float x, y;
         bool shown;
     };
-    for (const Case& c : {Case{BACKGROUND_IMAGE_WIDTH, BACKGROUND_IMAGE_HEIGHT, 325.0f, 280.0f, true},
-                          Case{800, 600, 325.0f, 260.0f, false}}) {
+    for (const Case& c :
+         {Case{Tando::Layout().BACKGROUND_IMAGE_WIDTH, Tando::Layout().BACKGROUND_IMAGE_HEIGHT, 325.0f, 280.0f, true},
+          Case{800, 600, 325.0f, 260.0f, false}}) {
         mPictures.clear();
         mPictures[mRoot.string() + "/levels/1024x768/fixture"] = {c.w, c.h};
         B().mShowBackground = true;

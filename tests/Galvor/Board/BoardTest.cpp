@@ -357,10 +357,10 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         ASSERT_NE(b.mRightPod, nullptr);
         EXPECT_TRUE(b.HasWidget(b.mLeftPod));
         EXPECT_TRUE(b.HasWidget(b.mRightPod));
-        EXPECT_EQ(b.mLeftPod->Left(), BOARD_LEFT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Left(), BOARD_RIGHT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Top(), BOARD_SCORE_POD_Y);
-        EXPECT_EQ(b.mLeftPod->Width(), BOARD_SCORE_POD_WIDTH);
+        EXPECT_EQ(b.mLeftPod->Left(), Tando::Layout().BOARD_LEFT_SCORE_POD_X);
+        EXPECT_EQ(b.mRightPod->Left(), Tando::Layout().BOARD_RIGHT_SCORE_POD_X);
+        EXPECT_EQ(b.mRightPod->Top(), Tando::Layout().BOARD_SCORE_POD_Y);
+        EXPECT_EQ(b.mLeftPod->Width(), Tando::Layout().BOARD_SCORE_POD_WIDTH);
         EXPECT_TRUE(b.mLeftPod->mPaused);
         EXPECT_TRUE(b.mRightPod->mPaused);
         rb.BuildLevel();

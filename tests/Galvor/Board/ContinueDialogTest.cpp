@@ -45,7 +45,7 @@ protected:
     {
         sApp->mGameMode = mode;
         ContinueDialog* dialog = new ContinueDialog(sApp, DESCRIPTION);
-        PositionDialog(dialog, DIALOG_CONTINUE_W, true, 10);
+        PositionDialog(dialog, Tando::Layout().DIALOG_CONTINUE_W, true, 10);
         dialog->DoScroll(1);
         sApp->AddDialog(ContinueDialog::DIALOG_ID, dialog);
         dialog->FinishScroll();
@@ -85,7 +85,7 @@ TEST_F(ContinueDialogTest, WordsFollowTheGameMode)
 TEST_F(ContinueDialogTest, AnswersStandSideBySideOverACentredCancel)
 {
     ContinueDialog* dialog = Show(1);
-    EXPECT_EQ(dialog->mHeight, SCREEN_HEIGHT);
+    EXPECT_EQ(dialog->mHeight, Tando::Layout().SCREEN_HEIGHT);
     GalvorButton* left = dialog->mContinueButton;
     GalvorButton* right = dialog->mNewGameButton;
     DialogButton* cancel = dialog->mYesButton;

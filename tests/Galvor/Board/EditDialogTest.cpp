@@ -71,7 +71,7 @@ TEST(EditDialog, TheFieldGetsTheKeyboardOnlyAtTheTop)
     Tando::SetLayoutScale(1);
     Tando::ChooseDisplayClass(app, 768, 1024);
     EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);
-    PositionDialog(d, SCREEN_WIDTH, false, -1);
+    PositionDialog(d, Tando::Layout().SCREEN_WIDTH, false, -1);
     d->Resize(d->mX, 300, d->mWidth, d->mHeight);
     app.AddDialog(30, d);
     WidgetManager& manager = *app.mWidgetManager;

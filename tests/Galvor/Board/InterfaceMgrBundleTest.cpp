@@ -104,8 +104,8 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     // hint page first with its button.
     EXPECT_EQ(intro->mPagesLeft, 1);
     Step(100);
-    EXPECT_EQ(intro->mX, board->mX + BOARD_STAGE_DIALOG_X);
-    EXPECT_EQ(intro->mY, BOARD_STAGE_DIALOG_Y);
+    EXPECT_EQ(intro->mX, board->mX + Tando::Layout().BOARD_STAGE_DIALOG_X);
+    EXPECT_EQ(intro->mY, Tando::Layout().BOARD_STAGE_DIALOG_Y);
     EXPECT_LE(intro->mX + intro->mWidth, 1024);
     EXPECT_LE(intro->mY + intro->mHeight, 768);
     ASSERT_NE(intro->mYesButton, nullptr);
@@ -121,11 +121,14 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     const PixelImage shown = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(shown, "FirstLevelIntro").empty());
     // The hint's picture in its frame, the text beside it.
-    const int ix = intro->mX + STAGE_DIALOG_ICON_CLIP_X;
-    const int iy = intro->mY + STAGE_DIALOG_ICON_CLIP_Y;
-    EXPECT_GT(TandoTest::CountBright(shown, ix, iy, STAGE_DIALOG_ICON_CLIP_W, STAGE_DIALOG_ICON_CLIP_H, 150), 2000);
-    EXPECT_GT(TandoTest::CountBright(shown, intro->mX + STAGE_DIALOG_TEXT_RECT_X, intro->mY + STAGE_DIALOG_TEXT_RECT_Y,
-                                     STAGE_DIALOG_TEXT_RECT_W, 150, 600),
+    const int ix = intro->mX + Tando::Layout().STAGE_DIALOG_ICON_CLIP_X;
+    const int iy = intro->mY + Tando::Layout().STAGE_DIALOG_ICON_CLIP_Y;
+    EXPECT_GT(TandoTest::CountBright(shown, ix, iy, Tando::Layout().STAGE_DIALOG_ICON_CLIP_W,
+                                     Tando::Layout().STAGE_DIALOG_ICON_CLIP_H, 150),
+              2000);
+    EXPECT_GT(TandoTest::CountBright(shown, intro->mX + Tando::Layout().STAGE_DIALOG_TEXT_RECT_X,
+                                     intro->mY + Tando::Layout().STAGE_DIALOG_TEXT_RECT_Y,
+                                     Tando::Layout().STAGE_DIALOG_TEXT_RECT_W, 150, 600),
               200);
 
     // Next, then Ok: the level goes on to its first aim.
@@ -205,10 +208,10 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     ASSERT_NE(IMAGE_INT_BUTTONCOVER, nullptr);
     const int coverW = IMAGE_INT_BUTTONCOVER->GetWidth();
     const int coverH = IMAGE_INT_BUTTONCOVER->GetHeight();
-    const int ffwdX = board->mSpeedUpRect.mX + BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int ffwdY = board->mSpeedUpRect.mY + BOARD_FFWD_RECT_COVER_OFFSET_Y;
-    const int replayX = INTERFACE_MGR_BTN_COVER_X - 2;
-    const int replayY = INTERFACE_MGR_BTN_COVER_Y - 2;
+    const int ffwdX = board->mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int ffwdY = board->mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int replayX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
+    const int replayY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     EXPECT_GE(ffwdX, 0);
     EXPECT_LE(replayX + coverW, 1024) << "the replay cover";
     EXPECT_LE(std::max(ffwdY, replayY) + coverH, 768);
@@ -227,7 +230,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     for (MarqueeWidget* pod : {board->mLeftPod, board->mRightPod}) {
         ASSERT_NE(pod, nullptr);
         const int x = board->mX + pod->mX;
-        const int top = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+        const int top = Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y;
         int first = -1, last = -1;
         for (int y = 0; y < 60; ++y) {
             int bright = 0;
@@ -240,14 +243,14 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         }
         ASSERT_GE(first, 0) << "no text in the pod at " << x;
         EXPECT_GT(first, top) << "the text starts in the window, not cut at its top";
-        EXPECT_LT(last, top + BOARD_SCORE_POD_CLIP_HEIGHT - 1) << "the text ends inside the window";
+        EXPECT_LT(last, top + Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT - 1) << "the text ends inside the window";
     }
 
     // The fever meter stands in its housing: beside the stack of lights
     // (40 wide from x 17, from y 645 up to about 240) the housing's rims run
     // on both sides, and its four multiplier marks are on it.
-    const int lightsX = INTERFACE_MGR_FEVER_LIGHTS_X, lightsW = 40;
-    const int lightsTop = 240, lightsBottom = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    const int lightsX = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X, lightsW = 40;
+    const int lightsTop = 240, lightsBottom = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_Y;
     auto rimIn = [&screen](int x0, int x1, int y) {
         for (int x = x0; x < x1; ++x)
             if (TandoTest::Brightness(screen.At(x, y)) > 300)
@@ -259,10 +262,11 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         framed += rimIn(lightsX - 10, lightsX, y) && rimIn(lightsX + lightsW, lightsX + lightsW + 10, y);
     EXPECT_GT(framed, (lightsBottom - lightsTop) * 9 / 10);
     ASSERT_NE(IMAGE_INT_FEVERBARS, nullptr);
-    const int marks[4] = {INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
-                          INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
+    const int marks[4] = {
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
+        Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
     for (int y : marks)
-        EXPECT_GT(TandoTest::CountBright(screen, INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y,
+        EXPECT_GT(TandoTest::CountBright(screen, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y,
                                          IMAGE_INT_FEVERBARS->GetCelWidth(), IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
                   20)
             << "the mark at " << y;
@@ -317,7 +321,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     int shown = 0;
     for (int i = 0; i < overlay.GetNumVisibleBalls(); ++i) {
         const int by = static_cast<int>(overlay.mBalls[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
-        if (by < INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
+        if (by < Tando::Layout().INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
             continue;
         shown += TandoTest::CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >
                  ball->GetWidth() * ball->GetHeight() / 3;

@@ -165,8 +165,8 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     Image* cover = IMAGE_INT_BUTTONCOVER;
     const int w = cover->GetWidth();
     const int h = cover->GetHeight();
-    const int x = INTERFACE_MGR_BTN_COVER_X - 2;
-    const int y = INTERFACE_MGR_BTN_COVER_Y - 2;
+    const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
+    const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     InterfaceMgr& o = Overlay();
     o.mFfwdCoverState = 0;
     o.mReplayCoverState = 0;
@@ -192,8 +192,8 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
         bool covered;
     };
     const Row rows[] = {{10, false, 0, true}, {0, false, 0, false}, {10, true, 0, false}, {0, false, 2, true}};
-    const int fx = mBoard->mSpeedUpRect.mX + BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int fy = mBoard->mSpeedUpRect.mY + BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int fx = mBoard->mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int fy = mBoard->mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     o.mReplayCoverState = 0;
     o.mFfwdCoverState = 0;
     const PixelImage uncovered = Back();
@@ -217,15 +217,16 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
     o.mTubePanel = 2;
     o.mFfwdCoverState = 0;
     o.mReplayCoverState = 0;
-    const int x = mBoard->Width() - REPLAY_FRAME_W + REPLAY_CONTROLS_OFFSET_X + REPLAY_BUTTON_X;
-    const int top = SCREEN_HEIGHT - REPLAY_DIALOG_H;
+    const int x = mBoard->Width() - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X +
+                  Tando::Layout().REPLAY_BUTTON_X;
+    const int top = Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H;
     struct Button {
         Image** image;
         int y;
     };
-    Button buttons[3] = {{&IMAGE_IP_PLAYBUTTON, top + REPLAY_BUTTON1_Y},
-                         {&IMAGE_IP_SAVEBUTTON, top + REPLAY_BUTTON2_Y},
-                         {&IMAGE_IP_STOPBUTTON, top + REPLAY_BUTTON3_Y}};
+    Button buttons[3] = {{&IMAGE_IP_PLAYBUTTON, top + Tando::Layout().REPLAY_BUTTON1_Y},
+                         {&IMAGE_IP_SAVEBUTTON, top + Tando::Layout().REPLAY_BUTTON2_Y},
+                         {&IMAGE_IP_STOPBUTTON, top + Tando::Layout().REPLAY_BUTTON3_Y}};
     // The panel without the buttons' pictures, to tell them apart from it.
     Image* kept[3];
     for (int i = 0; i < 3; ++i) {
@@ -269,16 +270,17 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
     InterfaceMgr& o = Overlay();
     o.mFfwdCoverState = 0;
     o.mReplayCoverState = 0;
-    const int x = INTERFACE_MGR_FEVER_LIGHTS_X;
+    const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     const int lw = IMAGE_INT_FEVERMETER->GetWidth();
     // The y of each light as the meter stacks them.
     std::vector<int> ys;
-    int y = INTERFACE_MGR_FEVER_LIGHTS_Y;
+    int y = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_Y;
     for (int i = 0; i < 25; ++i) {
         Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
         y -= light->GetHeight();
         ys.push_back(y + light->GetHeight() / 2);
-        y += i == 0 ? INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y : INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
+        y += i == 0 ? Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y
+                    : Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_MID_Y;
     }
     EarnLights(0);
     const PixelImage none = Back();
@@ -314,8 +316,8 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
     const PixelImage calm = Back();
     o.mFeverTick = 40; // pattern value 7: every glow
     const PixelImage fever = Back();
-    const int gx = INTERFACE_MGR_FEVER_GLOW_X * 768 / 600;
-    const int gy = INTERFACE_MGR_FEVER_GLOW_Y * 768 / 600;
+    const int gx = Tando::Layout().INTERFACE_MGR_FEVER_GLOW_X * 768 / 600;
+    const int gy = Tando::Layout().INTERFACE_MGR_FEVER_GLOW_Y * 768 / 600;
     EXPECT_GT(SumRGB(fever, gx - 10, gy - 10, 20, 20), SumRGB(calm, gx - 10, gy - 10, 20, 20));
 }
 
@@ -324,8 +326,8 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     InterfaceMgr& o = Overlay();
     Image* meter = IMAGE_INT_FREEBALLMETER;
     const int h = meter->GetCelHeight();
-    const int y0 = INTERFACE_MGR_FREE_BALL_MTR_Y;
-    const int w = INTERFACE_MGR_SHOT_MTR_CLIP_W;
+    const int y0 = Tando::Layout().INTERFACE_MGR_FREE_BALL_MTR_Y;
+    const int w = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_W;
     auto front = [&] { return Draw([&] { o.DrawFront(&mG); }); };
     o.mFreeBallShown = 0;
     const PixelImage empty = front();
@@ -335,7 +337,8 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
     // The fill and above it the cap, at most as high as the fill.
     const int capTop = y0 + h - f - std::min(f, capH);
-    for (int column : {INTERFACE_MGR_SHOT_MTR_CLIPL_X, INTERFACE_MGR_SHOT_MTR_CLIPR_X}) {
+    for (int column :
+         {Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPR_X}) {
         EXPECT_GT(SumRGB(fifth, column, y0 + h - f, w, f), SumRGB(empty, column, y0 + h - f, w, f)) << column;
         EXPECT_EQ(SumRGB(fifth, column, y0, w, capTop - y0 - 1), SumRGB(empty, column, y0, w, capTop - y0 - 1))
             << column;
@@ -345,8 +348,8 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     // Over the dial the meter is not drawn.
     o.mTubePanel = 1;
     const PixelImage dial = front();
-    EXPECT_EQ(SumRGB(dial, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
-              SumRGB(empty, INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
+    EXPECT_EQ(SumRGB(dial, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
+              SumRGB(empty, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
 }
 
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
@@ -390,8 +393,8 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     const PixelImage held = draw(); // the hold shows no quarter
     wheel.mStartHold = 0;
     const PixelImage lit = draw();
-    const int qx = SLOT_MACHINE_SPIN_POS1_X;
-    const int qy = SLOT_MACHINE_SPIN_POS1_Y;
+    const int qx = Tando::Layout().SLOT_MACHINE_SPIN_POS1_X;
+    const int qy = Tando::Layout().SLOT_MACHINE_SPIN_POS1_Y;
     const int qw = IMAGE_SPIN_TRIPLEON->GetWidth();
     const int qh = IMAGE_SPIN_TRIPLEON->GetHeight();
     EXPECT_NE(SumRGB(lit, qx, qy, qw, qh), SumRGB(held, qx, qy, qw, qh));
@@ -400,8 +403,8 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     const PixelImage rim = draw();
     wheel.mLights[10] = 10;
     const PixelImage dim = draw();
-    const int lx = SLOT_MACHINE_LIGHTS_X[10] - 13;
-    const int ly = SLOT_MACHINE_LIGHTS_Y[10] - 13;
+    const int lx = Tando::Layout().SLOT_MACHINE_LIGHTS_X[10] - 13;
+    const int ly = Tando::Layout().SLOT_MACHINE_LIGHTS_Y[10] - 13;
     const long base = SumRGB(lit, lx, ly, 26, 26);
     EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
     EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);

@@ -782,7 +782,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
     Read(dst, bytes, 86);
     EXPECT_EQ(dst.mLoadTick, 0);
-    EXPECT_EQ(dst.mFloorOffset, 25 * BALL_SPACING);
+    EXPECT_EQ(dst.mFloorOffset, 25 * Tando::Layout().BALL_SPACING);
     EXPECT_EQ(dst.mPendingBottomBall, 0);
     EXPECT_EQ(dst.mScoreUpdateDelay, 0);
     EXPECT_EQ(dst.mFreeBallBlinkTick, 399);

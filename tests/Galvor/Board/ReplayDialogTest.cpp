@@ -299,10 +299,10 @@ TEST(ReplayDialog, TheBarStandsAtTheBoardsRightEdgeAndFollowsTheZoom)
     b.PositionReplayDialog();
     const int x = w.bar().mX;
     const int y = w.bar().mY;
-    EXPECT_EQ(w.bar().mWidth, REPLAY_FRAME_W);
-    EXPECT_EQ(w.bar().mHeight, REPLAY_DIALOG_H);
-    EXPECT_EQ(y, SCREEN_HEIGHT - REPLAY_DIALOG_H);
-    EXPECT_EQ(x, b.mX + b.mWidth - REPLAY_FRAME_W + REPLAY_CONTROLS_OFFSET_X);
+    EXPECT_EQ(w.bar().mWidth, Tando::Layout().REPLAY_FRAME_W);
+    EXPECT_EQ(w.bar().mHeight, Tando::Layout().REPLAY_DIALOG_H);
+    EXPECT_EQ(y, Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H);
+    EXPECT_EQ(x, b.mX + b.mWidth - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X);
     // At 20 zoom steps on a display 768 high the bar moves by -1 both ways.
     b.mZoomSteps = 20;
     b.PositionReplayDialog();

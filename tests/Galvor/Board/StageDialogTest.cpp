@@ -218,10 +218,10 @@ TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntr
         if (!d)
             continue;
         EXPECT_EQ(d->mManager, sApp->mWidgetManager);
-        EXPECT_EQ(d->mX, mBoard->mX + BOARD_STAGE_DIALOG_X);
-        EXPECT_EQ(d->mY, BOARD_STAGE_DIALOG_Y);
-        EXPECT_EQ(d->mWidth, BOARD_STAGE_DIALOG_W);
-        EXPECT_EQ(d->mHeight, BOARD_STAGE_DIALOG_H);
+        EXPECT_EQ(d->mX, mBoard->mX + Tando::Layout().BOARD_STAGE_DIALOG_X);
+        EXPECT_EQ(d->mY, Tando::Layout().BOARD_STAGE_DIALOG_Y);
+        EXPECT_EQ(d->mWidth, Tando::Layout().BOARD_STAGE_DIALOG_W);
+        EXPECT_EQ(d->mHeight, Tando::Layout().BOARD_STAGE_DIALOG_H);
         sApp->KillDialog(StageDialog::DIALOG_ID);
         EXPECT_EQ(sApp->GetDialog(StageDialog::DIALOG_ID), nullptr);
     }

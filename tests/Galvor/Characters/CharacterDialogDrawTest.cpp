@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         // The game's application holds the profile and the characters; the
         // fixture's stays the one the framework calls.
         mGame = std::make_unique<GalvorApp>();
@@ -126,7 +126,7 @@ protected:
             ExtractResourcesByName(sManager, "CharSelect", true);
         UseGridFixturesIfNeeded();
         mDialog = std::make_unique<CharacterDialog>(mBoard.get());
-        mDialog->Resize((SCREEN_WIDTH - mDialog->mWidth) / 2, 0, mDialog->mWidth,
+        mDialog->Resize((Tando::Layout().SCREEN_WIDTH - mDialog->mWidth) / 2, 0, mDialog->mWidth,
                         mDialog->GetPreferredHeight(mDialog->mWidth));
         App()->mWidgetManager->AddWidget(mDialog.get());
         return *mDialog;
@@ -171,8 +171,10 @@ TEST_F(CharacterDialogDrawTest, SinglePlayPage)
     EXPECT_GT(Brightness(image, ox, oy, open->Width() / 2, open->Height() / 2),
               Brightness(image, lx, ly, locked->Width() / 2, locked->Height() / 2) + 10);
     // Text in the information rectangle and the header.
-    EXPECT_GT(Brightness(image, d.mX + CHAR_DIALOG_INFO_RECT_X, CHAR_DIALOG_INFO_RECT_Y, 300, 120), 20);
-    EXPECT_GT(Brightness(image, 300, DIALOG_HEADER_FONT_OFFSET_Y - 30, 424, 34), 20);
+    EXPECT_GT(Brightness(image, d.mX + Tando::Layout().CHAR_DIALOG_INFO_RECT_X, Tando::Layout().CHAR_DIALOG_INFO_RECT_Y,
+                         300, 120),
+              20);
+    EXPECT_GT(Brightness(image, 300, Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y - 30, 424, 34), 20);
 }
 
 TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
@@ -214,7 +216,7 @@ TEST_F(CharacterDialogDrawTest, OpponentPagesNextButtonClearsTheLevelBoxes)
     ASSERT_TRUE(WritePNG("CharacterDialog-OpponentLevels.png", image));
     GalvorButton* next = d.mNextButton;
     const TRect<int> nextRect(next->mX, next->mY, next->mWidth, next->mHeight);
-    EXPECT_LE(nextRect.mX + nextRect.mWidth, SCREEN_WIDTH);
+    EXPECT_LE(nextRect.mX + nextRect.mWidth, Tando::Layout().SCREEN_WIDTH);
     for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i) {
         GalvorCheckbox* box = d.mChecks[i];
         EXPECT_FALSE(nextRect.Intersects(TRect<int>(box->mX, box->mY, box->mWidth, box->mHeight))) << "level box " << i;

@@ -75,7 +75,7 @@ protected:
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
         SetLayoutScale(1);
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
 
         const std::string folder = root + "characters/1024x768/";
@@ -243,7 +243,7 @@ protected:
     {
         GameBundleTest::SetUp();
         SetLayoutScale(1);
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
         mMgr = std::make_unique<CharacterMgr>();
         mMgr->Load();
@@ -264,7 +264,8 @@ TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
 {
     ASSERT_EQ(mMgr->mCharacters.size(), 11u);
     const Pixel grey{128, 128, 128, 255};
-    const TRect<int> panel(CHAR_MGR_CLIP_RECT_X, CHAR_MGR_CLIP_RECT_Y, CHAR_MGR_CLIP_RECT_W, CHAR_MGR_CLIP_RECT_H);
+    const TRect<int> panel(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
+                           Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
     for (int c = 0; c < 11; ++c) {
         SCOPED_TRACE(c);
         mMgr->SetCurCharacter(c);
@@ -290,7 +291,7 @@ TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
             }
         }
         EXPECT_EQ(outside, 0);
-        EXPECT_GT(inside, CHAR_MGR_CLIP_RECT_W * CHAR_MGR_CLIP_RECT_H / 4);
+        EXPECT_GT(inside, Tando::Layout().CHAR_MGR_CLIP_RECT_W * Tando::Layout().CHAR_MGR_CLIP_RECT_H / 4);
     }
 }
 

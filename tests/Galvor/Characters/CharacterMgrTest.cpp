@@ -43,7 +43,7 @@ protected:
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
         mFolder = mRoot + "characters/1024x768/";
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 600;
         mMgr = std::make_unique<CharacterMgr>();
         // Textures without GL: the size, and the pixels kept for checking.

@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         TandoTest::GameBundleTest::SetUp();
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 600; // one unit, one pixel
     }
     void TearDown() override

@@ -381,7 +381,7 @@ TEST_F(GameDrawingTest, OutlinesAreRingsOfSegments)
 
 TEST_F(GameDrawingTest, DialogFillStripesTheInnerArea)
 {
-    ASSERT_EQ(DIALOG_FILL_MARGIN_TOP, 75);
+    ASSERT_EQ(Tando::Layout().DIALOG_FILL_MARGIN_TOP, 75);
     const Pixel fill = MakePixel(0x17, 0x0B, 0x64, 255);
     const Pixel stripe = MakePixel(0x12, 0x09, 0x52, 255);
     Wipe();

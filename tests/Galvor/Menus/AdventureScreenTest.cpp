@@ -80,12 +80,12 @@ TEST_F(AdventureScreenTest, BuiltFullScreenWithAPagedViewOnePageWide)
     ScrollWidget* view = screen->mScrollWidget;
     EXPECT_EQ(view->mScrollMode, ScrollWidget::SCROLL_MODE_HORIZONTAL);
     EXPECT_TRUE(view->mPagingEnabled);
-    EXPECT_EQ(view->mWidth, DIALOG_STATS_PAGE_WIDTH);
-    EXPECT_EQ(view->mX, sApp->mWidth / 2 - DIALOG_STATS_PAGE_WIDTH / 2);
-    EXPECT_EQ(view->mY, ADVERNTURE_SCREEN_SCROLL_TOP_Y);
-    EXPECT_EQ(screen->mStatsWidget->mWidth, 4 * DIALOG_STATS_PAGE_WIDTH);
-    EXPECT_EQ(screen->mBackButton->mWidth, ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH);
-    EXPECT_EQ(screen->mBackButton->mY, ADVERNTURE_SCREEN_MENU_BUTTON_Y);
+    EXPECT_EQ(view->mWidth, Tando::Layout().DIALOG_STATS_PAGE_WIDTH);
+    EXPECT_EQ(view->mX, sApp->mWidth / 2 - Tando::Layout().DIALOG_STATS_PAGE_WIDTH / 2);
+    EXPECT_EQ(view->mY, Tando::Layout().ADVERNTURE_SCREEN_SCROLL_TOP_Y);
+    EXPECT_EQ(screen->mStatsWidget->mWidth, 4 * Tando::Layout().DIALOG_STATS_PAGE_WIDTH);
+    EXPECT_EQ(screen->mBackButton->mWidth, Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_WIDTH);
+    EXPECT_EQ(screen->mBackButton->mY, Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_Y);
     EXPECT_EQ(screen->mBackButton->mLabel, L"Back");
     ASSERT_NE(screen->mScores, nullptr);
     EXPECT_EQ(screen->mScores, sApp->mHighScoreMgr->GetScores("_adventure", false, -1));
@@ -98,9 +98,9 @@ TEST_F(AdventureScreenTest, ThePageInViewIsTheOneWithTheYellowBullet)
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(IMAGE_DLG_BULLET, nullptr);
     const int bullet = IMAGE_DLG_BULLET->GetWidth();
-    const int grow = ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
+    const int grow = Tando::Layout().ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
     const int bulletY = screen->mScrollWidget->mY + screen->mScrollWidget->mHeight + grow +
-                        ADVERNTURE_SCREEN_BULLET_OFFSETY + IMAGE_DLG_BULLET->GetHeight() / 2;
+                        Tando::Layout().ADVERNTURE_SCREEN_BULLET_OFFSETY + IMAGE_DLG_BULLET->GetHeight() / 2;
     for (int page = 0; page < 4; ++page) {
         TurnTo(screen, page);
         EXPECT_EQ(screen->GetPageInView(), page);

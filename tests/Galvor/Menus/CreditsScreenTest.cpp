@@ -148,10 +148,10 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     ASSERT_NE(screen, nullptr);
     EXPECT_NE(sApp->mMainMenu, nullptr); // stays below
     sApp->mWidgetMover->Clear();
-    EXPECT_GE(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + CREDITS_SCR_SCROLL_WIDGET_X);
-    EXPECT_EQ(screen->mScrollWidget->mY, screen->mContentInsets.mTop + CREDITS_SCR_SCROLL_WIDGET_Y);
+    EXPECT_GE(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_X);
+    EXPECT_EQ(screen->mScrollWidget->mY, screen->mContentInsets.mTop + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_Y);
     EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
-              screen->mWidth - screen->mContentInsets.mRight - CREDITS_SCR_SCROLL_WIDGET_W);
+              screen->mWidth - screen->mContentInsets.mRight - Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_W);
     // The text box (the view grown by 6) stays inside the frame, which is
     // drawn at the content insets, and inside the window.
     EXPECT_LE(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6,
@@ -159,12 +159,12 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     EXPECT_LE(screen->mX + screen->mScrollWidget->mX + screen->mScrollWidget->mWidth + 6, sApp->mWidth);
     // Its bottom keeps to the frame's fill (the fixed edge is the frame's).
     EXPECT_EQ(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight,
-              screen->mHeight - screen->mContentInsets.mBottom - DIALOG_FILL_MARGIN_BOTTOM);
-    EXPECT_LE(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, CREDITS_SCR_SCROLL_WIDGET_H);
+              screen->mHeight - screen->mContentInsets.mBottom - Tando::Layout().DIALOG_FILL_MARGIN_BOTTOM);
+    EXPECT_LE(screen->mScrollWidget->mY + screen->mScrollWidget->mHeight, Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_H);
     // BACK keeps its height and stands on the frame's fill (clear of the
     // border drawn round it), left of the box.
-    EXPECT_EQ(screen->mBackButton->mY, CREDITS_SCR_DONE_BTN_Y);
-    EXPECT_GE(screen->mBackButton->mX, screen->mContentInsets.mLeft + DIALOG_FILL_MARGIN_LEFT + 2);
+    EXPECT_EQ(screen->mBackButton->mY, Tando::Layout().CREDITS_SCR_DONE_BTN_Y);
+    EXPECT_GE(screen->mBackButton->mX, screen->mContentInsets.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT + 2);
     EXPECT_LE(screen->mBackButton->mX + screen->mBackButton->mWidth, screen->mScrollWidget->mX - 6);
     EXPECT_GT(screen->mBackButton->mBlinkCounter, 0);
     EXPECT_EQ(screen->mCreditsWidget->mHeight, screen->mCreditsWidget->GetPreferredHeight());

@@ -76,7 +76,7 @@ protected:
     {
         GameSelectDialog* d = new GameSelectDialog(sApp, &mHost, L"", type);
         d->mDialogListener = &mHost;
-        PositionDialog(d, DIALOG_DEFAULT_WIDTH, false, 0);
+        PositionDialog(d, Tando::Layout().DIALOG_DEFAULT_WIDTH, false, 0);
         sApp->AddDialog(GameSelectDialog::DIALOG_ID, d);
         return d;
     }
@@ -143,8 +143,8 @@ TEST_F(GameSelectDialogTest, ThePackButtonsComeAndGoWithTheDialog)
 TEST_F(GameSelectDialogTest, LayoutOfThePackButtonsAndTheFooter)
 {
     GameSelectDialog* d = Open(0);
-    EXPECT_EQ(d->mHeight, SCREEN_HEIGHT - 100);
-    EXPECT_EQ(d->mWidth, DIALOG_DEFAULT_WIDTH);
+    EXPECT_EQ(d->mHeight, Tando::Layout().SCREEN_HEIGHT - 100);
+    EXPECT_EQ(d->mWidth, Tando::Layout().DIALOG_DEFAULT_WIDTH);
     EXPECT_EQ(d->mTextAlign, -1);
     EXPECT_EQ(d->mId, 45);
     ASSERT_NE(IMAGE_DLG_BUTTON_ZINDLE_BIG, nullptr);

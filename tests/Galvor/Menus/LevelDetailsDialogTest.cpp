@@ -65,7 +65,7 @@ protected:
         sApp->mGameMode = 2;
         mCard = new LevelDetailsDialog(sApp, &mOwner);
         mCard->SetCaption(L"Peg Valley");
-        mCard->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         mCard->mStage = 1;
         mCard->mLevel = 2;
         mCard->mAceScoreLabel = L"Ace Score: ";
@@ -137,14 +137,15 @@ TEST_F(LevelDetailsDialogTest, QuickPlayShowsAtMostTheTopFiveInRankColours)
         EXPECT_EQ(Count(log, L"Player6"), 0);
         if (c.rows > 0) {
             // The score's right edge on the score column.
-            const int x2 = mCard->mContentRect.mX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X +
-                           LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
+            const int x2 = mCard->mContentRect.mX + Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X +
+                           Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_SCORE_OFFSET_X;
             for (const DrawnText& t : log) {
                 if (t.text == L"500,000") {
                     EXPECT_EQ(t.x + 10 * static_cast<int>(t.text.size()), x2);
                 }
                 if (t.text == L"Player1") {
-                    EXPECT_EQ(t.x, mCard->mContentRect.mX + LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X);
+                    EXPECT_EQ(t.x, mCard->mContentRect.mX +
+                                       Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X);
                 }
             }
             // One colour a rank, red-orange first.

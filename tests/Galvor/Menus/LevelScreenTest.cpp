@@ -100,9 +100,9 @@ TEST_F(LevelScreenTest, ATouchPicksTheCellUnderItOrNothing)
     LevelThumbnailsWidget grid(sApp, &listener);
     const int view = 900;
     grid.Resize(0, 0, view + Tsw(), 13 * Pitch());
-    const int inset = LEVEL_SCREEN_STAGE_THUMB_INSET;
-    const int cell = LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP;
-    const int gap = LEVEL_SCREEN_STAGE_THUMB_GAP;
+    const int inset = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET;
+    const int cell = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP;
+    const int gap = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP;
     const int random = grid.GetRandomLevelIndex();
     struct Case {
         const char* what;
@@ -111,7 +111,7 @@ TEST_F(LevelScreenTest, ATouchPicksTheCellUnderItOrNothing)
     const Case cases[] = {
         {"left inset", inset, Pitch() + 5, -1},
         {"first level", inset + 1, Pitch() + 5, 0},
-        {"gap right of a cell", inset + LEVEL_SCREEN_STAGE_THUMB_W + 2, Pitch() + 5, 0},
+        {"gap right of a cell", inset + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + 2, Pitch() + 5, 0},
         {"fifth level", inset + 4 * cell + 3, Pitch() + 5, 4},
         {"row gap below a stage", inset + 1, 2 * Pitch() - 2, 0},
         {"stage 11", inset + 1 + cell, 11 * Pitch() + 5, 51},
@@ -147,7 +147,8 @@ TEST_F(LevelScreenTest, ALockedLevelFlashesItsLockEachTouchAndFadesOverThirtyTwo
     Listener listener;
     LevelThumbnailsWidget grid(sApp, &listener);
     grid.Resize(0, 0, 900 + Tsw(), 13 * Pitch());
-    const int x = LEVEL_SCREEN_STAGE_THUMB_INSET + 3 * (LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP) + 1;
+    const int x = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +
+                  3 * (Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP) + 1;
     const int y = 2 * Pitch() + 5; // stage 1, level 3: locked
     EXPECT_TRUE(grid.mDisplayInfo[5].mLocked == false && grid.mDisplayInfo[6].mLocked == false);
     ASSERT_TRUE(grid.mDisplayInfo[8].mLocked);
@@ -237,7 +238,8 @@ TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
     Progress(3, 0, 11, 0);
     mProfile.mPacks[0].mClearedLevelSet.insert(sApp->mStageMgr->GetStageInfo(1)->GetLevelInfo(2)->mFileName);
     LevelScreen* picker = Show(true, false);
-    const int x = LEVEL_SCREEN_STAGE_THUMB_INSET + 2 * (LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP) + 1;
+    const int x = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +
+                  2 * (Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP) + 1;
     picker->mGrid->MouseUp(x, 2 * Pitch() + 5, 1); // stage 1, level 2
     LevelDetailsDialog* card = picker->mDetailsCard;
     ASSERT_NE(card->mManager, nullptr);
@@ -255,12 +257,13 @@ TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
 
     // The flip starts from the tapped cell, in the picker's coordinates.
     TRect<int> from = card->mFlipper.mFromRect;
-    EXPECT_EQ(from.mX, picker->mScroll->mX + LEVEL_SCREEN_STAGE_THUMB_INSET +
-                           2 * (LEVEL_SCREEN_STAGE_THUMB_W + LEVEL_SCREEN_STAGE_THUMB_GAP));
+    EXPECT_EQ(from.mX,
+              picker->mScroll->mX + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +
+                  2 * (Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP));
     EXPECT_EQ(from.mY, picker->mScroll->mY + picker->mGrid->mY + 2 * Pitch() + 1);
 
     // With the card up another tap changes nothing.
-    picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
+    picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
     EXPECT_EQ(card->mStage, 1);
 
     // BACK: the card flips home and goes; the grid scrolls again.
@@ -353,7 +356,7 @@ TEST_F(LevelScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
     EXPECT_NE(grid->mDisplayInfo[4].mLevel, nullptr);
     EXPECT_EQ(grid->mDisplayInfo[5].mLevel, nullptr);
     EXPECT_FALSE(grid->CanSelectItem(5));
-    grid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, 2 * Pitch() + 5, 1);
+    grid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1, 2 * Pitch() + 5, 1);
     EXPECT_EQ(grid->mSelected, -1);
     EXPECT_EQ(picker->mDetailsCard->mManager, nullptr);
     DrawScreen();
@@ -363,7 +366,7 @@ TEST_F(LevelScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
     picker = Show(true, false);
     for (const LevelThumbnailsWidget::LevelDisplayInfo& info : picker->mGrid->mDisplayInfo)
         EXPECT_EQ(info.mLevel, nullptr);
-    picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
+    picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
     EXPECT_EQ(picker->mGrid->mSelected, -1);
     DrawScreen();
 }
@@ -378,15 +381,16 @@ TEST_F(LevelScreenTest, PicturesOfThePickerAndItsCard)
         mProfile.mPacks[0].mAcedLevelSet.insert(sApp->mStageMgr->GetStageInfo(0)->GetLevelInfo(i)->mFileName);
     LevelScreen* picker = Show(true, false);
     // A locked level touched: its lock shows.
-    picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 4 * (LEVEL_SCREEN_STAGE_THUMB_W + 5) + 1, 5 * Pitch() + 5,
-                           1);
+    picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +
+                               4 * (Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + 5) + 1,
+                           5 * Pitch() + 5, 1);
     const TandoTest::PixelImage grid = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(grid, "LevelScreen").empty());
     // The random bar is lit (magenta tint), not the plain black of the frame.
     const TandoTest::Pixel bar = grid.At(picker->mScroll->mX + 30, picker->mScroll->mY + 20);
     EXPECT_GT(bar.r + bar.g + bar.b, 60);
 
-    picker->mGrid->MouseUp(LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
+    picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1, Pitch() + 5, 1);
     for (int i = 0; i < 12; ++i)
         picker->mDetailsCard->Update();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "LevelScreenFlip").empty());

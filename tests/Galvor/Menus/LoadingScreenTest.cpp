@@ -287,7 +287,8 @@ TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
         // The scene fills the screen: the top and the bar are not black.
         const TandoTest::Pixel sky = image.At(512, 40);
         EXPECT_GT(sky.r + sky.g + sky.b, 60);
-        const TandoTest::Pixel bar = image.At(LOADING_START_BUTTON_X + 40, LOADING_START_BUTTON_Y + 30);
+        const TandoTest::Pixel bar =
+            image.At(Tando::Layout().LOADING_START_BUTTON_X + 40, Tando::Layout().LOADING_START_BUTTON_Y + 30);
         EXPECT_GT(bar.r + bar.g + bar.b, 60);
         const std::string path =
             TandoTest::WriteScreenPicture(image, evening ? "LoadingScreenEvening" : "LoadingScreen");
@@ -350,7 +351,7 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         ASSERT_NE(IMAGE_LOAD_PLAYNOW, nullptr);
         EXPECT_EQ(screen->mPlayButton->mButtonImage, IMAGE_LOAD_PLAYNOW) << "the play button takes its picture";
         EXPECT_EQ(screen->mPlayButton->mWidth, IMAGE_LOAD_PLAYNOW->GetWidth());
-        EXPECT_EQ(screen->mPlayButton->mX, LOADING_START_BUTTON_X);
+        EXPECT_EQ(screen->mPlayButton->mX, Tando::Layout().LOADING_START_BUTTON_X);
 
         sApp->CleanupScreens(true, true);
         sApp->ProcessSafeDeleteList();

@@ -54,20 +54,21 @@ TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
     ASSERT_NE(menu, nullptr);
     const int h = menu->mAdventureButton->mHeight;
     ASSERT_GT(h, 0);
-    const int gap = (SCREEN_HEIGHT - 5 * h) / 6;
+    const int gap = (Tando::Layout().SCREEN_HEIGHT - 5 * h) / 6;
     EXPECT_EQ(menu->mAdventureButton->mY, gap);
     EXPECT_EQ(menu->mQuickPlayButton->mY, 2 * gap + h);
     EXPECT_EQ(menu->mChallengeButton->mY, 3 * gap + 2 * h);
     EXPECT_EQ(menu->mDuelButton->mY, 4 * gap + 3 * h);
     // The column's fifth place holds the quit button.
     EXPECT_EQ(menu->mQuitButton->mY, 5 * gap + 4 * h);
-    EXPECT_EQ(menu->mQuitButton->mX, MAINMENU_VERTICAL_BUTTONS_X);
+    EXPECT_EQ(menu->mQuitButton->mX, Tando::Layout().MAINMENU_VERTICAL_BUTTONS_X);
     EXPECT_EQ(menu->mQuitButton->mLabel, L"QUIT");
-    EXPECT_EQ(menu->mAdventureButton->mX, MAINMENU_VERTICAL_BUTTONS_X);
+    EXPECT_EQ(menu->mAdventureButton->mX, Tando::Layout().MAINMENU_VERTICAL_BUTTONS_X);
     const int hs = menu->mStatsButton->mHeight;
-    EXPECT_EQ(menu->mStatsButton->mY, SCREEN_HEIGHT - 2 * hs - 10);
-    EXPECT_EQ(menu->mOptionsButton->mX, MAINMENU_HORIZONTAL_BUTTONS_X + MAINMENU_HORIZONTAL_BUTTONS_GAP);
-    EXPECT_EQ(menu->mOptionsButton->mY, SCREEN_HEIGHT - hs - 10);
+    EXPECT_EQ(menu->mStatsButton->mY, Tando::Layout().SCREEN_HEIGHT - 2 * hs - 10);
+    EXPECT_EQ(menu->mOptionsButton->mX,
+              Tando::Layout().MAINMENU_HORIZONTAL_BUTTONS_X + Tando::Layout().MAINMENU_HORIZONTAL_BUTTONS_GAP);
+    EXPECT_EQ(menu->mOptionsButton->mY, Tando::Layout().SCREEN_HEIGHT - hs - 10);
     EXPECT_EQ(menu->mAdventureButton->mLabel, L"ADVENTURE");
     EXPECT_FALSE(menu->mUpdateButton->mVisible);
     EXPECT_TRUE(sApp->mMenuMusicPlaying);
@@ -396,7 +397,7 @@ TEST_F(MainMenuTest, PicturesByDayAndByNight)
         menu->mShowRateBubble = evening;
         const TandoTest::PixelImage image = DrawScreen();
         const TandoTest::Pixel button =
-            image.At(menu->mX + MAINMENU_VERTICAL_BUTTONS_X + 100,
+            image.At(menu->mX + Tando::Layout().MAINMENU_VERTICAL_BUTTONS_X + 100,
                      menu->mY + menu->mAdventureButton->mY + menu->mAdventureButton->mHeight / 2);
         EXPECT_GT(button.r + button.g + button.b, 60);
         const std::string path = TandoTest::WriteScreenPicture(image, evening ? "MainMenuEvening" : "MainMenu");

@@ -101,11 +101,12 @@ TEST_F(MoreGamesScreenTest, BundleCatalogueIsRead)
     EXPECT_NE(IMAGE_BRUSKO_LARGE, nullptr);
     // The list starts right of the portrait and ends a gap inside the frame;
     // BACK keeps its height, inside the frame and left of the list's box.
-    EXPECT_EQ(screen->mScrollWidget->mX,
-              IMAGE_BRUSKO_LARGE->GetWidth() + CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + DIALOG_MORE_GAMES_GAP_X);
+    EXPECT_EQ(screen->mScrollWidget->mX, IMAGE_BRUSKO_LARGE->GetWidth() +
+                                             Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] +
+                                             Tando::Layout().DIALOG_MORE_GAMES_GAP_X);
     EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
-              screen->mWidth - screen->mContentInsets.mRight - DIALOG_MORE_GAMES_GAP_X);
-    EXPECT_EQ(screen->mBackButton->mY, MOREGAMES_BACK_BUTTON_Y);
+              screen->mWidth - screen->mContentInsets.mRight - Tando::Layout().DIALOG_MORE_GAMES_GAP_X);
+    EXPECT_EQ(screen->mBackButton->mY, Tando::Layout().MOREGAMES_BACK_BUTTON_Y);
     EXPECT_GE(screen->mBackButton->mX, screen->mContentInsets.mLeft);
     EXPECT_LE(screen->mBackButton->mX + screen->mBackButton->mWidth, screen->mScrollWidget->mX - 6);
     const TandoTest::PixelImage image = DrawScreen();

@@ -153,7 +153,8 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
 
     NewUserDialog* rename = new NewUserDialog(sApp, true, false, true);
     const int w = rename->mWidth;
-    rename->Resize((SCREEN_WIDTH - w) / 2, RENAME_USER_TEXT_OFFSET_Y, w, rename->GetPreferredHeight(w));
+    rename->Resize((Tando::Layout().SCREEN_WIDTH - w) / 2, Tando::Layout().RENAME_USER_TEXT_OFFSET_Y, w,
+                   rename->GetPreferredHeight(w));
     rename->SetName(L"Ada");
     sApp->AddDialog(20, rename);
     EXPECT_EQ(rename->mId, 20);
@@ -171,12 +172,13 @@ TEST_F(NewUserDialogTest, TheCertificateSaysWhatToDoUnderTheNameLineUntilTheName
     dialog->FinishScroll();
     dialog->Update();
     // The band under the name field, where the certificate's line runs.
-    const int left = NEWUSER_CERTIFICATE_NAME_EDIT_X;
-    const int top = dialog->mY + NEWUSER_CERTIFICATE_NAME_EDIT_Y + NEWUSER_CERTIFICATE_NAME_EDIT_H + 4;
+    const int left = Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_X;
+    const int top = dialog->mY + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y +
+                    Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_H + 4;
     auto written = [&](const TandoTest::PixelImage& image) {
         int ink = 0;
         for (int y = top; y < top + 20; ++y)
-            for (int x = left; x < left + NEWUSER_CERTIFICATE_NAME_EDIT_W; ++x) {
+            for (int x = left; x < left + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_W; ++x) {
                 const TandoTest::Pixel p = image.At(x, y);
                 ink += p.r + p.g + p.b < 3 * 170 ? 1 : 0;
             }

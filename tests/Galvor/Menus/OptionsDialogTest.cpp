@@ -110,7 +110,8 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
         EXPECT_EQ(dialog->mLeftHandedCheckbox->mParent, nullptr) << "built, never shown";
         EXPECT_TRUE(dialog->mColorblindCheckbox->mVisible);
         EXPECT_GT(dialog->mColorblindCheckbox->mWidth, 0) << where;
-        EXPECT_EQ(dialog->mSfxSlider->mY, c.mode != 0 ? OPTIONS_TOP_INGAME : OPTIONS_TOP);
+        EXPECT_EQ(dialog->mSfxSlider->mY,
+                  c.mode != 0 ? Tando::Layout().OPTIONS_TOP_INGAME : Tando::Layout().OPTIONS_TOP);
         EXPECT_LT(dialog->mSfxSlider->mY, dialog->mMusicSlider->mY) << "the sound slider is the upper one";
         sApp->FinishOptionsDialog(true, false);
         sApp->ProcessSafeDeleteList();

@@ -231,9 +231,9 @@ TEST_F(ReplayBrowserTest, TheExtraButtonsStandAbovePlayAndMainMenu)
     EXPECT_EQ(b.mEditButton->mX + b.mX, b.mYesButton->mX);
     EXPECT_EQ(b.mEditButton->mY + b.mY + b.mEditButton->mHeight, b.mYesButton->mY);
     EXPECT_EQ(b.mDeleteButton->mX + b.mX, b.mNoButton->mX);
-    EXPECT_EQ(b.mScrollWidget->mX, REPLAY_FILE_DIALOG_X);
-    EXPECT_EQ(b.mScrollWidget->mHeight, REPLAY_FILE_SCROLL_H);
-    EXPECT_EQ(b.mHeight, SCREEN_HEIGHT);
+    EXPECT_EQ(b.mScrollWidget->mX, Tando::Layout().REPLAY_FILE_DIALOG_X);
+    EXPECT_EQ(b.mScrollWidget->mHeight, Tando::Layout().REPLAY_FILE_SCROLL_H);
+    EXPECT_EQ(b.mHeight, Tando::Layout().SCREEN_HEIGHT);
 }
 
 namespace {
@@ -338,8 +338,9 @@ TEST_F(ReplayBrowserPicture, TheSelectedRowsDateReadsAsTheOtherRowsDo)
     ASSERT_EQ(list->mSelected, 0);
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ReplayFileDialog-Dates").empty());
 
-    const int left = b->mX + b->mScrollWidget->mX + list->mX + REPLAY_FILE_THUMB_INSET_W + REPLAY_FILE_THUMB_W +
-                     REPLAY_FILE_THUMB_GAP_W + REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
+    const int left = b->mX + b->mScrollWidget->mX + list->mX + Tando::Layout().REPLAY_FILE_THUMB_INSET_W +
+                     Tando::Layout().REPLAY_FILE_THUMB_W + Tando::Layout().REPLAY_FILE_THUMB_GAP_W +
+                     Tando::Layout().REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
     const int width = FONT_SMALL->StringWidth(list->mFiles[0].mDateText);
     const int height = FONT_SMALL->GetAscent() + FONT_SMALL->GetDescent();
     auto lightPixels = [&](int row) {
@@ -363,9 +364,9 @@ TEST_F(ReplayBrowserPicture, TheSelectedRowsDateReadsAsTheOtherRowsDo)
 TEST_F(ReplayBrowserPicture, TheSaveDialogDrawnWithTheGamesPictures)
 {
     EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);
-    d->mEditOffsetY = DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
+    d->mEditOffsetY = Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXTRA_OFFSET_Y;
     d->mContentInsets.mBottom /= 2;
-    PositionDialog(d, SCREEN_WIDTH, false, -1);
+    PositionDialog(d, Tando::Layout().SCREEN_WIDTH, false, -1);
     d->SetString(L"Triple bank shot");
     sApp->AddDialog(30, d);
     d->Resize(d->mX, 0, d->mWidth, d->mHeight + 50);
@@ -419,7 +420,7 @@ TEST_F(ReplayBrowserPicture, TheTextBoxStandsClearOfTheButtonsInBothAsks)
         }
         // The box stays inside the dialog's frame, below its prompt.
         EXPECT_LE(d->mYesButton->mY + d->mYesButton->mHeight, d->mY + d->mHeight - d->mContentInsets.mBottom);
-        EXPECT_GT(box.mY, d->mY + EDIT_DIALOG_PROMT_TEXT_Y);
+        EXPECT_GT(box.mY, d->mY + Tando::Layout().EDIT_DIALOG_PROMT_TEXT_Y);
         Wipe();
         sApp->mWidgetManager->DrawScreen();
         EXPECT_FALSE(TandoTest::WriteScreenPicture(Capture(), c.picture).empty());

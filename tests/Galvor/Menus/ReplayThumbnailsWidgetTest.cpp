@@ -187,7 +187,7 @@ TEST_F(ReplayListTest, TapsSelectRowsAndTheGapBelongsToTheRowAbove)
         int selected;
     };
     const Case cases[] = {
-        {REPLAY_FILE_THUMB_INSET_W, 200, 0}, // the dead strip
+        {Tando::Layout().REPLAY_FILE_THUMB_INSET_W, 200, 0}, // the dead strip
         {50, 200, 1},
         {50, 165 + 158, 1}, // the gap under row 1
         {50, 165 * 2 + 20, 2},

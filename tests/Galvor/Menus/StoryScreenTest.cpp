@@ -209,11 +209,11 @@ TEST_F(StoryScreenTest, NextComesAfterTheTextAndSlidesIn)
     EXPECT_GT(screen->mNextButton->mBlinkCounter, 0);
     const int x = screen->mNextButton->mX;
     Tick(screen);
-    EXPECT_EQ(screen->mNextButton->mX, std::min(x + 30, STORY_OK_BT_X));
+    EXPECT_EQ(screen->mNextButton->mX, std::min(x + 30, Tando::Layout().STORY_OK_BT_X));
     for (int i = 0; i < 100; ++i)
         Tick(screen);
-    EXPECT_EQ(screen->mNextButton->mX, STORY_OK_BT_X);
-    EXPECT_EQ(screen->mNextButton->mY, STORY_OK_BT_Y);
+    EXPECT_EQ(screen->mNextButton->mX, Tando::Layout().STORY_OK_BT_X);
+    EXPECT_EQ(screen->mNextButton->mY, Tando::Layout().STORY_OK_BT_Y);
 }
 
 TEST_F(StoryScreenTest, TapShowsTheWholeTextAndNextAtTheNextUpdate)
@@ -224,7 +224,7 @@ TEST_F(StoryScreenTest, TapShowsTheWholeTextAndNextAtTheNextUpdate)
     Stage(0)->mStories[1] = {StoryLine(longText.c_str())};
     StoryScreen* screen = Show(0);
     ASSERT_NE(screen->mTextScroller, nullptr);
-    EXPECT_GT(screen->mTypingText->mHeight, STORY_TEXT_H);
+    EXPECT_GT(screen->mTypingText->mHeight, Tando::Layout().STORY_TEXT_H);
     EXPECT_TRUE(screen->mAutoScroll);
     for (int i = 0; i < 50; ++i)
         Tick(screen);
@@ -382,13 +382,13 @@ TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
     ASSERT_NE(trophies, nullptr);
     const int celW = trophies->GetCelWidth();
     const int celH = trophies->GetCelHeight();
-    const int pad = STORY_TROPHY_PAD_TOP;
+    const int pad = Tando::Layout().STORY_TROPHY_PAD_TOP;
     // The list starts where the second trophy ends 10 units above the box's
     // bottom; the first one is cut by the box's top.
-    const int top = STORY_CONTENTS_Y + STORY_CONTENTS_H - 10 - (2 * celH + 3 * pad);
+    const int top = Tando::Layout().STORY_CONTENTS_Y + Tando::Layout().STORY_CONTENTS_H - 10 - (2 * celH + 3 * pad);
     ASSERT_GE(top, 0);
-    ASSERT_LT(top + pad, STORY_CONTENTS_Y);
-    screen->mCreditsScroll = static_cast<float>(static_cast<int>(gPhysicalDisplayHeight * 455 / 600.0) - top);
+    ASSERT_LT(top + pad, Tando::Layout().STORY_CONTENTS_Y);
+    screen->mCreditsScroll = static_cast<float>(static_cast<int>(Tando::PhysicalDisplayHeight() * 455 / 600.0) - top);
 
     // The quads of the cel's width that the ending draws.
     auto trophyQuads = [&] {
@@ -407,9 +407,10 @@ TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
     };
     const std::vector<TandoTest::BatchQuad> listTwo = trophyQuads();
     ASSERT_EQ(listTwo.size(), 2u);
-    const float x = static_cast<float>(STORY_CONTENTS_X + STORY_CONTENTS_W / 2 - celW / 2);
+    const float x =
+        static_cast<float>(Tando::Layout().STORY_CONTENTS_X + Tando::Layout().STORY_CONTENTS_W / 2 - celW / 2);
     EXPECT_EQ(listTwo[0].x, x);
-    EXPECT_EQ(listTwo[0].y, static_cast<float>(STORY_CONTENTS_Y)) << "cut by the box";
+    EXPECT_EQ(listTwo[0].y, static_cast<float>(Tando::Layout().STORY_CONTENTS_Y)) << "cut by the box";
     EXPECT_EQ(listTwo[0].y + listTwo[0].h, static_cast<float>(top + pad + celH));
     EXPECT_EQ(listTwo[1].x, x);
     EXPECT_EQ(listTwo[1].y, static_cast<float>(top + pad + celH + 2 * pad));
@@ -438,8 +439,8 @@ TEST_F(StoryScreenTest, RocketsLeaveAfterTwoHundredUpdatesAndBurst)
         ASSERT_EQ(screen->mRocketLife, -1) << i;
     }
     screen->UpdateWin();
-    EXPECT_GE(screen->mRocketLife, ROCKET_MIN_LIFE);
-    EXPECT_LT(screen->mRocketLife, ROCKET_MIN_LIFE + ROCKET_LIFE_MODIFIER);
+    EXPECT_GE(screen->mRocketLife, Tando::Layout().ROCKET_MIN_LIFE);
+    EXPECT_LT(screen->mRocketLife, Tando::Layout().ROCKET_MIN_LIFE + Tando::Layout().ROCKET_LIFE_MODIFIER);
     EXPECT_EQ(screen->mRocketVY, -4.0f);
     const float half = static_cast<float>(sApp->mWidth / 2);
     const float offset = screen->mRocketX >= half ? screen->mRocketX - half : screen->mRocketX;
@@ -493,9 +494,9 @@ TEST_F(StoryScreenTest, ParticlesAreFreedAtTheEndOfTheirLife)
 TEST_F(StoryScreenTest, CreditsStartAgainAfterTheirLength)
 {
     StoryScreen* screen = Show(11);
-    screen->mCreditsScroll = static_cast<float>(STORY_CREDITS_LENGTH) - 0.3f;
+    screen->mCreditsScroll = static_cast<float>(Tando::Layout().STORY_CREDITS_LENGTH) - 0.3f;
     screen->UpdateWin();
-    EXPECT_NEAR(screen->mCreditsScroll, STORY_CREDITS_LENGTH - 0.05, 0.01);
+    EXPECT_NEAR(screen->mCreditsScroll, Tando::Layout().STORY_CREDITS_LENGTH - 0.05, 0.01);
     screen->UpdateWin();
     EXPECT_EQ(screen->mCreditsScroll, 0.0f);
 }
@@ -649,7 +650,7 @@ TEST_F(StoryScreenTest, PagesAreWrittenAsPictures)
     const TandoTest::PixelImage ending = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(ending, "story_ending").empty());
     // The credit box's navy over the page picture.
-    const TandoTest::Pixel box = ending.At(STORY_CONTENTS_X + 5, STORY_CONTENTS_Y + 5);
+    const TandoTest::Pixel box = ending.At(Tando::Layout().STORY_CONTENTS_X + 5, Tando::Layout().STORY_CONTENTS_Y + 5);
     EXPECT_GT(box.b, box.r);
 }
 

@@ -65,7 +65,7 @@ protected:
         mOwner.mThumb = IMAGE_DLG_SELECTORFRAME;
         mCard = new CountingCard(39, &mOwner);
         mCard->SetCaption(L"Peg Valley");
-        mCard->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     }
 
     void TearDown() override
@@ -204,26 +204,26 @@ TEST_F(ThumbnailDialogTest, TheClosingFlipShowsTheFaceOfShowAndThePictureKeepsIt
     mCard->Resize(0, 0, 800, 600);
     mCard->Show();
     EXPECT_EQ(mCard->mPicture, picture);
-    EXPECT_EQ(picture->GetWidth(), SCREEN_WIDTH - 2 * 58);
-    EXPECT_EQ(picture->GetHeight(), SCREEN_HEIGHT - 2 * 25);
+    EXPECT_EQ(picture->GetWidth(), Tando::Layout().SCREEN_WIDTH - 2 * 58);
+    EXPECT_EQ(picture->GetHeight(), Tando::Layout().SCREEN_HEIGHT - 2 * 25);
 }
 
 TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheThumbnail)
 {
     const TRect<int> card = mCard->mCardRect;
-    EXPECT_EQ(card, TRect<int>(58, 25, SCREEN_WIDTH - 116, SCREEN_HEIGHT - 50));
+    EXPECT_EQ(card, TRect<int>(58, 25, Tando::Layout().SCREEN_WIDTH - 116, Tando::Layout().SCREEN_HEIGHT - 50));
     const TRect<int> thumb = mCard->mThumbRect;
-    EXPECT_EQ(thumb.mX, card.mX + THUMBNAIL_DIALOG_INSET_X - IPAD_THUMB_FRAME_OFFSET_X);
-    EXPECT_EQ(thumb.mWidth, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelWidth() - IPAD_THUMB_FRAME_OFFSET_W);
-    EXPECT_EQ(thumb.mHeight, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelHeight() - IPAD_THUMB_FRAME_OFFSET_H);
+    EXPECT_EQ(thumb.mX, card.mX + Tando::Layout().THUMBNAIL_DIALOG_INSET_X - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_X);
+    EXPECT_EQ(thumb.mWidth, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelWidth() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_W);
+    EXPECT_EQ(thumb.mHeight, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelHeight() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_H);
     const TRect<int> content = mCard->mContentRect;
-    EXPECT_EQ(content.mX, thumb.mX + thumb.mWidth + THUMBNAIL_DIALOG_CONTENT_X);
-    EXPECT_EQ(content.mX + content.mWidth, card.mX + card.mWidth - THUMBNAIL_DIALOG_CONTENT_X);
+    EXPECT_EQ(content.mX, thumb.mX + thumb.mWidth + Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X);
+    EXPECT_EQ(content.mX + content.mWidth, card.mX + card.mWidth - Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X);
     EXPECT_EQ(content.mY, thumb.mY);
-    EXPECT_EQ(mCard->mBackButton->mX, card.mX + THUMBNAIL_DIALOG_BUTTON_INSET_X);
+    EXPECT_EQ(mCard->mBackButton->mX, card.mX + Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X);
     EXPECT_EQ(mCard->mPlayButton->mX + mCard->mPlayButton->mWidth,
-              card.mX + card.mWidth - THUMBNAIL_DIALOG_BUTTON_INSET_X);
-    EXPECT_EQ(mCard->mPlayButton->mY, THUMBNAIL_DIALOG_BUTTON_Y);
+              card.mX + card.mWidth - Tando::Layout().THUMBNAIL_DIALOG_BUTTON_INSET_X);
+    EXPECT_EQ(mCard->mPlayButton->mY, Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y);
     // Each button shows its own image whole: the orange one is not cut to
     // the blue one's size.
     EXPECT_EQ(mCard->mPlayButton->mWidth, IMAGE_MM_BUTTON_BLUE->GetWidth());
@@ -242,7 +242,7 @@ TEST_F(ThumbnailDialogTest, TheOpenCardSitsOnTheVeilAndShowsItsPanel)
     mCard->Show();
     Ticks(25);
     mG.SetColor(Color::White);
-    mG.FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    mG.FillRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     mCard->Draw(&mG);
     const TandoTest::PixelImage shot = Capture();
     // White under black at alpha 130 outside the card; the dark panel inside.

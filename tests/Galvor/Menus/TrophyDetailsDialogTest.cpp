@@ -52,7 +52,7 @@ protected:
             return;
         mCard = new TrophyDetailsDialog(sApp, &mOwner);
         mCard->SetCaption(L"Triple Threat");
-        mCard->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         for (int i = 0; i < 3; ++i) {
             mLevels[i].mStageIndex = i;
             mLevels[i].mLevelIndex = i + 1;
@@ -94,10 +94,10 @@ TEST_F(TrophyDetailsDialogTest, ARandomChallengeWritesItsLevelCountAtTheThumbnai
         int offset;
     };
     const Case cases[] = {
-        {10, L"10", TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X},
-        {9, L"9", TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
-        {1, L"1", TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
-        {12, L"12", TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X}, // past the table: written as it is
+        {10, L"10", Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X},
+        {9, L"9", Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
+        {1, L"1", Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X},
+        {12, L"12", Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X}, // past the table: written as it is
     };
     const TRect<int> t = mCard->mThumbRect;
     for (const Case& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(TrophyDetailsDialogTest, ThreeLevelsSitInTheThumbnailAreaWithoutCoveringE
     for (const TRect<int>& a : areas) {
         TRect<int> p[TrophyDetailsDialog::LEVEL_SLOTS];
         TrophyDetailsDialog::ThreeLevelPlaces(a, p);
-        const int bigW = std::min(TROPHY_DETAILS_W, (a.mWidth - 6) / 2);
+        const int bigW = std::min(Tando::Layout().TROPHY_DETAILS_W, (a.mWidth - 6) / 2);
         EXPECT_EQ(p[0].mY, a.mY + 2);
         EXPECT_NEAR(p[0].mX + p[0].mWidth / 2, a.mX + a.mWidth / 2, 1);
         EXPECT_EQ(p[1].mX, a.mX + 2);
@@ -207,7 +207,7 @@ TEST_F(TrophyDetailsDialogTest, ThreeLevelsSitInTheThumbnailAreaWithoutCoveringE
             EXPECT_GE(p[i].mWidth, 0);
             EXPECT_GE(p[i].mHeight, 0);
             EXPECT_LE(p[i].mWidth, bigW);
-            EXPECT_LE(p[i].mHeight, TROPHY_DETAILS_H);
+            EXPECT_LE(p[i].mHeight, Tando::Layout().TROPHY_DETAILS_H);
             // With its outline, each stays inside the area and off the others.
             const TRect<int> outlined(p[i].mX - 1, p[i].mY - 1, p[i].mWidth + 2, p[i].mHeight + 2);
             if (p[i].mWidth > 0) {
@@ -222,13 +222,14 @@ TEST_F(TrophyDetailsDialogTest, ThreeLevelsSitInTheThumbnailAreaWithoutCoveringE
             }
         }
         if (p[0].mHeight > 0) { // the layout's proportions are kept
-            EXPECT_NEAR(p[0].mWidth * TROPHY_DETAILS_H, p[0].mHeight * TROPHY_DETAILS_W, TROPHY_DETAILS_H);
+            EXPECT_NEAR(p[0].mWidth * Tando::Layout().TROPHY_DETAILS_H, p[0].mHeight * Tando::Layout().TROPHY_DETAILS_W,
+                        Tando::Layout().TROPHY_DETAILS_H);
         }
     }
     TRect<int> roomy[TrophyDetailsDialog::LEVEL_SLOTS];
     TrophyDetailsDialog::ThreeLevelPlaces(areas[1], roomy);
-    EXPECT_EQ(roomy[0].mWidth, TROPHY_DETAILS_W);
-    EXPECT_EQ(roomy[0].mHeight, TROPHY_DETAILS_H);
+    EXPECT_EQ(roomy[0].mWidth, Tando::Layout().TROPHY_DETAILS_W);
+    EXPECT_EQ(roomy[0].mHeight, Tando::Layout().TROPHY_DETAILS_H);
 }
 
 TEST_F(TrophyDetailsDialogTest, ThreeLevelsAreDrawnInsideTheFrameEachWhole)

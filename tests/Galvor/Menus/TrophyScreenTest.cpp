@@ -112,7 +112,8 @@ protected:
     static int Pitch() { return TrophyThumbnailsWidget::RowPitch(); }
     static int CellX(int column)
     {
-        return TROPHY_SCR_THUMB_INSET_W + column * (TROPHY_SCR_THUMB_W + TROPHY_SCR_THUMB_GAP_W) + 1;
+        return Tando::Layout().TROPHY_SCR_THUMB_INSET_W +
+               column * (Tando::Layout().TROPHY_SCR_THUMB_W + Tando::Layout().TROPHY_SCR_THUMB_GAP_W) + 1;
     }
 
     PlayerInfo mProfile;
@@ -126,7 +127,7 @@ TEST_F(TrophyScreenTest, ATapPicksTheChallengeOfItsRowAndColumn)
     };
     const int w = TrophyThumbnailsWidget::RowWidth();
     const Case cases[] = {
-        {"left inset", 0, TROPHY_SCR_THUMB_INSET_W, 60, -1},
+        {"left inset", 0, Tando::Layout().TROPHY_SCR_THUMB_INSET_W, 60, -1},
         {"first cell", 0, CellX(0), 60, 0},
         {"gap counts left", 0, CellX(1) - 3, 60, 0},
         {"page title counts below", 0, CellX(2), 5, 2},
@@ -204,9 +205,9 @@ TEST_F(TrophyScreenTest, ACellWritesItsLevelCountFromTwoToTen)
     const Case cases[] = {
         {{fixed}, nullptr, 0},
         {{"rand"}, nullptr, 0},
-        {{fixed, fixed, fixed}, L"3", TROPHY_SCR_LEVEL_SMALL_NUM_X},
-        {std::vector<std::string>(9, "rand"), L"9", TROPHY_SCR_LEVEL_SMALL_NUM_X},
-        {std::vector<std::string>(10, "rand2"), L"10", TROPHY_SCR_LEVEL_BIG_NUM_X},
+        {{fixed, fixed, fixed}, L"3", Tando::Layout().TROPHY_SCR_LEVEL_SMALL_NUM_X},
+        {std::vector<std::string>(9, "rand"), L"9", Tando::Layout().TROPHY_SCR_LEVEL_SMALL_NUM_X},
+        {std::vector<std::string>(10, "rand2"), L"10", Tando::Layout().TROPHY_SCR_LEVEL_BIG_NUM_X},
         {std::vector<std::string>(11, "rand"), nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -227,8 +228,8 @@ TEST_F(TrophyScreenTest, ACellWritesItsLevelCountFromTwoToTen)
         }
         ASSERT_EQ(log.size(), 1u) << n;
         EXPECT_EQ(log[0].text, c.text);
-        EXPECT_EQ(log[0].x, TROPHY_SCR_THUMB_INSET_W + c.x);
-        EXPECT_EQ(log[0].y, TROPHY_SCR_CAPTION_H + TROPHY_SCR_THUMB_H - 4);
+        EXPECT_EQ(log[0].x, Tando::Layout().TROPHY_SCR_THUMB_INSET_W + c.x);
+        EXPECT_EQ(log[0].y, Tando::Layout().TROPHY_SCR_CAPTION_H + Tando::Layout().TROPHY_SCR_THUMB_H - 4);
     }
 }
 
@@ -342,7 +343,7 @@ TEST_F(TrophyScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
         TrophyScreen* picker = Show(true);
         TrophyThumbnailsWidget* grid = picker->mThumbnails;
         EXPECT_EQ(grid->GetNumRows(), c.rows) << c.pages;
-        EXPECT_EQ(grid->mHeight, std::max(0, c.rows * Pitch() - TROPHY_SCR_ROW_GAP_W));
+        EXPECT_EQ(grid->mHeight, std::max(0, c.rows * Pitch() - Tando::Layout().TROPHY_SCR_ROW_GAP_W));
         grid->MouseUp(CellX(4), 60, 1); // the fifth cell of the first row
         EXPECT_EQ(grid->mSelected >= 0, c.rows > 0 && c.perPage == 5) << c.pages;
         grid->MouseUp(CellX(0), c.rows * Pitch() + 60, 1); // below the last row
@@ -362,7 +363,8 @@ TEST_F(TrophyScreenTest, TheFirstRowsTitleIsAsBrightAsTheOthers)
     // strength, unless something lies over it.
     auto whitest = [&](int row) {
         int best = 0;
-        const int baseline = top + row * Pitch() + TROPHY_SCR_CAPTION_H - TROPHY_SCR_CAPTION_GAP_H;
+        const int baseline =
+            top + row * Pitch() + Tando::Layout().TROPHY_SCR_CAPTION_H - Tando::Layout().TROPHY_SCR_CAPTION_GAP_H;
         for (int y = baseline - 20; y < baseline; ++y)
             for (int x = left; x < left + view->mWidth; ++x) {
                 const TandoTest::Pixel p = shot.At(x, y);

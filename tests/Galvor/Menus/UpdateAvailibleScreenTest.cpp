@@ -47,18 +47,20 @@ TEST_F(UpdateAvailibleScreenTest, PaneKeepsTheTextItWasMadeWith)
     EXPECT_EQ(screen->mPane->mText, mProfile.mUpdateMessage);
     mProfile.mUpdateMessage = L"changed";
     EXPECT_NE(screen->mPane->mText, mProfile.mUpdateMessage);
-    EXPECT_EQ(screen->mPane->GetPreferredHeight(), UPDATEAVAILSCREEN_WIN_HEIGHT);
-    EXPECT_EQ(screen->mPane->mHeight, UPDATEAVAILSCREEN_WIN_HEIGHT);
+    EXPECT_EQ(screen->mPane->GetPreferredHeight(), Tando::Layout().UPDATEAVAILSCREEN_WIN_HEIGHT);
+    EXPECT_EQ(screen->mPane->mHeight, Tando::Layout().UPDATEAVAILSCREEN_WIN_HEIGHT);
     // The pane starts right of the portrait, below the header, with the
     // height its fixed places give it and its right margin inside the frame.
-    EXPECT_GE(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
+    EXPECT_GE(screen->mScrollWidget->mX,
+              screen->mContentInsets.mLeft + Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_LEFT);
     EXPECT_GE(screen->mScrollWidget->mX,
               screen->PortraitPlace().mX + GetImageById(IMAGE_CHARSEL_08_BRUSKO_LARGE_ID)->GetWidth());
     EXPECT_GE(screen->mScrollWidget->mY, screen->GetTop() - screen->mY);
-    EXPECT_EQ(screen->mScrollWidget->mHeight,
-              UPDATEAVAILSCREEN_WIN_OFFSET_BTM - screen->mContentInsets.mTop - UPDATEAVAILSCREEN_WIN_OFFSET_TOP);
+    EXPECT_EQ(screen->mScrollWidget->mHeight, Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_BTM -
+                                                  screen->mContentInsets.mTop -
+                                                  Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_TOP);
     EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
-              screen->mWidth - screen->mContentInsets.mRight - UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT);
+              screen->mWidth - screen->mContentInsets.mRight - Tando::Layout().UPDATEAVAILSCREEN_WIN_OFFSET_RIGHT);
     EXPECT_EQ(screen->mMenuButton->mX, (screen->mWidth - screen->mMenuButton->mWidth) / 2);
     EXPECT_LE(screen->mMenuButton->mY + screen->mMenuButton->mHeight, screen->mHeight - screen->mContentInsets.mBottom);
 }

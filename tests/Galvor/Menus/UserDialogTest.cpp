@@ -100,7 +100,7 @@ protected:
     {
         mDialog = std::make_unique<UserDialog>(sApp, &mHost);
         mDialog->mDialogListener = &mHost;
-        PositionDialog(mDialog.get(), DIALOG_DEFAULT_WIDTH, false, 0);
+        PositionDialog(mDialog.get(), Tando::Layout().DIALOG_DEFAULT_WIDTH, false, 0);
         return *mDialog;
     }
 
@@ -212,7 +212,7 @@ TEST_F(UserDialogTest, DeletingARowSelectsTheRowAbove)
         EXPECT_EQ(d.mList->mSelectIdx, c.selectedAfter);
         EXPECT_EQ(d.GetSelName(), c.name);
         EXPECT_EQ(d.mList->mHeight, d.mList->GetOptimalHeight());
-        EXPECT_EQ(d.mList->mWidth, USER_DIALOG_W);
+        EXPECT_EQ(d.mList->mWidth, Tando::Layout().USER_DIALOG_W);
         mDialog.reset();
         sApp->mProfileMgr->Clear();
     }
@@ -236,15 +236,16 @@ TEST_F(UserDialogTest, LayoutOfTheListAndTheButtons)
 {
     Profiles({"bob", "Alice"}, "bob");
     UserDialog& d = Open();
-    EXPECT_EQ(d.mHeight, SCREEN_HEIGHT);
-    EXPECT_EQ(d.mScroll->GetRect(), TRect<int>(USER_DIALOG_X, USER_DIALOG_Y, USER_DIALOG_W, USER_DIALOG_H));
-    EXPECT_EQ(d.mList->GetRect(), TRect<int>(0, 0, USER_DIALOG_W, d.mList->GetOptimalHeight()));
+    EXPECT_EQ(d.mHeight, Tando::Layout().SCREEN_HEIGHT);
+    EXPECT_EQ(d.mScroll->GetRect(), TRect<int>(Tando::Layout().USER_DIALOG_X, Tando::Layout().USER_DIALOG_Y,
+                                               Tando::Layout().USER_DIALOG_W, Tando::Layout().USER_DIALOG_H));
+    EXPECT_EQ(d.mList->GetRect(), TRect<int>(0, 0, Tando::Layout().USER_DIALOG_W, d.mList->GetOptimalHeight()));
     EXPECT_EQ(d.mScroll->mClient, d.mList);
     DialogButton* ok = d.mYesButton;
     DialogButton* cancel = d.mNoButton;
-    EXPECT_EQ(ok->mX, USER_DIALOG_BTN_X);
-    EXPECT_EQ(ok->mWidth, USER_DIALOG_BTN_W);
-    EXPECT_EQ(cancel->mX, USER_DIALOG_BTN_X + USER_DIALOG_NO_BTN_X);
+    EXPECT_EQ(ok->mX, Tando::Layout().USER_DIALOG_BTN_X);
+    EXPECT_EQ(ok->mWidth, Tando::Layout().USER_DIALOG_BTN_W);
+    EXPECT_EQ(cancel->mX, Tando::Layout().USER_DIALOG_BTN_X + Tando::Layout().USER_DIALOG_NO_BTN_X);
     EXPECT_EQ(cancel->mY, ok->mY);
     // Rename over OK and Delete over Cancel, 5 apart, in the dialog's
     // coordinates; Create over both.
@@ -295,7 +296,8 @@ TEST_F(UserDialogTest, DrawnWithTheGamesPicturesAndWrittenForAPerson)
     // The heading in its cyan, the portrait on the left, the list's box.
     int cyan = 0;
     for (int y = d.mY; y < d.mY + 120; ++y)
-        for (int x = d.mX + USER_DIALOG_WEXU_STRING_X - 200; x < d.mX + USER_DIALOG_WEXU_STRING_X + 200; ++x) {
+        for (int x = d.mX + Tando::Layout().USER_DIALOG_WEXU_STRING_X - 200;
+             x < d.mX + Tando::Layout().USER_DIALOG_WEXU_STRING_X + 200; ++x) {
             const Pixel p = image.At(x, y);
             cyan += p.g > 120 && p.b > 120 && p.r + 60 < p.g;
         }

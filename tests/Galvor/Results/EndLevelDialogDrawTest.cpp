@@ -99,8 +99,9 @@ protected:
         sApp->mCurLevel = level;
         mDialog->Init(mode, scores);
         sApp->mWidgetManager->AddWidget(mDialog.get());
-        mDialog->Resize(mBoard->mX + BOARD_END_LEVEL_DIALOG_X - 101, BOARD_END_LEVEL_DIALOG_Y, BOARD_END_LEVEL_DIALOG_W,
-                        SCREEN_HEIGHT);
+        mDialog->Resize(mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X - 101,
+                        Tando::Layout().BOARD_END_LEVEL_DIALOG_Y, Tando::Layout().BOARD_END_LEVEL_DIALOG_W,
+                        Tando::Layout().SCREEN_HEIGHT);
     }
 
     // A duel against the computer, lost 14,810 to 28,120, its results
@@ -127,7 +128,8 @@ protected:
     {
         mG.Clear();
         // The board's fill behind the dialog, as it draws it at a level end.
-        DrawDialogFill(&mG, TRect<int>(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT), 0x120952, 0x170B64);
+        DrawDialogFill(&mG, TRect<int>(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT), 0x120952,
+                       0x170B64);
         FlushGraphics();
         sApp->mWidgetManager->DrawScreen();
         return Capture();
@@ -149,7 +151,9 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
     EXPECT_GT(SumRGB(image, no->mX + 20, no->mY + 10, no->mWidth - 40, no->mHeight - 20), 0);
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
-    EXPECT_GT(SumRGB(image, sx + END_LEVEL_STATS_X1A_X, sy + END_LEVEL_STATS_DRAW_Y, 300, 60), 0);
+    EXPECT_GT(
+        SumRGB(image, sx + Tando::Layout().END_LEVEL_STATS_X1A_X, sy + Tando::Layout().END_LEVEL_STATS_DRAW_Y, 300, 60),
+        0);
     WritePicture(image, "EndLevelDialog_AdventureLevel.png");
 }
 
@@ -189,7 +193,7 @@ TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
     // The title stands above the scroll view (its left half: the board's
     // character window is drawn over the middle).
     const int scrollTop = mDialog->mScrollWidget->mY;
-    const int windowLeft = mBoard->mX + END_LEVEL_OVERLAY_CLIP_X;
+    const int windowLeft = mBoard->mX + Tando::Layout().END_LEVEL_OVERLAY_CLIP_X;
     ASSERT_GT(windowLeft, x + w / 2 - 150);
     EXPECT_GT(changed(x + w / 2 - 150, 0, windowLeft - (x + w / 2 - 150), scrollTop), 300) << "title";
 }
@@ -226,7 +230,9 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
     // The text sits in the middle of its 325-high box, below the offset.
-    EXPECT_GT(SumRGB(image, sx, sy + END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, END_LEVEL_SCROLL_W, 200), 0);
+    EXPECT_GT(SumRGB(image, sx, sy + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y,
+                     Tando::Layout().END_LEVEL_SCROLL_W, 200),
+              0);
     // Above the offset nothing but the fill.
     EXPECT_EQ(mDialog->mResultText.find(L"You didn't get 250,000 points."), 0u);
     WritePicture(image, "EndLevelDialog_Challenge.png");
@@ -246,7 +252,7 @@ TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)
     const int sy = mDialog->mScrollWidget->mY;
     int differ = 0;
     for (int y = sy; y < sy + mDialog->mScrollWidget->mHeight; ++y)
-        for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x)
+        for (int x = sx; x < sx + Tando::Layout().END_LEVEL_SCROLL_W; ++x)
             differ += shown.At(x, y) != roomy.At(x, y) ? 1 : 0;
     EXPECT_EQ(differ, 0);
     WritePicture(shown, "EndLevelDialog_Duel.png");
@@ -265,7 +271,7 @@ TEST_F(EndLevelDialogDrawTest, ADuelsStatisticRowsStayInsideThePanelsFrame)
     // The frame's columns, found above the section.
     int frameLeft = -1;
     int frameRight = -1;
-    for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x) {
+    for (int x = sx; x < sx + Tando::Layout().END_LEVEL_SCROLL_W; ++x) {
         if (!isFrame(image.At(x, sy + 40)))
             continue;
         if (frameLeft < 0)
@@ -273,11 +279,11 @@ TEST_F(EndLevelDialogDrawTest, ADuelsStatisticRowsStayInsideThePanelsFrame)
         frameRight = x;
     }
     ASSERT_GT(frameLeft, sx);
-    ASSERT_LT(frameRight, sx + END_LEVEL_SCROLL_W - 1);
+    ASSERT_LT(frameRight, sx + Tando::Layout().END_LEVEL_SCROLL_W - 1);
     int rowPixels = 0;
     int outside = 0;
     for (int y = sy; y < sy + mDialog->mScrollWidget->mHeight; ++y)
-        for (int x = sx; x < sx + END_LEVEL_SCROLL_W; ++x) {
+        for (int x = sx; x < sx + Tando::Layout().END_LEVEL_SCROLL_W; ++x) {
             if (!isRow(image.At(x, y)))
                 continue;
             ++rowPixels;
@@ -295,10 +301,11 @@ TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
     ASSERT_NE(IMAGE_DLG_MASTERSTAGE, nullptr);
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
-    const int x = sx + END_LEVEL_SCROLL_W / 2 - IMAGE_DLG_MASTERSTAGE->GetWidth() / 2 +
-                  END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X;
-    const int y = sy + END_LEVEL_ADV_WIN_DRAW_Y + END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
-    const int segW = END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[1];
+    const int x = sx + Tando::Layout().END_LEVEL_SCROLL_W / 2 - IMAGE_DLG_MASTERSTAGE->GetWidth() / 2 +
+                  Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X;
+    const int y = sy + Tando::Layout().END_LEVEL_ADV_WIN_DRAW_Y +
+                  Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
+    const int segW = Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[1];
     const int barH = IMAGE_DLG_MASTERSTAGEPROGBAR->GetCelRect(0).mHeight;
     auto segment = [&](int tick, int index) {
         mDialog->mTick = tick;

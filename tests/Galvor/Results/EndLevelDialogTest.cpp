@@ -648,7 +648,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
             EXPECT_EQ(mDialog->mNewLevelButton->mLabel, L"Play New Level");
         }
         EXPECT_EQ(mDialog->mPlayButtonLook, c.playLook);
-        EXPECT_EQ(mDialog->mWidth, END_LEVEL_W);
+        EXPECT_EQ(mDialog->mWidth, Tando::Layout().END_LEVEL_W);
     }
 }
 
@@ -1127,21 +1127,21 @@ TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
     EXPECT_EQ(Yes()->mY, No()->mY);
     EXPECT_LT(Yes()->mX, No()->mX);
     GalvorButton* extra = mDialog->mNewLevelButton;
-    EXPECT_EQ(extra->mWidth, END_LEVEL_EXTRA_BUTTON_W);
-    EXPECT_EQ(extra->mX, 816 / 2 - END_LEVEL_EXTRA_BUTTON_W / 2);
+    EXPECT_EQ(extra->mWidth, Tando::Layout().END_LEVEL_EXTRA_BUTTON_W);
+    EXPECT_EQ(extra->mX, 816 / 2 - Tando::Layout().END_LEVEL_EXTRA_BUTTON_W / 2);
     EXPECT_EQ(extra->mY, Yes()->mY + Yes()->mHeight + 5);
     const int scrollBottom = mDialog->mScrollWidget->mY + mDialog->mScrollWidget->mHeight;
-    EXPECT_EQ(scrollBottom, Yes()->mY - END_LEVEL_SCROLL_GAP_H);
-    EXPECT_EQ(mDialog->mScrollWidget->mWidth, END_LEVEL_SCROLL_W);
+    EXPECT_EQ(scrollBottom, Yes()->mY - Tando::Layout().END_LEVEL_SCROLL_GAP_H);
+    EXPECT_EQ(mDialog->mScrollWidget->mWidth, Tando::Layout().END_LEVEL_SCROLL_W);
 
     // One button: the no button centred in the play-button look, raised.
     App()->mGameMode = 1;
     mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     const int yesTop = Yes()->mY;
-    EXPECT_EQ(No()->mX, 101 + 816 / 2 - END_LEVEL_BUTTON_W / 2);
-    EXPECT_EQ(No()->mWidth, END_LEVEL_BUTTON_W);
-    EXPECT_EQ(No()->mY, yesTop - END_LEVEL_GAP_H);
+    EXPECT_EQ(No()->mX, 101 + 816 / 2 - Tando::Layout().END_LEVEL_BUTTON_W / 2);
+    EXPECT_EQ(No()->mWidth, Tando::Layout().END_LEVEL_BUTTON_W);
+    EXPECT_EQ(No()->mY, yesTop - Tando::Layout().END_LEVEL_GAP_H);
 }
 
 // The counted values and sounds of every update of a won adventure level.

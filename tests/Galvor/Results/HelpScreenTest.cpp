@@ -56,7 +56,7 @@ protected:
         }
         sApp->mBoard = nullptr;
         mScreen = std::make_unique<HelpScreen>(sApp, false);
-        mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mScreen.get());
     }
 
@@ -99,10 +99,11 @@ TEST_F(HelpScreenTest, OpensOnTheFirstPageLaidOutOnTheScreen)
     EXPECT_EQ(mScreen->mScrollWidget->GetRect(), TRect<int>(48, 165, 928, 450));
     EXPECT_EQ(mScreen->mContent->mWidth, 976);
     DialogButton* ok = mScreen->mYesButton;
-    EXPECT_EQ(ok->mX, (SCREEN_WIDTH - ok->mWidth) / 2);
+    EXPECT_EQ(ok->mX, (Tando::Layout().SCREEN_WIDTH - ok->mWidth) / 2);
     const Insets& bi = mScreen->mBackgroundInsets;
     const Insets& ci = mScreen->mContentInsets;
-    EXPECT_EQ(ok->mY, SCREEN_HEIGHT - bi.mBottom - ci.mBottom - mScreen->mButtonHeight + HELPSCREEN_BTN_Y);
+    EXPECT_EQ(ok->mY, Tando::Layout().SCREEN_HEIGHT - bi.mBottom - ci.mBottom - mScreen->mButtonHeight +
+                          Tando::Layout().HELPSCREEN_BTN_Y);
 }
 
 TEST_F(HelpScreenTest, PagesSitInsideTheFrameAndOkStandsClearOfThePageButtons)
@@ -113,8 +114,8 @@ TEST_F(HelpScreenTest, PagesSitInsideTheFrameAndOkStandsClearOfThePageButtons)
     const TRect<int> frame(ci.mLeft, ci.mTop, mScreen->mWidth - ci.mLeft - ci.mRight,
                            mScreen->mHeight - ci.mTop - ci.mBottom);
     const TRect<int> view = mScreen->mScrollWidget->GetRect();
-    const TRect<int> backdrop(view.mX, view.mY - HELPSCREEN_SCROLL_INFLATE_OFFSET_Y, view.mWidth,
-                              view.mHeight + 2 * HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
+    const TRect<int> backdrop(view.mX, view.mY - Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y, view.mWidth,
+                              view.mHeight + 2 * Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y);
     EXPECT_LE(frame.mX, backdrop.mX);
     EXPECT_GE(frame.mX + frame.mWidth, backdrop.mX + backdrop.mWidth);
     EXPECT_LE(frame.mY, backdrop.mY);
@@ -124,17 +125,17 @@ TEST_F(HelpScreenTest, PagesSitInsideTheFrameAndOkStandsClearOfThePageButtons)
     const TRect<int> ok = mScreen->mYesButton->GetRect();
     const TRect<int> next = mScreen->mNextButton->GetRect();
     const TRect<int> prev = mScreen->mPrevButton->GetRect();
-    EXPECT_EQ(prev.mX, HELPSCREEN_PREV_BTN_X);
-    EXPECT_EQ(next.mX + next.mWidth, HELPSCREEN_NEXT_BTN_X + HELPSCREEN_BTN_W);
-    EXPECT_EQ(prev.mY, HELPSCREEN_NEXT_BTN_Y);
-    EXPECT_EQ(next.mY, HELPSCREEN_NEXT_BTN_Y);
+    EXPECT_EQ(prev.mX, Tando::Layout().HELPSCREEN_PREV_BTN_X);
+    EXPECT_EQ(next.mX + next.mWidth, Tando::Layout().HELPSCREEN_NEXT_BTN_X + Tando::Layout().HELPSCREEN_BTN_W);
+    EXPECT_EQ(prev.mY, Tando::Layout().HELPSCREEN_NEXT_BTN_Y);
+    EXPECT_EQ(next.mY, Tando::Layout().HELPSCREEN_NEXT_BTN_Y);
     EXPECT_FALSE(ok.Intersects(next)) << next.mX;
     EXPECT_FALSE(ok.Intersects(prev)) << prev.mX + prev.mWidth;
     EXPECT_GT(prev.mWidth, 0);
     EXPECT_GT(next.mWidth, 0);
     EXPECT_LE(next.mX + next.mWidth, mScreen->mWidth);
     EXPECT_GE(ok.mX, 0);
-    EXPECT_LE(ok.mY + ok.mHeight, SCREEN_HEIGHT);
+    EXPECT_LE(ok.mY + ok.mHeight, Tando::Layout().SCREEN_HEIGHT);
 }
 
 TEST_F(HelpScreenTest, PagesTurnInTurnWithoutABoardAndSkipGameModesWithOne)
@@ -230,14 +231,19 @@ TEST_F(HelpScreenTest, PagesAreDrawnAndWrittenAsPictures)
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.page);
         mScreen->mContent->SetCurPage(s.page);
-        mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         const PixelImage image = Draw();
         // The page title over the scroll view, the first panel's picture and
         // its text inside it.
-        EXPECT_GT(SumRGB(image, 300, HELPSCREEN_TITLE_Y - 20, 424, 24), 0);
-        const int top = HELPSCREEN_SCROLL_Y + HelpWidget::GetSummaryHeight(s.page);
-        EXPECT_GT(SumRGB(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_SUMMARY_ICON_GAP_X + 10, top + 10, 100, 100), 0);
-        EXPECT_GT(SumRGB(image, HELPSCREEN_SCROLL_INSET_W + HELPSCREEN_PANEL_RECT_X, top, 300, 60), 0);
+        EXPECT_GT(SumRGB(image, 300, Tando::Layout().HELPSCREEN_TITLE_Y - 20, 424, 24), 0);
+        const int top = Tando::Layout().HELPSCREEN_SCROLL_Y + HelpWidget::GetSummaryHeight(s.page);
+        EXPECT_GT(SumRGB(image,
+                         Tando::Layout().HELPSCREEN_SCROLL_INSET_W + Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X + 10,
+                         top + 10, 100, 100),
+                  0);
+        EXPECT_GT(SumRGB(image, Tando::Layout().HELPSCREEN_SCROLL_INSET_W + Tando::Layout().HELPSCREEN_PANEL_RECT_X,
+                         top, 300, 60),
+                  0);
         Write(image, s.file);
     }
 }

@@ -132,7 +132,7 @@ TEST_F(HelpWidgetTest, TwentyStyleShotRowsWithNamePointsAndDescription)
                 EXPECT_EQ(d.x + mFont.StringWidth(d.text), rect.mX + rect.mWidth);
                 EXPECT_EQ(d.y, rect.mY + half);
             } else if (d.color == Color::White && d.x == rect.mX && d.y > rect.mY + half &&
-                       d.y <= rect.mY + HELPSCREEN_ICON_STYLSHOT_EXTRA_H + half + mFont.GetHeight()) {
+                       d.y <= rect.mY + Tando::Layout().HELPSCREEN_ICON_STYLSHOT_EXTRA_H + half + mFont.GetHeight()) {
                 descriptionSeen = true;
             }
         }

@@ -77,7 +77,7 @@ protected:
     void Open(ProgressScreen::ECloseTo closeTo)
     {
         mScreen = std::make_unique<ProgressScreen>(sApp, closeTo);
-        mScreen->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     }
 
     // What the profile's file says now.
@@ -340,7 +340,7 @@ TEST_F(ProgressScreenTest, SparklePointsFollowTheDisplayHeightOfTheMoment)
 {
     mProfile.mQuorlsTrophies[TROPHY_QUORLS_CLEARED] = 1;
     Open(ProgressScreen::CLOSE_TO_MAIN_MENU);
-    const int saved = gPhysicalDisplayHeight;
+    const int saved = Tando::PhysicalDisplayHeight();
     float offset[2][2] = {};
     for (int round = 0; round < 2; ++round) {
         // The same draws each round: the same trophy and point.
@@ -466,7 +466,7 @@ TEST_F(ProgressScreenTest, TheRoomIsDrawnAndWrittenAsPictures)
     int px = 0, py = 0;
     ProgressScreen::GetPortraitCenterLoc(5, px, py, nullptr, nullptr, nullptr, nullptr, nullptr);
     const TandoTest::Pixel lit = seeking.At(px, py);
-    const TandoTest::Pixel dark = seeking.At(SCREEN_WIDTH - 5, 5);
+    const TandoTest::Pixel dark = seeking.At(Tando::Layout().SCREEN_WIDTH - 5, 5);
     EXPECT_GT(lit.r + lit.g + lit.b, dark.r + dark.g + dark.b + 60);
 
     // The adventure trophy rising through the table, the screen shaking.

@@ -43,7 +43,7 @@ protected:
         if (HasFatalFailure())
             return;
         mPrompt = std::make_unique<RateViewController>(sApp);
-        mPrompt->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mPrompt->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mPrompt.get());
     }
 
@@ -66,8 +66,8 @@ TEST_F(RateViewControllerTest, AnswersSitInOneColumnTenApart)
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(buttons[k]->mId, k);
         EXPECT_EQ(buttons[k]->mLabel, labels[k]);
-        EXPECT_EQ(buttons[k]->mX, RATE_BOX_BTN_X_OFFSET);
-        EXPECT_EQ(buttons[k]->mY, RATE_BOX_Y + RATE_BOX_BTN_Y_OFFSET + k * (h + 10));
+        EXPECT_EQ(buttons[k]->mX, Tando::Layout().RATE_BOX_BTN_X_OFFSET);
+        EXPECT_EQ(buttons[k]->mY, Tando::Layout().RATE_BOX_Y + Tando::Layout().RATE_BOX_BTN_Y_OFFSET + k * (h + 10));
         EXPECT_EQ(buttons[k]->mHeight, h);
         EXPECT_EQ(buttons[k]->mParent, mPrompt.get());
     }

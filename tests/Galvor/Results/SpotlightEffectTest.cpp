@@ -46,7 +46,7 @@ protected:
     PixelImage DrawOverWhite(SpotlightEffect& light)
     {
         mG.SetColor(Color::White);
-        mG.FillRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mG.FillRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         light.Draw(&mG, false);
         return Capture();
     }
@@ -56,8 +56,8 @@ TEST_F(SpotlightEffectTest, WandersSlowsGlidesAndRestsOnItsTarget)
 {
     SpotlightEffect light;
     EXPECT_EQ(light.mState, SpotlightEffect::STATE_OFF);
-    EXPECT_FLOAT_EQ(light.mX, SCREEN_WIDTH / 2);
-    EXPECT_FLOAT_EQ(light.mY, SCREEN_HEIGHT / 2);
+    EXPECT_FLOAT_EQ(light.mX, Tando::Layout().SCREEN_WIDTH / 2);
+    EXPECT_FLOAT_EQ(light.mY, Tando::Layout().SCREEN_HEIGHT / 2);
 
     // A target far from everywhere the light wanders.
     light.Start(-2000.0f, -2000.0f, 1.0f);
@@ -122,7 +122,7 @@ TEST_F(SpotlightEffectTest, SeekFromRestGlidesFromWhereItIsAndStartJumpsBackToTh
     light.Start(900.0f, 100.0f, 1.0f);
     EXPECT_EQ(light.mState, SpotlightEffect::STATE_WANDER);
     EXPECT_EQ(light.mTotalTicks, 0);
-    EXPECT_FLOAT_EQ(light.mX, SCREEN_WIDTH / 2);
+    EXPECT_FLOAT_EQ(light.mX, Tando::Layout().SCREEN_WIDTH / 2);
 }
 
 TEST_F(SpotlightEffectTest, SeekingOntoItsOwnPlaceRestsThere)
@@ -130,7 +130,7 @@ TEST_F(SpotlightEffectTest, SeekingOntoItsOwnPlaceRestsThere)
     SpotlightEffect light;
     light.Seek(light.mX, light.mY, 1.0f);
     light.Update();
-    EXPECT_FLOAT_EQ(light.mX, SCREEN_WIDTH / 2);
+    EXPECT_FLOAT_EQ(light.mX, Tando::Layout().SCREEN_WIDTH / 2);
     EXPECT_EQ(RunUntil(light, SpotlightEffect::STATE_REST), 100);
 }
 

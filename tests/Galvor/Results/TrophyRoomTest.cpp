@@ -64,7 +64,7 @@ protected:
     void Open(TrophyRoom::DESTINATION destination)
     {
         mRoom = std::make_unique<TrophyRoom>(sApp, destination);
-        mRoom->Resize(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        mRoom->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
     }
 
     static PlayerInfo Saved()
@@ -207,8 +207,8 @@ TEST_F(TrophyRoomTest, TheButtonLeadsToTheDestination)
         mProfile.SetmNeedShowStory(c.story);
         Open(c.destination);
         EXPECT_EQ(mRoom->mLeaveButton->mLabel, c.label);
-        EXPECT_EQ(mRoom->mLeaveButton->mX, (SCREEN_WIDTH - mRoom->mLeaveButton->mWidth) / 2);
-        EXPECT_EQ(mRoom->mLeaveButton->mY, TROPHY_ROOM_CONT_BUTTON_Y);
+        EXPECT_EQ(mRoom->mLeaveButton->mX, (Tando::Layout().SCREEN_WIDTH - mRoom->mLeaveButton->mWidth) / 2);
+        EXPECT_EQ(mRoom->mLeaveButton->mY, Tando::Layout().TROPHY_ROOM_CONT_BUTTON_Y);
         mRoom->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
         EXPECT_EQ(sApp->mAdventureScreen != nullptr, c.adventureScreen);
         EXPECT_EQ(sApp->mStoryScreen != nullptr, c.storyScreen);
@@ -236,10 +236,12 @@ TEST_F(TrophyRoomTest, TheRoomIsDrawnAndWrittenAsPictures)
     Image* badge = GetImageById(IMAGE_TR_BADGE00_ID);
     ASSERT_NE(badge, nullptr);
     const int r = std::min(badge->GetWidth(), badge->GetHeight()) * 36 / 100;
-    const TandoTest::Pixel left = full.At(TROPHY_ROOM_BADGE_LOCATION_X[0] + badge->GetWidth() / 2,
-                                          TROPHY_ROOM_BADGE_LOCATION_Y[0] + badge->GetHeight() - r / 4 - 3);
-    const TandoTest::Pixel right = full.At(TROPHY_ROOM_BADGE_LOCATION_XFLIP[0] + badge->GetWidth() / 2,
-                                           TROPHY_ROOM_BADGE_LOCATION_Y[0] + badge->GetHeight() - r / 4 - 3);
+    const TandoTest::Pixel left =
+        full.At(Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_X[0] + badge->GetWidth() / 2,
+                Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_Y[0] + badge->GetHeight() - r / 4 - 3);
+    const TandoTest::Pixel right =
+        full.At(Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_XFLIP[0] + badge->GetWidth() / 2,
+                Tando::Layout().TROPHY_ROOM_BADGE_LOCATION_Y[0] + badge->GetHeight() - r / 4 - 3);
     EXPECT_NEAR(left.r, right.r, 10);
     EXPECT_NEAR(left.g, right.g, 10);
     EXPECT_GT(left.r + left.g + left.b, 150); // the medal, not the dark wall
@@ -255,7 +257,8 @@ TEST_F(TrophyRoomTest, TheRoomIsDrawnAndWrittenAsPictures)
         mRoom->Update();
     PixelImage reveal = Draw();
     TandoTest::WriteScreenPicture(reveal, "TrophyRoom-badge-reveal");
-    const TandoTest::Pixel cover = reveal.At(TROPHY_ROOM_TROPHY_COVER_X + 40, TROPHY_ROOM_TROPHY_COVER_Y + 150);
+    const TandoTest::Pixel cover =
+        reveal.At(Tando::Layout().TROPHY_ROOM_TROPHY_COVER_X + 40, Tando::Layout().TROPHY_ROOM_TROPHY_COVER_Y + 150);
     EXPECT_GT(cover.r, cover.b + 40); // the red curtain
     mRoom.reset();
 

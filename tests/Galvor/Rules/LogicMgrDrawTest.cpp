@@ -41,7 +41,7 @@ class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSavedHeight = gPhysicalDisplayHeight;
+        mSavedHeight = Tando::PhysicalDisplayHeight();
         mSaved10 = FONT_OVERLOAD10OUTLINE;
         mSaved12 = FONT_OVERLOAD12OUTLINE;
         FONT_OVERLOAD10OUTLINE = &mFont10;
@@ -161,12 +161,12 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
         if (!r.drawn)
             continue;
         // The right margin is twice the left one.
-        const int pad = LOGICMGR_TAP_TO_FLIP_PAD_X;
+        const int pad = Tando::Layout().LOGICMGR_TAP_TO_FLIP_PAD_X;
         EXPECT_EQ(mFont12.mCalls[0].text, L"Tap to Flip");
         EXPECT_EQ(mFont12.mCalls[0].x, 96 + pad);
         EXPECT_EQ(mFont12.mCalls[1].x, 928 - 2 * pad - 110);
-        EXPECT_EQ(mFont12.mCalls[0].y, LOGICMGR_TAP_TO_FLIP_Y);
-        EXPECT_EQ(mFont12.mCalls[1].y, LOGICMGR_TAP_TO_FLIP_Y);
+        EXPECT_EQ(mFont12.mCalls[0].y, Tando::Layout().LOGICMGR_TAP_TO_FLIP_Y);
+        EXPECT_EQ(mFont12.mCalls[1].y, Tando::Layout().LOGICMGR_TAP_TO_FLIP_Y);
     }
 }
 

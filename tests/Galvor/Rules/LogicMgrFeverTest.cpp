@@ -209,7 +209,7 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         ASSERT_EQ(banners.size(), r.cleared ? 17u : 12u);
         // The three-line banner's top letters carry mode 1.
         EXPECT_EQ(banners[0]->mMode == 1, r.cleared);
-        EXPECT_FLOAT_EQ(banners[0]->mY, static_cast<float>(gPhysicalDisplayHeight) *
+        EXPECT_FLOAT_EQ(banners[0]->mY, static_cast<float>(Tando::PhysicalDisplayHeight()) *
                                             static_cast<float>(static_cast<int>(r.y + 20.0f)) / 600.0f);
         EXPECT_EQ(banners[0]->mTick, -5);
         EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Ember), nullptr);

@@ -231,10 +231,10 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(dialog->mTextAlign, 0);
     EXPECT_EQ(dialog->mLines.rfind(L"Duel Rules\n\nPlayers ^00FF00^take turns^oldclr^", 0), 0u);
     EXPECT_NE(dialog->mLines.find(L"fail to hit an orange zid"), std::wstring::npos);
-    EXPECT_EQ(dialog->mX, rb.mBoard->mX + LOGICMGR_DUEL_RULES_X);
-    EXPECT_EQ(dialog->mY, LOGICMGR_DUEL_RULES_Y);
-    EXPECT_EQ(dialog->mWidth, LOGICMGR_DUEL_RULES_W);
-    EXPECT_EQ(dialog->mHeight, LOGICMGR_DUEL_RULES_H);
+    EXPECT_EQ(dialog->mX, rb.mBoard->mX + Tando::Layout().LOGICMGR_DUEL_RULES_X);
+    EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
+    EXPECT_EQ(dialog->mWidth, Tando::Layout().LOGICMGR_DUEL_RULES_W);
+    EXPECT_EQ(dialog->mHeight, Tando::Layout().LOGICMGR_DUEL_RULES_H);
     EXPECT_TRUE(rb.mBoard->mDialogUp);
     EXPECT_EQ(l.mIntroCountdown, 15);
 

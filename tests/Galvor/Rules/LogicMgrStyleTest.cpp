@@ -243,7 +243,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     EXPECT_EQ(points->mAge, -15);
     EXPECT_EQ(name->mFontId, 8);
     EXPECT_EQ(points->mFontId, 6);
-    EXPECT_FLOAT_EQ(points->mY, name->mY + static_cast<float>(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y));
+    EXPECT_FLOAT_EQ(points->mY, name->mY + static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_SCORE_OFFSET_Y));
     // Emphasised: it spins in and lasts 250 updates.
     EXPECT_EQ(name->mDuration, 250);
     EXPECT_FLOAT_EQ(name->mSpinSpeed, 0.3f);

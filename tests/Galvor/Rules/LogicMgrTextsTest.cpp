@@ -154,7 +154,8 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         ASSERT_FALSE(t->mScaleKeys.empty());
         EXPECT_FLOAT_EQ(t->mScaleKeys[0].mScale, 5.0f);
         // Starts under the launcher.
-        EXPECT_FLOAT_EQ(t->mY, rb.mBoard->mGun->GetYPos() + static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_Y));
+        EXPECT_FLOAT_EQ(t->mY,
+                        rb.mBoard->mGun->GetYPos() + static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_Y));
         // No shot yet: shows at once.
         EXPECT_EQ(t->mAge, 0);
     }
@@ -163,7 +164,7 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
 TEST(LogicMgrTexts, TurnTextMotion)
 {
     MeasuredFonts fonts;
-    const int h = gPhysicalDisplayHeight;
+    const int h = Tando::PhysicalDisplayHeight();
     {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
@@ -177,8 +178,9 @@ TEST(LogicMgrTexts, TurnTextMotion)
         ASSERT_EQ(t->mPosKeys.size(), 2u);
         EXPECT_EQ(t->mPosKeys[0].mTick, 0);
         // "2 Balls Left" is 120 wide in the measuring font.
-        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.x, static_cast<float>(SCREEN_WIDTH / 2 - 60));
-        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.y, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.x, static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2 - 60));
+        EXPECT_FLOAT_EQ(t->mPosKeys[1].mPos.y,
+                        static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
         EXPECT_EQ(t->mPosKeys[1].mTick, 30);
         ASSERT_EQ(t->mScaleKeys.size(), 2u);
         EXPECT_FLOAT_EQ(t->mScaleKeys[1].mScale, 1.0f);
@@ -199,8 +201,10 @@ TEST(LogicMgrTexts, TurnTextMotion)
         // Held 15 updates, then 30 to the target.
         ASSERT_EQ(t->mPosKeys.size(), 3u);
         EXPECT_EQ(t->mPosKeys[1].mTick, 15);
-        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.x, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h));
-        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.y, static_cast<float>(LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
+        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.x,
+                        static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_MOVETO_X * 600 / h));
+        EXPECT_FLOAT_EQ(t->mPosKeys[2].mPos.y,
+                        static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_MOVETO_Y * 600 / h));
         EXPECT_EQ(t->mPosKeys[2].mTick, 45);
         ASSERT_EQ(t->mScaleKeys.size(), 5u);
         EXPECT_EQ(t->mScaleKeys[4].mTick, 35);
@@ -302,7 +306,7 @@ TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
     EXPECT_EQ(t->mTipKind, 2);
     // Widest line (markup left out) and two lines of 20 high, 24 apart.
     const float widest = 10.0f * static_cast<float>(std::string("This returns the ball to the Raza-R-Udur!").size());
-    const float scale = 600.0f / static_cast<float>(gPhysicalDisplayHeight);
+    const float scale = 600.0f / static_cast<float>(Tando::PhysicalDisplayHeight());
     EXPECT_FLOAT_EQ(t->mX, 20.0f + widest / 2.0f * scale);
     EXPECT_FLOAT_EQ(t->mY, 110.0f + 44.0f / 2.0f * scale);
 }

@@ -329,7 +329,7 @@ TEST_F(GalvorButtonTest, ColouredButtonDrawsItsCaption)
     ASSERT_NE(IMAGE_BUTTON_ORANGE, nullptr);
     GalvorButton* button = Place(MakeButton(3, &mListener, L"", IMAGE_BUTTON_ORANGE));
     EXPECT_TRUE(button->mHasColorVariant);
-    EXPECT_EQ(button->mColorVariant, BUTTON_ORANGE_INDEX);
+    EXPECT_EQ(button->mColorVariant, Tando::Layout().BUTTON_ORANGE_INDEX);
     PixelImage plain = DrawScreen();
     button->mCaption = L"PLAY";
     PixelImage single = DrawScreen();
@@ -353,8 +353,9 @@ TEST_F(GalvorButtonTest, ColouredButtonDrawsItsCaption)
     button->mCaption.clear();
     EXPECT_EQ(changed(fadedCaption, DrawScreen()), 0);
     // The other coloured pictures are recognised too; a null image is none.
-    EXPECT_EQ(GalvorButton(IMAGE_MM_BUTTON_BLUE, 1, &mListener).mColorVariant, BUTTON_BLUE_INDEX);
-    EXPECT_EQ(GalvorButton(IMAGE_MM_QUORLS_BUTTON_PURPLE, 1, &mListener).mColorVariant, BUTTON_PURPLE_INDEX);
+    EXPECT_EQ(GalvorButton(IMAGE_MM_BUTTON_BLUE, 1, &mListener).mColorVariant, Tando::Layout().BUTTON_BLUE_INDEX);
+    EXPECT_EQ(GalvorButton(IMAGE_MM_QUORLS_BUTTON_PURPLE, 1, &mListener).mColorVariant,
+              Tando::Layout().BUTTON_PURPLE_INDEX);
     EXPECT_FALSE(GalvorButton(nullptr, 1, &mListener).mHasColorVariant);
 }
 

@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        mSavedDisplayHeight = gPhysicalDisplayHeight;
+        mSavedDisplayHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
     }
     void TearDown() override
@@ -190,16 +190,16 @@ TEST_F(GalvorDialogTest, StripedFillStaysInsideTheFrame)
     };
     // Beside and below the frame only the cover shows.
     EXPECT_TRUE(covered(dialog->mX + ci.mLeft - 10, midY));
-    EXPECT_TRUE(covered(dialog->mX + ci.mLeft - DIALOG_FILL_MARGIN_LEFT + 2, midY));
+    EXPECT_TRUE(covered(dialog->mX + ci.mLeft - Tando::Layout().DIALOG_FILL_MARGIN_LEFT + 2, midY));
     EXPECT_TRUE(covered(dialog->mX + dialog->mWidth - ci.mRight + 10, midY));
     EXPECT_TRUE(covered(dialog->mX + dialog->mWidth - ci.mRight + 4, dialog->mY + dialog->mHeight - 4));
     // Inside the rims, the dark blue fill.
-    const Pixel fill = image.At(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT + 3, midY);
+    const Pixel fill = image.At(dialog->mX + ci.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT + 3, midY);
     EXPECT_LT(fill.r, 60);
     EXPECT_GT(fill.b, fill.r);
     // On the left rim: the frame's picture, neither cover nor fill.
-    const Pixel rim = image.At(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT / 2, midY);
-    EXPECT_FALSE(covered(dialog->mX + ci.mLeft + DIALOG_FILL_MARGIN_LEFT / 2, midY));
+    const Pixel rim = image.At(dialog->mX + ci.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT / 2, midY);
+    EXPECT_FALSE(covered(dialog->mX + ci.mLeft + Tando::Layout().DIALOG_FILL_MARGIN_LEFT / 2, midY));
     EXPECT_NE(rim, fill);
 }
 

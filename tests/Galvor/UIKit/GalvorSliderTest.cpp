@@ -52,22 +52,25 @@ protected:
         return DrawScreen(Pixel{0, 0, 0, 255}, [](Graphics& g) {
             g.DrawImage(IMAGE_DLG_SLIDER, TRACK_X, TRACK_Y);
             g.DrawImage(IMAGE_DLG_SLIDER, TRACK_X, FULL_Y);
-            g.DrawImage(IMAGE_DLG_SLIDERHILIGHT, TRACK_X + GALVOR_BUTTON_SLIDER_OFFSET_X - GALVOR_BUTTON_SLIDER_X,
-                        FULL_Y + GALVOR_BUTTON_SLIDER_OFFSET_Y - GALVOR_BUTTON_SLIDER_Y);
+            g.DrawImage(
+                IMAGE_DLG_SLIDERHILIGHT,
+                TRACK_X + Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_X - Tando::Layout().GALVOR_BUTTON_SLIDER_X,
+                FULL_Y + Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_Y - Tando::Layout().GALVOR_BUTTON_SLIDER_Y);
         });
     }
     // The screen pixel of the track picture's pixel (x, y) and its reference.
     static Pixel Track(const PixelImage& image, int x, int y)
     {
-        return image.At(SX + GALVOR_BUTTON_SLIDER_X + x, SY + GALVOR_BUTTON_SLIDER_Y + y);
+        return image.At(SX + Tando::Layout().GALVOR_BUTTON_SLIDER_X + x,
+                        SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y + y);
     }
     static Pixel TrackRef(const PixelImage& image, int x, int y) { return image.At(TRACK_X + x, TRACK_Y + y); }
     // Columns of the bar's middle row that show the bar: the count from the left.
     static int FilledColumns(const PixelImage& image)
     {
         const int row = IMAGE_DLG_SLIDERHILIGHT->GetHeight() / 2;
-        const int barLeft = GALVOR_BUTTON_SLIDER_OFFSET_X - GALVOR_BUTTON_SLIDER_X;
-        const int barTop = GALVOR_BUTTON_SLIDER_OFFSET_Y - GALVOR_BUTTON_SLIDER_Y;
+        const int barLeft = Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_X - Tando::Layout().GALVOR_BUTTON_SLIDER_X;
+        const int barTop = Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_Y - Tando::Layout().GALVOR_BUTTON_SLIDER_Y;
         int filled = 0;
         for (int x = 0; x < IMAGE_DLG_SLIDERHILIGHT->GetWidth(); ++x) {
             Pixel got = Track(image, barLeft + x, barTop + row);
@@ -119,7 +122,8 @@ TEST_F(GalvorSliderTest, TrackLiesLeftOfTheWidgetUnclippedAndTheThumbAtTheValue)
     slider->SetValue(0.5);
     PixelImage image = Draw();
     // The track's left end, well outside the widget.
-    EXPECT_EQ(CountDifferences(image, SX + GALVOR_BUTTON_SLIDER_X, SY + GALVOR_BUTTON_SLIDER_Y, TRACK_X, TRACK_Y, 100,
+    EXPECT_EQ(CountDifferences(image, SX + Tando::Layout().GALVOR_BUTTON_SLIDER_X,
+                               SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y, TRACK_X, TRACK_Y, 100,
                                IMAGE_DLG_SLIDER->GetHeight(), 0),
               0);
     // The thumb: drawn over the track at the value's place.
@@ -138,10 +142,11 @@ TEST_F(GalvorSliderTest, LabelIsWrittenOnTheTrackInTheLabelColours)
     slider->mLabel.clear();
     PixelImage plain = Draw();
     // The label is centred on the track's text point.
-    const int cx = SX + GALVOR_BUTTON_SLIDER_X + GALVOR_BUTTON_TEXT_OFFSET_X;
+    const int cx = SX + Tando::Layout().GALVOR_BUTTON_SLIDER_X + Tando::Layout().GALVOR_BUTTON_TEXT_OFFSET_X;
     const int width = FONT_BUTTON->StringWidth(L"MUSIC");
     int inside = 0, outside = 0;
-    for (int y = SY + GALVOR_BUTTON_SLIDER_Y; y < SY + GALVOR_BUTTON_SLIDER_Y + IMAGE_DLG_SLIDER->GetHeight(); ++y) {
+    for (int y = SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y;
+         y < SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y + IMAGE_DLG_SLIDER->GetHeight(); ++y) {
         for (int x = cx - width; x < cx + width; ++x) {
             bool changed = labelled.At(x, y) != plain.At(x, y);
             bool inLabel = x >= cx - width / 2 - 4 && x < cx + width / 2 + 4;

@@ -262,7 +262,7 @@ protected:
             return;
         ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr);
         mLine = FONT_OVERLOAD12OUTLINE->GetHeight();
-        mTop = BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y;
+        mTop = Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y;
     }
 
     std::unique_ptr<MarqueeWidget> MakeReal(const std::wstring& text, int height)
@@ -290,7 +290,7 @@ TEST_F(MarqueeDrawing, TheLineAtTheOffsetShowsAndTheWrapBringsTheFirstLineBack)
 {
     auto ticker = MakeReal(L"WWWWWWWW\ni", mLine);
     ASSERT_EQ(ticker->mTextHeight, 2 * mLine);
-    const int window = std::min(mLine, BOARD_SCORE_POD_CLIP_HEIGHT);
+    const int window = std::min(mLine, Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT);
 
     const long first = SumRGB(Draw(*ticker, mTop), 200, mTop, 300, window);
     ticker->mScrollOffset = mLine;
@@ -298,7 +298,7 @@ TEST_F(MarqueeDrawing, TheLineAtTheOffsetShowsAndTheWrapBringsTheFirstLineBack)
     EXPECT_GT(first, 4 * SumRGB(second, 200, mTop, 300, window));
     // Nothing outside the pod window's rows, whatever lies beyond the line.
     EXPECT_EQ(SumRGB(second, 0, 0, 1024, mTop), 0);
-    EXPECT_EQ(SumRGB(second, 0, mTop + BOARD_SCORE_POD_CLIP_HEIGHT, 1024, 100), 0);
+    EXPECT_EQ(SumRGB(second, 0, mTop + Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT, 1024, 100), 0);
 
     // Half way from the last line on: the copy of the first line rises into
     // the lower half of the window.
@@ -317,10 +317,10 @@ TEST_F(MarqueeDrawing, TheLineAtTheOffsetShowsAndTheWrapBringsTheFirstLineBack)
 TEST_F(MarqueeDrawing, ATextNoTallerThanTheWidgetIsDrawnOnceUnscrolled)
 {
     auto ticker = MakeReal(L"WWW", mLine + 4);
-    const long still = SumRGB(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT);
+    const long still = SumRGB(Draw(*ticker, mTop), 200, mTop, 300, Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT);
     EXPECT_GT(still, 0);
     ticker->mScrollOffset = mLine / 2;
-    EXPECT_EQ(SumRGB(Draw(*ticker, mTop), 200, mTop, 300, BOARD_SCORE_POD_CLIP_HEIGHT), still);
+    EXPECT_EQ(SumRGB(Draw(*ticker, mTop), 200, mTop, 300, Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT), still);
 }
 
 TEST_F(MarqueeDrawing, DrawingHandsBackTheClip)
@@ -349,7 +349,8 @@ protected:
     static std::unique_ptr<MarqueeWidget> MakePod(const std::wstring& text)
     {
         auto pod = std::make_unique<MarqueeWidget>(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
-        pod->Resize(BOARD_RIGHT_SCORE_POD_X, BOARD_SCORE_POD_Y, BOARD_SCORE_POD_WIDTH, BOARD_SCORE_POD_HEIGHT);
+        pod->Resize(Tando::Layout().BOARD_RIGHT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
+                    Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         pod->SetText(text, 0);
         return pod;
     }
@@ -360,8 +361,9 @@ protected:
         Graphics g(mG);
         g.Translate(pod.mX, pod.mY);
         pod.Draw(&g);
-        return SumRGB(Capture(), pod.mX, BOARD_SCORE_POD_Y + BOARD_SCORE_POD_CLIP_OFFSET_Y, pod.mWidth,
-                      BOARD_SCORE_POD_CLIP_HEIGHT);
+        return SumRGB(Capture(), pod.mX,
+                      Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y, pod.mWidth,
+                      Tando::Layout().BOARD_SCORE_POD_CLIP_HEIGHT);
     }
 };
 

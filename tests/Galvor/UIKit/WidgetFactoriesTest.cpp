@@ -240,7 +240,7 @@ TEST_F(WidgetFactoriesTest, ListIsFramelessWithTheGameRowsAndColours)
     ASSERT_NE(list->mFont, nullptr);
     EXPECT_EQ(list->mFont->GetHeight(), FONT_OVERLOAD12OUTLINE->GetHeight());
     EXPECT_FALSE(list->mFrame);
-    EXPECT_EQ(list->mRowHeight, DIALOG_LIST_ITEM_HEIGHT);
+    EXPECT_EQ(list->mRowHeight, Tando::Layout().DIALOG_LIST_ITEM_HEIGHT);
     EXPECT_EQ(list->GetColor(0), Color(0, 0, 0, 0));
     EXPECT_EQ(list->GetColor(1), Color(128, 0, 0));
     EXPECT_EQ(list->GetColor(2), Color(255, 255, 80));
