@@ -8,7 +8,7 @@
 //   FLOAT(name, value, scaling)     a float
 //   FLOATS(name, scaling, values...) an array of floats
 // where scaling says what the display class's layout scale does to it:
-//   SCALE   multiplied once at start-up;
+//   SCALE   multiplied by the display class's factor in its table;
 //   KEEP    left as it is;
 //   READER  left as it is, because its readers multiply each element when
 //           they read it.

@@ -38,8 +38,7 @@ class Games : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLayoutScale(1);
-        ChooseDisplayClass(mApp, 768, 1024);
+        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
         GalvorApp::mGameLevelPack = 0;
         mProfile.mId = 9;
         mProfile.mName = "Lee";

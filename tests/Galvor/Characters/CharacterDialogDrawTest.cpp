@@ -44,7 +44,6 @@ protected:
         // fixture's stays the one the framework calls.
         mGame = std::make_unique<GalvorApp>();
         gTandoAppBase = App();
-        SetLayoutScale(1);
         gPhysicalDisplayHeight = 768;
         // The dialog loads its pictures through the fixture's resource manager.
         mSavedManager = App()->mResourceManager;

@@ -38,8 +38,7 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<SoundRecordingApp>();
-        SetLayoutScale(1);
-        ChooseDisplayClass(*mApp, 768, 1024);
+        ChooseDisplayClass(*mApp, mApp->mServices, 768, 1024);
         mRules.mBoard->mHost = mApp.get();
         mRules.mBoard->mCharacterMgr = mApp->mCharacterMgr;
         mApp->mCurProfile = &mProfile;
@@ -60,7 +59,6 @@ protected:
         mDialog.reset();
         mRules.mBoard->mHost = nullptr;
         mApp.reset();
-        SetLayoutScale(1);
     }
 
     CharacterDialog& Open(int mode, bool duel)

@@ -74,7 +74,6 @@ protected:
         const std::string root = TandoTest::TestScratchDir("/tmp/characterpanel").string() + "/";
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        SetLayoutScale(1);
         mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
 
@@ -242,7 +241,6 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        SetLayoutScale(1);
         mSavedHeight = Tando::PhysicalDisplayHeight();
         gPhysicalDisplayHeight = 768;
         mMgr = std::make_unique<CharacterMgr>();

@@ -1,10 +1,9 @@
-// The display classes, what each gives the application and the resource
-// paths, and the one scaling pass over the layout constants.
+// The display classes, what each gives the application, its services and the
+// resource paths, and the layout table of each scale.
 
 #include "Galvor/Foundation/LayoutConstants.h"
 
 #include "Galvor/Foundation/GameServices.h"
-
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestApplication.h"
@@ -19,15 +18,13 @@ using namespace Tando;
 
 namespace {
 
-// Each test starts from the 1024x768 values and an application base that has
-// chosen no class yet.
+// Each test starts from an application base that has chosen no class yet.
 class DisplayClass : public ::testing::Test {
 protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        SetLayoutScale(1);
         TandoAppBase::mResoultionType = 0;
         TandoAppBase::mLayoutScaleFactor = 1;
         TandoAppBase::mResPathPrefix.clear();
@@ -37,28 +34,31 @@ protected:
 
 enum Scaling { SCALE, KEEP, READER };
 
-// Every constant against its listed value times the factor it should have
-// taken: `factor` for the scaled ones, 1 for the rest. Returns the names that
-// differ.
-std::vector<std::string> ConstantsOff(int factor)
+// Every member of the table against its listed value times the factor it
+// should have taken: `factor` for the scaled ones, 1 for the rest. Returns
+// the names that differ.
+std::vector<std::string> ConstantsOff(const LayoutTable& table, int factor)
 {
     std::vector<std::string> off;
     // clang-format off
 #define CHECK_INT(name, value, scaling) \
-    if (name != (scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
+    if (table.name != (scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
 #define CHECK_INTS(name, scaling, ...) \
     { \
         const int32_t listed[] = {__VA_ARGS__}; \
+        static_assert(sizeof(listed) == sizeof(LayoutTable::name)); \
         for (size_t i = 0; i < std::size(listed); ++i) \
-            if (name[i] != (scaling == SCALE ? factor : 1) * listed[i]) off.push_back(#name); \
+            if (table.name[i] != (scaling == SCALE ? factor : 1) * listed[i]) off.push_back(#name); \
     }
 #define CHECK_FLOAT(name, value, scaling) \
-    if (name != static_cast<float>(scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
+    if (table.name != static_cast<float>(scaling == SCALE ? factor : 1) * (value)) off.push_back(#name);
 #define CHECK_FLOATS(name, scaling, ...) \
     { \
         const float listed[] = {__VA_ARGS__}; \
+        static_assert(sizeof(listed) == sizeof(LayoutTable::name)); \
         for (size_t i = 0; i < std::size(listed); ++i) \
-            if (name[i] != static_cast<float>(scaling == SCALE ? factor : 1) * listed[i]) off.push_back(#name); \
+            if (table.name[i] != static_cast<float>(scaling == SCALE ? factor : 1) * listed[i]) \
+                off.push_back(#name); \
     }
     ZINDLE_LAYOUT_CONSTANTS(CHECK_INT, CHECK_INTS, CHECK_FLOAT, CHECK_FLOATS)
 #undef CHECK_INT
@@ -69,54 +69,7 @@ std::vector<std::string> ConstantsOff(int factor)
     return off;
 }
 
-// The names whose member in the table differs from the constant as the
-// in-place scaling left it.
-std::vector<std::string> TableOff(const LayoutTable& table)
-{
-    std::vector<std::string> off;
-    // clang-format off
-#define TABLE_SCALAR(name, ...) \
-    if (table.name != name) off.push_back(#name);
-#define TABLE_ARRAY(name, ...) \
-    for (size_t i = 0; i < std::size(name); ++i) \
-        if (table.name[i] != name[i]) off.push_back(#name);
-    ZINDLE_LAYOUT_CONSTANTS(TABLE_SCALAR, TABLE_ARRAY, TABLE_SCALAR, TABLE_ARRAY)
-#undef TABLE_SCALAR
-#undef TABLE_ARRAY
-    // clang-format on
-    return off;
-}
-
 } // namespace
-
-TEST_F(DisplayClass, TheTableOfAFactorHoldsWhatTheScalingGave)
-{
-    for (int factor : {1, 2, 1}) {
-        SetLayoutScale(factor);
-        EXPECT_EQ(TableOff(LayoutTableForFactor(factor)), std::vector<std::string>{}) << factor;
-        EXPECT_EQ(TableOff(Layout()), std::vector<std::string>{}) << factor;
-    }
-    EXPECT_EQ(TableOff(kLayout1024), std::vector<std::string>{});
-}
-
-TEST_F(DisplayClass, TheServicesTakeTheClassTableAndHeight)
-{
-    struct Case {
-        int shortSide;
-        int longSide;
-        int32_t screenWidth;
-    };
-    for (const Case& c : {Case{640, 960, 2048}, Case{768, 1024, 1024}, Case{320, 480, 1024}}) {
-        TandoTest::TestApplication app;
-        GameServices services;
-        EXPECT_EQ(services.mLayout.SCREEN_WIDTH, 1024);
-        EXPECT_EQ(services.mPhysicalDisplayHeight, 320);
-        ChooseDisplayClass(app, services, c.shortSide, c.longSide);
-        EXPECT_EQ(services.mPhysicalDisplayHeight, c.shortSide) << c.longSide;
-        EXPECT_EQ(services.mLayout.SCREEN_WIDTH, c.screenWidth) << c.longSide;
-        EXPECT_EQ(TableOff(services.mLayout), std::vector<std::string>{}) << c.longSide;
-    }
-}
 
 TEST_F(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
 {
@@ -135,9 +88,12 @@ TEST_F(DisplayClass, EachLongSideHasItsClassFactorAndPrefix)
     }
 }
 
-TEST_F(DisplayClass, ThePhysicalHeightStartsAt320)
+TEST_F(DisplayClass, PlainServicesHoldThe1024TableAndAHeightOf320)
 {
-    EXPECT_EQ(gPhysicalDisplayHeight, 320);
+    const GameServices services;
+    EXPECT_EQ(services.mPhysicalDisplayHeight, 320);
+    EXPECT_EQ(ConstantsOff(services.mLayout, 1), std::vector<std::string>{});
+    EXPECT_EQ(ConstantsOff(kLayout1024, 1), std::vector<std::string>{});
 }
 
 TEST_F(DisplayClass, TheListHolds649Constants)
@@ -147,95 +103,124 @@ TEST_F(DisplayClass, TheListHolds649Constants)
     ZINDLE_LAYOUT_CONSTANTS(COUNT_ONE, COUNT_ONE, COUNT_ONE, COUNT_ONE)
 #undef COUNT_ONE
     EXPECT_EQ(count, 649);
-    EXPECT_EQ(std::size(CHARACTER_IMAGE_STORY_SCREEN_SCALE), 11u);
-    EXPECT_EQ(std::size(TROPHY_ROOM_BADGE_LOCATION_X), 14u);
-    EXPECT_EQ(std::size(SLOT_MACHINE_LIGHTS_X), 40u);
-    EXPECT_EQ(std::size(END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W), 6u);
+    EXPECT_EQ(std::size(kLayout1024.CHARACTER_IMAGE_STORY_SCREEN_SCALE), 11u);
+    EXPECT_EQ(std::size(kLayout1024.TROPHY_ROOM_BADGE_LOCATION_X), 14u);
+    EXPECT_EQ(std::size(kLayout1024.SLOT_MACHINE_LIGHTS_X), 40u);
+    EXPECT_EQ(std::size(kLayout1024.END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W), 6u);
+}
+
+// The table of each factor against the listed values, every member, the
+// READER and KEEP ones included.
+TEST_F(DisplayClass, TheTableOfAFactorScalesWhatItScalesAndNothingElse)
+{
+    for (int factor : {1, 2, 3})
+        EXPECT_EQ(ConstantsOff(LayoutTableForFactor(factor), factor), std::vector<std::string>{}) << factor;
 }
 
 TEST_F(DisplayClass, The1024ClassKeepsTheListedValues)
 {
     TandoTest::TestApplication app;
-    ChooseDisplayClass(app, 768, 1024);
+    GameServices services;
+    services.mLayout = LayoutTableForFactor(2);
+    ChooseDisplayClass(app, services, 768, 1024);
     EXPECT_EQ(TandoAppBase::mResoultionType, 1);
     EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1);
     EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
-    EXPECT_EQ(gPhysicalDisplayHeight, 768);
+    EXPECT_EQ(services.mPhysicalDisplayHeight, 768);
     EXPECT_EQ(app.mWidth, 1024);
     EXPECT_EQ(app.mHeight, 768);
-    EXPECT_EQ(ConstantsOff(1), std::vector<std::string>{});
-    EXPECT_EQ(SCREEN_WIDTH, 1024);
-    EXPECT_EQ(DIALOG_SAPCE_AFTER_HEADER, 48);
+    EXPECT_EQ(ConstantsOff(services.mLayout, 1), std::vector<std::string>{});
+    EXPECT_EQ(services.mLayout.SCREEN_WIDTH, 1024);
+    EXPECT_EQ(services.mLayout.DIALOG_SAPCE_AFTER_HEADER, 48);
 }
 
 TEST_F(DisplayClass, The960ClassDoublesWhatItScalesAndNothingElse)
 {
     TandoTest::TestApplication app;
-    ChooseDisplayClass(app, 640, 960);
+    GameServices services;
+    ChooseDisplayClass(app, services, 640, 960);
     EXPECT_EQ(TandoAppBase::mResoultionType, 2);
     EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 2);
     EXPECT_EQ(TandoAppBase::mResPathPrefix, "960x640/");
-    EXPECT_EQ(gPhysicalDisplayHeight, 640);
+    EXPECT_EQ(services.mPhysicalDisplayHeight, 640);
     EXPECT_EQ(app.mWidth, 960);
     EXPECT_EQ(app.mHeight, 640);
-    EXPECT_EQ(ConstantsOff(2), std::vector<std::string>{});
+    EXPECT_EQ(ConstantsOff(services.mLayout, 2), std::vector<std::string>{});
 
-    EXPECT_EQ(SCREEN_WIDTH, 2048);
-    EXPECT_EQ(MAIN_MENU_SUN_X, -540);
-    EXPECT_FLOAT_EQ(LOAD_BAR_X_END, 25.0f);
-    EXPECT_EQ(CHARACTER_IMAGE_DUEL_OFFSET_X[0], -100);
-    EXPECT_EQ(BUTTON_BLUE_INDEX, 2);
-    EXPECT_EQ(RATE_NOTE_FLAG, 2);
-    EXPECT_EQ(BOARD_FLOATING_TEXT_POS_Y, 426);
-    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, 944);
+    const LayoutTable& layout = services.mLayout;
+    EXPECT_EQ(layout.SCREEN_WIDTH, 2048);
+    EXPECT_EQ(layout.MAIN_MENU_SUN_X, -540);
+    EXPECT_FLOAT_EQ(layout.LOAD_BAR_X_END, 25.0f);
+    EXPECT_EQ(layout.CHARACTER_IMAGE_DUEL_OFFSET_X[0], -100);
+    EXPECT_EQ(layout.BUTTON_BLUE_INDEX, 2);
+    EXPECT_EQ(layout.RATE_NOTE_FLAG, 2);
+    EXPECT_EQ(layout.BOARD_FLOATING_TEXT_POS_Y, 426);
+    EXPECT_EQ(layout.INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, 944);
     // Left alone: the float array, counts, a few offsets, and the arrays
     // whose readers scale them.
-    EXPECT_FLOAT_EQ(CHARACTER_IMAGE_STORY_SCREEN_SCALE[5], 1.25f);
-    EXPECT_EQ(EFFECT_MGR_NUM_CRACKLES, 12);
-    EXPECT_EQ(EFFECT_MGR_NUM_STREAKS, 12);
-    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, 10);
-    EXPECT_EQ(INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y, 22);
-    EXPECT_EQ(BACKGROUND_IMAGE_WIDTH, 827);
-    EXPECT_EQ(BACKGROUND_IMAGE_HEIGHT, 696);
-    EXPECT_EQ(BOARD_FLOATING_TEXT_POS_X, 330);
-    EXPECT_EQ(LOGICMGR_STYLESHOT_SCORE_OFFSET_Y, 30);
-    EXPECT_EQ(LOGICMGR_ZID_HIT_TEXT_OFFSET_Y, 12);
-    EXPECT_EQ(SLOT_MACHINE_LIGHTS_X[0], 168);
-    EXPECT_EQ(TROPHY_ROOM_BADGE_LOCATION_XFLIP[6], -1);
-    EXPECT_EQ(PROGRESS_PORTRAIT_MIDX[0], 86);
+    EXPECT_FLOAT_EQ(layout.CHARACTER_IMAGE_STORY_SCREEN_SCALE[5], 1.25f);
+    EXPECT_EQ(layout.EFFECT_MGR_NUM_CRACKLES, 12);
+    EXPECT_EQ(layout.EFFECT_MGR_NUM_STREAKS, 12);
+    EXPECT_EQ(layout.INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, 10);
+    EXPECT_EQ(layout.INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y, 22);
+    EXPECT_EQ(layout.BACKGROUND_IMAGE_WIDTH, 827);
+    EXPECT_EQ(layout.BACKGROUND_IMAGE_HEIGHT, 696);
+    EXPECT_EQ(layout.BOARD_FLOATING_TEXT_POS_X, 330);
+    EXPECT_EQ(layout.LOGICMGR_STYLESHOT_SCORE_OFFSET_Y, 30);
+    EXPECT_EQ(layout.LOGICMGR_ZID_HIT_TEXT_OFFSET_Y, 12);
+    EXPECT_EQ(layout.SLOT_MACHINE_LIGHTS_X[0], 168);
+    EXPECT_EQ(layout.TROPHY_ROOM_BADGE_LOCATION_XFLIP[6], -1);
+    EXPECT_EQ(layout.PROGRESS_PORTRAIT_MIDX[0], 86);
     EXPECT_EQ(RESOLUTION_SCALE_FACTOR[2], 2);
 }
 
-TEST_F(DisplayClass, ASecondApplicationDoesNotScaleAgain)
+TEST_F(DisplayClass, ChoosingTheClassAgainDoesNotScaleTwice)
 {
+    GameServices services;
     {
         TandoTest::TestApplication first;
-        ChooseDisplayClass(first, 640, 960);
+        ChooseDisplayClass(first, services, 640, 960);
     }
     TandoTest::TestApplication second;
-    ChooseDisplayClass(second, 640, 960);
-    EXPECT_EQ(SCREEN_WIDTH, 2048);
-    EXPECT_EQ(ConstantsOff(2), std::vector<std::string>{});
+    ChooseDisplayClass(second, services, 640, 960);
+    EXPECT_EQ(services.mLayout.SCREEN_WIDTH, 2048);
+    EXPECT_EQ(ConstantsOff(services.mLayout, 2), std::vector<std::string>{});
 }
 
 TEST_F(DisplayClass, OtherLengthsTakeThe480ClassUnscaled)
 {
     for (int longSide : {480, 1136, 2048, 0}) {
         TandoTest::TestApplication app;
-        ChooseDisplayClass(app, 320, longSide);
+        GameServices services;
+        ChooseDisplayClass(app, services, 320, longSide);
         EXPECT_EQ(TandoAppBase::mResoultionType, 0) << longSide;
         EXPECT_EQ(TandoAppBase::mLayoutScaleFactor, 1) << longSide;
         EXPECT_EQ(TandoAppBase::mResPathPrefix, "480x320/") << longSide;
-        EXPECT_EQ(ConstantsOff(1), std::vector<std::string>{}) << longSide;
+        EXPECT_EQ(ConstantsOff(services.mLayout, 1), std::vector<std::string>{}) << longSide;
     }
 }
 
 TEST_F(DisplayClass, TheDevicesDisplayIsOfThe1024Class)
 {
     TandoTest::TestApplication app;
-    ChooseDisplayClass(app);
+    GameServices services;
+    ChooseDisplayClass(app, services);
     EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
-    EXPECT_EQ(gPhysicalDisplayHeight, 768);
+    EXPECT_EQ(services.mPhysicalDisplayHeight, 768);
+}
+
+// The readers' table is the installed services' while some are,
+// the plain ones' otherwise.
+TEST_F(DisplayClass, TheReadersFollowTheInstalledServices)
+{
+    TandoTest::TestApplication app;
+    GameServices services;
+    ChooseDisplayClass(app, services, 640, 960);
+    const GameServices* saved = GameServices::Install(&services);
+    EXPECT_EQ(&Layout(), &services.mLayout);
+    EXPECT_EQ(Layout().SCREEN_WIDTH, 2048);
+    GameServices::Install(saved);
+    EXPECT_EQ(Layout().SCREEN_WIDTH, 1024);
 }
 
 // With the class chosen, the resource maps are read from the class's folder.
@@ -245,7 +230,8 @@ TEST_F(DisplayClassMaps, TheResourceMapsAreReadFromTheClassFolder)
 {
     ResourceFixtures::WriteBundle(mResourceDir);
     TandoAppBase::mResPathPrefix.clear();
-    ChooseDisplayClass(*mApp, 768, 1024);
+    GameServices services;
+    ChooseDisplayClass(*mApp, services, 768, 1024);
     Console([&] { mManager->ReadAllMaps(); });
     EXPECT_EQ(mManager->GetNumImages("Common"), 1); // IMAGE_RED
     EXPECT_TRUE(mManager->LoadResources("Common")) << mManager->GetErrorText();

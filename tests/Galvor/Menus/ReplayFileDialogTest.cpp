@@ -72,8 +72,7 @@ protected:
     void SetUp() override
     {
         ReplayFolderTest::SetUp();
-        SetLayoutScale(1);
-        ChooseDisplayClass(mApp, 768, 1024);
+        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
         AddLevels(mApp);
     }
     void TearDown() override

@@ -40,8 +40,7 @@ protected:
         ReplayFolderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        SetLayoutScale(1);
-        ChooseDisplayClass(mApp, 768, 1024);
+        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
         // Two stages of the first pack and the second pack's first stage.
         for (int s : {0, 1, 11}) {
             SmartPtr<StageInfo> stage(new StageInfo());

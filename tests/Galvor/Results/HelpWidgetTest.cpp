@@ -37,7 +37,6 @@ class HelpWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLayoutScale(1);
         mSaved = FONT_PLAINOUTLINE;
         FONT_PLAINOUTLINE = &mFont;
     }
