@@ -29,18 +29,18 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-const char* const FIRST_LEVEL = "meadow_1";
+const char* const AUTOPLAY_LEVEL = "meadow_1";
 
 // How the person and the rest of the program spend the waits: updates the
 // level's first dialog stays up, then updates before each FIRE (in turn),
 // and how many numbers something else draws from the generator in each.
-struct Waits {
+struct AutoplayWaits {
     int dialog;
     std::vector<int> fire;
     int draws;
 };
 
-struct Play {
+struct AutoplayPlay {
     bool ended = false;
     int score = 0;
     int shots = 0;
@@ -50,21 +50,21 @@ struct Play {
     std::vector<float> bucketAtShot;
 };
 
-void DrawElsewhere(int n)
+void AutoplayDrawElsewhere(int n)
 {
     for (int i = 0; i < n; ++i)
         (void)Rand();
 }
 
-Play PlayLevel(const AutoplayDriver& driver, const Waits& waits, int maxShots)
+AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits& waits, int maxShots)
 {
-    Play play;
+    AutoplayPlay play;
     RulesBoard rb(4357);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
     // Something drew from the generator before the level, as the menus do.
-    DrawElsewhere(waits.draws);
-    if (!TandoTest::LoadBundleLevel(b, FIRST_LEVEL))
+    AutoplayDrawElsewhere(waits.draws);
+    if (!TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL))
         return play;
     bool dialogDone = false;
     size_t fires = 0;
@@ -75,14 +75,14 @@ Play PlayLevel(const AutoplayDriver& driver, const Waits& waits, int maxShots)
             dialogDone = true;
             b.mDialogUp = true;
             rb.Step(waits.dialog);
-            DrawElsewhere(waits.draws);
+            AutoplayDrawElsewhere(waits.draws);
             b.mDialogUp = false;
         }
         if (l.mState == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending) {
             if (play.shots >= maxShots)
                 break;
             rb.Step(waits.fire[fires % waits.fire.size()]);
-            DrawElsewhere(waits.draws);
+            AutoplayDrawElsewhere(waits.draws);
             ++fires;
             // FIRE, as the overlay's button passes it on.
             l.MouseDown(0, 0, 1, false, false);
@@ -107,7 +107,7 @@ Play PlayLevel(const AutoplayDriver& driver, const Waits& waits, int maxShots)
 class AutoplayDriverTest : public TandoTest::BundleLevelFixture {
 protected:
     AutoplayDriverTest()
-        : BundleLevelFixture(FIRST_LEVEL)
+        : BundleLevelFixture(AUTOPLAY_LEVEL)
     {
     }
 
@@ -124,7 +124,7 @@ TEST_F(AutoplayDriverTest, PlaysTheLevelToItsEndWithTheSameShotsFromTheSeed)
 {
     const AutoplayDriver& driver = Drive();
     mServices.mSeed = 7;
-    const Play play = PlayLevel(driver, {0, {0}, 0}, 1000);
+    const AutoplayPlay play = AutoplayPlayLevel(driver, {0, {0}, 0}, 1000);
     ASSERT_TRUE(play.ended) << "the level did not end";
     // The game the seed has always played: shots, outcome, and the rules'
     // state and the bucket's place as each shot left.
@@ -149,17 +149,17 @@ TEST_F(AutoplayDriverTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
     const AutoplayDriver& driver = Drive();
     mServices.mSeed = 7;
     // Quick and slow clicks, with and without other draws between them.
-    const Waits kWaits[] = {
+    const AutoplayWaits kAutoplayWaits[] = {
         {0, {0}, 0},
         {37, {1, 19, 64, 3}, 5},
         {250, {133, 8}, 41},
     };
-    const Play first = PlayLevel(driver, kWaits[0], 1000);
+    const AutoplayPlay first = AutoplayPlayLevel(driver, kAutoplayWaits[0], 1000);
     ASSERT_TRUE(first.ended) << "the level did not end";
     ASSERT_GE(first.shots, 1);
-    for (const Waits& waits : kWaits) {
+    for (const AutoplayWaits& waits : kAutoplayWaits) {
         SCOPED_TRACE(testing::Message() << "dialog " << waits.dialog << ", draws " << waits.draws);
-        const Play again = PlayLevel(driver, waits, 1000);
+        const AutoplayPlay again = AutoplayPlayLevel(driver, waits, 1000);
         EXPECT_TRUE(again.ended);
         EXPECT_EQ(again.score, first.score);
         EXPECT_EQ(again.shots, first.shots);
@@ -170,7 +170,7 @@ TEST_F(AutoplayDriverTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
 
     // Another seed is another game.
     mServices.mSeed = 8;
-    const Play other = PlayLevel(driver, kWaits[0], 1000);
+    const AutoplayPlay other = AutoplayPlayLevel(driver, kAutoplayWaits[0], 1000);
     EXPECT_NE(other.shotStates, first.shotStates);
 }
 
@@ -190,7 +190,7 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         RulesBoard rb(4357);
         Board& b = *rb.mBoard;
         LogicMgr& l = *rb.mLogic;
-        ASSERT_TRUE(TandoTest::LoadBundleLevel(b, FIRST_LEVEL));
+        ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
         // The person's turn: aimed by the driver, or waiting for the person.
         bool searched = false;
         ASSERT_TRUE(rb.RunUntil([&] {
@@ -225,16 +225,16 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
     RulesBoard rb(4357);
     LogicMgr& l = *rb.mLogic;
     Board& b = *rb.mBoard;
-    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, FIRST_LEVEL));
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
 
     // Each point of play starts from the seed, whatever was drawn before;
     // the points and the shots taken give distinct draws.
     std::vector<int> firsts;
     for (FieldDriver::DrawPoint point : {FieldDriver::DRAW_LEVEL, FieldDriver::DRAW_TURN, FieldDriver::DRAW_SHOT}) {
-        DrawElsewhere(static_cast<int>(point) * 3);
+        AutoplayDrawElsewhere(static_cast<int>(point) * 3);
         driver.BeforeDraws(b, point);
         const int drawn = Rand();
-        DrawElsewhere(11);
+        AutoplayDrawElsewhere(11);
         driver.BeforeDraws(b, point);
         EXPECT_EQ(Rand(), drawn);
         firsts.push_back(drawn);
