@@ -182,8 +182,11 @@ int main(int argc, char** argv)
     // The log's clock starts with its first line: launch times count from here.
     Tando::Log(Tando::LogLevel::Info, "Shell", "zindle " ZINDLE_VERSION " starting");
 
+    // A run driven from outside has the game's own search play the person's
+    // turns; only "1" asks for it.
+    const char* autoplay = std::getenv("ZINDLE_AUTOPLAY");
     AppController::Options options;
-    options.appMain = &AppMain;
+    options.appMain = autoplay && std::strcmp(autoplay, "1") == 0 ? &AppMainAutoplay : &AppMain;
     options.appExit = &AppExit;
     AppController app(options);
     return app.Run(maxFrames);

@@ -17,10 +17,12 @@
 //   PlaySessionMemory [--levels N] [--pictures]   (ZINDLE_BUNDLE: another bundle folder)
 
 #include "Galvor/App/AppEntry.h"
+#include "Galvor/App/AutoplayDriver.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Characters/CharacterDialog.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialog.h"
 #include "Galvor/Menus/LevelScreen.h"
 #include "Galvor/Menus/LevelThumbnailsWidget.h"
@@ -60,6 +62,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -299,8 +302,9 @@ private:
                     Tap(board);
                 return;
             }
-            if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && l->mAutoplayAimed && board->mInputEnabled &&
-                !board->mDialogUp && !board->IsReplayPlaying()) {
+            const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
+            if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
+                board->mInputEnabled && !board->mDialogUp && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go
                     board->ButtonDepress(2);
@@ -467,7 +471,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_CTYPE, "C.UTF-8");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("ZINDLE_AUTOPLAY", "1", 1);
     setenv("ZINDLE_SEED", "7", 0);
     // A first launch: the player's folders start empty.
     char scratch[] = "/tmp/zindle-memory-XXXXXX";
@@ -491,10 +494,12 @@ int main(int argc, char** argv)
     std::printf("%-34s %9s %9s %9s %9s %9s\n", "point (MiB)", "VmRSS", "anon", "file", "heap", "textures");
 
     AppController::Options options;
-    // The game on the benchmark's wall clock.
+    // The game on the benchmark's wall clock and seed, the person's turns
+    // aimed by the game's own search.
     options.appMain = [] {
-        GameServices services;
+        GameServices services = GameServices::FromEnvironment();
         services.mClock = &BenchWallClock;
+        services.mDriver = std::make_shared<AutoplayDriver>();
         AppMainWith(services);
     };
     options.appExit = &AppExit;

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <vector>
 
+#include "Galvor/App/AutoplayDriver.h"
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -27,6 +29,13 @@ Tando::ContentUpdater* MakeContentUpdater()
 void AppMain()
 {
     AppMainWith(Tando::GameServices::FromEnvironment());
+}
+
+void AppMainAutoplay()
+{
+    Tando::GameServices services = Tando::GameServices::FromEnvironment();
+    services.mDriver = std::make_shared<Tando::AutoplayDriver>();
+    AppMainWith(services);
 }
 
 void AppMainWith(const Tando::GameServices& services)

@@ -16,9 +16,12 @@ class GameServices;
 }
 
 // AppMain starts the game with the services of the program's environment
-// (GameServices::FromEnvironment); a program that drives the game itself
-// hands its own to AppMainWith.
+// (GameServices::FromEnvironment); AppMainAutoplay with them and a driver
+// that plays the person's turns (FIRE stays the person's), for runs driven
+// from outside; a program that drives the game itself hands its own to
+// AppMainWith.
 void AppMain();
+void AppMainAutoplay();
 void AppMainWith(const Tando::GameServices& services);
 void AppExit();
 

@@ -72,7 +72,7 @@ public:
 
     // The services the program was started with: the entry function reads
     // them from the environment; by default the system clock, no fixed seed,
-    // no autoplay. The picture cache is the application's own.
+    // no driver. The picture cache is the application's own.
     explicit GalvorApp(const GameServices& services = GameServices());
     ~GalvorApp() override;
 

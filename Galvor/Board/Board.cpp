@@ -12,8 +12,10 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
+#include "Galvor/Field/FieldDriver.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -325,9 +327,10 @@ void Board::Update()
         n += mExtraSteps;
         mExtraSteps = 0;
     }
+    FieldDriver* driver = GetGameServices().mDriver.get();
     for (int i = 0; i < n; ++i) {
-        // The autoplay test hook holds the field as a pause does.
-        if (IsPaused() || wheelShown || IsSlotMachineShown() || mLogicMgr->AutoplayHolds()) {
+        // A driver from outside may hold the field as a pause does.
+        if (IsPaused() || wheelShown || IsSlotMachineShown() || (driver && driver->Holds(*this))) {
             if (mCharacterMgr)
                 mCharacterMgr->UpdatePaused();
             mInterfaceMgr->UpdatePaused();

@@ -84,7 +84,7 @@ public:
     int mEyeDir = 1;
     int mAimDelay = 30;
     // Cleared for one search: the angle is handed over without the shot
-    // (the autoplay hook leaves FIRE to the player).
+    // (a driver playing the person's turns leaves FIRE to the person).
     bool mHandOverFires = true;
     float mChosenAngle = 0.0f;
     bool mHasGuide = false;

@@ -120,8 +120,6 @@ GameServices GameServices::FromEnvironment()
         else
             Log(LogLevel::Warning, "App", "ZINDLE_SEED '%s' is not a number; seeding from the clock", seed);
     }
-    const char* autoplay = std::getenv("ZINDLE_AUTOPLAY");
-    services.mAutoplay = autoplay != nullptr && std::strcmp(autoplay, "1") == 0;
     return services;
 }
 

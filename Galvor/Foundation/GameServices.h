@@ -2,12 +2,12 @@
 
 // What the parts of the game share for as long as it runs: the wall clock
 // and the random seed it was started with, the play random generator,
-// whether the computer aims the player's shots, the picture cache, the
-// drawing settings (colour-blind, outlines) and what the parts read of the
-// application they run in (its texts, sounds, update count and screen). The
-// application makes them from what the program was started with, sets the
-// drawing settings from the player's and keeps them; a part without the
-// application (a tool, a benchmark, a test) installs its own.
+// what drives play from outside, the picture cache, the drawing settings
+// (colour-blind, outlines) and what the parts read of the application they
+// run in (its texts, sounds, update count and screen). The application makes
+// them from what the program was started with, sets the drawing settings
+// from the player's and keeps them; a part without the application (a tool,
+// a benchmark, a test) installs its own.
 
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/LayoutTable.h"
@@ -26,6 +26,7 @@ namespace Tando {
 
 class Brevloc;
 class DDImage;
+class FieldDriver;
 class ImageMgr;
 class SoundInstance;
 class TandoAppBase;
@@ -39,10 +40,9 @@ public:
     // The seed the random generators start from; the clock's seconds while
     // none is set.
     std::optional<unsigned> mSeed;
-    // The computer's shot search aims the player's turns and holds the field
-    // while it waits for FIRE, so a run driven from outside can finish a
-    // level and one seed plays one game.
-    bool mAutoplay = false;
+    // What drives play from outside the game, for a run that plays the
+    // person's turns; none for a person's game. Copies share it.
+    std::shared_ptr<FieldDriver> mDriver;
     // Pictures loaded by path at run time; not owned.
     ImageMgr* mPictures = nullptr;
     // The particle emitters' shared counts; copies of these services share
@@ -112,8 +112,8 @@ public:
     MTRand& Random() const { return *mRandom; }
 
     // From the program's environment at start-up: ZINDLE_CLOCK (seconds since
-    // 1970, or "YYYY-MM-DDTHH:MM[:SS]" in local time), ZINDLE_SEED and
-    // ZINDLE_AUTOPLAY=1. A value that cannot be read is logged and left out.
+    // 1970, or "YYYY-MM-DDTHH:MM[:SS]" in local time) and ZINDLE_SEED. A
+    // value that cannot be read is logged and left out.
     static GameServices FromEnvironment();
     // "YYYY-MM-DDTHH:MM[:SS]" in local time, or whole seconds since 1970.
     static bool ParseClock(const char* text, std::time_t* out);

@@ -5,10 +5,12 @@
 
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldDriver.h"
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Gun.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Records/PlayHost.h"
@@ -239,7 +241,8 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 
     CalcGunAngle(true);
 
-    AutoplayReseed(AUTOPLAY_LEVEL);
+    if (FieldDriver* driver = GetGameServices().mDriver.get())
+        driver->BeforeDraws(*mBoard, FieldDriver::DRAW_LEVEL);
     if (!keepPegs && !mBoard->EditingLevel()) {
         MakeGoalPegs();
         MakeScoreZid();

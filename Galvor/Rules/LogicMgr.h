@@ -28,7 +28,6 @@
 //   LogicMgrFever.cpp       the fever finale
 //   LogicMgrDraw.cpp        what the rules draw themselves
 //   LogicMgrSave.cpp        saved state, sync points, the shot input log
-//   LogicMgrAutoplay.cpp    the autoplay test hook's holds and seeds
 //   LogicMgrZen.cpp         the zen shot and the helper shot, through the shot search
 
 #include <cstdint>
@@ -204,15 +203,6 @@ public:
     void ZenBallLaunched(Ball* ball);
     void BeginShot();
 
-    // ---- the autoplay test hook (LogicMgrAutoplay.cpp) ----
-    // Under the hook the field stands still while it waits for the person
-    // (a dialog of the level's start, FIRE on an aimed turn), and the random
-    // generator starts each level, turn and shot from the run's seed: one
-    // seed plays one game however long the clicks take.
-    enum AutoplayPoint { AUTOPLAY_LEVEL = 1, AUTOPLAY_TURN, AUTOPLAY_SHOT };
-    bool AutoplayHolds() const;
-    void AutoplayReseed(AutoplayPoint point);
-
     // ---- flight and shot end (LogicMgrShot.cpp) ----
     void UpdateShot();
     bool UpdateShotBalls();
@@ -386,9 +376,6 @@ public:
     bool mMagicHat = false;
     bool mFirePending = false;
     bool mFireRequested = false;
-    // The autoplay test hook's search of this turn: started, handed over.
-    bool mAutoplaySearched = false;
-    bool mAutoplayAimed = false;
     bool mStealthHelperDone = false;
     bool mFireFlag = false;
     bool mReplaying = false;

@@ -5,6 +5,7 @@
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Effects/LightningOrb.h"
+#include "Galvor/Field/FieldDriver.h"
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Field/SoundMgr.h"
@@ -15,7 +16,6 @@
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
-#include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
@@ -93,7 +93,8 @@ void LogicMgr::BeginTurn(bool switchPlayer)
         SetState(LOGICSTATE_LEVELDONE);
         return;
     }
-    AutoplayReseed(AUTOPLAY_TURN);
+    if (FieldDriver* driver = GetGameServices().mDriver.get())
+        driver->BeforeDraws(*mBoard, FieldDriver::DRAW_TURN);
     const bool ballsOut = mDuel ? (mBalls[0] <= 0 && mBalls[1] <= 0) : mBalls[0] <= 0;
     if (ballsOut) {
         DoLevelDone();
@@ -188,8 +189,6 @@ void LogicMgr::BeginTurn2()
     mFlipperZidHits = 0;
     mMultStepCount = 0;
     mComputerTapFrame = -1;
-    mAutoplaySearched = false;
-    mAutoplayAimed = false;
     mKillBallRequest = false;
     mKillTapUsed = false;
     mShotTouchHeld = false;
@@ -250,27 +249,17 @@ void LogicMgr::UpdatePreShot()
             mBoard->mFireHint = 1;
         }
     }
-    // Under the test hook the search aims the human's turns too, once a
-    // turn, at the hardest skill and a quicker pace (the shot it picks is the
-    // same); the player's FIRE still shoots.
-    const bool autoplay = !IsComputerTurn() && !mBoard->mDialogUp && GetGameServices().mAutoplay;
-    if (autoplay && mAutoplaySearched && !mAutoplayAimed && mBoard->GetSearch() && !mBoard->GetSearch()->IsThinking()) {
-        mAutoplayAimed = true;
-        Log(LogLevel::Debug, "Rules", "Autoplay aimed at %.4f on %s", static_cast<double>(mAimAngle),
-            mBoard->mLevelName.c_str());
-    }
-    if ((IsComputerTurn() || (autoplay && !mAutoplaySearched)) && mBoard->GetSearch()) {
+    if (FieldDriver* driver = GetGameServices().mDriver.get())
+        driver->WhileAiming(*mBoard);
+    if (IsComputerTurn() && mBoard->GetSearch()) {
         const int thinkDelay = mBoard->mSyncPoints.empty() ? 100 : 150;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
         if (mStateFrame >= thinkDelay && !mBoard->GetSearch()->IsThinking() && !firing) {
-            mBoard->GetSearch()->SetAimDelay(autoplay ? 30 : 100);
-            mBoard->GetSearch()->SetStepsPerFrame(autoplay ? 25 : 1);
-            mBoard->GetSearch()->SetSkillLevel(autoplay ? 10 : mComputerSkill[mCurPlayer]);
+            mBoard->GetSearch()->SetAimDelay(100);
+            mBoard->GetSearch()->SetStepsPerFrame(1);
+            mBoard->GetSearch()->SetSkillLevel(mComputerSkill[mCurPlayer]);
             mBoard->GetSearch()->BeginThinking(false, 0.0f, 0, -1);
-            // After the search's own clearing.
-            mBoard->GetSearch()->SetHandOverFires(!autoplay);
-            mAutoplaySearched = autoplay;
         }
     }
 }
@@ -375,7 +364,8 @@ void LogicMgr::BeginShot()
     mFlipperStamp = -1000;
     mFlipperHold = -1;
     mSlotResult[0] = mSlotResult[1] = -1;
-    AutoplayReseed(AUTOPLAY_SHOT);
+    if (FieldDriver* driver = GetGameServices().mDriver.get())
+        driver->BeforeDraws(*mBoard, FieldDriver::DRAW_SHOT);
     mShotRand1 = Rand();
     mShotRand2 = Rand();
     mClickLog.clear();

@@ -43,7 +43,7 @@ const std::vector<Step> kSteps = {
     {"", Act::KEY, 0, 0, "Return", Expect::LOG, "Replay 0 saved", 1500, nullptr},
     // Stop gives the field back to the game. The overlay's panel turns back
     // from the bar's buttons to the dial in the board's steps, which the
-    // autoplay hook holds (as a pause does) from its aim until FIRE: on this
+    // autoplay driver holds (as a pause does) from its aim until FIRE: on this
     // road the buttons stay in view.
     {"07-replay-stopped", Act::CLICK, kBarStopX, kBarStopY, nullptr, Expect::RUNS, "", 2000, nullptr},
     // Out of the level through the board's menu; the shot in it asks first.

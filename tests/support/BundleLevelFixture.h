@@ -3,8 +3,8 @@
 // A fixture for headless play on one level of the generated content bundle:
 // the bundle is the resource folder, paths are the 1024x768 build's, and
 // pictures load as nothing (play needs none). A bundle without the level
-// skips the test. The autoplay hook's settings and the search's skill, which
-// tests set, are cleared after each.
+// skips the test. The services' driver and seed and the search's skill,
+// which tests set, are cleared after each.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ protected:
 
     const std::string mLevel;
     Tando::ImageMgr mCache;
-    // Installed while the test runs: the cache above; no autoplay, no fixed
+    // Installed while the test runs: the cache above; no driver, no fixed
     // seed until a test asks for them.
     Tando::GameServices mServices;
     const Tando::GameServices* mSavedServices = nullptr;

@@ -135,7 +135,7 @@ TEST_F(GalvorAppTest, EveningThemeFollowsTheInjectedHour)
     }
 }
 
-TEST_F(GalvorAppTest, ClockSeedAndAutoplayComeFromTheEnvironmentAtStart)
+TEST_F(GalvorAppTest, ClockAndSeedComeFromTheEnvironmentAtStart)
 {
     setenv("ZINDLE_CLOCK", "2026-12-24T19:30", 1);
     std::tm local = GameServices::FromEnvironment().LocalNow();
@@ -159,14 +159,10 @@ TEST_F(GalvorAppTest, ClockSeedAndAutoplayComeFromTheEnvironmentAtStart)
     EXPECT_EQ(services.Seed(), 99u);
     unsetenv("ZINDLE_SEED");
 
-    // Autoplay only when asked for in so many words.
-    EXPECT_FALSE(GameServices::FromEnvironment().mAutoplay);
-    for (const char* value : {"", "0", "yes", "10"}) {
-        setenv("ZINDLE_AUTOPLAY", value, 1);
-        EXPECT_FALSE(GameServices::FromEnvironment().mAutoplay) << value;
-    }
+    // The game itself never reads the autoplay switch: the program's main
+    // chooses the entry that brings a driver.
     setenv("ZINDLE_AUTOPLAY", "1", 1);
-    EXPECT_TRUE(GameServices::FromEnvironment().mAutoplay);
+    EXPECT_EQ(GameServices::FromEnvironment().mDriver, nullptr);
     unsetenv("ZINDLE_AUTOPLAY");
 }
 

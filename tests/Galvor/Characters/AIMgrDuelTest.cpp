@@ -1,8 +1,8 @@
 // A duel against the computer played to its end, headless, on a level of the
 // generated bundle: the person's shots are taps at fixed aims, the computer
 // searches, turns and fires its own. The same duel from the same seed ends
-// with the same scores. Under the autoplay hook the search takes the
-// person's turns as well.
+// with the same scores. Under the driver that plays the person's turns the
+// search takes those as well.
 
 #include "Galvor/Characters/AIMgr.h"
 
@@ -10,9 +10,11 @@
 
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Galvor/App/AutoplayDriver.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Gun.h"
@@ -111,7 +113,7 @@ struct FirstTurn {
     float shotAngle = 0.0f;
 };
 
-FirstTurn PlayFirstTurn(bool computerFirst)
+FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
 {
     FirstTurn result;
     RulesBoard rb(4357);
@@ -128,7 +130,7 @@ FirstTurn PlayFirstTurn(bool computerFirst)
         result.searched = result.searched || b.mAIMgr->mThinking;
         rb.Step();
     }
-    result.aimed = l.mAutoplayAimed;
+    result.aimed = driver && driver->Aimed(b);
     result.aim = b.mGun->mAngle;
     result.chosen = b.mAIMgr->mChosenAngle;
     result.firedAlone = l.mState == LOGICSTATE_SHOT;
@@ -148,21 +150,21 @@ FirstTurn PlayFirstTurn(bool computerFirst)
 
 TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
 {
-    mServices.mAutoplay = false;
-    const FirstTurn computer = PlayFirstTurn(true);
+    const FirstTurn computer = PlayFirstTurn(true, nullptr);
     ASSERT_TRUE(computer.firedAlone);
     ASSERT_TRUE(computer.searched);
 
-    // Without the hook nobody aims for the person.
-    const FirstTurn person = PlayFirstTurn(false);
+    // Without the driver nobody aims for the person.
+    const FirstTurn person = PlayFirstTurn(false, nullptr);
     EXPECT_FALSE(person.searched);
     EXPECT_FALSE(person.aimed);
     EXPECT_FALSE(person.firedAlone);
     EXPECT_TRUE(person.firedOnFire);
 
-    mServices.mAutoplay = true;
-    const FirstTurn autoplay = PlayFirstTurn(false);
-    mServices.mAutoplay = false;
+    auto driver = std::make_shared<AutoplayDriver>();
+    mServices.mDriver = driver;
+    const FirstTurn autoplay = PlayFirstTurn(false, driver.get());
+    mServices.mDriver = nullptr;
     EXPECT_TRUE(autoplay.searched);
     EXPECT_TRUE(autoplay.aimed);
     // One search a turn, and the shot waits for FIRE.
@@ -175,7 +177,7 @@ TEST_F(AIMgrDuelTest, AutoplayAimsThePersonsTurnWithTheSearchAndFireShoots)
     EXPECT_NE(autoplay.aim, person.shotAngle);
 }
 
-// A duel as the real window plays it under the autoplay hook: the search
+// A duel as the real window plays it under the driver: the search
 // aims each of the person's turns, which wait (held) until the person
 // presses FIRE; the computer, at a new profile's easy skill, searches and
 // fires its own turns with nobody pressing anything.
@@ -193,7 +195,7 @@ struct HookedDuel {
     int computerSearches = 0;
 };
 
-HookedDuel PlayHookedDuel(int fireWait)
+HookedDuel PlayHookedDuel(int fireWait, AutoplayDriver& driver)
 {
     HookedDuel result;
     RulesBoard rb(4357);
@@ -212,9 +214,9 @@ HookedDuel PlayHookedDuel(int fireWait)
     };
     for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
         const bool aiming = l.mState == LOGICSTATE_PRESHOT;
-        if (aiming && l.IsComputerTurn() && l.AutoplayHolds())
+        if (aiming && l.IsComputerTurn() && driver.Holds(b))
             result.heldComputersTurn = true;
-        if (aiming && !l.IsComputerTurn() && l.mAutoplayAimed && !l.mFireRequested && !l.mFirePending &&
+        if (aiming && !l.IsComputerTurn() && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending &&
             l.mFireCountdown == 0) {
             // The person takes a while; the field waits.
             rb.Step(fireWait);
@@ -247,11 +249,12 @@ HookedDuel PlayHookedDuel(int fireWait)
 
 TEST_F(AIMgrDuelTest, UnderAutoplayTurnsAlternateToTheDuelsEndAndScoresLandOnTheShootersSide)
 {
-    mServices.mAutoplay = true;
+    auto driver = std::make_shared<AutoplayDriver>();
+    mServices.mDriver = driver;
     mServices.mSeed = 7;
     for (const int fireWait : {0, 90}) {
         SCOPED_TRACE(testing::Message() << "FIRE after " << fireWait << " updates");
-        const HookedDuel duel = PlayHookedDuel(fireWait);
+        const HookedDuel duel = PlayHookedDuel(fireWait, *driver);
         ASSERT_TRUE(duel.ended) << "the duel stalled after " << duel.shooters.size() << " shots";
         EXPECT_FALSE(duel.heldComputersTurn);
         // It ends when both are out of balls or the goal pegs are gone.
@@ -272,6 +275,10 @@ TEST_F(AIMgrDuelTest, UnderAutoplayTurnsAlternateToTheDuelsEndAndScoresLandOnThe
         // Every computer turn was its own search, fired without a press.
         EXPECT_EQ(duel.computerSearches, shots[1]);
         EXPECT_GT(duel.scores[0], 0);
+        // The duel this seed has always played, however long FIRE takes.
+        EXPECT_EQ(duel.shooters.size(), 8u);
+        EXPECT_EQ(duel.scores[0], 47310);
+        EXPECT_EQ(duel.scores[1], 33020);
     }
 }
 

@@ -1,13 +1,18 @@
-// The autoplay test hook played headless on the adventure's first level of
-// the generated bundle: one seed plays one game however long the person
-// takes to press FIRE or close the level's first dialog and however often
-// something else draws the random generator meanwhile, as a real window's
-// clicks and menus do. Without the hook the field goes on moving while the
+// The driver that plays the person's turns, headless on the adventure's first
+// level of the generated bundle: it plays the level to its end with the
+// shots the game has always played from the seed, one seed plays one game
+// however long the person takes to press FIRE or close the level's first
+// dialog and however often something else draws the random generator
+// meanwhile, as a real window's clicks and menus do. Without the driver the
+// search never runs on the person's turn, the field goes on moving while the
 // person waits, and the generator is left alone.
+
+#include "Galvor/App/AutoplayDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,18 +31,18 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-const char* const FIRST_LEVEL = "meadow_1";
+const char* const AUTOPLAY_LEVEL = "meadow_1";
 
 // How the person and the rest of the program spend the waits: updates the
 // level's first dialog stays up, then updates before each FIRE (in turn),
 // and how many numbers something else draws from the generator in each.
-struct Waits {
+struct AutoplayWaits {
     int dialog;
     std::vector<int> fire;
     int draws;
 };
 
-struct Play {
+struct AutoplayPlay {
     bool ended = false;
     int score = 0;
     int shots = 0;
@@ -47,21 +52,21 @@ struct Play {
     std::vector<float> bucketAtShot;
 };
 
-void DrawElsewhere(int n)
+void AutoplayDrawElsewhere(int n)
 {
     for (int i = 0; i < n; ++i)
         (void)Rand();
 }
 
-Play PlayLevel(const Waits& waits, int maxShots)
+AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits& waits, int maxShots)
 {
-    Play play;
+    AutoplayPlay play;
     RulesBoard rb(4357);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
     // Something drew from the generator before the level, as the menus do.
-    DrawElsewhere(waits.draws);
-    if (!TandoTest::LoadBundleLevel(b, FIRST_LEVEL))
+    AutoplayDrawElsewhere(waits.draws);
+    if (!TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL))
         return play;
     bool dialogDone = false;
     size_t fires = 0;
@@ -72,14 +77,14 @@ Play PlayLevel(const Waits& waits, int maxShots)
             dialogDone = true;
             b.mDialogUp = true;
             rb.Step(waits.dialog);
-            DrawElsewhere(waits.draws);
+            AutoplayDrawElsewhere(waits.draws);
             b.mDialogUp = false;
         }
-        if (l.mState == LOGICSTATE_PRESHOT && l.mAutoplayAimed && !l.mFireRequested && !l.mFirePending) {
+        if (l.mState == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending) {
             if (play.shots >= maxShots)
                 break;
             rb.Step(waits.fire[fires % waits.fire.size()]);
-            DrawElsewhere(waits.draws);
+            AutoplayDrawElsewhere(waits.draws);
             ++fires;
             // FIRE, as the overlay's button passes it on.
             l.MouseDown(0, 0, 1, false, false);
@@ -101,30 +106,62 @@ Play PlayLevel(const Waits& waits, int maxShots)
     return play;
 }
 
-class LogicMgrAutoplayTest : public TandoTest::BundleLevelFixture {
+class AutoplayDriverTest : public TandoTest::BundleLevelFixture {
 protected:
-    LogicMgrAutoplayTest()
-        : BundleLevelFixture(FIRST_LEVEL)
+    AutoplayDriverTest()
+        : BundleLevelFixture(AUTOPLAY_LEVEL)
     {
+    }
+
+    // Hands the services a driver of its own and answers it.
+    AutoplayDriver& Drive()
+    {
+        auto driver = std::make_shared<AutoplayDriver>();
+        mServices.mDriver = driver;
+        return *driver;
     }
 };
 
-TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
+TEST_F(AutoplayDriverTest, PlaysTheLevelToItsEndWithTheSameShotsFromTheSeed)
 {
-    mServices.mAutoplay = true;
+    const AutoplayDriver& driver = Drive();
+    mServices.mSeed = 7;
+    const AutoplayPlay play = AutoplayPlayLevel(driver, {0, {0}, 0}, 1000);
+    ASSERT_TRUE(play.ended) << "the level did not end";
+    // The game the seed has always played: shots, outcome, and the rules'
+    // state and the bucket's place as each shot left.
+    EXPECT_EQ(play.score, 71680);
+    EXPECT_EQ(play.shots, 11);
+    EXPECT_EQ(play.goalsLeft, 5);
+    const std::vector<uint64_t> kShotStates = {
+        0xee8966b5721f9cf7ull, 0x9c4817de38a10009ull, 0xe3f2bddb2b96e8e7ull, 0x02723b2ee8f4cc2full,
+        0x560ece0c0ada40ccull, 0xb9de357fad2bddd7ull, 0x1212ef63fe1a3946ull, 0x3cd7b44ee5a6be24ull,
+        0x591601152b05d1acull, 0x2410e9a265e11e8eull, 0xa7b5ba6e6a4da6c0ull,
+    };
+    const std::vector<float> kBucketAtShot = {
+        66.2662964f, 570.792603f, 574.99939f,  501.273834f, 77.7253265f, 273.990417f,
+        552.839722f, 132.303772f, 181.766846f, 210.092133f, 474.023712f,
+    };
+    EXPECT_EQ(play.shotStates, kShotStates);
+    EXPECT_EQ(play.bucketAtShot, kBucketAtShot);
+}
+
+TEST_F(AutoplayDriverTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
+{
+    const AutoplayDriver& driver = Drive();
     mServices.mSeed = 7;
     // Quick and slow clicks, with and without other draws between them.
-    const Waits kWaits[] = {
+    const AutoplayWaits kAutoplayWaits[] = {
         {0, {0}, 0},
         {37, {1, 19, 64, 3}, 5},
         {250, {133, 8}, 41},
     };
-    const Play first = PlayLevel(kWaits[0], 1000);
+    const AutoplayPlay first = AutoplayPlayLevel(driver, kAutoplayWaits[0], 1000);
     ASSERT_TRUE(first.ended) << "the level did not end";
     ASSERT_GE(first.shots, 1);
-    for (const Waits& waits : kWaits) {
+    for (const AutoplayWaits& waits : kAutoplayWaits) {
         SCOPED_TRACE(testing::Message() << "dialog " << waits.dialog << ", draws " << waits.draws);
-        const Play again = PlayLevel(waits, 1000);
+        const AutoplayPlay again = AutoplayPlayLevel(driver, waits, 1000);
         EXPECT_TRUE(again.ended);
         EXPECT_EQ(again.score, first.score);
         EXPECT_EQ(again.shots, first.shots);
@@ -135,33 +172,37 @@ TEST_F(LogicMgrAutoplayTest, OneSeedPlaysOneGameHoweverLongThePersonTakes)
 
     // Another seed is another game.
     mServices.mSeed = 8;
-    const Play other = PlayLevel(kWaits[0], 1000);
+    const AutoplayPlay other = AutoplayPlayLevel(driver, kAutoplayWaits[0], 1000);
     EXPECT_NE(other.shotStates, first.shotStates);
 }
 
-// Without the hook the person aims and fires: nothing holds the field, and
-// a later FIRE finds the bucket elsewhere. The generator goes on from where
-// the rest of the program left it, so the level's pegs differ too.
-TEST_F(LogicMgrAutoplayTest, WithoutTheHookTheFieldMovesOnWhileThePersonWaits)
+// Without the driver the person aims and fires: the search never runs on
+// the person's turn, nothing holds the field, and a later FIRE finds the
+// bucket elsewhere.
+TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhileThePersonWaits)
 {
-    mServices.mAutoplay = false;
     struct Case {
-        bool hook;
+        bool driven;
         bool sameBucket;
     };
     for (const Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.hook ? "with the hook" : "without the hook");
-        if (c.hook)
-            mServices.mAutoplay = true;
-        else
-            mServices.mAutoplay = false;
+        SCOPED_TRACE(c.driven ? "with the driver" : "without the driver");
+        mServices.mDriver = nullptr;
+        const AutoplayDriver* driver = c.driven ? &Drive() : nullptr;
         RulesBoard rb(4357);
         Board& b = *rb.mBoard;
         LogicMgr& l = *rb.mLogic;
-        ASSERT_TRUE(TandoTest::LoadBundleLevel(b, FIRST_LEVEL));
-        // The person's turn: aimed by the hook, or waiting for the person.
-        ASSERT_TRUE(rb.RunUntil(
-            [&] { return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!c.hook || l.mAutoplayAimed); }));
+        ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
+        // The person's turn: aimed by the driver, or waiting for the person.
+        bool searched = false;
+        ASSERT_TRUE(rb.RunUntil([&] {
+            searched = searched || b.mAIMgr->mThinking;
+            return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!driver || driver->Aimed(b));
+        }));
+        // Long past the computer's own moment to search.
+        rb.Step(300);
+        searched = searched || b.mAIMgr->mThinking;
+        EXPECT_EQ(searched, c.driven);
         Hole* bucket = b.GetBucket();
         ASSERT_NE(bucket, nullptr);
         const float before = bucket->GetXPos();
@@ -179,47 +220,41 @@ TEST_F(LogicMgrAutoplayTest, WithoutTheHookTheFieldMovesOnWhileThePersonWaits)
     }
 }
 
-TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
+TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotInAReplay)
 {
+    AutoplayDriver driver;
     mServices.mSeed = 7;
     RulesBoard rb(4357);
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, FIRST_LEVEL));
-    // Without the hook the generator runs on.
-    GetGameServices().Random().SRand(99);
-    const int untouched = Rand();
-    GetGameServices().Random().SRand(99);
-    l.AutoplayReseed(LogicMgr::AUTOPLAY_TURN);
-    EXPECT_EQ(Rand(), untouched);
+    Board& b = *rb.mBoard;
+    ASSERT_TRUE(TandoTest::LoadBundleLevel(b, AUTOPLAY_LEVEL));
 
-    // Under it each point of play starts from the seed, whatever was drawn
-    // before; the points and the shots taken give distinct draws.
-    mServices.mAutoplay = true;
+    // Each point of play starts from the seed, whatever was drawn before;
+    // the points and the shots taken give distinct draws.
     std::vector<int> firsts;
-    for (LogicMgr::AutoplayPoint point : {LogicMgr::AUTOPLAY_LEVEL, LogicMgr::AUTOPLAY_TURN, LogicMgr::AUTOPLAY_SHOT}) {
-        DrawElsewhere(static_cast<int>(point) * 3);
-        l.AutoplayReseed(point);
+    for (FieldDriver::DrawPoint point : {FieldDriver::DRAW_LEVEL, FieldDriver::DRAW_TURN, FieldDriver::DRAW_SHOT}) {
+        AutoplayDrawElsewhere(static_cast<int>(point) * 3);
+        driver.BeforeDraws(b, point);
         const int drawn = Rand();
-        DrawElsewhere(11);
-        l.AutoplayReseed(point);
+        AutoplayDrawElsewhere(11);
+        driver.BeforeDraws(b, point);
         EXPECT_EQ(Rand(), drawn);
         firsts.push_back(drawn);
     }
     l.mGameStats[0].mShots += 1;
-    l.AutoplayReseed(LogicMgr::AUTOPLAY_SHOT);
+    driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     firsts.push_back(Rand());
     for (size_t i = 0; i < firsts.size(); ++i)
         for (size_t j = i + 1; j < firsts.size(); ++j)
             EXPECT_NE(firsts[i], firsts[j]) << i << " " << j;
 
     // The level counts by its file name, not the folder the game runs from.
-    Board& b = *rb.mBoard;
     const std::string level = b.mLevelName;
     std::vector<int> byPath;
     for (const char* path : {"/one/build/data/levels/meadow_1.dat", "/another/levels/meadow_1.dat",
                              "/one/build/data/levels/meadow_2.dat"}) {
         b.mLevelName = path;
-        l.AutoplayReseed(LogicMgr::AUTOPLAY_LEVEL);
+        driver.BeforeDraws(b, FieldDriver::DRAW_LEVEL);
         byPath.push_back(Rand());
     }
     b.mLevelName = level;
@@ -227,9 +262,11 @@ TEST_F(LogicMgrAutoplayTest, TheGeneratorIsReseededOnlyUnderTheHook)
     EXPECT_NE(byPath[0], byPath[2]);
 
     // A replay is played as it was recorded: no reseeding then.
+    GetGameServices().Random().SRand(99);
+    const int untouched = Rand();
     l.mReplaying = true;
     GetGameServices().Random().SRand(99);
-    l.AutoplayReseed(LogicMgr::AUTOPLAY_SHOT);
+    driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     EXPECT_EQ(Rand(), untouched);
     l.mReplaying = false;
 }

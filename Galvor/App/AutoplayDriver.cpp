@@ -1,0 +1,106 @@
+#include "Galvor/App/AutoplayDriver.h"
+
+#include <cstdint>
+#include <string>
+
+#include "Galvor/Field/FieldSearch.h"
+#include "Galvor/Field/PlayField.h"
+#include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Records/PlayHost.h"
+#include "Galvor/Rules/LogicMgr.h"
+#include "TandoAppFramework/Base/Log.h"
+#include "TandoAppFramework/Base/StringUtils.h"
+
+namespace Tando {
+
+void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
+{
+    if (field.mLogicMgr->mReplaying)
+        return;
+    const LogicMgr& logic = *field.mLogicMgr;
+    // FNV-1a over the level's file name, the plays of the board (a level played
+    // again is not the same play), the shots taken and the point.
+    uint32_t hash = 2166136261u;
+    auto mix = [&hash](uint32_t byte) {
+        hash ^= byte & 0xFFu;
+        hash *= 16777619u;
+    };
+    // The level's file name alone: the folder differs from one build to
+    // the next.
+    const std::string& path = field.mLevelName;
+    const size_t slash = path.find_last_of("/\\");
+    for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1))
+        mix(static_cast<unsigned char>(c));
+    const uint32_t plays = static_cast<uint32_t>(field.mRetries);
+    const uint32_t shots = static_cast<uint32_t>(logic.mGameStats[0].mShots + logic.mGameStats[1].mShots);
+    for (int shift = 0; shift < 32; shift += 8) {
+        mix(plays >> shift);
+        mix(shots >> shift);
+    }
+    mix(static_cast<uint32_t>(point));
+    GetGameServices().Random().SRand(GetGameServices().Seed() ^ hash);
+}
+
+void AutoplayDriver::ForgetTurn(PlayField& field)
+{
+    mField = &field;
+    mLastAimFrame = 0;
+    mSearched = false;
+    mAimed = false;
+}
+
+void AutoplayDriver::WhileAiming(PlayField& field)
+{
+    const LogicMgr& logic = *field.mLogicMgr;
+    if (&field != mField || logic.mStateFrame <= mLastAimFrame)
+        ForgetTurn(field);
+    mLastAimFrame = logic.mStateFrame;
+    FieldSearch* search = field.GetSearch();
+    if (logic.IsComputerTurn() || field.mDialogUp || !search)
+        return;
+    if (mSearched && !mAimed && !search->IsThinking()) {
+        mAimed = true;
+        Log(LogLevel::Debug, "Autoplay", "Autoplay aimed at %.4f on %s", static_cast<double>(logic.mAimAngle),
+            field.mLevelName.c_str());
+    }
+    if (mSearched)
+        return;
+    // The search starts when the computer's own would, once a turn; its
+    // pace does not change the shot it picks.
+    const int thinkDelay = field.mSyncPoints.empty() ? 100 : 150;
+    const bool firing = logic.mFireRequested || logic.mFirePending || logic.mFireCountdown > 0;
+    if (logic.mStateFrame >= thinkDelay && !search->IsThinking() && !firing) {
+        search->SetAimDelay(30);
+        search->SetStepsPerFrame(25);
+        search->SetSkillLevel(10);
+        search->BeginThinking(false, 0.0f, 0, -1);
+        // After the search's own clearing: the shot waits for FIRE.
+        search->SetHandOverFires(false);
+        mSearched = true;
+    }
+}
+
+bool AutoplayDriver::Holds(PlayField& field)
+{
+    const LogicMgr& logic = *field.mLogicMgr;
+    if (logic.mReplaying)
+        return false;
+    switch (logic.mState) {
+    case LOGICSTATE_INITLEVEL:
+    case LOGICSTATE_CHARACTERDIALOG: {
+        // The intro waits for the dialogs of the level's start.
+        const PlayHost* host = field.mHost;
+        return field.mDialogUp || (host && host->AnyDialogUp());
+    }
+    case LOGICSTATE_PRESHOT:
+        // Aimed: the launcher waits for FIRE, and so does the field.
+        return Aimed(field) && !logic.mFireRequested && !logic.mFirePending && logic.mFireCountdown == 0;
+    default:
+        // The turn is over; the next one searches afresh.
+        if (&field == mField)
+            ForgetTurn(field);
+        return false;
+    }
+}
+
+} // namespace Tando
