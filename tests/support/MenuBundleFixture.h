@@ -180,7 +180,7 @@ protected:
     {
         CloseAllAndSettle();
         sApp->SetCurProfile(nullptr);
-        for (auto& entry : sApp->Profiles()->mProfiles)
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
         sApp->Profiles()->Clear();
         MenuBundleTest::TearDown();

@@ -44,7 +44,7 @@ protected:
         // Dialogs still sliding off leave at the end of their slides.
         Settle();
         sApp->SetCurProfile(nullptr);
-        for (auto& entry : sApp->Profiles()->mProfiles)
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
         sApp->Profiles()->Clear();
     }
@@ -157,7 +157,7 @@ TEST_F(ProfileDialogs, CreatingChecksTheNameTheApplicationsWay)
         }
         EXPECT_EQ(sApp->GetDialog(10) != nullptr, c.nameDialogStays) << where;
         const size_t expected = (c.haveProfile ? 1u : 0u) + (c.created ? 1u : 0u);
-        EXPECT_EQ(sApp->Profiles()->mProfiles.size(), expected) << where;
+        EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), expected) << where;
         if (c.created) {
             ASSERT_NE(sApp->CurProfile(), nullptr);
             EXPECT_EQ(sApp->CurProfile()->mName, c.created);
@@ -285,13 +285,13 @@ TEST_F(ProfileDialogs, DeletingAnotherProfileKeepsTheCurrentAndTheLastOneAsksFor
     sApp->DoConfirmDeleteUserDialog("Bob");
     sApp->DialogButtonDepress(2, 1000);
     EXPECT_EQ(sApp->CurProfile()->mName, "Ann");
-    EXPECT_EQ(sApp->Profiles()->mProfiles.size(), 1u);
+    EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), 1u);
 
     Select(list, "Ann");
     sApp->DoConfirmDeleteUserDialog("Ann");
     sApp->DialogButtonDepress(2, 1000);
     EXPECT_EQ(sApp->CurProfile(), nullptr);
-    EXPECT_TRUE(sApp->Profiles()->mProfiles.empty());
+    EXPECT_TRUE(sApp->Profiles()->GetProfileMap().empty());
     EXPECT_NE(NameDialog(10), nullptr) << "a new profile is asked for";
 }
 

@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         sApp->SetCurProfile(nullptr);
-        for (auto& entry : sApp->Profiles()->mProfiles)
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
         sApp->Profiles()->Clear();
         MenuBundleTest::TearDown();
@@ -132,7 +132,7 @@ TEST_F(NewUserDialogTest, FirstLaunchKeepsTheNameAndStampsTheCertificate)
     again->SetName(L"ADA LU");
     again->EditWidgetText(0, L"");
     EXPECT_NE(sApp->GetDialog(11), nullptr);
-    EXPECT_EQ(sApp->Profiles()->mProfiles.size(), 1u);
+    EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), 1u);
     EXPECT_FALSE(again->mApproved);
 }
 

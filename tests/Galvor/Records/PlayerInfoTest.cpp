@@ -505,8 +505,8 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
         level->mAceScore = 1000;
         stages.mStages.back()->mLevels.push_back(level);
     }
-    app.HighScores()->mScores[0]["LVL0"] = {HighScoreEntry{"a", 1001, false}};
-    app.HighScores()->mScores[0]["lvl1"] = {HighScoreEntry{"a", 1000, false}};
+    app.HighScores()->PackScores(0)["LVL0"] = {HighScoreEntry{"a", 1001, false}};
+    app.HighScores()->PackScores(0)["lvl1"] = {HighScoreEntry{"a", 1000, false}};
     GalvorApp::mGameLevelPack = 1;
     PlayerInfo p;
     p.mRebuildAcedLevels = true;
@@ -518,7 +518,7 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
     p.mPacks[0].mAcedLevelSet.clear();
     p.UpdateZindleAcedLevels(app.Stages(), app.HighScores());
     EXPECT_TRUE(p.mPacks[0].mAcedLevelSet.empty());
-    EXPECT_TRUE(app.HighScores()->mScores[1].empty());
+    EXPECT_TRUE(app.HighScores()->PackScores(1).empty());
 }
 
 TEST_F(PlayerInfoTest, AFullDiskIsReportedAndKeepsTheOldFile)
