@@ -242,9 +242,9 @@ public:
         for (auto& [id, dialog] : app->mDialogMap)
             text += "dialog " + std::to_string(id) + " " + typeid(*dialog).name() +
                     (OnScreen(dialog) ? " shown; " : " hidden; ");
-        if (app->mBoard) {
-            LogicMgr* l = app->mBoard->mLogicMgr;
-            Board* b = app->mBoard;
+        if (app->CurBoard()) {
+            LogicMgr* l = app->CurBoard()->mLogicMgr;
+            Board* b = app->CurBoard();
             text += "board state " + std::to_string(l ? static_cast<int>(l->mState) : -1);
             if (l)
                 text += " frame " + std::to_string(l->mStateFrame) + (l->mEndRewardWait ? " awaiting a tap" : "");
@@ -255,11 +255,11 @@ public:
                 text += " with results off the manager";
             text += "; ";
         }
-        if (OnScreen(app->mMainMenu))
+        if (OnScreen(app->CurMainMenu()))
             text += "main menu; ";
-        if (OnScreen(app->mStoryScreen))
+        if (OnScreen(app->CurStoryScreen()))
             text += "story; ";
-        if (OnScreen(app->mTrophyRoom))
+        if (OnScreen(app->CurTrophyRoom()))
             text += "trophy room; ";
         return text;
     }
@@ -291,7 +291,7 @@ private:
             if (ReactToDialog(app, id, dialog))
                 return;
         }
-        if (Board* board = app->mBoard; board && OnScreen(board)) {
+        if (Board* board = app->CurBoard(); board && OnScreen(board)) {
             if (OnScreen(board->mEndLevelDialog)) {
                 ReactToResults(board->mEndLevelDialog);
                 return;
@@ -312,7 +312,7 @@ private:
                 return;
             }
         }
-        if (auto* story = dynamic_cast<StoryScreen*>(app->mStoryScreen); OnScreen(story)) {
+        if (auto* story = dynamic_cast<StoryScreen*>(app->CurStoryScreen()); OnScreen(story)) {
             if (Settled(story))
                 story->ButtonDepress(0);
             return;
@@ -402,7 +402,7 @@ private:
 bool MenuUp()
 {
     GalvorApp* app = App();
-    return app && OnScreen(app->mMainMenu) && !app->mBoard && app->GetDialogCount() == 0;
+    return app && OnScreen(app->CurMainMenu()) && !app->CurBoard() && app->GetDialogCount() == 0;
 }
 
 // Frames until the widget has been up a moment, as a player reads a screen.
@@ -418,9 +418,10 @@ bool WaitFor(Player& player, const char* what, const std::function<bool()>& up)
 // The first level of the level picker, through its card's Play.
 bool PickFirstLevel(Player& player)
 {
-    if (!WaitFor(player, "the level picker", [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->mLevelScreen)); }))
+    if (!WaitFor(player, "the level picker",
+                 [] { return OnScreen(dynamic_cast<LevelScreen*>(App()->CurLevelScreen())); }))
         return false;
-    auto* picker = dynamic_cast<LevelScreen*>(App()->mLevelScreen);
+    auto* picker = dynamic_cast<LevelScreen*>(App()->CurLevelScreen());
     if (picker == nullptr)
         return false;
     picker->mGrid->mSelected = 0;
@@ -518,13 +519,13 @@ int main(int argc, char** argv)
     // Start-up: the loading screen's Play once the loading is done.
     if (!player.PlayUntil("the loading screen's Play", 3000, [] {
             GalvorApp* app = App();
-            return app && app->mLoadingCompletedCalled && app->mLoadingScreen && OnScreen(app->mLoadingScreen) &&
-                   app->mLoadingScreen->mPlayButton && app->mLoadingScreen->mPlayButton->mVisible &&
-                   !app->mLoadingScreen->mPlayButton->mDisabled;
+            return app && app->mLoadingCompletedCalled && app->CurLoadingScreen() &&
+                   OnScreen(app->CurLoadingScreen()) && app->CurLoadingScreen()->mPlayButton &&
+                   app->CurLoadingScreen()->mPlayButton->mVisible && !app->CurLoadingScreen()->mPlayButton->mDisabled;
         }))
         return Fail(player, "the loading screen");
     Print("after start-up", Sample());
-    App()->mLoadingScreen->ButtonDepress(0);
+    App()->CurLoadingScreen()->ButtonDepress(0);
     if (!player.PlayUntil("the main menu", 3000, MenuUp))
         return Fail(player, "the main menu");
     Print("at the menu", Sample());
@@ -547,7 +548,7 @@ int main(int argc, char** argv)
     }
 
     // The adventure of the base pack, from the pack chooser.
-    App()->mMainMenu->ButtonDepress(MainMenu::ADVENTURE);
+    App()->CurMainMenu()->ButtonDepress(MainMenu::ADVENTURE);
     if (!player.PlayUntil("the pack chooser", 300,
                           [] { return OnScreen(App()->GetDialog(GameSelectDialog::DIALOG_ID)); }))
         return Fail(player, "the pack chooser");
@@ -567,8 +568,8 @@ int main(int argc, char** argv)
     };
     while (static_cast<int>(atLevel.size()) < levels) {
         const int results = player.mResults;
-        const int stage = App()->mCurStage;
-        const int level = App()->mCurLevel;
+        const int stage = App()->CurStage();
+        const int level = App()->CurLevel();
         if (!player.PlayUntil("a level's results", 60000, [&] { return player.mResults > results; }))
             return Fail(player, "a level's end");
         atLevel.push_back(Sample());
@@ -593,7 +594,7 @@ int main(int argc, char** argv)
     bool replayed = false;
     player.mAtResults = AtResults::MENU;
     player.mOnResults = [&](EndLevelDialog*) {
-        Board* board = App()->mBoard;
+        Board* board = App()->CurBoard();
         if (saved || board->mSyncPoints.empty())
             return false;
         saved = true;
@@ -601,7 +602,7 @@ int main(int argc, char** argv)
         board->ButtonDepress(1); // the replay corner
         return true;
     };
-    App()->mMainMenu->ButtonDepress(MainMenu::QUICK_PLAY);
+    App()->CurMainMenu()->ButtonDepress(MainMenu::QUICK_PLAY);
     if (!PickFirstLevel(player)) {
         why = player.mStuck;
     } else {
@@ -611,18 +612,18 @@ int main(int argc, char** argv)
         if (why.empty() && replayed) {
             // The replay plays to its end; Save, then Stop.
             if (!player.PlayUntil("the replay's end", 6000, [] {
-                    Board* b = App()->mBoard;
+                    Board* b = App()->CurBoard();
                     return b && !b->IsReplayPlaying() && b->IsReplayDialogShown() && !b->mReplayDialog->IsScrolling();
                 }))
                 why = player.mStuck;
             if (why.empty()) {
                 for (int i = 0; i < 10; ++i)
                     player.Frame();
-                App()->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE);
+                App()->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE);
                 if (!player.PlayUntil("the replay saved", 600,
                                       [] { return App()->GetDialog(ReplayDialog::SAVE_DIALOG_ID) == nullptr; }))
                     why = player.mStuck;
-                App()->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
+                App()->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
             }
         }
         // The results' Main Menu leads there: nothing more to wait for.
@@ -639,11 +640,11 @@ int main(int argc, char** argv)
         player.mDuelAgainstComputer = true;
         // Duels open with the adventure's second stage; a run of lost levels
         // may not have reached it: the profile is given it.
-        if (App()->mCurProfile->mPacks[0].mMaxStage <= 0) {
-            App()->mCurProfile->mPacks[0].mMaxStage = 1;
+        if (App()->CurProfile()->mPacks[0].mMaxStage <= 0) {
+            App()->CurProfile()->mPacks[0].mMaxStage = 1;
             std::printf("  (the profile is given the second stage, which opens duels)\n");
         }
-        App()->mMainMenu->ButtonDepress(MainMenu::DUEL);
+        App()->CurMainMenu()->ButtonDepress(MainMenu::DUEL);
         why = PickFirstLevel(player) ? PlayToMenu(player, 1, [] { return false; }) : player.mStuck;
         Print(why.empty() ? "after a duel" : "a duel (not to its end)", Sample());
         if (!why.empty())
@@ -654,7 +655,7 @@ int main(int argc, char** argv)
     // adventure has been won, which ten levels do not reach: the profile is
     // given that win.
     if (MenuUp()) {
-        App()->mCurProfile->mPacks[0].mAdventureWinCount = 1;
+        App()->CurProfile()->mPacks[0].mAdventureWinCount = 1;
         player.mOnResults = [&](EndLevelDialog* results) {
             switch (results->mMode) {
             case END_LEVEL_MODE_CHALLENGE_PASSED: results->ButtonDepress(Dialog::ButtonIdYes); return true;
@@ -663,13 +664,13 @@ int main(int argc, char** argv)
             default: return false; // beaten or failed: to the picker or the menu
             }
         };
-        App()->mMainMenu->ButtonDepress(MainMenu::CHALLENGE);
+        App()->CurMainMenu()->ButtonDepress(MainMenu::CHALLENGE);
         if (!WaitFor(player, "the pack chooser",
                      [] { return OnScreen(App()->GetDialog(GameSelectDialog::DIALOG_ID)); })) {
             why = player.mStuck;
         } else {
             App()->GetDialog(GameSelectDialog::DIALOG_ID)->ButtonDepress(GameSelectDialog::BUTTON_BASE_PACK);
-            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->mTrophyScreen); };
+            auto picker = [] { return dynamic_cast<TrophyScreen*>(App()->CurTrophyScreen()); };
             if (!WaitFor(player, "the challenge picker", [&] { return OnScreen(picker()); }) || !picker()) {
                 why = player.mStuck;
             } else {
@@ -683,7 +684,7 @@ int main(int argc, char** argv)
                 // A challenge whose levels are picked opens the level picker.
                 for (int i = 0; i < 20; ++i)
                     player.Frame();
-                if (!App()->mBoard && !PickFirstLevel(player))
+                if (!App()->CurBoard() && !PickFirstLevel(player))
                     why = player.mStuck;
                 const int results = player.mResults;
                 if (why.empty() && !player.PlayUntil("the challenge's end", 60000, [&] {
@@ -710,7 +711,7 @@ int main(int argc, char** argv)
     // The saved replay watched from the browser, then back to the menu.
     if (MenuUp()) {
         why.clear();
-        App()->mMainMenu->ButtonDepress(MainMenu::REPLAYS);
+        App()->CurMainMenu()->ButtonDepress(MainMenu::REPLAYS);
         auto browser = [] { return dynamic_cast<ReplayFileDialog*>(App()->GetDialog(ReplayFileDialog::DIALOG_ID)); };
         ReplayFileDialog* list =
             WaitFor(player, "the replay browser", [&] { return OnScreen(browser()); }) ? browser() : nullptr;
@@ -725,7 +726,7 @@ int main(int argc, char** argv)
             // At its end the browser comes back by itself, or the bar waits
             // for Stop.
             if (!player.PlayUntil("the replay watched", 20000, [&] {
-                    Board* b = App()->mBoard;
+                    Board* b = App()->CurBoard();
                     if (b && OnScreen(b) && !b->IsReplayPlaying() && b->IsReplayDialogShown() &&
                         !b->mReplayDialog->IsScrolling() && player.Settled(b->mReplayDialog))
                         b->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);

@@ -53,7 +53,7 @@ void FillTables(HighScoreMgr& scores)
 {
     for (int pack = 0; pack < 2; ++pack) {
         for (int i = 0; i < LEVELS; ++i) {
-            HighScoreMgr::ScoreList& list = scores.mScores[pack][LevelName(i)];
+            HighScoreMgr::ScoreList& list = scores.PackScores(pack)[LevelName(i)];
             for (int e = 0; e < 10; ++e)
                 list.push_back(HighScoreEntry{Numbered("Player", e), 500000 - e * 25000, false});
         }

@@ -17,6 +17,7 @@
 // resource groups) runs on the loading thread; all the rest on the main
 // thread.
 
+#include "Galvor/App/DuelTally.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Menus/GameSelectDialogHost.h"
 #include "Galvor/Menus/MenuApp.h"
@@ -193,92 +194,11 @@ public:
     // whole game; set only by SetLevelPack. The records' value (LevelPack.h).
     static int& mGameLevelPack;
 
-    bool mLoadGroupsOnDemand = true;
-    std::tm mLaunchTime{};
-    bool mEveningTheme = false;
-    bool mAceTrophyPending = false;
-    int mLevelScrollOffsetX = 0;
-    int mLevelScrollOffsetY = 0;
-    int mChallengeScrollOffset = 0;
-    Buffer mSaveGameBuffer;
-    WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
-    Widget* mRateView = nullptr;
-    bool mGameCenterLoginShown = false;
-    int mGameMode = 0; // 1 adventure .. 8 adventure of the second pack; 0 none
-    int mCurStage = 0; // 0-10 in the base pack, 11-22 in the second
-    int mCurLevel = 0; // the level's index in its stage, 0-4
-    int mCurTrophyId = 0;
-    int mMaxStage = 1; // furthest base-pack position known on this device
-    int mMaxLevel = 5;
-    int mCurMusic = -1; // music slot last asked for
-    double mFeverVolume = 0.85;
-    int mNextReplayId = 1000;
-    int mRestoreLocation = 0;
-    int mRestoreGameMode = 0;
-    int mRestoreGameLevelPack = 0;
-    std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
-
-    // The screens that are up; each owned while set. Those the application
-    // only shows and takes down are held as plain widgets.
-    Board* mBoard = nullptr;
-    Widget* mHelpScreen = nullptr;
-    Widget* mLevelScreen = nullptr;
-    LoadingScreen* mLoadingScreen = nullptr;
-    // What outlives one loading screen in a run (MenuApp::LoadingRun).
-    LoadingRun mLoadingRun;
-    PlayMemory mPlayMemory;
-    MainMenu* mMainMenu = nullptr;
-    Widget* mTrophyScreen = nullptr;
-    Widget* mStoryScreen = nullptr;
-    Widget* mProgressScreen = nullptr;
-    Widget* mAdventureScreen = nullptr;
-    Widget* mTrophyRoom = nullptr;
-    Widget* mMoreGamesScreen = nullptr;
-    Widget* mUpdateAvailibleScreen = nullptr;
-    Widget* mCreditsScreen = nullptr;
-
-    Image* mFeverStarImages[12] = {};
-
-    GameServices mServices;
-    // Owned; never null after construction.
-    CharacterMgr* mCharacterMgr;
-    HighScoreMgr* mHighScoreMgr;
-    ImageMgr* mImageMgr;
-    ProfileMgr* mProfileMgr;
-    StageMgr* mStageMgr;
-    StatsMgr* mStatsMgr;
-    StatsMgr* mEditorStatsMgr;
-    TrophyMgr* mTrophyMgr;
-    WidgetMover* mWidgetMover;
-
-    // The current profile, null when none exists; the profile manager owns it.
-    PlayerInfo* mCurProfile = nullptr;
-
-    // Duel tallies of players 0 and 1.
-    int mTwoPlayerWins[2] = {0, 0};
-    int mTwoPlayerFevers[2] = {0, 0};
-    int mTwoPlayerPoints[2] = {0, 0};
-    int mTwoPlayerWinner = -1;
-    int mTwoPlayerWinStreak = 0;
-
-    int mFirstLaunchHour = 0;
-    int mFirstLaunchDay = 0;
-    int mFirstLaunchMonth = 0;
-    int mFirstLaunchYear = 0;
-    bool mRateTimeReached = false;
-    bool mMenuMusicPlaying = false;
-    // The achievements-loaded notice has been raised in this run.
-    bool mAchievementsNoticeRaised = false;
-
     // What the play session reads of the level being played.
-    LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed
     LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
-    bool mOnMaxLevel = false; // the level is the profile's furthest
     // The profile's furthest level as stage * 5 + level; 0 without a profile.
     int GetMaxLevel() const;
     bool OnMaxLevel() const { return mCurProfile != nullptr && mOnMaxLevel; }
-    // Fevers of the current duel, per player.
-    int (&mDuelFevers)[2] = mTwoPlayerFevers;
 
     // The rate prompt over the menu (GalvorAppRate.cpp); each showing is
     // counted in the "ShowedAppRaterCount" setting.
@@ -292,7 +212,6 @@ public:
     // finished level there, and the results dialog's buttons lead on from it.
     LevelEndHost* GetLevelEndHost() override;
     GameFlow& GetGameFlow() { return *mGameFlow; }
-    std::unique_ptr<GameFlow> mGameFlow;
 
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
@@ -328,8 +247,7 @@ public:
     // Takes the board off the screen and deletes it at the end of the step.
     void DropBoard();
     // The description the continue prompt shows.
-    std::wstring mContinueText;
-    GameStats mTwoPlayerStats[2];
+    const std::wstring& ContinueText() const { return mContinueText; }
     // ==== end of the games block ====
 
     // ---- screens the results dialog leads to (GalvorAppTrophies.cpp) and
@@ -339,12 +257,6 @@ public:
     void ShowProgressScreen(int closeTo) override;
     void ShowHelpScreen(bool goToBoard, bool inGame) override;
     void EndHelpScreen() override;
-    bool mHelpGoesToBoard = false;
-    // The duel series as the results dialog names it.
-    int (&mDuelWins)[2] = mTwoPlayerWins;
-    int (&mDuelPoints)[2] = mTwoPlayerPoints;
-    int& mDuelStreakPlayer = mTwoPlayerWinner;
-    int& mDuelStreak = mTwoPlayerWinStreak;
     // ---- end of the results and help block ----
 
     // Trophy rooms (GalvorAppTrophies.cpp): ShowTrophyRoom opens the base
@@ -458,10 +370,8 @@ public:
     // The rest of the start-up groups, then the loading thread when Start
     // was asked for it. Does nothing unless they are still to load.
     void FinishStartupGroups();
-    bool mStartupGroupsPending = false;
-    bool mStartDeferred = false;
-    // Between LostFocus and GotFocus: the pending groups wait.
-    bool mFocusLost = false;
+    // Start was asked for before the start-up groups had loaded.
+    bool StartDeferred() const { return mStartDeferred; }
     // ---- end of the launch block ----
 
     // ==== What the menus and the rooms read and set of the application
@@ -511,10 +421,71 @@ public:
     void PlayOpeningMusic() override { PlayMusic(MUSIC_OPENING, false); }
     // ==== end of the menus block ====
 
+    // ==== What the game's flow, the program and its tests read and set of
+    // the running game beyond the menus' view ====
+    // The profile the game plays as; the profile manager owns it.
+    void SetCurProfile(PlayerInfo* profile) { mCurProfile = profile; }
+    void SetEveningTheme(bool evening) { mEveningTheme = evening; }
+    // The level being played is the profile's furthest.
+    void SetOnMaxLevel(bool furthest) { mOnMaxLevel = furthest; }
+    // The screens that are up, null when not.
+    Widget* CurLevelScreen() const { return mLevelScreen; }
+    LoadingScreen* CurLoadingScreen() const { return mLoadingScreen; }
+    Widget* CurTrophyScreen() const { return mTrophyScreen; }
+    Widget* CurProgressScreen() const { return mProgressScreen; }
+    Widget* CurTrophyRoom() const { return mTrophyRoom; }
+    Widget* CurMoreGamesScreen() const { return mMoreGamesScreen; }
+    Widget* CurUpdateAvailibleScreen() const { return mUpdateAvailibleScreen; }
+    Widget* CurCreditsScreen() const { return mCreditsScreen; }
+    Widget* CurRateView() const { return mRateView; }
+    // Hands the application a screen to own (or forgets one) in its place.
+    void SetCurHelpScreen(Widget* screen) { mHelpScreen = screen; }
+    void SetCurAdventureScreen(Widget* screen) { mAdventureScreen = screen; }
+    void SetCurStoryScreen(Widget* screen) { mStoryScreen = screen; }
+    // The side the last screen slid off to.
+    WidgetScroll LastScroll() const { return mLastScroll; }
+    void SetLastScroll(WidgetScroll side) { mLastScroll = side; }
+    bool MenuMusicPlaying() const { return mMenuMusicPlaying; }
+    double FeverVolume() const { return mFeverVolume; }
+    void SetFeverVolume(double volume) { mFeverVolume = volume; }
+    // The number the next saved replay tries first.
+    int NextReplayId() const { return mNextReplayId; }
+    void SetNextReplayId(int id) { mNextReplayId = id; }
+    // The furthest base-pack position known on this device.
+    void SetDeviceMax(int stage, int level)
+    {
+        mMaxStage = stage;
+        mMaxLevel = level;
+    }
+    // What the last backgrounding left to resume: the board's mode and pack.
+    int RestoreGameMode() const { return mRestoreGameMode; }
+    int RestoreGameLevelPack() const { return mRestoreGameLevelPack; }
+    void SetRestoreGame(int mode, int pack)
+    {
+        mRestoreGameMode = mode;
+        mRestoreGameLevelPack = pack;
+    }
+    // A replay to open once the loading has completed, as ZINDLE_REPLAY names.
+    void SetLaunchReplayFile(const std::string& path) { mLaunchReplayFile = path; }
+    // The rate prompt's clock: the first launch and whether it is time.
+    bool RateTimeReached() const { return mRateTimeReached; }
+    int FirstLaunchHour() const { return mFirstLaunchHour; }
+    // The saved game read for the continue prompt.
+    Buffer& SavedGameBuffer() { return mSaveGameBuffer; }
+    // The current duel series.
+    DuelTally& Duel() { return mDuel; }
+    const DuelTally& Duel() const { return mDuel; }
+    // The records' statistics and the screens' mover.
+    StatsMgr* Stats() const override;
+    WidgetMover* Mover() const override;
+    int DeviceMaxStage() const override;
+    int DeviceMaxLevel() const override;
+    int MusicSlot() const override;
+    // ==== end of the flow's block ====
+
 private:
     // What its boards ask of it (GalvorAppPlayHost.cpp).
     PlayerInfo* Profile() const override;
-    StatsMgr* Stats() const override;
     PlayMemory& Memory() override;
     int LevelPack() const override;
     int Stage() const override;
@@ -522,8 +493,6 @@ private:
     LevelInfo* LevelRecord() const override;
     void SetPosition(int stage, int level, LevelInfo* record) override;
     int TrophyId() const override;
-    int DeviceMaxStage() const override;
-    int DeviceMaxLevel() const override;
     int FurthestLevel() const override;
     bool OnFurthestLevel() const override;
     void AdvanceLevel(int n) override;
@@ -534,7 +503,6 @@ private:
     void PlayMenuTrack() override;
     void PlayLevelTrack() override;
     void PlayChallengeMusic() override;
-    int MusicSlot() const override;
     void LoadPlayResources() override;
     void ReleasePlayResources() override;
     void OpenTrophyScreen() override;
@@ -549,7 +517,6 @@ private:
     void ReplayIdTaken(int id) override;
     WidgetManager* WidgetMgr() const override;
     ResourceManager* ResourceMgr() const override;
-    WidgetMover* Mover() const override;
     int ScreenWidth() const override;
     bool Accelerated() override;
     std::wstring LocText(int id, const wchar_t* fallback) const override;
@@ -566,6 +533,89 @@ private:
     void DropDialog(int id) override;
     void CloseDialog(Dialog* dialog) override;
     void SlideDialogOff(int id) override;
+
+    bool mLoadGroupsOnDemand = true;
+    std::tm mLaunchTime{};
+    bool mEveningTheme = false;
+    bool mAceTrophyPending = false;
+    int mLevelScrollOffsetX = 0;
+    int mLevelScrollOffsetY = 0;
+    int mChallengeScrollOffset = 0;
+    Buffer mSaveGameBuffer;
+    WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
+    Widget* mRateView = nullptr;
+    bool mGameCenterLoginShown = false;
+    int mGameMode = 0; // 1 adventure .. 8 adventure of the second pack; 0 none
+    int mCurStage = 0; // 0-10 in the base pack, 11-22 in the second
+    int mCurLevel = 0; // the level's index in its stage, 0-4
+    int mCurTrophyId = 0;
+    int mMaxStage = 1; // furthest base-pack position known on this device
+    int mMaxLevel = 5;
+    int mCurMusic = -1; // music slot last asked for
+    double mFeverVolume = 0.85;
+    int mNextReplayId = 1000;
+    int mRestoreLocation = 0;
+    int mRestoreGameMode = 0;
+    int mRestoreGameLevelPack = 0;
+    std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
+
+    // The screens that are up; each owned while set. Those the application
+    // only shows and takes down are held as plain widgets.
+    Board* mBoard = nullptr;
+    Widget* mHelpScreen = nullptr;
+    Widget* mLevelScreen = nullptr;
+    LoadingScreen* mLoadingScreen = nullptr;
+    // What outlives one loading screen in a run (MenuApp::LoadingRun).
+    LoadingRun mLoadingRun;
+    PlayMemory mPlayMemory;
+    MainMenu* mMainMenu = nullptr;
+    Widget* mTrophyScreen = nullptr;
+    Widget* mStoryScreen = nullptr;
+    Widget* mProgressScreen = nullptr;
+    Widget* mAdventureScreen = nullptr;
+    Widget* mTrophyRoom = nullptr;
+    Widget* mMoreGamesScreen = nullptr;
+    Widget* mUpdateAvailibleScreen = nullptr;
+    Widget* mCreditsScreen = nullptr;
+
+    Image* mFeverStarImages[12] = {};
+
+    GameServices mServices;
+    // Owned; never null after construction.
+    CharacterMgr* mCharacterMgr;
+    HighScoreMgr* mHighScoreMgr;
+    ImageMgr* mImageMgr;
+    ProfileMgr* mProfileMgr;
+    StageMgr* mStageMgr;
+    StatsMgr* mStatsMgr;
+    StatsMgr* mEditorStatsMgr;
+    TrophyMgr* mTrophyMgr;
+    WidgetMover* mWidgetMover;
+
+    // The current profile, null when none exists; the profile manager owns it.
+    PlayerInfo* mCurProfile = nullptr;
+
+    // The duel series of players 0 and 1.
+    DuelTally mDuel;
+
+    int mFirstLaunchHour = 0;
+    int mFirstLaunchDay = 0;
+    int mFirstLaunchMonth = 0;
+    int mFirstLaunchYear = 0;
+    bool mRateTimeReached = false;
+    bool mMenuMusicPlaying = false;
+    // The achievements-loaded notice has been raised in this run.
+    bool mAchievementsNoticeRaised = false;
+
+    LevelInfo* mCurLevelInfo = nullptr; // the level's catalogue record, borrowed
+    bool mOnMaxLevel = false;           // the level is the profile's furthest
+    std::unique_ptr<GameFlow> mGameFlow;
+    std::wstring mContinueText;
+    bool mHelpGoesToBoard = false;
+    bool mStartupGroupsPending = false;
+    bool mStartDeferred = false;
+    // Between LostFocus and GotFocus: the pending groups wait.
+    bool mFocusLost = false;
 };
 
 // The game's application, answered from the framework's application global

@@ -342,14 +342,7 @@ LevelInfo* GalvorApp::FindCurLevelInfo()
 
 void GalvorApp::ResetTwoPlayerStats()
 {
-    for (int p = 0; p < 2; ++p) {
-        mTwoPlayerWins[p] = 0;
-        mTwoPlayerFevers[p] = 0;
-        mTwoPlayerPoints[p] = 0;
-        mTwoPlayerStats[p].Reset();
-    }
-    mTwoPlayerWinner = -1;
-    mTwoPlayerWinStreak = 0;
+    mDuel.Reset();
 }
 
 void GalvorApp::DoToMenu()

@@ -135,7 +135,7 @@ namespace {
 // Loads and binds each group not loaded yet, fetching its atlas pictures.
 void LoadOnDemand(GalvorApp& app, std::initializer_list<const char*> groups)
 {
-    if (!app.mLoadGroupsOnDemand)
+    if (!app.LoadGroupsOnDemand())
         return;
     for (const char* group : groups) {
         if (!app.mResourceManager->IsGroupLoaded(group))

@@ -91,16 +91,16 @@ const Board* GalvorApp::CurrentBoard() const
 
 void GalvorApp::AddDuelFever(int player)
 {
-    mDuelFevers[player] += 1;
+    mDuel.mFevers[player] += 1;
 }
 
 PlayHost::DuelStanding GalvorApp::DuelStandingOf(int player) const
 {
     DuelStanding standing;
-    standing.mWins = mTwoPlayerWins[player];
-    standing.mFevers = mTwoPlayerFevers[player];
-    standing.mPoints = mTwoPlayerPoints[player];
-    standing.mStreak = mTwoPlayerWinner == player ? mTwoPlayerWinStreak : 0;
+    standing.mWins = mDuel.mWins[player];
+    standing.mFevers = mDuel.mFevers[player];
+    standing.mPoints = mDuel.mPoints[player];
+    standing.mStreak = mDuel.mWinner == player ? mDuel.mWinStreak : 0;
     return standing;
 }
 

@@ -38,11 +38,10 @@ int ReadInt(GalvorApp& app, const char* key, int fallback)
 const char* const DUEL_KEYS[8] = {"mTwoPlayerWins0",   "mTwoPlayerWins1",   "mTwoPlayerFevers0", "mTwoPlayerFevers1",
                                   "mTwoPlayerPoints0", "mTwoPlayerPoints1", "mTwoPlayerWinner",  "mTwoPlayerWinStreak"};
 
-int* DuelValue(GalvorApp& app, int i)
+int* DuelValue(DuelTally& duel, int i)
 {
-    int* const values[8] = {&app.mTwoPlayerWins[0],   &app.mTwoPlayerWins[1],   &app.mTwoPlayerFevers[0],
-                            &app.mTwoPlayerFevers[1], &app.mTwoPlayerPoints[0], &app.mTwoPlayerPoints[1],
-                            &app.mTwoPlayerWinner,    &app.mTwoPlayerWinStreak};
+    int* const values[8] = {&duel.mWins[0],   &duel.mWins[1],   &duel.mFevers[0], &duel.mFevers[1],
+                            &duel.mPoints[0], &duel.mPoints[1], &duel.mWinner,    &duel.mWinStreak};
     return values[i];
 }
 
@@ -139,7 +138,7 @@ void GalvorApp::ReadRestoreInfo()
         mRestoreGameMode = ReadInt(*this, "RestoreGameMode", mRestoreGameMode);
     mRestoreGameLevelPack = ReadInt(*this, "RestoreGameLevelPack", mRestoreGameLevelPack);
     for (int i = 0; i < 8; ++i)
-        *DuelValue(*this, i) = ReadInt(*this, DUEL_KEYS[i], *DuelValue(*this, i));
+        *DuelValue(mDuel, i) = ReadInt(*this, DUEL_KEYS[i], *DuelValue(mDuel, i));
 }
 
 void GalvorApp::WriteRestoreInfo()
@@ -155,7 +154,7 @@ void GalvorApp::WriteRestoreInfo()
     const int mode = mGameMode;
     int duel[8];
     for (int i = 0; i < 8; ++i)
-        duel[i] = *DuelValue(*this, i);
+        duel[i] = *DuelValue(mDuel, i);
     bool written = PreferencesStore::Application().Update([&](PreferenceMap& values) {
         if (location == 1)
             values["RestoreGameMode"] = PreferenceValue::Integer(mode);

@@ -24,12 +24,6 @@
 
 namespace Tando {
 
-namespace {
-
-const int FLOW_DUEL_POINTS_LIMIT = 1000000000;
-
-} // namespace
-
 GameFlow::GameFlow(GalvorApp& app)
     : mApp(app)
 {
@@ -59,7 +53,7 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
     if (board.mGameMode == 4)
         CheckTrophyAccomplishments(board, result.mMode);
     CheckAcedAccomplishment(board);
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     if (profile) {
         board.SubmitTotalStats();
         if (IsAdventureMode(board.mGameMode) && result.mBeaten) {
@@ -71,7 +65,7 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
             board.mLevelCounted = true;
             if (profile->JustBeatAdventure()) {
                 profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
-                mApp.mHighScoreMgr->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true, -1);
+                mApp.HighScores()->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true, -1);
                 profile->SubmitAdventureHighScore(profile->GetmAdventureScore());
             }
         }
@@ -91,7 +85,7 @@ void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
     if (board.mGameMode == 0 || board.mGameMode == 2) {
         const std::string name = GetFileName(board.mLevelName, true);
         if (!name.empty())
-            scores = mApp.mHighScoreMgr->GetScores(name, true, -1);
+            scores = mApp.HighScores()->GetScores(name, true, -1);
     }
     dialog->Init(mode, scores);
     PlaceResults(board);
@@ -104,7 +98,7 @@ void GameFlow::ShowResults(Board& board)
     EndLevelDialog* dialog = board.mEndLevelDialog;
     if (dialog == nullptr)
         return;
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     if (board.mLogicMgr->mDuel && profile && profile->mShowDuelRules) {
         profile->mShowDuelRules = false;
         profile->mChanged = true;
@@ -174,8 +168,8 @@ void GameFlow::FinishHighScoreEntry(Board& board, const std::string& name)
 
 void GameFlow::DeleteQuickPlaySave()
 {
-    if (mApp.mGameMode == 2 && mApp.mCurProfile != nullptr)
-        mApp.mCurProfile->DeleteSavedGame(2, -1);
+    if (mApp.GameMode() == 2 && mApp.CurProfile() != nullptr)
+        mApp.CurProfile()->DeleteSavedGame(2, -1);
 }
 
 void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
@@ -202,7 +196,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
         break;
     case ResultsChoice::No: ChooseGoOn(dialog); break;
     case ResultsChoice::NewLevel:
-        if (mApp.mGameMode == 4) {
+        if (mApp.GameMode() == 4) {
             mApp.ShowTrophyScreen(false);
         } else {
             DeleteQuickPlaySave();
@@ -217,7 +211,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
 void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
 {
     Board* board = dialog.mBoard;
-    switch (mApp.mGameMode) {
+    switch (mApp.GameMode()) {
     case 4:
         if (dialog.mMode == END_LEVEL_MODE_FAILED) {
             board->mLevelAttempts = 0;
@@ -238,10 +232,10 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
 
 void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
 {
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     const bool beaten = dialog.mMode == END_LEVEL_MODE_BEATEN;
-    if (profile != nullptr && mApp.mCurLevel == 0 && mApp.mCurStage <= profile->mLastStage &&
-        profile->GetmMaxStage() == mApp.mCurStage && beaten) {
+    if (profile != nullptr && mApp.CurLevel() == 0 && mApp.CurStage() <= profile->mLastStage &&
+        profile->GetmMaxStage() == mApp.CurStage() && beaten) {
         // A new stage has just been reached: on into the game after the room.
         mApp.ShowTrophyRoom(2);
         dialog.FinishScroll();
@@ -256,7 +250,7 @@ void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
 
 void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
 {
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     Board* board = dialog.mBoard;
     if (profile != nullptr && profile->GetmNeedShowStory() && dialog.mMode == END_LEVEL_MODE_BEATEN) {
         if (profile->GetmAdventureWinCount() == 0 || dialog.mShowTrophy) {
@@ -295,30 +289,8 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
 
 void GameFlow::UpdateTwoPlayerStats(Board& board)
 {
-    LogicMgr* l = board.mLogicMgr;
-    const int s1 = l->mScore[0];
-    const int s2 = l->mScore[1];
-    int winner = -1;
-    if (s1 > s2)
-        winner = 0;
-    else if (s2 > s1)
-        winner = 1;
-    if (winner >= 0)
-        ++mApp.mTwoPlayerWins[winner];
-    if (winner == mApp.mTwoPlayerWinner) {
-        ++mApp.mTwoPlayerWinStreak;
-    } else {
-        mApp.mTwoPlayerWinner = winner;
-        mApp.mTwoPlayerWinStreak = 1;
-    }
-    mApp.mTwoPlayerStats[0].Add(l->mGameStats[0]);
-    mApp.mTwoPlayerStats[1].Add(l->mGameStats[1]);
-    if (mApp.mTwoPlayerPoints[0] >= FLOW_DUEL_POINTS_LIMIT || mApp.mTwoPlayerPoints[1] >= FLOW_DUEL_POINTS_LIMIT) {
-        mApp.mTwoPlayerPoints[0] = 0;
-        mApp.mTwoPlayerPoints[1] = 0;
-    }
-    mApp.mTwoPlayerPoints[0] += s1;
-    mApp.mTwoPlayerPoints[1] += s2;
+    const LogicMgr* l = board.mLogicMgr;
+    mApp.Duel().AddGame(l->mScore[0], l->mScore[1], l->mGameStats[0], l->mGameStats[1]);
 }
 
 void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
@@ -327,18 +299,18 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
         return;
     if (board.mGameMode != 4 || !board.mTrophy)
         return;
-    TrophyStats& stats = mApp.mStatsMgr->GetStatsForTrophy(board.mTrophy->mId);
+    TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.mTrophy->mId);
     if (mode == END_LEVEL_MODE_CHALLENGE_BEATEN)
         ++stats.mWins;
     else
         ++stats.mLosses;
-    if (!mApp.mStatsMgr->Save(nullptr))
+    if (!mApp.Stats()->Save(nullptr))
         mApp.ShowSaveError();
 }
 
 void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 {
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     if (!profile || !board.mTrophy || board.mGameMode == 6)
         return;
     if (board.VerifyStyleShotsCompleted() && mode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
@@ -353,7 +325,7 @@ void GameFlow::CheckClearAccomplishment(Board& board)
     if (l->mDuel || board.mGameMode == 4 || board.mGameMode == 6 || !l->mClearedAllPegs)
         return;
     const std::string name = GetFileName(board.mLevelName, true);
-    PlayerInfo* profile = mApp.mCurProfile;
+    PlayerInfo* profile = mApp.CurProfile();
     if (name.empty() || !profile)
         return;
     if (profile->GetmClearedLevelSet().insert(name).second)
@@ -371,8 +343,8 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
     const std::string name = GetFileName(board.mLevelName, true);
     if (name.empty())
         return;
-    LevelInfo* info = mApp.mStageMgr->GetLevelInfoByName(name);
-    PlayerInfo* profile = mApp.mCurProfile;
+    LevelInfo* info = mApp.Stages()->GetLevelInfoByName(name);
+    PlayerInfo* profile = mApp.CurProfile();
     if (!info || l->mScore[0] < info->mAceScore || !profile)
         return;
     if (profile->GetmAcedLevelSet().insert(name).second)
@@ -393,7 +365,7 @@ void GameFlow::SubmitHighScore(Board& board)
         return;
 
     if (board.mGameMode == 4) {
-        PlayerInfo* profile = mApp.mCurProfile;
+        PlayerInfo* profile = mApp.CurProfile();
         if (!trophy || !profile || !(trophy->mNoForceWin || l->ClearedLevel(false)))
             return;
         const bool scoreGoal = trophy->mScoreReq != 0 || trophy->mScoreCeil != 0;
@@ -423,7 +395,7 @@ void GameFlow::SubmitHighScore(Board& board)
         return;
     }
 
-    LevelInfo* info = mApp.mStageMgr->GetLevelInfoByName(name);
+    LevelInfo* info = mApp.Stages()->GetLevelInfoByName(name);
     const int ace = info ? info->mAceScore : 0;
     bool reload = true;
     for (int p = 0; p < 2; ++p) {
@@ -432,7 +404,7 @@ void GameFlow::SubmitHighScore(Board& board)
         // The second player scores only in a duel, which records nothing here.
         if (p == 1)
             break;
-        if (mApp.mHighScoreMgr->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
+        if (mApp.HighScores()->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
             reload = false;
     }
 }

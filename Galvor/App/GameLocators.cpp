@@ -30,7 +30,7 @@ GalvorApp* GetGalvorApp()
 Board* GetBoard()
 {
     GalvorApp* app = GetGalvorApp();
-    return app ? app->mBoard : nullptr;
+    return app ? app->CurBoard() : nullptr;
 }
 
 const GameServices& GetGameServices()
@@ -54,10 +54,10 @@ bool IsBoardRunning()
 bool IsLivePlay()
 {
     GalvorApp* app = GetGalvorApp();
-    Board* board = app ? app->mBoard : nullptr;
+    Board* board = app ? app->CurBoard() : nullptr;
     if (!board)
         return false;
-    return app->mGameMode != REPLAY_VIEWING_MODE && !(board->mLogicMgr && board->mLogicMgr->mReplaying);
+    return app->GameMode() != REPLAY_VIEWING_MODE && !(board->mLogicMgr && board->mLogicMgr->mReplaying);
 }
 
 bool FadeOutOnBoard(SoundInstance* sound)

@@ -50,9 +50,12 @@ public:
     bool Load();
     void SyncState(DataSync& sync);
 
-    ScoreMap mScores[2]; // [0] the base pack, [1] the second
+    // A pack's tables: 0 the base pack, 1 the second.
+    ScoreMap& PackScores(int pack) { return mScores[pack]; }
 
 private:
+    ScoreMap mScores[2]; // [0] the base pack, [1] the second
+
     // Reads the file into the given tables; false when it cannot be read
     // whole, the tables then holding what was read.
     bool ReadFile(ScoreMap (&tables)[2]);

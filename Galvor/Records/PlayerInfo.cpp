@@ -639,7 +639,7 @@ void PlayerInfo::UpdateZindleAcedLevels(StageMgr* stages, HighScoreMgr* scores)
         return;
     // The base pack's own tables, whichever pack is active: a table never
     // played holds only made-up scores, none above the ace score.
-    const HighScoreMgr::ScoreMap& tables = scores->mScores[0];
+    const HighScoreMgr::ScoreMap& tables = scores->PackScores(0);
     for (int stage = 0; stage <= 10; ++stage) {
         StageInfo* stageInfo = stages->GetStageInfo(stage);
         if (!stageInfo)

@@ -64,6 +64,14 @@ public:
     // saved games); 0 when there is none.
     static uint32_t HighestFileId();
 
+    // The id the next new profile takes and the use stamp the next chosen
+    // profile takes.
+    uint32_t NextId() const { return mNextId; }
+    uint32_t NextUseStamp() const { return mNextUseStamp; }
+    // Added, renamed or deleted since the last save.
+    bool Changed() const { return mChanged; }
+
+private:
     ProfileMap mProfiles;
     uint32_t mNextId = 1;
     uint32_t mNextUseStamp = 1;

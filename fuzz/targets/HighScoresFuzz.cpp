@@ -20,8 +20,8 @@ ZINDLE_FUZZ_TARGET(HighScores)
         scores.SyncState(sync);
     } catch (const Tando::DataReaderException&) {
     }
-    for (auto& tables : scores.mScores) {
-        for (auto& [key, list] : tables) {
+    for (int pack = 0; pack < 2; ++pack) {
+        for (auto& [key, list] : scores.PackScores(pack)) {
             if (list.size() > static_cast<size_t>(Tando::HighScoreMgr::TABLE_SIZE))
                 std::abort();
             // A test submission only: nothing is written.

@@ -33,7 +33,7 @@ ZINDLE_FUZZ_TARGET(ProfileList)
         return 0;
     }
     for (const auto& entry : profiles.GetProfileMap()) {
-        if (entry.second.mId >= profiles.mNextId && profiles.mNextId != 1)
+        if (entry.second.mId >= profiles.NextId() && profiles.NextId() != 1)
             std::abort();
     }
     const std::vector<uint8_t> first = Write(profiles);

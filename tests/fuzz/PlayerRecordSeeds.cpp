@@ -48,9 +48,9 @@ std::vector<Bytes> ProfileListSeeds()
 {
     Tando::ProfileMgr profiles;
     for (const char* name : {"Ann", "bo", "C\xe9line"})
-        profiles.mProfiles[name].mName = name;
+        profiles.GetProfileMap()[name].mName = name;
     uint32_t id = 4;
-    for (auto& entry : profiles.mProfiles) {
+    for (auto& entry : profiles.GetProfileMap()) {
         entry.second.mId = id;
         entry.second.mUseStamp = id * 3;
         id += 5;
@@ -86,10 +86,10 @@ std::vector<Bytes> PlayerDetailsSeeds()
 std::vector<Bytes> HighScoreSeeds()
 {
     Tando::HighScoreMgr scores;
-    scores.mScores[0]["level1"] = {Tando::HighScoreEntry{"Ann", 500000, false},
-                                   Tando::HighScoreEntry{"Bo", 300000, false}};
-    scores.mScores[0]["_adventure"] = {Tando::HighScoreEntry{"Ann", 20000000, false}};
-    scores.mScores[1]["quorls1"] = {Tando::HighScoreEntry{"C", 1, false}};
+    scores.PackScores(0)["level1"] = {Tando::HighScoreEntry{"Ann", 500000, false},
+                                      Tando::HighScoreEntry{"Bo", 300000, false}};
+    scores.PackScores(0)["_adventure"] = {Tando::HighScoreEntry{"Ann", 20000000, false}};
+    scores.PackScores(1)["quorls1"] = {Tando::HighScoreEntry{"C", 1, false}};
     auto sync = [](Tando::HighScoreMgr& r, Tando::DataSync& s) { r.SyncState(s); };
     const Bytes current = Write(scores, sync);
     return {current, WithVersion(current, 2), WithVersion(current, 1)};

@@ -50,8 +50,8 @@ protected:
             // As the game's start does: the dissolve captures a picture of
             // the manager's size.
             sApp->mWidgetManager->Resize(sApp->mWidth, sApp->mHeight);
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
+            sApp->Stages()->Load(nullptr);
+            sApp->Trophies()->Load(nullptr);
         }
     }
 
@@ -66,8 +66,8 @@ protected:
             values.clear();
             return true;
         });
-        sApp->mEveningTheme = false;
-        sApp->mCurProfile = nullptr;
+        sApp->SetEveningTheme(false);
+        sApp->SetCurProfile(nullptr);
         Tando::GalvorApp::mGameLevelPack = 0;
         // Screens release pictures when they go; every test starts with all.
         for (const std::string& group : Groups()) {
@@ -86,7 +86,7 @@ protected:
         for (int id : {10, 11, 38})
             sApp->KillDialog(id, true, true);
         sApp->ProcessSafeDeleteList();
-        sApp->mCurProfile = nullptr;
+        sApp->SetCurProfile(nullptr);
         RendererTest::TearDown();
     }
 
@@ -115,7 +115,7 @@ protected:
         for (int i = 0; i < 120; ++i)
             sApp->UpdateFrames();
         sApp->ProcessSafeDeleteList();
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
     }
 
     static inline std::time_t sClock = 1772877600; // a morning in March 2026
@@ -133,7 +133,7 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
     }
 
     void TearDown() override
@@ -171,18 +171,18 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        mProfile = sApp->mProfileMgr->AddProfile(mName);
+        mProfile = sApp->Profiles()->AddProfile(mName);
         ASSERT_NE(mProfile, nullptr);
-        sApp->mCurProfile = mProfile;
+        sApp->SetCurProfile(mProfile);
     }
 
     void TearDown() override
     {
         CloseAllAndSettle();
-        sApp->mCurProfile = nullptr;
-        for (auto& entry : sApp->mProfileMgr->mProfiles)
+        sApp->SetCurProfile(nullptr);
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
-        sApp->mProfileMgr->Clear();
+        sApp->Profiles()->Clear();
         MenuBundleTest::TearDown();
     }
 

@@ -56,8 +56,8 @@ protected:
         OpenMenus();
         if (sApp == nullptr || !sFailure.empty())
             return;
-        sApp->mCharacterMgr->Load();
-        sApp->mStageMgr->Load(nullptr);
+        sApp->Characters()->Load();
+        sApp->Stages()->Load(nullptr);
     }
 
     void SetUp() override
@@ -82,10 +82,10 @@ protected:
     Tando::Board* StartAdventure()
     {
         sApp->StartAdventureGame(1);
-        return sApp->mBoard;
+        return sApp->CurBoard();
     }
 
-    static Tando::LogicMgr* Rules() { return sApp->mBoard ? sApp->mBoard->mLogicMgr : nullptr; }
+    static Tando::LogicMgr* Rules() { return sApp->CurBoard() ? sApp->CurBoard()->mLogicMgr : nullptr; }
 
     // Application steps until the condition holds; false when it never did.
     static bool RunUntil(const std::function<bool()>& done, int limit = 3000)
@@ -129,7 +129,7 @@ protected:
         return RunUntil([] {
             Tando::LogicMgr* rules = Rules();
             return rules && rules->mState == Tando::LOGICSTATE_PRESHOT && rules->mGunLoadState == 0 &&
-                   sApp->mBoard->mInputEnabled;
+                   sApp->CurBoard()->mInputEnabled;
         });
     }
 };

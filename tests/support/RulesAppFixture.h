@@ -56,7 +56,7 @@ public:
         mBoard->mHost = mApp.get();
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
-        mApp->mCurProfile = &mProfile;
+        mApp->SetCurProfile(&mProfile);
         // A profile well into the game unless a test says otherwise.
         mProfile.SetmMaxStage(3);
         mProfile.SetmMaxLevel(2);

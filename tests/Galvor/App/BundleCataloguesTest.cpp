@@ -24,16 +24,16 @@ TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
     SetResourceDirOption(BUNDLE);
     GalvorApp app;
     TandoTest::LogCapture log;
-    app.mCharacterMgr->ReadConfig(BUNDLE + "/characters/1024x768/characters.cfg");
+    app.Characters()->ReadConfig(BUNDLE + "/characters/1024x768/characters.cfg");
     const std::string characters = log.Take();
     EXPECT_EQ(characters.find("rror"), std::string::npos) << characters;
-    EXPECT_EQ(app.mCharacterMgr->mCharacters.size(), 11u);
+    EXPECT_EQ(app.Characters()->mCharacters.size(), 11u);
 
-    app.mStageMgr->Load((BUNDLE + "/levels/stages.cfg").c_str());
+    app.Stages()->Load((BUNDLE + "/levels/stages.cfg").c_str());
     const std::string stages = log.Take();
     EXPECT_EQ(stages.find("rror"), std::string::npos) << stages;
 
-    app.mTrophyMgr->Load((BUNDLE + "/levels/trophy.cfg").c_str());
+    app.Trophies()->Load((BUNDLE + "/levels/trophy.cfg").c_str());
     const std::string trophies = log.Take();
     EXPECT_EQ(trophies.find("rror"), std::string::npos) << trophies;
     SetResourceDirOption(std::string());

@@ -47,7 +47,7 @@ protected:
         AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
         sApp->mMusicOn = true;
         sApp->SetMusicVolume(0.5);
         sApp->SetSfxVolume(0.5);
@@ -69,12 +69,12 @@ protected:
     // A board of the mode on the screen, as the game leaves it after shots.
     Board* ShowBoard(int mode, int shots, int score)
     {
-        sApp->mGameMode = mode;
+        sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
         board->mGameMode = mode;
         board->mLogicMgr->mGameStats[0].mShots = shots;
         board->mLogicMgr->mScore[0] = score;
-        sApp->mBoard = board;
+        sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);
         return board;
@@ -151,8 +151,8 @@ TEST_F(AppDialogs, LeavingAStartedGameAsksThreeTimesPerProfileAndNotAFourth)
         } else {
             EXPECT_EQ(question, nullptr) << "the fourth exit leaves at once";
         }
-        EXPECT_EQ(sApp->mBoard, nullptr) << exit;
-        EXPECT_NE(sApp->mMainMenu, nullptr) << exit;
+        EXPECT_EQ(sApp->CurBoard(), nullptr) << exit;
+        EXPECT_NE(sApp->CurMainMenu(), nullptr) << exit;
         EXPECT_EQ(mProfile->mMainMenuConfirmCount, std::min(exit, 3)) << exit;
         Settle();
     }
@@ -164,7 +164,7 @@ TEST_F(AppDialogs, LeavingIsNotAskedWhenNothingIsAtStakeAndCancelStays)
     ShowBoard(1, 0, 0);
     sApp->DoConfirmMainMenuDialog();
     EXPECT_EQ(sApp->GetDialog(4), nullptr);
-    EXPECT_EQ(sApp->mBoard, nullptr);
+    EXPECT_EQ(sApp->CurBoard(), nullptr);
     Settle();
 
     // Cancel keeps the game and the count.
@@ -172,7 +172,7 @@ TEST_F(AppDialogs, LeavingIsNotAskedWhenNothingIsAtStakeAndCancelStays)
     sApp->DoConfirmMainMenuDialog();
     ASSERT_NE(sApp->GetDialog(4), nullptr);
     sApp->DialogButtonDepress(4, 1001);
-    EXPECT_EQ(sApp->mBoard, board);
+    EXPECT_EQ(sApp->CurBoard(), board);
     EXPECT_EQ(mProfile->mMainMenuConfirmCount, 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(AppDialogs, LeaveQuestionOverTheOptionsIsCentredAndLeavingClosesThem)
     EXPECT_EQ(question->mY, sApp->mHeight / 2 - question->mHeight / 2);
     sApp->DialogButtonDepress(4, 1000);
     EXPECT_EQ(sApp->GetDialog(19), nullptr) << "the options go with the game";
-    EXPECT_EQ(sApp->mBoard, nullptr);
+    EXPECT_EQ(sApp->CurBoard(), nullptr);
 }
 
 TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
@@ -198,7 +198,7 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
     EXPECT_FALSE(board->mCanSave);
-    EXPECT_NE(sApp->mLevelScreen, nullptr);
+    EXPECT_NE(sApp->CurLevelScreen(), nullptr);
 }
 
 TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
@@ -226,7 +226,7 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
         sApp->DialogButtonDepress(6, 1001);
         CloseAll();
         sApp->CleanupScreens(true, false);
-        sApp->mBoard = nullptr;
+        sApp->SetCurBoard(nullptr);
         Settle();
     }
 
@@ -273,7 +273,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
 
     ShowBoard(4, 1, 10);
     sApp->DoOptionsDialog();
-    const Widget* picker = sApp->mTrophyScreen;
+    const Widget* picker = sApp->CurTrophyScreen();
     sApp->DoConfirmNewChallengeDialog();
     Dialog* challenge = sApp->GetDialog(7);
     ASSERT_NE(challenge, nullptr);
@@ -281,8 +281,8 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     EXPECT_EQ(challenge->mYesButton->mLabel, L"New Challenge");
     EXPECT_GE(challenge->mWidth, Tando::Layout().DIALOG_NEW_CHALLENGE_W);
     sApp->DialogButtonDepress(7, 1000);
-    EXPECT_NE(sApp->mTrophyScreen, nullptr);
-    EXPECT_NE(sApp->mTrophyScreen, picker);
+    EXPECT_NE(sApp->CurTrophyScreen(), nullptr);
+    EXPECT_NE(sApp->CurTrophyScreen(), picker);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 }
 
@@ -379,7 +379,7 @@ TEST_F(AppDialogs, PackChooserOpensByTypeAndItsBackButtonReturnsToTheMenu)
         EXPECT_EQ(chooser->mHost, static_cast<GameSelectDialogHost*>(sApp));
         sApp->FinishGameSelectDialog();
         EXPECT_EQ(sApp->GetDialog(45), nullptr) << type;
-        EXPECT_NE(sApp->mMainMenu, nullptr);
+        EXPECT_NE(sApp->CurMainMenu(), nullptr);
         Settle();
     }
     // Nothing open: Back does nothing.
@@ -396,10 +396,10 @@ TEST_F(AppDialogs, TheStatisticsPickOpensTheStatisticsScreenOfThatPack)
     chooser->FinishScroll();
     Settle();
     chooser->ButtonDepress(GameSelectDialog::BUTTON_SECOND_PACK);
-    AdventureScreen* screen = dynamic_cast<AdventureScreen*>(sApp->mAdventureScreen);
+    AdventureScreen* screen = dynamic_cast<AdventureScreen*>(sApp->CurAdventureScreen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
-    EXPECT_NE(sApp->mMainMenu, nullptr) << "shown over the kept menu";
+    EXPECT_NE(sApp->CurMainMenu(), nullptr) << "shown over the kept menu";
     EXPECT_EQ(screen->mWidth, sApp->mWidth);
 
     // Back slides it away and offers the packs again.
@@ -484,7 +484,7 @@ TEST_F(AppDialogs, TheSaveErrorNoticeIsWrittenAsAPictureAndSaidOnce)
 {
     ASSERT_TRUE(sGL->IsReady());
     sApp->ShowMainMenu();
-    sApp->mWidgetMover->Clear(); // the menu in its place
+    sApp->Mover()->Clear(); // the menu in its place
     sApp->ShowSaveError();
     GalvorDialog* dialog = Styled(26);
     ASSERT_NE(dialog, nullptr);

@@ -42,7 +42,7 @@ protected:
         GalvorApp::mGameLevelPack = 0;
         mProfile.mId = 9;
         mProfile.mName = "Lee";
-        mApp.mCurProfile = &mProfile;
+        mApp.SetCurProfile(&mProfile);
         for (int s = 0; s < 24; ++s) {
             StageInfo* stage = new StageInfo();
             for (int i = 0; i < 5; ++i) {
@@ -52,9 +52,9 @@ protected:
                 level->mStageIndex = s;
                 level->mLevelIndex = i;
                 stage->mLevels.push_back(level);
-                mApp.mStageMgr->mLevelNames[level->mFileName] = level;
+                mApp.Stages()->mLevelNames[level->mFileName] = level;
             }
-            mApp.mStageMgr->mStages.push_back(stage);
+            mApp.Stages()->mStages.push_back(stage);
         }
     }
     void TearDown() override
@@ -120,9 +120,9 @@ TEST_F(Games, IncLevelMovesThroughStagesAndPastTheLastOne)
         {10, 4, 10, 1000000, 11, 0, 11, 1000000, true},
     };
     for (const Case& c : cases) {
-        mApp.mGameMode = 1;
-        mApp.mCurStage = c.stage;
-        mApp.mCurLevel = c.level;
+        mApp.SetGameMode(1);
+        mApp.SetCurStage(c.stage);
+        mApp.SetCurLevel(c.level);
         mProfile.SetmMaxStage(c.maxStage);
         mProfile.SetmMaxLevel(0);
         mProfile.SetmAdventureWinCount(c.winsBefore);
@@ -130,8 +130,8 @@ TEST_F(Games, IncLevelMovesThroughStagesAndPastTheLastOne)
         mProfile.SetmAdventureLevelReplay(4);
         mApp.IncLevel(1);
         const std::string where = std::to_string(c.stage) + "/" + std::to_string(c.level);
-        EXPECT_EQ(mApp.mCurStage, c.toStage) << where;
-        EXPECT_EQ(mApp.mCurLevel, c.toLevel) << where;
+        EXPECT_EQ(mApp.CurStage(), c.toStage) << where;
+        EXPECT_EQ(mApp.CurLevel(), c.toLevel) << where;
         EXPECT_EQ(mProfile.GetmMaxStage(), c.maxAfter) << where;
         EXPECT_EQ(mProfile.GetmAdventureWinCount(), c.winsAfter) << where;
         EXPECT_EQ(mProfile.GetmNeedShowStory(), c.storyDue) << where;
@@ -141,16 +141,16 @@ TEST_F(Games, IncLevelMovesThroughStagesAndPastTheLastOne)
     }
     // Back from the first level of a stage to the last of the one before;
     // nothing before the first stage.
-    mApp.mCurStage = 4;
-    mApp.mCurLevel = 0;
+    mApp.SetCurStage(4);
+    mApp.SetCurLevel(0);
     mApp.IncLevel(-1);
-    EXPECT_EQ(mApp.mCurStage, 3);
-    EXPECT_EQ(mApp.mCurLevel, 4);
-    mApp.mCurStage = 0;
-    mApp.mCurLevel = 0;
+    EXPECT_EQ(mApp.CurStage(), 3);
+    EXPECT_EQ(mApp.CurLevel(), 4);
+    mApp.SetCurStage(0);
+    mApp.SetCurLevel(0);
     mApp.IncLevel(-1);
-    EXPECT_EQ(mApp.mCurStage, 0);
-    EXPECT_EQ(mApp.mCurLevel, 0);
+    EXPECT_EQ(mApp.CurStage(), 0);
+    EXPECT_EQ(mApp.CurLevel(), 0);
 }
 
 TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
@@ -159,10 +159,10 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     mProfile.SetmLastStageLevel(3);
     WriteSave(1, SavedBoard(1, "s2l3", 0));
     mApp.StartGame(1);
-    ASSERT_NE(mApp.mBoard, nullptr);
+    ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
-    EXPECT_EQ(mApp.mBoard->mLevelName, Board::MakeLevelPath("s2l3"));
-    EXPECT_EQ(mApp.mBoard->mLevelAttempts, 1);
+    EXPECT_EQ(mApp.CurBoard()->mLevelName, Board::MakeLevelPath("s2l3"));
+    EXPECT_EQ(mApp.CurBoard()->mLevelAttempts, 1);
     // The saved game is used up.
     EXPECT_FALSE(SaveExists(1));
 }
@@ -190,7 +190,7 @@ TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
         {4, SavedBoard(4, "s1l1", 3), "a challenge that is gone"},
     };
     for (const Case& c : cases) {
-        mApp.mGameMode = c.mode;
+        mApp.SetGameMode(c.mode);
         WriteSave(c.mode, c.bytes);
         EXPECT_FALSE(mApp.CheckSaveGame(true, false)) << c.what;
         EXPECT_TRUE(SaveExists(c.mode)) << c.what;
@@ -203,7 +203,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
     TrophyInfo* trophy = new TrophyInfo();
     trophy->mId = 31;
     trophy->mName = L"Pegs";
-    mApp.mTrophyMgr->mTrophies[31] = trophy;
+    mApp.Trophies()->mTrophies[31] = trophy;
     struct Case {
         int levels;
         int balls;
@@ -213,7 +213,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
     for (const Case& c : {Case{1, 10, false, false}, Case{3, 11, true, true}}) {
         trophy->mLevels.assign(static_cast<size_t>(c.levels), "s1l1");
         trophy->mBalls = c.balls;
-        mApp.mGameMode = 4;
+        mApp.SetGameMode(4);
         Board board(&mApp);
         board.mGameMode = 4;
         board.mTrophy = trophy;
@@ -224,26 +224,26 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
         WriteSave(4, Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen()));
-        mApp.mCurTrophyId = 0;
+        mApp.SetCurTrophyId(0);
         ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
         EXPECT_NE(mApp.GetDialog(25), nullptr);
-        const std::wstring& text = mApp.mContinueText;
+        const std::wstring& text = mApp.ContinueText();
         EXPECT_NE(text.find(L"Challenge: Pegs\n"), std::wstring::npos);
         EXPECT_EQ(text.find(L"Level: 1/3") != std::wstring::npos, c.levelLine) << c.levels;
         EXPECT_EQ(text.find(L"Balls Left:") != std::wstring::npos, c.ballsLine) << c.levels;
         EXPECT_NE(text.find(L"Score: 4,500\n"), std::wstring::npos);
-        EXPECT_EQ(mApp.mCurTrophyId, 31);
+        EXPECT_EQ(mApp.CurTrophyId(), 31);
         mApp.KillDialog(25);
     }
 }
 
 TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
 {
-    mApp.mGameMode = 2;
+    mApp.SetGameMode(2);
     mApp.ShowBoard(false, false, false, false);
-    Board* board = mApp.mBoard;
+    Board* board = mApp.CurBoard();
     board->mGameMode = 2;
-    board->mCharacterMgr = mApp.mCharacterMgr;
+    board->mCharacterMgr = mApp.Characters();
     board->mLevelName = Board::MakeLevelPath("s1l1");
     for (int i = 0; i < 4; ++i) {
         Ball* peg = new Ball(true);
@@ -267,18 +267,18 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     ASSERT_TRUE(SaveExists(2));
 
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
-    EXPECT_NE(mApp.mContinueText.find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
-    EXPECT_EQ(mApp.mCurStage, 1);
-    EXPECT_EQ(mApp.mCurLevel, 1);
+    EXPECT_NE(mApp.ContinueText().find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
+    EXPECT_EQ(mApp.CurStage(), 1);
+    EXPECT_EQ(mApp.CurLevel(), 1);
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
-    ASSERT_NE(mApp.mBoard, nullptr);
-    mApp.mBoard->mCharacterMgr = mApp.mCharacterMgr;
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    mApp.CurBoard()->mCharacterMgr = mApp.Characters();
     DataSync after;
     DataWriter* afterBytes = after.StartWriteMemory(32);
-    mApp.mBoard->SyncState(after);
+    mApp.CurBoard()->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
-    EXPECT_EQ(mApp.mBoard->mBallotronPanel, 0) << "the ball tube, not the dial";
+    EXPECT_EQ(mApp.CurBoard()->mBallotronPanel, 0) << "the ball tube, not the dial";
     EXPECT_FALSE(SaveExists(2));
 }
 
@@ -290,12 +290,12 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     WriteSave(2, old);
     const std::string path = mProfile.GetSavedGameName(2, 0);
     for (const bool background : {false, true}) {
-        mApp.mGameMode = 2;
+        mApp.SetGameMode(2);
         mApp.ShowBoard(false, false, false, false);
-        Board* board = mApp.mBoard;
+        Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
         board->mGameMode = 2;
-        board->mCharacterMgr = mApp.mCharacterMgr;
+        board->mCharacterMgr = mApp.Characters();
         board->mLevelName = Board::MakeLevelPath("s1l2");
         board->mLogicMgr->InitLevel(true, true, false);
         board->mLogicMgr->mScore[0] = 900;
@@ -320,11 +320,11 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
             mApp.DoToMenu();
     }
     // With room on the disk the same leave saves and says nothing.
-    mApp.mGameMode = 2;
+    mApp.SetGameMode(2);
     mApp.ShowBoard(false, false, false, false);
-    mApp.mBoard->mLevelName = Board::MakeLevelPath("s1l2");
-    mApp.mBoard->mLogicMgr->InitLevel(true, true, false);
-    mApp.mBoard->mLogicMgr->mScore[0] = 900;
+    mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
+    mApp.CurBoard()->mLogicMgr->InitLevel(true, true, false);
+    mApp.CurBoard()->mLogicMgr->mScore[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
     Bytes now;
@@ -334,14 +334,14 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
 
 TEST_F(Games, ADamagedSaveIsDroppedNotSavedBack)
 {
-    mApp.mGameMode = 2;
+    mApp.SetGameMode(2);
     Bytes bytes = SavedBoard(2, "s1l1", 3);
     bytes.resize(bytes.size() / 2);
     WriteSave(2, bytes);
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
-    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.CurBoard(), nullptr);
     EXPECT_FALSE(SaveExists(2));
     EXPECT_NE(mApp.GetDialog(26), nullptr);
 }
@@ -352,19 +352,19 @@ TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)
     mProfile.SetmLastStageLevel(5);
     mProfile.SetmNeedShowStory(false);
     mApp.StartAdventureGame(1);
-    EXPECT_EQ(mApp.mCurStage, 4);
-    EXPECT_EQ(mApp.mCurLevel, 5);
-    ASSERT_NE(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.CurStage(), 4);
+    EXPECT_EQ(mApp.CurLevel(), 5);
+    ASSERT_NE(mApp.CurBoard(), nullptr);
     // A story that is due comes first at a stage's first level.
     mProfile.SetmLastStageLevel(0);
     mProfile.SetmNeedShowStory(true);
     mApp.StartAdventureGame(1);
-    auto* story = dynamic_cast<StoryScreen*>(mApp.mStoryScreen);
+    auto* story = dynamic_cast<StoryScreen*>(mApp.CurStoryScreen());
     ASSERT_NE(story, nullptr);
     EXPECT_FALSE(story->mIsWinScreen);
     EXPECT_EQ(story->mStage, 4);
     EXPECT_FALSE(mProfile.GetmNeedShowStory());
-    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.CurBoard(), nullptr);
 }
 
 TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
@@ -372,35 +372,34 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mProfile.mPacks[1].mLastStageStage = 13;
     mProfile.mPacks[1].mLastStageLevel = 2;
     mProfile.mPacks[0].mLastStageStage = 3;
-    mApp.mRestoreGameMode = 8;
-    mApp.mRestoreGameLevelPack = 1;
+    mApp.SetRestoreGame(8, 1);
     GalvorApp::mGameLevelPack = 1;
     WriteSave(8, SavedBoard(8, "s13l2", 2));
     GalvorApp::mGameLevelPack = 0;
     EXPECT_TRUE(mApp.RestoreGame());
     EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
-    EXPECT_EQ(mApp.mCurStage, 13);
-    EXPECT_EQ(mApp.mCurLevel, 2);
-    ASSERT_NE(mApp.mBoard, nullptr);
-    EXPECT_TRUE(mApp.mBoard->mShooterFollowsCharacter);
-    mApp.mCurProfile = nullptr;
+    EXPECT_EQ(mApp.CurStage(), 13);
+    EXPECT_EQ(mApp.CurLevel(), 2);
+    ASSERT_NE(mApp.CurBoard(), nullptr);
+    EXPECT_TRUE(mApp.CurBoard()->mShooterFollowsCharacter);
+    mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());
-    mApp.mCurProfile = &mProfile;
+    mApp.SetCurProfile(&mProfile);
 }
 
 TEST_F(Games, DuelTalliesStartOverAtTheMainMenu)
 {
-    mApp.mTwoPlayerWins[0] = 3;
-    mApp.mTwoPlayerPoints[1] = 50;
-    mApp.mTwoPlayerWinner = 1;
-    mApp.mTwoPlayerWinStreak = 2;
-    mApp.mTwoPlayerStats[0].mShots = 4;
+    mApp.Duel().mWins[0] = 3;
+    mApp.Duel().mPoints[1] = 50;
+    mApp.Duel().mWinner = 1;
+    mApp.Duel().mWinStreak = 2;
+    mApp.Duel().mStats[0].mShots = 4;
     mApp.ShowMainMenu();
-    EXPECT_EQ(mApp.mTwoPlayerWins[0], 0);
-    EXPECT_EQ(mApp.mTwoPlayerPoints[1], 0);
-    EXPECT_EQ(mApp.mTwoPlayerWinner, -1);
-    EXPECT_EQ(mApp.mTwoPlayerWinStreak, 0);
-    EXPECT_EQ(mApp.mTwoPlayerStats[0].mShots, 0);
+    EXPECT_EQ(mApp.Duel().mWins[0], 0);
+    EXPECT_EQ(mApp.Duel().mPoints[1], 0);
+    EXPECT_EQ(mApp.Duel().mWinner, -1);
+    EXPECT_EQ(mApp.Duel().mWinStreak, 0);
+    EXPECT_EQ(mApp.Duel().mStats[0].mShots, 0);
 }
 
 } // namespace

@@ -43,18 +43,18 @@ protected:
             sApp->KillDialog(sApp->mDialogMap.begin()->first);
         // Dialogs still sliding off leave at the end of their slides.
         Settle();
-        sApp->mCurProfile = nullptr;
-        for (auto& entry : sApp->mProfileMgr->mProfiles)
+        sApp->SetCurProfile(nullptr);
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
-        sApp->mProfileMgr->Clear();
+        sApp->Profiles()->Clear();
     }
 
     // The profiles by name; the first becomes current.
     void Profiles(std::initializer_list<const char*> names)
     {
         for (const char* name : names)
-            ASSERT_NE(sApp->mProfileMgr->AddProfile(name), nullptr) << name;
-        sApp->mCurProfile = sApp->mProfileMgr->GetProfile(*names.begin());
+            ASSERT_NE(sApp->Profiles()->AddProfile(name), nullptr) << name;
+        sApp->SetCurProfile(sApp->Profiles()->GetProfile(*names.begin()));
     }
 
     static UserDialog* List()
@@ -91,17 +91,17 @@ TEST_F(ProfileDialogs, TheListsOkMakesTheSelectedProfileCurrentAndCancelChangesN
     EXPECT_EQ(list->mHost, static_cast<UserDialogHost*>(sApp));
     Select(list, "Bob");
     sApp->DialogButtonDepress(24, 1001);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Ann");
+    EXPECT_EQ(sApp->CurProfile()->mName, "Ann");
     EXPECT_EQ(sApp->GetDialog(24), nullptr);
 
     list = List();
     Select(list, "Bob");
     sApp->DialogButtonDepress(24, 1000);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Bob");
+    EXPECT_EQ(sApp->CurProfile()->mName, "Bob");
     EXPECT_EQ(sApp->GetDialog(24), nullptr);
     // A second answer finds no list and does nothing.
     sApp->FinishUserDialog(true);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Bob");
+    EXPECT_EQ(sApp->CurProfile()->mName, "Bob");
 }
 
 TEST_F(ProfileDialogs, ADoubleTapOnARowChoosesItAsOkDoes)
@@ -114,7 +114,7 @@ TEST_F(ProfileDialogs, ADoubleTapOnARowChoosesItAsOkDoes)
         if (list->mList->GetStringAt(row) == L"Bob")
             break;
     list->ListClicked(0, row, 2);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Bob");
+    EXPECT_EQ(sApp->CurProfile()->mName, "Bob");
     EXPECT_EQ(sApp->GetDialog(24), nullptr);
 }
 
@@ -157,10 +157,10 @@ TEST_F(ProfileDialogs, CreatingChecksTheNameTheApplicationsWay)
         }
         EXPECT_EQ(sApp->GetDialog(10) != nullptr, c.nameDialogStays) << where;
         const size_t expected = (c.haveProfile ? 1u : 0u) + (c.created ? 1u : 0u);
-        EXPECT_EQ(sApp->mProfileMgr->mProfiles.size(), expected) << where;
+        EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), expected) << where;
         if (c.created) {
-            ASSERT_NE(sApp->mCurProfile, nullptr);
-            EXPECT_EQ(sApp->mCurProfile->mName, c.created);
+            ASSERT_NE(sApp->CurProfile(), nullptr);
+            EXPECT_EQ(sApp->CurProfile()->mName, c.created);
         }
         Reset();
     }
@@ -171,15 +171,15 @@ TEST_F(ProfileDialogs, ANameWithLatinLettersSurvivesSaveAndLoad)
     sApp->DoCreateUserDialog();
     NameDialog(10)->SetName(L"J\u00F6rg");
     sApp->DialogButtonDepress(10, 1000);
-    ASSERT_NE(sApp->mCurProfile, nullptr);
-    const uint32_t id = sApp->mCurProfile->mId;
-    sApp->mCurProfile = nullptr;
-    sApp->mProfileMgr->Clear();
-    sApp->mProfileMgr->Load();
-    PlayerInfo* loaded = sApp->mProfileMgr->GetProfile("J\xF6rg");
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    const uint32_t id = sApp->CurProfile()->mId;
+    sApp->SetCurProfile(nullptr);
+    sApp->Profiles()->Clear();
+    sApp->Profiles()->Load();
+    PlayerInfo* loaded = sApp->Profiles()->GetProfile("J\xF6rg");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->mId, id);
-    sApp->mCurProfile = loaded;
+    sApp->SetCurProfile(loaded);
     UserDialog* list = List();
     EXPECT_EQ(list->mList->GetStringAt(0), L"J\u00F6rg");
 }
@@ -201,7 +201,7 @@ TEST_F(ProfileDialogs, AMessageGivesTheNameFieldTheKeyboardBack)
 TEST_F(ProfileDialogs, RenamingKeepsTheCurrentProfileUnderItsNewName)
 {
     Profiles({"Ann", "Bob"});
-    PlayerInfo* ann = sApp->mCurProfile;
+    PlayerInfo* ann = sApp->CurProfile();
     const uint32_t id = ann->mId;
     ann->SetmMaxStage(4);
     UserDialog* list = List();
@@ -215,12 +215,12 @@ TEST_F(ProfileDialogs, RenamingKeepsTheCurrentProfileUnderItsNewName)
     rename->SetName(L"Anna");
     sApp->DialogButtonDepress(20, 1000);
     EXPECT_EQ(sApp->GetDialog(20), nullptr);
-    ASSERT_NE(sApp->mCurProfile, nullptr);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Anna");
-    EXPECT_EQ(sApp->mCurProfile->mId, id);
-    EXPECT_EQ(sApp->mCurProfile->GetmMaxStage(), 4);
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    EXPECT_EQ(sApp->CurProfile()->mName, "Anna");
+    EXPECT_EQ(sApp->CurProfile()->mId, id);
+    EXPECT_EQ(sApp->CurProfile()->GetmMaxStage(), 4);
     EXPECT_EQ(list->GetSelName(), "Anna");
-    EXPECT_EQ(sApp->mProfileMgr->GetProfile("Ann"), nullptr);
+    EXPECT_EQ(sApp->Profiles()->GetProfile("Ann"), nullptr);
 }
 
 TEST_F(ProfileDialogs, RenamingToOtherLettersOrToATakenName)
@@ -232,7 +232,7 @@ TEST_F(ProfileDialogs, RenamingToOtherLettersOrToATakenName)
     NameDialog(20)->SetName(L"BOB");
     sApp->DialogButtonDepress(20, 1000);
     EXPECT_EQ(list->GetSelName(), "BOB");
-    EXPECT_EQ(sApp->mCurProfile->mName, "Ann") << "another profile stays current";
+    EXPECT_EQ(sApp->CurProfile()->mName, "Ann") << "another profile stays current";
 
     sApp->DoRenameUserDialog("BOB");
     NameDialog(20)->SetName(L"ann");
@@ -252,7 +252,7 @@ TEST_F(ProfileDialogs, RenamingToOtherLettersOrToATakenName)
     NameDialog(20)->SetName(L"  ");
     sApp->DialogButtonDepress(20, 1000);
     EXPECT_EQ(sApp->GetDialog(20), nullptr);
-    EXPECT_NE(sApp->mProfileMgr->GetProfile("BOB"), nullptr);
+    EXPECT_NE(sApp->Profiles()->GetProfile("BOB"), nullptr);
 }
 
 TEST_F(ProfileDialogs, DeletingTheCurrentProfileMakesTheNewlySelectedOneCurrent)
@@ -268,13 +268,13 @@ TEST_F(ProfileDialogs, DeletingTheCurrentProfileMakesTheNewlySelectedOneCurrent)
     EXPECT_EQ(question->mYesButton->mLabel, L"Delete");
     EXPECT_EQ(question->mNoButton->mLabel, L"Cancel");
     sApp->DialogButtonDepress(2, 1001);
-    EXPECT_NE(sApp->mProfileMgr->GetProfile("Bob"), nullptr);
+    EXPECT_NE(sApp->Profiles()->GetProfile("Bob"), nullptr);
 
     list->ButtonDepress(UserDialog::BUTTON_DELETE);
     sApp->DialogButtonDepress(2, 1000);
-    EXPECT_EQ(sApp->mProfileMgr->GetProfile("Bob"), nullptr);
-    ASSERT_NE(sApp->mCurProfile, nullptr);
-    EXPECT_EQ(sApp->mCurProfile->mName, list->GetSelName());
+    EXPECT_EQ(sApp->Profiles()->GetProfile("Bob"), nullptr);
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    EXPECT_EQ(sApp->CurProfile()->mName, list->GetSelName());
 }
 
 TEST_F(ProfileDialogs, DeletingAnotherProfileKeepsTheCurrentAndTheLastOneAsksForANew)
@@ -284,14 +284,14 @@ TEST_F(ProfileDialogs, DeletingAnotherProfileKeepsTheCurrentAndTheLastOneAsksFor
     Select(list, "Bob");
     sApp->DoConfirmDeleteUserDialog("Bob");
     sApp->DialogButtonDepress(2, 1000);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Ann");
-    EXPECT_EQ(sApp->mProfileMgr->mProfiles.size(), 1u);
+    EXPECT_EQ(sApp->CurProfile()->mName, "Ann");
+    EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), 1u);
 
     Select(list, "Ann");
     sApp->DoConfirmDeleteUserDialog("Ann");
     sApp->DialogButtonDepress(2, 1000);
-    EXPECT_EQ(sApp->mCurProfile, nullptr);
-    EXPECT_TRUE(sApp->mProfileMgr->mProfiles.empty());
+    EXPECT_EQ(sApp->CurProfile(), nullptr);
+    EXPECT_TRUE(sApp->Profiles()->GetProfileMap().empty());
     EXPECT_NE(NameDialog(10), nullptr) << "a new profile is asked for";
 }
 

@@ -57,17 +57,17 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     }
     DialogFonts fonts;
     TandoTest::RulesTestApp app;
-    app.mLaunchReplayFile = path;
+    app.SetLaunchReplayFile(path);
     app.ShowReplay(true);
-    EXPECT_EQ(app.mBoard, nullptr) << "not before the loading has completed";
+    EXPECT_EQ(app.CurBoard(), nullptr) << "not before the loading has completed";
 
     // A first launch: no profile yet.
     app.mLoadingCompletedCalled = true;
     app.ShowReplay(true);
-    ASSERT_NE(app.mBoard, nullptr);
-    EXPECT_TRUE(app.mLaunchReplayFile.empty()) << "opened once";
-    Board& b = *app.mBoard;
-    EXPECT_EQ(app.mGameMode, 5);
+    ASSERT_NE(app.CurBoard(), nullptr);
+    EXPECT_TRUE(app.LaunchReplayFile().empty()) << "opened once";
+    Board& b = *app.CurBoard();
+    EXPECT_EQ(app.GameMode(), 5);
     EXPECT_TRUE(b.mReplayMode);
     EXPECT_TRUE(b.mReplayViewer);
     EXPECT_TRUE(b.IsReplayPlaying());
@@ -85,7 +85,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     app.DialogButtonDepress(34, Dialog::ButtonIdYes);
     EXPECT_EQ(app.GetDialog(34), nullptr);
     EXPECT_NE(app.GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
-    EXPECT_EQ(app.mBoard, nullptr);
+    EXPECT_EQ(app.CurBoard(), nullptr);
     app.KillDialog(ReplayFileDialog::DIALOG_ID, true, true);
     app.ProcessSafeDeleteList();
 }
@@ -97,19 +97,19 @@ TEST_F(AppReplays, AReplayNamedAtLaunchThatCannotBePlayedShowsTheLoadErrorOverTh
     DialogFonts fonts;
     TandoTest::RulesTestApp app;
     PlayerInfo profile;
-    app.mCurProfile = &profile;
+    app.SetCurProfile(&profile);
     app.mLoadingCompletedCalled = true;
-    app.mLaunchReplayFile = ReplayFile::PathForId(1000);
+    app.SetLaunchReplayFile(ReplayFile::PathForId(1000));
     app.ShowReplay(true);
-    EXPECT_EQ(app.mBoard, nullptr);
-    EXPECT_NE(app.mMainMenu, nullptr);
+    EXPECT_EQ(app.CurBoard(), nullptr);
+    EXPECT_NE(app.CurMainMenu(), nullptr);
     Dialog* notice = app.GetDialog(34);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->mHeader, L"Replay Load Error");
     EXPECT_EQ(notice->mLines, L"There was an error loading the replay.");
     app.DialogButtonDepress(34, Dialog::ButtonIdYes);
     EXPECT_EQ(app.GetDialog(34), nullptr);
-    EXPECT_NE(app.mMainMenu, nullptr);
+    EXPECT_NE(app.CurMainMenu(), nullptr);
     app.CleanupScreens(true, true);
     app.ProcessSafeDeleteList();
 }

@@ -33,14 +33,14 @@ protected:
         if (HasFatalFailure())
             return;
         mProfile.mName = "Ada";
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
         sApp->SetLevelPack(0);
-        sApp->mAceTrophyPending = false;
+        sApp->SetAceTrophyPending(false);
     }
 
     void TearDown() override
     {
-        sApp->mAceTrophyPending = false;
+        sApp->SetAceTrophyPending(false);
         sApp->SetLevelPack(0);
         MenuBundleTest::TearDown();
     }
@@ -50,7 +50,7 @@ protected:
     {
         std::vector<std::string> names;
         for (int s = 0; s <= 10; ++s) {
-            if (StageInfo* stage = sApp->mStageMgr->GetStageInfo(s)) {
+            if (StageInfo* stage = sApp->Stages()->GetStageInfo(s)) {
                 for (LevelInfo* level : stage->mLevels)
                     names.push_back(level->mFileName);
             }
@@ -79,7 +79,7 @@ protected:
 
     bool EndingShown() const
     {
-        auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+        auto* story = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen());
         return story != nullptr && story->mShowEnding;
     }
 
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(NewTrophyTest, TheCatalogueHoldsEveryLevelTheTiersCount)
 {
-    EXPECT_GE(static_cast<int>(BaseLevels().size()), sApp->mStageMgr->GetNumLevelsCurGame());
+    EXPECT_GE(static_cast<int>(BaseLevels().size()), sApp->Stages()->GetNumLevelsCurGame());
 }
 
 struct TierCase {
@@ -121,10 +121,10 @@ TEST_F(NewTrophyTest, ShowsTheEndingForANewTierOrTheAceAward)
         Progress(c.wins, c.challenges, c.cleared, c.aced);
         mProfile.mAceAwardShown = c.aceShown;
         mProfile.mRank = c.rank;
-        sApp->mAceTrophyPending = false;
+        sApp->SetAceTrophyPending(false);
         EXPECT_EQ(sApp->TryShowNewTrophy(), c.shows) << c.what;
         EXPECT_EQ(EndingShown(), c.shows) << c.what;
-        EXPECT_EQ(sApp->mAceTrophyPending, c.acePending) << c.what;
+        EXPECT_EQ(sApp->AceTrophyPending(), c.acePending) << c.what;
         sApp->CleanupScreens(true, true);
         sApp->ProcessSafeDeleteList();
     }
@@ -133,16 +133,16 @@ TEST_F(NewTrophyTest, ShowsTheEndingForANewTierOrTheAceAward)
 TEST_F(NewTrophyTest, NothingWithoutAProfileOrInTheSecondPack)
 {
     Progress(1, 40, true, true);
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
     EXPECT_FALSE(sApp->TryShowNewTrophy());
-    EXPECT_EQ(sApp->mStoryScreen, nullptr);
+    EXPECT_EQ(sApp->CurStoryScreen(), nullptr);
 
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     sApp->SetLevelPack(1);
     mProfile.mPacks[0].mAdventureWinCount = 1;
     EXPECT_FALSE(sApp->TryShowNewTrophy());
-    EXPECT_EQ(sApp->mStoryScreen, nullptr);
-    EXPECT_FALSE(sApp->mAceTrophyPending);
+    EXPECT_EQ(sApp->CurStoryScreen(), nullptr);
+    EXPECT_FALSE(sApp->AceTrophyPending());
 }
 
 TEST_F(NewTrophyTest, TheAceAwardPageIsWrittenAsAPicture)
@@ -150,10 +150,10 @@ TEST_F(NewTrophyTest, TheAceAwardPageIsWrittenAsAPicture)
     Progress(1, 0, false, true);
     mProfile.mRank = 1;
     ASSERT_TRUE(sApp->TryShowNewTrophy());
-    ASSERT_TRUE(sApp->mAceTrophyPending);
-    auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+    ASSERT_TRUE(sApp->AceTrophyPending());
+    auto* story = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen());
     ASSERT_NE(story, nullptr);
-    sApp->mWidgetMover->Clear();
+    sApp->Mover()->Clear();
     srandom(3);
     for (int i = 0; i < 700; ++i)
         story->Update();

@@ -130,8 +130,8 @@ TEST_F(GalvorAppTest, EveningThemeFollowsTheInjectedHour)
     const Case cases[] = {{0, 0, false}, {18, 59, false}, {19, 0, true}, {23, 59, true}};
     for (const Case& c : cases) {
         sNow = At(2026, 3, 7, c.hour, c.minute);
-        EXPECT_EQ(Make().mEveningTheme, c.evening) << c.hour << ":" << c.minute;
-        EXPECT_STREQ(GalvorApp::LoadingGroup(5, mApp->mEveningTheme), c.evening ? "MainMenuQuorls" : "MainMenuZindle");
+        EXPECT_EQ(Make().EveningTheme(), c.evening) << c.hour << ":" << c.minute;
+        EXPECT_STREQ(GalvorApp::LoadingGroup(5, mApp->EveningTheme()), c.evening ? "MainMenuQuorls" : "MainMenuZindle");
     }
 }
 
@@ -174,18 +174,18 @@ TEST_F(GalvorAppTest, DisplayIsTheLandscapeClassAndAccessorsAnswer)
     EXPECT_EQ(TandoAppBase::mResoultionType, 1);
     EXPECT_EQ(TandoAppBase::mResPathPrefix, "1024x768/");
     EXPECT_EQ(app.mProductName, "Zindle");
-    app.mCurStage = 11;
-    app.mCurLevel = 4;
+    app.SetCurStage(11);
+    app.SetCurLevel(4);
     EXPECT_EQ(app.GetCurLevel(), 59);
     EXPECT_EQ(app.GetMaxUnlockedCharacter(), 20);
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT));
     EXPECT_FALSE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_PORTRAIT_UPSIDE_DOWN));
     EXPECT_TRUE(app.ShouldAutorotateToInterfaceOrientation(UI_ORIENTATION_LANDSCAPE_LEFT));
     // The constructor overwrites the first settings read.
-    EXPECT_EQ(app.mMaxStage, 1);
-    EXPECT_EQ(app.mMaxLevel, 5);
-    EXPECT_EQ(app.mNextReplayId, 1000);
-    EXPECT_EQ(app.mCurMusic, -1);
+    EXPECT_EQ(app.DeviceMaxStage(), 1);
+    EXPECT_EQ(app.DeviceMaxLevel(), 5);
+    EXPECT_EQ(app.NextReplayId(), 1000);
+    EXPECT_EQ(app.MusicSlot(), -1);
 }
 
 TEST_F(GalvorAppTest, LevelPackSetsTheProfilesStageRange)
@@ -194,14 +194,14 @@ TEST_F(GalvorAppTest, LevelPackSetsTheProfilesStageRange)
     app.SetLevelPack(1); // no profile: only the pack
     EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
     PlayerInfo profile;
-    app.mCurProfile = &profile;
+    app.SetCurProfile(&profile);
     app.SetLevelPack(1);
     EXPECT_EQ(profile.mFirstStage, 11);
     EXPECT_EQ(profile.mLastStage, 22);
     app.SetLevelPack(0);
     EXPECT_EQ(profile.mFirstStage, 0);
     EXPECT_EQ(profile.mLastStage, 10);
-    app.mCurProfile = nullptr;
+    app.SetCurProfile(nullptr);
 }
 
 TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
@@ -216,8 +216,8 @@ TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
     EXPECT_EQ(day, 65); // the 7th of March, counted from 0
     EXPECT_EQ(month, 2);
     EXPECT_EQ(year, 126);
-    EXPECT_FALSE(app.mRateTimeReached);
-    EXPECT_EQ(app.mFirstLaunchHour, 0);
+    EXPECT_FALSE(app.RateTimeReached());
+    EXPECT_EQ(app.FirstLaunchHour(), 0);
 
     struct Case {
         int firstHour, firstDay, firstYear;
@@ -237,7 +237,7 @@ TEST_F(GalvorAppTest, FirstRunWritesTheLaunchTimeAndLaterRunsCountHours)
         SetInt("FirstLaunchTimeYear", c.firstYear);
         sNow = c.now;
         app.ReadFromRegistry();
-        EXPECT_EQ(app.mRateTimeReached, c.reached) << c.firstDay << "/" << c.firstYear;
+        EXPECT_EQ(app.RateTimeReached(), c.reached) << c.firstDay << "/" << c.firstYear;
     }
 }
 
@@ -248,16 +248,16 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     SetInt("MaxLevel", 0);
     GalvorApp& app = Make();
     app.ReadFromRegistry(); // the second read, as Init does
-    EXPECT_DOUBLE_EQ(app.mFeverVolume, 0.5);
+    EXPECT_DOUBLE_EQ(app.FeverVolume(), 0.5);
     // The constructor's further stage brings its level along.
-    EXPECT_EQ(app.mMaxStage, 1);
-    EXPECT_EQ(app.mMaxLevel, 5);
-    EXPECT_EQ(app.mNextReplayId, 0);
+    EXPECT_EQ(app.DeviceMaxStage(), 1);
+    EXPECT_EQ(app.DeviceMaxLevel(), 5);
+    EXPECT_EQ(app.NextReplayId(), 0);
 
     PlayerInfo profile;
     profile.mName = "Ada";
-    app.mCurProfile = &profile;
-    app.mNextReplayId = 1007;
+    app.SetCurProfile(&profile);
+    app.SetNextReplayId(1007);
     EXPECT_TRUE(app.WriteToRegistry());
     int value = 0;
     ASSERT_TRUE(GetInt("FeverVolume", &value));
@@ -267,7 +267,7 @@ TEST_F(GalvorAppTest, SettingsMergeWithTheDeviceRecordAndWriteBack)
     std::string name;
     ASSERT_TRUE(app.RegistryReadString("CurUser", &name));
     EXPECT_EQ(name, "Ada");
-    app.mCurProfile = nullptr;
+    app.SetCurProfile(nullptr);
 }
 
 // One launch as the game runs it: the constructor's read, Init's read, and
@@ -277,7 +277,7 @@ std::string LaunchAndQuit(double feverVolume = -1)
     GalvorApp app{TestServices()};
     app.ReadFromRegistry();
     if (feverVolume >= 0)
-        app.mFeverVolume = feverVolume;
+        app.SetFeverVolume(feverVolume);
     EXPECT_TRUE(app.WriteToRegistry());
     std::ifstream in(PreferencesStore::Application().GetPath(), std::ios::binary);
     std::ostringstream bytes;
@@ -352,7 +352,7 @@ TEST_F(GalvorAppTest, FirstLaunchFieldsOfAnyValueCountWithoutOverflow)
         SetInt("FirstLaunchTimeMonth", 0);
         SetInt("FirstLaunchTimeYear", c.year);
         app.ReadFromRegistry();
-        EXPECT_EQ(app.mRateTimeReached, c.reached) << c.hour << " " << c.day << " " << c.year;
+        EXPECT_EQ(app.RateTimeReached(), c.reached) << c.hour << " " << c.day << " " << c.year;
     }
 }
 
@@ -360,27 +360,26 @@ TEST_F(GalvorAppTest, DeviceRecordRisesToTheProfilesFurthestBasePosition)
 {
     GalvorApp& app = Make();
     PlayerInfo profile;
-    app.mCurProfile = &profile;
+    app.SetCurProfile(&profile);
     struct Case {
         int stage, level;
         int wantStage, wantLevel;
     };
     const Case cases[] = {{3, 1, 3, 2}, {3, 3, 3, 3}, {4, 0, 4, 0}, {2, 4, 3, 2}};
     for (const Case& c : cases) {
-        app.mMaxStage = 3;
-        app.mMaxLevel = 2;
+        app.SetDeviceMax(3, 2);
         profile.mPacks[0].mMaxStage = c.stage;
         profile.mPacks[0].mMaxLevel = c.level;
         // The second pack's position never counts.
         profile.mPacks[1].mMaxStage = 20;
         app.CheckMaxStage();
-        EXPECT_EQ(app.mMaxStage, c.wantStage) << c.stage << "/" << c.level;
-        EXPECT_EQ(app.mMaxLevel, c.wantLevel) << c.stage << "/" << c.level;
+        EXPECT_EQ(app.DeviceMaxStage(), c.wantStage) << c.stage << "/" << c.level;
+        EXPECT_EQ(app.DeviceMaxLevel(), c.wantLevel) << c.stage << "/" << c.level;
     }
-    app.mCurProfile = nullptr;
-    app.mMaxStage = 7;
+    app.SetCurProfile(nullptr);
+    app.SetDeviceMax(7, app.DeviceMaxLevel());
     app.CheckMaxStage();
-    EXPECT_EQ(app.mMaxStage, 7);
+    EXPECT_EQ(app.DeviceMaxStage(), 7);
 }
 
 TEST_F(GalvorAppTest, ColourBlindModeReportsOnlyAChange)
@@ -396,12 +395,12 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
 {
     SetInt("RestoreGameMode", 4);
     GalvorApp& app = Make();
-    app.mGameMode = 3;
+    app.SetGameMode(3);
     GalvorApp::mGameLevelPack = 1;
-    app.mTwoPlayerWins[0] = 2;
-    app.mTwoPlayerWins[1] = 5;
-    app.mTwoPlayerWinner = 1;
-    app.mTwoPlayerWinStreak = 3;
+    app.Duel().mWins[0] = 2;
+    app.Duel().mWins[1] = 5;
+    app.Duel().mWinner = 1;
+    app.Duel().mWinStreak = 3;
     app.AppEnteredBackground();
     int value = -1;
     ASSERT_TRUE(GetInt("RestoreLocation", &value));
@@ -415,13 +414,13 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     GalvorApp::mGameLevelPack = 0;
     GalvorApp& next = Make();
     next.ReadRestoreInfo();
-    EXPECT_EQ(next.mRestoreLocation, 0);
-    EXPECT_EQ(next.mRestoreGameMode, 0);
-    EXPECT_EQ(next.mRestoreGameLevelPack, 1);
-    EXPECT_EQ(next.mTwoPlayerWins[0], 2);
-    EXPECT_EQ(next.mTwoPlayerWins[1], 5);
-    EXPECT_EQ(next.mTwoPlayerWinner, 1);
-    EXPECT_EQ(next.mTwoPlayerWinStreak, 3);
+    EXPECT_EQ(next.RestoreLocation(), 0);
+    EXPECT_EQ(next.RestoreGameMode(), 0);
+    EXPECT_EQ(next.RestoreGameLevelPack(), 1);
+    EXPECT_EQ(next.Duel().mWins[0], 2);
+    EXPECT_EQ(next.Duel().mWins[1], 5);
+    EXPECT_EQ(next.Duel().mWinner, 1);
+    EXPECT_EQ(next.Duel().mWinStreak, 3);
 }
 
 TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)
@@ -441,10 +440,10 @@ TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)
     };
     const Case cases[] = {{4, 2, 5}, {5, 2, 10}, {11, 0, 8}, {0, 4, 7}, {21, 4, 12}};
     for (const Case& c : cases) {
-        app.mCurStage = c.stage;
-        app.mCurLevel = c.level;
+        app.SetCurStage(c.stage);
+        app.SetCurLevel(c.level);
         app.PlayLevelMusicTrack();
-        EXPECT_EQ(app.mCurMusic, c.slot) << c.stage << "/" << c.level;
+        EXPECT_EQ(app.MusicSlot(), c.slot) << c.stage << "/" << c.level;
     }
 
     log.clear();
@@ -458,14 +457,14 @@ TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)
     app.StopMusic();
     app.PlayMenuMusic();
     EXPECT_EQ(log, (std::vector<std::string>{"stop now", "play 13 loop"}));
-    EXPECT_EQ(app.mCurMusic, 13);
+    EXPECT_EQ(app.MusicSlot(), 13);
 
     app.PlayChallengeTrack();
-    EXPECT_GE(app.mCurMusic, 3);
-    EXPECT_LE(app.mCurMusic, 12);
-    EXPECT_FALSE(app.mMenuMusicPlaying);
+    EXPECT_GE(app.MusicSlot(), 3);
+    EXPECT_LE(app.MusicSlot(), 12);
+    EXPECT_FALSE(app.MenuMusicPlaying());
     app.PlayVictoryTrack();
-    EXPECT_EQ(app.mCurMusic, 14);
+    EXPECT_EQ(app.MusicSlot(), 14);
 }
 
 std::vector<std::string> ReportedLines()
@@ -485,7 +484,7 @@ TEST_F(GalvorAppTest, AchievementsFollowTheProfileAndAreKeptOnce)
     EXPECT_FALSE(std::filesystem::exists(GalvorApp::AchievementsPath()));
 
     PlayerInfo profile;
-    app.mCurProfile = &profile;
+    app.SetCurProfile(&profile);
     profile.mBadgeCount = 3;
     profile.mRank = 2;
     profile.mPacks[1].mMaxStage = 11;
@@ -518,7 +517,7 @@ TEST_F(GalvorAppTest, AchievementsFollowTheProfileAndAreKeptOnce)
     for (int i = 13; i <= 28; ++i)
         want.push_back(GalvorApp::GetAchievementGameCenterID(i));
     EXPECT_EQ(ReportedLines(), want);
-    app.mCurProfile = nullptr;
+    app.SetCurProfile(nullptr);
 
     EXPECT_EQ(GalvorApp::GetAchievementGameCenterID(19), "Zindle_HD_Raging_Kaiju");
     EXPECT_EQ(GalvorApp::GetAchievementGameCenterID(29), "");
@@ -572,20 +571,20 @@ TEST_F(GalvorAppTest, ManagersLoadOnTheLoadingThreadAndPickTheCurrentProfile)
         }
 
         GalvorApp& app = Make();
-        EXPECT_EQ(app.mCurProfile, nullptr);
-        EXPECT_EQ(app.mProfileMgr->GetAnyProfile(), nullptr);
+        EXPECT_EQ(app.CurProfile(), nullptr);
+        EXPECT_EQ(app.Profiles()->GetAnyProfile(), nullptr);
         EXPECT_FALSE(app.ManagersLoading());
         app.LoadManagers();
         if (c.picked) {
-            ASSERT_NE(app.mCurProfile, nullptr);
-            EXPECT_EQ(app.mCurProfile->mName, c.picked);
-            EXPECT_EQ(app.mStatsMgr->mName, c.picked);
+            ASSERT_NE(app.CurProfile(), nullptr);
+            EXPECT_EQ(app.CurProfile()->mName, c.picked);
+            EXPECT_EQ(app.Stats()->mName, c.picked);
         } else {
-            EXPECT_EQ(app.mCurProfile, nullptr);
+            EXPECT_EQ(app.CurProfile(), nullptr);
         }
         // Characters fall back to their default record without content.
-        EXPECT_GE(app.mCharacterMgr->mCharacters.size(), 1u);
-        app.mCurProfile = nullptr;
+        EXPECT_GE(app.Characters()->mCharacters.size(), 1u);
+        app.SetCurProfile(nullptr);
         mApp.reset();
     }
     removeAll();

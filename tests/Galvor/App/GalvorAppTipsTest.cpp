@@ -87,7 +87,7 @@ TEST_F(AppTips, TheReplaysTipShowsWhenNewAndAgainWhileNoReplayExists)
         if (c.replays)
             SaveAReplay();
         mProfile->mTipsMask = c.alreadyHad ? 1u << c.tip : 0u;
-        sApp->mCurProfile = c.profile ? mProfile : nullptr;
+        sApp->SetCurProfile(c.profile ? mProfile : nullptr);
 
         EXPECT_EQ(sApp->DoTipDialog(c.tip), c.shown);
         if (c.profile) {
@@ -145,10 +145,10 @@ TEST_F(AppTips, TheReplaysButtonShowsTheTipOnTheFirstVisitAndTheBrowserAfter)
 {
     SaveAReplay();
     sApp->ShowMainMenu();
-    ASSERT_NE(sApp->mMainMenu, nullptr);
+    ASSERT_NE(sApp->CurMainMenu(), nullptr);
     sApp->ViewReplaysWithTip();
     ASSERT_NE(Tip(), nullptr);
-    EXPECT_NE(sApp->mMainMenu, nullptr); // the menu stays under the notice
+    EXPECT_NE(sApp->CurMainMenu(), nullptr); // the menu stays under the notice
     EXPECT_EQ(sApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
     for (int i = 0; i < 120; ++i)
         sApp->UpdateFrames();

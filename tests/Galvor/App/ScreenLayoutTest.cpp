@@ -502,30 +502,30 @@ protected:
         services.mClock = &Clock;
         OpenBundle(all, services);
         if (sApp != nullptr) {
-            sApp->mCharacterMgr->Load();
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
+            sApp->Characters()->Load();
+            sApp->Stages()->Load(nullptr);
+            sApp->Trophies()->Load(nullptr);
         }
     }
 
     // A board of the mode at the first level, its intro dialogs closed.
     static Board* StartBoard(int mode, bool withLevel = false)
     {
-        sApp->mGameMode = mode;
-        sApp->mCurStage = mode == 8 ? 11 : 0;
-        sApp->mCurLevel = 0;
+        sApp->SetGameMode(mode);
+        sApp->SetCurStage(mode == 8 ? 11 : 0);
+        sApp->SetCurLevel(0);
         // With its level as the picker or the adventure chooses it; without,
         // an empty board.
-        sApp->mCurLevelInfo = withLevel ? sApp->FindCurLevelInfo() : nullptr;
+        sApp->SetCurLevelInfo(withLevel ? sApp->FindCurLevelInfo() : nullptr);
         sApp->ShowBoard(false, true, false, false);
-        return sApp->mBoard;
+        return sApp->CurBoard();
     }
 
     // A duel's board, its intro run up to its rules; with players, the rules
     // taken away and the intro run on to the choice of players.
     static void DuelIntro(bool players)
     {
-        sApp->mCurProfile->mShowDuelRules = true;
+        sApp->CurProfile()->mShowDuelRules = true;
         // The rules need a level: a board without one has no pegs to show
         // and no intro that leads to them.
         if (StartBoard(3, !players) == nullptr)
@@ -538,9 +538,9 @@ protected:
             return;
         CloseDialogs();
         Settle();
-        if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->mBoard != nullptr) {
-            sApp->mBoard->mLogicMgr->mDuel = true;
-            sApp->mBoard->DoCharacterDialog(false);
+        if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->CurBoard() != nullptr) {
+            sApp->CurBoard()->mLogicMgr->mDuel = true;
+            sApp->CurBoard()->DoCharacterDialog(false);
         }
     }
 
@@ -554,8 +554,8 @@ protected:
     // mode; a challenge board plays the first challenge.
     static void ResultsAs(int mode, EndLevelMode result)
     {
-        if (mode == 4 && !sApp->mTrophyMgr->mTrophies.empty())
-            sApp->mCurTrophyId = sApp->mTrophyMgr->mTrophies.begin()->second->mId;
+        if (mode == 4 && !sApp->Trophies()->mTrophies.empty())
+            sApp->SetCurTrophyId(sApp->Trophies()->mTrophies.begin()->second->mId);
         Board* board = StartBoard(mode);
         if (board == nullptr)
             return;
@@ -574,7 +574,7 @@ protected:
     {
         sApp->ShowTrophyScreen(true);
         Settle();
-        auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
+        auto* picker = dynamic_cast<TrophyScreen*>(sApp->CurTrophyScreen());
         if (picker == nullptr)
             return;
         const std::vector<TrophyThumbnailsWidget::TrophyDisplayInfo>& infos = picker->mThumbnails->mDisplayInfo;
@@ -624,8 +624,8 @@ protected:
         for (int i = 0; i < 150; ++i)
             sApp->UpdateFrames();
         sApp->ProcessSafeDeleteList();
-        if (sApp->mWidgetMover != nullptr)
-            sApp->mWidgetMover->Clear();
+        if (sApp->Mover() != nullptr)
+            sApp->Mover()->Clear();
         for (auto& entry : sApp->mDialogMap)
             if (auto* dialog = dynamic_cast<GalvorDialog*>(entry.second))
                 dialog->FinishScroll();
@@ -985,7 +985,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"main-menu", [] { sApp->ShowMainMenu(); }},
         {"main-menu-evening",
          [] {
-             sApp->mEveningTheme = true;
+             sApp->SetEveningTheme(true);
              sApp->ShowMainMenu();
          }},
         {"quit", [] { Over([] { sApp->DoConfirmQuitDialog(); }); }},
@@ -993,7 +993,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"locked-notice",
          [] {
              Over([] {
-                 sApp->mMainMenu->DoNotYet(
+                 sApp->CurMainMenu()->DoNotYet(
                      L"^FFFF00^DUEL MODE LOCKED!^oldclr^\nThis mode lets you compete against a friend or the "
                      L"computer.\n\n^FFFF00^To Unlock:^oldclr^\nFinish Stage 1 of Adventure Mode!",
                      -1);
@@ -1015,21 +1015,21 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"story",
          [] {
              sApp->ShowStoryScreen(false, false);
-             if (auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen))
+             if (auto* story = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen()))
                  story->StopTyping();
          }},
         {"level-picker", [] { sApp->ShowLevelScreen(true, true, false); }},
         {"level-card",
          [] {
              // A profile that has reached a few levels: a locked one opens no card.
-             PlayerInfo::PackProgress& pack = sApp->mCurProfile->mPacks[0];
+             PlayerInfo::PackProgress& pack = sApp->CurProfile()->mPacks[0];
              const PlayerInfo::PackProgress kept = pack;
              pack.mMaxStage = 1;
              pack.mMaxLevel = 2;
-             sApp->mGameMode = 2;
+             sApp->SetGameMode(2);
              sApp->ShowLevelScreen(true, true, false);
              Settle();
-             auto* picker = dynamic_cast<LevelScreen*>(sApp->mLevelScreen);
+             auto* picker = dynamic_cast<LevelScreen*>(sApp->CurLevelScreen());
              if (picker != nullptr)
                  picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET + 1,
                                         LevelThumbnailsWidget::RowPitch() + 5, 1);
@@ -1040,7 +1040,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
          [] {
              sApp->ShowTrophyScreen(true);
              Settle();
-             auto* picker = dynamic_cast<TrophyScreen*>(sApp->mTrophyScreen);
+             auto* picker = dynamic_cast<TrophyScreen*>(sApp->CurTrophyScreen());
              if (picker != nullptr)
                  picker->mThumbnails->MouseUp(Tando::Layout().TROPHY_SCR_THUMB_INSET_W + 1, 60, 1);
          }},
@@ -1078,7 +1078,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"restart-level", [] { OverBoard(1, [] { sApp->DoConfirmRestartLevelDialog(-1); }); }},
         {"new-challenge", [] { OverBoard(4, [] { sApp->DoConfirmNewChallengeDialog(); }); }},
         {"save-replay",
-         [] { OverBoard(1, [] { sApp->mBoard->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }); }},
+         [] { OverBoard(1, [] { sApp->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }); }},
         {"continue",
          [] {
              Over([] {
@@ -1103,7 +1103,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fwrite(version, 1, sizeof version, file);
                      std::fclose(file);
                  }
-                 sApp->mBoard->LoadLevel(path);
+                 sApp->CurBoard()->LoadLevel(path);
                  std::remove(path.c_str());
              });
          }},
@@ -1137,19 +1137,19 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         screens.push_back({"statistics-page-" + std::to_string(page + 1), [page] {
                                sApp->ShowAdventureScreen(false);
                                Settle();
-                               if (auto* screen = dynamic_cast<AdventureScreen*>(sApp->mAdventureScreen))
+                               if (auto* screen = dynamic_cast<AdventureScreen*>(sApp->CurAdventureScreen()))
                                    screen->mScrollWidget->SetPage(page, 0, false);
                            }});
     for (int page = 1; page <= 13; ++page)
         screens.push_back({"help-page-" + std::to_string(page), [page] {
                                sApp->ShowHelpScreen(false, false);
-                               if (auto* help = dynamic_cast<HelpScreen*>(sApp->mHelpScreen))
+                               if (auto* help = dynamic_cast<HelpScreen*>(sApp->CurHelpScreen()))
                                    help->mContent->SetCurPage(page);
                            }});
     std::vector<std::string> found;
     for (const LayoutScreen& screen : screens) {
         CloseAllAndSettle();
-        sApp->mEveningTheme = false;
+        sApp->SetEveningTheme(false);
         screen.open();
         Settle();
         for (const std::string& fault : Check(screen.name))

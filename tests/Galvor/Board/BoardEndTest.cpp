@@ -50,14 +50,14 @@ public:
                 level->mLevelIndex = i;
                 level->mAceScore = 50000;
                 stage->mLevels.push_back(level);
-                mApp->mStageMgr->mLevelNames[level->mFileName] = level;
+                mApp->Stages()->mLevelNames[level->mFileName] = level;
             }
-            mApp->mStageMgr->mStages.push_back(stage);
+            mApp->Stages()->mStages.push_back(stage);
         }
-        mApp->mGameMode = gameMode;
-        mApp->mCurStage = 0;
-        mApp->mCurLevel = 4;
-        mApp->mBoard = mBoard.get();
+        mApp->SetGameMode(gameMode);
+        mApp->SetCurStage(0);
+        mApp->SetCurLevel(4);
+        mApp->SetCurBoard(mBoard.get());
         mBoard->mGameMode = gameMode;
         mBoard->mLevelName = Board::MakeLevelPath("s0l4");
         BuildLevel();
@@ -65,7 +65,7 @@ public:
         mLogic->mPlayerName[0] = "Pat";
         mLogic->mPlayerName[1] = "Sam";
     }
-    ~Ending() { mApp->mBoard = nullptr; }
+    ~Ending() { mApp->SetCurBoard(nullptr); }
 
     void Win()
     {
@@ -111,15 +111,15 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmClearedLevelSet().count("s0l4"), 1u);
     EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), 1u);
     EXPECT_GE(e.mProfile.mTotalStats.mShots, 1);
-    HighScoreMgr::ScoreList* table = e.mApp->mHighScoreMgr->GetScores("s0l4", false, 50000);
+    HighScoreMgr::ScoreList* table = e.mApp->HighScores()->GetScores("s0l4", false, 50000);
     ASSERT_NE(table, nullptr);
     bool found = false;
     for (const HighScoreEntry& entry : *table)
         found = found || (entry.mName == "Pat" && entry.mScore == 60000);
     EXPECT_TRUE(found);
     // The next level is the first of the next stage, with its story due.
-    EXPECT_EQ(e.mApp->mCurStage, 1);
-    EXPECT_EQ(e.mApp->mCurLevel, 0);
+    EXPECT_EQ(e.mApp->CurStage(), 1);
+    EXPECT_EQ(e.mApp->CurLevel(), 0);
     EXPECT_EQ(e.mProfile.GetmMaxStage(), 1);
     EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
     EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
@@ -129,7 +129,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     Ending lost(1);
     EXPECT_EQ(lost.End(), 2);
     EXPECT_FALSE(lost.mBoard->mLevelCounted);
-    EXPECT_EQ(lost.mApp->mCurStage, 0);
+    EXPECT_EQ(lost.mApp->CurStage(), 0);
 }
 
 TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
@@ -188,7 +188,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
             e.Win();
         const std::string where = std::to_string(c.levels) + "/" + std::to_string(c.level);
         EXPECT_EQ(e.End(), c.mode) << where;
-        TrophyStats& stats = e.mApp->mStatsMgr->GetStatsForTrophy(77);
+        TrophyStats& stats = e.mApp->Stats()->GetStatsForTrophy(77);
         EXPECT_EQ(stats.mWins, c.wins) << where;
         EXPECT_EQ(stats.mLosses, c.losses) << where;
         EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == 6 ? 1u : 0u) << where;
@@ -204,9 +204,9 @@ TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
     trophy.mLives = 2;
     e.Challenge(trophy, 1);
     EXPECT_EQ(e.End(), 3);
-    EXPECT_EQ(e.mApp->mStatsMgr->GetStatsForTrophy(77).mLosses, 0);
+    EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
     EXPECT_EQ(e.End(), 2);
-    EXPECT_EQ(e.mApp->mStatsMgr->GetStatsForTrophy(77).mLosses, 1);
+    EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
     e.mBoard->mTrophy = nullptr;
 }
 
@@ -303,7 +303,7 @@ TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
         e.mLogic->mGrantedPower[0] = forced ? POWERUP_FLIPPERS : 0;
         e.End();
         EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), forced ? 0u : 1u);
-        HighScoreMgr::ScoreList* table = e.mApp->mHighScoreMgr->GetScores("s0l4", true, -1);
+        HighScoreMgr::ScoreList* table = e.mApp->HighScores()->GetScores("s0l4", true, -1);
         EXPECT_EQ(table != nullptr, !forced) << forced;
     }
 }
@@ -323,16 +323,16 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
         e.mLogic->mScore[0] = s.s1;
         e.mLogic->mScore[1] = s.s2;
         e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
-        EXPECT_EQ(app.mTwoPlayerWinner, s.winner) << s.s1 << ":" << s.s2;
-        EXPECT_EQ(app.mTwoPlayerWinStreak, s.streak) << s.s1 << ":" << s.s2;
-        EXPECT_EQ(app.mTwoPlayerWins[0], s.wins0);
-        EXPECT_EQ(app.mTwoPlayerWins[1], s.wins1);
+        EXPECT_EQ(app.Duel().mWinner, s.winner) << s.s1 << ":" << s.s2;
+        EXPECT_EQ(app.Duel().mWinStreak, s.streak) << s.s1 << ":" << s.s2;
+        EXPECT_EQ(app.Duel().mWins[0], s.wins0);
+        EXPECT_EQ(app.Duel().mWins[1], s.wins1);
     }
-    EXPECT_EQ(app.mTwoPlayerPoints[0], 43);
-    app.mTwoPlayerPoints[1] = 1000000000;
+    EXPECT_EQ(app.Duel().mPoints[0], 43);
+    app.Duel().mPoints[1] = 1000000000;
     e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
-    EXPECT_EQ(app.mTwoPlayerPoints[0], 1);
-    EXPECT_EQ(app.mTwoPlayerPoints[1], 9);
+    EXPECT_EQ(app.Duel().mPoints[0], 1);
+    EXPECT_EQ(app.Duel().mPoints[1], 9);
 }
 
 TEST(BoardEnd, TotalsAreAddedOncePerBoard)

@@ -101,9 +101,9 @@ protected:
         OpenMenus();
         // What the loading thread reads before the first game.
         if (sApp != nullptr) {
-            sApp->mCharacterMgr->Load();
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
+            sApp->Characters()->Load();
+            sApp->Stages()->Load(nullptr);
+            sApp->Trophies()->Load(nullptr);
         }
     }
 
@@ -123,8 +123,8 @@ protected:
         AppProfileTest::TearDown();
     }
 
-    Board& B() { return *sApp->mBoard; }
-    LogicMgr& L() { return *sApp->mBoard->mLogicMgr; }
+    Board& B() { return *sApp->CurBoard(); }
+    LogicMgr& L() { return *sApp->CurBoard()->mLogicMgr; }
 
     // Starts the adventure as the menu does, picks the character and reads
     // the level's intro as a player would, until the first ball waits in
@@ -132,7 +132,7 @@ protected:
     void StartFirstLevel()
     {
         sApp->StartGame(1);
-        ASSERT_NE(sApp->mBoard, nullptr);
+        ASSERT_NE(sApp->CurBoard(), nullptr);
         ASSERT_TRUE(RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
             << "state " << L().mState;
         Step(2);
@@ -148,7 +148,7 @@ protected:
                 chooser->ButtonDepress(CharacterDialog::DONE_ID);
             if (auto* intro = dynamic_cast<StageDialog*>(sApp->GetDialog(DIALOG_LEVEL_INTRO)))
                 intro->ButtonDepress(1000);
-            if (sApp->mBoard && done())
+            if (sApp->CurBoard() && done())
                 return true;
             sApp->UpdateFrames();
         }

@@ -430,7 +430,7 @@ struct ModeBoard {
         WriteFile(root / "levels/second.dat", LevelBytes(FixtureLevel()));
         Board& b = *rb.mBoard;
         b.mLevelName.clear();
-        b.mCharacterMgr = rb.mApp->mCharacterMgr;
+        b.mCharacterMgr = rb.mApp->Characters();
         b.mCharacterMgr->mCharacters.clear();
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
@@ -449,19 +449,19 @@ struct ModeBoard {
             level->mStageIndex = 0;
             level->mLevelIndex = static_cast<int>(stage->mLevels.size());
             stage->mLevels.push_back(level);
-            rb.mApp->mStageMgr->mLevelNames[name] = level;
+            rb.mApp->Stages()->mLevelNames[name] = level;
         }
-        rb.mApp->mStageMgr->mStages.push_back(stage);
-        rb.mApp->mCurLevelInfo = stage->mLevels[0].get();
+        rb.mApp->Stages()->mStages.push_back(stage);
+        rb.mApp->SetCurLevelInfo(stage->mLevels[0].get());
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;
         challenge->mLevels = {"second", "pick", "../fixture"};
-        rb.mApp->mTrophyMgr->mTrophies[77] = challenge;
+        rb.mApp->Trophies()->mTrophies[77] = challenge;
     }
     ~ModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(int mode)
     {
-        rb.mApp->mGameMode = mode;
+        rb.mApp->SetGameMode(mode);
         rb.mBoard->Reset();
     }
     std::string LevelFile() const { return std::filesystem::path(rb.mBoard->mLevelName).filename().string(); }
@@ -493,18 +493,18 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
     for (const Case& c : cases) {
         ModeBoard m;
         if (!c.record)
-            m.rb.mApp->mCurLevelInfo = nullptr;
-        m.rb.mApp->mCurTrophyId = 77;
+            m.rb.mApp->SetCurLevelInfo(nullptr);
+        m.rb.mApp->SetCurTrophyId(77);
         m.rb.mBoard->mChallengeLevel = c.challengeLevel;
         m.Reset(c.mode);
         EXPECT_EQ(m.LevelFile(), c.file) << c.what;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
-        EXPECT_EQ(m.rb.mApp->mGameMode, c.boardMode) << c.what;
+        EXPECT_EQ(m.rb.mApp->GameMode(), c.boardMode) << c.what;
         EXPECT_EQ(m.rb.mBoard->mTrophy != nullptr, c.boardMode == 4) << c.what;
     }
     // A challenge the catalogue lacks ends the game's mode.
     ModeBoard m;
-    m.rb.mApp->mCurTrophyId = 5;
+    m.rb.mApp->SetCurTrophyId(5);
     m.Reset(4);
     EXPECT_EQ(m.rb.mBoard->mGameMode, 0);
     EXPECT_EQ(m.rb.mBoard->mTrophy, nullptr);
@@ -562,8 +562,8 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     ModeBoard m;
     m.Reset(6);
     // The only other level than the current position (0, 0).
-    EXPECT_EQ(m.rb.mApp->mCurStage, 0);
-    EXPECT_EQ(m.rb.mApp->mCurLevel, 1);
+    EXPECT_EQ(m.rb.mApp->CurStage(), 0);
+    EXPECT_EQ(m.rb.mApp->CurLevel(), 1);
     ASSERT_NE(m.rb.mApp->GetCurLevelInfo(), nullptr);
     EXPECT_EQ(m.rb.mApp->GetCurLevelInfo()->mFileName, "second");
     EXPECT_EQ(m.LevelFile(), "second.dat");
@@ -575,10 +575,10 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     EXPECT_LE(m.rb.mLogic->mCharacter[0], 10);
     // A catalogue with nothing to pick leaves the position and loads nothing.
     ModeBoard empty;
-    empty.rb.mApp->mStageMgr->mStages.clear();
-    empty.rb.mApp->mCurLevel = 3;
+    empty.rb.mApp->Stages()->mStages.clear();
+    empty.rb.mApp->SetCurLevel(3);
     empty.Reset(6);
-    EXPECT_EQ(empty.rb.mApp->mCurLevel, 3);
+    EXPECT_EQ(empty.rb.mApp->CurLevel(), 3);
     EXPECT_EQ(empty.LevelFile(), "");
 }
 
@@ -635,7 +635,7 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
     };
     for (const Case& c : cases) {
         ModeBoard m;
-        TrophyInfo& challenge = *m.rb.mApp->mTrophyMgr->GetTrophyInfoById(77);
+        TrophyInfo& challenge = *m.rb.mApp->Trophies()->GetTrophyInfoById(77);
         if (c.named)
             challenge.mCharacters = {c.named};
         if (c.opponent != -2) {
@@ -644,7 +644,7 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
             opponent.mDifficulty = c.difficulty;
             challenge.mOpponents = {opponent};
         }
-        m.rb.mApp->mCurTrophyId = 77;
+        m.rb.mApp->SetCurTrophyId(77);
         m.Reset(4);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
@@ -674,12 +674,12 @@ TEST(BoardSetUp, MusicFollowsTheModeAndThePosition)
     };
     for (const Case& c : cases) {
         ModeBoard m;
-        m.rb.mApp->mCurTrophyId = 77;
-        m.rb.mApp->mCurStage = c.stage;
-        m.rb.mApp->mCurLevel = c.level;
+        m.rb.mApp->SetCurTrophyId(77);
+        m.rb.mApp->SetCurStage(c.stage);
+        m.rb.mApp->SetCurLevel(c.level);
         m.Reset(c.mode);
-        EXPECT_GE(m.rb.mApp->mCurMusic, c.lowest) << c.mode;
-        EXPECT_LE(m.rb.mApp->mCurMusic, c.highest) << c.mode;
+        EXPECT_GE(m.rb.mApp->MusicSlot(), c.lowest) << c.mode;
+        EXPECT_LE(m.rb.mApp->MusicSlot(), c.highest) << c.mode;
     }
 }
 
@@ -717,7 +717,7 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
 {
     ModeBoard m;
     m.rb.mProfile.SetmMaxStage(3);
-    m.rb.mApp->mCurStage = 2;
+    m.rb.mApp->SetCurStage(2);
     m.Reset(1);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
     EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);
@@ -783,22 +783,22 @@ struct BundleModeBoard {
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
         GalvorApp& app = *rb.mApp;
-        app.mCharacterMgr->Load();
-        app.mStageMgr->Load(nullptr);
-        app.mTrophyMgr->Load(nullptr);
+        app.Characters()->Load();
+        app.Stages()->Load(nullptr);
+        app.Trophies()->Load(nullptr);
         Board& b = *rb.mBoard;
         b.mLevelName.clear();
-        b.mCharacterMgr = app.mCharacterMgr;
+        b.mCharacterMgr = app.Characters();
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 2;
         rb.mProfile.mPlayer2Character = 3;
         rb.mProfile.mComputerPlayer = false;
         rb.mProfile.mPacks[0].mMaxStage = 5;
         rb.mProfile.mPacks[0].mMaxLevel = 4;
-        app.mCurStage = 1;
-        app.mCurLevel = 2;
-        StageInfo* stage = app.mStageMgr->GetStageInfo(1);
-        app.mCurLevelInfo = stage && stage->mLevels.size() > 2 ? stage->mLevels[2].get() : nullptr;
+        app.SetCurStage(1);
+        app.SetCurLevel(2);
+        StageInfo* stage = app.Stages()->GetStageInfo(1);
+        app.SetCurLevelInfo(stage && stage->mLevels.size() > 2 ? stage->mLevels[2].get() : nullptr);
     }
     ~BundleModeBoard()
     {
@@ -807,15 +807,15 @@ struct BundleModeBoard {
     }
     void Reset(int mode)
     {
-        rb.mApp->mGameMode = mode;
+        rb.mApp->SetGameMode(mode);
         rb.mBoard->Reset();
     }
     // The first challenge of the catalogue that the test accepts.
     TrophyInfo* FindChallenge(const std::function<bool(const TrophyInfo&)>& test)
     {
-        for (auto& [id, challenge] : rb.mApp->mTrophyMgr->mTrophies) {
+        for (auto& [id, challenge] : rb.mApp->Trophies()->mTrophies) {
             if (challenge && test(*challenge)) {
-                rb.mApp->mCurTrophyId = id;
+                rb.mApp->SetCurTrophyId(id);
                 return challenge.get();
             }
         }
@@ -853,7 +853,7 @@ TEST(BoardSetUp, BundleLevelsSetUpEachMode)
     };
     for (const Case& c : cases) {
         BundleModeBoard m;
-        ASSERT_GT(m.rb.mApp->mStageMgr->GetNumLevels(), 0) << "no catalogue in " << TandoTest::BundleFolder();
+        ASSERT_GT(m.rb.mApp->Stages()->GetNumLevels(), 0) << "no catalogue in " << TandoTest::BundleFolder();
         m.Reset(c.mode);
         m.ExpectBundleLevel(c.what);
         LevelInfo* level = m.rb.mApp->GetCurLevelInfo();
@@ -877,7 +877,7 @@ TEST(BoardSetUp, BundleLevelsSetUpEachMode)
             EXPECT_LE(l.mCharacter[0], 10);
         }
         // Each player's power is its character's, from the bundle's records.
-        EXPECT_EQ(l.mCharacterPower[0], m.rb.mApp->mCharacterMgr->GetCharacterInfoSafe(l.mCharacter[0]).mPowerupType)
+        EXPECT_EQ(l.mCharacterPower[0], m.rb.mApp->Characters()->GetCharacterInfoSafe(l.mCharacter[0]).mPowerupType)
             << c.what;
         EXPECT_EQ(l.mPlayerName[0], "Kim");
     }

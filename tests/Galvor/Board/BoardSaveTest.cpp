@@ -193,16 +193,16 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     SmartPtr<TrophyInfo> trophy(new TrophyInfo());
     trophy->mId = 42;
     trophy->mLevels = {"fixture"};
-    a.mApp->mTrophyMgr->mTrophies[42] = trophy;
+    a.mApp->Trophies()->mTrophies[42] = trophy;
     a.mBoard->mTrophy = trophy.get();
     a.mBoard->mGameMode = 4;
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
-    b.mApp->mTrophyMgr->mTrophies[42] = trophy;
+    b.mApp->Trophies()->mTrophies[42] = trophy;
     ASSERT_TRUE(Load(*b.mBoard, challenge));
     EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
-    a.mApp->mTrophyMgr->mTrophies.erase(42);
-    b.mApp->mTrophyMgr->mTrophies.erase(42);
+    a.mApp->Trophies()->mTrophies.erase(42);
+    b.mApp->Trophies()->mTrophies.erase(42);
     EXPECT_FALSE(Load(*b.mBoard, challenge));
     EXPECT_EQ(b.mBoard->mTrophy, nullptr);
 }
@@ -251,10 +251,10 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     a.mBoard->mGameMode = 2;
     const std::string path = a.mProfile.GetSavedGameName(2, 0);
     std::filesystem::remove(path);
-    a.mApp->mCurProfile = nullptr;
+    a.mApp->SetCurProfile(nullptr);
     EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing);
     EXPECT_FALSE(std::filesystem::exists(path));
-    a.mApp->mCurProfile = &a.mProfile;
+    a.mApp->SetCurProfile(&a.mProfile);
     a.mBoard->mTipPending = true;
     ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
     EXPECT_FALSE(a.mBoard->mTipPending);

@@ -43,7 +43,7 @@ protected:
     // Registered and placed as the application shows it, its slide done.
     ContinueDialog* Show(int mode)
     {
-        sApp->mGameMode = mode;
+        sApp->SetGameMode(mode);
         ContinueDialog* dialog = new ContinueDialog(sApp, DESCRIPTION);
         PositionDialog(dialog, Tando::Layout().DIALOG_CONTINUE_W, true, 10);
         dialog->DoScroll(1);
@@ -119,14 +119,14 @@ TEST_F(ContinueDialogTest, CancelKeepsTheSaveAndNewGameErasesIt)
 TEST_F(ContinueDialogTest, ContinuingADamagedSaveShowsTheErrorOverTheMenu)
 {
     const std::string path = WriteSave(2);
-    sApp->mSaveGameBuffer.Clear();
+    sApp->SavedGameBuffer().Clear();
     ContinueDialog* dialog = Show(2);
     dialog->ButtonDepress(ContinueDialog::BUTTON_CONTINUE);
     EXPECT_FALSE(std::filesystem::exists(path));
     Dialog* error = sApp->GetDialog(26);
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->mHeader, L"Save Game Error");
-    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_NE(sApp->CurMainMenu(), nullptr);
     sApp->CleanupScreens(true, true);
 }
 

@@ -66,7 +66,7 @@ protected:
             return nullptr;
         // The covers open while aiming; the score pods come to rest.
         Step(120);
-        return sApp->mBoard;
+        return sApp->CurBoard();
     }
 
     // The picture's first cel alone on black at (margin, margin).
@@ -90,8 +90,8 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     ASSERT_NE(board, nullptr);
     const LevelInfo* level = sApp->GetCurLevelInfo();
     ASSERT_NE(level, nullptr);
-    EXPECT_EQ(sApp->mCurStage, 0);
-    EXPECT_EQ(sApp->mCurLevel, 0);
+    EXPECT_EQ(sApp->CurStage(), 0);
+    EXPECT_EQ(sApp->CurLevel(), 0);
     ASSERT_FALSE(level->mIntroText.empty()) << "the bundle's first level has an intro";
 
     // The pegs come in, then the intro opens instead of the character choice.
@@ -281,29 +281,29 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     board->ButtonDepress(2);
     ASSERT_TRUE(RunUntil([] { return Rules()->mState == LOGICSTATE_SHOT; }));
     ASSERT_TRUE(RunToAiming());
-    const int balls = sApp->mBoard->mInterfaceMgr->GetNumBalls();
+    const int balls = sApp->CurBoard()->mInterfaceMgr->GetNumBalls();
     ASSERT_GT(balls, 0);
     sApp->ShowMainMenu();
     sApp->ProcessSafeDeleteList();
-    ASSERT_EQ(sApp->mBoard, nullptr);
+    ASSERT_EQ(sApp->CurBoard(), nullptr);
 
     // The adventure asks, Continue brings the board back.
     ASSERT_TRUE(sApp->CheckSaveGame(true, false));
     sApp->KillDialog(25);
     sApp->FinishContinueDialog(true);
-    ASSERT_NE(sApp->mBoard, nullptr);
+    ASSERT_NE(sApp->CurBoard(), nullptr);
     ASSERT_TRUE(RunToAiming());
     Step(120);
-    InterfaceMgr& overlay = *sApp->mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *sApp->CurBoard()->mInterfaceMgr;
     EXPECT_EQ(overlay.GetNumBalls(), balls);
-    EXPECT_EQ(sApp->mBoard->mBallotronPanel, 0);
+    EXPECT_EQ(sApp->CurBoard()->mBallotronPanel, 0);
     EXPECT_EQ(overlay.mTubePanel, 0);
     EXPECT_LT(overlay.mCoverTick, 0) << "no cover over the tube";
     const PixelImage continued = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the
     // same skin: the skin stays on this one.
-    EXPECT_EQ(sApp->mBoard->mCharacterMgr->mCurCharacter, 0);
+    EXPECT_EQ(sApp->CurBoard()->mCharacterMgr->mCurCharacter, 0);
     for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
                      InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
         EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;

@@ -109,7 +109,7 @@ protected:
             return;
         gPhysicalDisplayHeight = 768;
         mBoard = std::make_unique<Board>(sApp);
-        sApp->mBoard = mBoard.get();
+        sApp->SetCurBoard(mBoard.get());
         mBoard->mCharacterMgr = &mCharacters;
         Wipe();
     }
@@ -117,7 +117,7 @@ protected:
     void TearDown() override
     {
         if (mBoard) {
-            sApp->mBoard = nullptr;
+            sApp->SetCurBoard(nullptr);
             mBoard.reset();
         }
         RendererTest::TearDown();

@@ -537,7 +537,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     TandoTest::RulesAppBoard rb;
     rb.mProfile.mName = "Kim";
     rb.mProfile.mPacks[0].mAdventureScore = 4200;
-    HighScoreMgr& scores = *rb.mApp->mHighScoreMgr;
+    HighScoreMgr& scores = *rb.mApp->HighScores();
     HighScoreEntry best;
     best.mName = "Ada";
     best.mScore = 50000;
@@ -545,8 +545,8 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     second.mName = "Bo";
     second.mScore = 20000;
     scores.GetScoreMap()["fixture"] = {best, second};
-    rb.mApp->mCurStage = 2;
-    rb.mApp->mCurLevel = 3;
+    rb.mApp->SetCurStage(2);
+    rb.mApp->SetCurLevel(3);
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     overlay.mHost = rb.mApp.get(); // the fixture's board was made before its application
     overlay.InitLevel();
@@ -575,7 +575,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     // Without a level name there is nothing to beat; without a profile no
     // adventure total.
     rb.mBoard->mLevelName.clear();
-    rb.mApp->mCurProfile = nullptr;
+    rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
     EXPECT_EQ(overlay.mTopScore, 0);
     EXPECT_EQ(overlay.mTopScoreName, "");

@@ -54,15 +54,15 @@ protected:
         gPhysicalDisplayHeight = 768;
         mBoard = std::make_unique<Board>(sApp);
         mLevel.mIntroText = L"Pegs of ^FC920A^orange^oldclr^ must all go. Aim well!";
-        sApp->mCurLevelInfo = &mLevel;
+        sApp->SetCurLevelInfo(&mLevel);
     }
 
     void TearDown() override
     {
         GalvorApp::mGameLevelPack = 0;
-        sApp->mCurLevelInfo = nullptr;
-        sApp->mCurStage = 0;
-        sApp->mCurLevel = 0;
+        sApp->SetCurLevelInfo(nullptr);
+        sApp->SetCurStage(0);
+        sApp->SetCurLevel(0);
         mBoard.reset();
         RendererTest::TearDown();
     }
@@ -70,8 +70,8 @@ protected:
     std::unique_ptr<StageDialog> Make(int pack, int stage, int level)
     {
         GalvorApp::mGameLevelPack = pack;
-        sApp->mCurStage = stage;
-        sApp->mCurLevel = level;
+        sApp->SetCurStage(stage);
+        sApp->SetCurLevel(level);
         std::unique_ptr<StageDialog> dialog = std::make_unique<StageDialog>(mBoard.get());
         dialog->Resize(101, 174, 816, 582);
         return dialog;
@@ -191,8 +191,8 @@ TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntr
 {
     ASSERT_NE(sApp->mWidgetManager, nullptr);
     GalvorApp::mGameLevelPack = 0;
-    sApp->mCurStage = 1;
-    sApp->mCurLevel = 2;
+    sApp->SetCurStage(1);
+    sApp->SetCurLevel(2);
     LevelInfo silent;
     struct Case {
         const char* what;
@@ -207,7 +207,7 @@ TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntr
         {"no level record", nullptr, 1, false},
     };
     for (const Case& c : cases) {
-        sApp->mCurLevelInfo = const_cast<LevelInfo*>(c.level);
+        sApp->SetCurLevelInfo(const_cast<LevelInfo*>(c.level));
         mBoard->mLevelAttempts = c.attempts;
         mBoard->mDialogUp = false;
         mBoard->DoStageDialog(false);

@@ -53,14 +53,14 @@ protected:
 
         mProfile.mPacks[0].mMaxStage = 6;
         mProfile.mSelCharacter = 2;
-        mGame->mCurProfile = &mProfile;
+        mGame->SetCurProfile(&mProfile);
         const wchar_t* names[11] = {L"Torvek", L"Dunro",  L"Zefira",    L"Gloobix", L"Crustov", L"Hollisk",
                                     L"Vennia", L"Brusko", L"Smoldreth", L"Wexu",    L"Selkari"};
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mName = names[i];
             info.mDesc = L"Every third shot bends toward the nearest goal peg, and the guide shows the whole path.";
-            mGame->mCharacterMgr->mCharacters.push_back(info);
+            mGame->Characters()->mCharacters.push_back(info);
         }
         mBoard = std::make_unique<Board>(mGame.get());
     }
@@ -189,7 +189,7 @@ TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
     // The opponent page slides off and the grid on, moved by the game's
     // widget mover on the game's update steps.
     for (int i = 0; i < 100; ++i)
-        mGame->mWidgetMover->Update();
+        mGame->Mover()->Update();
     const PixelImage image = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-Duel.png", image));
     EXPECT_EQ(d.mHeader, L"Select Player Two");

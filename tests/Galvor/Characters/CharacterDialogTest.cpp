@@ -40,15 +40,15 @@ protected:
         mApp = std::make_unique<SoundRecordingApp>();
         ChooseDisplayClass(*mApp, mApp->mServices, 768, 1024);
         mRules.mBoard->mHost = mApp.get();
-        mRules.mBoard->mCharacterMgr = mApp->mCharacterMgr;
-        mApp->mCurProfile = &mProfile;
+        mRules.mBoard->mCharacterMgr = mApp->Characters();
+        mApp->SetCurProfile(&mProfile);
         mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
         mProfile.mSelCharacter = 2;
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mName = L"C" + std::to_wstring(i);
             info.mPowerupType = static_cast<PowerupType>(i + 1);
-            mApp->mCharacterMgr->mCharacters.push_back(info);
+            mApp->Characters()->mCharacters.push_back(info);
         }
         SOUND_LEVELDONE = 700;
         SOUND_POWERUP_00_GUIDE = 800;
@@ -121,7 +121,7 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
     EXPECT_EQ(Rules().mCharacter[0], 1);
     EXPECT_EQ(Rules().mCharacterPower[0], 2);
     EXPECT_FALSE(mRules.mBoard->mDialogUp);
-    EXPECT_EQ(mApp->mCharacterMgr->GetCurCharacter(), 1);
+    EXPECT_EQ(mApp->Characters()->GetCurCharacter(), 1);
 }
 
 TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
@@ -277,7 +277,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
 
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
-    mApp->mCurProfile = nullptr;
+    mApp->SetCurProfile(nullptr);
     Rules().mCharacter[0] = 5;
     CharacterDialog& d = Open(2, false);
     EXPECT_EQ(d.mSelected[0], -1);

@@ -235,14 +235,14 @@ protected:
     void SetUp() override { mApp = std::make_unique<GalvorApp>(); }
     void TearDown() override
     {
-        mApp->mBoard = nullptr;
+        mApp->SetCurBoard(nullptr);
         mBoard.reset();
         mApp.reset();
     }
     Board* MakeBoard()
     {
         mBoard = std::make_unique<Board>(mApp.get());
-        mApp->mBoard = mBoard.get();
+        mApp->SetCurBoard(mBoard.get());
         return mBoard.get();
     }
 
@@ -261,7 +261,7 @@ TEST_F(GameAppTest, BoardAndImageCacheComeFromTheApplication)
     EXPECT_EQ(GetBoard(), board);
 
     // Installed services win over the application's.
-    EXPECT_EQ(&GetGameServices(), &mApp->mServices);
+    EXPECT_EQ(&GetGameServices(), &mApp->Services());
     ImageMgr cache;
     GameServices services;
     services.mPictures = &cache;

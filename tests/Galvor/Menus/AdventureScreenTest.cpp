@@ -40,7 +40,7 @@ protected:
         sApp->ShowAdventureScreen(false);
         for (int i = 0; i < 150; ++i)
             sApp->UpdateFrames();
-        return dynamic_cast<AdventureScreen*>(sApp->mAdventureScreen);
+        return dynamic_cast<AdventureScreen*>(sApp->CurAdventureScreen());
     }
 
     static void TurnTo(AdventureScreen* screen, int page)
@@ -88,7 +88,7 @@ TEST_F(AdventureScreenTest, BuiltFullScreenWithAPagedViewOnePageWide)
     EXPECT_EQ(screen->mBackButton->mY, Tando::Layout().ADVERNTURE_SCREEN_MENU_BUTTON_Y);
     EXPECT_EQ(screen->mBackButton->mLabel, L"Back");
     ASSERT_NE(screen->mScores, nullptr);
-    EXPECT_EQ(screen->mScores, sApp->mHighScoreMgr->GetScores("_adventure", false, -1));
+    EXPECT_EQ(screen->mScores, sApp->HighScores()->GetScores("_adventure", false, -1));
 }
 
 TEST_F(AdventureScreenTest, ThePageInViewIsTheOneWithTheYellowBullet)
@@ -125,14 +125,14 @@ TEST_F(AdventureScreenTest, BackSlidesTheScreenAwayAndOffersThePacksAgain)
     EXPECT_EQ(sApp->GetDialog(45), nullptr) << "other ids do nothing";
     screen->ButtonDepress(AdventureScreen::BACK_BUTTON);
     EXPECT_NE(sApp->GetDialog(45), nullptr);
-    EXPECT_EQ(sApp->mAdventureScreen, screen) << "removed by the next screen switch";
-    EXPECT_EQ(sApp->mLastScroll, WIDGET_SCROLL_RIGHT);
+    EXPECT_EQ(sApp->CurAdventureScreen(), screen) << "removed by the next screen switch";
+    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_RIGHT);
 }
 
 TEST_F(AdventureScreenTest, WithoutAProfileTheScreenShowsItsEmptyPages)
 {
     ASSERT_TRUE(sGL->IsReady());
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
     AdventureScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->mProfile, nullptr);
@@ -190,7 +190,7 @@ TEST_F(AdventureScreenTest, EachPageIsWrittenAsAPicture)
 {
     ASSERT_TRUE(sGL->IsReady());
     FillProfile();
-    HighScoreMgr::ScoreList* scores = sApp->mHighScoreMgr->GetScores("_adventure", false, -1);
+    HighScoreMgr::ScoreList* scores = sApp->HighScores()->GetScores("_adventure", false, -1);
     ASSERT_NE(scores, nullptr);
     // Fewer than ten entries: the rest of the ranks stay empty.
     while (scores->size() > 6)
@@ -202,7 +202,7 @@ TEST_F(AdventureScreenTest, EachPageIsWrittenAsAPicture)
         EXPECT_FALSE(
             TandoTest::WriteScreenPicture(DrawScreen(), "AdventureScreenPage" + std::to_string(page + 1)).empty());
     }
-    sApp->mHighScoreMgr->GetScoreMap().clear();
+    sApp->HighScores()->GetScoreMap().clear();
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
     {
         OpenMenus();
         if (sApp != nullptr)
-            sApp->mStageMgr->Load(nullptr);
+            sApp->Stages()->Load(nullptr);
     }
 
     void SetUp() override
@@ -60,7 +60,7 @@ protected:
         MenuBundleTest::TearDown();
     }
 
-    static std::vector<StoryData>& List() { return sApp->mStageMgr->GetStageInfo(10)->mStories[1]; }
+    static std::vector<StoryData>& List() { return sApp->Stages()->GetStageInfo(10)->mStories[1]; }
 
     std::vector<StoryData> mSaved;
 };
@@ -127,7 +127,7 @@ TEST_F(CreditsScreenTest, TheNameMarkShowsThePlayersNameAndLeavesTheListAlone)
         const wchar_t* shown;
     } cases[] = {{&profile, L"Ada"}, {nullptr, L""}};
     for (const auto& c : cases) {
-        sApp->mCurProfile = c.profile;
+        sApp->SetCurProfile(c.profile);
         drawn.clear();
         CreditsWidget widget(sApp);
         widget.Resize(0, 0, 400, widget.GetPreferredHeight());
@@ -136,7 +136,7 @@ TEST_F(CreditsScreenTest, TheNameMarkShowsThePlayersNameAndLeavesTheListAlone)
         EXPECT_EQ(drawn[0].text, L"Thank you for playing");
         EXPECT_EQ(drawn[1].text, c.shown);
     }
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
     EXPECT_EQ(List()[3].mText, L"@");
 }
 
@@ -144,10 +144,10 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
 {
     sApp->ShowMainMenu();
     sApp->ShowCreditsScreen();
-    auto* screen = dynamic_cast<CreditsScreen*>(sApp->mCreditsScreen);
+    auto* screen = dynamic_cast<CreditsScreen*>(sApp->CurCreditsScreen());
     ASSERT_NE(screen, nullptr);
-    EXPECT_NE(sApp->mMainMenu, nullptr); // stays below
-    sApp->mWidgetMover->Clear();
+    EXPECT_NE(sApp->CurMainMenu(), nullptr); // stays below
+    sApp->Mover()->Clear();
     EXPECT_GE(screen->mScrollWidget->mX, screen->mContentInsets.mLeft + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_X);
     EXPECT_EQ(screen->mScrollWidget->mY, screen->mContentInsets.mTop + Tando::Layout().CREDITS_SCR_SCROLL_WIDGET_Y);
     EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,
@@ -174,8 +174,8 @@ TEST_F(CreditsScreenTest, LayoutBackAndPicture)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "credits_screen").empty());
 
     screen->ButtonDepress(0);
-    EXPECT_EQ(sApp->mCreditsScreen, nullptr);
-    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_EQ(sApp->CurCreditsScreen(), nullptr);
+    EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 
 } // namespace

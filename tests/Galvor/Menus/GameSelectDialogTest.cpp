@@ -66,7 +66,7 @@ protected:
     {
         sApp->KillDialog(GameSelectDialog::DIALOG_ID);
         sApp->ProcessSafeDeleteList();
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
         RendererTest::TearDown();
     }
 
@@ -118,9 +118,9 @@ TEST_F(GameSelectDialogTest, APickIsRoutedByTheChoosersType)
         d->ButtonDepress(c.id);
         EXPECT_EQ(mHost.mLog, c.log) << c.type << " " << c.id;
         EXPECT_EQ(sApp->GetDialog(GameSelectDialog::DIALOG_ID) == nullptr, c.closed) << c.type << " " << c.id;
-        EXPECT_EQ(sApp->mGameMode, c.mode) << c.type << " " << c.id;
+        EXPECT_EQ(sApp->GameMode(), c.mode) << c.type << " " << c.id;
         mHost.mLog.clear();
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
         sApp->KillDialog(GameSelectDialog::DIALOG_ID);
         sApp->ProcessSafeDeleteList();
     }

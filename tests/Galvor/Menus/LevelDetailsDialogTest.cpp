@@ -62,7 +62,7 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->mGameMode = 2;
+        sApp->SetGameMode(2);
         mCard = new LevelDetailsDialog(sApp, &mOwner);
         mCard->SetCaption(L"Peg Valley");
         mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         delete mCard;
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
         RendererTest::TearDown();
     }
 
@@ -178,7 +178,7 @@ TEST_F(LevelDetailsDialogTest, DuelAndChallengePickingExplainInsteadOfScores)
     };
     const Case cases[] = {{3, L"Face off"}, {4, L"Pick a level"}};
     for (const Case& c : cases) {
-        sApp->mGameMode = c.mode;
+        sApp->SetGameMode(c.mode);
         std::list<HighScoreEntry> scores = Scores(5);
         mCard->mHighScores = &scores;
         mCard->mAceScoreText = L"300,000";
@@ -211,7 +211,7 @@ TEST_F(LevelDetailsDialogTest, RibbonsSitAtTheThumbnailsBottomRight)
         bool cleared, aced;
     };
     for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
-        sApp->mGameMode = 3; // the ribbons show in a duel too
+        sApp->SetGameMode(3); // the ribbons show in a duel too
         mCard->mCleared = c.cleared;
         mCard->mAced = c.aced;
         Wipe();

@@ -44,9 +44,9 @@ protected:
         OpenMenus();
         if (sApp != nullptr) {
             // The board a level starts reads the characters.
-            sApp->mCharacterMgr->Load();
-            sApp->mStageMgr->Load(nullptr);
-            sApp->mTrophyMgr->Load(nullptr);
+            sApp->Characters()->Load();
+            sApp->Stages()->Load(nullptr);
+            sApp->Trophies()->Load(nullptr);
         }
     }
 
@@ -55,17 +55,16 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(sApp->mStageMgr->GetNumLevels(), LevelThumbnailsWidget::NUM_LEVEL_INDICES);
-        sApp->mGameMode = 2;
-        sApp->mLevelScrollOffsetX = 0;
-        sApp->mLevelScrollOffsetY = 0;
+        ASSERT_EQ(sApp->Stages()->GetNumLevels(), LevelThumbnailsWidget::NUM_LEVEL_INDICES);
+        sApp->SetGameMode(2);
+        sApp->SetLevelScrollOffset(0, 0);
     }
 
     void TearDown() override
     {
-        sApp->mWidgetMover->Clear();
-        sApp->mGameMode = 0;
-        sApp->mStageMgr->Load(nullptr);
+        sApp->Mover()->Clear();
+        sApp->SetGameMode(0);
+        sApp->Stages()->Load(nullptr);
         MenuBundleTest::TearDown();
     }
 
@@ -73,8 +72,8 @@ protected:
     LevelScreen* Show(bool fromMenu, bool forChallenge)
     {
         sApp->ShowLevelScreen(false, fromMenu, forChallenge);
-        sApp->mWidgetMover->Clear();
-        return static_cast<LevelScreen*>(sApp->mLevelScreen);
+        sApp->Mover()->Clear();
+        return static_cast<LevelScreen*>(sApp->CurLevelScreen());
     }
 
     // A profile that has played the base pack up to (stage, level) and the
@@ -85,7 +84,7 @@ protected:
         mProfile.mPacks[0].mMaxLevel = level;
         mProfile.mPacks[1].mMaxStage = stage2;
         mProfile.mPacks[1].mMaxLevel = level2;
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
     }
 
     static int Pitch() { return LevelThumbnailsWidget::RowPitch(); }
@@ -201,7 +200,7 @@ TEST_F(LevelScreenTest, TheRandomBarIsCoveredAndDeadUntilAPackIsPastItsFirstLeve
     EXPECT_LT(brightness[0] * 10, brightness[1] * 6);
     EXPECT_EQ(brightness[1], brightness[2]);
     // Without a profile every level can be picked, the bar too.
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
     LevelThumbnailsWidget grid(sApp, nullptr);
     EXPECT_FALSE(grid.IsRandomDisabled());
     EXPECT_TRUE(grid.CanSelectItem(114));
@@ -216,34 +215,34 @@ TEST_F(LevelScreenTest, TheRandomBarStartsAnUnlockedLevelOrStaysWhenThereIsNone)
     ASSERT_NE(picker, nullptr);
     picker->mGrid->MouseUp(100, 10, 1);
     EXPECT_EQ(picker->mGrid->mSelected, picker->mGrid->GetRandomLevelIndex());
-    EXPECT_EQ(sApp->mBoard, nullptr);
+    EXPECT_EQ(sApp->CurBoard(), nullptr);
     EXPECT_EQ(picker->mGrid->GetSelectedLevelName(), L"Random Level");
 
     Progress(2, 3, 12, 2);
-    sApp->mCurStage = -1;
+    sApp->SetCurStage(-1);
     picker = Show(true, false);
     picker->mGrid->MouseUp(100, 10, 1);
-    ASSERT_NE(sApp->mBoard, nullptr);
-    EXPECT_TRUE(mProfile.IsLevelUnlocked(sApp->mCurStage, sApp->mCurLevel))
-        << sApp->mCurStage << "/" << sApp->mCurLevel;
-    EXPECT_EQ(GalvorApp::mGameLevelPack, sApp->mCurStage > 10 ? 1 : 0);
-    EXPECT_EQ(sApp->mLevelScreen, nullptr); // the board replaced it
+    ASSERT_NE(sApp->CurBoard(), nullptr);
+    EXPECT_TRUE(mProfile.IsLevelUnlocked(sApp->CurStage(), sApp->CurLevel()))
+        << sApp->CurStage() << "/" << sApp->CurLevel();
+    EXPECT_EQ(GalvorApp::mGameLevelPack, sApp->CurStage() > 10 ? 1 : 0);
+    EXPECT_EQ(sApp->CurLevelScreen(), nullptr); // the board replaced it
     LevelInfo* played = sApp->FindCurLevelInfo();
     ASSERT_NE(played, nullptr);
-    EXPECT_EQ(played->mLastUseStamp, sApp->mStageMgr->mUseCounter);
+    EXPECT_EQ(played->mLastUseStamp, sApp->Stages()->mUseCounter);
 }
 
 TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
 {
     Progress(3, 0, 11, 0);
-    mProfile.mPacks[0].mClearedLevelSet.insert(sApp->mStageMgr->GetStageInfo(1)->GetLevelInfo(2)->mFileName);
+    mProfile.mPacks[0].mClearedLevelSet.insert(sApp->Stages()->GetStageInfo(1)->GetLevelInfo(2)->mFileName);
     LevelScreen* picker = Show(true, false);
     const int x = Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +
                   2 * (Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W + Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_GAP) + 1;
     picker->mGrid->MouseUp(x, 2 * Pitch() + 5, 1); // stage 1, level 2
     LevelDetailsDialog* card = picker->mDetailsCard;
     ASSERT_NE(card->mManager, nullptr);
-    LevelInfo* level = sApp->mStageMgr->GetStageInfo(1)->GetLevelInfo(2);
+    LevelInfo* level = sApp->Stages()->GetStageInfo(1)->GetLevelInfo(2);
     EXPECT_EQ(card->mStage, 1);
     EXPECT_EQ(card->mLevel, 2);
     EXPECT_EQ(std::wstring(card->mCaption), level->mDisplayName);
@@ -280,11 +279,11 @@ TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
     for (int i = 0; i < 25; ++i)
         card->Update();
     card->ButtonDepress(ThumbnailDialog::PLAY_ID);
-    EXPECT_EQ(sApp->mCurStage, 1);
-    EXPECT_EQ(sApp->mCurLevel, 2);
-    ASSERT_NE(sApp->mBoard, nullptr);
-    EXPECT_EQ(sApp->mCurLevelInfo, level);
-    EXPECT_EQ(level->mLastUseStamp, sApp->mStageMgr->mUseCounter);
+    EXPECT_EQ(sApp->CurStage(), 1);
+    EXPECT_EQ(sApp->CurLevel(), 2);
+    ASSERT_NE(sApp->CurBoard(), nullptr);
+    EXPECT_EQ(sApp->GetCurLevelInfo(), level);
+    EXPECT_EQ(level->mLastUseStamp, sApp->Stages()->mUseCounter);
 }
 
 TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
@@ -295,8 +294,7 @@ TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
     EXPECT_FALSE(picker->mFirstPackButton->mVisible);
     EXPECT_TRUE(picker->mSecondPackButton->mVisible);
 
-    sApp->mLevelScrollOffsetX = -Tsw();
-    sApp->mLevelScrollOffsetY = -2 * Pitch();
+    sApp->SetLevelScrollOffset(-Tsw(), -2 * Pitch());
     picker = Show(false, false);
     EXPECT_EQ(picker->mGrid->mX, -Tsw());
     EXPECT_EQ(picker->mGrid->mY, -2 * Pitch());
@@ -319,8 +317,8 @@ TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
 
 TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackButtons)
 {
-    sApp->mGameMode = 4;
-    sApp->mCurTrophyId = -12345;
+    sApp->SetGameMode(4);
+    sApp->SetCurTrophyId(-12345);
     LevelScreen* picker = Show(false, true);
     EXPECT_FALSE(picker->mFirstPackButton->mVisible);
     EXPECT_FALSE(picker->mSecondPackButton->mVisible);
@@ -329,9 +327,9 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mHeader, L"Pick a Level"); // no such challenge
 
     GalvorApp::mGameLevelPack = 1;
-    TrophyInfo* challenge = sApp->mTrophyMgr->mTrophies.empty() ? nullptr : sApp->mTrophyMgr->mTrophies.begin()->second;
+    TrophyInfo* challenge = sApp->Trophies()->mTrophies.empty() ? nullptr : sApp->Trophies()->mTrophies.begin()->second;
     ASSERT_NE(challenge, nullptr);
-    sApp->mCurTrophyId = challenge->mId;
+    sApp->SetCurTrophyId(challenge->mId);
     picker = Show(false, true);
     EXPECT_EQ(picker->mGrid->mRows, 13);
     EXPECT_EQ(picker->mGrid->mX, -Tsw());
@@ -342,7 +340,7 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
         const wchar_t* header;
     };
     for (const Case& c : {Case{3, L"Two Player Duel"}, Case{2, L"Quick Play"}, Case{0, L"Quick Play"}}) {
-        sApp->mGameMode = c.mode;
+        sApp->SetGameMode(c.mode);
         EXPECT_EQ(Show(true, false)->mHeader, c.header);
     }
 }
@@ -350,7 +348,7 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
 TEST_F(LevelScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
 {
     // Only the first stage is left.
-    sApp->mStageMgr->mStages.resize(1);
+    sApp->Stages()->mStages.resize(1);
     LevelScreen* picker = Show(true, false);
     LevelThumbnailsWidget* grid = picker->mGrid;
     EXPECT_NE(grid->mDisplayInfo[4].mLevel, nullptr);
@@ -362,7 +360,7 @@ TEST_F(LevelScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
     DrawScreen();
 
     // Nothing at all.
-    sApp->mStageMgr->Clear();
+    sApp->Stages()->Clear();
     picker = Show(true, false);
     for (const LevelThumbnailsWidget::LevelDisplayInfo& info : picker->mGrid->mDisplayInfo)
         EXPECT_EQ(info.mLevel, nullptr);
@@ -375,10 +373,9 @@ TEST_F(LevelScreenTest, PicturesOfThePickerAndItsCard)
 {
     Progress(4, 2, 13, 1);
     for (int i = 0; i < 9; ++i)
-        mProfile.mPacks[0].mClearedLevelSet.insert(
-            sApp->mStageMgr->GetStageInfo(i / 5)->GetLevelInfo(i % 5)->mFileName);
+        mProfile.mPacks[0].mClearedLevelSet.insert(sApp->Stages()->GetStageInfo(i / 5)->GetLevelInfo(i % 5)->mFileName);
     for (int i = 0; i < 4; ++i)
-        mProfile.mPacks[0].mAcedLevelSet.insert(sApp->mStageMgr->GetStageInfo(0)->GetLevelInfo(i)->mFileName);
+        mProfile.mPacks[0].mAcedLevelSet.insert(sApp->Stages()->GetStageInfo(0)->GetLevelInfo(i)->mFileName);
     LevelScreen* picker = Show(true, false);
     // A locked level touched: its lock shows.
     picker->mGrid->MouseUp(Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET +

@@ -37,7 +37,7 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->mLoadingRun = GalvorApp::LoadingRun();
+        sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         sApp->mLoadingCompletedCalled = false;
         sApp->mLoadingFailed = false;
     }
@@ -52,7 +52,7 @@ protected:
     LoadingScreen* Show()
     {
         sApp->ShowLoadingScreen();
-        return sApp->mLoadingScreen;
+        return sApp->CurLoadingScreen();
     }
 
     void Step(LoadingScreen* screen, int updates)
@@ -87,7 +87,7 @@ TEST_F(LoadingScreenTest, BarWaitsForLoadingThenShowsThePlayButton)
     EXPECT_LT(screen->mBarValue, 0.9999f + 1e-6f);
     EXPECT_EQ(screen->mCompletionCounter, 0);
     EXPECT_FALSE(screen->mPlayButton->mVisible);
-    EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_OPENING);
+    EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
     // A touch before the button shows does nothing.
     screen->MouseDown(10, 10, 1);
     EXPECT_EQ(sApp->GetDialog(10), nullptr);
@@ -206,7 +206,7 @@ TEST_F(LoadingScreenTest, PlayWithoutAProfileOpensTheNameDialog)
     NewUserDialog* dialog = dynamic_cast<NewUserDialog*>(sApp->GetDialog(10));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->mCertificate);
-    EXPECT_EQ(sApp->mLoadingScreen, screen); // the screen stays
+    EXPECT_EQ(sApp->CurLoadingScreen(), screen); // the screen stays
     // A touch elsewhere runs the action again: a new dialog replaces it.
     screen->MouseDown(5, 5, 1);
     EXPECT_NE(sApp->GetDialog(10), nullptr);
@@ -231,7 +231,7 @@ TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
     std::filesystem::create_directories(folder);
     PlayerInfo profile;
     profile.mId = 77;
-    sApp->mCurProfile = &profile;
+    sApp->SetCurProfile(&profile);
     LoadingScreen* screen = Show();
     struct Case {
         const wchar_t* file; // null: no file
@@ -271,14 +271,14 @@ TEST_F(LoadingScreenTest, UpdateNoticeArmsTheCountdownForANewerVersion)
         EXPECT_EQ(stored.mUpdateNoticeCount, c.wantCount) << WStringToString(where);
         EXPECT_EQ(stored.mUpdateMessage, c.wantText) << WStringToString(where);
     }
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
 }
 
 TEST_F(LoadingScreenTest, PicturesByDayAndByNight)
 {
     for (bool evening : {false, true}) {
-        sApp->mEveningTheme = evening;
-        sApp->mLoadingRun = GalvorApp::LoadingRun();
+        sApp->SetEveningTheme(evening);
+        sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         LoadingScreen* screen = Show();
         sApp->mLoadingCompletedCalled = true;
         Step(screen, 180);
@@ -308,8 +308,8 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
     for (bool evening : {false, true}) {
         SCOPED_TRACE(evening ? "evening" : "day");
         const char* group = evening ? "LoadQuorls" : "Load";
-        sApp->mEveningTheme = evening;
-        sApp->mLoadingRun = GalvorApp::LoadingRun();
+        sApp->SetEveningTheme(evening);
+        sApp->GetLoadingRun() = GalvorApp::LoadingRun();
         Step(Show(), 1);
         const TandoTest::PixelImage whole = DrawScreen();
         sApp->CleanupScreens(true, true);
@@ -324,14 +324,14 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         EXPECT_EQ(IMAGE_LOAD_PLAYNOW, nullptr);
         EXPECT_EQ(FONT_OVERLOAD16OUTLINE, nullptr);
         sApp->Start();
-        EXPECT_TRUE(sApp->mStartDeferred);
+        EXPECT_TRUE(sApp->StartDeferred());
 
-        sApp->mLoadingRun = GalvorApp::LoadingRun();
-        sApp->mCurMusic = -1;
+        sApp->GetLoadingRun() = GalvorApp::LoadingRun();
+        sApp->PlayMusic(-1, false); // no song asked for yet
         LoadingScreen* screen = Show();
         sApp->UpdateFrames();
-        EXPECT_TRUE(sApp->mStartupGroupsPending) << "nothing more before the first frame";
-        EXPECT_EQ(sApp->mCurMusic, -1) << "the song waits for the music to load";
+        EXPECT_TRUE(sApp->StartupGroupsPending()) << "nothing more before the first frame";
+        EXPECT_EQ(sApp->MusicSlot(), -1) << "the song waits for the music to load";
         const TandoTest::PixelImage first = DrawScreen();
         ASSERT_EQ(first.pixels.size(), whole.pixels.size());
         EXPECT_TRUE(first.pixels == whole.pixels) << "the first frame differs without the rest";
@@ -342,9 +342,9 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         // The next step brings the rest, the music and its song, then the
         // loading thread's start.
         sApp->UpdateFrames();
-        EXPECT_FALSE(sApp->mStartupGroupsPending);
-        EXPECT_FALSE(sApp->mStartDeferred);
-        EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_OPENING);
+        EXPECT_FALSE(sApp->StartupGroupsPending());
+        EXPECT_FALSE(sApp->StartDeferred());
+        EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
         EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
         EXPECT_TRUE(manager->IsGroupLoaded(group));
         EXPECT_NE(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
@@ -368,13 +368,13 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     ResourceManager* manager = sApp->mResourceManager;
     const bool loadOnThread = sApp->mLoadOnThread;
     sApp->mLoadOnThread = false; // the loading thread's start is only asked for
-    sApp->mEveningTheme = false;
+    sApp->SetEveningTheme(false);
     manager->DeleteResources("LoadCommon");
     manager->DeleteResources("Load");
     sApp->LoadFirstFramePictures();
     sApp->Start();
-    ASSERT_TRUE(sApp->mStartDeferred);
-    sApp->mLoadingRun = GalvorApp::LoadingRun();
+    ASSERT_TRUE(sApp->StartDeferred());
+    sApp->GetLoadingRun() = GalvorApp::LoadingRun();
     Show();
     sApp->UpdateFrames();
     DrawScreen();
@@ -382,15 +382,15 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     sApp->LostFocus();
     for (int step = 0; step < 3; ++step)
         sApp->UpdateFrames();
-    EXPECT_TRUE(sApp->mStartupGroupsPending);
-    EXPECT_TRUE(sApp->mStartDeferred);
+    EXPECT_TRUE(sApp->StartupGroupsPending());
+    EXPECT_TRUE(sApp->StartDeferred());
     EXPECT_FALSE(manager->IsGroupLoaded("LoadCommon"));
     EXPECT_EQ(IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
     sApp->UpdateFrames();
-    EXPECT_FALSE(sApp->mStartupGroupsPending);
-    EXPECT_FALSE(sApp->mStartDeferred);
+    EXPECT_FALSE(sApp->StartupGroupsPending());
+    EXPECT_FALSE(sApp->StartDeferred());
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
     EXPECT_TRUE(manager->IsGroupLoaded("Load"));
     EXPECT_NE(IMAGE_LOAD_BACK, nullptr);

@@ -39,8 +39,8 @@ protected:
     MainMenu* Menu()
     {
         sApp->ShowMainMenu();
-        sApp->mWidgetMover->Clear();
-        return sApp->mMainMenu;
+        sApp->Mover()->Clear();
+        return sApp->CurMainMenu();
     }
 
     PlayerInfo mProfile;
@@ -49,7 +49,7 @@ protected:
 TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
 {
     mProfile.mName = "Ada";
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     MainMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
     const int h = menu->mAdventureButton->mHeight;
@@ -71,8 +71,8 @@ TEST_F(MainMenuTest, LayoutPlacesTheModeColumnAndTheSmallButtons)
     EXPECT_EQ(menu->mOptionsButton->mY, Tando::Layout().SCREEN_HEIGHT - hs - 10);
     EXPECT_EQ(menu->mAdventureButton->mLabel, L"ADVENTURE");
     EXPECT_FALSE(menu->mUpdateButton->mVisible);
-    EXPECT_TRUE(sApp->mMenuMusicPlaying);
-    EXPECT_EQ(sApp->mCurMusic, GalvorApp::MUSIC_MENU);
+    EXPECT_TRUE(sApp->MenuMusicPlaying());
+    EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_MENU);
 }
 
 TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBack)
@@ -95,7 +95,7 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         GalvorApp::mGameLevelPack = c.pack;
         if (c.lastStage != -2)
             profile.mPacks[c.pack].mLastStageStage = c.lastStage;
-        sApp->mCurProfile = &profile;
+        sApp->SetCurProfile(&profile);
         std::vector<TandoTest::DrawnText> drawn;
         TandoTest::RecordingFont font(&drawn);
         {
@@ -108,7 +108,7 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         EXPECT_EQ(drawn[1].text, L"Ada!");
     }
     GalvorApp::mGameLevelPack = 0;
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
 }
 
 TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
@@ -118,7 +118,7 @@ TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
     EXPECT_EQ(menu->mStage, 0);
     EXPECT_EQ(menu->mQuorlsStage, 11);
 
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     mProfile.mPacks[0].mLastStageStage = -1;
     mProfile.mPacks[0].mLastStageLevel = 3;
     mProfile.mPacks[1].mLastStageStage = 10;
@@ -152,29 +152,29 @@ TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
 
 TEST_F(MainMenuTest, TheReplaysButtonOpensTheReplayBrowser)
 {
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     // Past the replays tip of the first visit, with a replay saved.
     mProfile.SetTip(9);
     std::filesystem::create_directories(ReplayFile::Folder());
     const std::string replay = ReplayFile::PathForId(1000);
     std::ofstream(replay) << "x";
     MainMenu* menu = Menu();
-    sApp->mGameMode = 0;
+    sApp->SetGameMode(0);
     menu->ButtonDepress(MainMenu::REPLAYS);
     EXPECT_NE(sApp->GetDialog(28), nullptr);
-    EXPECT_EQ(sApp->mGameMode, 5);
+    EXPECT_EQ(sApp->GameMode(), 5);
     // The menu slides off and goes.
-    EXPECT_EQ(sApp->mMainMenu, nullptr);
+    EXPECT_EQ(sApp->CurMainMenu(), nullptr);
     sApp->KillDialog(28, true, true);
-    sApp->mWidgetMover->Clear();
+    sApp->Mover()->Clear();
     sApp->ProcessSafeDeleteList();
-    sApp->mGameMode = 0;
+    sApp->SetGameMode(0);
     std::filesystem::remove(replay);
 }
 
 TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
 {
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     MainMenu* menu = Menu();
     // The level picker replaces the menu: it is checked on the screen.
     static const char* const LEVEL_PICKER = "level picker";
@@ -196,7 +196,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     for (const Case& c : cases) {
         menu = Menu();
         sApp->KillDialog(38, true, true);
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
         mProfile.mPacks[0].mAdventureWinCount = c.baseWins;
         mProfile.mPacks[1].mAdventureWinCount = c.secondWins;
         mProfile.mPacks[0].mMaxStage = c.baseMax;
@@ -205,8 +205,8 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         const std::string where = std::to_string(c.button) + "/" + std::to_string(c.baseMax) + "/" +
                                   std::to_string(c.secondMax) + "/" + std::to_string(c.secondWins);
         if (c.request == LEVEL_PICKER) {
-            EXPECT_NE(sApp->mLevelScreen, nullptr) << where;
-            EXPECT_EQ(sApp->mMainMenu, nullptr) << where;
+            EXPECT_NE(sApp->CurLevelScreen(), nullptr) << where;
+            EXPECT_EQ(sApp->CurMainMenu(), nullptr) << where;
         } else if (c.dialog >= 0) {
             EXPECT_NE(sApp->GetDialog(c.dialog), nullptr) << where;
             EXPECT_EQ(sApp->GetDialog(38), nullptr) << where;
@@ -218,7 +218,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
             EXPECT_NE(notice->mLines.find(L"LOCKED!"), std::wstring::npos);
         }
         if (c.mode >= 0) {
-            EXPECT_EQ(sApp->mGameMode, c.mode) << where;
+            EXPECT_EQ(sApp->GameMode(), c.mode) << where;
         }
     }
     sApp->KillDialog(38, true, true);
@@ -233,13 +233,13 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
     for (const Start& s : starts) {
         menu = Menu();
         sApp->KillDialog(38, true, true);
-        sApp->mCurProfile = s.profile ? &mProfile : nullptr;
+        sApp->SetCurProfile(s.profile ? &mProfile : nullptr);
         GalvorApp::mGameLevelPack = s.pack;
         mProfile.mPacks[s.pack].mAdventureWinCount = s.wins;
-        sApp->mGameMode = 4;
+        sApp->SetGameMode(4);
         menu->StartGame();
         EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
-        EXPECT_EQ(sApp->mTrophyScreen != nullptr, !s.locked) << s.pack << "/" << s.wins;
+        EXPECT_EQ(sApp->CurTrophyScreen() != nullptr, !s.locked) << s.pack << "/" << s.wins;
     }
     GalvorApp::mGameLevelPack = 0;
     sApp->KillDialog(38, true, true);
@@ -273,7 +273,7 @@ public:
 // shell instead of shutting down inside the dialog's own button.
 TEST_F(MainMenuTest, QuitAsksFirstAndOnYesAsksTheShellToClose)
 {
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     MainMenu* menu = Menu();
     QuitRecorder recorder(PlatformBackend::Get());
     PlatformBackend::Set(&recorder);
@@ -287,7 +287,7 @@ TEST_F(MainMenuTest, QuitAsksFirstAndOnYesAsksTheShellToClose)
         sApp->DialogButtonDepress(5, yes ? 1000 : 1001);
         EXPECT_EQ(recorder.mQuits, yes ? 1 : 0);
         EXPECT_FALSE(sApp->mShutdownRequested);
-        EXPECT_EQ(sApp->mMainMenu, menu);
+        EXPECT_EQ(sApp->CurMainMenu(), menu);
         EXPECT_EQ(sApp->GetDialog(5), nullptr);
         // A no leaves the question sliding away: it goes now.
         if (!yes) {
@@ -309,11 +309,11 @@ TEST_F(MainMenuTest, HiddenSequenceNeedsFifteenMatchesInARow)
     // A wrong button starts again, even when it is the first entry.
     menu->ButtonMouseEnter(MainMenu::NOTE_LIST[0]);
     EXPECT_EQ(menu->mNoteIndex, 0);
-    EXPECT_EQ(sApp->mStoryScreen, nullptr);
+    EXPECT_EQ(sApp->CurStoryScreen(), nullptr);
     for (int i = 0; i < MainMenu::NOTE_COUNT; ++i)
         menu->ButtonMouseEnter(MainMenu::NOTE_LIST[i]);
     // The ending page.
-    auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+    auto* story = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen());
     ASSERT_NE(story, nullptr);
     EXPECT_TRUE(story->mIsWinScreen);
 }
@@ -322,22 +322,22 @@ TEST_F(MainMenuTest, MoreGamesAndUpdateButtonsShowTheirScreens)
 {
     MainMenu* menu = Menu();
     menu->ButtonDepress(MainMenu::MORE_GAMES);
-    EXPECT_NE(dynamic_cast<MoreGamesScreen*>(sApp->mMoreGamesScreen), nullptr);
-    EXPECT_EQ(sApp->mMainMenu, nullptr);
+    EXPECT_NE(dynamic_cast<MoreGamesScreen*>(sApp->CurMoreGamesScreen()), nullptr);
+    EXPECT_EQ(sApp->CurMainMenu(), nullptr);
     sApp->ProcessSafeDeleteList();
     sApp->ShowMainMenu();
     sApp->ProcessSafeDeleteList();
-    ASSERT_NE(sApp->mMainMenu, nullptr);
-    sApp->mMainMenu->ButtonDepress(MainMenu::UPDATE);
-    EXPECT_NE(dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen), nullptr);
-    EXPECT_EQ(sApp->mMoreGamesScreen, nullptr);
+    ASSERT_NE(sApp->CurMainMenu(), nullptr);
+    sApp->CurMainMenu()->ButtonDepress(MainMenu::UPDATE);
+    EXPECT_NE(dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen()), nullptr);
+    EXPECT_EQ(sApp->CurMoreGamesScreen(), nullptr);
 }
 
 TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)
 {
     mProfile.mName = "Ada";
     mProfile.mBadgeCount = 1;
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     MainMenu* menu = Menu();
     std::filesystem::remove(GalvorApp::AchievementsPath());
     TandoTracker::SharedInstance().AppDidLoadGameCenterAchievements();
@@ -352,16 +352,16 @@ TEST_F(MainMenuTest, AchievementsSyncEveryHundredUpdatesWithoutDialogs)
 
 TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
 {
-    sApp->mCurProfile = &mProfile;
-    sApp->mLastScroll = WIDGET_SCROLL_NONE;
+    sApp->SetCurProfile(&mProfile);
+    sApp->SetLastScroll(WIDGET_SCROLL_NONE);
     sApp->ShowLoadingScreen();
-    LoadingScreen* loading = sApp->mLoadingScreen;
+    LoadingScreen* loading = sApp->CurLoadingScreen();
     sApp->ShowMainMenu();
     // The loading screen slides off to the left; the menu enters from the right.
-    EXPECT_EQ(sApp->mLoadingScreen, nullptr);
-    EXPECT_TRUE(sApp->mWidgetMover->WillRemove(loading));
-    EXPECT_EQ(sApp->mLastScroll, WIDGET_SCROLL_LEFT);
-    MainMenu* menu = sApp->mMainMenu;
+    EXPECT_EQ(sApp->CurLoadingScreen(), nullptr);
+    EXPECT_TRUE(sApp->Mover()->WillRemove(loading));
+    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_LEFT);
+    MainMenu* menu = sApp->CurMainMenu();
     ASSERT_NE(menu, nullptr);
     sApp->UpdateFrames();
     EXPECT_GT(menu->mX, 0);
@@ -371,17 +371,17 @@ TEST_F(MainMenuTest, MenuReplacesTheLoadingScreenAndIsKeptWhenShownAgain)
 
     menu->mUpdateCnt = 55;
     sApp->ShowMainMenu();
-    EXPECT_EQ(sApp->mMainMenu, menu);
+    EXPECT_EQ(sApp->CurMainMenu(), menu);
     EXPECT_EQ(menu->mUpdateCnt, 0);
 
     // With nothing to leave, a new menu comes from the top.
     sApp->CleanupScreens(true, true);
     sApp->ProcessSafeDeleteList();
     sApp->ShowMainMenu();
-    EXPECT_EQ(sApp->mLastScroll, WIDGET_SCROLL_DOWN);
+    EXPECT_EQ(sApp->LastScroll(), WIDGET_SCROLL_DOWN);
     sApp->UpdateFrames();
-    EXPECT_LT(sApp->mMainMenu->mY, 0);
-    sApp->mWidgetMover->Clear();
+    EXPECT_LT(sApp->CurMainMenu()->mY, 0);
+    sApp->Mover()->Clear();
 }
 
 TEST_F(MainMenuTest, PicturesByDayAndByNight)
@@ -389,10 +389,10 @@ TEST_F(MainMenuTest, PicturesByDayAndByNight)
     mProfile.mName = "Ada";
     mProfile.mPacks[0].mLastStageStage = 2;
     for (bool evening : {false, true}) {
-        sApp->mEveningTheme = evening;
+        sApp->SetEveningTheme(evening);
         SetUp();
-        sApp->mEveningTheme = evening;
-        sApp->mCurProfile = &mProfile;
+        sApp->SetEveningTheme(evening);
+        sApp->SetCurProfile(&mProfile);
         MainMenu* menu = Menu();
         menu->mShowRateBubble = evening;
         const TandoTest::PixelImage image = DrawScreen();

@@ -64,8 +64,8 @@ protected:
     MoreGamesScreen* Show()
     {
         sApp->ShowMoreGamesScreen();
-        sApp->mWidgetMover->Clear();
-        return dynamic_cast<MoreGamesScreen*>(sApp->mMoreGamesScreen);
+        sApp->Mover()->Clear();
+        return dynamic_cast<MoreGamesScreen*>(sApp->CurMoreGamesScreen());
     }
 
     // A fresh screen's list and text after reading the catalogue text.
@@ -178,8 +178,8 @@ TEST_F(MoreGamesScreenTest, BackReturnsToTheMainMenu)
     MoreGamesScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
     screen->ButtonDepress(3);
-    EXPECT_EQ(sApp->mMoreGamesScreen, nullptr);
-    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_EQ(sApp->CurMoreGamesScreen(), nullptr);
+    EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 
 } // namespace

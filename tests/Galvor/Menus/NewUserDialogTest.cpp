@@ -29,10 +29,10 @@ protected:
 
     void TearDown() override
     {
-        sApp->mCurProfile = nullptr;
-        for (auto& entry : sApp->mProfileMgr->mProfiles)
+        sApp->SetCurProfile(nullptr);
+        for (auto& entry : sApp->Profiles()->GetProfileMap())
             entry.second.DeleteUserFiles();
-        sApp->mProfileMgr->Clear();
+        sApp->Profiles()->Clear();
         MenuBundleTest::TearDown();
     }
 
@@ -106,10 +106,10 @@ TEST_F(NewUserDialogTest, FirstLaunchKeepsTheNameAndStampsTheCertificate)
 
     dialog->SetName(L" Ada  Lu ");
     dialog->EditWidgetText(0, L"");
-    ASSERT_NE(sApp->mCurProfile, nullptr);
-    EXPECT_EQ(sApp->mCurProfile->mName, "Ada Lu");
+    ASSERT_NE(sApp->CurProfile(), nullptr);
+    EXPECT_EQ(sApp->CurProfile()->mName, "Ada Lu");
     EXPECT_TRUE(dialog->mApproved);
-    EXPECT_NE(sApp->mProfileMgr->GetProfile("ada lu"), nullptr);
+    EXPECT_NE(sApp->Profiles()->GetProfile("ada lu"), nullptr);
 
     // The stamp lands with its sound and, 128 updates on, the dialog leaves
     // for the main menu.
@@ -118,9 +118,9 @@ TEST_F(NewUserDialogTest, FirstLaunchKeepsTheNameAndStampsTheCertificate)
     EXPECT_GE(dialog->mStampTimer, 1);
     const TandoTest::PixelImage stamped = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(stamped, "NewUserDialogStamped").empty());
-    for (int i = 0; i < 130 && sApp->mMainMenu == nullptr; ++i)
+    for (int i = 0; i < 130 && sApp->CurMainMenu() == nullptr; ++i)
         dialog->Update();
-    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_NE(sApp->CurMainMenu(), nullptr);
     EXPECT_EQ(sApp->GetDialog(10), nullptr);
     // The slide off ends and the dialog goes.
     for (int i = 0; i < 40; ++i)
@@ -132,7 +132,7 @@ TEST_F(NewUserDialogTest, FirstLaunchKeepsTheNameAndStampsTheCertificate)
     again->SetName(L"ADA LU");
     again->EditWidgetText(0, L"");
     EXPECT_NE(sApp->GetDialog(11), nullptr);
-    EXPECT_EQ(sApp->mProfileMgr->mProfiles.size(), 1u);
+    EXPECT_EQ(sApp->Profiles()->GetProfileMap().size(), 1u);
     EXPECT_FALSE(again->mApproved);
 }
 

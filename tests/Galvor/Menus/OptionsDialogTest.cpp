@@ -47,10 +47,10 @@ protected:
 
     Board* ShowBoard(int mode)
     {
-        sApp->mGameMode = mode;
+        sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
         board->mGameMode = mode;
-        sApp->mBoard = board;
+        sApp->SetCurBoard(board);
         sApp->mWidgetManager->AddWidget(board);
         return board;
     }
@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
         {6, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
     };
     for (const Case& c : cases) {
-        sApp->mCurProfile = c.profile ? &mProfile : nullptr;
+        sApp->SetCurProfile(c.profile ? &mProfile : nullptr);
         if (c.mode != 0)
             ShowBoard(c.mode)->mLevelCounted = c.advanced;
         OptionsDialog* dialog = Open();
@@ -117,7 +117,7 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
         sApp->ProcessSafeDeleteList();
         sApp->CleanupScreens(true, false);
         sApp->ProcessSafeDeleteList();
-        sApp->mGameMode = 0;
+        sApp->SetGameMode(0);
     }
 }
 
@@ -217,8 +217,8 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
             EXPECT_EQ(sApp->GetDialog(19), dialog) << "the options stay";
         } else {
             EXPECT_EQ(notice, nullptr) << where;
-            EXPECT_EQ(sApp->mGameMode, 6) << where;
-            EXPECT_NE(sApp->mBoard, nullptr) << where;
+            EXPECT_EQ(sApp->GameMode(), 6) << where;
+            EXPECT_NE(sApp->CurBoard(), nullptr) << where;
             EXPECT_EQ(sApp->GetDialog(19), nullptr) << where;
         }
         CloseAllAndSettle();
@@ -270,17 +270,17 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         mProfile.mLastStage = c.mode == 8 ? 22 : 10;
         board->mLevelCounted = c.advanced;
         board->mEndLevelDialog->mMode = EndLevelMode(c.beaten ? 0 : 1);
-        sApp->mCurStage = c.stage;
-        sApp->mCurLevel = c.level;
+        sApp->SetCurStage(c.stage);
+        sApp->SetCurLevel(c.level);
         mProfile.SetmMaxStage(c.maxStage);
         mProfile.SetmNeedShowStory(c.storyDue);
         const std::string where =
             std::to_string(c.mode) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
         EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
-        const auto* room = dynamic_cast<TrophyRoom*>(sApp->mTrophyRoom);
-        const auto* progress = dynamic_cast<ProgressScreen*>(sApp->mProgressScreen);
+        const auto* room = dynamic_cast<TrophyRoom*>(sApp->CurTrophyRoom());
+        const auto* progress = dynamic_cast<ProgressScreen*>(sApp->CurProgressScreen());
         std::string shown;
-        if (sApp->mStoryScreen)
+        if (sApp->CurStoryScreen())
             shown = "story";
         else if (room)
             shown = "ShowTrophyRoom(" + std::to_string(room->mDestination) + ")";
@@ -290,7 +290,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         sApp->CleanupScreens(false, false);
         sApp->CleanupScreens(true, false);
         sApp->ProcessSafeDeleteList();
-        sApp->mBoard = nullptr;
+        sApp->SetCurBoard(nullptr);
     }
     GalvorApp::mGameLevelPack = 0;
 }

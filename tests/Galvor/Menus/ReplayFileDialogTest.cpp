@@ -62,8 +62,8 @@ void AddLevels(GalvorApp& app)
         level->mLevelIndex = 1;
         level->mDisplayName = s == 0 ? L"First Light" : L"Quorl Cascade";
         stage->mLevels.push_back(level);
-        app.mStageMgr->mLevelNames[level->mFileName] = level;
-        app.mStageMgr->mStages.push_back(stage);
+        app.Stages()->mLevelNames[level->mFileName] = level;
+        app.Stages()->mStages.push_back(stage);
     }
 }
 
@@ -82,10 +82,10 @@ protected:
         FinishSlides();
         // The board Play made for a replay: the game's screens would delete
         // it; here nothing else does.
-        if (mApp.mBoard != nullptr) {
-            mApp.mWidgetManager->RemoveWidget(mApp.mBoard);
-            delete mApp.mBoard;
-            mApp.mBoard = nullptr;
+        if (mApp.CurBoard() != nullptr) {
+            mApp.mWidgetManager->RemoveWidget(mApp.CurBoard());
+            delete mApp.CurBoard();
+            mApp.SetCurBoard(nullptr);
         }
         ReplayFolderTest::TearDown();
     }
@@ -126,7 +126,7 @@ TEST_F(ReplayBrowserTest, AnEmptyFolderLeavesEditDeleteAndPlayWithNothingToDo)
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::RENAME_DIALOG_ID), nullptr);
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::DELETE_DIALOG_ID), nullptr);
     EXPECT_EQ(mApp.GetDialog(ReplayFileDialog::FILE_ERROR_DIALOG_ID), nullptr);
-    EXPECT_EQ(mApp.mBoard, nullptr);
+    EXPECT_EQ(mApp.CurBoard(), nullptr);
 }
 
 TEST_F(ReplayBrowserTest, DeletingTheLastOfThreeSelectsTheNewLast)

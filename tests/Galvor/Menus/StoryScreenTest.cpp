@@ -66,7 +66,7 @@ protected:
         }
         mProfile.mName = "Ada";
         sApp->SetLevelPack(0);
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
         sApp->SetLevelPack(0);
         mSaved.clear();
         for (int s = 0; s < 23; ++s)
@@ -82,20 +82,20 @@ protected:
         for (int s = 0; s < 23; ++s)
             for (int slot = 0; slot < StageInfo::NUM_STORY_SLOTS; ++slot)
                 Stage(s)->mStories[slot] = mSaved[i++];
-        sApp->mAceTrophyPending = false;
-        sApp->mCurProfile = nullptr;
+        sApp->SetAceTrophyPending(false);
+        sApp->SetCurProfile(nullptr);
         sApp->SetLevelPack(0);
         MenuBundleTest::TearDown();
     }
 
-    static StageInfo* Stage(int s) { return sApp->mStageMgr->GetStageInfo(s); }
+    static StageInfo* Stage(int s) { return sApp->Stages()->GetStageInfo(s); }
 
     StoryScreen* Show(int stage, bool ending = false)
     {
         mProfile.SetmLastStageStage(stage);
         sApp->ShowStoryScreen(ending, false);
-        sApp->mWidgetMover->Clear();
-        auto* screen = dynamic_cast<StoryScreen*>(sApp->mStoryScreen);
+        sApp->Mover()->Clear();
+        auto* screen = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen());
         EXPECT_NE(screen, nullptr);
         return screen;
     }
@@ -297,8 +297,8 @@ TEST_F(StoryScreenTest, SecondPackTapEndsTheInterludeAndStopsTheSparkles)
 
 TEST_F(StoryScreenTest, EndingChoosesTheCreditListByProgress)
 {
-    const int challenges = sApp->mTrophyMgr->GetNumTrophiesCurGame();
-    const int levels = sApp->mStageMgr->GetNumLevelsCurGame();
+    const int challenges = sApp->Trophies()->GetNumTrophiesCurGame();
+    const int levels = sApp->Stages()->GetNumLevelsCurGame();
     ASSERT_GT(challenges, 0);
     ASSERT_GT(levels, 0);
     auto fillIds = [](std::set<int>& set, int n) {
@@ -323,7 +323,7 @@ TEST_F(StoryScreenTest, EndingChoosesTheCreditListByProgress)
         fillIds(mProfile.GetmTrophySet(), c.trophies ? challenges : challenges - 1);
         fillNames(mProfile.GetmClearedLevelSet(), c.cleared ? levels : 1);
         fillNames(mProfile.GetmAcedLevelSet(), c.aced ? levels : 0);
-        sApp->mAceTrophyPending = c.flag;
+        sApp->SetAceTrophyPending(c.flag);
         EXPECT_EQ(screen->ChooseCreditList(), c.list) << c.trophies << c.cleared << c.aced << c.flag;
     }
     // An empty list falls back to list 0.
@@ -369,9 +369,9 @@ TEST_F(StoryScreenTest, NameLinesAreReplacedInTheListItself)
 TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
 {
     // Everything won: the base pack's list 2, with two trophy lines.
-    for (int i = 0; i < sApp->mTrophyMgr->GetNumTrophiesCurGame(); ++i)
+    for (int i = 0; i < sApp->Trophies()->GetNumTrophiesCurGame(); ++i)
         mProfile.GetmTrophySet().insert(i);
-    for (int i = 0; i < sApp->mStageMgr->GetNumLevelsCurGame(); ++i)
+    for (int i = 0; i < sApp->Stages()->GetNumLevelsCurGame(); ++i)
         mProfile.GetmClearedLevelSet().insert("level" + std::to_string(i));
     const std::vector<StoryData> lines = {StoryLine(L"never drawn", 1), StoryLine(L"$"), StoryLine(L"$trophy")};
     Stage(10)->mStories[0] = lines;
@@ -591,9 +591,9 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
     sApp->SetLevelPack(1);
     StoryScreen* screen = Show(14);
     sApp->ShowBoard(false, true, true, false);
-    Board* board = sApp->mBoard;
+    Board* board = sApp->CurBoard();
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(sApp->mStoryScreen, screen) << "the page stays above the board";
+    EXPECT_EQ(sApp->CurStoryScreen(), screen) << "the page stays above the board";
     EXPECT_TRUE(screen->mDreaming);
     const int hold = screen->DreamHoldUpdates();
     ASSERT_GT(hold, 0);

@@ -49,8 +49,8 @@ protected:
         OpenMenus();
         if (sApp != nullptr) {
             // The board a challenge starts reads the characters.
-            sApp->mCharacterMgr->Load();
-            sApp->mStageMgr->Load(nullptr);
+            sApp->Characters()->Load();
+            sApp->Stages()->Load(nullptr);
         }
     }
 
@@ -59,27 +59,27 @@ protected:
         MenuBundleTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_GT(sApp->mStageMgr->GetNumLevels(), 10);
-        sApp->mGameMode = 4;
-        sApp->mChallengeScrollOffset = 0;
+        ASSERT_GT(sApp->Stages()->GetNumLevels(), 10);
+        sApp->SetGameMode(4);
+        sApp->SetChallengeScrollOffset(0);
         Catalogue(20, 5);
     }
 
     void TearDown() override
     {
-        sApp->mWidgetMover->Clear();
-        sApp->mGameMode = 0;
-        sApp->mTrophyMgr->Load(nullptr);
+        sApp->Mover()->Clear();
+        sApp->SetGameMode(0);
+        sApp->Trophies()->Load(nullptr);
         MenuBundleTest::TearDown();
     }
 
-    std::string LevelName(int i) { return sApp->mStageMgr->GetStageInfo(i / 5)->GetLevelInfo(i % 5)->mFileName; }
+    std::string LevelName(int i) { return sApp->Stages()->GetStageInfo(i / 5)->GetLevelInfo(i % 5)->mFileName; }
 
     // Pages of challenges with ids 1000 + index; challenge i plays levels
     // i % 4 + 1 of the stage catalogue.
     void Catalogue(int pages, int perPage)
     {
-        TrophyMgr* mgr = sApp->mTrophyMgr;
+        TrophyMgr* mgr = sApp->Trophies();
         mgr->Clear();
         for (int p = 0; p < pages; ++p) {
             TrophyPage page;
@@ -100,13 +100,13 @@ protected:
         }
     }
 
-    TrophyInfo* Challenge(int index) { return sApp->mTrophyMgr->GetTrophyInfoById(1000 + index); }
+    TrophyInfo* Challenge(int index) { return sApp->Trophies()->GetTrophyInfoById(1000 + index); }
 
     TrophyScreen* Show(bool fromTop)
     {
         sApp->ShowTrophyScreen(fromTop);
-        sApp->mWidgetMover->Clear();
-        return static_cast<TrophyScreen*>(sApp->mTrophyScreen);
+        sApp->Mover()->Clear();
+        return static_cast<TrophyScreen*>(sApp->CurTrophyScreen());
     }
 
     static int Pitch() { return TrophyThumbnailsWidget::RowPitch(); }
@@ -236,7 +236,7 @@ TEST_F(TrophyScreenTest, ACellWritesItsLevelCountFromTwoToTen)
 TEST_F(TrophyScreenTest, AChallengeOpensItsCardFilledFromTheRecord)
 {
     mProfile.mPacks[0].mTrophySet.insert(1000 + 7);
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     Challenge(8)->mLevels = {"Rand7"};
     TrophyScreen* picker = Show(true);
     ASSERT_NE(picker, nullptr);
@@ -291,7 +291,7 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
             challenge->mLevels = c.levels;
         else
             challenge->mLevels = {LevelName(3)};
-        sApp->mGameMode = 4;
+        sApp->SetGameMode(4);
         TrophyScreen* picker = Show(true);
         picker->mScroll->SetScrollOffset(TPoint<float>(0.0f, -static_cast<float>(Pitch())), false);
         picker->mThumbnails->MouseUp(CellX(1), 2 * Pitch() + 60, 1);
@@ -299,36 +299,36 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
         for (int i = 0; i < 25; ++i)
             picker->mDetailsCard->Update();
         picker->mDetailsCard->ButtonDepress(ThumbnailDialog::PLAY_ID);
-        EXPECT_EQ(sApp->mCurTrophyId, 1011);
-        EXPECT_EQ(sApp->mChallengeScrollOffset, -Pitch());
-        EXPECT_EQ(sApp->mGameMode, 4);
-        EXPECT_EQ(sApp->mTrophyScreen, nullptr);
+        EXPECT_EQ(sApp->CurTrophyId(), 1011);
+        EXPECT_EQ(sApp->ChallengeScrollOffset(), -Pitch());
+        EXPECT_EQ(sApp->GameMode(), 4);
+        EXPECT_EQ(sApp->CurTrophyScreen(), nullptr);
         if (c.picker) {
-            LevelScreen* levels = static_cast<LevelScreen*>(sApp->mLevelScreen);
+            LevelScreen* levels = static_cast<LevelScreen*>(sApp->CurLevelScreen());
             ASSERT_NE(levels, nullptr);
             EXPECT_TRUE(levels->mPickForChallenge);
             EXPECT_EQ(levels->mHeader, challenge->mName);
-            EXPECT_EQ(sApp->mBoard, nullptr);
+            EXPECT_EQ(sApp->CurBoard(), nullptr);
         } else {
-            EXPECT_NE(sApp->mBoard, nullptr);
-            EXPECT_EQ(sApp->mLevelScreen, nullptr);
+            EXPECT_NE(sApp->CurBoard(), nullptr);
+            EXPECT_EQ(sApp->CurLevelScreen(), nullptr);
         }
         sApp->CleanupScreens(true, true);
-        sApp->mWidgetMover->Clear();
+        sApp->Mover()->Clear();
     }
 }
 
 TEST_F(TrophyScreenTest, BackFromAChallengeTheGridIsWhereItWasAndTheFooterGoesToTheMenu)
 {
-    sApp->mChallengeScrollOffset = -2 * Pitch();
+    sApp->SetChallengeScrollOffset(-2 * Pitch());
     TrophyScreen* picker = Show(false);
     EXPECT_EQ(picker->mThumbnails->mY, -2 * Pitch());
     picker = Show(true);
     EXPECT_EQ(picker->mThumbnails->mY, 0);
     EXPECT_EQ(picker->mHeader, L"MASTER CHALLENGES");
     picker->ButtonDepress(GalvorDialog::ButtonIdYes);
-    EXPECT_EQ(sApp->mTrophyScreen, nullptr);
-    EXPECT_NE(sApp->mMainMenu, nullptr);
+    EXPECT_EQ(sApp->CurTrophyScreen(), nullptr);
+    EXPECT_NE(sApp->CurMainMenu(), nullptr);
 }
 
 TEST_F(TrophyScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
@@ -380,7 +380,7 @@ TEST_F(TrophyScreenTest, TheFirstRowsTitleIsAsBrightAsTheOthers)
 TEST_F(TrophyScreenTest, PicturesOfThePickerAndItsCard)
 {
     mProfile.mPacks[0].mTrophySet = {1000, 1003, 1007};
-    sApp->mCurProfile = &mProfile;
+    sApp->SetCurProfile(&mProfile);
     Challenge(2)->mLevels = {"rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand", "rand"};
     Challenge(4)->mLevels = {"pick"};
     TrophyScreen* picker = Show(true);

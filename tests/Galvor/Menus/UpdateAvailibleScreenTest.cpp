@@ -35,8 +35,8 @@ protected:
     UpdateAvailibleScreen* Show()
     {
         sApp->ShowUpdateAvailibleScreen();
-        sApp->mWidgetMover->Clear();
-        return dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen);
+        sApp->Mover()->Clear();
+        return dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen());
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
         mProfile.mUpdateNoticeCount = count;
         screen->ButtonDepress(7); // not the button: nothing
         EXPECT_EQ(mProfile.mUpdateNoticeCount, count);
-        EXPECT_EQ(sApp->mUpdateAvailibleScreen, screen);
+        EXPECT_EQ(sApp->CurUpdateAvailibleScreen(), screen);
         // What was on disk before: the offer still up.
         mProfile.mUpdateNoticeCount = 3;
         ASSERT_TRUE(mProfile.SaveDetails());
@@ -85,8 +85,8 @@ TEST_F(UpdateAvailibleScreenTest, MainMenuButtonEndsTheOffer)
         stored.mId = mProfile.mId;
         stored.LoadDetails();
         EXPECT_EQ(stored.mUpdateNoticeCount, count == 0 ? 3 : 0) << count;
-        EXPECT_EQ(sApp->mUpdateAvailibleScreen, nullptr);
-        EXPECT_NE(sApp->mMainMenu, nullptr);
+        EXPECT_EQ(sApp->CurUpdateAvailibleScreen(), nullptr);
+        EXPECT_NE(sApp->CurMainMenu(), nullptr);
         sApp->ProcessSafeDeleteList();
     }
 }
@@ -100,7 +100,7 @@ TEST_F(UpdateAvailibleScreenTest, NoticeIsWrittenAsAPicture)
     const TandoTest::PixelImage image = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "update_notice").empty());
     // White text in the middle of the pane.
-    UpdateAvailibleScreen* screen = dynamic_cast<UpdateAvailibleScreen*>(sApp->mUpdateAvailibleScreen);
+    UpdateAvailibleScreen* screen = dynamic_cast<UpdateAvailibleScreen*>(sApp->CurUpdateAvailibleScreen());
     int white = 0;
     for (int y = screen->mScrollWidget->mY; y < screen->mScrollWidget->mY + screen->mScrollWidget->mHeight; ++y)
         for (int x = screen->mScrollWidget->mX; x < screen->mScrollWidget->mX + screen->mScrollWidget->mWidth; x += 3) {

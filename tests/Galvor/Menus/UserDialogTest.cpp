@@ -71,8 +71,8 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->mProfileMgr->Clear();
-        sApp->mCurProfile = nullptr;
+        sApp->Profiles()->Clear();
+        sApp->SetCurProfile(nullptr);
     }
 
     void TearDown() override
@@ -80,8 +80,8 @@ protected:
         if (mDialog != nullptr && mDialog->mManager != nullptr)
             sApp->mWidgetManager->RemoveWidget(mDialog.get());
         mDialog.reset();
-        sApp->mCurProfile = nullptr;
-        sApp->mProfileMgr->Clear();
+        sApp->SetCurProfile(nullptr);
+        sApp->Profiles()->Clear();
         RendererTest::TearDown();
     }
 
@@ -89,11 +89,11 @@ protected:
     void Profiles(const std::vector<std::string>& names, const std::string& current)
     {
         for (const std::string& name : names) {
-            PlayerInfo* profile = sApp->mProfileMgr->AddProfile(name);
+            PlayerInfo* profile = sApp->Profiles()->AddProfile(name);
             ASSERT_NE(profile, nullptr) << name;
         }
         if (!current.empty())
-            sApp->mCurProfile = sApp->mProfileMgr->GetProfile(current);
+            sApp->SetCurProfile(sApp->Profiles()->GetProfile(current));
     }
 
     UserDialog& Open()
@@ -133,8 +133,8 @@ TEST_F(UserDialogTest, TheCurrentProfileComesFirstAndSelectedThenTheOthersByName
         EXPECT_EQ(mDialog->mList->mJustify, 1);
         EXPECT_EQ(mDialog->GetSelName(), c.current);
         mDialog.reset();
-        sApp->mCurProfile = nullptr;
-        sApp->mProfileMgr->Clear();
+        sApp->SetCurProfile(nullptr);
+        sApp->Profiles()->Clear();
     }
 }
 
@@ -182,8 +182,8 @@ TEST_F(UserDialogTest, ButtonsAskTheApplicationForTheSelectedName)
         EXPECT_EQ(mHost.mLog, c.log) << c.id << " " << c.current;
         mHost.mLog.clear();
         mDialog.reset();
-        sApp->mCurProfile = nullptr;
-        sApp->mProfileMgr->Clear();
+        sApp->SetCurProfile(nullptr);
+        sApp->Profiles()->Clear();
     }
 }
 
@@ -214,7 +214,7 @@ TEST_F(UserDialogTest, DeletingARowSelectsTheRowAbove)
         EXPECT_EQ(d.mList->mHeight, d.mList->GetOptimalHeight());
         EXPECT_EQ(d.mList->mWidth, Tando::Layout().USER_DIALOG_W);
         mDialog.reset();
-        sApp->mProfileMgr->Clear();
+        sApp->Profiles()->Clear();
     }
 }
 

@@ -114,11 +114,11 @@ protected:
         mSounds = new RecordingSounds();
         mApp->mSoundManager = mSounds; // the application deletes it
         mBoard = std::make_unique<Board>(mApp.get());
-        mApp->mBoard = mBoard.get();
+        mApp->SetCurBoard(mBoard.get());
     }
     void TearDown() override
     {
-        mApp->mBoard = nullptr;
+        mApp->SetCurBoard(nullptr);
         mBoard.reset();
         mApp.reset();
     }
@@ -176,7 +176,7 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
     };
     const Case cases[] = {{5, false, true}, {1, true, true}, {1, false, false}};
     for (const Case& c : cases) {
-        mApp->mGameMode = c.gameMode;
+        mApp->SetGameMode(c.gameMode);
         mBoard->mLogicMgr->mReplaying = c.replaying;
         SmartPtr<Ball> ball(new Ball(false));
         ball->mLive = c.live;
@@ -277,7 +277,7 @@ TEST_F(BallEffects, DyingBallWithoutABoardStopsAndReleasesItsLoops)
 
     // The board goes first, as when the play field closes while a ball is
     // still referenced elsewhere.
-    mApp->mBoard = nullptr;
+    mApp->SetCurBoard(nullptr);
     ball->SetFireball(false); // no board: the loop stays with the ball
     EXPECT_EQ(ball->mFireballSound, fire);
     ball = nullptr;
@@ -289,7 +289,7 @@ TEST_F(BallEffects, DyingBallWithoutABoardStopsAndReleasesItsLoops)
 
 TEST_F(BallEffects, WithoutABoardNoLoopStarts)
 {
-    mApp->mBoard = nullptr;
+    mApp->SetCurBoard(nullptr);
     SmartPtr<Ball> ball(new Ball(false));
     ball->SetFireball(true);
     ball->SetElectrified(true, 0);

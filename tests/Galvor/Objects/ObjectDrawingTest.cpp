@@ -127,13 +127,13 @@ protected:
         mBoard = std::make_unique<Board>(sApp);
         // The board lets the menus' pictures go, as in the game.
         ASSERT_TRUE(sBundle.Reload());
-        sApp->mBoard = mBoard.get();
+        sApp->SetCurBoard(mBoard.get());
         Wipe();
     }
 
     void TearDown() override
     {
-        sApp->mBoard = nullptr;
+        sApp->SetCurBoard(nullptr);
         mBoard.reset();
         RendererTest::TearDown();
     }

@@ -146,8 +146,8 @@ TEST_F(HighScoreMgrTest, KeysIgnoreCaseAndEachPackHasItsOwnTables)
 
     HighScoreMgr back;
     ASSERT_TRUE(back.Load());
-    EXPECT_EQ(back.mScores[0].size(), 1u);
-    EXPECT_EQ(back.mScores[1]["BlueSky"].size(), 10u);
+    EXPECT_EQ(back.PackScores(0).size(), 1u);
+    EXPECT_EQ(back.PackScores(1)["BlueSky"].size(), 10u);
 }
 
 TEST_F(HighScoreMgrTest, GoldenFileRoundTrip)
@@ -192,11 +192,11 @@ TEST_F(HighScoreMgrTest, OlderVersionsHoldFewerPacksAndLongTablesAreCut)
     HighScoreMgr m;
     WriteFile(m.GetPath(), Out().L(1).Raw(table).Raw(table));
     ASSERT_TRUE(m.Load());
-    EXPECT_TRUE(m.mScores[0].empty());
+    EXPECT_TRUE(m.PackScores(0).empty());
     WriteFile(m.GetPath(), Out().L(2).Raw(table).Raw(table));
     ASSERT_TRUE(m.Load());
-    EXPECT_EQ(Scores(m.mScores[0]["x"]), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
-    EXPECT_TRUE(m.mScores[1].empty());
+    EXPECT_EQ(Scores(m.PackScores(0)["x"]), (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
+    EXPECT_TRUE(m.PackScores(1).empty());
     // A table count beyond the bytes left ends the read.
     WriteFile(m.GetPath(), Out().L(3).L(0x10000000).Str("x"));
     EXPECT_FALSE(m.Load());
@@ -216,8 +216,8 @@ TEST_F(HighScoreMgrTest, AReloadOfADamagedFileKeepsTheTablesInMemory)
     EXPECT_EQ(Scores(m.GetScoreMap()["b"]), (std::vector<int>{70, 60}));
     HighScoreMgr back;
     ASSERT_TRUE(back.Load());
-    EXPECT_EQ(Scores(back.mScores[0]["a"]), std::vector<int>{50});
-    EXPECT_EQ(Scores(back.mScores[0]["b"]), (std::vector<int>{70, 60}));
+    EXPECT_EQ(Scores(back.PackScores(0)["a"]), std::vector<int>{50});
+    EXPECT_EQ(Scores(back.PackScores(0)["b"]), (std::vector<int>{70, 60}));
 
     // A whole file replaces the tables: another game's save is kept.
     HighScoreMgr other;

@@ -151,7 +151,7 @@ protected:
                              mProfiles.AddProfile("three");
                              return mProfiles.Save();
                          },
-                         [this] { return mProfiles.mChanged; },
+                         [this] { return mProfiles.Changed(); },
                          [this] {
                              ProfileMgr back;
                              back.Load();
@@ -189,7 +189,7 @@ protected:
                          [this] {
                              // Made-up names come from the C library's generator.
                              ::srandom(1);
-                             mScores.mScores[0].clear();
+                             mScores.PackScores(0).clear();
                              mScores.GetScores("lvl", false, 300000);
                              return mScores.Save();
                          },
@@ -202,7 +202,7 @@ protected:
                          nullptr,
                          [this] {
                              HighScoreMgr back;
-                             return back.Load() && back.mScores[0]["lvl"].size() == 10;
+                             return back.Load() && back.PackScores(0)["lvl"].size() == 10;
                          }});
         cases.push_back({"statistics", mDir + "stat_Bo_1.dat",
                          [this] {

@@ -497,7 +497,7 @@ TEST_F(PlayerInfoTest, AllFourTrophiesAtOnceSaveOnceAndLeaveTheLastPicture)
 TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
 {
     GalvorApp app;
-    StageMgr& stages = *app.mStageMgr;
+    StageMgr& stages = *app.Stages();
     stages.mStages.push_back(new StageInfo());
     for (int i = 0; i < 2; ++i) {
         LevelInfo* level = new LevelInfo();
@@ -505,20 +505,20 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
         level->mAceScore = 1000;
         stages.mStages.back()->mLevels.push_back(level);
     }
-    app.mHighScoreMgr->mScores[0]["LVL0"] = {HighScoreEntry{"a", 1001, false}};
-    app.mHighScoreMgr->mScores[0]["lvl1"] = {HighScoreEntry{"a", 1000, false}};
+    app.HighScores()->PackScores(0)["LVL0"] = {HighScoreEntry{"a", 1001, false}};
+    app.HighScores()->PackScores(0)["lvl1"] = {HighScoreEntry{"a", 1000, false}};
     GalvorApp::mGameLevelPack = 1;
     PlayerInfo p;
     p.mRebuildAcedLevels = true;
     p.mChanged = false;
-    p.UpdateZindleAcedLevels(app.mStageMgr, app.mHighScoreMgr);
+    p.UpdateZindleAcedLevels(app.Stages(), app.HighScores());
     EXPECT_EQ(p.mPacks[0].mAcedLevelSet, (PlayerInfo::NameSet{"lvl0"}));
     EXPECT_TRUE(p.mChanged);
     EXPECT_FALSE(p.mRebuildAcedLevels);
     p.mPacks[0].mAcedLevelSet.clear();
-    p.UpdateZindleAcedLevels(app.mStageMgr, app.mHighScoreMgr);
+    p.UpdateZindleAcedLevels(app.Stages(), app.HighScores());
     EXPECT_TRUE(p.mPacks[0].mAcedLevelSet.empty());
-    EXPECT_TRUE(app.mHighScoreMgr->mScores[1].empty());
+    EXPECT_TRUE(app.HighScores()->PackScores(1).empty());
 }
 
 TEST_F(PlayerInfoTest, AFullDiskIsReportedAndKeepsTheOldFile)

@@ -38,15 +38,15 @@ TEST_F(ProfileMgrTest, GoldenListRoundTrip)
     PlayerInfo* beta = m.AddProfile("b\xe9ta");
     beta->mUseStamp = 9;
     ASSERT_TRUE(m.Save());
-    EXPECT_FALSE(m.mChanged);
+    EXPECT_FALSE(m.Changed());
     const Bytes golden = Out().L(1).S(3).Str("Alpha").L(2).L(2).Str("b\xe9ta").L(9).L(3).Str("zeta").L(1).L(1);
     EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(golden));
 
     ProfileMgr back;
     back.Load();
     EXPECT_EQ(Keys(back), (std::vector<std::string>{"Alpha", "b\xe9ta", "zeta"}));
-    EXPECT_EQ(back.mNextId, 4u);
-    EXPECT_EQ(back.mNextUseStamp, 10u);
+    EXPECT_EQ(back.NextId(), 4u);
+    EXPECT_EQ(back.NextUseStamp(), 10u);
     ASSERT_TRUE(back.Save());
     EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(golden));
 }
@@ -122,8 +122,8 @@ TEST_F(ProfileMgrTest, IdsComeAfterTheListAndAfterEveryUserFile)
         ProfileMgr empty;
         WriteFile(empty.GetPath(), Out().L(1).S(0));
         empty.Load();
-        EXPECT_EQ(empty.mNextId, 1u);
-        EXPECT_EQ(empty.mNextUseStamp, 1u);
+        EXPECT_EQ(empty.NextId(), 1u);
+        EXPECT_EQ(empty.NextUseStamp(), 1u);
         EXPECT_EQ(empty.AddProfile("c")->mId, 1u);
     }
     // The list is gone but a player's files are still there.
@@ -145,7 +145,7 @@ TEST_F(ProfileMgrTest, DamagedNewerAndOlderLists)
     WriteFile(m.GetPath(), Out().L(1).S(2).Str("a").L(1).L(4));
     m.Load(); // ends early
     EXPECT_TRUE(m.GetProfileMap().empty());
-    EXPECT_EQ(m.mNextId, 1u);
+    EXPECT_EQ(m.NextId(), 1u);
 
     WriteFile(m.GetPath(), Out().L(0).S(1).Str("old").L(1).L(2));
     m.Load();
@@ -264,7 +264,7 @@ TEST_F(ProfileMgrTest, AFullDiskIsReportedAndTheListStaysChangedForTheNextTry)
         EXPECT_FALSE(m.Save());
         EXPECT_FALSE(m.SaveIfDirty());
     }
-    EXPECT_TRUE(m.mChanged);
+    EXPECT_TRUE(m.Changed());
     EXPECT_EQ(Hex(ReadFile(m.GetPath())), Hex(old));
     EXPECT_EQ(UserDataNames(), names);
     ASSERT_TRUE(m.SaveIfDirty());

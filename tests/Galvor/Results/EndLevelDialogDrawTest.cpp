@@ -66,7 +66,7 @@ protected:
         mProfile.SetmMaxLevel(2);
         mProfile.SetmAdventureWinCount(1);
         mProfile.SetmAdventureScore(1234500);
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
         mBoard = std::make_unique<Board>(sApp);
         // The board lets the menus' pictures go, as in the game.
         ASSERT_TRUE(sBundle.Reload());
@@ -84,19 +84,19 @@ protected:
             mDialog->mManager->RemoveWidget(mDialog.get());
         mDialog.reset();
         mBoard.reset();
-        sApp->mCurProfile = nullptr;
-        sApp->mGameMode = 0;
-        sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
-        sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
+        sApp->SetCurProfile(nullptr);
+        sApp->SetGameMode(0);
+        sApp->Duel().mWins[0] = sApp->Duel().mWins[1] = 0;
+        sApp->Duel().mPoints[0] = sApp->Duel().mPoints[1] = 0;
         GalvorApp::mGameLevelPack = 0;
         RendererTest::TearDown();
     }
 
     void Open(int gameMode, int stage, int level, EndLevelMode mode, std::list<HighScoreEntry>* scores)
     {
-        sApp->mGameMode = gameMode;
-        sApp->mCurStage = stage;
-        sApp->mCurLevel = level;
+        sApp->SetGameMode(gameMode);
+        sApp->SetCurStage(stage);
+        sApp->SetCurLevel(level);
         mDialog->Init(mode, scores);
         sApp->mWidgetManager->AddWidget(mDialog.get());
         mDialog->Resize(mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X - 101,
@@ -114,10 +114,10 @@ protected:
         logic->mScore[1] = 28120;
         logic->mPlayerName[0] = "Player";
         logic->mPlayerName[1] = "Computer";
-        sApp->mDuelWins[0] = 1;
-        sApp->mDuelWins[1] = 2;
-        sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
-        sApp->mDuelPoints[1] = 28120;
+        sApp->Duel().mWins[0] = 1;
+        sApp->Duel().mWins[1] = 2;
+        sApp->Duel().mPoints[0] = 14810; // the last row: its comma reaches below the line
+        sApp->Duel().mPoints[1] = 28120;
         Open(3, 0, 0, END_LEVEL_MODE_PLAIN, nullptr);
         for (int i = 0; i < 250; ++i)
             mDialog->Update();

@@ -68,9 +68,9 @@ protected:
         SOUND_TING = 3002;
         mRb = std::make_unique<TandoTest::RulesAppBoard>();
         mRb->mBoard->mLevelName.clear();
-        App()->mGameMode = 1;
-        App()->mCurStage = 2;
-        App()->mCurLevel = 3;
+        App()->SetGameMode(1);
+        App()->SetCurStage(2);
+        App()->SetCurLevel(3);
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
         // The game's flow acts on the buttons, as for the boards it makes.
         mDialog->mListener = &App()->GetGameFlow();
@@ -614,9 +614,9 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         Logic()->mGoalPegsLeft.clear();
         GalvorApp::mGameLevelPack = c.pack;
-        App()->mGameMode = c.gameMode;
-        App()->mCurStage = c.stage;
-        App()->mCurLevel = c.level;
+        App()->SetGameMode(c.gameMode);
+        App()->SetCurStage(c.stage);
+        App()->SetCurLevel(c.level);
         Logic()->mClearedAllPegs = c.cleared;
         Logic()->mDuel = c.duel;
         if (c.lost)
@@ -675,7 +675,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         {"fever reached", 0, 0, false, false, 1, 0, false, true, L""},
         {"no forced win", 0, 0, false, false, 1, 0, true, false, L""},
     };
-    App()->mGameMode = 4;
+    App()->SetGameMode(4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mTrophy = TrophyInfo();
@@ -1017,9 +1017,9 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         mDialog->mListener = &App()->GetGameFlow();
         GalvorApp::mGameLevelPack = c.gameMode == 8 ? 1 : 0;
-        App()->mGameMode = c.gameMode;
-        App()->mCurStage = c.stage;
-        App()->mCurLevel = c.level;
+        App()->SetGameMode(c.gameMode);
+        App()->SetCurStage(c.stage);
+        App()->SetCurLevel(c.level);
         mRb->mProfile.SetmMaxStage(c.maxStage);
         mRb->mProfile.SetmNeedShowStory(c.story);
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
@@ -1036,10 +1036,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mDialog->mShowTrophy = c.showTrophy;
         mDialog->mTrophiesWon = c.trophiesWon;
         const int retries = TheBoard()->mRetries;
-        const Widget* trophyScreen = App()->mTrophyScreen;
+        const Widget* trophyScreen = App()->CurTrophyScreen();
         // The story screen is real: one left by an earlier case goes first.
-        App()->CleanupScreen(App()->mStoryScreen);
-        App()->mStoryScreen = nullptr;
+        App()->CleanupScreen(App()->CurStoryScreen());
+        App()->SetCurStoryScreen(nullptr);
         App()->ProcessSafeDeleteList();
         const int characterDialogs = TheBoard()->mCharacterDialogs;
 
@@ -1059,13 +1059,13 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         }
         EXPECT_EQ(App()->GetDialog(RESTART_LEVEL_DIALOG) != nullptr, restartAt >= 0);
         App()->KillDialog(RESTART_LEVEL_DIALOG, true, true);
-        auto* room = dynamic_cast<TrophyRoom*>(App()->mTrophyRoom);
-        auto* progress = dynamic_cast<ProgressScreen*>(App()->mProgressScreen);
+        auto* room = dynamic_cast<TrophyRoom*>(App()->CurTrophyRoom());
+        auto* progress = dynamic_cast<ProgressScreen*>(App()->CurProgressScreen());
         EXPECT_EQ(room != nullptr ? static_cast<int>(room->mDestination) : -1, trophyRoom);
         EXPECT_EQ(progress != nullptr ? static_cast<int>(progress->mCloseTo) : -1, progressScreen);
-        const bool newPicker = App()->mTrophyScreen != nullptr && App()->mTrophyScreen != trophyScreen;
+        const bool newPicker = App()->CurTrophyScreen() != nullptr && App()->CurTrophyScreen() != trophyScreen;
         EXPECT_EQ(newPicker, c.trophyScreens == 1);
-        EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->mStoryScreen) != nullptr ? 1 : 0, c.storyScreens);
+        EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
@@ -1078,7 +1078,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 
 TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
-    App()->mGameMode = 4;
+    App()->SetGameMode(4);
     mTrophy.mLevels.assign(3, "level");
     TheBoard()->mTrophy = &mTrophy;
     TheBoard()->mChallengeLevel = 2;
@@ -1095,20 +1095,20 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
 {
     std::list<HighScoreEntry> scores(3);
     scores.front().mIsNew = true;
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     App()->PlayMusic(5, true);
-    App()->mMenuMusicPlaying = true;
+    App()->PlayMenuMusic();
     mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
     mDialog->ButtonDepress(42);
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
     // The music was stopped.
-    EXPECT_FALSE(App()->mMenuMusicPlaying);
+    EXPECT_FALSE(App()->MenuMusicPlaying());
 }
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
 {
-    App()->mGameMode = 1;
+    App()->SetGameMode(1);
     mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
     mDialog->SetVisible(false);
     EXPECT_FALSE(Yes()->mVisible);
@@ -1121,7 +1121,7 @@ TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
 TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
 {
     // Three buttons: yes and no side by side above the centred, wider extra.
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     EXPECT_EQ(Yes()->mY, No()->mY);
@@ -1135,7 +1135,7 @@ TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
     EXPECT_EQ(mDialog->mScrollWidget->mWidth, Tando::Layout().END_LEVEL_SCROLL_W);
 
     // One button: the no button centred in the play-button look, raised.
-    App()->mGameMode = 1;
+    App()->SetGameMode(1);
     mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     const int yesTop = Yes()->mY;
@@ -1153,9 +1153,9 @@ struct TallyStep {
 
 TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
 {
-    App()->mGameMode = 1;
-    App()->mCurStage = 2;
-    App()->mCurLevel = 3;
+    App()->SetGameMode(1);
+    App()->SetCurStage(2);
+    App()->SetCurLevel(3);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(104000);
     Logic()->mScore[0] = 4000;
@@ -1186,7 +1186,7 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
 {
-    App()->mGameMode = 1;
+    App()->SetGameMode(1);
     mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
     // The level completed the adventure: no try bonus, an efficiency bonus.
     mDialog->mFirstPlaythrough = false;
@@ -1225,7 +1225,7 @@ TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRa
 
 TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTryBonus)
 {
-    App()->mGameMode = 1;
+    App()->SetGameMode(1);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(500000);
     Logic()->mScore[0] = 30000;
@@ -1268,7 +1268,7 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
                           {"quick play won", 2, END_LEVEL_MODE_PLAIN, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        App()->mGameMode = c.gameMode;
+        App()->SetGameMode(c.gameMode);
         Logic()->mGoalPegsLeft.clear();
         if (c.lost)
             LoseLevel();
@@ -1338,7 +1338,7 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
-        App()->mGameMode = c.gameMode;
+        App()->SetGameMode(c.gameMode);
         Logic()->mDuel = c.duel;
         Logic()->mScore[0] = 20000;
         Logic()->mScore[1] = 15000;
@@ -1367,13 +1367,13 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
 
 TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
 {
-    App()->mGameMode = 3;
+    App()->SetGameMode(3);
     Logic()->mDuel = true;
     Logic()->mScore[0] = 9000;
     Logic()->mScore[1] = 12000;
     Logic()->mPlayerName[0] = "Ann";
     Logic()->mPlayerName[1] = "Bob";
-    App()->mDuelWins[1] = 3;
+    App()->Duel().mWins[1] = 3;
     mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
@@ -1445,18 +1445,18 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         {"won adventure level", 1, END_LEVEL_MODE_BEATEN, 5, 3, 2, false, true, 3},
         {"character without tips", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, true, -1},
     };
-    App()->mStageMgr->mTips = {L"Stage tip A", L"Stage tip B"};
-    if (App()->mCharacterMgr->mCharacters.size() < 11)
-        App()->mCharacterMgr->mCharacters.resize(11);
-    App()->mCharacterMgr->mCharacters[3].mTips = {L"Three's first", L"Three's second"};
-    App()->mCharacterMgr->mCharacters[4].mTips.clear();
+    App()->Stages()->mTips = {L"Stage tip A", L"Stage tip B"};
+    if (App()->Characters()->mCharacters.size() < 11)
+        App()->Characters()->mCharacters.resize(11);
+    App()->Characters()->mCharacters[3].mTips = {L"Three's first", L"Three's second"};
+    App()->Characters()->mCharacters[4].mTips.clear();
     mRb->mProfile.mTipCounts[3] = 1;
     mRb->mProfile.mOtherTipCount = 1;
     std::list<HighScoreEntry> scores(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        App()->mGameMode = c.gameMode;
-        App()->mCurProfile = c.profile ? &mRb->mProfile : nullptr;
+        App()->SetGameMode(c.gameMode);
+        App()->SetCurProfile(c.profile ? &mRb->mProfile : nullptr);
         mRb->mProfile.mTipTotal = c.tipsShown;
         mRb->mProfile.SetmMaxStage(c.maxStage);
         mRb->mProfile.SetmMaxLevel(c.maxLevel);
@@ -1472,7 +1472,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
             EXPECT_EQ(mDialog->mTipText, c.expectedCharacter == 3 ? L"Three's second" : L"Stage tip B");
         }
     }
-    App()->mCurProfile = &mRb->mProfile;
+    App()->SetCurProfile(&mRb->mProfile);
 }
 
 TEST_F(EndLevelDialogTest, NameEntryRenamesTheNewEntriesAndSavesOnce)
@@ -1482,19 +1482,19 @@ TEST_F(EndLevelDialogTest, NameEntryRenamesTheNewEntriesAndSavesOnce)
     it->mName = "old";
     (++it)->mIsNew = true;
     it->mName = "Player";
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
     mDialog->FinishHighScoreEntryDialog("Zed");
     EXPECT_EQ(scores.front().mName, "old");
     EXPECT_EQ(std::next(scores.begin())->mName, "Zed");
     EXPECT_TRUE(std::next(scores.begin())->mIsNew); // flashes until a button is pressed
-    EXPECT_TRUE(std::filesystem::exists(App()->mHighScoreMgr->GetPath()));
+    EXPECT_TRUE(std::filesystem::exists(App()->HighScores()->GetPath()));
 
     // Without a list nothing is renamed or saved.
-    std::filesystem::remove(App()->mHighScoreMgr->GetPath());
+    std::filesystem::remove(App()->HighScores()->GetPath());
     mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
     mDialog->FinishHighScoreEntryDialog("Nobody");
-    EXPECT_FALSE(std::filesystem::exists(App()->mHighScoreMgr->GetPath()));
+    EXPECT_FALSE(std::filesystem::exists(App()->HighScores()->GetPath()));
 }
 
 TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
@@ -1506,7 +1506,7 @@ TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
         entry.mScore = score -= 1000;
     }
     std::next(scores.begin(), 2)->mIsNew = true;
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
     std::vector<Color> rankThree;
     for (int tick : {10, 100}) {
@@ -1533,9 +1533,9 @@ TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
 
 TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
 {
-    App()->mGameMode = 1;
-    App()->mCurStage = 10;
-    App()->mCurLevel = 2; // the second level of the final stage was won
+    App()->SetGameMode(1);
+    App()->SetCurStage(10);
+    App()->SetCurLevel(2); // the second level of the final stage was won
     mRb->mProfile.SetmAdventureWinCount(0);
     mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
     ASSERT_TRUE(mDialog->mFirstPlaythrough);
@@ -1556,7 +1556,7 @@ TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
     TheBoard()->mHost = nullptr;
     EndLevelDialog dialog(TheBoard());
     TheBoard()->mHost = App();
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
     EXPECT_EQ(dialog.mApp, App());
     EXPECT_EQ(dialog.mNoButton->mLabel, L"Replay Level");
@@ -1576,7 +1576,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     } recorder;
     std::list<HighScoreEntry> scores(2);
     scores.back().mIsNew = true;
-    App()->mGameMode = 2;
+    App()->SetGameMode(2);
     mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
     mDialog->mListener = &recorder;
     const int retries = TheBoard()->mRetries;
@@ -1590,8 +1590,8 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     EXPECT_FALSE(scores.back().mIsNew);
     // No restart, no screen: those are the listener's.
     EXPECT_EQ(TheBoard()->mRetries, retries);
-    EXPECT_EQ(App()->mMainMenu, nullptr);
-    EXPECT_EQ(App()->mLevelScreen, nullptr);
+    EXPECT_EQ(App()->CurMainMenu(), nullptr);
+    EXPECT_EQ(App()->CurLevelScreen(), nullptr);
 
     // Without a listener a press only stops the flashing.
     mDialog->mListener = nullptr;

@@ -54,7 +54,7 @@ protected:
             ASSERT_TRUE(manager->LoadResources("Help"));
             ASSERT_TRUE(ExtractHelpResources(manager, true));
         }
-        sApp->mBoard = nullptr;
+        sApp->SetCurBoard(nullptr);
         mScreen = std::make_unique<HelpScreen>(sApp, false);
         mScreen->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
         sApp->mWidgetManager->AddWidget(mScreen.get());
@@ -65,7 +65,7 @@ protected:
         if (mScreen && mScreen->mManager != nullptr)
             mScreen->mManager->RemoveWidget(mScreen.get());
         mScreen.reset();
-        sApp->mBoard = nullptr;
+        sApp->SetCurBoard(nullptr);
         RendererTest::TearDown();
     }
 
@@ -155,7 +155,7 @@ TEST_F(HelpScreenTest, PagesTurnInTurnWithoutABoardAndSkipGameModesWithOne)
     char fakeBoard = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sApp->mBoard = c.board ? reinterpret_cast<Board*>(&fakeBoard) : nullptr;
+        sApp->SetCurBoard(c.board ? reinterpret_cast<Board*>(&fakeBoard) : nullptr);
         mScreen->mContent->SetCurPage(1);
         for (int expected : c.forward) {
             mScreen->ButtonDepress(HelpScreen::NEXT_ID);
@@ -171,7 +171,7 @@ TEST_F(HelpScreenTest, PagesTurnInTurnWithoutABoardAndSkipGameModesWithOne)
             EXPECT_EQ(mScreen->mPrevButton->mVisible, expected != 1);
         }
     }
-    sApp->mBoard = nullptr;
+    sApp->SetCurBoard(nullptr);
 }
 
 TEST_F(HelpScreenTest, PageHeightsFollowThePanelBlocks)
@@ -197,10 +197,10 @@ TEST_F(HelpScreenTest, OkClosesWithoutTurning)
     // The application owns the help screen it shows; OK hands it back to be
     // removed after the update.
     HelpScreen* screen = mScreen.release();
-    sApp->mHelpScreen = screen;
+    sApp->SetCurHelpScreen(screen);
     screen->ButtonDepress(Dialog::ButtonIdYes);
     EXPECT_EQ(screen->mContent->GetCurPage(), 1);
-    EXPECT_EQ(sApp->mHelpScreen, nullptr);
+    EXPECT_EQ(sApp->CurHelpScreen(), nullptr);
     EXPECT_EQ(screen->mManager, nullptr);
     sApp->ProcessSafeDeleteList();
 }
@@ -208,13 +208,13 @@ TEST_F(HelpScreenTest, OkClosesWithoutTurning)
 TEST_F(HelpScreenTest, TheApplicationShowsOneHelpScreenOverTheMenu)
 {
     sApp->ShowHelpScreen(false, false);
-    Widget* shown = sApp->mHelpScreen;
+    Widget* shown = sApp->CurHelpScreen();
     ASSERT_NE(dynamic_cast<HelpScreen*>(shown), nullptr);
     EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, shown);
     sApp->ShowHelpScreen(false, true);
-    EXPECT_EQ(sApp->mHelpScreen, shown);
+    EXPECT_EQ(sApp->CurHelpScreen(), shown);
     sApp->EndHelpScreen();
-    EXPECT_EQ(sApp->mHelpScreen, nullptr);
+    EXPECT_EQ(sApp->CurHelpScreen(), nullptr);
     sApp->ProcessSafeDeleteList();
 }
 

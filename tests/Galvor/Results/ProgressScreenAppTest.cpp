@@ -25,7 +25,7 @@ namespace {
 
 class SecondTrophyRoom : public TandoTest::PlayBundleTest {
 protected:
-    ProgressScreen* Room() { return dynamic_cast<ProgressScreen*>(sApp->mProgressScreen); }
+    ProgressScreen* Room() { return dynamic_cast<ProgressScreen*>(sApp->CurProgressScreen()); }
 };
 
 TEST_F(SecondTrophyRoom, AVisitLightsThePortraitsAndTheyHangAndSpeak)

@@ -41,7 +41,7 @@ protected:
         OpenBundle(
             {IMAGE_TR_QUORLS_TROPHYROOM_SCREEN_ID, IMAGE_CATCHERGLOW_ID, FONT_STAGE_ID, FONT_OVERLOAD16OUTLINE_ID});
         if (sApp != nullptr)
-            sApp->mCharacterMgr->Load();
+            sApp->Characters()->Load();
     }
 
     void SetUp() override
@@ -62,14 +62,14 @@ protected:
         std::filesystem::remove(mProfile.GetDetailsPath());
         mProfile.mQuorlsTrophies.assign(NUM_QUORLS_TROPHIES, 0);
         mProfile.mQuorlsTrophiesShown.assign(NUM_QUORLS_TROPHIES, 0);
-        sApp->mCurProfile = &mProfile;
-        sApp->mAdventureScreen = nullptr;
+        sApp->SetCurProfile(&mProfile);
+        sApp->SetCurAdventureScreen(nullptr);
     }
 
     void TearDown() override
     {
         mScreen.reset();
-        sApp->mCurProfile = nullptr;
+        sApp->SetCurProfile(nullptr);
         GalvorApp::mGameLevelPack = 0;
         RendererTest::TearDown();
     }
@@ -217,15 +217,15 @@ TEST_F(ProgressScreenTest, TheButtonClosesByTargetAndMarksEverythingPresented)
 
         // Ignored while the adventure statistics screen is up.
         Widget cover;
-        sApp->mAdventureScreen = &cover;
+        sApp->SetCurAdventureScreen(&cover);
         mScreen->ButtonDepress(0);
-        sApp->mAdventureScreen = nullptr;
-        EXPECT_EQ(sApp->mStoryScreen, nullptr);
+        sApp->SetCurAdventureScreen(nullptr);
+        EXPECT_EQ(sApp->CurStoryScreen(), nullptr);
         EXPECT_EQ(Saved().mProgressPortrait, 0);
 
         mScreen->ButtonDepress(0);
-        EXPECT_EQ(sApp->mAdventureScreen != nullptr, c.adventureScreen);
-        EXPECT_EQ(sApp->mStoryScreen != nullptr, c.storyScreen);
+        EXPECT_EQ(sApp->CurAdventureScreen() != nullptr, c.adventureScreen);
+        EXPECT_EQ(sApp->CurStoryScreen() != nullptr, c.storyScreen);
         sApp->CleanupScreens(false, false);
         sApp->ProcessSafeDeleteList();
         const PlayerInfo saved = Saved();
@@ -363,7 +363,7 @@ TEST_F(ProgressScreenTest, SparklePointsFollowTheDisplayHeightOfTheMoment)
 
 TEST_F(ProgressScreenTest, WithoutAProfileTheRoomIsEmptyAndIdle)
 {
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
     Open(ProgressScreen::CLOSE_TO_MAIN_MENU);
     EXPECT_EQ(mScreen->mState, ProgressScreen::STATE_IDLE);
     EXPECT_TRUE(mScreen->mCloseButton->mVisible);

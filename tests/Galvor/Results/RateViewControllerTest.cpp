@@ -154,7 +154,7 @@ TEST_F(RateViewControllerTest, TheApplicationShowsThePromptAsTheModalScreenAndCo
     int before = 0;
     sApp->RegistryReadInteger("ShowedAppRaterCount", &before);
     sApp->ShowRateView();
-    auto* prompt = dynamic_cast<RateViewController*>(sApp->mRateView);
+    auto* prompt = dynamic_cast<RateViewController*>(sApp->CurRateView());
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(sApp->mWidgetManager->mBaseModalWidget, prompt);
     EXPECT_EQ(sApp->mWidgetManager->mFocusWidget, prompt);
@@ -169,10 +169,10 @@ TEST_F(RateViewControllerTest, TheApplicationShowsThePromptAsTheModalScreenAndCo
 
     // A second showing replaces the first prompt.
     sApp->ShowRateView();
-    EXPECT_NE(sApp->mRateView, nullptr);
+    EXPECT_NE(sApp->CurRateView(), nullptr);
     sApp->RegistryReadInteger("ShowedAppRaterCount", &after);
     EXPECT_EQ(after, before + 2);
-    static_cast<RateViewController*>(sApp->mRateView)->ButtonDepress(RateViewController::NO_THANKS_ID);
+    static_cast<RateViewController*>(sApp->CurRateView())->ButtonDepress(RateViewController::NO_THANKS_ID);
     sApp->ProcessSafeDeleteList();
 }
 

@@ -51,13 +51,13 @@ protected:
         GalvorApp::mGameLevelPack = 0;
         mProfile.mId = ROOM_PROFILE_ID;
         std::filesystem::remove(mProfile.GetDetailsPath());
-        sApp->mCurProfile = &mProfile;
+        sApp->SetCurProfile(&mProfile);
     }
 
     void TearDown() override
     {
         mRoom.reset();
-        sApp->mCurProfile = nullptr;
+        sApp->SetCurProfile(nullptr);
         RendererTest::TearDown();
     }
 
@@ -114,7 +114,7 @@ TEST_F(TrophyRoomTest, TheBadgeCountIsTheStageThenTheChallengesThenTheLevels)
             profile.mPacks[0].mTrophySet.insert(i);
         for (int i = 0; i < c.cleared; ++i)
             profile.mPacks[0].mClearedLevelSet.insert("level" + std::to_string(i));
-        sApp->mCurProfile = &profile;
+        sApp->SetCurProfile(&profile);
         EXPECT_EQ(TrophyRoom::ComputeBadgeCount(sApp), c.count);
     }
 }
@@ -210,8 +210,8 @@ TEST_F(TrophyRoomTest, TheButtonLeadsToTheDestination)
         EXPECT_EQ(mRoom->mLeaveButton->mX, (Tando::Layout().SCREEN_WIDTH - mRoom->mLeaveButton->mWidth) / 2);
         EXPECT_EQ(mRoom->mLeaveButton->mY, Tando::Layout().TROPHY_ROOM_CONT_BUTTON_Y);
         mRoom->ButtonDepress(TrophyRoom::LEAVE_BUTTON_ID);
-        EXPECT_EQ(sApp->mAdventureScreen != nullptr, c.adventureScreen);
-        EXPECT_EQ(sApp->mStoryScreen != nullptr, c.storyScreen);
+        EXPECT_EQ(sApp->CurAdventureScreen() != nullptr, c.adventureScreen);
+        EXPECT_EQ(sApp->CurStoryScreen() != nullptr, c.storyScreen);
         sApp->CleanupScreens(false, false);
         sApp->ProcessSafeDeleteList();
         mRoom.reset();

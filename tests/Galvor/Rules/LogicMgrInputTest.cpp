@@ -430,7 +430,7 @@ protected:
     {
         mApp = std::make_unique<GalvorApp>();
         rb.mBoard->mHost = mApp.get();
-        mApp->mCurProfile = &mProfile;
+        mApp->SetCurProfile(&mProfile);
         gPhysicalDisplayHeight = 600;
         StartAiming();
         l.mState = LOGICSTATE_LEVELDONE;
@@ -466,11 +466,11 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
-    const Widget* picker = mApp->mTrophyScreen;
+    const Widget* picker = mApp->CurTrophyScreen();
     EXPECT_NE(picker, nullptr);
     // Once the frame has passed 99 a tap does nothing more.
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_EQ(mApp->mTrophyScreen, picker);
+    EXPECT_EQ(mApp->CurTrophyScreen(), picker);
 }
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
@@ -480,7 +480,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     mProfile.SetmAdventureWinCount(1);
     mProfile.mRank = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_NE(mApp->mStoryScreen, nullptr);
+    EXPECT_NE(mApp->CurStoryScreen(), nullptr);
     EXPECT_EQ(ribbon->mPriority, 0); // the shown challenge takes over
     mApp->CleanupScreens(false, false);
     mApp->ProcessSafeDeleteList();
@@ -491,7 +491,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     mProfile.SetmLastStageLevel(0);
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mStoryScreen, nullptr);
+    EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
     ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->mPriority, 2);
@@ -514,7 +514,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
         EXPECT_EQ(ribbon->mPriority, 2);
         EXPECT_EQ(ribbon->mMode, ribbon->mVariant == 1 ? -1 : 0);
     }
-    Widget* story = mApp->mStoryScreen;
+    Widget* story = mApp->CurStoryScreen();
     EXPECT_NE(dynamic_cast<StoryScreen*>(story), nullptr);
 
     // A badge without the story flag opens the challenge screen, which
@@ -523,8 +523,8 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(mApp->mStoryScreen, nullptr);
-    EXPECT_NE(mApp->mTrophyScreen, nullptr);
+    EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
+    EXPECT_NE(mApp->CurTrophyScreen(), nullptr);
 }
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)

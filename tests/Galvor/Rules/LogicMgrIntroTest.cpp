@@ -160,14 +160,14 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
     level.mIntroText = L"Welcome!";
     for (const DialogCase& c : cases) {
         RulesAppBoard rb;
-        rb.mApp->mCurLevelInfo = &level;
+        rb.mApp->SetCurLevelInfo(&level);
         rb.mBoard->mGameMode = c.gameMode;
         rb.mProfile.SetmMaxStage(c.maxStage);
         rb.mProfile.mLastStage = c.lastStage;
         // The duel rules are another test's.
         rb.mProfile.mShowDuelRules = false;
         if (!c.profile)
-            rb.mApp->mCurProfile = nullptr;
+            rb.mApp->SetCurProfile(nullptr);
         AddRow(rb, {ZIDTYPE_GOAL});
         rb.StartLevel(c.gameMode == 3);
         LogicMgr& l = *rb.mLogic;

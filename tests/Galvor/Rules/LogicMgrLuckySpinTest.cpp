@@ -157,13 +157,13 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         profile.mPacks[0].mMaxStage = r.base;
         profile.mPacks[1].mMaxStage = r.second;
         GalvorApp* app = TestApp();
-        app->mCurProfile = r.profile ? &profile : nullptr;
+        app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->mHost = app;
         s.l.mSlotMachineContext = r.context;
         s.l.mShotRand1 = r.rand1;
         s.l.mShotRand2 = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
-        app->mCurProfile = nullptr;
+        app->SetCurProfile(nullptr);
         s.rb.mBoard->mHost = nullptr;
     }
 }
@@ -183,7 +183,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
     GalvorApp* sApp = TestApp();
     PlayerInfo profile;
     profile.mPacks[0].mMaxStage = 3;
-    sApp->mCurProfile = &profile;
+    sApp->SetCurProfile(&profile);
     for (const Row& r : rows) {
         for (int v = 0; v < 6; ++v) {
             Spin s;
@@ -196,7 +196,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             s.rb.mBoard->mHost = nullptr;
         }
     }
-    sApp->mCurProfile = nullptr;
+    sApp->SetCurProfile(nullptr);
 }
 
 TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)

@@ -211,7 +211,7 @@ TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.mState, before);
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
-    EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
+    EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
 }
 
 struct EndCase {
@@ -244,7 +244,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
             e.rb.mBoard->mTrophy = &trophy;
-        e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(100000);
+        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(100000);
         if (c.beaten)
             e.ClearGoals();
         e.l.mClearedAllPegs = c.clearedAll;
@@ -269,7 +269,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 {
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? 3 : 2, duel);
-        e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(10);
+        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(10);
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
         e.l.DoLevelDone();
@@ -293,7 +293,7 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
     };
     for (const StatsModeCase& c : cases) {
         EndingLevel e(c.gameMode, c.gameMode == 3);
-        StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+        StatsMgr& stats = *e.rb.mApp->Stats();
         std::remove(stats.GetDefaultPath().c_str());
         e.l.mReplaying = c.replaying;
         e.l.RecordStats();
@@ -311,7 +311,7 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
     e.l.mLevelStats.mBallsLeft[1] = 4;
     e.l.mLevelStats.mBallsLeft[3] = 6;
     e.l.RecordStats();
-    StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+    StatsMgr& stats = *e.rb.mApp->Stats();
     // Stage play: the profile has not won the adventure yet.
     ASSERT_EQ(stats.mStageLevelStats.count("bluesky"), 1u);
     EXPECT_TRUE(stats.mLevelStats.empty());
@@ -335,7 +335,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
 {
     EndingLevel e(1);
     e.rb.mProfile.SetmAdventureWinCount(1);
-    StatsMgr& stats = *e.rb.mApp->mStatsMgr;
+    StatsMgr& stats = *e.rb.mApp->Stats();
     LevelStats& stored = stats.GetStatsForLevel("bluesky");
     stored.mWins = 2;
     stored.mBestScore = 90000;
@@ -357,7 +357,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     again.ClearGoals();
     again.l.mScore[0] = 150000;
     again.l.RecordStats();
-    const LevelStats& best = again.rb.mApp->mStatsMgr->mLevelStats["bluesky"];
+    const LevelStats& best = again.rb.mApp->Stats()->mLevelStats["bluesky"];
     EXPECT_EQ(best.mBestScore, 150000);
     EXPECT_EQ(best.mBestScoreCharacter, POWERUP_FIREBALL);
 }
@@ -378,7 +378,7 @@ TEST(LogicMgrOutcome, CharacterUseCountsOncePastTheFirstStage)
         e.rb.mProfile.SetmMaxStage(c.maxStage);
         e.rb.mProfile.mSelCharacter = 7;
         e.l.RecordStats();
-        EXPECT_EQ(e.rb.mApp->mStatsMgr->mCharacterCount[7], c.counted) << c.gameMode << " " << c.maxStage;
+        EXPECT_EQ(e.rb.mApp->Stats()->mCharacterCount[7], c.counted) << c.gameMode << " " << c.maxStage;
     }
 }
 
@@ -424,7 +424,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 {
     EndingLevel e(2);
-    e.rb.mApp->mStageMgr->mLevelNames["bluesky"] = AceLevel(1);
+    e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(1);
     e.ClearGoals();
     e.l.mScore[0] = 20000;
     e.l.DoLevelDone();
@@ -465,7 +465,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     e.l.mReplaying = true;
     e.l.DoLevelDone();
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
-    EXPECT_EQ(e.rb.mApp->mStatsMgr->mLevelsRecorded, 0);
+    EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
     e.rb.Step(139);
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
     e.rb.Step();

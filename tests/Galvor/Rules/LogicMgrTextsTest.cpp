@@ -240,7 +240,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
         TipBoard b;
         b.l.mGotFreeBall = true;
         if (which == 0)
-            b.rb.mApp->mCurProfile = nullptr;
+            b.rb.mApp->SetCurProfile(nullptr);
         if (which == 1)
             b.l.mDuel = true;
         if (which == 2)

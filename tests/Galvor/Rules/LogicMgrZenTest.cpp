@@ -71,8 +71,8 @@ TEST(LogicMgrZen, HelperShotThresholds)
         RulesAppBoard rb;
         Board& b = *rb.mBoard;
         b.mGameMode = c.mode;
-        rb.mApp->mCurStage = c.stage;
-        rb.mApp->mCurLevel = c.level;
+        rb.mApp->SetCurStage(c.stage);
+        rb.mApp->SetCurLevel(c.level);
         rb.mProfile.SetmAdventureWinCount(c.wins);
         LogicMgr& l = *rb.mLogic;
         l.mLevelReplay = c.replays;

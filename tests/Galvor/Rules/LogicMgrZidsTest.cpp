@@ -145,7 +145,7 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
 {
     for (bool furthest : {true, false}) {
         RulesAppBoard rb(9);
-        rb.mApp->mOnMaxLevel = furthest;
+        rb.mApp->SetOnMaxLevel(furthest);
         Ball* own = rb.AddPeg(300.0f, 500.0f, ZIDTYPE_SCORE);
         Ball* power = rb.AddPeg(340.0f, 500.0f, ZIDTYPE_POWERUP);
         std::vector<Ball*> pegs = AddGrid(rb, 4);
@@ -252,7 +252,7 @@ TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
     Ball* c = AddVariablePeg(rb, 160.0f, 100.0f);
     // Below the upper region: never a power zid while the upper has pegs.
     Ball* low = AddVariablePeg(rb, 400.0f, 500.0f);
-    rb.mApp->mOnMaxLevel = true;
+    rb.mApp->SetOnMaxLevel(true);
     rb.StartLevel();
     const std::vector<Ball*> high = {a, b, c};
     EXPECT_EQ(CountKind(high, ZIDTYPE_POWERUP), 2);
@@ -332,7 +332,7 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
 TEST(LogicMgrZids, WithoutAProfileThePlayerCountsAsNew)
 {
     RulesAppBoard rb;
-    rb.mApp->mCurProfile = nullptr;
+    rb.mApp->SetCurProfile(nullptr);
     std::vector<Ball*> pegs = AddGrid(rb, 6);
     rb.StartLevel();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 25);

@@ -285,7 +285,7 @@ TEST(WidgetMoverOnTheGame, ApplicationStepsSlidesOnItsClock)
     WidgetProbe* screen = new WidgetProbe(&log, "screen", 0, 0, 1024, 768);
     screen->mOnDelete = [&deleted] { deleted = true; };
     app.mWidgetManager->AddWidget(screen);
-    app.mWidgetMover->ScrollOff(screen, WIDGET_SCROLL_UP, true);
+    app.Mover()->ScrollOff(screen, WIDGET_SCROLL_UP, true);
 
     app.Process(false); // the first call runs one step
     EXPECT_EQ(app.mUpdateCount, 1);
@@ -305,10 +305,10 @@ TEST(WidgetMoverOnTheGame, ShutdownDeletesWhatWasLeaving)
     WidgetProbe* screen = new WidgetProbe(&log, "screen", 0, 0, 100, 100);
     screen->mOnDelete = [&deleted] { deleted = true; };
     app.mWidgetManager->AddWidget(screen);
-    app.mWidgetMover->ScrollOff(screen, WIDGET_SCROLL_LEFT, true);
+    app.Mover()->ScrollOff(screen, WIDGET_SCROLL_LEFT, true);
     app.Shutdown();
     EXPECT_TRUE(deleted);
-    EXPECT_TRUE(app.mWidgetMover->mMovingWidgets.empty());
+    EXPECT_TRUE(app.Mover()->mMovingWidgets.empty());
 }
 
 } // namespace
