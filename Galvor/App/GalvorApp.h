@@ -204,7 +204,7 @@ public:
     WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mGameCenterLoginShown = false;
-    int mGameMode = 0; // 1 adventure .. 8 adventure of the second pack; 0 none
+    Tando::GameMode mGameMode = Tando::GameMode::None;
     int mCurStage = 0; // 0-10 in the base pack, 11-22 in the second
     int mCurLevel = 0; // the level's index in its stage, 0-4
     int mCurTrophyId = 0;
@@ -214,7 +214,7 @@ public:
     double mFeverVolume = 0.85;
     int mNextReplayId = 1000;
     int mRestoreLocation = 0;
-    int mRestoreGameMode = 0;
+    Tando::GameMode mRestoreGameMode = Tando::GameMode::None;
     int mRestoreGameLevelPack = 0;
     std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
 
@@ -297,9 +297,9 @@ public:
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
-    void StartGame(int mode) override;
+    void StartGame(Tando::GameMode mode) override;
     // Starts or resumes the adventure of mode 1 or 8 at the profile's place.
-    void StartAdventureGame(int mode) override;
+    void StartAdventureGame(Tando::GameMode mode) override;
     // Replaces the screens by a new board; reset sets its level up, loaded
     // shows the aiming dial for a saved game about to be loaded.
     void ShowBoard(bool, bool reset, bool, bool loaded) override;
@@ -483,8 +483,8 @@ public:
     // A play field of this application, not yet shown (GalvorAppReplays.cpp).
     Board* MakeBoard() override;
     void SetCurBoard(Board* board) override { mBoard = board; }
-    int GameMode() const override { return mGameMode; }
-    void SetGameMode(int mode) override { mGameMode = mode; }
+    Tando::GameMode GameMode() const override { return mGameMode; }
+    void SetGameMode(Tando::GameMode mode) override { mGameMode = mode; }
     int CurStage() const override { return mCurStage; }
     void SetCurStage(int stage) override { mCurStage = stage; }
     int CurLevel() const override { return mCurLevel; }

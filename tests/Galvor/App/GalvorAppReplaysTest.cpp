@@ -67,7 +67,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     ASSERT_NE(app.mBoard, nullptr);
     EXPECT_TRUE(app.mLaunchReplayFile.empty()) << "opened once";
     Board& b = *app.mBoard;
-    EXPECT_EQ(app.mGameMode, 5);
+    EXPECT_EQ(app.mGameMode, GameMode::ReplayViewing);
     EXPECT_TRUE(b.mReplayMode);
     EXPECT_TRUE(b.mReplayViewer);
     EXPECT_TRUE(b.IsReplayPlaying());

@@ -401,7 +401,7 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
 {
     SetInt("RestoreGameMode", 4);
     GalvorApp& app = Make();
-    app.mGameMode = 3;
+    app.mGameMode = GameMode::Duel;
     GalvorApp::mGameLevelPack = 1;
     app.mTwoPlayerWins[0] = 2;
     app.mTwoPlayerWins[1] = 5;
@@ -421,12 +421,34 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     GalvorApp& next = Make();
     next.ReadRestoreInfo();
     EXPECT_EQ(next.mRestoreLocation, 0);
-    EXPECT_EQ(next.mRestoreGameMode, 0);
+    EXPECT_EQ(next.mRestoreGameMode, GameMode::None);
     EXPECT_EQ(next.mRestoreGameLevelPack, 1);
     EXPECT_EQ(next.mTwoPlayerWins[0], 2);
     EXPECT_EQ(next.mTwoPlayerWins[1], 5);
     EXPECT_EQ(next.mTwoPlayerWinner, 1);
     EXPECT_EQ(next.mTwoPlayerWinStreak, 3);
+}
+
+TEST_F(GalvorAppTest, AStoredGameModeIsReadOnlyWhenThereIsSuchAMode)
+{
+    struct Case {
+        int stored;
+        GameMode read;
+    };
+    // 7 and 9 name no mode: the mode stays as it was.
+    const Case cases[] = {{8, GameMode::SecondPackAdventure},
+                          {4, GameMode::Challenge},
+                          {7, GameMode::None},
+                          {9, GameMode::None},
+                          {-1, GameMode::None}};
+    for (const Case& c : cases) {
+        SetInt("RestoreLocation", 1);
+        SetInt("RestoreGameMode", c.stored);
+        GalvorApp& app = Make();
+        app.ReadRestoreInfo();
+        EXPECT_EQ(app.mRestoreLocation, 1);
+        EXPECT_EQ(app.mRestoreGameMode, c.read) << c.stored;
+    }
 }
 
 TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)

@@ -63,7 +63,7 @@ protected:
         SetLayoutScale(1);
     }
 
-    CharacterDialog& Open(int mode, bool duel)
+    CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
         mRules.mBoard->mLogicMgr->mDuel = duel;
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mDoneButton->mVisible);
     EXPECT_FALSE(d.mNextButton->mVisible);
@@ -128,7 +128,7 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
 
 TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     d.ButtonPress(CharacterDialog::RANDOM, 1);
     EXPECT_EQ(mApp->mPlayed.back(), SOUND_LEVELDONE);
     d.ButtonDepress(CharacterDialog::DONE_ID);
@@ -143,7 +143,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
 {
     mProfile.mComputerPlayer = false;
-    CharacterDialog& d = Open(3, true);
+    CharacterDialog& d = Open(GameMode::Duel, true);
     EXPECT_EQ(d.mHeader, L"Select Opponent");
     EXPECT_TRUE(d.mNextButton->mVisible);
     EXPECT_FALSE(d.mDoneButton->mVisible);
@@ -217,7 +217,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
     };
     for (const Row& r : rows) {
         Rules().mComputerSkill[1] = -99;
-        CharacterDialog& d = Open(3, true);
+        CharacterDialog& d = Open(GameMode::Duel, true);
         for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i)
             d.mChecks[i]->mChecked = i == r.level;
         d.mChecks[CharacterDialog::CHECK_FRIEND]->mChecked = r.opponent == CharacterDialog::CHECK_FRIEND;
@@ -235,7 +235,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
     mProfile.mComputerPlayer = true;
     mProfile.mComputerSkill = 2;
     mProfile.mPlayer2Character = 3;
-    CharacterDialog& again = Open(3, true);
+    CharacterDialog& again = Open(GameMode::Duel, true);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_MASTER]->mChecked);
     EXPECT_EQ(again.mSelected[1], 3);
@@ -252,7 +252,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     challenge.mOpponents.push_back(opponent);
     mRules.mBoard->mTrophy = &challenge;
     mRules.mBoard->mChallengeLevel = 0;
-    CharacterDialog& d = Open(4, true);
+    CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mCharButtons[0]->mVisible);
     EXPECT_TRUE(d.mDoneButton->mVisible);
@@ -281,7 +281,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
     mApp->mCurProfile = nullptr;
     Rules().mCharacter[0] = 5;
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mSelected[0], -1);
     for (int i = 0; i < 11; ++i)
         EXPECT_TRUE(d.mCharButtons[i]->mDisabled);
@@ -294,7 +294,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 
 TEST_F(CharacterDialogTest, HoldingTheDialogFadesItAndReleasingBringsItBack)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     d.mIsDown = true;
     for (int i = 0; i < 14; ++i)
         d.Update();

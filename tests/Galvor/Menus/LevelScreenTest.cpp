@@ -56,7 +56,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(sApp->mStageMgr->GetNumLevels(), LevelThumbnailsWidget::NUM_LEVEL_INDICES);
-        sApp->mGameMode = 2;
+        sApp->mGameMode = GameMode::QuickPlay;
         sApp->mLevelScrollOffsetX = 0;
         sApp->mLevelScrollOffsetY = 0;
     }
@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         sApp->mWidgetMover->Clear();
-        sApp->mGameMode = 0;
+        sApp->mGameMode = GameMode::None;
         sApp->mStageMgr->Load(nullptr);
         MenuBundleTest::TearDown();
     }
@@ -316,7 +316,7 @@ TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
 
 TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackButtons)
 {
-    sApp->mGameMode = 4;
+    sApp->mGameMode = GameMode::Challenge;
     sApp->mCurTrophyId = -12345;
     LevelScreen* picker = Show(false, true);
     EXPECT_FALSE(picker->mFirstPackButton->mVisible);
@@ -335,10 +335,11 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mHeader, challenge->mName);
 
     struct Case {
-        int mode;
+        GameMode mode;
         const wchar_t* header;
     };
-    for (const Case& c : {Case{3, L"Two Player Duel"}, Case{2, L"Quick Play"}, Case{0, L"Quick Play"}}) {
+    for (const Case& c : {Case{GameMode::Duel, L"Two Player Duel"}, Case{GameMode::QuickPlay, L"Quick Play"},
+                          Case{GameMode::None, L"Quick Play"}}) {
         sApp->mGameMode = c.mode;
         EXPECT_EQ(Show(true, false)->mHeader, c.header);
     }

@@ -60,7 +60,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_GT(sApp->mStageMgr->GetNumLevels(), 10);
-        sApp->mGameMode = 4;
+        sApp->mGameMode = GameMode::Challenge;
         sApp->mChallengeScrollOffset = 0;
         Catalogue(20, 5);
     }
@@ -68,7 +68,7 @@ protected:
     void TearDown() override
     {
         sApp->mWidgetMover->Clear();
-        sApp->mGameMode = 0;
+        sApp->mGameMode = GameMode::None;
         sApp->mTrophyMgr->Load(nullptr);
         MenuBundleTest::TearDown();
     }
@@ -290,7 +290,7 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
             challenge->mLevels = c.levels;
         else
             challenge->mLevels = {LevelName(3)};
-        sApp->mGameMode = 4;
+        sApp->mGameMode = GameMode::Challenge;
         TrophyScreen* picker = Show(true);
         picker->mScroll->SetScrollOffset(TPoint<float>(0.0f, -static_cast<float>(Pitch())), false);
         picker->mThumbnails->MouseUp(CellX(1), 2 * Pitch() + 60, 1);
@@ -300,7 +300,7 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
         picker->mDetailsCard->ButtonDepress(ThumbnailDialog::PLAY_ID);
         EXPECT_EQ(sApp->mCurTrophyId, 1011);
         EXPECT_EQ(sApp->mChallengeScrollOffset, -Pitch());
-        EXPECT_EQ(sApp->mGameMode, 4);
+        EXPECT_EQ(sApp->mGameMode, GameMode::Challenge);
         EXPECT_EQ(sApp->mTrophyScreen, nullptr);
         if (c.picker) {
             LevelScreen* levels = static_cast<LevelScreen*>(sApp->mLevelScreen);
