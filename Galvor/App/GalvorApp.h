@@ -302,7 +302,7 @@ public:
     void StartAdventureGame(Tando::GameMode mode) override;
     // Replaces the screens by a new board; reset sets its level up, loaded
     // shows the aiming dial for a saved game about to be loaded.
-    void ShowBoard(bool, bool reset, bool, bool loaded) override;
+    void ShowBoard(const BoardOpening& opening) override;
     // True when a saved game of the current mode and pack was offered or
     // loaded. A save that is short, damaged, newer or names a level or
     // challenge that is gone is not offered (and stays on disk).
@@ -360,7 +360,7 @@ public:
     // or back at the remembered place, or locked to the active pack for a
     // challenge's level; the challenge picker from the top or back at the
     // remembered place.
-    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge) override;
+    void ShowLevelScreen(const LevelPickerOpening& opening) override;
     void ShowTrophyScreen(bool fromTop) override;
 
     // ==== Story, credits, extra games and update notice (GalvorAppStory.cpp) ====

@@ -209,7 +209,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
     if (mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel) {
         mBoard->mCanSave = false;
         mBoard->SubmitTotalStats();
-        ShowLevelScreen(false, false, false);
+        ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         return;
     }
     if (mGameMode == GameMode::Challenge) {

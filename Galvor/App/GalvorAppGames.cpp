@@ -99,10 +99,10 @@ void GalvorApp::StartAdventureGame(Tando::GameMode mode)
     if (mCurProfile && mCurProfile->GetmNeedShowStory() && mCurLevel == 0)
         ShowStoryScreen(false, false);
     else
-        ShowBoard(false, true, false, false);
+        ShowBoard({.reset = true, .dream = false, .loaded = false});
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
+void GalvorApp::ShowBoard(const BoardOpening& opening)
 {
     // The screens that led here slide off to the left.
     Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
@@ -111,7 +111,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
         CheckScrollOff(screen, WIDGET_SCROLL_LEFT, true);
     if (mBoard)
         DropBoard();
-    StoryScreenLeavesForBoard(dream);
+    StoryScreenLeavesForBoard(opening.dream);
     // A dissolving story page stays above the new board.
     Widget* const dissolving = mStoryScreen;
     mStoryScreen = nullptr;
@@ -126,7 +126,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
     }
     // A continued game keeps the ball tube in view: the balls left are what
     // a player coming back looks for first.
-    if (reset)
+    if (opening.reset)
         mBoard->Reset();
     KeepDissolveAboveBoard();
 }
@@ -225,7 +225,7 @@ void GalvorApp::FinishContinueDialog(bool yes)
             mMainMenu->StartGame();
         return;
     }
-    ShowBoard(true, false, false, true);
+    ShowBoard({.reset = false, .dream = false, .loaded = true});
     if (mBoard->LoadGame(mSaveGameBuffer)) {
         mBoard->PlayMusic();
         return;

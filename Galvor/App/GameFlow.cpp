@@ -205,7 +205,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
             mApp.ShowTrophyScreen(false);
         } else {
             DeleteQuickPlaySave();
-            mApp.ShowLevelScreen(false, false, false);
+            mApp.ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         }
         break;
     case ResultsChoice::Character: board->DoCharacterDialog(false); break;

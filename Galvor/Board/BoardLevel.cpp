@@ -189,7 +189,7 @@ void Board::SyncModeOptions()
         // The level comes from the replay's sync point.
         mReplayMode = true;
         l->mReplaying = true;
-        mReplayDialog->SetMode(true, false, true);
+        mReplayDialog->SetMode({.fromFile = true, .browse = false, .reset = true});
         return;
     case GameMode::DirectLaunch: {
         StageMgr* stages = mHost ? mHost->Stages() : nullptr;
@@ -479,7 +479,7 @@ void Board::SetupLevel()
         static_assert(TrophyInfo::NUM_STYLE_SHOTS == NUM_STYLESHOTS);
         std::copy(std::begin(mTrophy->mStyleShots), std::end(mTrophy->mStyleShots), std::begin(l->mStyleGoals));
     }
-    l->InitLevel(mTrophy == nullptr, true, false);
+    l->InitLevel({.newGame = mTrophy == nullptr, .pickStarter = true, .keepPegs = false});
     mInterfaceMgr->InitLevel();
     if (mGun && mGun->mAngle != mGun->mTargetAngle)
         mGun->SetAngle(mGun->mTargetAngle, true);

@@ -252,7 +252,7 @@ void LevelScreen::DoPlay()
         return;
     mApp->SetLevelScrollOffset(mGrid->mX, mGrid->mY);
     mApp->SetCurLevelInfo(mApp->FindCurLevelInfo());
-    mApp->ShowBoard(false, true, false, false);
+    mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
     mApp->Stages()->MarkLastUseTime(mApp->FindCurLevelInfo());
 }
 

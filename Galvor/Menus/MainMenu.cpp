@@ -293,7 +293,7 @@ void MainMenu::StartGame()
             profile->mPacks[1].mMaxStage <= 11)
             DoNotYet(Text(mApp, 321, DUEL_LOCKED), -1);
         else
-            mApp->ShowLevelScreen(false, true, false);
+            mApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false});
         break;
     case GameMode::Challenge:
         if (profile && gLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)

@@ -17,6 +17,14 @@
 
 namespace Tando {
 
+// How the level picker opens: without its slide, fresh from the main menu (not
+// back from a board), and to pick a challenge's level.
+struct LevelPickerOpening {
+    bool noSlide = false;
+    bool fromMenu = false;
+    bool forChallenge = false;
+};
+
 class Dialog;
 class HighScoreMgr;
 class ImageMgr;
@@ -101,7 +109,7 @@ public:
     virtual void StartAdventureGame(Tando::GameMode mode) = 0;
     virtual bool CheckSaveGame(bool offer, bool loadAtOnce) = 0;
     virtual void ShowGameSelectDialog(int type) = 0;
-    virtual void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge) = 0;
+    virtual void ShowLevelScreen(const LevelPickerOpening& opening) = 0;
     virtual void ShowTrophyScreen(bool fromTop) = 0;
     virtual void ShowTrophyRoom(int destination) = 0;
     virtual void ShowProgressScreen(int closeTo) = 0;

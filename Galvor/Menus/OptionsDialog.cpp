@@ -329,7 +329,7 @@ void OptionsDialog::ButtonDepress(int id)
         }
         mApp->SetGameMode(GameMode::DirectLaunch);
         Close();
-        mApp->ShowBoard(true, true, false, false);
+        mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return;
     }
     case CREDITS_LINK:

@@ -242,7 +242,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
 TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
 {
     mApp.mGameMode = GameMode::QuickPlay;
-    mApp.ShowBoard(false, false, false, false);
+    mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.mBoard;
     board->mGameMode = GameMode::QuickPlay;
     board->mCharacterMgr = mApp.mCharacterMgr;
@@ -254,7 +254,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         peg->SetZidType(i == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
         board->AddObj(peg);
     }
-    board->mLogicMgr->InitLevel(true, true, false);
+    board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     board->mLogicMgr->mScore[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
     board->mInterfaceMgr->UpdateHighScore(true);
@@ -293,13 +293,13 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
     for (const bool background : {false, true}) {
         mApp.mGameMode = GameMode::QuickPlay;
-        mApp.ShowBoard(false, false, false, false);
+        mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
         Board* board = mApp.mBoard;
         ASSERT_NE(board, nullptr);
         board->mGameMode = GameMode::QuickPlay;
         board->mCharacterMgr = mApp.mCharacterMgr;
         board->mLevelName = Board::MakeLevelPath("s1l2");
-        board->mLogicMgr->InitLevel(true, true, false);
+        board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->mLogicMgr->mScore[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
         {
@@ -323,9 +323,9 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     }
     // With room on the disk the same leave saves and says nothing.
     mApp.mGameMode = GameMode::QuickPlay;
-    mApp.ShowBoard(false, false, false, false);
+    mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.mBoard->mLevelName = Board::MakeLevelPath("s1l2");
-    mApp.mBoard->mLogicMgr->InitLevel(true, true, false);
+    mApp.mBoard->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     mApp.mBoard->mLogicMgr->mScore[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);

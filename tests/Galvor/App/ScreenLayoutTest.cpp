@@ -517,7 +517,7 @@ protected:
         // With its level as the picker or the adventure chooses it; without,
         // an empty board.
         sApp->mCurLevelInfo = withLevel ? sApp->FindCurLevelInfo() : nullptr;
-        sApp->ShowBoard(false, true, false, false);
+        sApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return sApp->mBoard;
     }
 
@@ -1017,7 +1017,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              if (auto* story = dynamic_cast<StoryScreen*>(sApp->mStoryScreen))
                  story->StopTyping();
          }},
-        {"level-picker", [] { sApp->ShowLevelScreen(true, true, false); }},
+        {"level-picker", [] { sApp->ShowLevelScreen({.noSlide = true, .fromMenu = true, .forChallenge = false}); }},
         {"level-card",
          [] {
              // A profile that has reached a few levels: a locked one opens no card.
@@ -1026,7 +1026,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              pack.mMaxStage = 1;
              pack.mMaxLevel = 2;
              sApp->mGameMode = GameMode::QuickPlay;
-             sApp->ShowLevelScreen(true, true, false);
+             sApp->ShowLevelScreen({.noSlide = true, .fromMenu = true, .forChallenge = false});
              Settle();
              auto* picker = dynamic_cast<LevelScreen*>(sApp->mLevelScreen);
              if (picker != nullptr)

@@ -72,7 +72,7 @@ protected:
     // The picker as the application shows it, its slide finished.
     LevelScreen* Show(bool fromMenu, bool forChallenge)
     {
-        sApp->ShowLevelScreen(false, fromMenu, forChallenge);
+        sApp->ShowLevelScreen({.noSlide = false, .fromMenu = fromMenu, .forChallenge = forChallenge});
         sApp->mWidgetMover->Clear();
         return static_cast<LevelScreen*>(sApp->mLevelScreen);
     }

@@ -151,7 +151,7 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(certificate, "NewUserDialog").empty());
     sApp->KillDialog(10, true, true);
 
-    NewUserDialog* rename = new NewUserDialog(sApp, true, false, true);
+    NewUserDialog* rename = new NewUserDialog(sApp, {.rename = true, .certificate = false});
     const int w = rename->mWidth;
     rename->Resize((SCREEN_WIDTH - w) / 2, RENAME_USER_TEXT_OFFSET_Y, w, rename->GetPreferredHeight(w));
     rename->SetName(L"Ada");
