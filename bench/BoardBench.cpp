@@ -247,7 +247,7 @@ void FillUp(Board& board, int objects)
         peg->mZidInfo->mVariable = false;
         board.AddObj(peg);
     }
-    board.mLogicMgr->InitLevel(true, true, false);
+    board.mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
 }
 
 // The bundle level nearest 200 objects, filled up to 200 when it has fewer.

@@ -191,7 +191,7 @@ public:
     int mResults = 0;
     int mWins = 0;
     int mLosses = 0;
-    EndLevelMode mLastResult = EndLevelMode(-1);
+    EndLevelMode mLastResult = EndLevelMode::None;
     AtResults mAtResults = AtResults::NEXT;
     // Called at each results dialog before the player answers it; may take
     // the answer itself (true).
@@ -376,8 +376,8 @@ private:
             return;
         ++mResults;
         mLastResult = results->mMode;
-        if (results->mMode == END_LEVEL_MODE_BEATEN || results->mMode == END_LEVEL_MODE_CHALLENGE_PASSED ||
-            results->mMode == END_LEVEL_MODE_CHALLENGE_BEATEN || results->mMode == END_LEVEL_MODE_PLAIN)
+        if (results->mMode == EndLevelMode::Beaten || results->mMode == EndLevelMode::ChallengePassed ||
+            results->mMode == EndLevelMode::ChallengeBeaten || results->mMode == EndLevelMode::Plain)
             ++mWins;
         else
             ++mLosses;
@@ -574,7 +574,7 @@ int main(int argc, char** argv)
             return Fail(player, "a level's end");
         atLevel.push_back(Sample());
         Print("after level " + std::to_string(atLevel.size()) + " (" + std::to_string(stage + 1) + "-" +
-                  std::to_string(level + 1) + (player.mLastResult == END_LEVEL_MODE_BEATEN ? " won)" : " lost)"),
+                  std::to_string(level + 1) + (player.mLastResult == EndLevelMode::Beaten ? " won)" : " lost)"),
               atLevel.back());
     }
     player.mOnResults = nullptr;
@@ -658,9 +658,9 @@ int main(int argc, char** argv)
         App()->CurProfile()->mPacks[0].mAdventureWinCount = 1;
         player.mOnResults = [&](EndLevelDialog* results) {
             switch (results->mMode) {
-            case END_LEVEL_MODE_CHALLENGE_PASSED: results->ButtonDepress(Dialog::ButtonIdYes); return true;
-            case END_LEVEL_MODE_CHALLENGE_LOST:
-            case END_LEVEL_MODE_CHALLENGE_DONE: results->ButtonDepress(Dialog::ButtonIdNo); return true;
+            case EndLevelMode::ChallengePassed: results->ButtonDepress(Dialog::ButtonIdYes); return true;
+            case EndLevelMode::ChallengeLost:
+            case EndLevelMode::ChallengeDone: results->ButtonDepress(Dialog::ButtonIdNo); return true;
             default: return false; // beaten or failed: to the picker or the menu
             }
         };
@@ -688,9 +688,9 @@ int main(int argc, char** argv)
                     why = player.mStuck;
                 const int results = player.mResults;
                 if (why.empty() && !player.PlayUntil("the challenge's end", 60000, [&] {
-                        return player.mResults > results && (player.mLastResult == END_LEVEL_MODE_FAILED ||
-                                                             player.mLastResult == END_LEVEL_MODE_CHALLENGE_BEATEN ||
-                                                             player.mLastResult == END_LEVEL_MODE_PLAIN);
+                        return player.mResults > results && (player.mLastResult == EndLevelMode::Failed ||
+                                                             player.mLastResult == EndLevelMode::ChallengeBeaten ||
+                                                             player.mLastResult == EndLevelMode::Plain);
                     }))
                     why = player.mStuck;
                 // Beaten leads to the challenge picker; its Back to the menu.

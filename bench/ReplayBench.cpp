@@ -54,7 +54,7 @@ struct Fixture {
         board = BenchSupport::LoadBundleLevel(BenchSupport::LargestLevel());
         if (!board)
             return;
-        board->mLogicMgr->InitLevel(true, true, false);
+        board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         for (int i = 0; i < 2000 && board->mLogicMgr->mState != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }

@@ -357,4 +357,9 @@ int GalvorApp::GetMaxLevel() const
     return mCurProfile->GetMaxLevel();
 }
 
+void GalvorApp::ChooseDisplay(int shortSide, int longSide)
+{
+    ChooseDisplayClass(*this, mServices, shortSide, longSide);
+}
+
 } // namespace Tando

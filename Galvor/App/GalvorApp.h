@@ -216,12 +216,12 @@ public:
     // ==== Starting, continuing and advancing games (GalvorAppGames.cpp) ====
     // Starts the adventure of the base pack (1) or the second pack (8) from
     // the main menu, offering a saved game first; other modes do nothing.
-    void StartGame(int mode) override;
+    void StartGame(Tando::GameMode mode) override;
     // Starts or resumes the adventure of mode 1 or 8 at the profile's place.
-    void StartAdventureGame(int mode) override;
+    void StartAdventureGame(Tando::GameMode mode) override;
     // Replaces the screens by a new board; reset sets its level up, loaded
     // shows the aiming dial for a saved game about to be loaded.
-    void ShowBoard(bool, bool reset, bool, bool loaded) override;
+    void ShowBoard(const BoardOpening& opening) override;
     // True when a saved game of the current mode and pack was offered or
     // loaded. A save that is short, damaged, newer or names a level or
     // challenge that is gone is not offered (and stays on disk).
@@ -272,7 +272,7 @@ public:
     // or back at the remembered place, or locked to the active pack for a
     // challenge's level; the challenge picker from the top or back at the
     // remembered place.
-    void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge) override;
+    void ShowLevelScreen(const LevelPickerOpening& opening) override;
     void ShowTrophyScreen(bool fromTop) override;
 
     // ==== Story, credits, extra games and update notice (GalvorAppStory.cpp) ====
@@ -383,6 +383,9 @@ public:
     HighScoreMgr* HighScores() const override { return mHighScoreMgr; }
     ProfileMgr* Profiles() const override { return mProfileMgr; }
     const GameServices& Services() const override { return mServices; }
+    // Takes the display class of a screen of this size, with its layout, into
+    // these services (start-up does it for the window).
+    void ChooseDisplay(int shortSide, int longSide);
     bool EveningTheme() const override { return mEveningTheme; }
     Board* CurBoard() const override { return mBoard; }
     Widget* CurStoryScreen() const override { return mStoryScreen; }
@@ -393,8 +396,8 @@ public:
     // A play field of this application, not yet shown (GalvorAppReplays.cpp).
     Board* MakeBoard() override;
     void SetCurBoard(Board* board) override { mBoard = board; }
-    int GameMode() const override { return mGameMode; }
-    void SetGameMode(int mode) override { mGameMode = mode; }
+    Tando::GameMode GameMode() const override { return mGameMode; }
+    void SetGameMode(Tando::GameMode mode) override { mGameMode = mode; }
     int CurStage() const override { return mCurStage; }
     void SetCurStage(int stage) override { mCurStage = stage; }
     int CurLevel() const override { return mCurLevel; }
@@ -458,9 +461,9 @@ public:
         mMaxLevel = level;
     }
     // What the last backgrounding left to resume: the board's mode and pack.
-    int RestoreGameMode() const { return mRestoreGameMode; }
+    Tando::GameMode RestoreGameMode() const { return mRestoreGameMode; }
     int RestoreGameLevelPack() const { return mRestoreGameLevelPack; }
-    void SetRestoreGame(int mode, int pack)
+    void SetRestoreGame(Tando::GameMode mode, int pack)
     {
         mRestoreGameMode = mode;
         mRestoreGameLevelPack = pack;
@@ -545,7 +548,7 @@ private:
     WidgetScroll mLastScroll = WIDGET_SCROLL_NONE;
     Widget* mRateView = nullptr;
     bool mGameCenterLoginShown = false;
-    int mGameMode = 0; // 1 adventure .. 8 adventure of the second pack; 0 none
+    Tando::GameMode mGameMode = Tando::GameMode::None;
     int mCurStage = 0; // 0-10 in the base pack, 11-22 in the second
     int mCurLevel = 0; // the level's index in its stage, 0-4
     int mCurTrophyId = 0;
@@ -555,7 +558,7 @@ private:
     double mFeverVolume = 0.85;
     int mNextReplayId = 1000;
     int mRestoreLocation = 0;
-    int mRestoreGameMode = 0;
+    Tando::GameMode mRestoreGameMode = Tando::GameMode::None;
     int mRestoreGameLevelPack = 0;
     std::string mLaunchReplayFile; // a replay to open at launch (ZINDLE_REPLAY)
 

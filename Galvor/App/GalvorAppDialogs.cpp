@@ -167,7 +167,7 @@ void GalvorApp::FinishConfirmMainMenuDialog(bool yes)
 void GalvorApp::DoConfirmRestartLevelDialog(int y)
 {
     const bool adventure = IsAdventureMode(mGameMode);
-    const bool challenge = mGameMode == 4;
+    const bool challenge = mGameMode == GameMode::Challenge;
     if (!adventure && !challenge && mBoard && !mBoard->NeedSaveGame()) {
         // Nothing at stake: straight on.
         FinishConfirmRestartLevelDialog(true);
@@ -206,13 +206,13 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
     if (!yes || !mBoard)
         return;
     FinishOptionsDialog(true, true);
-    if (mGameMode == 2 || mGameMode == 3) {
+    if (mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel) {
         mBoard->mCanSave = false;
         mBoard->SubmitTotalStats();
-        ShowLevelScreen(false, false, false);
+        ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         return;
     }
-    if (mGameMode == 4) {
+    if (mGameMode == GameMode::Challenge) {
         mBoard->mChallengeLevel = 0;
         mBoard->mRetries = 0;
     }
@@ -266,7 +266,7 @@ void GalvorApp::FinishConfirmNewChallengeDialog(bool yes)
     FinishOptionsDialog(true, true);
     ShowTrophyScreen(false);
     if (mCurProfile)
-        mCurProfile->DeleteSavedGame(4, mGameLevelPack);
+        mCurProfile->DeleteSavedGame(GameMode::Challenge, mGameLevelPack);
 }
 
 // ---- options ----

@@ -70,11 +70,11 @@ void GalvorApp::DropBoard()
 
 // ---- starting games ----
 
-void GalvorApp::StartGame(int mode)
+void GalvorApp::StartGame(Tando::GameMode mode)
 {
-    if (mode != 1 && mode != 8)
+    if (!IsAdventureMode(mode))
         return;
-    SetLevelPack(mode == 8 ? 1 : 0);
+    SetLevelPack(mode == GameMode::SecondPackAdventure ? 1 : 0);
     mGameMode = mode;
     if (mCurProfile)
         TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
@@ -83,9 +83,9 @@ void GalvorApp::StartGame(int mode)
         StartAdventureGame(mode);
 }
 
-void GalvorApp::StartAdventureGame(int mode)
+void GalvorApp::StartAdventureGame(Tando::GameMode mode)
 {
-    SetLevelPack(mode == 8 ? 1 : 0);
+    SetLevelPack(mode == GameMode::SecondPackAdventure ? 1 : 0);
     if (mCurProfile && mCurProfile->JustBeatAdventure())
         mCurProfile->RestartAdventure();
     mGameMode = mode;
@@ -99,10 +99,10 @@ void GalvorApp::StartAdventureGame(int mode)
     if (mCurProfile && mCurProfile->GetmNeedShowStory() && mCurLevel == 0)
         ShowStoryScreen(false, false);
     else
-        ShowBoard(false, true, false, false);
+        ShowBoard({.reset = true, .dream = false, .loaded = false});
 }
 
-void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
+void GalvorApp::ShowBoard(const BoardOpening& opening)
 {
     // The screens that led here slide off to the left.
     Widget* const leaving[] = {mLoadingScreen, mMainMenu,    mLevelScreen,     mTrophyScreen,
@@ -111,7 +111,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
         CheckScrollOff(screen, WIDGET_SCROLL_LEFT, true);
     if (mBoard)
         DropBoard();
-    StoryScreenLeavesForBoard(dream);
+    StoryScreenLeavesForBoard(opening.dream);
     // A dissolving story page stays above the new board.
     Widget* const dissolving = mStoryScreen;
     mStoryScreen = nullptr;
@@ -126,7 +126,7 @@ void GalvorApp::ShowBoard(bool, bool reset, bool dream, bool)
     }
     // A continued game keeps the ball tube in view: the balls left are what
     // a player coming back looks for first.
-    if (reset)
+    if (opening.reset)
         mBoard->Reset();
     KeepDissolveAboveBoard();
 }
@@ -156,7 +156,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
     };
     const wchar_t* newGameQuestion = L"Do you want to ^00FF00^continue^oldclr^ the game in progress or start a "
                                      L"^00FF00^new game^oldclr^?\n\n";
-    if (mGameMode == 4) {
+    if (mGameMode == GameMode::Challenge) {
         TrophyInfo* trophy = mTrophyMgr->GetTrophyInfoById(header.mChallengeId);
         if (!trophy)
             return false;
@@ -172,7 +172,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
         else
             text += Text(406, L"Score: ") + Comma(header.mScore) + L"\n";
         mCurTrophyId = header.mChallengeId;
-    } else if (mGameMode == 2 || (mGameMode == 3 && header.mTwoPlayer)) {
+    } else if (mGameMode == GameMode::QuickPlay || (mGameMode == GameMode::Duel && header.mTwoPlayer)) {
         LevelInfo* level = mStageMgr->GetLevelInfoByName(header.mLevelName);
         if (!level)
             return false;
@@ -225,7 +225,7 @@ void GalvorApp::FinishContinueDialog(bool yes)
             mMainMenu->StartGame();
         return;
     }
-    ShowBoard(true, false, false, true);
+    ShowBoard({.reset = false, .dream = false, .loaded = true});
     if (mBoard->LoadGame(mSaveGameBuffer)) {
         mBoard->PlayMusic();
         return;
@@ -266,7 +266,7 @@ bool GalvorApp::RestoreGame()
     mGameMode = mRestoreGameMode;
     SetLevelPack(mRestoreGameLevelPack);
     if (IsAdventureMode(mGameMode)) {
-        SetLevelPack(mGameMode == 8 ? 1 : 0);
+        SetLevelPack(mGameMode == GameMode::SecondPackAdventure ? 1 : 0);
         if (mCurProfile)
             TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
         mCurLevelInfo = FindCurLevelInfo();

@@ -40,7 +40,7 @@ void GalvorApp::EndHelpScreen()
     }
     if (mHelpGoesToBoard) {
         mHelpGoesToBoard = false;
-        ShowBoard(true, true, false, false);
+        ShowBoard({.reset = true, .dream = false, .loaded = false});
         return;
     }
     KillDialog(HelpScreen::DIALOG_ID);

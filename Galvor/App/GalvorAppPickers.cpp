@@ -26,14 +26,14 @@ void Present(GalvorApp& app, Widget* picker)
 
 } // namespace
 
-void GalvorApp::ShowLevelScreen(bool, bool fromMenu, bool forChallenge)
+void GalvorApp::ShowLevelScreen(const LevelPickerOpening& opening)
 {
     PlayMenuMusic();
     CheckScrollOff(mBoard, WIDGET_SCROLL_RIGHT, true);
     CheckScrollOff(mMainMenu, WIDGET_SCROLL_LEFT, true);
     CheckScrollOff(mTrophyScreen, WIDGET_SCROLL_LEFT, true);
     CleanupScreens(true, true);
-    mLevelScreen = new LevelScreen(this, fromMenu, forChallenge);
+    mLevelScreen = new LevelScreen(this, opening.fromMenu, opening.forChallenge);
     Present(*this, mLevelScreen);
 }
 

@@ -40,7 +40,7 @@ const wchar_t ENTER_NAME_TEXT[] =
 void GalvorApp::DoCreateUserDialog()
 {
     KillDialog(DIALOG_NEW_USER);
-    NewUserDialog* dialog = new NewUserDialog(this, false, true, mCurProfile != nullptr);
+    NewUserDialog* dialog = new NewUserDialog(this, {.rename = false, .certificate = true});
     const int width = dialog->mWidth;
     const int height = dialog->GetPreferredHeight(width);
     if (GetDialogCount() == 0)
@@ -141,7 +141,7 @@ void GalvorApp::FinishUserDialog(bool yes)
 void GalvorApp::DoRenameUserDialog(const std::string& name)
 {
     KillDialog(DIALOG_RENAME_USER);
-    NewUserDialog* dialog = new NewUserDialog(this, true, false, true);
+    NewUserDialog* dialog = new NewUserDialog(this, {.rename = true, .certificate = false});
     const int width = dialog->mWidth;
     dialog->Resize((Tando::Layout().SCREEN_WIDTH - width) / 2, Tando::Layout().RENAME_USER_TEXT_OFFSET_Y, width,
                    dialog->GetPreferredHeight(width));

@@ -59,7 +59,7 @@ void GalvorApp::ViewReplays()
 {
     if (mCurProfile)
         SetColorblind(mCurProfile->mColorblind);
-    mGameMode = 5;
+    mGameMode = GameMode::ReplayViewing;
     DoReplayFileDialog(true);
 }
 
@@ -126,15 +126,15 @@ void GalvorApp::ShowReplay(bool force)
         return;
     if (!mBoard) {
         SetColorblind(mCurProfile && mCurProfile->mColorblind);
-        mGameMode = 5;
+        mGameMode = GameMode::ReplayViewing;
         mBoard = new Board(this);
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mBoard->Reset();
-    } else if (mBoard->mGameMode != 5) {
+    } else if (mBoard->mGameMode != GameMode::ReplayViewing) {
         if (!SaveBoard(false))
             ShowSaveError();
-        mGameMode = 5;
+        mGameMode = GameMode::ReplayViewing;
         mBoard->mLevelName.clear();
         mBoard->Reset();
     }

@@ -134,8 +134,11 @@ void GalvorApp::ReadRestoreInfo()
 {
     mRestoreLocation = 0;
     mRestoreLocation = ReadInt(*this, "RestoreLocation", 0);
-    if (mRestoreLocation == 1)
-        mRestoreGameMode = ReadInt(*this, "RestoreGameMode", mRestoreGameMode);
+    if (mRestoreLocation == 1) {
+        const int stored = ReadInt(*this, "RestoreGameMode", ToInt(mRestoreGameMode));
+        if (!GameModeFromInt(stored, mRestoreGameMode))
+            Log(LogLevel::Warning, "App", "Ignored the stored game mode %d: no such mode", stored);
+    }
     mRestoreGameLevelPack = ReadInt(*this, "RestoreGameLevelPack", mRestoreGameLevelPack);
     for (int i = 0; i < 8; ++i)
         *DuelValue(mDuel, i) = ReadInt(*this, DUEL_KEYS[i], *DuelValue(mDuel, i));
@@ -151,7 +154,7 @@ void GalvorApp::WriteRestoreInfo()
         mSoundManager->StopAllSounds();
 
     const int location = mBoard ? 1 : 0;
-    const int mode = mGameMode;
+    const int mode = ToInt(mGameMode);
     int duel[8];
     for (int i = 0; i < 8; ++i)
         duel[i] = *DuelValue(mDuel, i);
@@ -188,7 +191,7 @@ void GalvorApp::AppEnteredBackground()
 void GalvorApp::Suspend()
 {
     // A watched replay is never resumed: the replay browser takes its place.
-    if (mBoard && mGameMode == 5 && mBoard->IsReplayPlaying() && !GetDialog(DIALOG_REPLAY_FILES))
+    if (mBoard && mGameMode == GameMode::ReplayViewing && mBoard->IsReplayPlaying() && !GetDialog(DIALOG_REPLAY_FILES))
         DoReplayFileDialog(false);
 }
 

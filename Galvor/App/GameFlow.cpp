@@ -50,7 +50,7 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
     RecordTrophyResult(board, result.mMode);
     SubmitHighScore(board);
     CheckClearAccomplishment(board);
-    if (board.mGameMode == 4)
+    if (board.mGameMode == GameMode::Challenge)
         CheckTrophyAccomplishments(board, result.mMode);
     CheckAcedAccomplishment(board);
     PlayerInfo* profile = mApp.CurProfile();
@@ -82,7 +82,7 @@ void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
     if (dialog == nullptr)
         return;
     std::list<HighScoreEntry>* scores = nullptr;
-    if (board.mGameMode == 0 || board.mGameMode == 2) {
+    if (board.mGameMode == GameMode::None || board.mGameMode == GameMode::QuickPlay) {
         const std::string name = GetFileName(board.mLevelName, true);
         if (!name.empty())
             scores = mApp.HighScores()->GetScores(name, true, -1);
@@ -168,8 +168,8 @@ void GameFlow::FinishHighScoreEntry(Board& board, const std::string& name)
 
 void GameFlow::DeleteQuickPlaySave()
 {
-    if (mApp.GameMode() == 2 && mApp.CurProfile() != nullptr)
-        mApp.CurProfile()->DeleteSavedGame(2, -1);
+    if (mApp.GameMode() == GameMode::QuickPlay && mApp.CurProfile() != nullptr)
+        mApp.CurProfile()->DeleteSavedGame(GameMode::QuickPlay, -1);
 }
 
 void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
@@ -179,13 +179,13 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
     const EndLevelMode mode = dialog.mMode;
     switch (choice) {
     case ResultsChoice::Yes:
-        if (mode == END_LEVEL_MODE_CHALLENGE_LOST || mode == END_LEVEL_MODE_CHALLENGE_DONE) {
+        if (mode == EndLevelMode::ChallengeLost || mode == EndLevelMode::ChallengeDone) {
             mApp.DoConfirmRestartLevelDialog(dialog.mY);
-        } else if (mode == END_LEVEL_MODE_CHALLENGE_PASSED) {
+        } else if (mode == EndLevelMode::ChallengePassed) {
             dialog.RemoveSelf();
             ++board->mChallengeLevel;
             board->Reset();
-        } else if (mode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
+        } else if (mode == EndLevelMode::ChallengeBeaten) {
             dialog.RemoveSelf();
             mApp.ShowTrophyScreen(false);
         } else {
@@ -196,11 +196,11 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
         break;
     case ResultsChoice::No: ChooseGoOn(dialog); break;
     case ResultsChoice::NewLevel:
-        if (mApp.GameMode() == 4) {
+        if (mApp.GameMode() == GameMode::Challenge) {
             mApp.ShowTrophyScreen(false);
         } else {
             DeleteQuickPlaySave();
-            mApp.ShowLevelScreen(false, false, false);
+            mApp.ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         }
         break;
     case ResultsChoice::Character: board->DoCharacterDialog(false); break;
@@ -212,17 +212,17 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
 {
     Board* board = dialog.mBoard;
     switch (mApp.GameMode()) {
-    case 4:
-        if (dialog.mMode == END_LEVEL_MODE_FAILED) {
+    case GameMode::Challenge:
+        if (dialog.mMode == EndLevelMode::Failed) {
             board->mLevelAttempts = 0;
             board->mChallengeLevel = 0;
-        } else if (dialog.mMode == END_LEVEL_MODE_CHALLENGE_DONE) {
+        } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
             ++board->mChallengeLevel;
         }
         board->Reset();
         break;
-    case 1: ChooseGoOnInAdventure(dialog); break;
-    case 8: ChooseGoOnInSecondAdventure(dialog); break;
+    case GameMode::Adventure: ChooseGoOnInAdventure(dialog); break;
+    case GameMode::SecondPackAdventure: ChooseGoOnInSecondAdventure(dialog); break;
     default:
         DeleteQuickPlaySave();
         board->Reset();
@@ -233,7 +233,7 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
 void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
 {
     PlayerInfo* profile = mApp.CurProfile();
-    const bool beaten = dialog.mMode == END_LEVEL_MODE_BEATEN;
+    const bool beaten = dialog.mMode == EndLevelMode::Beaten;
     if (profile != nullptr && mApp.CurLevel() == 0 && mApp.CurStage() <= profile->mLastStage &&
         profile->GetmMaxStage() == mApp.CurStage() && beaten) {
         // A new stage has just been reached: on into the game after the room.
@@ -252,7 +252,7 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
 {
     PlayerInfo* profile = mApp.CurProfile();
     Board* board = dialog.mBoard;
-    if (profile != nullptr && profile->GetmNeedShowStory() && dialog.mMode == END_LEVEL_MODE_BEATEN) {
+    if (profile != nullptr && profile->GetmNeedShowStory() && dialog.mMode == EndLevelMode::Beaten) {
         if (profile->GetmAdventureWinCount() == 0 || dialog.mShowTrophy) {
             if (dialog.mStage == 22) {
                 if (dialog.mTrophiesWon)
@@ -295,12 +295,12 @@ void GameFlow::UpdateTwoPlayerStats(Board& board)
 
 void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 {
-    if (mode != END_LEVEL_MODE_FAILED && mode != END_LEVEL_MODE_CHALLENGE_BEATEN)
+    if (mode != EndLevelMode::Failed && mode != EndLevelMode::ChallengeBeaten)
         return;
-    if (board.mGameMode != 4 || !board.mTrophy)
+    if (board.mGameMode != GameMode::Challenge || !board.mTrophy)
         return;
     TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.mTrophy->mId);
-    if (mode == END_LEVEL_MODE_CHALLENGE_BEATEN)
+    if (mode == EndLevelMode::ChallengeBeaten)
         ++stats.mWins;
     else
         ++stats.mLosses;
@@ -311,9 +311,9 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 {
     PlayerInfo* profile = mApp.CurProfile();
-    if (!profile || !board.mTrophy || board.mGameMode == 6)
+    if (!profile || !board.mTrophy || board.mGameMode == GameMode::DirectLaunch)
         return;
-    if (board.VerifyStyleShotsCompleted() && mode == END_LEVEL_MODE_CHALLENGE_BEATEN) {
+    if (board.VerifyStyleShotsCompleted() && mode == EndLevelMode::ChallengeBeaten) {
         profile->AwardTrophy(board.mTrophy->mId);
         board.mTrophy->mNewlyWon = true;
     }
@@ -322,7 +322,8 @@ void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 void GameFlow::CheckClearAccomplishment(Board& board)
 {
     LogicMgr* l = board.mLogicMgr;
-    if (l->mDuel || board.mGameMode == 4 || board.mGameMode == 6 || !l->mClearedAllPegs)
+    if (l->mDuel || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
+        !l->mClearedAllPegs)
         return;
     const std::string name = GetFileName(board.mLevelName, true);
     PlayerInfo* profile = mApp.CurProfile();
@@ -335,7 +336,7 @@ void GameFlow::CheckClearAccomplishment(Board& board)
 void GameFlow::CheckAcedAccomplishment(Board& board)
 {
     LogicMgr* l = board.mLogicMgr;
-    if (board.mGameMode == 4 || board.mGameMode == 6 || l->mDuel || l->mClearAll)
+    if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->mDuel || l->mClearAll)
         return;
     if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() ||
         board.mTrophy)
@@ -356,7 +357,7 @@ void GameFlow::SubmitHighScore(Board& board)
     LogicMgr* l = board.mLogicMgr;
     const TrophyInfo* trophy = board.mTrophy;
     if (l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 ||
-        board.mGameMode == 6)
+        board.mGameMode == GameMode::DirectLaunch)
         return;
     if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)
         return;
@@ -364,7 +365,7 @@ void GameFlow::SubmitHighScore(Board& board)
     if (name.empty())
         return;
 
-    if (board.mGameMode == 4) {
+    if (board.mGameMode == GameMode::Challenge) {
         PlayerInfo* profile = mApp.CurProfile();
         if (!trophy || !profile || !(trophy->mNoForceWin || l->ClearedLevel(false)))
             return;

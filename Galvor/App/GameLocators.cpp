@@ -14,8 +14,6 @@ namespace Tando {
 
 namespace {
 
-const int REPLAY_VIEWING_MODE = 5;
-
 // Answered while neither services are installed nor the game's application
 // runs.
 const GameServices kPlainServices;
@@ -57,7 +55,7 @@ bool IsLivePlay()
     Board* board = app ? app->CurBoard() : nullptr;
     if (!board)
         return false;
-    return app->GameMode() != REPLAY_VIEWING_MODE && !(board->mLogicMgr && board->mLogicMgr->mReplaying);
+    return app->GameMode() != GameMode::ReplayViewing && !(board->mLogicMgr && board->mLogicMgr->mReplaying);
 }
 
 bool FadeOutOnBoard(SoundInstance* sound)

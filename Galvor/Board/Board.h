@@ -183,14 +183,14 @@ public:
     void SubmitTotalStats();
     // The results dialog, through the game's flow: none without an
     // application.
-    void InitEndLevelDialog(int mode, bool slideIn);
+    void InitEndLevelDialog(EndLevelMode mode, bool slideIn);
     void ShowEndLevelDialog() override;
     void ResizeEndLevelDialog();
     void MoveEndLevelDialog(LevelEndHost::ResultsMove move);
     void FinishHighScoreEntryDialog(const std::string& name);
     void CheckIncTip();
     // The results dialog's mode; -1 before any level end.
-    int GetEndLevelMode() const override;
+    EndLevelMode GetEndLevelMode() const override;
     // The results dialog is visible (on the widget manager when the board is).
     bool IsEndLevelDialogShown() const override;
     // The game's flow, once the board knows its application; it makes the
@@ -260,7 +260,7 @@ public:
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
     EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
     Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
-    EndLevelMode mEndLevelMode = EndLevelMode(-1);
+    EndLevelMode mEndLevelMode = EndLevelMode::None;
     ReplayDialog* mReplayDialog = nullptr; // owned
     InterfaceMgr* mInterfaceMgr = nullptr; // owned; the field's overlay
 

@@ -47,7 +47,7 @@ void Board::ActivateTypingCheck(int index)
     std::wstring message;
     switch (index) {
     case 0: {
-        if (mGameMode != 2 || !aiming)
+        if (mGameMode != GameMode::QuickPlay || !aiming)
             return;
         const int p = l->mCurPlayer;
         const bool on = l->mGrantedPower[p] != POWERUP_FLIPPERS;

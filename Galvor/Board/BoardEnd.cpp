@@ -34,7 +34,7 @@ LevelEndHost* Board::ResultsHost()
     return host;
 }
 
-int Board::GetEndLevelMode() const
+EndLevelMode Board::GetEndLevelMode() const
 {
     return mEndLevelMode;
 }
@@ -71,20 +71,17 @@ EndLevelMode Board::CalcEndLevelDialog()
     bool beaten = l->BeatLevel();
     if (mTrophy && (beaten || mTrophy->mNoForceWin))
         beaten = IsCurTrophyBeaten(true);
-    int mode = 1;
-    if (IsAdventureMode(mGameMode)) {
-        mode = beaten ? 0 : 2;
-    } else if (mGameMode == 4 && mTrophy) {
-        if (!mTrophy->mScoreReset && !IsLastChallengeLevel(mTrophy, mChallengeLevel)) {
-            mode = 4;
-        } else if (beaten) {
-            mode = IsLastChallengeLevel(mTrophy, mChallengeLevel) ? 6 : 5;
-        } else {
-            --mChallengeLives;
-            mode = mChallengeLives > 0 ? 3 : 2;
-        }
-    }
-    return static_cast<EndLevelMode>(mode);
+    if (IsAdventureMode(mGameMode))
+        return beaten ? EndLevelMode::Beaten : EndLevelMode::Failed;
+    if (mGameMode != GameMode::Challenge || !mTrophy)
+        return EndLevelMode::Plain;
+    if (!mTrophy->mScoreReset && !IsLastChallengeLevel(mTrophy, mChallengeLevel))
+        return EndLevelMode::ChallengeDone;
+    if (beaten)
+        return IsLastChallengeLevel(mTrophy, mChallengeLevel) ? EndLevelMode::ChallengeBeaten
+                                                              : EndLevelMode::ChallengePassed;
+    --mChallengeLives;
+    return mChallengeLives > 0 ? EndLevelMode::ChallengeLost : EndLevelMode::Failed;
 }
 
 bool Board::IsCurTrophyBeaten(bool levelDone)
@@ -123,15 +120,15 @@ void Board::SubmitTotalStats()
     LogicMgr* l = mLogicMgr;
     if (mStatsSubmitted || !profile || l->mDuel || !HasShot())
         return;
-    if (mGameMode != 1 && mGameMode != 2 && mGameMode != 4 && mGameMode != 8)
+    if (!IsAdventureMode(mGameMode) && mGameMode != GameMode::QuickPlay && mGameMode != GameMode::Challenge)
         return;
     profile->AddTotalStats(l->mGameStats[0], mGameMode);
     mStatsSubmitted = true;
 }
 
-void Board::InitEndLevelDialog(int mode, bool slideIn)
+void Board::InitEndLevelDialog(EndLevelMode mode, bool slideIn)
 {
-    mEndLevelMode = static_cast<EndLevelMode>(mode);
+    mEndLevelMode = mode;
     if (LevelEndHost* host = ResultsHost())
         host->PresentResults(*this, mEndLevelMode, slideIn);
 }

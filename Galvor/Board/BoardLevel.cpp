@@ -159,14 +159,14 @@ void Board::SyncModeOptions()
     LogicMgr* l = mLogicMgr;
     PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     switch (mGameMode) {
-    case 0: return;
-    case 5:
+    case GameMode::None: return;
+    case GameMode::ReplayViewing:
         // The level comes from the replay's sync point.
         mReplayMode = true;
         l->mReplaying = true;
-        mReplayDialog->SetMode(true, false, true);
+        mReplayDialog->SetMode({.fromFile = true, .browse = false, .reset = true});
         return;
-    case 6: {
+    case GameMode::DirectLaunch: {
         StageMgr* stages = mHost ? mHost->Stages() : nullptr;
         if (!stages)
             return;
@@ -191,13 +191,13 @@ void Board::SyncModeOptions()
         SyncCharacterOptions(true);
         return;
     }
-    case 4: {
+    case GameMode::Challenge: {
         mTrophy = mHost && mHost->Trophies() ? mHost->Trophies()->GetTrophyInfoById(mHost->TrophyId()) : nullptr;
         if (!mTrophy || mChallengeLevel < 0 || mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size())) {
             mTrophy = nullptr;
             if (mHost)
-                mHost->SetGameMode(0);
-            mGameMode = 0;
+                mHost->SetGameMode(GameMode::None);
+            mGameMode = GameMode::None;
             return;
         }
         l->mDuel = false;
@@ -228,7 +228,7 @@ void Board::SyncModeOptions()
             mLevelName = MakeLevelPath(level->mFileName);
         for (bool& computer : l->mComputer)
             computer = false;
-        l->mDuel = mGameMode == 3;
+        l->mDuel = mGameMode == GameMode::Duel;
         SyncCharacterOptions(true);
         return;
     }
@@ -251,7 +251,7 @@ void Board::SyncCharacterOptions(bool newRandom)
         int character = chosen[i];
         if (IsAdventureMode(mGameMode) && profile->GetmMaxStage() < profile->mLastStage)
             character = GetCharacterForStage(mHost->Stage() - profile->mFirstStage, mHost->LevelPack());
-        if (mGameMode == 4 && mTrophy) {
+        if (mGameMode == GameMode::Challenge && mTrophy) {
             if (i == 0) {
                 const int named = mTrophy->GetCharacterId(mChallengeLevel);
                 if (named > 0) {
@@ -271,7 +271,7 @@ void Board::SyncCharacterOptions(bool newRandom)
                 }
             }
         }
-        if (mGameMode == 6 && i == 0) {
+        if (mGameMode == GameMode::DirectLaunch && i == 0) {
             character = RANDOM_CHARACTER;
             l->mDuel = false;
             l->mComputer[0] = true;
@@ -298,7 +298,7 @@ void Board::SyncCharacterOptions(bool newRandom)
     l->SetCharacters(chosen[0], chosen[1]);
     l->mPlayerName[0] = profile->mName;
     l->mPlayerName[1] = player2Name;
-    if (mGameMode == 3) {
+    if (mGameMode == GameMode::Duel) {
         if (!profile->mPlayer1Name.empty())
             l->mPlayerName[0] = profile->mPlayer1Name;
         l->mComputer[1] = profile->mComputerPlayer;
@@ -425,7 +425,7 @@ void Board::SetupLevel()
         static_assert(TrophyInfo::NUM_STYLE_SHOTS == NUM_STYLESHOTS);
         std::copy(std::begin(mTrophy->mStyleShots), std::end(mTrophy->mStyleShots), std::begin(l->mStyleGoals));
     }
-    l->InitLevel(mTrophy == nullptr, true, false);
+    l->InitLevel({.newGame = mTrophy == nullptr, .pickStarter = true, .keepPegs = false});
     mInterfaceMgr->InitLevel();
     if (mGun && mGun->mAngle != mGun->mTargetAngle)
         mGun->SetAngle(mGun->mTargetAngle, true);
@@ -479,15 +479,15 @@ void Board::PlayMusic()
 {
     if (!mHost)
         return;
-    if (mGameMode == 1 || mGameMode == 2 || mGameMode == 3 || mGameMode == 8)
+    if (IsAdventureMode(mGameMode) || mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel)
         mHost->PlayLevelTrack();
-    else if (mGameMode == 4)
+    else if (mGameMode == GameMode::Challenge)
         mHost->PlayChallengeMusic();
 }
 
 void Board::LoadEasterEggLevel(const std::string& name, int)
 {
-    if (mGameMode != 2 && mGameMode != 3)
+    if (mGameMode != GameMode::QuickPlay && mGameMode != GameMode::Duel)
         return;
     const std::string path = MakeLevelPath(name);
     if (path.empty())

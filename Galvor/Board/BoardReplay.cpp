@@ -230,7 +230,7 @@ void Board::PlayLoadedReplay()
     ReplayDialog* bar = mReplayDialog;
     if (bar->mManager)
         bar->mManager->RemoveWidget(bar);
-    bar->SetMode(mReplayMode, mSyncPoints.size() > 1, true);
+    bar->SetMode({.fromFile = mReplayMode, .browse = mSyncPoints.size() > 1, .reset = true});
     for (MarqueeWidget* pod : {mLeftPod, mRightPod}) {
         if (!pod)
             continue;

@@ -39,8 +39,6 @@ namespace Tando {
 
 namespace {
 
-const int MAX_GAME_MODE = 8;
-const int MAX_RESULT_MODE = 6;
 // Slow-motion rates are thousandths of the normal speed.
 const int MAX_SLOWMO_RATE = 1000;
 const int MAX_ZOOM_STEPS = 1000;
@@ -217,10 +215,11 @@ void Board::SyncState(DataSync& sync)
         int trophyId = mTrophy ? mTrophy->mId : 0;
         sync.SyncLong(mRetries);
         sync.SyncLong(mChallengeLevel);
-        sync.SyncLong(mGameMode);
+        int gameMode = ToInt(mGameMode);
+        sync.SyncLong(gameMode);
         sync.SyncLong(trophyId);
         if (reading) {
-            Require(mGameMode >= 0 && mGameMode <= MAX_GAME_MODE, L"game mode");
+            Require(GameModeFromInt(gameMode, mGameMode), L"game mode");
             Require(mChallengeLevel >= 0, L"challenge level");
             mTrophy = nullptr;
             if (trophyId != 0) {
@@ -258,17 +257,18 @@ void Board::SyncState(DataSync& sync)
         }
     }
     if (v >= 21 && l->mState == LOGICSTATE_LEVELDONE) {
-        int resultMode = GetEndLevelMode();
+        int resultMode = ToInt(GetEndLevelMode());
         sync.SyncLong(resultMode);
         bool shown = IsEndLevelDialogShown();
-        if (v >= 53 && mGameMode != 6) {
+        if (v >= 53 && mGameMode != GameMode::DirectLaunch) {
             sync.SyncBoolBit(shown);
             sync.EndBit();
         }
         if (reading) {
-            Require(resultMode >= 0 && resultMode <= MAX_RESULT_MODE, L"result mode");
-            InitEndLevelDialog(resultMode, true);
-            if ((shown || v < 53) && mGameMode != 6)
+            EndLevelMode shownMode = EndLevelMode::None;
+            Require(EndLevelModeFromInt(resultMode, shownMode), L"result mode");
+            InitEndLevelDialog(shownMode, true);
+            if ((shown || v < 53) && mGameMode != GameMode::DirectLaunch)
                 ShowEndLevelDialog();
         }
     }
@@ -374,17 +374,19 @@ bool Board::NeedSaveGame()
         return false;
     LogicMgr* l = mLogicMgr;
     if (l->mState == LOGICSTATE_LEVELDONE) {
-        const int mode = GetEndLevelMode();
-        return mGameMode == 4 && mTrophy && (mode == 0 || mode == 3 || mode == 4 || mode == 5);
+        const EndLevelMode mode = GetEndLevelMode();
+        return mGameMode == GameMode::Challenge && mTrophy &&
+               (mode == EndLevelMode::Beaten || mode == EndLevelMode::ChallengeLost ||
+                mode == EndLevelMode::ChallengeDone || mode == EndLevelMode::ChallengePassed);
     }
     if (!mHost || !mHost->Profile())
         return false;
     switch (mGameMode) {
-    case 1:
-    case 8: return true;
-    case 2: return l->mScore[0] > 0;
-    case 4: return mChallengeLevel > 0 || l->mScore[0] > 0;
-    case 3: return l->mScore[0] > 0 || l->mScore[1] > 0;
+    case GameMode::Adventure:
+    case GameMode::SecondPackAdventure: return true;
+    case GameMode::QuickPlay: return l->mScore[0] > 0;
+    case GameMode::Challenge: return mChallengeLevel > 0 || l->mScore[0] > 0;
+    case GameMode::Duel: return l->mScore[0] > 0 || l->mScore[1] > 0;
     default: return false;
     }
 }

@@ -27,7 +27,7 @@ ContinueDialog::ContinueDialog(PlayHost* host, const std::wstring& description)
       mHost(host)
 {
     mTextAlign = -1;
-    const bool adventure = host && (host->GameMode() == 1 || host->GameMode() == 8);
+    const bool adventure = host && IsAdventureMode(host->GameMode());
     mContinueButton = MakeButton(BUTTON_CONTINUE, this,
                                  adventure ? Text(host, 66, L"Continue") : Text(host, 68, L"Continue"), nullptr);
     mNewGameButton = MakeButton(BUTTON_NEW_GAME, this,

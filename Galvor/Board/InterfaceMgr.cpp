@@ -721,7 +721,7 @@ void InterfaceMgr::CheckHighScoreSync()
 {
     if (mTopScore <= 0 || mDisplayScore[0] <= mTopScore)
         return;
-    if (mBoard && mBoard->mGameMode == 6)
+    if (mBoard && mBoard->mGameMode == GameMode::DirectLaunch)
         return;
     mTopScore = mDisplayScore[0];
     const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
@@ -893,7 +893,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         return true;
     }
 
-    const int mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->mGameMode;
     const std::wstring shown = CommaSeperate(mDisplayScore[0]);
     bool done = true;
     if (IsAdventureMode(mode)) {
@@ -914,7 +914,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         }
         return done;
     }
-    if (mode == 4 && trophy) {
+    if (mode == GameMode::Challenge && trophy) {
         *left = text(249, L"Challenge Score\n") + shown;
         if (trophy->mLives >= 2) {
             if (mBoard->mChallengeLives != 1)
@@ -933,7 +933,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         *setLeft = *setRight = true;
         return true;
     }
-    *left = mode == 6 ? text(253, L"Demo\n") + shown : text(254, L"Quick Play\n") + shown;
+    *left = mode == GameMode::DirectLaunch ? text(253, L"Demo\n") + shown : text(254, L"Quick Play\n") + shown;
     *setLeft = true;
     if (mTopScore >= 1) {
         if (levelName.empty()) {

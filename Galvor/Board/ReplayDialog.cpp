@@ -39,7 +39,7 @@ ReplayDialog::ReplayDialog(Board* board)
         mButtons[id]->SetDraw(false);
         AddWidget(mButtons[id]);
     }
-    SetMode(false, false, true);
+    SetMode({.fromFile = false, .browse = false, .reset = true});
 }
 
 ReplayDialog::~ReplayDialog()
@@ -47,13 +47,13 @@ ReplayDialog::~ReplayDialog()
     RemoveAllWidgets(true, false);
 }
 
-void ReplayDialog::SetMode(bool fromFile, bool browse, bool reset)
+void ReplayDialog::SetMode(const Mode& mode)
 {
     const int count = mBoard ? static_cast<int>(mBoard->mSyncPoints.size()) : 0;
-    mFromFile = fromFile;
-    if (reset || mShotIndex < 0 || mShotIndex >= count)
+    mFromFile = mode.fromFile;
+    if (mode.reset || mShotIndex < 0 || mShotIndex >= count)
         mShotIndex = -1;
-    mBrowse = browse;
+    mBrowse = mode.browse;
     if (mBrowse) {
         if (count > 1) {
             if (mShotIndex < 0 || mShotIndex >= count)
@@ -148,7 +148,7 @@ void ReplayDialog::ButtonDepress(int id)
     case BUTTON_PLAY:
         // The second mouse button toggles browsing through the held shots.
         if (mButtons[BUTTON_PLAY]->mAltRelease) {
-            SetMode(mFromFile, !mBrowse, false);
+            SetMode({.fromFile = mFromFile, .browse = !mBrowse, .reset = false});
             mBoard->PositionReplayDialog();
             break;
         }

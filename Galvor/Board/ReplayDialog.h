@@ -27,7 +27,12 @@ public:
     // Sets the bar up for a replay: from a replay file or from the game
     // being played, browsing the earlier shots (only when the board holds
     // more than one), and with reset the latest shot again.
-    void SetMode(bool fromFile, bool browse, bool reset);
+    struct Mode {
+        bool fromFile = false;
+        bool browse = false;
+        bool reset = false;
+    };
+    void SetMode(const Mode& mode);
     // Fast play: the second mouse button held over the board (anywhere
     // while no finger is down, as that button moves no touch). Touches hold
     // only the first, so under touch this stays false.

@@ -99,7 +99,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
 
     LogicMgr* rules = board ? board->mLogicMgr : nullptr;
     mDuel = rules && rules->mDuel;
-    mChallengeDuel = mDuel && board->mGameMode == 4;
+    mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
 
     Image* blue = IMAGE_MM_BUTTON_BLUE;

@@ -159,7 +159,7 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         }
     }
     mCrossEyeFix = false;
-    if (fromTouch && board->mGameMode == 6)
+    if (fromTouch && board->mGameMode == GameMode::DirectLaunch)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();

@@ -95,9 +95,9 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
         LogicMgr* rules = board->mLogicMgr;
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
-            const bool adventureRetry = (board->mGameMode == 1 || board->mGameMode == 8) && profile &&
+            const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
-            if (!board->mCharacterChosen && board->mGameMode != 6 && !adventureRetry)
+            if (!board->mCharacterChosen && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
     }

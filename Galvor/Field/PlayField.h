@@ -15,6 +15,7 @@
 #include "Galvor/Field/FieldCharacters.h"
 #include "Galvor/Field/FieldOverlay.h"
 #include "Galvor/Field/FieldSearch.h"
+#include "Galvor/Foundation/GameMode.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/FieldHost.h"
 #include "Galvor/Objects/Gun.h"
@@ -89,8 +90,8 @@ public:
     virtual bool IsCurTrophyBeaten(bool levelDone) = 0;
     virtual void ShowEndLevelDialog() = 0;
     virtual bool IsEndLevelDialogShown() const = 0;
-    // The results dialog's mode; -1 before any level end.
-    virtual int GetEndLevelMode() const = 0;
+    // The results dialog's mode; None before any level end.
+    virtual EndLevelMode GetEndLevelMode() const = 0;
     // The shot search and the characters; null when the game has none.
     virtual FieldSearch* GetSearch() = 0;
     virtual FieldCharacters* GetCharacters() = 0;
@@ -173,7 +174,7 @@ public:
 
     // ---- what the rules read of the session ----
     std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
-    int mGameMode = 0;
+    GameMode mGameMode = GameMode::None;
     bool mReplayMode = false;
     bool mReplayShown = false;
     int mPlayerOneTotal = 0;

@@ -106,11 +106,6 @@ int GetStageForCharacter(int character)
     return aStageArray[character];
 }
 
-bool IsAdventureMode(int gameMode)
-{
-    return gameMode == 1 || gameMode == 8;
-}
-
 int GetStyleShotScore(StyleShot kind, bool duel, int /*unused*/)
 {
     const int k = static_cast<int>(kind);

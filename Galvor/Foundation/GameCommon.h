@@ -9,6 +9,8 @@
 // Several functions keep parameters they ignore, so that every caller compiles
 // against one set of declarations.
 
+#include "Galvor/Foundation/GameMode.h"
+
 #include <string>
 
 namespace Tando {
@@ -87,9 +89,6 @@ int GetCharacterForStage(int stage, int pack);
 int GetStageForCharacter(int character);
 // Points of a style shot; kinds outside 0-23 are worth 0. The int is ignored.
 int GetStyleShotScore(StyleShot kind, bool duel, int unused);
-// Game modes 1 and 8 are the adventure of the first and of the second level
-// pack.
-bool IsAdventureMode(int gameMode);
 // The launcher's angle limit in degrees.
 float GetAngleConstraint();
 

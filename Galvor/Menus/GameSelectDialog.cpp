@@ -109,7 +109,7 @@ void GameSelectDialog::ButtonDepress(int id)
             return;
         }
         Close();
-        mHost->StartGame(pack == 0 ? 1 : 8);
+        mHost->StartGame(pack == 0 ? GameMode::Adventure : GameMode::SecondPackAdventure);
         return;
     case GAME_SELECT_CHALLENGES:
         if (back) {
@@ -119,7 +119,7 @@ void GameSelectDialog::ButtonDepress(int id)
         Close();
         mHost->SetLevelPack(pack);
         if (mApp != nullptr)
-            mApp->SetGameMode(GAME_MODE_CHALLENGE);
+            mApp->SetGameMode(GameMode::Challenge);
         if (!mHost->CheckSaveGame(true, false))
             mHost->StartMainMenuGame();
         return;
@@ -131,7 +131,7 @@ void GameSelectDialog::ButtonDepress(int id)
         Close();
         mHost->SetLevelPack(pack);
         if (mApp != nullptr)
-            mApp->SetGameMode(GAME_MODE_CHALLENGE);
+            mApp->SetGameMode(GameMode::Challenge);
         mHost->ShowAdventureScreen(pack == 1);
         return;
     case GAME_SELECT_TROPHY_ROOMS:

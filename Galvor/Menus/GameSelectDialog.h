@@ -23,7 +23,6 @@ class GameSelectDialog : public GalvorDialog {
 public:
     static constexpr int DIALOG_ID = DIALOG_GAME_SELECT;
     enum { BUTTON_BASE_PACK = 0, BUTTON_SECOND_PACK = 1 };
-    static constexpr int GAME_MODE_CHALLENGE = 4;
 
     MenuApp* mApp;                 // may be null
     GameSelectDialogHost* mHost;   // may be null

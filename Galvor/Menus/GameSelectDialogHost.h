@@ -5,12 +5,14 @@
 // trophy rooms, and closing the chooser. The application implements it;
 // tests drive the chooser through their own.
 
+#include "Galvor/Foundation/GameMode.h"
+
 namespace Tando {
 
 class GameSelectDialogHost {
 public:
-    // 1 the base pack's adventure, 8 the second pack's.
-    virtual void StartGame(int mode) = 0;
+    // The adventure of either pack.
+    virtual void StartGame(GameMode mode) = 0;
     virtual void SetLevelPack(int pack) = 0;
     // True when a saved game of the current mode and pack was offered.
     virtual bool CheckSaveGame(bool offer, bool load) = 0;

@@ -15,8 +15,6 @@ namespace Tando {
 
 namespace {
 
-constexpr int GAME_MODE_DUEL = 3;
-constexpr int GAME_MODE_CHALLENGE = 4;
 const Color DETAIL_GREEN(0x88FF88, 255);
 
 std::wstring DetailsText(int id, const wchar_t* fallback)
@@ -36,8 +34,8 @@ LevelDetailsDialog::~LevelDetailsDialog() = default;
 
 void LevelDetailsDialog::DrawContent(Graphics* g)
 {
-    const int mode = mApp != nullptr ? mApp->GameMode() : 0;
-    const bool explain = mode == GAME_MODE_DUEL || mode == GAME_MODE_CHALLENGE;
+    const GameMode mode = mApp != nullptr ? mApp->GameMode() : GameMode::None;
+    const bool explain = mode == GameMode::Duel || mode == GameMode::Challenge;
     if (explain)
         mAceScoreText.clear();
 
@@ -73,7 +71,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         g->SetColor(DETAIL_GREEN);
         g->SetFont(label);
         const std::wstring text =
-            mode == GAME_MODE_DUEL
+            mode == GameMode::Duel
                 ? DetailsText(256, L"Face off against a friend or the computer in this two player game mode!")
                 : DetailsText(257, L"Pick a level for the challenge!");
         const TRect<int> area(mContentRect.mX - 10, mContentRect.mY + 30, mContentRect.mWidth, mContentRect.mHeight);

@@ -25,9 +25,6 @@ namespace Tando {
 
 namespace {
 
-constexpr int LEVEL_GAME_MODE_DUEL = 3;
-constexpr int LEVEL_GAME_MODE_CHALLENGE = 4;
-
 std::wstring LevelText(int id, const wchar_t* fallback)
 {
     return gTandoAppBase != nullptr ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
@@ -85,10 +82,10 @@ LevelScreen::LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge)
 
     mDetailsCard = new LevelDetailsDialog(app, this);
 
-    const int mode = mApp != nullptr ? mApp->GameMode() : 0;
-    if (mode == LEVEL_GAME_MODE_DUEL) {
+    const GameMode mode = mApp != nullptr ? mApp->GameMode() : GameMode::None;
+    if (mode == GameMode::Duel) {
         mHeader = LevelText(266, L"Two Player Duel");
-    } else if (mode == LEVEL_GAME_MODE_CHALLENGE) {
+    } else if (mode == GameMode::Challenge) {
         TrophyInfo* challenge = mApp->Trophies()->GetTrophyInfoById(mApp->CurTrophyId());
         mHeader = challenge != nullptr ? challenge->mName : LevelText(267, L"Pick a Level");
     } else {
@@ -188,8 +185,8 @@ void LevelScreen::SelectionChanged()
     if (index == mGrid->GetRandomLevelIndex()) {
         int stage = -1;
         int level = -1;
-        mApp->Stages()->GetRandomLevel(mApp->CurProfile(), stage, level, mApp->GameMode() == LEVEL_GAME_MODE_DUEL, 0,
-                                       true, false);
+        mApp->Stages()->GetRandomLevel(mApp->CurProfile(), stage, level, mApp->GameMode() == GameMode::Duel, 0, true,
+                                       false);
         if (stage < 0 || level < 0)
             return;
         mApp->SetCurStage(stage);
@@ -257,7 +254,7 @@ void LevelScreen::DoPlay()
         return;
     mApp->SetLevelScrollOffset(mGrid->mX, mGrid->mY);
     mApp->SetCurLevelInfo(mApp->FindCurLevelInfo());
-    mApp->ShowBoard(false, true, false, false);
+    mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
     mApp->Stages()->MarkLastUseTime(mApp->FindCurLevelInfo());
 }
 

@@ -253,7 +253,7 @@ void MainMenu::ButtonDepress(int id)
     case ADVENTURE: mApp->ShowGameSelectDialog(0); break;
     case QUICK_PLAY:
     case DUEL:
-        mApp->SetGameMode(id == QUICK_PLAY ? 2 : 3);
+        mApp->SetGameMode(id == QUICK_PLAY ? GameMode::QuickPlay : GameMode::Duel);
         if (!mApp->CheckSaveGame(true, false))
             StartGame();
         break;
@@ -284,23 +284,24 @@ void MainMenu::StartGame()
     if (!mApp)
         return;
     PlayerInfo* profile = mApp->CurProfile();
-    const int mode = mApp->GameMode();
+    const GameMode mode = mApp->GameMode();
     switch (mode) {
-    case 1:
-    case 8:
+    case GameMode::Adventure:
+    case GameMode::SecondPackAdventure:
         if (profile && profile->GetmAdventureWinCount() > 0 && profile->JustBeatAdventure())
             mApp->DoConfirmRestartAdventureDialog();
         else
             mApp->StartAdventureGame(mode);
         break;
-    case 2:
-    case 3:
-        if (mode == 3 && profile && profile->mPacks[0].mMaxStage <= 0 && profile->mPacks[1].mMaxStage <= 11)
+    case GameMode::QuickPlay:
+    case GameMode::Duel:
+        if (mode == GameMode::Duel && profile && profile->mPacks[0].mMaxStage <= 0 &&
+            profile->mPacks[1].mMaxStage <= 11)
             DoNotYet(Text(mApp, 321, DUEL_LOCKED), -1);
         else
-            mApp->ShowLevelScreen(false, true, false);
+            mApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false});
         break;
-    case 4:
+    case GameMode::Challenge:
         if (profile && gLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
             DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED),
                      Tando::Layout().MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);

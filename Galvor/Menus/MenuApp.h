@@ -7,6 +7,7 @@
 // each screen it makes; the profile list and the pack chooser answer through
 // their own hosts (UserDialogHost, GameSelectDialogHost).
 
+#include "Galvor/Foundation/GameMode.h"
 #include "Galvor/Results/ScreenApp.h"
 #include "Galvor/UIKit/MovingWidget.h"
 
@@ -15,6 +16,14 @@
 #include <string>
 
 namespace Tando {
+
+// How the level picker opens: without its slide, fresh from the main menu (not
+// back from a board), and to pick a challenge's level.
+struct LevelPickerOpening {
+    bool noSlide = false;
+    bool fromMenu = false;
+    bool forChallenge = false;
+};
 
 class Dialog;
 class HighScoreMgr;
@@ -43,11 +52,10 @@ public:
     virtual ImageMgr* GetImageMgr() const = 0;
     virtual const GameServices& Services() const = 0;
 
-    // The game position the pickers set: the mode (1 adventure .. 8 the
-    // second pack's adventure), stage, level in the stage, challenge, and
-    // the pickers' remembered scroll places.
-    virtual int GameMode() const = 0;
-    virtual void SetGameMode(int mode) = 0;
+    // The game position the pickers set: the mode, stage, level in the
+    // stage, challenge, and the pickers' remembered scroll places.
+    virtual Tando::GameMode GameMode() const = 0;
+    virtual void SetGameMode(Tando::GameMode mode) = 0;
     virtual int CurStage() const = 0;
     virtual void SetCurStage(int stage) = 0;
     virtual int CurLevel() const = 0;
@@ -98,10 +106,10 @@ public:
     virtual void ScrollOn(Widget* widget) = 0;
     virtual void CleanupScreens(bool board, bool menu) = 0;
     virtual void DoScrollOff(int dialogId) = 0;
-    virtual void StartAdventureGame(int mode) = 0;
+    virtual void StartAdventureGame(Tando::GameMode mode) = 0;
     virtual bool CheckSaveGame(bool offer, bool loadAtOnce) = 0;
     virtual void ShowGameSelectDialog(int type) = 0;
-    virtual void ShowLevelScreen(bool noSlide, bool fromMenu, bool forChallenge) = 0;
+    virtual void ShowLevelScreen(const LevelPickerOpening& opening) = 0;
     virtual void ShowTrophyScreen(bool fromTop) = 0;
     virtual void ShowTrophyRoom(int destination) = 0;
     virtual void ShowProgressScreen(int closeTo) = 0;

@@ -37,24 +37,24 @@ std::wstring NewUserText(MenuApp* app, int id, const wchar_t* fallback)
 
 } // namespace
 
-NewUserDialog::NewUserDialog(MenuApp* app, bool rename, bool certificate, bool)
-    : GalvorDialog(rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, true,
-                   NewUserText(app, rename ? 324 : 325, rename ? L"Rename User" : L"New User"),
+NewUserDialog::NewUserDialog(MenuApp* app, const Form& form)
+    : GalvorDialog(form.rename ? DIALOG_RENAME_USER : DIALOG_NEW_USER, true,
+                   NewUserText(app, form.rename ? 324 : 325, form.rename ? L"Rename User" : L"New User"),
                    NewUserText(app, 326, L"Please enter your name."), L"", 2),
       mApp(app),
       mNameField(nullptr),
-      mCertificate(certificate)
+      mCertificate(form.certificate)
 {
     int width = Tando::Layout().NEWUSER_NOCERTIFICATE_W;
-    if (certificate && IMAGE_CERTIFICATE)
+    if (form.certificate && IMAGE_CERTIFICATE)
         width = IMAGE_CERTIFICATE->GetWidth();
     mWidth = width;
 
-    mNameField = CreateEditWidget(0, this, certificate);
+    mNameField = CreateEditWidget(0, this, form.certificate);
     mNameField->mReturnKeyAlwaysEnabled = false;
     mNameField->mMaxChars = MAX_NAME_CHARS;
     mNameField->mAutoCapitalizationType = 1; // each word capitalised
-    if (certificate) {
+    if (form.certificate) {
         std::tm today = (app ? app->Services() : GetGameServices()).LocalNow();
         mDateText =
             FormatDate(NewUserText(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);

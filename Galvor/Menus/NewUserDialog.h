@@ -24,8 +24,12 @@ public:
     static constexpr int MAX_NAME_CHARS = 7;
     static constexpr int STAMP_END = 130;
 
-    // The third flag is not used.
-    NewUserDialog(MenuApp* app, bool rename, bool certificate, bool unused);
+    // The rename form or the new-user form, with the certificate or without.
+    struct Form {
+        bool rename = false;
+        bool certificate = false;
+    };
+    NewUserDialog(MenuApp* app, const Form& form);
     ~NewUserDialog() override;
 
     // The typed name as narrow text, one byte a character: leading blanks

@@ -100,18 +100,19 @@ OptionsDialog::OptionsDialog(MenuApp* app, bool inGame)
         mLeftHandedCheckbox->SetChecked(profile->mLeftHanded, false);
     }
 
-    const int mode = Mode();
-    if (mode == 4) {
+    const GameMode mode = Mode();
+    if (mode == GameMode::Challenge) {
         mLevelButton->mLabel = OptionsText(337, L"Restart Challenge");
     } else if (IsAdventureMode(mode)) {
         const bool advanced = mApp->CurBoard() && mApp->CurBoard()->mLevelCounted;
         mLevelButton->mLabel = advanced ? OptionsText(338, L"Next Level") : OptionsText(339, L"Restart Level");
     }
-    mHelpButton->SetVisible(!(inGame && (mode == 4 || mode == 5 || mode == 6)));
+    mHelpButton->SetVisible(!(
+        inGame && (mode == GameMode::Challenge || mode == GameMode::ReplayViewing || mode == GameMode::DirectLaunch)));
     mDemoButton->SetVisible(!inGame && profile != nullptr);
     mMainMenuButton->SetVisible(inGame);
-    mLevelButton->SetVisible(inGame && mode != 5 && mode != 6);
-    mNewChallengeButton->SetVisible(inGame && mode == 4);
+    mLevelButton->SetVisible(inGame && mode != GameMode::ReplayViewing && mode != GameMode::DirectLaunch);
+    mNewChallengeButton->SetVisible(inGame && mode == GameMode::Challenge);
     mLeftHandedCheckbox->SetVisible(false);
 
     mCreditsLink = new HyperlinkWidget(CREDITS_LINK, this);
@@ -141,9 +142,9 @@ OptionsDialog::~OptionsDialog()
         delete child;
 }
 
-int OptionsDialog::Mode() const
+GameMode OptionsDialog::Mode() const
 {
-    return mInGame && mApp ? mApp->GameMode() : 0;
+    return mInGame && mApp ? mApp->GameMode() : GameMode::None;
 }
 
 void OptionsDialog::AddedToManager(WidgetManager* manager)
@@ -200,13 +201,13 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
     mDoneButton->Resize(Tando::Layout().OPTIONS_INGAME_DONE_BT_X, Tando::Layout().OPTIONS_NAV_BUTTONS_Y,
                         mDoneButton->mNormalRect.mWidth, mDoneButton->mNormalRect.mHeight);
     switch (Mode()) {
-    case 5:
-    case 6:
+    case GameMode::ReplayViewing:
+    case GameMode::DirectLaunch:
         PlaceBelow(mColorblindCheckbox, mMusicSlider, mWidth / 2 - Tando::Layout().OPTIONS_CHECKBOX_W / 2,
                    Tando::Layout().OPTIONS_CHECKBOX_W, Tando::Layout().OPTIONS_REPLAY_COLORBLIND_BT_PAD_TOP);
         sameAs(mLeftHandedCheckbox, mColorblindCheckbox, Tando::Layout().OPTIONS_REPLAY_LEFTHAND_BT_PAD_TOP);
         break;
-    case 4:
+    case GameMode::Challenge:
         PlaceBelow(mLevelButton, mMusicSlider, columnX, Tando::Layout().OPTIONS_CHECKBOX_W,
                    Tando::Layout().OPTIONS_TROPHY_RESTART_BT_PAD_TOP);
         sameAs(mNewChallengeButton, mLevelButton, Tando::Layout().OPTIONS_TROPHY_NEWCHALLENGE_BT_PAD_TOP);
@@ -290,7 +291,7 @@ void OptionsDialog::ButtonDepress(int id)
     Board* board = mApp->CurBoard();
     switch (id) {
     case HELP_BUTTON:
-        mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == 3);
+        mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == GameMode::Duel);
         if (!board)
             Close();
         return;
@@ -302,7 +303,7 @@ void OptionsDialog::ButtonDepress(int id)
             mApp->DoConfirmRestartLevelDialog(-1);
             return;
         }
-        if (board && mApp->GameMode() == 4) {
+        if (board && mApp->GameMode() == GameMode::Challenge) {
             board->mChallengeLevel = 0;
             board->mRetries = 0;
         }
@@ -332,9 +333,9 @@ void OptionsDialog::ButtonDepress(int id)
             }
             return;
         }
-        mApp->SetGameMode(6);
+        mApp->SetGameMode(GameMode::DirectLaunch);
         Close();
-        mApp->ShowBoard(true, true, false, false);
+        mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return;
     }
     case CREDITS_LINK:
@@ -353,8 +354,8 @@ bool OptionsDialog::NextLevelSafteyCheck(MenuApp* app)
     const int stage = app->CurStage();
     const int level = app->CurLevel();
     const bool advanced = board && board->mLevelCounted;
-    const bool beaten = board && board->mEndLevelDialog && board->mEndLevelDialog->mMode == 0;
-    if (app->GameMode() == 1) {
+    const bool beaten = board && board->mEndLevelDialog && board->mEndLevelDialog->mMode == EndLevelMode::Beaten;
+    if (app->GameMode() == GameMode::Adventure) {
         if (advanced && level == 0 && stage > 10) {
             app->StopMusic();
             app->ShowStoryScreen(false, false);
@@ -367,7 +368,7 @@ bool OptionsDialog::NextLevelSafteyCheck(MenuApp* app)
         }
         return true;
     }
-    if (app->GameMode() == 8 && advanced) {
+    if (app->GameMode() == GameMode::SecondPackAdventure && advanced) {
         if (level == 0 && stage > 22) {
             app->ShowStoryScreen(true, false);
             return false;

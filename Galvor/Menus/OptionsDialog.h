@@ -92,7 +92,7 @@ public:
 
 private:
     // The game mode when in game, else 0.
-    int Mode() const;
+    GameMode Mode() const;
     // Closes the dialog as its DONE button does.
     void Close();
 };

@@ -415,7 +415,7 @@ void StoryScreen::ButtonDepress(int)
     if (!mIsWinScreen) {
         if (mApp->CurProfile() != nullptr)
             mApp->CurProfile()->SetmAdventureLevelReplay(0);
-        mApp->ShowBoard(true, true, false, false);
+        mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return;
     }
     if (gLevelPack == 1) {

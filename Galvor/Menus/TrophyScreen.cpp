@@ -164,10 +164,10 @@ void TrophyScreen::DoPlay()
     mApp->SetCurTrophyId(info->mTrophy->mId);
     mApp->SetChallengeScrollOffset(mThumbnails->mY);
     if (TrophyThumbnailsWidget::IsPickLevelList(levels)) {
-        mApp->ShowLevelScreen(false, false, true);
+        mApp->ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = true});
         return;
     }
-    mApp->ShowBoard(true, true, false, false);
+    mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
 }
 
 } // namespace Tando

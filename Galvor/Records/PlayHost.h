@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "Galvor/Foundation/GameMode.h"
+
 namespace Tando {
 
 class Board;
@@ -41,9 +43,8 @@ public:
     virtual const GameServices& Services() const = 0;
 
     // --- Where in the game the play is.
-    // 1 adventure .. 8 adventure of the second pack; 0 none.
-    virtual int GameMode() const = 0;
-    virtual void SetGameMode(int mode) = 0;
+    virtual Tando::GameMode GameMode() const = 0;
+    virtual void SetGameMode(Tando::GameMode mode) = 0;
     // The active level pack: 0 base, 1 the second pack.
     virtual int LevelPack() const = 0;
     virtual int Stage() const = 0;

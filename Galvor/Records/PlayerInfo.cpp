@@ -340,21 +340,21 @@ void PlayerInfo::LoadDetails()
         PlayerFile::KeepDamaged(path, "player file");
 }
 
-std::string PlayerInfo::GetSavedGameName(int mode, int pack) const
+std::string PlayerInfo::GetSavedGameName(GameMode mode, int pack) const
 {
     const char* prefix = nullptr;
     switch (mode) {
-    case 1: prefix = "stage"; break;
-    case 2: prefix = "arcade"; break;
-    case 3: prefix = "duel"; break;
-    case 4: prefix = pack == 1 ? "trophyquorls" : "trophy"; break;
-    case 8: prefix = "stagequorls"; break;
+    case GameMode::Adventure: prefix = "stage"; break;
+    case GameMode::QuickPlay: prefix = "arcade"; break;
+    case GameMode::Duel: prefix = "duel"; break;
+    case GameMode::Challenge: prefix = pack == 1 ? "trophyquorls" : "trophy"; break;
+    case GameMode::SecondPackAdventure: prefix = "stagequorls"; break;
     default: return std::string();
     }
     return PlayerFile::UserDataDir() + prefix + std::to_string(mId) + ".sav";
 }
 
-void PlayerInfo::DeleteSavedGame(int mode, int pack)
+void PlayerInfo::DeleteSavedGame(GameMode mode, int pack)
 {
     const std::string name = GetSavedGameName(mode, pack);
     if (!name.empty())
@@ -363,12 +363,12 @@ void PlayerInfo::DeleteSavedGame(int mode, int pack)
 
 void PlayerInfo::DeleteSavedGames()
 {
-    DeleteSavedGame(1, -1);
-    DeleteSavedGame(8, -1);
-    DeleteSavedGame(2, -1);
-    DeleteSavedGame(4, 0);
-    DeleteSavedGame(4, 1);
-    DeleteSavedGame(3, -1);
+    DeleteSavedGame(GameMode::Adventure, -1);
+    DeleteSavedGame(GameMode::SecondPackAdventure, -1);
+    DeleteSavedGame(GameMode::QuickPlay, -1);
+    DeleteSavedGame(GameMode::Challenge, 0);
+    DeleteSavedGame(GameMode::Challenge, 1);
+    DeleteSavedGame(GameMode::Duel, -1);
 }
 
 void PlayerInfo::DeleteUserFiles()
@@ -538,7 +538,7 @@ void PlayerInfo::SubmitAdventureHighScore(int score)
     }
 }
 
-void PlayerInfo::AddTotalStats(const GameStats& stats, int mode)
+void PlayerInfo::AddTotalStats(const GameStats& stats, GameMode mode)
 {
     if (IsAdventureMode(mode))
         GetmCurAdventureStats().Add(stats);

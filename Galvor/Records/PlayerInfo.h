@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Galvor/Foundation/GameMode.h"
 #include "Galvor/Records/GameStats.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -91,8 +92,8 @@ public:
     void LoadDetails();
 
     // The documents folder's saved game of the mode; empty for modes without.
-    std::string GetSavedGameName(int mode, int pack) const;
-    void DeleteSavedGame(int mode, int pack);
+    std::string GetSavedGameName(GameMode mode, int pack) const;
+    void DeleteSavedGame(GameMode mode, int pack);
     void DeleteSavedGames();
     // The details file and the six saved games.
     void DeleteUserFiles();
@@ -146,9 +147,9 @@ public:
     int GetTrophyTopScore(int id) const;
     void CheckTrophyTopScore(int id, int score, bool lowerIsBetter);
     void SubmitAdventureHighScore(int score);
-    // Adds to the running adventure's statistics in modes 1 and 8, and to the
-    // lifetime totals in every mode.
-    void AddTotalStats(const GameStats& stats, int mode);
+    // Adds to the running adventure's statistics in either adventure, and to
+    // the lifetime totals in every mode.
+    void AddTotalStats(const GameStats& stats, GameMode mode);
 
     // Tips 0-31.
     bool SetTip(int n);

@@ -74,7 +74,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     // mode only: there is nothing to show it on.
     if (!mApp)
         return;
-    const int gameMode = mApp->GameMode();
+    const GameMode gameMode = mApp->GameMode();
     LogicMgr* logic = mBoard->mLogicMgr;
     PlayerInfo* profile = mApp->Profile();
 
@@ -87,7 +87,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     mCompleteTick = 0;
     mResultText.clear();
 
-    mFirstPlaythrough = mode == END_LEVEL_MODE_BEATEN && IsAdventureMode(gameMode);
+    mFirstPlaythrough = mode == EndLevelMode::Beaten && IsAdventureMode(gameMode);
     mJustWonAdventure = false;
     if (mFirstPlaythrough && profile != nullptr) {
         mJustWonAdventure = profile->JustBeatAdventure();
@@ -100,15 +100,15 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 
     mDuelResult = logic->mDuel && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
     mDuelOutsideChallenge = logic->mDuel && mBoard->mTrophy == nullptr;
-    mShowStats = IsAdventureMode(gameMode) || gameMode == 2;
-    mShowHighScores = gameMode == 2 && scores != nullptr;
+    mShowStats = IsAdventureMode(gameMode) || gameMode == GameMode::QuickPlay;
+    mShowHighScores = gameMode == GameMode::QuickPlay && scores != nullptr;
 
     InitTip();
 
     // The board has already moved past the level just played.
     mStage = mApp->Stage();
     mLevel = mApp->Level();
-    if (gameMode != 2 && gameMode != 3) {
+    if (gameMode != GameMode::QuickPlay && gameMode != GameMode::Duel) {
         if (mLevel > 0) {
             --mLevel;
         } else {
@@ -209,12 +209,12 @@ void EndLevelDialog::ApplyMode()
 {
     auto* yes = static_cast<GalvorButton*>(mYesButton);
     auto* no = static_cast<GalvorButton*>(mNoButton);
-    const int gameMode = mApp->GameMode();
+    const GameMode gameMode = mApp->GameMode();
     const TrophyInfo* trophy = mBoard->mTrophy;
     const bool quorlsTrophy = mApp->LevelPack() == 1 && mShowTrophy;
 
     switch (mMode) {
-    case END_LEVEL_MODE_BEATEN:
+    case EndLevelMode::Beaten:
         yes->SetVisible(false);
         if (quorlsTrophy) {
             no->mLabel = ResultsText(600, L"Grab Trophy!");
@@ -234,15 +234,15 @@ void EndLevelDialog::ApplyMode()
             SetPlayButtonLook();
         }
         break;
-    case END_LEVEL_MODE_PLAIN:
+    case EndLevelMode::Plain:
         if (!mBoard->mLogicMgr->BeatLevel())
             mHeader = ResultsText(130, L"Try Again!");
         no->mLabel = ResultsText(131, L"Replay Level");
         mNewLevelButton->mLabel = ResultsText(129, L"Play New Level");
         mShowNewLevelButton = true;
         break;
-    case END_LEVEL_MODE_FAILED:
-        if (gameMode == 4 && trophy != nullptr) {
+    case EndLevelMode::Failed:
+        if (gameMode == GameMode::Challenge && trophy != nullptr) {
             mHeader = ResultsText(120, L"Try Again!");
             mResultText = ChallengeFailureReason() + ResultsText(125, L"Would you like to retry the challenge?");
             no->mLabel = ResultsText(126, L"Retry Challenge");
@@ -252,7 +252,7 @@ void EndLevelDialog::ApplyMode()
             no->mLabel = ResultsText(128, L"Retry Level");
         }
         break;
-    case END_LEVEL_MODE_CHALLENGE_LOST:
+    case EndLevelMode::ChallengeLost:
         mHeader = ResultsText(108, L"Continue Challenge?");
         mResultText = ResultsText(109, L"Don't let this level stop you.  You can do it!");
         if (trophy != nullptr && trophy->mLives > 1) {
@@ -265,7 +265,7 @@ void EndLevelDialog::ApplyMode()
         yes->mLabel = ResultsText(112, L"Restart");
         no->mLabel = ResultsText(113, L"Continue");
         break;
-    case END_LEVEL_MODE_CHALLENGE_DONE: {
+    case EndLevelMode::ChallengeDone: {
         mHeader = ResultsText(103, L"Level Done");
         int left = 0;
         if (trophy != nullptr)
@@ -278,9 +278,9 @@ void EndLevelDialog::ApplyMode()
         no->mLabel = ResultsText(107, L"Continue");
         break;
     }
-    case END_LEVEL_MODE_CHALLENGE_PASSED:
-    case END_LEVEL_MODE_CHALLENGE_BEATEN:
-        if (mMode == END_LEVEL_MODE_CHALLENGE_PASSED) {
+    case EndLevelMode::ChallengePassed:
+    case EndLevelMode::ChallengeBeaten:
+        if (mMode == EndLevelMode::ChallengePassed) {
             mHeader = ResultsText(100, L"Level Passed!");
             mResultText = ResultsText(101, L"You're doing great.  Keep up the excellent work on the next level!");
             yes->mLabel = ResultsText(102, L"Continue");
@@ -294,6 +294,7 @@ void EndLevelDialog::ApplyMode()
         else
             no->SetVisible(false);
         break;
+    case EndLevelMode::None: break;
     }
 }
 

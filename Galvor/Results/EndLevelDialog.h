@@ -99,7 +99,7 @@ public:
     ResultsScrollWidget* mScrollWidget;   // child
     Board* mBoard;                        // the board it shows the result of
     ResultsListener* mListener = nullptr; // acts on the buttons
-    EndLevelMode mMode = EndLevelMode(-1);
+    EndLevelMode mMode = EndLevelMode::None;
     GalvorButton* mNewLevelButton; // child, id 0
     bool mShowNewLevelButton = false;
     std::list<HighScoreEntry>* mHighScores = nullptr; // borrowed from the high-score manager

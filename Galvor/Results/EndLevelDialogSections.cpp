@@ -68,10 +68,10 @@ void EndLevelDialog::InitTip()
 {
     mTipText.clear();
     mTipCharacter = -1;
-    const int gameMode = mApp->GameMode();
+    const GameMode gameMode = mApp->GameMode();
     PlayerInfo* profile = mApp->Profile();
-    const bool tipMode = gameMode == 1 || gameMode == 8 || gameMode == 2;
-    const bool notWonFirstOrLast = mMode != END_LEVEL_MODE_BEATEN || (!mFirstPlaythrough && !mJustWonAdventure);
+    const bool tipMode = IsAdventureMode(gameMode) || gameMode == GameMode::QuickPlay;
+    const bool notWonFirstOrLast = mMode != EndLevelMode::Beaten || (!mFirstPlaythrough && !mJustWonAdventure);
     if (!tipMode || mShowHighScores || profile == nullptr || !notWonFirstOrLast)
         return;
 

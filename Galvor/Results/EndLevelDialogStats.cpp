@@ -229,14 +229,14 @@ void EndLevelDialog::DrawStats(Graphics* g)
     const int x1 = Tando::Layout().END_LEVEL_STATS_X1A_X;
     const int x2 = Tando::Layout().END_LEVEL_STATS_X1B_X;
     const int bigHeight = StatsFontHeight(FONT_OVERLOAD16OUTLINE);
-    const int bigStep = mMode == END_LEVEL_MODE_BEATEN ? bigHeight + 5 : bigHeight;
-    const bool underline = mMode == END_LEVEL_MODE_BEATEN;
+    const int bigStep = mMode == EndLevelMode::Beaten ? bigHeight + 5 : bigHeight;
+    const bool underline = mMode == EndLevelMode::Beaten;
     int y = mDrawY + bigHeight - 5;
 
     g->SetColor(Color::White);
     if (mCompleteTick != 0) {
         y += Tando::Layout().END_LEVEL_GAP_H;
-    } else if (mMode == END_LEVEL_MODE_BEATEN) {
+    } else if (mMode == EndLevelMode::Beaten) {
         DrawBigStat(g, x1, x2, y, ResultsText(134, L"Total Score:"), mTotalScoreShown, underline);
         y += bigStep;
     }
@@ -251,7 +251,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     else
         DrawBigStat(g, x1, x2, y, levelLabel, mLevelScoreShown, underline);
     y += bigStep;
-    if (mMode == END_LEVEL_MODE_BEATEN && mTryBonus > 0) {
+    if (mMode == EndLevelMode::Beaten && mTryBonus > 0) {
         std::wstring label;
         switch (logic->mLevelReplay) {
         case 1: label = ResultsText(137, L"Win on 1st Try:"); break;

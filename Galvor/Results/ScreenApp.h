@@ -11,6 +11,14 @@
 
 namespace Tando {
 
+// How a new board comes up: reset starts its level; dream dissolves the story
+// page into it; loaded: a saved game is about to be loaded into it.
+struct BoardOpening {
+    bool reset = false;
+    bool dream = false;
+    bool loaded = false;
+};
+
 class Board;
 class CharacterMgr;
 class PlayerInfo;
@@ -44,7 +52,7 @@ public:
     // Where the screens lead.
     virtual void ShowMainMenu() = 0;
     virtual void DoToMenu() = 0;
-    virtual void ShowBoard(bool, bool reset, bool, bool loaded) = 0;
+    virtual void ShowBoard(const BoardOpening& opening) = 0;
     virtual void ShowStoryScreen(bool showEnding, bool unused) = 0;
     virtual void ShowAdventureScreen(bool secondPack) = 0;
     virtual void EndProgressScreen() = 0;

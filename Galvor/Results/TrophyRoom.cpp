@@ -409,7 +409,7 @@ void TrophyRoom::LeaveRoom()
         if (mApp->CurProfile() != nullptr && mApp->CurProfile()->GetmNeedShowStory())
             mApp->ShowStoryScreen(false, false);
         else
-            mApp->ShowBoard(false, true, false, false);
+            mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         break;
     default: mApp->ShowAdventureScreen(false); break;
     }

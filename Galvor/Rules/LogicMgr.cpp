@@ -198,8 +198,11 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
     mZenFlag = false;
 }
 
-void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
+void LogicMgr::InitLevel(const LevelStart& start)
 {
+    const bool newGame = start.newGame;
+    const bool pickStarter = start.pickStarter;
+    const bool keepPegs = start.keepPegs;
     const int remembered = (mCurPlayer == 0 || mCurPlayer == 1) ? mCurPlayer : 0;
     if (mBoard->GetSearch())
         mBoard->GetSearch()->Clear();
@@ -322,7 +325,7 @@ void LogicMgr::InitLevel(bool newGame, bool pickStarter, bool keepPegs)
 
 void LogicMgr::ReInitLevel()
 {
-    InitLevel(true, false, true);
+    InitLevel({.newGame = true, .pickStarter = false, .keepPegs = true});
 }
 
 void LogicMgr::SetCharacters(int first, int second)

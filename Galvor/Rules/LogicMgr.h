@@ -175,7 +175,15 @@ public:
 
     // ---- lifecycle (LogicMgr.cpp) ----
     void Clear(bool fullReset, bool keepPegs);
-    void InitLevel(bool newGame, bool pickStarter, bool keepPegs);
+    // How a level starts: a new game gives both players fresh balls and
+    // scores; the starter is picked in a duel; a restored game keeps the
+    // pegs it placed.
+    struct LevelStart {
+        bool newGame = false;
+        bool pickStarter = false;
+        bool keepPegs = false;
+    };
+    void InitLevel(const LevelStart& start);
     void ReInitLevel();
     void SetCharacters(int first, int second);
     void IncNumBalls(int count, int delay, bool fromBottom);

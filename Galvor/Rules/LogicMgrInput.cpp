@@ -72,7 +72,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
         EffectMgr* effects = mBoard->mEffectMgr;
         if ((host ? host->LevelPack() : 0) == 0) {
-            if (!(mBoard->mGameMode == 1 && firstAdventureWin) && host && host->TakeNewTrophy())
+            if (!(mBoard->mGameMode == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
                 return true;
             if (Effect* ribbon = effects->GetEffectByType(Ribbon)) {
                 ribbon = effects->SetPriority(ribbon, 2);
@@ -93,7 +93,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             if (ribbons.size() == 2 && ribbon->mVariant == 1)
                 ribbon->mMode = -1;
         }
-        if (!ribbons.empty() && !(mBoard->mGameMode == 8 && firstAdventureWin) && mBoard->mEndLevelStory && host)
+        if (!ribbons.empty() && !(mBoard->mGameMode == GameMode::SecondPackAdventure && firstAdventureWin) &&
+            mBoard->mEndLevelStory && host)
             host->OpenEndingStory();
         if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
             EndSoon(badge);

@@ -114,8 +114,8 @@ void LogicMgr::CheckDoCharacterDialog()
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (profile) {
         switch (mBoard->mGameMode) {
-        case 1:
-        case 8:
+        case GameMode::Adventure:
+        case GameMode::SecondPackAdventure:
             // The stage the adventure advances no further than is the
             // pack's last: until the player is past it, a level opens with
             // its intro.
@@ -124,9 +124,9 @@ void LogicMgr::CheckDoCharacterDialog()
             else
                 mBoard->DoCharacterDialog(slide);
             break;
-        case 2:
-        case 3:
-        case 4: mBoard->DoCharacterDialog(slide); break;
+        case GameMode::QuickPlay:
+        case GameMode::Duel:
+        case GameMode::Challenge: mBoard->DoCharacterDialog(slide); break;
         default: break;
         }
     }
@@ -179,7 +179,7 @@ void LogicMgr::DoLevelDone()
         return;
     PlayHost* host = mBoard->mHost;
     LevelInfo* info = host ? host->Stages()->GetLevelInfoByName(name) : nullptr;
-    const bool aced = mBoard->mGameMode != 3 && info && BeatLevel() && mScore[0] >= info->mAceScore;
+    const bool aced = mBoard->mGameMode != GameMode::Duel && info && BeatLevel() && mScore[0] >= info->mAceScore;
 
     SetState(LOGICSTATE_LEVELDONE);
     if (!mReplaying) {
@@ -187,12 +187,13 @@ void LogicMgr::DoLevelDone()
         mBoard->DoLevelDone();
     }
 
-    const int mode = mBoard->GetEndLevelMode();
-    if (mode < 0)
+    const EndLevelMode mode = mBoard->GetEndLevelMode();
+    if (mode == EndLevelMode::None)
         return;
-    if (mode == 6) {
+    if (mode == EndLevelMode::ChallengeBeaten) {
         AddEndReward(ENDREWARD_MASTER_BADGE, false);
-    } else if ((mode == 0 || mode == 1) && mBoard->mGameMode != 4 && mBoard->mGameMode != 6) {
+    } else if ((mode == EndLevelMode::Beaten || mode == EndLevelMode::Plain) &&
+               mBoard->mGameMode != GameMode::Challenge && mBoard->mGameMode != GameMode::DirectLaunch) {
         if (aced && mClearedAllPegs)
             AddEndReward(ENDREWARD_ACED_CLEARED, false);
         else if (aced)
@@ -236,7 +237,7 @@ void LogicMgr::UpdateLevelDone()
         return;
     }
 
-    if (mBoard->mGameMode == 6) {
+    if (mBoard->mGameMode == GameMode::DirectLaunch) {
         if (!overlay->IsScoreAccurate())
             mStateFrame = 0;
         if (mStateFrame > 100)

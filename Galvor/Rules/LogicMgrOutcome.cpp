@@ -29,7 +29,7 @@ const int END_REWARD_DELAY = 130;
 bool LogicMgr::ClearedLevel(bool strict)
 {
     TrophyInfo* trophy = mBoard->mTrophy;
-    if (mBoard->mGameMode == 4 && (!strict || !trophy || !trophy->mNoForceWin) && !mDuel &&
+    if (mBoard->mGameMode == GameMode::Challenge && (!strict || !trophy || !trophy->mNoForceWin) && !mDuel &&
         mBoard->IsCurTrophyBeaten(false))
         return true;
     if (mClearAll)
@@ -103,8 +103,8 @@ void LogicMgr::RecordStats()
     if (!host)
         return;
     StatsMgr* stats = host->Stats();
-    const int mode = mBoard->mGameMode;
-    if (mode != 1 && mode != 8 && mode != 2)
+    const GameMode mode = mBoard->mGameMode;
+    if (!IsAdventureMode(mode) && mode != GameMode::QuickPlay)
         return;
     const std::string name = GetFileName(mBoard->mLevelName, true);
     if (name.empty())
@@ -116,7 +116,7 @@ void LogicMgr::RecordStats()
     LevelStats& record = stagePlay ? stats->GetStageStatsForLevel(name) : stats->GetStatsForLevel(name);
 
     if (profile && profile->GetmMaxStage() > profile->mFirstStage) {
-        if (mode == 2 || profile->GetmMaxStage() >= profile->mLastStage)
+        if (mode == GameMode::QuickPlay || profile->GetmMaxStage() >= profile->mLastStage)
             stats->IncCharacterCount(profile->mSelCharacter);
     }
 

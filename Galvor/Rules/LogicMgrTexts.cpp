@@ -197,7 +197,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
         return;
 
     if (tip < 0) {
-        const int mode = mBoard->mGameMode;
+        const GameMode mode = mBoard->mGameMode;
         const int maxLevel = host->FurthestLevel();
         if (mGotFreeBall && profile->SetTip(0))
             tip = 0;

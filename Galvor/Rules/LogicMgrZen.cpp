@@ -33,7 +33,7 @@ const int ZEN_FIRE_DELAY = 30;
 
 bool LogicMgr::CheckDoStealthHelperShot()
 {
-    if (mBoard->mGameMode != 1 && mBoard->mGameMode != 8)
+    if (!IsAdventureMode(mBoard->mGameMode))
         return false;
     PlayHost* host = mBoard->mHost;
     PlayerInfo* profile = host ? host->Profile() : nullptr;

@@ -115,7 +115,7 @@ protected:
         for (int i = 0; i < 120; ++i)
             sApp->UpdateFrames();
         sApp->ProcessSafeDeleteList();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(Tando::GameMode::None);
     }
 
     static inline std::time_t sClock = 1772877600; // a morning in March 2026

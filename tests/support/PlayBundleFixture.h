@@ -81,7 +81,7 @@ protected:
     // chooser starts it.
     Tando::Board* StartAdventure()
     {
-        sApp->StartAdventureGame(1);
+        sApp->StartAdventureGame(Tando::GameMode::Adventure);
         return sApp->CurBoard();
     }
 

@@ -38,7 +38,7 @@ struct AimedShot {
     explicit AimedShot(bool duel = false)
     {
         rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = duel ? 3 : 2;
+        rb.mBoard->mGameMode = duel ? Tando::GameMode::Duel : Tando::GameMode::QuickPlay;
         rb.BuildLevel();
         rb.StartLevel(duel);
         rb.Aim(200, 300);

@@ -51,7 +51,7 @@ public:
         Tando::GameServices services;
         services.mRandom = Tando::GetGameServices().mRandom;
         mApp = std::make_unique<RulesTestApp>(services);
-        Tando::ChooseDisplayClass(*mApp, mApp->mServices, 768, 1024);
+        mApp->ChooseDisplay(768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
         mBoard->mHost = mApp.get();
         // The results dialog a board made with its application has.

@@ -148,7 +148,7 @@ public:
     void StartLevel(bool duel = false)
     {
         mLogic->mDuel = duel;
-        mLogic->InitLevel(true, true, false);
+        mLogic->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     }
 
     // Touches the screen point and lets the aim follow.

@@ -47,7 +47,7 @@ protected:
         AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         sApp->mMusicOn = true;
         sApp->SetMusicVolume(0.5);
         sApp->SetSfxVolume(0.5);
@@ -67,7 +67,7 @@ protected:
     }
 
     // A board of the mode on the screen, as the game leaves it after shots.
-    Board* ShowBoard(int mode, int shots, int score)
+    Board* ShowBoard(GameMode mode, int shots, int score)
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
@@ -113,7 +113,7 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
     }
 
     // The duel notice lets play go on.
-    Board* board = ShowBoard(3, 0, 0);
+    Board* board = ShowBoard(GameMode::Duel, 0, 0);
     board->mDialogUp = true;
     sApp->DoDialogScroll(13, true, L"Duel", L"Rules", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(13, 1000);
@@ -139,7 +139,7 @@ TEST_F(AppDialogs, TheApplicationsDialogMakerDressesAndCentresItsDialogs)
 TEST_F(AppDialogs, LeavingAStartedGameAsksThreeTimesPerProfileAndNotAFourth)
 {
     for (int exit = 1; exit <= 4; ++exit) {
-        ShowBoard(1, 2, 1500);
+        ShowBoard(GameMode::Adventure, 2, 1500);
         sApp->DoConfirmMainMenuDialog();
         Dialog* question = sApp->GetDialog(4);
         if (exit <= 3) {
@@ -161,14 +161,14 @@ TEST_F(AppDialogs, LeavingAStartedGameAsksThreeTimesPerProfileAndNotAFourth)
 TEST_F(AppDialogs, LeavingIsNotAskedWhenNothingIsAtStakeAndCancelStays)
 {
     // No shot taken yet.
-    ShowBoard(1, 0, 0);
+    ShowBoard(GameMode::Adventure, 0, 0);
     sApp->DoConfirmMainMenuDialog();
     EXPECT_EQ(sApp->GetDialog(4), nullptr);
     EXPECT_EQ(sApp->CurBoard(), nullptr);
     Settle();
 
     // Cancel keeps the game and the count.
-    Board* board = ShowBoard(2, 3, 200);
+    Board* board = ShowBoard(GameMode::QuickPlay, 3, 200);
     sApp->DoConfirmMainMenuDialog();
     ASSERT_NE(sApp->GetDialog(4), nullptr);
     sApp->DialogButtonDepress(4, 1001);
@@ -178,7 +178,7 @@ TEST_F(AppDialogs, LeavingIsNotAskedWhenNothingIsAtStakeAndCancelStays)
 
 TEST_F(AppDialogs, LeaveQuestionOverTheOptionsIsCentredAndLeavingClosesThem)
 {
-    ShowBoard(1, 2, 100);
+    ShowBoard(GameMode::Adventure, 2, 100);
     sApp->DoOptionsDialog();
     ASSERT_NE(sApp->GetDialog(19), nullptr);
     Settle();
@@ -194,7 +194,7 @@ TEST_F(AppDialogs, LeaveQuestionOverTheOptionsIsCentredAndLeavingClosesThem)
 
 TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
 {
-    Board* board = ShowBoard(2, 0, 0);
+    Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
     EXPECT_FALSE(board->mCanSave);
@@ -204,25 +204,28 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
 TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         const wchar_t* header;
         const wchar_t* yes;
     };
     const Case cases[] = {
-        {4, L"Restart Challenge?", L"Restart"}, {1, L"Restart Level?", L"Restart"}, {8, L"Restart Level?", L"Restart"},
-        {2, L"New Level?", L"New Level"},       {3, L"New Level?", L"New Level"},
+        {GameMode::Challenge, L"Restart Challenge?", L"Restart"},
+        {GameMode::Adventure, L"Restart Level?", L"Restart"},
+        {GameMode::SecondPackAdventure, L"Restart Level?", L"Restart"},
+        {GameMode::QuickPlay, L"New Level?", L"New Level"},
+        {GameMode::Duel, L"New Level?", L"New Level"},
     };
     for (const Case& c : cases) {
         ShowBoard(c.mode, 3, 500);
         sApp->DoConfirmRestartLevelDialog(-1);
         GalvorDialog* dialog = Styled(6);
-        ASSERT_NE(dialog, nullptr) << c.mode;
+        ASSERT_NE(dialog, nullptr) << ToInt(c.mode);
         EXPECT_EQ(dialog->mHeader, c.header);
         EXPECT_EQ(dialog->mYesButton->mLabel, c.yes);
         EXPECT_EQ(dialog->mNoButton->mLabel, L"Cancel");
         // Neither a top nor the options: a sixth of the display down.
         dialog->FinishScroll();
-        EXPECT_EQ(dialog->mY, static_cast<int>(Tando::PhysicalDisplayHeight() * 100.0 / 600)) << c.mode;
+        EXPECT_EQ(dialog->mY, static_cast<int>(Tando::PhysicalDisplayHeight() * 100.0 / 600)) << ToInt(c.mode);
         sApp->DialogButtonDepress(6, 1001);
         CloseAll();
         sApp->CleanupScreens(true, false);
@@ -231,7 +234,7 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
     }
 
     // From the results dialog: to its top.
-    ShowBoard(1, 3, 500);
+    ShowBoard(GameMode::Adventure, 3, 500);
     sApp->DoConfirmRestartLevelDialog(123);
     ASSERT_NE(Styled(6), nullptr);
     Styled(6)->FinishScroll();
@@ -240,7 +243,7 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
 
 TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
 {
-    Board* board = ShowBoard(4, 3, 500);
+    Board* board = ShowBoard(GameMode::Challenge, 3, 500);
     board->mChallengeLevel = 2;
     board->mRetries = 4;
     sApp->DoConfirmRestartLevelDialog(-1);
@@ -271,7 +274,7 @@ TEST_F(AppDialogs, RestartAdventureAndNewChallengeQuestions)
     EXPECT_EQ(sApp->GetDialog(8), nullptr);
     EXPECT_NE(mProfile->GetmLastStageStage(), 11) << "yes starts it again";
 
-    ShowBoard(4, 1, 10);
+    ShowBoard(GameMode::Challenge, 1, 10);
     sApp->DoOptionsDialog();
     const Widget* picker = sApp->CurTrophyScreen();
     sApp->DoConfirmNewChallengeDialog();
@@ -328,7 +331,7 @@ TEST_F(AppDialogs, OptionsSlidersChangeTheVolumesAndTheSettingsKeepThem)
 
 TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 {
-    Board* board = ShowBoard(2, 1, 10);
+    Board* board = ShowBoard(GameMode::QuickPlay, 1, 10);
     sApp->DoOptionsDialog();
     EXPECT_GT(board->mPauseCount, 0) << "the board waits under the options";
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
@@ -353,7 +356,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 
 TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
 {
-    Board* board = ShowBoard(1, 1, 10);
+    Board* board = ShowBoard(GameMode::Adventure, 1, 10);
     ASSERT_NE(board->mMenuButton, nullptr);
     board->ButtonDepress(0);
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
@@ -410,7 +413,7 @@ TEST_F(AppDialogs, TheStatisticsPickOpensTheStatisticsScreenOfThatPack)
 TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
 {
     ASSERT_TRUE(sGL->IsReady());
-    ShowBoard(1, 2, 100);
+    ShowBoard(GameMode::Adventure, 2, 100);
     struct Shot {
         const char* name;
         void (*open)();
@@ -456,7 +459,7 @@ TEST_F(AppDialogs, ConfirmationsAreWrittenAsPictures)
 TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
 {
     ASSERT_TRUE(sGL->IsReady());
-    Board* board = ShowBoard(2, 0, 0);
+    Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     const std::filesystem::path folder = TandoTest::TestScratchDir("/tmp/app-load-error");
     const std::string path = (folder / "levels" / "broken.dat").string();
     std::filesystem::create_directories(folder / "levels");

@@ -38,7 +38,7 @@ class Games : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
+        mApp.ChooseDisplay(768, 1024);
         GalvorApp::mGameLevelPack = 0;
         mProfile.mId = 9;
         mProfile.mName = "Lee";
@@ -62,14 +62,15 @@ protected:
         mApp.DoToMenu();
         mApp.ProcessSafeDeleteList();
         for (int pack : {0, 1}) {
-            for (int mode : {1, 2, 3, 4, 8})
+            for (GameMode mode : {GameMode::Adventure, GameMode::QuickPlay, GameMode::Duel, GameMode::Challenge,
+                                  GameMode::SecondPackAdventure})
                 mProfile.DeleteSavedGame(mode, pack);
         }
         GalvorApp::mGameLevelPack = 0;
     }
 
     // A saved board of the level in the mode, after shots shots.
-    Bytes SavedBoard(int mode, const std::string& level, int shots, bool duel = false, int version = 0)
+    Bytes SavedBoard(GameMode mode, const std::string& level, int shots, bool duel = false, int version = 0)
     {
         Board board(&mApp);
         board.mGameMode = mode;
@@ -84,12 +85,12 @@ protected:
         board.SyncState(sync);
         return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
     }
-    void WriteSave(int mode, const Bytes& bytes)
+    void WriteSave(GameMode mode, const Bytes& bytes)
     {
         ASSERT_TRUE(
             PlayerFile::Write(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack), bytes.data(), bytes.size()));
     }
-    bool SaveExists(int mode) const
+    bool SaveExists(GameMode mode) const
     {
         return std::filesystem::exists(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack));
     }
@@ -120,7 +121,7 @@ TEST_F(Games, IncLevelMovesThroughStagesAndPastTheLastOne)
         {10, 4, 10, 1000000, 11, 0, 11, 1000000, true},
     };
     for (const Case& c : cases) {
-        mApp.SetGameMode(1);
+        mApp.SetGameMode(GameMode::Adventure);
         mApp.SetCurStage(c.stage);
         mApp.SetCurLevel(c.level);
         mProfile.SetmMaxStage(c.maxStage);
@@ -157,37 +158,37 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
 {
     mProfile.SetmLastStageStage(2);
     mProfile.SetmLastStageLevel(3);
-    WriteSave(1, SavedBoard(1, "s2l3", 0));
-    mApp.StartGame(1);
+    WriteSave(GameMode::Adventure, SavedBoard(GameMode::Adventure, "s2l3", 0));
+    mApp.StartGame(GameMode::Adventure);
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
     EXPECT_EQ(mApp.CurBoard()->mLevelName, Board::MakeLevelPath("s2l3"));
     EXPECT_EQ(mApp.CurBoard()->mLevelAttempts, 1);
     // The saved game is used up.
-    EXPECT_FALSE(SaveExists(1));
+    EXPECT_FALSE(SaveExists(GameMode::Adventure));
 }
 
 TEST_F(Games, SavesThatAreNotOfferedStayOnDisk)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         Bytes bytes;
         const char* what;
     };
     mProfile.SetmLastStageStage(2);
     mProfile.SetmLastStageLevel(3);
-    Bytes newer = SavedBoard(2, "s1l1", 3);
+    Bytes newer = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
     newer[0] = 87;
-    Bytes unmarked = SavedBoard(2, "s1l1", 3);
+    Bytes unmarked = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
     unmarked[4] = 0;
     const Case cases[] = {
-        {1, SavedBoard(1, "s2l4", 3), "another adventure level"},
-        {3, SavedBoard(3, "s1l1", 3, true, 51), "a duel from before the two-player bit"},
-        {2, SavedBoard(2, "nolevel", 3), "a level that is gone"},
-        {2, newer, "a newer version"},
-        {2, unmarked, "an unmarked stream"},
-        {2, Bytes(newer.begin(), newer.begin() + 12), "a short header"},
-        {4, SavedBoard(4, "s1l1", 3), "a challenge that is gone"},
+        {GameMode::Adventure, SavedBoard(GameMode::Adventure, "s2l4", 3), "another adventure level"},
+        {GameMode::Duel, SavedBoard(GameMode::Duel, "s1l1", 3, true, 51), "a duel from before the two-player bit"},
+        {GameMode::QuickPlay, SavedBoard(GameMode::QuickPlay, "nolevel", 3), "a level that is gone"},
+        {GameMode::QuickPlay, newer, "a newer version"},
+        {GameMode::QuickPlay, unmarked, "an unmarked stream"},
+        {GameMode::QuickPlay, Bytes(newer.begin(), newer.begin() + 12), "a short header"},
+        {GameMode::Challenge, SavedBoard(GameMode::Challenge, "s1l1", 3), "a challenge that is gone"},
     };
     for (const Case& c : cases) {
         mApp.SetGameMode(c.mode);
@@ -213,9 +214,9 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
     for (const Case& c : {Case{1, 10, false, false}, Case{3, 11, true, true}}) {
         trophy->mLevels.assign(static_cast<size_t>(c.levels), "s1l1");
         trophy->mBalls = c.balls;
-        mApp.SetGameMode(4);
+        mApp.SetGameMode(GameMode::Challenge);
         Board board(&mApp);
-        board.mGameMode = 4;
+        board.mGameMode = GameMode::Challenge;
         board.mTrophy = trophy;
         board.mLevelName = Board::MakeLevelPath("s1l1");
         board.mLogicMgr->mScore[0] = 4500;
@@ -223,7 +224,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
-        WriteSave(4, Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen()));
+        WriteSave(GameMode::Challenge, Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen()));
         mApp.SetCurTrophyId(0);
         ASSERT_TRUE(mApp.CheckSaveGame(true, false)) << c.levels;
         EXPECT_NE(mApp.GetDialog(25), nullptr);
@@ -239,10 +240,10 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
 
 TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
 {
-    mApp.SetGameMode(2);
-    mApp.ShowBoard(false, false, false, false);
+    mApp.SetGameMode(GameMode::QuickPlay);
+    mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.CurBoard();
-    board->mGameMode = 2;
+    board->mGameMode = GameMode::QuickPlay;
     board->mCharacterMgr = mApp.Characters();
     board->mLevelName = Board::MakeLevelPath("s1l1");
     for (int i = 0; i < 4; ++i) {
@@ -252,7 +253,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         peg->SetZidType(i == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
         board->AddObj(peg);
     }
-    board->mLogicMgr->InitLevel(true, true, false);
+    board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     board->mLogicMgr->mScore[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
     board->mInterfaceMgr->UpdateHighScore(true);
@@ -264,7 +265,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     // Leaving the game saves it.
     mApp.ShowMainMenu();
     mApp.ProcessSafeDeleteList();
-    ASSERT_TRUE(SaveExists(2));
+    ASSERT_TRUE(SaveExists(GameMode::QuickPlay));
 
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     EXPECT_NE(mApp.ContinueText().find(L"Level: Level 1\nScore: 2,500\n"), std::wstring::npos);
@@ -279,25 +280,25 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.CurBoard()->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
     EXPECT_EQ(mApp.CurBoard()->mBallotronPanel, 0) << "the ball tube, not the dial";
-    EXPECT_FALSE(SaveExists(2));
+    EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
 }
 
 using PlayerFileTest::FullDisk;
 
 TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
 {
-    const Bytes old = SavedBoard(2, "s1l1", 3);
-    WriteSave(2, old);
-    const std::string path = mProfile.GetSavedGameName(2, 0);
+    const Bytes old = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
+    WriteSave(GameMode::QuickPlay, old);
+    const std::string path = mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
     for (const bool background : {false, true}) {
-        mApp.SetGameMode(2);
-        mApp.ShowBoard(false, false, false, false);
+        mApp.SetGameMode(GameMode::QuickPlay);
+        mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
         Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
-        board->mGameMode = 2;
+        board->mGameMode = GameMode::QuickPlay;
         board->mCharacterMgr = mApp.Characters();
         board->mLevelName = Board::MakeLevelPath("s1l2");
-        board->mLogicMgr->InitLevel(true, true, false);
+        board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->mLogicMgr->mScore[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
         {
@@ -320,10 +321,10 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
             mApp.DoToMenu();
     }
     // With room on the disk the same leave saves and says nothing.
-    mApp.SetGameMode(2);
-    mApp.ShowBoard(false, false, false, false);
+    mApp.SetGameMode(GameMode::QuickPlay);
+    mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
-    mApp.CurBoard()->mLogicMgr->InitLevel(true, true, false);
+    mApp.CurBoard()->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     mApp.CurBoard()->mLogicMgr->mScore[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
@@ -334,15 +335,15 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
 
 TEST_F(Games, ADamagedSaveIsDroppedNotSavedBack)
 {
-    mApp.SetGameMode(2);
-    Bytes bytes = SavedBoard(2, "s1l1", 3);
+    mApp.SetGameMode(GameMode::QuickPlay);
+    Bytes bytes = SavedBoard(GameMode::QuickPlay, "s1l1", 3);
     bytes.resize(bytes.size() / 2);
-    WriteSave(2, bytes);
+    WriteSave(GameMode::QuickPlay, bytes);
     ASSERT_TRUE(mApp.CheckSaveGame(true, false));
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
     EXPECT_EQ(mApp.CurBoard(), nullptr);
-    EXPECT_FALSE(SaveExists(2));
+    EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
     EXPECT_NE(mApp.GetDialog(26), nullptr);
 }
 
@@ -351,14 +352,14 @@ TEST_F(Games, StartingTheAdventureTakesTheProfilesPlace)
     mProfile.SetmLastStageStage(4);
     mProfile.SetmLastStageLevel(5);
     mProfile.SetmNeedShowStory(false);
-    mApp.StartAdventureGame(1);
+    mApp.StartAdventureGame(GameMode::Adventure);
     EXPECT_EQ(mApp.CurStage(), 4);
     EXPECT_EQ(mApp.CurLevel(), 5);
     ASSERT_NE(mApp.CurBoard(), nullptr);
     // A story that is due comes first at a stage's first level.
     mProfile.SetmLastStageLevel(0);
     mProfile.SetmNeedShowStory(true);
-    mApp.StartAdventureGame(1);
+    mApp.StartAdventureGame(GameMode::Adventure);
     auto* story = dynamic_cast<StoryScreen*>(mApp.CurStoryScreen());
     ASSERT_NE(story, nullptr);
     EXPECT_FALSE(story->mIsWinScreen);
@@ -372,9 +373,9 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mProfile.mPacks[1].mLastStageStage = 13;
     mProfile.mPacks[1].mLastStageLevel = 2;
     mProfile.mPacks[0].mLastStageStage = 3;
-    mApp.SetRestoreGame(8, 1);
+    mApp.SetRestoreGame(GameMode::SecondPackAdventure, 1);
     GalvorApp::mGameLevelPack = 1;
-    WriteSave(8, SavedBoard(8, "s13l2", 2));
+    WriteSave(GameMode::SecondPackAdventure, SavedBoard(GameMode::SecondPackAdventure, "s13l2", 2));
     GalvorApp::mGameLevelPack = 0;
     EXPECT_TRUE(mApp.RestoreGame());
     EXPECT_EQ(GalvorApp::mGameLevelPack, 1);

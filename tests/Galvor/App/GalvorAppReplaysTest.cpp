@@ -67,7 +67,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     ASSERT_NE(app.CurBoard(), nullptr);
     EXPECT_TRUE(app.LaunchReplayFile().empty()) << "opened once";
     Board& b = *app.CurBoard();
-    EXPECT_EQ(app.GameMode(), 5);
+    EXPECT_EQ(app.GameMode(), GameMode::ReplayViewing);
     EXPECT_TRUE(b.mReplayMode);
     EXPECT_TRUE(b.mReplayViewer);
     EXPECT_TRUE(b.IsReplayPlaying());

@@ -395,7 +395,7 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
 {
     SetInt("RestoreGameMode", 4);
     GalvorApp& app = Make();
-    app.SetGameMode(3);
+    app.SetGameMode(GameMode::Duel);
     GalvorApp::mGameLevelPack = 1;
     app.Duel().mWins[0] = 2;
     app.Duel().mWins[1] = 5;
@@ -415,12 +415,34 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     GalvorApp& next = Make();
     next.ReadRestoreInfo();
     EXPECT_EQ(next.RestoreLocation(), 0);
-    EXPECT_EQ(next.RestoreGameMode(), 0);
+    EXPECT_EQ(next.RestoreGameMode(), GameMode::None);
     EXPECT_EQ(next.RestoreGameLevelPack(), 1);
     EXPECT_EQ(next.Duel().mWins[0], 2);
     EXPECT_EQ(next.Duel().mWins[1], 5);
     EXPECT_EQ(next.Duel().mWinner, 1);
     EXPECT_EQ(next.Duel().mWinStreak, 3);
+}
+
+TEST_F(GalvorAppTest, AStoredGameModeIsReadOnlyWhenThereIsSuchAMode)
+{
+    struct Case {
+        int stored;
+        GameMode read;
+    };
+    // 7 and 9 name no mode: the mode stays as it was.
+    const Case cases[] = {{8, GameMode::SecondPackAdventure},
+                          {4, GameMode::Challenge},
+                          {7, GameMode::None},
+                          {9, GameMode::None},
+                          {-1, GameMode::None}};
+    for (const Case& c : cases) {
+        SetInt("RestoreLocation", 1);
+        SetInt("RestoreGameMode", c.stored);
+        GalvorApp& app = Make();
+        app.ReadRestoreInfo();
+        EXPECT_EQ(app.RestoreLocation(), 1);
+        EXPECT_EQ(app.RestoreGameMode(), c.read) << c.stored;
+    }
 }
 
 TEST_F(GalvorAppTest, MusicSlotsFollowTheLevelAndTheMenuPlaysOnce)

@@ -509,15 +509,15 @@ protected:
     }
 
     // A board of the mode at the first level, its intro dialogs closed.
-    static Board* StartBoard(int mode, bool withLevel = false)
+    static Board* StartBoard(GameMode mode, bool withLevel = false)
     {
         sApp->SetGameMode(mode);
-        sApp->SetCurStage(mode == 8 ? 11 : 0);
+        sApp->SetCurStage(mode == GameMode::SecondPackAdventure ? 11 : 0);
         sApp->SetCurLevel(0);
         // With its level as the picker or the adventure chooses it; without,
         // an empty board.
         sApp->SetCurLevelInfo(withLevel ? sApp->FindCurLevelInfo() : nullptr);
-        sApp->ShowBoard(false, true, false, false);
+        sApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return sApp->CurBoard();
     }
 
@@ -528,7 +528,7 @@ protected:
         sApp->CurProfile()->mShowDuelRules = true;
         // The rules need a level: a board without one has no pegs to show
         // and no intro that leads to them.
-        if (StartBoard(3, !players) == nullptr)
+        if (StartBoard(GameMode::Duel, !players) == nullptr)
             return;
         // The rules come once the intro has shown the level's pegs.
         for (int i = 0; !players && i < 3000 && sApp->GetDialog(DIALOG_DUEL_NOTICE) == nullptr; ++i)
@@ -552,9 +552,9 @@ protected:
 
     // The results dialog of a board of the game mode, in the result's own
     // mode; a challenge board plays the first challenge.
-    static void ResultsAs(int mode, EndLevelMode result)
+    static void ResultsAs(GameMode mode, EndLevelMode result)
     {
-        if (mode == 4 && !sApp->Trophies()->mTrophies.empty())
+        if (mode == GameMode::Challenge && !sApp->Trophies()->mTrophies.empty())
             sApp->SetCurTrophyId(sApp->Trophies()->mTrophies.begin()->second->mId);
         Board* board = StartBoard(mode);
         if (board == nullptr)
@@ -595,7 +595,7 @@ protected:
     }
 
     // The board's level played to its end and the results shown.
-    static void Results(int mode)
+    static void Results(GameMode mode)
     {
         Board* board = StartBoard(mode);
         if (board == nullptr)
@@ -642,7 +642,7 @@ protected:
     }
 
     // A board of the mode after a few shots, with a dialog over it.
-    static void OverBoard(int mode, const std::function<void()>& open)
+    static void OverBoard(GameMode mode, const std::function<void()>& open)
     {
         Board* board = StartBoard(mode);
         Settle();
@@ -859,7 +859,7 @@ TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
         std::function<void()> open;
     } cases[] = {
         {"menu", [] { Over([] { sApp->DoOptionsDialog(); }); }},
-        {"in game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
+        {"in game", [] { OverBoard(GameMode::QuickPlay, [] { sApp->DoOptionsDialog(); }); }},
     };
     for (const auto& c : cases) {
         CloseAllAndSettle();
@@ -1018,7 +1018,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              if (auto* story = dynamic_cast<StoryScreen*>(sApp->CurStoryScreen()))
                  story->StopTyping();
          }},
-        {"level-picker", [] { sApp->ShowLevelScreen(true, true, false); }},
+        {"level-picker", [] { sApp->ShowLevelScreen({.noSlide = true, .fromMenu = true, .forChallenge = false}); }},
         {"level-card",
          [] {
              // A profile that has reached a few levels: a locked one opens no card.
@@ -1026,8 +1026,8 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              const PlayerInfo::PackProgress kept = pack;
              pack.mMaxStage = 1;
              pack.mMaxLevel = 2;
-             sApp->SetGameMode(2);
-             sApp->ShowLevelScreen(true, true, false);
+             sApp->SetGameMode(GameMode::QuickPlay);
+             sApp->ShowLevelScreen({.noSlide = true, .fromMenu = true, .forChallenge = false});
              Settle();
              auto* picker = dynamic_cast<LevelScreen*>(sApp->CurLevelScreen());
              if (picker != nullptr)
@@ -1057,7 +1057,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"second-trophy-room", [] { sApp->ShowProgressScreen(0); }},
         {"character-select",
          [] {
-             Board* board = StartBoard(1);
+             Board* board = StartBoard(GameMode::Adventure);
              Settle();
              board->DoCharacterDialog(false);
          }},
@@ -1068,17 +1068,20 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"level-intro",
          [] {
              // Only a level with an intro text has one.
-             Board* board = StartBoard(1, true);
+             Board* board = StartBoard(GameMode::Adventure, true);
              Settle();
              if (sApp->GetDialog(DIALOG_LEVEL_INTRO) == nullptr)
                  board->DoStageDialog(false);
          }},
-        {"options-in-game", [] { OverBoard(2, [] { sApp->DoOptionsDialog(); }); }},
-        {"leave-game", [] { OverBoard(1, [] { sApp->DoConfirmMainMenuDialog(); }); }},
-        {"restart-level", [] { OverBoard(1, [] { sApp->DoConfirmRestartLevelDialog(-1); }); }},
-        {"new-challenge", [] { OverBoard(4, [] { sApp->DoConfirmNewChallengeDialog(); }); }},
+        {"options-in-game", [] { OverBoard(GameMode::QuickPlay, [] { sApp->DoOptionsDialog(); }); }},
+        {"leave-game", [] { OverBoard(GameMode::Adventure, [] { sApp->DoConfirmMainMenuDialog(); }); }},
+        {"restart-level", [] { OverBoard(GameMode::Adventure, [] { sApp->DoConfirmRestartLevelDialog(-1); }); }},
+        {"new-challenge", [] { OverBoard(GameMode::Challenge, [] { sApp->DoConfirmNewChallengeDialog(); }); }},
         {"save-replay",
-         [] { OverBoard(1, [] { sApp->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }); }},
+         [] {
+             OverBoard(GameMode::Adventure,
+                       [] { sApp->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); });
+         }},
         {"continue",
          [] {
              Over([] {
@@ -1096,7 +1099,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         // A level file from a newer version of the game.
         {"level-load-error",
          [] {
-             OverBoard(2, [] {
+             OverBoard(GameMode::QuickPlay, [] {
                  const std::string path = "layout-newer-level.dat";
                  if (FILE* file = std::fopen(path.c_str(), "wb")) {
                      const unsigned char version[4] = {0xFF, 0xFF, 0, 0};
@@ -1119,17 +1122,18 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
              });
          }},
     };
-    for (int mode : {1, 2, 3, 4, 8})
-        screens.push_back({"results-mode-" + std::to_string(mode), [mode] { Results(mode); }});
+    for (GameMode mode :
+         {GameMode::Adventure, GameMode::QuickPlay, GameMode::Duel, GameMode::Challenge, GameMode::SecondPackAdventure})
+        screens.push_back({"results-mode-" + std::to_string(ToInt(mode)), [mode] { Results(mode); }});
     // Every result the dialog tells, on a board of the game mode that gives it.
-    const std::pair<const char*, std::pair<int, EndLevelMode>> results[] = {
-        {"beaten", {1, END_LEVEL_MODE_BEATEN}},
-        {"plain", {2, END_LEVEL_MODE_PLAIN}},
-        {"failed", {1, END_LEVEL_MODE_FAILED}},
-        {"challenge-lost", {4, END_LEVEL_MODE_CHALLENGE_LOST}},
-        {"challenge-done", {4, END_LEVEL_MODE_CHALLENGE_DONE}},
-        {"challenge-passed", {4, END_LEVEL_MODE_CHALLENGE_PASSED}},
-        {"challenge-beaten", {4, END_LEVEL_MODE_CHALLENGE_BEATEN}},
+    const std::pair<const char*, std::pair<GameMode, EndLevelMode>> results[] = {
+        {"beaten", {GameMode::Adventure, EndLevelMode::Beaten}},
+        {"plain", {GameMode::QuickPlay, EndLevelMode::Plain}},
+        {"failed", {GameMode::Adventure, EndLevelMode::Failed}},
+        {"challenge-lost", {GameMode::Challenge, EndLevelMode::ChallengeLost}},
+        {"challenge-done", {GameMode::Challenge, EndLevelMode::ChallengeDone}},
+        {"challenge-passed", {GameMode::Challenge, EndLevelMode::ChallengePassed}},
+        {"challenge-beaten", {GameMode::Challenge, EndLevelMode::ChallengeBeaten}},
     };
     for (const auto& [name, result] : results)
         screens.push_back({std::string("results-") + name, [result] { ResultsAs(result.first, result.second); }});

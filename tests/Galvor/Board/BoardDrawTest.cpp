@@ -378,7 +378,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;
     EXPECT_GT(goals, 0);
 
-    L().InitLevel(true, true, false);
+    L().InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
     mRules->Step(); // input enabled
     // A finger on the field turns the launcher toward it.

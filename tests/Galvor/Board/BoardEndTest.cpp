@@ -30,7 +30,7 @@ namespace {
 // ("s0l0" ...), the level played being stage 0, level 4.
 class Ending : public RulesAppBoard {
 public:
-    explicit Ending(int gameMode, bool duel = false)
+    explicit Ending(GameMode gameMode, bool duel = false)
     {
         mProfile.mId = 3;
         mProfile.mName = "Pat";
@@ -85,7 +85,7 @@ public:
         mBoard->mTrophy = &trophy;
         mBoard->mChallengeLives = std::max(1, trophy.mLives);
     }
-    int End()
+    EndLevelMode End()
     {
         mBoard->DoLevelDone();
         return mBoard->GetEndLevelMode();
@@ -94,7 +94,7 @@ public:
 
 TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
 {
-    Ending e(1);
+    Ending e(GameMode::Adventure);
     // A real shot first, so the totals have something to add.
     ASSERT_TRUE(e.RunUntil([&] {
         e.mBoard->mDialogUp = false;
@@ -106,7 +106,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     e.ClearAll();
     e.mLogic->mScore[0] = 60000;
     e.mLogic->DoLevelDone();
-    EXPECT_EQ(e.mBoard->GetEndLevelMode(), 0);
+    EXPECT_EQ(e.mBoard->GetEndLevelMode(), EndLevelMode::Beaten);
     EXPECT_TRUE(e.mBoard->mLevelCounted);
     EXPECT_EQ(e.mProfile.GetmClearedLevelSet().count("s0l4"), 1u);
     EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), 1u);
@@ -126,8 +126,8 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
     EXPECT_EQ(e.mBoard->mLevelAttempts, 0);
     // A lost adventure level fails and stays put.
-    Ending lost(1);
-    EXPECT_EQ(lost.End(), 2);
+    Ending lost(GameMode::Adventure);
+    EXPECT_EQ(lost.End(), EndLevelMode::Failed);
     EXPECT_FALSE(lost.mBoard->mLevelCounted);
     EXPECT_EQ(lost.mApp->CurStage(), 0);
 }
@@ -135,7 +135,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
 TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
 {
     for (int score : {49999, 50000}) {
-        Ending e(1);
+        Ending e(GameMode::Adventure);
         e.Win();
         e.mLogic->mScore[0] = score;
         e.End();
@@ -145,9 +145,9 @@ TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
 
 TEST(BoardEnd, QuickPlayAndDuelShowThePlainResult)
 {
-    for (int mode : {2, 3, 6, 0}) {
-        Ending e(mode, mode == 3);
-        EXPECT_EQ(e.End(), 1) << mode;
+    for (GameMode mode : {GameMode::QuickPlay, GameMode::Duel, GameMode::DirectLaunch, GameMode::None}) {
+        Ending e(mode, mode == GameMode::Duel);
+        EXPECT_EQ(e.End(), EndLevelMode::Plain) << ToInt(mode);
     }
 }
 
@@ -157,7 +157,7 @@ struct ChallengeCase {
     int level;
     bool beaten;
     int lives;
-    int mode;
+    EndLevelMode mode;
     int wins;
     int losses;
 };
@@ -166,19 +166,19 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
 {
     const ChallengeCase cases[] = {
         // Not judged level by level: done whatever the result.
-        {false, 3, 0, false, 1, 4, 0, 0},
-        {false, 3, 1, true, 1, 4, 0, 0},
+        {false, 3, 0, false, 1, EndLevelMode::ChallengeDone, 0, 0},
+        {false, 3, 1, true, 1, EndLevelMode::ChallengeDone, 0, 0},
         // The last level is judged.
-        {false, 3, 2, true, 1, 6, 1, 0},
-        {false, 3, 2, false, 2, 3, 0, 0},
-        {false, 3, 2, false, 1, 2, 0, 1},
+        {false, 3, 2, true, 1, EndLevelMode::ChallengeBeaten, 1, 0},
+        {false, 3, 2, false, 2, EndLevelMode::ChallengeLost, 0, 0},
+        {false, 3, 2, false, 1, EndLevelMode::Failed, 0, 1},
         // Judged each level.
-        {true, 2, 0, true, 1, 5, 0, 0},
-        {true, 2, 0, false, 1, 2, 0, 1},
-        {true, 1, 0, true, 1, 6, 1, 0},
+        {true, 2, 0, true, 1, EndLevelMode::ChallengePassed, 0, 0},
+        {true, 2, 0, false, 1, EndLevelMode::Failed, 0, 1},
+        {true, 1, 0, true, 1, EndLevelMode::ChallengeBeaten, 1, 0},
     };
     for (const ChallengeCase& c : cases) {
-        Ending e(4);
+        Ending e(GameMode::Challenge);
         TrophyInfo trophy;
         trophy.mScoreReset = c.scoreReset;
         trophy.mLives = c.lives;
@@ -191,21 +191,21 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         TrophyStats& stats = e.mApp->Stats()->GetStatsForTrophy(77);
         EXPECT_EQ(stats.mWins, c.wins) << where;
         EXPECT_EQ(stats.mLosses, c.losses) << where;
-        EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == 6 ? 1u : 0u) << where;
-        EXPECT_EQ(trophy.mNewlyWon, c.mode == 6);
+        EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == EndLevelMode::ChallengeBeaten ? 1u : 0u) << where;
+        EXPECT_EQ(trophy.mNewlyWon, c.mode == EndLevelMode::ChallengeBeaten);
         e.mBoard->mTrophy = nullptr;
     }
 }
 
 TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
 {
-    Ending e(4);
+    Ending e(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mLives = 2;
     e.Challenge(trophy, 1);
-    EXPECT_EQ(e.End(), 3);
+    EXPECT_EQ(e.End(), EndLevelMode::ChallengeLost);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
-    EXPECT_EQ(e.End(), 2);
+    EXPECT_EQ(e.End(), EndLevelMode::Failed);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
     e.mBoard->mTrophy = nullptr;
 }
@@ -237,7 +237,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
         {0, 0, true, true, false, 0, true, true},
     };
     for (const BeatenCase& c : cases) {
-        Ending e(4);
+        Ending e(GameMode::Challenge);
         TrophyInfo trophy;
         trophy.mScoreReq = c.scoreReq;
         trophy.mScoreCeil = c.scoreCeil;
@@ -254,7 +254,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
 
 TEST(BoardEnd, StyleShotDemandsMustBeMet)
 {
-    Ending e(4);
+    Ending e(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mStyleShots[LongShot] = 2;
     e.Challenge(trophy, 1);
@@ -281,7 +281,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         bool recorded;
     };
     for (const Case& c : {Case{0, 0, true}, Case{10, 0, true}, Case{0, 1, true}, Case{10, 1, false}}) {
-        Ending e(4);
+        Ending e(GameMode::Challenge);
         TrophyInfo trophy;
         trophy.mScoreReq = c.scoreReq;
         trophy.mStyleShots[LongShot] = c.styleShots;
@@ -297,7 +297,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
 TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
 {
     for (bool forced : {false, true}) {
-        Ending e(2);
+        Ending e(GameMode::QuickPlay);
         e.Win();
         e.mLogic->mScore[0] = 90000;
         e.mLogic->mGrantedPower[0] = forced ? POWERUP_FLIPPERS : 0;
@@ -310,7 +310,7 @@ TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
 
 TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
 {
-    Ending e(3, true);
+    Ending e(GameMode::Duel, true);
     GalvorApp& app = *e.mApp;
     struct Step {
         int s1, s2;
@@ -337,19 +337,19 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
 
 TEST(BoardEnd, TotalsAreAddedOncePerBoard)
 {
-    Ending e(2);
+    Ending e(GameMode::QuickPlay);
     e.mLogic->mGameStats[0].mShots = 3;
     e.mBoard->SubmitTotalStats();
     e.mBoard->SubmitTotalStats();
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);
-    Ending none(2);
+    Ending none(GameMode::QuickPlay);
     none.mBoard->SubmitTotalStats();
     EXPECT_FALSE(none.mBoard->mStatsSubmitted);
 }
 
 TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
 {
-    Ending e(3, true);
+    Ending e(GameMode::Duel, true);
     e.mProfile.mShowDuelRules = true;
     e.End();
     EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
@@ -367,7 +367,7 @@ TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
 // the next level's end brings them back on the screen.
 TEST(BoardEnd, TheResultsComeAgainAtTheNextLevelEnd)
 {
-    Ending e(1);
+    Ending e(GameMode::Adventure);
     WidgetManager* manager = e.mApp->mWidgetManager;
     ASSERT_NE(manager, nullptr);
     manager->AddWidget(e.mBoard.get());

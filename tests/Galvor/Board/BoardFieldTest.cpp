@@ -131,7 +131,7 @@ protected:
     // the launcher.
     void StartFirstLevel()
     {
-        sApp->StartGame(1);
+        sApp->StartGame(GameMode::Adventure);
         ASSERT_NE(sApp->CurBoard(), nullptr);
         ASSERT_TRUE(RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
             << "state " << L().mState;

@@ -328,10 +328,10 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
 
 TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
-    B().mGameMode = 1;
+    B().mGameMode = GameMode::Adventure;
     B().LoadEasterEggLevel("fixture", 0);
     EXPECT_FALSE(B().mEasterEggLevel);
-    B().mGameMode = 2;
+    B().mGameMode = GameMode::QuickPlay;
     B().LoadEasterEggLevel("../fixture", 0);
     EXPECT_FALSE(B().mEasterEggLevel);
     B().LoadEasterEggLevel("fixture", 0);
@@ -459,7 +459,7 @@ struct ModeBoard {
         rb.mApp->Trophies()->mTrophies[77] = challenge;
     }
     ~ModeBoard() { SetResourceDirOption(std::string()); }
-    void Reset(int mode)
+    void Reset(GameMode mode)
     {
         rb.mApp->SetGameMode(mode);
         rb.mBoard->Reset();
@@ -472,23 +472,23 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
 {
     struct Case {
         const char* what;
-        int mode;
+        GameMode mode;
         int challengeLevel;
-        bool record;      // the application has a current level record
-        const char* file; // the level loaded, "" none
-        int boardMode;    // the board's mode afterwards
+        bool record;        // the application has a current level record
+        const char* file;   // the level loaded, "" none
+        GameMode boardMode; // the board's mode afterwards
     };
     const Case cases[] = {
-        {"adventure", 1, 0, true, "fixture.dat", 1},
-        {"quick play", 2, 0, true, "fixture.dat", 2},
-        {"duel", 3, 0, true, "fixture.dat", 3},
-        {"second pack", 8, 0, true, "fixture.dat", 8},
-        {"no record", 2, 0, false, "", 2},
-        {"challenge by name", 4, 0, true, "second.dat", 4},
-        {"challenge pick", 4, 1, true, "fixture.dat", 4},
-        {"challenge pick without a record", 4, 1, false, "", 4},
-        {"challenge name with a folder part", 4, 2, true, "", 4},
-        {"challenge past its levels", 4, 3, true, "", 0},
+        {"adventure", GameMode::Adventure, 0, true, "fixture.dat", GameMode::Adventure},
+        {"quick play", GameMode::QuickPlay, 0, true, "fixture.dat", GameMode::QuickPlay},
+        {"duel", GameMode::Duel, 0, true, "fixture.dat", GameMode::Duel},
+        {"second pack", GameMode::SecondPackAdventure, 0, true, "fixture.dat", GameMode::SecondPackAdventure},
+        {"no record", GameMode::QuickPlay, 0, false, "", GameMode::QuickPlay},
+        {"challenge by name", GameMode::Challenge, 0, true, "second.dat", GameMode::Challenge},
+        {"challenge pick", GameMode::Challenge, 1, true, "fixture.dat", GameMode::Challenge},
+        {"challenge pick without a record", GameMode::Challenge, 1, false, "", GameMode::Challenge},
+        {"challenge name with a folder part", GameMode::Challenge, 2, true, "", GameMode::Challenge},
+        {"challenge past its levels", GameMode::Challenge, 3, true, "", GameMode::None},
     };
     for (const Case& c : cases) {
         ModeBoard m;
@@ -500,13 +500,13 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
         EXPECT_EQ(m.LevelFile(), c.file) << c.what;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
         EXPECT_EQ(m.rb.mApp->GameMode(), c.boardMode) << c.what;
-        EXPECT_EQ(m.rb.mBoard->mTrophy != nullptr, c.boardMode == 4) << c.what;
+        EXPECT_EQ(m.rb.mBoard->mTrophy != nullptr, c.boardMode == GameMode::Challenge) << c.what;
     }
     // A challenge the catalogue lacks ends the game's mode.
     ModeBoard m;
     m.rb.mApp->SetCurTrophyId(5);
-    m.Reset(4);
-    EXPECT_EQ(m.rb.mBoard->mGameMode, 0);
+    m.Reset(GameMode::Challenge);
+    EXPECT_EQ(m.rb.mBoard->mGameMode, GameMode::None);
     EXPECT_EQ(m.rb.mBoard->mTrophy, nullptr);
 }
 
@@ -531,7 +531,7 @@ TEST(BoardSetUp, ALevelThatFailsToLoadShowsTheLoadErrorDialog)
         SCOPED_TRACE(c.what);
         ModeBoard m;
         WriteFile(GetResourceDir() + c.file, c.bytes);
-        m.Reset(2);
+        m.Reset(GameMode::QuickPlay);
         Board& b = *m.rb.mBoard;
         EXPECT_TRUE(b.mObjects.empty());
         EXPECT_TRUE(b.mLevelName.empty());
@@ -553,14 +553,14 @@ TEST(BoardSetUp, ALevelThatFailsToLoadShowsTheLoadErrorDialog)
     // A missing level is no load error: no dialog.
     ModeBoard m;
     std::filesystem::remove(GetResourceDir() + "levels/fixture.dat");
-    m.Reset(2);
+    m.Reset(GameMode::QuickPlay);
     EXPECT_EQ(m.rb.mApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR), nullptr);
 }
 
 TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
 {
     ModeBoard m;
-    m.Reset(6);
+    m.Reset(GameMode::DirectLaunch);
     // The only other level than the current position (0, 0).
     EXPECT_EQ(m.rb.mApp->CurStage(), 0);
     EXPECT_EQ(m.rb.mApp->CurLevel(), 1);
@@ -577,7 +577,7 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     ModeBoard empty;
     empty.rb.mApp->Stages()->mStages.clear();
     empty.rb.mApp->SetCurLevel(3);
-    empty.Reset(6);
+    empty.Reset(GameMode::DirectLaunch);
     EXPECT_EQ(empty.rb.mApp->CurLevel(), 3);
     EXPECT_EQ(empty.LevelFile(), "");
 }
@@ -606,7 +606,7 @@ TEST(BoardSetUp, DuelTakesNamesAndTheComputerFromTheProfile)
         m.rb.mProfile.mPlayer1Name = c.player1;
         m.rb.mProfile.mPlayer2Name = c.player2;
         m.rb.mLogic->mComputerSkill[1] = -99;
-        m.Reset(3);
+        m.Reset(GameMode::Duel);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_TRUE(l.mDuel);
         EXPECT_EQ(l.mComputer[1], c.computer) << c.stored;
@@ -645,7 +645,7 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
             challenge.mOpponents = {opponent};
         }
         m.rb.mApp->SetCurTrophyId(77);
-        m.Reset(4);
+        m.Reset(GameMode::Challenge);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
         EXPECT_EQ(m.rb.mBoard->mCharacterChosen, c.named != 0);
@@ -663,14 +663,16 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
 TEST(BoardSetUp, MusicFollowsTheModeAndThePosition)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         int stage;
         int level;
         int lowest; // the slot asked for lies in [lowest, highest]; -1 none
         int highest;
     };
     const Case cases[] = {
-        {1, 0, 1, 4, 4}, {2, 2, 4, 7, 7}, {3, 1, 0, 8, 8}, {8, 3, 2, 10, 10}, {4, 0, 0, 3, 12}, {5, 0, 0, -1, -1},
+        {GameMode::Adventure, 0, 1, 4, 4},  {GameMode::QuickPlay, 2, 4, 7, 7},
+        {GameMode::Duel, 1, 0, 8, 8},       {GameMode::SecondPackAdventure, 3, 2, 10, 10},
+        {GameMode::Challenge, 0, 0, 3, 12}, {GameMode::ReplayViewing, 0, 0, -1, -1},
     };
     for (const Case& c : cases) {
         ModeBoard m;
@@ -678,33 +680,34 @@ TEST(BoardSetUp, MusicFollowsTheModeAndThePosition)
         m.rb.mApp->SetCurStage(c.stage);
         m.rb.mApp->SetCurLevel(c.level);
         m.Reset(c.mode);
-        EXPECT_GE(m.rb.mApp->MusicSlot(), c.lowest) << c.mode;
-        EXPECT_LE(m.rb.mApp->MusicSlot(), c.highest) << c.mode;
+        EXPECT_GE(m.rb.mApp->MusicSlot(), c.lowest) << ToInt(c.mode);
+        EXPECT_LE(m.rb.mApp->MusicSlot(), c.highest) << ToInt(c.mode);
     }
 }
 
 TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         bool duel;
         int balls;
         bool firstIsComputer;
     };
-    for (const Case& c : {Case{2, false, 10, false}, Case{3, true, 6, false}, Case{6, false, 10, true}}) {
+    for (const Case& c : {Case{GameMode::QuickPlay, false, 10, false}, Case{GameMode::Duel, true, 6, false},
+                          Case{GameMode::DirectLaunch, false, 10, true}}) {
         ModeBoard m;
         m.Reset(c.mode);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.mode);
-        EXPECT_EQ(l.mDuel, c.duel) << c.mode;
-        EXPECT_EQ(l.mBalls[0], c.balls) << c.mode;
-        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << c.mode;
+        EXPECT_EQ(l.mDuel, c.duel) << ToInt(c.mode);
+        EXPECT_EQ(l.mBalls[0], c.balls) << ToInt(c.mode);
+        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << ToInt(c.mode);
         if (c.firstIsComputer) {
             EXPECT_EQ(l.mComputerSkill[0], 10);
         }
-        if (c.mode != 6) {
-            EXPECT_EQ(l.mCharacter[0], 4) << c.mode;
-            EXPECT_EQ(l.mCharacterPower[0], 5) << c.mode;
+        if (c.mode != GameMode::DirectLaunch) {
+            EXPECT_EQ(l.mCharacter[0], 4) << ToInt(c.mode);
+            EXPECT_EQ(l.mCharacterPower[0], 5) << ToInt(c.mode);
         }
         EXPECT_EQ(m.rb.mBoard->mRetries, 1);
         m.Reset(c.mode);
@@ -718,7 +721,7 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
     ModeBoard m;
     m.rb.mProfile.SetmMaxStage(3);
     m.rb.mApp->SetCurStage(2);
-    m.Reset(1);
+    m.Reset(GameMode::Adventure);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
     EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);
     EXPECT_TRUE(m.rb.mProfile.mChanged);
@@ -729,17 +732,18 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
 TEST(BoardSetUp, AdventurePlaysAfterTheFirstCountRetries)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         int plays;
         int replays;
         int retries;
     };
-    for (const Case& c : {Case{1, 1, 1, 0}, Case{1, 3, 3, 2}, Case{8, 2, 2, 1}, Case{2, 3, 0, 0}}) {
+    for (const Case& c : {Case{GameMode::Adventure, 1, 1, 0}, Case{GameMode::Adventure, 3, 3, 2},
+                          Case{GameMode::SecondPackAdventure, 2, 2, 1}, Case{GameMode::QuickPlay, 3, 0, 0}}) {
         ModeBoard m;
         for (int i = 0; i < c.plays; ++i)
             m.Reset(c.mode);
-        EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), c.replays) << c.mode << " " << c.plays;
-        EXPECT_EQ(m.rb.mProfile.GetmAdventureNumRetries(), c.retries) << c.mode << " " << c.plays;
+        EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), c.replays) << ToInt(c.mode) << " " << c.plays;
+        EXPECT_EQ(m.rb.mProfile.GetmAdventureNumRetries(), c.retries) << ToInt(c.mode) << " " << c.plays;
     }
 }
 
@@ -750,7 +754,7 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     std::set<int> seen;
     int last = -1;
     for (int i = 0; i < 30; ++i) {
-        m.Reset(2);
+        m.Reset(GameMode::QuickPlay);
         const int c = m.rb.mLogic->mCharacter[0];
         EXPECT_GE(c, 0);
         EXPECT_LE(c, 10);
@@ -769,7 +773,7 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], kept);
     // A reach of one stage: a single try, the first stage's character.
     m.rb.mProfile.mPacks[0].mMaxStage = 0;
-    m.Reset(2);
+    m.Reset(GameMode::QuickPlay);
     EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(0, 0));
 }
 
@@ -805,7 +809,7 @@ struct BundleModeBoard {
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
-    void Reset(int mode)
+    void Reset(GameMode mode)
     {
         rb.mApp->SetGameMode(mode);
         rb.mBoard->Reset();
@@ -839,17 +843,17 @@ TEST(BoardSetUp, BundleLevelsSetUpEachMode)
 {
     struct Case {
         const char* what;
-        int mode;
+        GameMode mode;
         bool duel;
         int balls;
         bool firstIsComputer;
         int character0; // -1: a random pick
     };
     const Case cases[] = {
-        {"adventure", 1, false, 10, false, -2},
-        {"quick play", 2, false, 10, false, 2},
-        {"duel", 3, true, 6, false, 2},
-        {"direct launch", 6, false, 10, true, -1},
+        {"adventure", GameMode::Adventure, false, 10, false, -2},
+        {"quick play", GameMode::QuickPlay, false, 10, false, 2},
+        {"duel", GameMode::Duel, true, 6, false, 2},
+        {"direct launch", GameMode::DirectLaunch, false, 10, true, -1},
     };
     for (const Case& c : cases) {
         BundleModeBoard m;
@@ -893,7 +897,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     // first attempt and kept by later ones, and so is the score.
     TrophyInfo* lives = m.FindChallenge([](const TrophyInfo& t) { return t.mLives == 2 && t.mLevels.size() == 3; });
     ASSERT_NE(lives, nullptr);
-    m.Reset(4);
+    m.Reset(GameMode::Challenge);
     m.ExpectBundleLevel("lives");
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[0]));
     EXPECT_EQ(b.mChallengeLives, 2);
@@ -902,7 +906,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     b.mChallengeLives = 1;
     l.mScore[0] = 5000;
     b.mChallengeLevel = 1;
-    m.Reset(4);
+    m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
     EXPECT_EQ(b.mChallengeLives, 1);
     EXPECT_EQ(l.mScore[0], 5000);
@@ -910,7 +914,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     // Every zid to be cleared; style shots to be made.
     BundleModeBoard sweep;
     ASSERT_NE(sweep.FindChallenge([](const TrophyInfo& t) { return t.mClearLevel; }), nullptr);
-    sweep.Reset(4);
+    sweep.Reset(GameMode::Challenge);
     sweep.ExpectBundleLevel("clear all");
     EXPECT_TRUE(sweep.rb.mLogic->mClearAll);
     BundleModeBoard style;
@@ -918,7 +922,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
         return std::any_of(std::begin(t.mStyleShots), std::end(t.mStyleShots), [](int n) { return n > 0; });
     });
     ASSERT_NE(shots, nullptr);
-    style.Reset(4);
+    style.Reset(GameMode::Challenge);
     style.ExpectBundleLevel("style shots");
     EXPECT_FALSE(style.rb.mLogic->mClearAll);
     for (int i = 0; i < TrophyInfo::NUM_STYLE_SHOTS; ++i)
@@ -927,7 +931,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     // The player's own pick with five balls.
     BundleModeBoard pick;
     ASSERT_NE(pick.FindChallenge([](const TrophyInfo& t) { return t.mBalls == 5; }), nullptr);
-    pick.Reset(4);
+    pick.Reset(GameMode::Challenge);
     pick.ExpectBundleLevel("pick");
     EXPECT_EQ(pick.rb.mLogic->mBalls[0], 5);
 
@@ -936,13 +940,13 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     TrophyInfo* named =
         hero.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) > 0 && t.GetCharacterId(0) <= 10; });
     ASSERT_NE(named, nullptr);
-    hero.Reset(4);
+    hero.Reset(GameMode::Challenge);
     EXPECT_EQ(hero.rb.mLogic->mCharacter[0], named->GetCharacterId(0));
     EXPECT_TRUE(hero.rb.mBoard->mCharacterChosen);
     BundleModeBoard rival;
     TrophyInfo* duel = rival.FindChallenge([](const TrophyInfo& t) { return !t.mOpponents.empty(); });
     ASSERT_NE(duel, nullptr);
-    rival.Reset(4);
+    rival.Reset(GameMode::Challenge);
     rival.ExpectBundleLevel("duel");
     EXPECT_TRUE(rival.rb.mLogic->mDuel);
     EXPECT_TRUE(rival.rb.mLogic->mComputer[1]);
@@ -958,7 +962,7 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     m.rb.mProfile.mSelCharacter = 11;
     int last = -1;
     for (int i = 0; i < 10; ++i) {
-        m.Reset(2);
+        m.Reset(GameMode::QuickPlay);
         const int c = m.rb.mLogic->mCharacter[0];
         bool inReach = false;
         for (int stage = 0; stage <= 5; ++stage)
@@ -969,7 +973,7 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     }
     BundleModeBoard draw;
     ASSERT_NE(draw.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) == 11; }), nullptr);
-    draw.Reset(4);
+    draw.Reset(GameMode::Challenge);
     draw.ExpectBundleLevel("random levels");
     EXPECT_GE(draw.rb.mLogic->mCharacter[0], 0);
     EXPECT_LE(draw.rb.mLogic->mCharacter[0], 10);

@@ -95,7 +95,7 @@ struct Shooting {
     Shooting()
     {
         rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = 2;
+        rb.mBoard->mGameMode = GameMode::QuickPlay;
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
@@ -345,7 +345,7 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     RulesBoard rb(1);
     CharacterMgr characters;
     rb.mBoard->mCharacterMgr = &characters;
-    rb.mBoard->mGameMode = 5;
+    rb.mBoard->mGameMode = GameMode::ReplayViewing;
     rb.mBoard->SyncModeOptions();
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
     rb.mBoard->ShowReplay(0, false);
@@ -395,7 +395,7 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     RulesBoard rb(1);
     CharacterMgr characters;
     rb.mBoard->mCharacterMgr = &characters;
-    rb.mBoard->mGameMode = 5;
+    rb.mBoard->mGameMode = GameMode::ReplayViewing;
     rb.mBoard->SyncModeOptions();
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     rb.mBoard->ShowReplay(0, false);

@@ -49,7 +49,7 @@ bool Load(Board& board, const Bytes& bytes)
 // application, started and played for one shot.
 class SavedGame : public RulesAppBoard {
 public:
-    explicit SavedGame(int gameMode = 2, bool duel = false)
+    explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false)
     {
         mBoard->mGameMode = gameMode;
         // The duel rules notice is another test's.
@@ -80,19 +80,19 @@ public:
 TEST(BoardSave, AStreamRoundTripsByteForByte)
 {
     for (bool duel : {false, true}) {
-        SavedGame a(duel ? 3 : 2, duel);
+        SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.PlayShot();
         a.mBoard->mZoomAmount = 0.5f;
         a.mBoard->mZoomSteps = 7;
         a.mBoard->mWasAced = true;
         const Bytes first = Save(*a.mBoard);
 
-        SavedGame b(2);
+        SavedGame b(GameMode::QuickPlay);
         ASSERT_TRUE(Load(*b.mBoard, first)) << duel;
         EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
         EXPECT_EQ(b.mLogic->mScore[0], a.mLogic->mScore[0]);
         EXPECT_EQ(b.mLogic->mGameStats[0].mShots, 1);
-        EXPECT_EQ(b.mBoard->mGameMode, duel ? 3 : 2);
+        EXPECT_EQ(b.mBoard->mGameMode, duel ? GameMode::Duel : GameMode::QuickPlay);
         EXPECT_EQ(b.mBoard->mLevelName, Board::MakeLevelPath("fixture"));
         EXPECT_FLOAT_EQ(b.mBoard->mZoomAmount, 0.5f);
         EXPECT_TRUE(b.mBoard->mWasAced);
@@ -103,7 +103,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
 TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
 {
     for (bool duel : {false, true}) {
-        SavedGame a(duel ? 3 : 2, duel);
+        SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.mLogic->mScore[0] = 1234;
         a.mLogic->mScore[1] = 99;
         a.mLogic->mPlayerName[0] = "Ann";
@@ -195,7 +195,7 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     trophy->mLevels = {"fixture"};
     a.mApp->Trophies()->mTrophies[42] = trophy;
     a.mBoard->mTrophy = trophy.get();
-    a.mBoard->mGameMode = 4;
+    a.mBoard->mGameMode = GameMode::Challenge;
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
     b.mApp->Trophies()->mTrophies[42] = trophy;
@@ -205,6 +205,37 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     b.mApp->Trophies()->mTrophies.erase(42);
     EXPECT_FALSE(Load(*b.mBoard, challenge));
     EXPECT_EQ(b.mBoard->mTrophy, nullptr);
+}
+
+TEST(BoardSave, AGameModeNoModeHasIsRefused)
+{
+    // The stored mode is where two saves that differ only in it differ.
+    SavedGame a;
+    const Bytes quick = Save(*a.mBoard);
+    a.mBoard->mGameMode = GameMode::Duel;
+    const Bytes duel = Save(*a.mBoard);
+    ASSERT_EQ(quick.size(), duel.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < quick.size(); ++i) {
+        if (quick[i] != duel[i])
+            differ.push_back(i);
+    }
+    ASSERT_EQ(differ.size(), 1u);
+    ASSERT_EQ(quick[differ[0]], ToInt(GameMode::QuickPlay));
+    for (int8_t bad : {7, 9, -1}) {
+        Bytes bytes = quick;
+        // Little-endian: a negative number fills the three bytes above.
+        for (size_t i = 0; i < 4; ++i)
+            bytes[differ[0] + i] = i == 0 ? static_cast<uint8_t>(bad) : (bad < 0 ? 0xFF : 0);
+        SavedGame b;
+        EXPECT_FALSE(Load(*b.mBoard, bytes)) << int(bad);
+        EXPECT_TRUE(b.mBoard->mObjects.empty()) << int(bad);
+    }
+    SavedGame b;
+    Bytes eight = quick;
+    eight[differ[0]] = ToInt(GameMode::SecondPackAdventure);
+    ASSERT_TRUE(Load(*b.mBoard, eight));
+    EXPECT_EQ(b.mBoard->mGameMode, GameMode::SecondPackAdventure);
 }
 
 TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
@@ -230,10 +261,10 @@ TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
 
 TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
 {
-    SavedGame a(1);
+    SavedGame a(GameMode::Adventure);
     a.mBoard->mLevelAttempts = 3;
     const Bytes bytes = Save(*a.mBoard);
-    SavedGame b(1);
+    SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
     EXPECT_EQ(b.mBoard->mLevelAttempts, 1);
     EXPECT_EQ(b.mLogic->mState, LOGICSTATE_INITLEVEL);
@@ -244,12 +275,12 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
 {
     SavedGame a;
     a.mProfile.mId = 5;
-    for (int mode : {5, 6}) {
+    for (GameMode mode : {GameMode::ReplayViewing, GameMode::DirectLaunch}) {
         a.mBoard->mGameMode = mode;
-        EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing) << mode;
+        EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing) << ToInt(mode);
     }
-    a.mBoard->mGameMode = 2;
-    const std::string path = a.mProfile.GetSavedGameName(2, 0);
+    a.mBoard->mGameMode = GameMode::QuickPlay;
+    const std::string path = a.mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
     std::filesystem::remove(path);
     a.mApp->SetCurProfile(nullptr);
     EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing);
@@ -272,35 +303,42 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
 TEST(BoardSave, WhetherAGameIsWorthSaving)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         int score1;
         int score2;
         int challengeLevel;
         bool need;
     };
     const Case cases[] = {
-        {1, 0, 0, 0, true},  {8, 0, 0, 0, true},   {2, 0, 0, 0, false},  {2, 10, 0, 0, true},
-        {3, 0, 0, 0, false}, {3, 0, 5, 0, true},   {4, 0, 0, 0, false},  {4, 0, 0, 1, true},
-        {4, 3, 0, 0, true},  {5, 10, 0, 0, false}, {6, 10, 0, 0, false}, {0, 10, 0, 0, false},
+        {GameMode::Adventure, 0, 0, 0, true},      {GameMode::SecondPackAdventure, 0, 0, 0, true},
+        {GameMode::QuickPlay, 0, 0, 0, false},     {GameMode::QuickPlay, 10, 0, 0, true},
+        {GameMode::Duel, 0, 0, 0, false},          {GameMode::Duel, 0, 5, 0, true},
+        {GameMode::Challenge, 0, 0, 0, false},     {GameMode::Challenge, 0, 0, 1, true},
+        {GameMode::Challenge, 3, 0, 0, true},      {GameMode::ReplayViewing, 10, 0, 0, false},
+        {GameMode::DirectLaunch, 10, 0, 0, false}, {GameMode::None, 10, 0, 0, false},
     };
     for (const Case& c : cases) {
         SavedGame a(c.mode);
         a.mLogic->mScore[0] = c.score1;
         a.mLogic->mScore[1] = c.score2;
         a.mBoard->mChallengeLevel = c.challengeLevel;
-        EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << c.mode << " " << c.score1;
+        EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
         a.mBoard->mCanSave = false;
         EXPECT_FALSE(a.mBoard->NeedSaveGame());
     }
     // At the level's end only an unfinished challenge is worth keeping.
-    SavedGame done(4);
+    SavedGame done(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mLevels = {"fixture", "fixture"};
     done.mBoard->mTrophy = &trophy;
     done.mLogic->mState = LOGICSTATE_LEVELDONE;
-    for (int mode : {0, 1, 2, 3, 4, 5, 6}) {
+    for (EndLevelMode mode :
+         {EndLevelMode::Beaten, EndLevelMode::Plain, EndLevelMode::Failed, EndLevelMode::ChallengeLost,
+          EndLevelMode::ChallengeDone, EndLevelMode::ChallengePassed, EndLevelMode::ChallengeBeaten}) {
         done.mBoard->InitEndLevelDialog(mode, false);
-        EXPECT_EQ(done.mBoard->NeedSaveGame(), mode != 1 && mode != 2 && mode != 6) << mode;
+        const bool over =
+            mode == EndLevelMode::Plain || mode == EndLevelMode::Failed || mode == EndLevelMode::ChallengeBeaten;
+        EXPECT_EQ(done.mBoard->NeedSaveGame(), !over) << ToInt(mode);
     }
     done.mBoard->mTrophy = nullptr;
     EXPECT_FALSE(done.mBoard->NeedSaveGame());

@@ -41,7 +41,7 @@ protected:
     }
 
     // Registered and placed as the application shows it, its slide done.
-    ContinueDialog* Show(int mode)
+    ContinueDialog* Show(GameMode mode)
     {
         sApp->SetGameMode(mode);
         ContinueDialog* dialog = new ContinueDialog(sApp, DESCRIPTION);
@@ -53,7 +53,7 @@ protected:
         return dialog;
     }
 
-    std::string WriteSave(int mode)
+    std::string WriteSave(GameMode mode)
     {
         const std::string path = mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack);
         const char bytes[] = "saved";
@@ -65,17 +65,20 @@ protected:
 TEST_F(ContinueDialogTest, WordsFollowTheGameMode)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         const wchar_t* second;
     };
-    const Case cases[] = {
-        {1, L"Restart Level"}, {8, L"Restart Level"}, {2, L"New Game"}, {3, L"New Game"}, {4, L"New Game"}};
+    const Case cases[] = {{GameMode::Adventure, L"Restart Level"},
+                          {GameMode::SecondPackAdventure, L"Restart Level"},
+                          {GameMode::QuickPlay, L"New Game"},
+                          {GameMode::Duel, L"New Game"},
+                          {GameMode::Challenge, L"New Game"}};
     for (const Case& c : cases) {
         ContinueDialog* dialog = Show(c.mode);
         EXPECT_EQ(dialog->mHeader, L"Continue Game?");
         EXPECT_EQ(dialog->mYesButton->mLabel, L"Cancel");
-        EXPECT_EQ(dialog->mContinueButton->mLabel, L"Continue") << c.mode;
-        EXPECT_EQ(dialog->mNewGameButton->mLabel, c.second) << c.mode;
+        EXPECT_EQ(dialog->mContinueButton->mLabel, L"Continue") << ToInt(c.mode);
+        EXPECT_EQ(dialog->mNewGameButton->mLabel, c.second) << ToInt(c.mode);
         EXPECT_EQ(dialog->mTextAlign, -1) << "the description reads from the left";
         sApp->KillDialog(ContinueDialog::DIALOG_ID);
         sApp->ProcessSafeDeleteList();
@@ -84,7 +87,7 @@ TEST_F(ContinueDialogTest, WordsFollowTheGameMode)
 
 TEST_F(ContinueDialogTest, AnswersStandSideBySideOverACentredCancel)
 {
-    ContinueDialog* dialog = Show(1);
+    ContinueDialog* dialog = Show(GameMode::Adventure);
     EXPECT_EQ(dialog->mHeight, Tando::Layout().SCREEN_HEIGHT);
     GalvorButton* left = dialog->mContinueButton;
     GalvorButton* right = dialog->mNewGameButton;
@@ -102,15 +105,15 @@ TEST_F(ContinueDialogTest, AnswersStandSideBySideOverACentredCancel)
 
 TEST_F(ContinueDialogTest, CancelKeepsTheSaveAndNewGameErasesIt)
 {
-    const std::string path = WriteSave(2);
-    ContinueDialog* dialog = Show(2);
+    const std::string path = WriteSave(GameMode::QuickPlay);
+    ContinueDialog* dialog = Show(GameMode::QuickPlay);
     dialog->ButtonDepress(1000);
     EXPECT_EQ(sApp->GetDialog(ContinueDialog::DIALOG_ID), nullptr);
     EXPECT_TRUE(dialog->mLeaving);
     EXPECT_TRUE(std::filesystem::exists(path)) << "asked again next time";
     sApp->ProcessSafeDeleteList();
 
-    dialog = Show(2);
+    dialog = Show(GameMode::QuickPlay);
     dialog->ButtonDepress(ContinueDialog::BUTTON_NEW_GAME);
     EXPECT_EQ(sApp->GetDialog(ContinueDialog::DIALOG_ID), nullptr) << "gone at once";
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -118,9 +121,9 @@ TEST_F(ContinueDialogTest, CancelKeepsTheSaveAndNewGameErasesIt)
 
 TEST_F(ContinueDialogTest, ContinuingADamagedSaveShowsTheErrorOverTheMenu)
 {
-    const std::string path = WriteSave(2);
+    const std::string path = WriteSave(GameMode::QuickPlay);
     sApp->SavedGameBuffer().Clear();
-    ContinueDialog* dialog = Show(2);
+    ContinueDialog* dialog = Show(GameMode::QuickPlay);
     dialog->ButtonDepress(ContinueDialog::BUTTON_CONTINUE);
     EXPECT_FALSE(std::filesystem::exists(path));
     Dialog* error = sApp->GetDialog(26);
@@ -133,7 +136,7 @@ TEST_F(ContinueDialogTest, ContinuingADamagedSaveShowsTheErrorOverTheMenu)
 TEST_F(ContinueDialogTest, IsWrittenAsAPicture)
 {
     ASSERT_TRUE(sGL->IsReady());
-    ContinueDialog* dialog = Show(1);
+    ContinueDialog* dialog = Show(GameMode::Adventure);
     const TandoTest::PixelImage image = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(image, "ContinueDialog").empty());
     // Both answers are drawn: not the dialog's fill where they stand.

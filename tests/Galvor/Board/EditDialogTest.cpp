@@ -68,7 +68,7 @@ TEST(EditDialog, ReturnAnswersAsTheYesButton)
 TEST(EditDialog, TheFieldGetsTheKeyboardOnlyAtTheTop)
 {
     TandoTest::RulesTestApp app;
-    Tando::ChooseDisplayClass(app, app.mServices, 768, 1024);
+    app.ChooseDisplay(768, 1024);
     EditDialog* d = new EditDialog(30, L"Save Replay", L"Enter a description for this replay.", false);
     PositionDialog(d, Tando::Layout().SCREEN_WIDTH, false, -1);
     d->Resize(d->mX, 300, d->mWidth, d->mHeight);

@@ -246,7 +246,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         mBoard->mReplayMode = r.fromFile;
         mBoard->mReplayViewer = r.viewer;
         mBoard->PositionReplayDialog();
-        mBoard->mReplayDialog->SetMode(r.fromFile, false, true);
+        mBoard->mReplayDialog->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
         const PixelImage image = Back();
         if (r.save && !r.fromFile) {
             EXPECT_TRUE(WritePicture("OverlayReplayControls.png", image));
@@ -262,7 +262,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
     }
     mBoard->mReplayMode = false;
     mBoard->mReplayViewer = false;
-    mBoard->mReplayDialog->SetMode(false, false, true);
+    mBoard->mReplayDialog->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
 
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)

@@ -416,18 +416,18 @@ protected:
 TEST_F(Pods, TextsFollowTheGameMode)
 {
     struct Row {
-        int mode;
+        GameMode mode;
         int topScore;
         const wchar_t* left;
         const wchar_t* right;
     };
     const Row rows[] = {
-        {2, 0, L"Quick Play\n12,345", L"old right"},
-        {5, 0, L"Quick Play\n12,345", L"old right"},
-        {6, 0, L"Demo\n12,345", L"old right"},
-        {2, 50000, L"Quick Play\n12,345", L"Top Score\nAda\n50,000"},
-        {1, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
-        {8, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
+        {GameMode::QuickPlay, 0, L"Quick Play\n12,345", L"old right"},
+        {GameMode::ReplayViewing, 0, L"Quick Play\n12,345", L"old right"},
+        {GameMode::DirectLaunch, 0, L"Demo\n12,345", L"old right"},
+        {GameMode::QuickPlay, 50000, L"Quick Play\n12,345", L"Top Score\nAda\n50,000"},
+        {GameMode::Adventure, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
+        {GameMode::SecondPackAdventure, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
     };
     for (const Row& r : rows) {
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
@@ -442,8 +442,8 @@ TEST_F(Pods, TextsFollowTheGameMode)
         right.SetText(L"old right", 0);
         overlay.mMarqueesDirty = true;
         overlay.UpdateMarquees();
-        EXPECT_EQ(left.GetText(), r.left) << r.mode;
-        EXPECT_EQ(right.GetText(), r.right) << r.mode;
+        EXPECT_EQ(left.GetText(), r.left) << ToInt(r.mode);
+        EXPECT_EQ(right.GetText(), r.right) << ToInt(r.mode);
         EXPECT_FALSE(overlay.mMarqueesDirty);
     }
 }
@@ -452,7 +452,7 @@ TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 {
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     rb.mBoard->mLevelName.clear();
-    rb.mBoard->mGameMode = 1;
+    rb.mBoard->mGameMode = GameMode::Adventure;
     overlay.mMarqueesDirty = true;
     overlay.UpdateMarquees();
     EXPECT_EQ(right.GetText(), L"old right");
@@ -490,7 +490,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
 
     // One player, challenge mode.
     l.mDuel = false;
-    rb.mBoard->mGameMode = 4;
+    rb.mBoard->mGameMode = GameMode::Challenge;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nLast Life");
     EXPECT_EQ(right.GetText(), L"Chal. 2/3\nTriple Trouble");
@@ -557,19 +557,21 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     EXPECT_EQ(overlay.mLevelNum, 4);
 
     struct Row {
-        int mode;
+        GameMode mode;
         int shown;
         int top;
         const char* name;
     };
-    const Row rows[] = {{2, 40000, 50000, "Ada"}, {2, 60000, 60000, "Kim"}, {6, 60000, 50000, "Ada"}};
+    const Row rows[] = {{GameMode::QuickPlay, 40000, 50000, "Ada"},
+                        {GameMode::QuickPlay, 60000, 60000, "Kim"},
+                        {GameMode::DirectLaunch, 60000, 50000, "Ada"}};
     for (const Row& r : rows) {
         overlay.UpdateHighScore(false);
         rb.mBoard->mGameMode = r.mode;
         overlay.mDisplayScore[0] = r.shown;
         overlay.CheckHighScoreSync();
-        EXPECT_EQ(overlay.mTopScore, r.top) << r.mode << " " << r.shown;
-        EXPECT_EQ(overlay.mTopScoreName, r.name) << r.mode << " " << r.shown;
+        EXPECT_EQ(overlay.mTopScore, r.top) << ToInt(r.mode) << " " << r.shown;
+        EXPECT_EQ(overlay.mTopScoreName, r.name) << ToInt(r.mode) << " " << r.shown;
     }
 
     // Without a level name there is nothing to beat; without a profile no

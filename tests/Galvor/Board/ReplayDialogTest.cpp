@@ -121,7 +121,7 @@ TEST(ReplayDialog, SetModeChoosesTheShotAndOffersSaveOnlyWhereItMayBeSaved)
         b.mReplayViewer = c.viewer;
         ReplayDialog& bar = *b.mReplayDialog;
         bar.mShotIndex = c.before;
-        bar.SetMode(c.fromFile, c.browse, c.reset);
+        bar.SetMode({.fromFile = c.fromFile, .browse = c.browse, .reset = c.reset});
         EXPECT_EQ(bar.mShotIndex, c.shot);
         EXPECT_EQ(bar.mBrowse, c.browsing);
         EXPECT_EQ(bar.mButtons[ReplayDialog::BUTTON_SAVE]->mVisible, c.save);

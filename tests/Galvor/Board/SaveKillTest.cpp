@@ -120,7 +120,7 @@ class KillBoard : public TandoTest::RulesAppBoard {
 public:
     KillBoard()
     {
-        mBoard->mGameMode = 2;
+        mBoard->mGameMode = GameMode::QuickPlay;
         mProfile.mShowDuelRules = false;
         mProfile.mId = 41;
         mProfile.mName = "Ann";
@@ -202,7 +202,7 @@ TEST(SaveKill, EverySaveIsOldOrNewAfterAKillAndTheNextStartClearsTheRest)
     savers.push_back({"replay", replayPath, [&](int v) {
                           return ReplayFile::Write(replayPath, v == 0 ? L"first" : L"second", 1000u + v, replayOf[v]);
                       }});
-    savers.push_back({"saved game", game.mProfile.GetSavedGameName(2, 0), [&](int v) {
+    savers.push_back({"saved game", game.mProfile.GetSavedGameName(GameMode::QuickPlay, 0), [&](int v) {
                           game.mLogic->mScore[0] = scoreOf[v];
                           return game.mBoard->SaveGame() == Board::SaveResult::Written;
                       }});

@@ -106,10 +106,10 @@ TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)
     rb.BuildLevel();
     rb.StartLevel();
     ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
-    b.mGameMode = 1;
+    b.mGameMode = GameMode::Adventure;
     Type("mabel");
     EXPECT_EQ(l.mGrantedPower[0], 0);
-    b.mGameMode = 2;
+    b.mGameMode = GameMode::QuickPlay;
     Type("mabel");
     EXPECT_EQ(l.mGrantedPower[0], POWERUP_FLIPPERS);
     EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 1000);
@@ -124,14 +124,14 @@ TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)
 TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)
 {
     Board& b = *rb.mBoard;
-    for (int mode : {1, 4, 8}) {
+    for (GameMode mode : {GameMode::Adventure, GameMode::Challenge, GameMode::SecondPackAdventure}) {
         b.mGameMode = mode;
         b.mEasterEggLevel = false;
         Type("toronto");
         Type("marblegarden");
-        EXPECT_FALSE(b.mEasterEggLevel) << mode;
+        EXPECT_FALSE(b.mEasterEggLevel) << ToInt(mode);
     }
-    b.mGameMode = 2;
+    b.mGameMode = GameMode::QuickPlay;
     Type("comet");
     EXPECT_TRUE(b.mEasterEggLevel);
 }

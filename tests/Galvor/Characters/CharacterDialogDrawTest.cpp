@@ -115,7 +115,7 @@ protected:
         GameBundleTest::TearDown();
     }
 
-    CharacterDialog& Open(int mode, bool duel)
+    CharacterDialog& Open(GameMode mode, bool duel)
     {
         mBoard->mGameMode = mode;
         mBoard->mLogicMgr->mDuel = duel;
@@ -153,7 +153,7 @@ protected:
 
 TEST_F(CharacterDialogDrawTest, SinglePlayPage)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     ASSERT_NE(IMAGE_CHR_CHARACTERS, nullptr) << "the CharSelect group did not bind";
     const PixelImage image = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-Single.png", image));
@@ -179,7 +179,7 @@ TEST_F(CharacterDialogDrawTest, SinglePlayPage)
 TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
 {
     mBoard->mLogicMgr->mComputer[1] = true;
-    CharacterDialog& d = Open(3, true);
+    CharacterDialog& d = Open(GameMode::Duel, true);
     const PixelImage opponent = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-Opponent.png", opponent));
     d.ButtonDepress(CharacterDialog::NEXT_ID);
@@ -209,7 +209,7 @@ TEST_F(CharacterDialogDrawTest, OpponentPagesNextButtonClearsTheLevelBoxes)
 {
     mBoard->mLogicMgr->mComputer[1] = true;
     mProfile.mComputerPlayer = true;
-    CharacterDialog& d = Open(3, true);
+    CharacterDialog& d = Open(GameMode::Duel, true);
     ASSERT_TRUE(d.mChecks[CharacterDialog::CHECK_MASTER]->mVisible);
     const PixelImage image = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-OpponentLevels.png", image));

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<SoundRecordingApp>();
-        ChooseDisplayClass(*mApp, mApp->mServices, 768, 1024);
+        mApp->ChooseDisplay(768, 1024);
         mRules.mBoard->mHost = mApp.get();
         mRules.mBoard->mCharacterMgr = mApp->Characters();
         mApp->SetCurProfile(&mProfile);
@@ -61,7 +61,7 @@ protected:
         mApp.reset();
     }
 
-    CharacterDialog& Open(int mode, bool duel)
+    CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
         mRules.mBoard->mLogicMgr->mDuel = duel;
@@ -92,7 +92,7 @@ protected:
 
 TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mDoneButton->mVisible);
     EXPECT_FALSE(d.mNextButton->mVisible);
@@ -126,7 +126,7 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
 
 TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     d.ButtonPress(CharacterDialog::RANDOM, 1);
     EXPECT_EQ(mApp->mPlayed.back(), SOUND_LEVELDONE);
     d.ButtonDepress(CharacterDialog::DONE_ID);
@@ -141,7 +141,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
 {
     mProfile.mComputerPlayer = false;
-    CharacterDialog& d = Open(3, true);
+    CharacterDialog& d = Open(GameMode::Duel, true);
     EXPECT_EQ(d.mHeader, L"Select Opponent");
     EXPECT_TRUE(d.mNextButton->mVisible);
     EXPECT_FALSE(d.mDoneButton->mVisible);
@@ -215,7 +215,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
     };
     for (const Row& r : rows) {
         Rules().mComputerSkill[1] = -99;
-        CharacterDialog& d = Open(3, true);
+        CharacterDialog& d = Open(GameMode::Duel, true);
         for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i)
             d.mChecks[i]->mChecked = i == r.level;
         d.mChecks[CharacterDialog::CHECK_FRIEND]->mChecked = r.opponent == CharacterDialog::CHECK_FRIEND;
@@ -233,7 +233,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
     mProfile.mComputerPlayer = true;
     mProfile.mComputerSkill = 2;
     mProfile.mPlayer2Character = 3;
-    CharacterDialog& again = Open(3, true);
+    CharacterDialog& again = Open(GameMode::Duel, true);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_COMPUTER]->mChecked);
     EXPECT_TRUE(again.mChecks[CharacterDialog::CHECK_MASTER]->mChecked);
     EXPECT_EQ(again.mSelected[1], 3);
@@ -250,7 +250,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     challenge.mOpponents.push_back(opponent);
     mRules.mBoard->mTrophy = &challenge;
     mRules.mBoard->mChallengeLevel = 0;
-    CharacterDialog& d = Open(4, true);
+    CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mCharButtons[0]->mVisible);
     EXPECT_TRUE(d.mDoneButton->mVisible);
@@ -279,7 +279,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
     mApp->SetCurProfile(nullptr);
     Rules().mCharacter[0] = 5;
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mSelected[0], -1);
     for (int i = 0; i < 11; ++i)
         EXPECT_TRUE(d.mCharButtons[i]->mDisabled);
@@ -292,7 +292,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 
 TEST_F(CharacterDialogTest, HoldingTheDialogFadesItAndReleasingBringsItBack)
 {
-    CharacterDialog& d = Open(2, false);
+    CharacterDialog& d = Open(GameMode::QuickPlay, false);
     d.mIsDown = true;
     for (int i = 0; i < 14; ++i)
         d.Update();

@@ -115,7 +115,7 @@ protected:
         IMAGE_CHR_YINYANGEYE = mFixtures.back().get();
 
         mBoard = std::make_unique<Board>(nullptr);
-        mBoard->mGameMode = 2;
+        mBoard->mGameMode = GameMode::QuickPlay;
         LogicMgr& rules = *mBoard->mLogicMgr;
         rules.mState = LOGICSTATE_PRESHOT;
         rules.mCharacterPower[0] = POWERUP_GUIDE;

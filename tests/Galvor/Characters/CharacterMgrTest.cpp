@@ -647,11 +647,11 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // A touch on a board launched directly keeps the pupils near the centres;
     // in other modes a touch far from the figure lets them walk.
     l.mComputer[l.mCurPlayer] = false;
-    for (int mode : {6, 2}) {
+    for (GameMode mode : {GameMode::DirectLaunch, GameMode::QuickPlay}) {
         board.mGameMode = mode;
-        mgr.mCrossEyeFix = mode != 6;
+        mgr.mCrossEyeFix = mode != GameMode::DirectLaunch;
         mgr.CalcLookPos(&board, false);
-        EXPECT_EQ(mgr.mCrossEyeFix, mode == 6) << mode;
+        EXPECT_EQ(mgr.mCrossEyeFix, mode == GameMode::DirectLaunch) << ToInt(mode);
     }
 }
 

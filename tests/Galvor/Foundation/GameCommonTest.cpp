@@ -283,19 +283,19 @@ TEST(GameServicesOrder, InstalledOverTheApplicationsOverPlain)
     {
         auto app = std::make_unique<GalvorApp>();
         // The application's, from the moment it is made.
-        EXPECT_EQ(GameServices::Application(), &app->mServices);
-        EXPECT_EQ(&GetGameServices(), &app->mServices);
+        EXPECT_EQ(GameServices::Application(), &app->Services());
+        EXPECT_EQ(&GetGameServices(), &app->Services());
         // Installed over the application's, then removed.
         GameServices::Install(&installed);
         EXPECT_EQ(&GetGameServices(), &installed);
         GameServices::Install(nullptr);
-        EXPECT_EQ(&GetGameServices(), &app->mServices);
+        EXPECT_EQ(&GetGameServices(), &app->Services());
 
         // A second application takes over; the first one's end leaves it.
         auto second = std::make_unique<GalvorApp>();
-        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        EXPECT_EQ(&GetGameServices(), &second->Services());
         app.reset();
-        EXPECT_EQ(&GetGameServices(), &second->mServices);
+        EXPECT_EQ(&GetGameServices(), &second->Services());
         second.reset();
         EXPECT_EQ(GameServices::Application(), nullptr);
     }

@@ -35,7 +35,7 @@ namespace {
 struct RecordingHost final : GameSelectDialogHost, DialogListener {
     std::vector<std::string> mLog;
     bool mSavedGame = false;
-    void StartGame(int mode) override { mLog.push_back("start " + std::to_string(mode)); }
+    void StartGame(GameMode mode) override { mLog.push_back("start " + std::to_string(ToInt(mode))); }
     void SetLevelPack(int pack) override { mLog.push_back("pack " + std::to_string(pack)); }
     bool CheckSaveGame(bool, bool) override
     {
@@ -66,7 +66,7 @@ protected:
     {
         sApp->KillDialog(GameSelectDialog::DIALOG_ID);
         sApp->ProcessSafeDeleteList();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         RendererTest::TearDown();
     }
 
@@ -91,26 +91,26 @@ TEST_F(GameSelectDialogTest, APickIsRoutedByTheChoosersType)
         bool savedGame;
         std::vector<std::string> log;
         bool closed;
-        int mode; // the application's game mode after it
+        GameMode mode; // the application's game mode after it
     };
     const Case cases[] = {
-        {0, 0, false, {"start 1"}, true, 0},
-        {0, 1, false, {"start 8"}, true, 0},
-        {0, 1000, false, {"scroll off 45"}, false, 0},
-        {1, 0, false, {"pack 0", "check save", "menu start"}, true, 4},
-        {1, 1, false, {"pack 1", "check save", "menu start"}, true, 4},
-        {1, 1, true, {"pack 1", "check save"}, true, 4}, // the continue prompt instead
-        {1, 1000, false, {"scroll off 45"}, false, 0},
-        {2, 0, false, {"pack 0", "stats 0"}, true, 4},
-        {2, 1, false, {"pack 1", "stats 1"}, true, 4},
-        {2, 1000, false, {"finish"}, false, 0},
-        {3, 0, false, {"trophy room 1"}, true, 0}, // the pack stays as it was
-        {3, 1, false, {"pack 1", "progress 2"}, true, 0},
-        {3, 1000, false, {"finish"}, false, 0},
-        {0, 1001, false, {}, false, 0},
-        {2, 2, false, {}, false, 0},
-        {3, -1, false, {}, false, 0},
-        {7, 0, false, {}, false, 0}, // no such type
+        {0, 0, false, {"start 1"}, true, GameMode::None},
+        {0, 1, false, {"start 8"}, true, GameMode::None},
+        {0, 1000, false, {"scroll off 45"}, false, GameMode::None},
+        {1, 0, false, {"pack 0", "check save", "menu start"}, true, GameMode::Challenge},
+        {1, 1, false, {"pack 1", "check save", "menu start"}, true, GameMode::Challenge},
+        {1, 1, true, {"pack 1", "check save"}, true, GameMode::Challenge}, // the continue prompt instead
+        {1, 1000, false, {"scroll off 45"}, false, GameMode::None},
+        {2, 0, false, {"pack 0", "stats 0"}, true, GameMode::Challenge},
+        {2, 1, false, {"pack 1", "stats 1"}, true, GameMode::Challenge},
+        {2, 1000, false, {"finish"}, false, GameMode::None},
+        {3, 0, false, {"trophy room 1"}, true, GameMode::None}, // the pack stays as it was
+        {3, 1, false, {"pack 1", "progress 2"}, true, GameMode::None},
+        {3, 1000, false, {"finish"}, false, GameMode::None},
+        {0, 1001, false, {}, false, GameMode::None},
+        {2, 2, false, {}, false, GameMode::None},
+        {3, -1, false, {}, false, GameMode::None},
+        {7, 0, false, {}, false, GameMode::None}, // no such type
     };
     for (const Case& c : cases) {
         mHost.mSavedGame = c.savedGame;
@@ -120,7 +120,7 @@ TEST_F(GameSelectDialogTest, APickIsRoutedByTheChoosersType)
         EXPECT_EQ(sApp->GetDialog(GameSelectDialog::DIALOG_ID) == nullptr, c.closed) << c.type << " " << c.id;
         EXPECT_EQ(sApp->GameMode(), c.mode) << c.type << " " << c.id;
         mHost.mLog.clear();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         sApp->KillDialog(GameSelectDialog::DIALOG_ID);
         sApp->ProcessSafeDeleteList();
     }

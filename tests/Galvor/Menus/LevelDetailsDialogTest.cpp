@@ -62,7 +62,7 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        sApp->SetGameMode(2);
+        sApp->SetGameMode(GameMode::QuickPlay);
         mCard = new LevelDetailsDialog(sApp, &mOwner);
         mCard->SetCaption(L"Peg Valley");
         mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         delete mCard;
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         RendererTest::TearDown();
     }
 
@@ -173,10 +173,10 @@ TEST_F(LevelDetailsDialogTest, WithoutAScoreTableOnlyTheAceScoreShows)
 TEST_F(LevelDetailsDialogTest, DuelAndChallengePickingExplainInsteadOfScores)
 {
     struct Case {
-        int mode;
+        GameMode mode;
         const wchar_t* first; // the explanation starts so
     };
-    const Case cases[] = {{3, L"Face off"}, {4, L"Pick a level"}};
+    const Case cases[] = {{GameMode::Duel, L"Face off"}, {GameMode::Challenge, L"Pick a level"}};
     for (const Case& c : cases) {
         sApp->SetGameMode(c.mode);
         std::list<HighScoreEntry> scores = Scores(5);
@@ -185,13 +185,13 @@ TEST_F(LevelDetailsDialogTest, DuelAndChallengePickingExplainInsteadOfScores)
         const std::vector<DrawnText> log =
             Face({&FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD10, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16});
         EXPECT_TRUE(mCard->mAceScoreText.empty());
-        EXPECT_EQ(Count(log, L"Ace Score: "), 0) << c.mode;
-        EXPECT_EQ(Count(log, L"1."), 0) << c.mode;
-        EXPECT_EQ(Count(log, L"Top Five Scores"), 0) << c.mode;
+        EXPECT_EQ(Count(log, L"Ace Score: "), 0) << ToInt(c.mode);
+        EXPECT_EQ(Count(log, L"1."), 0) << ToInt(c.mode);
+        EXPECT_EQ(Count(log, L"Top Five Scores"), 0) << ToInt(c.mode);
         bool explained = false;
         for (const DrawnText& t : log)
             explained = explained || t.text.rfind(c.first, 0) == 0;
-        EXPECT_TRUE(explained) << c.mode;
+        EXPECT_TRUE(explained) << ToInt(c.mode);
     }
 }
 
@@ -211,7 +211,7 @@ TEST_F(LevelDetailsDialogTest, RibbonsSitAtTheThumbnailsBottomRight)
         bool cleared, aced;
     };
     for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
-        sApp->SetGameMode(3); // the ribbons show in a duel too
+        sApp->SetGameMode(GameMode::Duel); // the ribbons show in a duel too
         mCard->mCleared = c.cleared;
         mCard->mAced = c.aced;
         Wipe();

@@ -56,14 +56,14 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_EQ(sApp->Stages()->GetNumLevels(), LevelThumbnailsWidget::NUM_LEVEL_INDICES);
-        sApp->SetGameMode(2);
+        sApp->SetGameMode(GameMode::QuickPlay);
         sApp->SetLevelScrollOffset(0, 0);
     }
 
     void TearDown() override
     {
         sApp->Mover()->Clear();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         sApp->Stages()->Load(nullptr);
         MenuBundleTest::TearDown();
     }
@@ -71,7 +71,7 @@ protected:
     // The picker as the application shows it, its slide finished.
     LevelScreen* Show(bool fromMenu, bool forChallenge)
     {
-        sApp->ShowLevelScreen(false, fromMenu, forChallenge);
+        sApp->ShowLevelScreen({.noSlide = false, .fromMenu = fromMenu, .forChallenge = forChallenge});
         sApp->Mover()->Clear();
         return static_cast<LevelScreen*>(sApp->CurLevelScreen());
     }
@@ -317,7 +317,7 @@ TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
 
 TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackButtons)
 {
-    sApp->SetGameMode(4);
+    sApp->SetGameMode(GameMode::Challenge);
     sApp->SetCurTrophyId(-12345);
     LevelScreen* picker = Show(false, true);
     EXPECT_FALSE(picker->mFirstPackButton->mVisible);
@@ -336,10 +336,11 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mHeader, challenge->mName);
 
     struct Case {
-        int mode;
+        GameMode mode;
         const wchar_t* header;
     };
-    for (const Case& c : {Case{3, L"Two Player Duel"}, Case{2, L"Quick Play"}, Case{0, L"Quick Play"}}) {
+    for (const Case& c : {Case{GameMode::Duel, L"Two Player Duel"}, Case{GameMode::QuickPlay, L"Quick Play"},
+                          Case{GameMode::None, L"Quick Play"}}) {
         sApp->SetGameMode(c.mode);
         EXPECT_EQ(Show(true, false)->mHeader, c.header);
     }

@@ -159,16 +159,16 @@ TEST_F(MainMenuTest, TheReplaysButtonOpensTheReplayBrowser)
     const std::string replay = ReplayFile::PathForId(1000);
     std::ofstream(replay) << "x";
     MainMenu* menu = Menu();
-    sApp->SetGameMode(0);
+    sApp->SetGameMode(GameMode::None);
     menu->ButtonDepress(MainMenu::REPLAYS);
     EXPECT_NE(sApp->GetDialog(28), nullptr);
-    EXPECT_EQ(sApp->GameMode(), 5);
+    EXPECT_EQ(sApp->GameMode(), GameMode::ReplayViewing);
     // The menu slides off and goes.
     EXPECT_EQ(sApp->CurMainMenu(), nullptr);
     sApp->KillDialog(28, true, true);
     sApp->Mover()->Clear();
     sApp->ProcessSafeDeleteList();
-    sApp->SetGameMode(0);
+    sApp->SetGameMode(GameMode::None);
     std::filesystem::remove(replay);
 }
 
@@ -182,21 +182,26 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         int button;
         int baseWins, secondWins, baseMax, secondMax;
         const char* request; // the level picker, or null: a locked notice or a dialog
-        int mode;            // the game mode afterwards, -1 unchanged
+        GameMode mode;       // the game mode afterwards, set from None
         int dialog;          // the dialog the application opens, -1 none
     };
     const Case cases[] = {
-        {MainMenu::ADVENTURE, 0, 0, 0, 0, nullptr, -1, 45}, {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, 2, -1},
-        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, 3, -1},      {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, 3, -1},
-        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, 3, -1}, {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, -1, -1},
-        {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, -1, 45}, {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, -1, 19},
-        {MainMenu::STATS, 0, 0, 0, 0, nullptr, -1, 45},     {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, -1, 45},
-        {MainMenu::USER_LINK, 0, 0, 0, 0, nullptr, -1, 24},
+        {MainMenu::ADVENTURE, 0, 0, 0, 0, nullptr, GameMode::None, 45},
+        {MainMenu::QUICK_PLAY, 0, 0, 0, 0, LEVEL_PICKER, GameMode::QuickPlay, -1},
+        {MainMenu::DUEL, 0, 0, 0, 11, nullptr, GameMode::Duel, -1},
+        {MainMenu::DUEL, 0, 0, 1, 11, LEVEL_PICKER, GameMode::Duel, -1},
+        {MainMenu::DUEL, 0, 0, 0, 12, LEVEL_PICKER, GameMode::Duel, -1},
+        {MainMenu::CHALLENGE, 0, 0, 0, 0, nullptr, GameMode::None, -1},
+        {MainMenu::CHALLENGE, 0, 1, 0, 0, nullptr, GameMode::None, 45},
+        {MainMenu::OPTIONS, 0, 0, 0, 0, nullptr, GameMode::None, 19},
+        {MainMenu::STATS, 0, 0, 0, 0, nullptr, GameMode::None, 45},
+        {MainMenu::TROPHIES, 0, 0, 0, 0, nullptr, GameMode::None, 45},
+        {MainMenu::USER_LINK, 0, 0, 0, 0, nullptr, GameMode::None, 24},
     };
     for (const Case& c : cases) {
         menu = Menu();
         sApp->KillDialog(38, true, true);
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         mProfile.mPacks[0].mAdventureWinCount = c.baseWins;
         mProfile.mPacks[1].mAdventureWinCount = c.secondWins;
         mProfile.mPacks[0].mMaxStage = c.baseMax;
@@ -217,9 +222,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
             EXPECT_EQ(notice->mHeader, L"Locked");
             EXPECT_NE(notice->mLines.find(L"LOCKED!"), std::wstring::npos);
         }
-        if (c.mode >= 0) {
-            EXPECT_EQ(sApp->GameMode(), c.mode) << where;
-        }
+        EXPECT_EQ(sApp->GameMode(), c.mode) << where;
     }
     sApp->KillDialog(38, true, true);
 
@@ -236,7 +239,7 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         sApp->SetCurProfile(s.profile ? &mProfile : nullptr);
         GalvorApp::mGameLevelPack = s.pack;
         mProfile.mPacks[s.pack].mAdventureWinCount = s.wins;
-        sApp->SetGameMode(4);
+        sApp->SetGameMode(GameMode::Challenge);
         menu->StartGame();
         EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
         EXPECT_EQ(sApp->CurTrophyScreen() != nullptr, !s.locked) << s.pack << "/" << s.wins;

@@ -151,7 +151,7 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(certificate, "NewUserDialog").empty());
     sApp->KillDialog(10, true, true);
 
-    NewUserDialog* rename = new NewUserDialog(sApp, true, false, true);
+    NewUserDialog* rename = new NewUserDialog(sApp, {.rename = true, .certificate = false});
     const int w = rename->mWidth;
     rename->Resize((Tando::Layout().SCREEN_WIDTH - w) / 2, Tando::Layout().RENAME_USER_TEXT_OFFSET_Y, w,
                    rename->GetPreferredHeight(w));

@@ -45,7 +45,7 @@ protected:
         SetSound(0.6, 0.4);
     }
 
-    Board* ShowBoard(int mode)
+    Board* ShowBoard(GameMode mode)
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
@@ -71,7 +71,7 @@ protected:
 TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
 {
     struct Case {
-        int mode; // 0: the menus
+        GameMode mode; // None: the menus
         bool profile;
         bool advanced;
         const wchar_t* header;
@@ -79,25 +79,25 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
         const wchar_t* levelText;
     };
     const Case cases[] = {
-        {0, true, false, L"OPTIONS", true, true, false, false, false, true, L"New Level"},
-        {0, false, false, L"OPTIONS", true, false, false, false, false, true, L"New Level"},
-        {1, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
-        {1, true, true, L"MENU", true, false, true, true, false, false, L"Next Level"},
-        {8, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
-        {2, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
-        {3, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
-        {4, true, false, L"MENU", false, false, true, true, true, false, L"Restart Challenge"},
-        {5, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
-        {6, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
+        {GameMode::None, true, false, L"OPTIONS", true, true, false, false, false, true, L"New Level"},
+        {GameMode::None, false, false, L"OPTIONS", true, false, false, false, false, true, L"New Level"},
+        {GameMode::Adventure, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
+        {GameMode::Adventure, true, true, L"MENU", true, false, true, true, false, false, L"Next Level"},
+        {GameMode::SecondPackAdventure, true, false, L"MENU", true, false, true, true, false, false, L"Restart Level"},
+        {GameMode::QuickPlay, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
+        {GameMode::Duel, true, false, L"MENU", true, false, true, true, false, false, L"New Level"},
+        {GameMode::Challenge, true, false, L"MENU", false, false, true, true, true, false, L"Restart Challenge"},
+        {GameMode::ReplayViewing, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
+        {GameMode::DirectLaunch, true, false, L"MENU", false, false, true, false, false, false, L"New Level"},
     };
     for (const Case& c : cases) {
         sApp->SetCurProfile(c.profile ? &mProfile : nullptr);
-        if (c.mode != 0)
+        if (c.mode != GameMode::None)
             ShowBoard(c.mode)->mLevelCounted = c.advanced;
         OptionsDialog* dialog = Open();
-        ASSERT_NE(dialog, nullptr) << c.mode;
-        const std::string where = std::to_string(c.mode) + (c.advanced ? " advanced" : "");
-        EXPECT_EQ(dialog->mInGame, c.mode != 0) << where;
+        ASSERT_NE(dialog, nullptr) << ToInt(c.mode);
+        const std::string where = std::to_string(ToInt(c.mode)) + (c.advanced ? " advanced" : "");
+        EXPECT_EQ(dialog->mInGame, c.mode != GameMode::None) << where;
         EXPECT_EQ(dialog->mHeader, c.header) << where;
         EXPECT_EQ(dialog->mHelpButton->mVisible, c.help) << where;
         EXPECT_EQ(dialog->mDemoButton->mVisible, c.demo) << where;
@@ -111,13 +111,13 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
         EXPECT_TRUE(dialog->mColorblindCheckbox->mVisible);
         EXPECT_GT(dialog->mColorblindCheckbox->mWidth, 0) << where;
         EXPECT_EQ(dialog->mSfxSlider->mY,
-                  c.mode != 0 ? Tando::Layout().OPTIONS_TOP_INGAME : Tando::Layout().OPTIONS_TOP);
+                  c.mode != GameMode::None ? Tando::Layout().OPTIONS_TOP_INGAME : Tando::Layout().OPTIONS_TOP);
         EXPECT_LT(dialog->mSfxSlider->mY, dialog->mMusicSlider->mY) << "the sound slider is the upper one";
         sApp->FinishOptionsDialog(true, false);
         sApp->ProcessSafeDeleteList();
         sApp->CleanupScreens(true, false);
         sApp->ProcessSafeDeleteList();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
             EXPECT_EQ(sApp->GetDialog(19), dialog) << "the options stay";
         } else {
             EXPECT_EQ(notice, nullptr) << where;
-            EXPECT_EQ(sApp->GameMode(), 6) << where;
+            EXPECT_EQ(sApp->GameMode(), GameMode::DirectLaunch) << where;
             EXPECT_NE(sApp->CurBoard(), nullptr) << where;
             EXPECT_EQ(sApp->GetDialog(19), nullptr) << where;
         }
@@ -227,7 +227,7 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
 
 TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
 {
-    Board* board = ShowBoard(2);
+    Board* board = ShowBoard(GameMode::QuickPlay);
     board->mLogicMgr->mScore[0] = 300;
     OptionsDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
@@ -245,7 +245,8 @@ TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
 TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressScreen)
 {
     struct Case {
-        int mode, stage, level;
+        GameMode mode;
+        int stage, level;
         bool advanced;
         int maxStage;
         bool beaten, storyDue;
@@ -253,29 +254,30 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         const char* request; // the screen it opens: a trophy room, "story", or null
     };
     const Case cases[] = {
-        {1, 11, 0, true, 11, true, false, false, "story"},
-        {1, 4, 0, true, 4, true, false, false, "ShowTrophyRoom(2)"},
-        {1, 4, 0, true, 5, true, false, true, nullptr},
-        {1, 4, 0, true, 4, false, false, true, nullptr},
-        {1, 4, 2, true, 4, true, false, true, nullptr},
-        {8, 23, 0, true, 23, true, false, false, "story"},
-        {8, 15, 0, true, 15, true, true, false, "ShowProgressScreen(1)"},
-        {8, 15, 0, false, 15, true, true, true, nullptr},
-        {2, 0, 0, true, 0, true, false, true, nullptr},
+        {GameMode::Adventure, 11, 0, true, 11, true, false, false, "story"},
+        {GameMode::Adventure, 4, 0, true, 4, true, false, false, "ShowTrophyRoom(2)"},
+        {GameMode::Adventure, 4, 0, true, 5, true, false, true, nullptr},
+        {GameMode::Adventure, 4, 0, true, 4, false, false, true, nullptr},
+        {GameMode::Adventure, 4, 2, true, 4, true, false, true, nullptr},
+        {GameMode::SecondPackAdventure, 23, 0, true, 23, true, false, false, "story"},
+        {GameMode::SecondPackAdventure, 15, 0, true, 15, true, true, false, "ShowProgressScreen(1)"},
+        {GameMode::SecondPackAdventure, 15, 0, false, 15, true, true, true, nullptr},
+        {GameMode::QuickPlay, 0, 0, true, 0, true, false, true, nullptr},
     };
     for (const Case& c : cases) {
         Board* board = ShowBoard(c.mode);
-        GalvorApp::mGameLevelPack = c.mode == 8 ? 1 : 0;
-        mProfile.mFirstStage = c.mode == 8 ? 11 : 0;
-        mProfile.mLastStage = c.mode == 8 ? 22 : 10;
+        const bool secondPack = c.mode == GameMode::SecondPackAdventure;
+        GalvorApp::mGameLevelPack = secondPack ? 1 : 0;
+        mProfile.mFirstStage = secondPack ? 11 : 0;
+        mProfile.mLastStage = secondPack ? 22 : 10;
         board->mLevelCounted = c.advanced;
-        board->mEndLevelDialog->mMode = EndLevelMode(c.beaten ? 0 : 1);
+        board->mEndLevelDialog->mMode = c.beaten ? EndLevelMode::Beaten : EndLevelMode::Plain;
         sApp->SetCurStage(c.stage);
         sApp->SetCurLevel(c.level);
         mProfile.SetmMaxStage(c.maxStage);
         mProfile.SetmNeedShowStory(c.storyDue);
         const std::string where =
-            std::to_string(c.mode) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
+            std::to_string(ToInt(c.mode)) + "@" + std::to_string(c.stage) + "." + std::to_string(c.level);
         EXPECT_EQ(OptionsDialog::NextLevelSafteyCheck(sApp), c.goesOn) << where;
         const auto* room = dynamic_cast<TrophyRoom*>(sApp->CurTrophyRoom());
         const auto* progress = dynamic_cast<ProgressScreen*>(sApp->CurProgressScreen());
@@ -309,7 +311,7 @@ TEST_F(OptionsDialogTest, MenuAndInGameFormsAreWrittenAsPictures)
     Open();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "OptionsDialogMenus").empty());
     sApp->FinishOptionsDialog(true, false);
-    ShowBoard(1);
+    ShowBoard(GameMode::Adventure);
     Open();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "OptionsDialogInGame").empty());
 }

@@ -72,7 +72,7 @@ protected:
     void SetUp() override
     {
         ReplayFolderTest::SetUp();
-        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
+        mApp.ChooseDisplay(768, 1024);
         AddLevels(mApp);
     }
     void TearDown() override

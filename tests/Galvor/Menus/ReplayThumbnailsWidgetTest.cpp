@@ -40,7 +40,7 @@ protected:
         ReplayFolderTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
-        ChooseDisplayClass(mApp, mApp.mServices, 768, 1024);
+        mApp.ChooseDisplay(768, 1024);
         // Two stages of the first pack and the second pack's first stage.
         for (int s : {0, 1, 11}) {
             SmartPtr<StageInfo> stage(new StageInfo());

@@ -590,7 +590,7 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
 {
     sApp->SetLevelPack(1);
     StoryScreen* screen = Show(14);
-    sApp->ShowBoard(false, true, true, false);
+    sApp->ShowBoard({.reset = true, .dream = true, .loaded = false});
     Board* board = sApp->CurBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(sApp->CurStoryScreen(), screen) << "the page stays above the board";

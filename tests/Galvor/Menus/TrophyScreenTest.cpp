@@ -60,7 +60,7 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_GT(sApp->Stages()->GetNumLevels(), 10);
-        sApp->SetGameMode(4);
+        sApp->SetGameMode(GameMode::Challenge);
         sApp->SetChallengeScrollOffset(0);
         Catalogue(20, 5);
     }
@@ -68,7 +68,7 @@ protected:
     void TearDown() override
     {
         sApp->Mover()->Clear();
-        sApp->SetGameMode(0);
+        sApp->SetGameMode(GameMode::None);
         sApp->Trophies()->Load(nullptr);
         MenuBundleTest::TearDown();
     }
@@ -291,7 +291,7 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
             challenge->mLevels = c.levels;
         else
             challenge->mLevels = {LevelName(3)};
-        sApp->SetGameMode(4);
+        sApp->SetGameMode(GameMode::Challenge);
         TrophyScreen* picker = Show(true);
         picker->mScroll->SetScrollOffset(TPoint<float>(0.0f, -static_cast<float>(Pitch())), false);
         picker->mThumbnails->MouseUp(CellX(1), 2 * Pitch() + 60, 1);
@@ -301,7 +301,7 @@ TEST_F(TrophyScreenTest, PlayStartsTheBoardOrTheLevelPickerForPick)
         picker->mDetailsCard->ButtonDepress(ThumbnailDialog::PLAY_ID);
         EXPECT_EQ(sApp->CurTrophyId(), 1011);
         EXPECT_EQ(sApp->ChallengeScrollOffset(), -Pitch());
-        EXPECT_EQ(sApp->GameMode(), 4);
+        EXPECT_EQ(sApp->GameMode(), GameMode::Challenge);
         EXPECT_EQ(sApp->CurTrophyScreen(), nullptr);
         if (c.picker) {
             LevelScreen* levels = static_cast<LevelScreen*>(sApp->CurLevelScreen());

@@ -170,11 +170,12 @@ TEST_F(BallEffects, FireballLoopPlaysUntilTurnedOffThenFadesOut)
 TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
 {
     struct Case {
-        int gameMode;
+        GameMode gameMode;
         bool replaying;
         bool live;
     };
-    const Case cases[] = {{5, false, true}, {1, true, true}, {1, false, false}};
+    const Case cases[] = {
+        {GameMode::ReplayViewing, false, true}, {GameMode::Adventure, true, true}, {GameMode::Adventure, false, false}};
     for (const Case& c : cases) {
         mApp->SetGameMode(c.gameMode);
         mBoard->mLogicMgr->mReplaying = c.replaying;

@@ -339,28 +339,28 @@ TEST_F(PlayerInfoTest, SavedGameNames)
     PlayerInfo p;
     p.mId = 12;
     struct Row {
-        int mode;
+        GameMode mode;
         int pack;
         const char* name;
     };
     const Row rows[] = {
-        {1, 1, "stage12.sav"},
-        {2, 0, "arcade12.sav"},
-        {3, 1, "duel12.sav"},
-        {4, 0, "trophy12.sav"},
-        {4, 1, "trophyquorls12.sav"},
-        {8, 0, "stagequorls12.sav"},
-        {5, 0, ""},
-        {6, 1, ""},
-        {7, 0, ""},
+        {GameMode::Adventure, 1, "stage12.sav"},
+        {GameMode::QuickPlay, 0, "arcade12.sav"},
+        {GameMode::Duel, 1, "duel12.sav"},
+        {GameMode::Challenge, 0, "trophy12.sav"},
+        {GameMode::Challenge, 1, "trophyquorls12.sav"},
+        {GameMode::SecondPackAdventure, 0, "stagequorls12.sav"},
+        {GameMode::ReplayViewing, 0, ""},
+        {GameMode::DirectLaunch, 1, ""},
+        {static_cast<GameMode>(7), 0, ""}, // a number no mode has
     };
     for (const Row& r : rows)
-        EXPECT_EQ(p.GetSavedGameName(r.mode, r.pack), *r.name ? mDir + r.name : std::string()) << r.mode;
+        EXPECT_EQ(p.GetSavedGameName(r.mode, r.pack), *r.name ? mDir + r.name : std::string()) << ToInt(r.mode);
 
     for (const char* name : {"user12.dat", "stage12.sav", "stagequorls12.sav", "arcade12.sav", "duel12.sav",
                              "trophy12.sav", "trophyquorls12.sav", "user1.dat", "highscores.dat"})
         WriteFile(mDir + name, Bytes{1});
-    p.DeleteSavedGame(5, 0);
+    p.DeleteSavedGame(GameMode::ReplayViewing, 0);
     EXPECT_EQ(UserDataNames().size(), 9u);
     p.DeleteUserFiles();
     EXPECT_EQ(UserDataNames(), (std::vector<std::string>{"highscores.dat", "user1.dat"}));
@@ -457,8 +457,8 @@ TEST_F(PlayerInfoTest, ProgressFollowsTheActivePack)
     EXPECT_EQ(p.GetmLastStageStage(), 11);
     GameStats stats;
     stats.mShots = 2;
-    p.AddTotalStats(stats, 8);
-    p.AddTotalStats(stats, 2);
+    p.AddTotalStats(stats, GameMode::SecondPackAdventure);
+    p.AddTotalStats(stats, GameMode::QuickPlay);
     EXPECT_EQ(p.GetmCurAdventureStats().mShots, 2);
     EXPECT_EQ(p.mTotalStats.mShots, 4);
     GalvorApp::mGameLevelPack = 0;

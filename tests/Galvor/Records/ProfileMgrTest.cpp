@@ -233,7 +233,7 @@ TEST_F(ProfileMgrTest, DeletingRemovesTheProfilesFiles)
     ProfileMgr m;
     PlayerInfo* p = m.AddProfile("gone");
     ASSERT_TRUE(p->SaveDetails());
-    WriteFile(p->GetSavedGameName(4, 1), Bytes{1});
+    WriteFile(p->GetSavedGameName(GameMode::Challenge, 1), Bytes{1});
     WriteFile(mDir + "highscores.dat", Bytes{1});
     EXPECT_FALSE(m.DeleteProfile("nobody"));
     EXPECT_TRUE(m.DeleteProfile("GONE"));

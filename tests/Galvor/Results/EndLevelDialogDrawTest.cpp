@@ -85,14 +85,14 @@ protected:
         mDialog.reset();
         mBoard.reset();
         sApp->SetCurProfile(nullptr);
-        sApp->SetGameMode(0);
-        sApp->Duel().mWins[0] = sApp->Duel().mWins[1] = 0;
-        sApp->Duel().mPoints[0] = sApp->Duel().mPoints[1] = 0;
+        sApp->SetGameMode(GameMode::None);
+        sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
+        sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
         GalvorApp::mGameLevelPack = 0;
         RendererTest::TearDown();
     }
 
-    void Open(int gameMode, int stage, int level, EndLevelMode mode, std::list<HighScoreEntry>* scores)
+    void Open(GameMode gameMode, int stage, int level, EndLevelMode mode, std::list<HighScoreEntry>* scores)
     {
         sApp->SetGameMode(gameMode);
         sApp->SetCurStage(stage);
@@ -114,11 +114,11 @@ protected:
         logic->mScore[1] = 28120;
         logic->mPlayerName[0] = "Player";
         logic->mPlayerName[1] = "Computer";
-        sApp->Duel().mWins[0] = 1;
-        sApp->Duel().mWins[1] = 2;
-        sApp->Duel().mPoints[0] = 14810; // the last row: its comma reaches below the line
-        sApp->Duel().mPoints[1] = 28120;
-        Open(3, 0, 0, END_LEVEL_MODE_PLAIN, nullptr);
+        sApp->mDuelWins[0] = 1;
+        sApp->mDuelWins[1] = 2;
+        sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
+        sApp->mDuelPoints[1] = 28120;
+        Open(GameMode::Duel, 0, 0, EndLevelMode::Plain, nullptr);
         for (int i = 0; i < 250; ++i)
             mDialog->Update();
         ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
@@ -142,7 +142,7 @@ protected:
 
 TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndThePlayButton)
 {
-    Open(1, 2, 3, END_LEVEL_MODE_BEATEN, nullptr);
+    Open(GameMode::Adventure, 2, 3, EndLevelMode::Beaten, nullptr);
     for (int i = 0; i < 400; ++i)
         mDialog->Update();
     const PixelImage image = Draw();
@@ -161,7 +161,7 @@ TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
 {
     // A goal peg left: the level is lost.
     mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
-    Open(1, 0, 1, END_LEVEL_MODE_FAILED, nullptr);
+    Open(GameMode::Adventure, 0, 1, EndLevelMode::Failed, nullptr);
     ASSERT_EQ(mDialog->mHeader, L"Try Again!");
     for (int i = 0; i < 150; ++i)
         mDialog->Update();
@@ -208,7 +208,7 @@ TEST_F(EndLevelDialogDrawTest, QuickPlayShowsThreeButtonsAndTheHighScoreTable)
     }
     std::next(scores.begin())->mIsNew = true;
     std::next(scores.begin())->mName = "Zed";
-    Open(2, 2, 3, END_LEVEL_MODE_PLAIN, &scores);
+    Open(GameMode::QuickPlay, 2, 3, EndLevelMode::Plain, &scores);
     mDialog->Update();
     const PixelImage image = Draw();
     for (Widget* button : {static_cast<Widget*>(mDialog->mYesButton), static_cast<Widget*>(mDialog->mNoButton)})
@@ -225,7 +225,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     trophy.mLevels.assign(3, "level");
     mBoard->mTrophy = &trophy;
     mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
-    Open(4, 2, 3, END_LEVEL_MODE_FAILED, nullptr);
+    Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
@@ -296,7 +296,7 @@ TEST_F(EndLevelDialogDrawTest, ADuelsStatisticRowsStayInsideThePanelsFrame)
 TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
 {
     mProfile.SetmAdventureWinCount(0);
-    Open(1, 10, 2, END_LEVEL_MODE_BEATEN, nullptr);
+    Open(GameMode::Adventure, 10, 2, EndLevelMode::Beaten, nullptr);
     ASSERT_TRUE(mDialog->mFirstPlaythrough);
     ASSERT_NE(IMAGE_DLG_MASTERSTAGE, nullptr);
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;

@@ -68,7 +68,7 @@ protected:
         SOUND_TING = 3002;
         mRb = std::make_unique<TandoTest::RulesAppBoard>();
         mRb->mBoard->mLevelName.clear();
-        App()->SetGameMode(1);
+        App()->SetGameMode(GameMode::Adventure);
         App()->SetCurStage(2);
         App()->SetCurLevel(3);
         mDialog = std::make_unique<EndLevelDialog>(mRb->mBoard.get());
@@ -123,7 +123,7 @@ protected:
 struct ModeCase {
     const char* name;
     EndLevelMode mode;
-    int gameMode;
+    GameMode gameMode;
     int pack;
     int stage, level; // the application's, already advanced
     bool lost;
@@ -149,8 +149,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
 {
     const ModeCase cases[] = {
         {"next level",
-         END_LEVEL_MODE_BEATEN,
-         1,
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          0,
          2,
          3,
@@ -172,8 +172,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          true},
         {"all pegs cleared",
-         END_LEVEL_MODE_BEATEN,
-         1,
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          0,
          2,
          3,
@@ -195,8 +195,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          true},
         {"first stage done",
-         END_LEVEL_MODE_BEATEN,
-         1,
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          0,
          0,
          0,
@@ -218,8 +218,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"later stage done",
-         END_LEVEL_MODE_BEATEN,
-         1,
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          0,
          4,
          0,
@@ -241,8 +241,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          true},
         {"quorls trophy",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1,
          14,
          2,
@@ -264,8 +264,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"quick play won",
-         END_LEVEL_MODE_PLAIN,
-         2,
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
          0,
          2,
          3,
@@ -287,8 +287,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          true,
          false},
         {"quick play lost",
-         END_LEVEL_MODE_PLAIN,
-         2,
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
          0,
          2,
          3,
@@ -310,8 +310,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          true,
          false},
         {"duel result",
-         END_LEVEL_MODE_PLAIN,
-         3,
+         EndLevelMode::Plain,
+         GameMode::Duel,
          0,
          2,
          3,
@@ -333,8 +333,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          true,
          false},
         {"adventure failed",
-         END_LEVEL_MODE_FAILED,
-         1,
+         EndLevelMode::Failed,
+         GameMode::Adventure,
          0,
          2,
          3,
@@ -356,8 +356,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"challenge failed",
-         END_LEVEL_MODE_FAILED,
-         4,
+         EndLevelMode::Failed,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -379,8 +379,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"failed without a record",
-         END_LEVEL_MODE_FAILED,
-         4,
+         EndLevelMode::Failed,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -402,8 +402,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"lives left",
-         END_LEVEL_MODE_CHALLENGE_LOST,
-         4,
+         EndLevelMode::ChallengeLost,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -425,8 +425,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"last life",
-         END_LEVEL_MODE_CHALLENGE_LOST,
-         4,
+         EndLevelMode::ChallengeLost,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -448,8 +448,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"one-life challenge",
-         END_LEVEL_MODE_CHALLENGE_LOST,
-         4,
+         EndLevelMode::ChallengeLost,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -471,8 +471,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"two levels left",
-         END_LEVEL_MODE_CHALLENGE_DONE,
-         4,
+         EndLevelMode::ChallengeDone,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -494,8 +494,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"one level left",
-         END_LEVEL_MODE_CHALLENGE_DONE,
-         4,
+         EndLevelMode::ChallengeDone,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -517,8 +517,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"levels left without a record",
-         END_LEVEL_MODE_CHALLENGE_DONE,
-         4,
+         EndLevelMode::ChallengeDone,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -540,8 +540,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"level passed",
-         END_LEVEL_MODE_CHALLENGE_PASSED,
-         4,
+         EndLevelMode::ChallengePassed,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -563,8 +563,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"level passed, quorls trophy",
-         END_LEVEL_MODE_CHALLENGE_PASSED,
-         4,
+         EndLevelMode::ChallengePassed,
+         GameMode::Challenge,
          1,
          14,
          3,
@@ -586,8 +586,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
          false,
          false},
         {"challenge beaten",
-         END_LEVEL_MODE_CHALLENGE_BEATEN,
-         4,
+         EndLevelMode::ChallengeBeaten,
+         GameMode::Challenge,
          0,
          2,
          3,
@@ -675,7 +675,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         {"fever reached", 0, 0, false, false, 1, 0, false, true, L""},
         {"no forced win", 0, 0, false, false, 1, 0, true, false, L""},
     };
-    App()->SetGameMode(4);
+    App()->SetGameMode(GameMode::Challenge);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mTrophy = TrophyInfo();
@@ -690,7 +690,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         Logic()->mDuel = c.duel;
         Logic()->mFever = c.fever;
         Logic()->mStyleScoreTotal = 5000;
-        mDialog->Init(END_LEVEL_MODE_FAILED, nullptr);
+        mDialog->Init(EndLevelMode::Failed, nullptr);
         EXPECT_EQ(mDialog->mResultText, std::wstring(c.reason) + L"Would you like to retry the challenge?");
     }
 }
@@ -698,7 +698,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
 struct RouteCase {
     const char* name;
     EndLevelMode mode;
-    int gameMode;
+    GameMode gameMode;
     int button;
     int stage, level; // the application's
     int maxStage;
@@ -718,8 +718,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 {
     const RouteCase cases[] = {
         {"restart asks first",
-         END_LEVEL_MODE_CHALLENGE_LOST,
-         4,
+         EndLevelMode::ChallengeLost,
+         GameMode::Challenge,
          1000,
          2,
          3,
@@ -736,8 +736,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"restart of a done level asks first",
-         END_LEVEL_MODE_CHALLENGE_DONE,
-         4,
+         EndLevelMode::ChallengeDone,
+         GameMode::Challenge,
          1000,
          2,
          3,
@@ -754,8 +754,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"next challenge level",
-         END_LEVEL_MODE_CHALLENGE_PASSED,
-         4,
+         EndLevelMode::ChallengePassed,
+         GameMode::Challenge,
          1000,
          2,
          3,
@@ -772,8 +772,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          2,
          0},
         {"trophy menu",
-         END_LEVEL_MODE_CHALLENGE_BEATEN,
-         4,
+         EndLevelMode::ChallengeBeaten,
+         GameMode::Challenge,
          1000,
          2,
          3,
@@ -790,8 +790,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"main menu",
-         END_LEVEL_MODE_PLAIN,
-         2,
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
          1000,
          2,
          3,
@@ -807,10 +807,27 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          0,
          1,
          0},
-        {"retry the challenge", END_LEVEL_MODE_FAILED, 4, 1001, 2, 3, 9, false, 0, false, false, -1, {}, 1, 0, 0, 0, 0},
+        {"retry the challenge",
+         EndLevelMode::Failed,
+         GameMode::Challenge,
+         1001,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         0,
+         0},
         {"continue the challenge",
-         END_LEVEL_MODE_CHALLENGE_DONE,
-         4,
+         EndLevelMode::ChallengeDone,
+         GameMode::Challenge,
          1001,
          2,
          3,
@@ -827,8 +844,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          2,
          0},
         {"new stage reached",
-         END_LEVEL_MODE_BEATEN,
-         1,
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          1001,
          3,
          0,
@@ -844,10 +861,27 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          0,
          1,
          0},
-        {"story due", END_LEVEL_MODE_BEATEN, 1, 1001, 3, 2, 3, true, 0, false, false, -1, {}, 0, 0, 1, 1, 0},
-        {"next adventure level",
-         END_LEVEL_MODE_BEATEN,
+        {"story due",
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
+         1001,
+         3,
+         2,
+         3,
+         true,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         0,
+         0,
          1,
+         1,
+         0},
+        {"next adventure level",
+         EndLevelMode::Beaten,
+         GameMode::Adventure,
          1001,
          3,
          2,
@@ -864,8 +898,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"retry adventure level",
-         END_LEVEL_MODE_FAILED,
-         1,
+         EndLevelMode::Failed,
+         GameMode::Adventure,
          1001,
          3,
          2,
@@ -881,10 +915,27 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          0,
          1,
          0},
-        {"replay quick play", END_LEVEL_MODE_PLAIN, 2, 1001, 2, 3, 9, false, 0, false, false, -1, {}, 1, 0, 0, 1, 0},
-        {"new level",
-         END_LEVEL_MODE_PLAIN,
+        {"replay quick play",
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
+         1001,
          2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         1,
+         0,
+         0,
+         1,
+         0},
+        {"new level",
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
          0,
          2,
          3,
@@ -900,11 +951,45 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          0,
          1,
          0},
-        {"challenge picker", END_LEVEL_MODE_PLAIN, 4, 0, 2, 3, 9, false, 0, false, false, -1, {}, 0, 1, 0, 1, 0},
-        {"character dialog", END_LEVEL_MODE_PLAIN, 2, 1, 2, 3, 9, false, 0, false, false, -1, {}, 0, 0, 0, 1, 1},
-        {"other ids do nothing more",
-         END_LEVEL_MODE_PLAIN,
+        {"challenge picker",
+         EndLevelMode::Plain,
+         GameMode::Challenge,
+         0,
          2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         0,
+         1,
+         0,
+         1,
+         0},
+        {"character dialog",
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
+         1,
+         2,
+         3,
+         9,
+         false,
+         0,
+         false,
+         false,
+         -1,
+         {},
+         0,
+         0,
+         0,
+         1,
+         1},
+        {"other ids do nothing more",
+         EndLevelMode::Plain,
+         GameMode::QuickPlay,
          7,
          2,
          3,
@@ -921,8 +1006,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"quorls story, first time, progress room",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1001,
          14,
          2,
@@ -939,8 +1024,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"quorls story, trophy won",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1001,
          14,
          2,
@@ -957,8 +1042,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"quorls last stage, no new trophy",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1001,
          22,
          4,
@@ -975,8 +1060,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"quorls story, won before",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1001,
          14,
          2,
@@ -993,8 +1078,8 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          1,
          0},
         {"quorls trophy held, no story",
-         END_LEVEL_MODE_BEATEN,
-         8,
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
          1001,
          14,
          2,
@@ -1010,13 +1095,30 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
          0,
          1,
          0},
-        {"quorls next level", END_LEVEL_MODE_BEATEN, 8, 1001, 14, 2, 14, false, 2, false, false, 14, {}, 1, 0, 0, 1, 0},
+        {"quorls next level",
+         EndLevelMode::Beaten,
+         GameMode::SecondPackAdventure,
+         1001,
+         14,
+         2,
+         14,
+         false,
+         2,
+         false,
+         false,
+         14,
+         {},
+         1,
+         0,
+         0,
+         1,
+         0},
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         mDialog->mListener = &App()->GetGameFlow();
-        GalvorApp::mGameLevelPack = c.gameMode == 8 ? 1 : 0;
+        GalvorApp::mGameLevelPack = c.gameMode == GameMode::SecondPackAdventure ? 1 : 0;
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);
@@ -1025,10 +1127,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
-        TheBoard()->mTrophy = c.gameMode == 4 ? &mTrophy : nullptr;
+        TheBoard()->mTrophy = c.gameMode == GameMode::Challenge ? &mTrophy : nullptr;
         TheBoard()->mChallengeLevel = 1;
         TheBoard()->mLevelAttempts = 4;
-        if (c.mode == END_LEVEL_MODE_FAILED)
+        if (c.mode == EndLevelMode::Failed)
             LoseLevel();
         mDialog->Init(c.mode, nullptr);
         if (c.dialogStage >= 0)
@@ -1069,7 +1171,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
-        if (c.gameMode == 4) {
+        if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->mChallengeLevel, c.challengeLevel);
         }
         Logic()->mGoalPegsLeft.clear();
@@ -1078,13 +1180,13 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
 
 TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
-    App()->SetGameMode(4);
+    App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
     TheBoard()->mTrophy = &mTrophy;
     TheBoard()->mChallengeLevel = 2;
     TheBoard()->mLevelAttempts = 5;
     LoseLevel();
-    mDialog->Init(END_LEVEL_MODE_FAILED, nullptr);
+    mDialog->Init(EndLevelMode::Failed, nullptr);
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_EQ(TheBoard()->mChallengeLevel, 0);
     // The reset that follows counts the first attempt.
@@ -1095,10 +1197,10 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
 {
     std::list<HighScoreEntry> scores(3);
     scores.front().mIsNew = true;
-    App()->SetGameMode(2);
+    App()->SetGameMode(GameMode::QuickPlay);
     App()->PlayMusic(5, true);
     App()->PlayMenuMusic();
-    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    mDialog->Init(EndLevelMode::Plain, &scores);
     mDialog->ButtonDepress(42);
     for (const HighScoreEntry& entry : scores)
         EXPECT_FALSE(entry.mIsNew);
@@ -1108,8 +1210,8 @@ TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
 
 TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
 {
-    App()->SetGameMode(1);
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    App()->SetGameMode(GameMode::Adventure);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     mDialog->SetVisible(false);
     EXPECT_FALSE(Yes()->mVisible);
     EXPECT_FALSE(No()->mVisible);
@@ -1121,8 +1223,8 @@ TEST_F(EndLevelDialogTest, HidingAndShowingBringsBackOnlyTheButtonsInitShowed)
 TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
 {
     // Three buttons: yes and no side by side above the centred, wider extra.
-    App()->SetGameMode(2);
-    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    App()->SetGameMode(GameMode::QuickPlay);
+    mDialog->Init(EndLevelMode::Plain, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     EXPECT_EQ(Yes()->mY, No()->mY);
     EXPECT_LT(Yes()->mX, No()->mX);
@@ -1135,8 +1237,8 @@ TEST_F(EndLevelDialogTest, LayoutOfTheButtonRows)
     EXPECT_EQ(mDialog->mScrollWidget->mWidth, Tando::Layout().END_LEVEL_SCROLL_W);
 
     // One button: the no button centred in the play-button look, raised.
-    App()->SetGameMode(1);
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    App()->SetGameMode(GameMode::Adventure);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     const int yesTop = Yes()->mY;
     EXPECT_EQ(No()->mX, 101 + 816 / 2 - Tando::Layout().END_LEVEL_BUTTON_W / 2);
@@ -1153,14 +1255,14 @@ struct TallyStep {
 
 TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
 {
-    App()->SetGameMode(1);
+    App()->SetGameMode(GameMode::Adventure);
     App()->SetCurStage(2);
     App()->SetCurLevel(3);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(104000);
     Logic()->mScore[0] = 4000;
     Logic()->mLevelReplay = 0;
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     ASSERT_FALSE(mDialog->mFirstPlaythrough);
     EXPECT_EQ(mDialog->mTotalScoreShown, 100000);
     EXPECT_EQ(mDialog->mLevelScoreShown, 0);
@@ -1186,8 +1288,8 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
 {
-    App()->SetGameMode(1);
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    App()->SetGameMode(GameMode::Adventure);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     // The level completed the adventure: no try bonus, an efficiency bonus.
     mDialog->mFirstPlaythrough = false;
     mDialog->mJustWonAdventure = true;
@@ -1225,12 +1327,12 @@ TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRa
 
 TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTryBonus)
 {
-    App()->SetGameMode(1);
+    App()->SetGameMode(GameMode::Adventure);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(500000);
     Logic()->mScore[0] = 30000;
     Logic()->mLevelReplay = 2; // a try bonus of 50,000
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
     TheBoard()->mSoundMgr->mPlayed.clear();
     std::vector<float> pitches;
@@ -1260,12 +1362,12 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
 {
     struct Case {
         const char* name;
-        int gameMode;
+        GameMode gameMode;
         EndLevelMode mode;
         bool lost;
     };
-    const Case cases[] = {{"adventure lost", 1, END_LEVEL_MODE_FAILED, true},
-                          {"quick play won", 2, END_LEVEL_MODE_PLAIN, false}};
+    const Case cases[] = {{"adventure lost", GameMode::Adventure, EndLevelMode::Failed, true},
+                          {"quick play won", GameMode::QuickPlay, EndLevelMode::Plain, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App()->SetGameMode(c.gameMode);
@@ -1315,7 +1417,7 @@ TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
                 logic->mOtherPegsLeft.insert(peg);
         }
         logic->mPegsHitCount = c.lastShotHits;
-        mDialog->Init(c.goalsLeft > 0 ? END_LEVEL_MODE_FAILED : END_LEVEL_MODE_PLAIN, nullptr);
+        mDialog->Init(c.goalsLeft > 0 ? EndLevelMode::Failed : EndLevelMode::Plain, nullptr);
         EXPECT_EQ(mDialog->mPercentCleared, c.percent);
     }
 }
@@ -1324,16 +1426,16 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
 {
     struct Case {
         const char* name;
-        int gameMode;
+        GameMode gameMode;
         EndLevelMode mode;
         bool duel;
         bool justWon; // the adventure's last level: its summary comes after the ting
     };
     const Case cases[] = {
-        {"adventure level", 1, END_LEVEL_MODE_BEATEN, false, false},
-        {"duel", 3, END_LEVEL_MODE_PLAIN, true, false},
-        {"adventure complete", 1, END_LEVEL_MODE_BEATEN, false, true},
-        {"challenge text", 4, END_LEVEL_MODE_CHALLENGE_PASSED, false, false},
+        {"adventure level", GameMode::Adventure, EndLevelMode::Beaten, false, false},
+        {"duel", GameMode::Duel, EndLevelMode::Plain, true, false},
+        {"adventure complete", GameMode::Adventure, EndLevelMode::Beaten, false, true},
+        {"challenge text", GameMode::Challenge, EndLevelMode::ChallengePassed, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1367,14 +1469,14 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
 
 TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
 {
-    App()->SetGameMode(3);
+    App()->SetGameMode(GameMode::Duel);
     Logic()->mDuel = true;
     Logic()->mScore[0] = 9000;
     Logic()->mScore[1] = 12000;
     Logic()->mPlayerName[0] = "Ann";
     Logic()->mPlayerName[1] = "Bob";
-    App()->Duel().mWins[1] = 3;
-    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    App()->mDuelWins[1] = 3;
+    mDialog->Init(EndLevelMode::Plain, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
 
@@ -1425,7 +1527,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
 {
     struct Case {
         const char* name;
-        int gameMode;
+        GameMode gameMode;
         EndLevelMode mode;
         unsigned tipsShown;
         int maxStage, maxLevel;
@@ -1434,16 +1536,16 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         int expectedCharacter; // -2: no tip at all
     };
     const Case cases[] = {
-        {"none shown yet", 1, END_LEVEL_MODE_FAILED, 0, 3, 2, false, true, -1},
-        {"fifth", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, true, 3},
-        {"tenth", 2, END_LEVEL_MODE_PLAIN, 10, 3, 2, false, true, 3},
-        {"sixth", 1, END_LEVEL_MODE_FAILED, 6, 3, 2, false, true, -1},
-        {"fifth before level 2", 1, END_LEVEL_MODE_FAILED, 5, 0, 1, false, true, -1},
-        {"quick play high score", 2, END_LEVEL_MODE_PLAIN, 5, 3, 2, true, true, -2},
-        {"duel", 3, END_LEVEL_MODE_PLAIN, 5, 3, 2, false, true, -2},
-        {"no profile", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, false, -2},
-        {"won adventure level", 1, END_LEVEL_MODE_BEATEN, 5, 3, 2, false, true, 3},
-        {"character without tips", 1, END_LEVEL_MODE_FAILED, 5, 3, 2, false, true, -1},
+        {"none shown yet", GameMode::Adventure, EndLevelMode::Failed, 0, 3, 2, false, true, -1},
+        {"fifth", GameMode::Adventure, EndLevelMode::Failed, 5, 3, 2, false, true, 3},
+        {"tenth", GameMode::QuickPlay, EndLevelMode::Plain, 10, 3, 2, false, true, 3},
+        {"sixth", GameMode::Adventure, EndLevelMode::Failed, 6, 3, 2, false, true, -1},
+        {"fifth before level 2", GameMode::Adventure, EndLevelMode::Failed, 5, 0, 1, false, true, -1},
+        {"quick play high score", GameMode::QuickPlay, EndLevelMode::Plain, 5, 3, 2, true, true, -2},
+        {"duel", GameMode::Duel, EndLevelMode::Plain, 5, 3, 2, false, true, -2},
+        {"no profile", GameMode::Adventure, EndLevelMode::Failed, 5, 3, 2, false, false, -2},
+        {"won adventure level", GameMode::Adventure, EndLevelMode::Beaten, 5, 3, 2, false, true, 3},
+        {"character without tips", GameMode::Adventure, EndLevelMode::Failed, 5, 3, 2, false, true, -1},
     };
     App()->Stages()->mTips = {L"Stage tip A", L"Stage tip B"};
     if (App()->Characters()->mCharacters.size() < 11)
@@ -1482,8 +1584,8 @@ TEST_F(EndLevelDialogTest, NameEntryRenamesTheNewEntriesAndSavesOnce)
     it->mName = "old";
     (++it)->mIsNew = true;
     it->mName = "Player";
-    App()->SetGameMode(2);
-    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    App()->SetGameMode(GameMode::QuickPlay);
+    mDialog->Init(EndLevelMode::Plain, &scores);
     mDialog->FinishHighScoreEntryDialog("Zed");
     EXPECT_EQ(scores.front().mName, "old");
     EXPECT_EQ(std::next(scores.begin())->mName, "Zed");
@@ -1492,7 +1594,7 @@ TEST_F(EndLevelDialogTest, NameEntryRenamesTheNewEntriesAndSavesOnce)
 
     // Without a list nothing is renamed or saved.
     std::filesystem::remove(App()->HighScores()->GetPath());
-    mDialog->Init(END_LEVEL_MODE_PLAIN, nullptr);
+    mDialog->Init(EndLevelMode::Plain, nullptr);
     mDialog->FinishHighScoreEntryDialog("Nobody");
     EXPECT_FALSE(std::filesystem::exists(App()->HighScores()->GetPath()));
 }
@@ -1506,8 +1608,8 @@ TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
         entry.mScore = score -= 1000;
     }
     std::next(scores.begin(), 2)->mIsNew = true;
-    App()->SetGameMode(2);
-    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    App()->SetGameMode(GameMode::QuickPlay);
+    mDialog->Init(EndLevelMode::Plain, &scores);
     std::vector<Color> rankThree;
     for (int tick : {10, 100}) {
         mDialog->mTick = tick;
@@ -1533,11 +1635,11 @@ TEST_F(EndLevelDialogTest, NewHighScoreEntryCyclesColourOthersStayWhite)
 
 TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
 {
-    App()->SetGameMode(1);
+    App()->SetGameMode(GameMode::Adventure);
     App()->SetCurStage(10);
     App()->SetCurLevel(2); // the second level of the final stage was won
     mRb->mProfile.SetmAdventureWinCount(0);
-    mDialog->Init(END_LEVEL_MODE_BEATEN, nullptr);
+    mDialog->Init(EndLevelMode::Beaten, nullptr);
     ASSERT_TRUE(mDialog->mFirstPlaythrough);
     EXPECT_EQ(mDialog->mStage, 10);
     EXPECT_EQ(mDialog->mLevel, 1);
@@ -1556,8 +1658,8 @@ TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
     TheBoard()->mHost = nullptr;
     EndLevelDialog dialog(TheBoard());
     TheBoard()->mHost = App();
-    App()->SetGameMode(2);
-    dialog.Init(END_LEVEL_MODE_PLAIN, nullptr);
+    App()->SetGameMode(GameMode::QuickPlay);
+    dialog.Init(EndLevelMode::Plain, nullptr);
     EXPECT_EQ(dialog.mApp, App());
     EXPECT_EQ(dialog.mNoButton->mLabel, L"Replay Level");
 }
@@ -1576,8 +1678,8 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     } recorder;
     std::list<HighScoreEntry> scores(2);
     scores.back().mIsNew = true;
-    App()->SetGameMode(2);
-    mDialog->Init(END_LEVEL_MODE_PLAIN, &scores);
+    App()->SetGameMode(GameMode::QuickPlay);
+    mDialog->Init(EndLevelMode::Plain, &scores);
     mDialog->mListener = &recorder;
     const int retries = TheBoard()->mRetries;
     for (int id : {static_cast<int>(EndLevelDialog::ButtonIdYes), static_cast<int>(EndLevelDialog::ButtonIdNo),

@@ -261,7 +261,7 @@ TEST(LogicMgrGame, LevelEndsWhenTheBallsRunOut)
     }
     EXPECT_EQ(l.mState, LOGICSTATE_LEVELDONE);
     EXPECT_EQ(l.mBalls[0], 0);
-    EXPECT_EQ(rb.mBoard->GetEndLevelMode(), 1);
+    EXPECT_EQ(rb.mBoard->GetEndLevelMode(), EndLevelMode::Plain);
     // Every total miss took a ball and the coin gave some back.
     EXPECT_GE(shots, 10);
     EXPECT_EQ(l.mGameStats[0].mShots, shots);

@@ -486,7 +486,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     mApp->ProcessSafeDeleteList();
 
     // Adventure just won for the first time: the challenge waits.
-    rb.mBoard->mGameMode = 1;
+    rb.mBoard->mGameMode = GameMode::Adventure;
     mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
     mProfile.SetmLastStageLevel(0);
     l.mStateFrame = 10;

@@ -78,7 +78,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
 TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 2;
+    rb.mBoard->mGameMode = GameMode::QuickPlay;
     std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
@@ -140,7 +140,7 @@ TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
 }
 
 struct DialogCase {
-    int gameMode;
+    GameMode gameMode;
     bool profile;
     int maxStage;
     int lastStage;
@@ -151,9 +151,11 @@ struct DialogCase {
 TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
 {
     const DialogCase cases[] = {
-        {1, true, 2, 3, 1, 0}, {1, true, 3, 3, 0, 1},  {8, true, 1, 5, 1, 0}, {8, true, 5, 5, 0, 1},
-        {2, true, 0, 9, 0, 1}, {3, true, 0, 9, 0, 1},  {4, true, 0, 9, 0, 1}, {5, true, 0, 9, 0, 0},
-        {6, true, 0, 9, 0, 0}, {2, false, 0, 9, 0, 0},
+        {GameMode::Adventure, true, 2, 3, 1, 0},           {GameMode::Adventure, true, 3, 3, 0, 1},
+        {GameMode::SecondPackAdventure, true, 1, 5, 1, 0}, {GameMode::SecondPackAdventure, true, 5, 5, 0, 1},
+        {GameMode::QuickPlay, true, 0, 9, 0, 1},           {GameMode::Duel, true, 0, 9, 0, 1},
+        {GameMode::Challenge, true, 0, 9, 0, 1},           {GameMode::ReplayViewing, true, 0, 9, 0, 0},
+        {GameMode::DirectLaunch, true, 0, 9, 0, 0},        {GameMode::QuickPlay, false, 0, 9, 0, 0},
     };
     // A level with an intro, as the adventure's are.
     LevelInfo level;
@@ -169,12 +171,12 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
         if (!c.profile)
             rb.mApp->SetCurProfile(nullptr);
         AddRow(rb, {ZIDTYPE_GOAL});
-        rb.StartLevel(c.gameMode == 3);
+        rb.StartLevel(c.gameMode == GameMode::Duel);
         LogicMgr& l = *rb.mLogic;
         rb.Step(2);
-        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG) << c.gameMode;
-        EXPECT_EQ(rb.mBoard->mStageDialogs, c.stageDialogs) << c.gameMode << " " << c.maxStage;
-        EXPECT_EQ(rb.mBoard->mCharacterDialogs, c.characterDialogs) << c.gameMode << " " << c.maxStage;
+        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG) << ToInt(c.gameMode);
+        EXPECT_EQ(rb.mBoard->mStageDialogs, c.stageDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(rb.mBoard->mCharacterDialogs, c.characterDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
         if (c.stageDialogs + c.characterDialogs > 0) {
             EXPECT_TRUE(rb.mBoard->mDialogSlid);
         }
@@ -184,7 +186,7 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
 TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 2;
+    rb.mBoard->mGameMode = GameMode::QuickPlay;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
@@ -206,7 +208,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
 TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 4;
+    rb.mBoard->mGameMode = GameMode::Challenge;
     rb.mBoard->mCharacterChosen = true;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
@@ -218,7 +220,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 3;
+    rb.mBoard->mGameMode = GameMode::Duel;
     AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;
@@ -254,7 +256,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
 TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 3;
+    rb.mBoard->mGameMode = GameMode::Duel;
     rb.mProfile.mShowDuelRules = false;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel(true);
@@ -267,7 +269,7 @@ TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
 TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 3;
+    rb.mBoard->mGameMode = GameMode::Duel;
     AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;

@@ -35,7 +35,7 @@ LevelInfo* AceLevel(int aceScore)
 // A level of two goal pegs and two normal pegs, started.
 class EndingLevel {
 public:
-    explicit EndingLevel(int gameMode, bool duel = false)
+    explicit EndingLevel(GameMode gameMode, bool duel = false)
     {
         rb.mBoard->mGameMode = gameMode;
         rb.mBoard->mLevelName = "levels/stage3/bluesky.dat";
@@ -97,7 +97,7 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     TrophyInfo trophy;
     trophy.mNoForceWin = true;
     rb.mBoard->mTrophy = &trophy;
-    rb.mBoard->mGameMode = 4;
+    rb.mBoard->mGameMode = GameMode::Challenge;
     rb.StartLevel();
     // Without a forced win the challenge is beaten with the goal peg left.
     EXPECT_TRUE(l.ClearedLevel(false));
@@ -108,7 +108,7 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     l.mDuel = true;
     EXPECT_FALSE(l.ClearedLevel(false));
     l.mDuel = false;
-    rb.mBoard->mGameMode = 2;
+    rb.mBoard->mGameMode = GameMode::QuickPlay;
     EXPECT_FALSE(l.ClearedLevel(false));
     rb.mBoard->mTrophy = nullptr;
 }
@@ -205,22 +205,22 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
 
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
 {
-    EndingLevel e(2);
+    EndingLevel e(GameMode::QuickPlay);
     e.rb.mBoard->mLevelName = "";
     const LogicState before = e.l.mState;
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.mState, before);
-    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
+    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
 }
 
 struct EndCase {
-    int gameMode;
+    GameMode gameMode;
     int challengeLevels; // 0: no challenge
     bool beaten;
     bool aced;
     bool clearedAll;
-    int endMode;
+    EndLevelMode endMode;
     int effectType; // 0 none
     int kind;
 };
@@ -228,14 +228,14 @@ struct EndCase {
 TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
 {
     const EndCase cases[] = {
-        {4, 1, true, false, false, 6, MasterBadge, 0},
-        {2, 0, true, true, true, 1, Ribbon, 2},
-        {2, 0, true, true, false, 1, Ribbon, 1},
-        {1, 0, true, false, true, 0, Ribbon, 0},
-        {1, 0, true, false, false, 0, 0, 0},
-        {1, 0, false, true, false, 2, 0, 0},
-        {4, 2, true, true, true, 5, 0, 0},
-        {6, 0, true, true, true, 1, 0, 0},
+        {GameMode::Challenge, 1, true, false, false, EndLevelMode::ChallengeBeaten, MasterBadge, 0},
+        {GameMode::QuickPlay, 0, true, true, true, EndLevelMode::Plain, Ribbon, 2},
+        {GameMode::QuickPlay, 0, true, true, false, EndLevelMode::Plain, Ribbon, 1},
+        {GameMode::Adventure, 0, true, false, true, EndLevelMode::Beaten, Ribbon, 0},
+        {GameMode::Adventure, 0, true, false, false, EndLevelMode::Beaten, 0, 0},
+        {GameMode::Adventure, 0, false, true, false, EndLevelMode::Failed, 0, 0},
+        {GameMode::Challenge, 2, true, true, true, EndLevelMode::ChallengePassed, 0, 0},
+        {GameMode::DirectLaunch, 0, true, true, true, EndLevelMode::Plain, 0, 0},
     };
     for (const EndCase& c : cases) {
         EndingLevel e(c.gameMode);
@@ -250,7 +250,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         e.l.mClearedAllPegs = c.clearedAll;
         e.l.mScore[0] = c.aced ? 100000 : 99999;
         e.l.DoLevelDone();
-        const std::string where = std::to_string(c.gameMode) + "/" + std::to_string(c.endMode);
+        const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
         EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
         EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), c.endMode) << where;
         Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(MasterBadge);
@@ -268,7 +268,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
 TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 {
     for (bool duel : {true, false}) {
-        EndingLevel e(duel ? 3 : 2, duel);
+        EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(10);
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
@@ -280,7 +280,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 }
 
 struct StatsModeCase {
-    int gameMode;
+    GameMode gameMode;
     bool replaying;
     bool recorded;
 };
@@ -288,24 +288,27 @@ struct StatsModeCase {
 TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
 {
     const StatsModeCase cases[] = {
-        {1, false, true},  {8, false, true},  {2, false, true},  {3, false, false}, {4, false, false},
-        {5, false, false}, {6, false, false}, {0, false, false}, {2, true, false},
+        {GameMode::Adventure, false, true},     {GameMode::SecondPackAdventure, false, true},
+        {GameMode::QuickPlay, false, true},     {GameMode::Duel, false, false},
+        {GameMode::Challenge, false, false},    {GameMode::ReplayViewing, false, false},
+        {GameMode::DirectLaunch, false, false}, {GameMode::None, false, false},
+        {GameMode::QuickPlay, true, false},
     };
     for (const StatsModeCase& c : cases) {
-        EndingLevel e(c.gameMode, c.gameMode == 3);
+        EndingLevel e(c.gameMode, c.gameMode == GameMode::Duel);
         StatsMgr& stats = *e.rb.mApp->Stats();
         std::remove(stats.GetDefaultPath().c_str());
         e.l.mReplaying = c.replaying;
         e.l.RecordStats();
-        EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << c.gameMode;
-        EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << c.gameMode;
-        EXPECT_EQ(stats.mLevelStats.size() + stats.mStageLevelStats.size(), c.recorded ? 1u : 0u) << c.gameMode;
+        EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << ToInt(c.gameMode);
+        EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << ToInt(c.gameMode);
+        EXPECT_EQ(stats.mLevelStats.size() + stats.mStageLevelStats.size(), c.recorded ? 1u : 0u) << ToInt(c.gameMode);
     }
 }
 
 TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
 {
-    EndingLevel e(1);
+    EndingLevel e(GameMode::Adventure);
     e.rb.mProfile.SetmAdventureWinCount(0);
     e.l.mScore[0] = 123456;
     e.l.mLevelStats.mBallsLeft[1] = 4;
@@ -333,7 +336,7 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
 
 TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
 {
-    EndingLevel e(1);
+    EndingLevel e(GameMode::Adventure);
     e.rb.mProfile.SetmAdventureWinCount(1);
     StatsMgr& stats = *e.rb.mApp->Stats();
     LevelStats& stored = stats.GetStatsForLevel("bluesky");
@@ -353,7 +356,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     EXPECT_EQ(stats.mCharacterWinCount[POWERUP_FIREBALL], 1);
 
     // A better score takes the best score with its character.
-    EndingLevel again(2);
+    EndingLevel again(GameMode::QuickPlay);
     again.ClearGoals();
     again.l.mScore[0] = 150000;
     again.l.RecordStats();
@@ -363,7 +366,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
 }
 
 struct CharacterUseCase {
-    int gameMode;
+    GameMode gameMode;
     int maxStage;
     int counted;
 };
@@ -371,14 +374,18 @@ struct CharacterUseCase {
 TEST(LogicMgrOutcome, CharacterUseCountsOncePastTheFirstStage)
 {
     const CharacterUseCase cases[] = {
-        {2, 0, 0}, {2, 1, 1}, {1, 5, 0}, {1, 10, 1}, {8, 10, 1},
+        {GameMode::QuickPlay, 0, 0},
+        {GameMode::QuickPlay, 1, 1},
+        {GameMode::Adventure, 5, 0},
+        {GameMode::Adventure, 10, 1},
+        {GameMode::SecondPackAdventure, 10, 1},
     };
     for (const CharacterUseCase& c : cases) {
         EndingLevel e(c.gameMode);
         e.rb.mProfile.SetmMaxStage(c.maxStage);
         e.rb.mProfile.mSelCharacter = 7;
         e.l.RecordStats();
-        EXPECT_EQ(e.rb.mApp->Stats()->mCharacterCount[7], c.counted) << c.gameMode << " " << c.maxStage;
+        EXPECT_EQ(e.rb.mApp->Stats()->mCharacterCount[7], c.counted) << ToInt(c.gameMode) << " " << c.maxStage;
     }
 }
 
@@ -401,7 +408,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
     SOUND_LEVELWON = 3002;
     SOUND_LEVELLOST = 3003;
     for (const SoundCase& c : cases) {
-        EndingLevel e(c.duel ? 3 : 2, c.duel);
+        EndingLevel e(c.duel ? GameMode::Duel : GameMode::QuickPlay, c.duel);
         if (c.cleared)
             e.ClearGoals();
         // No reward banner to wait for.
@@ -423,7 +430,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 
 TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 {
-    EndingLevel e(2);
+    EndingLevel e(GameMode::QuickPlay);
     e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(1);
     e.ClearGoals();
     e.l.mScore[0] = 20000;
@@ -445,7 +452,7 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 
 TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 {
-    EndingLevel e(6);
+    EndingLevel e(GameMode::DirectLaunch);
     // The score display needs 1000 updates to count this far.
     e.l.mScore[0] = 1000000;
     e.l.DoLevelDone();
@@ -461,10 +468,10 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 
 TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 {
-    EndingLevel e(2);
+    EndingLevel e(GameMode::QuickPlay);
     e.l.mReplaying = true;
     e.l.DoLevelDone();
-    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), -1);
+    EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
     e.rb.Step(139);
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
@@ -484,7 +491,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 
 TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
-    EndingLevel e(5);
+    EndingLevel e(GameMode::ReplayViewing);
     e.l.mReplaying = true;
     e.rb.mBoard->mReplayMode = true;
     e.l.mScore[0] = 3000;

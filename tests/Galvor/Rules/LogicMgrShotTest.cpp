@@ -284,7 +284,7 @@ TEST_F(Turn, TurnStartDuringAReplayEndsTheLevelQuietly)
     l.mReplaying = true;
     l.BeginTurn(true);
     EXPECT_EQ(l.mState, LOGICSTATE_LEVELDONE);
-    EXPECT_EQ(rb.mBoard->GetEndLevelMode(), -1);
+    EXPECT_EQ(rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
 }
 
 TEST_F(Turn, FireRequestWaitsForALoadedLauncher)

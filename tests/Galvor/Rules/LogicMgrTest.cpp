@@ -97,7 +97,7 @@ TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)
         l.mDuel = true;
         std::vector<int> starters;
         for (int level = 0; level < 4; ++level) {
-            l.InitLevel(true, true, false);
+            l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
             starters.push_back(l.mCurPlayer);
         }
         for (size_t i = 1; i < starters.size(); ++i)
@@ -110,7 +110,7 @@ TEST(LogicMgr, LevelWithoutPegsStaysOutOfTheIntro)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     rb.mBoard->mInterfaceMgr->SetNumBalls(3);
-    l.InitLevel(true, true, false);
+    l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     EXPECT_EQ(l.mBalls[0], 10);
     EXPECT_EQ(l.mState, LOGICSTATE_NONE);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);

@@ -217,7 +217,7 @@ class TipBoard {
 public:
     TipBoard()
     {
-        rb.mBoard->mGameMode = 2;
+        rb.mBoard->mGameMode = GameMode::QuickPlay;
         for (int i = 0; i < 12; ++i)
             rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
@@ -315,7 +315,7 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
 {
     for (int left : {10, 1, 11}) {
         TipBoard b;
-        b.rb.mBoard->mGameMode = 1;
+        b.rb.mBoard->mGameMode = GameMode::Adventure;
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
         while (static_cast<int>(b.l.mGoalPegsLeft.size()) > left)
@@ -414,7 +414,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
 TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = 2;
+    rb.mBoard->mGameMode = GameMode::QuickPlay;
     // No character dialog to wait for.
     rb.mBoard->mCharacterChosen = true;
     rb.BuildLevel();

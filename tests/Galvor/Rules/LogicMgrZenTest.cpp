@@ -42,7 +42,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
 {
     struct Case {
         const char* name;
-        int mode;
+        GameMode mode;
         int stage;
         int level;
         int replays;
@@ -52,19 +52,19 @@ TEST(LogicMgrZen, HelperShotThresholds)
         bool helped;
     };
     const Case cases[] = {
-        {"first level, six balls", 1, 0, 0, 1, 6, 0, false, true},
-        {"first level, seven balls", 1, 0, 0, 1, 7, 0, false, false},
-        {"first level under the long guide", 1, 0, 0, 1, 2, 0, true, false},
-        {"later stage, two starts", 1, 2, 1, 2, 1, 0, false, false},
-        {"later stage, three starts, one ball", 1, 2, 1, 3, 1, 0, false, true},
-        {"later stage, three starts, two balls", 1, 2, 1, 3, 2, 0, false, false},
-        {"later stage, four starts, two balls", 1, 2, 1, 4, 2, 0, false, true},
-        {"later stage, five starts, three balls", 8, 2, 1, 5, 3, 0, false, true},
-        {"later stage, five starts, four balls", 1, 2, 1, 5, 4, 0, false, false},
-        {"stage 0 one count earlier", 1, 0, 2, 2, 1, 0, false, true},
-        {"stage 0, two starts, two balls", 1, 0, 2, 2, 2, 0, false, false},
-        {"adventure already won", 1, 0, 0, 1, 1, 1, false, false},
-        {"quick play", 2, 0, 0, 9, 1, 0, false, false},
+        {"first level, six balls", GameMode::Adventure, 0, 0, 1, 6, 0, false, true},
+        {"first level, seven balls", GameMode::Adventure, 0, 0, 1, 7, 0, false, false},
+        {"first level under the long guide", GameMode::Adventure, 0, 0, 1, 2, 0, true, false},
+        {"later stage, two starts", GameMode::Adventure, 2, 1, 2, 1, 0, false, false},
+        {"later stage, three starts, one ball", GameMode::Adventure, 2, 1, 3, 1, 0, false, true},
+        {"later stage, three starts, two balls", GameMode::Adventure, 2, 1, 3, 2, 0, false, false},
+        {"later stage, four starts, two balls", GameMode::Adventure, 2, 1, 4, 2, 0, false, true},
+        {"later stage, five starts, three balls", GameMode::SecondPackAdventure, 2, 1, 5, 3, 0, false, true},
+        {"later stage, five starts, four balls", GameMode::Adventure, 2, 1, 5, 4, 0, false, false},
+        {"stage 0 one count earlier", GameMode::Adventure, 0, 2, 2, 1, 0, false, true},
+        {"stage 0, two starts, two balls", GameMode::Adventure, 0, 2, 2, 2, 0, false, false},
+        {"adventure already won", GameMode::Adventure, 0, 0, 1, 1, 1, false, false},
+        {"quick play", GameMode::QuickPlay, 0, 0, 9, 1, 0, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
