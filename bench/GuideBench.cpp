@@ -28,7 +28,6 @@ struct GuideBoard {
 
     GuideBoard()
     {
-        PhysObj::mGravity = PhysObj::mDefaultGravity;
         board = std::make_unique<Board>(nullptr);
         board->AddObj(new Line(0.0f, 0.0f, 0.0f, 600.0f));
         board->AddObj(new Line(650.0f, 600.0f, 650.0f, 0.0f));

@@ -33,6 +33,7 @@ void Board::Reload()
         return;
     Ball* ball = new Ball(false);
     SmartPtr<Ball> keep(ball);
+    ball->mGravity = GetGravity();
     if (mLogicMgr && mLogicMgr->mMagicHat)
         ball->SetHat(true, true, this);
     mGun->Reload(ball);
@@ -58,6 +59,7 @@ void Board::HandGunPlay()
     play.mCollisionMgr = mCollisionMgr;
     play.mFieldHeight = mBoardRect.mHeight;
     play.mSlowMo = mSlowMo;
+    play.mGravity = GetGravity();
     mGun->SetPlay(play);
 }
 
@@ -111,6 +113,7 @@ bool Board::CheckForFever(Ball* ball)
         return false;
 
     SmartPtr<Ball> probe(new Ball(false));
+    probe->mGravity = GetGravity();
     probe->SetRadius(ball->mRadius);
     probe->SetAbsPos(ball->mX, ball->mY);
     probe->mVelX = ball->mVelX;

@@ -74,6 +74,8 @@ AIBall::AIBall(AIMgr* search)
     mLive = false;
     // Its own update runs for every step.
     mBallUpdate = false;
+    if (search && search->mBoard)
+        mGravity = search->mBoard->GetGravity();
 }
 
 AIBall::~AIBall()

@@ -490,7 +490,7 @@ bool AIMgr::CanRetire(const AIBall* ball) const
 {
     // Falling below everything it can never rise again; a bomb still scores
     // where it falls, and partners may meet each other.
-    return ball->mY - ball->mRadius > mRetireY && ball->mVelY >= 0.0f && PhysObj::mGravity >= 0.0f &&
+    return ball->mY - ball->mRadius > mRetireY && ball->mVelY >= 0.0f && ball->mGravity >= 0.0f &&
            ball->mBombFrame < 0 && ball->mHoleOutDelay <= 0 && !ball->mLive && !ball->mPartner;
 }
 

@@ -54,6 +54,8 @@ public:
     virtual bool IsLightningActive() { return false; }
     // The rules' fever flag.
     virtual bool IsFeverStarted() { return false; }
+    // The field's pull on its balls, which falling pieces share.
+    virtual float GetGravity() { return PhysObj::mDefaultGravity; }
     // The board's effect manager, or null.
     virtual EffectMgr* GetEffectMgr() { return nullptr; }
     // The board shows the level's background picture (its show flag).

@@ -41,9 +41,9 @@ float RandSpread()
     return static_cast<float>(Rand() % 1000) / 500.0f - 1.0f;
 }
 
-float G()
+float G(EffectHost* host)
 {
-    return PhysObj::mGravity;
+    return host ? host->GetGravity() : PhysObj::mDefaultGravity;
 }
 
 int HslColor(int hue, int lightness)
@@ -396,14 +396,14 @@ Effect* EffectMgr::AddFeverHoleEffect(float x, float y, int strength)
             e->mColor = star ? STAR_COLORS[pick] : STREAK_COLORS[pick];
             e->mEndTick = life;
             if (star) {
-                e->mGravity = 1.5f * G();
+                e->mGravity = 1.5f * G(mHost);
                 e->mVariant = 3 - strength;
                 if ((Rand() & 3) == 0)
                     e->mColor = 0xFFFFFF;
                 else
                     e->mVariant = 0;
             } else {
-                e->mGravity = G();
+                e->mGravity = G(mHost);
                 e->mVariant = 3;
             }
         }
@@ -435,7 +435,7 @@ Effect* EffectMgr::AddSpaceBlast(float x, float y, int delay)
         star->mEndTick = 60;
         star->mVX = std::cos(a) * s;
         star->mVY = std::sin(a) * s - 0.25f;
-        star->mGravity = 0.15f * G();
+        star->mGravity = 0.15f * G(mHost);
     }
     return cracks;
 }
@@ -484,7 +484,7 @@ Effect* EffectMgr::AddCannonBlast(float x, float y, float angle)
         e->mVX = s * std::sin(a);
         e->mVY = s * std::cos(a);
         e->mEndTick = Rand() % 30 + 5;
-        e->mGravity = 0.1f * G();
+        e->mGravity = 0.1f * G(mHost);
         if (!first)
             first = e;
     }
@@ -500,7 +500,7 @@ Effect* EffectMgr::AddCannonBlast(float x, float y, float angle)
         e->mVX = s * std::sin(a);
         e->mVY = s * std::cos(a) - 0.2f;
         e->mEndTick = static_cast<int>(static_cast<float>(Rand() % 10 + 30) - 8.0f * s);
-        e->mGravity = 0.1f * G();
+        e->mGravity = 0.1f * G(mHost);
     }
     static const int FLECK_COLORS[3] = {0x404040, 0x808080, 0xF0F0F0};
     for (int i = 0; i < 17; ++i) {
@@ -516,7 +516,7 @@ Effect* EffectMgr::AddCannonBlast(float x, float y, float angle)
         e->mVX = s * std::sin(a);
         e->mVY = s * std::cos(a) - 0.2f;
         e->mEndTick = static_cast<int>(static_cast<float>(Rand() % 10 + 30) - 4.0f * s);
-        e->mGravity = 0.1f * G();
+        e->mGravity = 0.1f * G(mHost);
     }
     return first;
 }
@@ -548,7 +548,7 @@ static Effect* AddBlast(EffectMgr* mgr, EffectHost* host, float x, float y, cons
         e->mVX = s * std::sin(a);
         e->mVY = s * std::cos(a) - 1.0f;
         e->mEndTick = 45;
-        e->mGravity = G();
+        e->mGravity = G(host);
         if (!first)
             first = e;
     }
@@ -564,7 +564,7 @@ static Effect* AddBlast(EffectMgr* mgr, EffectHost* host, float x, float y, cons
         const int q = Rand() % 45;
         e->mMode = q + 3;
         e->mEndTick = q + 33;
-        e->mGravity = G();
+        e->mGravity = G(host);
     }
     return first;
 }
@@ -596,7 +596,7 @@ Effect* EffectMgr::AddFlowerSparkles(float x, float y)
         e->mEndTick = Rand() % 30 + 50;
         e->mVX = std::cos(a) * s;
         e->mVY = std::sin(a) * s - 0.15f;
-        e->mGravity = 0.15f * G();
+        e->mGravity = 0.15f * G(mHost);
         if (!first)
             first = e;
     }

@@ -32,6 +32,8 @@ void PlayField::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator wher
     SmartPtr<PhysObj> keep(obj);
     mObjects.insert(where, keep);
     obj->mField = this;
+    if (Ball* anyBall = dynamic_cast<Ball*>(obj))
+        anyBall->mGravity = mGravity;
     mCollisionMgr->AddObj(obj);
     if (IsGameBall(obj)) {
         Ball* ball = static_cast<Ball*>(obj);
@@ -49,6 +51,15 @@ void PlayField::AddObj(PhysObj* obj, std::list<SmartPtr<PhysObj>>::iterator wher
         }
     }
     obj->AddedToGame();
+}
+
+void PlayField::SetGravity(float gravity)
+{
+    mGravity = gravity;
+    for (SmartPtr<PhysObj>& obj : mObjects) {
+        if (Ball* ball = dynamic_cast<Ball*>(obj.get()))
+            ball->mGravity = gravity;
+    }
 }
 
 std::list<SmartPtr<PhysObj>>::iterator PlayField::FindObj(PhysObj* obj, bool next)
@@ -76,7 +87,7 @@ void PlayField::RemoveObj(PhysObj* obj)
             if (hat) {
                 hat->mVX = ball->mVelX;
                 hat->mVY = ball->mVelY;
-                hat->mGravity = PhysObj::mGravity;
+                hat->mGravity = mGravity;
                 hat->mEndTick = 0;
                 hat->mVariant = ball->mHatBall ? 1 : 0;
             }

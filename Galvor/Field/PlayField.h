@@ -62,6 +62,9 @@ public:
     // The base level's hole with the logic name "freeball", or null.
     Hole* GetBucket();
     bool IsLightningBallActive();
+    // The pull on the field's balls; setting it reaches the balls already in.
+    float GetGravity() const { return mGravity; }
+    void SetGravity(float gravity);
 
     // ---- zoom ----
     void ClearZoom();
@@ -190,6 +193,9 @@ public:
 
 protected:
     bool IsGameBall(PhysObj* obj) const;
+
+private:
+    float mGravity = PhysObj::mDefaultGravity;
 };
 
 } // namespace Tando

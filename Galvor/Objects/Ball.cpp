@@ -239,7 +239,7 @@ void Ball::Update()
         }
     }
 
-    mVelY += PhysObj::mGravity;
+    mVelY += mGravity;
 
     if (mWearsHat) {
         if (mHatY > mY + 2.0f)

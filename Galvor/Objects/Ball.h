@@ -48,6 +48,9 @@ public:
     // Whether a zero-speed touch along a vertical wall may still count in
     // this ball's update: one kiss an update.
     bool mKissAllowed = true;
+    // Added to the vertical speed each update: the field's, given when the
+    // ball joins one or is made for it.
+    float mGravity = PhysObj::mDefaultGravity;
     int32_t mSpareRollCount;
     int32_t mHoleOutDelay;
     int32_t mRollHitTimer;

@@ -29,6 +29,8 @@ struct GunPlay {
     CollisionMgr* mCollisionMgr = nullptr; // the objects the guide's probe meets
     int32_t mFieldHeight = 0;              // the probe stops below the play rectangle
     bool mSlowMo = false;                  // the field runs in slow motion
+    // The field's pull on its balls.
+    float mGravity = PhysObj::mDefaultGravity;
 };
 
 // The launcher at the top of the board: a small triangle that turns towards

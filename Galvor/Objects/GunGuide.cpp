@@ -113,6 +113,7 @@ void Gun::UpdateBouncyGuide()
     SmartPtr<Ball> probe = mProbeBall;
     probe->SetPos(mLaunchX, mLaunchY);
     probe->mRadius = r;
+    probe->mGravity = mPlay.mGravity;
     probe->mLive = false;
     float s, c;
     StableSinCos(mAngle, s, c);
@@ -210,6 +211,7 @@ PhysObj* Gun::TryFindCollisionZid()
     SmartPtr<Ball> probe(new Ball(false));
     probe->SetPos(mLaunchX, mLaunchY);
     probe->mRadius = r;
+    probe->mGravity = mPlay.mGravity;
     probe->mLive = false;
     GunGuideZidFinder finder;
     float s, c;
@@ -269,7 +271,7 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
     StableSinCos(angle, s, c);
     const float vx = speed * c;
     const float vy = -speed * s;
-    const float halfG = PhysObj::mGravity * 0.5f;
+    const float halfG = mPlay.mGravity * 0.5f;
     auto at = [&](float i) { return TandoVector2(x + vx * i, y + vy * i + halfG * i * i); };
 
     g->SetDrawMode(1);

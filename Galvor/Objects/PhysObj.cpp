@@ -6,7 +6,6 @@
 
 namespace Tando {
 
-float PhysObj::mGravity = 0.05f;
 const float PhysObj::mDefaultGravity = 0.05f;
 int32_t PhysObj::mCurSortId = 0;
 

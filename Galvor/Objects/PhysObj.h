@@ -163,7 +163,7 @@ public:
     // The play field that took the object in; null outside one. Not owned.
     FieldHost* mField = nullptr;
 
-    static float mGravity;
+    // The pull of a field that sets none, and of a ball outside any field.
     static const float mDefaultGravity;
     static int32_t mCurSortId;
 

@@ -59,7 +59,7 @@ void LogicMgr::Clear(bool fullReset, bool keepPegs)
     mLightningOrb->Reset();
     mGuideTarget = nullptr;
     std::fill(mStyleShotCounts.begin(), mStyleShotCounts.end(), 0);
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
+    mBoard->SetGravity(PhysObj::mDefaultGravity);
 
     // Every value of the turn, the shot and the level goes back to rest; the
     // per-player values of a game change only with a full reset below.
@@ -307,7 +307,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
             mPowerTurns[p][1] += trophy->mPowerTurns[p];
         }
         if (trophy->mGravityFactor != 1.0f)
-            PhysObj::mGravity *= trophy->mGravityFactor;
+            mBoard->SetGravity(mBoard->GetGravity() * trophy->mGravityFactor);
         if (trophy->mSpeedFactor != 1.0f && mBoard->mGun)
             mBoard->mGun->mSpeed *= trophy->mSpeedFactor;
         mHatTurns[mCurPlayer] += trophy->mHatTurns;

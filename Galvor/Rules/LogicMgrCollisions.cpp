@@ -301,7 +301,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
             sparkle->mEndTick = 1000;
             sparkle->mVX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             sparkle->mVY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
-            sparkle->mGravity = PhysObj::mGravity;
+            sparkle->mGravity = mBoard->GetGravity();
             sparkle->mVariant = i;
         }
         if (mBoard->mBalls.size() == 2)

@@ -322,7 +322,7 @@ void LogicMgr::CalcGunAngle(bool apply)
                 if (time < 0.0f) {
                     err = NO_FIT;
                 } else {
-                    const float height = -speed * time * s + 0.5f * PhysObj::mGravity * time * time;
+                    const float height = -speed * time * s + 0.5f * mBoard->GetGravity() * time * time;
                     err = std::fabs(height - dy);
                 }
             }

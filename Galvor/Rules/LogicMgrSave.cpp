@@ -74,7 +74,7 @@ void LogicMgr::SyncState(DataSync& sync)
     int dropped = 0;
     if (reading) {
         mLightningOrb->Reset();
-        PhysObj::mGravity = PhysObj::mDefaultGravity;
+        mBoard->SetGravity(PhysObj::mDefaultGravity);
     }
 
     int state = mState;

@@ -44,7 +44,7 @@ void LogicMgr::UpdateShot()
     if (mShotTouchHeld && mNudgeFrames > 0) {
         --mNudgeFrames;
         for (SmartPtr<Ball>& ball : mBoard->mBalls)
-            ball->mVelY += -2.0f * PhysObj::mGravity;
+            ball->mVelY += -2.0f * ball->mGravity;
     }
     if (mShotFrames >= KILLBALL_TIME1 && (mShotFrames - KILLBALL_TIME1) % 700 == 0) {
         mKillBallRequest = true;
@@ -101,7 +101,7 @@ bool LogicMgr::UpdateShotBalls()
             if (mStateFrame % interval == 0) {
                 Effect* streak = mBoard->mEffectMgr->AddEffect(Streak, ball->mX, ball->mY, 0, true);
                 streak->mEndTick = 25;
-                streak->mGravity = PhysObj::mGravity * 0.25f;
+                streak->mGravity = mBoard->GetGravity() * 0.25f;
                 const TandoVector2 n = ball->mLastNormal;
                 const float s = std::sqrt(ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY);
                 const float k = static_cast<float>(Rand() % 1000) / 1000.0f * 0.55f;

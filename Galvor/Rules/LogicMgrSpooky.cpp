@@ -91,6 +91,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         mSpookyProbe.mCollisions = 0;
         mSpookyProbe.mIgnoreList.clear();
         SmartPtr<Ball> probe(new Ball(false));
+        probe->mGravity = mBoard->GetGravity();
         probe->SetPos(ball->mX, WRAP_Y);
         probe->SetRadius(ball->mRadius);
         float px = ball->mVelX;

@@ -282,7 +282,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         if (mStateFrame % interval == 0) {
             Effect* ember = mBoard->mEffectMgr->AddEffect(FireballEmber, gun->mBall->mX, gun->mBall->mY, 0, true);
             ember->mEndTick = 100;
-            ember->mGravity = PhysObj::mGravity * 0.5f;
+            ember->mGravity = mBoard->GetGravity() * 0.5f;
         }
     }
     if (gun->mBall && gun->mBall->mElectrified)

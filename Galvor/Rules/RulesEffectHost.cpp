@@ -91,6 +91,11 @@ bool RulesEffectHost::IsFeverStarted()
     return mLogic->mFever;
 }
 
+float RulesEffectHost::GetGravity()
+{
+    return mLogic->mBoard->GetGravity();
+}
+
 EffectMgr* RulesEffectHost::GetEffectMgr()
 {
     return mLogic->mBoard ? mLogic->mBoard->mEffectMgr : nullptr;

@@ -31,6 +31,7 @@ public:
     Hole* GetBucket() override;
     bool IsLightningActive() override;
     bool IsFeverStarted() override;
+    float GetGravity() override;
     EffectMgr* GetEffectMgr() override;
     bool ShowsBackground() override;
     Image* GetBackgroundImage() override;

@@ -31,6 +31,5 @@ ZINDLE_FUZZ_TARGET(LevelFile)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

@@ -58,6 +58,5 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

@@ -81,6 +81,5 @@ ZINDLE_FUZZ_TARGET(RulesState)
         roots.push_back(rules.mScoreZid.get());
         ObjectLinks::CutReachable(roots);
     }
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

@@ -49,6 +49,5 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();
     ZindleFuzz::ClearEmitterPictures();
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
     return 0;
 }

@@ -67,7 +67,6 @@ std::vector<Bytes> RulesStateSeeds()
         const uint8_t* bytes = writer->GetDataPtr();
         seeds.emplace_back(bytes, bytes + writer->GetDataLen());
     }
-    Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
     return seeds;
 }
 

@@ -17,7 +17,6 @@ namespace TandoTest {
 // makes its boards, and a board's fixture resets this state when it starts.
 void ResetGameState()
 {
-    Tando::PhysObj::mGravity = Tando::PhysObj::mDefaultGravity;
     Tando::PhysObj::mCurSortId = 0;
     Tando::GalvorApp::mGameLevelPack = 0;
 }

@@ -288,8 +288,6 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
         }
     result.mZids = static_cast<int>(zids.size());
 
-    const float savedGravity = PhysObj::mGravity;
-    PhysObj::mGravity = PhysObj::mDefaultGravity;
     {
         // Each shot runs as the launcher's guide runs its probe: one ball
         // through the collision manager's one-ball update, so shots never
@@ -358,7 +356,6 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
         }
         cm.Clear();
     }
-    PhysObj::mGravity = savedGravity;
 
     long total = 0;
     result.mLeastTouches = shots + 1;

@@ -40,8 +40,11 @@ public:
         return true;
     }
 
+    float GetGravity() override { return mGravity; }
+
     std::list<SmartPtr<PhysObj>> mObjects;
     bool mRod = true;
+    float mGravity = PhysObj::mDefaultGravity;
 };
 
 struct Fixture {
@@ -222,6 +225,8 @@ TEST(EffectMgrBuildersTest, BlastCounts)
 TEST(EffectMgrBuildersTest, SpaceBlastDelaysAndStars)
 {
     Fixture f;
+    // The stars fall by the field's pull.
+    f.host.mGravity = 0.08f;
     GetGameServices().Random().SRand(3);
     Effect* cracks = f.mgr.AddSpaceBlast(200.0f, 300.0f, 7);
     f.mgr.AddEffect(Ember, 0, 0, -1, false);
@@ -236,7 +241,7 @@ TEST(EffectMgrBuildersTest, SpaceBlastDelaysAndStars)
         const float dx = star->mX - 200.0f;
         const float dy = star->mY - 300.0f;
         EXPECT_LT(dx * dx + dy * dy, 60.0f * 60.0f + 1.0f);
-        EXPECT_FLOAT_EQ(star->mGravity, 0.15f * PhysObj::mGravity);
+        EXPECT_FLOAT_EQ(star->mGravity, 0.15f * 0.08f);
         EXPECT_EQ(star->mEndTick, 60);
     }
 }

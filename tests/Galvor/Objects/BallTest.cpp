@@ -13,11 +13,7 @@ using namespace Tando;
 
 namespace {
 
-class BallTest : public ::testing::Test {
-protected:
-    void SetUp() override { PhysObj::mGravity = PhysObj::mDefaultGravity; }
-    void TearDown() override { PhysObj::mGravity = PhysObj::mDefaultGravity; }
-};
+class BallTest : public ::testing::Test {};
 
 TEST_F(BallTest, NewBall)
 {
@@ -64,10 +60,22 @@ TEST_F(BallTest, StationaryBallTakesNoGravity)
     EXPECT_EQ(zid->mBottom, 16.0f);
 }
 
+TEST_F(BallTest, FallsByItsOwnPull)
+{
+    // Outside a field a ball has the default pull; another one is its own.
+    SmartPtr<Ball> plain(new Ball(false));
+    SmartPtr<Ball> heavy(new Ball(false));
+    heavy->mGravity = 0.2f;
+    plain->Update();
+    heavy->Update();
+    EXPECT_EQ(plain->mVelY, PhysObj::mDefaultGravity);
+    EXPECT_EQ(heavy->mVelY, 0.2f);
+}
+
 TEST_F(BallTest, RestingBallCountsUpWithoutStepBack)
 {
-    PhysObj::mGravity = 0.0f;
     SmartPtr<Ball> ball(new Ball(false));
+    ball->mGravity = 0.0f;
     for (int i = 0; i < 49; ++i)
         ball->Update();
     EXPECT_EQ(ball->mBallStopCount, 49);
@@ -77,8 +85,8 @@ TEST_F(BallTest, RestingBallCountsUpWithoutStepBack)
 
 TEST_F(BallTest, WobblingBallStepsBackEveryOtherSample)
 {
-    PhysObj::mGravity = 0.0f;
     SmartPtr<Ball> ball(new Ball(false));
+    ball->mGravity = 0.0f;
     std::vector<int> stepBacks;
     float x = 0.0f;
     for (int i = 1; i <= 120; ++i) {
@@ -100,8 +108,8 @@ TEST_F(BallTest, WobblingBallStepsBackEveryOtherSample)
 
 TEST_F(BallTest, MovingTwoUnitsFromASampleResetsTheCount)
 {
-    PhysObj::mGravity = 0.0f;
     SmartPtr<Ball> ball(new Ball(false));
+    ball->mGravity = 0.0f;
     for (int i = 0; i < 15; ++i)
         ball->Update();
     ball->SetPos(2.0f, 0.0f);
@@ -146,7 +154,7 @@ TEST_F(BallTest, HatStartsFarAndEasesInByQuarters)
     ball->SetHat(true, false, nullptr);
     EXPECT_EQ(ball->mHatX, 200.0f);
     EXPECT_EQ(ball->mHatY, 100.0f);
-    PhysObj::mGravity = 0.0f;
+    ball->mGravity = 0.0f;
     ball->Update();
     EXPECT_EQ(ball->mHatX, 250.0f);
     EXPECT_EQ(ball->mHatY, 150.0f);

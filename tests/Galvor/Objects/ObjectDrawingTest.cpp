@@ -123,7 +123,6 @@ protected:
         if (HasFatalFailure())
             return;
         gPhysicalDisplayHeight = 768;
-        PhysObj::mGravity = PhysObj::mDefaultGravity;
         mBoard = std::make_unique<Board>(sApp);
         // The board lets the menus' pictures go, as in the game.
         ASSERT_TRUE(sBundle.Reload());
@@ -365,7 +364,7 @@ protected:
     {
         // Ballistic sample i of the current aim.
         const float fi = static_cast<float>(i);
-        return TandoVector2(gun().mLaunchX, gun().mLaunchY + gun().mSpeed * fi + PhysObj::mGravity * 0.5f * fi * fi);
+        return TandoVector2(gun().mLaunchX, gun().mLaunchY + gun().mSpeed * fi + mBoard->GetGravity() * 0.5f * fi * fi);
     }
     // Something drawn within a few pixels of the board point.
     bool LitAt(const PixelImage& shot, const TandoVector2& p, int r = 12)

@@ -87,7 +87,7 @@ TEST_F(PhysObjTest, ConstructionDefaults)
     EXPECT_EQ(obj->mImage, nullptr);
     EXPECT_EQ(obj->GetClass(), 1);
     EXPECT_EQ(obj->GetTypeFlags(), 0x3F000);
-    EXPECT_FLOAT_EQ(PhysObj::mGravity, 0.05f);
+    EXPECT_FLOAT_EQ(PhysObj::mDefaultGravity, 0.05f);
 }
 
 TEST_F(PhysObjTest, SortIdsCountFromTheReset)

@@ -61,7 +61,7 @@ float ArcMiss(const Gun& gun, float a, float px, float py)
     const float t = (px - mx) / (gun.mSpeed * c);
     if (t < 0.0f)
         return 1e9f;
-    const float y = my - gun.mSpeed * t * s + 0.5f * PhysObj::mGravity * t * t;
+    const float y = my - gun.mSpeed * t * s + 0.5f * gun.mPlay.mGravity * t * t;
     return std::fabs(y - py);
 }
 

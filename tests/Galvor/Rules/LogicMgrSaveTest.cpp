@@ -345,11 +345,11 @@ TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
     const Bytes bytes = WriteGame(src, 80); // no orb fields
     RulesBoard dst;
     dst.mLogic->mLightningOrb->mState = 4;
-    PhysObj::mGravity = 0.5f;
+    dst.mBoard->SetGravity(0.5f);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects, 80);
     EXPECT_EQ(dst.mLogic->mLightningOrb->mState, 0);
-    EXPECT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    EXPECT_EQ(dst.mBoard->GetGravity(), PhysObj::mDefaultGravity);
 }
 
 // Reads a stream that must be refused; the fields that index tables keep

@@ -77,14 +77,20 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     rb.mBoard->mTrophy = &trophy;
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    EXPECT_FLOAT_EQ(PhysObj::mGravity, 0.1f);
+    // The field's pull doubles for the balls already in and those added.
+    EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), 0.1f);
+    EXPECT_FLOAT_EQ(power->mGravity, 0.1f);
+    Ball* extra = new Ball(false);
+    rb.mBoard->AddObj(extra);
+    EXPECT_FLOAT_EQ(extra->mGravity, 0.1f);
     EXPECT_FLOAT_EQ(rb.mBoard->mGun->mSpeed, 6.0f);
     EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][0], 2);
     EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][1], 2);
     EXPECT_EQ(l.mHatTurns[0], 1);
     EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
     l.Clear(false, false);
-    EXPECT_FLOAT_EQ(PhysObj::mGravity, PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), PhysObj::mDefaultGravity);
+    EXPECT_FLOAT_EQ(extra->mGravity, PhysObj::mDefaultGravity);
     rb.mBoard->mTrophy = nullptr;
 }
 
