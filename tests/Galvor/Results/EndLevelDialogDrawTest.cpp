@@ -86,8 +86,8 @@ protected:
         mBoard.reset();
         sApp->SetCurProfile(nullptr);
         sApp->SetGameMode(GameMode::None);
-        sApp->mDuelWins[0] = sApp->mDuelWins[1] = 0;
-        sApp->mDuelPoints[0] = sApp->mDuelPoints[1] = 0;
+        sApp->Duel().mWins[0] = sApp->Duel().mWins[1] = 0;
+        sApp->Duel().mPoints[0] = sApp->Duel().mPoints[1] = 0;
         GalvorApp::mGameLevelPack = 0;
         RendererTest::TearDown();
     }
@@ -114,10 +114,10 @@ protected:
         logic->mScore[1] = 28120;
         logic->mPlayerName[0] = "Player";
         logic->mPlayerName[1] = "Computer";
-        sApp->mDuelWins[0] = 1;
-        sApp->mDuelWins[1] = 2;
-        sApp->mDuelPoints[0] = 14810; // the last row: its comma reaches below the line
-        sApp->mDuelPoints[1] = 28120;
+        sApp->Duel().mWins[0] = 1;
+        sApp->Duel().mWins[1] = 2;
+        sApp->Duel().mPoints[0] = 14810; // the last row: its comma reaches below the line
+        sApp->Duel().mPoints[1] = 28120;
         Open(GameMode::Duel, 0, 0, EndLevelMode::Plain, nullptr);
         for (int i = 0; i < 250; ++i)
             mDialog->Update();

@@ -1475,7 +1475,7 @@ TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
     Logic()->mScore[1] = 12000;
     Logic()->mPlayerName[0] = "Ann";
     Logic()->mPlayerName[1] = "Bob";
-    App()->mDuelWins[1] = 3;
+    App()->Duel().mWins[1] = 3;
     mDialog->Init(EndLevelMode::Plain, nullptr);
     mDialog->Resize(101, 0, 816, 768);
     ASSERT_TRUE(mDialog->mDuelOutsideChallenge);
