@@ -154,8 +154,10 @@ void Board::FinishHighScoreEntryDialog(const std::string& name)
 void Board::CheckIncTip()
 {
     PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
-    if (mTipPending && profile)
-        profile->IncTip(ResultsHost()->ResultsTipCharacter(*this));
+    if (mTipPending && profile) {
+        if (LevelEndHost* host = ResultsHost())
+            profile->IncTip(host->ResultsTipCharacter(*this));
+    }
     mTipPending = false;
 }
 
