@@ -92,7 +92,7 @@ int RunSearch(Board& board, int* frames, long* contacts = nullptr)
     while (ai.mThinking) {
         ai.Update();
         if (contacts)
-            *contacts += static_cast<long>(ai.mCollisionMgr->mCollisions.size());
+            *contacts += static_cast<long>(ai.mCollisionMgr->Collisions().size());
     }
     *frames = ai.mFrame;
     return balls;
@@ -126,8 +126,8 @@ long RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int
                 balls[i]->Update();
         }
         cm.Update(true);
-        contacts += static_cast<long>(cm.mCollisions.size());
-        cm.mCollisions.clear();
+        contacts += static_cast<long>(cm.Collisions().size());
+        cm.ClearCollisions();
         for (size_t i = 0; i < balls.size(); ++i) {
             if (gone[i])
                 continue;

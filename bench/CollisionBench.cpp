@@ -145,7 +145,7 @@ public:
                 obj->Update();
         }
         mMgr.Update(true);
-        mContacts += static_cast<long>(mMgr.mCollisions.size());
+        mContacts += static_cast<long>(mMgr.Collisions().size());
         ++mUpdates;
         const bool check = mUpdates % STALL_UPDATES == 0;
         for (size_t i = 0; i < mBalls.size(); ++i) {
@@ -683,7 +683,7 @@ void BM_CollisionMgrInsertion(benchmark::State& state)
         CollisionMgr mgr;
         for (SmartPtr<Ball>& peg : pegs)
             mgr.AddObj(peg.get());
-        benchmark::DoNotOptimize(mgr.mEndPointsX.mStatics.data());
+        benchmark::DoNotOptimize(mgr.EndPoints(CollisionMgr::Axis::X).mStatics.data());
         mgr.Clear();
     }
     state.SetItemsProcessed(state.iterations() * count);

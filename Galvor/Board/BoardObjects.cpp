@@ -119,8 +119,8 @@ bool Board::CheckForFever(Ball* ball)
     probe->mVelX = ball->mVelX;
     probe->mVelY = ball->mVelY;
     probe->mLive = false;
-    mCollisionMgr->mIgnorePegs = ball->mFireball;
-    mCollisionMgr->mListener = nullptr;
+    mCollisionMgr->SetIgnorePegs(ball->mFireball);
+    mCollisionMgr->SetListener(nullptr);
     bool hit = false;
     try {
         mCollisionMgr->BeginUpdateOneBall(probe.get());
@@ -137,10 +137,10 @@ bool Board::CheckForFever(Ball* ball)
                     hit = true;
         }
     } catch (...) {
-        mCollisionMgr->mIgnorePegs = false;
+        mCollisionMgr->SetIgnorePegs(false);
         throw;
     }
-    mCollisionMgr->mIgnorePegs = false;
+    mCollisionMgr->SetIgnorePegs(false);
     return hit;
 }
 

@@ -159,9 +159,9 @@ void AIBall::Update()
         if (touching == mContactFlags[i])
             continue;
         if (touching)
-            cm->mPairs.insert(CollisionPair(this, own));
+            cm->AddOwnPair(this, own);
         else
-            cm->mPairs.erase(CollisionPair(this, own));
+            cm->RemoveOwnPair(this, own);
         mContactFlags[i] = touching;
     }
 }

@@ -86,7 +86,7 @@ void AIMgr::Clear()
     mCentreBall = nullptr;
     mChosenPartner = nullptr;
     mCollisionMgr->Clear();
-    mCollisionMgr->mCollisions.clear();
+    mCollisionMgr->ClearCollisions();
     mSimObjects.clear();
     mStaticObjects.clear();
     mBucketObjects.clear();
@@ -431,10 +431,10 @@ void AIMgr::UpdateOneFrame()
     }
     // The records are read from a vector of the searcher's own, then given
     // back: they stay readable until the next frame, and no frame allocates.
-    mFrameCollisions.swap(mCollisionMgr->mCollisions);
+    mCollisionMgr->SwapCollisions(mFrameCollisions);
     for (CollisionInfo& info : mFrameCollisions)
         NotifyCollision(info.mBall.get(), info.mObj.get());
-    mFrameCollisions.swap(mCollisionMgr->mCollisions);
+    mCollisionMgr->SwapCollisions(mFrameCollisions);
     mFrameCollisions.clear();
 }
 

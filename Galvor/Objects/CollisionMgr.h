@@ -91,31 +91,7 @@ public:
     };
 
     using PairSet = std::set<CollisionPair, std::less<CollisionPair>, NodePoolAllocator<CollisionPair>>;
-
-    bool mTeleported;
-    EndPointList mEndPointsX;
-    EndPointList mEndPointsY;
-
-private:
-    // Declared before the sets that draw on it, so it outlives them.
-    NodePool mPairPool;
-
-public:
-    PairSet mPairs;
-    PairSet::iterator mPairIter;
-    std::vector<PhysObj*> mCandidates;
-    std::vector<CollisionInfo> mCollisions;
-    float mCacheMinX;
-    float mCacheMaxX;
-    float mCacheMinY;
-    float mCacheMaxY;
-    std::vector<PhysObj*> mCache;
-    bool mIgnorePegs;
-    PairSet mOneBallPairs;
-    // Told of the contacts of the pass that runs; a recorded update sets
-    // this manager for its walk and clears it at the end, a one-ball probe
-    // runs with what its caller set.
-    CollisionListener* mListener = nullptr;
+    enum class Axis { X, Y };
 
     CollisionMgr();
     ~CollisionMgr();
@@ -124,10 +100,7 @@ public:
 
     void Clear();
     void AddObj(PhysObj* obj);
-    void AddObj(PhysObj* obj, float* min, float* max, EndPointList& axis);
     void RemoveObj(PhysObj* obj);
-    void RemoveObj(PhysObj* obj, EndPointList& axis);
-    void SortEndPoints(EndPointList& axis);
     // Whether the object's box may change between updates without it being
     // added again: game balls and objects on movers.
     static bool IsMovingObj(const PhysObj* obj);
@@ -141,6 +114,40 @@ public:
     // Whether two objects may form a pair: one must be a game ball, and two
     // game balls pair only when both are live.
     static bool CanPair(PhysObj* a, PhysObj* b);
+
+    // The overlapping pairs, each ball's together.
+    const PairSet& Pairs() const { return mPairs; }
+    // A pair its ball keeps itself, outside the sorted lists (objects only
+    // that ball meets).
+    void AddOwnPair(Ball* ball, PhysObj* obj) { mPairs.insert(CollisionPair(ball, obj)); }
+    void RemoveOwnPair(Ball* ball, PhysObj* obj) { mPairs.erase(CollisionPair(ball, obj)); }
+    // One axis's ends, and one sort of them as an update runs it.
+    const EndPointList& EndPoints(Axis axis) const { return axis == Axis::X ? mEndPointsX : mEndPointsY; }
+    void SortEndPoints(Axis axis) { SortEndPoints(axis == Axis::X ? mEndPointsX : mEndPointsY); }
+
+    // The contacts recorded since they were last taken.
+    const std::vector<CollisionInfo>& Collisions() const { return mCollisions; }
+    // Takes the recorded contacts, leaving what records held (a reader hands
+    // its emptied vector back so no update allocates).
+    void SwapCollisions(std::vector<CollisionInfo>& records) { mCollisions.swap(records); }
+    void ClearCollisions() { mCollisions.clear(); }
+
+    // Told of the contacts of the pass that runs; a recorded update sets
+    // this manager for its walk and clears it at the end, a one-ball probe
+    // runs with what its caller set.
+    CollisionListener* Listener() const { return mListener; }
+    void SetListener(CollisionListener* listener) { mListener = listener; }
+    // A one-ball probe passes the pegs (a fireball's aim).
+    bool IgnoresPegs() const { return mIgnorePegs; }
+    void SetIgnorePegs(bool ignore) { mIgnorePegs = ignore; }
+    // Set when a one-ball probe went through a hole to its exit.
+    bool Teleported() const { return mTeleported; }
+    void SetTeleported(bool teleported) { mTeleported = teleported; }
+    // The objects the last one-ball step met, and the probe's cache of the
+    // objects near it with its left edge.
+    const std::vector<PhysObj*>& Candidates() const { return mCandidates; }
+    const std::vector<PhysObj*>& PredictionCache() const { return mCache; }
+    float PredictionCacheLeft() const { return mCacheMinX; }
 
 private:
     // A pair change of one sort: the pair of a ball end and a fixed end that
@@ -159,6 +166,9 @@ private:
         uint32_t mBallOrder;
     };
 
+    void AddObj(PhysObj* obj, float* min, float* max, EndPointList& axis);
+    void RemoveObj(PhysObj* obj, EndPointList& axis);
+    void SortEndPoints(EndPointList& axis);
     PairSet::iterator ErasePair(PairSet::iterator it);
     void InsertEnd(EndPointList& axis, const EndPoint& end);
     void ApplyEvent(const StaticEvent& event);
@@ -167,6 +177,26 @@ private:
     bool EventLater(const EndPointList& axis, const StaticEvent& a, const StaticEvent& b) const;
     // Runs the swept update of the ball whose pairs the walk has just left.
     void FinishWalkBall();
+
+    bool mTeleported;
+    EndPointList mEndPointsX;
+    EndPointList mEndPointsY;
+
+    // Declared before the sets that draw on it, so it outlives them.
+    NodePool mPairPool;
+
+    PairSet mPairs;
+    PairSet::iterator mPairIter;
+    std::vector<PhysObj*> mCandidates;
+    std::vector<CollisionInfo> mCollisions;
+    float mCacheMinX;
+    float mCacheMaxX;
+    float mCacheMinY;
+    float mCacheMaxY;
+    std::vector<PhysObj*> mCache;
+    bool mIgnorePegs;
+    PairSet mOneBallPairs;
+    CollisionListener* mListener = nullptr;
 
     Ball* mWalkBall;
     // Set when a removal has moved mPairIter on during the walk.

@@ -122,11 +122,11 @@ void Gun::UpdateBouncyGuide()
     int hits = 0;
     int extra = 0;
     const int steps = mZenGuide ? ZEN_PROBE_STEPS : PROBE_STEPS;
-    cm->mTeleported = false;
-    cm->mIgnorePegs = mBall && mBall->mFireball;
-    if (cm->mIgnorePegs)
+    cm->SetTeleported(false);
+    cm->SetIgnorePegs(mBall && mBall->mFireball);
+    if (cm->IgnoresPegs())
         probe->SetFireballRadius();
-    cm->mListener = nullptr;
+    cm->SetListener(nullptr);
     cm->BeginUpdateOneBall(probe.get());
     mHitMoving = false;
     const float bottom = static_cast<float>(mPlay.mFieldHeight + PLAY_AREA_MARGIN);
@@ -139,7 +139,7 @@ void Gun::UpdateBouncyGuide()
                 mHitStep = i;
                 mHitPoint = p;
                 bool moving = false;
-                for (PhysObj* obj : cm->mCandidates) {
+                for (PhysObj* obj : cm->Candidates()) {
                     if (obj->mMover && obj->IsMoving()) {
                         moving = true;
                         break;
@@ -171,7 +171,7 @@ void Gun::UpdateBouncyGuide()
             if (hits == 1 && extra == 0)
                 extra = mDoBouncyGuide ? LONG_STEPS_AFTER_HIT : STEPS_AFTER_HIT;
         }
-        if (mTeleportStep == -1 && cm->mTeleported)
+        if (mTeleportStep == -1 && cm->Teleported())
             mTeleportStep = i;
         if (hits > 1 || probe->mY > bottom)
             break;
@@ -182,8 +182,8 @@ void Gun::UpdateBouncyGuide()
                 break;
         }
     }
-    mGuideClear = !cm->mTeleported;
-    cm->mIgnorePegs = false;
+    mGuideClear = !cm->Teleported();
+    cm->SetIgnorePegs(false);
 }
 
 namespace {
@@ -218,9 +218,9 @@ PhysObj* Gun::TryFindCollisionZid()
     StableSinCos(mAngle, s, c);
     probe->SetVelocity(mSpeed * c, -mSpeed * s);
     // The search must not disturb what the guide's own run left behind.
-    const bool teleported = cm->mTeleported;
-    const bool ignorePegs = cm->mIgnorePegs;
-    cm->mListener = &finder;
+    const bool teleported = cm->Teleported();
+    const bool ignorePegs = cm->IgnoresPegs();
+    cm->SetListener(&finder);
     cm->BeginUpdateOneBall(probe.get());
     PhysObj* found = nullptr;
     for (int i = 0; i < SEARCH_STEPS && !found; ++i) {
@@ -229,9 +229,9 @@ PhysObj* Gun::TryFindCollisionZid()
         cm->UpdateOneBall(probe.get(), &p);
         found = finder.mFound;
     }
-    cm->mListener = nullptr;
-    cm->mTeleported = teleported;
-    cm->mIgnorePegs = ignorePegs;
+    cm->SetListener(nullptr);
+    cm->SetTeleported(teleported);
+    cm->SetIgnorePegs(ignorePegs);
     return found;
 }
 

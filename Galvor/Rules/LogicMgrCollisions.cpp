@@ -78,7 +78,7 @@ void LogicMgr::CheckCollisions()
     // The records are taken out first: the events below may run nested hits
     // and remove objects, but never record new contacts.
     std::vector<CollisionInfo> records;
-    records.swap(collisions->mCollisions);
+    collisions->SwapCollisions(records);
     const int now = mStateFrame;
     const float playW = static_cast<float>(mBoard->mBoardRect.mWidth);
     for (CollisionInfo& record : records) {
@@ -131,8 +131,8 @@ void LogicMgr::CheckCollisions()
         mRicocheted = true;
     }
     records.clear();
-    if (collisions->mCollisions.empty())
-        collisions->mCollisions.swap(records);
+    if (collisions->Collisions().empty())
+        collisions->SwapCollisions(records);
 }
 
 void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)

@@ -101,8 +101,8 @@ void LogicMgr::DoWrapAround(Ball* ball)
         probe->SetVelocity(px, py);
         probe->mLive = false;
 
-        collisions->mIgnorePegs = ball->mFireball;
-        collisions->mListener = &mSpookyProbe;
+        collisions->SetIgnorePegs(ball->mFireball);
+        collisions->SetListener(&mSpookyProbe);
         collisions->BeginUpdateOneBall(probe.get());
         const int steps = k == 0 ? 400 : 350;
         for (int i = 0; i < steps; ++i) {

@@ -320,8 +320,8 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
             ball->SetVelocity(gun->mSpeed * c, -gun->mSpeed * s);
             ball->AddedToGame();
             LevelCheckTouches touched;
-            cm.mListener = &touched;
-            cm.mIgnorePegs = false;
+            cm.SetListener(&touched);
+            cm.SetIgnorePegs(false);
             cm.BeginUpdateOneBall(ball.get());
             TandoVector2 restPoint(ball->mX, ball->mY);
             for (int step = 0; step < MAX_SHOT_UPDATES; ++step) {
@@ -347,7 +347,7 @@ LevelCheckResult CheckLevel(const std::string& name, ObjectList& level, ObjectLi
                     ball->mY > BOARD_HEIGHT + 10.0f)
                     break;
             }
-            cm.mListener = nullptr;
+            cm.SetListener(nullptr);
             for (PhysObj* obj : touched.mTouched) {
                 auto it = touches.find(obj);
                 if (it != touches.end())

@@ -407,7 +407,7 @@ TEST_F(AIMgrTest, ClearDropsTheSearchButKeepsItsSettings)
     EXPECT_FALSE(A().mThinking);
     EXPECT_TRUE(A().mBalls.empty());
     EXPECT_TRUE(A().mSimObjects.empty());
-    EXPECT_TRUE(A().mCollisionMgr->mEndPointsX.empty());
+    EXPECT_TRUE(A().mCollisionMgr->EndPoints(CollisionMgr::Axis::X).empty());
     EXPECT_EQ(A().mAimDelay, 7);
     EXPECT_EQ(A().mStepsPerFrame, 3);
     EXPECT_EQ(A().mSearchMode, 2);

@@ -77,7 +77,7 @@ public:
         // Now and then a hit peg leaves the board, and an earlier one comes
         // back where it was.
         if (mUpdates % 7 == 0) {
-            for (const CollisionInfo& hit : mMgr.mCollisions) {
+            for (const CollisionInfo& hit : mMgr.Collisions()) {
                 PhysObj* obj = hit.mObj.get();
                 if (obj->mType != PHYSOBJ_TYPE_ZIDBALL || obj->mMover)
                     continue;
@@ -98,9 +98,11 @@ public:
     bool Same()
     {
         using Ref = TandoTest::ReferenceBroadPhase;
-        EXPECT_EQ(Ref::PairList(mMgr.mPairs), Ref::PairList(mRef.mPairs)) << "update " << mUpdates;
-        EXPECT_EQ(Ref::Order(mMgr.mEndPointsX.InOrder()), Ref::Order(mRef.mX)) << "update " << mUpdates;
-        EXPECT_EQ(Ref::Order(mMgr.mEndPointsY.InOrder()), Ref::Order(mRef.mY)) << "update " << mUpdates;
+        EXPECT_EQ(Ref::PairList(mMgr.Pairs()), Ref::PairList(mRef.mPairs)) << "update " << mUpdates;
+        EXPECT_EQ(Ref::Order(mMgr.EndPoints(CollisionMgr::Axis::X).InOrder()), Ref::Order(mRef.mX))
+            << "update " << mUpdates;
+        EXPECT_EQ(Ref::Order(mMgr.EndPoints(CollisionMgr::Axis::Y).InOrder()), Ref::Order(mRef.mY))
+            << "update " << mUpdates;
         return !::testing::Test::HasFailure();
     }
 };
@@ -127,7 +129,7 @@ TEST(CollisionMgrLevels, PairsAndEndsMatchTheOneListSortOnEveryBundleLevel)
         ASSERT_TRUE(twin.Same());
         for (int i = 0; i < 300; ++i) {
             ASSERT_TRUE(twin.Step());
-            pairsSeen += twin.mMgr.mPairs.size();
+            pairsSeen += twin.mMgr.Pairs().size();
         }
     }
     // The balls met the levels' objects all along.

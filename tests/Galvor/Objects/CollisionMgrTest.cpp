@@ -67,7 +67,7 @@ SmartPtr<Ball> Peg(float x, float y)
 
 bool HasPair(CollisionMgr& mgr, PhysObj* a, PhysObj* b)
 {
-    return mgr.mPairs.count(CollisionPair(a, b)) != 0;
+    return mgr.Pairs().count(CollisionPair(a, b)) != 0;
 }
 
 class CollisionMgrTest : public ::testing::Test {
@@ -91,7 +91,7 @@ TEST_F(CollisionMgrTest, OverlappingBoxesPairAndOnlyWithAGameBall)
     EXPECT_TRUE(HasPair(mgr, ball.get(), line.get()));
     // Pegs and lines never pair among themselves.
     EXPECT_FALSE(CollisionMgr::CanPair(touching.get(), line.get()));
-    EXPECT_EQ(mgr.mPairs.size(), 2u);
+    EXPECT_EQ(mgr.Pairs().size(), 2u);
 }
 
 TEST_F(CollisionMgrTest, LiveBallsPairLowerSortIdFirst)
@@ -101,8 +101,8 @@ TEST_F(CollisionMgrTest, LiveBallsPairLowerSortIdFirst)
     SmartPtr<Ball> b = GameBall(105.0f, 100.0f);
     mgr.AddObj(b.get());
     mgr.AddObj(a.get());
-    ASSERT_EQ(mgr.mPairs.size(), 1u);
-    EXPECT_EQ(mgr.mPairs.begin()->mBall, a.get());
+    ASSERT_EQ(mgr.Pairs().size(), 1u);
+    EXPECT_EQ(mgr.Pairs().begin()->mBall, a.get());
 
     CollisionMgr probe;
     SmartPtr<Ball> c = GameBall(100.0f, 100.0f);
@@ -110,7 +110,7 @@ TEST_F(CollisionMgrTest, LiveBallsPairLowerSortIdFirst)
     d->mLive = false;
     probe.AddObj(c.get());
     probe.AddObj(d.get());
-    EXPECT_TRUE(probe.mPairs.empty());
+    EXPECT_TRUE(probe.Pairs().empty());
 }
 
 TEST_F(CollisionMgrTest, PairsOrderByBallThenKindThenSortId)
@@ -126,7 +126,7 @@ TEST_F(CollisionMgrTest, PairsOrderByBallThenKindThenSortId)
     mgr.AddObj(peg.get());
     mgr.AddObj(hole.get());
     std::vector<int> kinds;
-    for (const CollisionPair& p : mgr.mPairs)
+    for (const CollisionPair& p : mgr.Pairs())
         kinds.push_back(p.mOther->mType);
     EXPECT_EQ(kinds, (std::vector<int>{1, 3, 4}));
 }
@@ -140,7 +140,7 @@ TEST_F(CollisionMgrTest, EdgeSharingBoxesLoseAndRegainTheirPairOnAlternateSorts)
     mgr.AddObj(peg.get());
     std::vector<bool> paired;
     for (int i = 0; i < 4; ++i) {
-        mgr.SortEndPoints(mgr.mEndPointsX);
+        mgr.SortEndPoints(CollisionMgr::Axis::X);
         paired.push_back(HasPair(mgr, ball.get(), peg.get()));
     }
     EXPECT_NE(paired[0], paired[1]);
@@ -155,16 +155,16 @@ TEST_F(CollisionMgrTest, SortFollowsMovingBoxes)
     SmartPtr<Ball> peg = Peg(100.0f, 100.0f);
     mgr.AddObj(ball.get());
     mgr.AddObj(peg.get());
-    EXPECT_TRUE(mgr.mPairs.empty());
+    EXPECT_TRUE(mgr.Pairs().empty());
     ball->SetPos(95.0f, 100.0f);
-    mgr.SortEndPoints(mgr.mEndPointsX);
-    mgr.SortEndPoints(mgr.mEndPointsY);
+    mgr.SortEndPoints(CollisionMgr::Axis::X);
+    mgr.SortEndPoints(CollisionMgr::Axis::Y);
     EXPECT_TRUE(HasPair(mgr, ball.get(), peg.get()));
     ball->SetPos(300.0f, 100.0f);
-    mgr.SortEndPoints(mgr.mEndPointsX);
+    mgr.SortEndPoints(CollisionMgr::Axis::X);
     EXPECT_FALSE(HasPair(mgr, ball.get(), peg.get()));
     mgr.RemoveObj(peg.get());
-    EXPECT_EQ(mgr.mEndPointsX.size(), 2u);
+    EXPECT_EQ(mgr.EndPoints(CollisionMgr::Axis::X).size(), 2u);
     mgr.RemoveObj(peg.get()); // harmless
 }
 
@@ -201,9 +201,9 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
         add(ball.get());
     }
     TandoTest::ReferenceBroadPhase ref;
-    ref.mX = mgr.mEndPointsX.InOrder();
-    ref.mY = mgr.mEndPointsY.InOrder();
-    ref.mPairs.insert(mgr.mPairs.begin(), mgr.mPairs.end());
+    ref.mX = mgr.EndPoints(CollisionMgr::Axis::X).InOrder();
+    ref.mY = mgr.EndPoints(CollisionMgr::Axis::Y).InOrder();
+    ref.mPairs.insert(mgr.Pairs().begin(), mgr.Pairs().end());
     using Ref = TandoTest::ReferenceBroadPhase;
 
     uint32_t seed = 12345;
@@ -224,12 +224,14 @@ TEST_F(CollisionMgrTest, SortMatchesTheOneSwapSortOnTiedEnds)
         if (update % 7 == 0)
             resting->SetPos(40.0f + 4.0f * r * static_cast<float>(1 + next(6)),
                             40.0f + 4.0f * r * static_cast<float>(1 + next(4)));
-        mgr.SortEndPoints(mgr.mEndPointsX);
-        mgr.SortEndPoints(mgr.mEndPointsY);
+        mgr.SortEndPoints(CollisionMgr::Axis::X);
+        mgr.SortEndPoints(CollisionMgr::Axis::Y);
         ref.SortBoth();
-        ASSERT_EQ(Ref::Order(mgr.mEndPointsX.InOrder()), Ref::Order(ref.mX)) << "update " << update;
-        ASSERT_EQ(Ref::Order(mgr.mEndPointsY.InOrder()), Ref::Order(ref.mY)) << "update " << update;
-        ASSERT_EQ(Ref::PairList(mgr.mPairs), Ref::PairList(ref.mPairs)) << "update " << update;
+        ASSERT_EQ(Ref::Order(mgr.EndPoints(CollisionMgr::Axis::X).InOrder()), Ref::Order(ref.mX))
+            << "update " << update;
+        ASSERT_EQ(Ref::Order(mgr.EndPoints(CollisionMgr::Axis::Y).InOrder()), Ref::Order(ref.mY))
+            << "update " << update;
+        ASSERT_EQ(Ref::PairList(mgr.Pairs()), Ref::PairList(ref.mPairs)) << "update " << update;
     }
     mgr.Clear();
 }
@@ -249,10 +251,10 @@ TEST_F(CollisionMgrTest, UpdateRecordsContactsAndMovesEveryPairedBall)
     ball->Update();
     lonely->Update();
     mgr.Update(true);
-    EXPECT_EQ(mgr.mListener, nullptr);
-    ASSERT_EQ(mgr.mCollisions.size(), 1u);
-    EXPECT_EQ(mgr.mCollisions[0].mBall.get(), ball.get());
-    EXPECT_EQ(mgr.mCollisions[0].mObj.get(), floor.get());
+    EXPECT_EQ(mgr.Listener(), nullptr);
+    ASSERT_EQ(mgr.Collisions().size(), 1u);
+    EXPECT_EQ(mgr.Collisions()[0].mBall.get(), ball.get());
+    EXPECT_EQ(mgr.Collisions()[0].mObj.get(), floor.get());
     EXPECT_TRUE(ball->mMoved);
     EXPECT_LT(ball->mVelY, 0.0f);
     // Paired with a hole only: still moved by its plain velocity.
@@ -262,7 +264,7 @@ TEST_F(CollisionMgrTest, UpdateRecordsContactsAndMovesEveryPairedBall)
     // Without recording nothing is added and the old records stay.
     ball->Update();
     mgr.Update(false);
-    EXPECT_EQ(mgr.mCollisions.size(), 1u);
+    EXPECT_EQ(mgr.Collisions().size(), 1u);
 }
 
 TEST_F(CollisionMgrTest, BallBallContactIsRecordedOnceForTheLowerSortId)
@@ -275,9 +277,9 @@ TEST_F(CollisionMgrTest, BallBallContactIsRecordedOnceForTheLowerSortId)
     a->Update();
     b->Update();
     mgr.Update(true);
-    ASSERT_EQ(mgr.mCollisions.size(), 1u);
-    EXPECT_EQ(mgr.mCollisions[0].mBall.get(), a.get());
-    EXPECT_EQ(mgr.mCollisions[0].mObj.get(), b.get());
+    ASSERT_EQ(mgr.Collisions().size(), 1u);
+    EXPECT_EQ(mgr.Collisions()[0].mBall.get(), a.get());
+    EXPECT_EQ(mgr.Collisions()[0].mObj.get(), b.get());
 }
 
 // A hook that removes or adds objects while the manager walks its pairs.
@@ -305,22 +307,29 @@ public:
 };
 ChangeDuringWalk gWalkChanger;
 
-TEST_F(CollisionMgrTest, RemovingThePairUnderTheIteratorMovesItOn)
+TEST_F(CollisionMgrTest, RemovingThePairUnderTheWalkMovesItOn)
 {
     CollisionMgr mgr;
-    SmartPtr<Ball> ball = GameBall(100.0f, 80.0f);
+    SmartPtr<Ball> ball = GameBall(100.0f, 80.0f, 0.0f, 5.0f);
     SmartPtr<Hole> hole(new Hole());
     hole->SetPos(100.0f, 80.0f);
     SmartPtr<Line> floor(new Line(0.0f, 84.0f, 200.0f, 84.0f));
     mgr.AddObj(ball.get());
     mgr.AddObj(hole.get());
     mgr.AddObj(floor.get());
-    ASSERT_EQ(mgr.mPairs.size(), 2u);
-    mgr.mPairIter = mgr.mPairs.begin();
-    ASSERT_EQ(mgr.mPairIter->mOther, hole.get());
-    mgr.RemoveObj(hole.get());
-    EXPECT_EQ(mgr.mPairIter->mOther, floor.get());
-    EXPECT_EQ(mgr.mPairs.size(), 1u);
+    ASSERT_EQ(mgr.Pairs().size(), 2u);
+    // The hole's pair comes first: the walk stands on it when its catch
+    // removes the hole, and goes on to the floor.
+    ASSERT_EQ(mgr.Pairs().begin()->mOther, hole.get());
+    ball->Update();
+    gWalk = WalkChange{&mgr, hole.get(), nullptr, 0};
+    mgr.SetListener(&gWalkChanger);
+    mgr.Update(false);
+    EXPECT_EQ(gWalk.catches, 1);
+    EXPECT_EQ(mgr.Pairs().size(), 1u);
+    EXPECT_EQ(mgr.Pairs().begin()->mOther, floor.get());
+    EXPECT_TRUE(ball->mMoved);
+    EXPECT_EQ(mgr.Collisions().back().mObj.get(), floor.get());
 }
 
 TEST_F(CollisionMgrTest, ObjectsRemovedAndAddedFromAHookDuringTheWalk)
@@ -339,16 +348,16 @@ TEST_F(CollisionMgrTest, ObjectsRemovedAndAddedFromAHookDuringTheWalk)
     // the changer in the middle of the walk: it removes the hole, whose pair
     // is under the walk, and adds a peg.
     gWalk = WalkChange{&mgr, hole.get(), late.get(), 0};
-    mgr.mListener = &gWalkChanger;
+    mgr.SetListener(&gWalkChanger);
     mgr.Update(false);
     EXPECT_EQ(gWalk.catches, 1);
-    EXPECT_EQ(mgr.mListener, nullptr);
+    EXPECT_EQ(mgr.Listener(), nullptr);
     EXPECT_FALSE(HasPair(mgr, ball.get(), hole.get()));
     EXPECT_TRUE(HasPair(mgr, ball.get(), late.get()));
     // The pair after the removed one was not skipped: the floor was met.
     EXPECT_TRUE(ball->mMoved);
     EXPECT_LT(ball->mVelY, 0.0f);
-    EXPECT_EQ(mgr.mCollisions.back().mObj.get(), floor.get());
+    EXPECT_EQ(mgr.Collisions().back().mObj.get(), floor.get());
 }
 
 TEST_F(CollisionMgrTest, BallRemovedDuringItsOwnWalkIsNotResolved)
@@ -363,9 +372,9 @@ TEST_F(CollisionMgrTest, BallRemovedDuringItsOwnWalkIsNotResolved)
     mgr.AddObj(floor.get());
     ball->Update();
     gWalk = WalkChange{&mgr, ball.get(), nullptr, 0};
-    mgr.mListener = &gWalkChanger;
+    mgr.SetListener(&gWalkChanger);
     mgr.Update(false);
-    EXPECT_TRUE(mgr.mPairs.empty());
+    EXPECT_TRUE(mgr.Pairs().empty());
     EXPECT_FALSE(ball->mMoved);
     EXPECT_EQ(ball->mY, 80.0f);
 }
@@ -379,17 +388,17 @@ TEST_F(CollisionMgrTest, PredictionCacheRefillsOnlyWhenTheProbeLeavesIt)
     mgr.AddObj(far.get());
     SmartPtr<Ball> probe = GameBall(100.0f, 100.0f);
     mgr.BeginUpdateOneBall(probe.get());
-    ASSERT_EQ(mgr.mCache.size(), 1u);
-    float minX = mgr.mCacheMinX;
+    ASSERT_EQ(mgr.PredictionCache().size(), 1u);
+    float minX = mgr.PredictionCacheLeft();
     probe->SetPos(160.0f, 70.0f);
     probe->SetVelocity(0.0f, 0.0f);
     mgr.UpdateOneBall(probe.get(), nullptr);
-    EXPECT_EQ(mgr.mCacheMinX, minX);
+    EXPECT_EQ(mgr.PredictionCacheLeft(), minX);
     probe->SetPos(330.0f, 100.0f);
     mgr.UpdateOneBall(probe.get(), nullptr);
-    EXPECT_NE(mgr.mCacheMinX, minX);
-    ASSERT_EQ(mgr.mCache.size(), 1u);
-    EXPECT_EQ(mgr.mCache[0], far.get());
+    EXPECT_NE(mgr.PredictionCacheLeft(), minX);
+    ASSERT_EQ(mgr.PredictionCache().size(), 1u);
+    EXPECT_EQ(mgr.PredictionCache()[0], far.get());
 }
 
 TEST_F(CollisionMgrTest, PredictionIgnoringPegsPassesThem)
@@ -399,16 +408,16 @@ TEST_F(CollisionMgrTest, PredictionIgnoringPegsPassesThem)
     peg->SetIsZid(true);
     mgr.AddObj(peg.get());
     SmartPtr<Ball> probe = GameBall(100.0f, 100.0f, 0.0f, 3.0f);
-    mgr.mIgnorePegs = true;
+    mgr.SetIgnorePegs(true);
     mgr.BeginUpdateOneBall(probe.get());
-    EXPECT_TRUE(mgr.mCache.empty());
+    EXPECT_TRUE(mgr.PredictionCache().empty());
     probe->Update();
     TandoVector2 hit;
     EXPECT_FALSE(mgr.UpdateOneBall(probe.get(), &hit));
     EXPECT_FLOAT_EQ(probe->mY, 103.05f);
-    mgr.mIgnorePegs = false;
+    mgr.SetIgnorePegs(false);
     mgr.BeginUpdateOneBall(probe.get());
-    EXPECT_EQ(mgr.mCache.size(), 1u);
+    EXPECT_EQ(mgr.PredictionCache().size(), 1u);
 }
 
 TEST_F(CollisionMgrTest, PredictionJumpsThroughAHoleWithAnExit)
@@ -421,9 +430,9 @@ TEST_F(CollisionMgrTest, PredictionJumpsThroughAHoleWithAnExit)
     mgr.AddObj(hole.get());
     SmartPtr<Ball> probe = GameBall(100.0f, 95.0f);
     mgr.BeginUpdateOneBall(probe.get());
-    mgr.mTeleported = false;
+    mgr.SetTeleported(false);
     EXPECT_FALSE(mgr.UpdateOneBall(probe.get(), nullptr));
-    EXPECT_TRUE(mgr.mTeleported);
+    EXPECT_TRUE(mgr.Teleported());
     EXPECT_EQ(probe->mX, 500.0f);
 }
 
@@ -555,7 +564,7 @@ uint64_t HashFlight(DropBoard& board, int updates, size_t* contacts = nullptr)
     size_t total = 0;
     for (int i = 0; i < updates; ++i) {
         board.Step();
-        total += board.mMgr.mCollisions.size();
+        total += board.mMgr.Collisions().size();
         for (SmartPtr<Ball>& ball : board.mBalls) {
             mix(ball->mX);
             mix(ball->mY);

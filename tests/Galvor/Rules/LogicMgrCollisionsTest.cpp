@@ -229,15 +229,15 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     Line* flipper = new Line(0.0f, 500.0f, 50.0f, 500.0f);
     flipper->mId = "flipper";
     s.rb.mBoard->AddObj(flipper);
-    std::vector<CollisionInfo>& records = s.rb.mBoard->mCollisionMgr->mCollisions;
+    CollisionMgr& records = *s.rb.mBoard->mCollisionMgr;
 
     s.l.mStateFrame = 100;
     s.ball->mUpdatesSinceRoll = 10;
     s.ball->SetPos(10.0f, 530.0f);
-    records.emplace_back(s.ball, rim);
-    records.emplace_back(s.ball, wall);
+    records.BallCollided(s.ball, rim);
+    records.BallCollided(s.ball, wall);
     s.l.CheckCollisions();
-    EXPECT_TRUE(records.empty());
+    EXPECT_TRUE(records.Collisions().empty());
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 0); // x 10 is at the rim's very end
     EXPECT_EQ(s.ball->mWallTouchTick, 100);
     EXPECT_EQ(s.rb.CountSound(SOUND_RICHOCHET), 1);
@@ -245,17 +245,17 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
 
     s.l.mStateFrame = 105;
     s.ball->SetPos(300.0f, 530.0f);
-    records.emplace_back(s.ball, rim);
-    records.emplace_back(s.ball, wall);
+    records.BallCollided(s.ball, rim);
+    records.BallCollided(s.ball, wall);
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 105);
     EXPECT_EQ(s.ball->mWallTouches, 0); // within 9 updates of the first touch
     s.l.mStateFrame = 120;
-    records.emplace_back(s.ball, rim);
-    records.emplace_back(s.ball, wall);
+    records.BallCollided(s.ball, rim);
+    records.BallCollided(s.ball, wall);
     s.l.mShotFrames = 900;
-    records.emplace_back(s.ball, flipper);
-    records.emplace_back(s.ball, s.pegs[0]);
+    records.BallCollided(s.ball, flipper);
+    records.BallCollided(s.ball, s.pegs[0]);
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouches, 1);
     EXPECT_EQ(s.ball->mWallTouches, 1);
