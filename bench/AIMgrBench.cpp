@@ -80,21 +80,21 @@ int RunSearch(Board& board, int* frames, long* contacts = nullptr)
 {
     AIMgr& ai = *board.mAIMgr;
     GetGameServices().Random().SRand(99);
-    ai.mSkillLevel = 10;
-    ai.mAimDelay = 0;
-    ai.mStepsPerFrame = 100000;
+    ai.SetSkillLevel(10);
+    ai.SetAimDelay(0);
+    ai.SetStepsPerFrame(100000);
     ai.BeginThinking(false, 0.0f, 0, -1);
-    const int balls = static_cast<int>(ai.mBalls.size());
+    const int balls = static_cast<int>(ai.Balls().size());
     if (contacts) {
         *contacts = 0;
-        ai.mStepsPerFrame = 1;
+        ai.SetStepsPerFrame(1);
     }
-    while (ai.mThinking) {
+    while (ai.IsThinking()) {
         ai.Update();
         if (contacts)
-            *contacts += static_cast<long>(ai.mCollisionMgr->Collisions().size());
+            *contacts += static_cast<long>(ai.Physics()->Collisions().size());
     }
-    *frames = ai.mFrame;
+    *frames = ai.Frame();
     return balls;
 }
 

@@ -74,8 +74,8 @@ AIBall::AIBall(AIMgr* search)
     mLive = false;
     // Its own update runs for every step.
     mBallUpdate = false;
-    if (search && search->mBoard)
-        mGravity = search->mBoard->GetGravity();
+    if (search && search->Field())
+        mGravity = search->Field()->GetGravity();
 }
 
 AIBall::~AIBall()
@@ -138,11 +138,11 @@ void AIBall::Update()
 {
     if (mFinish != 0)
         return;
-    if (mBombFrame >= 0 && mAIMgr->mThinkCount % 20 == 0)
+    if (mBombFrame >= 0 && mAIMgr->ThinkCount() % 20 == 0)
         DoTimeBomb();
     mBallStopCount = 0;
     Ball::Update();
-    if (mAIMgr->mThinkCount > 500 && mBombFrame < 0)
+    if (mAIMgr->ThinkCount() > 500 && mBombFrame < 0)
         mFinish = 1;
     if (!mIsChild) {
         for (SmartPtr<PhysObj>& own : mOwnObjects)
@@ -150,7 +150,7 @@ void AIBall::Update()
     }
     // The own copies meet only this ball: their pairs go straight into the
     // searcher's pair set, outside the sort-and-sweep lists.
-    CollisionMgr* cm = mAIMgr ? mAIMgr->mCollisionMgr : nullptr;
+    CollisionMgr* cm = mAIMgr ? mAIMgr->Physics() : nullptr;
     if (!cm)
         return;
     for (size_t i = 0; i < mOwnObjects.size(); ++i) {
@@ -179,7 +179,7 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
     ZidInfo* zid = obj->mZidInfo.get();
     if (!zid)
         return true;
-    const bool multi = zid->mZidType == ZIDTYPE_POWERUP && mAIMgr->mPowerup == POWERUP_MULTIBALL;
+    const bool multi = zid->mZidType == ZIDTYPE_POWERUP && mAIMgr->Powerup() == POWERUP_MULTIBALL;
     if (!multi && !zid->mCrumble && !mFireball)
         return true;
     auto it = mHitPegs.find(zid);
@@ -188,16 +188,16 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
     if (multi || mFireball)
         return false;
     if (zid->mCrumble)
-        return it->second < 0 || mAIMgr->mThinkCount <= it->second + CRUMBLE_FRAMES;
+        return it->second < 0 || mAIMgr->ThinkCount() <= it->second + CRUMBLE_FRAMES;
     return true;
 }
 
 void AIBall::NotifyCollision(PhysObj* obj)
 {
     AIMgr* mgr = mAIMgr;
-    LogicMgr& logic = *mgr->mBoard->mLogicMgr;
-    const int frame = mgr->mThinkCount;
-    const int skill = mgr->mSkillLevel;
+    LogicMgr& logic = *mgr->Field()->mLogicMgr;
+    const int frame = mgr->ThinkCount();
+    const int skill = mgr->SkillLevel();
     const bool computer = logic.IsComputerTurn();
 
     if (mNumContacts < 2) {
@@ -290,7 +290,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
     case ZIDTYPE_POWERUP:
         if (computer) {
             bool changesBucket = false;
-            value = PowerValue(mAIMgr->mPowerup, multiplied, changesBucket, logic);
+            value = PowerValue(mAIMgr->Powerup(), multiplied, changesBucket, logic);
             if (changesBucket)
                 mBucketChanged = true;
         } else {
@@ -318,7 +318,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
     const int v = Saturate(value);
 
     if (type == ZIDTYPE_POWERUP) {
-        switch (mAIMgr->mPowerup) {
+        switch (mAIMgr->Powerup()) {
         case POWERUP_MULTIBALL: DoMultiball(obj); break;
         case POWERUP_SPACEBLAST: DoExploder(obj); break;
         case POWERUP_FLOWERPOWER: DoFeverTron(obj); break;
@@ -359,7 +359,7 @@ void AIBall::DoMultiball(PhysObj* zid)
     else if (zx > mX)
         h = 1.0f;
     else
-        h = mgr->mBoard->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
+        h = mgr->Field()->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
     SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
@@ -369,14 +369,12 @@ void AIBall::DoMultiball(PhysObj* zid)
     child->mPartner = this;
     mPartner = child.get();
     child->mIsChild = true;
-    mgr->mBalls.push_back(SmartPtr<Ball>(child.get()));
-    mgr->mSimObjects.push_back(SmartPtr<PhysObj>(child.get()));
-    mgr->mCollisionMgr->AddObj(child.get());
+    mgr->AddBall(child);
 }
 
 void AIBall::DoExploder(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
     // The rules' list names the board's pegs; the blast reaches this
     // search's copies of them, never the board.
     std::vector<PhysObj*> reached;
@@ -393,7 +391,7 @@ void AIBall::DoExploder(PhysObj* zid)
 
 void AIBall::DoFeverTron(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
     std::vector<std::pair<float, PhysObj*>> goals;
     for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
         PhysObj* copy = CopyOf(peg.get());
@@ -412,7 +410,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
 
 void AIBall::DoTimeBomb()
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
     int64_t score = mScore;
     int64_t sum = mZidSum;
     int64_t hits = static_cast<int64_t>(mHitPegs.size());
@@ -443,7 +441,7 @@ void AIBall::DoTimeBomb()
     const int result = Saturate(score);
     if ((mGoalHits > 0 || goalInBlast) && result >= mBombScore) {
         mBombScore = result;
-        mBombFrame = mAIMgr->mThinkCount;
+        mBombFrame = mAIMgr->ThinkCount();
         mBombGoalsLeft = goals;
     }
 }

@@ -99,6 +99,27 @@ void AIMgr::Clear()
     mPerBallOriginals.clear();
 }
 
+void AIMgr::AddBall(const SmartPtr<AIBall>& ball)
+{
+    mBalls.push_back(SmartPtr<Ball>(ball.get()));
+    mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
+    mCollisionMgr->AddObj(ball.get());
+}
+
+void AIMgr::ResumeAt(int mode, int budget, int frame)
+{
+    mSearchMode = mode;
+    mThinking = true;
+    mThinkBudget = budget;
+    mFrame = frame;
+}
+
+void AIMgr::SetOutcomeBalls(const SmartPtr<AIBall>& centre, const SmartPtr<AIBall>& chosen)
+{
+    mCentreBall = centre;
+    mChosenBall = chosen;
+}
+
 PhysObj* AIMgr::FindSharedCopy(PhysObj* boardObj) const
 {
     auto it = mSharedCopyOf.find(boardObj);

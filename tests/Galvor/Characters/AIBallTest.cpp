@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         mRb = std::make_unique<RulesBoard>();
-        M().mThinkCount = 1;
+        M().SetThinkCount(1);
     }
     void TearDown() override
     {
@@ -102,7 +102,7 @@ TEST_F(AIBallTest, ScoringExamples)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Computer(c.computer, c.duel);
-        M().mPowerup = c.power;
+        M().SetPowerup(c.power);
         AIBall ball(&M());
         ball.mGoalPegsLeft = c.goalsLeft;
         ball.NotifyCollision(Peg(c.type));
@@ -125,9 +125,9 @@ TEST_F(AIBallTest, LitAndRepeatedZidsScoreOnce)
     EXPECT_EQ(ball.mNumContacts, 1);
     EXPECT_EQ(ball.mNumZidHits, 0);
     Ball* peg = Peg(ZIDTYPE_GOAL);
-    M().mThinkCount = 7;
+    M().SetThinkCount(7);
     ball.NotifyCollision(peg);
-    M().mThinkCount = 9;
+    M().SetThinkCount(9);
     ball.NotifyCollision(peg);
     EXPECT_EQ(ball.mScore, 100);
     EXPECT_EQ(ball.mGoalHitFrames[0], 7);
@@ -142,14 +142,14 @@ TEST_F(AIBallTest, CrumbleZidScoresOnceAndVanishesAfterItsThirdHit)
     Ball* peg = Peg(ZIDTYPE_NORMAL);
     peg->mZidInfo->mCrumble = true;
     for (int frame : {10, 20, 30}) {
-        M().mThinkCount = frame;
+        M().SetThinkCount(frame);
         EXPECT_TRUE(ball.IsCollidableWith(peg));
         ball.NotifyCollision(peg);
     }
     EXPECT_EQ(ball.mScore, 10);
-    M().mThinkCount = 30 + 96;
+    M().SetThinkCount(30 + 96);
     EXPECT_TRUE(ball.IsCollidableWith(peg));
-    M().mThinkCount = 30 + 97;
+    M().SetThinkCount(30 + 97);
     EXPECT_FALSE(ball.IsCollidableWith(peg));
 }
 
@@ -187,7 +187,7 @@ TEST_F(AIBallTest, BucketPartsFinishOrPayBySkill)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " skill " + std::to_string(c.skill));
-        M().mSkillLevel = c.skill;
+        M().SetSkillLevel(c.skill);
         AIBall ball(&M());
         ball.mGoalPegsLeft = c.goalsLeft;
         if (c.fireball)
@@ -214,7 +214,7 @@ TEST_F(AIBallTest, CoverEndsTheBallAtItsSecondTouch)
 
 TEST_F(AIBallTest, BucketCatchPaysTheMasterOutsideADuel)
 {
-    M().mSkillLevel = 10;
+    M().SetSkillLevel(10);
     SmartPtr<Hole> bucket(new Hole());
     bucket->mId = "freeball";
     AIBall ball(&M());
@@ -237,7 +237,7 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
     SmartPtr<Hole> hole(new Hole());
     hole->mExit = exit;
     AIBall ball(&M());
-    M().mThinkCount = 42;
+    M().SetThinkCount(42);
     ball.NotifyCollision(hole.get());
     EXPECT_EQ(ball.mHoleFrame, 42);
     EXPECT_EQ(ball.mFinish, 0);
@@ -247,16 +247,16 @@ TEST_F(AIBallTest, HoleWithAnExitRecordsItsFrameAndSendsTheBallOn)
 TEST_F(AIBallTest, MultiballChildCountsForItsParent)
 {
     Computer(false, false);
-    M().mPowerup = POWERUP_MULTIBALL;
+    M().SetPowerup(POWERUP_MULTIBALL);
     AIMgr& mgr = *mRb->mBoard->mAIMgr;
     SmartPtr<AIBall> parent(new AIBall(&M()));
     parent->SetPos(50.0f, 50.0f);
     parent->mGoalPegsLeft = 20;
-    mgr.mBalls.push_back(SmartPtr<Ball>(parent.get()));
+    mgr.AddBall(parent);
     Ball* power = Peg(ZIDTYPE_POWERUP);
     parent->NotifyCollision(power);
-    ASSERT_EQ(mgr.mBalls.size(), 2u);
-    AIBall* child = static_cast<AIBall*>(mgr.mBalls.back().get());
+    ASSERT_EQ(mgr.Balls().size(), 2u);
+    AIBall* child = static_cast<AIBall*>(mgr.Balls().back().get());
     EXPECT_TRUE(child->mIsChild);
     EXPECT_EQ(child->mAIMgr, &mgr);
     EXPECT_EQ(child->mPartner, parent.get());

@@ -70,20 +70,20 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     l.mComputer[0] = false;
     AIMgr& ai = *b.mAIMgr;
     GetGameServices().Random().SRand(99);
-    ai.mSkillLevel = 10;
-    ai.mAimDelay = 100;
-    ai.mStepsPerFrame = 1;
+    ai.SetSkillLevel(10);
+    ai.SetAimDelay(100);
+    ai.SetStepsPerFrame(1);
     ai.BeginThinking(false, 0.0f, 0, -1);
     if (!retire)
-        ai.mRetireY = std::numeric_limits<float>::infinity();
-    while (ai.mThinking && ai.mFrame < ai.mThinkBudget) {
+        ai.SetRetireLine(std::numeric_limits<float>::infinity());
+    while (ai.IsThinking() && ai.Frame() < ai.ThinkBudget()) {
         ai.Update();
-        for (const SmartPtr<PhysObj>& obj : ai.mSimObjects) {
-            if (obj->mType != PHYSOBJ_TYPE_BALL && obj->mBottom > ai.mRetireY)
+        for (const SmartPtr<PhysObj>& obj : ai.SimObjects()) {
+            if (obj->mType != PHYSOBJ_TYPE_BALL && obj->mBottom > ai.RetireY())
                 run.bounded = false;
         }
     }
-    for (const SmartPtr<Ball>& b2 : ai.mBalls) {
+    for (const SmartPtr<Ball>& b2 : ai.Balls()) {
         const AIBall& ball = *static_cast<const AIBall*>(b2.get());
         LevelsShot shot;
         shot.angleBits = LevelsFloatBits(ball.mAngle);
@@ -105,10 +105,10 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
                                 ball.mNumContacts};
         std::memcpy(shot.values, values, sizeof values);
         run.shots.push_back(shot);
-        if (ball.mFinish == 2 && ball.mY - ball.mRadius > ai.mRetireY)
+        if (ball.mFinish == 2 && ball.mY - ball.mRadius > ai.RetireY())
             ++run.retired;
     }
-    run.chosenBits = LevelsFloatBits(ai.mChosenAngle);
+    run.chosenBits = LevelsFloatBits(ai.ChosenAngle());
     return run;
 }
 

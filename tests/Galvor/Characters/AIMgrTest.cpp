@@ -71,7 +71,7 @@ protected:
     // Runs board-less updates of the searcher until the budget is reached.
     void RunToChoice()
     {
-        while (A().mThinking && A().mFrame < A().mThinkBudget)
+        while (A().IsThinking() && A().Frame() < A().ThinkBudget())
             A().Update();
     }
 
@@ -117,12 +117,12 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
         SCOPED_TRACE(c.name);
         SetUp();
         KeepGoalPegs(c.goals);
-        A().mSkillLevel = c.skill;
+        A().SetSkillLevel(c.skill);
         A().BeginThinking(false, -1.0f, c.mode, -1);
         const int extra = c.mode == 0 ? power : 0;
-        EXPECT_EQ(static_cast<int>(A().mBalls.size()), c.expected + extra);
-        EXPECT_EQ(A().mCentreBall != nullptr, c.mode != 0);
-        EXPECT_EQ(A().mThinkBudget, c.mode == 2 ? 250 : 500);
+        EXPECT_EQ(static_cast<int>(A().Balls().size()), c.expected + extra);
+        EXPECT_EQ(A().CentreBall() != nullptr, c.mode != 0);
+        EXPECT_EQ(A().ThinkBudget(), c.mode == 2 ? 250 : 500);
     }
 }
 
@@ -130,25 +130,25 @@ TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 {
     KeepGoalPegs(0);
     L().mOtherPegsLeft.clear();
-    A().mSkillLevel = -1;
+    A().SetSkillLevel(-1);
     const float aim = B().mGun->mAngle;
-    A().mAimDelay = 0;
+    A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
-    EXPECT_TRUE(A().mBalls.empty());
+    EXPECT_TRUE(A().Balls().empty());
     RunToChoice();
-    EXPECT_FALSE(A().mThinking);
-    EXPECT_EQ(A().mChosenBall, nullptr);
+    EXPECT_FALSE(A().IsThinking());
+    EXPECT_EQ(A().ChosenBall(), nullptr);
     // The default angle keeps the launcher's; easy play still errs.
-    EXPECT_NEAR(A().mChosenAngle, aim, 0.0011f);
+    EXPECT_NEAR(A().ChosenAngle(), aim, 0.0011f);
 }
 
 TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 {
-    A().mSkillLevel = 10;
+    A().SetSkillLevel(10);
     A().BeginThinking(false, -1.2f, 1, -1);
-    ASSERT_NE(A().mCentreBall, nullptr);
-    EXPECT_EQ(A().mCentreBall->mAngle, A().KeepAngleInRange(-1.2f));
-    const AIBall* first = static_cast<AIBall*>(A().mBalls.front().get());
+    ASSERT_NE(A().CentreBall(), nullptr);
+    EXPECT_EQ(A().CentreBall()->mAngle, A().KeepAngleInRange(-1.2f));
+    const AIBall* first = static_cast<AIBall*>(A().Balls().front().get());
     EXPECT_NEAR(first->mAngle, -1.2f - 0.12f, 1e-5f);
 }
 
@@ -157,10 +157,10 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
     L().mPowerTurns[POWERUP_CHAINLIGHTNING][0] = 1;
     A().BeginThinking(false, 0.0f, 0, -1);
     // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
-    EXPECT_LE(A().mBalls.size(), 15u);
-    EXPECT_GT(A().mBalls.size(), 0u);
-    EXPECT_EQ(A().mThinkBudget, 500 + 2000);
-    for (SmartPtr<Ball>& ball : A().mBalls)
+    EXPECT_LE(A().Balls().size(), 15u);
+    EXPECT_GT(A().Balls().size(), 0u);
+    EXPECT_EQ(A().ThinkBudget(), 500 + 2000);
+    for (const SmartPtr<Ball>& ball : A().Balls())
         EXPECT_TRUE(ball->mElectrified);
 
     // A bucket mover of period 3 gives a window of 1: no stall.
@@ -169,17 +169,17 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
     mRb->mBucket->mMover = new Mover();
     mRb->mBucket->mMover->mTime = 3;
     A().BeginThinking(false, 0.0f, 0, -1);
-    EXPECT_EQ(A().mThinkBudget, 501);
-    A().mAimDelay = 0;
+    EXPECT_EQ(A().ThinkBudget(), 501);
+    A().SetAimDelay(0);
     RunToChoice();
-    EXPECT_FALSE(A().mThinking);
+    EXPECT_FALSE(A().IsThinking());
 }
 
 TEST_F(AIMgrTest, AnglesArePulledOutOfTheUpwardSectorToTheNearerEdge)
 {
     A().BeginThinking(false, 0.0f, 2, -1); // sets the limits
-    const float minA = A().mMinAngle;
-    const float maxA = A().mMaxAngle;
+    const float minA = A().MinAngle();
+    const float maxA = A().MaxAngle();
     EXPECT_FLOAT_EQ(minA, 4.5f * 3.1415927f / 180.0f);
     EXPECT_FLOAT_EQ(maxA, 175.5f * 3.1415927f / 180.0f);
     struct Case {
@@ -222,12 +222,12 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     mover->mMoving = true;
     const std::vector<unsigned char> before = SavedStream();
     const size_t objects = B().mObjects.size();
-    A().mSkillLevel = 1;
-    A().mAimDelay = 100;
+    A().SetSkillLevel(1);
+    A().SetAimDelay(100);
     A().BeginThinking(false, 0.0f, 0, -1);
-    ASSERT_FALSE(A().mBalls.empty());
+    ASSERT_FALSE(A().Balls().empty());
     // The moving peg and the bucket (tagged "freeball") are the ball's own.
-    const AIBall* ball = static_cast<AIBall*>(A().mBalls.front().get());
+    const AIBall* ball = static_cast<AIBall*>(A().Balls().front().get());
     ASSERT_EQ(ball->mOwnObjects.size(), 2u);
     for (const SmartPtr<PhysObj>& own : ball->mOwnObjects) {
         EXPECT_NE(own.get(), mover);
@@ -235,7 +235,7 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
         EXPECT_TRUE(own->mAIMarked);
     }
     RunToChoice();
-    EXPECT_EQ(A().mFrame, A().mThinkBudget);
+    EXPECT_EQ(A().Frame(), A().ThinkBudget());
     EXPECT_EQ(B().mObjects.size(), objects);
     EXPECT_EQ(SavedStream(), before);
     for (const SmartPtr<PhysObj>& obj : B().mObjects)
@@ -278,24 +278,24 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
             peg->mMover = mover;
             peg->mMoving = true;
         }
-        A().mSkillLevel = 10;
-        A().mAimDelay = 100;
+        A().SetSkillLevel(10);
+        A().SetAimDelay(100);
         A().BeginThinking(false, 0.0f, 0, -1);
-        EXPECT_EQ(std::isfinite(A().mRetireY), c.finite) << c.name;
+        EXPECT_EQ(std::isfinite(A().RetireY()), c.finite) << c.name;
         for (const SmartPtr<PhysObj>& obj : B().mObjects)
-            EXPECT_LE(obj->mBottom, A().mRetireY) << c.name;
-        while (A().mThinking && A().mFrame < A().mThinkBudget) {
+            EXPECT_LE(obj->mBottom, A().RetireY()) << c.name;
+        while (A().IsThinking() && A().Frame() < A().ThinkBudget()) {
             A().Update();
-            for (const SmartPtr<PhysObj>& obj : A().mSimObjects) {
+            for (const SmartPtr<PhysObj>& obj : A().SimObjects()) {
                 if (obj->mType != PHYSOBJ_TYPE_BALL) {
-                    ASSERT_LE(obj->mBottom, A().mRetireY) << c.name << " frame " << A().mFrame;
+                    ASSERT_LE(obj->mBottom, A().RetireY()) << c.name << " frame " << A().Frame();
                 }
             }
         }
         // A retired ball lies below the line, at rest in the search.
         int retired = 0;
-        for (const SmartPtr<Ball>& ball : A().mBalls) {
-            if (ball->mY - ball->mRadius > A().mRetireY) {
+        for (const SmartPtr<Ball>& ball : A().Balls()) {
+            if (ball->mY - ball->mRadius > A().RetireY()) {
                 EXPECT_EQ(static_cast<AIBall*>(ball.get())->mFinish, 2) << c.name;
                 ++retired;
             }
@@ -312,26 +312,26 @@ TEST_F(AIMgrTest, BallsInPlayAreLeftOutOfTheCopy)
     Ball* flying = new Ball(false);
     flying->SetPos(300.0f, 100.0f);
     B().AddObj(flying);
-    A().mSkillLevel = 10;
-    A().mAimDelay = 0;
+    A().SetSkillLevel(10);
+    A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
-    for (SmartPtr<PhysObj>& obj : A().mSimObjects)
+    for (const SmartPtr<PhysObj>& obj : A().SimObjects())
         EXPECT_TRUE(obj->mType != PHYSOBJ_TYPE_BALL || dynamic_cast<AIBall*>(obj.get()) != nullptr);
 }
 
 TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
 {
-    A().mSkillLevel = 10;
-    A().mAimDelay = 100;
-    A().mStepsPerFrame = 1;
+    A().SetSkillLevel(10);
+    A().SetAimDelay(100);
+    A().SetStepsPerFrame(1);
     const float start = B().mGun->mAngle;
     A().BeginThinking(false, 0.0f, 0, -1);
     RunToChoice();
-    ASSERT_EQ(A().mFrame, A().mThinkBudget);
-    ASSERT_NE(A().mChosenBall, nullptr);
+    ASSERT_EQ(A().Frame(), A().ThinkBudget());
+    ASSERT_NE(A().ChosenBall(), nullptr);
     // Master play never errs.
-    EXPECT_EQ(A().mChosenAngle, A().mChosenBall->mAngle);
-    const float chosen = A().mChosenAngle;
+    EXPECT_EQ(A().ChosenAngle(), A().ChosenBall()->mAngle);
+    const float chosen = A().ChosenAngle();
     // The fixture board, seed 99 and skill 10 give these bits on every build.
     EXPECT_EQ(Bits(chosen), 0x4080EF30u) << chosen;
     TandoVector2 eyes;
@@ -350,7 +350,7 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
             EXPECT_LE(step, 0.4f + 1e-5f) << i;
         }
         last = now;
-        if (!A().mThinking && handedOver < 0)
+        if (!A().IsThinking() && handedOver < 0)
             handedOver = i;
     }
     EXPECT_EQ(handedOver, 100);
@@ -370,47 +370,47 @@ TEST_F(AIMgrTest, AimingErrorBySkill)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);
         SetUp();
-        A().mSkillLevel = c.skill;
-        A().mAimDelay = 0;
+        A().SetSkillLevel(c.skill);
+        A().SetAimDelay(0);
         A().BeginThinking(false, 0.0f, 0, -1);
         RunToChoice();
-        const float base = A().mChosenBall ? A().mChosenBall->mAngle : A().mChosenAngle;
-        if (!A().mChosenBall)
+        const float base = A().ChosenBall() ? A().ChosenBall()->mAngle : A().ChosenAngle();
+        if (!A().ChosenBall())
             continue;
-        EXPECT_NEAR(std::fabs(A().mChosenAngle - base), c.error, 1e-6f);
+        EXPECT_NEAR(std::fabs(A().ChosenAngle() - base), c.error, 1e-6f);
     }
 }
 
 TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
 {
-    A().mSkillLevel = 10;
-    A().mAimDelay = 0;
+    A().SetSkillLevel(10);
+    A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
-    while (A().mFrame < A().mThinkBudget - 1)
+    while (A().Frame() < A().ThinkBudget() - 1)
         A().Update();
     B().mSlowMo = true;
     A().Update();
     A().Update();
-    EXPECT_TRUE(A().mThinking);
-    EXPECT_EQ(A().mFrame, A().mThinkBudget);
+    EXPECT_TRUE(A().IsThinking());
+    EXPECT_EQ(A().Frame(), A().ThinkBudget());
     B().mSlowMo = false;
     A().Update();
-    EXPECT_FALSE(A().mThinking);
+    EXPECT_FALSE(A().IsThinking());
 }
 
 TEST_F(AIMgrTest, ClearDropsTheSearchButKeepsItsSettings)
 {
-    A().mAimDelay = 7;
-    A().mStepsPerFrame = 3;
+    A().SetAimDelay(7);
+    A().SetStepsPerFrame(3);
     A().BeginThinking(false, 0.0f, 2, -1);
     A().Clear();
-    EXPECT_FALSE(A().mThinking);
-    EXPECT_TRUE(A().mBalls.empty());
-    EXPECT_TRUE(A().mSimObjects.empty());
-    EXPECT_TRUE(A().mCollisionMgr->EndPoints(CollisionMgr::Axis::X).empty());
-    EXPECT_EQ(A().mAimDelay, 7);
-    EXPECT_EQ(A().mStepsPerFrame, 3);
-    EXPECT_EQ(A().mSearchMode, 2);
+    EXPECT_FALSE(A().IsThinking());
+    EXPECT_TRUE(A().Balls().empty());
+    EXPECT_TRUE(A().SimObjects().empty());
+    EXPECT_TRUE(A().Physics()->EndPoints(CollisionMgr::Axis::X).empty());
+    EXPECT_EQ(A().AimDelay(), 7);
+    EXPECT_EQ(A().StepsPerFrame(), 3);
+    EXPECT_EQ(A().SearchMode(), 2);
 }
 
 TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
@@ -440,14 +440,11 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         SCOPED_TRACE(c.name);
         SetUp();
         L().mDuel = c.duel;
-        A().mSkillLevel = c.skill;
-        A().mAimDelay = 50;
+        A().SetSkillLevel(c.skill);
+        A().SetAimDelay(50);
         A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace
         A().Clear();
-        A().mSearchMode = 0;
-        A().mThinking = true;
-        A().mThinkBudget = 10;
-        A().mFrame = 9;
+        A().ResumeAt(0, 10, 9);
         SmartPtr<AIBall> ball(new AIBall(&A()));
         ball->mFinish = 2;
         ball->mScore = 100;
@@ -459,26 +456,28 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
         ball->mGoalHitFrames[0] = c.g0;
         ball->mGoalHits = c.goalHits;
         ball->mGoalPegsLeft = c.goalsLeft;
-        A().mBalls.push_back(SmartPtr<Ball>(ball.get()));
+        // Out of every object's reach: it only stands for a finished shot.
+        ball->SetPos(-1000.0f, -1000.0f);
+        A().AddBall(ball);
         A().Update();
         EXPECT_EQ(ball->mScore, c.expected);
-        EXPECT_EQ(A().mChosenBall.get(), c.expected > 0 ? ball.get() : nullptr);
+        EXPECT_EQ(A().ChosenBall().get(), c.expected > 0 ? ball.get() : nullptr);
     }
 }
 
 TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
 {
     Gun& gun = *B().mGun;
-    A().mSkillLevel = 10;
-    A().mAimDelay = 0;
-    A().mStepsPerFrame = 75;
+    A().SetSkillLevel(10);
+    A().SetAimDelay(0);
+    A().SetStepsPerFrame(75);
     A().BeginThinking(false, -2.0f, 2, 8);
     gun.SetDoBouncyGuide(false);
     gun.mHitStep = 30;
     gun.mHitMoving = false;
     gun.mTeleportStep = -1;
     RunToChoice();
-    for (SmartPtr<Ball>& b : A().mBalls) {
+    for (const SmartPtr<Ball>& b : A().Balls()) {
         const AIBall* ball = static_cast<AIBall*>(b.get());
         if (ball->mScore <= 0)
             continue;
@@ -486,7 +485,7 @@ TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
         EXPECT_TRUE(std::abs(c0 - 30) <= 5 || (ball->mFirstContactMoving && c0 <= 30)) << c0;
     }
     // Four updates of 75 frames: 250 frames chosen and handed over.
-    EXPECT_FALSE(A().mThinking);
+    EXPECT_FALSE(A().IsThinking());
 }
 
 TEST(AIMgrMove, MoveXToYStepsWithoutPassing)

@@ -637,12 +637,13 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // Once the computer's search offers an eye point, the eyes follow it.
     ASSERT_NE(board.mAIMgr, nullptr);
     AIMgr& ai = *board.mAIMgr;
-    ai.mThinking = true;
-    ai.mFrame = ai.mThinkBudget + 1;
-    ai.mEyePos = TandoVector2(300.0f, 200.0f);
+    ai.ResumeAt(0, 10, 11);
+    TandoVector2 eye;
+    ASSERT_TRUE(ai.GetEyePos(eye));
+    ASSERT_FALSE(eye + offset == kept);
     mgr.CalcLookPos(&board, false);
-    EXPECT_EQ(mgr.GetLastLookPos(), TandoVector2(300.0f, 200.0f) + offset);
-    ai.mThinking = false;
+    EXPECT_EQ(mgr.GetLastLookPos(), eye + offset);
+    ai.Clear();
 
     // A touch on a board launched directly keeps the pupils near the centres;
     // in other modes a touch far from the figure lets them walk.

@@ -80,12 +80,12 @@ TEST(LogicMgrZen, HelperShotThresholds)
         l.mFireCountdown = 8;
         b.mGun->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
-        EXPECT_EQ(b.mAIMgr->mThinking, c.helped);
+        EXPECT_EQ(b.mAIMgr->IsThinking(), c.helped);
         if (c.helped) {
-            EXPECT_EQ(b.mAIMgr->mSearchMode, 2);
-            EXPECT_EQ(b.mAIMgr->mStepsPerFrame, 75);
-            EXPECT_EQ(b.mAIMgr->mAimDelay, 0);
-            EXPECT_EQ(b.mAIMgr->mSkillLevel, 10);
+            EXPECT_EQ(b.mAIMgr->SearchMode(), 2);
+            EXPECT_EQ(b.mAIMgr->StepsPerFrame(), 75);
+            EXPECT_EQ(b.mAIMgr->AimDelay(), 0);
+            EXPECT_EQ(b.mAIMgr->SkillLevel(), 10);
         }
     }
 }
@@ -104,7 +104,7 @@ TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
         rb.mProfile.mPacks[0].mLastStageLevel = c.level;
         rb.mLogic->mFireCountdown = 8;
         ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
-        EXPECT_EQ(rb.mBoard->mAIMgr->mBalls.size(), c.balls) << c.stage << "/" << c.level;
+        EXPECT_EQ(rb.mBoard->mAIMgr->Balls().size(), c.balls) << c.stage << "/" << c.level;
     }
 }
 
@@ -137,18 +137,21 @@ TEST(LogicMgrZen, ZenTexts)
         RulesBoard rb;
         AIMgr& ai = *rb.mBoard->mAIMgr;
         rb.mLogic->mClearAll = c.clearAll;
+        SmartPtr<AIBall> centre;
+        SmartPtr<AIBall> chosen;
         if (c.centre) {
-            ai.mCentreBall = new AIBall(&ai);
-            ai.mCentreBall->mScore = c.centreScore;
-            ai.mCentreBall->mZidSum = c.centreSum;
-            ai.mCentreBall->mGoalPegsLeft = c.centreGoals;
+            centre = new AIBall(&ai);
+            centre->mScore = c.centreScore;
+            centre->mZidSum = c.centreSum;
+            centre->mGoalPegsLeft = c.centreGoals;
         }
         if (c.chosen) {
-            ai.mChosenBall = new AIBall(&ai);
-            ai.mChosenBall->mScore = c.chosenScore;
-            ai.mChosenBall->mZidSum = c.chosenSum;
-            ai.mChosenBall->mGoalPegsLeft = c.chosenGoals;
+            chosen = new AIBall(&ai);
+            chosen->mScore = c.chosenScore;
+            chosen->mZidSum = c.chosenSum;
+            chosen->mGoalPegsLeft = c.chosenGoals;
         }
+        ai.SetOutcomeBalls(centre, chosen);
         EXPECT_EQ(rb.mLogic->ChooseZenText(), c.text);
     }
 }
@@ -186,8 +189,8 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
     ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 130; }, 200));
     EXPECT_TRUE(L().mZenFlag);
-    EXPECT_TRUE(B().mAIMgr->mThinking);
-    EXPECT_EQ(B().mAIMgr->mBalls.size(), 241u);
+    EXPECT_TRUE(B().mAIMgr->IsThinking());
+    EXPECT_EQ(B().mAIMgr->Balls().size(), 241u);
     std::vector<Effect*> sparks;
     B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
     const size_t sparksBefore = sparks.size();
@@ -217,7 +220,7 @@ TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
     L().mReplaying = true;
     ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 131; }, 200));
     EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
-    EXPECT_FALSE(B().mAIMgr->mThinking);
+    EXPECT_FALSE(B().mAIMgr->IsThinking());
     mRb->Step(100);
     EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
 }
