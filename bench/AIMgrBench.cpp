@@ -6,7 +6,7 @@
 // updates as the search ran. "ratio" is the search over the drops; the aim is
 // 1.0 or less, and the search within 20 ms on one core. Both sides' balls,
 // updates and contacts are printed beside it (the search's counted in one
-// more, untimed, run).
+// more, untimed, run), and the search's start apart from its frames.
 
 #include "BenchSupport.h"
 #include "Galvor/Board/Board.h"
@@ -75,15 +75,20 @@ Fixture& GetFixture()
 
 // One search from the same generator state each time; its balls, and the
 // updates it ran in *frames. With contacts given, the search steps one frame
-// a board update and adds up the contacts each frame records (untimed).
-int RunSearch(Board& board, int* frames, long* contacts = nullptr)
+// a board update and adds up the contacts each frame records (untimed). With
+// setup given, the time of the search's start (copy, manager, candidates) is
+// added to it.
+int RunSearch(Board& board, int* frames, long* contacts = nullptr, double* setup = nullptr)
 {
     AIMgr& ai = *board.mAIMgr;
     GetGameServices().Random().SRand(99);
     ai.SetSkillLevel(10);
     ai.SetAimDelay(0);
     ai.SetStepsPerFrame(100000);
+    const auto t0 = std::chrono::steady_clock::now();
     ai.BeginThinking(false, 0.0f, 0, -1);
+    if (setup)
+        *setup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const int balls = static_cast<int>(ai.Balls().size());
     if (contacts) {
         *contacts = 0;
@@ -166,6 +171,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     }
     double searchSeconds = 0.0;
     double dropSeconds = 0.0;
+    double setupSeconds = 0.0;
     int balls = 0;
     int frames = 0;
     long dropContacts = 0;
@@ -186,7 +192,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     restoreMovers();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        balls = RunSearch(board, &frames);
+        balls = RunSearch(board, &frames, nullptr, &setupSeconds);
         const auto t1 = std::chrono::steady_clock::now();
         dropContacts = RunDrops(board, cm, moving, balls, frames);
         const auto t2 = std::chrono::steady_clock::now();
@@ -208,11 +214,15 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     state.counters["search_ms"] = 1000.0 * searchSeconds / n;
     state.counters["drops_ms"] = 1000.0 * dropSeconds / n;
     state.counters["ratio"] = dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0;
+    state.counters["setup_ms"] = 1000.0 * setupSeconds / n;
+    state.counters["frames_ratio"] = dropSeconds > 0.0 ? (searchSeconds - setupSeconds) / dropSeconds : 0.0;
     state.SetLabel(f.level + ": " + std::to_string(board.mObjects.size()) + " objects");
     std::printf("shot search %.2f ms (%d balls, %d updates, %ld contacts), the same balls together through one "
-                "manager %.2f ms (%d balls, %d updates, %ld contacts), ratio %.2fx\n",
+                "manager %.2f ms (%d balls, %d updates, %ld contacts), ratio %.2fx; the search's start %.2f ms, "
+                "its frames %.2fx the drops\n",
                 1000.0 * searchSeconds / n, balls, frames, searchContacts, 1000.0 * dropSeconds / n, balls, frames,
-                dropContacts, dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0);
+                dropContacts, dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0, 1000.0 * setupSeconds / n,
+                dropSeconds > 0.0 ? (searchSeconds - setupSeconds) / dropSeconds : 0.0);
 }
 BENCHMARK(BM_ShotSearchVsPlainDrops)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
