@@ -34,7 +34,7 @@ ZINDLE_FUZZ_TARGET(EffectState)
         }
     }
     for (int layer = 0; layer < EffectMgr::NUM_LAYERS; ++layer) {
-        for (const Effect& e : effects.mLayers[layer]) {
+        for (const Effect& e : effects.GetLayer(layer)) {
             if (e.mPriority != layer - 1)
                 std::abort();
         }
