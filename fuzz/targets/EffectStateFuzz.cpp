@@ -39,7 +39,7 @@ ZINDLE_FUZZ_TARGET(EffectState)
                 std::abort();
         }
     }
-    for (const FloatingText& t : texts.mTexts) {
+    for (const FloatingText& t : texts.GetTexts()) {
         if (t.mFontId < 0 || t.mFontId > 25)
             std::abort();
     }

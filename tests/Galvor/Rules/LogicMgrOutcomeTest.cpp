@@ -200,7 +200,7 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
     l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
     EXPECT_NE(l.mTurnTextId, first);
     EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(first), nullptr);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
 }
 
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
@@ -476,8 +476,8 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     e.rb.Step(139);
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
     e.rb.Step();
-    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
-    FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->mTexts.front();
+    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
+    const FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->GetTexts().front();
     EXPECT_EQ(t->GetRawText().rfind("Instant Replay Finished!\n", 0), 0u);
     EXPECT_FLOAT_EQ(t->mX, 325.0f);
     EXPECT_FLOAT_EQ(t->mY, 160.0f);
