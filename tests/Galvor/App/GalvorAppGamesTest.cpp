@@ -204,7 +204,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
     TrophyInfo* trophy = new TrophyInfo();
     trophy->mId = 31;
     trophy->mName = L"Pegs";
-    mApp.Trophies()->mTrophies[31] = trophy;
+    mApp.Trophies()->AddTrophy(trophy);
     struct Case {
         int levels;
         int balls;

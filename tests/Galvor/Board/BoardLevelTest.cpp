@@ -456,7 +456,7 @@ struct ModeBoard {
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;
         challenge->mLevels = {"second", "pick", "../fixture"};
-        rb.mApp->Trophies()->mTrophies[77] = challenge;
+        rb.mApp->Trophies()->AddTrophy(challenge);
     }
     ~ModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(GameMode mode)
@@ -817,7 +817,7 @@ struct BundleModeBoard {
     // The first challenge of the catalogue that the test accepts.
     TrophyInfo* FindChallenge(const std::function<bool(const TrophyInfo&)>& test)
     {
-        for (auto& [id, challenge] : rb.mApp->Trophies()->mTrophies) {
+        for (const auto& [id, challenge] : rb.mApp->Trophies()->GetTrophies()) {
             if (challenge && test(*challenge)) {
                 rb.mApp->SetCurTrophyId(id);
                 return challenge.get();

@@ -327,7 +327,8 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mHeader, L"Pick a Level"); // no such challenge
 
     GalvorApp::mGameLevelPack = 1;
-    TrophyInfo* challenge = sApp->Trophies()->mTrophies.empty() ? nullptr : sApp->Trophies()->mTrophies.begin()->second;
+    TrophyInfo* challenge =
+        sApp->Trophies()->GetTrophies().empty() ? nullptr : sApp->Trophies()->GetTrophies().begin()->second;
     ASSERT_NE(challenge, nullptr);
     sApp->SetCurTrophyId(challenge->mId);
     picker = Show(false, true);

@@ -56,7 +56,7 @@ protected:
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;
         challenge->mName = L"Ring: Rise";
-        mApp.Trophies()->mTrophies[77] = challenge;
+        mApp.Trophies()->AddTrophy(challenge);
     }
     TandoTest::RulesTestApp mApp;
 };
