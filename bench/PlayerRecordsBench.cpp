@@ -135,7 +135,7 @@ void BM_RandomLevelPickWholeCatalogue(benchmark::State& state)
     StageMgr stages(false);
     for (int s = 0; s < 23; ++s) {
         StageInfo* stage = new StageInfo();
-        stages.mStages.push_back(stage);
+        stages.AddStage(stage);
         for (int l = 0; l < 5; ++l) {
             LevelInfo* level = new LevelInfo();
             level->mStageIndex = s;
@@ -143,7 +143,7 @@ void BM_RandomLevelPickWholeCatalogue(benchmark::State& state)
             level->mFileName = Numbered("level", s * 5 + l);
             level->mExcludedFromRandom = (s * 5 + l) % 7 == 0;
             stage->mLevels.push_back(level);
-            stages.mLevelNames[level->mFileName] = level;
+            stages.AddLevel(level);
         }
     }
     PlayerInfo profile;

@@ -52,9 +52,9 @@ protected:
                 level->mStageIndex = s;
                 level->mLevelIndex = i;
                 stage->mLevels.push_back(level);
-                mApp.Stages()->mLevelNames[level->mFileName] = level;
+                mApp.Stages()->AddLevel(level);
             }
-            mApp.Stages()->mStages.push_back(stage);
+            mApp.Stages()->AddStage(stage);
         }
     }
     void TearDown() override

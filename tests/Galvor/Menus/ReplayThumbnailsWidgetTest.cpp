@@ -50,8 +50,8 @@ protected:
             level->mLevelIndex = 2;
             level->mDisplayName = L"Peg Garden " + std::to_wstring(s);
             stage->mLevels.push_back(level);
-            mApp.Stages()->mLevelNames[level->mFileName] = level;
-            mApp.Stages()->mStages.push_back(stage);
+            mApp.Stages()->AddLevel(level);
+            mApp.Stages()->AddStage(stage);
         }
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;

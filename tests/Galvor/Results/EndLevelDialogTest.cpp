@@ -1547,7 +1547,8 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         {"won adventure level", GameMode::Adventure, EndLevelMode::Beaten, 5, 3, 2, false, true, 3},
         {"character without tips", GameMode::Adventure, EndLevelMode::Failed, 5, 3, 2, false, true, -1},
     };
-    App()->Stages()->mTips = {L"Stage tip A", L"Stage tip B"};
+    App()->Stages()->AddTip(L"Stage tip A");
+    App()->Stages()->AddTip(L"Stage tip B");
     if (App()->Characters()->mCharacters.size() < 11)
         App()->Characters()->mCharacters.resize(11);
     App()->Characters()->mCharacters[3].mTips = {L"Three's first", L"Three's second"};

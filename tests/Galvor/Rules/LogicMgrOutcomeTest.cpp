@@ -244,7 +244,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
             e.rb.mBoard->mTrophy = &trophy;
-        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(100000);
+        e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
         e.l.mClearedAllPegs = c.clearedAll;
@@ -269,7 +269,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 {
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
-        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(10);
+        e.rb.mApp->Stages()->AddLevel(AceLevel(10));
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
         e.l.DoLevelDone();
@@ -431,7 +431,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(1);
+    e.rb.mApp->Stages()->AddLevel(AceLevel(1));
     e.ClearGoals();
     e.l.mScore[0] = 20000;
     e.l.DoLevelDone();
