@@ -115,7 +115,7 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
         sounds.Update(); // one hit per update, clear of the repeat gap
         s.Hit(i);
     }
-    std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
+    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->GetPlayed();
     ASSERT_EQ(played.size(), 24u);
     EXPECT_EQ(played[0].mId, SOUND_PEGHIT);
     EXPECT_EQ(played[0].mPitch, -11);

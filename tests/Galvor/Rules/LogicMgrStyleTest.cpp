@@ -358,7 +358,7 @@ protected:
         std::vector<int> pitches;
         while (rb.mLogic->UpdateBallBonus(false))
             rb.mBoard->mSoundMgr->Update();
-        for (const SoundMgr::Played& p : rb.mBoard->mSoundMgr->mPlayed) {
+        for (const SoundMgr::Played& p : rb.mBoard->mSoundMgr->GetPlayed()) {
             if (p.mId == SOUND_ID_SCORECOUNTER)
                 pitches.push_back(p.mPitch);
         }
