@@ -84,9 +84,9 @@ BENCHMARK(BM_HighScoreSubmitWithReload)->Unit(benchmark::kMicrosecond);
 StatsMgr& Statistics()
 {
     static StatsMgr stats;
-    if (stats.mLevelStats.empty()) {
-        stats.mName = "Bench";
-        stats.mCreationTime = 0x12345678;
+    if (stats.GetLevelStats().empty()) {
+        stats.Clear(0x12345678);
+        stats.SetName("Bench");
         for (int i = 0; i < LEVELS; ++i) {
             LevelStats& record = stats.GetStatsForLevel(LevelName(i));
             record.mWins = i;
