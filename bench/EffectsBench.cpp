@@ -181,7 +181,7 @@ void BM_FeverFinaleUpdate(benchmark::State& state)
         effects = mgr.GetCount();
         state.ResumeTiming();
         mgr.Update(false);
-        benchmark::DoNotOptimize(mgr.mLayers[0].size());
+        benchmark::DoNotOptimize(mgr.GetLayer(0).size());
         state.PauseTiming();
         mgr.Clear();
         state.ResumeTiming();

@@ -84,9 +84,9 @@ BENCHMARK(BM_HighScoreSubmitWithReload)->Unit(benchmark::kMicrosecond);
 StatsMgr& Statistics()
 {
     static StatsMgr stats;
-    if (stats.mLevelStats.empty()) {
-        stats.mName = "Bench";
-        stats.mCreationTime = 0x12345678;
+    if (stats.GetLevelStats().empty()) {
+        stats.Clear(0x12345678);
+        stats.SetName("Bench");
         for (int i = 0; i < LEVELS; ++i) {
             LevelStats& record = stats.GetStatsForLevel(LevelName(i));
             record.mWins = i;
@@ -135,7 +135,7 @@ void BM_RandomLevelPickWholeCatalogue(benchmark::State& state)
     StageMgr stages(false);
     for (int s = 0; s < 23; ++s) {
         StageInfo* stage = new StageInfo();
-        stages.mStages.push_back(stage);
+        stages.AddStage(stage);
         for (int l = 0; l < 5; ++l) {
             LevelInfo* level = new LevelInfo();
             level->mStageIndex = s;
@@ -143,7 +143,7 @@ void BM_RandomLevelPickWholeCatalogue(benchmark::State& state)
             level->mFileName = Numbered("level", s * 5 + l);
             level->mExcludedFromRandom = (s * 5 + l) % 7 == 0;
             stage->mLevels.push_back(level);
-            stages.mLevelNames[level->mFileName] = level;
+            stages.AddLevel(level);
         }
     }
     PlayerInfo profile;

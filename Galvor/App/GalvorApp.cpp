@@ -259,8 +259,8 @@ void GalvorApp::LoadManagers()
     }
     if (mCurProfile) {
         SetLevelPack(mGameLevelPack);
-        if (mStatsMgr->mName.empty())
-            mStatsMgr->mName = mCurProfile->mName;
+        if (mStatsMgr->GetName().empty())
+            mStatsMgr->SetName(mCurProfile->mName);
     }
     CheckMaxStage();
     Log(LogLevel::Debug, "App", "Start-up: managers loaded");

@@ -85,8 +85,8 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
         SaveCurrentProfileIfDirty();
     mCurProfile = profile;
     SetLevelPack(mGameLevelPack);
-    if (mStatsMgr->mName.empty())
-        mStatsMgr->mName = profile->mName;
+    if (mStatsMgr->GetName().empty())
+        mStatsMgr->SetName(profile->mName);
     mWidgetManager->MarkAllDirty();
     dialog->DoApproved();
     if (mMainMenu) {

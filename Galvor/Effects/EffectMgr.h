@@ -56,6 +56,8 @@ public:
     void SetHost(EffectHost* host) { mHost = host; }
     EffectHost* GetHost() const { return mHost; }
     int GetCount() const;
+    // The effects of a layer (0 to NUM_LAYERS - 1), from its front.
+    const std::list<Effect>& GetLayer(int layer) const { return mLayers[layer]; }
 
     // The composite effects. Each draws from the shared generator in a
     // fixed order, so a replay shows the same effects; those that need the
@@ -86,12 +88,11 @@ public:
     // A point of the space cracks' ring for a wedge and a tick.
     static void SetCrackPoint(TandoVector2* point, int i, int ring, int tick);
 
-    std::list<Effect> mLayers[NUM_LAYERS];
-
 private:
     template <class Step>
     void Walk(Step step);
 
+    std::list<Effect> mLayers[NUM_LAYERS];
     EffectHost* mHost = nullptr;
 };
 

@@ -29,7 +29,10 @@ public:
     void Clear();
     void SyncState(DataSync& sync);
     bool AnyActive() const { return !mTexts.empty(); }
+    // The texts in list order.
+    const std::list<FloatingText>& GetTexts() const { return mTexts; }
 
+private:
     int mIdCounter;
     std::list<FloatingText> mTexts;
 };

@@ -76,6 +76,19 @@ public:
 
     // Plays of the id so far.
     int CountPlayed(int id) const;
+    // Every play since the last Clear, in order.
+    const std::vector<Played>& GetPlayed() const { return mPlayed; }
+    // The pending requests by the queue step they are due in.
+    const std::multimap<int, SoundDesc>& GetQueue() const { return mQueue; }
+    // Queue steps taken since the last Clear.
+    int GetTick() const { return mTick; }
+    float GetMusicLevel() const { return mMusicLevel; }
+    // Steps the music stays lowered before it climbs back.
+    int GetMusicHold() const { return mMusicHold; }
+
+private:
+    // The application's update count, which the repeat gaps count in.
+    int RepeatClock() const;
 
     std::multimap<int, SoundDesc> mQueue;
     int mTick = 0;
@@ -86,10 +99,6 @@ public:
     std::map<SoundDesc, int> mLastPlayed;
     std::list<SoundInstance*> mFadeSounds; // owned: released once, by the queue
     std::vector<Played> mPlayed;
-
-private:
-    // The application's update count, which the repeat gaps count in.
-    int RepeatClock() const;
 };
 
 } // namespace Tando

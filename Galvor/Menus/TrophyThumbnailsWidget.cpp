@@ -106,7 +106,7 @@ void TrophyThumbnailsWidget::LoadDisplayInfo()
     PlayerInfo* profile = mApp != nullptr ? mApp->CurProfile() : nullptr;
     if (trophies == nullptr)
         return;
-    const int pages = static_cast<int>(trophies->mPages.size());
+    const int pages = trophies->GetNumPages();
     mDisplayInfo.resize(static_cast<size_t>(pages) * PER_PAGE);
     for (int p = 0; p < pages; ++p) {
         TrophyPage* page = trophies->GetTrophyPage(p);

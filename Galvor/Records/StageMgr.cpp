@@ -79,7 +79,7 @@ void StageMgr::ReadConfig(const std::string& path)
                     parser.ErrorUnexpectedGroupType();
                     throw ParserException(parser.GetError());
                 }
-                mStages.push_back(new StageInfo());
+                AddStage(new StageInfo());
                 inStage = true;
                 break;
             case CONFIG_KEY_VALUE:
@@ -137,7 +137,7 @@ void StageMgr::ReadStageConfig(ConfigParser& parser, StageInfo* stage)
         stage->mLevels.push_back(level);
         if (mCheckLevelFiles && GetResourceDir("levels/" + level->mFileName + ".dat").empty())
             Fail(parser, L"Level file not found: " + Widen(level->mFileName));
-        mLevelNames[level->mFileName] = level;
+        AddLevel(level);
     } else if (parser.KeyIs(L"Dialog")) {
         const int number = value.ReadInt();
         if (number < 1 || static_cast<size_t>(number) > stage->mLevels.size())
@@ -185,11 +185,26 @@ void StageMgr::ReadKeyVal(ConfigParser& parser)
                 break;
         }
     } else if (parser.KeyIs(L"Tip")) {
-        mTips.push_back(value.ReadString(false, true));
+        AddTip(value.ReadString(false, true));
     } else {
         parser.ErrorUnexpectedKey();
         throw ParserException(parser.GetError());
     }
+}
+
+void StageMgr::AddStage(const SmartPtr<StageInfo>& stage)
+{
+    mStages.push_back(stage);
+}
+
+void StageMgr::AddLevel(const SmartPtr<LevelInfo>& level)
+{
+    mLevelNames[level->mFileName] = level;
+}
+
+void StageMgr::AddTip(const std::wstring& tip)
+{
+    mTips.push_back(tip);
 }
 
 StageInfo* StageMgr::GetStageInfo(int index)

@@ -44,8 +44,14 @@ public:
     void ReadStageConfig(ConfigParser& parser, StageInfo* stage);
     void ReadKeyVal(ConfigParser& parser);
     void Clear();
+    // A stage after the others; its levels are filed by AddLevel.
+    void AddStage(const SmartPtr<StageInfo>& stage);
+    // Files the level under its file name, replacing one of that name.
+    void AddLevel(const SmartPtr<LevelInfo>& level);
+    void AddTip(const std::wstring& tip);
 
     StageInfo* GetStageInfo(int index);
+    int GetNumStages() const { return static_cast<int>(mStages.size()); }
     // Ignoring case; null when there is none.
     LevelInfo* GetLevelInfoByName(const std::string& name);
     int GetNumLevels() const { return static_cast<int>(mLevelNames.size()); }
@@ -55,6 +61,8 @@ public:
     void ResetLastUseTimes();
     // Tip n modulo the number of tips; empty without tips.
     const std::wstring& GetTip(unsigned long n) const;
+    // The clock of random-pick ageing: the stamp of the level marked last.
+    int GetUseCounter() const { return mUseCounter; }
 
     // Picks a level in bounds (the furthest positions exclusive) other than
     // the current stage and level; leaves them unchanged when none is found.
@@ -66,17 +74,16 @@ public:
                         bool currentPackOnly);
     LevelInfo* GetRandomLevel(PlayerInfo* profile, bool honourExclusions, int minAge, bool currentPackOnly);
 
-    bool mCheckLevelFiles;
-    // The clock of random-pick ageing.
-    int mUseCounter = 0;
-    std::vector<SmartPtr<StageInfo>> mStages;
-    LevelNameMap mLevelNames;
-    std::vector<std::wstring> mTips;
-
 private:
     void ReadStoryText(ConfigParser& parser, StageInfo* stage, bool newText);
     void AddCandidates(std::vector<LevelInfo*>& out, int firstStage, int lastStage, int maxStage, int maxLevel,
                        int stage, int level, bool honourExclusions, int minAge);
+
+    bool mCheckLevelFiles;
+    int mUseCounter = 0;
+    std::vector<SmartPtr<StageInfo>> mStages;
+    LevelNameMap mLevelNames;
+    std::vector<std::wstring> mTips;
 };
 
 } // namespace Tando

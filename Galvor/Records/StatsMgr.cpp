@@ -19,6 +19,11 @@ void Inc(int* counts, int size, int index)
         ++counts[index];
 }
 
+int StatsCount(const int* counts, int size, int index)
+{
+    return index >= 0 && index < size ? counts[index] : 0;
+}
+
 // A level map: a count, then each level's name and record.
 void SyncLevelMap(DataSync& sync, StatsMgr::LevelStatsMap& map)
 {
@@ -52,13 +57,13 @@ StatsMgr::StatsMgr()
     Clear();
 }
 
-void StatsMgr::Clear()
+void StatsMgr::Clear(uint32_t creationTime)
 {
     mLevelStats.clear();
     mStageLevelStats.clear();
     mTrophyStats.clear();
     mName.clear();
-    mCreationTime = static_cast<uint32_t>(std::time(nullptr));
+    mCreationTime = creationTime;
     for (int i = 0; i < NUM_PLAY_COUNTS; ++i)
         mCharacterCount[i] = mTrophyCharacterCount[i] = 0;
     for (int i = 0; i < NUM_RESULT_COUNTS; ++i) {
@@ -66,6 +71,36 @@ void StatsMgr::Clear()
         mCharacterLossCount[i] = mStageCharacterLossCount[i] = 0;
     }
     mLevelsRecorded = 0;
+}
+
+int StatsMgr::GetCharacterCount(int character) const
+{
+    return StatsCount(mCharacterCount, NUM_PLAY_COUNTS, character);
+}
+
+int StatsMgr::GetTrophyCharacterCount(int character) const
+{
+    return StatsCount(mTrophyCharacterCount, NUM_PLAY_COUNTS, character);
+}
+
+int StatsMgr::GetCharacterWinCount(int character) const
+{
+    return StatsCount(mCharacterWinCount, NUM_RESULT_COUNTS, character);
+}
+
+int StatsMgr::GetCharacterLossCount(int character) const
+{
+    return StatsCount(mCharacterLossCount, NUM_RESULT_COUNTS, character);
+}
+
+int StatsMgr::GetStageCharacterWinCount(int character) const
+{
+    return StatsCount(mStageCharacterWinCount, NUM_RESULT_COUNTS, character);
+}
+
+int StatsMgr::GetStageCharacterLossCount(int character) const
+{
+    return StatsCount(mStageCharacterLossCount, NUM_RESULT_COUNTS, character);
 }
 
 void StatsMgr::IncCharacterCount(int character)

@@ -7,6 +7,7 @@
 // result; nothing in the game shows them.
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -29,7 +30,16 @@ public:
     StatsMgr();
 
     // Empty maps, creation time now, no name, every counter 0.
-    void Clear();
+    void Clear() { Clear(static_cast<uint32_t>(std::time(nullptr))); }
+    // The same with the creation time given.
+    void Clear(uint32_t creationTime);
+
+    // The player the file is named after.
+    const std::string& GetName() const { return mName; }
+    void SetName(const std::string& name) { mName = name; }
+    uint32_t GetCreationTime() const { return mCreationTime; }
+    int GetLevelsRecorded() const { return mLevelsRecorded; }
+    void IncLevelsRecorded() { ++mLevelsRecorded; }
 
     // The record, created zero when missing.
     LevelStats& GetStatsForLevel(const std::string& name) { return mLevelStats[name]; }
@@ -43,6 +53,17 @@ public:
     void IncCharacterLossCount(int character);
     void IncStageCharacterWinCount(int character);
     void IncStageCharacterLossCount(int character);
+    // The counters; 0 outside them.
+    int GetCharacterCount(int character) const;
+    int GetTrophyCharacterCount(int character) const;
+    int GetCharacterWinCount(int character) const;
+    int GetCharacterLossCount(int character) const;
+    int GetStageCharacterWinCount(int character) const;
+    int GetStageCharacterLossCount(int character) const;
+
+    const LevelStatsMap& GetLevelStats() const { return mLevelStats; }
+    const LevelStatsMap& GetStageLevelStats() const { return mStageLevelStats; }
+    const std::map<int, TrophyStats>& GetTrophyStats() const { return mTrophyStats; }
 
     // The documents folder's "userdata/stat_<letters and digits of the
     // name>_<creation time in hex>.dat".
@@ -55,6 +76,9 @@ public:
     // none can be read; a damaged file found by the search is deleted.
     bool Load(const char* path);
     void SyncState(DataSync& sync);
+
+private:
+    bool ReadFile(const std::string& path);
 
     LevelStatsMap mLevelStats;      // every recorded level but a first adventure's
     LevelStatsMap mStageLevelStats; // levels of a first adventure
@@ -69,9 +93,6 @@ public:
     // Levels recorded.
     int mLevelsRecorded = 0;
     std::map<int, TrophyStats> mTrophyStats;
-
-private:
-    bool ReadFile(const std::string& path);
 };
 
 } // namespace Tando

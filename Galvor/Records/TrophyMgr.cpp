@@ -108,8 +108,7 @@ void TrophyMgr::ReadConfig(const std::string& path)
 void TrophyMgr::ReadTrophyPage(ConfigParser& parser, bool)
 {
     const size_t pageIndex = mPages.size();
-    mPages.emplace_back();
-    mPages.back().mName = parser.GetGroupName();
+    AddPage(parser.GetGroupName());
     SmartPtr<TrophyInfo> trophy;
     while (parser.ReadNext()) {
         TrophyPage& page = mPages[pageIndex];
@@ -141,7 +140,7 @@ void TrophyMgr::ReadTrophyPage(ConfigParser& parser, bool)
                 return;
             if (trophy->mId == 0)
                 TrophyFail(parser, L"Must specifty trophy id.");
-            if (!mTrophies.emplace(trophy->mId, trophy).second)
+            if (!AddTrophy(trophy))
                 TrophyFail(parser, StrFormat(L"Id already exists: %d", trophy->mId));
             if (trophy->mSmallDesc.empty())
                 trophy->mSmallDesc = page.mSmallDesc;
@@ -290,6 +289,18 @@ void TrophyMgr::ReadTrophyConfig(ConfigParser& parser, TrophyInfo* t)
         parser.ErrorUnexpectedKey();
         throw ParserException(parser.GetError());
     }
+}
+
+TrophyPage* TrophyMgr::AddPage(const std::wstring& name)
+{
+    mPages.emplace_back();
+    mPages.back().mName = name;
+    return &mPages.back();
+}
+
+bool TrophyMgr::AddTrophy(const SmartPtr<TrophyInfo>& trophy)
+{
+    return mTrophies.emplace(trophy->mId, trophy).second;
 }
 
 TrophyPage* TrophyMgr::GetTrophyPage(int index)

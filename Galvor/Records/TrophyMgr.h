@@ -42,23 +42,33 @@ public:
     void ReadTrophyConfig(ConfigParser& parser, TrophyInfo* trophy);
     void Clear();
 
+    // A new empty page of the name after the others, for the caller to fill
+    // in; good until the next page is added.
+    TrophyPage* AddPage(const std::wstring& name);
+    // Files the challenge under its id; false, leaving the catalogue as it
+    // was, when the id is taken.
+    bool AddTrophy(const SmartPtr<TrophyInfo>& trophy);
+
     TrophyPage* GetTrophyPage(int index);
     TrophyInfo* GetTrophyInfoById(int id);
+    int GetNumPages() const { return static_cast<int>(mPages.size()); }
     int GetNumTrophies() const { return static_cast<int>(mTrophies.size()); }
+    // Every challenge by id.
+    const std::map<int, SmartPtr<TrophyInfo>>& GetTrophies() const { return mTrophies; }
     int GetNumPagesCurGame() const;
     int GetNumTrophiesCurGame() const;
     // Ignoring case; 15 and 24 when not found.
     static int GetPowerupByName(const std::wstring& name);
     static int GetStyleShotByName(const std::wstring& name);
 
-    const std::vector<CharacterInfo>* mCharacters; // borrowed; null for a catalogue of its own
-    std::vector<TrophyPage> mPages;
-    std::map<int, SmartPtr<TrophyInfo>> mTrophies;
-
 private:
     // The character of a name: "None" -2, "Rand" 11, else from the
     // character catalogue.
     int ReadCharacter(ConfigParser& parser, const std::wstring& name);
+
+    const std::vector<CharacterInfo>* mCharacters; // borrowed; null for a catalogue of its own
+    std::vector<TrophyPage> mPages;
+    std::map<int, SmartPtr<TrophyInfo>> mTrophies;
 };
 
 } // namespace Tando

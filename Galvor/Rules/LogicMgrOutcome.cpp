@@ -143,7 +143,7 @@ void LogicMgr::RecordStats()
     }
 
     record.Add(mLevelStats);
-    stats->mLevelsRecorded += 1;
+    stats->IncLevelsRecorded();
     if (!stats->Save(nullptr))
         host->ReportSaveError();
 }

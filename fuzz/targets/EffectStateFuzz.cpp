@@ -34,12 +34,12 @@ ZINDLE_FUZZ_TARGET(EffectState)
         }
     }
     for (int layer = 0; layer < EffectMgr::NUM_LAYERS; ++layer) {
-        for (const Effect& e : effects.mLayers[layer]) {
+        for (const Effect& e : effects.GetLayer(layer)) {
             if (e.mPriority != layer - 1)
                 std::abort();
         }
     }
-    for (const FloatingText& t : texts.mTexts) {
+    for (const FloatingText& t : texts.GetTexts()) {
         if (t.mFontId < 0 || t.mFontId > 25)
             std::abort();
     }

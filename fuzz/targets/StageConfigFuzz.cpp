@@ -14,7 +14,7 @@ ZINDLE_FUZZ_TARGET(StageConfig)
     const std::string path = ZindleFuzz::ScratchFile("levels/stages.cfg", data, size);
     Tando::StageMgr stages(false);
     stages.ReadConfig(path);
-    for (size_t s = 0; s < stages.mStages.size(); ++s) {
+    for (size_t s = 0; s < static_cast<size_t>(stages.GetNumStages()); ++s) {
         Tando::StageInfo* stage = stages.GetStageInfo(static_cast<int>(s));
         for (size_t l = 0; l < stage->mLevels.size(); ++l) {
             Tando::LevelInfo* level = stage->GetLevelInfo(static_cast<int>(l));

@@ -36,8 +36,11 @@ ZINDLE_FUZZ_TARGET(Statistics)
     Tando::LevelStats play;
     play.mWins = 1;
     play.mBestScore = 5;
-    for (auto& entry : stats.mLevelStats)
-        entry.second.Add(play);
+    std::vector<std::string> names;
+    for (const auto& entry : stats.GetLevelStats())
+        names.push_back(entry.first);
+    for (const std::string& name : names)
+        stats.GetStatsForLevel(name).Add(play);
     stats.GetDefaultPath();
     const std::vector<uint8_t> first = Write(stats);
     Tando::StatsMgr again;

@@ -98,9 +98,10 @@ std::vector<Bytes> HighScoreSeeds()
 std::vector<Bytes> StatisticsSeeds()
 {
     Tando::StatsMgr stats;
-    stats.mName = "Ann";
-    stats.mCreationTime = 0x12345678;
-    stats.mLevelsRecorded = 3;
+    stats.Clear(0x12345678);
+    stats.SetName("Ann");
+    for (int i = 0; i < 3; ++i)
+        stats.IncLevelsRecorded();
     stats.GetStatsForLevel("level1").mWins = 2;
     stats.GetStatsForLevel("Level2").mBallsLeft[2] = 4;
     stats.GetStageStatsForLevel("level1").mLosses = 1;

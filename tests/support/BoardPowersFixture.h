@@ -61,7 +61,7 @@ public:
     std::vector<int> Sounds() const
     {
         std::vector<int> ids;
-        for (const Tando::SoundMgr::Played& p : rb.mBoard->mSoundMgr->mPlayed)
+        for (const Tando::SoundMgr::Played& p : rb.mBoard->mSoundMgr->GetPlayed())
             ids.push_back(p.mId);
         return ids;
     }

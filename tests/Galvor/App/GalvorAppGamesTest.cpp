@@ -52,9 +52,9 @@ protected:
                 level->mStageIndex = s;
                 level->mLevelIndex = i;
                 stage->mLevels.push_back(level);
-                mApp.Stages()->mLevelNames[level->mFileName] = level;
+                mApp.Stages()->AddLevel(level);
             }
-            mApp.Stages()->mStages.push_back(stage);
+            mApp.Stages()->AddStage(stage);
         }
     }
     void TearDown() override
@@ -204,7 +204,7 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
     TrophyInfo* trophy = new TrophyInfo();
     trophy->mId = 31;
     trophy->mName = L"Pegs";
-    mApp.Trophies()->mTrophies[31] = trophy;
+    mApp.Trophies()->AddTrophy(trophy);
     struct Case {
         int levels;
         int balls;

@@ -600,7 +600,7 @@ TEST_F(GalvorAppTest, ManagersLoadOnTheLoadingThreadAndPickTheCurrentProfile)
         if (c.picked) {
             ASSERT_NE(app.CurProfile(), nullptr);
             EXPECT_EQ(app.CurProfile()->mName, c.picked);
-            EXPECT_EQ(app.Stats()->mName, c.picked);
+            EXPECT_EQ(app.Stats()->GetName(), c.picked);
         } else {
             EXPECT_EQ(app.CurProfile(), nullptr);
         }

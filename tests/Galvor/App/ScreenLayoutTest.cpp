@@ -554,8 +554,8 @@ protected:
     // mode; a challenge board plays the first challenge.
     static void ResultsAs(GameMode mode, EndLevelMode result)
     {
-        if (mode == GameMode::Challenge && !sApp->Trophies()->mTrophies.empty())
-            sApp->SetCurTrophyId(sApp->Trophies()->mTrophies.begin()->second->mId);
+        if (mode == GameMode::Challenge && !sApp->Trophies()->GetTrophies().empty())
+            sApp->SetCurTrophyId(sApp->Trophies()->GetTrophies().begin()->second->mId);
         Board* board = StartBoard(mode);
         if (board == nullptr)
             return;

@@ -411,7 +411,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     for (SmartPtr<PhysObj>& obj : B().mObjects)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().mShotScore, 0);
-    EXPECT_FALSE(B().mSoundMgr->mPlayed.empty());
+    EXPECT_FALSE(B().mSoundMgr->GetPlayed().empty());
     GameServices::Install(saved);
 }
 

@@ -50,9 +50,9 @@ public:
                 level->mLevelIndex = i;
                 level->mAceScore = 50000;
                 stage->mLevels.push_back(level);
-                mApp->Stages()->mLevelNames[level->mFileName] = level;
+                mApp->Stages()->AddLevel(level);
             }
-            mApp->Stages()->mStages.push_back(stage);
+            mApp->Stages()->AddStage(stage);
         }
         mApp->SetGameMode(gameMode);
         mApp->SetCurStage(0);

@@ -449,14 +449,14 @@ struct ModeBoard {
             level->mStageIndex = 0;
             level->mLevelIndex = static_cast<int>(stage->mLevels.size());
             stage->mLevels.push_back(level);
-            rb.mApp->Stages()->mLevelNames[name] = level;
+            rb.mApp->Stages()->AddLevel(level);
         }
-        rb.mApp->Stages()->mStages.push_back(stage);
+        rb.mApp->Stages()->AddStage(stage);
         rb.mApp->SetCurLevelInfo(stage->mLevels[0].get());
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;
         challenge->mLevels = {"second", "pick", "../fixture"};
-        rb.mApp->Trophies()->mTrophies[77] = challenge;
+        rb.mApp->Trophies()->AddTrophy(challenge);
     }
     ~ModeBoard() { SetResourceDirOption(std::string()); }
     void Reset(GameMode mode)
@@ -575,7 +575,7 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     EXPECT_LE(m.rb.mLogic->mCharacter[0], 10);
     // A catalogue with nothing to pick leaves the position and loads nothing.
     ModeBoard empty;
-    empty.rb.mApp->Stages()->mStages.clear();
+    empty.rb.mApp->Stages()->Clear();
     empty.rb.mApp->SetCurLevel(3);
     empty.Reset(GameMode::DirectLaunch);
     EXPECT_EQ(empty.rb.mApp->CurLevel(), 3);
@@ -817,7 +817,7 @@ struct BundleModeBoard {
     // The first challenge of the catalogue that the test accepts.
     TrophyInfo* FindChallenge(const std::function<bool(const TrophyInfo&)>& test)
     {
-        for (auto& [id, challenge] : rb.mApp->Trophies()->mTrophies) {
+        for (const auto& [id, challenge] : rb.mApp->Trophies()->GetTrophies()) {
             if (challenge && test(*challenge)) {
                 rb.mApp->SetCurTrophyId(id);
                 return challenge.get();

@@ -385,7 +385,7 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
     };
     for (const Case& c : {Case{false, 7, 100.0f}, Case{true, -1, 139.0f}}) {
         b.mEffectMgr->Clear();
-        const int sounds = static_cast<int>(b.mSoundMgr->mPlayed.size());
+        const int sounds = static_cast<int>(b.mSoundMgr->GetPlayed().size());
         poly->mImageMirror = c.mirror;
         poly->AddBubbles(c.sound);
         std::vector<Effect*> bubbles;
@@ -399,7 +399,7 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
             EXPECT_GT(e->mTick, -20);
             EXPECT_LT(e->mVY, 0.0f);
         }
-        EXPECT_EQ(static_cast<int>(b.mSoundMgr->mPlayed.size()) - sounds, c.sound >= 0 ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(b.mSoundMgr->GetPlayed().size()) - sounds, c.sound >= 0 ? 1 : 0);
     }
     // Within 30 steps the same sound is not queued again.
     poly->AddBubbles(7);

@@ -193,16 +193,16 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     SmartPtr<TrophyInfo> trophy(new TrophyInfo());
     trophy->mId = 42;
     trophy->mLevels = {"fixture"};
-    a.mApp->Trophies()->mTrophies[42] = trophy;
+    a.mApp->Trophies()->AddTrophy(trophy);
     a.mBoard->mTrophy = trophy.get();
     a.mBoard->mGameMode = GameMode::Challenge;
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
-    b.mApp->Trophies()->mTrophies[42] = trophy;
+    b.mApp->Trophies()->AddTrophy(trophy);
     ASSERT_TRUE(Load(*b.mBoard, challenge));
     EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
-    a.mApp->Trophies()->mTrophies.erase(42);
-    b.mApp->Trophies()->mTrophies.erase(42);
+    a.mApp->Trophies()->Clear();
+    b.mApp->Trophies()->Clear();
     EXPECT_FALSE(Load(*b.mBoard, challenge));
     EXPECT_EQ(b.mBoard->mTrophy, nullptr);
 }

@@ -105,14 +105,14 @@ TEST(BoardFrame, SlowMotionRunsRateInAThousandOfTheSubSteps)
         Board& b = *s.rb.mBoard;
         b.SetSlowMo(true, rate);
         b.mSlowMoHold = 100000;
-        const int queueSteps = b.mSoundMgr->mTick;
+        const int queueSteps = b.mSoundMgr->GetTick();
         int ran = 0;
         for (int i = 0; i < 1000; ++i)
             ran += s.SubStepsOfOneUpdate();
         EXPECT_EQ(ran, rate) << rate;
         // Skipped sub-steps still count down the sound queue's fades but not
         // its delays.
-        EXPECT_EQ(b.mSoundMgr->mTick - queueSteps, rate) << rate;
+        EXPECT_EQ(b.mSoundMgr->GetTick() - queueSteps, rate) << rate;
     }
 }
 

@@ -168,7 +168,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
             EXPECT_EQ(sounds.CountPlayed(SOUND_ADD_BALL), 0) << r.before;
         } else {
             ASSERT_EQ(sounds.CountPlayed(SOUND_ADD_BALL), 1) << r.before;
-            EXPECT_EQ(sounds.mPlayed.back().mUpdate, r.soundDelay) << r.before;
+            EXPECT_EQ(sounds.GetPlayed().back().mUpdate, r.soundDelay) << r.before;
         }
     }
 }

@@ -175,8 +175,9 @@ TEST(SaveKill, EverySaveIsOldOrNewAfterAKillAndTheNextStartClearsTheRest)
     }
     StatsMgr statsOf[2];
     for (int v = 0; v < 2; ++v) {
-        statsOf[v].mName = "Ann";
-        statsOf[v].mLevelsRecorded = 3 + v;
+        statsOf[v].SetName("Ann");
+        for (int i = 0; i < 3 + v; ++i)
+            statsOf[v].IncLevelsRecorded();
     }
     std::vector<ReplayFile::Block> replayOf[2];
     {
@@ -325,9 +326,9 @@ TEST(SaveKill, EverySaveIsOldOrNewAfterAKillAndTheNextStartClearsTheRest)
         HighScoreMgr scores;
         EXPECT_TRUE(scores.Load());
         StatsMgr stats;
-        stats.mName = "Ann";
+        stats.SetName("Ann");
         EXPECT_TRUE(stats.Load(nullptr));
-        EXPECT_TRUE(stats.mLevelsRecorded == 3 || stats.mLevelsRecorded == 4);
+        EXPECT_TRUE(stats.GetLevelsRecorded() == 3 || stats.GetLevelsRecorded() == 4);
         ReplayFile replay;
         ASSERT_TRUE(replay.ReadFile(replayPath));
         EXPECT_TRUE(replay.mBlockCount == 1 || replay.mBlockCount == 2);

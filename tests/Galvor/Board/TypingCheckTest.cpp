@@ -66,8 +66,8 @@ TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
     ASSERT_TRUE(b.mZoomEnabled);
     Type("LENS");
     EXPECT_FALSE(b.mZoomEnabled);
-    ASSERT_EQ(b.mFloatingTextMgr->mTexts.size(), 1u);
-    const FloatingText& t = b.mFloatingTextMgr->mTexts.front();
+    ASSERT_EQ(b.mFloatingTextMgr->GetTexts().size(), 1u);
+    const FloatingText& t = b.mFloatingTextMgr->GetTexts().front();
     EXPECT_EQ(t.GetRawText(), "Zoom Disabled");
     EXPECT_EQ(t.mDuration, 110);
     EXPECT_EQ(t.mColor, 0xFFFF00);

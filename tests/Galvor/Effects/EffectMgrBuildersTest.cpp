@@ -58,7 +58,7 @@ std::map<std::pair<int, int>, int> Census(EffectMgr& mgr)
 {
     std::map<std::pair<int, int>, int> counts;
     for (int layer = 0; layer < EffectMgr::NUM_LAYERS; ++layer) {
-        for (const Effect& e : mgr.mLayers[layer])
+        for (const Effect& e : mgr.GetLayer(layer))
             ++counts[{static_cast<int>(e.mType), layer}];
     }
     return counts;
@@ -128,7 +128,7 @@ TEST(EffectMgrBuildersTest, SingleEffectsDrawInOrder)
     EXPECT_EQ(coin->mSize, r3 % 360);
     EXPECT_EQ(coin->mColor, 1);
     EXPECT_EQ(coin->mEndTick, 250);
-    EXPECT_EQ(&f.mgr.mLayers[1].back(), coin);
+    EXPECT_EQ(&f.mgr.GetLayer(1).back(), coin);
     Effect* bubble = f.mgr.AddBubble(1.0f, 2.0f);
     static const float RISE[6] = {0.67f, 0.83f, 1.0f, 1.07f, 0.76f, 0.93f};
     EXPECT_FLOAT_EQ(bubble->mVY, -RISE[r4 % 6]);
@@ -155,8 +155,8 @@ TEST(EffectMgrBuildersTest, BuildsAreTheSameUnderTheSameSeed)
         f.mgr.AddFeverHoleEffect(300.0f, 500.0f, 1);
         f.mgr.AddCannonBlast(325.0f, 20.0f, 0.3f);
         f.mgr.AddFeverBlast(100.0f, 100.0f);
-        for (auto& layer : f.mgr.mLayers)
-            for (Effect& e : layer)
+        for (int layer = 0; layer < EffectMgr::NUM_LAYERS; ++layer)
+            for (const Effect& e : f.mgr.GetLayer(layer))
                 out.push_back(e);
     };
     std::vector<Effect> a;
@@ -232,7 +232,7 @@ TEST(EffectMgrBuildersTest, SpaceBlastDelaysAndStars)
     f.mgr.AddEffect(Ember, 0, 0, -1, false);
     f.mgr.AddSpaceBlast(200.0f, 300.0f, 0);
     // Cracks go to the front of the bottom layer.
-    EXPECT_EQ(f.mgr.mLayers[0].front().mTick, 0);
+    EXPECT_EQ(f.mgr.GetLayer(0).front().mTick, 0);
     EXPECT_EQ(cracks->mEndTick, 40);
     EXPECT_EQ(All(f.mgr, SpaceBubble)[0]->mTick, -12);
     EXPECT_EQ(All(f.mgr, SpaceHalo)[0]->mTick, -12);

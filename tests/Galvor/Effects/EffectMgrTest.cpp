@@ -45,8 +45,8 @@ public:
 std::vector<int> LayerSizes(const EffectMgr& mgr)
 {
     std::vector<int> sizes;
-    for (const std::list<Effect>& layer : mgr.mLayers)
-        sizes.push_back(static_cast<int>(layer.size()));
+    for (int layer = 0; layer < EffectMgr::NUM_LAYERS; ++layer)
+        sizes.push_back(static_cast<int>(mgr.GetLayer(layer).size()));
     return sizes;
 }
 
@@ -60,7 +60,7 @@ TEST(EffectMgrTest, AddPlacesByClampedPriorityAtFrontOrBack)
         EffectMgr mgr;
         Effect* back = mgr.AddEffect(Streak, 1.0f, 2.0f, r.priority, false);
         Effect* front = mgr.AddEffect(Ember, 3.0f, 4.0f, r.priority, true);
-        const std::list<Effect>& layer = mgr.mLayers[r.layer];
+        const std::list<Effect>& layer = mgr.GetLayer(r.layer);
         ASSERT_EQ(layer.size(), 2u) << r.priority;
         EXPECT_EQ(&layer.front(), front);
         EXPECT_EQ(&layer.back(), back);
@@ -97,8 +97,8 @@ TEST(EffectMgrTest, SetPriorityMovesACopyToTheBackOfTheNewLayer)
 
     Effect* moved = mgr.SetPriority(ribbon, 2);
     EXPECT_EQ(LayerSizes(mgr), (std::vector<int>{0, 0, 0, 2, 0}));
-    EXPECT_EQ(&mgr.mLayers[3].front(), other);
-    EXPECT_EQ(&mgr.mLayers[3].back(), moved);
+    EXPECT_EQ(&mgr.GetLayer(3).front(), other);
+    EXPECT_EQ(&mgr.GetLayer(3).back(), moved);
     EXPECT_EQ(moved->mPriority, 2);
     EXPECT_EQ(moved->mTick, 12);
     EXPECT_EQ(moved->mX, 7.0f);
@@ -167,7 +167,7 @@ TEST(EffectMgrTest, UpdateErasesEndedEffectsAndReachesWhatRulesAddBehind)
     // High on the board the trail goes to the top layer.
     sparkle->mY = 100.0f;
     mgr.Update(false);
-    EXPECT_EQ(mgr.mLayers[3].size(), 1u);
+    EXPECT_EQ(mgr.GetLayer(3).size(), 1u);
 }
 
 // Two boards' managers: what a rule adds lands in the manager walking it,
@@ -186,7 +186,7 @@ TEST(EffectMgrTest, WhatARuleAddsLandsInTheManagerWalkingIt)
     // A copy made outside any manager has none until one walks it.
     Effect copy(*first.GetEffectByType(SparkleFever));
     EXPECT_EQ(copy.mMgr, nullptr);
-    second.mLayers[1].push_back(copy);
+    *second.AddEffect(SparkleFever, 0.0f, 0.0f, 0, false) = copy;
 
     first.Update(false);
     std::vector<Effect*> trails;
@@ -296,7 +296,7 @@ TEST(EffectMgrTest, SpookyEyesSparkleRoundSpookyBallsAndCloseWithoutThem)
     std::vector<Effect*> sparkles;
     mgr.GetEffectsByType(sparkles, SpookySparkle);
     ASSERT_EQ(sparkles.size(), 1u);
-    EXPECT_EQ(&mgr.mLayers[1].front(), sparkles[0]);
+    EXPECT_EQ(&mgr.GetLayer(1).front(), sparkles[0]);
     EXPECT_EQ(sparkles[0]->mEndTick, 50);
     spooky->mWrapPending = false;
     mgr.Update(false);
@@ -378,9 +378,9 @@ TEST(EffectMgrTest, RecordHoldsTheFiveLayersInOrder)
     back.AddEffect(Hat, 0.0f, 0.0f, 1, false); // reading replaces everything
     ReadMgr(back, bytes, 86);
     EXPECT_EQ(LayerSizes(back), (std::vector<int>{1, 2, 0, 0, 1}));
-    EXPECT_EQ(back.mLayers[1].front().mType, Streak);
-    EXPECT_EQ(back.mLayers[1].back().mX, 3.0f);
-    EXPECT_EQ(back.mLayers[4].front().mPriority, 3);
+    EXPECT_EQ(back.GetLayer(1).front().mType, Streak);
+    EXPECT_EQ(back.GetLayer(1).back().mX, 3.0f);
+    EXPECT_EQ(back.GetLayer(4).front().mPriority, 3);
     EXPECT_EQ(WriteMgr(back, 86), bytes);
 }
 
@@ -403,8 +403,8 @@ TEST(EffectMgrTest, AnEffectReadBackBelongsToTheLayerItWasReadInto)
     mgr.AddEffect(Streak, 2.0f, 0.0f, 0, false)->mPriority = 3; // a damaged record
     EffectMgr back;
     ReadMgr(back, WriteMgr(mgr, 86), 86);
-    ASSERT_EQ(back.mLayers[1].size(), 1u);
-    Effect* e = &back.mLayers[1].front();
+    ASSERT_EQ(back.GetLayer(1).size(), 1u);
+    Effect* e = back.GetEffectByType(Streak);
     EXPECT_EQ(e->mPriority, 0);
     // So moving it leaves no copy behind.
     back.SetPriority(e, 2);
@@ -423,7 +423,7 @@ TEST(EffectMgrTest, AStreamRefusedHalfWayLeavesTheLayersAsTheyWere)
     back.AddEffect(Hat, 0.0f, 0.0f, 1, false);
     EXPECT_THROW(ReadMgr(back, cut, 86), DataReaderException);
     EXPECT_EQ(LayerSizes(back), (std::vector<int>{0, 0, 1, 0, 0}));
-    EXPECT_EQ(back.mLayers[2].front().mType, Hat);
+    EXPECT_EQ(back.GetLayer(2).front().mType, Hat);
 }
 
 TEST(EffectMgrTest, CountsTheStreamCannotHoldAreRefused)

@@ -67,11 +67,14 @@ protected:
     FloatingTextMgr mTexts;
 };
 
+void ReadTexts(FloatingTextMgr& texts, const Bytes& bytes, int version);
+
 TEST_F(FloatingTextTest, IdsCountUpAndSkipZero)
 {
     EXPECT_EQ(mTexts.AddText()->mId, 1);
     EXPECT_EQ(mTexts.AddText()->mId, 2);
-    mTexts.mIdCounter = -1;
+    // A saved board whose counter is about to wrap.
+    ReadTexts(mTexts, DataLibTest::Concat({DataLibTest::Long(0xFFFFFFFFu), DataLibTest::Long(0)}), 86);
     EXPECT_EQ(mTexts.AddText()->mId, 1);
     mTexts.Clear();
     EXPECT_FALSE(mTexts.AnyActive());
@@ -354,11 +357,11 @@ TEST_F(FloatingTextTest, AStreamRefusedHalfWayLeavesTheTextsAsTheyWere)
     FloatingText* kept = back.AddText();
     kept->mFontId = 6;
     kept->SetText("kept");
-    const int ids = back.mIdCounter;
+    const int ids = kept->mId;
     EXPECT_THROW(ReadTexts(back, cut, 86), DataReaderException);
-    ASSERT_EQ(back.mTexts.size(), 1u);
-    EXPECT_EQ(back.mTexts.front().GetRawText(), "kept");
-    EXPECT_EQ(back.mIdCounter, ids);
+    ASSERT_EQ(back.GetTexts().size(), 1u);
+    EXPECT_EQ(back.GetTexts().front().GetRawText(), "kept");
+    EXPECT_EQ(back.AddText()->mId, ids + 1); // the counter is unchanged
 }
 
 TEST_F(FloatingTextTest, RecordIsByteExactAtTheCurrentVersion)
@@ -433,8 +436,8 @@ TEST_F(FloatingTextTest, RecordKeepsKeysTipSpinAndFollowedObject)
         back.SyncState(sync);
         sync.SyncPointers();
     }
-    ASSERT_EQ(back.mTexts.size(), 1u);
-    const FloatingText& r = back.mTexts.front();
+    ASSERT_EQ(back.GetTexts().size(), 1u);
+    const FloatingText& r = back.GetTexts().front();
     EXPECT_EQ(r.mAge, -7);
     EXPECT_EQ(r.mPosKeys.size(), 2u);
     EXPECT_EQ(r.mPosKeys[1].mTick, 5);
@@ -453,7 +456,7 @@ TEST_F(FloatingTextTest, RecordKeepsKeysTipSpinAndFollowedObject)
     EXPECT_EQ(r.mRefLastX, 30.0f);
     // The shown lines are rebuilt from the raw text on loading.
     EXPECT_EQ(r.mLines, (std::vector<std::wstring>{L"+1,500", L"line"}));
-    EXPECT_EQ(back.mIdCounter, 1);
+    EXPECT_EQ(back.AddText()->mId, 2); // the counter came back as 1
 }
 
 TEST_F(FloatingTextTest, OlderRecordsReadAtEachGate)
@@ -479,8 +482,8 @@ TEST_F(FloatingTextTest, OlderRecordsReadAtEachGate)
         const Bytes bytes = WriteTexts(mTexts, r.version);
         FloatingTextMgr back;
         ReadTexts(back, bytes, r.version);
-        ASSERT_EQ(back.mTexts.size(), 1u) << r.version;
-        const FloatingText& b = back.mTexts.front();
+        ASSERT_EQ(back.GetTexts().size(), 1u) << r.version;
+        const FloatingText& b = back.GetTexts().front();
         EXPECT_EQ(b.mPosKeys.size(), r.keys) << r.version;
         EXPECT_EQ(b.mFadeInTicks, r.fadeIn) << r.version;
         EXPECT_EQ(b.mBackShade, r.version >= 26) << r.version;
@@ -501,9 +504,9 @@ TEST_F(FloatingTextTest, AFontIdOutOfRangeFallsBackToThePlainFont)
         t->SetText("abc");
         FloatingTextMgr back;
         ReadTexts(back, WriteTexts(texts, 86), 86);
-        ASSERT_EQ(back.mTexts.size(), 1u);
-        EXPECT_EQ(back.mTexts.front().mFontId, 18) << id;
-        EXPECT_EQ(back.mTexts.front().mWidth, 36) << id; // measured in that font
+        ASSERT_EQ(back.GetTexts().size(), 1u);
+        EXPECT_EQ(back.GetTexts().front().mFontId, 18) << id;
+        EXPECT_EQ(back.GetTexts().front().mWidth, 36) << id; // measured in that font
     }
 }
 

@@ -154,7 +154,7 @@ TEST(LightningOrbTest, ZapJittersAndCrackles)
     std::vector<Effect*> crackles;
     r.host.mMgr.GetEffectsByType(crackles, LightningCrackle);
     ASSERT_EQ(crackles.size(), 3u);
-    EXPECT_EQ(r.host.mMgr.mLayers[1].size(), 3u);
+    EXPECT_EQ(r.host.mMgr.GetLayer(1).size(), 3u);
     for (Effect* c : crackles) {
         EXPECT_NEAR(c->mX, 325.0f, 14.01f);
         EXPECT_NEAR(c->mY, 512.0f, 14.01f);

@@ -146,14 +146,15 @@ protected:
 
 TEST_F(SoundMgrTest, DelayedSoundPlaysInTheStepItComesDue)
 {
-    mQueue->mTick = 100;
+    for (int i = 0; i < 100; ++i)
+        mQueue->Update();
     mQueue->AddSoundDelay(7, 40, 1);
     Step(39);
     EXPECT_TRUE(mLog.mPlayedIds.empty());
     Step();
-    EXPECT_EQ(mQueue->mTick, 140);
+    EXPECT_EQ(mQueue->GetTick(), 140);
     EXPECT_EQ(mLog.mPlayedIds, std::vector<int>{7});
-    EXPECT_TRUE(mQueue->mQueue.empty());
+    EXPECT_TRUE(mQueue->GetQueue().empty());
 }
 
 TEST_F(SoundMgrTest, RepeatGapCountsApplicationStepsAndPitchIsPartOfTheRequest)
@@ -190,7 +191,7 @@ TEST_F(SoundMgrTest, RequestFieldsReachTheInstanceAndVolumeZeroIsDropped)
     EXPECT_EQ(mLog.mPans, std::vector<int>{1500});
     EXPECT_EQ(mLog.mVolumes, std::vector<double>{0.5});
     mQueue->AddSound(3, 0.0f, 0, 10, 0, 0.0f);
-    EXPECT_TRUE(mQueue->mQueue.empty());
+    EXPECT_TRUE(mQueue->GetQueue().empty());
     // No free channel (an id above 256): nothing heard, yet it counts as played.
     mQueue->AddSound(300, 10);
     mQueue->AddSound(300, 10);
@@ -199,7 +200,8 @@ TEST_F(SoundMgrTest, RequestFieldsReachTheInstanceAndVolumeZeroIsDropped)
 
 TEST_F(SoundMgrTest, SavedBlockKeepsDueStepsAndVolumesFromVersion49)
 {
-    mQueue->mTick = 12;
+    for (int i = 0; i < 12; ++i)
+        mQueue->Update();
     mQueue->AddSound(4, 0.0f, 0, 5, 2, 0.75f);
     mQueue->AddSound(8, 0.0f, 0, 9, 0, -1.0f);
     struct Case {
@@ -210,16 +212,21 @@ TEST_F(SoundMgrTest, SavedBlockKeepsDueStepsAndVolumesFromVersion49)
     for (const Case& c : {Case{86, 0.75f, 12}, Case{49, 0.75f, 12}, Case{48, 0.0f, 12}, Case{47, 0.0f, 0}}) {
         ObjectTest::Bytes bytes = ObjectTest::WriteStream([&](DataSync& s) { mQueue->SyncState(s); }, c.version);
         SoundMgr copy;
-        copy.mLastPlayed[SoundMgr::SoundDesc()] = 3;
+        // A play that the repeat gap would hold back a second time.
+        SoundMgr::SoundDesc held;
+        held.mId = 99;
+        held.mMinGap = 1000;
+        copy.PlaySample(held);
         ObjectTest::ReadStream(
             bytes, [&](DataSync& s) { copy.SyncState(s); }, c.version);
-        ASSERT_EQ(copy.mQueue.size(), 2u) << c.version;
-        EXPECT_EQ(copy.mQueue.begin()->first, 17);
-        EXPECT_EQ(copy.mQueue.begin()->second.mId, 4);
-        EXPECT_EQ(copy.mQueue.begin()->second.mMinGap, 2);
-        EXPECT_EQ(copy.mQueue.begin()->second.mVolume, c.firstVolume) << c.version;
-        EXPECT_EQ(copy.mTick, c.tick) << c.version;
-        EXPECT_TRUE(copy.mLastPlayed.empty());
+        ASSERT_EQ(copy.GetQueue().size(), 2u) << c.version;
+        EXPECT_EQ(copy.GetQueue().begin()->first, 17);
+        EXPECT_EQ(copy.GetQueue().begin()->second.mId, 4);
+        EXPECT_EQ(copy.GetQueue().begin()->second.mMinGap, 2);
+        EXPECT_EQ(copy.GetQueue().begin()->second.mVolume, c.firstVolume) << c.version;
+        EXPECT_EQ(copy.GetTick(), c.tick) << c.version;
+        copy.PlaySample(held); // the repeat history is forgotten
+        EXPECT_EQ(copy.CountPlayed(99), 2) << c.version;
     }
 }
 
@@ -229,7 +236,7 @@ TEST_F(SoundMgrTest, MusicDuckFallsHoldsAndClimbsBack)
     std::vector<float> levels;
     for (int i = 0; i < 250; ++i) {
         Step();
-        levels.push_back(mQueue->mMusicLevel);
+        levels.push_back(mQueue->GetMusicLevel());
     }
     EXPECT_NEAR(levels[18], 0.43f, 0.001f);
     EXPECT_NEAR(levels[19], 0.4f, 1e-5f);
@@ -242,8 +249,9 @@ TEST_F(SoundMgrTest, MusicDuckFallsHoldsAndClimbsBack)
     SoundMgr quiet;
     mApp->mSfxVolume = 0.0;
     quiet.FadeMusic(100);
-    EXPECT_EQ(quiet.mMusicHold, 0);
-    EXPECT_EQ(quiet.mMusicLevelStep, 0.0f);
+    EXPECT_EQ(quiet.GetMusicHold(), 0);
+    quiet.UpdateSounds();
+    EXPECT_EQ(quiet.GetMusicLevel(), 1.0f);
 }
 
 TEST_F(SoundMgrTest, MusicPauseReachesTheMusicOnlyOnAChange)
@@ -307,8 +315,8 @@ TEST_F(SoundMgrTest, ClearForgetsQueueHistoryAndStepCount)
     mQueue->AddSoundDelay(6, 10, 0);
     Step(3);
     mQueue->Clear();
-    EXPECT_TRUE(mQueue->mQueue.empty());
-    EXPECT_EQ(mQueue->mTick, 0);
+    EXPECT_TRUE(mQueue->GetQueue().empty());
+    EXPECT_EQ(mQueue->GetTick(), 0);
     mQueue->AddSound(5, 100);
     EXPECT_EQ(mQueue->CountPlayed(5), 1);
     EXPECT_EQ(mLog.mPlayedIds.size(), 2u);

@@ -229,7 +229,7 @@ TEST_F(LevelScreenTest, TheRandomBarStartsAnUnlockedLevelOrStaysWhenThereIsNone)
     EXPECT_EQ(sApp->CurLevelScreen(), nullptr); // the board replaced it
     LevelInfo* played = sApp->FindCurLevelInfo();
     ASSERT_NE(played, nullptr);
-    EXPECT_EQ(played->mLastUseStamp, sApp->Stages()->mUseCounter);
+    EXPECT_EQ(played->mLastUseStamp, sApp->Stages()->GetUseCounter());
 }
 
 TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
@@ -283,7 +283,7 @@ TEST_F(LevelScreenTest, ALevelOpensItsCardAndPlayStartsIt)
     EXPECT_EQ(sApp->CurLevel(), 2);
     ASSERT_NE(sApp->CurBoard(), nullptr);
     EXPECT_EQ(sApp->GetCurLevelInfo(), level);
-    EXPECT_EQ(level->mLastUseStamp, sApp->Stages()->mUseCounter);
+    EXPECT_EQ(level->mLastUseStamp, sApp->Stages()->GetUseCounter());
 }
 
 TEST_F(LevelScreenTest, TheViewComesBackToTheRememberedPlaceAndPack)
@@ -327,7 +327,8 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mHeader, L"Pick a Level"); // no such challenge
 
     GalvorApp::mGameLevelPack = 1;
-    TrophyInfo* challenge = sApp->Trophies()->mTrophies.empty() ? nullptr : sApp->Trophies()->mTrophies.begin()->second;
+    TrophyInfo* challenge =
+        sApp->Trophies()->GetTrophies().empty() ? nullptr : sApp->Trophies()->GetTrophies().begin()->second;
     ASSERT_NE(challenge, nullptr);
     sApp->SetCurTrophyId(challenge->mId);
     picker = Show(false, true);
@@ -349,7 +350,11 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
 TEST_F(LevelScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
 {
     // Only the first stage is left.
-    sApp->Stages()->mStages.resize(1);
+    SmartPtr<StageInfo> first = sApp->Stages()->GetStageInfo(0);
+    sApp->Stages()->Clear();
+    sApp->Stages()->AddStage(first);
+    for (const SmartPtr<LevelInfo>& level : first->mLevels)
+        sApp->Stages()->AddLevel(level);
     LevelScreen* picker = Show(true, false);
     LevelThumbnailsWidget* grid = picker->mGrid;
     EXPECT_NE(grid->mDisplayInfo[4].mLevel, nullptr);

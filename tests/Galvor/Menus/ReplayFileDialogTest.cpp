@@ -62,8 +62,8 @@ void AddLevels(GalvorApp& app)
         level->mLevelIndex = 1;
         level->mDisplayName = s == 0 ? L"First Light" : L"Quorl Cascade";
         stage->mLevels.push_back(level);
-        app.Stages()->mLevelNames[level->mFileName] = level;
-        app.Stages()->mStages.push_back(stage);
+        app.Stages()->AddLevel(level);
+        app.Stages()->AddStage(stage);
     }
 }
 

@@ -50,13 +50,13 @@ protected:
             level->mLevelIndex = 2;
             level->mDisplayName = L"Peg Garden " + std::to_wstring(s);
             stage->mLevels.push_back(level);
-            mApp.Stages()->mLevelNames[level->mFileName] = level;
-            mApp.Stages()->mStages.push_back(stage);
+            mApp.Stages()->AddLevel(level);
+            mApp.Stages()->AddStage(stage);
         }
         SmartPtr<TrophyInfo> challenge(new TrophyInfo());
         challenge->mId = 77;
         challenge->mName = L"Ring: Rise";
-        mApp.Trophies()->mTrophies[77] = challenge;
+        mApp.Trophies()->AddTrophy(challenge);
     }
     TandoTest::RulesTestApp mApp;
 };

@@ -82,21 +82,19 @@ protected:
         TrophyMgr* mgr = sApp->Trophies();
         mgr->Clear();
         for (int p = 0; p < pages; ++p) {
-            TrophyPage page;
-            page.mName = L"Page " + std::to_wstring(p + 1);
-            page.mDesc = L"About page " + std::to_wstring(p + 1);
+            TrophyPage* page = mgr->AddPage(L"Page " + std::to_wstring(p + 1));
+            page->mDesc = L"About page " + std::to_wstring(p + 1);
             for (int c = 0; c < perPage; ++c) {
                 const int i = p * 5 + c;
-                TrophyInfo* t = new TrophyInfo();
+                SmartPtr<TrophyInfo> t(new TrophyInfo());
                 t->mId = 1000 + i;
                 t->mName = L"Challenge " + std::to_wstring(i);
                 t->mDesc = c == 1 ? L"" : L"Win it with style.";
                 for (int l = 0; l <= i % 4; ++l)
                     t->mLevels.push_back(LevelName(i % 50 + l));
-                mgr->mTrophies[t->mId] = t;
-                page.mTrophies.push_back(t);
+                mgr->AddTrophy(t);
+                page->mTrophies.push_back(t);
             }
-            mgr->mPages.push_back(page);
         }
     }
 

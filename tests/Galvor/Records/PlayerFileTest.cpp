@@ -206,21 +206,21 @@ protected:
                          }});
         cases.push_back({"statistics", mDir + "stat_Bo_1.dat",
                          [this] {
-                             mStats.Clear();
-                             mStats.mName = "Bo";
-                             mStats.mCreationTime = 1;
+                             mStats.Clear(1);
+                             mStats.SetName("Bo");
                              mStats.GetStatsForLevel("a").mWins = 1;
                              return mStats.Save(nullptr);
                          },
                          [this] {
                              mStats.GetStatsForLevel("b").mWins = 2;
-                             mStats.mLevelsRecorded = 7;
+                             while (mStats.GetLevelsRecorded() < 7)
+                                 mStats.IncLevelsRecorded();
                              return mStats.Save(nullptr);
                          },
                          nullptr,
                          [this] {
                              StatsMgr back;
-                             return back.Load((mDir + "stat_Bo_1.dat").c_str()) && back.mLevelStats.size() >= 1;
+                             return back.Load((mDir + "stat_Bo_1.dat").c_str()) && back.GetLevelStats().size() >= 1;
                          }});
         return cases;
     }

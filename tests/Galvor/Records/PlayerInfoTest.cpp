@@ -498,12 +498,12 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
 {
     GalvorApp app;
     StageMgr& stages = *app.Stages();
-    stages.mStages.push_back(new StageInfo());
+    stages.AddStage(new StageInfo());
     for (int i = 0; i < 2; ++i) {
         LevelInfo* level = new LevelInfo();
         level->mFileName = "lvl" + std::to_string(i);
         level->mAceScore = 1000;
-        stages.mStages.back()->mLevels.push_back(level);
+        stages.GetStageInfo(0)->mLevels.push_back(level);
     }
     app.HighScores()->PackScores(0)["LVL0"] = {HighScoreEntry{"a", 1001, false}};
     app.HighScores()->PackScores(0)["lvl1"] = {HighScoreEntry{"a", 1000, false}};

@@ -79,7 +79,7 @@ TEST_F(StageMgrTest, LevelLinesGiveNamesAndAceScores)
                                          L"}\n"
                                          L"stage Two {\n level: second\n}\n");
     EXPECT_EQ(log, "");
-    ASSERT_EQ(stages.mStages.size(), 2u);
+    ASSERT_EQ(stages.GetNumStages(), 2);
     EXPECT_EQ(stages.GetNumLevels(), 5);
     struct Row {
         const char* name;
@@ -166,7 +166,7 @@ TEST_F(StageMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
         StageMgr stages(false);
         const std::string log = Read(stages, r.text);
         EXPECT_EQ(log.rfind(r.message, 0), 0u) << log;
-        EXPECT_TRUE(stages.mStages.empty()) << r.message;
+        EXPECT_EQ(stages.GetNumStages(), 0) << r.message;
         EXPECT_EQ(stages.GetNumLevels(), 0) << r.message;
         EXPECT_EQ(stages.GetLevelInfoByName("a"), nullptr);
         // A walk of the empty catalogue finds nothing and changes nothing.
@@ -209,9 +209,11 @@ TEST_F(StageMgrTest, ExclusionsTipsAndCounts)
                                                         L"Tip: third\n");
     EXPECT_EQ(log, "");
     std::set<std::string> excluded;
-    for (const auto& entry : stages.mLevelNames) {
-        if (entry.second->mExcludedFromRandom)
-            excluded.insert(entry.first);
+    for (int s = 0; s < stages.GetNumStages(); ++s) {
+        for (const SmartPtr<LevelInfo>& level : stages.GetStageInfo(s)->mLevels) {
+            if (level->mExcludedFromRandom)
+                excluded.insert(level->mFileName);
+        }
     }
     EXPECT_EQ(excluded, (std::set<std::string>{"s0l0", "s2l0", "s2l2", "s2l4"}));
     EXPECT_EQ(stages.GetTip(7), L"second, whole");
@@ -265,7 +267,7 @@ TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
         stage = level = -1;
     }
     EXPECT_EQ(seen.size(), 2u);
-    EXPECT_EQ(stages.mUseCounter, 2);
+    EXPECT_EQ(stages.GetUseCounter(), 2);
     // None old enough and no reset: unchanged.
     stage = 7;
     level = 7;
@@ -274,9 +276,9 @@ TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
     // With the reset the use times start again and a level comes.
     stages.GetRandomLevel(0, 2, 0, 0, stage, level, false, 10, true, false);
     EXPECT_EQ(stage, 0);
-    EXPECT_EQ(stages.mUseCounter, 1);
+    EXPECT_EQ(stages.GetUseCounter(), 1);
     stages.ResetLastUseTimes();
-    EXPECT_EQ(stages.mUseCounter, 0);
+    EXPECT_EQ(stages.GetUseCounter(), 0);
     EXPECT_EQ(stages.GetLevelInfoByName("s0l0")->mLastUseStamp, -1000);
 
     // The current pack holds nothing in bounds: after the reset both packs.

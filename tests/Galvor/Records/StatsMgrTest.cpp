@@ -28,19 +28,21 @@ Out& Counts(Out& out, int n, int index = -1, int value = 0)
 // The statistics the golden file holds.
 void Fill(StatsMgr& s)
 {
-    s.mName = "Bo";
-    s.mCreationTime = 0x5f3a;
-    s.mLevelsRecorded = 2;
-    s.mCharacterCount[1] = 1;
-    s.mCharacterWinCount[2] = 3;
-    s.mCharacterLossCount[15] = 1;
+    s.Clear(0x5f3a);
+    s.SetName("Bo");
+    s.IncLevelsRecorded();
+    s.IncLevelsRecorded();
+    s.IncCharacterCount(1);
+    for (int i = 0; i < 3; ++i)
+        s.IncCharacterWinCount(2);
+    s.IncCharacterLossCount(15);
     s.GetStatsForLevel("b").mWins = 1;
     LevelStats& a = s.GetStatsForLevel("A");
     a.mLosses = 1;
     a.mBallsLeft[3] = 6;
     s.GetStatsForTrophy(4) = TrophyStats{1, 2};
-    s.mTrophyCharacterCount[0] = 1;
-    s.mStageCharacterWinCount[0] = 1;
+    s.IncTrophyCharacterCount(0);
+    s.IncStageCharacterWinCount(0);
     s.GetStageStatsForLevel("c").mBestScore = 7;
 }
 
@@ -67,10 +69,10 @@ Out Golden()
 TEST_F(StatsMgrTest, FileNameTakesTheNamesLettersAndDigitsAndTheTimeInHex)
 {
     StatsMgr s;
-    s.mCreationTime = 0x5f3a;
-    s.mName = "Ann Lee 2!";
+    s.Clear(0x5f3a);
+    s.SetName("Ann Lee 2!");
     EXPECT_EQ(s.GetDefaultPath(), mDir + "stat_AnnLee2_5f3a.dat");
-    s.mName.clear();
+    s.SetName("");
     EXPECT_EQ(s.GetDefaultPath(), mDir + "stat__5f3a.dat");
 }
 
@@ -84,11 +86,11 @@ TEST_F(StatsMgrTest, GoldenFileRoundTrip)
 
     StatsMgr back;
     ASSERT_TRUE(back.Load(nullptr));
-    EXPECT_EQ(back.mName, "Bo");
-    EXPECT_EQ(back.mCreationTime, 0x5f3au);
-    EXPECT_EQ(back.mLevelStats["a"].mBallsLeft[3], 6);
-    EXPECT_EQ(back.mTrophyStats[4].mLosses, 2);
-    EXPECT_EQ(back.mStageLevelStats["C"].mBestScore, 7);
+    EXPECT_EQ(back.GetName(), "Bo");
+    EXPECT_EQ(back.GetCreationTime(), 0x5f3au);
+    EXPECT_EQ(back.GetStatsForLevel("a").mBallsLeft[3], 6);
+    EXPECT_EQ(back.GetStatsForTrophy(4).mLosses, 2);
+    EXPECT_EQ(back.GetStageStatsForLevel("C").mBestScore, 7);
     // Saved again under the name and time read back: the same file.
     ASSERT_TRUE(back.Save(nullptr));
     EXPECT_EQ(Hex(ReadFile(path)), Hex(Golden()));
@@ -108,10 +110,10 @@ TEST_F(StatsMgrTest, AVersionTwoFileHasNoFirstAdventurePart)
     WriteFile(path, o);
     StatsMgr s;
     ASSERT_TRUE(s.Load(path.c_str()));
-    EXPECT_EQ(s.mLevelStats["x"].mWins, 1);
-    EXPECT_EQ(s.mTrophyStats[3].mWins, 5);
-    EXPECT_TRUE(s.mStageLevelStats.empty());
-    EXPECT_EQ(s.mTrophyCharacterCount[0], 0);
+    EXPECT_EQ(s.GetStatsForLevel("x").mWins, 1);
+    EXPECT_EQ(s.GetStatsForTrophy(3).mWins, 5);
+    EXPECT_TRUE(s.GetStageLevelStats().empty());
+    EXPECT_EQ(s.GetTrophyCharacterCount(0), 0);
 }
 
 TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsDeletedAndTheStatisticsStartAfresh)
@@ -120,10 +122,11 @@ TEST_F(StatsMgrTest, ADamagedFileFoundByTheSearchIsDeletedAndTheStatisticsStartA
     golden.resize(golden.size() - 3);
     WriteFile(mDir + "stat_Bo_5f3a.dat", golden);
     StatsMgr s;
-    s.mLevelsRecorded = 5;
+    for (int i = 0; i < 5; ++i)
+        s.IncLevelsRecorded();
     EXPECT_FALSE(s.Load(nullptr));
-    EXPECT_EQ(s.mLevelsRecorded, 0);
-    EXPECT_TRUE(s.mLevelStats.empty());
+    EXPECT_EQ(s.GetLevelsRecorded(), 0);
+    EXPECT_TRUE(s.GetLevelStats().empty());
     EXPECT_TRUE(UserDataNames().empty());
     // Nothing to find now.
     EXPECT_FALSE(s.Load(nullptr));
@@ -140,7 +143,7 @@ TEST_F(StatsMgrTest, CountsPastTheBytesLeftAreRefused)
     WriteFile(path, o);
     StatsMgr s;
     EXPECT_FALSE(s.Load(path.c_str()));
-    EXPECT_TRUE(s.mLevelStats.empty());
+    EXPECT_TRUE(s.GetLevelStats().empty());
 }
 
 TEST_F(StatsMgrTest, CharacterIndicesOutsideTheCountersAreIgnored)
@@ -153,12 +156,12 @@ TEST_F(StatsMgrTest, CharacterIndicesOutsideTheCountersAreIgnored)
     s.IncCharacterWinCount(16);
     s.IncStageCharacterLossCount(0);
     int plays = 0;
-    for (int n : s.mCharacterCount)
-        plays += n;
+    for (int c = -1; c <= StatsMgr::NUM_PLAY_COUNTS; ++c)
+        plays += s.GetCharacterCount(c);
     EXPECT_EQ(plays, 0);
-    EXPECT_EQ(s.mTrophyCharacterCount[11], 1);
-    EXPECT_EQ(s.mCharacterWinCount[15], 1);
-    EXPECT_EQ(s.mStageCharacterLossCount[0], 1);
+    EXPECT_EQ(s.GetTrophyCharacterCount(11), 1);
+    EXPECT_EQ(s.GetCharacterWinCount(15), 1);
+    EXPECT_EQ(s.GetStageCharacterLossCount(0), 1);
 }
 
 TEST_F(StatsMgrTest, AFailedSaveKeepsTheOldFileAndTheStatistics)
@@ -168,12 +171,12 @@ TEST_F(StatsMgrTest, AFailedSaveKeepsTheOldFileAndTheStatistics)
     ASSERT_TRUE(s.Save(nullptr));
     // The folder cannot take a new file.
     std::filesystem::permissions(mDir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    s.mLevelsRecorded = 3;
+    s.IncLevelsRecorded(); // 3
     const bool saved = s.Save(nullptr);
     std::filesystem::permissions(mDir, std::filesystem::perms::owner_all);
     if (geteuid() != 0) {
         EXPECT_FALSE(saved);
         EXPECT_EQ(Hex(ReadFile(mDir + "stat_Bo_5f3a.dat")), Hex(Golden()));
     }
-    EXPECT_EQ(s.mLevelsRecorded, 3);
+    EXPECT_EQ(s.GetLevelsRecorded(), 3);
 }

@@ -76,7 +76,7 @@ TEST_F(TrophyMgrTest, PagesChallengesAndTheirTexts)
         text += L" }\n Trophy Next {\n  Id: " + std::to_wstring(100 + page) + L"\n }\n}\n";
     }
     EXPECT_EQ(Read(trophies, text), "");
-    ASSERT_EQ(trophies.mPages.size(), 9u);
+    ASSERT_EQ(trophies.GetNumPages(), 9);
     EXPECT_EQ(trophies.GetNumTrophies(), 18);
     TrophyPage* first = trophies.GetTrophyPage(0);
     EXPECT_EQ(first->mName, L"Page 0");
@@ -223,13 +223,13 @@ TEST_F(TrophyMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
         TrophyMgr trophies(&mApp->Characters()->mCharacters);
         const std::string log = Read(trophies, r.text);
         EXPECT_EQ(log.rfind(r.message, 0), 0u) << log;
-        EXPECT_TRUE(trophies.mPages.empty()) << r.message;
+        EXPECT_EQ(trophies.GetNumPages(), 0) << r.message;
         EXPECT_EQ(trophies.GetNumTrophies(), 0) << r.message;
     }
     // Without the game nothing is logged, and no level file is looked for.
     TrophyMgr own(nullptr);
     EXPECT_EQ(Read(own, L"Page P {\n Trophy T {\n  Wobble: 1\n }\n}\n"), "");
-    EXPECT_TRUE(own.mPages.empty());
+    EXPECT_EQ(own.GetNumPages(), 0);
     EXPECT_EQ(Read(own, L"Page P {\n Trophy T {\n  Id: 2\n  Levels: elsewhere\n }\n}\n"), "");
     EXPECT_EQ(own.GetNumTrophies(), 1);
 }

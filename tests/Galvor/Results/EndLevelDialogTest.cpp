@@ -1334,7 +1334,8 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
     Logic()->mLevelReplay = 2; // a try bonus of 50,000
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
-    TheBoard()->mSoundMgr->mPlayed.clear();
+    const std::vector<SoundMgr::Played>& played = TheBoard()->mSoundMgr->GetPlayed();
+    const size_t earlier = played.size();
     std::vector<float> pitches;
     bool resetSeen = false;
     for (int i = 0; i < 200; ++i) {
@@ -1343,9 +1344,9 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
         if (before > 0.0f && mDialog->mCounterPitch == 0.0f)
             resetSeen = true;
     }
-    for (const SoundMgr::Played& played : TheBoard()->mSoundMgr->mPlayed) {
-        EXPECT_EQ(played.mId, SOUND_SCORECOUNTER);
-        pitches.push_back(played.mPitch);
+    for (size_t i = earlier; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].mId, SOUND_SCORECOUNTER);
+        pitches.push_back(played[i].mPitch);
     }
     // Shot points count at updates 15 to 34 (pitch 1 at 20, 2 at 30); the
     // try bonus after the pause (pitch 3 at 90 ...); done, the pitch is 0.
@@ -1382,10 +1383,10 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
         EXPECT_EQ(mDialog->mFeverPointsShown, 2000);
         if (mDialog->mManager == nullptr)
             Show();
-        TheBoard()->mSoundMgr->mPlayed.clear();
+        const size_t earlier = TheBoard()->mSoundMgr->GetPlayed().size();
         for (int i = 0; i < 100; ++i)
             mDialog->Update();
-        EXPECT_TRUE(TheBoard()->mSoundMgr->mPlayed.empty());
+        EXPECT_EQ(TheBoard()->mSoundMgr->GetPlayed().size(), earlier);
         EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
     }
 }
@@ -1547,7 +1548,8 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         {"won adventure level", GameMode::Adventure, EndLevelMode::Beaten, 5, 3, 2, false, true, 3},
         {"character without tips", GameMode::Adventure, EndLevelMode::Failed, 5, 3, 2, false, true, -1},
     };
-    App()->Stages()->mTips = {L"Stage tip A", L"Stage tip B"};
+    App()->Stages()->AddTip(L"Stage tip A");
+    App()->Stages()->AddTip(L"Stage tip B");
     if (App()->Characters()->mCharacters.size() < 11)
         App()->Characters()->mCharacters.resize(11);
     App()->Characters()->mCharacters[3].mTips = {L"Three's first", L"Three's second"};

@@ -89,7 +89,7 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     EXPECT_EQ(s.l.mShotZidPoints, 10000);
     EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);
     bool boost = false;
-    for (FloatingText& each : s.rb.mBoard->mFloatingTextMgr->mTexts)
+    for (const FloatingText& each : s.rb.mBoard->mFloatingTextMgr->GetTexts())
         boost = boost || (each.GetRawText() == "Point Boost!" && each.mAge == -35 && each.mColor == 0xff88ff);
     EXPECT_TRUE(boost);
 }
@@ -115,7 +115,7 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
         sounds.Update(); // one hit per update, clear of the repeat gap
         s.Hit(i);
     }
-    std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
+    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->GetPlayed();
     ASSERT_EQ(played.size(), 24u);
     EXPECT_EQ(played[0].mId, SOUND_PEGHIT);
     EXPECT_EQ(played[0].mPitch, -11);

@@ -88,7 +88,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         EXPECT_EQ(b.mSlowMoRate, 100);
         EXPECT_EQ(b.mSlowMoHold, 100);
         EXPECT_TRUE(b.mZoomRequest && b.mSlowZoom);
-        EXPECT_EQ(b.mSoundMgr->mMusicHold, 75);
+        EXPECT_EQ(b.mSoundMgr->GetMusicHold(), 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
         EXPECT_EQ(rb.mLogic->mFeverSlow, r.feverSlow);
         // The sound has a 30-update gap.

@@ -462,7 +462,7 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     // Lifted to priority 2: a copy at the back of that layer replaces it.
     ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
-    EXPECT_EQ(ribbon, &rb.mBoard->mEffectMgr->mLayers[3].back());
+    EXPECT_EQ(ribbon, &rb.mBoard->mEffectMgr->GetLayer(3).back());
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);

@@ -105,7 +105,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     b.FlushSounds();
     std::vector<int> sparkUpdates;
     std::vector<int> sparkPitches;
-    for (const SoundMgr::Played& p : b.rb.mBoard->mSoundMgr->mPlayed) {
+    for (const SoundMgr::Played& p : b.rb.mBoard->mSoundMgr->GetPlayed()) {
         if (p.mId == SOUND_PEGSPARK) {
             sparkUpdates.push_back(p.mUpdate);
             sparkPitches.push_back(p.mPitch);

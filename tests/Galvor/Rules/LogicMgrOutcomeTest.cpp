@@ -200,7 +200,7 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
     l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
     EXPECT_NE(l.mTurnTextId, first);
     EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(first), nullptr);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
 }
 
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
@@ -211,7 +211,7 @@ TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.mState, before);
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
-    EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
+    EXPECT_EQ(e.rb.mApp->Stats()->GetLevelsRecorded(), 0);
 }
 
 struct EndCase {
@@ -244,7 +244,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
             e.rb.mBoard->mTrophy = &trophy;
-        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(100000);
+        e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
         e.l.mClearedAllPegs = c.clearedAll;
@@ -269,7 +269,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
 {
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
-        e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(10);
+        e.rb.mApp->Stages()->AddLevel(AceLevel(10));
         e.l.mScore[0] = 500;
         e.l.mClearedAllPegs = false;
         e.l.DoLevelDone();
@@ -300,9 +300,10 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
         std::remove(stats.GetDefaultPath().c_str());
         e.l.mReplaying = c.replaying;
         e.l.RecordStats();
-        EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << ToInt(c.gameMode);
+        EXPECT_EQ(stats.GetLevelsRecorded(), c.recorded ? 1 : 0) << ToInt(c.gameMode);
         EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << ToInt(c.gameMode);
-        EXPECT_EQ(stats.mLevelStats.size() + stats.mStageLevelStats.size(), c.recorded ? 1u : 0u) << ToInt(c.gameMode);
+        EXPECT_EQ(stats.GetLevelStats().size() + stats.GetStageLevelStats().size(), c.recorded ? 1u : 0u)
+            << ToInt(c.gameMode);
     }
 }
 
@@ -316,9 +317,9 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
     e.l.RecordStats();
     StatsMgr& stats = *e.rb.mApp->Stats();
     // Stage play: the profile has not won the adventure yet.
-    ASSERT_EQ(stats.mStageLevelStats.count("bluesky"), 1u);
-    EXPECT_TRUE(stats.mLevelStats.empty());
-    const LevelStats& s = stats.mStageLevelStats["bluesky"];
+    ASSERT_EQ(stats.GetStageLevelStats().count("bluesky"), 1u);
+    EXPECT_TRUE(stats.GetLevelStats().empty());
+    const LevelStats& s = stats.GetStageLevelStats().at("bluesky");
     EXPECT_EQ(s.mWins, 0);
     EXPECT_EQ(s.mLosses, 1);
     EXPECT_EQ(s.mLossScore, 123);
@@ -327,9 +328,9 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
         EXPECT_EQ(balls, 0);
     EXPECT_EQ(s.mGoalPegsLeft, 2);
     EXPECT_EQ(s.mBestScore, 0);
-    EXPECT_EQ(stats.mStageCharacterLossCount[POWERUP_FIREBALL], 1);
-    for (int count : stats.mCharacterLossCount)
-        EXPECT_EQ(count, 0);
+    EXPECT_EQ(stats.GetStageCharacterLossCount(POWERUP_FIREBALL), 1);
+    for (int c = 0; c < StatsMgr::NUM_RESULT_COUNTS; ++c)
+        EXPECT_EQ(stats.GetCharacterLossCount(c), 0);
     // Saved to the statistics' own file.
     EXPECT_TRUE(std::filesystem::exists(stats.GetDefaultPath()));
 }
@@ -347,20 +348,20 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     e.l.mScore[0] = 75999;
     e.l.mLevelStats.mBallsLeft[0] = 3;
     e.l.RecordStats();
-    EXPECT_TRUE(stats.mStageLevelStats.empty());
+    EXPECT_TRUE(stats.GetStageLevelStats().empty());
     EXPECT_EQ(stored.mWins, 3);
     EXPECT_EQ(stored.mWinScore, 75);
     EXPECT_EQ(stored.mBallsLeft[0], 3);
     EXPECT_EQ(stored.mBestScore, 90000);
     EXPECT_EQ(stored.mBestScoreCharacter, POWERUP_GUIDE);
-    EXPECT_EQ(stats.mCharacterWinCount[POWERUP_FIREBALL], 1);
+    EXPECT_EQ(stats.GetCharacterWinCount(POWERUP_FIREBALL), 1);
 
     // A better score takes the best score with its character.
     EndingLevel again(GameMode::QuickPlay);
     again.ClearGoals();
     again.l.mScore[0] = 150000;
     again.l.RecordStats();
-    const LevelStats& best = again.rb.mApp->Stats()->mLevelStats["bluesky"];
+    const LevelStats& best = again.rb.mApp->Stats()->GetStatsForLevel("bluesky");
     EXPECT_EQ(best.mBestScore, 150000);
     EXPECT_EQ(best.mBestScoreCharacter, POWERUP_FIREBALL);
 }
@@ -385,7 +386,7 @@ TEST(LogicMgrOutcome, CharacterUseCountsOncePastTheFirstStage)
         e.rb.mProfile.SetmMaxStage(c.maxStage);
         e.rb.mProfile.mSelCharacter = 7;
         e.l.RecordStats();
-        EXPECT_EQ(e.rb.mApp->Stats()->mCharacterCount[7], c.counted) << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(e.rb.mApp->Stats()->GetCharacterCount(7), c.counted) << ToInt(c.gameMode) << " " << c.maxStage;
     }
 }
 
@@ -431,7 +432,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.rb.mApp->Stages()->mLevelNames["bluesky"] = AceLevel(1);
+    e.rb.mApp->Stages()->AddLevel(AceLevel(1));
     e.ClearGoals();
     e.l.mScore[0] = 20000;
     e.l.DoLevelDone();
@@ -472,12 +473,12 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     e.l.mReplaying = true;
     e.l.DoLevelDone();
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
-    EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
+    EXPECT_EQ(e.rb.mApp->Stats()->GetLevelsRecorded(), 0);
     e.rb.Step(139);
     EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
     e.rb.Step();
-    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
-    FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->mTexts.front();
+    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
+    const FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->GetTexts().front();
     EXPECT_EQ(t->GetRawText().rfind("Instant Replay Finished!\n", 0), 0u);
     EXPECT_FLOAT_EQ(t->mX, 325.0f);
     EXPECT_FLOAT_EQ(t->mY, 160.0f);

@@ -21,10 +21,10 @@ using TandoTest::RulesBoard;
 
 namespace {
 
-std::vector<FloatingText*> Texts(RulesBoard& rb)
+std::vector<const FloatingText*> Texts(RulesBoard& rb)
 {
-    std::vector<FloatingText*> out;
-    for (FloatingText& text : rb.mBoard->mFloatingTextMgr->mTexts)
+    std::vector<const FloatingText*> out;
+    for (const FloatingText& text : rb.mBoard->mFloatingTextMgr->GetTexts())
         out.push_back(&text);
     return out;
 }
@@ -93,7 +93,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
         h.rb.mLogic->mSlotMachineContext = 0;
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first) << r.power;
-        std::vector<FloatingText*> texts = Texts(h.rb);
+        std::vector<const FloatingText*> texts = Texts(h.rb);
         if (r.firstText) {
             ASSERT_EQ(texts.size(), 1u) << r.power;
             EXPECT_EQ(texts[0]->GetRawText(), r.firstText);
@@ -128,11 +128,11 @@ TEST(LogicMgrPowers, SecondPowerPegOfATurnIsADoublePowerWithItsTextRaised)
     Hit h(POWERUP_GUIDE);
     h.Power();
     EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 0);
-    FloatingText* first = Texts(h.rb).back();
+    const FloatingText* first = Texts(h.rb).back();
     const float firstY = first->mY;
     h.Power();
     EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 1);
-    FloatingText* second = Texts(h.rb).back();
+    const FloatingText* second = Texts(h.rb).back();
     EXPECT_EQ(second->GetRawText(), "Super Guide\nNext 6 Turns");
     EXPECT_FLOAT_EQ(second->mY, firstY - 40.0f);
     // A third in the same turn is no double power any more.

@@ -44,7 +44,7 @@ protected:
 
     bool HasText(const std::string& text)
     {
-        for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts) {
+        for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts()) {
             if (each.GetRawText() == text)
                 return true;
         }

@@ -92,7 +92,7 @@ TEST(LogicMgrSpooky, EachWrapUsesOneCountAndTheLastClearsTheMark)
             s.ball->SetPos(300.0f, BOTTOM + 7.0f);
             s.rb.mBoard->mSoundMgr->Update(); // clear of the repeat gap
             s.l.DoWrapAround(s.ball);
-            const int id = s.rb.mBoard->mSoundMgr->mPlayed.back().mId;
+            const int id = s.rb.mBoard->mSoundMgr->GetPlayed().back().mId;
             heard.push_back(id == SOUND_SPOOKYBALL2 ? 0 : id == SOUND_SPOOKYBALL3 ? 1 : 2);
             ++n;
         }

@@ -21,19 +21,19 @@ namespace {
 
 const int SOUND_ID_SCORECOUNTER = 3001;
 
-std::vector<FloatingText*> TextsWith(RulesBoard& rb, const std::string& text)
+std::vector<const FloatingText*> TextsWith(RulesBoard& rb, const std::string& text)
 {
-    std::vector<FloatingText*> out;
-    for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts) {
+    std::vector<const FloatingText*> out;
+    for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts()) {
         if (each.GetRawText() == text)
             out.push_back(&each);
     }
     return out;
 }
 
-FloatingText* OnlyText(RulesBoard& rb, const std::string& text)
+const FloatingText* OnlyText(RulesBoard& rb, const std::string& text)
 {
-    std::vector<FloatingText*> found = TextsWith(rb, text);
+    std::vector<const FloatingText*> found = TextsWith(rb, text);
     EXPECT_EQ(found.size(), 1u) << text;
     return found.empty() ? nullptr : found.front();
 }
@@ -52,9 +52,9 @@ TEST(LogicMgrStyle, BurstAtOneSpotFansOutAwayFromTheNearerSide)
         l.DoStyleShot(r.x, 300.0f, LongShot, nullptr);
         l.DoStyleShot(r.x, 300.0f, WallShot, nullptr);
         l.DoStyleShot(r.x + 5.0f, 295.0f, FlipperManiac, nullptr);
-        FloatingText* first = OnlyText(rb, "Long Shot!");
-        FloatingText* second = OnlyText(rb, "Off the Wall!");
-        FloatingText* third = OnlyText(rb, "Flipper Maniac!");
+        const FloatingText* first = OnlyText(rb, "Long Shot!");
+        const FloatingText* second = OnlyText(rb, "Off the Wall!");
+        const FloatingText* third = OnlyText(rb, "Flipper Maniac!");
         ASSERT_TRUE(first && second && third);
         EXPECT_FLOAT_EQ(first->mX, r.x);
         EXPECT_FLOAT_EQ(first->mY, 300.0f);
@@ -95,7 +95,7 @@ TEST(LogicMgrStyle, AnotherGamesBurstDoesNotStackBanners)
     l.mStateFrame = 505;
     l.mLastStyleFrame = 500;
     l.DoStyleShot(205.0f, 300.0f, WallShot, nullptr);
-    FloatingText* text = OnlyText(second, "Off the Wall!");
+    const FloatingText* text = OnlyText(second, "Off the Wall!");
     ASSERT_TRUE(text);
     EXPECT_FLOAT_EQ(text->mX, 205.0f);
     EXPECT_FLOAT_EQ(text->mY, 300.0f);
@@ -236,8 +236,8 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     l.mDuel = true;
     l.DoStyleShot(300.0f, 300.0f, HatTrick, nullptr);
     EXPECT_EQ(l.mStyleScore, 2500);
-    FloatingText* name = OnlyText(rb, "Hat Trick!");
-    FloatingText* points = OnlyText(rb, "__10k__+2500");
+    const FloatingText* name = OnlyText(rb, "Hat Trick!");
+    const FloatingText* points = OnlyText(rb, "__10k__+2500");
     ASSERT_TRUE(name && points);
     EXPECT_EQ(name->mAge, 0);
     EXPECT_EQ(points->mAge, -15);
@@ -253,7 +253,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     // A plain banner lasts 200 and does not spin.
     l.mStateFrame += 100;
     l.DoStyleShot(100.0f, 100.0f, SkillShot, nullptr);
-    FloatingText* plain = OnlyText(rb, "Free Ball Skills!");
+    const FloatingText* plain = OnlyText(rb, "Free Ball Skills!");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->mDuration, 200);
     EXPECT_FLOAT_EQ(plain->mSpinSpeed, 0.0f);
@@ -279,7 +279,7 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
     RulesBoard single;
     single.mLogic->DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
     EXPECT_EQ(single.mLogic->mStyleScore, 0);
-    EXPECT_EQ(single.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_EQ(single.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
 }
 
 TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
@@ -298,14 +298,14 @@ TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
         l.mCharacterPower[0] = r.power;
         l.DoStyleShot(300.0f, 300.0f, DoublePowerup, nullptr);
         std::vector<std::string> texts;
-        for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts)
+        for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts())
             texts.push_back(each.GetRawText());
         if (r.text) {
             EXPECT_EQ(texts, (std::vector<std::string>{r.text, "__10k__+25000"}));
         } else {
             // The points line stands alone at the feat's x.
             ASSERT_EQ(texts, std::vector<std::string>{"__10k__+25000"});
-            EXPECT_FLOAT_EQ(rb.mBoard->mFloatingTextMgr->mTexts.front().mX, 300.0f);
+            EXPECT_FLOAT_EQ(rb.mBoard->mFloatingTextMgr->GetTexts().front().mX, 300.0f);
         }
     }
 }
@@ -358,7 +358,7 @@ protected:
         std::vector<int> pitches;
         while (rb.mLogic->UpdateBallBonus(false))
             rb.mBoard->mSoundMgr->Update();
-        for (const SoundMgr::Played& p : rb.mBoard->mSoundMgr->mPlayed) {
+        for (const SoundMgr::Played& p : rb.mBoard->mSoundMgr->GetPlayed()) {
             if (p.mId == SOUND_ID_SCORECOUNTER)
                 pitches.push_back(p.mPitch);
         }

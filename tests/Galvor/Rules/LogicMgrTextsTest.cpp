@@ -281,7 +281,7 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTextById(turnText), nullptr);
-    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->mTexts.size(), 1u);
+    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
     EXPECT_EQ(t->mColor, 0xffffff);
     EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
     EXPECT_EQ(t->mDuration, 800);
@@ -400,7 +400,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     l.FinishInitLevelText();
     EXPECT_EQ(l.mTurnTextId, 0);
     EXPECT_EQ(l.mScoreTextId, 0);
-    EXPECT_EQ(texts.mTexts.size(), 1u);
+    EXPECT_EQ(texts.GetTexts().size(), 1u);
     ASSERT_NE(texts.GetTextById(showingId), nullptr);
     EXPECT_EQ(showing->mAge, 1000);
     texts.Update();

@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> Texts(Board& board)
 {
     std::vector<std::string> out;
-    for (const FloatingText& t : board.mFloatingTextMgr->mTexts)
+    for (const FloatingText& t : board.mFloatingTextMgr->GetTexts())
         out.push_back(t.GetRawText());
     return out;
 }
