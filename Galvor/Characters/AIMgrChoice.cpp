@@ -50,7 +50,7 @@ void AIMgr::Update()
 {
     if (!mThinking)
         return;
-    const bool slowMo = mBoard->mSlowMo;
+    const bool slowMo = mBoard->IsSlowMo();
     if (mFrame < mThinkBudget) {
         const int n = std::min(mThinkBudget - mFrame, std::max(1, mStepsPerFrame));
         for (int i = 0; i < n; ++i)

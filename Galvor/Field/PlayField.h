@@ -99,6 +99,25 @@ public:
     virtual FieldSearch* GetSearch() = 0;
     virtual FieldCharacters* GetCharacters() = 0;
 
+    // ---- slow motion ----
+    bool IsSlowMo() const { return mSlowMo; }
+    // The field's speed in thousandths: 1000 is full speed.
+    int SlowMoRate() const { return mSlowMoRate; }
+    // This step is one slow motion leaves out.
+    bool IsSlowMoSkipStep() const { return mSlowMoSkip; }
+    int SlowMoHold() const { return mSlowMoHold; }
+    bool IsSlowMoRampingUp() const { return mSlowMoRampUp; }
+    int SlowMoTarget() const { return mSlowMoTarget; }
+    int SlowMoStep() const { return mSlowMoStep; }
+    // Keeps slow motion at its rate for the given steps before it ramps up.
+    void HoldSlowMo(int steps) { mSlowMoHold = steps; }
+    // Moves the rate towards the target by the step each frame.
+    void RampSlowMo(int target, int step)
+    {
+        mSlowMoTarget = target;
+        mSlowMoStep = step;
+    }
+
     // ---- owned and borrowed ----
     AIMgr* mAIMgr = nullptr;
     CollisionMgr* mCollisionMgr = nullptr;
@@ -120,16 +139,6 @@ public:
     std::vector<PhysObj*> mLayers[NUM_LAYERS];
     TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
     std::string mLevelName;
-
-    // ---- slow motion ----
-    bool mSlowMo = false;
-    int mSlowMoRate = 250;
-    int mSlowMoAccum = 0;
-    bool mSlowMoSkip = false;
-    int mSlowMoHold = 0;
-    bool mSlowMoRampUp = false;
-    int mSlowMoTarget = 0;
-    int mSlowMoStep = 20;
 
     // ---- zoom and shake ----
     float mZoomAmount = 0.0f;
@@ -193,6 +202,16 @@ public:
 
 protected:
     bool IsGameBall(PhysObj* obj) const;
+
+    // The session steps slow motion and saves it.
+    bool mSlowMo = false;
+    int mSlowMoRate = 250;
+    int mSlowMoAccum = 0;
+    bool mSlowMoSkip = false;
+    int mSlowMoHold = 0;
+    bool mSlowMoRampUp = false;
+    int mSlowMoTarget = 0;
+    int mSlowMoStep = 20;
 
 private:
     float mGravity = PhysObj::mDefaultGravity;

@@ -61,7 +61,7 @@ int OrangeAttackCount(int total)
 void LogicMgr::CheckCollisions()
 {
     CollisionMgr* collisions = mBoard->mCollisionMgr;
-    if (mFever && mBoard->mSlowMo && mBoard->mSlowMoTarget == 0) {
+    if (mFever && mBoard->IsSlowMo() && mBoard->SlowMoTarget() == 0) {
         bool settled = true;
         for (SmartPtr<Ball>& ball : mBoard->mBalls) {
             if (ball->mY < 400.0f || ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 9.0f) {
@@ -70,8 +70,7 @@ void LogicMgr::CheckCollisions()
             }
         }
         if (settled) {
-            mBoard->mSlowMoTarget = 1000;
-            mBoard->mSlowMoStep = 1;
+            mBoard->RampSlowMo(1000, 1);
         }
     }
 

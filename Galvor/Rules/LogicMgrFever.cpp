@@ -42,7 +42,7 @@ float RandFraction()
 void LogicMgr::DoFeverSlow()
 {
     mBoard->SetSlowMo(true, 100);
-    mBoard->mSlowMoHold = 100;
+    mBoard->HoldSlowMo(100);
     mBoard->mZoomRequest = true;
     mBoard->mSlowZoom = true;
     mBoard->mSoundMgr->FadeMusic(75);
@@ -95,9 +95,8 @@ void LogicMgr::DoFever()
     // A tap during the turn keeps the finale at full speed.
     if (mNoTapThisTurn) {
         mBoard->SetSlowMo(true, 100);
-        mBoard->mSlowMoTarget = 500;
-        mBoard->mSlowMoStep = 1;
-        mBoard->mSlowMoHold = 10000;
+        mBoard->RampSlowMo(500, 1);
+        mBoard->HoldSlowMo(10000);
         mBoard->mZoomRequest = true;
         mBoard->mSlowZoom = true;
     }

@@ -130,11 +130,11 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             SpeedTransition();
             return true;
         }
-        if (mBoard->mSlowMo) {
+        if (mBoard->IsSlowMo()) {
             if (!mReplaying) {
                 mNoTapThisTurn = false;
-                if (mBoard->mSlowMoHold > 0)
-                    mBoard->mSlowMoHold = 1;
+                if (mBoard->SlowMoHold() > 0)
+                    mBoard->HoldSlowMo(1);
             }
         } else if (IsComputerTurn() && !automatic) {
             if (logged)
@@ -161,7 +161,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         return true;
     }
     const int maxLevel = mBoard->mHost ? mBoard->mHost->FurthestLevel() : 0;
-    if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->mSlowMo) {
+    if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->IsSlowMo()) {
         if (!mBoard->mFloatingTextMgr->GetTextById(mTurnTextId)) {
             Gun* gun = mBoard->mGun.get();
             const float gx = gun ? gun->mCenterX : 0.0f;
@@ -258,7 +258,7 @@ bool LogicMgr::WantTapsAnywhere()
         return true;
     if (mState != LOGICSTATE_SHOT)
         return false;
-    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->mSlowMo && mBoard->mZoomAmount == 0.0f);
+    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->IsSlowMo() && mBoard->mZoomAmount == 0.0f);
 }
 
 void LogicMgr::SetGunAngle(float radians)

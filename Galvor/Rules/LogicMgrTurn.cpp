@@ -49,7 +49,7 @@ LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
 bool LogicMgr::UpdateTurn()
 {
     mLightningOrb->Update();
-    if (mBoard->mSlowMoSkip)
+    if (mBoard->IsSlowMoSkipStep())
         return false;
     ++mStateFrame;
     if (mBucketRadiusTarget != 0)
@@ -306,7 +306,8 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         }
     }
 
-    if (mFireCountdown == 0 && mFirePending && gun->CanFire() && !mBoard->mSlowMoSkip && mState != LOGICSTATE_ZENSHOT) {
+    if (mFireCountdown == 0 && mFirePending && gun->CanFire() && !mBoard->IsSlowMoSkipStep() &&
+        mState != LOGICSTATE_ZENSHOT) {
         mShowClickMarker = gun->NeedDrawMouseClick();
         if (HasPowerTurns(POWERUP_ZENBALL)) {
             SetState(LOGICSTATE_ZENSHOT);

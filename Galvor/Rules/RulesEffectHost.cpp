@@ -32,7 +32,7 @@ Effect* RulesEffectHost::AddBlueRibbonNow()
 
 bool RulesEffectHost::IsSlowMoSkipStep()
 {
-    return mLogic->mBoard->mSlowMoSkip;
+    return mLogic->mBoard->IsSlowMoSkipStep();
 }
 
 int RulesEffectHost::GetUpdateCount()

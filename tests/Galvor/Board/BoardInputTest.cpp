@@ -218,8 +218,8 @@ TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
     // 768 high would give 546.875; the fixture's display is 600 high.
     EXPECT_FLOAT_EQ(b.mZoomCenterY, 700.0f);
     a.rb.Step();
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 1000);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 1000);
     EXPECT_FLOAT_EQ(b.mZoomCenterY, 610.0f);
     a.Began(300.0f, 700.0f, 2);
     EXPECT_FALSE(b.mZindleZoom);

@@ -285,13 +285,13 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     n.Peg(300, 300, ZIDTYPE_GOAL);
     n.Flying(300, 266, 0.0f, 4.0f);
     b.UpdateObjects(false);
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 100);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 100);
     b.mZoomHold = 3;
-    b.mSlowMoHold = 7;
+    b.HoldSlowMo(7);
     b.UpdateObjects(false);
     EXPECT_EQ(b.mZoomHold, 20);
-    EXPECT_EQ(b.mSlowMoHold, 7);
+    EXPECT_EQ(b.SlowMoHold(), 7);
 }
 
 // A shot on the bundle's first level: the fired ball takes slot 0, a second

@@ -144,13 +144,13 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
     for (const Case& c : {Case{13, 250, false, false}, Case{44, 400, false, false}, Case{84, 400, true, false},
                           Case{86, 400, true, true}}) {
         SavedGame a;
-        a.mBoard->mSlowMoRate = 400;
+        a.mBoard->SetSlowMo(false, 400);
         a.mBoard->mZoomAmount = 0.25f;
         a.mBoard->mWasAced = true;
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
-        EXPECT_EQ(b.mBoard->mSlowMoRate, c.slowMoRate) << c.version;
+        EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->mZoomAmount != 0.0f, c.zoomKept) << c.version;
         EXPECT_EQ(b.mBoard->mWasAced, c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size()) << c.version;

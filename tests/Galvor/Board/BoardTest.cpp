@@ -68,7 +68,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             ASSERT_TRUE(s.rb.Fire()) << c.name;
         }
         b.SetSlowMo(true, 1000); // to be switched off by the fast modes
-        b.mSlowMoHold = 500;
+        b.HoldSlowMo(500);
         b.mSpeedUpHeld = c.speedUp;
         b.mShotSpeedUp = c.shotSpeedUp;
         // Fast play: the second mouse button held over the board.
@@ -81,7 +81,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
         s.rb.mLogic->mReplaying = c.replayFast;
         b.mReplayHold = c.replayFast ? 30 : 0;
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
-        EXPECT_EQ(b.mSlowMo, c.expected == 1) << c.name;
+        EXPECT_EQ(b.IsSlowMo(), c.expected == 1) << c.name;
         if (c.replayFast) {
             EXPECT_EQ(b.mReplayHold, 0);
             manager.RemoveWidget(&b);
@@ -104,7 +104,7 @@ TEST(BoardFrame, SlowMotionRunsRateInAThousandOfTheSubSteps)
         Started s;
         Board& b = *s.rb.mBoard;
         b.SetSlowMo(true, rate);
-        b.mSlowMoHold = 100000;
+        b.HoldSlowMo(100000);
         const int queueSteps = b.mSoundMgr->mTick;
         int ran = 0;
         for (int i = 0; i < 1000; ++i)
@@ -121,21 +121,21 @@ TEST(BoardFrame, RampFromHoldBackToNormalEndsSlowMotion)
     Started s;
     Board& b = *s.rb.mBoard;
     b.SetSlowMo(true, 100);
-    b.mSlowMoHold = 3;
+    b.HoldSlowMo(3);
     s.rb.Step(3);
-    EXPECT_TRUE(b.mSlowMoRampUp);
-    EXPECT_EQ(b.mSlowMoRate, 100);
+    EXPECT_TRUE(b.IsSlowMoRampingUp());
+    EXPECT_EQ(b.SlowMoRate(), 100);
     int steps = 0;
     bool passed900 = false;
-    while (b.mSlowMo && steps < 100) {
+    while (b.IsSlowMo() && steps < 100) {
         s.rb.Step();
         ++steps;
-        passed900 = passed900 || b.mSlowMoRate == 900;
+        passed900 = passed900 || b.SlowMoRate() == 900;
     }
     EXPECT_TRUE(passed900);
     EXPECT_EQ(steps, 45);
-    EXPECT_FALSE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 250);
+    EXPECT_FALSE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 250);
     EXPECT_FALSE(b.mZoomRequest);
 }
 
@@ -144,19 +144,17 @@ TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
     Started s;
     Board& b = *s.rb.mBoard;
     b.SetSlowMo(true, 100);
-    b.mSlowMoHold = 10000;
-    b.mSlowMoTarget = 500;
-    b.mSlowMoStep = 1;
+    b.HoldSlowMo(10000);
+    b.RampSlowMo(500, 1);
     s.rb.Step(10);
-    EXPECT_EQ(b.mSlowMoRate, 110);
+    EXPECT_EQ(b.SlowMoRate(), 110);
     s.rb.Step(390);
-    EXPECT_EQ(b.mSlowMoRate, 500);
-    EXPECT_EQ(b.mSlowMoTarget, 0);
+    EXPECT_EQ(b.SlowMoRate(), 500);
+    EXPECT_EQ(b.SlowMoTarget(), 0);
     // Upward past 999 ends slow motion.
-    b.mSlowMoTarget = 1000;
-    b.mSlowMoStep = 250;
+    b.RampSlowMo(1000, 250);
     s.rb.Step(2);
-    EXPECT_FALSE(b.mSlowMo);
+    EXPECT_FALSE(b.IsSlowMo());
 }
 
 TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
@@ -272,7 +270,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     ball.mVelX = 0.0f;
     ball.mVelY = 4.0f;
     s.rb.Step();
-    ASSERT_TRUE(b.mSlowMo);
+    ASSERT_TRUE(b.IsSlowMo());
     EXPECT_TRUE(b.mSlowZoom);
     EXPECT_TRUE(l.mFeverSlow);
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
@@ -295,7 +293,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     }
     // Out: once slow motion is over the amount falls to nothing and the
     // frame's steps leave.
-    ASSERT_TRUE(s.rb.RunUntil([&] { return !b.mSlowMo; }, 20000));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return !b.IsSlowMo(); }, 20000));
     ASSERT_TRUE(s.rb.RunUntil([&] { return b.mZoomAmount == 0.0f && b.mZoomSteps == 0; }, 300));
 }
 
@@ -329,8 +327,8 @@ TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
     b.mZoomTapY = 300;
     b.BeginZindleZoom();
     s.rb.Step();
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 1000);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 1000);
     EXPECT_TRUE(b.mZoomRequest);
     EXPECT_GT(b.mZoomAmount, 0.0f);
     // Leaving the aiming state ends it.

@@ -388,12 +388,12 @@ TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
     A().BeginThinking(false, 0.0f, 0, -1);
     while (A().mFrame < A().mThinkBudget - 1)
         A().Update();
-    B().mSlowMo = true;
+    B().SetSlowMo(true, 250);
     A().Update();
     A().Update();
     EXPECT_TRUE(A().mThinking);
     EXPECT_EQ(A().mFrame, A().mThinkBudget);
-    B().mSlowMo = false;
+    B().SetSlowMo(false, 250);
     A().Update();
     EXPECT_FALSE(A().mThinking);
 }

@@ -84,9 +84,9 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         }
         rb.mLogic->DoFeverSlow();
         Board& b = *rb.mBoard;
-        EXPECT_TRUE(b.mSlowMo);
-        EXPECT_EQ(b.mSlowMoRate, 100);
-        EXPECT_EQ(b.mSlowMoHold, 100);
+        EXPECT_TRUE(b.IsSlowMo());
+        EXPECT_EQ(b.SlowMoRate(), 100);
+        EXPECT_EQ(b.SlowMoHold(), 100);
         EXPECT_TRUE(b.mZoomRequest && b.mSlowZoom);
         EXPECT_EQ(b.mSoundMgr->mMusicHold, 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
@@ -144,10 +144,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->mTick, -10);
     // Slow motion rising to half speed and held.
-    EXPECT_EQ(rb.mBoard->mSlowMoRate, 100);
-    EXPECT_EQ(rb.mBoard->mSlowMoTarget, 500);
-    EXPECT_EQ(rb.mBoard->mSlowMoStep, 1);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 10000);
+    EXPECT_EQ(rb.mBoard->SlowMoRate(), 100);
+    EXPECT_EQ(rb.mBoard->SlowMoTarget(), 500);
+    EXPECT_EQ(rb.mBoard->SlowMoStep(), 1);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 10000);
 
     EXPECT_TRUE(feverBucket->mCollidable);
     // The bucket slides off along a straight path from where it stands.
@@ -166,10 +166,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
 
     // A second start in the same shot changes nothing.
     l.mStateFrame = 90;
-    rb.mBoard->mSlowMoHold = 3;
+    rb.mBoard->HoldSlowMo(3);
     l.DoFever();
     EXPECT_EQ(l.mFeverStartFrame, 77);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 3);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 3);
     rb.mBoard.reset();
     EXPECT_EQ(slowMo.mReleased, 1);
 }
@@ -180,7 +180,7 @@ TEST(LogicMgrFever, TapDuringTheTurnKeepsTheFinaleAtFullSpeed)
     rb.mLogic->mNoTapThisTurn = false;
     rb.mLogic->DoFever();
     EXPECT_TRUE(rb.mLogic->mFever);
-    EXPECT_FALSE(rb.mBoard->mSlowMo);
+    EXPECT_FALSE(rb.mBoard->IsSlowMo());
 }
 
 TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)

@@ -362,7 +362,7 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     StartAiming();
     ASSERT_TRUE(rb.Fire());
     rb.mBoard->SetSlowMo(true, 300);
-    rb.mBoard->mSlowMoHold = 40;
+    rb.mBoard->HoldSlowMo(40);
     l.mNoTapThisTurn = true;
     EXPECT_TRUE(l.WantTapsAnywhere());
     rb.mBoard->mZoomAmount = 0.5f;
@@ -370,14 +370,14 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     rb.mBoard->mZoomAmount = 0.0f;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.mNoTapThisTurn);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 1);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 1);
     rb.Step();
     // The hold is over: the rate climbs back by 20 a sub-step from 300.
-    EXPECT_TRUE(rb.mBoard->mSlowMoRampUp);
+    EXPECT_TRUE(rb.mBoard->IsSlowMoRampingUp());
     rb.Step(34);
-    EXPECT_TRUE(rb.mBoard->mSlowMo);
+    EXPECT_TRUE(rb.mBoard->IsSlowMo());
     rb.Step();
-    EXPECT_FALSE(rb.mBoard->mSlowMo);
+    EXPECT_FALSE(rb.mBoard->IsSlowMo());
 }
 
 TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
