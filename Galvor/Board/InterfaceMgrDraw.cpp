@@ -111,7 +111,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
     if (mReplayCoverState > 0)
         DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
                        Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, mReplayCoverState);
-    const bool slowZoom = mBoard && mBoard->mSlowZoom;
+    const bool slowZoom = mBoard && mBoard->IsSlowZoom();
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
         const int x = (mBoard ? mBoard->mSpeedUpRect.mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
         const int y = (mBoard ? mBoard->mSpeedUpRect.mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;

@@ -212,7 +212,7 @@ void SlotMachineDialog::Step()
 
 void SlotMachineDialog::Update()
 {
-    if (!mShown || (mBoard && mBoard->mPauseCount > 0))
+    if (!mShown || (mBoard && mBoard->PauseCount() > 0))
         return;
     WidgetManager* manager = mHost ? mHost->WidgetMgr() : nullptr;
     const bool fast = mBoard && mBoard->mShotSpeedUp && manager && manager->IsRightButtonDown();
@@ -223,7 +223,7 @@ void SlotMachineDialog::Update()
 
 void SlotMachineDialog::MouseDown(int, int, int)
 {
-    if (mBoard && mBoard->mPauseCount > 0) {
+    if (mBoard && mBoard->PauseCount() > 0) {
         mBoard->Pause(false);
         return;
     }

@@ -69,7 +69,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
     else if (rules.mState == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
         cel = 2;
     const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
-    if (mShooterImageOrientation != orientation && !board->mZoomRequest)
+    if (mShooterImageOrientation != orientation && !board->IsZoomRequested())
         CreateShooterImage(GetColorForCharacter(mCurCharacter, 0, false));
     const float scale = DesignScale();
     if (Image* shooter = IMAGE_IP_SHOOTER) {
@@ -97,7 +97,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
-            if (!board->mCharacterChosen && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
+            if (!board->IsCharacterChosen() && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
     }

@@ -66,9 +66,23 @@ public:
     float GetGravity() const { return mGravity; }
     void SetGravity(float gravity);
 
-    // ---- zoom ----
+    // ---- zoom and shake ----
     void ClearZoom();
     bool DrawsZoomedIn() const override { return mZoomDrawn; }
+    // Asks the slow motion to zoom in on the last ball; slowly for the finale.
+    void RequestZoom(bool slow)
+    {
+        mZoomRequest = true;
+        mSlowZoom = slow;
+    }
+    bool IsZoomRequested() const { return mZoomRequest; }
+    bool IsSlowZoom() const { return mSlowZoom; }
+    // The player's choice: off keeps the view at full size.
+    void EnableZoom(bool on) { mZoomEnabled = on; }
+    bool IsZoomEnabled() const { return mZoomEnabled; }
+    // Shakes the screen for the given steps from now.
+    void ShakeFor(int steps) { mShakeTime = steps; }
+    int ShakeTime() const { return mShakeTime; }
 
     // ---- what the rules and the characters ask of the level session ----
     virtual void Reset() = 0;
@@ -118,6 +132,31 @@ public:
         mSlowMoStep = step;
     }
 
+    // ---- pause, hold and the session's flags ----
+    int PauseCount() const { return mPauseCount; }
+    int UnpauseTick() const { return mUnpauseTick; }
+    bool IsUnpausePending() const { return mUnpausePending; }
+    // Holds the field still for the given steps: no updates, no input.
+    void HoldStill(int steps) { mSkipUpdates = steps; }
+    int HeldSteps() const { return mSkipUpdates; }
+    // Closes the level's intro after the given steps.
+    void CloseIntroIn(int steps) { mIntroCloseTimer = steps; }
+    int IntroCloseTimer() const { return mIntroCloseTimer; }
+    bool IsReplayShown() const { return mReplayShown; }
+    void AddPlayerOneScore(int amount) { mPlayerOneTotal += amount; }
+    int PlayerOneTotal() const { return mPlayerOneTotal; }
+    void MarkCharacterChosen() { mCharacterChosen = true; }
+    bool IsCharacterChosen() const { return mCharacterChosen; }
+    bool IsBallDrop() const { return mBallDrop; }
+    void ShowFireHint(bool on) { mFireHint = on ? 1 : 0; }
+    int FireHint() const { return mFireHint; }
+    bool IsFireButtonFlipped() const { return mFireButtonFlip; }
+    void PressFireButton() { mFireButtonDown = true; }
+    bool IsFireButtonDown() const { return mFireButtonDown; }
+    // The level's end goes on into the story.
+    void EndLevelIntoStory(bool on) { mEndLevelStory = on; }
+    bool IsEndLevelStory() const { return mEndLevelStory; }
+
     // ---- owned and borrowed ----
     AIMgr* mAIMgr = nullptr;
     CollisionMgr* mCollisionMgr = nullptr;
@@ -146,28 +185,13 @@ public:
     float mZoomCenterY = 0.0f;
     int mZoomHold = 0;
     int mZoomSteps = 0;
-    bool mZoomRequest = false;
-    bool mZoomEnabled = true;
-    bool mSlowZoom = false;
     bool mZindleZoom = false;
     int mZoomTapX = 0;
     int mZoomTapY = 0;
     bool mZoomHintShown = false;
-    // Set by each drawing: whether it is scaled about the zoom centre.
-    bool mZoomDrawn = false;
-    int mShakeTime = 0;
-    bool mShakeSmall = false;
-    int mShakeX = 0;
-    int mShakeY = 0;
-    // The guide's end lay outside the zoomed screen at the last overlay.
-    bool mGuideEndOffScreen = false;
-    int mGuideEndX = 0;
 
     // ---- pause and input ----
-    int mPauseCount = 0;
     int mPauseFade = 0;
-    int mUnpauseTick = 0;
-    bool mUnpausePending = false;
     bool mInputEnabled = false;
     bool mDialogUp = false;
     bool mSpeedUpHeld = false;
@@ -179,8 +203,6 @@ public:
 
     // ---- counters ----
     int mTick = 0;
-    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
-    int mIntroCloseTimer = 0;
     int mExtraSteps = 0;
     int mReplayHold = 0;
 
@@ -188,17 +210,9 @@ public:
     std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
     GameMode mGameMode = GameMode::None;
     bool mReplayMode = false;
-    bool mReplayShown = false;
-    int mPlayerOneTotal = 0;
     int mChallengeLevel = 0;
     int mRetries = 0;
-    bool mCharacterChosen = false;
     bool mShowBackground = true;
-    bool mBallDrop = false;
-    int mFireHint = 0;
-    bool mFireButtonFlip = false;
-    bool mFireButtonDown = false;
-    bool mEndLevelStory = false;
 
 protected:
     bool IsGameBall(PhysObj* obj) const;
@@ -213,8 +227,37 @@ protected:
     int mSlowMoTarget = 0;
     int mSlowMoStep = 20;
 
+    // The session steps the zoom and the shake and draws them.
+    bool mZoomRequest = false;
+    bool mZoomEnabled = true;
+    bool mSlowZoom = false;
+    // Set by each drawing: whether it is scaled about the zoom centre.
+    bool mZoomDrawn = false;
+    int mShakeTime = 0;
+    bool mShakeSmall = false;
+    int mShakeX = 0;
+    int mShakeY = 0;
+    // The guide's end lay outside the zoomed screen at the last overlay.
+    bool mGuideEndOffScreen = false;
+    int mGuideEndX = 0;
+
+    // The session pauses, holds and counts its steps.
+    int mPauseCount = 0;
+    int mUnpauseTick = 0;
+    bool mUnpausePending = false;
+    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
+    int mIntroCloseTimer = 0;
+    bool mReplayShown = false;
+    int mPlayerOneTotal = 0;
+    bool mCharacterChosen = false;
+    bool mFireButtonFlip = false;
+
 private:
     float mGravity = PhysObj::mDefaultGravity;
+    bool mBallDrop = false;
+    int mFireHint = 0;
+    bool mFireButtonDown = false;
+    bool mEndLevelStory = false;
 };
 
 } // namespace Tando

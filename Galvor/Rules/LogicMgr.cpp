@@ -286,7 +286,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
         mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 
     if (!mPegs.empty()) {
-        if (newGame || mBoard->mBallDrop) {
+        if (newGame || mBoard->IsBallDrop()) {
             mBoard->mOverlay->SetNumBalls(0);
             mBoard->mOverlay->AddTopBalls(mBalls[mCurPlayer]);
         } else {

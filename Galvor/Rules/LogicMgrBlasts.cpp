@@ -58,7 +58,7 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
             ZidHit(ball, peg.get(), true);
     }
 
-    mBoard->mShakeTime = std::max(mBoard->mShakeTime, nested ? 50 : 20);
+    mBoard->ShakeFor(std::max(mBoard->ShakeTime(), nested ? 50 : 20));
     if (nested)
         mBoard->mSoundMgr->AddSoundPitch(SOUND_EXPLODE, -24, 1);
     else

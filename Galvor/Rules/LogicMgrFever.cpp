@@ -43,8 +43,7 @@ void LogicMgr::DoFeverSlow()
 {
     mBoard->SetSlowMo(true, 100);
     mBoard->HoldSlowMo(100);
-    mBoard->mZoomRequest = true;
-    mBoard->mSlowZoom = true;
+    mBoard->RequestZoom(true);
     mBoard->mSoundMgr->FadeMusic(75);
     if (mSighSound) {
         mBoard->mSoundMgr->AddFadeSound(mSighSound);
@@ -97,8 +96,7 @@ void LogicMgr::DoFever()
         mBoard->SetSlowMo(true, 100);
         mBoard->RampSlowMo(500, 1);
         mBoard->HoldSlowMo(10000);
-        mBoard->mZoomRequest = true;
-        mBoard->mSlowZoom = true;
+        mBoard->RequestZoom(true);
     }
     sounds->CancelFade();
     if (mBoard->mHost)
@@ -136,7 +134,7 @@ void LogicMgr::AddExtremeFeverEffect(int delay)
     effects->EraseAllOfType(ExtremeFever);
     effects->EraseAllOfType(Ember);
     const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
-    effects->AddExtremeFever(325.0f, mBoard->mZoomEnabled ? 50.0f : 100.0f, cleared, delay);
+    effects->AddExtremeFever(325.0f, mBoard->IsZoomEnabled() ? 50.0f : 100.0f, cleared, delay);
 }
 
 void LogicMgr::AddFeverSparks(Ball* ball, bool zen)

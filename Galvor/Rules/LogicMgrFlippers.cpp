@@ -76,7 +76,7 @@ void LogicMgr::FlipperClick(bool up)
             continue;
         const int phase = MyMod(obj->mMoveUpdateCnt, period);
         if (up) {
-            mBoard->mFireButtonDown = true;
+            mBoard->PressFireButton();
             // A blade on its way down turns back from the same height.
             if (phase * 2 > period)
                 obj->SetMoveUpdateCnt(period - phase);

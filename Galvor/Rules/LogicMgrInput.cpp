@@ -94,12 +94,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
                 ribbon->mMode = -1;
         }
         if (!ribbons.empty() && !(mBoard->mGameMode == GameMode::SecondPackAdventure && firstAdventureWin) &&
-            mBoard->mEndLevelStory && host)
+            mBoard->IsEndLevelStory() && host)
             host->OpenEndingStory();
         if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
             EndSoon(badge);
             if (host) {
-                if (mBoard->mEndLevelStory)
+                if (mBoard->IsEndLevelStory())
                     host->OpenEndingStory();
                 else
                     host->OpenTrophyScreen();
@@ -120,7 +120,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         if (mState == LOGICSTATE_PRESHOT && !IsComputerTurn()) {
             if (mGunLoadState == 0) {
                 mFireRequested = true;
-                mBoard->mFireHint = 0;
+                mBoard->ShowFireHint(false);
             }
             return true;
         }

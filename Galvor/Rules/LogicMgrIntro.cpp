@@ -106,7 +106,7 @@ void LogicMgr::CheckDoCharacterDialog()
 {
     const bool slide = !mIntroSkipped;
     mIntroSkipped = false;
-    if (mBoard->mCharacterChosen) {
+    if (mBoard->IsCharacterChosen()) {
         FinishInitLevel();
         return;
     }
@@ -221,7 +221,7 @@ void LogicMgr::UpdateLevelDone()
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
             }
-        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->mReplayShown) {
+        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
             mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);

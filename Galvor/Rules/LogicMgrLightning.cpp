@@ -226,7 +226,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
             break;
     }
 
-    mBoard->mShakeTime = std::max(mBoard->mShakeTime, 40);
+    mBoard->ShakeFor(std::max(mBoard->ShakeTime(), 40));
 
     if (!hits.empty()) {
         std::stable_sort(hits.begin(), hits.end(),

@@ -24,7 +24,7 @@ void LogicMgr::IncScore(int amount, bool settle)
         amount = -score;
     score += amount;
     if (mCurPlayer == 0)
-        mBoard->mPlayerOneTotal += amount;
+        mBoard->AddPlayerOneScore(amount);
     if (settle)
         mBoard->mOverlay->SettleDown();
 }

@@ -38,7 +38,7 @@ LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
             else
                 MouseDown(0, 0, c, true, false);
         }
-    } else if (mBoard->mFireButtonFlip && !mBoard->mFireButtonDown) {
+    } else if (mBoard->IsFireButtonFlipped() && !mBoard->IsFireButtonDown()) {
         FlipperClick(false);
     }
     if (mTapDelay > 0)
@@ -246,7 +246,7 @@ void LogicMgr::UpdatePreShot()
         ++mGunLoadState;
         if (mGunLoadState >= 30) {
             mGunLoadState = 0;
-            mBoard->mFireHint = 1;
+            mBoard->ShowFireHint(true);
         }
     }
     if (FieldDriver* driver = GetGameServices().mDriver.get())

@@ -59,7 +59,7 @@ void RulesEffectHost::QueueSound(int id, int minGap)
 void RulesEffectHost::SetShakeCounter(int count)
 {
     if (mLogic->mBoard)
-        mLogic->mBoard->mShakeTime = count;
+        mLogic->mBoard->ShakeFor(count);
 }
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()

@@ -333,7 +333,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 {
     Board* board = ShowBoard(GameMode::QuickPlay, 1, 10);
     sApp->DoOptionsDialog();
-    EXPECT_GT(board->mPauseCount, 0) << "the board waits under the options";
+    EXPECT_GT(board->PauseCount(), 0) << "the board waits under the options";
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->mInGame);
@@ -346,7 +346,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
     EXPECT_TRUE(sApp->Services().mColorblind);
     EXPECT_TRUE(mProfile->mColorblind);
     EXPECT_FALSE(mProfile->mChanged) << "the profile was written";
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->PauseCount(), 0);
 
     sApp->DoOptionsDialog();
     options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
@@ -367,7 +367,7 @@ TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
     options->Update();
     options->ButtonDepress(OptionsDialog::DONE_BUTTON);
     EXPECT_FALSE(board->IsPaused()) << "closing them lets play go on";
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->PauseCount(), 0);
 }
 
 TEST_F(AppDialogs, PackChooserOpensByTypeAndItsBackButtonReturnsToTheMenu)

@@ -267,7 +267,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
                         {0.5f, true, 1.5},   {0.0f, true, 1.0}, {1.0f, false, 1.0}};
     for (const Row& r : rows) {
         B().mZoomAmount = r.amount;
-        B().mZoomEnabled = r.enabled;
+        B().EnableZoom(r.enabled);
         if (r.amount == 1.0f && r.enabled) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
         }
@@ -281,7 +281,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
         const double growth = static_cast<double>(zoomed.count) / plain.count;
         EXPECT_NEAR(growth, r.scale * r.scale, 0.25 * r.scale * r.scale) << r.amount << " " << r.enabled;
     }
-    B().mZoomEnabled = true;
+    B().EnableZoom(true);
     B().mZoomAmount = 0.0f;
 }
 
@@ -432,7 +432,7 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     B().mZindleZoom = true;
     B().mZoomHintShown = true;
     B().mZoomSteps = 5;
-    B().mSlowZoom = true;
+    B().RequestZoom(true);
     const PixelImage image = DrawScreen(Pixel{200, 200, 200, 255});
     IMAGE_PAUSED = paused;
     IMAGE_FEVERCAM = cam;

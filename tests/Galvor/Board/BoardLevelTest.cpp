@@ -648,7 +648,7 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
         m.Reset(GameMode::Challenge);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
-        EXPECT_EQ(m.rb.mBoard->mCharacterChosen, c.named != 0);
+        EXPECT_EQ(m.rb.mBoard->IsCharacterChosen(), c.named != 0);
         EXPECT_EQ(l.mDuel, c.duel) << c.opponent;
         EXPECT_FALSE(l.mComputer[0]);
         if (c.duel) {
@@ -942,7 +942,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     ASSERT_NE(named, nullptr);
     hero.Reset(GameMode::Challenge);
     EXPECT_EQ(hero.rb.mLogic->mCharacter[0], named->GetCharacterId(0));
-    EXPECT_TRUE(hero.rb.mBoard->mCharacterChosen);
+    EXPECT_TRUE(hero.rb.mBoard->IsCharacterChosen());
     BundleModeBoard rival;
     TrophyInfo* duel = rival.FindChallenge([](const TrophyInfo& t) { return !t.mOpponents.empty(); });
     ASSERT_NE(duel, nullptr);

@@ -136,7 +136,7 @@ TEST(BoardFrame, RampFromHoldBackToNormalEndsSlowMotion)
     EXPECT_EQ(steps, 45);
     EXPECT_FALSE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 250);
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsZoomRequested());
 }
 
 TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
@@ -162,7 +162,7 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     Started s;
     Board& b = *s.rb.mBoard;
     b.Pause(false); // without a pause: stays 0
-    EXPECT_EQ(b.mPauseCount, 0);
+    EXPECT_EQ(b.PauseCount(), 0);
     b.Pause(true);
     b.Pause(true);
     const int tick = b.mTick;
@@ -174,11 +174,11 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
     EXPECT_FALSE(b.IsPaused());
-    EXPECT_TRUE(b.mUnpausePending);
-    EXPECT_EQ(b.mUnpauseTick, b.mUpdateCount);
+    EXPECT_TRUE(b.IsUnpausePending());
+    EXPECT_EQ(b.UnpauseTick(), b.mUpdateCount);
     s.rb.Step(4);
     EXPECT_EQ(b.mPauseFade, 6);
-    EXPECT_FALSE(b.mUnpausePending);
+    EXPECT_FALSE(b.IsUnpausePending());
     EXPECT_TRUE(b.mInputEnabled);
     EXPECT_EQ(b.mTick, tick + 4);
 }
@@ -187,7 +187,7 @@ TEST(BoardFrame, SkippedUpdatesOnlyMarkTheWidget)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mSkipUpdates = 2;
+    b.HoldStill(2);
     const int tick = b.mTick;
     s.rb.Step(2);
     EXPECT_EQ(b.mTick, tick);
@@ -199,10 +199,10 @@ TEST(BoardFrame, ShakeCountsDownPerSubStep)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mShakeTime = 10;
+    b.ShakeFor(10);
     b.mSpeedUpHeld = true;
     s.rb.Step();
-    EXPECT_EQ(b.mShakeTime, 2);
+    EXPECT_EQ(b.ShakeTime(), 2);
 }
 
 TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
@@ -217,10 +217,9 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
         Board& b = *s.rb.mBoard;
         b.AddObj(new Ball(false));
         b.SetSlowMo(true, 100);
-        b.mZoomRequest = true;
-        b.mSlowZoom = c.slowZoom;
+        b.RequestZoom(c.slowZoom);
         int steps = 0;
-        while (b.mZoomRequest && steps < 100) {
+        while (b.IsZoomRequested() && steps < 100) {
             b.UpdateZoom();
             ++steps;
         }
@@ -271,7 +270,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     ball.mVelY = 4.0f;
     s.rb.Step();
     ASSERT_TRUE(b.IsSlowMo());
-    EXPECT_TRUE(b.mSlowZoom);
+    EXPECT_TRUE(b.IsSlowZoom());
     EXPECT_TRUE(l.mFeverSlow);
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
     // a time, the frame's steps come in to 20, and the zoom holds.
@@ -287,7 +286,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     for (size_t i = 1; i < amounts.size(); ++i)
         EXPECT_GT(amounts[i], amounts[i - 1]);
     EXPECT_EQ(b.mZoomSteps, 20);
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsZoomRequested());
     if (!b.mBalls.empty()) {
         EXPECT_NEAR(b.mZoomCenterX, b.mBalls.front()->mDrawX + 75.0f, 0.01f);
     }
@@ -304,14 +303,14 @@ TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
     b.AddObj(new Ball(false));
     b.AddObj(new Ball(false));
     b.SetSlowMo(true, 100);
-    b.mZoomRequest = true;
+    b.RequestZoom(false);
     b.UpdateZoom();
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsZoomRequested());
     EXPECT_EQ(b.mZoomAmount, 0.0f);
     b.mZoomAmount = 1.0f;
     EXPECT_EQ(b.GetZoomScale(), 2.0f);
     // With zooming switched off the frame's steps stay down.
-    b.mZoomEnabled = false;
+    b.EnableZoom(false);
     b.UpdateZoom();
     EXPECT_EQ(b.mZoomSteps, 0);
     b.ClearZoom();
@@ -329,7 +328,7 @@ TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
     s.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 1000);
-    EXPECT_TRUE(b.mZoomRequest);
+    EXPECT_TRUE(b.IsZoomRequested());
     EXPECT_GT(b.mZoomAmount, 0.0f);
     // Leaving the aiming state ends it.
     s.rb.mLogic->mState = LOGICSTATE_POSTSHOT;

@@ -200,7 +200,7 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
         o.mFfwdCoverState = r.state;
-        mBoard->mSlowZoom = r.slowZoom;
+        mBoard->RequestZoom(r.slowZoom);
         o.mTubePanel = r.panel;
         const PixelImage image = Back();
         const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;

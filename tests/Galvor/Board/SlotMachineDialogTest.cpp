@@ -245,7 +245,7 @@ TEST(SlotMachineDialog, PausedBoardHoldsTheWheelAndATapOnlyResumesIt)
     d.Update();
     EXPECT_EQ(d.mStartHold, 40);
     d.MouseDown(10, 10, 1);
-    EXPECT_EQ(w.rb.mBoard->mPauseCount, 0);
+    EXPECT_EQ(w.rb.mBoard->PauseCount(), 0);
     EXPECT_TRUE(d.IsSpinning());
     d.Update();
     EXPECT_EQ(d.mStartHold, 39);

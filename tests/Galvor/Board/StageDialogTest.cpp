@@ -147,16 +147,16 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
     EXPECT_TRUE(mBoard->mDialogUp);
     d->ButtonDepress(1000);
     EXPECT_FALSE(mBoard->mDialogUp);
-    EXPECT_EQ(mBoard->mIntroCloseTimer, 20);
+    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
 
     // A one-page dialog closes at the first press.
     std::unique_ptr<StageDialog> one = Make(0, 1, 2);
     mBoard->mDialogUp = true;
-    mBoard->mIntroCloseTimer = 0;
+    mBoard->CloseIntroIn(0);
     EXPECT_EQ(one->GetScrollOffset(), 0);
     one->ButtonDepress(1000);
     EXPECT_FALSE(mBoard->mDialogUp);
-    EXPECT_EQ(mBoard->mIntroCloseTimer, 20);
+    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
 }
 
 TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)

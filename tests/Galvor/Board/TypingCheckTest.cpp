@@ -63,9 +63,9 @@ protected:
 TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
 {
     Board& b = *rb.mBoard;
-    ASSERT_TRUE(b.mZoomEnabled);
+    ASSERT_TRUE(b.IsZoomEnabled());
     Type("LENS");
-    EXPECT_FALSE(b.mZoomEnabled);
+    EXPECT_FALSE(b.IsZoomEnabled());
     ASSERT_EQ(b.mFloatingTextMgr->mTexts.size(), 1u);
     const FloatingText& t = b.mFloatingTextMgr->mTexts.front();
     EXPECT_EQ(t.GetRawText(), "Zoom Disabled");
@@ -73,7 +73,7 @@ TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
     EXPECT_EQ(t.mColor, 0xFFFF00);
     EXPECT_EQ(t.mVAlign, -1);
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.IsZoomEnabled());
     EXPECT_FALSE(b.mShotSpeedUp);
     Type("felix");
     EXPECT_TRUE(b.mShotSpeedUp);
@@ -87,7 +87,7 @@ TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
     Board& b = *rb.mBoard;
     b.Pause(true);
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.IsZoomEnabled());
     Type(" ");
     EXPECT_FALSE(b.IsPaused());
     Type(" ");
@@ -96,7 +96,7 @@ TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
     // An intro or character dialog owns the keys.
     b.mDialogUp = true;
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.IsZoomEnabled());
 }
 
 TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)

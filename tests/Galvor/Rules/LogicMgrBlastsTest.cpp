@@ -41,7 +41,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_FALSE(hidden->mZidInfo->mHit);
     EXPECT_EQ(s.l.mPegsHitCount, 3); // the power zid itself is not hit again
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
-    EXPECT_EQ(s.rb.mBoard->mShakeTime, 20);
+    EXPECT_EQ(s.rb.mBoard->ShakeTime(), 20);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 1);
     EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 0);
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
@@ -72,7 +72,7 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
         ASSERT_EQ(bursts.size(), 1u);
         EXPECT_EQ(bursts[0]->mTick, -r.delay) << r.outer;
-        EXPECT_EQ(s.rb.mBoard->mShakeTime, 50);
+        EXPECT_EQ(s.rb.mBoard->ShakeTime(), 50);
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 0);
         const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
         ASSERT_FALSE(played.empty());

@@ -87,7 +87,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         EXPECT_TRUE(b.IsSlowMo());
         EXPECT_EQ(b.SlowMoRate(), 100);
         EXPECT_EQ(b.SlowMoHold(), 100);
-        EXPECT_TRUE(b.mZoomRequest && b.mSlowZoom);
+        EXPECT_TRUE(b.IsZoomRequested() && b.IsSlowZoom());
         EXPECT_EQ(b.mSoundMgr->mMusicHold, 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
         EXPECT_EQ(rb.mLogic->mFeverSlow, r.feverSlow);
@@ -199,7 +199,7 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
             l.mGoalPegsLeft.insert(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
             l.mOtherPegsLeft.insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
-        rb.mBoard->mZoomEnabled = r.zoom;
+        rb.mBoard->EnableZoom(r.zoom);
         rb.mBoard->mEffectMgr->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
         l.AddExtremeFeverEffect(5);

@@ -69,7 +69,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.mFireRequested);
     ASSERT_TRUE(rb.RunUntil([&] { return l.mGunLoadState == 0; }, 200));
-    EXPECT_EQ(rb.mBoard->mFireHint, 1);
+    EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.mFireRequested);
     rb.Step();

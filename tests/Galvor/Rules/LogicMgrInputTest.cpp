@@ -267,17 +267,17 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
 {
     StartAiming();
     l.mGunLoadState = 12;
-    rb.mBoard->mFireHint = 1;
+    rb.mBoard->ShowFireHint(true);
     EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
     EXPECT_FALSE(l.mFireRequested);
     EXPECT_EQ(l.mAimX, 123);
     EXPECT_EQ(l.mAimY, 234);
     EXPECT_FALSE(l.mAimPointChanged);
-    EXPECT_EQ(rb.mBoard->mFireHint, 1);
+    EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.mGunLoadState = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.mFireRequested);
-    EXPECT_EQ(rb.mBoard->mFireHint, 0);
+    EXPECT_EQ(rb.mBoard->FireHint(), 0);
     EXPECT_TRUE(l.mClickLog.empty());
 }
 
@@ -504,7 +504,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     Effect* second = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     first->mVariant = 1;
     second->mVariant = 0;
-    rb.mBoard->mEndLevelStory = true;
+    rb.mBoard->EndLevelIntoStory(true);
     l.MouseDown(0, 0, 1, false, false);
     // Both lifted to priority 2; the aced one flies off from the target point.
     std::vector<Effect*> ribbons;
@@ -519,7 +519,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 
     // A badge without the story flag opens the challenge screen, which
     // takes the story's place.
-    rb.mBoard->mEndLevelStory = false;
+    rb.mBoard->EndLevelIntoStory(false);
     rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);

@@ -209,7 +209,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
     rb.mBoard->mGameMode = GameMode::Challenge;
-    rb.mBoard->mCharacterChosen = true;
+    rb.mBoard->MarkCharacterChosen();
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);

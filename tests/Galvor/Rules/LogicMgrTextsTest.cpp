@@ -416,7 +416,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     RulesAppBoard rb;
     rb.mBoard->mGameMode = GameMode::QuickPlay;
     // No character dialog to wait for.
-    rb.mBoard->mCharacterChosen = true;
+    rb.mBoard->MarkCharacterChosen();
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
