@@ -61,7 +61,7 @@ struct Fixture {
         if (!board)
             return;
         // Aiming, as the computer starts its search.
-        LogicMgr& l = *board->mLogicMgr;
+        LogicMgr& l = *board->GetLogicMgr();
         for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
@@ -78,7 +78,7 @@ Fixture& GetFixture()
 // a board update and adds up the contacts each frame records (untimed).
 int RunSearch(Board& board, int* frames, long* contacts = nullptr)
 {
-    AIMgr& ai = *board.mAIMgr;
+    AIMgr& ai = *board.GetAIMgr();
     GetGameServices().Random().SRand(99);
     ai.mSkillLevel = 10;
     ai.mAimDelay = 0;
@@ -199,7 +199,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     long searchContacts = 0;
     int countedFrames = 0;
     RunSearch(board, &countedFrames, &searchContacts);
-    board.mAIMgr->Clear();
+    board.GetAIMgr()->Clear();
     const double n = static_cast<double>(state.iterations());
     state.counters["balls"] = balls;
     state.counters["updates"] = frames;

@@ -15,9 +15,9 @@ namespace Tando {
 
 void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
 {
-    if (field.mLogicMgr->mReplaying)
+    if (field.GetLogicMgr()->mReplaying)
         return;
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     // FNV-1a over the level's file name, the plays of the board (a level played
     // again is not the same play), the shots taken and the point.
     uint32_t hash = 2166136261u;
@@ -51,7 +51,7 @@ void AutoplayDriver::ForgetTurn(PlayField& field)
 
 void AutoplayDriver::WhileAiming(PlayField& field)
 {
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     if (&field != mField || logic.mStateFrame <= mLastAimFrame)
         ForgetTurn(field);
     mLastAimFrame = logic.mStateFrame;
@@ -82,7 +82,7 @@ void AutoplayDriver::WhileAiming(PlayField& field)
 
 bool AutoplayDriver::Holds(PlayField& field)
 {
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     if (logic.mReplaying)
         return false;
     switch (logic.mState) {

@@ -195,7 +195,7 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
 void AIBall::NotifyCollision(PhysObj* obj)
 {
     AIMgr* mgr = mAIMgr;
-    LogicMgr& logic = *mgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mgr->mBoard->GetLogicMgr();
     const int frame = mgr->mThinkCount;
     const int skill = mgr->mSkillLevel;
     const bool computer = logic.IsComputerTurn();
@@ -359,7 +359,7 @@ void AIBall::DoMultiball(PhysObj* zid)
     else if (zx > mX)
         h = 1.0f;
     else
-        h = mgr->mBoard->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
+        h = mgr->mBoard->GetLogicMgr()->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
     SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
@@ -376,7 +376,7 @@ void AIBall::DoMultiball(PhysObj* zid)
 
 void AIBall::DoExploder(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->mBoard->GetLogicMgr();
     // The rules' list names the board's pegs; the blast reaches this
     // search's copies of them, never the board.
     std::vector<PhysObj*> reached;
@@ -393,7 +393,7 @@ void AIBall::DoExploder(PhysObj* zid)
 
 void AIBall::DoFeverTron(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->mBoard->GetLogicMgr();
     std::vector<std::pair<float, PhysObj*>> goals;
     for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
         PhysObj* copy = CopyOf(peg.get());
@@ -412,7 +412,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
 
 void AIBall::DoTimeBomb()
 {
-    LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->mBoard->GetLogicMgr();
     int64_t score = mScore;
     int64_t sum = mZidSum;
     int64_t hits = static_cast<int64_t>(mHitPegs.size());

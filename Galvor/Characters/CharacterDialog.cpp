@@ -97,7 +97,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     mCharacterMgr = mHost ? mHost->Characters() : (board ? board->mCharacterMgr : nullptr);
     mPlayerInfo = mHost ? mHost->Profile() : nullptr;
 
-    LogicMgr* rules = board ? board->mLogicMgr : nullptr;
+    LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     mDuel = rules && rules->mDuel;
     mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
@@ -320,8 +320,8 @@ void CharacterDialog::ButtonDepress(int id)
     if (mBoard) {
         if (mBoard->mManager)
             mBoard->mManager->SetFocus(mBoard);
-        if (mBoard->mOverlay)
-            mBoard->mOverlay->UpdateInterfaceColor();
+        if (mBoard->GetOverlay())
+            mBoard->GetOverlay()->UpdateInterfaceColor();
     }
     // Last: the application deletes the dialog after this step.
     if (gTandoAppBase)

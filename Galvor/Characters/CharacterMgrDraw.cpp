@@ -51,10 +51,10 @@ void CharacterMgr::CreateShooterImage(int /*colour*/)
 
 void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board)
 {
-    if (!board || !board->mLogicMgr)
+    if (!board || !board->GetLogicMgr())
         return;
     CalcPowerupActive(board);
-    LogicMgr& rules = *board->mLogicMgr;
+    LogicMgr& rules = *board->GetLogicMgr();
     if (Image* back = IMAGE_IP_SHOOTERBACK)
         overlay->DrawImage(back, (Tando::Layout().BOARD_W - back->GetWidth()) / 2,
                            Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
@@ -92,7 +92,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
     if (board) {
         if (board->mDialogUp)
             return;
-        LogicMgr* rules = board->mLogicMgr;
+        LogicMgr* rules = board->GetLogicMgr();
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
@@ -158,7 +158,7 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
 {
     if (!mFigureDrawn)
         return;
-    const LogicMgr* rules = board ? board->mLogicMgr : nullptr;
+    const LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
     const int type = rules ? rules->mCharacterPower[player] : POWERUP_NONE;
     bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;

@@ -157,24 +157,46 @@ public:
     void EndLevelIntoStory(bool on) { mEndLevelStory = on; }
     bool IsEndLevelStory() const { return mEndLevelStory; }
 
+    // ---- the managers the session owns or borrows ----
+    AIMgr* GetAIMgr() const { return mAIMgr; }
+    CollisionMgr* GetCollisionMgr() const { return mCollisionMgr; }
+    EffectMgr* GetEffectMgr() const { return mEffectMgr; }
+    FloatingTextMgr* GetFloatingTextMgr() const { return mFloatingTextMgr; }
+    FieldOverlay* GetOverlay() const { return mOverlay; }
+    LogicMgr* GetLogicMgr() const { return mLogicMgr; }
+    SoundMgr* GetSoundMgr() const { return mSoundMgr; }
+    Image* GetBackgroundImage() const { return mBackgroundImage; }
+    const std::vector<SmartPtr<PhysObj>>& GetEmitters() const { return mEmitters; }
+
+    // ---- input ----
+    // Off, the field takes no touches: while a dialog or a replay runs.
+    void EnableInput(bool on) { mInputEnabled = on; }
+    bool IsInputEnabled() const { return mInputEnabled; }
+    void HoldSpeedUp(bool held) { mSpeedUpHeld = held; }
+    bool IsSpeedUpHeld() const { return mSpeedUpHeld; }
+    void HoldReplayRect(bool held) { mReplayRectHeld = held; }
+    bool IsReplayRectHeld() const { return mReplayRectHeld; }
+    const TRect<int>& SpeedUpRect() const { return mSpeedUpRect; }
+    const TRect<int>& ReplayRect() const { return mReplayRect; }
+    // Shots run at the speed-up rate without the button held.
+    void SpeedUpShots(bool on) { mShotSpeedUp = on; }
+    bool IsShotSpeedUp() const { return mShotSpeedUp; }
+    // The replay panel shown under the field: 0 none.
+    void ShowBallotronPanel(int panel) { mBallotronPanel = panel; }
+    int BallotronPanel() const { return mBallotronPanel; }
+    // Runs the given steps more with the next frame.
+    void RunExtraSteps(int steps) { mExtraSteps = steps; }
+    int ExtraSteps() const { return mExtraSteps; }
+
     // ---- owned and borrowed ----
-    AIMgr* mAIMgr = nullptr;
-    CollisionMgr* mCollisionMgr = nullptr;
-    EffectMgr* mEffectMgr = nullptr;
-    FloatingTextMgr* mFloatingTextMgr = nullptr;
-    FieldOverlay* mOverlay = nullptr; // the session's overlay
-    LogicMgr* mLogicMgr = nullptr;
-    SoundMgr* mSoundMgr = nullptr;
     SmartPtr<Gun> mGun;
     PlayHost* mHost;
     CharacterMgr* mCharacterMgr = nullptr;
-    Image* mBackgroundImage = nullptr;
     TrophyInfo* mTrophy = nullptr;
 
     // ---- level objects ----
     std::list<SmartPtr<PhysObj>> mObjects;
     std::list<SmartPtr<Ball>> mBalls;
-    std::vector<SmartPtr<PhysObj>> mEmitters;
     std::vector<PhysObj*> mLayers[NUM_LAYERS];
     TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
     std::string mLevelName;
@@ -192,18 +214,10 @@ public:
 
     // ---- pause and input ----
     int mPauseFade = 0;
-    bool mInputEnabled = false;
     bool mDialogUp = false;
-    bool mSpeedUpHeld = false;
-    bool mReplayRectHeld = false;
-    TRect<int> mSpeedUpRect;
-    TRect<int> mReplayRect;
-    bool mShotSpeedUp = false;
-    int mBallotronPanel = 0;
 
     // ---- counters ----
     int mTick = 0;
-    int mExtraSteps = 0;
     int mReplayHold = 0;
 
     // ---- what the rules read of the session ----
@@ -251,6 +265,25 @@ protected:
     int mPlayerOneTotal = 0;
     bool mCharacterChosen = false;
     bool mFireButtonFlip = false;
+
+    // The session makes the managers, fills the emitters and steps the input.
+    AIMgr* mAIMgr = nullptr;
+    CollisionMgr* mCollisionMgr = nullptr;
+    EffectMgr* mEffectMgr = nullptr;
+    FloatingTextMgr* mFloatingTextMgr = nullptr;
+    FieldOverlay* mOverlay = nullptr; // the session's overlay
+    LogicMgr* mLogicMgr = nullptr;
+    SoundMgr* mSoundMgr = nullptr;
+    Image* mBackgroundImage = nullptr;
+    std::vector<SmartPtr<PhysObj>> mEmitters;
+    bool mInputEnabled = false;
+    bool mSpeedUpHeld = false;
+    bool mReplayRectHeld = false;
+    TRect<int> mSpeedUpRect;
+    TRect<int> mReplayRect;
+    bool mShotSpeedUp = false;
+    int mBallotronPanel = 0;
+    int mExtraSteps = 0;
 
 private:
     float mGravity = PhysObj::mDefaultGravity;

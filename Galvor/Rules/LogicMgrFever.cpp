@@ -44,12 +44,12 @@ void LogicMgr::DoFeverSlow()
     mBoard->SetSlowMo(true, 100);
     mBoard->HoldSlowMo(100);
     mBoard->RequestZoom(true);
-    mBoard->mSoundMgr->FadeMusic(75);
+    mBoard->GetSoundMgr()->FadeMusic(75);
     if (mSighSound) {
-        mBoard->mSoundMgr->AddFadeSound(mSighSound);
+        mBoard->GetSoundMgr()->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    mBoard->mSoundMgr->AddSound(SOUND_SLOWMO, 30);
+    mBoard->GetSoundMgr()->AddSound(SOUND_SLOWMO, 30);
     if (mBoard->mBalls.size() == 1 && !mFeverSlow) {
         const Ball* ball = mBoard->mBalls.front().get();
         if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
@@ -69,7 +69,7 @@ void LogicMgr::DoFever()
 {
     if (mFever)
         return;
-    SoundMgr* sounds = mBoard->mSoundMgr;
+    SoundMgr* sounds = mBoard->GetSoundMgr();
     if (mSlowMoSound) {
         sounds->AddFadeSound(mSlowMoSound);
         mSlowMoSound = nullptr;
@@ -80,11 +80,11 @@ void LogicMgr::DoFever()
     }
     if (mDuel && !mReplaying && mBoard->mHost)
         mBoard->mHost->AddDuelFever(mCurPlayer);
-    mBoard->mEffectMgr->EraseAllOfType(Pyramid);
+    mBoard->GetEffectMgr()->EraseAllOfType(Pyramid);
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
     mFeverStartFrame = mStateFrame;
-    mBoard->mOverlay->DoFever();
+    mBoard->GetOverlay()->DoFever();
     mFever = true;
     AddExtremeFeverEffect(10);
     // The end-to-end run pictures the finale on this line.
@@ -130,7 +130,7 @@ void LogicMgr::DoFever()
 
 void LogicMgr::AddExtremeFeverEffect(int delay)
 {
-    EffectMgr* effects = mBoard->mEffectMgr;
+    EffectMgr* effects = mBoard->GetEffectMgr();
     effects->EraseAllOfType(ExtremeFever);
     effects->EraseAllOfType(Ember);
     const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
@@ -151,7 +151,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     float px = ball->mX - dx * ball->mSparkDistance;
     float py = ball->mY - dy * ball->mSparkDistance;
     const float backAngle = StableAtan2(vy, vx) + PI_F;
-    EffectMgr* effects = mBoard->mEffectMgr;
+    EffectMgr* effects = mBoard->GetEffectMgr();
 
     while (ball->mSparkDistance >= SPARK_SPACING) {
         ball->mSparkDistance -= SPARK_SPACING;
@@ -208,7 +208,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
 
 void LogicMgr::AddFeverScoreText()
 {
-    mBoard->mEffectMgr->AddFeverScoreText();
+    mBoard->GetEffectMgr()->AddFeverScoreText();
 
     FloatingText* tally = AddStandardText("", 325.0f, 175.0f, 12);
     tally->mVAlign = -1;
@@ -242,11 +242,11 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 0;
             return true;
         }
-        const Effect* star = mBoard->mEffectMgr->GetEffectByType(FeverStar);
+        const Effect* star = mBoard->GetEffectMgr()->GetEffectByType(FeverStar);
         if (!star || star->mEndTick - 30 <= star->mTick) {
             mStateFrame = 2;
-            mBoard->mEffectMgr->AddFeverRainbow(100000);
-            mBoard->mSoundMgr->AddSound(SOUND_RAINBOW, 1);
+            mBoard->GetEffectMgr()->AddFeverRainbow(100000);
+            mBoard->GetSoundMgr()->AddSound(SOUND_RAINBOW, 1);
         } else {
             mStateFrame = 0;
         }
@@ -275,9 +275,9 @@ bool LogicMgr::UpdateFeverScoreText()
     else if (missing > 100)
         step = 100;
     mFeverTallyShown = std::min(mFeverTallyShown + step, mShotScore);
-    mBoard->mSoundMgr->AddSound(SOUND_SCORECOUNTER, 10);
+    mBoard->GetSoundMgr()->AddSound(SOUND_SCORECOUNTER, 10);
 
-    FloatingText* score = mScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mScoreTextId) : nullptr;
+    FloatingText* score = mScoreTextId != 0 ? mBoard->GetFloatingTextMgr()->GetTextById(mScoreTextId) : nullptr;
     if (!score)
         return false;
     score->SetText(CommaText(mFeverTallyShown));

@@ -88,7 +88,7 @@ void LogicMgr::FlipperClick(bool up)
         }
     }
     if (moved)
-        mBoard->mSoundMgr->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
+        mBoard->GetSoundMgr()->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
 }
 
 void LogicMgr::CheckDoFlippers()

@@ -65,12 +65,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
 
     if (mState == LOGICSTATE_LEVELDONE && mEndRewardWait && mStateFrame <= 99) {
         mStateFrame = 100;
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
         PlayHost* host = mBoard->mHost;
         PlayerInfo* profile = host ? host->Profile() : nullptr;
         const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
-        EffectMgr* effects = mBoard->mEffectMgr;
+        EffectMgr* effects = mBoard->GetEffectMgr();
         if ((host ? host->LevelPack() : 0) == 0) {
             if (!(mBoard->mGameMode == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
                 return true;
@@ -162,7 +162,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
     }
     const int maxLevel = mBoard->mHost ? mBoard->mHost->FurthestLevel() : 0;
     if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->IsSlowMo()) {
-        if (!mBoard->mFloatingTextMgr->GetTextById(mTurnTextId)) {
+        if (!mBoard->GetFloatingTextMgr()->GetTextById(mTurnTextId)) {
             Gun* gun = mBoard->mGun.get();
             const float gx = gun ? gun->mCenterX : 0.0f;
             const float gy = gun ? gun->mCenterY : 0.0f;
@@ -178,7 +178,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             t->mBackShade = true;
             mTurnTextId = t->mId;
         }
-        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
+        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN_NO, 5);
     }
     return true;
 }

@@ -135,7 +135,7 @@ void LogicMgr::CheckDoCharacterDialog()
 
 void LogicMgr::UpdateCharacterDialog()
 {
-    if (mStateFrame <= 1 || !mBoard->mOverlay->IsSettled())
+    if (mStateFrame <= 1 || !mBoard->GetOverlay()->IsSettled())
         return;
     if (mBoard->mDialogUp) {
         if (mStateFrame > 199 && mTurnTextId != 0)
@@ -163,13 +163,13 @@ void LogicMgr::SpeedTransition()
                 peg->mZidInfo->mFlashCounter = 0;
         }
     }
-    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();
     EraseTextId(texts, mTurnTextId);
     EraseTextId(texts, mScoreTextId);
     EraseTextId(texts, mStyleTextId);
     EraseTextId(texts, mTallyTextId);
-    mBoard->mOverlay->SettleDown();
-    mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
+    mBoard->GetOverlay()->SettleDown();
+    mBoard->GetOverlay()->SetNumBalls(mBalls[mCurPlayer]);
 }
 
 void LogicMgr::DoLevelDone()
@@ -205,7 +205,7 @@ void LogicMgr::DoLevelDone()
 
 void LogicMgr::UpdateLevelDone()
 {
-    FieldOverlay* overlay = mBoard->mOverlay;
+    FieldOverlay* overlay = mBoard->GetOverlay();
     if (mReplaying) {
         if (!mBoard->mReplayMode) {
             if (mStateFrame == 140) {
@@ -224,7 +224,7 @@ void LogicMgr::UpdateLevelDone()
         } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
-            mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
+            mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < 100;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
@@ -256,7 +256,7 @@ void LogicMgr::UpdateLevelDone()
             sound = SOUND_LEVELWON;
         else
             sound = BeatLevel() ? SOUND_LEVELDONE : SOUND_LEVELLOST;
-        mBoard->mSoundMgr->AddSound(sound, 1);
+        mBoard->GetSoundMgr()->AddSound(sound, 1);
     }
 }
 

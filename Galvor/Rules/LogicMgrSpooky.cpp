@@ -62,7 +62,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         sound = SOUND_SPOOKYBALL4;
     else if (wraps == 2)
         sound = SOUND_SPOOKYBALL3;
-    mBoard->mSoundMgr->AddSound(sound, 1);
+    mBoard->GetSoundMgr()->AddSound(sound, 1);
 
     ball->mHasWrapped = true;
     --wraps;
@@ -84,7 +84,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
 
     // Try the ball's own speed and eight nearby ones; keep the first that
     // would touch the most pegs not yet hit.
-    CollisionMgr* collisions = mBoard->mCollisionMgr;
+    CollisionMgr* collisions = mBoard->GetCollisionMgr();
     const float fallOut = static_cast<float>(mBoard->mBoardRect.mHeight) + 20.0f;
     int best = 0;
     for (int k = 0; k < NUM_PROBES; ++k) {
@@ -122,7 +122,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     ball->SetAbsPos(oldX, WRAP_Y);
     ball->mFreeBallTouchTick = 0;
     ball->mFreeBallTouches = 0;
-    mBoard->mEffectMgr->AddSpookyBallWrap(ball->mX, ball->mY, oldX, oldY);
+    mBoard->GetEffectMgr()->AddSpookyBallWrap(ball->mX, ball->mY, oldX, oldY);
     mBoard->ClearZoom();
 }
 

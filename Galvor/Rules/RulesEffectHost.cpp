@@ -52,8 +52,8 @@ const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 
 void RulesEffectHost::QueueSound(int id, int minGap)
 {
-    if (mLogic->mBoard && mLogic->mBoard->mSoundMgr)
-        mLogic->mBoard->mSoundMgr->AddSound(id, minGap);
+    if (mLogic->mBoard && mLogic->mBoard->GetSoundMgr())
+        mLogic->mBoard->GetSoundMgr()->AddSound(id, minGap);
 }
 
 void RulesEffectHost::SetShakeCounter(int count)
@@ -98,7 +98,7 @@ float RulesEffectHost::GetGravity()
 
 EffectMgr* RulesEffectHost::GetEffectMgr()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mEffectMgr : nullptr;
+    return mLogic->mBoard ? mLogic->mBoard->GetEffectMgr() : nullptr;
 }
 
 bool RulesEffectHost::ShowsBackground()
@@ -108,7 +108,7 @@ bool RulesEffectHost::ShowsBackground()
 
 Image* RulesEffectHost::GetBackgroundImage()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBackgroundImage : nullptr;
+    return mLogic->mBoard ? mLogic->mBoard->GetBackgroundImage() : nullptr;
 }
 
 float RulesEffectHost::GetZoom(float* centreX, float* centreY)

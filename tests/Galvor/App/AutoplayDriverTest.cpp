@@ -196,12 +196,12 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         // The person's turn: aimed by the driver, or waiting for the person.
         bool searched = false;
         ASSERT_TRUE(rb.RunUntil([&] {
-            searched = searched || b.mAIMgr->mThinking;
+            searched = searched || b.GetAIMgr()->mThinking;
             return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!driver || driver->Aimed(b));
         }));
         // Long past the computer's own moment to search.
         rb.Step(300);
-        searched = searched || b.mAIMgr->mThinking;
+        searched = searched || b.GetAIMgr()->mThinking;
         EXPECT_EQ(searched, c.driven);
         Hole* bucket = b.GetBucket();
         ASSERT_NE(bucket, nullptr);

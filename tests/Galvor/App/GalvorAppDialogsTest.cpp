@@ -72,8 +72,8 @@ protected:
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
         board->mGameMode = mode;
-        board->mLogicMgr->mGameStats[0].mShots = shots;
-        board->mLogicMgr->mScore[0] = score;
+        board->GetLogicMgr()->mGameStats[0].mShots = shots;
+        board->GetLogicMgr()->mScore[0] = score;
         sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);

@@ -311,8 +311,8 @@ TEST_F(BoardDrawTest, EffectsOfEachPriorityAreDrawnOnTheField)
     StartToAiming();
     const PixelImage plain = DrawScreen();
     for (int priority = -1; priority <= 3; ++priority) {
-        B().mEffectMgr->Clear();
-        Effect* e = B().mEffectMgr->AddEffect(Explosion, 500.0f, 300.0f, priority, false);
+        B().GetEffectMgr()->Clear();
+        Effect* e = B().GetEffectMgr()->AddEffect(Explosion, 500.0f, 300.0f, priority, false);
         e->mSize = 30;
         const PixelImage drawn = DrawScreen();
         int reddened = 0;
@@ -335,7 +335,7 @@ TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
     L().DoFever();
     ASSERT_TRUE(L().mFever);
     mRules->Step(80);
-    ASSERT_NE(B().mEffectMgr->GetEffectByType(ExtremeFever), nullptr);
+    ASSERT_NE(B().GetEffectMgr()->GetEffectByType(ExtremeFever), nullptr);
     const PixelImage finale = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(finale, "fever_finale").empty());
     int changed = 0;
@@ -371,7 +371,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     EXPECT_EQ(B().mLoadErrors, 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
-    ASSERT_NE(B().mBackgroundImage, nullptr);
+    ASSERT_NE(B().GetBackgroundImage(), nullptr);
     EXPECT_TRUE(B().mBackgroundShown);
     int goals = 0;
     for (SmartPtr<PhysObj>& obj : B().mObjects)
@@ -411,7 +411,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     for (SmartPtr<PhysObj>& obj : B().mObjects)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().mShotScore, 0);
-    EXPECT_FALSE(B().mSoundMgr->mPlayed.empty());
+    EXPECT_FALSE(B().GetSoundMgr()->mPlayed.empty());
     GameServices::Install(saved);
 }
 
@@ -428,7 +428,7 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     FONT_OVERLOAD12OUTLINE = nullptr;
     B().mPauseFade = 10;
     // The aiming guide would cross the centre.
-    B().mInputEnabled = false;
+    B().EnableInput(false);
     B().mZindleZoom = true;
     B().mZoomHintShown = true;
     B().mZoomSteps = 5;

@@ -166,7 +166,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
     ASSERT_NE(B().GetBucket(), nullptr);
     EXPECT_EQ(B().GetBucket(), B().mObjects.front().get());
     // The rules were primed for the level: its zids are in play.
-    EXPECT_EQ(B().mLogicMgr->mPegs.size(), 6u);
+    EXPECT_EQ(B().GetLogicMgr()->mPegs.size(), 6u);
     EXPECT_EQ(B().mTick, 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         ASSERT_NE(background, nullptr) << c.w;
         EXPECT_TRUE(background->mBaseObj);
         EXPECT_FALSE(background->mCollidable);
-        EXPECT_EQ(background->mImage, B().mBackgroundImage);
+        EXPECT_EQ(background->mImage, B().GetBackgroundImage());
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
@@ -362,15 +362,15 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         trophy.mBalls = c.trophyBalls;
         B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
         B().mRetries = c.retries;
-        B().mLogicMgr->mDuel = c.duel;
-        B().mLogicMgr->mBalls[0] = c.carried;
+        B().GetLogicMgr()->mDuel = c.duel;
+        B().GetLogicMgr()->mBalls[0] = c.carried;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         if (c.retries > 1) {
             // A later attempt keeps what the last one left.
-            B().mLogicMgr->mBalls[0] = c.carried;
+            B().GetLogicMgr()->mBalls[0] = c.carried;
             B().SetupLevel();
         }
-        EXPECT_EQ(B().mLogicMgr->mBalls[0], c.expected) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mBalls[0], c.expected) << c.name;
         B().mTrophy = nullptr;
     }
 }
@@ -405,14 +405,14 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         B().mTrophy = &trophy;
         B().mRetries = c.retries;
         B().mChallengeLives = 7;
-        B().mLogicMgr->mScore[0] = 1234;
+        B().GetLogicMgr()->mScore[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mScore[0], c.expectedScore) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mClearAll, c.clearLevel) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[3], 2) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[10], 1) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[4], 0) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mScore[0], c.expectedScore) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mClearAll, c.clearLevel) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[3], 2) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[10], 1) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[4], 0) << c.name;
         B().mTrophy = nullptr;
     }
 }

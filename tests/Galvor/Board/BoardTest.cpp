@@ -69,8 +69,8 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
         }
         b.SetSlowMo(true, 1000); // to be switched off by the fast modes
         b.HoldSlowMo(500);
-        b.mSpeedUpHeld = c.speedUp;
-        b.mShotSpeedUp = c.shotSpeedUp;
+        b.HoldSpeedUp(c.speedUp);
+        b.SpeedUpShots(c.shotSpeedUp);
         // Fast play: the second mouse button held over the board.
         WidgetManager manager(nullptr);
         if (c.replayFast) {
@@ -92,9 +92,9 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
 TEST(BoardFrame, ExtraStepsAreAddedOnce)
 {
     Started s;
-    s.rb.mBoard->mExtraSteps = 3;
+    s.rb.mBoard->RunExtraSteps(3);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 4);
-    EXPECT_EQ(s.rb.mBoard->mExtraSteps, 0);
+    EXPECT_EQ(s.rb.mBoard->ExtraSteps(), 0);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 1);
 }
 
@@ -105,14 +105,14 @@ TEST(BoardFrame, SlowMotionRunsRateInAThousandOfTheSubSteps)
         Board& b = *s.rb.mBoard;
         b.SetSlowMo(true, rate);
         b.HoldSlowMo(100000);
-        const int queueSteps = b.mSoundMgr->mTick;
+        const int queueSteps = b.GetSoundMgr()->mTick;
         int ran = 0;
         for (int i = 0; i < 1000; ++i)
             ran += s.SubStepsOfOneUpdate();
         EXPECT_EQ(ran, rate) << rate;
         // Skipped sub-steps still count down the sound queue's fades but not
         // its delays.
-        EXPECT_EQ(b.mSoundMgr->mTick - queueSteps, rate) << rate;
+        EXPECT_EQ(b.GetSoundMgr()->mTick - queueSteps, rate) << rate;
     }
 }
 
@@ -169,7 +169,7 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     s.rb.Step(12);
     EXPECT_EQ(b.mTick, tick);
     EXPECT_EQ(b.mPauseFade, 10);
-    EXPECT_FALSE(b.mInputEnabled);
+    EXPECT_FALSE(b.IsInputEnabled());
     b.Pause(false);
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
@@ -179,7 +179,7 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     s.rb.Step(4);
     EXPECT_EQ(b.mPauseFade, 6);
     EXPECT_FALSE(b.IsUnpausePending());
-    EXPECT_TRUE(b.mInputEnabled);
+    EXPECT_TRUE(b.IsInputEnabled());
     EXPECT_EQ(b.mTick, tick + 4);
 }
 
@@ -200,7 +200,7 @@ TEST(BoardFrame, ShakeCountsDownPerSubStep)
     Started s;
     Board& b = *s.rb.mBoard;
     b.ShakeFor(10);
-    b.mSpeedUpHeld = true;
+    b.HoldSpeedUp(true);
     s.rb.Step();
     EXPECT_EQ(b.ShakeTime(), 2);
 }

@@ -267,7 +267,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.l.mSlotMachineContext = 1;
         s.l.DoSlotMachine(s.ball, zid);
         SlotMachineDialog& d = *s.rb.mBoard->mSlotMachineDialogs.front();
-        s.rb.mBoard->mShotSpeedUp = r.word;
+        s.rb.mBoard->SpeedUpShots(r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)
             d.Update();

@@ -52,7 +52,7 @@ protected:
     void TearDown() override { mRb.reset(); }
 
     LogicMgr& L() { return *mRb->mLogic; }
-    AIMgr& A() { return *mRb->mBoard->mAIMgr; }
+    AIMgr& A() { return *mRb->mBoard->GetAIMgr(); }
     Board& B() { return *mRb->mBoard; }
 
     // Leaves only the first n goal pegs in the rules' set.

@@ -64,7 +64,7 @@ protected:
     CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
-        mRules.mBoard->mLogicMgr->mDuel = duel;
+        mRules.mBoard->GetLogicMgr()->mDuel = duel;
         mRules.mBoard->mDialogUp = true;
         mDialog = std::make_unique<CharacterDialog>(mRules.mBoard.get());
         return *mDialog;
@@ -82,7 +82,7 @@ protected:
         return -1;
     }
 
-    LogicMgr& Rules() { return *mRules.mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *mRules.mBoard->GetLogicMgr(); }
 
     TandoTest::RulesBoard mRules;
     std::unique_ptr<SoundRecordingApp> mApp;

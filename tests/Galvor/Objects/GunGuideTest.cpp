@@ -153,7 +153,7 @@ TEST_F(Guide, FireballProbeIsWiderAndPassesThroughPegs)
     gun().UpdateBouncyGuide();
     EXPECT_EQ(gun().mHitStep, -1);
     EXPECT_EQ(gun().mProbeBall->mRadius, 10.0f);
-    EXPECT_FALSE(rb.mBoard->mCollisionMgr->mIgnorePegs);
+    EXPECT_FALSE(rb.mBoard->GetCollisionMgr()->mIgnorePegs);
     // A wall is no peg: the fireball probe still meets it.
     Line* floor = new Line(0.0f, 300.0f, 650.0f, 300.0f);
     rb.mBoard->AddObj(floor);
@@ -215,9 +215,9 @@ TEST_F(Guide, ProbeRunLeavesTheCollisionHookUnset)
 {
     PegBelow(60.0f);
     GuideIdleListener listener;
-    rb.mBoard->mCollisionMgr->mListener = &listener;
+    rb.mBoard->GetCollisionMgr()->mListener = &listener;
     gun().UpdateBouncyGuide();
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->mListener, nullptr);
 }
 
 TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
@@ -242,12 +242,12 @@ TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
 
     // After a search, found or not, the hook is clear, and the collision
     // manager's probe flags are as they were.
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
-    rb.mBoard->mCollisionMgr->mTeleported = true;
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->mListener, nullptr);
+    rb.mBoard->GetCollisionMgr()->mTeleported = true;
     second->mVisible = true;
     EXPECT_EQ(gun().TryFindCollisionZid(), second);
-    EXPECT_TRUE(rb.mBoard->mCollisionMgr->mTeleported);
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->mListener, nullptr);
+    EXPECT_TRUE(rb.mBoard->GetCollisionMgr()->mTeleported);
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->mListener, nullptr);
 }
 
 TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)
@@ -259,9 +259,9 @@ TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)
     hole->mExit = exit;
     rb.mBoard->AddObj(hole);
     Ball* target = rb.AddPeg(100.0f, 440.0f, ZIDTYPE_GOAL);
-    rb.mBoard->mCollisionMgr->mTeleported = false;
+    rb.mBoard->GetCollisionMgr()->mTeleported = false;
     EXPECT_EQ(gun().TryFindCollisionZid(), target);
-    EXPECT_FALSE(rb.mBoard->mCollisionMgr->mTeleported);
+    EXPECT_FALSE(rb.mBoard->GetCollisionMgr()->mTeleported);
 }
 
 } // namespace

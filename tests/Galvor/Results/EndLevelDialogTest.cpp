@@ -1334,7 +1334,7 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
     Logic()->mLevelReplay = 2; // a try bonus of 50,000
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
-    TheBoard()->mSoundMgr->mPlayed.clear();
+    TheBoard()->GetSoundMgr()->mPlayed.clear();
     std::vector<float> pitches;
     bool resetSeen = false;
     for (int i = 0; i < 200; ++i) {
@@ -1343,7 +1343,7 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
         if (before > 0.0f && mDialog->mCounterPitch == 0.0f)
             resetSeen = true;
     }
-    for (const SoundMgr::Played& played : TheBoard()->mSoundMgr->mPlayed) {
+    for (const SoundMgr::Played& played : TheBoard()->GetSoundMgr()->mPlayed) {
         EXPECT_EQ(played.mId, SOUND_SCORECOUNTER);
         pitches.push_back(played.mPitch);
     }
@@ -1382,10 +1382,10 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
         EXPECT_EQ(mDialog->mFeverPointsShown, 2000);
         if (mDialog->mManager == nullptr)
             Show();
-        TheBoard()->mSoundMgr->mPlayed.clear();
+        TheBoard()->GetSoundMgr()->mPlayed.clear();
         for (int i = 0; i < 100; ++i)
             mDialog->Update();
-        EXPECT_TRUE(TheBoard()->mSoundMgr->mPlayed.empty());
+        EXPECT_TRUE(TheBoard()->GetSoundMgr()->mPlayed.empty());
         EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
     }
 }

@@ -17,7 +17,7 @@ namespace {
 std::vector<Effect*> EffectsOf(PowerShot& s, EffectType type)
 {
     std::vector<Effect*> out;
-    s.rb.mBoard->mEffectMgr->GetEffectsByType(out, type);
+    s.rb.mBoard->GetEffectMgr()->GetEffectsByType(out, type);
     return out;
 }
 
@@ -74,7 +74,7 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         EXPECT_EQ(bursts[0]->mTick, -r.delay) << r.outer;
         EXPECT_EQ(s.rb.mBoard->ShakeTime(), 50);
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 0);
-        const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
+        const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->mPlayed;
         ASSERT_FALSE(played.empty());
         EXPECT_EQ(played.back().mId, SOUND_EXPLODE);
         EXPECT_EQ(played.back().mPitch, -24);
@@ -105,7 +105,7 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     EXPECT_EQ(blasts[0]->mX, 200.0f);
     EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 1);
     s.FlushSounds(2);
-    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->mPlayed;
+    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->mPlayed;
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[1].mId, SOUND_PEGHIT);
     EXPECT_EQ(played[1].mUpdate, 2);
@@ -145,7 +145,7 @@ TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
         s.FlushSounds();
         std::vector<int> at;
-        for (const SoundMgr::Played& p : s.rb.mBoard->mSoundMgr->mPlayed) {
+        for (const SoundMgr::Played& p : s.rb.mBoard->GetSoundMgr()->mPlayed) {
             if (p.mId == SOUND_PEGHIT)
                 at.push_back(p.mUpdate);
         }

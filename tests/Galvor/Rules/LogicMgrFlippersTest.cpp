@@ -82,7 +82,7 @@ TEST(LogicMgrFlippers, ReleaseDropsRaisedBladesAndIsSilentAtRest)
     EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
     EXPECT_FALSE(s.rb.mBoard->IsFireButtonDown());
 
-    s.rb.mBoard->mSoundMgr->Update();
+    s.rb.mBoard->GetSoundMgr()->Update();
     s.l.FlipperClick(false);
     EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
 }

@@ -386,7 +386,7 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     ASSERT_TRUE(rb.Fire());
     const int before = rb.CountSound(SOUND_COINSPIN_NO);
     l.MouseDown(0, 0, 1, false, false);
-    FloatingText* hint = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(hint->GetRawText().find("one ball"), std::string::npos);
     EXPECT_TRUE(hint->mBackShade);
@@ -451,18 +451,18 @@ protected:
 
 TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
-    Effect* badge = rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* badge = rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     ribbon->mTick = 7;
     ribbon->mEndTick = 1000;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
     EXPECT_EQ(l.mStateFrame, 100);
     EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
     // Lifted to priority 2: a copy at the back of that layer replaces it.
-    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
-    EXPECT_EQ(ribbon, &rb.mBoard->mEffectMgr->mLayers[3].back());
+    EXPECT_EQ(ribbon, &rb.mBoard->GetEffectMgr()->mLayers[3].back());
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
@@ -475,7 +475,7 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     // A won adventure the menu has not ranked yet: a new tier to present.
     mProfile.SetmAdventureWinCount(1);
     mProfile.mRank = 0;
@@ -492,7 +492,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
-    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->mPriority, 2);
 }
@@ -500,15 +500,15 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 {
     GalvorApp::mGameLevelPack = 1;
-    Effect* first = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
-    Effect* second = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* first = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* second = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     first->mVariant = 1;
     second->mVariant = 0;
     rb.mBoard->EndLevelIntoStory(true);
     l.MouseDown(0, 0, 1, false, false);
     // Both lifted to priority 2; the aced one flies off from the target point.
     std::vector<Effect*> ribbons;
-    rb.mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
+    rb.mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
     ASSERT_EQ(ribbons.size(), 2u);
     for (Effect* ribbon : ribbons) {
         EXPECT_EQ(ribbon->mPriority, 2);
@@ -520,7 +520,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     // A badge without the story flag opens the challenge screen, which
     // takes the story's place.
     rb.mBoard->EndLevelIntoStory(false);
-    rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
+    rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);

@@ -46,8 +46,8 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
         // The level start finds the level's emitters.
-        ASSERT_EQ(rb.mBoard->mEmitters.size(), 1u);
-        EXPECT_EQ(rb.mBoard->mEmitters[0].get(), emitter);
+        ASSERT_EQ(rb.mBoard->GetEmitters().size(), 1u);
+        EXPECT_EQ(rb.mBoard->GetEmitters()[0].get(), emitter);
         // A zid out of play is never shown.
         pegs[2]->mCollidable = false;
         const int wait = background ? 29 : 0;
@@ -82,7 +82,7 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    FloatingTextMgr& texts = *rb.mBoard->mFloatingTextMgr;
+    FloatingTextMgr& texts = *rb.mBoard->GetFloatingTextMgr();
     rb.Step();
     pegs[0]->mZidInfo->mFlashCounter = 1;
     l.mTurnTextId = texts.AddText()->mId;
@@ -192,7 +192,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     LogicMgr& l = *rb.mLogic;
     rb.Step(2);
     ASSERT_TRUE(rb.mBoard->mDialogUp);
-    l.mTurnTextId = rb.mBoard->mFloatingTextMgr->AddText()->mId;
+    l.mTurnTextId = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
     rb.Step(199);
     EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
     EXPECT_NE(l.mTurnTextId, 0);

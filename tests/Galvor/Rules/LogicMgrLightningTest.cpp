@@ -44,7 +44,7 @@ public:
     std::vector<Effect*> Bolts()
     {
         std::vector<Effect*> bolts;
-        rb.mBoard->mEffectMgr->GetEffectsByType(bolts, LightningBolt);
+        rb.mBoard->GetEffectMgr()->GetEffectsByType(bolts, LightningBolt);
         return bolts;
     }
 
@@ -105,7 +105,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     b.FlushSounds();
     std::vector<int> sparkUpdates;
     std::vector<int> sparkPitches;
-    for (const SoundMgr::Played& p : b.rb.mBoard->mSoundMgr->mPlayed) {
+    for (const SoundMgr::Played& p : b.rb.mBoard->GetSoundMgr()->mPlayed) {
         if (p.mId == SOUND_PEGSPARK) {
             sparkUpdates.push_back(p.mUpdate);
             sparkPitches.push_back(p.mPitch);
