@@ -327,7 +327,7 @@ void BM_CreateLayers(benchmark::State& state)
     FillUp(*board, 500);
     for (auto _ : state) {
         board->CreateLayers();
-        benchmark::DoNotOptimize(board->mLayers[1].data());
+        benchmark::DoNotOptimize(board->GetLayer(1).data());
     }
     state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
 }

@@ -304,7 +304,7 @@ private:
             }
             const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
             if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
-                board->IsInputEnabled() && !board->mDialogUp && !board->IsReplayPlaying()) {
+                board->IsInputEnabled() && !board->IsDialogUp() && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go
                     board->ButtonDepress(2);

@@ -183,7 +183,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
             mApp.DoConfirmRestartLevelDialog(dialog.mY);
         } else if (mode == EndLevelMode::ChallengePassed) {
             dialog.RemoveSelf();
-            ++board->mChallengeLevel;
+            board->NextChallengeLevel();
             board->Reset();
         } else if (mode == EndLevelMode::ChallengeBeaten) {
             dialog.RemoveSelf();
@@ -215,9 +215,9 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
     case GameMode::Challenge:
         if (dialog.mMode == EndLevelMode::Failed) {
             board->mLevelAttempts = 0;
-            board->mChallengeLevel = 0;
+            board->SetChallengeLevel(0);
         } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
-            ++board->mChallengeLevel;
+            board->NextChallengeLevel();
         }
         board->Reset();
         break;

@@ -875,7 +875,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     if (logic->mDuel) {
         if (trophy) {
             *left = levels == 1 ? text(240, L"Challenge")
-                                : Fill(text(241, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+                                : Fill(text(241, L"Chal. %d/%d"), {mBoard->ChallengeLevel() + 1, levels});
             *left += L"\n";
             if (trophy->mLives < 2)
                 *left += Fill(text(244, L"Balls %d"), {logic->mBalls[0]});
@@ -927,7 +927,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             *left += Fill(text(699, L"\nUnique Style Shots\n%d"), {logic->GetUniqueStyleShots()});
         }
         *right = levels == 1 ? text(700, L"Challenge")
-                             : Fill(text(252, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+                             : Fill(text(252, L"Chal. %d/%d"), {mBoard->ChallengeLevel() + 1, levels});
         if (!trophy->mName.empty())
             *right += L"\n" + trophy->mName;
         *setLeft = *setRight = true;

@@ -100,7 +100,7 @@ void StageDialog::ButtonDepress(int id)
     }
     GalvorDialog::ButtonDepress(id);
     if (mBoard) {
-        mBoard->mDialogUp = false;
+        mBoard->SetDialogUp(false);
         mBoard->CloseIntroIn(20);
     }
     // The character would move to the dialog's corner; it has no move here.

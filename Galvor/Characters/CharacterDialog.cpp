@@ -170,7 +170,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
         // The challenge's fixed opponent; none named gives the first
         // character at the normal level.
         const OpponentInfo* opponent =
-            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->mChallengeLevel) : nullptr;
+            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->ChallengeLevel()) : nullptr;
         const int opponentCharacter = opponent ? opponent->mCharacter : 0;
         const int opponentLevel = opponent ? opponent->mDifficulty : 0;
         mChecks[CHECK_COMPUTER]->mChecked = true;
@@ -310,7 +310,7 @@ void CharacterDialog::ButtonDepress(int id)
     }
     SaveDetails();
     if (mBoard)
-        mBoard->mDialogUp = false;
+        mBoard->SetDialogUp(false);
     if (ResourceManager* resources = Resources()) {
         resources->DeleteResources("CharSelect");
         if (!resources->IsGroupLoaded("CharInGame") &&

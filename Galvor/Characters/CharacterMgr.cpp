@@ -163,7 +163,8 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();
-    mLookPos = point + TandoVector2(static_cast<float>(board->mBoardRect.mX), static_cast<float>(board->mBoardRect.mY));
+    mLookPos =
+        point + TandoVector2(static_cast<float>(board->BoardRect().mX), static_cast<float>(board->BoardRect().mY));
 }
 
 void CharacterMgr::CheckCrossEyeFix()

@@ -78,8 +78,8 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         Transform transform;
         transform.Translate(0.0f, static_cast<float>(Tando::Layout().CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
         transform.RotateRad(gun.mAngle + HALF_PI_F);
-        const float x = (static_cast<float>(board->mBoardRect.mX) + gun.GetXPos()) * scale;
-        const float y = (static_cast<float>(board->mBoardRect.mY) + gun.GetYPos()) * scale;
+        const float x = (static_cast<float>(board->BoardRect().mX) + gun.GetXPos()) * scale;
+        const float y = (static_cast<float>(board->BoardRect().mY) + gun.GetYPos()) * scale;
         overlay->DrawImageTransform(shooter, transform, src, x, y);
     }
     if (gun.mBall && cel != 1)
@@ -90,7 +90,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
 {
     mFigureDrawn = false;
     if (board) {
-        if (board->mDialogUp)
+        if (board->IsDialogUp())
             return;
         LogicMgr* rules = board->GetLogicMgr();
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {

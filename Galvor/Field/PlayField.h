@@ -188,6 +188,24 @@ public:
     void RunExtraSteps(int steps) { mExtraSteps = steps; }
     int ExtraSteps() const { return mExtraSteps; }
 
+    // ---- the play rectangle, the drawing layers and the session's counts ----
+    const TRect<int>& BoardRect() const { return mBoardRect; }
+    const std::vector<PhysObj*>& GetLayer(int layer) const { return mLayers[layer]; }
+    // A dialog covers the field: the rules wait under it.
+    void SetDialogUp(bool up) { mDialogUp = up; }
+    bool IsDialogUp() const { return mDialogUp; }
+    // The challenge's level, from 0, and the retries used in it.
+    void SetChallengeLevel(int level) { mChallengeLevel = level; }
+    void NextChallengeLevel() { ++mChallengeLevel; }
+    int ChallengeLevel() const { return mChallengeLevel; }
+    void SetRetries(int retries) { mRetries = retries; }
+    int Retries() const { return mRetries; }
+    void RestartChallenge()
+    {
+        mChallengeLevel = 0;
+        mRetries = 0;
+    }
+
     // ---- owned and borrowed ----
     SmartPtr<Gun> mGun;
     PlayHost* mHost;
@@ -197,8 +215,6 @@ public:
     // ---- level objects ----
     std::list<SmartPtr<PhysObj>> mObjects;
     std::list<SmartPtr<Ball>> mBalls;
-    std::vector<PhysObj*> mLayers[NUM_LAYERS];
-    TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
     std::string mLevelName;
 
     // ---- zoom and shake ----
@@ -214,7 +230,6 @@ public:
 
     // ---- pause and input ----
     int mPauseFade = 0;
-    bool mDialogUp = false;
 
     // ---- counters ----
     int mTick = 0;
@@ -224,8 +239,6 @@ public:
     std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
     GameMode mGameMode = GameMode::None;
     bool mReplayMode = false;
-    int mChallengeLevel = 0;
-    int mRetries = 0;
     bool mShowBackground = true;
 
 protected:
@@ -284,6 +297,13 @@ protected:
     bool mShotSpeedUp = false;
     int mBallotronPanel = 0;
     int mExtraSteps = 0;
+
+    // The session lays out, fills the layers and keeps the counts.
+    std::vector<PhysObj*> mLayers[NUM_LAYERS];
+    TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
+    bool mDialogUp = false;
+    int mChallengeLevel = 0;
+    int mRetries = 0;
 
 private:
     float mGravity = PhysObj::mDefaultGravity;

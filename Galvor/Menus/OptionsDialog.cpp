@@ -305,8 +305,7 @@ void OptionsDialog::ButtonDepress(int id)
             return;
         }
         if (board && mApp->GameMode() == GameMode::Challenge) {
-            board->mChallengeLevel = 0;
-            board->mRetries = 0;
+            board->RestartChallenge();
         }
         if (NextLevelSafteyCheck(mApp) && board)
             board->Reset();

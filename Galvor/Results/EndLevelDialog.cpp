@@ -269,7 +269,7 @@ void EndLevelDialog::ApplyMode()
         mHeader = ResultsText(103, L"Level Done");
         int left = 0;
         if (trophy != nullptr)
-            left = static_cast<int>(trophy->mLevels.size()) - mBoard->mChallengeLevel - 1;
+            left = static_cast<int>(trophy->mLevels.size()) - mBoard->ChallengeLevel() - 1;
         if (left == 1)
             mResultText = ResultsText(105, L"There is 1 level left in this challenge.");
         else

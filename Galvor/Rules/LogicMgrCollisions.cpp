@@ -79,7 +79,7 @@ void LogicMgr::CheckCollisions()
     std::vector<CollisionInfo> records;
     records.swap(collisions->mCollisions);
     const int now = mStateFrame;
-    const float playW = static_cast<float>(mBoard->mBoardRect.mWidth);
+    const float playW = static_cast<float>(mBoard->BoardRect().mWidth);
     for (CollisionInfo& record : records) {
         Ball* b = record.mBall.get();
         PhysObj* o = record.mObj.get();
@@ -158,8 +158,8 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     if (direct) {
         if (ball->mBallKey == 0) {
             if (!mRicocheted && mShowClickMarker) {
-                const float tx = static_cast<float>(mFireTouchX - mBoard->mBoardRect.mX);
-                const float ty = static_cast<float>(mFireTouchY - mBoard->mBoardRect.mY);
+                const float tx = static_cast<float>(mFireTouchX - mBoard->BoardRect().mX);
+                const float ty = static_cast<float>(mFireTouchY - mBoard->BoardRect().mY);
                 const float dx = tx - zid->GetXPos();
                 const float dy = ty - zid->GetYPos();
                 if (std::sqrt(dx * dx + dy * dy) > 60.0f)

@@ -106,8 +106,8 @@ void LogicMgr::CheckDoFlippers()
         return;
 
     // The bands beside the flippers, in the play rectangle's own units.
-    const float rx = static_cast<float>(mBoard->mBoardRect.mX);
-    const float ry = static_cast<float>(mBoard->mBoardRect.mY);
+    const float rx = static_cast<float>(mBoard->BoardRect().mX);
+    const float ry = static_cast<float>(mBoard->BoardRect().mY);
     const bool flippedThisShot = mFlipperStamp >= 0;
     bool flip = false;
     bool longHold = false;

@@ -283,8 +283,8 @@ void LogicMgr::CalcGunAngle(bool apply)
     }
     const float gx = gun->mCenterX;
     const float gy = gun->mCenterY;
-    const float px = static_cast<float>(mAimX - mBoard->mBoardRect.mX);
-    const float py = static_cast<float>(mAimY - mBoard->mBoardRect.mY);
+    const float px = static_cast<float>(mAimX - mBoard->BoardRect().mX);
+    const float py = static_cast<float>(mAimY - mBoard->BoardRect().mY);
     float a = StableAtan2(gy - py, px - gx);
 
     // The ball drops on its way, so a far point needs a higher aim.

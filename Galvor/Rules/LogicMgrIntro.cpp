@@ -71,7 +71,7 @@ void LogicMgr::UpdateInitLevel()
         mDuelRulesShown = true;
         Dialog* dialog = host->ShowDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
                                           RulesText(303, L"Continue"), Dialog::ButtonsFooter);
-        mBoard->mDialogUp = true;
+        mBoard->SetDialogUp(true);
         if (dialog) {
             // Continue keeps the button area of every footer dialog: taken
             // lower, it hung below the dialog's frame.
@@ -137,7 +137,7 @@ void LogicMgr::UpdateCharacterDialog()
 {
     if (mStateFrame <= 1 || !mBoard->GetOverlay()->IsSettled())
         return;
-    if (mBoard->mDialogUp) {
+    if (mBoard->IsDialogUp()) {
         if (mStateFrame > 199 && mTurnTextId != 0)
             FinishInitLevelText();
         return;

@@ -277,7 +277,7 @@ void LogicMgr::DoDunro(bool force)
     if ((minX < 200.0f && maxX > 400.0f) || mBoard->GetEffectMgr()->GetEffectByType(DunroCameo))
         return;
     // The character pops in on the side away from the balls.
-    const bool right = minX < static_cast<float>(mBoard->mBoardRect.mWidth) / 2.0f;
+    const bool right = minX < static_cast<float>(mBoard->BoardRect().mWidth) / 2.0f;
     mBoard->GetEffectMgr()->AddDunro(right, mShotRand2, 30);
     if (!force)
         mDunroShown = true;

@@ -58,7 +58,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     const bool noFreeBalls = trophy && trophy->mNoFreeballs;
 
     int luckyDelay = ball->mFreeBallTouches > 0 ? 50 : 150;
-    if (mBoard->mBoardRect.mHeight - ball->mMinYSinceFreeBall > 125)
+    if (mBoard->BoardRect().mHeight - ball->mMinYSinceFreeBall > 125)
         luckyDelay = static_cast<int>(static_cast<float>(luckyDelay) * 0.4f);
 
     // The text of the catch, when one is made, is styled the same way below.

@@ -45,7 +45,7 @@ void LogicMgr::SpookyProbe::BallCollided(Ball* ball, PhysObj* object)
 
 void LogicMgr::UpdateWrapAroundBall()
 {
-    const float bottom = static_cast<float>(mBoard->mBoardRect.mHeight);
+    const float bottom = static_cast<float>(mBoard->BoardRect().mHeight);
     std::vector<SmartPtr<Ball>> balls(mBoard->mBalls.begin(), mBoard->mBalls.end());
     for (SmartPtr<Ball>& ball : balls) {
         if (ball->mWrapPending && ball->mY - ball->mRadius > bottom)
@@ -85,7 +85,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     // Try the ball's own speed and eight nearby ones; keep the first that
     // would touch the most pegs not yet hit.
     CollisionMgr* collisions = mBoard->GetCollisionMgr();
-    const float fallOut = static_cast<float>(mBoard->mBoardRect.mHeight) + 20.0f;
+    const float fallOut = static_cast<float>(mBoard->BoardRect().mHeight) + 20.0f;
     int best = 0;
     for (int k = 0; k < NUM_PROBES; ++k) {
         mSpookyProbe.mCollisions = 0;

@@ -269,12 +269,12 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const int per = mDuel ? 5000 : 10000;
     const int ballWidth = IMAGE_INT_BALL ? IMAGE_INT_BALL->GetWidth() : 0;
     int x = static_cast<int>(
-        static_cast<float>(overlay->GetBallX() - mBoard->mBoardRect.mX) +
+        static_cast<float>(overlay->GetBallX() - mBoard->BoardRect().mX) +
         static_cast<float>(ballWidth / 2 * 600 /
                            (Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600)));
     if (mReplaying)
         x += Tando::Layout().EXTREMEFEVER_BALLSCORE_OFFSET_X;
-    const int y = overlay->GetTopBallY() - mBoard->mBoardRect.mY;
+    const int y = overlay->GetTopBallY() - mBoard->BoardRect().mY;
     if (y >= 0) {
         std::string text = "+";
         text += CommaText(per);

@@ -271,7 +271,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         return Launch::None;
     if (mAimPointChanged && !mReplaying) {
         mAimPointChanged = false;
-        if (!mBoard->mDialogUp)
+        if (!mBoard->IsDialogUp())
             CalcGunAngle(false);
     }
     const float turn = CalcAngleDiff(gun->mTargetAngle, mAimAngle);

@@ -42,7 +42,7 @@ int RulesEffectHost::GetUpdateCount()
 
 int RulesEffectHost::GetPlayFieldTop()
 {
-    return mLogic->mBoard->mBoardRect.mY;
+    return mLogic->mBoard->BoardRect().mY;
 }
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
@@ -64,7 +64,7 @@ void RulesEffectHost::SetShakeCounter(int count)
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBoardRect : TRect<int>(0, 0, 0, 0);
+    return mLogic->mBoard ? mLogic->mBoard->BoardRect() : TRect<int>(0, 0, 0, 0);
 }
 
 bool RulesEffectHost::GetRodPosition(float* x, float* y)

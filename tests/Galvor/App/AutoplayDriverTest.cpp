@@ -75,10 +75,10 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
         if (!dialogDone && l.mState == LOGICSTATE_CHARACTERDIALOG) {
             // The level's first dialog, up for as long as the person takes.
             dialogDone = true;
-            b.mDialogUp = true;
+            b.SetDialogUp(true);
             rb.Step(waits.dialog);
             AutoplayDrawElsewhere(waits.draws);
-            b.mDialogUp = false;
+            b.SetDialogUp(false);
         }
         if (l.mState == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending) {
             if (play.shots >= maxShots)

@@ -114,10 +114,10 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
 
     // The duel notice lets play go on.
     Board* board = ShowBoard(GameMode::Duel, 0, 0);
-    board->mDialogUp = true;
+    board->SetDialogUp(true);
     sApp->DoDialogScroll(13, true, L"Duel", L"Rules", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(13, 1000);
-    EXPECT_FALSE(board->mDialogUp);
+    EXPECT_FALSE(board->IsDialogUp());
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
@@ -244,15 +244,15 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
 TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
 {
     Board* board = ShowBoard(GameMode::Challenge, 3, 500);
-    board->mChallengeLevel = 2;
-    board->mRetries = 4;
+    board->SetChallengeLevel(2);
+    board->SetRetries(4);
     sApp->DoConfirmRestartLevelDialog(-1);
     GalvorDialog* dialog = Styled(6);
     ASSERT_NE(dialog, nullptr);
     sApp->DialogButtonDepress(6, 1000);
-    EXPECT_EQ(board->mChallengeLevel, 0);
+    EXPECT_EQ(board->ChallengeLevel(), 0);
     // Counted from 0 again; the reset itself is the first retry.
-    EXPECT_EQ(board->mRetries, 1);
+    EXPECT_EQ(board->Retries(), 1);
     EXPECT_TRUE(dialog->mYesButton->mDisabled) << "answered once";
     EXPECT_TRUE(dialog->mNoButton->mDisabled);
 }

@@ -289,7 +289,8 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
 {
     GalvorApp app;
     Board board(&app);
-    board.mBoardRect = TRect<int>(75, 40, 650, 560);
+    ASSERT_EQ(board.BoardRect().mX, 75);
+    ASSERT_EQ(board.BoardRect().mY, 40);
     const int32_t saved = Tando::PhysicalDisplayHeight();
     gPhysicalDisplayHeight = 768;
     auto touchOn = [&](int x, int y) {
@@ -323,7 +324,6 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
     // A board without a host knows no touch.
     gPhysicalDisplayHeight = 768;
     Board alone(nullptr);
-    alone.mBoardRect = board.mBoardRect;
     EXPECT_EQ(alone.TouchOnBoard().mX, 0 - 75);
     EXPECT_EQ(alone.TouchOnBoard().mY, 0 - 40);
     gPhysicalDisplayHeight = saved;

@@ -361,7 +361,7 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         TrophyInfo trophy;
         trophy.mBalls = c.trophyBalls;
         B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
-        B().mRetries = c.retries;
+        B().SetRetries(c.retries);
         B().GetLogicMgr()->mDuel = c.duel;
         B().GetLogicMgr()->mBalls[0] = c.carried;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
@@ -403,7 +403,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mStyleShots[3] = 2;
         trophy.mStyleShots[10] = 1;
         B().mTrophy = &trophy;
-        B().mRetries = c.retries;
+        B().SetRetries(c.retries);
         B().mChallengeLives = 7;
         B().GetLogicMgr()->mScore[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
@@ -495,7 +495,7 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
         if (!c.record)
             m.rb.mApp->SetCurLevelInfo(nullptr);
         m.rb.mApp->SetCurTrophyId(77);
-        m.rb.mBoard->mChallengeLevel = c.challengeLevel;
+        m.rb.mBoard->SetChallengeLevel(c.challengeLevel);
         m.Reset(c.mode);
         EXPECT_EQ(m.LevelFile(), c.file) << c.what;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
@@ -709,9 +709,9 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
             EXPECT_EQ(l.mCharacter[0], 4) << ToInt(c.mode);
             EXPECT_EQ(l.mCharacterPower[0], 5) << ToInt(c.mode);
         }
-        EXPECT_EQ(m.rb.mBoard->mRetries, 1);
+        EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
-        EXPECT_EQ(m.rb.mBoard->mRetries, 2);
+        EXPECT_EQ(m.rb.mBoard->Retries(), 2);
         EXPECT_EQ(m.rb.mBoard->mLevelAttempts, 2);
     }
 }
@@ -905,7 +905,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_FALSE(l.mDuel);
     b.mChallengeLives = 1;
     l.mScore[0] = 5000;
-    b.mChallengeLevel = 1;
+    b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
     EXPECT_EQ(b.mChallengeLives, 1);

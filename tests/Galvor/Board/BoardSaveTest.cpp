@@ -63,7 +63,7 @@ public:
     void ToFirstTurn()
     {
         ASSERT_TRUE(RunUntil([this] {
-            mBoard->mDialogUp = false;
+            mBoard->SetDialogUp(false);
             return mLogic->mState == LOGICSTATE_PRESHOT;
         }));
     }
@@ -321,7 +321,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
         SavedGame a(c.mode);
         a.mLogic->mScore[0] = c.score1;
         a.mLogic->mScore[1] = c.score2;
-        a.mBoard->mChallengeLevel = c.challengeLevel;
+        a.mBoard->SetChallengeLevel(c.challengeLevel);
         EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
         a.mBoard->mCanSave = false;
         EXPECT_FALSE(a.mBoard->NeedSaveGame());

@@ -99,7 +99,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     StageDialog* intro = Intro();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
-    EXPECT_TRUE(board->mDialogUp);
+    EXPECT_TRUE(board->IsDialogUp());
     // It slides in to where the board puts it, whole on the screen, its
     // hint page first with its button.
     EXPECT_EQ(intro->mPagesLeft, 1);
@@ -133,7 +133,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
 
     // Next, then Ok: the level goes on to its first aim.
     ASSERT_TRUE(CloseIntro());
-    EXPECT_FALSE(board->mDialogUp);
+    EXPECT_FALSE(board->IsDialogUp());
     ASSERT_TRUE(RunToAiming());
 
     // A retry of the level opens no intro and comes back to the aim.

@@ -480,7 +480,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
     rb.mBoard->mTrophy = &trophy;
-    rb.mBoard->mChallengeLevel = 1;
+    rb.mBoard->SetChallengeLevel(1);
     rb.mBoard->mChallengeLives = 2;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");

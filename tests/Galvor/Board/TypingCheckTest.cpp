@@ -94,7 +94,7 @@ TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
     // An intro or character dialog owns the keys.
-    b.mDialogUp = true;
+    b.SetDialogUp(true);
     Type("lens");
     EXPECT_TRUE(b.IsZoomEnabled());
 }

@@ -227,7 +227,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
     EXPECT_EQ(CountBright(image, 620, 40, 660, 64), 0);
 
     // While the character dialog is up no figure is drawn, nor the banner.
-    mBoard->mDialogUp = true;
+    mBoard->SetDialogUp(true);
     const PixelImage hidden = DrawPanel();
     EXPECT_TRUE(Near(hidden.At(484, 60), 0, 0, 0)) << hidden.At(484, 60);
     EXPECT_TRUE(Near(hidden.At(440, 3), 0, 0, 0)) << hidden.At(440, 3);

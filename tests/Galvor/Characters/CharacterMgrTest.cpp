@@ -609,7 +609,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     CharacterMgr mgr;
     Board& board = *rb.mBoard;
     LogicMgr& l = *board.GetLogicMgr();
-    const TandoVector2 offset(static_cast<float>(board.mBoardRect.mX), static_cast<float>(board.mBoardRect.mY));
+    const TandoVector2 offset(static_cast<float>(board.BoardRect().mX), static_cast<float>(board.BoardRect().mY));
 
     l.mState = LOGICSTATE_POSTSHOT;
     l.mLastBallPos = TandoVector2(120.0f, 330.0f);

@@ -64,7 +64,7 @@ TEST_F(Guide, WithoutAnImpactThePathRunsOutOfThePlayArea)
     ASSERT_FALSE(gun().mGuidePath.empty());
     EXPECT_LT(gun().mGuidePath.size(), 200u);
     // The last point is the last one still inside the area and its margin.
-    const float limit = static_cast<float>(rb.mBoard->mBoardRect.mHeight + 20);
+    const float limit = static_cast<float>(rb.mBoard->BoardRect().mHeight + 20);
     EXPECT_LE(gun().mGuidePath.back().y, limit);
     EXPECT_GT(gun().mGuidePath.back().y + 15.0f, limit);
     EXPECT_EQ(gun().GetMaxGuideLength(), 50.0f);

@@ -38,8 +38,8 @@ protected:
     }
 
     // The launcher's pivot in screen pixels (design units in the fixture).
-    float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->mBoardRect.mX); }
-    float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->mBoardRect.mY); }
+    float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->BoardRect().mX); }
+    float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->BoardRect().mY); }
     Gun& gun() const { return *rb.mBoard->mGun; }
 
     RulesBoard rb;
@@ -124,8 +124,8 @@ TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
         const int sy = static_cast<int>(PivotScreenY()) + c.dy;
         l.MouseMove(sx, sy);
         l.CalcGunAngle(false);
-        const float px = static_cast<float>(sx - rb.mBoard->mBoardRect.mX);
-        const float py = static_cast<float>(sy - rb.mBoard->mBoardRect.mY);
+        const float px = static_cast<float>(sx - rb.mBoard->BoardRect().mX);
+        const float py = static_cast<float>(sy - rb.mBoard->BoardRect().mY);
         const float straight = GetCanonicalAngleRad(StableAtan2(gun().mCenterY - py, px - gun().mCenterX));
         // The aim is raised against gravity: away from straight down, on the
         // point's side.

@@ -191,7 +191,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     rb.Step(2);
-    ASSERT_TRUE(rb.mBoard->mDialogUp);
+    ASSERT_TRUE(rb.mBoard->IsDialogUp());
     l.mTurnTextId = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
     rb.Step(199);
     EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
@@ -200,7 +200,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     rb.Step();
     EXPECT_EQ(l.mTurnTextId, 0);
     EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step();
     EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
 }
@@ -237,14 +237,14 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_EQ(dialog->mWidth, Tando::Layout().LOGICMGR_DUEL_RULES_W);
     EXPECT_EQ(dialog->mHeight, Tando::Layout().LOGICMGR_DUEL_RULES_H);
-    EXPECT_TRUE(rb.mBoard->mDialogUp);
+    EXPECT_TRUE(rb.mBoard->IsDialogUp());
     EXPECT_EQ(l.mIntroCountdown, 15);
 
     // While it is open the intro waits.
     rb.Step(50);
     EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
     rb.mApp->KillDialog(13);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step(15);
     EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
     rb.Step();
@@ -278,7 +278,7 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     ASSERT_NE(rb.mApp->GetDialog(13), nullptr);
     EXPECT_FALSE(l.mIntroSkipped);
     rb.mApp->KillDialog(13);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step(16);
     EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
     // The skip was spent on the duel rules: the character dialog slides.

@@ -457,12 +457,12 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
     e.l.mScore[0] = 1000000;
     e.l.DoLevelDone();
     e.rb.Step(150);
-    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
+    EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.mBoard->mInterfaceMgr->SettleDown();
     e.rb.Step(100);
-    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
+    EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.Step();
-    EXPECT_GE(e.rb.mBoard->mRetries, 1);
+    EXPECT_GE(e.rb.mBoard->Retries(), 1);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
 }
 
