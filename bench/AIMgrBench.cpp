@@ -61,7 +61,7 @@ struct Fixture {
         if (!board)
             return;
         // Aiming, as the computer starts its search.
-        LogicMgr& l = *board->mLogicMgr;
+        LogicMgr& l = *board->GetLogicMgr();
         for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
@@ -80,7 +80,7 @@ Fixture& GetFixture()
 // added to it.
 int RunSearch(Board& board, int* frames, long* contacts = nullptr, double* setup = nullptr)
 {
-    AIMgr& ai = *board.mAIMgr;
+    AIMgr& ai = *board.GetAIMgr();
     GetGameServices().Random().SRand(99);
     ai.SetSkillLevel(10);
     ai.SetAimDelay(0);
@@ -205,7 +205,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     long searchContacts = 0;
     int countedFrames = 0;
     RunSearch(board, &countedFrames, &searchContacts);
-    board.mAIMgr->Clear();
+    board.GetAIMgr()->Clear();
     const double n = static_cast<double>(state.iterations());
     state.counters["balls"] = balls;
     state.counters["updates"] = frames;

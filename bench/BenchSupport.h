@@ -183,7 +183,7 @@ inline std::string LargestLevel()
 // Runs the level to its first aim; false when it never gets there.
 inline bool Aim(Tando::Board& b)
 {
-    Tando::LogicMgr& l = *b.mLogicMgr;
+    Tando::LogicMgr& l = *b.GetLogicMgr();
     for (int i = 0; i < 3000 && !(l.mState == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
         b.Update();
     return l.mState == Tando::LOGICSTATE_PRESHOT;
@@ -192,7 +192,7 @@ inline bool Aim(Tando::Board& b)
 // From the first aim, fires straight down; true once the ball is in flight.
 inline bool Fire(Tando::Board& b)
 {
-    Tando::LogicMgr& l = *b.mLogicMgr;
+    Tando::LogicMgr& l = *b.GetLogicMgr();
     if (!Aim(b))
         return false;
     l.MouseMove(400, 500);

@@ -247,7 +247,7 @@ void FillUp(Board& board, int objects)
         peg->mZidInfo->mVariable = false;
         board.AddObj(peg);
     }
-    board.mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
+    board.GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
 }
 
 // The bundle level nearest 200 objects, filled up to 200 when it has fewer.
@@ -269,7 +269,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (board->mBalls.empty() || board->mLogicMgr->mState != LOGICSTATE_SHOT) {
+        if (board->mBalls.empty() || board->GetLogicMgr()->mState != LOGICSTATE_SHOT) {
             state.PauseTiming();
             board = LevelOf200(level);
             const bool fired = board && BenchSupport::Fire(*board);
@@ -279,7 +279,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
                 return;
             }
         }
-        board->mExtraSteps = extra;
+        board->RunExtraSteps(extra);
         board->Update();
     }
     state.SetLabel(level + ", " + std::to_string(board->mObjects.size()) + " objects");
@@ -293,7 +293,7 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
         state.SkipWithError("no bundle level");
         return;
     }
-    LogicMgr& l = *board->mLogicMgr;
+    LogicMgr& l = *board->GetLogicMgr();
     // One goal zid left, with a ball about to meet it.
     PhysObj* last = nullptr;
     for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();) {
@@ -327,7 +327,7 @@ void BM_CreateLayers(benchmark::State& state)
     FillUp(*board, 500);
     for (auto _ : state) {
         board->CreateLayers();
-        benchmark::DoNotOptimize(board->mLayers[1].data());
+        benchmark::DoNotOptimize(board->GetLayer(1).data());
     }
     state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
 }
@@ -356,7 +356,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     }
     // Half the pegs lit, as in a busy shot: each draws a second quad.
     int lit = 0;
-    for (SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs) {
+    for (SmartPtr<PhysObj>& peg : board->GetLogicMgr()->mPegs) {
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }

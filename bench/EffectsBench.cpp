@@ -350,15 +350,15 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
     // Half the pegs lit, as by the end of a busy shot, and every effect of
     // the finale alive over them, past its first tick.
     int lit = 0;
-    for (SmartPtr<PhysObj>& peg : board->mLogicMgr->mPegs) {
+    for (SmartPtr<PhysObj>& peg : board->GetLogicMgr()->mPegs) {
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }
     board->CreateLayers();
-    BuildFinale(*board->mEffectMgr);
-    board->mEffectMgr->Update(false);
+    BuildFinale(*board->GetEffectMgr());
+    board->GetEffectMgr()->Update(false);
     FrameAgainstRawGL(state, *board);
-    state.counters["effects"] = board->mEffectMgr->GetCount();
+    state.counters["effects"] = board->GetEffectMgr()->GetCount();
     state.SetLabel(BenchSupport::DensestLevel());
 }
 
@@ -396,7 +396,7 @@ std::unique_ptr<Tando::Board> EmitterLevel()
 int LiveParticles(Tando::Board& board)
 {
     int live = 0;
-    for (Tando::SmartPtr<Tando::PhysObj>& obj : board.mEmitters)
+    for (const Tando::SmartPtr<Tando::PhysObj>& obj : board.GetEmitters())
         live += static_cast<Tando::Emitter*>(obj.get())->GetLiveCount();
     return live;
 }
@@ -426,7 +426,7 @@ void BM_EmitterLevelUpdate(benchmark::State& state)
         return;
     for (auto _ : state)
         board->Update();
-    state.counters["emitters"] = static_cast<double>(board->mEmitters.size());
+    state.counters["emitters"] = static_cast<double>(board->GetEmitters().size());
     state.counters["particles"] = LiveParticles(*board);
     state.SetLabel(BenchSupport::DensestLevel());
 }

@@ -49,7 +49,7 @@ struct GuideBoard {
             board->AddObj(brick);
         }
         board->Reload();
-        board->mLogicMgr->mState = LOGICSTATE_PRESHOT;
+        board->GetLogicMgr()->mState = LOGICSTATE_PRESHOT;
     }
 
     Gun& gun() { return *board->mGun; }

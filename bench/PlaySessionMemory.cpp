@@ -243,12 +243,12 @@ public:
             text += "dialog " + std::to_string(id) + " " + typeid(*dialog).name() +
                     (OnScreen(dialog) ? " shown; " : " hidden; ");
         if (app->CurBoard()) {
-            LogicMgr* l = app->CurBoard()->mLogicMgr;
+            LogicMgr* l = app->CurBoard()->GetLogicMgr();
             Board* b = app->CurBoard();
             text += "board state " + std::to_string(l ? static_cast<int>(l->mState) : -1);
             if (l)
                 text += " frame " + std::to_string(l->mStateFrame) + (l->mEndRewardWait ? " awaiting a tap" : "");
-            text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->mInputEnabled ? "" : " input off");
+            text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
             if (OnScreen(b->mEndLevelDialog))
                 text += " with results";
             else if (b->mEndLevelDialog->mVisible)
@@ -296,7 +296,7 @@ private:
                 ReactToResults(board->mEndLevelDialog);
                 return;
             }
-            LogicMgr* l = board->mLogicMgr;
+            LogicMgr* l = board->GetLogicMgr();
             if (l->mEndRewardWait) {
                 if (Settled(&l->mEndRewardWait))
                     Tap(board);
@@ -304,7 +304,7 @@ private:
             }
             const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
             if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
-                board->mInputEnabled && !board->mDialogUp && !board->IsReplayPlaying()) {
+                board->IsInputEnabled() && !board->IsDialogUp() && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go
                     board->ButtonDepress(2);

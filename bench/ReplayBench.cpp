@@ -54,8 +54,8 @@ struct Fixture {
         board = BenchSupport::LoadBundleLevel(BenchSupport::LargestLevel());
         if (!board)
             return;
-        board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        for (int i = 0; i < 2000 && board->mLogicMgr->mState != LOGICSTATE_PRESHOT; ++i)
+        board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
+        for (int i = 0; i < 2000 && board->GetLogicMgr()->mState != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
 };

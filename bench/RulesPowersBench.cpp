@@ -32,7 +32,7 @@ public:
         PhysObj::mCurSortId = 0;
         GetGameServices().Random().SRand(4357);
         mBoard = std::make_unique<Board>(nullptr);
-        LogicMgr& l = *mBoard->mLogicMgr;
+        LogicMgr& l = *mBoard->GetLogicMgr();
         mBoard->AddObj(new Line(0.0f, 0.0f, 0.0f, 600.0f));
         mBoard->AddObj(new Line(650.0f, 600.0f, 650.0f, 0.0f));
         Hole* bucket = new Hole();
@@ -74,7 +74,7 @@ public:
 void BM_SpookyProbeSearch(benchmark::State& state)
 {
     DenseLevel level(static_cast<int>(state.range(0)));
-    LogicMgr& l = *level.mBoard->mLogicMgr;
+    LogicMgr& l = *level.mBoard->GetLogicMgr();
     Ball* ball = level.mBall;
     for (auto _ : state) {
         ball->SetPos(310.0f, 570.0f);
@@ -98,7 +98,7 @@ void BM_ChainLightningDense(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<DenseLevel>(rows);
-        LogicMgr& l = *level->mBoard->mLogicMgr;
+        LogicMgr& l = *level->mBoard->GetLogicMgr();
         Ball* struck = level->mPegs[10]; // top row, middle
         struck->mZidInfo->SetHit(true);
         state.ResumeTiming();
@@ -117,7 +117,7 @@ BENCHMARK(BM_ChainLightningDense)->Arg(10)->Arg(22)->Unit(benchmark::kMicrosecon
 void BM_LightningHint(benchmark::State& state)
 {
     DenseLevel level(static_cast<int>(state.range(0)));
-    LogicMgr& l = *level.mBoard->mLogicMgr;
+    LogicMgr& l = *level.mBoard->GetLogicMgr();
     PhysObj& aimed = *level.mPegs[10];
     size_t hinted = 0;
     for (auto _ : state) {

@@ -15,9 +15,9 @@ namespace Tando {
 
 void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
 {
-    if (field.mLogicMgr->mReplaying)
+    if (field.GetLogicMgr()->mReplaying)
         return;
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     // FNV-1a over the level's file name, the plays of the board (a level played
     // again is not the same play), the shots taken and the point.
     uint32_t hash = 2166136261u;
@@ -31,7 +31,7 @@ void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
     const size_t slash = path.find_last_of("/\\");
     for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1))
         mix(static_cast<unsigned char>(c));
-    const uint32_t plays = static_cast<uint32_t>(field.mRetries);
+    const uint32_t plays = static_cast<uint32_t>(field.Retries());
     const uint32_t shots = static_cast<uint32_t>(logic.mGameStats[0].mShots + logic.mGameStats[1].mShots);
     for (int shift = 0; shift < 32; shift += 8) {
         mix(plays >> shift);
@@ -51,12 +51,12 @@ void AutoplayDriver::ForgetTurn(PlayField& field)
 
 void AutoplayDriver::WhileAiming(PlayField& field)
 {
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     if (&field != mField || logic.mStateFrame <= mLastAimFrame)
         ForgetTurn(field);
     mLastAimFrame = logic.mStateFrame;
     FieldSearch* search = field.GetSearch();
-    if (logic.IsComputerTurn() || field.mDialogUp || !search)
+    if (logic.IsComputerTurn() || field.IsDialogUp() || !search)
         return;
     if (mSearched && !mAimed && !search->IsThinking()) {
         mAimed = true;
@@ -82,7 +82,7 @@ void AutoplayDriver::WhileAiming(PlayField& field)
 
 bool AutoplayDriver::Holds(PlayField& field)
 {
-    const LogicMgr& logic = *field.mLogicMgr;
+    const LogicMgr& logic = *field.GetLogicMgr();
     if (logic.mReplaying)
         return false;
     switch (logic.mState) {
@@ -90,7 +90,7 @@ bool AutoplayDriver::Holds(PlayField& field)
     case LOGICSTATE_CHARACTERDIALOG: {
         // The intro waits for the dialogs of the level's start.
         const PlayHost* host = field.mHost;
-        return field.mDialogUp || (host && host->AnyDialogUp());
+        return field.IsDialogUp() || (host && host->AnyDialogUp());
     }
     case LOGICSTATE_PRESHOT:
         // Aimed: the launcher waits for FIRE, and so does the field.

@@ -82,7 +82,7 @@ void GalvorApp::DialogButtonDepress(int dialogId, int buttonId)
     case DIALOG_DUEL_NOTICE:
         DoScrollOff(DIALOG_DUEL_NOTICE);
         if (mBoard)
-            mBoard->mDialogUp = false;
+            mBoard->SetDialogUp(false);
         return;
     case DIALOG_TIP: FinishTipDialog(yes); return;
     case DIALOG_OPTIONS: FinishOptionsDialog(yes, true); return;
@@ -213,8 +213,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
         return;
     }
     if (mGameMode == GameMode::Challenge) {
-        mBoard->mChallengeLevel = 0;
-        mBoard->mRetries = 0;
+        mBoard->RestartChallenge();
     }
     if (dialog) {
         // Its answer is given; a second touch while it slides away must not count.

@@ -156,9 +156,9 @@ void GalvorApp::ShowReplay(bool force)
     // overlay shows the bar's buttons in place of the ball tube, so the viewer
     // can stop or play it again.
     mBoard->PlayLoadedReplay();
-    if (mBoard->mLogicMgr)
-        SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
-    mBoard->mBallotronPanel = 2;
+    if (mBoard->GetLogicMgr())
+        SetLevelPack(mBoard->GetLogicMgr()->mMaxStage > 10 ? 1 : 0);
+    mBoard->ShowBallotronPanel(2);
     CleanupScreens(false, true);
 }
 

@@ -147,7 +147,7 @@ void GalvorApp::ReadRestoreInfo()
 void GalvorApp::WriteRestoreInfo()
 {
     if (mBoard)
-        mBoard->mSpeedUpHeld = false;
+        mBoard->HoldSpeedUp(false);
     if (Dialog* characters = GetDialog(DIALOG_CHARACTER))
         characters->mDragging = false;
     if (mSoundManager)

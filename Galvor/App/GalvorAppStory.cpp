@@ -98,7 +98,7 @@ void GalvorApp::KeepDissolveAboveBoard()
     story->mMouseVisible = false;
     mWidgetManager->BringToFront(story);
     if (mBoard != nullptr)
-        mBoard->mSkipUpdates = std::max(0, story->DreamHoldUpdates());
+        mBoard->HoldStill(std::max(0, story->DreamHoldUpdates()));
 }
 
 void GalvorApp::ShowCreditsScreen()

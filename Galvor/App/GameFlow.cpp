@@ -44,7 +44,7 @@ void GameFlow::AttachResults(Board& board)
 
 void GameFlow::LevelFinished(Board& board, const LevelResult& result)
 {
-    LogicMgr* l = board.mLogicMgr;
+    LogicMgr* l = board.GetLogicMgr();
     if (result.mDuel)
         UpdateTwoPlayerStats(board);
     RecordTrophyResult(board, result.mMode);
@@ -99,7 +99,7 @@ void GameFlow::ShowResults(Board& board)
     if (dialog == nullptr)
         return;
     PlayerInfo* profile = mApp.CurProfile();
-    if (board.mLogicMgr->mDuel && profile && profile->mShowDuelRules) {
+    if (board.GetLogicMgr()->mDuel && profile && profile->mShowDuelRules) {
         profile->mShowDuelRules = false;
         profile->mChanged = true;
     }
@@ -183,7 +183,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
             mApp.DoConfirmRestartLevelDialog(dialog.mY);
         } else if (mode == EndLevelMode::ChallengePassed) {
             dialog.RemoveSelf();
-            ++board->mChallengeLevel;
+            board->NextChallengeLevel();
             board->Reset();
         } else if (mode == EndLevelMode::ChallengeBeaten) {
             dialog.RemoveSelf();
@@ -215,9 +215,9 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
     case GameMode::Challenge:
         if (dialog.mMode == EndLevelMode::Failed) {
             board->mLevelAttempts = 0;
-            board->mChallengeLevel = 0;
+            board->SetChallengeLevel(0);
         } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
-            ++board->mChallengeLevel;
+            board->NextChallengeLevel();
         }
         board->Reset();
         break;
@@ -289,7 +289,7 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
 
 void GameFlow::UpdateTwoPlayerStats(Board& board)
 {
-    const LogicMgr* l = board.mLogicMgr;
+    const LogicMgr* l = board.GetLogicMgr();
     mApp.Duel().AddGame(l->mScore[0], l->mScore[1], l->mGameStats[0], l->mGameStats[1]);
 }
 
@@ -321,7 +321,7 @@ void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 
 void GameFlow::CheckClearAccomplishment(Board& board)
 {
-    LogicMgr* l = board.mLogicMgr;
+    LogicMgr* l = board.GetLogicMgr();
     if (l->mDuel || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
         !l->mClearedAllPegs)
         return;
@@ -335,7 +335,7 @@ void GameFlow::CheckClearAccomplishment(Board& board)
 
 void GameFlow::CheckAcedAccomplishment(Board& board)
 {
-    LogicMgr* l = board.mLogicMgr;
+    LogicMgr* l = board.GetLogicMgr();
     if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->mDuel || l->mClearAll)
         return;
     if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() ||
@@ -354,7 +354,7 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
 
 void GameFlow::SubmitHighScore(Board& board)
 {
-    LogicMgr* l = board.mLogicMgr;
+    LogicMgr* l = board.GetLogicMgr();
     const TrophyInfo* trophy = board.mTrophy;
     if (l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 ||
         board.mGameMode == GameMode::DirectLaunch)

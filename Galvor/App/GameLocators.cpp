@@ -55,15 +55,15 @@ bool IsLivePlay()
     Board* board = app ? app->CurBoard() : nullptr;
     if (!board)
         return false;
-    return app->GameMode() != GameMode::ReplayViewing && !(board->mLogicMgr && board->mLogicMgr->mReplaying);
+    return app->GameMode() != GameMode::ReplayViewing && !(board->GetLogicMgr() && board->GetLogicMgr()->mReplaying);
 }
 
 bool FadeOutOnBoard(SoundInstance* sound)
 {
     Board* board = GetBoard();
-    if (!board || !board->mSoundMgr)
+    if (!board || !board->GetSoundMgr())
         return false;
-    board->mSoundMgr->AddFadeSound(sound);
+    board->GetSoundMgr()->AddFadeSound(sound);
     return true;
 }
 

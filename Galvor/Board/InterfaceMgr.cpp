@@ -127,7 +127,7 @@ InterfaceMgr::~InterfaceMgr()
 void InterfaceMgr::Clear()
 {
     mTick = 0;
-    mTubePanel = mBoard ? mBoard->mBallotronPanel : 0;
+    mTubePanel = mBoard ? mBoard->BallotronPanel() : 0;
     mCoverState = 0;
     mCoverTick = -1;
     mFeverLevel = -1;
@@ -170,19 +170,19 @@ void InterfaceMgr::InitLevel()
 
 int InterfaceMgr::GoalsGone() const
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     return logic ? 25 - logic->GetGoalPegsLeft() : 0;
 }
 
 int InterfaceMgr::RealScore(int player) const
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     return logic ? logic->mScore[player] : 0;
 }
 
 void InterfaceMgr::Update()
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     mTick = mTick == 2147483647 ? 0 : mTick + 1;
     for (int p = 0; p < 2; ++p) {
         if (mPlayerTextTick[p] != 0 && ++mPlayerTextTick[p] > 300)
@@ -419,8 +419,8 @@ void InterfaceMgr::AddTopBalls(int n)
         return;
     mBallsSettled = false;
     const int delay = (9 - GetNumBalls() + n) * 4 + 20;
-    if (delay >= 0 && n <= 2 && mBoard && mBoard->mSoundMgr)
-        mBoard->mSoundMgr->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
+    if (delay >= 0 && n <= 2 && mBoard && mBoard->GetSoundMgr())
+        mBoard->GetSoundMgr()->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
     float y = 100.0f;
     for (int i = 0; i < n; ++i) {
         BallInfo ball;
@@ -454,7 +454,7 @@ void InterfaceMgr::AddBottomBall(int delay)
 
 void InterfaceMgr::LoadGun()
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (mBalls.empty()) {
         if (logic)
             logic->mGunLoadState = BALL_DELIVERED;
@@ -466,7 +466,7 @@ void InterfaceMgr::LoadGun()
 
 void InterfaceMgr::UpdateBalls()
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (mBalls.empty() || mBallsSettled) {
         if (mLoadTick != 0) {
             if (logic)
@@ -612,7 +612,7 @@ void InterfaceMgr::UpdateScoreDisp()
         --mScoreUpdateDelay;
         return;
     }
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     const bool levelDone = logic && logic->mState == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
         // A saved game's scores may be any numbers: the gap is taken wide,
@@ -650,7 +650,7 @@ void InterfaceMgr::UpdateScoreDisp()
 
 void InterfaceMgr::UpdateShotMeter()
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (logic && logic->mState == LOGICSTATE_SHOT && !logic->mFever) {
         const int v = logic->mShotScore;
         if (v > 124999 && mFreeBallShown <= 124999) {
@@ -733,7 +733,7 @@ void InterfaceMgr::CheckHighScoreSync()
 
 void InterfaceMgr::UpdateBallotron()
 {
-    const int wanted = mBoard ? mBoard->mBallotronPanel : 0;
+    const int wanted = mBoard ? mBoard->BallotronPanel() : 0;
     if (mTubePanel == wanted && mCoverTick < 0)
         return;
     const int closed = static_cast<int>(Tando::Layout().INTERFACE_MGR_BALLOTRON_COVER_ANIM_SPEED);
@@ -771,7 +771,7 @@ void InterfaceMgr::UpdateDial()
         dial.mLastY = -1;
         return;
     }
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     if (!dial.mHeld && dial.mDelta != 0) {
         if (logic) {
             const float turn = static_cast<float>(dial.mDelta);
@@ -859,7 +859,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
 {
     *setLeft = false;
     *setRight = false;
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (!logic)
         return true;
     auto text = [](int id, const wchar_t* fallback) {
@@ -875,7 +875,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     if (logic->mDuel) {
         if (trophy) {
             *left = levels == 1 ? text(240, L"Challenge")
-                                : Fill(text(241, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+                                : Fill(text(241, L"Chal. %d/%d"), {mBoard->ChallengeLevel() + 1, levels});
             *left += L"\n";
             if (trophy->mLives < 2)
                 *left += Fill(text(244, L"Balls %d"), {logic->mBalls[0]});
@@ -927,7 +927,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             *left += Fill(text(699, L"\nUnique Style Shots\n%d"), {logic->GetUniqueStyleShots()});
         }
         *right = levels == 1 ? text(700, L"Challenge")
-                             : Fill(text(252, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
+                             : Fill(text(252, L"Chal. %d/%d"), {mBoard->ChallengeLevel() + 1, levels});
         if (!trophy->mName.empty())
             *right += L"\n" + trophy->mName;
         *setLeft = *setRight = true;

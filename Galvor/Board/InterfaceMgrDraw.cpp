@@ -76,7 +76,7 @@ void InterfaceMgr::DrawSplitCover(Graphics* g, Image* image, int x, int y, int s
 
 void InterfaceMgr::DrawBack(Graphics* g)
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     Image* frame = GetSkinImage(SKIN_BALLOFRAME);
     Draw(g, frame, 0, 0);
     Draw(g, IMAGE_IP_FEVERMETER_BADGE, 0, Tando::Layout().INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
@@ -103,7 +103,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
     if (mBoard && mBoard->mMenuButton) {
         if (mBoard->mZindleZoom) {
             mBoard->mMenuButton->mIsOver = false;
-            mBoard->mReplayRectHeld = false;
+            mBoard->HoldReplayRect(false);
         }
         DrawButtonImage(g, static_cast<GalvorButton*>(mBoard->mMenuButton), false);
     }
@@ -111,10 +111,10 @@ void InterfaceMgr::DrawBack(Graphics* g)
     if (mReplayCoverState > 0)
         DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
                        Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, mReplayCoverState);
-    const bool slowZoom = mBoard && mBoard->mSlowZoom;
+    const bool slowZoom = mBoard && mBoard->IsSlowZoom();
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
-        const int x = (mBoard ? mBoard->mSpeedUpRect.mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-        const int y = (mBoard ? mBoard->mSpeedUpRect.mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+        const int x = (mBoard ? mBoard->SpeedUpRect().mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+        const int y = (mBoard ? mBoard->SpeedUpRect().mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
         DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
     }
 
@@ -279,7 +279,7 @@ void InterfaceMgr::DrawScoreBlink(Graphics* g)
 
 void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     bool hidden = false;
     if (logic->mState == LOGICSTATE_PRESHOT)
         hidden = logic->mStateFrame < 80 && (logic->mStateFrame / 15) % 2 == 0;
@@ -297,7 +297,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 
 void InterfaceMgr::DrawFront(Graphics* g)
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (mTubePanel == 0)
         DrawShotMeter(g);
     g->SetDrawMode(0);
@@ -316,7 +316,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
 
 void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     const int p = b / 15;
     const bool possible = !(mBoard && mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
     Image* picture = (!possible || (p / 4) % 2 == 1) ? IMAGE_INT_FBPOINTS : IMAGE_INT_FBFREEBALL;

@@ -152,7 +152,7 @@ void ReplayDialog::ButtonDepress(int id)
             mBoard->PositionReplayDialog();
             break;
         }
-        if (mBoard->mLogicMgr && mBoard->mLogicMgr->mFever)
+        if (mBoard->GetLogicMgr() && mBoard->GetLogicMgr()->mFever)
             mBoard->PlayMusic();
         mBoard->ShowReplay(mShotIndex, false);
         break;
@@ -165,12 +165,12 @@ void ReplayDialog::ButtonDepress(int id)
         }
         mBoard->EndReplay();
         // The same touch must not reach the board.
-        mBoard->mInputEnabled = false;
+        mBoard->EnableInput(false);
         if (mBoard->mLeftPod)
             mBoard->mLeftPod->SetVisible(true);
         if (mBoard->mRightPod)
             mBoard->mRightPod->SetVisible(true);
-        mBoard->mBallotronPanel = 1;
+        mBoard->ShowBallotronPanel(1);
         break;
     default: break;
     }

@@ -42,7 +42,7 @@ SlotMachineDialog::~SlotMachineDialog() = default;
 template <class Fn>
 void SlotMachineDialog::InContext(Fn fn)
 {
-    LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
+    LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (!logic)
         return;
     const int saved = logic->mSlotMachineContext;
@@ -168,8 +168,8 @@ void SlotMachineDialog::UpdatePointer(bool)
         --mFreeSpin;
     if (!IsBorderLight(mCurLight)) {
         if (mCurLight % 10 == 6 && mCurLight != lastLight) {
-            if (mBoard && mBoard->mSoundMgr)
-                mBoard->mSoundMgr->AddSoundPitch(SOUND_DING, 0, 1);
+            if (mBoard && mBoard->GetSoundMgr())
+                mBoard->GetSoundMgr()->AddSoundPitch(SOUND_DING, 0, 1);
             mDingCount = (mDingCount + 1) % 4;
             if (mFreeSpin == 0)
                 mSpeed -= 0.0016f;
@@ -212,10 +212,10 @@ void SlotMachineDialog::Step()
 
 void SlotMachineDialog::Update()
 {
-    if (!mShown || (mBoard && mBoard->mPauseCount > 0))
+    if (!mShown || (mBoard && mBoard->PauseCount() > 0))
         return;
     WidgetManager* manager = mHost ? mHost->WidgetMgr() : nullptr;
-    const bool fast = mBoard && mBoard->mShotSpeedUp && manager && manager->IsRightButtonDown();
+    const bool fast = mBoard && mBoard->IsShotSpeedUp() && manager && manager->IsRightButtonDown();
     const int steps = fast ? 4 : 1;
     for (int i = 0; i < steps && mShown; ++i)
         Step();
@@ -223,7 +223,7 @@ void SlotMachineDialog::Update()
 
 void SlotMachineDialog::MouseDown(int, int, int)
 {
-    if (mBoard && mBoard->mPauseCount > 0) {
+    if (mBoard && mBoard->PauseCount() > 0) {
         mBoard->Pause(false);
         return;
     }
@@ -298,7 +298,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
         mScrollDir = -1;
     mShown = true;
     if (mBoard)
-        mContext = mBoard->mLogicMgr ? mBoard->mLogicMgr->mSlotMachineContext : 0;
+        mContext = mBoard->GetLogicMgr() ? mBoard->GetLogicMgr()->mSlotMachineContext : 0;
     // A place far off any screen is damaged data: the wheel keeps its own
     // (and its edges cannot overflow).
     constexpr int SLOT_PLACE_LIMIT = 1 << 14;

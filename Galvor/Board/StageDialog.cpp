@@ -100,8 +100,8 @@ void StageDialog::ButtonDepress(int id)
     }
     GalvorDialog::ButtonDepress(id);
     if (mBoard) {
-        mBoard->mDialogUp = false;
-        mBoard->mIntroCloseTimer = 20;
+        mBoard->SetDialogUp(false);
+        mBoard->CloseIntroIn(20);
     }
     // The character would move to the dialog's corner; it has no move here.
     if (mHost && mHost->WidgetMgr() && mBoard)

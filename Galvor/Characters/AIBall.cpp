@@ -195,7 +195,7 @@ bool AIBall::IsCollidableWith(PhysObj* obj)
 void AIBall::NotifyCollision(PhysObj* obj)
 {
     AIMgr* mgr = mAIMgr;
-    LogicMgr& logic = *mgr->Field()->mLogicMgr;
+    LogicMgr& logic = *mgr->Field()->GetLogicMgr();
     const int frame = mgr->ThinkCount();
     const int skill = mgr->SkillLevel();
     const bool computer = logic.IsComputerTurn();
@@ -359,7 +359,7 @@ void AIBall::DoMultiball(PhysObj* zid)
     else if (zx > mX)
         h = 1.0f;
     else
-        h = mgr->Field()->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
+        h = mgr->Field()->GetLogicMgr()->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
     SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
@@ -374,7 +374,7 @@ void AIBall::DoMultiball(PhysObj* zid)
 
 void AIBall::DoExploder(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->GetLogicMgr();
     // The rules' list names the board's pegs; the blast reaches this
     // search's copies of them, never the board.
     std::vector<PhysObj*> reached;
@@ -391,7 +391,7 @@ void AIBall::DoExploder(PhysObj* zid)
 
 void AIBall::DoFeverTron(PhysObj* zid)
 {
-    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->GetLogicMgr();
     std::vector<std::pair<float, PhysObj*>> goals;
     for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
         PhysObj* copy = CopyOf(peg.get());
@@ -410,7 +410,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
 
 void AIBall::DoTimeBomb()
 {
-    LogicMgr& logic = *mAIMgr->Field()->mLogicMgr;
+    LogicMgr& logic = *mAIMgr->Field()->GetLogicMgr();
     int64_t score = mScore;
     int64_t sum = mZidSum;
     int64_t hits = static_cast<int64_t>(mHitPegs.size());

@@ -145,7 +145,7 @@ void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 
 void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     Gun* gun = mBoard->mGun.get();
     mBucketFrame = mBoard->mTick + 1;
     mBucketRadiusTarget = logic->mBucketRadiusTarget;

@@ -50,7 +50,7 @@ void AIMgr::Update()
 {
     if (!mThinking)
         return;
-    const bool slowMo = mBoard->mSlowMo;
+    const bool slowMo = mBoard->IsSlowMo();
     if (mFrame < mThinkBudget) {
         const int n = std::min(mThinkBudget - mFrame, std::max(1, mStepsPerFrame));
         for (int i = 0; i < n; ++i)
@@ -80,7 +80,7 @@ void AIMgr::Update()
 
 void AIMgr::Choose()
 {
-    LogicMgr& logic = *mBoard->mLogicMgr;
+    LogicMgr& logic = *mBoard->GetLogicMgr();
     const int skill = mSkillLevel;
     const bool duel = logic.mDuel;
     const bool clearAll = logic.mClearAll;
@@ -245,7 +245,7 @@ void AIMgr::Choose()
 
 void AIMgr::CalcDefAngle()
 {
-    LogicMgr& logic = *mBoard->mLogicMgr;
+    LogicMgr& logic = *mBoard->GetLogicMgr();
     if (mSearchMode != 0) {
         mChosenAngle = logic.mAimAngle;
         return;
@@ -272,7 +272,7 @@ void AIMgr::CalcDefAngle()
 void AIMgr::Turn()
 {
     Gun* gun = mBoard->mGun.get();
-    LogicMgr& logic = *mBoard->mLogicMgr;
+    LogicMgr& logic = *mBoard->GetLogicMgr();
     if (gun && mFrame - mThinkBudget >= TURN_START && gun->mAngle != mChosenAngle) {
         float t = mChosenAngle;
         float c = gun->mAngle;
@@ -302,7 +302,7 @@ void AIMgr::Turn()
 void AIMgr::HandOver()
 {
     Gun* gun = mBoard->mGun.get();
-    LogicMgr& logic = *mBoard->mLogicMgr;
+    LogicMgr& logic = *mBoard->GetLogicMgr();
     if (gun)
         gun->SetAngle(mChosenAngle, true);
     logic.mAimAngle = mChosenAngle;

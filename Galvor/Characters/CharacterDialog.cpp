@@ -97,7 +97,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     mCharacterMgr = mHost ? mHost->Characters() : (board ? board->mCharacterMgr : nullptr);
     mPlayerInfo = mHost ? mHost->Profile() : nullptr;
 
-    LogicMgr* rules = board ? board->mLogicMgr : nullptr;
+    LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     mDuel = rules && rules->mDuel;
     mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
@@ -170,7 +170,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
         // The challenge's fixed opponent; none named gives the first
         // character at the normal level.
         const OpponentInfo* opponent =
-            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->mChallengeLevel) : nullptr;
+            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->ChallengeLevel()) : nullptr;
         const int opponentCharacter = opponent ? opponent->mCharacter : 0;
         const int opponentLevel = opponent ? opponent->mDifficulty : 0;
         mChecks[CHECK_COMPUTER]->mChecked = true;
@@ -310,7 +310,7 @@ void CharacterDialog::ButtonDepress(int id)
     }
     SaveDetails();
     if (mBoard)
-        mBoard->mDialogUp = false;
+        mBoard->SetDialogUp(false);
     if (ResourceManager* resources = Resources()) {
         resources->DeleteResources("CharSelect");
         if (!resources->IsGroupLoaded("CharInGame") &&
@@ -320,8 +320,8 @@ void CharacterDialog::ButtonDepress(int id)
     if (mBoard) {
         if (mBoard->mManager)
             mBoard->mManager->SetFocus(mBoard);
-        if (mBoard->mOverlay)
-            mBoard->mOverlay->UpdateInterfaceColor();
+        if (mBoard->GetOverlay())
+            mBoard->GetOverlay()->UpdateInterfaceColor();
     }
     // Last: the application deletes the dialog after this step.
     if (gTandoAppBase)

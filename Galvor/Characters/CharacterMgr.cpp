@@ -126,9 +126,9 @@ void CharacterMgr::UpdateSlowMo()
 
 void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
 {
-    if (!board || !board->mLogicMgr)
+    if (!board || !board->GetLogicMgr())
         return;
-    LogicMgr& rules = *board->mLogicMgr;
+    LogicMgr& rules = *board->GetLogicMgr();
     const LogicState state = rules.mState;
     if (state == LOGICSTATE_ZENSHOT)
         return;
@@ -148,7 +148,7 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         if (rules.mReplaying && !immediate)
             return;
         TandoVector2 eye;
-        if (rules.IsComputerTurn() && board->mAIMgr && board->mAIMgr->GetEyePos(eye)) {
+        if (rules.IsComputerTurn() && board->GetAIMgr() && board->GetAIMgr()->GetEyePos(eye)) {
             // The computer's eyes follow its shot search.
             point = eye;
         } else {
@@ -163,7 +163,8 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();
-    mLookPos = point + TandoVector2(static_cast<float>(board->mBoardRect.mX), static_cast<float>(board->mBoardRect.mY));
+    mLookPos =
+        point + TandoVector2(static_cast<float>(board->BoardRect().mX), static_cast<float>(board->BoardRect().mY));
 }
 
 void CharacterMgr::CheckCrossEyeFix()
@@ -305,9 +306,9 @@ void ConvergeVectors(TandoVector2& current, const TandoVector2& target)
 
 void CharacterMgr::CalcPowerupActive(PlayField* board)
 {
-    if (!board || !board->mLogicMgr)
+    if (!board || !board->GetLogicMgr())
         return;
-    LogicMgr& rules = *board->mLogicMgr;
+    LogicMgr& rules = *board->GetLogicMgr();
     const int p = rules.mCurPlayer == 1 ? 1 : 0;
     const int t = rules.mCharacterPower[p];
     auto turns = [&](int k) { return k >= 0 && k < NUM_POWERUPS ? rules.mPowerTurns[k][p] : 0; };

@@ -51,10 +51,10 @@ void CharacterMgr::CreateShooterImage(int /*colour*/)
 
 void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board)
 {
-    if (!board || !board->mLogicMgr)
+    if (!board || !board->GetLogicMgr())
         return;
     CalcPowerupActive(board);
-    LogicMgr& rules = *board->mLogicMgr;
+    LogicMgr& rules = *board->GetLogicMgr();
     if (Image* back = IMAGE_IP_SHOOTERBACK)
         overlay->DrawImage(back, (Tando::Layout().BOARD_W - back->GetWidth()) / 2,
                            Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
@@ -69,7 +69,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
     else if (rules.mState == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
         cel = 2;
     const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
-    if (mShooterImageOrientation != orientation && !board->mZoomRequest)
+    if (mShooterImageOrientation != orientation && !board->IsZoomRequested())
         CreateShooterImage(GetColorForCharacter(mCurCharacter, 0, false));
     const float scale = DesignScale();
     if (Image* shooter = IMAGE_IP_SHOOTER) {
@@ -78,8 +78,8 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         Transform transform;
         transform.Translate(0.0f, static_cast<float>(Tando::Layout().CHAR_MGR_SHOOTER_TRANS_OFFEST_Y + 1));
         transform.RotateRad(gun.mAngle + HALF_PI_F);
-        const float x = (static_cast<float>(board->mBoardRect.mX) + gun.GetXPos()) * scale;
-        const float y = (static_cast<float>(board->mBoardRect.mY) + gun.GetYPos()) * scale;
+        const float x = (static_cast<float>(board->BoardRect().mX) + gun.GetXPos()) * scale;
+        const float y = (static_cast<float>(board->BoardRect().mY) + gun.GetYPos()) * scale;
         overlay->DrawImageTransform(shooter, transform, src, x, y);
     }
     if (gun.mBall && cel != 1)
@@ -90,14 +90,14 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
 {
     mFigureDrawn = false;
     if (board) {
-        if (board->mDialogUp)
+        if (board->IsDialogUp())
             return;
-        LogicMgr* rules = board->mLogicMgr;
+        LogicMgr* rules = board->GetLogicMgr();
         if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
-            if (!board->mCharacterChosen && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
+            if (!board->IsCharacterChosen() && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
     }
@@ -158,7 +158,7 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
 {
     if (!mFigureDrawn)
         return;
-    const LogicMgr* rules = board ? board->mLogicMgr : nullptr;
+    const LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
     const int type = rules ? rules->mCharacterPower[player] : POWERUP_NONE;
     bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;

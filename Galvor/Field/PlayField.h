@@ -66,9 +66,23 @@ public:
     float GetGravity() const { return mGravity; }
     void SetGravity(float gravity);
 
-    // ---- zoom ----
+    // ---- zoom and shake ----
     void ClearZoom();
     bool DrawsZoomedIn() const override { return mZoomDrawn; }
+    // Asks the slow motion to zoom in on the last ball; slowly for the finale.
+    void RequestZoom(bool slow)
+    {
+        mZoomRequest = true;
+        mSlowZoom = slow;
+    }
+    bool IsZoomRequested() const { return mZoomRequest; }
+    bool IsSlowZoom() const { return mSlowZoom; }
+    // The player's choice: off keeps the view at full size.
+    void EnableZoom(bool on) { mZoomEnabled = on; }
+    bool IsZoomEnabled() const { return mZoomEnabled; }
+    // Shakes the screen for the given steps from now.
+    void ShakeFor(int steps) { mShakeTime = steps; }
+    int ShakeTime() const { return mShakeTime; }
 
     // ---- what the rules and the characters ask of the level session ----
     virtual void Reset() = 0;
@@ -99,29 +113,138 @@ public:
     virtual FieldSearch* GetSearch() = 0;
     virtual FieldCharacters* GetCharacters() = 0;
 
+    // ---- slow motion ----
+    bool IsSlowMo() const { return mSlowMo; }
+    // The field's speed in thousandths: 1000 is full speed.
+    int SlowMoRate() const { return mSlowMoRate; }
+    // This step is one slow motion leaves out.
+    bool IsSlowMoSkipStep() const { return mSlowMoSkip; }
+    int SlowMoHold() const { return mSlowMoHold; }
+    bool IsSlowMoRampingUp() const { return mSlowMoRampUp; }
+    int SlowMoTarget() const { return mSlowMoTarget; }
+    int SlowMoStep() const { return mSlowMoStep; }
+    // Keeps slow motion at its rate for the given steps before it ramps up.
+    void HoldSlowMo(int steps) { mSlowMoHold = steps; }
+    // Moves the rate towards the target by the step each frame.
+    void RampSlowMo(int target, int step)
+    {
+        mSlowMoTarget = target;
+        mSlowMoStep = step;
+    }
+
+    // ---- pause, hold and the session's flags ----
+    int PauseCount() const { return mPauseCount; }
+    int UnpauseTick() const { return mUnpauseTick; }
+    bool IsUnpausePending() const { return mUnpausePending; }
+    // Holds the field still for the given steps: no updates, no input.
+    void HoldStill(int steps) { mSkipUpdates = steps; }
+    int HeldSteps() const { return mSkipUpdates; }
+    // Closes the level's intro after the given steps.
+    void CloseIntroIn(int steps) { mIntroCloseTimer = steps; }
+    int IntroCloseTimer() const { return mIntroCloseTimer; }
+    bool IsReplayShown() const { return mReplayShown; }
+    void AddPlayerOneScore(int amount) { mPlayerOneTotal += amount; }
+    int PlayerOneTotal() const { return mPlayerOneTotal; }
+    void MarkCharacterChosen() { mCharacterChosen = true; }
+    bool IsCharacterChosen() const { return mCharacterChosen; }
+    bool IsBallDrop() const { return mBallDrop; }
+    void ShowFireHint(bool on) { mFireHint = on ? 1 : 0; }
+    int FireHint() const { return mFireHint; }
+    bool IsFireButtonFlipped() const { return mFireButtonFlip; }
+    void PressFireButton() { mFireButtonDown = true; }
+    bool IsFireButtonDown() const { return mFireButtonDown; }
+    // The level's end goes on into the story.
+    void EndLevelIntoStory(bool on) { mEndLevelStory = on; }
+    bool IsEndLevelStory() const { return mEndLevelStory; }
+
+    // ---- the managers the session owns or borrows ----
+    AIMgr* GetAIMgr() const { return mAIMgr; }
+    CollisionMgr* GetCollisionMgr() const { return mCollisionMgr; }
+    EffectMgr* GetEffectMgr() const { return mEffectMgr; }
+    FloatingTextMgr* GetFloatingTextMgr() const { return mFloatingTextMgr; }
+    FieldOverlay* GetOverlay() const { return mOverlay; }
+    LogicMgr* GetLogicMgr() const { return mLogicMgr; }
+    SoundMgr* GetSoundMgr() const { return mSoundMgr; }
+    Image* GetBackgroundImage() const { return mBackgroundImage; }
+    const std::vector<SmartPtr<PhysObj>>& GetEmitters() const { return mEmitters; }
+
+    // ---- input ----
+    // Off, the field takes no touches: while a dialog or a replay runs.
+    void EnableInput(bool on) { mInputEnabled = on; }
+    bool IsInputEnabled() const { return mInputEnabled; }
+    void HoldSpeedUp(bool held) { mSpeedUpHeld = held; }
+    bool IsSpeedUpHeld() const { return mSpeedUpHeld; }
+    void HoldReplayRect(bool held) { mReplayRectHeld = held; }
+    bool IsReplayRectHeld() const { return mReplayRectHeld; }
+    const TRect<int>& SpeedUpRect() const { return mSpeedUpRect; }
+    const TRect<int>& ReplayRect() const { return mReplayRect; }
+    // Shots run at the speed-up rate without the button held.
+    void SpeedUpShots(bool on) { mShotSpeedUp = on; }
+    bool IsShotSpeedUp() const { return mShotSpeedUp; }
+    // The replay panel shown under the field: 0 none.
+    void ShowBallotronPanel(int panel) { mBallotronPanel = panel; }
+    int BallotronPanel() const { return mBallotronPanel; }
+    // Runs the given steps more with the next frame.
+    void RunExtraSteps(int steps) { mExtraSteps = steps; }
+    int ExtraSteps() const { return mExtraSteps; }
+
+    // ---- the play rectangle, the drawing layers and the session's counts ----
+    const TRect<int>& BoardRect() const { return mBoardRect; }
+    const std::vector<PhysObj*>& GetLayer(int layer) const { return mLayers[layer]; }
+    // A dialog covers the field: the rules wait under it.
+    void SetDialogUp(bool up) { mDialogUp = up; }
+    bool IsDialogUp() const { return mDialogUp; }
+    // The challenge's level, from 0, and the retries used in it.
+    void SetChallengeLevel(int level) { mChallengeLevel = level; }
+    void NextChallengeLevel() { ++mChallengeLevel; }
+    int ChallengeLevel() const { return mChallengeLevel; }
+    void SetRetries(int retries) { mRetries = retries; }
+    int Retries() const { return mRetries; }
+    void RestartChallenge()
+    {
+        mChallengeLevel = 0;
+        mRetries = 0;
+    }
+
     // ---- owned and borrowed ----
-    AIMgr* mAIMgr = nullptr;
-    CollisionMgr* mCollisionMgr = nullptr;
-    EffectMgr* mEffectMgr = nullptr;
-    FloatingTextMgr* mFloatingTextMgr = nullptr;
-    FieldOverlay* mOverlay = nullptr; // the session's overlay
-    LogicMgr* mLogicMgr = nullptr;
-    SoundMgr* mSoundMgr = nullptr;
     SmartPtr<Gun> mGun;
     PlayHost* mHost;
     CharacterMgr* mCharacterMgr = nullptr;
-    Image* mBackgroundImage = nullptr;
     TrophyInfo* mTrophy = nullptr;
 
     // ---- level objects ----
     std::list<SmartPtr<PhysObj>> mObjects;
     std::list<SmartPtr<Ball>> mBalls;
-    std::vector<SmartPtr<PhysObj>> mEmitters;
-    std::vector<PhysObj*> mLayers[NUM_LAYERS];
-    TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
     std::string mLevelName;
 
-    // ---- slow motion ----
+    // ---- zoom and shake ----
+    float mZoomAmount = 0.0f;
+    float mZoomCenterX = 0.0f;
+    float mZoomCenterY = 0.0f;
+    int mZoomHold = 0;
+    int mZoomSteps = 0;
+    bool mZindleZoom = false;
+    int mZoomTapX = 0;
+    int mZoomTapY = 0;
+    bool mZoomHintShown = false;
+
+    // ---- pause and input ----
+    int mPauseFade = 0;
+
+    // ---- counters ----
+    int mTick = 0;
+    int mReplayHold = 0;
+
+    // ---- what the rules read of the session ----
+    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
+    GameMode mGameMode = GameMode::None;
+    bool mReplayMode = false;
+    bool mShowBackground = true;
+
+protected:
+    bool IsGameBall(PhysObj* obj) const;
+
+    // The session steps slow motion and saves it.
     bool mSlowMo = false;
     int mSlowMoRate = 250;
     int mSlowMoAccum = 0;
@@ -131,19 +254,10 @@ public:
     int mSlowMoTarget = 0;
     int mSlowMoStep = 20;
 
-    // ---- zoom and shake ----
-    float mZoomAmount = 0.0f;
-    float mZoomCenterX = 0.0f;
-    float mZoomCenterY = 0.0f;
-    int mZoomHold = 0;
-    int mZoomSteps = 0;
+    // The session steps the zoom and the shake and draws them.
     bool mZoomRequest = false;
     bool mZoomEnabled = true;
     bool mSlowZoom = false;
-    bool mZindleZoom = false;
-    int mZoomTapX = 0;
-    int mZoomTapY = 0;
-    bool mZoomHintShown = false;
     // Set by each drawing: whether it is scaled about the zoom centre.
     bool mZoomDrawn = false;
     int mShakeTime = 0;
@@ -154,48 +268,49 @@ public:
     bool mGuideEndOffScreen = false;
     int mGuideEndX = 0;
 
-    // ---- pause and input ----
+    // The session pauses, holds and counts its steps.
     int mPauseCount = 0;
-    int mPauseFade = 0;
     int mUnpauseTick = 0;
     bool mUnpausePending = false;
+    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
+    int mIntroCloseTimer = 0;
+    bool mReplayShown = false;
+    int mPlayerOneTotal = 0;
+    bool mCharacterChosen = false;
+    bool mFireButtonFlip = false;
+
+    // The session makes the managers, fills the emitters and steps the input.
+    AIMgr* mAIMgr = nullptr;
+    CollisionMgr* mCollisionMgr = nullptr;
+    EffectMgr* mEffectMgr = nullptr;
+    FloatingTextMgr* mFloatingTextMgr = nullptr;
+    FieldOverlay* mOverlay = nullptr; // the session's overlay
+    LogicMgr* mLogicMgr = nullptr;
+    SoundMgr* mSoundMgr = nullptr;
+    Image* mBackgroundImage = nullptr;
+    std::vector<SmartPtr<PhysObj>> mEmitters;
     bool mInputEnabled = false;
-    bool mDialogUp = false;
     bool mSpeedUpHeld = false;
     bool mReplayRectHeld = false;
     TRect<int> mSpeedUpRect;
     TRect<int> mReplayRect;
     bool mShotSpeedUp = false;
     int mBallotronPanel = 0;
-
-    // ---- counters ----
-    int mTick = 0;
-    int mSkipUpdates = 0; // while above 0 the board stands still: no updates, no input
-    int mIntroCloseTimer = 0;
     int mExtraSteps = 0;
-    int mReplayHold = 0;
 
-    // ---- what the rules read of the session ----
-    std::deque<std::unique_ptr<DataWriter>> mSyncPoints;
-    GameMode mGameMode = GameMode::None;
-    bool mReplayMode = false;
-    bool mReplayShown = false;
-    int mPlayerOneTotal = 0;
+    // The session lays out, fills the layers and keeps the counts.
+    std::vector<PhysObj*> mLayers[NUM_LAYERS];
+    TRect<int> mBoardRect{(800 - 650) / 2, 600 - 560, 650, 560};
+    bool mDialogUp = false;
     int mChallengeLevel = 0;
     int mRetries = 0;
-    bool mCharacterChosen = false;
-    bool mShowBackground = true;
-    bool mBallDrop = false;
-    int mFireHint = 0;
-    bool mFireButtonFlip = false;
-    bool mFireButtonDown = false;
-    bool mEndLevelStory = false;
-
-protected:
-    bool IsGameBall(PhysObj* obj) const;
 
 private:
     float mGravity = PhysObj::mDefaultGravity;
+    bool mBallDrop = false;
+    int mFireHint = 0;
+    bool mFireButtonDown = false;
+    bool mEndLevelStory = false;
 };
 
 } // namespace Tando

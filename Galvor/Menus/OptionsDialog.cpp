@@ -297,15 +297,15 @@ void OptionsDialog::ButtonDepress(int id)
         return;
     case MAIN_MENU_BUTTON: mApp->DoConfirmMainMenuDialog(); return;
     case LEVEL_BUTTON: {
-        const bool movingOn = !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
-                              (board->mLogicMgr->mState == LOGICSTATE_LEVELDONE && board->mLogicMgr->BeatLevel());
+        const bool movingOn =
+            !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
+            (board->GetLogicMgr()->mState == LOGICSTATE_LEVELDONE && board->GetLogicMgr()->BeatLevel());
         if (!movingOn) {
             mApp->DoConfirmRestartLevelDialog(-1);
             return;
         }
         if (board && mApp->GameMode() == GameMode::Challenge) {
-            board->mChallengeLevel = 0;
-            board->mRetries = 0;
+            board->RestartChallenge();
         }
         if (NextLevelSafteyCheck(mApp) && board)
             board->Reset();

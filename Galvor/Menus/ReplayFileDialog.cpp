@@ -226,8 +226,8 @@ bool ReplayFileDialog::HandleYes(bool)
     mApp->GetImageMgr()->Clear();
     mBoard->mReplayViewer = false;
     mBoard->PlayLoadedReplay();
-    if (mBoard->mLogicMgr)
-        mApp->SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
+    if (mBoard->GetLogicMgr())
+        mApp->SetLevelPack(mBoard->GetLogicMgr()->mMaxStage > 10 ? 1 : 0);
     mBoard->Pause(false);
     mBoard->PlayMusic();
     if (!mBoard->mVisible) {
@@ -237,7 +237,7 @@ bool ReplayFileDialog::HandleYes(bool)
         mApp->ScrollOn(mBoard);
         mBoard->SetVisible(true);
     }
-    mBoard->mBallotronPanel = 2;
+    mBoard->ShowBallotronPanel(2);
     return true;
 }
 

@@ -75,7 +75,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     if (!mApp)
         return;
     const GameMode gameMode = mApp->GameMode();
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     PlayerInfo* profile = mApp->Profile();
 
     mMode = mode;
@@ -183,7 +183,7 @@ void EndLevelDialog::SetPlayButtonLook()
 std::wstring EndLevelDialog::ChallengeFailureReason() const
 {
     const TrophyInfo* trophy = mBoard->mTrophy;
-    const LogicMgr* logic = mBoard->mLogicMgr;
+    const LogicMgr* logic = mBoard->GetLogicMgr();
     const int score = logic->mScore[0];
     if (trophy->mScoreReq > 0 && score < trophy->mScoreReq)
         return ResultsText(121, L"You didn't get ") + CommaSeperate(trophy->mScoreReq) +
@@ -235,7 +235,7 @@ void EndLevelDialog::ApplyMode()
         }
         break;
     case EndLevelMode::Plain:
-        if (!mBoard->mLogicMgr->BeatLevel())
+        if (!mBoard->GetLogicMgr()->BeatLevel())
             mHeader = ResultsText(130, L"Try Again!");
         no->mLabel = ResultsText(131, L"Replay Level");
         mNewLevelButton->mLabel = ResultsText(129, L"Play New Level");
@@ -269,7 +269,7 @@ void EndLevelDialog::ApplyMode()
         mHeader = ResultsText(103, L"Level Done");
         int left = 0;
         if (trophy != nullptr)
-            left = static_cast<int>(trophy->mLevels.size()) - mBoard->mChallengeLevel - 1;
+            left = static_cast<int>(trophy->mLevels.size()) - mBoard->ChallengeLevel() - 1;
         if (left == 1)
             mResultText = ResultsText(105, L"There is 1 level left in this challenge.");
         else

@@ -77,7 +77,7 @@ void EndLevelDialog::InitTip()
 
     const uint32_t shown = profile->mTipTotal;
     if (shown % 5 == 0 && shown != 0 && profile->GetMaxLevel() >= 2) {
-        const int character = mBoard->mLogicMgr->mCharacter[0] % 10;
+        const int character = mBoard->GetLogicMgr()->mCharacter[0] % 10;
         mTipCharacter = character;
         if (mApp->Characters() != nullptr)
             mTipText = mApp->Characters()->GetCharacterTip(character, profile->mTipCounts[character]);
@@ -151,7 +151,7 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
 
 void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     int y = mDrawY + Tando::Layout().END_LEVEL_TWO_PLAYER_DRAW_Y;
     const int width = mContentWidget->mWidth;
     const int s1 = logic->mScore[0];

@@ -94,7 +94,7 @@ void DrawSmallStat(Graphics* g, int x1, int x2, int y, const std::wstring& label
 
 void EndLevelDialog::ComputeStats()
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     PlayerInfo* profile = mApp->Profile();
     const GameStats& stats = logic->mGameStats[0];
 
@@ -159,7 +159,7 @@ void EndLevelDialog::UpdateStats()
             mCompleteTick = 1;
         }
     }
-    SoundMgr* sounds = mBoard->mSoundMgr;
+    SoundMgr* sounds = mBoard->GetSoundMgr();
     if (mDuelResult && mTick <= STATS_DUEL_RACE_TICKS && sounds != nullptr)
         sounds->AddSound(SOUND_SCORECOUNTER, 10);
     if (mTallyDelay > 0) {
@@ -217,7 +217,7 @@ void EndLevelDialog::UpdateStats()
 
 void EndLevelDialog::DrawStats(Graphics* g)
 {
-    LogicMgr* logic = mBoard->mLogicMgr;
+    LogicMgr* logic = mBoard->GetLogicMgr();
     const bool won = logic->BeatLevel();
     if (mDrawY == 0)
         mDrawY += Tando::Layout().END_LEVEL_STATS_DRAW_Y;

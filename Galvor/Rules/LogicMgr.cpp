@@ -36,8 +36,8 @@ LogicMgr::LogicMgr(PlayField* board)
     mLightningOrb = new LightningOrb(this);
     mEffectHost = new RulesEffectHost(this);
     mLightningOrb->SetHost(mEffectHost);
-    if (mBoard && mBoard->mEffectMgr)
-        mBoard->mEffectMgr->SetHost(mEffectHost);
+    if (mBoard && mBoard->GetEffectMgr())
+        mBoard->GetEffectMgr()->SetHost(mEffectHost);
     Clear(true, false);
 }
 
@@ -45,8 +45,8 @@ LogicMgr::~LogicMgr()
 {
     delete mLightningOrb;
     mLightningOrb = nullptr;
-    if (mBoard && mBoard->mEffectMgr && mBoard->mEffectMgr->GetHost() == mEffectHost)
-        mBoard->mEffectMgr->SetHost(nullptr);
+    if (mBoard && mBoard->GetEffectMgr() && mBoard->GetEffectMgr()->GetHost() == mEffectHost)
+        mBoard->GetEffectMgr()->SetHost(nullptr);
     delete mEffectHost;
     mEffectHost = nullptr;
     KillSlowMoSound();
@@ -281,16 +281,16 @@ void LogicMgr::InitLevel(const LevelStart& start)
 
     TrophyInfo* trophy = mBoard->mTrophy;
     ActivateFreeBallCover(trophy && trophy->mFreeballCovered);
-    mBoard->mOverlay->SettleDown();
+    mBoard->GetOverlay()->SettleDown();
     if (mBoard->GetCharacters())
         mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 
     if (!mPegs.empty()) {
-        if (newGame || mBoard->mBallDrop) {
-            mBoard->mOverlay->SetNumBalls(0);
-            mBoard->mOverlay->AddTopBalls(mBalls[mCurPlayer]);
+        if (newGame || mBoard->IsBallDrop()) {
+            mBoard->GetOverlay()->SetNumBalls(0);
+            mBoard->GetOverlay()->AddTopBalls(mBalls[mCurPlayer]);
         } else {
-            mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
+            mBoard->GetOverlay()->SetNumBalls(mBalls[mCurPlayer]);
         }
     }
 
@@ -341,9 +341,9 @@ void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
     mBalls[mCurPlayer] += count;
     if (count > 0) {
         if (fromBottom)
-            mBoard->mOverlay->AddBottomBall(delay);
+            mBoard->GetOverlay()->AddBottomBall(delay);
         else
-            mBoard->mOverlay->AddTopBalls(count);
+            mBoard->GetOverlay()->AddTopBalls(count);
     }
     if (mBalls[mCurPlayer] < 0)
         mBalls[mCurPlayer] = 0;
@@ -360,8 +360,8 @@ void LogicMgr::KillSlowMoSound()
 void LogicMgr::KillSighSound()
 {
     if (mSighSound) {
-        if (mBoard && mBoard->mSoundMgr) {
-            mBoard->mSoundMgr->AddFadeSound(mSighSound);
+        if (mBoard && mBoard->GetSoundMgr()) {
+            mBoard->GetSoundMgr()->AddFadeSound(mSighSound);
         } else {
             mSighSound->Stop();
             mSighSound->Release();

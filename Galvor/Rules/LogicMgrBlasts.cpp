@@ -48,7 +48,7 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
     const float y = zid->GetYPos();
     if (zid->mZidInfo)
         zid->mZidInfo->mFlashCounter = 0;
-    mBoard->mEffectMgr->AddSpaceBlast(x, y, std::clamp(aDoExploderCount * 30 - 30, 0, 50));
+    mBoard->GetEffectMgr()->AddSpaceBlast(x, y, std::clamp(aDoExploderCount * 30 - 30, 0, 50));
 
     for (SmartPtr<PhysObj>& peg : PegsInPlay(mPegs)) {
         if (!StillInPlay(peg))
@@ -58,11 +58,11 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
             ZidHit(ball, peg.get(), true);
     }
 
-    mBoard->mShakeTime = std::max(mBoard->mShakeTime, nested ? 50 : 20);
+    mBoard->ShakeFor(std::max(mBoard->ShakeTime(), nested ? 50 : 20));
     if (nested)
-        mBoard->mSoundMgr->AddSoundPitch(SOUND_EXPLODE, -24, 1);
+        mBoard->GetSoundMgr()->AddSoundPitch(SOUND_EXPLODE, -24, 1);
     else
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP_03_SPACEBLAST, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_03_SPACEBLAST, 1);
     --aDoExploderCount;
 }
 
@@ -73,7 +73,7 @@ void LogicMgr::DoTimeBomb()
     SmartPtr<Ball> ball = mBoard->mBalls.front();
     const float x = ball->mX;
     const float y = ball->mY;
-    Effect* blast = mBoard->mEffectMgr->AddEffect(Explosion, x, y, 2, true);
+    Effect* blast = mBoard->GetEffectMgr()->AddEffect(Explosion, x, y, 2, true);
     blast->mSize = 80;
 
     for (SmartPtr<PhysObj>& peg : PegsInPlay(mPegs)) {
@@ -82,12 +82,12 @@ void LogicMgr::DoTimeBomb()
         const TandoVector2 c = peg->GetCenter();
         if (distsqr(c.x, c.y, x, y) > 6400.0f)
             continue;
-        mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, 2, 1);
+        mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, 2, 1);
         ZidHit(ball.get(), peg.get(), true);
     }
 
     mBoard->RemoveObj(ball.get());
-    mBoard->mSoundMgr->AddSound(SOUND_EXPLODE, 1);
+    mBoard->GetSoundMgr()->AddSound(SOUND_EXPLODE, 1);
 }
 
 void LogicMgr::DoFeverTron(Ball* ball, PhysObj* zid)
@@ -120,14 +120,14 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* zid)
     int delay = 2;
     for (int i = 0; i < n; ++i) {
         SmartPtr<PhysObj>& peg = goals[static_cast<size_t>(i)].mPeg;
-        mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, delay, 1);
+        mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, delay, 1);
         ZidHit(ball, peg.get(), true);
         peg->mZidInfo->mShowFlower = true;
         const TandoVector2 c = peg->GetCenter();
-        mBoard->mEffectMgr->AddFlowerSparkles(c.x, c.y);
+        mBoard->GetEffectMgr()->AddFlowerSparkles(c.x, c.y);
         delay += 2;
     }
-    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_06_FLOWERPOWER, 1);
+    mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_06_FLOWERPOWER, 1);
 }
 
 void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
@@ -154,7 +154,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
     if (mFever && mBoard->mBalls.size() == 2)
         DoStyleShot(ball, MultiballMadness);
     else
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
 }
 
 } // namespace Tando

@@ -60,8 +60,8 @@ int OrangeAttackCount(int total)
 
 void LogicMgr::CheckCollisions()
 {
-    CollisionMgr* collisions = mBoard->mCollisionMgr;
-    if (mFever && mBoard->mSlowMo && mBoard->mSlowMoTarget == 0) {
+    CollisionMgr* collisions = mBoard->GetCollisionMgr();
+    if (mFever && mBoard->IsSlowMo() && mBoard->SlowMoTarget() == 0) {
         bool settled = true;
         for (SmartPtr<Ball>& ball : mBoard->mBalls) {
             if (ball->mY < 400.0f || ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 9.0f) {
@@ -70,8 +70,7 @@ void LogicMgr::CheckCollisions()
             }
         }
         if (settled) {
-            mBoard->mSlowMoTarget = 1000;
-            mBoard->mSlowMoStep = 1;
+            mBoard->RampSlowMo(1000, 1);
         }
     }
 
@@ -80,7 +79,7 @@ void LogicMgr::CheckCollisions()
     std::vector<CollisionInfo> records;
     collisions->SwapCollisions(records);
     const int now = mStateFrame;
-    const float playW = static_cast<float>(mBoard->mBoardRect.mWidth);
+    const float playW = static_cast<float>(mBoard->BoardRect().mWidth);
     for (CollisionInfo& record : records) {
         Ball* b = record.mBall.get();
         PhysObj* o = record.mObj.get();
@@ -100,10 +99,10 @@ void LogicMgr::CheckCollisions()
                 b->mHitFreeBallCover = true;
                 if (!(mBoard->mTrophy && mBoard->mTrophy->mFreeballCovered))
                     o->SetActiveWithGrowAnim(false);
-                mBoard->mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mBoard->GetSoundMgr()->AddSound(SOUND_FIREBALLBOUNCE, 1);
             }
         } else if (o->mId == "lbump") {
-            mBoard->mEffectMgr->AddLevelBumper(o);
+            mBoard->GetEffectMgr()->AddLevelBumper(o);
         }
 
         if (o->mType == PHYSOBJ_TYPE_HOLE) {
@@ -114,7 +113,7 @@ void LogicMgr::CheckCollisions()
             b->mHitBumperHole = true;
         } else if (o->mId == "freeball") {
             if (b->mFireball)
-                mBoard->mSoundMgr->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mBoard->GetSoundMgr()->AddSound(SOUND_FIREBALLBOUNCE, 1);
             // A touch at the very ends of the rim does not count.
             if (b->mX > 15.0f && b->mX < playW - 15.0f) {
                 if (b->mFreeBallTouchTick <= 0)
@@ -126,7 +125,7 @@ void LogicMgr::CheckCollisions()
 
         if (o->mSound != 0 && (b->mUpdatesSinceRoll > 4 || o->mType == PHYSOBJ_TYPE_HOLE)) {
             if (o->mSound == 4)
-                mBoard->mSoundMgr->AddSound(b->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, 1);
+                mBoard->GetSoundMgr()->AddSound(b->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, 1);
         }
         mRicocheted = true;
     }
@@ -159,8 +158,8 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     if (direct) {
         if (ball->mBallKey == 0) {
             if (!mRicocheted && mShowClickMarker) {
-                const float tx = static_cast<float>(mFireTouchX - mBoard->mBoardRect.mX);
-                const float ty = static_cast<float>(mFireTouchY - mBoard->mBoardRect.mY);
+                const float tx = static_cast<float>(mFireTouchX - mBoard->BoardRect().mX);
+                const float ty = static_cast<float>(mFireTouchY - mBoard->BoardRect().mY);
                 const float dx = tx - zid->GetXPos();
                 const float dy = ty - zid->GetYPos();
                 if (std::sqrt(dx * dx + dy * dy) > 60.0f)
@@ -191,7 +190,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     info->SetHit(true);
     info->DoFlash(0);
     if (!zid->mId.empty()) {
-        for (SmartPtr<PhysObj>& obj : mBoard->mEmitters) {
+        for (const SmartPtr<PhysObj>& obj : mBoard->GetEmitters()) {
             Emitter* emitter = dynamic_cast<Emitter*>(obj.get());
             if (emitter && emitter->mTriggerObjName == zid->mId)
                 emitter->Trigger();
@@ -205,7 +204,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         const int left = static_cast<int>(mGoalPegsLeft.size());
         const int newMult = CalcScoreMult(left);
         if (newMult != mScoreMult && newMult <= 99)
-            mBoard->mOverlay->DoFeverMultBlink();
+            mBoard->GetOverlay()->DoFeverMultBlink();
         ++mMultStepCount;
         const int attack = OrangeAttackCount(left + mMultStepCount);
         if (attack != 0 && mMultStepCount == attack)
@@ -252,7 +251,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         valueText->AddScale(0.2f, 0);
         valueText->AddScale(1.6f, 10);
         valueText->AddScale(1.3f, 12);
-        mBoard->mEffectMgr->AddFeverPointsBlast(pos.x, pos.y);
+        mBoard->GetEffectMgr()->AddFeverPointsBlast(pos.x, pos.y);
     } else {
         valueText->mDesignFontOffset = true;
     }
@@ -273,12 +272,12 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         boost->mVelY = -0.5f;
         boost->mAge = -35;
         boost->mFadeOutTicks = 10;
-        mBoard->mSoundMgr->AddSound(SOUND_POINTBOOST, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_POINTBOOST, 1);
     }
 
     if (direct) {
         if (mShotScore > 74999) {
-            mBoard->mSoundMgr->AddSound(SOUND_PEGHIT3, 1);
+            mBoard->GetSoundMgr()->AddSound(SOUND_PEGHIT3, 1);
         } else {
             int sound = mShotScore > 24999 ? SOUND_PEGHIT2 : SOUND_PEGHIT;
             int step = mPegsHitCount - 12;
@@ -286,18 +285,18 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
                 sound = SOUND_PEGHIT_HIGH;
                 step -= 12;
             }
-            mBoard->mSoundMgr->AddSoundPitch(sound, step, 1);
+            mBoard->GetSoundMgr()->AddSoundPitch(sound, step, 1);
         }
     }
 
     if (ClearedLevel(true) && !mFever) {
-        mBoard->mEffectMgr->AddFeverBlast(centre.x, centre.y);
-        mBoard->mSoundMgr->AddSound(SOUND_CYMBAL, 1);
+        mBoard->GetEffectMgr()->AddFeverBlast(centre.x, centre.y);
+        mBoard->GetSoundMgr()->AddSound(SOUND_CYMBAL, 1);
         for (int i = 0; i < 8; ++i) {
             float s, c;
             StableSinCos(static_cast<float>(45 * i) * PI_F / 180.0f, s, c);
             Effect* sparkle =
-                mBoard->mEffectMgr->AddEffect(SparkleFever, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
+                mBoard->GetEffectMgr()->AddEffect(SparkleFever, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
             sparkle->mEndTick = 1000;
             sparkle->mVX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             sparkle->mVY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);

@@ -50,7 +50,7 @@ void LogicMgr::DrawBack(Graphics* g)
     if (!font)
         return;
     const int H = Tando::PhysicalDisplayHeight();
-    const TRect<int>& area = mBoard->mBoardRect;
+    const TRect<int>& area = mBoard->BoardRect();
     int top = area.mY + 45;
     const int left = area.mX + 24;
     const int right = area.mX + area.mWidth - 24;
@@ -87,7 +87,7 @@ void LogicMgr::Draw(Graphics* g)
     Font* font = FONT_OVERLOAD12OUTLINE;
     if (mShowFlipHint && mState == LOGICSTATE_SHOT && !mReplaying && font) {
         const int H = Tando::PhysicalDisplayHeight();
-        const TRect<int>& area = mBoard->mBoardRect;
+        const TRect<int>& area = mBoard->BoardRect();
         g->SetColor(Color(CAPTION_COLOR));
         g->SetFont(font);
         const std::wstring hint = RulesText(309, L"Tap to Flip");

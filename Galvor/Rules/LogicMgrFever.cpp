@@ -42,15 +42,14 @@ float RandFraction()
 void LogicMgr::DoFeverSlow()
 {
     mBoard->SetSlowMo(true, 100);
-    mBoard->mSlowMoHold = 100;
-    mBoard->mZoomRequest = true;
-    mBoard->mSlowZoom = true;
-    mBoard->mSoundMgr->FadeMusic(75);
+    mBoard->HoldSlowMo(100);
+    mBoard->RequestZoom(true);
+    mBoard->GetSoundMgr()->FadeMusic(75);
     if (mSighSound) {
-        mBoard->mSoundMgr->AddFadeSound(mSighSound);
+        mBoard->GetSoundMgr()->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    mBoard->mSoundMgr->AddSound(SOUND_SLOWMO, 30);
+    mBoard->GetSoundMgr()->AddSound(SOUND_SLOWMO, 30);
     if (mBoard->mBalls.size() == 1 && !mFeverSlow) {
         const Ball* ball = mBoard->mBalls.front().get();
         if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
@@ -70,7 +69,7 @@ void LogicMgr::DoFever()
 {
     if (mFever)
         return;
-    SoundMgr* sounds = mBoard->mSoundMgr;
+    SoundMgr* sounds = mBoard->GetSoundMgr();
     if (mSlowMoSound) {
         sounds->AddFadeSound(mSlowMoSound);
         mSlowMoSound = nullptr;
@@ -81,11 +80,11 @@ void LogicMgr::DoFever()
     }
     if (mDuel && !mReplaying && mBoard->mHost)
         mBoard->mHost->AddDuelFever(mCurPlayer);
-    mBoard->mEffectMgr->EraseAllOfType(Pyramid);
+    mBoard->GetEffectMgr()->EraseAllOfType(Pyramid);
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
     mFeverStartFrame = mStateFrame;
-    mBoard->mOverlay->DoFever();
+    mBoard->GetOverlay()->DoFever();
     mFever = true;
     AddExtremeFeverEffect(10);
     // The end-to-end run pictures the finale on this line.
@@ -95,11 +94,9 @@ void LogicMgr::DoFever()
     // A tap during the turn keeps the finale at full speed.
     if (mNoTapThisTurn) {
         mBoard->SetSlowMo(true, 100);
-        mBoard->mSlowMoTarget = 500;
-        mBoard->mSlowMoStep = 1;
-        mBoard->mSlowMoHold = 10000;
-        mBoard->mZoomRequest = true;
-        mBoard->mSlowZoom = true;
+        mBoard->RampSlowMo(500, 1);
+        mBoard->HoldSlowMo(10000);
+        mBoard->RequestZoom(true);
     }
     sounds->CancelFade();
     if (mBoard->mHost)
@@ -133,11 +130,11 @@ void LogicMgr::DoFever()
 
 void LogicMgr::AddExtremeFeverEffect(int delay)
 {
-    EffectMgr* effects = mBoard->mEffectMgr;
+    EffectMgr* effects = mBoard->GetEffectMgr();
     effects->EraseAllOfType(ExtremeFever);
     effects->EraseAllOfType(Ember);
     const bool cleared = mGoalPegsLeft.empty() && mOtherPegsLeft.empty();
-    effects->AddExtremeFever(325.0f, mBoard->mZoomEnabled ? 50.0f : 100.0f, cleared, delay);
+    effects->AddExtremeFever(325.0f, mBoard->IsZoomEnabled() ? 50.0f : 100.0f, cleared, delay);
 }
 
 void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
@@ -154,7 +151,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
     float px = ball->mX - dx * ball->mSparkDistance;
     float py = ball->mY - dy * ball->mSparkDistance;
     const float backAngle = StableAtan2(vy, vx) + PI_F;
-    EffectMgr* effects = mBoard->mEffectMgr;
+    EffectMgr* effects = mBoard->GetEffectMgr();
 
     while (ball->mSparkDistance >= SPARK_SPACING) {
         ball->mSparkDistance -= SPARK_SPACING;
@@ -211,7 +208,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
 
 void LogicMgr::AddFeverScoreText()
 {
-    mBoard->mEffectMgr->AddFeverScoreText();
+    mBoard->GetEffectMgr()->AddFeverScoreText();
 
     FloatingText* tally = AddStandardText("", 325.0f, 175.0f, 12);
     tally->mVAlign = -1;
@@ -245,11 +242,11 @@ bool LogicMgr::UpdateFeverScoreText()
             mStateFrame = 0;
             return true;
         }
-        const Effect* star = mBoard->mEffectMgr->GetEffectByType(FeverStar);
+        const Effect* star = mBoard->GetEffectMgr()->GetEffectByType(FeverStar);
         if (!star || star->mEndTick - 30 <= star->mTick) {
             mStateFrame = 2;
-            mBoard->mEffectMgr->AddFeverRainbow(100000);
-            mBoard->mSoundMgr->AddSound(SOUND_RAINBOW, 1);
+            mBoard->GetEffectMgr()->AddFeverRainbow(100000);
+            mBoard->GetSoundMgr()->AddSound(SOUND_RAINBOW, 1);
         } else {
             mStateFrame = 0;
         }
@@ -278,9 +275,9 @@ bool LogicMgr::UpdateFeverScoreText()
     else if (missing > 100)
         step = 100;
     mFeverTallyShown = std::min(mFeverTallyShown + step, mShotScore);
-    mBoard->mSoundMgr->AddSound(SOUND_SCORECOUNTER, 10);
+    mBoard->GetSoundMgr()->AddSound(SOUND_SCORECOUNTER, 10);
 
-    FloatingText* score = mScoreTextId != 0 ? mBoard->mFloatingTextMgr->GetTextById(mScoreTextId) : nullptr;
+    FloatingText* score = mScoreTextId != 0 ? mBoard->GetFloatingTextMgr()->GetTextById(mScoreTextId) : nullptr;
     if (!score)
         return false;
     score->SetText(CommaText(mFeverTallyShown));

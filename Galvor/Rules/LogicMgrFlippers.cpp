@@ -76,7 +76,7 @@ void LogicMgr::FlipperClick(bool up)
             continue;
         const int phase = MyMod(obj->mMoveUpdateCnt, period);
         if (up) {
-            mBoard->mFireButtonDown = true;
+            mBoard->PressFireButton();
             // A blade on its way down turns back from the same height.
             if (phase * 2 > period)
                 obj->SetMoveUpdateCnt(period - phase);
@@ -88,7 +88,7 @@ void LogicMgr::FlipperClick(bool up)
         }
     }
     if (moved)
-        mBoard->mSoundMgr->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
+        mBoard->GetSoundMgr()->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
 }
 
 void LogicMgr::CheckDoFlippers()
@@ -106,8 +106,8 @@ void LogicMgr::CheckDoFlippers()
         return;
 
     // The bands beside the flippers, in the play rectangle's own units.
-    const float rx = static_cast<float>(mBoard->mBoardRect.mX);
-    const float ry = static_cast<float>(mBoard->mBoardRect.mY);
+    const float rx = static_cast<float>(mBoard->BoardRect().mX);
+    const float ry = static_cast<float>(mBoard->BoardRect().mY);
     const bool flippedThisShot = mFlipperStamp >= 0;
     bool flip = false;
     bool longHold = false;

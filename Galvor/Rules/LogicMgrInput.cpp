@@ -65,12 +65,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
 
     if (mState == LOGICSTATE_LEVELDONE && mEndRewardWait && mStateFrame <= 99) {
         mStateFrame = 100;
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
         PlayHost* host = mBoard->mHost;
         PlayerInfo* profile = host ? host->Profile() : nullptr;
         const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
-        EffectMgr* effects = mBoard->mEffectMgr;
+        EffectMgr* effects = mBoard->GetEffectMgr();
         if ((host ? host->LevelPack() : 0) == 0) {
             if (!(mBoard->mGameMode == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
                 return true;
@@ -94,12 +94,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
                 ribbon->mMode = -1;
         }
         if (!ribbons.empty() && !(mBoard->mGameMode == GameMode::SecondPackAdventure && firstAdventureWin) &&
-            mBoard->mEndLevelStory && host)
+            mBoard->IsEndLevelStory() && host)
             host->OpenEndingStory();
         if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
             EndSoon(badge);
             if (host) {
-                if (mBoard->mEndLevelStory)
+                if (mBoard->IsEndLevelStory())
                     host->OpenEndingStory();
                 else
                     host->OpenTrophyScreen();
@@ -120,7 +120,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         if (mState == LOGICSTATE_PRESHOT && !IsComputerTurn()) {
             if (mGunLoadState == 0) {
                 mFireRequested = true;
-                mBoard->mFireHint = 0;
+                mBoard->ShowFireHint(false);
             }
             return true;
         }
@@ -130,11 +130,11 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             SpeedTransition();
             return true;
         }
-        if (mBoard->mSlowMo) {
+        if (mBoard->IsSlowMo()) {
             if (!mReplaying) {
                 mNoTapThisTurn = false;
-                if (mBoard->mSlowMoHold > 0)
-                    mBoard->mSlowMoHold = 1;
+                if (mBoard->SlowMoHold() > 0)
+                    mBoard->HoldSlowMo(1);
             }
         } else if (IsComputerTurn() && !automatic) {
             if (logged)
@@ -161,8 +161,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         return true;
     }
     const int maxLevel = mBoard->mHost ? mBoard->mHost->FurthestLevel() : 0;
-    if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->mSlowMo) {
-        if (!mBoard->mFloatingTextMgr->GetTextById(mTurnTextId)) {
+    if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->IsSlowMo()) {
+        if (!mBoard->GetFloatingTextMgr()->GetTextById(mTurnTextId)) {
             Gun* gun = mBoard->mGun.get();
             const float gx = gun ? gun->mCenterX : 0.0f;
             const float gy = gun ? gun->mCenterY : 0.0f;
@@ -178,7 +178,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             t->mBackShade = true;
             mTurnTextId = t->mId;
         }
-        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 5);
+        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN_NO, 5);
     }
     return true;
 }
@@ -258,7 +258,7 @@ bool LogicMgr::WantTapsAnywhere()
         return true;
     if (mState != LOGICSTATE_SHOT)
         return false;
-    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->mSlowMo && mBoard->mZoomAmount == 0.0f);
+    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->IsSlowMo() && mBoard->mZoomAmount == 0.0f);
 }
 
 void LogicMgr::SetGunAngle(float radians)
@@ -283,8 +283,8 @@ void LogicMgr::CalcGunAngle(bool apply)
     }
     const float gx = gun->mCenterX;
     const float gy = gun->mCenterY;
-    const float px = static_cast<float>(mAimX - mBoard->mBoardRect.mX);
-    const float py = static_cast<float>(mAimY - mBoard->mBoardRect.mY);
+    const float px = static_cast<float>(mAimX - mBoard->BoardRect().mX);
+    const float py = static_cast<float>(mAimY - mBoard->BoardRect().mY);
     float a = StableAtan2(gy - py, px - gx);
 
     // The ball drops on its way, so a far point needs a higher aim.

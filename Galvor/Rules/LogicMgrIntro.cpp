@@ -71,7 +71,7 @@ void LogicMgr::UpdateInitLevel()
         mDuelRulesShown = true;
         Dialog* dialog = host->ShowDialog(DIALOG_DUEL_NOTICE, false, RulesText(302, L"Duel Rules"), std::wstring(),
                                           RulesText(303, L"Continue"), Dialog::ButtonsFooter);
-        mBoard->mDialogUp = true;
+        mBoard->SetDialogUp(true);
         if (dialog) {
             // Continue keeps the button area of every footer dialog: taken
             // lower, it hung below the dialog's frame.
@@ -106,7 +106,7 @@ void LogicMgr::CheckDoCharacterDialog()
 {
     const bool slide = !mIntroSkipped;
     mIntroSkipped = false;
-    if (mBoard->mCharacterChosen) {
+    if (mBoard->IsCharacterChosen()) {
         FinishInitLevel();
         return;
     }
@@ -135,9 +135,9 @@ void LogicMgr::CheckDoCharacterDialog()
 
 void LogicMgr::UpdateCharacterDialog()
 {
-    if (mStateFrame <= 1 || !mBoard->mOverlay->IsSettled())
+    if (mStateFrame <= 1 || !mBoard->GetOverlay()->IsSettled())
         return;
-    if (mBoard->mDialogUp) {
+    if (mBoard->IsDialogUp()) {
         if (mStateFrame > 199 && mTurnTextId != 0)
             FinishInitLevelText();
         return;
@@ -163,13 +163,13 @@ void LogicMgr::SpeedTransition()
                 peg->mZidInfo->mFlashCounter = 0;
         }
     }
-    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();
     EraseTextId(texts, mTurnTextId);
     EraseTextId(texts, mScoreTextId);
     EraseTextId(texts, mStyleTextId);
     EraseTextId(texts, mTallyTextId);
-    mBoard->mOverlay->SettleDown();
-    mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
+    mBoard->GetOverlay()->SettleDown();
+    mBoard->GetOverlay()->SetNumBalls(mBalls[mCurPlayer]);
 }
 
 void LogicMgr::DoLevelDone()
@@ -205,7 +205,7 @@ void LogicMgr::DoLevelDone()
 
 void LogicMgr::UpdateLevelDone()
 {
-    FieldOverlay* overlay = mBoard->mOverlay;
+    FieldOverlay* overlay = mBoard->GetOverlay();
     if (mReplaying) {
         if (!mBoard->mReplayMode) {
             if (mStateFrame == 140) {
@@ -221,10 +221,10 @@ void LogicMgr::UpdateLevelDone()
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
             }
-        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->mReplayShown) {
+        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
-            mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
+            mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < 100;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
@@ -256,7 +256,7 @@ void LogicMgr::UpdateLevelDone()
             sound = SOUND_LEVELWON;
         else
             sound = BeatLevel() ? SOUND_LEVELDONE : SOUND_LEVELLOST;
-        mBoard->mSoundMgr->AddSound(sound, 1);
+        mBoard->GetSoundMgr()->AddSound(sound, 1);
     }
 }
 

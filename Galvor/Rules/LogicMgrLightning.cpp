@@ -166,7 +166,7 @@ int BandLimit(float w)
 void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
 {
     SmartPtr<PhysObj> struck(zid);
-    mBoard->mSoundMgr->AddSound(SOUND_POWERUP_LIGHTNING_HIT, 1);
+    mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_LIGHTNING_HIT, 1);
 
     const BoltBand band(zid->GetXPos(), zid->GetYPos(), static_cast<float>(mLightningOrb->mX), mLightningOrb->mY);
     std::vector<ZidDistInfo> candidates;
@@ -226,7 +226,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
             break;
     }
 
-    mBoard->mShakeTime = std::max(mBoard->mShakeTime, 40);
+    mBoard->ShakeFor(std::max(mBoard->ShakeTime(), 40));
 
     if (!hits.empty()) {
         std::stable_sort(hits.begin(), hits.end(),
@@ -236,12 +236,12 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
         for (int i = 0; i < n; ++i) {
             const int delay = (i * 30) / n;
             PhysObj* peg = hits[static_cast<size_t>(i)].mObj.get();
-            mBoard->mSoundMgr->AddSoundPitchDelay(SOUND_PEGSPARK, mPegsHitCount - 12, delay, 1);
+            mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGSPARK, mPegsHitCount - 12, delay, 1);
             ZidHit(ball, peg, true);
-            mBoard->mEffectMgr->AddLightningBolt(ball, previous.get(), peg, delay, ball->mFireball, true);
+            mBoard->GetEffectMgr()->AddLightningBolt(ball, previous.get(), peg, delay, ball->mFireball, true);
             previous = peg;
         }
-        mBoard->mEffectMgr->AddLightningBolt(ball, previous.get(), nullptr, 30, false, true);
+        mBoard->GetEffectMgr()->AddLightningBolt(ball, previous.get(), nullptr, 30, false, true);
         if (n >= 12)
             DoStyleShot(ball, ShockItToMe);
     }

@@ -48,7 +48,7 @@ bool LogicMgr::BeatLevel()
 
 Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
 {
-    EffectMgr* effects = mBoard->mEffectMgr;
+    EffectMgr* effects = mBoard->GetEffectMgr();
     Effect* effect = nullptr;
     switch (type) {
     case ENDREWARD_MASTER_BADGE: effect = effects->AddMasterBadge(325.0f, 275.0f, END_REWARD_DELAY); break;
@@ -66,7 +66,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
         // A chained ribbon comes while the first prompt still waits; one
         // prompt stays, or the older one would never be taken down.
         if (atOnce && mTurnTextId != 0) {
-            mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+            mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
             mTurnTextId = 0;
         }
         const double height =
@@ -83,7 +83,7 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
         // The end-to-end run taps through on this line.
         Log(LogLevel::Debug, "Rules", "Tap to Continue shown");
 
-        SoundMgr* sounds = mBoard->mSoundMgr;
+        SoundMgr* sounds = mBoard->GetSoundMgr();
         if (atOnce) {
             sounds->AddSound(SOUND_TING, -20);
             sounds->AddSound(SOUND_APPLAUSE, 1);

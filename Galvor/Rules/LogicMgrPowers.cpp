@@ -90,7 +90,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     case POWERUP_MULTIBALL: DoMultiball(ball, zid); break;
     case POWERUP_PYRAMID:
         if (!mFever)
-            mBoard->mEffectMgr->AddPyramid(x, y, false);
+            mBoard->GetEffectMgr()->AddPyramid(x, y, false);
         added = 5;
         text = MakeNextTurnString(RulesText(716, L"Pyramid"), turns + added, false);
         sound = SOUND_POWERUP_02_PYRAMID;
@@ -99,7 +99,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     case POWERUP_SPACEBLAST: DoExploder(ball, zid); break;
     case POWERUP_SPOOKYBALL: {
         const bool wrapped = ball && ball->mHasWrapped;
-        mBoard->mEffectMgr->AddSpookyBall(x, y, ball && !ball->mWrapPending && !wrapped);
+        mBoard->GetEffectMgr()->AddSpookyBall(x, y, ball && !ball->mWrapPending && !wrapped);
         if (ball)
             ball->mWrapPending = true;
         ActivateFreeBallCover(true);
@@ -121,7 +121,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         fade = 100;
         break;
     case POWERUP_SHOTEXTENDER:
-        mBoard->mSoundMgr->AddSound(SOUND_POWERUP, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP, 1);
         mShotExtenderPending = true;
         break;
     case POWERUP_FLOWERPOWER: DoFeverTron(ball, zid); break;
@@ -162,9 +162,9 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     }
 
     if (sound != 0)
-        mBoard->mSoundMgr->AddSound(sound, 1);
+        mBoard->GetSoundMgr()->AddSound(sound, 1);
     if (fade != 0)
-        mBoard->mSoundMgr->FadeMusic(fade);
+        mBoard->GetSoundMgr()->FadeMusic(fade);
 
     if (IsLastingPower(type)) {
         mPowerTurns[type][mCurPlayer] += added;
@@ -205,7 +205,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
         if (on && inShot)
             ActivateFreeBall(true);
         else if (!on)
-            mBoard->mEffectMgr->EraseAllOfType(Pyramid);
+            mBoard->GetEffectMgr()->EraseAllOfType(Pyramid);
         break;
     case POWERUP_ZENBALL:
         if (on && !inShot && mBoard->GetCharacters())
@@ -274,11 +274,11 @@ void LogicMgr::DoDunro(bool force)
         if (ball->mX > maxX)
             maxX = ball->mX;
     }
-    if ((minX < 200.0f && maxX > 400.0f) || mBoard->mEffectMgr->GetEffectByType(DunroCameo))
+    if ((minX < 200.0f && maxX > 400.0f) || mBoard->GetEffectMgr()->GetEffectByType(DunroCameo))
         return;
     // The character pops in on the side away from the balls.
-    const bool right = minX < static_cast<float>(mBoard->mBoardRect.mWidth) / 2.0f;
-    mBoard->mEffectMgr->AddDunro(right, mShotRand2, 30);
+    const bool right = minX < static_cast<float>(mBoard->BoardRect().mWidth) / 2.0f;
+    mBoard->GetEffectMgr()->AddDunro(right, mShotRand2, 30);
     if (!force)
         mDunroShown = true;
 }

@@ -20,7 +20,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
 {
     IncShotScore(hole->mScore);
     if (hole->mExit) {
-        Effect* effect = mBoard->mEffectMgr->AddEffect(BallHole, ball->mX, ball->mY, 0, true);
+        Effect* effect = mBoard->GetEffectMgr()->AddEffect(BallHole, ball->mX, ball->mY, 0, true);
         effect->mObjA = ball;
         effect->mObjB = hole;
         effect->mVX = ball->mVelX;
@@ -35,8 +35,8 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     } else if (hole->mId == "fever") {
         const int value = mDuel ? hole->mScore * 2 : hole->mScore;
         const int strength = value <= 10000 ? 0 : (value <= 50000 ? 1 : 2);
-        mBoard->mSoundMgr->AddSound(strength < 2 ? SOUND_FIREWORKS1 : SOUND_FIREWORKS2, 1);
-        mBoard->mEffectMgr->AddFeverHoleEffect(hole->mX, hole->mY, strength);
+        mBoard->GetSoundMgr()->AddSound(strength < 2 ? SOUND_FIREWORKS1 : SOUND_FIREWORKS2, 1);
+        mBoard->GetEffectMgr()->AddFeverHoleEffect(hole->mX, hole->mY, strength);
         if (ball->mWrapPending)
             DoWrapAround(ball);
         else
@@ -58,7 +58,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     const bool noFreeBalls = trophy && trophy->mNoFreeballs;
 
     int luckyDelay = ball->mFreeBallTouches > 0 ? 50 : 150;
-    if (mBoard->mBoardRect.mHeight - ball->mMinYSinceFreeBall > 125)
+    if (mBoard->BoardRect().mHeight - ball->mMinYSinceFreeBall > 125)
         luckyDelay = static_cast<int>(static_cast<float>(luckyDelay) * 0.4f);
 
     // The text of the catch, when one is made, is styled the same way below.
@@ -84,13 +84,13 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     }
 
     int glowDelay = 10;
-    if (mBoard->mEffectMgr->EraseAllOfType(CatcherGlow) > 0) {
+    if (mBoard->GetEffectMgr()->EraseAllOfType(CatcherGlow) > 0) {
         glowDelay = 0;
         followHole = false;
     }
-    mBoard->mEffectMgr->AddCatcherGlow(glowDelay, ball->mHitBumperHole);
+    mBoard->GetEffectMgr()->AddCatcherGlow(glowDelay, ball->mHitBumperHole);
     if (mFreeBallTextId != 0) {
-        mBoard->mFloatingTextMgr->EraseText(mFreeBallTextId);
+        mBoard->GetFloatingTextMgr()->EraseText(mFreeBallTextId);
         mFreeBallTextId = 0;
     }
 
@@ -137,7 +137,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     if (noFreeBalls)
         return;
     if (!replacesText) {
-        mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_FREEBALL, 1);
         text = AddStandardText(RulesTextNarrow(551, L"Free Ball!"), x, y, 6);
         mFreeBallTextId = text->mId;
     }
@@ -169,10 +169,10 @@ void LogicMgr::RemoveHitPegs()
     }
     if (remaining > 0)
         mRemovePegsCountdown = std::clamp(8 - remaining / 10, 1, 5);
-    mBoard->mSoundMgr->AddSound(SOUND_PEGPOP, 3);
+    mBoard->GetSoundMgr()->AddSound(SOUND_PEGPOP, 3);
     ++mRemovedZidCount;
 
-    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();
     FloatingText* scoreLine = texts->GetTextById(mScoreTextId);
     if (scoreLine) {
         int n = mPegsHitCount - static_cast<int>(mHitPegs.size()) - mPendingRemoveSteps;

@@ -24,9 +24,9 @@ void LogicMgr::IncScore(int amount, bool settle)
         amount = -score;
     score += amount;
     if (mCurPlayer == 0)
-        mBoard->mPlayerOneTotal += amount;
+        mBoard->AddPlayerOneScore(amount);
     if (settle)
-        mBoard->mOverlay->SettleDown();
+        mBoard->GetOverlay()->SettleDown();
 }
 
 void LogicMgr::IncShotScore(int amount)
@@ -39,8 +39,8 @@ void LogicMgr::IncShotScore(int amount)
         const int mark = SHOT_SCORE_MARKS[i];
         if (mShotScore < mark || old >= mark)
             continue;
-        mBoard->mOverlay->SetFreeBallPeak(mShotScore);
-        mBoard->mOverlay->DoShotMeterBlink();
+        mBoard->GetOverlay()->SetFreeBallPeak(mShotScore);
+        mBoard->GetOverlay()->DoShotMeterBlink();
         const bool give = !(mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
         if (mDuel)
             DoStyleShot(100.0f, 88.0f, MegaShot, nullptr);
@@ -48,7 +48,7 @@ void LogicMgr::IncShotScore(int amount)
             IncNumBalls(1, 0, false);
         if (give) {
             // The three mark sounds have consecutive ids.
-            mBoard->mSoundMgr->AddSound(SOUND_EXTRABALL + i, 1);
+            mBoard->GetSoundMgr()->AddSound(SOUND_EXTRABALL + i, 1);
             mGameStats[mCurPlayer].mFreeBalls[i + 1] += 1;
             mShotScoreFreeBall = true;
         }

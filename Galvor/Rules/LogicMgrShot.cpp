@@ -89,7 +89,7 @@ bool LogicMgr::UpdateShotBalls()
 
         if (ball->mFireball) {
             // The renderer is always hardware accelerated here: fire every update.
-            Effect* fire = mBoard->mEffectMgr->AddEffect(FireballFire, ball->mX, ball->mY, 0, true);
+            Effect* fire = mBoard->GetEffectMgr()->AddEffect(FireballFire, ball->mX, ball->mY, 0, true);
             fire->mEndTick = 60;
             fire->mSize = Rand() % 360;
         } else if (mFever || mFeverSlow) {
@@ -99,7 +99,7 @@ bool LogicMgr::UpdateShotBalls()
         } else if (ball->mRollHitTimer != 0 && ball->mRollHitCount > 1 && ball->mCollided) {
             const int interval = std::clamp(3 - ball->mRollHitCount / 4, 1, 3);
             if (mStateFrame % interval == 0) {
-                Effect* streak = mBoard->mEffectMgr->AddEffect(Streak, ball->mX, ball->mY, 0, true);
+                Effect* streak = mBoard->GetEffectMgr()->AddEffect(Streak, ball->mX, ball->mY, 0, true);
                 streak->mEndTick = 25;
                 streak->mGravity = mBoard->GetGravity() * 0.25f;
                 const TandoVector2 n = ball->mLastNormal;
@@ -167,7 +167,7 @@ void LogicMgr::FinishShot()
         FlipperClick(false);
     mBoard->SetSlowMo(false, 250);
     WriteClickTimes();
-    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();
 
     if (mShotExtenderPending && !mFever) {
         texts->EraseText(mTallyTextId);
@@ -187,7 +187,7 @@ void LogicMgr::FinishShot()
         return;
     }
 
-    mBoard->mOverlay->DoFeverBlink();
+    mBoard->GetOverlay()->DoFeverBlink();
     SetState(LOGICSTATE_POSTSHOT);
     if (mTallyTextId != 0) {
         texts->EraseText(mTallyTextId);
@@ -257,7 +257,7 @@ void LogicMgr::FinishShot()
 
 void LogicMgr::UpdateShotExtender()
 {
-    if (mBoard->mOverlay->IsSettled())
+    if (mBoard->GetOverlay()->IsSettled())
         BeginTurn2();
 }
 
@@ -267,7 +267,7 @@ void LogicMgr::UpdatePostShot()
         return;
     if (mRemovePegsCountdown != 0)
         return;
-    FloatingTextMgr* texts = mBoard->mFloatingTextMgr;
+    FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();
     FloatingText* t1 = texts->GetTextById(mTallyTextId);
     FloatingText* t2 = texts->GetTextById(mScoreTextId);
     FloatingText* t3 = texts->GetTextById(mStyleTextId);
@@ -277,7 +277,7 @@ void LogicMgr::UpdatePostShot()
     if (mTripleCounter >= 1 && mTripleCounter <= 124) {
         ++mTripleCounter;
         if (mTripleCounter == 75 && t1) {
-            mBoard->mSoundMgr->AddSound(SOUND_AAH, 1);
+            mBoard->GetSoundMgr()->AddSound(SOUND_AAH, 1);
             IncShotScore(2 * mShotScore);
             t1->SetText(RulesTextNarrow(560, L"Score Tripled!"));
             mFeverTallyShown = mShotScore;
@@ -297,7 +297,7 @@ void LogicMgr::UpdatePostShot()
             t1->mAge = -delay;
             if (t2)
                 t2->mAge = -delay;
-            mBoard->mSoundMgr->AddSoundDelay(fraction < 0.0 ? SOUND_PENALTY : SOUND_RAINBOW, delay, 1);
+            mBoard->GetSoundMgr()->AddSoundDelay(fraction < 0.0 ? SOUND_PENALTY : SOUND_RAINBOW, delay, 1);
         }
         mShotScore = 0;
         mStyleScore = 0;
@@ -307,10 +307,10 @@ void LogicMgr::UpdatePostShot()
             IncScore(amount, false);
     } else if (mShotScore <= 0 && mPegsHitCount == 0 && !mDuel && !mGotFreeBall &&
                !(trophy && trophy->mNoTotalMissCoin)) {
-        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN, 1);
         mBoard->EndShot();
-        mBoard->mOverlay->EndShot();
-        mBoard->mEffectMgr->AddCoinFlip(325.0f, 280.0f, GetTotalMissIsFreeBall());
+        mBoard->GetOverlay()->EndShot();
+        mBoard->GetEffectMgr()->AddCoinFlip(325.0f, 280.0f, GetTotalMissIsFreeBall());
         mTotalMissShown = true;
         SetState(LOGICSTATE_TOTALMISS);
         return;
@@ -323,7 +323,7 @@ void LogicMgr::UpdatePostShot()
     mStyleScoreTotal += mStyleScore;
     IncScore(mShotScore + mStyleScore, false);
     if (mFever)
-        mBoard->mEffectMgr->FinishFeverRainbow();
+        mBoard->GetEffectMgr()->FinishFeverRainbow();
 
     if (t2) {
         const int a1 = t1 ? std::max(t1->mAge, 0) : 0;
@@ -335,7 +335,7 @@ void LogicMgr::UpdatePostShot()
         t2->AddScale(1.0f, a2 + hold);
         t2->AddScale(0.5f, a2 + hold + 10);
         t2->mDuration = a2 + hold + 10;
-        mBoard->mOverlay->AddScoreUpdateDelay(t2->mDuration - t2->mAge);
+        mBoard->GetOverlay()->AddScoreUpdateDelay(t2->mDuration - t2->mAge);
         if (t1)
             t1->mDuration = a1 + hold;
         if (t3) {
@@ -349,7 +349,7 @@ void LogicMgr::UpdatePostShot()
         }
     }
     mBoard->EndShot();
-    mBoard->mOverlay->EndShot();
+    mBoard->GetOverlay()->EndShot();
     SetState(LOGICSTATE_POSTPOSTSHOT);
 }
 
@@ -366,15 +366,15 @@ bool LogicMgr::GetTotalMissIsFreeBall()
 
 void LogicMgr::UpdateTotalMiss()
 {
-    Effect* coin = mBoard->mEffectMgr->GetEffectByType(CoinFlip);
+    Effect* coin = mBoard->GetEffectMgr()->GetEffectByType(CoinFlip);
     if (coin && coin->mSize >= 0)
         return;
     if (GetTotalMissIsFreeBall()) {
-        mBoard->mSoundMgr->AddSound(SOUND_FREEBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_FREEBALL, 1);
         IncNumBalls(1, 0, false);
         SetState(LOGICSTATE_POSTPOSTSHOT);
     } else {
-        mBoard->mSoundMgr->AddSound(SOUND_COINSPIN_NO, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN_NO, 1);
         BeginTurn(true);
     }
 }
@@ -383,7 +383,7 @@ void LogicMgr::UpdatePostPostShot()
 {
     if (mDuel && mStateFrame < 150)
         return;
-    if (!mBoard->mOverlay->IsSettled())
+    if (!mBoard->GetOverlay()->IsSettled())
         return;
     if (ClearedLevel(false))
         DoLevelDone();

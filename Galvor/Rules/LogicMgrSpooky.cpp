@@ -45,7 +45,7 @@ void LogicMgr::SpookyProbe::BallCollided(Ball* ball, PhysObj* object)
 
 void LogicMgr::UpdateWrapAroundBall()
 {
-    const float bottom = static_cast<float>(mBoard->mBoardRect.mHeight);
+    const float bottom = static_cast<float>(mBoard->BoardRect().mHeight);
     std::vector<SmartPtr<Ball>> balls(mBoard->mBalls.begin(), mBoard->mBalls.end());
     for (SmartPtr<Ball>& ball : balls) {
         if (ball->mWrapPending && ball->mY - ball->mRadius > bottom)
@@ -62,7 +62,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
         sound = SOUND_SPOOKYBALL4;
     else if (wraps == 2)
         sound = SOUND_SPOOKYBALL3;
-    mBoard->mSoundMgr->AddSound(sound, 1);
+    mBoard->GetSoundMgr()->AddSound(sound, 1);
 
     ball->mHasWrapped = true;
     --wraps;
@@ -84,8 +84,8 @@ void LogicMgr::DoWrapAround(Ball* ball)
 
     // Try the ball's own speed and eight nearby ones; keep the first that
     // would touch the most pegs not yet hit.
-    CollisionMgr* collisions = mBoard->mCollisionMgr;
-    const float fallOut = static_cast<float>(mBoard->mBoardRect.mHeight) + 20.0f;
+    CollisionMgr* collisions = mBoard->GetCollisionMgr();
+    const float fallOut = static_cast<float>(mBoard->BoardRect().mHeight) + 20.0f;
     int best = 0;
     for (int k = 0; k < NUM_PROBES; ++k) {
         mSpookyProbe.mCollisions = 0;
@@ -122,7 +122,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     ball->SetAbsPos(oldX, WRAP_Y);
     ball->mFreeBallTouchTick = 0;
     ball->mFreeBallTouches = 0;
-    mBoard->mEffectMgr->AddSpookyBallWrap(ball->mX, ball->mY, oldX, oldY);
+    mBoard->GetEffectMgr()->AddSpookyBallWrap(ball->mX, ball->mY, oldX, oldY);
     mBoard->ClearZoom();
 }
 

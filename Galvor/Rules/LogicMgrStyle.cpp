@@ -140,7 +140,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
 
     if (points > 0) {
         lines[1] = "__10k__+" + std::to_string(points);
-        mBoard->mOverlay->AddScoreUpdateDelay(0);
+        mBoard->GetOverlay()->AddScoreUpdateDelay(0);
         mStyleScore += points;
     }
     mGameStats[mCurPlayer].mStyleShots[kind] += 1;
@@ -178,7 +178,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
         t->mFadeOutTicks = 150;
         t->mColor = 0x80ff80;
         t->mAge = -15 * i;
-        mBoard->mSoundMgr->AddSound(SOUND_SKILLSHOT, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_SKILLSHOT, 1);
         y += static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
     }
 }
@@ -258,9 +258,9 @@ int LogicMgr::GetUniqueStyleShots()
 
 bool LogicMgr::UpdateBallBonus(bool checkOnly)
 {
-    FieldOverlay* overlay = mBoard->mOverlay;
+    FieldOverlay* overlay = mBoard->GetOverlay();
     const TrophyInfo* trophy = mBoard->mTrophy;
-    FloatingText* scoreText = mBoard->mFloatingTextMgr->GetTextById(mScoreTextId);
+    FloatingText* scoreText = mBoard->GetFloatingTextMgr()->GetTextById(mScoreTextId);
     if (overlay->GetNumBalls() <= 0 || (trophy && trophy->mLevels.size() > 1 && trophy->mBalls != 0) || !scoreText)
         return false;
     if (checkOnly)
@@ -269,12 +269,12 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     const int per = mDuel ? 5000 : 10000;
     const int ballWidth = IMAGE_INT_BALL ? IMAGE_INT_BALL->GetWidth() : 0;
     int x = static_cast<int>(
-        static_cast<float>(overlay->GetBallX() - mBoard->mBoardRect.mX) +
+        static_cast<float>(overlay->GetBallX() - mBoard->BoardRect().mX) +
         static_cast<float>(ballWidth / 2 * 600 /
                            (Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600)));
     if (mReplaying)
         x += Tando::Layout().EXTREMEFEVER_BALLSCORE_OFFSET_X;
-    const int y = overlay->GetTopBallY() - mBoard->mBoardRect.mY;
+    const int y = overlay->GetTopBallY() - mBoard->BoardRect().mY;
     if (y >= 0) {
         std::string text = "+";
         text += CommaText(per);
@@ -290,7 +290,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     mFeverTallyShown = mShotScore;
     scoreText->SetText(CommaText(mShotScore));
     mFeverTallyDelay = 10;
-    mBoard->mSoundMgr->AddSoundPitch(SOUND_SCORECOUNTER, mBalls[mCurPlayer] - overlay->GetNumBalls(), 1);
+    mBoard->GetSoundMgr()->AddSoundPitch(SOUND_SCORECOUNTER, mBalls[mCurPlayer] - overlay->GetNumBalls(), 1);
     return true;
 }
 

@@ -110,7 +110,7 @@ std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next)
 
 FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float y, int font)
 {
-    FloatingText* t = mBoard->mFloatingTextMgr->AddText();
+    FloatingText* t = mBoard->GetFloatingTextMgr()->AddText();
     t->mX = x;
     t->mY = y;
     t->mFontId = font < 0 ? 6 : font;
@@ -273,7 +273,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
     if (text.empty())
         return;
     if (mTurnTextId != 0)
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
 
     Gun* gun = mBoard->mGun.get();
     const float x = placed ? px : (gun ? gun->GetXPos() : 0.0f);
@@ -320,10 +320,10 @@ void LogicMgr::FinishInitLevelText()
     for (int* id : {&mTurnTextId, &mScoreTextId}) {
         if (*id == 0)
             continue;
-        FloatingText* t = mBoard->mFloatingTextMgr->GetTextById(*id);
+        FloatingText* t = mBoard->GetFloatingTextMgr()->GetTextById(*id);
         if (t) {
             if (t->mAge < 0)
-                mBoard->mFloatingTextMgr->EraseText(*id);
+                mBoard->GetFloatingTextMgr()->EraseText(*id);
             else if (t->mAge <= 999)
                 t->mAge = 1000;
         }

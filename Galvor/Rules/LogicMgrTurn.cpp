@@ -38,7 +38,7 @@ LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
             else
                 MouseDown(0, 0, c, true, false);
         }
-    } else if (mBoard->mFireButtonFlip && !mBoard->mFireButtonDown) {
+    } else if (mBoard->IsFireButtonFlipped() && !mBoard->IsFireButtonDown()) {
         FlipperClick(false);
     }
     if (mTapDelay > 0)
@@ -49,7 +49,7 @@ LogicMgr::Launch LogicMgr::UpdateAim(TPoint<int> screenTouch)
 bool LogicMgr::UpdateTurn()
 {
     mLightningOrb->Update();
-    if (mBoard->mSlowMoSkip)
+    if (mBoard->IsSlowMoSkipStep())
         return false;
     ++mStateFrame;
     if (mBucketRadiusTarget != 0)
@@ -79,7 +79,7 @@ bool LogicMgr::UpdateTurn()
 
 void LogicMgr::UpdateTips()
 {
-    if (mTipPending && !mBoard->mFloatingTextMgr->AnyActive()) {
+    if (mTipPending && !mBoard->GetFloatingTextMgr()->AnyActive()) {
         mTipPending = false;
         DoBeginTurnTip(-1);
     }
@@ -116,12 +116,12 @@ void LogicMgr::BeginTurn(bool switchPlayer)
         SetGunAngle(angle);
         if (mBoard->mGun)
             mBoard->mGun->SetAngle(angle, false);
-        mBoard->mOverlay->SetNumBalls(mBalls[mCurPlayer]);
+        mBoard->GetOverlay()->SetNumBalls(mBalls[mCurPlayer]);
     }
     if (mBoard->GetCharacters())
         mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
     if (mDuel && switchPlayer)
-        mBoard->mOverlay->UpdateInterfaceColor();
+        mBoard->GetOverlay()->UpdateInterfaceColor();
     DoBeginTurnText();
     mTipPending = true;
     if (mDuel || mFreeBallStreak < 0)
@@ -195,7 +195,7 @@ void LogicMgr::BeginTurn2()
     mNoTapThisTurn = true;
     mGunLoadState = 1;
     mBoard->Reload();
-    mBoard->mOverlay->LoadGun();
+    mBoard->GetOverlay()->LoadGun();
     if (mBoard->mGun) {
         if (HasPowerTurns(POWERUP_CHAINLIGHTNING))
             mBoard->mGun->SetElectrified(true);
@@ -246,7 +246,7 @@ void LogicMgr::UpdatePreShot()
         ++mGunLoadState;
         if (mGunLoadState >= 30) {
             mGunLoadState = 0;
-            mBoard->mFireHint = 1;
+            mBoard->ShowFireHint(true);
         }
     }
     if (FieldDriver* driver = GetGameServices().mDriver.get())
@@ -271,7 +271,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         return Launch::None;
     if (mAimPointChanged && !mReplaying) {
         mAimPointChanged = false;
-        if (!mBoard->mDialogUp)
+        if (!mBoard->IsDialogUp())
             CalcGunAngle(false);
     }
     const float turn = CalcAngleDiff(gun->mTargetAngle, mAimAngle);
@@ -280,7 +280,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         // Embers trail a turning fireball, fewer for a small turn.
         const int interval = std::fabs(turn) < 0.05235988f ? 10 : 5;
         if (mStateFrame % interval == 0) {
-            Effect* ember = mBoard->mEffectMgr->AddEffect(FireballEmber, gun->mBall->mX, gun->mBall->mY, 0, true);
+            Effect* ember = mBoard->GetEffectMgr()->AddEffect(FireballEmber, gun->mBall->mX, gun->mBall->mY, 0, true);
             ember->mEndTick = 100;
             ember->mGravity = mBoard->GetGravity() * 0.5f;
         }
@@ -298,7 +298,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         mFirePending = true;
         mFireTouchX = screenTouch.mX;
         mFireTouchY = screenTouch.mY;
-        mBoard->mSoundMgr->AddSound(SOUND_CANNONCOCK, 1);
+        mBoard->GetSoundMgr()->AddSound(SOUND_CANNONCOCK, 1);
         if (!HasPowerTurns(POWERUP_ZENBALL)) {
             mFireCountdown = 8;
             mStealthHelperDone = CheckDoStealthHelperShot();
@@ -306,7 +306,8 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         }
     }
 
-    if (mFireCountdown == 0 && mFirePending && gun->CanFire() && !mBoard->mSlowMoSkip && mState != LOGICSTATE_ZENSHOT) {
+    if (mFireCountdown == 0 && mFirePending && gun->CanFire() && !mBoard->IsSlowMoSkipStep() &&
+        mState != LOGICSTATE_ZENSHOT) {
         mShowClickMarker = gun->NeedDrawMouseClick();
         if (HasPowerTurns(POWERUP_ZENBALL)) {
             SetState(LOGICSTATE_ZENSHOT);
@@ -332,8 +333,8 @@ void LogicMgr::BallLaunched(Ball* ball)
         gun->SetAngle(mAimAngle, true);
     mAimDelta = 0.0f;
     const bool hot = ball->mFireball || ball->mElectrified;
-    mBoard->mSoundMgr->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
-    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
+    mBoard->GetSoundMgr()->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
+    mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
     mFireFlag = false;
 }
 
@@ -357,7 +358,7 @@ void LogicMgr::BeginShot()
         }
     }
     if (mTurnTextId != 0) {
-        mBoard->mFloatingTextMgr->EraseText(mTurnTextId);
+        mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
     }
     IncNumBalls(-1, 0, true);

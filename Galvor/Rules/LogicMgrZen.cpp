@@ -124,7 +124,7 @@ bool LogicMgr::UpdateZenShot()
     if (!gun)
         return false;
     if (mStateFrame == 1) {
-        mBoard->mSoundMgr->AddSoundPitch(SOUND_GONG, 5.0f, 5);
+        mBoard->GetSoundMgr()->AddSoundPitch(SOUND_GONG, 5.0f, 5);
         FloatingText* text = AddStandardText(RulesTextNarrow(562, L"Divining Best Shot..."), gun->GetXPos(),
                                              gun->GetYPos() + 110.0f, ZEN_FONT);
         text->mFadeInTicks = 10;
@@ -148,14 +148,14 @@ bool LogicMgr::UpdateZenShot()
             text->mFadeInTicks = 10;
             text->mFadeOutTicks = 10;
             text->mLayer = 3;
-            mBoard->mSoundMgr->AddSound(SOUND_GONG, 1);
+            mBoard->GetSoundMgr()->AddSound(SOUND_GONG, 1);
             gun->SetAngle(mAimDelta, true);
             gun->UpdateBouncyGuide();
-            if (gun->mBall && mBoard->mEffectMgr) {
+            if (gun->mBall && mBoard->GetEffectMgr()) {
                 // Just ahead of the loaded ball along the chosen aim.
                 const double a = static_cast<double>(mAimDelta) + PI_D / 2.0;
-                mBoard->mEffectMgr->AddZenPowerup(static_cast<float>(gun->mBall->mX + 24.0 * std::sin(a)),
-                                                  static_cast<float>(gun->mBall->mY + 24.0 * std::cos(a)));
+                mBoard->GetEffectMgr()->AddZenPowerup(static_cast<float>(gun->mBall->mX + 24.0 * std::sin(a)),
+                                                      static_cast<float>(gun->mBall->mY + 24.0 * std::cos(a)));
             }
         }
     }
@@ -170,8 +170,8 @@ bool LogicMgr::UpdateZenShot()
 
 void LogicMgr::ZenBallLaunched(Ball* ball)
 {
-    mBoard->mSoundMgr->AddSound(SOUND_CANNONSHOT, 1);
-    mBoard->mEffectMgr->AddCannonBlast(ball->mX, ball->mY, mBoard->mGun->mAngle);
+    mBoard->GetSoundMgr()->AddSound(SOUND_CANNONSHOT, 1);
+    mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, mBoard->mGun->mAngle);
     mFireRequested = false;
     mFirePending = false;
 }

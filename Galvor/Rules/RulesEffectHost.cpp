@@ -32,7 +32,7 @@ Effect* RulesEffectHost::AddBlueRibbonNow()
 
 bool RulesEffectHost::IsSlowMoSkipStep()
 {
-    return mLogic->mBoard->mSlowMoSkip;
+    return mLogic->mBoard->IsSlowMoSkipStep();
 }
 
 int RulesEffectHost::GetUpdateCount()
@@ -42,7 +42,7 @@ int RulesEffectHost::GetUpdateCount()
 
 int RulesEffectHost::GetPlayFieldTop()
 {
-    return mLogic->mBoard->mBoardRect.mY;
+    return mLogic->mBoard->BoardRect().mY;
 }
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
@@ -52,19 +52,19 @@ const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 
 void RulesEffectHost::QueueSound(int id, int minGap)
 {
-    if (mLogic->mBoard && mLogic->mBoard->mSoundMgr)
-        mLogic->mBoard->mSoundMgr->AddSound(id, minGap);
+    if (mLogic->mBoard && mLogic->mBoard->GetSoundMgr())
+        mLogic->mBoard->GetSoundMgr()->AddSound(id, minGap);
 }
 
 void RulesEffectHost::SetShakeCounter(int count)
 {
     if (mLogic->mBoard)
-        mLogic->mBoard->mShakeTime = count;
+        mLogic->mBoard->ShakeFor(count);
 }
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBoardRect : TRect<int>(0, 0, 0, 0);
+    return mLogic->mBoard ? mLogic->mBoard->BoardRect() : TRect<int>(0, 0, 0, 0);
 }
 
 bool RulesEffectHost::GetRodPosition(float* x, float* y)
@@ -98,7 +98,7 @@ float RulesEffectHost::GetGravity()
 
 EffectMgr* RulesEffectHost::GetEffectMgr()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mEffectMgr : nullptr;
+    return mLogic->mBoard ? mLogic->mBoard->GetEffectMgr() : nullptr;
 }
 
 bool RulesEffectHost::ShowsBackground()
@@ -108,7 +108,7 @@ bool RulesEffectHost::ShowsBackground()
 
 Image* RulesEffectHost::GetBackgroundImage()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBackgroundImage : nullptr;
+    return mLogic->mBoard ? mLogic->mBoard->GetBackgroundImage() : nullptr;
 }
 
 float RulesEffectHost::GetZoom(float* centreX, float* centreY)

@@ -20,7 +20,7 @@ ZINDLE_FUZZ_TARGET(ReplayInputLog)
     PhysObj::mCurSortId = 0;
     {
         Board board(nullptr);
-        LogicMgr& rules = *board.mLogicMgr;
+        LogicMgr& rules = *board.GetLogicMgr();
         try {
             DataSync sync;
             sync.StartReadMemory(data, size, false);

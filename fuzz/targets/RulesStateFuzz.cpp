@@ -47,7 +47,7 @@ ZINDLE_FUZZ_TARGET(RulesState)
 {
     PhysObj::mCurSortId = 0;
     Board board(nullptr);
-    LogicMgr& rules = *board.mLogicMgr;
+    LogicMgr& rules = *board.GetLogicMgr();
     {
         std::list<SmartPtr<PhysObj>> objects;
         DataSync sync;

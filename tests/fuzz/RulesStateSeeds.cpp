@@ -22,7 +22,7 @@ std::vector<Bytes> RulesStateSeeds()
     for (int version : {86, 40, 25}) {
         Tando::PhysObj::mCurSortId = 0;
         Tando::Board board(nullptr);
-        Tando::LogicMgr& l = *board.mLogicMgr;
+        Tando::LogicMgr& l = *board.GetLogicMgr();
         const float xs[] = {100.0f, 200.0f, 300.0f};
         const Tando::ZidType types[] = {Tando::ZIDTYPE_GOAL, Tando::ZIDTYPE_NORMAL, Tando::ZIDTYPE_POWERUP};
         for (int i = 0; i < 3; ++i) {

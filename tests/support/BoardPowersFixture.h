@@ -61,7 +61,7 @@ public:
     std::vector<int> Sounds() const
     {
         std::vector<int> ids;
-        for (const Tando::SoundMgr::Played& p : rb.mBoard->mSoundMgr->GetPlayed())
+        for (const Tando::SoundMgr::Played& p : rb.mBoard->GetSoundMgr()->GetPlayed())
             ids.push_back(p.mId);
         return ids;
     }
@@ -70,7 +70,7 @@ public:
     void FlushSounds(int updates = 60)
     {
         for (int i = 0; i < updates; ++i)
-            rb.mBoard->mSoundMgr->Update();
+            rb.mBoard->GetSoundMgr()->Update();
     }
 
     RulesBoard rb;

@@ -85,7 +85,7 @@ protected:
         return sApp->CurBoard();
     }
 
-    static Tando::LogicMgr* Rules() { return sApp->CurBoard() ? sApp->CurBoard()->mLogicMgr : nullptr; }
+    static Tando::LogicMgr* Rules() { return sApp->CurBoard() ? sApp->CurBoard()->GetLogicMgr() : nullptr; }
 
     // Application steps until the condition holds; false when it never did.
     static bool RunUntil(const std::function<bool()>& done, int limit = 3000)
@@ -129,7 +129,7 @@ protected:
         return RunUntil([] {
             Tando::LogicMgr* rules = Rules();
             return rules && rules->mState == Tando::LOGICSTATE_PRESHOT && rules->mGunLoadState == 0 &&
-                   sApp->CurBoard()->mInputEnabled;
+                   sApp->CurBoard()->IsInputEnabled();
         });
     }
 };

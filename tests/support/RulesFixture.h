@@ -63,7 +63,7 @@ public:
         mBoard->mLevelName = "levels/fixture.dat";
         // The fixture levels have no background picture to fade in.
         mBoard->mShowBackground = false;
-        mLogic = mBoard->mLogicMgr;
+        mLogic = mBoard->GetLogicMgr();
     }
 
     ~RulesBoard()
@@ -181,7 +181,7 @@ public:
             limit);
     }
 
-    int CountSound(int id) const { return mBoard->mSoundMgr->CountPlayed(id); }
+    int CountSound(int id) const { return mBoard->GetSoundMgr()->CountPlayed(id); }
 
     std::unique_ptr<Tando::Board> mBoard;
     Tando::LogicMgr* mLogic = nullptr;

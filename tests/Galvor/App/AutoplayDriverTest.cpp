@@ -75,10 +75,10 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
         if (!dialogDone && l.mState == LOGICSTATE_CHARACTERDIALOG) {
             // The level's first dialog, up for as long as the person takes.
             dialogDone = true;
-            b.mDialogUp = true;
+            b.SetDialogUp(true);
             rb.Step(waits.dialog);
             AutoplayDrawElsewhere(waits.draws);
-            b.mDialogUp = false;
+            b.SetDialogUp(false);
         }
         if (l.mState == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending) {
             if (play.shots >= maxShots)
@@ -196,12 +196,12 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         // The person's turn: aimed by the driver, or waiting for the person.
         bool searched = false;
         ASSERT_TRUE(rb.RunUntil([&] {
-            searched = searched || b.mAIMgr->IsThinking();
+            searched = searched || b.GetAIMgr()->IsThinking();
             return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!driver || driver->Aimed(b));
         }));
         // Long past the computer's own moment to search.
         rb.Step(300);
-        searched = searched || b.mAIMgr->IsThinking();
+        searched = searched || b.GetAIMgr()->IsThinking();
         EXPECT_EQ(searched, c.driven);
         Hole* bucket = b.GetBucket();
         ASSERT_NE(bucket, nullptr);

@@ -72,8 +72,8 @@ protected:
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
         board->mGameMode = mode;
-        board->mLogicMgr->mGameStats[0].mShots = shots;
-        board->mLogicMgr->mScore[0] = score;
+        board->GetLogicMgr()->mGameStats[0].mShots = shots;
+        board->GetLogicMgr()->mScore[0] = score;
         sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);
@@ -114,10 +114,10 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
 
     // The duel notice lets play go on.
     Board* board = ShowBoard(GameMode::Duel, 0, 0);
-    board->mDialogUp = true;
+    board->SetDialogUp(true);
     sApp->DoDialogScroll(13, true, L"Duel", L"Rules", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(13, 1000);
-    EXPECT_FALSE(board->mDialogUp);
+    EXPECT_FALSE(board->IsDialogUp());
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
@@ -244,15 +244,15 @@ TEST_F(AppDialogs, RestartQuestionWordsAndPlaceFollowTheModeAndWhoAsks)
 TEST_F(AppDialogs, RestartingAChallengeStartsItFromItsFirstLevel)
 {
     Board* board = ShowBoard(GameMode::Challenge, 3, 500);
-    board->mChallengeLevel = 2;
-    board->mRetries = 4;
+    board->SetChallengeLevel(2);
+    board->SetRetries(4);
     sApp->DoConfirmRestartLevelDialog(-1);
     GalvorDialog* dialog = Styled(6);
     ASSERT_NE(dialog, nullptr);
     sApp->DialogButtonDepress(6, 1000);
-    EXPECT_EQ(board->mChallengeLevel, 0);
+    EXPECT_EQ(board->ChallengeLevel(), 0);
     // Counted from 0 again; the reset itself is the first retry.
-    EXPECT_EQ(board->mRetries, 1);
+    EXPECT_EQ(board->Retries(), 1);
     EXPECT_TRUE(dialog->mYesButton->mDisabled) << "answered once";
     EXPECT_TRUE(dialog->mNoButton->mDisabled);
 }
@@ -333,7 +333,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 {
     Board* board = ShowBoard(GameMode::QuickPlay, 1, 10);
     sApp->DoOptionsDialog();
-    EXPECT_GT(board->mPauseCount, 0) << "the board waits under the options";
+    EXPECT_GT(board->PauseCount(), 0) << "the board waits under the options";
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(options->mInGame);
@@ -346,7 +346,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
     EXPECT_TRUE(sApp->Services().mColorblind);
     EXPECT_TRUE(mProfile->mColorblind);
     EXPECT_FALSE(mProfile->mChanged) << "the profile was written";
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->PauseCount(), 0);
 
     sApp->DoOptionsDialog();
     options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
@@ -367,7 +367,7 @@ TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
     options->Update();
     options->ButtonDepress(OptionsDialog::DONE_BUTTON);
     EXPECT_FALSE(board->IsPaused()) << "closing them lets play go on";
-    EXPECT_EQ(board->mPauseCount, 0);
+    EXPECT_EQ(board->PauseCount(), 0);
 }
 
 TEST_F(AppDialogs, PackChooserOpensByTypeAndItsBackButtonReturnsToTheMenu)

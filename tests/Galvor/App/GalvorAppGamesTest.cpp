@@ -75,10 +75,10 @@ protected:
         Board board(&mApp);
         board.mGameMode = mode;
         board.mLevelName = Board::MakeLevelPath(level);
-        board.mLogicMgr->mDuel = duel;
-        board.mLogicMgr->mGameStats[0].mShots = shots;
-        board.mLogicMgr->mScore[0] = 12345;
-        board.mLogicMgr->mBalls[0] = 7;
+        board.GetLogicMgr()->mDuel = duel;
+        board.GetLogicMgr()->mGameStats[0].mShots = shots;
+        board.GetLogicMgr()->mScore[0] = 12345;
+        board.GetLogicMgr()->mBalls[0] = 7;
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         sync.SetVersion(version);
@@ -219,8 +219,8 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         board.mGameMode = GameMode::Challenge;
         board.mTrophy = trophy;
         board.mLevelName = Board::MakeLevelPath("s1l1");
-        board.mLogicMgr->mScore[0] = 4500;
-        board.mLogicMgr->mGameStats[0].mShots = 2;
+        board.GetLogicMgr()->mScore[0] = 4500;
+        board.GetLogicMgr()->mGameStats[0].mShots = 2;
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
@@ -253,8 +253,8 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         peg->SetZidType(i == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
         board->AddObj(peg);
     }
-    board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    board->mLogicMgr->mScore[0] = 2500;
+    board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
+    board->GetLogicMgr()->mScore[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
     board->mInterfaceMgr->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
@@ -279,7 +279,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
     EXPECT_EQ(Bytes(afterBytes->GetDataPtr(), afterBytes->GetDataPtr() + afterBytes->GetDataLen()), expected);
-    EXPECT_EQ(mApp.CurBoard()->mBallotronPanel, 0) << "the ball tube, not the dial";
+    EXPECT_EQ(mApp.CurBoard()->BallotronPanel(), 0) << "the ball tube, not the dial";
     EXPECT_FALSE(SaveExists(GameMode::QuickPlay));
 }
 
@@ -298,8 +298,8 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         board->mGameMode = GameMode::QuickPlay;
         board->mCharacterMgr = mApp.Characters();
         board->mLevelName = Board::MakeLevelPath("s1l2");
-        board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        board->mLogicMgr->mScore[0] = 900;
+        board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
+        board->GetLogicMgr()->mScore[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
         {
             FullDisk full;
@@ -324,8 +324,8 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     mApp.SetGameMode(GameMode::QuickPlay);
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
-    mApp.CurBoard()->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    mApp.CurBoard()->mLogicMgr->mScore[0] = 900;
+    mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
+    mApp.CurBoard()->GetLogicMgr()->mScore[0] = 900;
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
     Bytes now;

@@ -73,7 +73,7 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     EXPECT_TRUE(b.IsReplayPlaying());
     EXPECT_EQ(b.mReplayDialog->mShotIndex, 0);
     // The overlay shows the bar's Play and Stop.
-    EXPECT_EQ(b.mBallotronPanel, 2);
+    EXPECT_EQ(b.BallotronPanel(), 2);
     // Opened at launch, the replay may be saved again.
     EXPECT_TRUE(b.mReplayDialog->IsSaveShown());
 

@@ -539,7 +539,7 @@ protected:
         CloseDialogs();
         Settle();
         if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->CurBoard() != nullptr) {
-            sApp->CurBoard()->mLogicMgr->mDuel = true;
+            sApp->CurBoard()->GetLogicMgr()->mDuel = true;
             sApp->CurBoard()->DoCharacterDialog(false);
         }
     }
@@ -561,8 +561,8 @@ protected:
             return;
         Settle();
         CloseDialogs();
-        board->mLogicMgr->mScore[0] = 48250;
-        board->mLogicMgr->mGameStats[0].mShots = 9;
+        board->GetLogicMgr()->mScore[0] = 48250;
+        board->GetLogicMgr()->mGameStats[0].mShots = 9;
         board->mEndLevelDialog->Init(result, nullptr);
         board->ResizeEndLevelDialog();
         board->ShowEndLevelDialog();
@@ -606,8 +606,8 @@ protected:
             CloseDialogs();
         }
         Settle();
-        board->mLogicMgr->mScore[0] = 48250;
-        board->mLogicMgr->mGameStats[0].mShots = 9;
+        board->GetLogicMgr()->mScore[0] = 48250;
+        board->GetLogicMgr()->mGameStats[0].mShots = 9;
         board->DoLevelDone();
         board->ShowEndLevelDialog();
     }
@@ -649,8 +649,8 @@ protected:
         while (!sApp->mDialogMap.empty())
             sApp->KillDialog(sApp->mDialogMap.begin()->first);
         if (board != nullptr) {
-            board->mLogicMgr->mGameStats[0].mShots = 3;
-            board->mLogicMgr->mScore[0] = 2500;
+            board->GetLogicMgr()->mGameStats[0].mShots = 3;
+            board->GetLogicMgr()->mScore[0] = 2500;
         }
         open();
     }

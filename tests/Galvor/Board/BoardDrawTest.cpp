@@ -267,7 +267,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
                         {0.5f, true, 1.5},   {0.0f, true, 1.0}, {1.0f, false, 1.0}};
     for (const Row& r : rows) {
         B().mZoomAmount = r.amount;
-        B().mZoomEnabled = r.enabled;
+        B().EnableZoom(r.enabled);
         if (r.amount == 1.0f && r.enabled) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
         }
@@ -281,7 +281,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
         const double growth = static_cast<double>(zoomed.count) / plain.count;
         EXPECT_NEAR(growth, r.scale * r.scale, 0.25 * r.scale * r.scale) << r.amount << " " << r.enabled;
     }
-    B().mZoomEnabled = true;
+    B().EnableZoom(true);
     B().mZoomAmount = 0.0f;
 }
 
@@ -311,8 +311,8 @@ TEST_F(BoardDrawTest, EffectsOfEachPriorityAreDrawnOnTheField)
     StartToAiming();
     const PixelImage plain = DrawScreen();
     for (int priority = -1; priority <= 3; ++priority) {
-        B().mEffectMgr->Clear();
-        Effect* e = B().mEffectMgr->AddEffect(Explosion, 500.0f, 300.0f, priority, false);
+        B().GetEffectMgr()->Clear();
+        Effect* e = B().GetEffectMgr()->AddEffect(Explosion, 500.0f, 300.0f, priority, false);
         e->mSize = 30;
         const PixelImage drawn = DrawScreen();
         int reddened = 0;
@@ -335,7 +335,7 @@ TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
     L().DoFever();
     ASSERT_TRUE(L().mFever);
     mRules->Step(80);
-    ASSERT_NE(B().mEffectMgr->GetEffectByType(ExtremeFever), nullptr);
+    ASSERT_NE(B().GetEffectMgr()->GetEffectByType(ExtremeFever), nullptr);
     const PixelImage finale = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(finale, "fever_finale").empty());
     int changed = 0;
@@ -371,7 +371,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     EXPECT_EQ(B().mLoadErrors, 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
-    ASSERT_NE(B().mBackgroundImage, nullptr);
+    ASSERT_NE(B().GetBackgroundImage(), nullptr);
     EXPECT_TRUE(B().mBackgroundShown);
     int goals = 0;
     for (SmartPtr<PhysObj>& obj : B().mObjects)
@@ -411,7 +411,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     for (SmartPtr<PhysObj>& obj : B().mObjects)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().mShotScore, 0);
-    EXPECT_FALSE(B().mSoundMgr->GetPlayed().empty());
+    EXPECT_FALSE(B().GetSoundMgr()->GetPlayed().empty());
     GameServices::Install(saved);
 }
 
@@ -428,11 +428,11 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     FONT_OVERLOAD12OUTLINE = nullptr;
     B().mPauseFade = 10;
     // The aiming guide would cross the centre.
-    B().mInputEnabled = false;
+    B().EnableInput(false);
     B().mZindleZoom = true;
     B().mZoomHintShown = true;
     B().mZoomSteps = 5;
-    B().mSlowZoom = true;
+    B().RequestZoom(true);
     const PixelImage image = DrawScreen(Pixel{200, 200, 200, 255});
     IMAGE_PAUSED = paused;
     IMAGE_FEVERCAM = cam;

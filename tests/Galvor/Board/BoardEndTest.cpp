@@ -97,7 +97,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     Ending e(GameMode::Adventure);
     // A real shot first, so the totals have something to add.
     ASSERT_TRUE(e.RunUntil([&] {
-        e.mBoard->mDialogUp = false;
+        e.mBoard->SetDialogUp(false);
         return e.mLogic->mState == LOGICSTATE_PRESHOT;
     }));
     e.Aim(200, 300);
@@ -183,7 +183,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         trophy.mScoreReset = c.scoreReset;
         trophy.mLives = c.lives;
         e.Challenge(trophy, c.levels);
-        e.mBoard->mChallengeLevel = c.level;
+        e.mBoard->SetChallengeLevel(c.level);
         if (c.beaten)
             e.Win();
         const std::string where = std::to_string(c.levels) + "/" + std::to_string(c.level);

@@ -124,7 +124,7 @@ protected:
     }
 
     Board& B() { return *sApp->CurBoard(); }
-    LogicMgr& L() { return *sApp->CurBoard()->mLogicMgr; }
+    LogicMgr& L() { return *sApp->CurBoard()->GetLogicMgr(); }
 
     // Starts the adventure as the menu does, picks the character and reads
     // the level's intro as a player would, until the first ball waits in
@@ -136,7 +136,7 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
             << "state " << L().mState;
         Step(2);
-        ASSERT_TRUE(B().mInputEnabled);
+        ASSERT_TRUE(B().IsInputEnabled());
     }
 
     // App updates until the test holds, answering the character and intro
@@ -268,7 +268,7 @@ TEST_F(BoardFieldTest, TheGuideShowsWhileAimingAndGrowsWithThePower)
             ASSERT_TRUE(gun.mDoBouncyGuide);
         }
         ASSERT_FALSE(gun.mGuidePath.empty());
-        auto [with, without] = WithAndWithout([&] { B().mInputEnabled = false; }, [&] { B().mInputEnabled = true; });
+        auto [with, without] = WithAndWithout([&] { B().EnableInput(false); }, [&] { B().EnableInput(true); });
         EXPECT_FALSE(TandoTest::WriteScreenPicture(with, c.picture).empty());
         // Along the path the guide covers, its pictures change the field:
         // the dotted arc up to the first impact, then with the power the

@@ -61,30 +61,30 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         Aiming a(right);
         Board& b = *a.rb.mBoard;
         EXPECT_EQ(b.mWidth, Tando::Layout().BOARD_W);
-        EXPECT_GT(b.mSpeedUpRect.mWidth, 0);
-        EXPECT_GT(b.mReplayRect.mWidth, 0);
-        EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mReplayRect)) << right;
-        EXPECT_FALSE(b.mSpeedUpRect.Intersects(b.mDial->mRect));
+        EXPECT_GT(b.SpeedUpRect().mWidth, 0);
+        EXPECT_GT(b.ReplayRect().mWidth, 0);
+        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.ReplayRect())) << right;
+        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.mDial->mRect));
         if (right) {
-            EXPECT_EQ(b.mSpeedUpRect.mX, 0);
-            EXPECT_EQ(b.mReplayRect.mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
+            EXPECT_EQ(b.SpeedUpRect().mX, 0);
+            EXPECT_EQ(b.ReplayRect().mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
         } else {
-            EXPECT_EQ(b.mSpeedUpRect.mX, Tando::Layout().BOARD_W - Tando::Layout().BOARD_FFWD_RECT_W);
-            EXPECT_EQ(b.mReplayRect.mX, 0);
+            EXPECT_EQ(b.SpeedUpRect().mX, Tando::Layout().BOARD_W - Tando::Layout().BOARD_FFWD_RECT_W);
+            EXPECT_EQ(b.ReplayRect().mX, 0);
         }
         // A touch in the speed-up area holds it, whichever hand.
-        a.Began(static_cast<float>(b.mSpeedUpRect.mX + 5), 5.0f);
-        EXPECT_TRUE(b.mSpeedUpHeld) << right;
-        EXPECT_FALSE(b.mReplayRectHeld);
+        a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
+        EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
+        EXPECT_FALSE(b.IsReplayRectHeld());
         const int tick = b.mTick;
         a.rb.Step();
         EXPECT_EQ(b.mTick - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
-        EXPECT_FALSE(b.mSpeedUpHeld);
+        EXPECT_FALSE(b.IsSpeedUpHeld());
         // The replay area.
-        a.Began(static_cast<float>(b.mReplayRect.mX + 5), 5.0f);
-        EXPECT_TRUE(b.mReplayRectHeld) << right;
-        EXPECT_FALSE(b.mSpeedUpHeld);
+        a.Began(static_cast<float>(b.ReplayRect().mX + 5), 5.0f);
+        EXPECT_TRUE(b.IsReplayRectHeld()) << right;
+        EXPECT_FALSE(b.IsSpeedUpHeld());
     }
 }
 
@@ -120,13 +120,13 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         a.Ended(dialX, dialY - 10.0f);
         EXPECT_FALSE(b.mDial->mHeld);
 
-        a.Began(static_cast<float>(b.mSpeedUpRect.mX + 5), 5.0f);
-        EXPECT_TRUE(b.mSpeedUpHeld) << right;
+        a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
+        EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
         const int tick = b.mTick;
         a.rb.Step();
         EXPECT_EQ(b.mTick - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
-        EXPECT_FALSE(b.mSpeedUpHeld);
+        EXPECT_FALSE(b.IsSpeedUpHeld());
 
         a.Began(300.0f, 400.0f, 2);
         EXPECT_TRUE(b.mZindleZoom) << right;
@@ -135,13 +135,13 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         a.Ended(300.0f, 400.0f);
 
         // Last, as it starts the replay of the shot held.
-        const float replayX = static_cast<float>(b.mReplayRect.mX + 5);
+        const float replayX = static_cast<float>(b.ReplayRect().mX + 5);
         a.Began(replayX, 5.0f);
-        EXPECT_TRUE(b.mReplayRectHeld) << right;
-        EXPECT_FALSE(b.mSpeedUpHeld);
+        EXPECT_TRUE(b.IsReplayRectHeld()) << right;
+        EXPECT_FALSE(b.IsSpeedUpHeld());
         b.GetReplayPoint();
         a.Ended(replayX, 5.0f);
-        EXPECT_EQ(b.mBallotronPanel, 2) << right;
+        EXPECT_EQ(b.BallotronPanel(), 2) << right;
         EXPECT_TRUE(b.IsReplayPlaying()) << right;
     }
 }
@@ -150,21 +150,21 @@ TEST(BoardInput, ReplayAreaFallsThroughWhileTheReplayControlsShow)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mBallotronPanel = 2;
-    a.Began(static_cast<float>(b.mReplayRect.mX + 5), 5.0f);
-    EXPECT_FALSE(b.mReplayRectHeld);
+    b.ShowBallotronPanel(2);
+    a.Began(static_cast<float>(b.ReplayRect().mX + 5), 5.0f);
+    EXPECT_FALSE(b.IsReplayRectHeld());
 }
 
 TEST(BoardInput, ReplayReleaseStartsOnlyWithASyncPointWhileAimingOrDone)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    const float x = static_cast<float>(b.mReplayRect.mX + 5);
+    const float x = static_cast<float>(b.ReplayRect().mX + 5);
     a.Ended(x, 5.0f);
-    EXPECT_EQ(b.mBallotronPanel, 0);
+    EXPECT_EQ(b.BallotronPanel(), 0);
     b.GetReplayPoint();
     a.Ended(x, 5.0f);
-    EXPECT_EQ(b.mBallotronPanel, 2);
+    EXPECT_EQ(b.BallotronPanel(), 2);
     EXPECT_TRUE(b.IsReplayPlaying());
 }
 
@@ -218,8 +218,8 @@ TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
     // 768 high would give 546.875; the fixture's display is 600 high.
     EXPECT_FLOAT_EQ(b.mZoomCenterY, 700.0f);
     a.rb.Step();
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 1000);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 1000);
     EXPECT_FLOAT_EQ(b.mZoomCenterY, 610.0f);
     a.Began(300.0f, 700.0f, 2);
     EXPECT_FALSE(b.mZindleZoom);
@@ -289,7 +289,8 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
 {
     GalvorApp app;
     Board board(&app);
-    board.mBoardRect = TRect<int>(75, 40, 650, 560);
+    ASSERT_EQ(board.BoardRect().mX, 75);
+    ASSERT_EQ(board.BoardRect().mY, 40);
     const int32_t saved = Tando::PhysicalDisplayHeight();
     gPhysicalDisplayHeight = 768;
     auto touchOn = [&](int x, int y) {
@@ -323,7 +324,6 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
     // A board without a host knows no touch.
     gPhysicalDisplayHeight = 768;
     Board alone(nullptr);
-    alone.mBoardRect = board.mBoardRect;
     EXPECT_EQ(alone.TouchOnBoard().mX, 0 - 75);
     EXPECT_EQ(alone.TouchOnBoard().mY, 0 - 40);
     gPhysicalDisplayHeight = saved;

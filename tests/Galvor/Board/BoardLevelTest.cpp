@@ -166,7 +166,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
     ASSERT_NE(B().GetBucket(), nullptr);
     EXPECT_EQ(B().GetBucket(), B().mObjects.front().get());
     // The rules were primed for the level: its zids are in play.
-    EXPECT_EQ(B().mLogicMgr->mPegs.size(), 6u);
+    EXPECT_EQ(B().GetLogicMgr()->mPegs.size(), 6u);
     EXPECT_EQ(B().mTick, 0);
 }
 
@@ -202,7 +202,7 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         ASSERT_NE(background, nullptr) << c.w;
         EXPECT_TRUE(background->mBaseObj);
         EXPECT_FALSE(background->mCollidable);
-        EXPECT_EQ(background->mImage, B().mBackgroundImage);
+        EXPECT_EQ(background->mImage, B().GetBackgroundImage());
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
@@ -361,16 +361,16 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         TrophyInfo trophy;
         trophy.mBalls = c.trophyBalls;
         B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
-        B().mRetries = c.retries;
-        B().mLogicMgr->mDuel = c.duel;
-        B().mLogicMgr->mBalls[0] = c.carried;
+        B().SetRetries(c.retries);
+        B().GetLogicMgr()->mDuel = c.duel;
+        B().GetLogicMgr()->mBalls[0] = c.carried;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         if (c.retries > 1) {
             // A later attempt keeps what the last one left.
-            B().mLogicMgr->mBalls[0] = c.carried;
+            B().GetLogicMgr()->mBalls[0] = c.carried;
             B().SetupLevel();
         }
-        EXPECT_EQ(B().mLogicMgr->mBalls[0], c.expected) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mBalls[0], c.expected) << c.name;
         B().mTrophy = nullptr;
     }
 }
@@ -403,16 +403,16 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mStyleShots[3] = 2;
         trophy.mStyleShots[10] = 1;
         B().mTrophy = &trophy;
-        B().mRetries = c.retries;
+        B().SetRetries(c.retries);
         B().mChallengeLives = 7;
-        B().mLogicMgr->mScore[0] = 1234;
+        B().GetLogicMgr()->mScore[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mScore[0], c.expectedScore) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mClearAll, c.clearLevel) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[3], 2) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[10], 1) << c.name;
-        EXPECT_EQ(B().mLogicMgr->mStyleGoals[4], 0) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mScore[0], c.expectedScore) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mClearAll, c.clearLevel) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[3], 2) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[10], 1) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[4], 0) << c.name;
         B().mTrophy = nullptr;
     }
 }
@@ -495,7 +495,7 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
         if (!c.record)
             m.rb.mApp->SetCurLevelInfo(nullptr);
         m.rb.mApp->SetCurTrophyId(77);
-        m.rb.mBoard->mChallengeLevel = c.challengeLevel;
+        m.rb.mBoard->SetChallengeLevel(c.challengeLevel);
         m.Reset(c.mode);
         EXPECT_EQ(m.LevelFile(), c.file) << c.what;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
@@ -648,7 +648,7 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
         m.Reset(GameMode::Challenge);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
-        EXPECT_EQ(m.rb.mBoard->mCharacterChosen, c.named != 0);
+        EXPECT_EQ(m.rb.mBoard->IsCharacterChosen(), c.named != 0);
         EXPECT_EQ(l.mDuel, c.duel) << c.opponent;
         EXPECT_FALSE(l.mComputer[0]);
         if (c.duel) {
@@ -709,9 +709,9 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
             EXPECT_EQ(l.mCharacter[0], 4) << ToInt(c.mode);
             EXPECT_EQ(l.mCharacterPower[0], 5) << ToInt(c.mode);
         }
-        EXPECT_EQ(m.rb.mBoard->mRetries, 1);
+        EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
-        EXPECT_EQ(m.rb.mBoard->mRetries, 2);
+        EXPECT_EQ(m.rb.mBoard->Retries(), 2);
         EXPECT_EQ(m.rb.mBoard->mLevelAttempts, 2);
     }
 }
@@ -905,7 +905,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_FALSE(l.mDuel);
     b.mChallengeLives = 1;
     l.mScore[0] = 5000;
-    b.mChallengeLevel = 1;
+    b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
     EXPECT_EQ(b.mChallengeLives, 1);
@@ -942,7 +942,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     ASSERT_NE(named, nullptr);
     hero.Reset(GameMode::Challenge);
     EXPECT_EQ(hero.rb.mLogic->mCharacter[0], named->GetCharacterId(0));
-    EXPECT_TRUE(hero.rb.mBoard->mCharacterChosen);
+    EXPECT_TRUE(hero.rb.mBoard->IsCharacterChosen());
     BundleModeBoard rival;
     TrophyInfo* duel = rival.FindChallenge([](const TrophyInfo& t) { return !t.mOpponents.empty(); });
     ASSERT_NE(duel, nullptr);

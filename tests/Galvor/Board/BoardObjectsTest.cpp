@@ -32,7 +32,7 @@ Ball* NewBall(float x, float y)
 int CountEffects(Board& b, EffectType type)
 {
     std::vector<Effect*> found;
-    b.mEffectMgr->GetEffectsByType(found, type);
+    b.GetEffectMgr()->GetEffectsByType(found, type);
     return static_cast<int>(found.size());
 }
 
@@ -111,7 +111,7 @@ TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
         ASSERT_EQ(CountEffects(b, Hat), hat ? 1 : 0);
         if (hat) {
             std::vector<Effect*> found;
-            b.mEffectMgr->GetEffectsByType(found, Hat);
+            b.GetEffectMgr()->GetEffectsByType(found, Hat);
             EXPECT_EQ(found[0]->mVX, 2.0f);
             EXPECT_EQ(found[0]->mVariant, 1);
             EXPECT_EQ(found[0]->mEndTick, 0);
@@ -285,13 +285,13 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     n.Peg(300, 300, ZIDTYPE_GOAL);
     n.Flying(300, 266, 0.0f, 4.0f);
     b.UpdateObjects(false);
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 100);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 100);
     b.mZoomHold = 3;
-    b.mSlowMoHold = 7;
+    b.HoldSlowMo(7);
     b.UpdateObjects(false);
     EXPECT_EQ(b.mZoomHold, 20);
-    EXPECT_EQ(b.mSlowMoHold, 7);
+    EXPECT_EQ(b.SlowMoHold(), 7);
 }
 
 // A shot on the bundle's first level: the fired ball takes slot 0, a second
@@ -384,12 +384,12 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
         float edgeX;
     };
     for (const Case& c : {Case{false, 7, 100.0f}, Case{true, -1, 139.0f}}) {
-        b.mEffectMgr->Clear();
-        const int sounds = static_cast<int>(b.mSoundMgr->GetPlayed().size());
+        b.GetEffectMgr()->Clear();
+        const int sounds = static_cast<int>(b.GetSoundMgr()->GetPlayed().size());
         poly->mImageMirror = c.mirror;
         poly->AddBubbles(c.sound);
         std::vector<Effect*> bubbles;
-        b.mEffectMgr->GetEffectsByType(bubbles, Bubble);
+        b.GetEffectMgr()->GetEffectsByType(bubbles, Bubble);
         EXPECT_GE(bubbles.size(), 2u);
         EXPECT_LE(bubbles.size(), 4u);
         for (Effect* e : bubbles) {
@@ -399,16 +399,16 @@ TEST(BoardObjects, PolygonBubblesQueueTheSoundAndScatterBubbles)
             EXPECT_GT(e->mTick, -20);
             EXPECT_LT(e->mVY, 0.0f);
         }
-        EXPECT_EQ(static_cast<int>(b.mSoundMgr->GetPlayed().size()) - sounds, c.sound >= 0 ? 1 : 0);
+        EXPECT_EQ(static_cast<int>(b.GetSoundMgr()->GetPlayed().size()) - sounds, c.sound >= 0 ? 1 : 0);
     }
     // Within 30 steps the same sound is not queued again.
     poly->AddBubbles(7);
-    EXPECT_EQ(b.mSoundMgr->CountPlayed(7), 1);
+    EXPECT_EQ(b.GetSoundMgr()->CountPlayed(7), 1);
     // A copy for the shot search makes none.
-    b.mEffectMgr->Clear();
+    b.GetEffectMgr()->Clear();
     poly->mAIMarked = true;
     poly->AddBubbles(7);
-    EXPECT_EQ(b.mEffectMgr->GetCount(), 0);
+    EXPECT_EQ(b.GetEffectMgr()->GetCount(), 0);
 }
 
 } // namespace

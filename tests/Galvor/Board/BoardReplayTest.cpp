@@ -84,7 +84,7 @@ Bytes ObjectState(Board& board)
     DataWriter* writer = sync.StartWriteMemory(32);
     sync.SetVersion(Board::SAVE_VERSION);
     DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    int score = board.mLogicMgr->mScore[0];
+    int score = board.GetLogicMgr()->mScore[0];
     sync.SyncLong(score);
     sync.SyncPointers();
     return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
@@ -150,7 +150,7 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_TRUE(b.mLiveSnapshot == nullptr);
-    EXPECT_EQ(b.mBallotronPanel, 1);
+    EXPECT_EQ(b.BallotronPanel(), 1);
     EXPECT_EQ(b.mInterfaceMgr->mReplayCoverState, 0);
     EXPECT_EQ(s.rb.mLogic->mBalls[0], balls);
     const Bytes back = LiveState(b);
@@ -322,8 +322,8 @@ TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
     buffer.SetData(game.data(), static_cast<int>(game.size()));
     ASSERT_TRUE(restored.mBoard->LoadGame(buffer));
     for (Board* board : {replay.mBoard.get(), restored.mBoard.get()}) {
-        ASSERT_EQ(board->mEmitters.size(), static_cast<size_t>(count));
-        EXPECT_EQ(static_cast<Emitter*>(board->mEmitters.front().get())->mMaxParticles, Emitter::MAX_POOL);
+        ASSERT_EQ(board->GetEmitters().size(), static_cast<size_t>(count));
+        EXPECT_EQ(static_cast<Emitter*>(board->GetEmitters().front().get())->mMaxParticles, Emitter::MAX_POOL);
     }
     // Opening them allocated no particle; playing them stays in the bound.
     EXPECT_EQ(Emitter::GetParticlesInAll(), before);

@@ -63,7 +63,7 @@ public:
     void ToFirstTurn()
     {
         ASSERT_TRUE(RunUntil([this] {
-            mBoard->mDialogUp = false;
+            mBoard->SetDialogUp(false);
             return mLogic->mState == LOGICSTATE_PRESHOT;
         }));
     }
@@ -144,13 +144,13 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
     for (const Case& c : {Case{13, 250, false, false}, Case{44, 400, false, false}, Case{84, 400, true, false},
                           Case{86, 400, true, true}}) {
         SavedGame a;
-        a.mBoard->mSlowMoRate = 400;
+        a.mBoard->SetSlowMo(false, 400);
         a.mBoard->mZoomAmount = 0.25f;
         a.mBoard->mWasAced = true;
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
-        EXPECT_EQ(b.mBoard->mSlowMoRate, c.slowMoRate) << c.version;
+        EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->mZoomAmount != 0.0f, c.zoomKept) << c.version;
         EXPECT_EQ(b.mBoard->mWasAced, c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size()) << c.version;
@@ -321,7 +321,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
         SavedGame a(c.mode);
         a.mLogic->mScore[0] = c.score1;
         a.mLogic->mScore[1] = c.score2;
-        a.mBoard->mChallengeLevel = c.challengeLevel;
+        a.mBoard->SetChallengeLevel(c.challengeLevel);
         EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
         a.mBoard->mCanSave = false;
         EXPECT_FALSE(a.mBoard->NeedSaveGame());

@@ -68,9 +68,9 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             ASSERT_TRUE(s.rb.Fire()) << c.name;
         }
         b.SetSlowMo(true, 1000); // to be switched off by the fast modes
-        b.mSlowMoHold = 500;
-        b.mSpeedUpHeld = c.speedUp;
-        b.mShotSpeedUp = c.shotSpeedUp;
+        b.HoldSlowMo(500);
+        b.HoldSpeedUp(c.speedUp);
+        b.SpeedUpShots(c.shotSpeedUp);
         // Fast play: the second mouse button held over the board.
         WidgetManager manager(nullptr);
         if (c.replayFast) {
@@ -81,7 +81,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
         s.rb.mLogic->mReplaying = c.replayFast;
         b.mReplayHold = c.replayFast ? 30 : 0;
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
-        EXPECT_EQ(b.mSlowMo, c.expected == 1) << c.name;
+        EXPECT_EQ(b.IsSlowMo(), c.expected == 1) << c.name;
         if (c.replayFast) {
             EXPECT_EQ(b.mReplayHold, 0);
             manager.RemoveWidget(&b);
@@ -92,9 +92,9 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
 TEST(BoardFrame, ExtraStepsAreAddedOnce)
 {
     Started s;
-    s.rb.mBoard->mExtraSteps = 3;
+    s.rb.mBoard->RunExtraSteps(3);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 4);
-    EXPECT_EQ(s.rb.mBoard->mExtraSteps, 0);
+    EXPECT_EQ(s.rb.mBoard->ExtraSteps(), 0);
     EXPECT_EQ(s.SubStepsOfOneUpdate(), 1);
 }
 
@@ -104,15 +104,15 @@ TEST(BoardFrame, SlowMotionRunsRateInAThousandOfTheSubSteps)
         Started s;
         Board& b = *s.rb.mBoard;
         b.SetSlowMo(true, rate);
-        b.mSlowMoHold = 100000;
-        const int queueSteps = b.mSoundMgr->GetTick();
+        b.HoldSlowMo(100000);
+        const int queueSteps = b.GetSoundMgr()->GetTick();
         int ran = 0;
         for (int i = 0; i < 1000; ++i)
             ran += s.SubStepsOfOneUpdate();
         EXPECT_EQ(ran, rate) << rate;
         // Skipped sub-steps still count down the sound queue's fades but not
         // its delays.
-        EXPECT_EQ(b.mSoundMgr->GetTick() - queueSteps, rate) << rate;
+        EXPECT_EQ(b.GetSoundMgr()->GetTick() - queueSteps, rate) << rate;
     }
 }
 
@@ -121,22 +121,22 @@ TEST(BoardFrame, RampFromHoldBackToNormalEndsSlowMotion)
     Started s;
     Board& b = *s.rb.mBoard;
     b.SetSlowMo(true, 100);
-    b.mSlowMoHold = 3;
+    b.HoldSlowMo(3);
     s.rb.Step(3);
-    EXPECT_TRUE(b.mSlowMoRampUp);
-    EXPECT_EQ(b.mSlowMoRate, 100);
+    EXPECT_TRUE(b.IsSlowMoRampingUp());
+    EXPECT_EQ(b.SlowMoRate(), 100);
     int steps = 0;
     bool passed900 = false;
-    while (b.mSlowMo && steps < 100) {
+    while (b.IsSlowMo() && steps < 100) {
         s.rb.Step();
         ++steps;
-        passed900 = passed900 || b.mSlowMoRate == 900;
+        passed900 = passed900 || b.SlowMoRate() == 900;
     }
     EXPECT_TRUE(passed900);
     EXPECT_EQ(steps, 45);
-    EXPECT_FALSE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 250);
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 250);
+    EXPECT_FALSE(b.IsZoomRequested());
 }
 
 TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
@@ -144,19 +144,17 @@ TEST(BoardFrame, SlowMotionTargetMovesTheRateByItsStep)
     Started s;
     Board& b = *s.rb.mBoard;
     b.SetSlowMo(true, 100);
-    b.mSlowMoHold = 10000;
-    b.mSlowMoTarget = 500;
-    b.mSlowMoStep = 1;
+    b.HoldSlowMo(10000);
+    b.RampSlowMo(500, 1);
     s.rb.Step(10);
-    EXPECT_EQ(b.mSlowMoRate, 110);
+    EXPECT_EQ(b.SlowMoRate(), 110);
     s.rb.Step(390);
-    EXPECT_EQ(b.mSlowMoRate, 500);
-    EXPECT_EQ(b.mSlowMoTarget, 0);
+    EXPECT_EQ(b.SlowMoRate(), 500);
+    EXPECT_EQ(b.SlowMoTarget(), 0);
     // Upward past 999 ends slow motion.
-    b.mSlowMoTarget = 1000;
-    b.mSlowMoStep = 250;
+    b.RampSlowMo(1000, 250);
     s.rb.Step(2);
-    EXPECT_FALSE(b.mSlowMo);
+    EXPECT_FALSE(b.IsSlowMo());
 }
 
 TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
@@ -164,24 +162,24 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     Started s;
     Board& b = *s.rb.mBoard;
     b.Pause(false); // without a pause: stays 0
-    EXPECT_EQ(b.mPauseCount, 0);
+    EXPECT_EQ(b.PauseCount(), 0);
     b.Pause(true);
     b.Pause(true);
     const int tick = b.mTick;
     s.rb.Step(12);
     EXPECT_EQ(b.mTick, tick);
     EXPECT_EQ(b.mPauseFade, 10);
-    EXPECT_FALSE(b.mInputEnabled);
+    EXPECT_FALSE(b.IsInputEnabled());
     b.Pause(false);
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
     EXPECT_FALSE(b.IsPaused());
-    EXPECT_TRUE(b.mUnpausePending);
-    EXPECT_EQ(b.mUnpauseTick, b.mUpdateCount);
+    EXPECT_TRUE(b.IsUnpausePending());
+    EXPECT_EQ(b.UnpauseTick(), b.mUpdateCount);
     s.rb.Step(4);
     EXPECT_EQ(b.mPauseFade, 6);
-    EXPECT_FALSE(b.mUnpausePending);
-    EXPECT_TRUE(b.mInputEnabled);
+    EXPECT_FALSE(b.IsUnpausePending());
+    EXPECT_TRUE(b.IsInputEnabled());
     EXPECT_EQ(b.mTick, tick + 4);
 }
 
@@ -189,7 +187,7 @@ TEST(BoardFrame, SkippedUpdatesOnlyMarkTheWidget)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mSkipUpdates = 2;
+    b.HoldStill(2);
     const int tick = b.mTick;
     s.rb.Step(2);
     EXPECT_EQ(b.mTick, tick);
@@ -201,10 +199,10 @@ TEST(BoardFrame, ShakeCountsDownPerSubStep)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mShakeTime = 10;
-    b.mSpeedUpHeld = true;
+    b.ShakeFor(10);
+    b.HoldSpeedUp(true);
     s.rb.Step();
-    EXPECT_EQ(b.mShakeTime, 2);
+    EXPECT_EQ(b.ShakeTime(), 2);
 }
 
 TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
@@ -219,10 +217,9 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
         Board& b = *s.rb.mBoard;
         b.AddObj(new Ball(false));
         b.SetSlowMo(true, 100);
-        b.mZoomRequest = true;
-        b.mSlowZoom = c.slowZoom;
+        b.RequestZoom(c.slowZoom);
         int steps = 0;
-        while (b.mZoomRequest && steps < 100) {
+        while (b.IsZoomRequested() && steps < 100) {
             b.UpdateZoom();
             ++steps;
         }
@@ -272,8 +269,8 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     ball.mVelX = 0.0f;
     ball.mVelY = 4.0f;
     s.rb.Step();
-    ASSERT_TRUE(b.mSlowMo);
-    EXPECT_TRUE(b.mSlowZoom);
+    ASSERT_TRUE(b.IsSlowMo());
+    EXPECT_TRUE(b.IsSlowZoom());
     EXPECT_TRUE(l.mFeverSlow);
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
     // a time, the frame's steps come in to 20, and the zoom holds.
@@ -289,13 +286,13 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     for (size_t i = 1; i < amounts.size(); ++i)
         EXPECT_GT(amounts[i], amounts[i - 1]);
     EXPECT_EQ(b.mZoomSteps, 20);
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsZoomRequested());
     if (!b.mBalls.empty()) {
         EXPECT_NEAR(b.mZoomCenterX, b.mBalls.front()->mDrawX + 75.0f, 0.01f);
     }
     // Out: once slow motion is over the amount falls to nothing and the
     // frame's steps leave.
-    ASSERT_TRUE(s.rb.RunUntil([&] { return !b.mSlowMo; }, 20000));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return !b.IsSlowMo(); }, 20000));
     ASSERT_TRUE(s.rb.RunUntil([&] { return b.mZoomAmount == 0.0f && b.mZoomSteps == 0; }, 300));
 }
 
@@ -306,14 +303,14 @@ TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
     b.AddObj(new Ball(false));
     b.AddObj(new Ball(false));
     b.SetSlowMo(true, 100);
-    b.mZoomRequest = true;
+    b.RequestZoom(false);
     b.UpdateZoom();
-    EXPECT_FALSE(b.mZoomRequest);
+    EXPECT_FALSE(b.IsZoomRequested());
     EXPECT_EQ(b.mZoomAmount, 0.0f);
     b.mZoomAmount = 1.0f;
     EXPECT_EQ(b.GetZoomScale(), 2.0f);
     // With zooming switched off the frame's steps stay down.
-    b.mZoomEnabled = false;
+    b.EnableZoom(false);
     b.UpdateZoom();
     EXPECT_EQ(b.mZoomSteps, 0);
     b.ClearZoom();
@@ -329,9 +326,9 @@ TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
     b.mZoomTapY = 300;
     b.BeginZindleZoom();
     s.rb.Step();
-    EXPECT_TRUE(b.mSlowMo);
-    EXPECT_EQ(b.mSlowMoRate, 1000);
-    EXPECT_TRUE(b.mZoomRequest);
+    EXPECT_TRUE(b.IsSlowMo());
+    EXPECT_EQ(b.SlowMoRate(), 1000);
+    EXPECT_TRUE(b.IsZoomRequested());
     EXPECT_GT(b.mZoomAmount, 0.0f);
     // Leaving the aiming state ends it.
     s.rb.mLogic->mState = LOGICSTATE_POSTSHOT;

@@ -99,7 +99,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     StageDialog* intro = Intro();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
-    EXPECT_TRUE(board->mDialogUp);
+    EXPECT_TRUE(board->IsDialogUp());
     // It slides in to where the board puts it, whole on the screen, its
     // hint page first with its button.
     EXPECT_EQ(intro->mPagesLeft, 1);
@@ -133,7 +133,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
 
     // Next, then Ok: the level goes on to its first aim.
     ASSERT_TRUE(CloseIntro());
-    EXPECT_FALSE(board->mDialogUp);
+    EXPECT_FALSE(board->IsDialogUp());
     ASSERT_TRUE(RunToAiming());
 
     // A retry of the level opens no intro and comes back to the aim.
@@ -208,15 +208,15 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     ASSERT_NE(IMAGE_INT_BUTTONCOVER, nullptr);
     const int coverW = IMAGE_INT_BUTTONCOVER->GetWidth();
     const int coverH = IMAGE_INT_BUTTONCOVER->GetHeight();
-    const int ffwdX = board->mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int ffwdY = board->mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int ffwdX = board->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int ffwdY = board->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     const int replayX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
     const int replayY = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     EXPECT_GE(ffwdX, 0);
     EXPECT_LE(replayX + coverW, 1024) << "the replay cover";
     EXPECT_LE(std::max(ffwdY, replayY) + coverH, 768);
-    EXPECT_TRUE(board->mReplayRect.Contains(replayX + coverW / 2, replayY + coverH / 2));
-    EXPECT_TRUE(board->mSpeedUpRect.Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
+    EXPECT_TRUE(board->ReplayRect().Contains(replayX + coverW / 2, replayY + coverH / 2));
+    EXPECT_TRUE(board->SpeedUpRect().Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
     EXPECT_GT(TandoTest::CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
     EXPECT_GT(TandoTest::CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
     overlay.mFfwdCoverState = 10;
@@ -296,7 +296,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     Step(120);
     InterfaceMgr& overlay = *sApp->CurBoard()->mInterfaceMgr;
     EXPECT_EQ(overlay.GetNumBalls(), balls);
-    EXPECT_EQ(sApp->CurBoard()->mBallotronPanel, 0);
+    EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 0);
     EXPECT_EQ(overlay.mTubePanel, 0);
     EXPECT_LT(overlay.mCoverTick, 0) << "no cover over the tube";
     const PixelImage continued = DrawScreen();

@@ -140,7 +140,7 @@ protected:
     // Goal pegs so that n of the 25 fever lights are earned.
     void EarnLights(int n)
     {
-        LogicMgr& l = *mBoard->mLogicMgr;
+        LogicMgr& l = *mBoard->GetLogicMgr();
         l.mGoalPegsLeft.clear();
         for (int i = 0; i < 25 - n; ++i) {
             Ball* peg = new Ball(true);
@@ -192,15 +192,15 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
         bool covered;
     };
     const Row rows[] = {{10, false, 0, true}, {0, false, 0, false}, {10, true, 0, false}, {0, false, 2, true}};
-    const int fx = mBoard->mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
-    const int fy = mBoard->mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
+    const int fx = mBoard->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
+    const int fy = mBoard->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     o.mReplayCoverState = 0;
     o.mFfwdCoverState = 0;
     const PixelImage uncovered = Back();
     const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
         o.mFfwdCoverState = r.state;
-        mBoard->mSlowZoom = r.slowZoom;
+        mBoard->RequestZoom(r.slowZoom);
         o.mTubePanel = r.panel;
         const PixelImage image = Back();
         const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
@@ -453,7 +453,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
 
 TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
 {
-    LogicMgr& l = *mBoard->mLogicMgr;
+    LogicMgr& l = *mBoard->GetLogicMgr();
     Overlay().UpdateInterfaceColor();
     // A few rows of pegs on the field.
     std::vector<SmartPtr<Ball>> pegs;

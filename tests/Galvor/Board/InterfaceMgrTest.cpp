@@ -161,7 +161,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
         for (size_t i = 1; i < tube.mBalls.size(); ++i)
             EXPECT_NEAR(tube.mBalls[i - 1].mY - tube.mBalls[i].mY, 18.0f, 0.01f) << r.before << " ball " << i;
         // The sound queue counts its delay in its own updates.
-        SoundMgr& sounds = *rb.mBoard->mSoundMgr;
+        SoundMgr& sounds = *rb.mBoard->GetSoundMgr();
         for (int i = 0; i < 100 && sounds.CountPlayed(SOUND_ADD_BALL) == 0; ++i)
             sounds.Update();
         if (r.soundDelay < 0) {
@@ -357,7 +357,7 @@ TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    rb.mBoard->mBallotronPanel = 1;
+    rb.mBoard->ShowBallotronPanel(1);
     std::vector<int> panelWhileOpen;
     int changedAt = -1;
     for (int i = 1; i <= 100; ++i) {
@@ -480,7 +480,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
     rb.mBoard->mTrophy = &trophy;
-    rb.mBoard->mChallengeLevel = 1;
+    rb.mBoard->SetChallengeLevel(1);
     rb.mBoard->mChallengeLives = 2;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");

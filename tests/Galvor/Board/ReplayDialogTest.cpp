@@ -137,9 +137,9 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_FALSE(b.IsReplayDialogShown());
-    EXPECT_FALSE(b.mInputEnabled);
+    EXPECT_FALSE(b.IsInputEnabled());
     EXPECT_TRUE(b.mLeftPod->mVisible);
-    EXPECT_EQ(b.mBallotronPanel, 1);
+    EXPECT_EQ(b.BallotronPanel(), 1);
 }
 
 TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
@@ -150,7 +150,7 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     InterfaceMgr& overlay = *b.mInterfaceMgr;
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
-    b.mBallotronPanel = 2;
+    b.ShowBallotronPanel(2);
     ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.mTubePanel == 2 && overlay.mCoverTick < 0; }, 200));
     // The panel turns in the board's steps: a held board keeps the buttons.
     b.Pause(true);

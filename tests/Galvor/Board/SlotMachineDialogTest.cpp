@@ -245,7 +245,7 @@ TEST(SlotMachineDialog, PausedBoardHoldsTheWheelAndATapOnlyResumesIt)
     d.Update();
     EXPECT_EQ(d.mStartHold, 40);
     d.MouseDown(10, 10, 1);
-    EXPECT_EQ(w.rb.mBoard->mPauseCount, 0);
+    EXPECT_EQ(w.rb.mBoard->PauseCount(), 0);
     EXPECT_TRUE(d.IsSpinning());
     d.Update();
     EXPECT_EQ(d.mStartHold, 39);
@@ -267,7 +267,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.l.mSlotMachineContext = 1;
         s.l.DoSlotMachine(s.ball, zid);
         SlotMachineDialog& d = *s.rb.mBoard->mSlotMachineDialogs.front();
-        s.rb.mBoard->mShotSpeedUp = r.word;
+        s.rb.mBoard->SpeedUpShots(r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)
             d.Update();

@@ -127,7 +127,7 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
 {
     std::unique_ptr<StageDialog> d = Make(0, 0, 0);
     const int h = d->Height();
-    mBoard->mDialogUp = true;
+    mBoard->SetDialogUp(true);
     EXPECT_EQ(d->GetScrollOffset(), h);
     d->ButtonDepress(1000);
     EXPECT_EQ(d->mPagesLeft, 0);
@@ -144,19 +144,19 @@ TEST_F(StageDialogTest, NextScrollsTheIntroPageInThenOkCloses)
     EXPECT_EQ(d->GetScrollOffset(), 0);
     // Other buttons do nothing; the yes button closes.
     d->ButtonDepress(1001);
-    EXPECT_TRUE(mBoard->mDialogUp);
+    EXPECT_TRUE(mBoard->IsDialogUp());
     d->ButtonDepress(1000);
-    EXPECT_FALSE(mBoard->mDialogUp);
-    EXPECT_EQ(mBoard->mIntroCloseTimer, 20);
+    EXPECT_FALSE(mBoard->IsDialogUp());
+    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
 
     // A one-page dialog closes at the first press.
     std::unique_ptr<StageDialog> one = Make(0, 1, 2);
-    mBoard->mDialogUp = true;
-    mBoard->mIntroCloseTimer = 0;
+    mBoard->SetDialogUp(true);
+    mBoard->CloseIntroIn(0);
     EXPECT_EQ(one->GetScrollOffset(), 0);
     one->ButtonDepress(1000);
-    EXPECT_FALSE(mBoard->mDialogUp);
-    EXPECT_EQ(mBoard->mIntroCloseTimer, 20);
+    EXPECT_FALSE(mBoard->IsDialogUp());
+    EXPECT_EQ(mBoard->IntroCloseTimer(), 20);
 }
 
 TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
@@ -209,12 +209,12 @@ TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntr
     for (const Case& c : cases) {
         sApp->SetCurLevelInfo(const_cast<LevelInfo*>(c.level));
         mBoard->mLevelAttempts = c.attempts;
-        mBoard->mDialogUp = false;
+        mBoard->SetDialogUp(false);
         mBoard->DoStageDialog(false);
         auto* d = dynamic_cast<StageDialog*>(sApp->GetDialog(StageDialog::DIALOG_ID));
         EXPECT_EQ(d != nullptr, c.shown) << c.what;
         // The intro waits until its Ok (tested above) lets it go on.
-        EXPECT_EQ(mBoard->mDialogUp, c.shown) << c.what;
+        EXPECT_EQ(mBoard->IsDialogUp(), c.shown) << c.what;
         if (!d)
             continue;
         EXPECT_EQ(d->mManager, sApp->mWidgetManager);

@@ -63,20 +63,20 @@ protected:
 TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
 {
     Board& b = *rb.mBoard;
-    ASSERT_TRUE(b.mZoomEnabled);
+    ASSERT_TRUE(b.IsZoomEnabled());
     Type("LENS");
-    EXPECT_FALSE(b.mZoomEnabled);
-    ASSERT_EQ(b.mFloatingTextMgr->GetTexts().size(), 1u);
-    const FloatingText& t = b.mFloatingTextMgr->GetTexts().front();
+    EXPECT_FALSE(b.IsZoomEnabled());
+    ASSERT_EQ(b.GetFloatingTextMgr()->GetTexts().size(), 1u);
+    const FloatingText& t = b.GetFloatingTextMgr()->GetTexts().front();
     EXPECT_EQ(t.GetRawText(), "Zoom Disabled");
     EXPECT_EQ(t.mDuration, 110);
     EXPECT_EQ(t.mColor, 0xFFFF00);
     EXPECT_EQ(t.mVAlign, -1);
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
-    EXPECT_FALSE(b.mShotSpeedUp);
+    EXPECT_TRUE(b.IsZoomEnabled());
+    EXPECT_FALSE(b.IsShotSpeedUp());
     Type("felix");
-    EXPECT_TRUE(b.mShotSpeedUp);
+    EXPECT_TRUE(b.IsShotSpeedUp());
     const bool shown = b.mShowBackground;
     Type("harold");
     EXPECT_NE(b.mShowBackground, shown);
@@ -87,16 +87,16 @@ TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
     Board& b = *rb.mBoard;
     b.Pause(true);
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.IsZoomEnabled());
     Type(" ");
     EXPECT_FALSE(b.IsPaused());
     Type(" ");
     EXPECT_TRUE(b.IsPaused());
     b.Pause(false);
     // An intro or character dialog owns the keys.
-    b.mDialogUp = true;
+    b.SetDialogUp(true);
     Type("lens");
-    EXPECT_TRUE(b.mZoomEnabled);
+    EXPECT_TRUE(b.IsZoomEnabled());
 }
 
 TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)

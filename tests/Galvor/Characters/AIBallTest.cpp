@@ -44,7 +44,7 @@ protected:
         return peg.get();
     }
     LogicMgr& L() { return *mRb->mLogic; }
-    AIMgr& M() { return *mRb->mBoard->mAIMgr; }
+    AIMgr& M() { return *mRb->mBoard->GetAIMgr(); }
     void Computer(bool on, bool duel)
     {
         L().mComputer[0] = on;
@@ -248,7 +248,7 @@ TEST_F(AIBallTest, MultiballChildCountsForItsParent)
 {
     Computer(false, false);
     M().SetPowerup(POWERUP_MULTIBALL);
-    AIMgr& mgr = *mRb->mBoard->mAIMgr;
+    AIMgr& mgr = *mRb->mBoard->GetAIMgr();
     SmartPtr<AIBall> parent(new AIBall(&M()));
     parent->SetPos(50.0f, 50.0f);
     parent->mGoalPegsLeft = 20;

@@ -61,7 +61,7 @@ DuelResult PlayDuel(uint32_t seed)
             l.MouseUp(0, 0, 1, false);
             ++personShots;
         }
-        const bool thinking = b.mAIMgr->IsThinking();
+        const bool thinking = b.GetAIMgr()->IsThinking();
         if (thinking && !searching)
             ++result.computerSearches;
         searching = thinking;
@@ -127,19 +127,19 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
     }
     // Time for a search and its turn of the launcher, and more.
     for (int i = 0; i < 2000 && l.mState != LOGICSTATE_SHOT; ++i) {
-        result.searched = result.searched || b.mAIMgr->IsThinking();
+        result.searched = result.searched || b.GetAIMgr()->IsThinking();
         rb.Step();
     }
     result.aimed = driver && driver->Aimed(b);
     result.aim = b.mGun->mAngle;
-    result.chosen = b.mAIMgr->ChosenAngle();
+    result.chosen = b.GetAIMgr()->ChosenAngle();
     result.firedAlone = l.mState == LOGICSTATE_SHOT;
     if (!result.firedAlone && l.mGunLoadState == 0) {
         // FIRE, as the overlay's button passes it on.
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
         for (int i = 0; i < 100 && l.mState != LOGICSTATE_SHOT; ++i) {
-            result.searched = result.searched || b.mAIMgr->IsThinking();
+            result.searched = result.searched || b.GetAIMgr()->IsThinking();
             rb.Step();
         }
         result.firedOnFire = l.mState == LOGICSTATE_SHOT;
@@ -223,7 +223,7 @@ HookedDuel PlayHookedDuel(int fireWait, AutoplayDriver& driver)
             l.MouseDown(0, 0, 1, false, false);
             l.MouseUp(0, 0, 1, false);
         }
-        const bool thinking = b.mAIMgr->IsThinking();
+        const bool thinking = b.GetAIMgr()->IsThinking();
         if (thinking && !searching && l.IsComputerTurn())
             ++result.computerSearches;
         searching = thinking;

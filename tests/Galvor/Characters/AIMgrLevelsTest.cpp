@@ -68,7 +68,7 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     // The computer's own settings; the search is started here, not by the
     // rules.
     l.mComputer[0] = false;
-    AIMgr& ai = *b.mAIMgr;
+    AIMgr& ai = *b.GetAIMgr();
     GetGameServices().Random().SRand(99);
     ai.SetSkillLevel(10);
     ai.SetAimDelay(100);

@@ -52,7 +52,7 @@ protected:
     void TearDown() override { mRb.reset(); }
 
     LogicMgr& L() { return *mRb->mLogic; }
-    AIMgr& A() { return *mRb->mBoard->mAIMgr; }
+    AIMgr& A() { return *mRb->mBoard->GetAIMgr(); }
     Board& B() { return *mRb->mBoard; }
 
     // Leaves only the first n goal pegs in the rules' set.
@@ -388,12 +388,12 @@ TEST_F(AIMgrTest, SlowMotionHoldsTheChoiceAndTheHandOver)
     A().BeginThinking(false, 0.0f, 0, -1);
     while (A().Frame() < A().ThinkBudget() - 1)
         A().Update();
-    B().mSlowMo = true;
+    B().SetSlowMo(true, 250);
     A().Update();
     A().Update();
     EXPECT_TRUE(A().IsThinking());
     EXPECT_EQ(A().Frame(), A().ThinkBudget());
-    B().mSlowMo = false;
+    B().SetSlowMo(false, 250);
     A().Update();
     EXPECT_FALSE(A().IsThinking());
 }

@@ -64,8 +64,8 @@ protected:
     CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
-        mRules.mBoard->mLogicMgr->mDuel = duel;
-        mRules.mBoard->mDialogUp = true;
+        mRules.mBoard->GetLogicMgr()->mDuel = duel;
+        mRules.mBoard->SetDialogUp(true);
         mDialog = std::make_unique<CharacterDialog>(mRules.mBoard.get());
         return *mDialog;
     }
@@ -82,7 +82,7 @@ protected:
         return -1;
     }
 
-    LogicMgr& Rules() { return *mRules.mBoard->mLogicMgr; }
+    LogicMgr& Rules() { return *mRules.mBoard->GetLogicMgr(); }
 
     TandoTest::RulesBoard mRules;
     std::unique_ptr<SoundRecordingApp> mApp;
@@ -120,7 +120,7 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
     EXPECT_TRUE(mProfile.mChanged);
     EXPECT_EQ(Rules().mCharacter[0], 1);
     EXPECT_EQ(Rules().mCharacterPower[0], 2);
-    EXPECT_FALSE(mRules.mBoard->mDialogUp);
+    EXPECT_FALSE(mRules.mBoard->IsDialogUp());
     EXPECT_EQ(mApp->Characters()->GetCurCharacter(), 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     opponent.mDifficulty = 1;
     challenge.mOpponents.push_back(opponent);
     mRules.mBoard->mTrophy = &challenge;
-    mRules.mBoard->mChallengeLevel = 0;
+    mRules.mBoard->SetChallengeLevel(0);
     CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
     EXPECT_TRUE(d.mCharButtons[0]->mVisible);
@@ -287,7 +287,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
     EXPECT_EQ(d.mSelected[0], -1);
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(Rules().mCharacter[0], 5);
-    EXPECT_FALSE(mRules.mBoard->mDialogUp);
+    EXPECT_FALSE(mRules.mBoard->IsDialogUp());
 }
 
 TEST_F(CharacterDialogTest, HoldingTheDialogFadesItAndReleasingBringsItBack)

@@ -116,7 +116,7 @@ protected:
 
         mBoard = std::make_unique<Board>(nullptr);
         mBoard->mGameMode = GameMode::QuickPlay;
-        LogicMgr& rules = *mBoard->mLogicMgr;
+        LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.mState = LOGICSTATE_PRESHOT;
         rules.mCharacterPower[0] = POWERUP_GUIDE;
         rules.mPowerTurns[POWERUP_GUIDE][0] = 3;
@@ -199,7 +199,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
     EXPECT_GT(CountBright(image, 620, 40, 660, 64), 3);
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
-    mBoard->mLogicMgr->mFireRequested = true;
+    mBoard->GetLogicMgr()->mFireRequested = true;
     mMgr->mYinYangEye = true;
     mMgr->mYinYangFade = 1.0f;
     const PixelImage zen = DrawPanel();
@@ -210,7 +210,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
 
 TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
 {
-    LogicMgr& rules = *mBoard->mLogicMgr;
+    LogicMgr& rules = *mBoard->GetLogicMgr();
     rules.mCharacterPower[0] = POWERUP_MULTIBALL;
     rules.mPowerupZidHit = false;
     Show(1);
@@ -227,7 +227,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
     EXPECT_EQ(CountBright(image, 620, 40, 660, 64), 0);
 
     // While the character dialog is up no figure is drawn, nor the banner.
-    mBoard->mDialogUp = true;
+    mBoard->SetDialogUp(true);
     const PixelImage hidden = DrawPanel();
     EXPECT_TRUE(Near(hidden.At(484, 60), 0, 0, 0)) << hidden.At(484, 60);
     EXPECT_TRUE(Near(hidden.At(440, 3), 0, 0, 0)) << hidden.At(440, 3);

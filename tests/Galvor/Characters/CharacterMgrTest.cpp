@@ -555,7 +555,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
 {
     TandoTest::RulesBoard rb;
     CharacterMgr mgr;
-    LogicMgr& l = *rb.mBoard->mLogicMgr;
+    LogicMgr& l = *rb.mBoard->GetLogicMgr();
     l.mCurPlayer = 0;
     l.mCharacterPower[0] = POWERUP_LUCKYSPIN;
     l.mPowerTurns[POWERUP_GUIDE][0] = 3;
@@ -608,8 +608,8 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     TandoTest::RulesBoard rb;
     CharacterMgr mgr;
     Board& board = *rb.mBoard;
-    LogicMgr& l = *board.mLogicMgr;
-    const TandoVector2 offset(static_cast<float>(board.mBoardRect.mX), static_cast<float>(board.mBoardRect.mY));
+    LogicMgr& l = *board.GetLogicMgr();
+    const TandoVector2 offset(static_cast<float>(board.BoardRect().mX), static_cast<float>(board.BoardRect().mY));
 
     l.mState = LOGICSTATE_POSTSHOT;
     l.mLastBallPos = TandoVector2(120.0f, 330.0f);
@@ -635,8 +635,8 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
 
     // Once the computer's search offers an eye point, the eyes follow it.
-    ASSERT_NE(board.mAIMgr, nullptr);
-    AIMgr& ai = *board.mAIMgr;
+    ASSERT_NE(board.GetAIMgr(), nullptr);
+    AIMgr& ai = *board.GetAIMgr();
     ai.ResumeAt(0, 10, 11);
     TandoVector2 eye;
     ASSERT_TRUE(ai.GetEyePos(eye));

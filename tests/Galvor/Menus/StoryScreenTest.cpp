@@ -597,10 +597,10 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
     EXPECT_TRUE(screen->mDreaming);
     const int hold = screen->DreamHoldUpdates();
     ASSERT_GT(hold, 0);
-    EXPECT_EQ(board->mSkipUpdates, hold);
+    EXPECT_EQ(board->HeldSteps(), hold);
 
     // No input reaches the rules and no dialog opens while it is held.
-    LogicMgr* logic = board->mLogicMgr;
+    LogicMgr* logic = board->GetLogicMgr();
     const float angle = logic->mAimAngle;
     _Touch touch{};
     touch.location = TPoint<float>(300.0f, 500.0f);

@@ -126,7 +126,7 @@ protected:
     void RunQueue(int n)
     {
         for (int i = 0; i < n; ++i)
-            mBoard->mSoundMgr->Update();
+            mBoard->GetSoundMgr()->Update();
     }
 
     std::unique_ptr<GalvorApp> mApp;
@@ -178,7 +178,7 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
         {GameMode::ReplayViewing, false, true}, {GameMode::Adventure, true, true}, {GameMode::Adventure, false, false}};
     for (const Case& c : cases) {
         mApp->SetGameMode(c.gameMode);
-        mBoard->mLogicMgr->mReplaying = c.replaying;
+        mBoard->GetLogicMgr()->mReplaying = c.replaying;
         SmartPtr<Ball> ball(new Ball(false));
         ball->mLive = c.live;
         ball->SetFireball(true);

@@ -64,7 +64,7 @@ TEST_F(Guide, WithoutAnImpactThePathRunsOutOfThePlayArea)
     ASSERT_FALSE(gun().mGuidePath.empty());
     EXPECT_LT(gun().mGuidePath.size(), 200u);
     // The last point is the last one still inside the area and its margin.
-    const float limit = static_cast<float>(rb.mBoard->mBoardRect.mHeight + 20);
+    const float limit = static_cast<float>(rb.mBoard->BoardRect().mHeight + 20);
     EXPECT_LE(gun().mGuidePath.back().y, limit);
     EXPECT_GT(gun().mGuidePath.back().y + 15.0f, limit);
     EXPECT_EQ(gun().GetMaxGuideLength(), 50.0f);
@@ -153,7 +153,7 @@ TEST_F(Guide, FireballProbeIsWiderAndPassesThroughPegs)
     gun().UpdateBouncyGuide();
     EXPECT_EQ(gun().mHitStep, -1);
     EXPECT_EQ(gun().mProbeBall->mRadius, 10.0f);
-    EXPECT_FALSE(rb.mBoard->mCollisionMgr->IgnoresPegs());
+    EXPECT_FALSE(rb.mBoard->GetCollisionMgr()->IgnoresPegs());
     // A wall is no peg: the fireball probe still meets it.
     Line* floor = new Line(0.0f, 300.0f, 650.0f, 300.0f);
     rb.mBoard->AddObj(floor);
@@ -215,9 +215,9 @@ TEST_F(Guide, ProbeRunLeavesTheCollisionHookUnset)
 {
     PegBelow(60.0f);
     GuideIdleListener listener;
-    rb.mBoard->mCollisionMgr->SetListener(&listener);
+    rb.mBoard->GetCollisionMgr()->SetListener(&listener);
     gun().UpdateBouncyGuide();
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->Listener(), nullptr);
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->Listener(), nullptr);
 }
 
 TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
@@ -242,12 +242,12 @@ TEST_F(Guide, ZidSearchGoesPastLitPegsToTheNextVisibleZid)
 
     // After a search, found or not, the hook is clear, and the collision
     // manager's probe flags are as they were.
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->Listener(), nullptr);
-    rb.mBoard->mCollisionMgr->SetTeleported(true);
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->Listener(), nullptr);
+    rb.mBoard->GetCollisionMgr()->SetTeleported(true);
     second->mVisible = true;
     EXPECT_EQ(gun().TryFindCollisionZid(), second);
-    EXPECT_TRUE(rb.mBoard->mCollisionMgr->Teleported());
-    EXPECT_EQ(rb.mBoard->mCollisionMgr->Listener(), nullptr);
+    EXPECT_TRUE(rb.mBoard->GetCollisionMgr()->Teleported());
+    EXPECT_EQ(rb.mBoard->GetCollisionMgr()->Listener(), nullptr);
 }
 
 TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)
@@ -259,9 +259,9 @@ TEST_F(Guide, ZidSearchThroughAHoleLeavesTheGuidesHoleFlag)
     hole->mExit = exit;
     rb.mBoard->AddObj(hole);
     Ball* target = rb.AddPeg(100.0f, 440.0f, ZIDTYPE_GOAL);
-    rb.mBoard->mCollisionMgr->SetTeleported(false);
+    rb.mBoard->GetCollisionMgr()->SetTeleported(false);
     EXPECT_EQ(gun().TryFindCollisionZid(), target);
-    EXPECT_FALSE(rb.mBoard->mCollisionMgr->Teleported());
+    EXPECT_FALSE(rb.mBoard->GetCollisionMgr()->Teleported());
 }
 
 } // namespace

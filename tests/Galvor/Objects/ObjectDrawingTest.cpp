@@ -350,8 +350,8 @@ protected:
             return;
         mBoard->Reload();
         gun().SetAngle(DOWN, true);
-        mBoard->mLogicMgr->mState = LOGICSTATE_PRESHOT;
-        mBoard->mLogicMgr->mGunLoadState = 0;
+        mBoard->GetLogicMgr()->mState = LOGICSTATE_PRESHOT;
+        mBoard->GetLogicMgr()->mGunLoadState = 0;
     }
     // The board hands the launcher the rules' state as whatever draws the
     // guide does.
@@ -425,13 +425,13 @@ TEST_F(GuideDrawing, ImpactEndsTheArcWithTheHitMarker)
 TEST_F(GuideDrawing, GrowingGuideWhileTheBallLoads)
 {
     gun().UpdateBouncyGuide();
-    mBoard->mLogicMgr->mGunLoadState = 15; // 20 samples long, no arrow
+    mBoard->GetLogicMgr()->mGunLoadState = 15; // 20 samples long, no arrow
     const PixelImage growing = Draw([&] { gun().DrawGuide(&mG, true); });
     EXPECT_TRUE(LitAt(growing, Sample(18)));
     EXPECT_FALSE(LitAt(growing, Sample(34), 2));
-    mBoard->mLogicMgr->mGunLoadState = 5; // still loading: nothing
+    mBoard->GetLogicMgr()->mGunLoadState = 5; // still loading: nothing
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, true); }), 0, 0, 1024, 768).Empty());
-    mBoard->mLogicMgr->mGunLoadState = 0;
+    mBoard->GetLogicMgr()->mGunLoadState = 0;
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, false); }), 0, 0, 1024, 768).Empty());
 }
 
@@ -477,7 +477,7 @@ TEST_F(GuideDrawing, LongGuideRibbonFollowsTheBounceAndIsEatenDuringTheShot)
     // During the shot the ribbon is eaten from its start, one point per
     // update after the first 10.
     SmartPtr<Ball> fired = gun().Fire(false);
-    LogicMgr& l = *mBoard->mLogicMgr;
+    LogicMgr& l = *mBoard->GetLogicMgr();
     l.mState = LOGICSTATE_SHOT;
     l.mStateFrame = hit + 30;
     const PixelImage eaten = Draw([&] { gun().DrawGuide(&mG, false); });

@@ -71,7 +71,7 @@ protected:
         // The board lets the menus' pictures go, as in the game.
         ASSERT_TRUE(sBundle.Reload());
         mBoard->mX = 101;
-        LogicMgr* logic = mBoard->mLogicMgr;
+        LogicMgr* logic = mBoard->GetLogicMgr();
         logic->mScore[0] = 84300;
         logic->mGameStats[0].mShots = 11;
         logic->mGameStats[0].mFeverScore = 20000;
@@ -108,7 +108,7 @@ protected:
     // counted up to their end.
     void OpenDuelResults()
     {
-        LogicMgr* logic = mBoard->mLogicMgr;
+        LogicMgr* logic = mBoard->GetLogicMgr();
         logic->mDuel = true;
         logic->mScore[0] = 14810;
         logic->mScore[1] = 28120;
@@ -160,7 +160,7 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
 TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
 {
     // A goal peg left: the level is lost.
-    mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    mBoard->GetLogicMgr()->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Adventure, 0, 1, EndLevelMode::Failed, nullptr);
     ASSERT_EQ(mDialog->mHeader, L"Try Again!");
     for (int i = 0; i < 150; ++i)
@@ -224,7 +224,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     trophy.mScoreReq = 250000;
     trophy.mLevels.assign(3, "level");
     mBoard->mTrophy = &trophy;
-    mBoard->mLogicMgr->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    mBoard->GetLogicMgr()->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;

@@ -626,7 +626,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
         TheBoard()->mTrophy = c.challenge ? &mTrophy : nullptr;
         TheBoard()->mChallengeLives = c.livesLeft;
-        TheBoard()->mChallengeLevel = c.challengeLevel;
+        TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
 
         mDialog->Init(c.mode, nullptr);
@@ -1128,7 +1128,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
         TheBoard()->mTrophy = c.gameMode == GameMode::Challenge ? &mTrophy : nullptr;
-        TheBoard()->mChallengeLevel = 1;
+        TheBoard()->SetChallengeLevel(1);
         TheBoard()->mLevelAttempts = 4;
         if (c.mode == EndLevelMode::Failed)
             LoseLevel();
@@ -1137,7 +1137,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
             mDialog->mStage = c.dialogStage;
         mDialog->mShowTrophy = c.showTrophy;
         mDialog->mTrophiesWon = c.trophiesWon;
-        const int retries = TheBoard()->mRetries;
+        const int retries = TheBoard()->Retries();
         const Widget* trophyScreen = App()->CurTrophyScreen();
         // The story screen is real: one left by an earlier case goes first.
         App()->CleanupScreen(App()->CurStoryScreen());
@@ -1169,10 +1169,10 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         EXPECT_EQ(newPicker, c.trophyScreens == 1);
         EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
-        EXPECT_EQ(TheBoard()->mRetries - retries, c.resets);
+        EXPECT_EQ(TheBoard()->Retries() - retries, c.resets);
         EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
         if (c.gameMode == GameMode::Challenge) {
-            EXPECT_EQ(TheBoard()->mChallengeLevel, c.challengeLevel);
+            EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }
         Logic()->mGoalPegsLeft.clear();
     }
@@ -1183,12 +1183,12 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
     App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
     TheBoard()->mTrophy = &mTrophy;
-    TheBoard()->mChallengeLevel = 2;
+    TheBoard()->SetChallengeLevel(2);
     TheBoard()->mLevelAttempts = 5;
     LoseLevel();
     mDialog->Init(EndLevelMode::Failed, nullptr);
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
-    EXPECT_EQ(TheBoard()->mChallengeLevel, 0);
+    EXPECT_EQ(TheBoard()->ChallengeLevel(), 0);
     // The reset that follows counts the first attempt.
     EXPECT_EQ(TheBoard()->mLevelAttempts, 1);
 }
@@ -1334,7 +1334,7 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
     Logic()->mLevelReplay = 2; // a try bonus of 50,000
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
-    const std::vector<SoundMgr::Played>& played = TheBoard()->mSoundMgr->GetPlayed();
+    const std::vector<SoundMgr::Played>& played = TheBoard()->GetSoundMgr()->GetPlayed();
     const size_t earlier = played.size();
     std::vector<float> pitches;
     bool resetSeen = false;
@@ -1383,10 +1383,10 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
         EXPECT_EQ(mDialog->mFeverPointsShown, 2000);
         if (mDialog->mManager == nullptr)
             Show();
-        const size_t earlier = TheBoard()->mSoundMgr->GetPlayed().size();
+        const size_t earlier = TheBoard()->GetSoundMgr()->GetPlayed().size();
         for (int i = 0; i < 100; ++i)
             mDialog->Update();
-        EXPECT_EQ(TheBoard()->mSoundMgr->GetPlayed().size(), earlier);
+        EXPECT_EQ(TheBoard()->GetSoundMgr()->GetPlayed().size(), earlier);
         EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
     }
 }
@@ -1683,7 +1683,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     App()->SetGameMode(GameMode::QuickPlay);
     mDialog->Init(EndLevelMode::Plain, &scores);
     mDialog->mListener = &recorder;
-    const int retries = TheBoard()->mRetries;
+    const int retries = TheBoard()->Retries();
     for (int id : {static_cast<int>(EndLevelDialog::ButtonIdYes), static_cast<int>(EndLevelDialog::ButtonIdNo),
                    EndLevelDialog::NEW_LEVEL_BUTTON_ID, 1, 42})
         mDialog->ButtonDepress(id);
@@ -1693,7 +1693,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     EXPECT_EQ(recorder.from, mDialog.get());
     EXPECT_FALSE(scores.back().mIsNew);
     // No restart, no screen: those are the listener's.
-    EXPECT_EQ(TheBoard()->mRetries, retries);
+    EXPECT_EQ(TheBoard()->Retries(), retries);
     EXPECT_EQ(App()->CurMainMenu(), nullptr);
     EXPECT_EQ(App()->CurLevelScreen(), nullptr);
 
@@ -1702,7 +1702,7 @@ TEST_F(EndLevelDialogTest, ButtonsHandTheChoiceToTheListenerAndNothingElse)
     scores.back().mIsNew = true;
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_FALSE(scores.back().mIsNew);
-    EXPECT_EQ(TheBoard()->mRetries, retries);
+    EXPECT_EQ(TheBoard()->Retries(), retries);
 }
 
 } // namespace

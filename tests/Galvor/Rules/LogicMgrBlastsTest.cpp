@@ -17,7 +17,7 @@ namespace {
 std::vector<Effect*> EffectsOf(PowerShot& s, EffectType type)
 {
     std::vector<Effect*> out;
-    s.rb.mBoard->mEffectMgr->GetEffectsByType(out, type);
+    s.rb.mBoard->GetEffectMgr()->GetEffectsByType(out, type);
     return out;
 }
 
@@ -41,7 +41,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_FALSE(hidden->mZidInfo->mHit);
     EXPECT_EQ(s.l.mPegsHitCount, 3); // the power zid itself is not hit again
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
-    EXPECT_EQ(s.rb.mBoard->mShakeTime, 20);
+    EXPECT_EQ(s.rb.mBoard->ShakeTime(), 20);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 1);
     EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 0);
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
@@ -72,9 +72,9 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
         ASSERT_EQ(bursts.size(), 1u);
         EXPECT_EQ(bursts[0]->mTick, -r.delay) << r.outer;
-        EXPECT_EQ(s.rb.mBoard->mShakeTime, 50);
+        EXPECT_EQ(s.rb.mBoard->ShakeTime(), 50);
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 0);
-        const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->GetPlayed();
+        const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
         ASSERT_FALSE(played.empty());
         EXPECT_EQ(played.back().mId, SOUND_EXPLODE);
         EXPECT_EQ(played.back().mPitch, -24);
@@ -105,7 +105,7 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     EXPECT_EQ(blasts[0]->mX, 200.0f);
     EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 1);
     s.FlushSounds(2);
-    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->GetPlayed();
+    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
     ASSERT_EQ(played.size(), 2u);
     EXPECT_EQ(played[1].mId, SOUND_PEGHIT);
     EXPECT_EQ(played[1].mUpdate, 2);
@@ -145,7 +145,7 @@ TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
         EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
         s.FlushSounds();
         std::vector<int> at;
-        for (const SoundMgr::Played& p : s.rb.mBoard->mSoundMgr->GetPlayed()) {
+        for (const SoundMgr::Played& p : s.rb.mBoard->GetSoundMgr()->GetPlayed()) {
             if (p.mId == SOUND_PEGHIT)
                 at.push_back(p.mUpdate);
         }

@@ -61,7 +61,7 @@ TEST(LogicMgrCollisions, ShotScoreIsZidPointsTimesPegsHit)
     EXPECT_EQ(s.l.mGoalPegsLeft.size(), 15u);
     EXPECT_EQ(s.l.mMultStepCount, 1);
     EXPECT_TRUE(s.pegs[0]->mZidInfo->mHit);
-    FloatingText* text = s.rb.mBoard->mFloatingTextMgr->GetTextById(s.l.mTallyTextId);
+    FloatingText* text = s.rb.mBoard->GetFloatingTextMgr()->GetTextById(s.l.mTallyTextId);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRawText(), "100");
     EXPECT_EQ(text->mDuration, 50);
@@ -89,7 +89,7 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     EXPECT_EQ(s.l.mShotZidPoints, 10000);
     EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);
     bool boost = false;
-    for (const FloatingText& each : s.rb.mBoard->mFloatingTextMgr->GetTexts())
+    for (const FloatingText& each : s.rb.mBoard->GetFloatingTextMgr()->GetTexts())
         boost = boost || (each.GetRawText() == "Point Boost!" && each.mAge == -35 && each.mColor == 0xff88ff);
     EXPECT_TRUE(boost);
 }
@@ -110,12 +110,12 @@ TEST(LogicMgrCollisions, AHitZidOnlyCrumbles)
 TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
 {
     ShotInPlay s(Kinds(16, 30));
-    SoundMgr& sounds = *s.rb.mBoard->mSoundMgr;
+    SoundMgr& sounds = *s.rb.mBoard->GetSoundMgr();
     for (size_t i = 16; i < 16 + 24; ++i) {
         sounds.Update(); // one hit per update, clear of the repeat gap
         s.Hit(i);
     }
-    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->mSoundMgr->GetPlayed();
+    const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
     ASSERT_EQ(played.size(), 24u);
     EXPECT_EQ(played[0].mId, SOUND_PEGHIT);
     EXPECT_EQ(played[0].mPitch, -11);
@@ -207,7 +207,7 @@ TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
         s.Hit(0);
         EXPECT_EQ(s.rb.CountSound(SOUND_CYMBAL), 1);
         std::vector<Effect*> sparkles;
-        s.rb.mBoard->mEffectMgr->GetEffectsByType(sparkles, SparkleFever);
+        s.rb.mBoard->GetEffectMgr()->GetEffectsByType(sparkles, SparkleFever);
         EXPECT_EQ(sparkles.size(), 8u);
         EXPECT_EQ(s.l.mStyleShotCounts[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
         EXPECT_EQ(s.l.mStyleShotCounts[BucketFever], r.expected == BucketFever ? 1 : 0);
@@ -229,7 +229,7 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     Line* flipper = new Line(0.0f, 500.0f, 50.0f, 500.0f);
     flipper->mId = "flipper";
     s.rb.mBoard->AddObj(flipper);
-    CollisionMgr& records = *s.rb.mBoard->mCollisionMgr;
+    CollisionMgr& records = *s.rb.mBoard->GetCollisionMgr();
 
     s.l.mStateFrame = 100;
     s.ball->mUpdatesSinceRoll = 10;

@@ -84,11 +84,11 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         }
         rb.mLogic->DoFeverSlow();
         Board& b = *rb.mBoard;
-        EXPECT_TRUE(b.mSlowMo);
-        EXPECT_EQ(b.mSlowMoRate, 100);
-        EXPECT_EQ(b.mSlowMoHold, 100);
-        EXPECT_TRUE(b.mZoomRequest && b.mSlowZoom);
-        EXPECT_EQ(b.mSoundMgr->GetMusicHold(), 75);
+        EXPECT_TRUE(b.IsSlowMo());
+        EXPECT_EQ(b.SlowMoRate(), 100);
+        EXPECT_EQ(b.SlowMoHold(), 100);
+        EXPECT_TRUE(b.IsZoomRequested() && b.IsSlowZoom());
+        EXPECT_EQ(b.GetSoundMgr()->GetMusicHold(), 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
         EXPECT_EQ(rb.mLogic->mFeverSlow, r.feverSlow);
         // The sound has a 30-update gap.
@@ -127,7 +127,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     lid->mForeground2 = true;
     PhysObj* bumper = AddPart(rb, "bumperhole", false);
     PhysObj* wall = AddPart(rb, "wall", true);
-    rb.mBoard->mEffectMgr->AddPyramid(1.0f, 1.0f, false);
+    rb.mBoard->GetEffectMgr()->AddPyramid(1.0f, 1.0f, false);
     l.mSlowMoSound = &slowMo;
     l.mStateFrame = 77;
     l.mNoTapThisTurn = true;
@@ -139,15 +139,15 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(l.mFeverTallyShown, 0);
     EXPECT_EQ(l.mSlowMoSound, nullptr);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFeverTick, 1);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Pyramid), nullptr);
-    Effect* banner = rb.mBoard->mEffectMgr->GetEffectByType(ExtremeFever);
+    EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
+    Effect* banner = rb.mBoard->GetEffectMgr()->GetEffectByType(ExtremeFever);
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->mTick, -10);
     // Slow motion rising to half speed and held.
-    EXPECT_EQ(rb.mBoard->mSlowMoRate, 100);
-    EXPECT_EQ(rb.mBoard->mSlowMoTarget, 500);
-    EXPECT_EQ(rb.mBoard->mSlowMoStep, 1);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 10000);
+    EXPECT_EQ(rb.mBoard->SlowMoRate(), 100);
+    EXPECT_EQ(rb.mBoard->SlowMoTarget(), 500);
+    EXPECT_EQ(rb.mBoard->SlowMoStep(), 1);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 10000);
 
     EXPECT_TRUE(feverBucket->mCollidable);
     // The bucket slides off along a straight path from where it stands.
@@ -166,10 +166,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
 
     // A second start in the same shot changes nothing.
     l.mStateFrame = 90;
-    rb.mBoard->mSlowMoHold = 3;
+    rb.mBoard->HoldSlowMo(3);
     l.DoFever();
     EXPECT_EQ(l.mFeverStartFrame, 77);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 3);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 3);
     rb.mBoard.reset();
     EXPECT_EQ(slowMo.mReleased, 1);
 }
@@ -180,7 +180,7 @@ TEST(LogicMgrFever, TapDuringTheTurnKeepsTheFinaleAtFullSpeed)
     rb.mLogic->mNoTapThisTurn = false;
     rb.mLogic->DoFever();
     EXPECT_TRUE(rb.mLogic->mFever);
-    EXPECT_FALSE(rb.mBoard->mSlowMo);
+    EXPECT_FALSE(rb.mBoard->IsSlowMo());
 }
 
 TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
@@ -199,12 +199,12 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
             l.mGoalPegsLeft.insert(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
             l.mOtherPegsLeft.insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
-        rb.mBoard->mZoomEnabled = r.zoom;
-        rb.mBoard->mEffectMgr->AddEffect(Ember, 0.0f, 0.0f, 0, true);
+        rb.mBoard->EnableZoom(r.zoom);
+        rb.mBoard->GetEffectMgr()->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
         l.AddExtremeFeverEffect(5);
         std::vector<Effect*> banners;
-        rb.mBoard->mEffectMgr->GetEffectsByType(banners, ExtremeFever);
+        rb.mBoard->GetEffectMgr()->GetEffectsByType(banners, ExtremeFever);
         // One effect a letter: "extreme fever", or with "ultra" on top.
         ASSERT_EQ(banners.size(), r.cleared ? 17u : 12u);
         // The three-line banner's top letters carry mode 1.
@@ -212,14 +212,14 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         EXPECT_FLOAT_EQ(banners[0]->mY, static_cast<float>(Tando::PhysicalDisplayHeight()) *
                                             static_cast<float>(static_cast<int>(r.y + 20.0f)) / 600.0f);
         EXPECT_EQ(banners[0]->mTick, -5);
-        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Ember), nullptr);
+        EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Ember), nullptr);
     }
 }
 
 int CountEffects(RulesBoard& rb, EffectType type)
 {
     std::vector<Effect*> found;
-    rb.mBoard->mEffectMgr->GetEffectsByType(found, type);
+    rb.mBoard->GetEffectMgr()->GetEffectsByType(found, type);
     return static_cast<int>(found.size());
 }
 
@@ -243,7 +243,7 @@ TEST(LogicMgrFever, SparksEveryTenUnitsWithTheRemainderCarried)
         }
         EXPECT_FLOAT_EQ(ball->mSparkDistance, 0.0f);
         std::vector<Effect*> trail;
-        rb.mBoard->mEffectMgr->GetEffectsByType(trail, FeverTrail);
+        rb.mBoard->GetEffectMgr()->GetEffectsByType(trail, FeverTrail);
         ASSERT_EQ(trail.size(), 10u);
         // Pieces low on the board sit in the back layer; order them along the path.
         std::sort(trail.begin(), trail.end(), [](const Effect* a, const Effect* b) { return a->mX < b->mX; });
@@ -259,7 +259,7 @@ TEST(LogicMgrFever, SparksEveryTenUnitsWithTheRemainderCarried)
             }
         }
         std::vector<Effect*> sparks;
-        rb.mBoard->mEffectMgr->GetEffectsByType(sparks, FeverSpark);
+        rb.mBoard->GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
         // Each piece brings 1 to 2 steady sparks and 0 to 9 flying ones; a
         // zen trail only a few flying ones.
         EXPECT_LE(sparks.size(), zen ? 10u : 110u);
@@ -293,7 +293,7 @@ protected:
     {
         const bool busy = rb.mLogic->UpdateFeverScoreText();
         ++rb.mLogic->mStateFrame;
-        rb.mBoard->mSoundMgr->Update();
+        rb.mBoard->GetSoundMgr()->Update();
         return busy;
     }
 
@@ -309,17 +309,17 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 1);
     l.mHitPegs.clear();
-    Effect* star = rb.mBoard->mEffectMgr->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
+    Effect* star = rb.mBoard->GetEffectMgr()->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
     star->mEndTick = 1000000;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 1);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(FeverRainbow), nullptr);
+    EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRainbow), nullptr);
     // Within 30 updates of its end the rainbow starts.
     star->mTick = star->mEndTick - 30;
     EXPECT_TRUE(Step());
     EXPECT_EQ(l.mStateFrame, 3);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(FeverRainbow), nullptr);
+    EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRainbow), nullptr);
     EXPECT_EQ(rb.CountSound(SOUND_RAINBOW), 1);
 }
 
@@ -336,10 +336,10 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     while (Step() && updates < 5000) {
         ++updates;
         if (l.mStateFrame == 71) {
-            ASSERT_NE(rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId), nullptr);
-            ASSERT_NE(rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId), nullptr);
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId), nullptr);
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId), nullptr);
             EXPECT_NE(l.mStyleTextId, 0);
-            EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(FeverScoreText), nullptr);
+            EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverScoreText), nullptr);
         }
         if (shown.empty() || shown.back() != l.mFeverTallyShown)
             shown.push_back(l.mFeverTallyShown);
@@ -365,7 +365,7 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     EXPECT_EQ(shown.back(), 254567);
     EXPECT_EQ(l.mShotScore, 254567);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId)->GetRawText(),
+    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId)->GetRawText(),
               WStringToString(CommaSeperate(254567)));
 }
 

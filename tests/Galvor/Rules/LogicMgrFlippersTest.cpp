@@ -60,7 +60,7 @@ TEST(LogicMgrFlippers, TapRaisesTheBladeFromWhereItIs)
         EXPECT_EQ(blade->IsMoving(), r.moving) << r.phase;
         RunBlade(blade);
         EXPECT_EQ(blade->mMoveUpdateCnt % PERIOD, PERIOD / 2) << r.phase;
-        EXPECT_TRUE(s.rb.mBoard->mFireButtonDown);
+        EXPECT_TRUE(s.rb.mBoard->IsFireButtonDown());
         EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERUP), 1) << r.phase;
     }
 }
@@ -80,9 +80,9 @@ TEST(LogicMgrFlippers, ReleaseDropsRaisedBladesAndIsSilentAtRest)
     RunBlade(raised);
     EXPECT_EQ(raised->mMoveUpdateCnt % PERIOD, 0);
     EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
-    EXPECT_FALSE(s.rb.mBoard->mFireButtonDown);
+    EXPECT_FALSE(s.rb.mBoard->IsFireButtonDown());
 
-    s.rb.mBoard->mSoundMgr->Update();
+    s.rb.mBoard->GetSoundMgr()->Update();
     s.l.FlipperClick(false);
     EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
 }

@@ -69,7 +69,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.mFireRequested);
     ASSERT_TRUE(rb.RunUntil([&] { return l.mGunLoadState == 0; }, 200));
-    EXPECT_EQ(rb.mBoard->mFireHint, 1);
+    EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.mFireRequested);
     rb.Step();
@@ -107,7 +107,7 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     EXPECT_EQ(rb.CountSound(SOUND_PEGHIT) + rb.CountSound(SOUND_PEGHIT_HIGH) + rb.CountSound(SOUND_PEGHIT2) +
                   rb.CountSound(SOUND_PEGHIT3),
               hits);
-    FloatingText* scoreLine = rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId);
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
     ASSERT_NE(scoreLine, nullptr);
     const int shotScore = l.mShotScore;
     const int before = l.mScore[0];
@@ -156,7 +156,7 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
     EXPECT_EQ(l.mPegsHitCount, 0);
     EXPECT_TRUE(l.mTotalMissShown);
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 1);
-    Effect* coin = rb.mBoard->mEffectMgr->GetEffectByType(CoinFlip);
+    Effect* coin = rb.mBoard->GetEffectMgr()->GetEffectByType(CoinFlip);
     ASSERT_NE(coin, nullptr);
     const bool wins = l.GetTotalMissIsFreeBall();
     EXPECT_EQ(wins, l.mShotRand2 % 100 <= 60);

@@ -38,8 +38,8 @@ protected:
     }
 
     // The launcher's pivot in screen pixels (design units in the fixture).
-    float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->mBoardRect.mX); }
-    float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->mBoardRect.mY); }
+    float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->BoardRect().mX); }
+    float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->BoardRect().mY); }
     Gun& gun() const { return *rb.mBoard->mGun; }
 
     RulesBoard rb;
@@ -124,8 +124,8 @@ TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
         const int sy = static_cast<int>(PivotScreenY()) + c.dy;
         l.MouseMove(sx, sy);
         l.CalcGunAngle(false);
-        const float px = static_cast<float>(sx - rb.mBoard->mBoardRect.mX);
-        const float py = static_cast<float>(sy - rb.mBoard->mBoardRect.mY);
+        const float px = static_cast<float>(sx - rb.mBoard->BoardRect().mX);
+        const float py = static_cast<float>(sy - rb.mBoard->BoardRect().mY);
         const float straight = GetCanonicalAngleRad(StableAtan2(gun().mCenterY - py, px - gun().mCenterX));
         // The aim is raised against gravity: away from straight down, on the
         // point's side.
@@ -267,17 +267,17 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
 {
     StartAiming();
     l.mGunLoadState = 12;
-    rb.mBoard->mFireHint = 1;
+    rb.mBoard->ShowFireHint(true);
     EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
     EXPECT_FALSE(l.mFireRequested);
     EXPECT_EQ(l.mAimX, 123);
     EXPECT_EQ(l.mAimY, 234);
     EXPECT_FALSE(l.mAimPointChanged);
-    EXPECT_EQ(rb.mBoard->mFireHint, 1);
+    EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.mGunLoadState = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.mFireRequested);
-    EXPECT_EQ(rb.mBoard->mFireHint, 0);
+    EXPECT_EQ(rb.mBoard->FireHint(), 0);
     EXPECT_TRUE(l.mClickLog.empty());
 }
 
@@ -362,7 +362,7 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     StartAiming();
     ASSERT_TRUE(rb.Fire());
     rb.mBoard->SetSlowMo(true, 300);
-    rb.mBoard->mSlowMoHold = 40;
+    rb.mBoard->HoldSlowMo(40);
     l.mNoTapThisTurn = true;
     EXPECT_TRUE(l.WantTapsAnywhere());
     rb.mBoard->mZoomAmount = 0.5f;
@@ -370,14 +370,14 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     rb.mBoard->mZoomAmount = 0.0f;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.mNoTapThisTurn);
-    EXPECT_EQ(rb.mBoard->mSlowMoHold, 1);
+    EXPECT_EQ(rb.mBoard->SlowMoHold(), 1);
     rb.Step();
     // The hold is over: the rate climbs back by 20 a sub-step from 300.
-    EXPECT_TRUE(rb.mBoard->mSlowMoRampUp);
+    EXPECT_TRUE(rb.mBoard->IsSlowMoRampingUp());
     rb.Step(34);
-    EXPECT_TRUE(rb.mBoard->mSlowMo);
+    EXPECT_TRUE(rb.mBoard->IsSlowMo());
     rb.Step();
-    EXPECT_FALSE(rb.mBoard->mSlowMo);
+    EXPECT_FALSE(rb.mBoard->IsSlowMo());
 }
 
 TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
@@ -386,7 +386,7 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     ASSERT_TRUE(rb.Fire());
     const int before = rb.CountSound(SOUND_COINSPIN_NO);
     l.MouseDown(0, 0, 1, false, false);
-    FloatingText* hint = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(hint->GetRawText().find("one ball"), std::string::npos);
     EXPECT_TRUE(hint->mBackShade);
@@ -451,18 +451,18 @@ protected:
 
 TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
-    Effect* badge = rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* badge = rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     ribbon->mTick = 7;
     ribbon->mEndTick = 1000;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
     EXPECT_EQ(l.mStateFrame, 100);
     EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
     // Lifted to priority 2: a copy at the back of that layer replaces it.
-    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
-    EXPECT_EQ(ribbon, &rb.mBoard->mEffectMgr->GetLayer(3).back());
+    EXPECT_EQ(ribbon, &rb.mBoard->GetEffectMgr()->GetLayer(3).back());
     EXPECT_EQ(ribbon->mPriority, 2);
     EXPECT_EQ(ribbon->mEndTick, 27);
     EXPECT_EQ(badge->mEndTick, badge->mTick + 20);
@@ -475,7 +475,7 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
 
 TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 {
-    Effect* ribbon = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* ribbon = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     // A won adventure the menu has not ranked yet: a new tier to present.
     mProfile.SetmAdventureWinCount(1);
     mProfile.mRank = 0;
@@ -492,7 +492,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     l.mStateFrame = 10;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
-    ribbon = rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+    ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->mPriority, 2);
 }
@@ -500,15 +500,15 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 {
     GalvorApp::mGameLevelPack = 1;
-    Effect* first = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
-    Effect* second = rb.mBoard->mEffectMgr->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* first = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
+    Effect* second = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     first->mVariant = 1;
     second->mVariant = 0;
-    rb.mBoard->mEndLevelStory = true;
+    rb.mBoard->EndLevelIntoStory(true);
     l.MouseDown(0, 0, 1, false, false);
     // Both lifted to priority 2; the aced one flies off from the target point.
     std::vector<Effect*> ribbons;
-    rb.mBoard->mEffectMgr->GetEffectsByType(ribbons, Ribbon);
+    rb.mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
     ASSERT_EQ(ribbons.size(), 2u);
     for (Effect* ribbon : ribbons) {
         EXPECT_EQ(ribbon->mPriority, 2);
@@ -519,8 +519,8 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 
     // A badge without the story flag opens the challenge screen, which
     // takes the story's place.
-    rb.mBoard->mEndLevelStory = false;
-    rb.mBoard->mEffectMgr->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
+    rb.mBoard->EndLevelIntoStory(false);
+    rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
     l.mStateFrame = 0;
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);

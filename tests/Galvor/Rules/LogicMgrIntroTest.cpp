@@ -46,8 +46,8 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
         // The level start finds the level's emitters.
-        ASSERT_EQ(rb.mBoard->mEmitters.size(), 1u);
-        EXPECT_EQ(rb.mBoard->mEmitters[0].get(), emitter);
+        ASSERT_EQ(rb.mBoard->GetEmitters().size(), 1u);
+        EXPECT_EQ(rb.mBoard->GetEmitters()[0].get(), emitter);
         // A zid out of play is never shown.
         pegs[2]->mCollidable = false;
         const int wait = background ? 29 : 0;
@@ -82,7 +82,7 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    FloatingTextMgr& texts = *rb.mBoard->mFloatingTextMgr;
+    FloatingTextMgr& texts = *rb.mBoard->GetFloatingTextMgr();
     rb.Step();
     pegs[0]->mZidInfo->mFlashCounter = 1;
     l.mTurnTextId = texts.AddText()->mId;
@@ -191,8 +191,8 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     rb.Step(2);
-    ASSERT_TRUE(rb.mBoard->mDialogUp);
-    l.mTurnTextId = rb.mBoard->mFloatingTextMgr->AddText()->mId;
+    ASSERT_TRUE(rb.mBoard->IsDialogUp());
+    l.mTurnTextId = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
     rb.Step(199);
     EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
     EXPECT_NE(l.mTurnTextId, 0);
@@ -200,7 +200,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     rb.Step();
     EXPECT_EQ(l.mTurnTextId, 0);
     EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step();
     EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
 }
@@ -209,7 +209,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
     rb.mBoard->mGameMode = GameMode::Challenge;
-    rb.mBoard->mCharacterChosen = true;
+    rb.mBoard->MarkCharacterChosen();
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);
@@ -237,14 +237,14 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(dialog->mY, Tando::Layout().LOGICMGR_DUEL_RULES_Y);
     EXPECT_EQ(dialog->mWidth, Tando::Layout().LOGICMGR_DUEL_RULES_W);
     EXPECT_EQ(dialog->mHeight, Tando::Layout().LOGICMGR_DUEL_RULES_H);
-    EXPECT_TRUE(rb.mBoard->mDialogUp);
+    EXPECT_TRUE(rb.mBoard->IsDialogUp());
     EXPECT_EQ(l.mIntroCountdown, 15);
 
     // While it is open the intro waits.
     rb.Step(50);
     EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
     rb.mApp->KillDialog(13);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step(15);
     EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
     rb.Step();
@@ -278,7 +278,7 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     ASSERT_NE(rb.mApp->GetDialog(13), nullptr);
     EXPECT_FALSE(l.mIntroSkipped);
     rb.mApp->KillDialog(13);
-    rb.mBoard->mDialogUp = false;
+    rb.mBoard->SetDialogUp(false);
     rb.Step(16);
     EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
     // The skip was spent on the duel rules: the character dialog slides.

@@ -44,7 +44,7 @@ public:
     std::vector<Effect*> Bolts()
     {
         std::vector<Effect*> bolts;
-        rb.mBoard->mEffectMgr->GetEffectsByType(bolts, LightningBolt);
+        rb.mBoard->GetEffectMgr()->GetEffectsByType(bolts, LightningBolt);
         return bolts;
     }
 
@@ -61,7 +61,7 @@ TEST(LogicMgrLightning, StruckZidAloneShakesAndPlaysButSendsNoBolt)
     b.Strike(struck);
     EXPECT_FALSE(b.ball->mElectrified);
     EXPECT_EQ(b.rb.CountSound(SOUND_POWERUP_LIGHTNING_HIT), 1);
-    EXPECT_EQ(b.rb.mBoard->mShakeTime, 40);
+    EXPECT_EQ(b.rb.mBoard->ShakeTime(), 40);
     EXPECT_TRUE(b.Bolts().empty());
     EXPECT_FALSE(behind->mZidInfo->mHit);
     // The rod still moves over the bucket and zaps.
@@ -81,13 +81,13 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     // shakes the board.
     b.Peg(20.0f, 20.0f, ZIDTYPE_GOAL);
     b.Begin();
-    b.rb.mBoard->mShakeTime = 70; // a stronger shake is kept
+    b.rb.mBoard->ShakeFor(70); // a stronger shake is kept
     b.Strike(struck);
 
     EXPECT_TRUE(far->mZidInfo->mHit);
     EXPECT_TRUE(mid->mZidInfo->mHit);
     EXPECT_TRUE(nearest->mZidInfo->mHit);
-    EXPECT_EQ(b.rb.mBoard->mShakeTime, 70);
+    EXPECT_EQ(b.rb.mBoard->ShakeTime(), 70);
 
     const std::vector<Effect*> bolts = b.Bolts();
     ASSERT_EQ(bolts.size(), 4u);
@@ -105,7 +105,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     b.FlushSounds();
     std::vector<int> sparkUpdates;
     std::vector<int> sparkPitches;
-    for (const SoundMgr::Played& p : b.rb.mBoard->mSoundMgr->GetPlayed()) {
+    for (const SoundMgr::Played& p : b.rb.mBoard->GetSoundMgr()->GetPlayed()) {
         if (p.mId == SOUND_PEGSPARK) {
             sparkUpdates.push_back(p.mUpdate);
             sparkPitches.push_back(p.mPitch);

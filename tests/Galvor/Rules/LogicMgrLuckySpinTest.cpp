@@ -53,7 +53,7 @@ public:
 
     bool HasText(const std::string& text)
     {
-        for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts()) {
+        for (const FloatingText& each : rb.mBoard->GetFloatingTextMgr()->GetTexts()) {
             if (each.GetRawText() == text)
                 return true;
         }
@@ -92,7 +92,7 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         EXPECT_EQ(s.l.mSlotResult[1], -1) << r.result;
         // A second win in the same turn adds two.
         s.l.mSlotMachineContext = 2;
-        s.rb.mBoard->mSoundMgr->Update();
+        s.rb.mBoard->GetSoundMgr()->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
         EXPECT_EQ(s.l.mHatTurns[0], r.hat2) << r.result;
         EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler2) << r.result;

@@ -147,7 +147,7 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
             EXPECT_EQ(effect->mVariant, c.kind);
         }
         EXPECT_TRUE(l.mEndRewardWait);
-        FloatingText* prompt = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* prompt = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->GetRawText(), "Tap to Continue");
         EXPECT_FLOAT_EQ(prompt->mX, 325.0f);
@@ -165,7 +165,7 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         for (int i = 0; i <= 160; ++i) {
             EXPECT_EQ(rb.CountSound(SOUND_TING), i >= tingAt ? 1 : 0) << i;
             EXPECT_EQ(rb.CountSound(SOUND_APPLAUSE), i >= applauseAt ? 1 : 0) << i;
-            rb.mBoard->mSoundMgr->Update();
+            rb.mBoard->GetSoundMgr()->Update();
         }
     }
 }
@@ -176,8 +176,8 @@ TEST(LogicMgrOutcome, AnUnknownRewardShowsAndSetsNothing)
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.AddEndReward(static_cast<LogicMgr::EEndRewardType>(4), false), nullptr);
     EXPECT_FALSE(l.mEndRewardWait);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetCount(), 0);
-    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetCount(), 0);
+    EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
 
 TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
@@ -188,7 +188,7 @@ TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
     EXPECT_NE(l.AddEndReward(LogicMgr::ENDREWARD_MASTER_BADGE, false), nullptr);
     EXPECT_TRUE(l.mEndRewardWait);
     EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
 
 TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
@@ -199,8 +199,8 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
     const int first = l.mTurnTextId;
     l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
     EXPECT_NE(l.mTurnTextId, first);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTextById(first), nullptr);
-    EXPECT_EQ(rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
+    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(first), nullptr);
+    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
 
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
@@ -253,8 +253,8 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
         EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
         EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), c.endMode) << where;
-        Effect* badge = e.rb.mBoard->mEffectMgr->GetEffectByType(MasterBadge);
-        Effect* ribbon = e.rb.mBoard->mEffectMgr->GetEffectByType(Ribbon);
+        Effect* badge = e.rb.mBoard->GetEffectMgr()->GetEffectByType(MasterBadge);
+        Effect* ribbon = e.rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
         EXPECT_EQ(badge != nullptr, c.effectType == MasterBadge) << where;
         EXPECT_EQ(ribbon != nullptr, c.effectType == Ribbon) << where;
         if (ribbon) {
@@ -275,7 +275,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
         // lost quick-play level has goal pegs left.
-        EXPECT_EQ(e.rb.mBoard->mEffectMgr->GetEffectByType(Ribbon), nullptr) << duel;
+        EXPECT_EQ(e.rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon), nullptr) << duel;
     }
 }
 
@@ -458,12 +458,12 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
     e.l.mScore[0] = 1000000;
     e.l.DoLevelDone();
     e.rb.Step(150);
-    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
+    EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.mBoard->mInterfaceMgr->SettleDown();
     e.rb.Step(100);
-    EXPECT_EQ(e.rb.mBoard->mRetries, 0);
+    EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.Step();
-    EXPECT_GE(e.rb.mBoard->mRetries, 1);
+    EXPECT_GE(e.rb.mBoard->Retries(), 1);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
 }
 
@@ -475,10 +475,10 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->GetLevelsRecorded(), 0);
     e.rb.Step(139);
-    EXPECT_FALSE(e.rb.mBoard->mFloatingTextMgr->AnyActive());
+    EXPECT_FALSE(e.rb.mBoard->GetFloatingTextMgr()->AnyActive());
     e.rb.Step();
-    ASSERT_EQ(e.rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
-    const FloatingText* t = &e.rb.mBoard->mFloatingTextMgr->GetTexts().front();
+    ASSERT_EQ(e.rb.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
+    const FloatingText* t = &e.rb.mBoard->GetFloatingTextMgr()->GetTexts().front();
     EXPECT_EQ(t->GetRawText().rfind("Instant Replay Finished!\n", 0), 0u);
     EXPECT_FLOAT_EQ(t->mX, 325.0f);
     EXPECT_FLOAT_EQ(t->mY, 160.0f);
@@ -497,7 +497,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     e.rb.mBoard->mReplayMode = true;
     e.l.mScore[0] = 3000;
     e.l.DoLevelDone();
-    Effect* ribbon = e.rb.mBoard->mEffectMgr->AddRibbon(325.0f, 320.0f, 0, 0);
+    Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);
     e.rb.Step(100);
     EXPECT_EQ(e.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
     // The test repeats each update until the score is shown and the ribbon

@@ -24,7 +24,7 @@ namespace {
 std::vector<const FloatingText*> Texts(RulesBoard& rb)
 {
     std::vector<const FloatingText*> out;
-    for (const FloatingText& text : rb.mBoard->mFloatingTextMgr->GetTexts())
+    for (const FloatingText& text : rb.mBoard->GetFloatingTextMgr()->GetTexts())
         out.push_back(&text);
     return out;
 }
@@ -106,7 +106,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
         }
         // A new turn so that the second hit is no double power.
         h.rb.mLogic->mSlotMachineContext = 0;
-        h.rb.mBoard->mFloatingTextMgr->Clear();
+        h.rb.mBoard->GetFloatingTextMgr()->Clear();
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first + r.again) << r.power;
         if (r.againText) {
@@ -159,7 +159,7 @@ TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
     h.Power();
     EXPECT_EQ(h.Turns(POWERUP_PYRAMID), 5);
     EXPECT_TRUE(Texts(h.rb).empty());
-    EXPECT_EQ(h.rb.mBoard->mEffectMgr->GetEffectByType(Pyramid2), nullptr);
+    EXPECT_EQ(h.rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid2), nullptr);
     h.Power(POWERUP_TIMEBOMB, true);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
     EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "TimeBomb!");
@@ -170,7 +170,7 @@ TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
     bumper->mId = "bumperc";
     calm.rb.mBoard->mObjects.push_back(bumper);
     calm.Power();
-    EXPECT_NE(calm.rb.mBoard->mEffectMgr->GetEffectByType(Pyramid2), nullptr);
+    EXPECT_NE(calm.rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid2), nullptr);
 }
 
 TEST(LogicMgrPowers, SpookyBallMarksTheBallAndCoversTheBucket)
@@ -181,9 +181,9 @@ TEST(LogicMgrPowers, SpookyBallMarksTheBallAndCoversTheBucket)
     h.Power();
     EXPECT_TRUE(h.ball->mWrapPending);
     EXPECT_TRUE(cover->mCollidable);
-    EXPECT_NE(h.rb.mBoard->mEffectMgr->GetEffectByType(SpookyPoof), nullptr);
+    EXPECT_NE(h.rb.mBoard->GetEffectMgr()->GetEffectByType(SpookyPoof), nullptr);
     // Eyes on a fresh ball.
-    EXPECT_NE(h.rb.mBoard->mEffectMgr->GetEffectByType(SpookyEyes), nullptr);
+    EXPECT_NE(h.rb.mBoard->GetEffectMgr()->GetEffectByType(SpookyEyes), nullptr);
 }
 
 TEST(LogicMgrPowers, FlippersAndPyramidSetTheBucketsSweepTarget)
@@ -240,12 +240,12 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         PhysObj* fixedFlipper = AddTagged(rb, "flipper", false);
         PhysObj* cover = AddTagged(rb, "freeballcover", false);
         l.mNudgeFrames = 100;
-        rb.mBoard->mEffectMgr->AddPyramid(10.0f, 10.0f, false);
+        rb.mBoard->GetEffectMgr()->AddPyramid(10.0f, 10.0f, false);
         l.ActivatePowerups();
         EXPECT_FALSE(flipper->mVisible);
         EXPECT_FALSE(fixedFlipper->mCollidable);
         EXPECT_EQ(l.mNudgeFrames, 0);
-        EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(Pyramid), nullptr);
+        EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
         EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
         rb.mBoard->mTrophy = nullptr;
@@ -330,7 +330,7 @@ TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
         }
         rb.mLogic->mShotRand2 = 300;
         rb.mLogic->DoDunro(false);
-        Effect* dunro = rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo);
+        Effect* dunro = rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo);
         ASSERT_EQ(dunro != nullptr, r.shown);
         EXPECT_EQ(rb.mLogic->mDunroShown, r.shown);
         if (!dunro)
@@ -346,16 +346,16 @@ TEST(LogicMgrPowers, CameoOncePerShotUnlessForcedAndNeverInTheFinale)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.DoDunro(false);
-    rb.mBoard->mEffectMgr->EraseAllOfType(DunroCameo);
+    rb.mBoard->GetEffectMgr()->EraseAllOfType(DunroCameo);
     l.DoDunro(false);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
+    EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
     l.DoDunro(true);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
+    EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 
     RulesBoard fever;
     fever.mLogic->mFever = true;
     fever.mLogic->DoDunro(true);
-    EXPECT_EQ(fever.mBoard->mEffectMgr->GetEffectByType(DunroCameo), nullptr);
+    EXPECT_EQ(fever.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 }
 
 } // namespace

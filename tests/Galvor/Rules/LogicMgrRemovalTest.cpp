@@ -44,7 +44,7 @@ protected:
 
     bool HasText(const std::string& text)
     {
-        for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts()) {
+        for (const FloatingText& each : rb.mBoard->GetFloatingTextMgr()->GetTexts()) {
             if (each.GetRawText() == text)
                 return true;
         }
@@ -69,7 +69,7 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     EXPECT_NE(l.mFreeBallTextId, 0);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_TRUE(rb.mBoard->mBalls.empty());
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(CatcherGlow), nullptr);
+    EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
     EXPECT_EQ(l.mLastBallPos.y, 545.0f - 10.0f - 40.0f);
     // No zid hit: the streak does not grow.
     EXPECT_EQ(l.mFreeBallStreak, 0);
@@ -140,7 +140,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
     EXPECT_TRUE(HasText("Total Miss\nNo Free Ball"));
     EXPECT_EQ(l.mBalls[0], balls);
     EXPECT_FALSE(l.mGotFreeBall);
-    EXPECT_EQ(rb.mBoard->mEffectMgr->GetEffectByType(CatcherGlow), nullptr);
+    EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
 
     // After a hit only the style shots show.
     l.mPegsHitCount = 1;
@@ -167,7 +167,7 @@ TEST_F(Catch, HolesByIdAndExit)
     EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
     EXPECT_EQ(ball->mHoleOutDelay, 30);
     EXPECT_EQ(l.mShotScore, 500);
-    EXPECT_NE(rb.mBoard->mEffectMgr->GetEffectByType(BallHole), nullptr);
+    EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(BallHole), nullptr);
 
     struct Row {
         int score;
@@ -181,11 +181,11 @@ TEST_F(Catch, HolesByIdAndExit)
         fever->mScore = r.score;
         rb.mBoard->AddObj(fever);
         l.mDuel = r.duel;
-        rb.mBoard->mEffectMgr->EraseAllOfType(FeverRay);
+        rb.mBoard->GetEffectMgr()->EraseAllOfType(FeverRay);
         Ball* b = NewBall();
-        rb.mBoard->mSoundMgr->Update(); // each catch in an update of its own
+        rb.mBoard->GetSoundMgr()->Update(); // each catch in an update of its own
         l.HoleHit(fever, b);
-        Effect* effect = rb.mBoard->mEffectMgr->GetEffectByType(FeverRay);
+        Effect* effect = rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRay);
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->mVariant, r.strength) << r.score;
         EXPECT_EQ(std::find(rb.mBoard->mBalls.begin(), rb.mBoard->mBalls.end(), b), rb.mBoard->mBalls.end());
@@ -218,8 +218,8 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
     EXPECT_EQ(l.mRemovePegsCountdown, 50);
     EXPECT_EQ(l.mPendingRemoveSteps, 0);
-    FloatingText* tally = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId);
-    FloatingText* scoreLine = rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId);
+    FloatingText* tally = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId);
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
     ASSERT_NE(tally, nullptr);
     ASSERT_NE(scoreLine, nullptr);
     EXPECT_EQ(tally->GetRawText(), "1,000 x Pegs\n");

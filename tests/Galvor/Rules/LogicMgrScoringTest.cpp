@@ -120,15 +120,15 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     LogicMgr& l = *rb.mLogic;
     l.IncScore(300, false);
     EXPECT_EQ(l.mScore[0], 300);
-    EXPECT_EQ(rb.mBoard->mPlayerOneTotal, 300);
+    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 300);
     l.IncScore(-500, false);
     EXPECT_EQ(l.mScore[0], 0);
     // The total drops by the score there was, not by the amount asked.
-    EXPECT_EQ(rb.mBoard->mPlayerOneTotal, 0);
+    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
     l.mCurPlayer = 1;
     l.IncScore(700, true);
     EXPECT_EQ(l.mScore[1], 700);
-    EXPECT_EQ(rb.mBoard->mPlayerOneTotal, 0);
+    EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
     EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
 }
 

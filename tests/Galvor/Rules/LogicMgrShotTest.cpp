@@ -117,7 +117,7 @@ TEST_F(Turn, TallyAddsTheShotToTheLevelScore)
     ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.mState, LOGICSTATE_POSTPOSTSHOT);
     EXPECT_EQ(l.mScore[0], shotScore);
-    FloatingText* scoreLine = rb.mBoard->mFloatingTextMgr->GetTextById(l.mScoreTextId);
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
     ASSERT_NE(scoreLine, nullptr);
     // The score line holds for 100 updates, then flies to player 0's score.
     ASSERT_EQ(scoreLine->mScaleKeys.size(), 2u);
@@ -160,8 +160,8 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         board.mBoard->RemoveObj(ball);
         board.Step();
         ASSERT_EQ(logic.mState, LOGICSTATE_POSTSHOT);
-        FloatingText* line1 = board.mBoard->mFloatingTextMgr->GetTextById(logic.mTallyTextId);
-        FloatingText* line2 = board.mBoard->mFloatingTextMgr->GetTextById(logic.mScoreTextId);
+        FloatingText* line1 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.mTallyTextId);
+        FloatingText* line2 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.mScoreTextId);
         ASSERT_NE(line1, nullptr);
         ASSERT_NE(line2, nullptr);
         EXPECT_EQ(line1->GetRawText(), "No Orange");
@@ -189,7 +189,7 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
     EXPECT_EQ(l.mScore[0], 3 * shotScore);
     EXPECT_EQ(l.mTripleCounter, 125);
     EXPECT_EQ(rb.CountSound(SOUND_AAH), 1);
-    FloatingText* line1 = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTallyTextId);
+    FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId);
     ASSERT_NE(line1, nullptr);
     EXPECT_EQ(line1->GetRawText(), "Score Tripled!");
 }

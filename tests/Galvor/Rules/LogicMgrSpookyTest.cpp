@@ -69,7 +69,7 @@ TEST(LogicMgrSpooky, BallWrapsOnceItsTopIsBelowTheBoard)
         EXPECT_EQ(s.ball->mFreeBallTouches, 0);
         EXPECT_EQ(s.rb.mBoard->mZoomAmount, 0.0f);
         std::vector<Effect*> ghosts;
-        s.rb.mBoard->mEffectMgr->GetEffectsByType(ghosts, SpookyGhost);
+        s.rb.mBoard->GetEffectMgr()->GetEffectsByType(ghosts, SpookyGhost);
         ASSERT_EQ(ghosts.size(), 1u);
         EXPECT_EQ(ghosts[0]->mX, 123.0f);
         EXPECT_EQ(ghosts[0]->mY, 10.0f);
@@ -90,9 +90,9 @@ TEST(LogicMgrSpooky, EachWrapUsesOneCountAndTheLastClearsTheMark)
         int n = 0;
         while (s.ball->mWrapPending && n < 10) {
             s.ball->SetPos(300.0f, BOTTOM + 7.0f);
-            s.rb.mBoard->mSoundMgr->Update(); // clear of the repeat gap
+            s.rb.mBoard->GetSoundMgr()->Update(); // clear of the repeat gap
             s.l.DoWrapAround(s.ball);
-            const int id = s.rb.mBoard->mSoundMgr->GetPlayed().back().mId;
+            const int id = s.rb.mBoard->GetSoundMgr()->GetPlayed().back().mId;
             heard.push_back(id == SOUND_SPOOKYBALL2 ? 0 : id == SOUND_SPOOKYBALL3 ? 1 : 2);
             ++n;
         }

@@ -24,7 +24,7 @@ const int SOUND_ID_SCORECOUNTER = 3001;
 std::vector<const FloatingText*> TextsWith(RulesBoard& rb, const std::string& text)
 {
     std::vector<const FloatingText*> out;
-    for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts()) {
+    for (const FloatingText& each : rb.mBoard->GetFloatingTextMgr()->GetTexts()) {
         if (each.GetRawText() == text)
             out.push_back(&each);
     }
@@ -279,7 +279,7 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
     RulesBoard single;
     single.mLogic->DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
     EXPECT_EQ(single.mLogic->mStyleScore, 0);
-    EXPECT_EQ(single.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
+    EXPECT_EQ(single.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
 
 TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
@@ -298,14 +298,14 @@ TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
         l.mCharacterPower[0] = r.power;
         l.DoStyleShot(300.0f, 300.0f, DoublePowerup, nullptr);
         std::vector<std::string> texts;
-        for (const FloatingText& each : rb.mBoard->mFloatingTextMgr->GetTexts())
+        for (const FloatingText& each : rb.mBoard->GetFloatingTextMgr()->GetTexts())
             texts.push_back(each.GetRawText());
         if (r.text) {
             EXPECT_EQ(texts, (std::vector<std::string>{r.text, "__10k__+25000"}));
         } else {
             // The points line stands alone at the feat's x.
             ASSERT_EQ(texts, std::vector<std::string>{"__10k__+25000"});
-            EXPECT_FLOAT_EQ(rb.mBoard->mFloatingTextMgr->GetTexts().front().mX, 300.0f);
+            EXPECT_FLOAT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTexts().front().mX, 300.0f);
         }
     }
 }
@@ -333,7 +333,7 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
         EXPECT_EQ(l.mStyleTextId != 0, r.shown) << r.style;
         if (!r.shown)
             continue;
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mStyleTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mStyleTextId);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->GetRawText(), "+" + WStringToString(CommaSeperate(r.style)) + " Style Points");
         EXPECT_EQ(t->mAge, -10000);
@@ -346,7 +346,7 @@ protected:
     void SetUp() override
     {
         SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
-        mScore = rb.mBoard->mFloatingTextMgr->AddText();
+        mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
         rb.mLogic->mScoreTextId = mScore->mId;
         rb.mBoard->mInterfaceMgr->SetNumBalls(3);
         rb.mLogic->mBalls[0] = 3;
@@ -357,8 +357,8 @@ protected:
     {
         std::vector<int> pitches;
         while (rb.mLogic->UpdateBallBonus(false))
-            rb.mBoard->mSoundMgr->Update();
-        for (const SoundMgr::Played& p : rb.mBoard->mSoundMgr->GetPlayed()) {
+            rb.mBoard->GetSoundMgr()->Update();
+        for (const SoundMgr::Played& p : rb.mBoard->GetSoundMgr()->GetPlayed()) {
             if (p.mId == SOUND_ID_SCORECOUNTER)
                 pitches.push_back(p.mPitch);
         }
@@ -400,7 +400,7 @@ TEST_F(BallBonus, NothingWithoutTheScoreLineOrUnderAFixedBallChallenge)
     trophy.mLevels = {"a"};
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
     rb.mBoard->mTrophy = nullptr;
-    rb.mBoard->mFloatingTextMgr->EraseText(mScore->mId);
+    rb.mBoard->GetFloatingTextMgr()->EraseText(mScore->mId);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(false));
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
 }

@@ -138,10 +138,10 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         l.mCurPlayer = c.duel ? 1 : 0;
         l.mBalls[l.mCurPlayer] = c.balls;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
         if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.balls;
-            EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
+            EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
             continue;
         }
         ASSERT_NE(t, nullptr) << c.expected;
@@ -171,7 +171,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.mBalls[0] = 2;
         l.mGameStats[0].mShots = 1;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->mAge, -80);
         // From where it stands at its birth to the target in 30 updates.
@@ -194,7 +194,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.mBalls[0] = 5;
         l.mGameStats[0].mShots = 4;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetRawText(), "Player1's Turn");
         EXPECT_EQ(t->mAge, 0);
@@ -227,7 +227,7 @@ public:
     FloatingText* Tip()
     {
         l.DoBeginTurnTip(-1);
-        return rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        return rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
     }
 
     RulesAppBoard rb;
@@ -280,8 +280,8 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     b.l.mShotScoreFreeBall = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTextById(turnText), nullptr);
-    EXPECT_EQ(b.rb.mBoard->mFloatingTextMgr->GetTexts().size(), 1u);
+    EXPECT_EQ(b.rb.mBoard->GetFloatingTextMgr()->GetTextById(turnText), nullptr);
+    EXPECT_EQ(b.rb.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
     EXPECT_EQ(t->mColor, 0xffffff);
     EXPECT_FLOAT_EQ(t->mVelY, 0.0f);
     EXPECT_EQ(t->mDuration, 800);
@@ -364,13 +364,13 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(7));
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(8));
     // A missed tap target can bring it once more.
-    b.rb.mBoard->mFloatingTextMgr->Clear();
+    b.rb.mBoard->GetFloatingTextMgr()->Clear();
     b.l.mTurnTextId = 0;
     EXPECT_EQ(b.Tip(), nullptr);
     b.l.mMissedTapTarget = true;
     EXPECT_NE(b.Tip(), nullptr);
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(8));
-    b.rb.mBoard->mFloatingTextMgr->Clear();
+    b.rb.mBoard->GetFloatingTextMgr()->Clear();
     b.l.mTurnTextId = 0;
     EXPECT_EQ(b.Tip(), nullptr);
 
@@ -387,7 +387,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    FloatingTextMgr& texts = *rb.mBoard->mFloatingTextMgr;
+    FloatingTextMgr& texts = *rb.mBoard->GetFloatingTextMgr();
     FloatingText* waiting = texts.AddText();
     waiting->mAge = -5;
     waiting->mDuration = 100;
@@ -416,7 +416,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     RulesAppBoard rb;
     rb.mBoard->mGameMode = GameMode::QuickPlay;
     // No character dialog to wait for.
-    rb.mBoard->mCharacterChosen = true;
+    rb.mBoard->MarkCharacterChosen();
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
@@ -425,7 +425,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();
-    FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
     EXPECT_FALSE(l.mTipPending);

@@ -25,7 +25,7 @@ namespace {
 std::vector<std::string> Texts(Board& board)
 {
     std::vector<std::string> out;
-    for (const FloatingText& t : board.mFloatingTextMgr->GetTexts())
+    for (const FloatingText& t : board.GetFloatingTextMgr()->GetTexts())
         out.push_back(t.GetRawText());
     return out;
 }
@@ -80,12 +80,12 @@ TEST(LogicMgrZen, HelperShotThresholds)
         l.mFireCountdown = 8;
         b.mGun->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
-        EXPECT_EQ(b.mAIMgr->IsThinking(), c.helped);
+        EXPECT_EQ(b.GetAIMgr()->IsThinking(), c.helped);
         if (c.helped) {
-            EXPECT_EQ(b.mAIMgr->SearchMode(), 2);
-            EXPECT_EQ(b.mAIMgr->StepsPerFrame(), 75);
-            EXPECT_EQ(b.mAIMgr->AimDelay(), 0);
-            EXPECT_EQ(b.mAIMgr->SkillLevel(), 10);
+            EXPECT_EQ(b.GetAIMgr()->SearchMode(), 2);
+            EXPECT_EQ(b.GetAIMgr()->StepsPerFrame(), 75);
+            EXPECT_EQ(b.GetAIMgr()->AimDelay(), 0);
+            EXPECT_EQ(b.GetAIMgr()->SkillLevel(), 10);
         }
     }
 }
@@ -104,7 +104,7 @@ TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
         rb.mProfile.mPacks[0].mLastStageLevel = c.level;
         rb.mLogic->mFireCountdown = 8;
         ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
-        EXPECT_EQ(rb.mBoard->mAIMgr->Balls().size(), c.balls) << c.stage << "/" << c.level;
+        EXPECT_EQ(rb.mBoard->GetAIMgr()->Balls().size(), c.balls) << c.stage << "/" << c.level;
     }
 }
 
@@ -135,7 +135,7 @@ TEST(LogicMgrZen, ZenTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RulesBoard rb;
-        AIMgr& ai = *rb.mBoard->mAIMgr;
+        AIMgr& ai = *rb.mBoard->GetAIMgr();
         rb.mLogic->mClearAll = c.clearAll;
         SmartPtr<AIBall> centre;
         SmartPtr<AIBall> chosen;
@@ -189,16 +189,16 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
     ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 130; }, 200));
     EXPECT_TRUE(L().mZenFlag);
-    EXPECT_TRUE(B().mAIMgr->IsThinking());
-    EXPECT_EQ(B().mAIMgr->Balls().size(), 241u);
+    EXPECT_TRUE(B().GetAIMgr()->IsThinking());
+    EXPECT_EQ(B().GetAIMgr()->Balls().size(), 241u);
     std::vector<Effect*> sparks;
-    B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
+    B().GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
     const size_t sparksBefore = sparks.size();
     // One simulated frame per update: the search hands over 500 updates on.
     ASSERT_TRUE(mRb->RunUntil([this] { return !L().mZenFlag; }, 600));
     // The zen power gathers in around the loaded ball as the found aim shows.
     sparks.clear();
-    B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
+    B().GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
     EXPECT_EQ(sparks.size(), sparksBefore + 50);
     const int finish = L().mZenValue;
     EXPECT_GE(finish, 130 + 499);
@@ -220,7 +220,7 @@ TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
     L().mReplaying = true;
     ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 131; }, 200));
     EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
-    EXPECT_FALSE(B().mAIMgr->IsThinking());
+    EXPECT_FALSE(B().GetAIMgr()->IsThinking());
     mRb->Step(100);
     EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
 }
