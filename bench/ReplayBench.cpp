@@ -55,7 +55,7 @@ struct Fixture {
         if (!board)
             return;
         board->mLogicMgr->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        for (int i = 0; i < 2000 && board->mLogicMgr->mState != LOGICSTATE_PRESHOT; ++i)
+        for (int i = 0; i < 2000 && board->mLogicMgr->State() != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
 };

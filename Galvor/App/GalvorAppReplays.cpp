@@ -157,7 +157,7 @@ void GalvorApp::ShowReplay(bool force)
     // can stop or play it again.
     mBoard->PlayLoadedReplay();
     if (mBoard->mLogicMgr)
-        SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
+        SetLevelPack(mBoard->mLogicMgr->MaxStage() > 10 ? 1 : 0);
     mBoard->mBallotronPanel = 2;
     CleanupScreens(false, true);
 }

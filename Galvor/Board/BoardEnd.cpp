@@ -56,9 +56,9 @@ void Board::DoLevelDone()
     LevelResult result;
     result.mMode = CalcEndLevelDialog();
     result.mBeaten = l->BeatLevel();
-    result.mDuel = l->mDuel;
-    result.mScore[0] = l->mScore[0];
-    result.mScore[1] = l->mScore[1];
+    result.mDuel = l->IsDuel();
+    result.mScore[0] = l->Score(0);
+    result.mScore[1] = l->Score(1);
     mEndLevelMode = result.mMode;
     mTipPending = false;
     if (LevelEndHost* host = ResultsHost())
@@ -118,11 +118,11 @@ void Board::SubmitTotalStats()
 {
     PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     LogicMgr* l = mLogicMgr;
-    if (mStatsSubmitted || !profile || l->mDuel || !HasShot())
+    if (mStatsSubmitted || !profile || l->IsDuel() || !HasShot())
         return;
     if (!IsAdventureMode(mGameMode) && mGameMode != GameMode::QuickPlay && mGameMode != GameMode::Challenge)
         return;
-    profile->AddTotalStats(l->mGameStats[0], mGameMode);
+    profile->AddTotalStats(l->PlayerStats(0), mGameMode);
     mStatsSubmitted = true;
 }
 

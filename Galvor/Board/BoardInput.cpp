@@ -152,7 +152,7 @@ void Board::ButtonDepress(int id)
             mHost->OpenOptions();
         break;
     case BUTTON_REPLAY: {
-        const LogicState state = mLogicMgr->mState;
+        const LogicState state = mLogicMgr->State();
         if ((state == LOGICSTATE_PRESHOT || state == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty() &&
             !IsReplayDialogShown()) {
             if (state == LOGICSTATE_LEVELDONE)

@@ -279,7 +279,7 @@ void Board::SyncCharacterOptions(bool newRandom)
         }
         if (character == RANDOM_CHARACTER) {
             if (!newRandom && l->mCharacter[i] >= 0 && l->mCharacter[i] <= MAX_CHARACTER) {
-                character = l->mCharacter[i];
+                character = l->Character(i);
             } else {
                 const int n = std::clamp(reach + 1, 1, 11);
                 const int tries = n == 1 ? 1 : 50;
@@ -411,9 +411,9 @@ void Board::SetupLevel()
             mChallengeLives = std::max(1, mTrophy->mLives);
         }
         if (mTrophy->mBalls > 0) {
-            l->mBalls[0] = first ? mTrophy->mBalls : std::max(l->mBalls[0], 1);
+            l->mBalls[0] = first ? mTrophy->mBalls : std::max(l->Balls(0), 1);
         } else {
-            const int balls = l->mDuel ? 6 : 10;
+            const int balls = l->IsDuel() ? 6 : 10;
             l->mBalls[0] = balls;
             l->mBalls[1] = balls;
         }

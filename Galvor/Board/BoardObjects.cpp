@@ -45,15 +45,15 @@ void Board::HandGunPlay()
         return;
     GunPlay play;
     if (mLogicMgr) {
-        switch (mLogicMgr->mState) {
+        switch (mLogicMgr->State()) {
         case LOGICSTATE_PRESHOT: play.mPhase = GunPlay::Aiming; break;
         case LOGICSTATE_ZENSHOT: play.mPhase = GunPlay::ZenAiming; break;
         case LOGICSTATE_SHOT: play.mPhase = GunPlay::Shot; break;
         default: play.mPhase = GunPlay::Other; break;
         }
-        play.mStateFrame = mLogicMgr->mStateFrame;
-        play.mGunLoadState = mLogicMgr->mGunLoadState;
-        play.mZenTrail = mLogicMgr->mZenTrail;
+        play.mStateFrame = mLogicMgr->StateFrame();
+        play.mGunLoadState = mLogicMgr->GunLoadState();
+        play.mZenTrail = mLogicMgr->ZenTrail();
     }
     play.mLightningBall = IsLightningBallActive();
     play.mCollisionMgr = mCollisionMgr;
@@ -75,12 +75,12 @@ bool Board::CheckExploderForFever(PhysObj* zid)
         const float dy = peg->GetYPos() - y;
         return dx * dx + dy * dy > SPACE_BLAST_REACH_SQ;
     };
-    if (mLogicMgr->mClearAll) {
-        for (SmartPtr<PhysObj>& peg : mLogicMgr->mPegs)
+    if (mLogicMgr->ClearsAll()) {
+        for (const SmartPtr<PhysObj>& peg : mLogicMgr->Pegs())
             if (farAway(peg.get()))
                 return false;
     }
-    for (const SmartPtr<PhysObj>& peg : mLogicMgr->mGoalPegsLeft)
+    for (const SmartPtr<PhysObj>& peg : mLogicMgr->LeftGoalPegs())
         if (farAway(peg.get()))
             return false;
     return true;
@@ -89,9 +89,9 @@ bool Board::CheckExploderForFever(PhysObj* zid)
 bool Board::CheckForFever(Ball* ball)
 {
     LogicMgr* l = mLogicMgr;
-    const int power = l->mCharacterPower[l->mCurPlayer];
-    const int goalsLeft = static_cast<int>(l->mGoalPegsLeft.size());
-    const int othersLeft = static_cast<int>(l->mOtherPegsLeft.size());
+    const int power = l->CharacterPower(l->CurPlayer());
+    const int goalsLeft = static_cast<int>(l->LeftGoalPegs().size());
+    const int othersLeft = static_cast<int>(l->LeftOtherPegs().size());
     SmartPtr<PhysObj> lastZid;
     if (l->GetGoalPegsLeft() == 1)
         lastZid = l->GetRemainingGoalZid();
@@ -99,7 +99,7 @@ bool Board::CheckForFever(Ball* ball)
     const bool flowerWins =
         power == POWERUP_FLOWERPOWER && (l->mClearAll ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
     if (power == POWERUP_SPACEBLAST || flowerWins) {
-        for (const SmartPtr<PhysObj>& peg : l->mOtherPegsLeft) {
+        for (const SmartPtr<PhysObj>& peg : l->LeftOtherPegs()) {
             if (targets.size() >= 2)
                 break;
             if (!IsWinningPowerZid(peg.get()))
@@ -168,11 +168,11 @@ void Board::UpdateObjects(bool moreStepsFollow)
             mCollisionMgr->Update(true);
 
             LogicMgr* l = mLogicMgr;
-            const int power = l->mCharacterPower[l->mCurPlayer];
-            const bool feverPending = !l->mFever;
+            const int power = l->CharacterPower(l->CurPlayer());
+            const bool feverPending = !l->InFever();
             bool candidate = feverPending && (l->GetGoalPegsLeft() == 1 ||
                                               (power == POWERUP_FLOWERPOWER && l->mClearAll &&
-                                               l->mGoalPegsLeft.size() == 1 && l->mOtherPegsLeft.size() == 1) ||
+                                               l->LeftGoalPegs().size() == 1 && l->mOtherPegsLeft.size() == 1) ||
                                               (power == POWERUP_SPACEBLAST && l->mGoalPegsLeft.size() <= 5));
             const float w = static_cast<float>(mBoardRect.mWidth);
             const float h = static_cast<float>(mBoardRect.mHeight);

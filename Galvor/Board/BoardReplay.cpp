@@ -103,7 +103,7 @@ void Board::ShowReplay(int index, bool retake)
     if (index < 0 || index >= static_cast<int>(mSyncPoints.size()) || !mSyncPoints[index])
         return;
     if (!mLiveSnapshot) {
-        if (mLogicMgr->mState == LOGICSTATE_SHOT)
+        if (mLogicMgr->State() == LOGICSTATE_SHOT)
             mLogicMgr->WriteClickTimes();
         mLiveSnapshot = GetSyncPoint();
     }
@@ -133,8 +133,8 @@ void Board::ShowReplay(int index, bool retake)
         mLogicMgr->IncNumBalls(1, 0, true);
         mLogicMgr->BeginTurn2();
         LogicMgr* l = mLogicMgr;
-        if (l->mGameStats[l->mCurPlayer].mShots > 0)
-            --l->mGameStats[l->mCurPlayer].mShots;
+        if (l->PlayerStats(l->CurPlayer()).mShots > 0)
+            --l->mGameStats[l->CurPlayer()].mShots;
         if (l->HasPowerTurns(POWERUP_ZENBALL)) {
             if (mGun) {
                 mGun->mZenGuide = false;
@@ -161,9 +161,9 @@ void Board::EndReplay()
             Log(LogLevel::Warning, "Board", "The live game could not be restored after a replay");
         if (!mReplayMode)
             mLogicMgr->mReplaying = false;
-    } else if (mLogicMgr->mReplaying) {
+    } else if (mLogicMgr->IsReplaying()) {
         mLogicMgr->mReplaying = false;
-        if (mLogicMgr->mState == LOGICSTATE_NONE)
+        if (mLogicMgr->State() == LOGICSTATE_NONE)
             mLogicMgr->BeginTurn(false);
     }
     if (!mReplayMode) {
@@ -189,7 +189,7 @@ bool Board::SaveReplayFile(int id, const std::wstring& description)
         return false;
     }
     // A shot still running adds the taps logged so far.
-    if (!mLogicMgr->mReplaying && mLogicMgr->mState == LOGICSTATE_SHOT)
+    if (!mLogicMgr->IsReplaying() && mLogicMgr->mState == LOGICSTATE_SHOT)
         mLogicMgr->WriteClickTimes();
     const DataWriter& point = *mSyncPoints.front();
     std::vector<ReplayFile::Block> blocks(1);

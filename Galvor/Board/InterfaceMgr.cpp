@@ -177,7 +177,7 @@ int InterfaceMgr::GoalsGone() const
 int InterfaceMgr::RealScore(int player) const
 {
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    return logic ? logic->mScore[player] : 0;
+    return logic ? logic->Score(player) : 0;
 }
 
 void InterfaceMgr::Update()
@@ -651,8 +651,8 @@ void InterfaceMgr::UpdateScoreDisp()
 void InterfaceMgr::UpdateShotMeter()
 {
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (logic && logic->mState == LOGICSTATE_SHOT && !logic->mFever) {
-        const int v = logic->mShotScore;
+    if (logic && logic->mState == LOGICSTATE_SHOT && !logic->InFever()) {
+        const int v = logic->ShotScore();
         if (v > 124999 && mFreeBallShown <= 124999) {
             mFreeBallShown = mFreeBallTarget = 125000;
             mFreeBallHighlight = true;
@@ -872,22 +872,22 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     const LevelInfo* level =
         mHost && mHost->Stages() && !levelName.empty() ? mHost->Stages()->GetLevelInfoByName(levelName) : nullptr;
 
-    if (logic->mDuel) {
+    if (logic->IsDuel()) {
         if (trophy) {
             *left = levels == 1 ? text(240, L"Challenge")
                                 : Fill(text(241, L"Chal. %d/%d"), {mBoard->mChallengeLevel + 1, levels});
             *left += L"\n";
             if (trophy->mLives < 2)
-                *left += Fill(text(244, L"Balls %d"), {logic->mBalls[0]});
+                *left += Fill(text(244, L"Balls %d"), {logic->Balls(0)});
             else if (mBoard->mChallengeLives != 1)
                 *left += Fill(text(243, L"Lives: %d"), {mBoard->mChallengeLives});
             else
                 *left += text(242, L"Last Life");
         } else {
-            *left = widen(logic->mPlayerName[0]) + L"\n" + Fill(text(245, L"Balls %d"), {logic->mBalls[0]});
+            *left = widen(logic->PlayerName(0)) + L"\n" + Fill(text(245, L"Balls %d"), {logic->Balls(0)});
         }
         *left += L"\n" + CommaSeperate(mDisplayScore[0]);
-        *right = widen(logic->mPlayerName[1]) + L"\n" + Fill(text(246, L"Balls %d"), {logic->mBalls[1]}) + L"\n" +
+        *right = widen(logic->PlayerName(1)) + L"\n" + Fill(text(246, L"Balls %d"), {logic->Balls(1)}) + L"\n" +
                  CommaSeperate(mDisplayScore[1]);
         *setLeft = *setRight = true;
         return true;
@@ -922,7 +922,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             else
                 *left += L"\n" + text(250, L"Last Life");
         } else if (trophy->mStyleScoreReq != 0) {
-            *left += text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic->mStyleScoreTotal);
+            *left += text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic->StyleScoreTotal());
         } else if (trophy->mUniqueStyleShotsReq >= 0) {
             *left += Fill(text(699, L"\nUnique Style Shots\n%d"), {logic->GetUniqueStyleShots()});
         }

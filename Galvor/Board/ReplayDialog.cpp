@@ -152,7 +152,7 @@ void ReplayDialog::ButtonDepress(int id)
             mBoard->PositionReplayDialog();
             break;
         }
-        if (mBoard->mLogicMgr && mBoard->mLogicMgr->mFever)
+        if (mBoard->mLogicMgr && mBoard->mLogicMgr->InFever())
             mBoard->PlayMusic();
         mBoard->ShowReplay(mShotIndex, false);
         break;

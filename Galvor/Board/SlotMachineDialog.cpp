@@ -45,7 +45,7 @@ void SlotMachineDialog::InContext(Fn fn)
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
     if (!logic)
         return;
-    const int saved = logic->mSlotMachineContext;
+    const int saved = logic->SlotMachineContext();
     logic->mSlotMachineContext = mContext;
     fn(logic);
     logic->mSlotMachineContext = saved;
@@ -298,7 +298,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
         mScrollDir = -1;
     mShown = true;
     if (mBoard)
-        mContext = mBoard->mLogicMgr ? mBoard->mLogicMgr->mSlotMachineContext : 0;
+        mContext = mBoard->mLogicMgr ? mBoard->mLogicMgr->SlotMachineContext() : 0;
     // A place far off any screen is damaged data: the wheel keeps its own
     // (and its edges cannot overflow).
     constexpr int SLOT_PLACE_LIMIT = 1 << 14;

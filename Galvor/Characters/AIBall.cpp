@@ -50,15 +50,15 @@ int PowerValue(PowerupType power, bool& multiplied, bool& bucketChanged, const L
 {
     multiplied = true;
     bucketChanged = false;
-    const int cur = logic.mCurPlayer;
+    const int cur = logic.CurPlayer();
     switch (power) {
     case POWERUP_GUIDE:
     case POWERUP_SPOOKYBALL:
     case POWERUP_ZENBALL:
     case POWERUP_SHOTEXTENDER:
     case POWERUP_FIREBALL: return 300;
-    case POWERUP_FLIPPERS: bucketChanged = logic.mPowerTurns[POWERUP_FLIPPERS][cur] <= 0; return 300;
-    case POWERUP_PYRAMID: bucketChanged = logic.mPowerTurns[POWERUP_PYRAMID][cur] <= 0; return 300;
+    case POWERUP_FLIPPERS: bucketChanged = logic.PowerTurns(POWERUP_FLIPPERS, cur) <= 0; return 300;
+    case POWERUP_PYRAMID: bucketChanged = logic.PowerTurns(POWERUP_PYRAMID, cur) <= 0; return 300;
     case POWERUP_LUCKYSPIN: multiplied = false; return 5000;
     default: return 100;
     }
@@ -246,7 +246,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
         } else {
             mFinish = 1;
         }
-        if (hole->mId == "freeball" && skill == 10 && !logic.mDuel && mScore > 0 && !mBucketChanged)
+        if (hole->mId == "freeball" && skill == 10 && !logic.IsDuel() && mScore > 0 && !mBucketChanged)
             mScore = Saturate(static_cast<int64_t>(mScore) + 2500);
         return;
     }
@@ -359,7 +359,7 @@ void AIBall::DoMultiball(PhysObj* zid)
     else if (zx > mX)
         h = 1.0f;
     else
-        h = mgr->mBoard->mLogicMgr->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
+        h = mgr->mBoard->mLogicMgr->ShotRand1() % 2 == 0 ? -1.0f : 1.0f;
     SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
@@ -380,7 +380,7 @@ void AIBall::DoExploder(PhysObj* zid)
     // The rules' list names the board's pegs; the blast reaches this
     // search's copies of them, never the board.
     std::vector<PhysObj*> reached;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mHit || !copy->IsVisible())
             continue;
@@ -395,7 +395,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
 {
     LogicMgr& logic = *mAIMgr->mBoard->mLogicMgr;
     std::vector<std::pair<float, PhysObj*>> goals;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mZidType != ZIDTYPE_GOAL || copy->mZidInfo->mHit ||
             !copy->IsVisible() || IsScored(copy))
@@ -405,7 +405,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
     std::stable_sort(
         goals.begin(), goals.end(),
         [](const std::pair<float, PhysObj*>& a, const std::pair<float, PhysObj*>& b) { return a.first < b.first; });
-    const size_t n = static_cast<size_t>(std::ceil(0.2 * static_cast<double>(logic.mGoalPegsLeft.size())));
+    const size_t n = static_cast<size_t>(std::ceil(0.2 * static_cast<double>(logic.LeftGoalPegs().size())));
     for (size_t i = 0; i < n && i < goals.size(); ++i)
         NotifyCollision(goals[i].second);
 }
@@ -418,7 +418,7 @@ void AIBall::DoTimeBomb()
     int64_t hits = static_cast<int64_t>(mHitPegs.size());
     int goals = mGoalPegsLeft;
     bool goalInBlast = false;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mHit || !copy->IsVisible() || IsScored(copy))
             continue;

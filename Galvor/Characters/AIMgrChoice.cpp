@@ -82,11 +82,11 @@ void AIMgr::Choose()
 {
     LogicMgr& logic = *mBoard->mLogicMgr;
     const int skill = mSkillLevel;
-    const bool duel = logic.mDuel;
-    const bool clearAll = logic.mClearAll;
-    const int cur = logic.mCurPlayer;
-    const int myScore = logic.mScore[cur];
-    const int theirScore = logic.mScore[1 - cur];
+    const bool duel = logic.IsDuel();
+    const bool clearAll = logic.ClearsAll();
+    const int cur = logic.CurPlayer();
+    const int myScore = logic.Score(cur);
+    const int theirScore = logic.Score(1 - cur);
     Gun* gun = mBoard->mGun.get();
 
     AIBall* best = nullptr;
@@ -247,14 +247,14 @@ void AIMgr::CalcDefAngle()
 {
     LogicMgr& logic = *mBoard->mLogicMgr;
     if (mSearchMode != 0) {
-        mChosenAngle = logic.mAimAngle;
+        mChosenAngle = logic.AimAngle();
         return;
     }
     PhysObj* densest = nullptr;
     int most = 0;
-    for (const SmartPtr<PhysObj>& zid : logic.mGoalPegsLeft) {
+    for (const SmartPtr<PhysObj>& zid : logic.LeftGoalPegs()) {
         int count = 0;
-        for (const SmartPtr<PhysObj>& other : logic.mGoalPegsLeft) {
+        for (const SmartPtr<PhysObj>& other : logic.LeftGoalPegs()) {
             const float dx = other->GetXPos() - zid->GetXPos();
             const float dy = other->GetYPos() - zid->GetYPos();
             if (dx * dx + dy * dy < 10000.0f)
@@ -308,7 +308,7 @@ void AIMgr::HandOver()
     logic.mAimAngle = mChosenAngle;
     mThinking = false;
     logic.mZenFlag = false;
-    if (logic.mState != LOGICSTATE_ZENSHOT && mHandOverFires)
+    if (logic.State() != LOGICSTATE_ZENSHOT && mHandOverFires)
         logic.mFireRequested = true;
 }
 

@@ -64,9 +64,9 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         return;
     Gun& gun = *board->mGun;
     int cel = 0;
-    if (rules.mFireRequested || rules.mFirePending)
+    if (rules.FireRequested() || rules.FirePending())
         cel = 1;
-    else if (rules.mState == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
+    else if (rules.State() == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
         cel = 2;
     const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
     if (mShooterImageOrientation != orientation && !board->mZoomRequest)
@@ -160,7 +160,7 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
         return;
     const LogicMgr* rules = board ? board->mLogicMgr : nullptr;
     const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
-    const int type = rules ? rules->mCharacterPower[player] : POWERUP_NONE;
+    const int type = rules ? rules->CharacterPower(player) : POWERUP_NONE;
     bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
         lit = (mCharUpdateCount / 30) % 2 == 0;

@@ -298,7 +298,7 @@ void OptionsDialog::ButtonDepress(int id)
     case MAIN_MENU_BUTTON: mApp->DoConfirmMainMenuDialog(); return;
     case LEVEL_BUTTON: {
         const bool movingOn = !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
-                              (board->mLogicMgr->mState == LOGICSTATE_LEVELDONE && board->mLogicMgr->BeatLevel());
+                              (board->mLogicMgr->State() == LOGICSTATE_LEVELDONE && board->mLogicMgr->BeatLevel());
         if (!movingOn) {
             mApp->DoConfirmRestartLevelDialog(-1);
             return;

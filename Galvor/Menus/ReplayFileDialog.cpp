@@ -227,7 +227,7 @@ bool ReplayFileDialog::HandleYes(bool)
     mBoard->mReplayViewer = false;
     mBoard->PlayLoadedReplay();
     if (mBoard->mLogicMgr)
-        mApp->SetLevelPack(mBoard->mLogicMgr->mMaxStage > 10 ? 1 : 0);
+        mApp->SetLevelPack(mBoard->mLogicMgr->MaxStage() > 10 ? 1 : 0);
     mBoard->Pause(false);
     mBoard->PlayMusic();
     if (!mBoard->mVisible) {

@@ -9,12 +9,12 @@ namespace Tando {
 
 const std::list<SmartPtr<Ball>>& RulesEffectHost::GetBalls()
 {
-    return mLogic->mBoard->mBalls;
+    return mLogic->Field()->mBalls;
 }
 
 bool RulesEffectHost::NoZidsLeft()
 {
-    return mLogic->mGoalPegsLeft.empty() && mLogic->mOtherPegsLeft.empty();
+    return mLogic->LeftGoalPegs().empty() && mLogic->mOtherPegsLeft.empty();
 }
 
 void RulesEffectHost::SetRibbonShown(bool aced)
@@ -32,94 +32,94 @@ Effect* RulesEffectHost::AddBlueRibbonNow()
 
 bool RulesEffectHost::IsSlowMoSkipStep()
 {
-    return mLogic->mBoard->mSlowMoSkip;
+    return mLogic->Field()->mSlowMoSkip;
 }
 
 int RulesEffectHost::GetUpdateCount()
 {
-    return mLogic->mBoard->mTick;
+    return mLogic->Field()->mTick;
 }
 
 int RulesEffectHost::GetPlayFieldTop()
 {
-    return mLogic->mBoard->mBoardRect.mY;
+    return mLogic->Field()->mBoardRect.mY;
 }
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 {
-    return mLogic->mBoard ? &mLogic->mBoard->mObjects : nullptr;
+    return mLogic->Field() ? &mLogic->mBoard->mObjects : nullptr;
 }
 
 void RulesEffectHost::QueueSound(int id, int minGap)
 {
-    if (mLogic->mBoard && mLogic->mBoard->mSoundMgr)
-        mLogic->mBoard->mSoundMgr->AddSound(id, minGap);
+    if (mLogic->Field() && mLogic->mBoard->mSoundMgr)
+        mLogic->Field()->mSoundMgr->AddSound(id, minGap);
 }
 
 void RulesEffectHost::SetShakeCounter(int count)
 {
-    if (mLogic->mBoard)
+    if (mLogic->Field())
         mLogic->mBoard->mShakeTime = count;
 }
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBoardRect : TRect<int>(0, 0, 0, 0);
+    return mLogic->Field() ? mLogic->Field()->mBoardRect : TRect<int>(0, 0, 0, 0);
 }
 
 bool RulesEffectHost::GetRodPosition(float* x, float* y)
 {
-    if (!mLogic->mLightningOrb)
+    if (!mLogic->Lightning())
         return false;
-    *x = static_cast<float>(mLogic->mLightningOrb->mX);
-    *y = mLogic->mLightningOrb->mY;
+    *x = static_cast<float>(mLogic->Lightning()->mX);
+    *y = mLogic->Lightning()->mY;
     return true;
 }
 
 Hole* RulesEffectHost::GetBucket()
 {
-    return mLogic->mBoard ? mLogic->mBoard->GetBucket() : nullptr;
+    return mLogic->Field() ? mLogic->Field()->GetBucket() : nullptr;
 }
 
 bool RulesEffectHost::IsLightningActive()
 {
-    return mLogic->mBoard && mLogic->mBoard->IsLightningBallActive();
+    return mLogic->Field() && mLogic->mBoard->IsLightningBallActive();
 }
 
 bool RulesEffectHost::IsFeverStarted()
 {
-    return mLogic->mFever;
+    return mLogic->InFever();
 }
 
 float RulesEffectHost::GetGravity()
 {
-    return mLogic->mBoard->GetGravity();
+    return mLogic->Field()->GetGravity();
 }
 
 EffectMgr* RulesEffectHost::GetEffectMgr()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mEffectMgr : nullptr;
+    return mLogic->Field() ? mLogic->Field()->mEffectMgr : nullptr;
 }
 
 bool RulesEffectHost::ShowsBackground()
 {
-    return mLogic->mBoard && mLogic->mBoard->mShowBackground;
+    return mLogic->Field() && mLogic->mBoard->mShowBackground;
 }
 
 Image* RulesEffectHost::GetBackgroundImage()
 {
-    return mLogic->mBoard ? mLogic->mBoard->mBackgroundImage : nullptr;
+    return mLogic->Field() ? mLogic->Field()->mBackgroundImage : nullptr;
 }
 
 float RulesEffectHost::GetZoom(float* centreX, float* centreY)
 {
-    if (!mLogic->mBoard) {
+    if (!mLogic->Field()) {
         *centreX = *centreY = 0.0f;
         return 0.0f;
     }
-    *centreX = mLogic->mBoard->mZoomCenterX;
-    *centreY = mLogic->mBoard->mZoomCenterY;
-    return mLogic->mBoard->mZoomAmount;
+    *centreX = mLogic->Field()->mZoomCenterX;
+    *centreY = mLogic->Field()->mZoomCenterY;
+    return mLogic->Field()->mZoomAmount;
 }
 
 } // namespace Tando

@@ -70,15 +70,15 @@ ZINDLE_FUZZ_TARGET(RulesState)
         std::vector<PhysObj*> roots;
         for (const SmartPtr<PhysObj>& obj : objects)
             roots.push_back(obj.get());
-        for (const LogicMgr::PegList* pegs : {&rules.mPegs, &rules.mHitPegs}) {
+        for (const LogicMgr::PegList* pegs : {&rules.Pegs(), &rules.HitPegs()}) {
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
-        for (const LogicMgr::PegSet* pegs : {&rules.mGoalPegsLeft, &rules.mOtherPegsLeft}) {
+        for (const LogicMgr::PegSet* pegs : {&rules.LeftGoalPegs(), &rules.LeftOtherPegs()}) {
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
-        roots.push_back(rules.mScoreZid.get());
+        roots.push_back(rules.ScoreZid().get());
         ObjectLinks::CutReachable(roots);
     }
     return 0;

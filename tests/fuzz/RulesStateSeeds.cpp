@@ -37,8 +37,8 @@ std::vector<Bytes> RulesStateSeeds()
             else
                 l.mOtherPegsLeft.insert(peg);
         }
-        l.mHitPegs.push_back(l.mPegs.front());
-        l.mScoreZid = l.mPegs.back();
+        l.mHitPegs.push_back(l.Pegs().front());
+        l.mScoreZid = l.Pegs().back();
         l.mState = Tando::LOGICSTATE_SHOT;
         l.mDuel = true;
         l.mCurPlayer = 1;

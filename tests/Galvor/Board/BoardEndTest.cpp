@@ -98,7 +98,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     // A real shot first, so the totals have something to add.
     ASSERT_TRUE(e.RunUntil([&] {
         e.mBoard->mDialogUp = false;
-        return e.mLogic->mState == LOGICSTATE_PRESHOT;
+        return e.mLogic->State() == LOGICSTATE_PRESHOT;
     }));
     e.Aim(200, 300);
     ASSERT_TRUE(e.Fire());

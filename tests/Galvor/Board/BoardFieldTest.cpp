@@ -133,8 +133,8 @@ protected:
     {
         sApp->StartGame(GameMode::Adventure);
         ASSERT_NE(sApp->CurBoard(), nullptr);
-        ASSERT_TRUE(RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
-            << "state " << L().mState;
+        ASSERT_TRUE(RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
+            << "state " << L().State();
         Step(2);
         ASSERT_TRUE(B().mInputEnabled);
     }

@@ -62,7 +62,7 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     LogicMgr& l = *rb.mLogic;
     for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
         rb.Step();
-    if (l.mState != LOGICSTATE_PRESHOT)
+    if (l.State() != LOGICSTATE_PRESHOT)
         return run;
     run.loaded = true;
     // The computer's own settings; the search is started here, not by the

@@ -630,7 +630,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
     l.mState = LOGICSTATE_LEVELDONE;
-    l.mComputer[l.mCurPlayer] = true;
+    l.mComputer[l.CurPlayer()] = true;
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
 
@@ -646,7 +646,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
 
     // A touch on a board launched directly keeps the pupils near the centres;
     // in other modes a touch far from the figure lets them walk.
-    l.mComputer[l.mCurPlayer] = false;
+    l.mComputer[l.CurPlayer()] = false;
     for (GameMode mode : {GameMode::DirectLaunch, GameMode::QuickPlay}) {
         board.mGameMode = mode;
         mgr.mCrossEyeFix = mode != GameMode::DirectLaunch;

@@ -89,7 +89,7 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
         s.l.mPowerTurns[POWERUP_FIREBALL][0] = r.fire;
         s.l.mPowerTurns[POWERUP_ZENBALL][1] = r.otherPlayerZen;
         s.l.CalcCornerDisplay();
-        EXPECT_EQ(s.l.mCornerText, r.caption);
+        EXPECT_EQ(s.l.CornerText(), r.caption);
     }
 }
 

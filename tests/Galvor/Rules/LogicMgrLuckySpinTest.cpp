@@ -85,18 +85,18 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         s.l.DoSlotMachineResult(r.result, s.ball);
         const int sounds[] = {SOUND_TING, SOUND_FREEBALL, SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
-        EXPECT_EQ(s.l.mHatTurns[0], r.hat1) << r.result;
-        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler1) << r.result;
-        EXPECT_EQ(s.l.mCornerText, r.caption) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[0], r.stored) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[1], -1) << r.result;
+        EXPECT_EQ(s.l.HatTurns(0), r.hat1) << r.result;
+        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler1) << r.result;
+        EXPECT_EQ(s.l.CornerText(), r.caption) << r.result;
+        EXPECT_EQ(s.l.SlotResult(0), r.stored) << r.result;
+        EXPECT_EQ(s.l.SlotResult(1), -1) << r.result;
         // A second win in the same turn adds two.
         s.l.mSlotMachineContext = 2;
         s.rb.mBoard->mSoundMgr->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
-        EXPECT_EQ(s.l.mHatTurns[0], r.hat2) << r.result;
-        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler2) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[1], r.stored) << r.result;
+        EXPECT_EQ(s.l.HatTurns(0), r.hat2) << r.result;
+        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler2) << r.result;
+        EXPECT_EQ(s.l.SlotResult(1), r.stored) << r.result;
     }
 }
 
@@ -215,7 +215,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
     EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
-    EXPECT_EQ(s.l.mSlotResult[0], -1);    // nothing is booked before the wheel stops
+    EXPECT_EQ(s.l.SlotResult(0), -1);     // nothing is booked before the wheel stops
 }
 
 TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
@@ -250,9 +250,9 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
-    EXPECT_TRUE(s.l.mMagicHat);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_TRUE(s.l.MagicHat());
     EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
@@ -280,7 +280,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     int expected = SlotMachineDialog::ResultOfSegment(wheel->mSegment);
     if (expected == 3)
         expected = 1; // booked as the hat
-    EXPECT_EQ(s.l.mSlotResult[0], expected);
+    EXPECT_EQ(s.l.SlotResult(0), expected);
 }
 
 TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
@@ -296,15 +296,15 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
     StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 90.0f); // hat
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], -1);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
     StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 0.0f); // tripler
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], 2);
-    EXPECT_EQ(s.l.mSlotMachineContext, 2);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), 2);
+    EXPECT_EQ(s.l.SlotMachineContext(), 2);
 }
 
 TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
@@ -321,13 +321,13 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
 
     s.l.mSlotMachineContext = 1;
     s.l.DoSlotMachine(s.ball, first);
-    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
+    EXPECT_EQ(s.l.TriplerTurns(0), 1);
     EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
     s.l.mSlotMachineContext = 2;
     s.l.DoSlotMachine(s.ball, second);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
     EXPECT_TRUE(s.ball->mWearsHat);
-    EXPECT_EQ(s.l.mSlotResult[1], 1);
+    EXPECT_EQ(s.l.SlotResult(1), 1);
 
     EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 0);
@@ -337,9 +337,9 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     s.l.mSlotResult[1] = -1;
     s.l.mSlotMachineContext = 3;
     s.l.DoSlotMachine(s.ball, third);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
-    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], -1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(s.l.TriplerTurns(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), -1);
 }
 
 } // namespace

@@ -136,9 +136,9 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         l.mDuel = c.duel;
         l.mPlayerName[1] = "Ann";
         l.mCurPlayer = c.duel ? 1 : 0;
-        l.mBalls[l.mCurPlayer] = c.balls;
+        l.mBalls[l.CurPlayer()] = c.balls;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
         if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.balls;
             EXPECT_FALSE(rb.mBoard->mFloatingTextMgr->AnyActive());
@@ -171,7 +171,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.mBalls[0] = 2;
         l.mGameStats[0].mShots = 1;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->mAge, -80);
         // From where it stands at its birth to the target in 30 updates.
@@ -194,7 +194,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
         l.mBalls[0] = 5;
         l.mGameStats[0].mShots = 4;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetRawText(), "Player1's Turn");
         EXPECT_EQ(t->mAge, 0);
@@ -227,7 +227,7 @@ public:
     FloatingText* Tip()
     {
         l.DoBeginTurnTip(-1);
-        return rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+        return rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
     }
 
     RulesAppBoard rb;
@@ -267,7 +267,7 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
     EXPECT_EQ(t->mTipKind, 1);
     // Both shown: nothing more to say, and the last tip stays.
-    const int id = b.l.mTurnTextId;
+    const int id = b.l.TurnTextId();
     EXPECT_EQ(b.Tip()->mId, id);
 }
 
@@ -276,7 +276,7 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     TipBoard b;
     b.l.mBalls[0] = 3;
     b.l.DoBeginTurnText();
-    const int turnText = b.l.mTurnTextId;
+    const int turnText = b.l.TurnTextId();
     b.l.mShotScoreFreeBall = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
@@ -318,8 +318,8 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
         b.rb.mBoard->mGameMode = GameMode::Adventure;
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
-        while (static_cast<int>(b.l.mGoalPegsLeft.size()) > left)
-            b.l.mGoalPegsLeft.erase(b.l.mGoalPegsLeft.begin());
+        while (static_cast<int>(b.l.LeftGoalPegs().size()) > left)
+            b.l.mGoalPegsLeft.erase(b.l.LeftGoalPegs().begin());
         FloatingText* t = b.Tip();
         if (left > 10) {
             EXPECT_EQ(t, nullptr);
@@ -398,8 +398,8 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     l.mScoreTextId = showing->mId;
     const int showingId = showing->mId;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_EQ(l.mScoreTextId, 0);
+    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(l.ScoreTextId(), 0);
     EXPECT_EQ(texts.mTexts.size(), 1u);
     ASSERT_NE(texts.GetTextById(showingId), nullptr);
     EXPECT_EQ(showing->mAge, 1000);
@@ -408,7 +408,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     // Ids of texts already gone are just forgotten.
     l.mTurnTextId = 999;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.TurnTextId(), 0);
 }
 
 TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
@@ -422,13 +422,13 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     LogicMgr& l = *rb.mLogic;
     l.mBalls[0] = 4;
     rb.mBoard->mInterfaceMgr->SetNumBalls(4);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 300));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();
-    FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.mTurnTextId);
+    FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
-    EXPECT_FALSE(l.mTipPending);
+    EXPECT_FALSE(l.TipPending());
 }
 
 } // namespace

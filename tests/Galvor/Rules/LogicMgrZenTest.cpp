@@ -160,7 +160,7 @@ protected:
         mRb = std::make_unique<RulesBoard>(777);
         mRb->BuildLevel();
         mRb->StartLevel();
-        ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
         L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
         mRb->Aim(200, 300);
     }
@@ -178,34 +178,34 @@ protected:
 
 TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
 {
-    const float own = L().mAimAngle;
+    const float own = L().AimAngle();
     Release();
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
     EXPECT_TRUE(B().mGun->mDoBouncyGuide);
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 1; }, 5));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 1; }, 5));
     EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 130; }, 200));
-    EXPECT_TRUE(L().mZenFlag);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 130; }, 200));
+    EXPECT_TRUE(L().ZenFlag());
     EXPECT_TRUE(B().mAIMgr->mThinking);
     EXPECT_EQ(B().mAIMgr->mBalls.size(), 241u);
     std::vector<Effect*> sparks;
     B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
     const size_t sparksBefore = sparks.size();
     // One simulated frame per update: the search hands over 500 updates on.
-    ASSERT_TRUE(mRb->RunUntil([this] { return !L().mZenFlag; }, 600));
+    ASSERT_TRUE(mRb->RunUntil([this] { return !L().ZenFlag(); }, 600));
     // The zen power gathers in around the loaded ball as the found aim shows.
     sparks.clear();
     B().mEffectMgr->GetEffectsByType(sparks, FeverSpark);
     EXPECT_EQ(sparks.size(), sparksBefore + 50);
-    const int finish = L().mZenValue;
+    const int finish = L().ZenValue();
     EXPECT_GE(finish, 130 + 499);
     EXPECT_LE(finish, 130 + 501);
-    EXPECT_EQ(L().mAimAngle, own);
-    const float found = L().mAimDelta;
+    EXPECT_EQ(L().AimAngle(), own);
+    const float found = L().AimDelta();
     EXPECT_EQ(B().mGun->mAngle, found);
-    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_SHOT; }, 40));
-    EXPECT_EQ(L().mZenValue, -1);
+    EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 40));
+    EXPECT_EQ(L().ZenValue(), -1);
     ASSERT_FALSE(B().mBalls.empty());
     EXPECT_EQ(B().mGun->mLastShotAngle, found);
 }
@@ -213,13 +213,13 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
 TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
 {
     Release();
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
     L().mReplaying = true;
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 131; }, 200));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 131; }, 200));
     EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
     EXPECT_FALSE(B().mAIMgr->mThinking);
     mRb->Step(100);
-    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
+    EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
 }
 
 } // namespace
