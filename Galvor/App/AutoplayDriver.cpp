@@ -94,7 +94,7 @@ bool AutoplayDriver::Holds(PlayField& field)
     }
     case LOGICSTATE_PRESHOT:
         // Aimed: the launcher waits for FIRE, and so does the field.
-        return Aimed(field) && !logic.FireRequested() && !logic.FirePending() && logic.mFireCountdown == 0;
+        return Aimed(field) && !logic.FireRequested() && !logic.FirePending() && logic.FireCountdown() == 0;
     default:
         // The turn is over; the next one searches afresh.
         if (&field == mField)

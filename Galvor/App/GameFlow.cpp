@@ -339,7 +339,7 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
     if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->IsDuel() ||
         l->ClearsAll())
         return;
-    if ((l->GoalZidCount() != 25 && l->mGoalZidCount != 0) || l->GrantedPower(0) != 0 || !l->BeatLevel() ||
+    if ((l->GoalZidCount() != 25 && l->GoalZidCount() != 0) || l->GrantedPower(0) != 0 || !l->BeatLevel() ||
         board.mTrophy)
         return;
     const std::string name = GetFileName(board.mLevelName, true);
@@ -357,7 +357,7 @@ void GameFlow::SubmitHighScore(Board& board)
 {
     LogicMgr* l = board.mLogicMgr;
     const TrophyInfo* trophy = board.mTrophy;
-    if (l->IsDuel() || l->ClearsAll() || (l->GoalZidCount() != 25 && l->mGoalZidCount != 0) ||
+    if (l->IsDuel() || l->ClearsAll() || (l->GoalZidCount() != 25 && l->GoalZidCount() != 0) ||
         l->GrantedPower(0) != 0 || board.mGameMode == GameMode::DirectLaunch)
         return;
     if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)

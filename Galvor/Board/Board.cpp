@@ -255,7 +255,7 @@ bool Board::HasAnyAppDialog() const
 
 bool Board::IsReplayPlaying() const
 {
-    return mLogicMgr && mLogicMgr->mReplaying;
+    return mLogicMgr && mLogicMgr->IsReplaying();
 }
 
 void Board::UpdatePauseFade()
@@ -424,12 +424,8 @@ void Board::SetSlowMo(bool on, int rate)
     mSlowMoRate = rate;
     mSlowMoTarget = 0;
     if (!on) {
-        if (mLogicMgr && mLogicMgr->mFeverSlow) {
-            mLogicMgr->mFeverSlow = false;
-            mLogicMgr->KillSlowMoSound();
-        } else if (mLogicMgr) {
-            mLogicMgr->KillSlowMoSound();
-        }
+        if (mLogicMgr)
+            mLogicMgr->EndFeverSlow();
         mZoomRequest = false;
     }
 }
@@ -449,7 +445,7 @@ void Board::UpdateSlowMo()
     }
     if (mSlowMoRampUp) {
         mSlowMoRate += 20;
-        if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->mNoTapThisTurn && !mLogicMgr->InFever())
+        if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->NoTapThisTurn() && !mLogicMgr->InFever())
             mLogicMgr->DoFeverMissed();
         if (mSlowMoRate > 999) {
             SetSlowMo(false, 250);

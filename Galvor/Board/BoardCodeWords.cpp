@@ -51,8 +51,7 @@ void Board::ActivateTypingCheck(int index)
             return;
         const int p = l->CurPlayer();
         const bool on = l->GrantedPower(p) != POWERUP_FLIPPERS;
-        l->mGrantedPower[p] = on ? POWERUP_FLIPPERS : 0;
-        l->mPowerTurns[POWERUP_FLIPPERS][p] = on ? 1000 : 0;
+        l->GrantPower(p, POWERUP_FLIPPERS, on ? 1000 : 0);
         l->ActivatePowerup(POWERUP_FLIPPERS, on);
         return;
     }

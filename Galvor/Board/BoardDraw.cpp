@@ -223,9 +223,9 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
     const LogicMgr* l = mLogicMgr;
     const bool intro = l->State() == LOGICSTATE_INITLEVEL;
     g->SetColor(Color(0, 0, 0));
-    if (intro && l->mStateFrame <= INTRO_BLACK_FRAMES) {
+    if (intro && l->StateFrame() <= INTRO_BLACK_FRAMES) {
         g->FillRect(clip);
-    } else if (intro && l->mStateFrame < INTRO_FADE_END) {
+    } else if (intro && l->StateFrame() < INTRO_FADE_END) {
         g->FillRect(clip);
         gObj.SetColorizeImages(true);
         gObj.SetColor(Color(255, 255, 255, (l->StateFrame() - INTRO_BLACK_FRAMES) * 255 / 20));

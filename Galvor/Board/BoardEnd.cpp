@@ -92,9 +92,9 @@ bool Board::IsCurTrophyBeaten(bool levelDone)
     bool won = l->BeatLevel() || (mTrophy->mNoForceWin && (levelDone || !mTrophy->mNoEndOnWin));
     const bool last = IsLastChallengeLevel(mTrophy, mChallengeLevel);
     if (mTrophy->mScoreCeil > 0 && last)
-        won = won && l->mScore[0] < mTrophy->mScoreCeil;
+        won = won && l->Score(0) < mTrophy->mScoreCeil;
     if (mTrophy->mScoreReq > 0 && last)
-        won = won && l->mScore[0] > mTrophy->mScoreReq;
+        won = won && l->Score(0) > mTrophy->mScoreReq;
     return won && VerifyStyleShotsCompleted();
 }
 
@@ -107,11 +107,11 @@ bool Board::VerifyStyleShotsCompleted()
     bool allDone = true;
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
         required = required || mTrophy->mStyleShots[i] > 0;
-        allDone = allDone && l->mStyleGoals[i] <= 0;
+        allDone = allDone && l->StyleGoal(i) <= 0;
     }
     if (required && !allDone)
         return false;
-    return l->GetUniqueStyleShots() >= mTrophy->mUniqueStyleShotsReq && l->mStyleScoreTotal >= mTrophy->mStyleScoreReq;
+    return l->GetUniqueStyleShots() >= mTrophy->mUniqueStyleShotsReq && l->StyleScoreTotal() >= mTrophy->mStyleScoreReq;
 }
 
 void Board::SubmitTotalStats()

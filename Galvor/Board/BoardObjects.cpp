@@ -34,7 +34,7 @@ void Board::Reload()
     Ball* ball = new Ball(false);
     SmartPtr<Ball> keep(ball);
     ball->mGravity = GetGravity();
-    if (mLogicMgr && mLogicMgr->mMagicHat)
+    if (mLogicMgr && mLogicMgr->MagicHat())
         ball->SetHat(true, true, this);
     mGun->Reload(ball);
 }
@@ -97,7 +97,7 @@ bool Board::CheckForFever(Ball* ball)
         lastZid = l->GetRemainingGoalZid();
     std::vector<SmartPtr<PhysObj>> targets;
     const bool flowerWins =
-        power == POWERUP_FLOWERPOWER && (l->mClearAll ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
+        power == POWERUP_FLOWERPOWER && (l->ClearsAll() ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
     if (power == POWERUP_SPACEBLAST || flowerWins) {
         for (const SmartPtr<PhysObj>& peg : l->LeftOtherPegs()) {
             if (targets.size() >= 2)
@@ -158,7 +158,7 @@ void Board::UpdateObjects(bool moreStepsFollow)
             ++it;
             obj->Update();
         }
-        if (moreStepsFollow && mLogicMgr->mState != LOGICSTATE_SHOT) {
+        if (moreStepsFollow && mLogicMgr->State() != LOGICSTATE_SHOT) {
             stoppedEarly = true;
         } else {
             if (mGun) {
@@ -171,9 +171,9 @@ void Board::UpdateObjects(bool moreStepsFollow)
             const int power = l->CharacterPower(l->CurPlayer());
             const bool feverPending = !l->InFever();
             bool candidate = feverPending && (l->GetGoalPegsLeft() == 1 ||
-                                              (power == POWERUP_FLOWERPOWER && l->mClearAll &&
-                                               l->LeftGoalPegs().size() == 1 && l->mOtherPegsLeft.size() == 1) ||
-                                              (power == POWERUP_SPACEBLAST && l->mGoalPegsLeft.size() <= 5));
+                                              (power == POWERUP_FLOWERPOWER && l->ClearsAll() &&
+                                               l->LeftGoalPegs().size() == 1 && l->LeftOtherPegs().size() == 1) ||
+                                              (power == POWERUP_SPACEBLAST && l->LeftGoalPegs().size() <= 5));
             const float w = static_cast<float>(mBoardRect.mWidth);
             const float h = static_cast<float>(mBoardRect.mHeight);
             for (auto it = mBalls.begin(); it != mBalls.end();) {

@@ -256,7 +256,7 @@ void Board::SyncState(DataSync& sync)
             }
         }
     }
-    if (v >= 21 && l->mState == LOGICSTATE_LEVELDONE) {
+    if (v >= 21 && l->State() == LOGICSTATE_LEVELDONE) {
         int resultMode = ToInt(GetEndLevelMode());
         sync.SyncLong(resultMode);
         bool shown = IsEndLevelDialogShown();

@@ -40,9 +40,6 @@ const float TUBE_GRAVITY = 0.15f;
 // thrown hard would otherwise feed each push into the next without end.
 const float MAX_TUBE_SPEED = 100.0f;
 
-// Ball-load state of the rules: the ball has reached the launcher.
-const int BALL_DELIVERED = 2;
-
 const char* const SKIN_SUFFIXES[6] = {
     "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
 
@@ -216,9 +213,9 @@ void InterfaceMgr::Update()
         }
     }
 
-    const bool fever = logic && logic->mFever;
+    const bool fever = logic && logic->InFever();
     const bool open =
-        (logic && logic->mState == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
+        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
     const int step = open ? -1 : 1;
     mFfwdCoverState = std::clamp(mFfwdCoverState + step, 0, 10);
     mReplayCoverState = std::clamp(mReplayCoverState + step, 0, 10);
@@ -457,7 +454,7 @@ void InterfaceMgr::LoadGun()
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
     if (mBalls.empty()) {
         if (logic)
-            logic->mGunLoadState = BALL_DELIVERED;
+            logic->BallDelivered();
         return;
     }
     mBallsSettled = false;
@@ -470,7 +467,7 @@ void InterfaceMgr::UpdateBalls()
     if (mBalls.empty() || mBallsSettled) {
         if (mLoadTick != 0) {
             if (logic)
-                logic->mGunLoadState = BALL_DELIVERED;
+                logic->BallDelivered();
             mLoadTick = 0;
         }
         return;
@@ -538,7 +535,7 @@ void InterfaceMgr::UpdateBalls()
             shown.mVelY = 0.0f;
         }
         if (logic)
-            logic->mGunLoadState = BALL_DELIVERED;
+            logic->BallDelivered();
     }
 
     if (mFloorOffset == 0 && mLoadTick == 0 && mPendingBottomBall == 0) {
@@ -613,7 +610,7 @@ void InterfaceMgr::UpdateScoreDisp()
         return;
     }
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    const bool levelDone = logic && logic->mState == LOGICSTATE_LEVELDONE;
+    const bool levelDone = logic && logic->State() == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
         // A saved game's scores may be any numbers: the gap is taken wide,
         // and the shown score only moves between its old value and the real one.
@@ -651,7 +648,7 @@ void InterfaceMgr::UpdateScoreDisp()
 void InterfaceMgr::UpdateShotMeter()
 {
     LogicMgr* logic = mBoard ? mBoard->mLogicMgr : nullptr;
-    if (logic && logic->mState == LOGICSTATE_SHOT && !logic->InFever()) {
+    if (logic && logic->State() == LOGICSTATE_SHOT && !logic->InFever()) {
         const int v = logic->ShotScore();
         if (v > 124999 && mFreeBallShown <= 124999) {
             mFreeBallShown = mFreeBallTarget = 125000;

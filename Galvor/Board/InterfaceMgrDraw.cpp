@@ -120,7 +120,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawFeverLights(g);
 
-    if (logic && logic->mDuel)
+    if (logic && logic->IsDuel())
         DrawTwoPlayer(g);
     else
         DrawScoreBlink(g);
@@ -282,7 +282,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     LogicMgr* logic = mBoard->mLogicMgr;
     bool hidden = false;
     if (logic->State() == LOGICSTATE_PRESHOT)
-        hidden = logic->StateFrame() < 80 && (logic->mStateFrame / 15) % 2 == 0;
+        hidden = logic->StateFrame() < 80 && (logic->StateFrame() / 15) % 2 == 0;
     else
         DrawScoreBlink(g);
     if (hidden)
@@ -336,7 +336,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
         picture = IMAGE_INT_FBFREEBALL;
         column = 1;
     }
-    if (logic && logic->mDuel)
+    if (logic && logic->IsDuel())
         picture = IMAGE_INT_FBPOINTS;
     int a = 255;
     if (b <= 9) {

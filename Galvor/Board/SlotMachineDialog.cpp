@@ -46,9 +46,9 @@ void SlotMachineDialog::InContext(Fn fn)
     if (!logic)
         return;
     const int saved = logic->SlotMachineContext();
-    logic->mSlotMachineContext = mContext;
+    logic->SetSlotMachineContext(mContext);
     fn(logic);
-    logic->mSlotMachineContext = saved;
+    logic->SetSlotMachineContext(saved);
 }
 
 int SlotMachineDialog::RandomPowerCel(int power)

@@ -234,7 +234,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
         } else if (id == "bumperhole") {
             if (skill < 0)
                 mFinish = 1;
-            else if (skill == 10 && mGoalPegsLeft <= 2 && logic.mDuel && computer)
+            else if (skill == 10 && mGoalPegsLeft <= 2 && logic.IsDuel() && computer)
                 mScore = static_cast<int>(static_cast<float>(mScore) * 0.1f);
         }
     } else if (obj->mType == PHYSOBJ_TYPE_HOLE) {
@@ -308,7 +308,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
             const unsigned sum = static_cast<unsigned>(mGoalPegsLeft) + static_cast<unsigned>(hits);
             value = static_cast<int64_t>(10.0f * static_cast<float>(value) / static_cast<float>(sum + 2u));
         }
-        if (hits == 1 && type == ZIDTYPE_GOAL && logic.mDuel)
+        if (hits == 1 && type == ZIDTYPE_GOAL && logic.IsDuel())
             value *= 4;
     }
     if (multiplied)

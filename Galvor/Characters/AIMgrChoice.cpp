@@ -240,7 +240,7 @@ void AIMgr::Choose()
     StableSinCos(mChosenAngle, s, c);
     mEyeTarget = TandoVector2(gx + 200.0f * c, gy - 200.0f * s);
     if (bombMoment >= 0)
-        logic.mComputerTapFrame = bombMoment;
+        logic.PlanComputerTap(bombMoment);
 }
 
 void AIMgr::CalcDefAngle()
@@ -293,7 +293,7 @@ void AIMgr::Turn()
                 c = GetCanonicalAngleRad(t);
         }
         gun->SetAngle(c, true);
-        logic.mAimAngle = c;
+        logic.SetAimAngle(c);
     }
     MoveXToY(mEyePos.x, mEyeTarget.x, 10);
     MoveXToY(mEyePos.y, mEyeTarget.y, 10);
@@ -305,11 +305,8 @@ void AIMgr::HandOver()
     LogicMgr& logic = *mBoard->mLogicMgr;
     if (gun)
         gun->SetAngle(mChosenAngle, true);
-    logic.mAimAngle = mChosenAngle;
     mThinking = false;
-    logic.mZenFlag = false;
-    if (logic.State() != LOGICSTATE_ZENSHOT && mHandOverFires)
-        logic.mFireRequested = true;
+    logic.ComputerAimed(mChosenAngle, mHandOverFires);
 }
 
 namespace {

@@ -66,7 +66,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
     int cel = 0;
     if (rules.FireRequested() || rules.FirePending())
         cel = 1;
-    else if (rules.State() == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
+    else if (rules.State() == LOGICSTATE_SHOT && rules.StateFrame() <= 3)
         cel = 2;
     const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
     if (mShooterImageOrientation != orientation && !board->mZoomRequest)
@@ -93,10 +93,11 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
         if (board->mDialogUp)
             return;
         LogicMgr* rules = board->mLogicMgr;
-        if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
+        if (rules && rules->State() == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
-                                        profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
+                                        profile->GetmLastStageStage() != profile->mLastStage &&
+                                        rules->LevelReplay() > 1;
             if (!board->mCharacterChosen && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
@@ -159,7 +160,7 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     if (!mFigureDrawn)
         return;
     const LogicMgr* rules = board ? board->mLogicMgr : nullptr;
-    const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
+    const int player = rules && rules->CurPlayer() == 1 ? 1 : 0;
     const int type = rules ? rules->CharacterPower(player) : POWERUP_NONE;
     bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)

@@ -197,7 +197,7 @@ std::wstring EndLevelDialog::ChallengeFailureReason() const
         return ResultsText(123, L"You didn't clear all of the pegs on the level.\n\n");
     if (trophy->mLives > 1)
         return ResultsText(124, L"You ran out of lives.\n\n");
-    if (trophy->mStyleScoreReq > 0 && logic->mStyleScoreTotal < trophy->mStyleScoreReq)
+    if (trophy->mStyleScoreReq > 0 && logic->StyleScoreTotal() < trophy->mStyleScoreReq)
         return ResultsText(605, L"You didn't get ") + CommaSeperate(trophy->mStyleScoreReq) +
                ResultsText(606, L" style points.\n\n");
     if (!trophy->mNoForceWin && !logic->InFever())

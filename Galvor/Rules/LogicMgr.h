@@ -466,6 +466,36 @@ public:
     SoundInstance* SighSound() const { return mSighSound; }
     int ExploderDepth() const { return aDoExploderCount; }
 
+    // ---- what the board and the opponent set ----
+    // Who plays, from the game mode, the profile and the challenge.
+    void SetDuel(bool duel) { mDuel = duel; }
+    void SetComputer(int player, bool computer) { mComputer[player] = computer; }
+    void SetComputerSkill(int player, int skill) { mComputerSkill[player] = skill; }
+    void SetPlayerName(int player, const std::string& name) { mPlayerName[player] = name; }
+    void SetCharacterPower(int player, int power) { mCharacterPower[player] = power; }
+    // A challenge's goals, set before its level starts.
+    void SetGoalZidCount(int count) { mGoalZidCount = count; }
+    void SetBalls(int player, int count) { mBalls[player] = count; }
+    void ResetScores() { mScore[0] = mScore[1] = 0; }
+    void SetClearAll(bool on) { mClearAll = on; }
+    void SetStyleGoals(const int (&goals)[NUM_STYLESHOTS]);
+    // A power granted outside the pegs (a code word): the turns it lasts,
+    // none taking it away.
+    void GrantPower(int player, PowerupType type, int turns);
+    void SetReplaying(bool on) { mReplaying = on; }
+    // A retaken shot is not counted.
+    void TakeBackShot();
+    // The slow motion of a fever ends with its sound.
+    void EndFeverSlow();
+    // The ball has reached the launcher.
+    void BallDelivered();
+    void SetSlotMachineContext(int context) { mSlotMachineContext = context; }
+    // The computer opponent's aim: while it turns, and once chosen, with the
+    // shot fired unless a zen shot is running.
+    void SetAimAngle(float radians) { mAimAngle = radians; }
+    void ComputerAimed(float radians, bool fire);
+    void PlanComputerTap(int frame) { mComputerTapFrame = frame; }
+
     // Still written from outside.
     LogicState mState = LOGICSTATE_NONE;
     int mStateFrame = 0;
@@ -476,7 +506,6 @@ public:
     int mShotRand1 = 0;
     int mShotRand2 = 0;
     int mLastStyleFrame = -1000;
-
     bool mHitGoalZid = false;
     bool mGotFreeBall = false;
     bool mShotScoreFreeBall = false;
@@ -488,23 +517,18 @@ public:
     bool mShowClickMarker = false;
     bool mMissedTapTarget = false;
     bool mWearHat = false;
-    bool mZenTrail = false;
     bool mTripleScore = false;
     bool mMagicHat = false;
     bool mFirePending = false;
     bool mFireRequested = false;
-    bool mReplaying = false;
     bool mFever = false;
     bool mKillBallRequest = false;
     bool mShotExtenderPending = false;
     bool mNoTapThisTurn = false;
-    bool mFeverSlow = false;
-    bool mClearAll = false;
     bool mClearedAllPegs = false;
     bool mEndRewardWait = false;
     bool mDunroShown = false;
     bool mZidHitFlag = false;
-    bool mDuel = false;
     int mTurnTextId = 0;
     int mScoreTextId = 0;
     int mStyleTextId = 0;
@@ -514,11 +538,9 @@ public:
     int mZenValue = -1;
     bool mZenFlag = false;
     float mWheelStep = 0.1f;
-    int mComputerSkill[2] = {0, 0};
     std::wstring mCornerText;
     int mFireTouchX = 0;
     int mFireTouchY = 0;
-    float mAimAngle = 0.0f;
     float mAimDelta = 0.0f;
     int mTapDelay = 0;
     int mFireCountdown = 0;
@@ -531,12 +553,10 @@ public:
     int mPegsDownCount = 0;
     int mCurPlayer = 0;
     int mPegsHitCount = 0;
-    int mGoalZidCount = 0;
     int mBucketRadiusTarget = 0;
     int mGunLoadState = 0;
     int mFlipperStamp = 0;
     int mFlipperHold = 0;
-    int mComputerTapFrame = 0;
     int mNudgeFrames = 0;
     int mSlotResult[2] = {-1, -1};
     int mMaxStage = 0;
@@ -546,13 +566,9 @@ public:
     int mFeverStartFrame = 0;
     SmartPtr<PhysObj> mScoreZid;
     int mScore[2] = {0, 0};
-    int mBalls[2] = {0, 0};
     int mCharacter[2] = {0, 0};
-    std::string mPlayerName[2];
-    int mCharacterPower[2] = {1, 1};
     int mGrantedPower[2] = {0, 0};
     int mPowerTurns[NUM_POWERUPS][2] = {};
-    bool mComputer[2] = {false, false};
     GameStats mGameStats[2];
     int mFreeBallStreak = 0;
     int mDuelStyleRepeat = 0;
@@ -568,12 +584,9 @@ public:
     std::vector<ZidHitInfo> mZidHitLog;
     std::list<ClickInfo> mClickLog;
     std::vector<BallPosInfo> mBallPosLog;
-
-    PlayField* mBoard;                     // not owned
     LightningOrb* mLightningOrb = nullptr; // owned
     SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
     SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
-
     // Nesting depth of space blasts: a blast that hits another space-blast
     // power zid runs again from inside the first. 0 outside any blast.
     int aDoExploderCount = 0;
@@ -587,10 +600,15 @@ private:
     bool mKillTapUsed = false;
     bool mDuelRulesShown = false;
     bool mRicocheted = false;
+    bool mZenTrail = false;
     bool mStealthHelperDone = false;
     bool mFireFlag = false;
+    bool mReplaying = false;
+    bool mFeverSlow = false;
+    bool mClearAll = false;
     bool mFlipperSpaceCleared = false;
     bool mIntroSkipped = false;
+    bool mDuel = false;
     bool mTipPending = false;
 
     // ---- counters, values and text ids ----
@@ -599,14 +617,22 @@ private:
     int mFreeBallTextId = 0;
     int mFlipperZidHits = 0;
     int mMultStepCount = 0;
+    int mComputerSkill[2] = {0, 0};
     int mAimX = 400;
     int mAimY = 300;
     float mOtherAimAngle = THREE_HALF_PI_F;
+    float mAimAngle = 0.0f;
     int mShotZidPoints = 0;
     int mScoreMult = 0;
     int mMusicIntensity = 0;
+    int mGoalZidCount = 0;
+    int mComputerTapFrame = 0;
     int mSpareCountdown = 0;
     int mTripleCounter = 0;
+    int mBalls[2] = {0, 0};
+    std::string mPlayerName[2];
+    int mCharacterPower[2] = {1, 1};
+    bool mComputer[2] = {false, false};
     // What a spooky ball's re-entry probe touches: the zid records not yet
     // hit, each counted once.
     struct SpookyProbe : public CollisionListener {
@@ -615,6 +641,9 @@ private:
         int mCollisions = 0;
     };
     SpookyProbe mSpookyProbe;
+
+    // ---- owned and borrowed objects ----
+    PlayField* mBoard; // not owned
     // What the board's effects read of the session; owned, lent to them.
     RulesEffectHost* mEffectHost = nullptr;
 };

@@ -14,7 +14,7 @@ const std::list<SmartPtr<Ball>>& RulesEffectHost::GetBalls()
 
 bool RulesEffectHost::NoZidsLeft()
 {
-    return mLogic->LeftGoalPegs().empty() && mLogic->mOtherPegsLeft.empty();
+    return mLogic->LeftGoalPegs().empty() && mLogic->LeftOtherPegs().empty();
 }
 
 void RulesEffectHost::SetRibbonShown(bool aced)
@@ -47,19 +47,19 @@ int RulesEffectHost::GetPlayFieldTop()
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 {
-    return mLogic->Field() ? &mLogic->mBoard->mObjects : nullptr;
+    return mLogic->Field() ? &mLogic->Field()->mObjects : nullptr;
 }
 
 void RulesEffectHost::QueueSound(int id, int minGap)
 {
-    if (mLogic->Field() && mLogic->mBoard->mSoundMgr)
+    if (mLogic->Field() && mLogic->Field()->mSoundMgr)
         mLogic->Field()->mSoundMgr->AddSound(id, minGap);
 }
 
 void RulesEffectHost::SetShakeCounter(int count)
 {
     if (mLogic->Field())
-        mLogic->mBoard->mShakeTime = count;
+        mLogic->Field()->mShakeTime = count;
 }
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()
@@ -83,7 +83,7 @@ Hole* RulesEffectHost::GetBucket()
 
 bool RulesEffectHost::IsLightningActive()
 {
-    return mLogic->Field() && mLogic->mBoard->IsLightningBallActive();
+    return mLogic->Field() && mLogic->Field()->IsLightningBallActive();
 }
 
 bool RulesEffectHost::IsFeverStarted()
@@ -103,7 +103,7 @@ EffectMgr* RulesEffectHost::GetEffectMgr()
 
 bool RulesEffectHost::ShowsBackground()
 {
-    return mLogic->Field() && mLogic->mBoard->mShowBackground;
+    return mLogic->Field() && mLogic->Field()->mShowBackground;
 }
 
 Image* RulesEffectHost::GetBackgroundImage()

@@ -147,7 +147,7 @@ public:
 
     void StartLevel(bool duel = false)
     {
-        mLogic->mDuel = duel;
+        mLogic->SetDuel(duel);
         mLogic->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     }
 
@@ -162,7 +162,7 @@ public:
     // runs until the ball is in flight. False when the turn never comes.
     bool Fire()
     {
-        if (!RunUntil([this] { return mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->mGunLoadState == 0; }))
+        if (!RunUntil([this] { return mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->GunLoadState() == 0; }))
             return false;
         mLogic->MouseDown(0, 0, 1, false, false);
         mLogic->MouseUp(0, 0, 1, false);
@@ -175,7 +175,7 @@ public:
     {
         return RunUntil(
             [this] {
-                return (mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->mStateFrame > 0) ||
+                return (mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->StateFrame() > 0) ||
                        mLogic->State() == Tando::LOGICSTATE_LEVELDONE;
             },
             limit);

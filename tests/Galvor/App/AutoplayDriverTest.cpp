@@ -71,8 +71,8 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
     bool dialogDone = false;
     size_t fires = 0;
     bool inShot = false;
-    for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
-        if (!dialogDone && l.mState == LOGICSTATE_CHARACTERDIALOG) {
+    for (int i = 0; i < 300000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
+        if (!dialogDone && l.State() == LOGICSTATE_CHARACTERDIALOG) {
             // The level's first dialog, up for as long as the person takes.
             dialogDone = true;
             b.mDialogUp = true;
@@ -197,7 +197,7 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         bool searched = false;
         ASSERT_TRUE(rb.RunUntil([&] {
             searched = searched || b.mAIMgr->mThinking;
-            return l.State() == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!driver || driver->Aimed(b));
+            return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0 && (!driver || driver->Aimed(b));
         }));
         // Long past the computer's own moment to search.
         rb.Step(300);
@@ -264,11 +264,11 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
     // A replay is played as it was recorded: no reseeding then.
     GetGameServices().Random().SRand(99);
     const int untouched = Rand();
-    l.mReplaying = true;
+    l.SetReplaying(true);
     GetGameServices().Random().SRand(99);
     driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     EXPECT_EQ(Rand(), untouched);
-    l.mReplaying = false;
+    l.SetReplaying(false);
 }
 
 } // namespace

@@ -75,10 +75,10 @@ protected:
         Board board(&mApp);
         board.mGameMode = mode;
         board.mLevelName = Board::MakeLevelPath(level);
-        board.mLogicMgr->mDuel = duel;
+        board.mLogicMgr->SetDuel(duel);
         board.mLogicMgr->mGameStats[0].mShots = shots;
         board.mLogicMgr->mScore[0] = 12345;
-        board.mLogicMgr->mBalls[0] = 7;
+        board.mLogicMgr->SetBalls(0, 7);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         sync.SetVersion(version);

@@ -539,7 +539,7 @@ protected:
         CloseDialogs();
         Settle();
         if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->CurBoard() != nullptr) {
-            sApp->CurBoard()->mLogicMgr->mDuel = true;
+            sApp->CurBoard()->mLogicMgr->SetDuel(true);
             sApp->CurBoard()->DoCharacterDialog(false);
         }
     }

@@ -116,7 +116,7 @@ protected:
     void StartToAiming()
     {
         mRules->StartLevel();
-        ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
         mRules->Step();
     }
     // A grey background picture over the whole field, as a level's own.
@@ -379,7 +379,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     EXPECT_GT(goals, 0);
 
     L().InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
     mRules->Step(); // input enabled
     // A finger on the field turns the launcher toward it.
     const float angleBefore = B().mGun->mTargetAngle;

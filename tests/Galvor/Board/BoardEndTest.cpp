@@ -62,8 +62,8 @@ public:
         mBoard->mLevelName = Board::MakeLevelPath("s0l4");
         BuildLevel();
         StartLevel(duel);
-        mLogic->mPlayerName[0] = "Pat";
-        mLogic->mPlayerName[1] = "Sam";
+        mLogic->SetPlayerName(0, "Pat");
+        mLogic->SetPlayerName(1, "Sam");
     }
     ~Ending() { mApp->SetCurBoard(nullptr); }
 

@@ -362,12 +362,12 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         trophy.mBalls = c.trophyBalls;
         B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
         B().mRetries = c.retries;
-        B().mLogicMgr->mDuel = c.duel;
-        B().mLogicMgr->mBalls[0] = c.carried;
+        B().mLogicMgr->SetDuel(c.duel);
+        B().mLogicMgr->SetBalls(0, c.carried);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         if (c.retries > 1) {
             // A later attempt keeps what the last one left.
-            B().mLogicMgr->mBalls[0] = c.carried;
+            B().mLogicMgr->SetBalls(0, c.carried);
             B().SetupLevel();
         }
         EXPECT_EQ(B().mLogicMgr->Balls(0), c.expected) << c.name;
@@ -605,7 +605,7 @@ TEST(BoardSetUp, DuelTakesNamesAndTheComputerFromTheProfile)
         m.rb.mProfile.mComputerSkill = c.stored;
         m.rb.mProfile.mPlayer1Name = c.player1;
         m.rb.mProfile.mPlayer2Name = c.player2;
-        m.rb.mLogic->mComputerSkill[1] = -99;
+        m.rb.mLogic->SetComputerSkill(1, -99);
         m.Reset(GameMode::Duel);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_TRUE(l.IsDuel());

@@ -267,7 +267,7 @@ TEST(BoardObjects, SpaceBlastReachDecidesWhetherAGreenZidWins)
 {
     for (float gap : {99.0f, 101.0f}) {
         NearWin n;
-        n.rb.mLogic->mCharacterPower[0] = POWERUP_SPACEBLAST;
+        n.rb.mLogic->SetCharacterPower(0, POWERUP_SPACEBLAST);
         n.Peg(300, 300, ZIDTYPE_GOAL);
         Ball* green = n.Peg(300, 300 + gap, ZIDTYPE_POWERUP);
         EXPECT_EQ(n.rb.mBoard->CheckExploderForFever(green), gap < 100.0f) << gap;

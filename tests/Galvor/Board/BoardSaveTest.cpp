@@ -106,8 +106,8 @@ TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.mLogic->mScore[0] = 1234;
         a.mLogic->mScore[1] = 99;
-        a.mLogic->mPlayerName[0] = "Ann";
-        a.mLogic->mPlayerName[1] = "Bo";
+        a.mLogic->SetPlayerName(0, "Ann");
+        a.mLogic->SetPlayerName(1, "Bo");
         const Bytes bytes = Save(*a.mBoard);
         SaveGameHeader header;
         ASSERT_TRUE(header.Read(bytes.data(), bytes.size()));

@@ -78,7 +78,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             manager.SetRightButtonDown(true);
             b.mIsOver = true;
         }
-        s.rb.mLogic->mReplaying = c.replayFast;
+        s.rb.mLogic->SetReplaying(c.replayFast);
         b.mReplayHold = c.replayFast ? 30 : 0;
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
         EXPECT_EQ(b.mSlowMo, c.expected == 1) << c.name;

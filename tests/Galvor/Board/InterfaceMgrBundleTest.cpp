@@ -60,7 +60,7 @@ protected:
         Board* board = StartAdventure();
         if (!board)
             return nullptr;
-        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->mState == LOGICSTATE_PRESHOT); }))
+        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == LOGICSTATE_PRESHOT); }))
             return nullptr;
         if (!CloseIntro() || !RunToAiming())
             return nullptr;
@@ -95,7 +95,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     ASSERT_FALSE(level->mIntroText.empty()) << "the bundle's first level has an intro";
 
     // The pegs come in, then the intro opens instead of the character choice.
-    ASSERT_TRUE(RunUntil([] { return Rules() && Rules()->mState == LOGICSTATE_CHARACTERDIALOG; }));
+    ASSERT_TRUE(RunUntil([] { return Rules() && Rules()->State() == LOGICSTATE_CHARACTERDIALOG; }));
     StageDialog* intro = Intro();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);

@@ -463,11 +463,11 @@ TEST_F(Pods, DuelAndChallengeTexts)
 {
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
-    l.mPlayerName[0] = "Ada";
-    l.mPlayerName[1] = "Bo";
-    l.mBalls[0] = 4;
-    l.mBalls[1] = 6;
+    l.SetDuel(true);
+    l.SetPlayerName(0, "Ada");
+    l.SetPlayerName(1, "Bo");
+    l.SetBalls(0, 4);
+    l.SetBalls(1, 6);
     overlay.mDisplayScore[0] = 1500;
     overlay.mDisplayScore[1] = 250;
     overlay.UpdateMarquees();
@@ -489,7 +489,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 
     // One player, challenge mode.
-    l.mDuel = false;
+    l.SetDuel(false);
     rb.mBoard->mGameMode = GameMode::Challenge;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nLast Life");

@@ -33,7 +33,7 @@ public:
         SOUND_DING = 3100;
         zid = Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         Start();
-        l.mSlotMachineContext = 1;
+        l.SetSlotMachineContext(1);
         l.DoSlotMachine(ball, zid);
         wheel = rb.mBoard->mSlotMachineDialogs.front();
     }
@@ -264,7 +264,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.rb.mBoard->mHost = &app;
         Ball* zid = s.Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         s.Start();
-        s.l.mSlotMachineContext = 1;
+        s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
         SlotMachineDialog& d = *s.rb.mBoard->mSlotMachineDialogs.front();
         s.rb.mBoard->mShotSpeedUp = r.word;
@@ -299,7 +299,7 @@ TEST(SlotMachineDialog, SavedMidSpinItGoesOnExactly)
     const std::vector<uint8_t> bytes = Save(*w.rb.mBoard, d);
 
     TandoTest::RulesBoard other;
-    other.mLogic->mSlotMachineContext = 1;
+    other.mLogic->SetSlotMachineContext(1);
     SlotMachineDialog restored(other.mBoard.get());
     std::list<SmartPtr<PhysObj>> objects;
     {

@@ -42,17 +42,17 @@ DuelResult PlayDuel(uint32_t seed)
     RulesBoard rb(seed);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
-    l.mComputer[1] = true;
-    l.mComputerSkill[1] = 1;
+    l.SetComputer(1, true);
+    l.SetComputerSkill(1, 1);
     // The person's taps: aims across the field, one per shot.
     const int aims[][2] = {{250, 330}, {550, 330}, {330, 400}, {470, 400}, {180, 450}, {620, 450}};
     int personShots = 0;
     bool searching = false;
-    for (int i = 0; i < 200000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
-        if (l.State() == LOGICSTATE_PRESHOT && !l.IsComputerTurn() && l.mGunLoadState == 0 && l.mStateFrame > 5 &&
+    for (int i = 0; i < 200000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
+        if (l.State() == LOGICSTATE_PRESHOT && !l.IsComputerTurn() && l.GunLoadState() == 0 && l.StateFrame() > 5 &&
             !l.FirePending()) {
             const int* aim = aims[personShots % 6];
             l.MouseMove(aim[0], aim[1]);
@@ -122,11 +122,11 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
     if (computerFirst) {
-        l.mComputer[0] = true;
-        l.mComputerSkill[0] = 10;
+        l.SetComputer(0, true);
+        l.SetComputerSkill(0, 10);
     }
     // Time for a search and its turn of the launcher, and more.
-    for (int i = 0; i < 2000 && l.mState != LOGICSTATE_SHOT; ++i) {
+    for (int i = 0; i < 2000 && l.State() != LOGICSTATE_SHOT; ++i) {
         result.searched = result.searched || b.mAIMgr->mThinking;
         rb.Step();
     }
@@ -134,11 +134,11 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
     result.aim = b.mGun->mAngle;
     result.chosen = b.mAIMgr->mChosenAngle;
     result.firedAlone = l.State() == LOGICSTATE_SHOT;
-    if (!result.firedAlone && l.mGunLoadState == 0) {
+    if (!result.firedAlone && l.GunLoadState() == 0) {
         // FIRE, as the overlay's button passes it on.
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
-        for (int i = 0; i < 100 && l.mState != LOGICSTATE_SHOT; ++i) {
+        for (int i = 0; i < 100 && l.State() != LOGICSTATE_SHOT; ++i) {
             result.searched = result.searched || b.mAIMgr->mThinking;
             rb.Step();
         }
@@ -201,18 +201,18 @@ HookedDuel PlayHookedDuel(int fireWait, AutoplayDriver& driver)
     RulesBoard rb(4357);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
-    l.mComputer[1] = true;
-    l.mComputerSkill[1] = -1;
+    l.SetComputer(1, true);
+    l.SetComputerSkill(1, -1);
     std::array<int, 2> atShot = {0, 0};
     bool inShot = false, searching = false;
     auto closeShot = [&] {
         if (!result.shooters.empty())
             result.gains.push_back({l.Score(0) - atShot[0], l.Score(1) - atShot[1]});
     };
-    for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
+    for (int i = 0; i < 300000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
         const bool aiming = l.State() == LOGICSTATE_PRESHOT;
         if (aiming && l.IsComputerTurn() && driver.Holds(b))
             result.heldComputersTurn = true;

@@ -46,7 +46,7 @@ protected:
         mRb->StartLevel();
         ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT; }, 400));
         // The search runs only from these tests.
-        L().mComputer[0] = false;
+        L().SetComputer(0, false);
         GetGameServices().Random().SRand(99);
     }
     void TearDown() override { mRb.reset(); }
@@ -439,7 +439,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        L().mDuel = c.duel;
+        L().SetDuel(c.duel);
         A().mSkillLevel = c.skill;
         A().mAimDelay = 50;
         A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace

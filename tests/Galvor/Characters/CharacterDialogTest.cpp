@@ -64,7 +64,7 @@ protected:
     CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
-        mRules.mBoard->mLogicMgr->mDuel = duel;
+        mRules.mBoard->mLogicMgr->SetDuel(duel);
         mRules.mBoard->mDialogUp = true;
         mDialog = std::make_unique<CharacterDialog>(mRules.mBoard.get());
         return *mDialog;
@@ -214,7 +214,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
         {CharacterDialog::CHECK_FRIEND, CharacterDialog::CHECK_HARD, 1, false, -99, "Player 2"},
     };
     for (const Row& r : rows) {
-        Rules().mComputerSkill[1] = -99;
+        Rules().SetComputerSkill(1, -99);
         CharacterDialog& d = Open(GameMode::Duel, true);
         for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i)
             d.mChecks[i]->mChecked = i == r.level;

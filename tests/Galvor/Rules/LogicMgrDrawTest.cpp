@@ -123,7 +123,7 @@ TEST_F(DrawTest, ReplayAndCaptionShareTheCorners)
         PowerShot s;
         gPhysicalDisplayHeight = 768; // the rules board starts at 600
         s.Start();
-        s.l.mReplaying = r.replay;
+        s.l.SetReplaying(r.replay);
         s.l.mCornerText = r.caption;
         mFont10.mCalls.clear();
         s.l.DrawBack(&mGraphics);
@@ -154,7 +154,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
         s.Start();
         s.l.SetState(r.state);
         s.l.mShowFlipHint = r.hint;
-        s.l.mReplaying = r.replay;
+        s.l.SetReplaying(r.replay);
         mFont12.mCalls.clear();
         s.l.Draw(&mGraphics);
         ASSERT_EQ(mFont12.mCalls.size(), r.drawn ? 2u : 0u);

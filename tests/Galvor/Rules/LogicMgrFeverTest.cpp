@@ -330,7 +330,7 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     l.mShotScore = 234567;
     l.mStyleScore = 30000;
     rb.mBoard->mInterfaceMgr->SetNumBalls(2);
-    l.mBalls[0] = 2;
+    l.SetBalls(0, 2);
     std::vector<int> shown;
     int updates = 0;
     while (Step() && updates < 5000) {

@@ -183,7 +183,7 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
         l.MouseMove(aim[0], aim[1]);
         rb.mBoard->Update();
         hashes.push_back(TandoTest::HashRulesState(rb));
-        if (!rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }))
+        if (!rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0; }))
             break;
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
@@ -191,7 +191,7 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
         for (int i = 0; i < 20000; ++i) {
             rb.mBoard->Update();
             hashes.push_back(TandoTest::HashRulesState(rb));
-            if ((l.State() == LOGICSTATE_PRESHOT && l.mStateFrame > 0 && l.mGunLoadState == 1) ||
+            if ((l.State() == LOGICSTATE_PRESHOT && l.StateFrame() > 0 && l.GunLoadState() == 1) ||
                 l.State() == LOGICSTATE_LEVELDONE)
                 break;
         }

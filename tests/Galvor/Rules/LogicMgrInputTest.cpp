@@ -34,7 +34,7 @@ protected:
     {
         rb.BuildLevel();
         rb.StartLevel();
-        ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }));
+        ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0; }));
     }
 
     // The launcher's pivot in screen pixels (design units in the fixture).
@@ -174,7 +174,7 @@ TEST_F(Input, PointAboveTheLauncherLandsOnTheBandEdge)
 TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher)
 {
     StartAiming();
-    l.mAimAngle = 4.0f;
+    l.SetAimAngle(4.0f);
     l.mAimPointChanged = true;
     l.mFirePending = true;
     l.CalcGunAngle(false);
@@ -216,10 +216,10 @@ TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
     l.mTapDelay = 0;
-    l.mComputer[0] = true;
+    l.SetComputer(0, true);
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
-    l.mComputer[0] = false;
+    l.SetComputer(0, false);
     l.mState = LOGICSTATE_NONE;
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
@@ -248,7 +248,7 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
         gun().mBounceDirChange = c.change;
         gun().mMeasureBounceDir = false;
         l.mWheelStep = c.prevStep;
-        l.mAimAngle = 270.0f * DEG;
+        l.SetAimAngle(270.0f * DEG);
         l.mTapDelay = 0;
         EXPECT_TRUE(l.MouseWheel(c.delta));
         EXPECT_FLOAT_EQ(l.WheelStep(), c.step);
@@ -258,7 +258,7 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
     }
     // Outside aiming the wheel does nothing.
     l.mState = LOGICSTATE_SHOT;
-    l.mAimAngle = 1.0f;
+    l.SetAimAngle(1.0f);
     l.MouseWheel(1.0f);
     EXPECT_EQ(l.AimAngle(), 1.0f);
 }
@@ -325,8 +325,8 @@ TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
     };
     for (const Case& c : cases) {
         l.mClickLog.clear();
-        l.mComputer[0] = c.computer;
-        l.mReplaying = c.replaying;
+        l.SetComputer(0, c.computer);
+        l.SetReplaying(c.replaying);
         const bool result =
             c.down ? l.MouseDown(0, 0, c.clicks, c.replayed, c.automatic) : l.MouseUp(0, 0, c.clicks, c.automatic);
         EXPECT_TRUE(result);
@@ -337,18 +337,18 @@ TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
             EXPECT_EQ(l.ClickLog().back().mFlip, c.flip);
         }
     }
-    l.mComputer[0] = false;
-    l.mReplaying = false;
+    l.SetComputer(0, false);
+    l.SetReplaying(false);
 }
 
 TEST_F(Input, HeldTouchDuringAShot)
 {
     StartAiming();
     ASSERT_TRUE(rb.Fire());
-    l.mComputer[0] = true;
+    l.SetComputer(0, true);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.ShotTouchHeld()); // a person's tap in the computer's shot changes nothing
-    l.mComputer[0] = false;
+    l.SetComputer(0, false);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.ShotTouchHeld());
     l.MouseUp(0, 0, -1, false);

@@ -81,7 +81,7 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
     for (const Row& r : rows) {
         Spin s;
         s.Start();
-        s.l.mSlotMachineContext = 1;
+        s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachineResult(r.result, s.ball);
         const int sounds[] = {SOUND_TING, SOUND_FREEBALL, SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
@@ -91,7 +91,7 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         EXPECT_EQ(s.l.SlotResult(0), r.stored) << r.result;
         EXPECT_EQ(s.l.SlotResult(1), -1) << r.result;
         // A second win in the same turn adds two.
-        s.l.mSlotMachineContext = 2;
+        s.l.SetSlotMachineContext(2);
         s.rb.mBoard->mSoundMgr->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
         EXPECT_EQ(s.l.HatTurns(0), r.hat2) << r.result;
@@ -104,7 +104,7 @@ TEST(LogicMgrLuckySpin, PowerResultIsSilentInAReplay)
 {
     Spin s;
     s.Start();
-    s.l.mReplaying = true;
+    s.l.SetReplaying(true);
     s.l.DoSlotMachineResult(0, s.ball);
     EXPECT_EQ(s.rb.CountSound(SOUND_TING), 0);
 }
@@ -114,7 +114,7 @@ TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
     Spin s;
     Ball* zid = s.Zid();
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachineResult(1, s.ball);
     s.l.FinishSlotMachine(s.ball, zid);
     EXPECT_TRUE(s.ball->mWearsHat);
@@ -123,7 +123,7 @@ TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
 
     // A ball already wearing the hat keeps its follower.
     Ball* follower = s.ball->mHatBall.get();
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachineResult(2, s.ball);
     s.l.FinishSlotMachine(s.ball, zid);
     EXPECT_EQ(s.ball->mHatBall.get(), follower);
@@ -159,7 +159,7 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         GalvorApp* app = TestApp();
         app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->mHost = app;
-        s.l.mSlotMachineContext = r.context;
+        s.l.SetSlotMachineContext(r.context);
         s.l.mShotRand1 = r.rand1;
         s.l.mShotRand2 = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
@@ -189,7 +189,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             Spin s;
             s.SetCharacters(r.powers);
             s.rb.mBoard->mHost = sApp;
-            s.l.mSlotMachineContext = 1;
+            s.l.SetSlotMachineContext(1);
             s.l.mShotRand2 = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
@@ -206,7 +206,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     s.Start();
     s.ball->SetHat(true, true, s.rb.mBoard.get());
     zid->mZidInfo->mFlashCounter = 9;
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 1);
@@ -238,7 +238,7 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     Spin s;
     Ball* zid = s.Zid();
     s.Start(325.0f, 100.0f);
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     const float y = s.ball->mY;
     const int updates = s.rb.mBoard->mTick;
@@ -270,7 +270,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     Spin s;
     Ball* zid = s.Zid();
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     s.rb.Step(3);
@@ -289,9 +289,9 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     Ball* first = s.Zid();
     Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
     StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 90.0f); // hat
@@ -314,16 +314,16 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
     Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
-    s.l.mReplaying = true;
+    s.l.SetReplaying(true);
     s.l.mSlotResult[0] = 2;
     s.l.mSlotResult[1] = 3;
     first->mZidInfo->mFlashCounter = 4;
 
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
     EXPECT_EQ(s.l.TriplerTurns(0), 1);
     EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
     EXPECT_EQ(s.l.HatTurns(0), 1);
     EXPECT_TRUE(s.ball->mWearsHat);
@@ -335,7 +335,7 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
 
     // Without a stored result a replayed spin gives nothing.
     s.l.mSlotResult[1] = -1;
-    s.l.mSlotMachineContext = 3;
+    s.l.SetSlotMachineContext(3);
     s.l.DoSlotMachine(s.ball, third);
     EXPECT_EQ(s.l.HatTurns(0), 1);
     EXPECT_EQ(s.l.TriplerTurns(0), 1);

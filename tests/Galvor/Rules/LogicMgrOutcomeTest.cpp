@@ -44,7 +44,7 @@ public:
         rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
         rb.AddPeg(220.0f, 300.0f, ZIDTYPE_NORMAL);
         rb.StartLevel(duel);
-        l.mCharacterPower[0] = POWERUP_FIREBALL;
+        l.SetCharacterPower(0, POWERUP_FIREBALL);
     }
 
     void ClearGoals()
@@ -73,7 +73,7 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     EXPECT_TRUE(l.ClearedLevel(true));
     EXPECT_TRUE(l.BeatLevel());
     // Clear-all also wants the other pegs gone.
-    l.mClearAll = true;
+    l.SetClearAll(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
     l.mOtherPegsLeft.clear();
@@ -81,7 +81,7 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     EXPECT_TRUE(l.BeatLevel());
 
     // A duel is beaten by the higher score; a tie is not.
-    l.mDuel = true;
+    l.SetDuel(true);
     l.mScore[0] = 5000;
     l.mScore[1] = 5000;
     EXPECT_FALSE(l.BeatLevel());
@@ -105,9 +105,9 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     trophy.mNoForceWin = false;
     EXPECT_FALSE(l.ClearedLevel(true));
     // Not in a duel, and not outside challenge mode.
-    l.mDuel = true;
+    l.SetDuel(true);
     EXPECT_FALSE(l.ClearedLevel(false));
-    l.mDuel = false;
+    l.SetDuel(false);
     rb.mBoard->mGameMode = GameMode::QuickPlay;
     EXPECT_FALSE(l.ClearedLevel(false));
     rb.mBoard->mTrophy = nullptr;
@@ -184,7 +184,7 @@ TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
 {
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mReplaying = true;
+    l.SetReplaying(true);
     EXPECT_NE(l.AddEndReward(LogicMgr::ENDREWARD_MASTER_BADGE, false), nullptr);
     EXPECT_TRUE(l.EndRewardWait());
     EXPECT_EQ(l.TurnTextId(), 0);
@@ -298,7 +298,7 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
         EndingLevel e(c.gameMode, c.gameMode == GameMode::Duel);
         StatsMgr& stats = *e.rb.mApp->Stats();
         std::remove(stats.GetDefaultPath().c_str());
-        e.l.mReplaying = c.replaying;
+        e.l.SetReplaying(c.replaying);
         e.l.RecordStats();
         EXPECT_EQ(stats.mLevelsRecorded, c.recorded ? 1 : 0) << ToInt(c.gameMode);
         EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << ToInt(c.gameMode);
@@ -469,7 +469,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.l.mReplaying = true;
+    e.l.SetReplaying(true);
     e.l.DoLevelDone();
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->mLevelsRecorded, 0);
@@ -492,7 +492,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(GameMode::ReplayViewing);
-    e.l.mReplaying = true;
+    e.l.SetReplaying(true);
     e.rb.mBoard->mReplayMode = true;
     e.l.mScore[0] = 3000;
     e.l.DoLevelDone();

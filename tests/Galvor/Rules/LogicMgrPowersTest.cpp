@@ -52,7 +52,7 @@ struct Hit {
     explicit Hit(int power)
     {
         zid = rb.AddPeg(300.0f, 300.0f, ZIDTYPE_POWERUP);
-        rb.mLogic->mCharacterPower[0] = power;
+        rb.mLogic->SetCharacterPower(0, power);
         ball->mX = 300.0f;
         ball->mY = 290.0f;
     }
@@ -90,7 +90,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
     };
     for (const Row& r : rows) {
         Hit h(r.power);
-        h.rb.mLogic->mSlotMachineContext = 0;
+        h.rb.mLogic->SetSlotMachineContext(0);
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first) << r.power;
         std::vector<FloatingText*> texts = Texts(h.rb);
@@ -105,7 +105,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
             EXPECT_TRUE(texts.empty()) << r.power;
         }
         // A new turn so that the second hit is no double power.
-        h.rb.mLogic->mSlotMachineContext = 0;
+        h.rb.mLogic->SetSlotMachineContext(0);
         h.rb.mBoard->mFloatingTextMgr->Clear();
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first + r.again) << r.power;
@@ -143,7 +143,7 @@ TEST(LogicMgrPowers, SecondPowerPegOfATurnIsADoublePowerWithItsTextRaised)
 TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
 {
     Hit h(POWERUP_GUIDE);
-    h.rb.mLogic->mSlotMachineContext = 2;
+    h.rb.mLogic->SetSlotMachineContext(2);
     h.Power(POWERUP_NUDGE, true);
     EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 0);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
@@ -269,7 +269,7 @@ TEST(LogicMgrPowers, FlippersOnInAShotFlashAndShowTheHintToAHuman)
     EXPECT_TRUE(l.ShowFlipHint());
 
     RulesBoard computer;
-    computer.mLogic->mComputer[0] = true;
+    computer.mLogic->SetComputer(0, true);
     computer.mLogic->ActivatePowerup(POWERUP_FLIPPERS, true);
     EXPECT_FALSE(computer.mLogic->ShowFlipHint());
 }

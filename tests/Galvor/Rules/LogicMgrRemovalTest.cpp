@@ -180,7 +180,7 @@ TEST_F(Catch, HolesByIdAndExit)
         fever->mId = "fever";
         fever->mScore = r.score;
         rb.mBoard->AddObj(fever);
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         rb.mBoard->mEffectMgr->EraseAllOfType(FeverRay);
         Ball* b = NewBall();
         rb.mBoard->mSoundMgr->Update(); // each catch in an update of its own

@@ -69,9 +69,9 @@ void FillGame(RulesBoard& rb)
     l.mStateFrame = 321;
     l.mRemovePegsCountdown = 7;
     l.mHitGoalZid = true;
-    l.mDuel = true;
+    l.SetDuel(true);
     l.mFever = true;
-    l.mComputer[1] = true;
+    l.SetComputer(1, true);
     l.mNoTapThisTurn = false;
     l.mShowFlipHint = true;
     l.mClearedAllPegs = true;
@@ -79,7 +79,7 @@ void FillGame(RulesBoard& rb)
     l.mFeverTallyDelay = 4;
     l.mFeverStartFrame = 99;
     l.mMagicHat = true;
-    l.mAimAngle = 4.25f;
+    l.SetAimAngle(4.25f);
     l.mShotScore = 54321;
     l.mCurPlayer = 1;
     l.mBucketRadiusTarget = 200;
@@ -100,7 +100,7 @@ void FillGame(RulesBoard& rb)
     l.mGameStats[0].mShots = 8;
     l.mGameStats[1].mStyleShots[HatTrick] = 2;
     l.mPegsDownCount = 70000;
-    l.mSlotMachineContext = 2;
+    l.SetSlotMachineContext(2);
     l.mAimDelta = 0.125f;
     l.mDunroShown = true;
     l.mFreeBallStreak = 4;
@@ -116,9 +116,9 @@ void FillGame(RulesBoard& rb)
     l.mStyleScoreTotal = 75000;
     for (int p = 0; p < 2; ++p) {
         l.mScore[p] = 1000 * (p + 1);
-        l.mBalls[p] = 5 + p;
-        l.mPlayerName[p] = p ? "Two" : "One";
-        l.mCharacterPower[p] = p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE;
+        l.SetBalls(p, 5 + p);
+        l.SetPlayerName(p, p ? "Two" : "One");
+        l.SetCharacterPower(p, p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE);
         l.mGrantedPower[p] = POWERUP_PYRAMID;
         for (int t = 0; t < NUM_POWERUPS; ++t)
             l.mPowerTurns[t][p] = t + 20 * p;
@@ -141,9 +141,9 @@ TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
     EXPECT_EQ(b.State(), a.State());
     EXPECT_EQ(b.StateFrame(), a.StateFrame());
     EXPECT_EQ(b.RemovePegsCountdown(), 7);
-    EXPECT_TRUE(b.HitGoalZid() && b.mDuel && b.mFever && b.mComputer[1] && !b.IsComputer(0));
+    EXPECT_TRUE(b.HitGoalZid() && b.IsDuel() && b.InFever() && b.IsComputer(1) && !b.IsComputer(0));
     EXPECT_FALSE(b.NoTapThisTurn());
-    EXPECT_TRUE(b.ShowFlipHint() && b.mClearedAllPegs && b.mMagicHat);
+    EXPECT_TRUE(b.ShowFlipHint() && b.ClearedAllPegs() && b.MagicHat());
     EXPECT_EQ(b.FeverTallyShown(), 12345);
     EXPECT_EQ(b.FeverTallyDelay(), 4);
     EXPECT_EQ(b.FeverStartFrame(), 99);
@@ -226,7 +226,7 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
         {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
         {"aim delta", [](LogicMgr& l) { l.mAimDelta = -0.5f; }, 4},
-        {"second player's stats in a duel", [](LogicMgr& l) { l.mDuel = true; }, 1 + 7 * 4 + 4 + 24 * 4},
+        {"second player's stats in a duel", [](LogicMgr& l) { l.SetDuel(true); }, 1 + 7 * 4 + 4 + 24 * 4},
     };
     RulesBoard plain;
     const size_t base = WriteGame(plain).size();
@@ -307,7 +307,7 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
         RulesBoard src;
         LogicMgr& s = *src.mLogic;
         s.mPowerupZidHit = true;
-        s.mSlotMachineContext = 5;
+        s.SetSlotMachineContext(5);
         s.mSlotResult[0] = 2;
         s.mSlotResult[1] = 1;
         s.mNoTapThisTurn = false;
@@ -332,7 +332,7 @@ TEST(LogicMgrSave, RestoringDuringAReplayLeavesTheSpinResultsToTheLog)
     src.mLogic->mSlotResult[1] = 2;
     const Bytes bytes = WriteGame(src);
     RulesBoard dst;
-    dst.mLogic->mReplaying = true;
+    dst.mLogic->SetReplaying(true);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects);
     EXPECT_EQ(dst.mLogic->SlotResult(0), -1);
@@ -363,10 +363,10 @@ void ExpectRefused(const Bytes& bytes, const char* name)
     ObjectList objects;
     EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
     EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1) << name;
-    EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT) << name;
+    EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.State() <= LOGICSTATE_ZENSHOT) << name;
     for (int p = 0; p < 2; ++p) {
-        EXPECT_TRUE(l.CharacterPower(p) >= 0 && l.mCharacterPower[p] < NUM_POWERUPS) << name;
-        EXPECT_TRUE(l.GrantedPower(p) >= 0 && l.mGrantedPower[p] < NUM_POWERUPS) << name;
+        EXPECT_TRUE(l.CharacterPower(p) >= 0 && l.CharacterPower(p) < NUM_POWERUPS) << name;
+        EXPECT_TRUE(l.GrantedPower(p) >= 0 && l.GrantedPower(p) < NUM_POWERUPS) << name;
     }
     EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
 }
@@ -382,8 +382,8 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
         {"player -1", [](LogicMgr& l) { l.mCurPlayer = -1; }},
         {"state 11", [](LogicMgr& l) { l.mState = static_cast<LogicState>(11); }},
         {"state -1", [](LogicMgr& l) { l.mState = static_cast<LogicState>(-1); }},
-        {"character power 15", [](LogicMgr& l) { l.mCharacterPower[1] = 15; }},
-        {"character power -1", [](LogicMgr& l) { l.mCharacterPower[0] = -1; }},
+        {"character power 15", [](LogicMgr& l) { l.SetCharacterPower(1, 15); }},
+        {"character power -1", [](LogicMgr& l) { l.SetCharacterPower(0, -1); }},
         {"granted power 15", [](LogicMgr& l) { l.mGrantedPower[0] = NUM_POWERUPS; }},
         {"23 style counts", [](LogicMgr& l) { l.mStyleShotCounts.pop_back(); }},
         {"25 style counts", [](LogicMgr& l) { l.mStyleShotCounts.push_back(1); }},
@@ -413,7 +413,7 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     for (int i = 0; i < NUM_STYLESHOTS; ++i)
         src.mLogic->mStyleGoals[i] = 1001 + i;
     src.mLogic->mStyleScoreTotal = 4242;
-    src.mLogic->mBalls[1] = 9;
+    src.mLogic->SetBalls(1, 9);
     Bytes bytes = WriteGame(src);
     const size_t at = GoalsOffset(bytes);
     ASSERT_LT(at, bytes.size());
@@ -470,7 +470,7 @@ TEST(LogicMgrSave, CutOrDamagedStreamsRaiseOnlyTheDataLibrarysException)
         }
         const LogicMgr& l = *dst.mLogic;
         EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1);
-        EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT);
+        EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.State() <= LOGICSTATE_ZENSHOT);
         EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
         for (const SmartPtr<PhysObj>& peg : l.Pegs())
             EXPECT_TRUE(peg);
@@ -526,7 +526,7 @@ TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
     ReadLog(bytes, d);
     ASSERT_EQ(d.ClickLog().size(), 2u);
     EXPECT_EQ(d.ClickLog().back().mUpdateCount, 9);
-    EXPECT_TRUE(d.ClickLog().back().mUp && d.mClickLog.back().mFlip);
+    EXPECT_TRUE(d.ClickLog().back().mUp && d.ClickLog().back().mFlip);
     EXPECT_EQ(d.SlotResult(0), 3);
     EXPECT_EQ(d.SlotResult(1), 0);
     // Latest first; the last record is the earliest, key 0 before key 1.

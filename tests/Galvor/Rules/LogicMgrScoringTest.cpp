@@ -27,10 +27,10 @@ TEST(LogicMgrScoring, MultiplierAndMusicIntensityByGoalPegsLeft)
                         {11, 2, 2, 3},  {10, 3, 3, 4},  {7, 3, 3, 4},    {6, 5, 5, 5},    {4, 5, 5, 5},
                         {3, 10, 10, 6}, {1, 10, 10, 6}, {0, 100, 10, 6}, {-2, 100, 10, 6}};
     for (const Row& r : rows) {
-        l.mClearAll = false;
+        l.SetClearAll(false);
         EXPECT_EQ(l.CalcScoreMult(r.left), r.mult) << r.left;
         EXPECT_EQ(l.CalcMusicIntensity(r.left), r.intensity) << r.left;
-        l.mClearAll = true;
+        l.SetClearAll(true);
         EXPECT_EQ(l.CalcScoreMult(r.left), r.clearAllMult) << r.left;
     }
 }
@@ -145,7 +145,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
     const Row rows[] = {{false, false, 0, false},  {true, false, 0, true},    {true, true, 0, false},
                         {false, false, -50, true}, {false, true, -50, false}, {false, false, 50, true}};
     for (const Row& r : rows) {
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         l.mHitGoalZid = r.goalHit;
         trophy.mScorePenaltyForNoOrange = r.challengePct;
         rb.mBoard->mTrophy = r.challengePct != 0 ? &trophy : nullptr;
@@ -168,7 +168,7 @@ TEST(LogicMgrScoring, GoalPegsLeftCountsOthersInClearAllMode)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.GetGoalPegsLeft(), 1);
-    l.mClearAll = true;
+    l.SetClearAll(true);
     EXPECT_EQ(l.GetGoalPegsLeft(), 3);
     l.mGoalPegsLeft.clear();
     l.mOtherPegsLeft.clear();

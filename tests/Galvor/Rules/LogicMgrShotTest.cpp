@@ -220,7 +220,7 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         board.AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
         board.StartLevel();
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
-        logic.mBalls[0] = r.balls;
+        logic.SetBalls(0, r.balls);
         logic.BeginShot();
         Ball* ball = new Ball(false);
         board.mBoard->AddObj(ball);
@@ -250,7 +250,7 @@ TEST_F(Turn, TotalMissCoinByShotRandom)
     const Row rows[] = {{60, 3, true}, {61, 3, false}, {61, 0, true}, {80, 0, true}, {81, 0, false}, {160, 3, true}};
     for (const Row& r : rows) {
         l.mShotRand2 = r.rand2;
-        l.mBalls[0] = r.balls;
+        l.SetBalls(0, r.balls);
         EXPECT_EQ(l.GetTotalMissIsFreeBall(), r.back) << r.rand2 << " " << r.balls;
     }
 }
@@ -269,7 +269,7 @@ TEST_F(Turn, DuelWaitsBeforeTheOtherPlayerAndSkipsAPlayerWithoutBalls)
     EXPECT_EQ(l.CurPlayer(), 1 - first);
 
     // The other player has no balls left: the same player shoots again.
-    l.mBalls[first] = 0;
+    l.SetBalls(first, 0);
     ball = BeginShot();
     l.ZidHit(ball, normal, false);
     EndShot(ball);
@@ -281,7 +281,7 @@ TEST_F(Turn, DuelWaitsBeforeTheOtherPlayerAndSkipsAPlayerWithoutBalls)
 TEST_F(Turn, TurnStartDuringAReplayEndsTheLevelQuietly)
 {
     Start();
-    l.mReplaying = true;
+    l.SetReplaying(true);
     l.BeginTurn(true);
     EXPECT_EQ(l.State(), LOGICSTATE_LEVELDONE);
     EXPECT_EQ(rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
@@ -321,7 +321,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     Start();
     Ball* ball = BeginShot();
     ball->mStationary = false;
-    l.mReplaying = true;
+    l.SetReplaying(true);
     // The log runs latest first.
     l.mBallPosLog = {{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}};
     l.mStateFrame = 1;
@@ -340,7 +340,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     EXPECT_EQ(ball->mVelX, 10.0f);
     EXPECT_EQ(ball->mVelY, 11.0f);
     EXPECT_EQ(l.BallPosLog().size(), 2u);
-    l.mReplaying = false;
+    l.SetReplaying(false);
 }
 
 TEST_F(Turn, PositionLogStopsAtItsCapacity)

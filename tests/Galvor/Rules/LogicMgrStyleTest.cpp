@@ -209,7 +209,7 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mCharacterPower[0] = POWERUP_MULTIBALL;
+    l.SetCharacterPower(0, POWERUP_MULTIBALL);
     SmartPtr<Ball> ball = new Ball(false);
     SmartPtr<PhysObj> a = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     SmartPtr<PhysObj> b = rb.AddPeg(400.0f, 300.0f, ZIDTYPE_POWERUP);
@@ -233,7 +233,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     l.DoStyleShot(300.0f, 300.0f, HatTrick, nullptr);
     EXPECT_EQ(l.StyleScore(), 2500);
     FloatingText* name = OnlyText(rb, "Hat Trick!");
@@ -264,7 +264,7 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     const int expected[] = {2500, 5000, 7500};
     for (int i = 0; i < 3; ++i) {
         const int before = l.StyleScore();
@@ -295,7 +295,7 @@ TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mCharacterPower[0] = r.power;
+        l.SetCharacterPower(0, r.power);
         l.DoStyleShot(300.0f, 300.0f, DoublePowerup, nullptr);
         std::vector<std::string> texts;
         for (FloatingText& each : rb.mBoard->mFloatingTextMgr->mTexts)
@@ -325,7 +325,7 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         l.mHitGoalZid = r.hitGoal;
         l.mStyleScore = r.style;
         l.mStyleTextId = 0;
@@ -349,7 +349,7 @@ protected:
         mScore = rb.mBoard->mFloatingTextMgr->AddText();
         rb.mLogic->mScoreTextId = mScore->mId;
         rb.mBoard->mInterfaceMgr->SetNumBalls(3);
-        rb.mLogic->mBalls[0] = 3;
+        rb.mLogic->SetBalls(0, 3);
     }
 
     // Runs the bonus to its end; the pitches of its counter sounds.
@@ -385,7 +385,7 @@ TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
 
 TEST_F(BallBonus, DuelBallsAreWorthHalf)
 {
-    rb.mLogic->mDuel = true;
+    rb.mLogic->SetDuel(true);
     RunBonus();
     EXPECT_EQ(rb.mLogic->ShotScore(), 15000);
 }

@@ -40,8 +40,8 @@ TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.mScore[0] = 1200;
-    l.mBalls[0] = 4;
-    l.mDuel = true;
+    l.SetBalls(0, 4);
+    l.SetDuel(true);
     l.mShotScore = 500;
     l.mWearHat = true;
     l.mPowerTurns[POWERUP_GUIDE][0] = 3;
@@ -100,7 +100,7 @@ TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)
         RulesBoard rb(seed);
         rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = true;
+        l.SetDuel(true);
         std::vector<int> starters;
         for (int level = 0; level < 4; ++level) {
             l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});

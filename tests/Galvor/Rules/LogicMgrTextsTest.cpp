@@ -133,10 +133,10 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
     for (const TurnTextCase& c : cases) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = c.duel;
-        l.mPlayerName[1] = "Ann";
+        l.SetDuel(c.duel);
+        l.SetPlayerName(1, "Ann");
         l.mCurPlayer = c.duel ? 1 : 0;
-        l.mBalls[l.CurPlayer()] = c.balls;
+        l.SetBalls(l.CurPlayer(), c.balls);
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
         if (!c.expected) {
@@ -168,7 +168,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
     {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mBalls[0] = 2;
+        l.SetBalls(0, 2);
         l.mGameStats[0].mShots = 1;
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
@@ -190,8 +190,8 @@ TEST(LogicMgrTexts, TurnTextMotion)
     {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = true;
-        l.mBalls[0] = 5;
+        l.SetDuel(true);
+        l.SetBalls(0, 5);
         l.mGameStats[0].mShots = 4;
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->mFloatingTextMgr->GetTextById(l.TurnTextId());
@@ -221,7 +221,7 @@ public:
         for (int i = 0; i < 12; ++i)
             rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
-        l.mBalls[0] = 8;
+        l.SetBalls(0, 8);
     }
 
     FloatingText* Tip()
@@ -242,9 +242,9 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
         if (which == 0)
             b.rb.mApp->SetCurProfile(nullptr);
         if (which == 1)
-            b.l.mDuel = true;
+            b.l.SetDuel(true);
         if (which == 2)
-            b.l.mComputer[0] = true;
+            b.l.SetComputer(0, true);
         EXPECT_EQ(b.Tip(), nullptr) << which;
         EXPECT_EQ(b.rb.mProfile.mTipsMask, 0u);
     }
@@ -254,7 +254,7 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
 {
     TipBoard b;
     b.l.mTotalMissShown = true;
-    b.l.mBalls[0] = 4;
+    b.l.SetBalls(0, 4);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText().rfind("If you ^00FF00^don't hit any pegs", 0), 0u);
@@ -274,7 +274,7 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
 TEST(LogicMgrTexts, ATipReplacesTheTurnText)
 {
     TipBoard b;
-    b.l.mBalls[0] = 3;
+    b.l.SetBalls(0, 3);
     b.l.DoBeginTurnText();
     const int turnText = b.l.TurnTextId();
     b.l.mShotScoreFreeBall = true;
@@ -420,7 +420,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    l.mBalls[0] = 4;
+    l.SetBalls(0, 4);
     rb.mBoard->mInterfaceMgr->SetNumBalls(4);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.

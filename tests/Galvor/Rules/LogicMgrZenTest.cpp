@@ -76,7 +76,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         rb.mProfile.SetmAdventureWinCount(c.wins);
         LogicMgr& l = *rb.mLogic;
         l.mLevelReplay = c.replays;
-        l.mBalls[0] = c.balls;
+        l.SetBalls(0, c.balls);
         l.mFireCountdown = 8;
         b.mGun->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
@@ -136,7 +136,7 @@ TEST(LogicMgrZen, ZenTexts)
         SCOPED_TRACE(c.name);
         RulesBoard rb;
         AIMgr& ai = *rb.mBoard->mAIMgr;
-        rb.mLogic->mClearAll = c.clearAll;
+        rb.mLogic->SetClearAll(c.clearAll);
         if (c.centre) {
             ai.mCentreBall = new AIBall(&ai);
             ai.mCentreBall->mScore = c.centreScore;
@@ -160,7 +160,7 @@ protected:
         mRb = std::make_unique<RulesBoard>(777);
         mRb->BuildLevel();
         mRb->StartLevel();
-        ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
         L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
         mRb->Aim(200, 300);
     }
@@ -214,7 +214,7 @@ TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
 {
     Release();
     ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
-    L().mReplaying = true;
+    L().SetReplaying(true);
     ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 131; }, 200));
     EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
     EXPECT_FALSE(B().mAIMgr->mThinking);

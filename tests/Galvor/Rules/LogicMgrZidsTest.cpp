@@ -122,7 +122,7 @@ TEST(LogicMgrZids, GoalCountCountsTheFixedGoalPegs)
         std::vector<Ball*> variable;
         for (int i = 0; i < c.variablePegs; ++i)
             variable.push_back(AddVariablePeg(rb, 40.0f + 12.0f * i, 100.0f + (i % 2) * 200.0f));
-        rb.mLogic->mGoalZidCount = c.goalZidCount;
+        rb.mLogic->SetGoalZidCount(c.goalZidCount);
         rb.StartLevel();
         EXPECT_EQ(rb.mLogic->LeftGoalPegs().size(), c.expectedGoals) << c.goalZidCount << " " << c.fixedGoals;
         if (c.fixedGoals >= 25) {
@@ -225,7 +225,7 @@ TEST(LogicMgrZids, PowerPegsGoHighAndApartWhenTheyCan)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         RulesAppBoard rb(seed);
-        rb.mLogic->mGoalZidCount = 1;
+        rb.mLogic->SetGoalZidCount(1);
         // A fixed goal zid takes the goal count; the rest stay normal.
         rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
         std::vector<Ball*> pegs = AddGrid(rb, 8);
@@ -245,7 +245,7 @@ TEST(LogicMgrZids, PowerPegsGoHighAndApartWhenTheyCan)
 TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
 {
     RulesAppBoard rb;
-    rb.mLogic->mGoalZidCount = 1;
+    rb.mLogic->SetGoalZidCount(1);
     rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
     Ball* a = AddVariablePeg(rb, 100.0f, 100.0f);
     Ball* b = AddVariablePeg(rb, 130.0f, 100.0f);
@@ -262,7 +262,7 @@ TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
 TEST(LogicMgrZids, WithoutHighPegsVariableLowPegsTakeThePower)
 {
     RulesAppBoard rb;
-    rb.mLogic->mGoalZidCount = 1;
+    rb.mLogic->SetGoalZidCount(1);
     rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
     Ball* fixedLow = rb.AddPeg(100.0f, 450.0f, ZIDTYPE_NORMAL);
     Ball* low1 = AddVariablePeg(rb, 200.0f, 450.0f);
