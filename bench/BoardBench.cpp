@@ -269,7 +269,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (board->mBalls.empty() || board->GetLogicMgr()->mState != LOGICSTATE_SHOT) {
+        if (board->mBalls.empty() || board->GetLogicMgr()->State() != LOGICSTATE_SHOT) {
             state.PauseTiming();
             board = LevelOf200(level);
             const bool fired = board && BenchSupport::Fire(*board);
@@ -356,7 +356,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     }
     // Half the pegs lit, as in a busy shot: each draws a second quad.
     int lit = 0;
-    for (SmartPtr<PhysObj>& peg : board->GetLogicMgr()->mPegs) {
+    for (const SmartPtr<PhysObj>& peg : board->GetLogicMgr()->Pegs()) {
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }

@@ -350,7 +350,7 @@ void BM_FeverFinaleOnDenseLevelAgainstRawGL(benchmark::State& state)
     // Half the pegs lit, as by the end of a busy shot, and every effect of
     // the finale alive over them, past its first tick.
     int lit = 0;
-    for (SmartPtr<PhysObj>& peg : board->GetLogicMgr()->mPegs) {
+    for (const SmartPtr<PhysObj>& peg : board->GetLogicMgr()->Pegs()) {
         if (lit++ % 2 == 0)
             peg->mZidInfo->mHitAge = 1;
     }

@@ -55,7 +55,7 @@ struct Fixture {
         if (!board)
             return;
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        for (int i = 0; i < 2000 && board->GetLogicMgr()->mState != LOGICSTATE_PRESHOT; ++i)
+        for (int i = 0; i < 2000 && board->GetLogicMgr()->State() != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
 };

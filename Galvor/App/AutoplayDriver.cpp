@@ -15,7 +15,7 @@ namespace Tando {
 
 void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
 {
-    if (field.GetLogicMgr()->mReplaying)
+    if (field.GetLogicMgr()->IsReplaying())
         return;
     const LogicMgr& logic = *field.GetLogicMgr();
     // FNV-1a over the level's file name, the plays of the board (a level played
@@ -32,7 +32,7 @@ void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
     for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1))
         mix(static_cast<unsigned char>(c));
     const uint32_t plays = static_cast<uint32_t>(field.Retries());
-    const uint32_t shots = static_cast<uint32_t>(logic.mGameStats[0].mShots + logic.mGameStats[1].mShots);
+    const uint32_t shots = static_cast<uint32_t>(logic.PlayerStats(0).mShots + logic.PlayerStats(1).mShots);
     for (int shift = 0; shift < 32; shift += 8) {
         mix(plays >> shift);
         mix(shots >> shift);
@@ -52,15 +52,15 @@ void AutoplayDriver::ForgetTurn(PlayField& field)
 void AutoplayDriver::WhileAiming(PlayField& field)
 {
     const LogicMgr& logic = *field.GetLogicMgr();
-    if (&field != mField || logic.mStateFrame <= mLastAimFrame)
+    if (&field != mField || logic.StateFrame() <= mLastAimFrame)
         ForgetTurn(field);
-    mLastAimFrame = logic.mStateFrame;
+    mLastAimFrame = logic.StateFrame();
     FieldSearch* search = field.GetSearch();
     if (logic.IsComputerTurn() || field.IsDialogUp() || !search)
         return;
     if (mSearched && !mAimed && !search->IsThinking()) {
         mAimed = true;
-        Log(LogLevel::Debug, "Autoplay", "Autoplay aimed at %.4f on %s", static_cast<double>(logic.mAimAngle),
+        Log(LogLevel::Debug, "Autoplay", "Autoplay aimed at %.4f on %s", static_cast<double>(logic.AimAngle()),
             field.mLevelName.c_str());
     }
     if (mSearched)
@@ -68,8 +68,8 @@ void AutoplayDriver::WhileAiming(PlayField& field)
     // The search starts when the computer's own would, once a turn; its
     // pace does not change the shot it picks.
     const int thinkDelay = field.mSyncPoints.empty() ? 100 : 150;
-    const bool firing = logic.mFireRequested || logic.mFirePending || logic.mFireCountdown > 0;
-    if (logic.mStateFrame >= thinkDelay && !search->IsThinking() && !firing) {
+    const bool firing = logic.FireRequested() || logic.FirePending() || logic.FireCountdown() > 0;
+    if (logic.StateFrame() >= thinkDelay && !search->IsThinking() && !firing) {
         search->SetAimDelay(30);
         search->SetStepsPerFrame(25);
         search->SetSkillLevel(10);
@@ -83,9 +83,9 @@ void AutoplayDriver::WhileAiming(PlayField& field)
 bool AutoplayDriver::Holds(PlayField& field)
 {
     const LogicMgr& logic = *field.GetLogicMgr();
-    if (logic.mReplaying)
+    if (logic.IsReplaying())
         return false;
-    switch (logic.mState) {
+    switch (logic.State()) {
     case LOGICSTATE_INITLEVEL:
     case LOGICSTATE_CHARACTERDIALOG: {
         // The intro waits for the dialogs of the level's start.
@@ -94,7 +94,7 @@ bool AutoplayDriver::Holds(PlayField& field)
     }
     case LOGICSTATE_PRESHOT:
         // Aimed: the launcher waits for FIRE, and so does the field.
-        return Aimed(field) && !logic.mFireRequested && !logic.mFirePending && logic.mFireCountdown == 0;
+        return Aimed(field) && !logic.FireRequested() && !logic.FirePending() && logic.FireCountdown() == 0;
     default:
         // The turn is over; the next one searches afresh.
         if (&field == mField)

@@ -157,7 +157,7 @@ void GalvorApp::ShowReplay(bool force)
     // can stop or play it again.
     mBoard->PlayLoadedReplay();
     if (mBoard->GetLogicMgr())
-        SetLevelPack(mBoard->GetLogicMgr()->mMaxStage > 10 ? 1 : 0);
+        SetLevelPack(mBoard->GetLogicMgr()->MaxStage() > 10 ? 1 : 0);
     mBoard->ShowBallotronPanel(2);
     CleanupScreens(false, true);
 }

@@ -99,7 +99,7 @@ void GameFlow::ShowResults(Board& board)
     if (dialog == nullptr)
         return;
     PlayerInfo* profile = mApp.CurProfile();
-    if (board.GetLogicMgr()->mDuel && profile && profile->mShowDuelRules) {
+    if (board.GetLogicMgr()->IsDuel() && profile && profile->mShowDuelRules) {
         profile->mShowDuelRules = false;
         profile->mChanged = true;
     }
@@ -290,7 +290,7 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
 void GameFlow::UpdateTwoPlayerStats(Board& board)
 {
     const LogicMgr* l = board.GetLogicMgr();
-    mApp.Duel().AddGame(l->mScore[0], l->mScore[1], l->mGameStats[0], l->mGameStats[1]);
+    mApp.Duel().AddGame(l->Score(0), l->Score(1), l->PlayerStats(0), l->PlayerStats(1));
 }
 
 void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
@@ -322,8 +322,8 @@ void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 void GameFlow::CheckClearAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (l->mDuel || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
-        !l->mClearedAllPegs)
+    if (l->IsDuel() || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
+        !l->ClearedAllPegs())
         return;
     const std::string name = GetFileName(board.mLevelName, true);
     PlayerInfo* profile = mApp.CurProfile();
@@ -336,9 +336,10 @@ void GameFlow::CheckClearAccomplishment(Board& board)
 void GameFlow::CheckAcedAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->mDuel || l->mClearAll)
+    if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->IsDuel() ||
+        l->ClearsAll())
         return;
-    if ((l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 || !l->BeatLevel() ||
+    if ((l->GoalZidCount() != 25 && l->GoalZidCount() != 0) || l->GrantedPower(0) != 0 || !l->BeatLevel() ||
         board.mTrophy)
         return;
     const std::string name = GetFileName(board.mLevelName, true);
@@ -346,7 +347,7 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
         return;
     LevelInfo* info = mApp.Stages()->GetLevelInfoByName(name);
     PlayerInfo* profile = mApp.CurProfile();
-    if (!info || l->mScore[0] < info->mAceScore || !profile)
+    if (!info || l->Score(0) < info->mAceScore || !profile)
         return;
     if (profile->GetmAcedLevelSet().insert(name).second)
         profile->mChanged = true;
@@ -356,8 +357,8 @@ void GameFlow::SubmitHighScore(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
     const TrophyInfo* trophy = board.mTrophy;
-    if (l->mDuel || l->mClearAll || (l->mGoalZidCount != 25 && l->mGoalZidCount != 0) || l->mGrantedPower[0] != 0 ||
-        board.mGameMode == GameMode::DirectLaunch)
+    if (l->IsDuel() || l->ClearsAll() || (l->GoalZidCount() != 25 && l->GoalZidCount() != 0) ||
+        l->GrantedPower(0) != 0 || board.mGameMode == GameMode::DirectLaunch)
         return;
     if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)
         return;
@@ -376,17 +377,17 @@ void GameFlow::SubmitHighScore(Board& board)
         int made = 0;
         for (int i = 0; i < NUM_STYLESHOTS; ++i) {
             required += trophy->mStyleShots[i];
-            made += trophy->mStyleShots[i] - l->mStyleGoals[i];
+            made += trophy->mStyleShots[i] - l->StyleGoal(i);
         }
         const bool styleShots = required > 0;
         if (int(scoreGoal) + int(styleScore) + int(uniqueShots) + int(styleShots) > 1)
             return;
-        int value = l->mScore[0];
+        int value = l->Score(0);
         bool lowerIsBetter = false;
         if (scoreGoal) {
             lowerIsBetter = trophy->mScoreCeil > 0;
         } else if (styleScore) {
-            value = l->mStyleScoreTotal;
+            value = l->StyleScoreTotal();
         } else if (uniqueShots) {
             value = l->GetUniqueStyleShots();
         } else if (styleShots) {
@@ -400,12 +401,12 @@ void GameFlow::SubmitHighScore(Board& board)
     const int ace = info ? info->mAceScore : 0;
     bool reload = true;
     for (int p = 0; p < 2; ++p) {
-        if (l->mComputer[p])
+        if (l->IsComputer(p))
             continue;
         // The second player scores only in a duel, which records nothing here.
         if (p == 1)
             break;
-        if (mApp.HighScores()->Submit(name, l->mPlayerName[p], l->mScore[p], true, reload, ace))
+        if (mApp.HighScores()->Submit(name, l->PlayerName(p), l->Score(p), true, reload, ace))
             reload = false;
     }
 }

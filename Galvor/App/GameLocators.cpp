@@ -55,7 +55,7 @@ bool IsLivePlay()
     Board* board = app ? app->CurBoard() : nullptr;
     if (!board)
         return false;
-    return app->GameMode() != GameMode::ReplayViewing && !(board->GetLogicMgr() && board->GetLogicMgr()->mReplaying);
+    return app->GameMode() != GameMode::ReplayViewing && !(board->GetLogicMgr() && board->GetLogicMgr()->IsReplaying());
 }
 
 bool FadeOutOnBoard(SoundInstance* sound)

@@ -255,7 +255,7 @@ bool Board::HasAnyAppDialog() const
 
 bool Board::IsReplayPlaying() const
 {
-    return mLogicMgr && mLogicMgr->mReplaying;
+    return mLogicMgr && mLogicMgr->IsReplaying();
 }
 
 void Board::UpdatePauseFade()
@@ -286,7 +286,7 @@ int Board::ChooseSubSteps()
         return 4;
     }
     if (mSpeedUpHeld) {
-        if (mLogicMgr->mState != LOGICSTATE_SHOT) {
+        if (mLogicMgr->State() != LOGICSTATE_SHOT) {
             SetSlowMo(false, 250);
             return 8;
         }
@@ -315,7 +315,7 @@ void Board::Update()
     mInputEnabled = !IsPaused() && !wheelShown;
 
     int n = ChooseSubSteps();
-    if (mLogicMgr->mState != LOGICSTATE_PRESHOT)
+    if (mLogicMgr->State() != LOGICSTATE_PRESHOT)
         EndZindleZoom();
     if (mZindleZoom) {
         SetSlowMo(true, 1000);
@@ -344,8 +344,8 @@ void Board::Update()
             mMenuButton->mMouseVisible = true;
         mReplayDialog->SetMouseVisibility(true);
     }
-    mReplayAvailable =
-        (mLogicMgr->mState == LOGICSTATE_PRESHOT || mLogicMgr->mState == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty();
+    mReplayAvailable = (mLogicMgr->State() == LOGICSTATE_PRESHOT || mLogicMgr->State() == LOGICSTATE_LEVELDONE) &&
+                       !mSyncPoints.empty();
     if (!mReplayAvailable)
         mInterfaceMgr->mReplayCoverState = 10;
     // The guide is drawn after this update: it sees the rules as they are now.
@@ -376,18 +376,18 @@ void Board::RunSubStep(int i, int n)
     if (mShakeTime > 0 && !IsSlotMachineShown())
         --mShakeTime;
     UpdateMgrs();
-    if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0) {
+    if (mLogicMgr->State() == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0) {
         if (mLeftPod && mRightPod) {
             mLeftPod->Resume();
             mRightPod->Resume();
-            mLeftPod->SetRepeats(mLogicMgr->mDuel ? -1 : 1);
+            mLeftPod->SetRepeats(mLogicMgr->IsDuel() ? -1 : 1);
             mRightPod->SetRepeats(-1);
             mLeftPod->Reset();
             mRightPod->Reset();
         }
         mRestartPods = false;
     }
-    if (mLogicMgr->mState != LOGICSTATE_ZENSHOT)
+    if (mLogicMgr->State() != LOGICSTATE_ZENSHOT)
         UpdateObjects(i != n - 1);
     UpdateZoom();
     MarkDirty();
@@ -395,7 +395,7 @@ void Board::RunSubStep(int i, int n)
 
 void Board::UpdateMgrs()
 {
-    if (!IsReplayPlaying() && !mLogicMgr->mZenFlag)
+    if (!IsReplayPlaying() && !mLogicMgr->ZenFlag())
         mAIMgr->Update();
     UpdateRules();
     if (!mSlowMoSkip) {
@@ -424,12 +424,8 @@ void Board::SetSlowMo(bool on, int rate)
     mSlowMoRate = rate;
     mSlowMoTarget = 0;
     if (!on) {
-        if (mLogicMgr && mLogicMgr->mFeverSlow) {
-            mLogicMgr->mFeverSlow = false;
-            mLogicMgr->KillSlowMoSound();
-        } else if (mLogicMgr) {
-            mLogicMgr->KillSlowMoSound();
-        }
+        if (mLogicMgr)
+            mLogicMgr->EndFeverSlow();
         mZoomRequest = false;
     }
 }
@@ -449,7 +445,7 @@ void Board::UpdateSlowMo()
     }
     if (mSlowMoRampUp) {
         mSlowMoRate += 20;
-        if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->mNoTapThisTurn && !mLogicMgr->mFever)
+        if (mSlowMoRate >= 900 && mSlowMoRate <= 919 && mLogicMgr->NoTapThisTurn() && !mLogicMgr->InFever())
             mLogicMgr->DoFeverMissed();
         if (mSlowMoRate > 999) {
             SetSlowMo(false, 250);
@@ -543,7 +539,7 @@ void Board::DoCharacterDialog(bool slide)
 void Board::DoSlotMachineDialog(Ball* ball, PhysObj* zid)
 {
     SlotMachineDialog* dialog = new SlotMachineDialog(this);
-    dialog->mContext = mLogicMgr->mSlotMachineContext;
+    dialog->mContext = mLogicMgr->SlotMachineContext();
     dialog->mBall = ball;
     dialog->mZid = zid;
     mSlotMachineDialogs.push_back(dialog);

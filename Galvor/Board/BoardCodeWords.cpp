@@ -43,22 +43,21 @@ void Board::KeyChar(wchar_t c)
 void Board::ActivateTypingCheck(int index)
 {
     LogicMgr* l = mLogicMgr;
-    const bool aiming = l->mState == LOGICSTATE_PRESHOT;
+    const bool aiming = l->State() == LOGICSTATE_PRESHOT;
     std::wstring message;
     switch (index) {
     case 0: {
         if (mGameMode != GameMode::QuickPlay || !aiming)
             return;
-        const int p = l->mCurPlayer;
-        const bool on = l->mGrantedPower[p] != POWERUP_FLIPPERS;
-        l->mGrantedPower[p] = on ? POWERUP_FLIPPERS : 0;
-        l->mPowerTurns[POWERUP_FLIPPERS][p] = on ? 1000 : 0;
+        const int p = l->CurPlayer();
+        const bool on = l->GrantedPower(p) != POWERUP_FLIPPERS;
+        l->GrantPower(p, POWERUP_FLIPPERS, on ? 1000 : 0);
         l->ActivatePowerup(POWERUP_FLIPPERS, on);
         return;
     }
     case 1:
         if (aiming)
-            l->SetWearHat(!l->mWearHat);
+            l->SetWearHat(!l->WearsHat());
         return;
     case 2: SetShowBackground(!mShowBackground); return;
     case 3:

@@ -182,7 +182,7 @@ void Board::Draw(Graphics* g)
         }
         mInterfaceMgr->DrawBack(g);
         mInterfaceMgr->DrawFront(g);
-    } else if ((mLogicMgr->mState == LOGICSTATE_INITLEVEL || mLogicMgr->mState == LOGICSTATE_CHARACTERDIALOG) &&
+    } else if ((mLogicMgr->State() == LOGICSTATE_INITLEVEL || mLogicMgr->State() == LOGICSTATE_CHARACTERDIALOG) &&
                (HasAppDialog(DIALOG_DUEL_NOTICE) || HasAppDialog(DIALOG_LEVEL_INTRO))) {
         CreateLayers();
         Graphics gPegs(*g);
@@ -221,14 +221,14 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
 
     // Background: black under the level intro's first frames, then faded in.
     const LogicMgr* l = mLogicMgr;
-    const bool intro = l->mState == LOGICSTATE_INITLEVEL;
+    const bool intro = l->State() == LOGICSTATE_INITLEVEL;
     g->SetColor(Color(0, 0, 0));
-    if (intro && l->mStateFrame <= INTRO_BLACK_FRAMES) {
+    if (intro && l->StateFrame() <= INTRO_BLACK_FRAMES) {
         g->FillRect(clip);
-    } else if (intro && l->mStateFrame < INTRO_FADE_END) {
+    } else if (intro && l->StateFrame() < INTRO_FADE_END) {
         g->FillRect(clip);
         gObj.SetColorizeImages(true);
-        gObj.SetColor(Color(255, 255, 255, (l->mStateFrame - INTRO_BLACK_FRAMES) * 255 / 20));
+        gObj.SetColor(Color(255, 255, 255, (l->StateFrame() - INTRO_BLACK_FRAMES) * 255 / 20));
         DrawLayer(gObj, LAYER_BACKGROUND);
         gObj.SetColorizeImages(false);
         gObj.SetColor(Color(255, 255, 255));
@@ -249,7 +249,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
             ball->Draw(&gObj);
 
     const bool computer = l->IsComputerTurn();
-    const bool showAim = l->mState == LOGICSTATE_PRESHOT || l->mState == LOGICSTATE_ZENSHOT;
+    const bool showAim = l->State() == LOGICSTATE_PRESHOT || l->State() == LOGICSTATE_ZENSHOT;
     bool guideDrawn = false;
     if (mGun && !mGun->mGuidePath.empty() && (mInputEnabled || computer)) {
         const float gx = mGun->mGuidePath.back().x;
@@ -273,7 +273,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
             mCharacterMgr->Draw(g, this);
         }
     }
-    if (mLogicMgr->mDuel && computer && mBallotronPanel != 2)
+    if (mLogicMgr->IsDuel() && computer && mBallotronPanel != 2)
         mBallotronPanel = 0;
     mInterfaceMgr->DrawBack(g);
     mInterfaceMgr->DrawFront(g);
@@ -298,7 +298,7 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
             b.mY - b.mRadius <= 127.0f && b.IsVisible())
             ball->Draw(&gFx);
     }
-    if (mLogicMgr->mZenFlag && IMAGE_YINYANG) {
+    if (mLogicMgr->ZenFlag() && IMAGE_YINYANG) {
         gFx.SetDrawMode(1);
         const double angle = (mUpdateCount % 100) * 0.0628;
         for (SmartPtr<Ball>& ball : mBalls) {
@@ -322,7 +322,7 @@ void Board::DrawOverlay(Graphics* g)
 {
     if (GalvorButton* fire = dynamic_cast<GalvorButton*>(mFireButton)) {
         const LogicMgr* l = mLogicMgr;
-        mFireButtonFlip = l->mState != LOGICSTATE_PRESHOT && l->HasPowerTurns(POWERUP_FLIPPERS);
+        mFireButtonFlip = l->State() != LOGICSTATE_PRESHOT && l->HasPowerTurns(POWERUP_FLIPPERS);
         fire->mButtonImage = mFireButtonFlip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
     }
     g->Translate(mShakeX, mShakeY);
@@ -336,7 +336,7 @@ void Board::DrawOverlay(Graphics* g)
         mCharacterMgr->Draw(g, this);
     mGuideEndOffScreen = false;
     if (zoomed) {
-        if (mLogicMgr->mState == LOGICSTATE_PRESHOT && mGun && !mGun->mGuidePath.empty()) {
+        if (mLogicMgr->State() == LOGICSTATE_PRESHOT && mGun && !mGun->mGuidePath.empty()) {
             const TandoVector2 end = mGun->mGuidePath.back();
             const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
             TandoVector2 p((end.x + static_cast<float>(mBoardRect.mX)) * h / 600.0f,
@@ -380,7 +380,7 @@ void Board::DrawOverlay(Graphics* g)
     g->Translate(-mShakeX, -mShakeY);
 
     const LogicMgr* l = mLogicMgr;
-    if ((l->mState == LOGICSTATE_PRESHOT || (l->mFever && mZoomSteps == 0)) && !mZindleZoom) {
+    if ((l->State() == LOGICSTATE_PRESHOT || (l->InFever() && mZoomSteps == 0)) && !mZindleZoom) {
         if (mSpeedUpHeld)
             DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
                         mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y);
@@ -428,7 +428,7 @@ void Board::UpdateZoom()
             mZoomAmount -= 0.01f;
         } else if (mZoomHold >= 0) {
             --mZoomHold;
-        } else if (mLogicMgr->mFever) {
+        } else if (mLogicMgr->InFever()) {
             mZoomAmount -= 0.003f;
         } else {
             mZoomAmount -= mSlowZoom ? 0.01f : 0.06f;

@@ -56,9 +56,9 @@ void Board::DoLevelDone()
     LevelResult result;
     result.mMode = CalcEndLevelDialog();
     result.mBeaten = l->BeatLevel();
-    result.mDuel = l->mDuel;
-    result.mScore[0] = l->mScore[0];
-    result.mScore[1] = l->mScore[1];
+    result.mDuel = l->IsDuel();
+    result.mScore[0] = l->Score(0);
+    result.mScore[1] = l->Score(1);
     mEndLevelMode = result.mMode;
     mTipPending = false;
     if (LevelEndHost* host = ResultsHost())
@@ -92,9 +92,9 @@ bool Board::IsCurTrophyBeaten(bool levelDone)
     bool won = l->BeatLevel() || (mTrophy->mNoForceWin && (levelDone || !mTrophy->mNoEndOnWin));
     const bool last = IsLastChallengeLevel(mTrophy, mChallengeLevel);
     if (mTrophy->mScoreCeil > 0 && last)
-        won = won && l->mScore[0] < mTrophy->mScoreCeil;
+        won = won && l->Score(0) < mTrophy->mScoreCeil;
     if (mTrophy->mScoreReq > 0 && last)
-        won = won && l->mScore[0] > mTrophy->mScoreReq;
+        won = won && l->Score(0) > mTrophy->mScoreReq;
     return won && VerifyStyleShotsCompleted();
 }
 
@@ -107,22 +107,22 @@ bool Board::VerifyStyleShotsCompleted()
     bool allDone = true;
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
         required = required || mTrophy->mStyleShots[i] > 0;
-        allDone = allDone && l->mStyleGoals[i] <= 0;
+        allDone = allDone && l->StyleGoal(i) <= 0;
     }
     if (required && !allDone)
         return false;
-    return l->GetUniqueStyleShots() >= mTrophy->mUniqueStyleShotsReq && l->mStyleScoreTotal >= mTrophy->mStyleScoreReq;
+    return l->GetUniqueStyleShots() >= mTrophy->mUniqueStyleShotsReq && l->StyleScoreTotal() >= mTrophy->mStyleScoreReq;
 }
 
 void Board::SubmitTotalStats()
 {
     PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
     LogicMgr* l = mLogicMgr;
-    if (mStatsSubmitted || !profile || l->mDuel || !HasShot())
+    if (mStatsSubmitted || !profile || l->IsDuel() || !HasShot())
         return;
     if (!IsAdventureMode(mGameMode) && mGameMode != GameMode::QuickPlay && mGameMode != GameMode::Challenge)
         return;
-    profile->AddTotalStats(l->mGameStats[0], mGameMode);
+    profile->AddTotalStats(l->PlayerStats(0), mGameMode);
     mStatsSubmitted = true;
 }
 

@@ -62,13 +62,13 @@ void Board::TouchBegan(_Touch* touch)
         mReplayRectHeld = true;
         return;
     }
-    if (mSpeedUpRect.Contains(x, y) && l->mState != LOGICSTATE_LEVELDONE) {
+    if (mSpeedUpRect.Contains(x, y) && l->State() != LOGICSTATE_LEVELDONE) {
         mSpeedUpHeld = true;
         return;
     }
     if (IsReplayPlaying() && !mSlowMo)
         SetSlowMo(true, 250);
-    if (!IsReplayPlaying() && !l->IsComputerTurn() && l->mState == LOGICSTATE_PRESHOT && touch->tapCount == 2) {
+    if (!IsReplayPlaying() && !l->IsComputerTurn() && l->State() == LOGICSTATE_PRESHOT && touch->tapCount == 2) {
         if (!mZindleZoom) {
             mZoomTapX = x;
             mZoomTapY = y;
@@ -152,7 +152,7 @@ void Board::ButtonDepress(int id)
             mHost->OpenOptions();
         break;
     case BUTTON_REPLAY: {
-        const LogicState state = mLogicMgr->mState;
+        const LogicState state = mLogicMgr->State();
         if ((state == LOGICSTATE_PRESHOT || state == LOGICSTATE_LEVELDONE) && !mSyncPoints.empty() &&
             !IsReplayDialogShown()) {
             if (state == LOGICSTATE_LEVELDONE)

@@ -163,7 +163,7 @@ void Board::SyncModeOptions()
     case GameMode::ReplayViewing:
         // The level comes from the replay's sync point.
         mReplayMode = true;
-        l->mReplaying = true;
+        l->SetReplaying(true);
         mReplayDialog->SetMode({.fromFile = true, .browse = false, .reset = true});
         return;
     case GameMode::DirectLaunch: {
@@ -200,9 +200,9 @@ void Board::SyncModeOptions()
             mGameMode = GameMode::None;
             return;
         }
-        l->mDuel = false;
-        for (bool& computer : l->mComputer)
-            computer = false;
+        l->SetDuel(false);
+        l->SetComputer(0, false);
+        l->SetComputer(1, false);
         std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
         if (StrPrefixNoCase(name.c_str(), "rand", 4)) {
             StageMgr* stages = mHost->Stages();
@@ -226,9 +226,9 @@ void Board::SyncModeOptions()
             return;
         if (!mEasterEggLevel)
             mLevelName = MakeLevelPath(level->mFileName);
-        for (bool& computer : l->mComputer)
-            computer = false;
-        l->mDuel = mGameMode == GameMode::Duel;
+        l->SetComputer(0, false);
+        l->SetComputer(1, false);
+        l->SetDuel(mGameMode == GameMode::Duel);
         SyncCharacterOptions(true);
         return;
     }
@@ -261,25 +261,25 @@ void Board::SyncCharacterOptions(bool newRandom)
             } else {
                 const OpponentInfo* opponent = mTrophy->GetOpponentInfo(mChallengeLevel);
                 if (!opponent || opponent->mCharacter < 0) {
-                    l->mDuel = false;
+                    l->SetDuel(false);
                 } else {
-                    l->mDuel = true;
-                    l->mComputer[1] = true;
+                    l->SetDuel(true);
+                    l->SetComputer(1, true);
                     player2Name = RulesTextNarrow(494, L"Computer");
                     character = opponent->mCharacter;
-                    l->mComputerSkill[1] = ComputerSkill(opponent->mDifficulty);
+                    l->SetComputerSkill(1, ComputerSkill(opponent->mDifficulty));
                 }
             }
         }
         if (mGameMode == GameMode::DirectLaunch && i == 0) {
             character = RANDOM_CHARACTER;
-            l->mDuel = false;
-            l->mComputer[0] = true;
-            l->mComputerSkill[0] = 10;
+            l->SetDuel(false);
+            l->SetComputer(0, true);
+            l->SetComputerSkill(0, 10);
         }
         if (character == RANDOM_CHARACTER) {
-            if (!newRandom && l->mCharacter[i] >= 0 && l->mCharacter[i] <= MAX_CHARACTER) {
-                character = l->mCharacter[i];
+            if (!newRandom && l->Character(i) >= 0 && l->Character(i) <= MAX_CHARACTER) {
+                character = l->Character(i);
             } else {
                 const int n = std::clamp(reach + 1, 1, 11);
                 const int tries = n == 1 ? 1 : 50;
@@ -296,18 +296,18 @@ void Board::SyncCharacterOptions(bool newRandom)
         chosen[i] = character;
     }
     l->SetCharacters(chosen[0], chosen[1]);
-    l->mPlayerName[0] = profile->mName;
-    l->mPlayerName[1] = player2Name;
+    l->SetPlayerName(0, profile->mName);
+    l->SetPlayerName(1, player2Name);
     if (mGameMode == GameMode::Duel) {
         if (!profile->mPlayer1Name.empty())
-            l->mPlayerName[0] = profile->mPlayer1Name;
-        l->mComputer[1] = profile->mComputerPlayer;
+            l->SetPlayerName(0, profile->mPlayer1Name);
+        l->SetComputer(1, profile->mComputerPlayer);
         if (profile->mComputerPlayer)
-            l->mComputerSkill[1] = ComputerSkill(profile->mComputerSkill);
+            l->SetComputerSkill(1, ComputerSkill(profile->mComputerSkill));
     }
     if (mCharacterMgr) {
         for (int i = 0; i < 2; ++i)
-            l->mCharacterPower[i] = mCharacterMgr->GetCharacterInfoSafe(chosen[i]).mPowerupType;
+            l->SetCharacterPower(i, mCharacterMgr->GetCharacterInfoSafe(chosen[i]).mPowerupType);
     }
     mInterfaceMgr->mMarqueesDirty = true;
 }
@@ -407,23 +407,21 @@ void Board::SetupLevel()
     if (mTrophy) {
         const bool first = mRetries <= 1;
         if (first) {
-            l->mGoalZidCount = mTrophy->mNumOrange < 1 ? 25 : mTrophy->mNumOrange;
+            l->SetGoalZidCount(mTrophy->mNumOrange < 1 ? 25 : mTrophy->mNumOrange);
             mChallengeLives = std::max(1, mTrophy->mLives);
         }
         if (mTrophy->mBalls > 0) {
-            l->mBalls[0] = first ? mTrophy->mBalls : std::max(l->mBalls[0], 1);
+            l->SetBalls(0, first ? mTrophy->mBalls : std::max(l->Balls(0), 1));
         } else {
-            const int balls = l->mDuel ? 6 : 10;
-            l->mBalls[0] = balls;
-            l->mBalls[1] = balls;
+            const int balls = l->IsDuel() ? 6 : 10;
+            l->SetBalls(0, balls);
+            l->SetBalls(1, balls);
         }
-        if (first || mTrophy->mScoreReset) {
-            l->mScore[0] = 0;
-            l->mScore[1] = 0;
-        }
-        l->mClearAll = mTrophy->mClearLevel;
+        if (first || mTrophy->mScoreReset)
+            l->ResetScores();
+        l->SetClearAll(mTrophy->mClearLevel);
         static_assert(TrophyInfo::NUM_STYLE_SHOTS == NUM_STYLESHOTS);
-        std::copy(std::begin(mTrophy->mStyleShots), std::end(mTrophy->mStyleShots), std::begin(l->mStyleGoals));
+        l->SetStyleGoals(mTrophy->mStyleShots);
     }
     l->InitLevel({.newGame = mTrophy == nullptr, .pickStarter = true, .keepPegs = false});
     mInterfaceMgr->InitLevel();

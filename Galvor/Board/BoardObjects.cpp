@@ -34,7 +34,7 @@ void Board::Reload()
     Ball* ball = new Ball(false);
     SmartPtr<Ball> keep(ball);
     ball->mGravity = GetGravity();
-    if (mLogicMgr && mLogicMgr->mMagicHat)
+    if (mLogicMgr && mLogicMgr->MagicHat())
         ball->SetHat(true, true, this);
     mGun->Reload(ball);
 }
@@ -45,15 +45,15 @@ void Board::HandGunPlay()
         return;
     GunPlay play;
     if (mLogicMgr) {
-        switch (mLogicMgr->mState) {
+        switch (mLogicMgr->State()) {
         case LOGICSTATE_PRESHOT: play.mPhase = GunPlay::Aiming; break;
         case LOGICSTATE_ZENSHOT: play.mPhase = GunPlay::ZenAiming; break;
         case LOGICSTATE_SHOT: play.mPhase = GunPlay::Shot; break;
         default: play.mPhase = GunPlay::Other; break;
         }
-        play.mStateFrame = mLogicMgr->mStateFrame;
-        play.mGunLoadState = mLogicMgr->mGunLoadState;
-        play.mZenTrail = mLogicMgr->mZenTrail;
+        play.mStateFrame = mLogicMgr->StateFrame();
+        play.mGunLoadState = mLogicMgr->GunLoadState();
+        play.mZenTrail = mLogicMgr->ZenTrail();
     }
     play.mLightningBall = IsLightningBallActive();
     play.mCollisionMgr = mCollisionMgr;
@@ -75,12 +75,12 @@ bool Board::CheckExploderForFever(PhysObj* zid)
         const float dy = peg->GetYPos() - y;
         return dx * dx + dy * dy > SPACE_BLAST_REACH_SQ;
     };
-    if (mLogicMgr->mClearAll) {
-        for (SmartPtr<PhysObj>& peg : mLogicMgr->mPegs)
+    if (mLogicMgr->ClearsAll()) {
+        for (const SmartPtr<PhysObj>& peg : mLogicMgr->Pegs())
             if (farAway(peg.get()))
                 return false;
     }
-    for (const SmartPtr<PhysObj>& peg : mLogicMgr->mGoalPegsLeft)
+    for (const SmartPtr<PhysObj>& peg : mLogicMgr->LeftGoalPegs())
         if (farAway(peg.get()))
             return false;
     return true;
@@ -89,17 +89,17 @@ bool Board::CheckExploderForFever(PhysObj* zid)
 bool Board::CheckForFever(Ball* ball)
 {
     LogicMgr* l = mLogicMgr;
-    const int power = l->mCharacterPower[l->mCurPlayer];
-    const int goalsLeft = static_cast<int>(l->mGoalPegsLeft.size());
-    const int othersLeft = static_cast<int>(l->mOtherPegsLeft.size());
+    const int power = l->CharacterPower(l->CurPlayer());
+    const int goalsLeft = static_cast<int>(l->LeftGoalPegs().size());
+    const int othersLeft = static_cast<int>(l->LeftOtherPegs().size());
     SmartPtr<PhysObj> lastZid;
     if (l->GetGoalPegsLeft() == 1)
         lastZid = l->GetRemainingGoalZid();
     std::vector<SmartPtr<PhysObj>> targets;
     const bool flowerWins =
-        power == POWERUP_FLOWERPOWER && (l->mClearAll ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
+        power == POWERUP_FLOWERPOWER && (l->ClearsAll() ? goalsLeft == 1 && othersLeft < 2 : l->GetGoalPegsLeft() == 1);
     if (power == POWERUP_SPACEBLAST || flowerWins) {
-        for (const SmartPtr<PhysObj>& peg : l->mOtherPegsLeft) {
+        for (const SmartPtr<PhysObj>& peg : l->LeftOtherPegs()) {
             if (targets.size() >= 2)
                 break;
             if (!IsWinningPowerZid(peg.get()))
@@ -158,7 +158,7 @@ void Board::UpdateObjects(bool moreStepsFollow)
             ++it;
             obj->Update();
         }
-        if (moreStepsFollow && mLogicMgr->mState != LOGICSTATE_SHOT) {
+        if (moreStepsFollow && mLogicMgr->State() != LOGICSTATE_SHOT) {
             stoppedEarly = true;
         } else {
             if (mGun) {
@@ -168,12 +168,12 @@ void Board::UpdateObjects(bool moreStepsFollow)
             mCollisionMgr->Update(true);
 
             LogicMgr* l = mLogicMgr;
-            const int power = l->mCharacterPower[l->mCurPlayer];
-            const bool feverPending = !l->mFever;
+            const int power = l->CharacterPower(l->CurPlayer());
+            const bool feverPending = !l->InFever();
             bool candidate = feverPending && (l->GetGoalPegsLeft() == 1 ||
-                                              (power == POWERUP_FLOWERPOWER && l->mClearAll &&
-                                               l->mGoalPegsLeft.size() == 1 && l->mOtherPegsLeft.size() == 1) ||
-                                              (power == POWERUP_SPACEBLAST && l->mGoalPegsLeft.size() <= 5));
+                                              (power == POWERUP_FLOWERPOWER && l->ClearsAll() &&
+                                               l->LeftGoalPegs().size() == 1 && l->LeftOtherPegs().size() == 1) ||
+                                              (power == POWERUP_SPACEBLAST && l->LeftGoalPegs().size() <= 5));
             const float w = static_cast<float>(mBoardRect.mWidth);
             const float h = static_cast<float>(mBoardRect.mHeight);
             for (auto it = mBalls.begin(); it != mBalls.end();) {

@@ -103,7 +103,7 @@ void Board::ShowReplay(int index, bool retake)
     if (index < 0 || index >= static_cast<int>(mSyncPoints.size()) || !mSyncPoints[index])
         return;
     if (!mLiveSnapshot) {
-        if (mLogicMgr->mState == LOGICSTATE_SHOT)
+        if (mLogicMgr->State() == LOGICSTATE_SHOT)
             mLogicMgr->WriteClickTimes();
         mLiveSnapshot = GetSyncPoint();
     }
@@ -129,12 +129,11 @@ void Board::ShowReplay(int index, bool retake)
             delete dialog;
         mSlotMachineDialogs.clear();
         KillAllBalls();
-        mLogicMgr->mReplaying = false;
+        mLogicMgr->SetReplaying(false);
         mLogicMgr->IncNumBalls(1, 0, true);
         mLogicMgr->BeginTurn2();
         LogicMgr* l = mLogicMgr;
-        if (l->mGameStats[l->mCurPlayer].mShots > 0)
-            --l->mGameStats[l->mCurPlayer].mShots;
+        l->TakeBackShot();
         if (l->HasPowerTurns(POWERUP_ZENBALL)) {
             if (mGun) {
                 mGun->mZenGuide = false;
@@ -160,10 +159,10 @@ void Board::EndReplay()
         if (!SetSyncPoint(live.get(), false))
             Log(LogLevel::Warning, "Board", "The live game could not be restored after a replay");
         if (!mReplayMode)
-            mLogicMgr->mReplaying = false;
-    } else if (mLogicMgr->mReplaying) {
-        mLogicMgr->mReplaying = false;
-        if (mLogicMgr->mState == LOGICSTATE_NONE)
+            mLogicMgr->SetReplaying(false);
+    } else if (mLogicMgr->IsReplaying()) {
+        mLogicMgr->SetReplaying(false);
+        if (mLogicMgr->State() == LOGICSTATE_NONE)
             mLogicMgr->BeginTurn(false);
     }
     if (!mReplayMode) {
@@ -189,7 +188,7 @@ bool Board::SaveReplayFile(int id, const std::wstring& description)
         return false;
     }
     // A shot still running adds the taps logged so far.
-    if (!mLogicMgr->mReplaying && mLogicMgr->mState == LOGICSTATE_SHOT)
+    if (!mLogicMgr->IsReplaying() && mLogicMgr->State() == LOGICSTATE_SHOT)
         mLogicMgr->WriteClickTimes();
     const DataWriter& point = *mSyncPoints.front();
     std::vector<ReplayFile::Block> blocks(1);
@@ -247,7 +246,7 @@ void Board::ShowReplayDialog()
 {
     mSpeedUpHeld = false;
     mReplayRectHeld = false;
-    mLogicMgr->mReplaying = true;
+    mLogicMgr->SetReplaying(true);
     mReplayDialog->StopBlinkingButtons();
     if (IsReplayDialogShown())
         return;

@@ -78,7 +78,7 @@ void RenameBackground(PhysObj* obj)
 
 bool Board::HasShot() const
 {
-    return mLogicMgr->mGameStats[0].mShots > 0;
+    return mLogicMgr->PlayerStats(0).mShots > 0;
 }
 
 void Board::SyncState(DataSync& sync)
@@ -94,15 +94,15 @@ void Board::SyncState(DataSync& sync)
         !reading && sync.GetVersion() > 0 && sync.GetVersion() < SAVE_VERSION ? sync.GetVersion() : SAVE_VERSION;
     if (!reading) {
         header.mChallengeLevel = mChallengeLevel;
-        header.mShots = l->mGameStats[0].mShots;
-        header.mScore = l->mScore[0];
-        header.mBalls = l->mBalls[0];
+        header.mShots = l->PlayerStats(0).mShots;
+        header.mScore = l->Score(0);
+        header.mBalls = l->Balls(0);
         header.mChallengeId = mTrophy ? mTrophy->mId : 0;
         header.mLevelName = GetFileName(mLevelName, true);
-        header.mTwoPlayer = l->mDuel;
-        header.mScore2 = l->mScore[1];
-        header.mName1 = l->mPlayerName[0];
-        header.mName2 = l->mPlayerName[1];
+        header.mTwoPlayer = l->IsDuel();
+        header.mScore2 = l->Score(1);
+        header.mName1 = l->PlayerName(0);
+        header.mName2 = l->PlayerName(1);
     }
     sync.SyncLong(version);
     sync.SetVersion(version);
@@ -256,7 +256,7 @@ void Board::SyncState(DataSync& sync)
             }
         }
     }
-    if (v >= 21 && l->mState == LOGICSTATE_LEVELDONE) {
+    if (v >= 21 && l->State() == LOGICSTATE_LEVELDONE) {
         int resultMode = ToInt(GetEndLevelMode());
         sync.SyncLong(resultMode);
         bool shown = IsEndLevelDialogShown();
@@ -311,7 +311,7 @@ void Board::SyncState(DataSync& sync)
             PositionReplayDialog();
         }
     }
-    mRestartPods = l->mState == LOGICSTATE_PRESHOT;
+    mRestartPods = l->State() == LOGICSTATE_PRESHOT;
 }
 
 Board::SaveResult Board::SaveGame()
@@ -359,7 +359,7 @@ bool Board::LoadGame(Buffer& buffer)
         mInterfaceMgr->Clear();
         mSoundMgr->Clear();
         mLogicMgr->ReInitLevel();
-    } else if (mLogicMgr->mState == LOGICSTATE_CHARACTERDIALOG) {
+    } else if (mLogicMgr->State() == LOGICSTATE_CHARACTERDIALOG) {
         DoCharacterDialog(false);
     }
     mInterfaceMgr->UpdateHighScore(false);
@@ -373,7 +373,7 @@ bool Board::NeedSaveGame()
     if (!mCanSave)
         return false;
     LogicMgr* l = mLogicMgr;
-    if (l->mState == LOGICSTATE_LEVELDONE) {
+    if (l->State() == LOGICSTATE_LEVELDONE) {
         const EndLevelMode mode = GetEndLevelMode();
         return mGameMode == GameMode::Challenge && mTrophy &&
                (mode == EndLevelMode::Beaten || mode == EndLevelMode::ChallengeLost ||
@@ -384,9 +384,9 @@ bool Board::NeedSaveGame()
     switch (mGameMode) {
     case GameMode::Adventure:
     case GameMode::SecondPackAdventure: return true;
-    case GameMode::QuickPlay: return l->mScore[0] > 0;
-    case GameMode::Challenge: return mChallengeLevel > 0 || l->mScore[0] > 0;
-    case GameMode::Duel: return l->mScore[0] > 0 || l->mScore[1] > 0;
+    case GameMode::QuickPlay: return l->Score(0) > 0;
+    case GameMode::Challenge: return mChallengeLevel > 0 || l->Score(0) > 0;
+    case GameMode::Duel: return l->Score(0) > 0 || l->Score(1) > 0;
     default: return false;
     }
 }

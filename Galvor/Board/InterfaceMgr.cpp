@@ -40,9 +40,6 @@ const float TUBE_GRAVITY = 0.15f;
 // thrown hard would otherwise feed each push into the next without end.
 const float MAX_TUBE_SPEED = 100.0f;
 
-// Ball-load state of the rules: the ball has reached the launcher.
-const int BALL_DELIVERED = 2;
-
 const char* const SKIN_SUFFIXES[6] = {
     "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
 
@@ -177,7 +174,7 @@ int InterfaceMgr::GoalsGone() const
 int InterfaceMgr::RealScore(int player) const
 {
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
-    return logic ? logic->mScore[player] : 0;
+    return logic ? logic->Score(player) : 0;
 }
 
 void InterfaceMgr::Update()
@@ -216,9 +213,9 @@ void InterfaceMgr::Update()
         }
     }
 
-    const bool fever = logic && logic->mFever;
+    const bool fever = logic && logic->InFever();
     const bool open =
-        (logic && logic->mState == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
+        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
     const int step = open ? -1 : 1;
     mFfwdCoverState = std::clamp(mFfwdCoverState + step, 0, 10);
     mReplayCoverState = std::clamp(mReplayCoverState + step, 0, 10);
@@ -457,7 +454,7 @@ void InterfaceMgr::LoadGun()
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (mBalls.empty()) {
         if (logic)
-            logic->mGunLoadState = BALL_DELIVERED;
+            logic->BallDelivered();
         return;
     }
     mBallsSettled = false;
@@ -470,7 +467,7 @@ void InterfaceMgr::UpdateBalls()
     if (mBalls.empty() || mBallsSettled) {
         if (mLoadTick != 0) {
             if (logic)
-                logic->mGunLoadState = BALL_DELIVERED;
+                logic->BallDelivered();
             mLoadTick = 0;
         }
         return;
@@ -538,7 +535,7 @@ void InterfaceMgr::UpdateBalls()
             shown.mVelY = 0.0f;
         }
         if (logic)
-            logic->mGunLoadState = BALL_DELIVERED;
+            logic->BallDelivered();
     }
 
     if (mFloorOffset == 0 && mLoadTick == 0 && mPendingBottomBall == 0) {
@@ -613,7 +610,7 @@ void InterfaceMgr::UpdateScoreDisp()
         return;
     }
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
-    const bool levelDone = logic && logic->mState == LOGICSTATE_LEVELDONE;
+    const bool levelDone = logic && logic->State() == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
         // A saved game's scores may be any numbers: the gap is taken wide,
         // and the shown score only moves between its old value and the real one.
@@ -651,8 +648,8 @@ void InterfaceMgr::UpdateScoreDisp()
 void InterfaceMgr::UpdateShotMeter()
 {
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
-    if (logic && logic->mState == LOGICSTATE_SHOT && !logic->mFever) {
-        const int v = logic->mShotScore;
+    if (logic && logic->State() == LOGICSTATE_SHOT && !logic->InFever()) {
+        const int v = logic->ShotScore();
         if (v > 124999 && mFreeBallShown <= 124999) {
             mFreeBallShown = mFreeBallTarget = 125000;
             mFreeBallHighlight = true;
@@ -872,22 +869,22 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     const LevelInfo* level =
         mHost && mHost->Stages() && !levelName.empty() ? mHost->Stages()->GetLevelInfoByName(levelName) : nullptr;
 
-    if (logic->mDuel) {
+    if (logic->IsDuel()) {
         if (trophy) {
             *left = levels == 1 ? text(240, L"Challenge")
                                 : Fill(text(241, L"Chal. %d/%d"), {mBoard->ChallengeLevel() + 1, levels});
             *left += L"\n";
             if (trophy->mLives < 2)
-                *left += Fill(text(244, L"Balls %d"), {logic->mBalls[0]});
+                *left += Fill(text(244, L"Balls %d"), {logic->Balls(0)});
             else if (mBoard->mChallengeLives != 1)
                 *left += Fill(text(243, L"Lives: %d"), {mBoard->mChallengeLives});
             else
                 *left += text(242, L"Last Life");
         } else {
-            *left = widen(logic->mPlayerName[0]) + L"\n" + Fill(text(245, L"Balls %d"), {logic->mBalls[0]});
+            *left = widen(logic->PlayerName(0)) + L"\n" + Fill(text(245, L"Balls %d"), {logic->Balls(0)});
         }
         *left += L"\n" + CommaSeperate(mDisplayScore[0]);
-        *right = widen(logic->mPlayerName[1]) + L"\n" + Fill(text(246, L"Balls %d"), {logic->mBalls[1]}) + L"\n" +
+        *right = widen(logic->PlayerName(1)) + L"\n" + Fill(text(246, L"Balls %d"), {logic->Balls(1)}) + L"\n" +
                  CommaSeperate(mDisplayScore[1]);
         *setLeft = *setRight = true;
         return true;
@@ -922,7 +919,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             else
                 *left += L"\n" + text(250, L"Last Life");
         } else if (trophy->mStyleScoreReq != 0) {
-            *left += text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic->mStyleScoreTotal);
+            *left += text(698, L"\nStyle Shot Points\n") + CommaSeperate(logic->StyleScoreTotal());
         } else if (trophy->mUniqueStyleShotsReq >= 0) {
             *left += Fill(text(699, L"\nUnique Style Shots\n%d"), {logic->GetUniqueStyleShots()});
         }

@@ -120,7 +120,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
 
     DrawFeverLights(g);
 
-    if (logic && logic->mDuel)
+    if (logic && logic->IsDuel())
         DrawTwoPlayer(g);
     else
         DrawScoreBlink(g);
@@ -281,13 +281,13 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
 {
     LogicMgr* logic = mBoard->GetLogicMgr();
     bool hidden = false;
-    if (logic->mState == LOGICSTATE_PRESHOT)
-        hidden = logic->mStateFrame < 80 && (logic->mStateFrame / 15) % 2 == 0;
+    if (logic->State() == LOGICSTATE_PRESHOT)
+        hidden = logic->StateFrame() < 80 && (logic->StateFrame() / 15) % 2 == 0;
     else
         DrawScoreBlink(g);
     if (hidden)
         return;
-    if (logic->mCurPlayer == 0)
+    if (logic->CurPlayer() == 0)
         Draw(g, IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_X,
              Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_Y);
     else
@@ -303,7 +303,7 @@ void InterfaceMgr::DrawFront(Graphics* g)
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
     if (mFreeBallBlinkTick < 1 && FONT_SCORE_DISP && logic) {
-        const std::wstring text = StrFormat(L"%d", logic->mBalls[logic->mCurPlayer]);
+        const std::wstring text = StrFormat(L"%d", logic->Balls(logic->CurPlayer()));
         g->SetFont(FONT_SCORE_DISP);
         g->SetColor(Color(255, 255, 0, 255));
         const int x = Tando::Layout().INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(text) / 2;
@@ -336,7 +336,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
         picture = IMAGE_INT_FBFREEBALL;
         column = 1;
     }
-    if (logic && logic->mDuel)
+    if (logic && logic->IsDuel())
         picture = IMAGE_INT_FBPOINTS;
     int a = 255;
     if (b <= 9) {

@@ -152,7 +152,7 @@ void ReplayDialog::ButtonDepress(int id)
             mBoard->PositionReplayDialog();
             break;
         }
-        if (mBoard->GetLogicMgr() && mBoard->GetLogicMgr()->mFever)
+        if (mBoard->GetLogicMgr() && mBoard->GetLogicMgr()->InFever())
             mBoard->PlayMusic();
         mBoard->ShowReplay(mShotIndex, false);
         break;

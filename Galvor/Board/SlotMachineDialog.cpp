@@ -45,10 +45,10 @@ void SlotMachineDialog::InContext(Fn fn)
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     if (!logic)
         return;
-    const int saved = logic->mSlotMachineContext;
-    logic->mSlotMachineContext = mContext;
+    const int saved = logic->SlotMachineContext();
+    logic->SetSlotMachineContext(mContext);
     fn(logic);
-    logic->mSlotMachineContext = saved;
+    logic->SetSlotMachineContext(saved);
 }
 
 int SlotMachineDialog::RandomPowerCel(int power)
@@ -298,7 +298,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
         mScrollDir = -1;
     mShown = true;
     if (mBoard)
-        mContext = mBoard->GetLogicMgr() ? mBoard->GetLogicMgr()->mSlotMachineContext : 0;
+        mContext = mBoard->GetLogicMgr() ? mBoard->GetLogicMgr()->SlotMachineContext() : 0;
     // A place far off any screen is damaged data: the wheel keeps its own
     // (and its edges cannot overflow).
     constexpr int SLOT_PLACE_LIMIT = 1 << 14;

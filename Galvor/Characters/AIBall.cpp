@@ -50,15 +50,15 @@ int PowerValue(PowerupType power, bool& multiplied, bool& bucketChanged, const L
 {
     multiplied = true;
     bucketChanged = false;
-    const int cur = logic.mCurPlayer;
+    const int cur = logic.CurPlayer();
     switch (power) {
     case POWERUP_GUIDE:
     case POWERUP_SPOOKYBALL:
     case POWERUP_ZENBALL:
     case POWERUP_SHOTEXTENDER:
     case POWERUP_FIREBALL: return 300;
-    case POWERUP_FLIPPERS: bucketChanged = logic.mPowerTurns[POWERUP_FLIPPERS][cur] <= 0; return 300;
-    case POWERUP_PYRAMID: bucketChanged = logic.mPowerTurns[POWERUP_PYRAMID][cur] <= 0; return 300;
+    case POWERUP_FLIPPERS: bucketChanged = logic.PowerTurns(POWERUP_FLIPPERS, cur) <= 0; return 300;
+    case POWERUP_PYRAMID: bucketChanged = logic.PowerTurns(POWERUP_PYRAMID, cur) <= 0; return 300;
     case POWERUP_LUCKYSPIN: multiplied = false; return 5000;
     default: return 100;
     }
@@ -234,7 +234,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
         } else if (id == "bumperhole") {
             if (skill < 0)
                 mFinish = 1;
-            else if (skill == 10 && mGoalPegsLeft <= 2 && logic.mDuel && computer)
+            else if (skill == 10 && mGoalPegsLeft <= 2 && logic.IsDuel() && computer)
                 mScore = static_cast<int>(static_cast<float>(mScore) * 0.1f);
         }
     } else if (obj->mType == PHYSOBJ_TYPE_HOLE) {
@@ -246,7 +246,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
         } else {
             mFinish = 1;
         }
-        if (hole->mId == "freeball" && skill == 10 && !logic.mDuel && mScore > 0 && !mBucketChanged)
+        if (hole->mId == "freeball" && skill == 10 && !logic.IsDuel() && mScore > 0 && !mBucketChanged)
             mScore = Saturate(static_cast<int64_t>(mScore) + 2500);
         return;
     }
@@ -308,7 +308,7 @@ void AIBall::NotifyCollision(PhysObj* obj)
             const unsigned sum = static_cast<unsigned>(mGoalPegsLeft) + static_cast<unsigned>(hits);
             value = static_cast<int64_t>(10.0f * static_cast<float>(value) / static_cast<float>(sum + 2u));
         }
-        if (hits == 1 && type == ZIDTYPE_GOAL && logic.mDuel)
+        if (hits == 1 && type == ZIDTYPE_GOAL && logic.IsDuel())
             value *= 4;
     }
     if (multiplied)
@@ -359,7 +359,7 @@ void AIBall::DoMultiball(PhysObj* zid)
     else if (zx > mX)
         h = 1.0f;
     else
-        h = mgr->Field()->GetLogicMgr()->mShotRand1 % 2 == 0 ? -1.0f : 1.0f;
+        h = mgr->Field()->GetLogicMgr()->ShotRand1() % 2 == 0 ? -1.0f : 1.0f;
     SmartPtr<AIBall> child(new AIBall(mgr));
     child->CopyAttributes(this);
     child->SetPos(zx, zy);
@@ -378,7 +378,7 @@ void AIBall::DoExploder(PhysObj* zid)
     // The rules' list names the board's pegs; the blast reaches this
     // search's copies of them, never the board.
     std::vector<PhysObj*> reached;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mHit || !copy->IsVisible())
             continue;
@@ -393,7 +393,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
 {
     LogicMgr& logic = *mAIMgr->Field()->GetLogicMgr();
     std::vector<std::pair<float, PhysObj*>> goals;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mZidType != ZIDTYPE_GOAL || copy->mZidInfo->mHit ||
             !copy->IsVisible() || IsScored(copy))
@@ -403,7 +403,7 @@ void AIBall::DoFeverTron(PhysObj* zid)
     std::stable_sort(
         goals.begin(), goals.end(),
         [](const std::pair<float, PhysObj*>& a, const std::pair<float, PhysObj*>& b) { return a.first < b.first; });
-    const size_t n = static_cast<size_t>(std::ceil(0.2 * static_cast<double>(logic.mGoalPegsLeft.size())));
+    const size_t n = static_cast<size_t>(std::ceil(0.2 * static_cast<double>(logic.LeftGoalPegs().size())));
     for (size_t i = 0; i < n && i < goals.size(); ++i)
         NotifyCollision(goals[i].second);
 }
@@ -416,7 +416,7 @@ void AIBall::DoTimeBomb()
     int64_t hits = static_cast<int64_t>(mHitPegs.size());
     int goals = mGoalPegsLeft;
     bool goalInBlast = false;
-    for (const SmartPtr<PhysObj>& peg : logic.mPegs) {
+    for (const SmartPtr<PhysObj>& peg : logic.Pegs()) {
         PhysObj* copy = CopyOf(peg.get());
         if (!copy || !copy->mZidInfo || copy->mZidInfo->mHit || !copy->IsVisible() || IsScored(copy))
             continue;

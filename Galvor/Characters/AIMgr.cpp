@@ -148,16 +148,16 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     LogicMgr* logic = mBoard->GetLogicMgr();
     Gun* gun = mBoard->mGun.get();
     mBucketFrame = mBoard->mTick + 1;
-    mBucketRadiusTarget = logic->mBucketRadiusTarget;
+    mBucketRadiusTarget = logic->BucketRadiusTarget();
     Clear();
     mThinking = true;
 
     mThinkBudget = 500;
-    if (mSearchMode == 2 && !logic->mZenFlag)
+    if (mSearchMode == 2 && !logic->ZenFlag())
         mThinkBudget = 250;
 
-    const int cur = logic->mCurPlayer;
-    int power = logic->mCharacterPower[cur];
+    const int cur = logic->CurPlayer();
+    int power = logic->CharacterPower(cur);
     if (power < 0 || power >= NUM_POWERUPS)
         power = POWERUP_NONE;
     mPowerup = static_cast<PowerupType>(power);
@@ -211,7 +211,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     if (timeBomb)
         mThinkBudget = 1000;
     else if (mPowerup == POWERUP_TIMEBOMB) {
-        for (const SmartPtr<PhysObj>& peg : logic->mOtherPegsLeft) {
+        for (const SmartPtr<PhysObj>& peg : logic->LeftOtherPegs()) {
             if (peg->mZidInfo && peg->mZidInfo->mZidType == ZIDTYPE_POWERUP) {
                 mThinkBudget = 1000;
                 break;
@@ -220,7 +220,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     }
 
     // Updates before the real ball leaves: the moving copies start there.
-    int lead = logic->mZenFlag ? mAimDelay - 1 : mThinkBudget / std::max(1, mStepsPerFrame) - 1 + mAimDelay;
+    int lead = logic->ZenFlag() ? mAimDelay - 1 : mThinkBudget / std::max(1, mStepsPerFrame) - 1 + mAimDelay;
     if (leadArg > 0)
         lead = leadArg;
     if (mAimDelay > 0)
@@ -289,7 +289,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     const float startX = gx + (gun ? gun->mTriOffset + gun->mBallOffset : 86.0f) + radius +
                          static_cast<float>(Tando::Layout().GUN_BALL_PADDING);
     const float startY = gy + 2.0f;
-    const int goalCount = static_cast<int>(logic->mGoalPegsLeft.size());
+    const int goalCount = static_cast<int>(logic->LeftGoalPegs().size());
     mChosenAngle = gun ? gun->mAngle : 0.0f;
 
     // Candidate angles.
@@ -319,7 +319,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         if (window < 0)
             window = 0;
         std::vector<PhysObj*> pegs;
-        for (const SmartPtr<PhysObj>& peg : logic->mPegs) {
+        for (const SmartPtr<PhysObj>& peg : logic->Pegs()) {
             if (peg->mType == PHYSOBJ_TYPE_ZIDBALL && peg->mZidInfo && !peg->mZidInfo->mHit)
                 pegs.push_back(peg.get());
         }
@@ -353,7 +353,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
                 spread = 2;
             else if (goalCount == 3)
                 spread = 1;
-            for (const SmartPtr<PhysObj>& zid : logic->mGoalPegsLeft) {
+            for (const SmartPtr<PhysObj>& zid : logic->LeftGoalPegs()) {
                 const float a = GetAngleForZid(zid.get());
                 angles.push_back(a);
                 for (int j = 1; j <= spread; ++j) {
@@ -364,7 +364,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             if (spread == 0)
                 m -= goalCount;
         }
-        for (const SmartPtr<PhysObj>& zid : logic->mOtherPegsLeft) {
+        for (const SmartPtr<PhysObj>& zid : logic->LeftOtherPegs()) {
             if (zid->mZidInfo && zid->mZidInfo->mZidType == ZIDTYPE_POWERUP)
                 angles.push_back(GetAngleForZid(zid.get()));
         }

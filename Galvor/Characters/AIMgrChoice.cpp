@@ -82,11 +82,11 @@ void AIMgr::Choose()
 {
     LogicMgr& logic = *mBoard->GetLogicMgr();
     const int skill = mSkillLevel;
-    const bool duel = logic.mDuel;
-    const bool clearAll = logic.mClearAll;
-    const int cur = logic.mCurPlayer;
-    const int myScore = logic.mScore[cur];
-    const int theirScore = logic.mScore[1 - cur];
+    const bool duel = logic.IsDuel();
+    const bool clearAll = logic.ClearsAll();
+    const int cur = logic.CurPlayer();
+    const int myScore = logic.Score(cur);
+    const int theirScore = logic.Score(1 - cur);
     Gun* gun = mBoard->mGun.get();
 
     AIBall* best = nullptr;
@@ -240,21 +240,21 @@ void AIMgr::Choose()
     StableSinCos(mChosenAngle, s, c);
     mEyeTarget = TandoVector2(gx + 200.0f * c, gy - 200.0f * s);
     if (bombMoment >= 0)
-        logic.mComputerTapFrame = bombMoment;
+        logic.PlanComputerTap(bombMoment);
 }
 
 void AIMgr::CalcDefAngle()
 {
     LogicMgr& logic = *mBoard->GetLogicMgr();
     if (mSearchMode != 0) {
-        mChosenAngle = logic.mAimAngle;
+        mChosenAngle = logic.AimAngle();
         return;
     }
     PhysObj* densest = nullptr;
     int most = 0;
-    for (const SmartPtr<PhysObj>& zid : logic.mGoalPegsLeft) {
+    for (const SmartPtr<PhysObj>& zid : logic.LeftGoalPegs()) {
         int count = 0;
-        for (const SmartPtr<PhysObj>& other : logic.mGoalPegsLeft) {
+        for (const SmartPtr<PhysObj>& other : logic.LeftGoalPegs()) {
             const float dx = other->GetXPos() - zid->GetXPos();
             const float dy = other->GetYPos() - zid->GetYPos();
             if (dx * dx + dy * dy < 10000.0f)
@@ -293,7 +293,7 @@ void AIMgr::Turn()
                 c = GetCanonicalAngleRad(t);
         }
         gun->SetAngle(c, true);
-        logic.mAimAngle = c;
+        logic.SetAimAngle(c);
     }
     MoveXToY(mEyePos.x, mEyeTarget.x, 10);
     MoveXToY(mEyePos.y, mEyeTarget.y, 10);
@@ -305,11 +305,8 @@ void AIMgr::HandOver()
     LogicMgr& logic = *mBoard->GetLogicMgr();
     if (gun)
         gun->SetAngle(mChosenAngle, true);
-    logic.mAimAngle = mChosenAngle;
     mThinking = false;
-    logic.mZenFlag = false;
-    if (logic.mState != LOGICSTATE_ZENSHOT && mHandOverFires)
-        logic.mFireRequested = true;
+    logic.ComputerAimed(mChosenAngle, mHandOverFires);
 }
 
 namespace {

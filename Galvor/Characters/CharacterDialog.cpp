@@ -98,7 +98,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     mPlayerInfo = mHost ? mHost->Profile() : nullptr;
 
     LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
-    mDuel = rules && rules->mDuel;
+    mDuel = rules && rules->IsDuel();
     mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
 

@@ -129,7 +129,7 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
     if (!board || !board->GetLogicMgr())
         return;
     LogicMgr& rules = *board->GetLogicMgr();
-    const LogicState state = rules.mState;
+    const LogicState state = rules.State();
     if (state == LOGICSTATE_ZENSHOT)
         return;
     const TPoint<int> touch = board->TouchOnBoard();
@@ -139,13 +139,13 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         Ball* ball = board->mBalls.front().get();
         point = TandoVector2(ball->GetXPos(), ball->GetYPos());
     } else if (state == LOGICSTATE_SHOT || state == LOGICSTATE_POSTSHOT || state == LOGICSTATE_TOTALMISS) {
-        point = rules.mLastBallPos;
+        point = rules.LastBallPos();
     } else if (state == LOGICSTATE_PRESHOT && board->mGun && board->mGun->mBall) {
         Gun& gun = *board->mGun;
         const TandoVector2 pos(gun.GetXPos(), gun.GetYPos());
         point = pos + (TandoVector2(gun.mLaunchX, gun.mLaunchY) - pos) * 4.0f;
     } else {
-        if (rules.mReplaying && !immediate)
+        if (rules.IsReplaying() && !immediate)
             return;
         TandoVector2 eye;
         if (rules.IsComputerTurn() && board->GetAIMgr() && board->GetAIMgr()->GetEyePos(eye)) {
@@ -309,10 +309,10 @@ void CharacterMgr::CalcPowerupActive(PlayField* board)
     if (!board || !board->GetLogicMgr())
         return;
     LogicMgr& rules = *board->GetLogicMgr();
-    const int p = rules.mCurPlayer == 1 ? 1 : 0;
-    const int t = rules.mCharacterPower[p];
-    auto turns = [&](int k) { return k >= 0 && k < NUM_POWERUPS ? rules.mPowerTurns[k][p] : 0; };
-    const bool outside = rules.mState != LOGICSTATE_PRESHOT;
+    const int p = rules.CurPlayer() == 1 ? 1 : 0;
+    const int t = rules.CharacterPower(p);
+    auto turns = [&](int k) { return k >= 0 && k < NUM_POWERUPS ? rules.PowerTurns(k, p) : 0; };
+    const bool outside = rules.State() != LOGICSTATE_PRESHOT;
     bool active = false;
     int counter = -1;
     switch (t) {
@@ -331,10 +331,10 @@ void CharacterMgr::CalcPowerupActive(PlayField* board)
         break;
     case POWERUP_MULTIBALL:
     case POWERUP_SPACEBLAST:
-    case POWERUP_FLOWERPOWER: active = rules.mPowerupZidHit; break;
+    case POWERUP_FLOWERPOWER: active = rules.PowerupZidHit(); break;
     case POWERUP_ZENBALL:
     case POWERUP_FIREBALL:
-        active = !rules.mCornerText.empty();
+        active = !rules.CornerText().empty();
         counter = turns(t);
         if (outside && counter > 0)
             --counter;

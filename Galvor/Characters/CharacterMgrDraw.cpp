@@ -64,9 +64,9 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         return;
     Gun& gun = *board->mGun;
     int cel = 0;
-    if (rules.mFireRequested || rules.mFirePending)
+    if (rules.FireRequested() || rules.FirePending())
         cel = 1;
-    else if (rules.mState == LOGICSTATE_SHOT && rules.mStateFrame <= 3)
+    else if (rules.State() == LOGICSTATE_SHOT && rules.StateFrame() <= 3)
         cel = 2;
     const int orientation = gTandoAppBase ? static_cast<int>(gTandoAppBase->mOrientation) : 0;
     if (mShooterImageOrientation != orientation && !board->IsZoomRequested())
@@ -93,10 +93,11 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
         if (board->IsDialogUp())
             return;
         LogicMgr* rules = board->GetLogicMgr();
-        if (rules && rules->mState == LOGICSTATE_INITLEVEL) {
+        if (rules && rules->State() == LOGICSTATE_INITLEVEL) {
             const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
             const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
-                                        profile->GetmLastStageStage() != profile->mLastStage && rules->mLevelReplay > 1;
+                                        profile->GetmLastStageStage() != profile->mLastStage &&
+                                        rules->LevelReplay() > 1;
             if (!board->IsCharacterChosen() && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
@@ -159,8 +160,8 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     if (!mFigureDrawn)
         return;
     const LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
-    const int player = rules && rules->mCurPlayer == 1 ? 1 : 0;
-    const int type = rules ? rules->mCharacterPower[player] : POWERUP_NONE;
+    const int player = rules && rules->CurPlayer() == 1 ? 1 : 0;
+    const int type = rules ? rules->CharacterPower(player) : POWERUP_NONE;
     bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
         lit = (mCharUpdateCount / 30) % 2 == 0;

@@ -299,7 +299,7 @@ void OptionsDialog::ButtonDepress(int id)
     case LEVEL_BUTTON: {
         const bool movingOn =
             !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
-            (board->GetLogicMgr()->mState == LOGICSTATE_LEVELDONE && board->GetLogicMgr()->BeatLevel());
+            (board->GetLogicMgr()->State() == LOGICSTATE_LEVELDONE && board->GetLogicMgr()->BeatLevel());
         if (!movingOn) {
             mApp->DoConfirmRestartLevelDialog(-1);
             return;

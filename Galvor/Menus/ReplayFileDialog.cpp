@@ -227,7 +227,7 @@ bool ReplayFileDialog::HandleYes(bool)
     mBoard->mReplayViewer = false;
     mBoard->PlayLoadedReplay();
     if (mBoard->GetLogicMgr())
-        mApp->SetLevelPack(mBoard->GetLogicMgr()->mMaxStage > 10 ? 1 : 0);
+        mApp->SetLevelPack(mBoard->GetLogicMgr()->MaxStage() > 10 ? 1 : 0);
     mBoard->Pause(false);
     mBoard->PlayMusic();
     if (!mBoard->mVisible) {

@@ -98,8 +98,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
             mFirstPlaythrough = false;
     }
 
-    mDuelResult = logic->mDuel && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
-    mDuelOutsideChallenge = logic->mDuel && mBoard->mTrophy == nullptr;
+    mDuelResult = logic->IsDuel() && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
+    mDuelOutsideChallenge = logic->IsDuel() && mBoard->mTrophy == nullptr;
     mShowStats = IsAdventureMode(gameMode) || gameMode == GameMode::QuickPlay;
     mShowHighScores = gameMode == GameMode::QuickPlay && scores != nullptr;
 
@@ -142,7 +142,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     if (IsAdventureMode(gameMode))
         no->Blink(NO_BUTTON_BLINKS, true);
 
-    mHeader = logic->mClearedAllPegs ? ResultsText(95, L"Level Cleared!") : ResultsText(94, L"Level Complete!");
+    mHeader = logic->ClearedAllPegs() ? ResultsText(95, L"Level Cleared!") : ResultsText(94, L"Level Complete!");
     yes->mLabel = ResultsText(96, L"Main Menu");
 
     ComputeStats();
@@ -184,23 +184,23 @@ std::wstring EndLevelDialog::ChallengeFailureReason() const
 {
     const TrophyInfo* trophy = mBoard->mTrophy;
     const LogicMgr* logic = mBoard->GetLogicMgr();
-    const int score = logic->mScore[0];
+    const int score = logic->Score(0);
     if (trophy->mScoreReq > 0 && score < trophy->mScoreReq)
         return ResultsText(121, L"You didn't get ") + CommaSeperate(trophy->mScoreReq) +
                ResultsText(122, L" points.\n\n");
     if (trophy->mScoreCeil > 0 && trophy->mScoreCeil < score)
         return ResultsText(603, L"You didn't stay under ") + CommaSeperate(trophy->mScoreCeil) +
                ResultsText(604, L" points.\n\n");
-    if (logic->mDuel)
+    if (logic->IsDuel())
         return L"";
     if (trophy->mClearLevel)
         return ResultsText(123, L"You didn't clear all of the pegs on the level.\n\n");
     if (trophy->mLives > 1)
         return ResultsText(124, L"You ran out of lives.\n\n");
-    if (trophy->mStyleScoreReq > 0 && logic->mStyleScoreTotal < trophy->mStyleScoreReq)
+    if (trophy->mStyleScoreReq > 0 && logic->StyleScoreTotal() < trophy->mStyleScoreReq)
         return ResultsText(605, L"You didn't get ") + CommaSeperate(trophy->mStyleScoreReq) +
                ResultsText(606, L" style points.\n\n");
-    if (!trophy->mNoForceWin && !logic->mFever)
+    if (!trophy->mNoForceWin && !logic->InFever())
         return ResultsText(607, L"You didn't clear all of the orange pegs on the level.\n\n");
     return L"";
 }

@@ -77,7 +77,7 @@ void EndLevelDialog::InitTip()
 
     const uint32_t shown = profile->mTipTotal;
     if (shown % 5 == 0 && shown != 0 && profile->GetMaxLevel() >= 2) {
-        const int character = mBoard->GetLogicMgr()->mCharacter[0] % 10;
+        const int character = mBoard->GetLogicMgr()->Character(0) % 10;
         mTipCharacter = character;
         if (mApp->Characters() != nullptr)
             mTipText = mApp->Characters()->GetCharacterTip(character, profile->mTipCounts[character]);
@@ -154,8 +154,8 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     LogicMgr* logic = mBoard->GetLogicMgr();
     int y = mDrawY + Tando::Layout().END_LEVEL_TWO_PLAYER_DRAW_Y;
     const int width = mContentWidget->mWidth;
-    const int s1 = logic->mScore[0];
-    const int s2 = logic->mScore[1];
+    const int s1 = logic->Score(0);
+    const int s2 = logic->Score(1);
     const int best = std::max(s1, s2);
     int race = best;
     if (mTick < DUEL_RACE_TICKS)
@@ -171,11 +171,11 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         title = ResultsText(151, L"It's a Tie!");
     } else if (!mDuelOutsideChallenge || raceOver) {
         if (winner == 0) {
-            title = StrFormat(ResultsText(152, L"%S Wins!").c_str(), StringToWString(logic->mPlayerName[0]).c_str());
+            title = StrFormat(ResultsText(152, L"%S Wins!").c_str(), StringToWString(logic->PlayerName(0)).c_str());
         } else {
-            const std::wstring name = StringToWString(logic->mPlayerName[1]);
+            const std::wstring name = StringToWString(logic->PlayerName(1));
             const std::wstring shown =
-                gTandoAppBase != nullptr ? gTandoAppBase->GetString(logic->mPlayerName[1], name) : name;
+                gTandoAppBase != nullptr ? gTandoAppBase->GetString(logic->PlayerName(1), name) : name;
             title = StrFormat(ResultsText(153, L"%S Wins!").c_str(), shown.c_str());
         }
     }
@@ -202,11 +202,11 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         g->SetFont(FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(0xFFFF88, 255));
         y += MaxCharHeight(FONT_OVERLOAD16OUTLINE) + Descent(big);
-        DrawCentred(g, GetLocalizedPlayerName(logic->mPlayerName[p]), centre, y);
+        DrawCentred(g, GetLocalizedPlayerName(logic->PlayerName(p)), centre, y);
 
         g->SetFont(big);
         y += MaxCharHeight(big);
-        DrawCentred(g, CommaSeperate(std::min(race, logic->mScore[p])), centre, y);
+        DrawCentred(g, CommaSeperate(std::min(race, logic->Score(p))), centre, y);
         y += Descent(big);
 
         g->SetColor(Color(0xFFFF88, 255));

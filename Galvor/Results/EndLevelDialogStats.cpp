@@ -96,7 +96,7 @@ void EndLevelDialog::ComputeStats()
 {
     LogicMgr* logic = mBoard->GetLogicMgr();
     PlayerInfo* profile = mApp->Profile();
-    const GameStats& stats = logic->mGameStats[0];
+    const GameStats& stats = logic->PlayerStats(0);
 
     mTingCount = 0;
     mAceScore = 0;
@@ -115,7 +115,7 @@ void EndLevelDialog::ComputeStats()
         mRetries = profile->GetmAdventureNumRetries();
     }
 
-    mLevelScore = logic->mScore[0] - logic->mLevelStartScore[0];
+    mLevelScore = logic->Score(0) - logic->LevelStartScore(0);
     mTryBonus = logic->GetAdventureLevelReplayBonus();
     mTotalScore = adventure;
     mTotalScoreShown = adventure - mLevelScore - mTryBonus - mEfficiencyBonus;
@@ -126,10 +126,10 @@ void EndLevelDialog::ComputeStats()
     // sets left to hit (the rules' own hit count is the last shot's only).
     // A level without pegs keeps 0 per cent.
     mPercentCleared = 0;
-    if (!logic->mPegs.empty()) {
-        const size_t left = logic->mGoalPegsLeft.size() + logic->mOtherPegsLeft.size();
-        const int hit = left < logic->mPegs.size() ? static_cast<int>(logic->mPegs.size() - left) : 0;
-        mPercentCleared = hit * 100 / static_cast<int>(logic->mPegs.size());
+    if (!logic->Pegs().empty()) {
+        const size_t left = logic->LeftGoalPegs().size() + logic->LeftOtherPegs().size();
+        const int hit = left < logic->Pegs().size() ? static_cast<int>(logic->Pegs().size() - left) : 0;
+        mPercentCleared = hit * 100 / static_cast<int>(logic->Pegs().size());
     }
 
     mFreeBalls = stats.GetTotalFreeBalls();
@@ -253,7 +253,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     y += bigStep;
     if (mMode == EndLevelMode::Beaten && mTryBonus > 0) {
         std::wstring label;
-        switch (logic->mLevelReplay) {
+        switch (logic->LevelReplay()) {
         case 1: label = ResultsText(137, L"Win on 1st Try:"); break;
         case 2: label = ResultsText(138, L"Win on 2nd Try:"); break;
         case 3: label = ResultsText(139, L"Win on 3rd Try:"); break;

@@ -336,6 +336,11 @@ void LogicMgr::SetCharacters(int first, int second)
         mBoard->GetCharacters()->SetCurCharacter(mCharacter[mCurPlayer]);
 }
 
+void LogicMgr::SetStyleGoals(const int (&goals)[NUM_STYLESHOTS])
+{
+    std::copy(std::begin(goals), std::end(goals), std::begin(mStyleGoals));
+}
+
 void LogicMgr::IncNumBalls(int count, int delay, bool fromBottom)
 {
     mBalls[mCurPlayer] += count;

@@ -348,7 +348,155 @@ public:
     bool IsComputerTurn() const { return mComputer[mCurPlayer]; }
     bool HasPowerTurns(PowerupType type) const { return mPowerTurns[type][mCurPlayer] > 0; }
 
-    // ---- state and shot timing ----
+    // ---- what the board, the screens and the opponent read ----
+    LogicState State() const { return mState; }
+    int StateFrame() const { return mStateFrame; }
+    int RemovePegsCountdown() const { return mRemovePegsCountdown; }
+    int PendingRemoveSteps() const { return mPendingRemoveSteps; }
+    int RemovedZidCount() const { return mRemovedZidCount; }
+    int ShotFrames() const { return mShotFrames; }
+    int ShotRand1() const { return mShotRand1; }
+    int ShotRand2() const { return mShotRand2; }
+    int LastStyleFrame() const { return mLastStyleFrame; }
+    bool HitGoalZid() const { return mHitGoalZid; }
+    bool GotFreeBall() const { return mGotFreeBall; }
+    bool ShotScoreFreeBall() const { return mShotScoreFreeBall; }
+    bool TotalMissShown() const { return mTotalMissShown; }
+    bool PowerupZidHit() const { return mPowerupZidHit; }
+    bool ShotTouchHeld() const { return mShotTouchHeld; }
+    bool AimPointChanged() const { return mAimPointChanged; }
+    bool ShowFlipHint() const { return mShowFlipHint; }
+    bool DuelRulesShown() const { return mDuelRulesShown; }
+    bool Ricocheted() const { return mRicocheted; }
+    bool MissedTapTarget() const { return mMissedTapTarget; }
+    bool WearsHat() const { return mWearHat; }
+    bool ZenTrail() const { return mZenTrail; }
+    bool TripleScore() const { return mTripleScore; }
+    bool MagicHat() const { return mMagicHat; }
+    bool FirePending() const { return mFirePending; }
+    bool FireRequested() const { return mFireRequested; }
+    bool IsReplaying() const { return mReplaying; }
+    bool InFever() const { return mFever; }
+    bool KillBallRequested() const { return mKillBallRequest; }
+    bool ShotExtenderPending() const { return mShotExtenderPending; }
+    bool NoTapThisTurn() const { return mNoTapThisTurn; }
+    bool FeverSlow() const { return mFeverSlow; }
+    bool ClearsAll() const { return mClearAll; }
+    bool ClearedAllPegs() const { return mClearedAllPegs; }
+    bool EndRewardWait() const { return mEndRewardWait; }
+    bool DunroShown() const { return mDunroShown; }
+    bool FlipperSpaceCleared() const { return mFlipperSpaceCleared; }
+    bool IntroSkipped() const { return mIntroSkipped; }
+    bool ZidHitFlag() const { return mZidHitFlag; }
+    bool IsDuel() const { return mDuel; }
+    bool TipPending() const { return mTipPending; }
+    int ExtraPowerupPegs() const { return mExtraPowerupPegs; }
+    int IntroCountdown() const { return mIntroCountdown; }
+    int TurnTextId() const { return mTurnTextId; }
+    int ScoreTextId() const { return mScoreTextId; }
+    int StyleTextId() const { return mStyleTextId; }
+    int FreeBallTextId() const { return mFreeBallTextId; }
+    int FlipperZidHits() const { return mFlipperZidHits; }
+    int MultStepCount() const { return mMultStepCount; }
+    int SlotMachineContext() const { return mSlotMachineContext; }
+    int TriplerTurns(int player) const { return mTriplerTurns[player]; }
+    int HatTurns(int player) const { return mHatTurns[player]; }
+    int ZenValue() const { return mZenValue; }
+    bool ZenFlag() const { return mZenFlag; }
+    float WheelStep() const { return mWheelStep; }
+    int ComputerSkill(int player) const { return mComputerSkill[player]; }
+    const std::wstring& CornerText() const { return mCornerText; }
+    int AimX() const { return mAimX; }
+    int AimY() const { return mAimY; }
+    float OtherAimAngle() const { return mOtherAimAngle; }
+    float AimAngle() const { return mAimAngle; }
+    float AimDelta() const { return mAimDelta; }
+    int TapDelay() const { return mTapDelay; }
+    int FireCountdown() const { return mFireCountdown; }
+    int StyleGoal(int kind) const { return mStyleGoals[kind]; }
+    const std::vector<int>& StyleShotCounts() const { return mStyleShotCounts; }
+    int ShotScore() const { return mShotScore; }
+    int ShotZidPoints() const { return mShotZidPoints; }
+    int StyleScore() const { return mStyleScore; }
+    int StyleScoreTotal() const { return mStyleScoreTotal; }
+    int ScoreMult() const { return mScoreMult; }
+    int TallyTextId() const { return mTallyTextId; }
+    int PegsDownCount() const { return mPegsDownCount; }
+    int CurPlayer() const { return mCurPlayer; }
+    int PegsHitCount() const { return mPegsHitCount; }
+    int GoalZidCount() const { return mGoalZidCount; }
+    int BucketRadiusTarget() const { return mBucketRadiusTarget; }
+    int GunLoadState() const { return mGunLoadState; }
+    int FlipperStamp() const { return mFlipperStamp; }
+    int FlipperHold() const { return mFlipperHold; }
+    int NudgeFrames() const { return mNudgeFrames; }
+    int SlotResult(int player) const { return mSlotResult[player]; }
+    int TripleCounter() const { return mTripleCounter; }
+    int MaxStage() const { return mMaxStage; }
+    int LevelReplay() const { return mLevelReplay; }
+    int FeverTallyShown() const { return mFeverTallyShown; }
+    int FeverTallyDelay() const { return mFeverTallyDelay; }
+    int FeverStartFrame() const { return mFeverStartFrame; }
+    const SmartPtr<PhysObj>& ScoreZid() const { return mScoreZid; }
+    int Score(int player) const { return mScore[player]; }
+    int Balls(int player) const { return mBalls[player]; }
+    int Character(int player) const { return mCharacter[player]; }
+    const std::string& PlayerName(int player) const { return mPlayerName[player]; }
+    int CharacterPower(int player) const { return mCharacterPower[player]; }
+    int GrantedPower(int player) const { return mGrantedPower[player]; }
+    int PowerTurns(int type, int player) const { return mPowerTurns[type][player]; }
+    bool IsComputer(int player) const { return mComputer[player]; }
+    const GameStats& PlayerStats(int player) const { return mGameStats[player]; }
+    int FreeBallStreak() const { return mFreeBallStreak; }
+    int DuelStyleRepeat() const { return mDuelStyleRepeat; }
+    int LevelStartScore(int player) const { return mLevelStartScore[player]; }
+    const TandoVector2& LastZidPos() const { return mLastZidPos; }
+    const TandoVector2& LastBallPos() const { return mLastBallPos; }
+    const PegList& Pegs() const { return mPegs; }
+    const PegList& HitPegs() const { return mHitPegs; }
+    const PegSet& LeftGoalPegs() const { return mGoalPegsLeft; }
+    const PegSet& LeftOtherPegs() const { return mOtherPegsLeft; }
+    const LevelStats& LevelStatistics() const { return mLevelStats; }
+    const std::vector<ZidHitInfo>& ZidHitLog() const { return mZidHitLog; }
+    const std::list<ClickInfo>& ClickLog() const { return mClickLog; }
+    const std::vector<BallPosInfo>& BallPosLog() const { return mBallPosLog; }
+    PlayField* Field() const { return mBoard; }
+    LightningOrb* Lightning() const { return mLightningOrb; }
+    SoundInstance* SlowMoSound() const { return mSlowMoSound; }
+    SoundInstance* SighSound() const { return mSighSound; }
+    int ExploderDepth() const { return aDoExploderCount; }
+
+    // ---- what the board and the opponent set ----
+    // Who plays, from the game mode, the profile and the challenge.
+    void SetDuel(bool duel) { mDuel = duel; }
+    void SetComputer(int player, bool computer) { mComputer[player] = computer; }
+    void SetComputerSkill(int player, int skill) { mComputerSkill[player] = skill; }
+    void SetPlayerName(int player, const std::string& name) { mPlayerName[player] = name; }
+    void SetCharacterPower(int player, int power) { mCharacterPower[player] = power; }
+    // A challenge's goals, set before its level starts.
+    void SetGoalZidCount(int count) { mGoalZidCount = count; }
+    void SetBalls(int player, int count) { mBalls[player] = count; }
+    void ResetScores() { mScore[0] = mScore[1] = 0; }
+    void SetClearAll(bool on) { mClearAll = on; }
+    void SetStyleGoals(const int (&goals)[NUM_STYLESHOTS]);
+    // A power granted outside the pegs (a code word): the turns it lasts,
+    // none taking it away.
+    void GrantPower(int player, PowerupType type, int turns);
+    void SetReplaying(bool on) { mReplaying = on; }
+    // A retaken shot is not counted.
+    void TakeBackShot();
+    // The slow motion of a fever ends with its sound.
+    void EndFeverSlow();
+    // The ball has reached the launcher.
+    void BallDelivered();
+    void SetSlotMachineContext(int context) { mSlotMachineContext = context; }
+    // The computer opponent's aim: while it turns, and once chosen, with the
+    // shot fired unless a zen shot is running.
+    void SetAimAngle(float radians) { mAimAngle = radians; }
+    void ComputerAimed(float radians, bool fire);
+    void PlanComputerTap(int frame) { mComputerTapFrame = frame; }
+
+    // Still written from outside.
     LogicState mState = LOGICSTATE_NONE;
     int mStateFrame = 0;
     int mRemovePegsCountdown = 0;
@@ -358,98 +506,59 @@ public:
     int mShotRand1 = 0;
     int mShotRand2 = 0;
     int mLastStyleFrame = -1000;
-    // Where the first banner of the shot's latest burst went and how many
-    // are stacked on it.
-    float mLastStyleX = 0.0f;
-    float mLastStyleY = 0.0f;
-    int mStyleRepeatCount = 0;
-
-    // ---- flags of the turn and shot ----
     bool mHitGoalZid = false;
     bool mGotFreeBall = false;
     bool mShotScoreFreeBall = false;
     bool mTotalMissShown = false;
     bool mPowerupZidHit = false;
-    bool mKillTapUsed = false;
     bool mShotTouchHeld = false;
     bool mAimPointChanged = false;
     bool mShowFlipHint = false;
-    bool mDuelRulesShown = false;
-    bool mRicocheted = false;
     bool mShowClickMarker = false;
     bool mMissedTapTarget = false;
     bool mWearHat = false;
-    bool mZenTrail = false;
     bool mTripleScore = false;
     bool mMagicHat = false;
     bool mFirePending = false;
     bool mFireRequested = false;
-    bool mStealthHelperDone = false;
-    bool mFireFlag = false;
-    bool mReplaying = false;
     bool mFever = false;
     bool mKillBallRequest = false;
     bool mShotExtenderPending = false;
     bool mNoTapThisTurn = false;
-    bool mFeverSlow = false;
-    bool mClearAll = false;
     bool mClearedAllPegs = false;
     bool mEndRewardWait = false;
     bool mDunroShown = false;
-    bool mFlipperSpaceCleared = false;
-    bool mIntroSkipped = false;
     bool mZidHitFlag = false;
-    bool mDuel = false;
-    bool mTipPending = false;
-
-    // ---- counters, values and text ids ----
-    int mExtraPowerupPegs = 0;
-    int mIntroCountdown = 0;
     int mTurnTextId = 0;
     int mScoreTextId = 0;
     int mStyleTextId = 0;
-    int mFreeBallTextId = 0;
-    int mFlipperZidHits = 0;
-    int mMultStepCount = 0;
     int mSlotMachineContext = 0;
     int mTriplerTurns[2] = {0, 0};
     int mHatTurns[2] = {0, 0};
     int mZenValue = -1;
     bool mZenFlag = false;
     float mWheelStep = 0.1f;
-    int mComputerSkill[2] = {0, 0};
     std::wstring mCornerText;
-    int mAimX = 400;
-    int mAimY = 300;
-    float mOtherAimAngle = THREE_HALF_PI_F;
     int mFireTouchX = 0;
     int mFireTouchY = 0;
-    float mAimAngle = 0.0f;
     float mAimDelta = 0.0f;
     int mTapDelay = 0;
     int mFireCountdown = 0;
     int mStyleGoals[NUM_STYLESHOTS] = {};
     std::vector<int> mStyleShotCounts;
     int mShotScore = 0;
-    int mShotZidPoints = 0;
     int mStyleScore = 0;
     int mStyleScoreTotal = 0;
-    int mScoreMult = 0;
-    int mMusicIntensity = 0;
     int mTallyTextId = 0;
     int mPegsDownCount = 0;
     int mCurPlayer = 0;
     int mPegsHitCount = 0;
-    int mGoalZidCount = 0;
     int mBucketRadiusTarget = 0;
     int mGunLoadState = 0;
     int mFlipperStamp = 0;
     int mFlipperHold = 0;
-    int mComputerTapFrame = 0;
     int mNudgeFrames = 0;
     int mSlotResult[2] = {-1, -1};
-    int mSpareCountdown = 0;
-    int mTripleCounter = 0;
     int mMaxStage = 0;
     int mLevelReplay = 0;
     int mFeverTallyShown = 0;
@@ -457,13 +566,9 @@ public:
     int mFeverStartFrame = 0;
     SmartPtr<PhysObj> mScoreZid;
     int mScore[2] = {0, 0};
-    int mBalls[2] = {0, 0};
     int mCharacter[2] = {0, 0};
-    std::string mPlayerName[2];
-    int mCharacterPower[2] = {1, 1};
     int mGrantedPower[2] = {0, 0};
     int mPowerTurns[NUM_POWERUPS][2] = {};
-    bool mComputer[2] = {false, false};
     GameStats mGameStats[2];
     int mFreeBallStreak = 0;
     int mDuelStyleRepeat = 0;
@@ -479,6 +584,55 @@ public:
     std::vector<ZidHitInfo> mZidHitLog;
     std::list<ClickInfo> mClickLog;
     std::vector<BallPosInfo> mBallPosLog;
+    LightningOrb* mLightningOrb = nullptr; // owned
+    SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
+    SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
+    // Nesting depth of space blasts: a blast that hits another space-blast
+    // power zid runs again from inside the first. 0 outside any blast.
+    int aDoExploderCount = 0;
+
+private:
+    // Where the first banner of the shot's latest burst went and how many
+    // are stacked on it.
+    float mLastStyleX = 0.0f;
+    float mLastStyleY = 0.0f;
+    int mStyleRepeatCount = 0;
+    bool mKillTapUsed = false;
+    bool mDuelRulesShown = false;
+    bool mRicocheted = false;
+    bool mZenTrail = false;
+    bool mStealthHelperDone = false;
+    bool mFireFlag = false;
+    bool mReplaying = false;
+    bool mFeverSlow = false;
+    bool mClearAll = false;
+    bool mFlipperSpaceCleared = false;
+    bool mIntroSkipped = false;
+    bool mDuel = false;
+    bool mTipPending = false;
+
+    // ---- counters, values and text ids ----
+    int mExtraPowerupPegs = 0;
+    int mIntroCountdown = 0;
+    int mFreeBallTextId = 0;
+    int mFlipperZidHits = 0;
+    int mMultStepCount = 0;
+    int mComputerSkill[2] = {0, 0};
+    int mAimX = 400;
+    int mAimY = 300;
+    float mOtherAimAngle = THREE_HALF_PI_F;
+    float mAimAngle = 0.0f;
+    int mShotZidPoints = 0;
+    int mScoreMult = 0;
+    int mMusicIntensity = 0;
+    int mGoalZidCount = 0;
+    int mComputerTapFrame = 0;
+    int mSpareCountdown = 0;
+    int mTripleCounter = 0;
+    int mBalls[2] = {0, 0};
+    std::string mPlayerName[2];
+    int mCharacterPower[2] = {1, 1};
+    bool mComputer[2] = {false, false};
     // What a spooky ball's re-entry probe touches: the zid records not yet
     // hit, each counted once.
     struct SpookyProbe : public CollisionListener {
@@ -489,16 +643,9 @@ public:
     SpookyProbe mSpookyProbe;
 
     // ---- owned and borrowed objects ----
-    PlayField* mBoard;                     // not owned
-    LightningOrb* mLightningOrb = nullptr; // owned
+    PlayField* mBoard; // not owned
     // What the board's effects read of the session; owned, lent to them.
     RulesEffectHost* mEffectHost = nullptr;
-    SoundInstance* mSlowMoSound = nullptr; // released by KillSlowMoSound
-    SoundInstance* mSighSound = nullptr;   // faded out by KillSighSound
-
-    // Nesting depth of space blasts: a blast that hits another space-blast
-    // power zid runs again from inside the first. 0 outside any blast.
-    int aDoExploderCount = 0;
 };
 
 // The caption of a power with turns left: empty for none, the name with

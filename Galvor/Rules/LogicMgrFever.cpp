@@ -39,6 +39,12 @@ float RandFraction()
 
 } // namespace
 
+void LogicMgr::EndFeverSlow()
+{
+    mFeverSlow = false;
+    KillSlowMoSound();
+}
+
 void LogicMgr::DoFeverSlow()
 {
     mBoard->SetSlowMo(true, 100);

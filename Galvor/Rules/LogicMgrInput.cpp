@@ -261,6 +261,14 @@ bool LogicMgr::WantTapsAnywhere()
     return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->IsSlowMo() && mBoard->mZoomAmount == 0.0f);
 }
 
+void LogicMgr::ComputerAimed(float radians, bool fire)
+{
+    mAimAngle = radians;
+    mZenFlag = false;
+    if (fire && mState != LOGICSTATE_ZENSHOT)
+        mFireRequested = true;
+}
+
 void LogicMgr::SetGunAngle(float radians)
 {
     float a = GetCanonicalAngleRad(radians);

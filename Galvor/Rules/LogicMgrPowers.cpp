@@ -172,6 +172,12 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     }
 }
 
+void LogicMgr::GrantPower(int player, PowerupType type, int turns)
+{
+    mGrantedPower[player] = turns > 0 ? type : 0;
+    mPowerTurns[type][player] = turns;
+}
+
 void LogicMgr::ActivatePowerup(PowerupType type, bool on)
 {
     const bool inShot = mState == LOGICSTATE_SHOT;

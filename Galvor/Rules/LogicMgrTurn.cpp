@@ -170,6 +170,18 @@ void LogicMgr::BeginTurn(bool switchPlayer)
     BeginTurn2();
 }
 
+void LogicMgr::TakeBackShot()
+{
+    if (mGameStats[mCurPlayer].mShots > 0)
+        --mGameStats[mCurPlayer].mShots;
+}
+
+void LogicMgr::BallDelivered()
+{
+    // 1 while the overlay loads; from 2 the frames until the fire hint count.
+    mGunLoadState = 2;
+}
+
 void LogicMgr::BeginTurn2()
 {
     if (mReplaying) {

@@ -9,12 +9,12 @@ namespace Tando {
 
 const std::list<SmartPtr<Ball>>& RulesEffectHost::GetBalls()
 {
-    return mLogic->mBoard->mBalls;
+    return mLogic->Field()->mBalls;
 }
 
 bool RulesEffectHost::NoZidsLeft()
 {
-    return mLogic->mGoalPegsLeft.empty() && mLogic->mOtherPegsLeft.empty();
+    return mLogic->LeftGoalPegs().empty() && mLogic->LeftOtherPegs().empty();
 }
 
 void RulesEffectHost::SetRibbonShown(bool aced)
@@ -32,94 +32,94 @@ Effect* RulesEffectHost::AddBlueRibbonNow()
 
 bool RulesEffectHost::IsSlowMoSkipStep()
 {
-    return mLogic->mBoard->IsSlowMoSkipStep();
+    return mLogic->Field()->IsSlowMoSkipStep();
 }
 
 int RulesEffectHost::GetUpdateCount()
 {
-    return mLogic->mBoard->mTick;
+    return mLogic->Field()->mTick;
 }
 
 int RulesEffectHost::GetPlayFieldTop()
 {
-    return mLogic->mBoard->BoardRect().mY;
+    return mLogic->Field()->BoardRect().mY;
 }
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 {
-    return mLogic->mBoard ? &mLogic->mBoard->mObjects : nullptr;
+    return mLogic->Field() ? &mLogic->Field()->mObjects : nullptr;
 }
 
 void RulesEffectHost::QueueSound(int id, int minGap)
 {
-    if (mLogic->mBoard && mLogic->mBoard->GetSoundMgr())
-        mLogic->mBoard->GetSoundMgr()->AddSound(id, minGap);
+    if (mLogic->Field() && mLogic->Field()->GetSoundMgr())
+        mLogic->Field()->GetSoundMgr()->AddSound(id, minGap);
 }
 
 void RulesEffectHost::SetShakeCounter(int count)
 {
-    if (mLogic->mBoard)
-        mLogic->mBoard->ShakeFor(count);
+    if (mLogic->Field())
+        mLogic->Field()->ShakeFor(count);
 }
 
 TRect<int> RulesEffectHost::GetPlayFieldRect()
 {
-    return mLogic->mBoard ? mLogic->mBoard->BoardRect() : TRect<int>(0, 0, 0, 0);
+    return mLogic->Field() ? mLogic->Field()->BoardRect() : TRect<int>(0, 0, 0, 0);
 }
 
 bool RulesEffectHost::GetRodPosition(float* x, float* y)
 {
-    if (!mLogic->mLightningOrb)
+    if (!mLogic->Lightning())
         return false;
-    *x = static_cast<float>(mLogic->mLightningOrb->mX);
-    *y = mLogic->mLightningOrb->mY;
+    *x = static_cast<float>(mLogic->Lightning()->mX);
+    *y = mLogic->Lightning()->mY;
     return true;
 }
 
 Hole* RulesEffectHost::GetBucket()
 {
-    return mLogic->mBoard ? mLogic->mBoard->GetBucket() : nullptr;
+    return mLogic->Field() ? mLogic->Field()->GetBucket() : nullptr;
 }
 
 bool RulesEffectHost::IsLightningActive()
 {
-    return mLogic->mBoard && mLogic->mBoard->IsLightningBallActive();
+    return mLogic->Field() && mLogic->Field()->IsLightningBallActive();
 }
 
 bool RulesEffectHost::IsFeverStarted()
 {
-    return mLogic->mFever;
+    return mLogic->InFever();
 }
 
 float RulesEffectHost::GetGravity()
 {
-    return mLogic->mBoard->GetGravity();
+    return mLogic->Field()->GetGravity();
 }
 
 EffectMgr* RulesEffectHost::GetEffectMgr()
 {
-    return mLogic->mBoard ? mLogic->mBoard->GetEffectMgr() : nullptr;
+    return mLogic->Field() ? mLogic->Field()->GetEffectMgr() : nullptr;
 }
 
 bool RulesEffectHost::ShowsBackground()
 {
-    return mLogic->mBoard && mLogic->mBoard->mShowBackground;
+    return mLogic->Field() && mLogic->Field()->mShowBackground;
 }
 
 Image* RulesEffectHost::GetBackgroundImage()
 {
-    return mLogic->mBoard ? mLogic->mBoard->GetBackgroundImage() : nullptr;
+    return mLogic->Field() ? mLogic->Field()->GetBackgroundImage() : nullptr;
 }
 
 float RulesEffectHost::GetZoom(float* centreX, float* centreY)
 {
-    if (!mLogic->mBoard) {
+    if (!mLogic->Field()) {
         *centreX = *centreY = 0.0f;
         return 0.0f;
     }
-    *centreX = mLogic->mBoard->mZoomCenterX;
-    *centreY = mLogic->mBoard->mZoomCenterY;
-    return mLogic->mBoard->mZoomAmount;
+    *centreX = mLogic->Field()->mZoomCenterX;
+    *centreY = mLogic->Field()->mZoomCenterY;
+    return mLogic->Field()->mZoomAmount;
 }
 
 } // namespace Tando

@@ -31,11 +31,11 @@ ZINDLE_FUZZ_TARGET(ReplayInputLog)
         } catch (const DataReaderException&) {
         }
         // Every tap and track point took bytes of the log.
-        if (rules.mClickLog.size() > size || rules.mBallPosLog.size() > size)
+        if (rules.ClickLog().size() > size || rules.BallPosLog().size() > size)
             std::abort();
         // The shot takes the tracks from the back, earliest last.
-        for (size_t i = 1; i < rules.mBallPosLog.size(); ++i) {
-            if (rules.mBallPosLog[i].mUpdateCount > rules.mBallPosLog[i - 1].mUpdateCount)
+        for (size_t i = 1; i < rules.BallPosLog().size(); ++i) {
+            if (rules.BallPosLog()[i].mUpdateCount > rules.BallPosLog()[i - 1].mUpdateCount)
                 std::abort();
         }
         DataSync out;

@@ -27,15 +27,15 @@ namespace {
 
 void CheckRules(const LogicMgr& l)
 {
-    bool good = (l.mCurPlayer == 0 || l.mCurPlayer == 1) && l.mState >= LOGICSTATE_NONE &&
-                l.mState <= LOGICSTATE_ZENSHOT && l.mStyleShotCounts.size() == static_cast<size_t>(NUM_STYLESHOTS);
+    bool good = (l.CurPlayer() == 0 || l.CurPlayer() == 1) && l.State() >= LOGICSTATE_NONE &&
+                l.State() <= LOGICSTATE_ZENSHOT && l.StyleShotCounts().size() == static_cast<size_t>(NUM_STYLESHOTS);
     for (int p = 0; p < 2; ++p) {
-        good = good && l.mCharacterPower[p] >= 0 && l.mCharacterPower[p] < NUM_POWERUPS;
-        good = good && l.mGrantedPower[p] >= 0 && l.mGrantedPower[p] < NUM_POWERUPS;
+        good = good && l.CharacterPower(p) >= 0 && l.CharacterPower(p) < NUM_POWERUPS;
+        good = good && l.GrantedPower(p) >= 0 && l.GrantedPower(p) < NUM_POWERUPS;
     }
-    for (const SmartPtr<PhysObj>& peg : l.mPegs)
+    for (const SmartPtr<PhysObj>& peg : l.Pegs())
         good = good && peg.get() != nullptr;
-    for (const SmartPtr<PhysObj>& peg : l.mHitPegs)
+    for (const SmartPtr<PhysObj>& peg : l.HitPegs())
         good = good && peg.get() != nullptr;
     if (!good)
         std::abort();
@@ -70,15 +70,15 @@ ZINDLE_FUZZ_TARGET(RulesState)
         std::vector<PhysObj*> roots;
         for (const SmartPtr<PhysObj>& obj : objects)
             roots.push_back(obj.get());
-        for (const LogicMgr::PegList* pegs : {&rules.mPegs, &rules.mHitPegs}) {
+        for (const LogicMgr::PegList* pegs : {&rules.Pegs(), &rules.HitPegs()}) {
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
-        for (const LogicMgr::PegSet* pegs : {&rules.mGoalPegsLeft, &rules.mOtherPegsLeft}) {
+        for (const LogicMgr::PegSet* pegs : {&rules.LeftGoalPegs(), &rules.LeftOtherPegs()}) {
             for (const SmartPtr<PhysObj>& obj : *pegs)
                 roots.push_back(obj.get());
         }
-        roots.push_back(rules.mScoreZid.get());
+        roots.push_back(rules.ScoreZid().get());
         ObjectLinks::CutReachable(roots);
     }
     return 0;

@@ -37,14 +37,14 @@ std::vector<Bytes> RulesStateSeeds()
             else
                 l.mOtherPegsLeft.insert(peg);
         }
-        l.mHitPegs.push_back(l.mPegs.front());
-        l.mScoreZid = l.mPegs.back();
+        l.mHitPegs.push_back(l.Pegs().front());
+        l.mScoreZid = l.Pegs().back();
         l.mState = Tando::LOGICSTATE_SHOT;
-        l.mDuel = true;
+        l.SetDuel(true);
         l.mCurPlayer = 1;
         l.mFeverTallyShown = 500;
         l.mAimDelta = 0.25f;
-        l.mCharacterPower[1] = Tando::POWERUP_SPOOKYBALL;
+        l.SetCharacterPower(1, Tando::POWERUP_SPOOKYBALL);
         l.mPowerTurns[Tando::POWERUP_GUIDE][0] = 3;
         l.mZidHitLog.emplace_back(4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f);
         l.mStyleGoals[Tando::LongShot] = 1;

@@ -128,7 +128,7 @@ protected:
     {
         return RunUntil([] {
             Tando::LogicMgr* rules = Rules();
-            return rules && rules->mState == Tando::LOGICSTATE_PRESHOT && rules->mGunLoadState == 0 &&
+            return rules && rules->State() == Tando::LOGICSTATE_PRESHOT && rules->GunLoadState() == 0 &&
                    sApp->CurBoard()->IsInputEnabled();
         });
     }

@@ -147,7 +147,7 @@ public:
 
     void StartLevel(bool duel = false)
     {
-        mLogic->mDuel = duel;
+        mLogic->SetDuel(duel);
         mLogic->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     }
 
@@ -162,11 +162,11 @@ public:
     // runs until the ball is in flight. False when the turn never comes.
     bool Fire()
     {
-        if (!RunUntil([this] { return mLogic->mState == Tando::LOGICSTATE_PRESHOT && mLogic->mGunLoadState == 0; }))
+        if (!RunUntil([this] { return mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->GunLoadState() == 0; }))
             return false;
         mLogic->MouseDown(0, 0, 1, false, false);
         mLogic->MouseUp(0, 0, 1, false);
-        return RunUntil([this] { return mLogic->mState == Tando::LOGICSTATE_SHOT; }, 100);
+        return RunUntil([this] { return mLogic->State() == Tando::LOGICSTATE_SHOT; }, 100);
     }
 
     // Runs until the turn after the shot has started aiming, the level has
@@ -175,8 +175,8 @@ public:
     {
         return RunUntil(
             [this] {
-                return (mLogic->mState == Tando::LOGICSTATE_PRESHOT && mLogic->mStateFrame > 0) ||
-                       mLogic->mState == Tando::LOGICSTATE_LEVELDONE;
+                return (mLogic->State() == Tando::LOGICSTATE_PRESHOT && mLogic->StateFrame() > 0) ||
+                       mLogic->State() == Tando::LOGICSTATE_LEVELDONE;
             },
             limit);
     }
@@ -212,22 +212,22 @@ inline uint64_t HashRulesState(const RulesBoard& rb)
 {
     StateHash h;
     const Tando::LogicMgr& l = *rb.mLogic;
-    h.Mix(static_cast<int>(l.mState));
-    h.Mix(l.mStateFrame);
-    h.Mix(l.mShotScore);
-    h.Mix(l.mShotZidPoints);
-    h.Mix(l.mPegsHitCount);
-    h.Mix(l.mScore[0]);
-    h.Mix(l.mScore[1]);
-    h.Mix(l.mBalls[0]);
-    h.Mix(l.mBalls[1]);
-    h.Mix(l.mCurPlayer);
-    h.Mix(l.mShotRand1);
-    h.Mix(l.mShotRand2);
-    h.Mix(l.mRemovePegsCountdown);
-    h.Mix(l.mAimAngle);
-    h.Mix(static_cast<int>(l.mGoalPegsLeft.size()));
-    for (const Tando::SmartPtr<Tando::PhysObj>& peg : l.mHitPegs)
+    h.Mix(static_cast<int>(l.State()));
+    h.Mix(l.StateFrame());
+    h.Mix(l.ShotScore());
+    h.Mix(l.ShotZidPoints());
+    h.Mix(l.PegsHitCount());
+    h.Mix(l.Score(0));
+    h.Mix(l.Score(1));
+    h.Mix(l.Balls(0));
+    h.Mix(l.Balls(1));
+    h.Mix(l.CurPlayer());
+    h.Mix(l.ShotRand1());
+    h.Mix(l.ShotRand2());
+    h.Mix(l.RemovePegsCountdown());
+    h.Mix(l.AimAngle());
+    h.Mix(static_cast<int>(l.LeftGoalPegs().size()));
+    for (const Tando::SmartPtr<Tando::PhysObj>& peg : l.HitPegs())
         h.Mix(peg->mSortId);
     for (const Tando::SmartPtr<Tando::Ball>& ball : rb.mBoard->mBalls) {
         h.Mix(ball->mX);

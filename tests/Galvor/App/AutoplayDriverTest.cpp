@@ -71,8 +71,8 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
     bool dialogDone = false;
     size_t fires = 0;
     bool inShot = false;
-    for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
-        if (!dialogDone && l.mState == LOGICSTATE_CHARACTERDIALOG) {
+    for (int i = 0; i < 300000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
+        if (!dialogDone && l.State() == LOGICSTATE_CHARACTERDIALOG) {
             // The level's first dialog, up for as long as the person takes.
             dialogDone = true;
             b.SetDialogUp(true);
@@ -80,7 +80,7 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
             AutoplayDrawElsewhere(waits.draws);
             b.SetDialogUp(false);
         }
-        if (l.mState == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending) {
+        if (l.State() == LOGICSTATE_PRESHOT && driver.Aimed(b) && !l.FireRequested() && !l.FirePending()) {
             if (play.shots >= maxShots)
                 break;
             rb.Step(waits.fire[fires % waits.fire.size()]);
@@ -91,7 +91,7 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
             l.MouseUp(0, 0, 1, false);
         }
         rb.Step();
-        const bool shot = l.mState == LOGICSTATE_SHOT;
+        const bool shot = l.State() == LOGICSTATE_SHOT;
         if (shot && !inShot) {
             ++play.shots;
             play.shotStates.push_back(TandoTest::HashRulesState(rb));
@@ -100,9 +100,9 @@ AutoplayPlay AutoplayPlayLevel(const AutoplayDriver& driver, const AutoplayWaits
         }
         inShot = shot;
     }
-    play.ended = l.mState == LOGICSTATE_LEVELDONE;
-    play.score = l.mScore[0];
-    play.goalsLeft = static_cast<int>(l.mGoalPegsLeft.size());
+    play.ended = l.State() == LOGICSTATE_LEVELDONE;
+    play.score = l.Score(0);
+    play.goalsLeft = static_cast<int>(l.LeftGoalPegs().size());
     return play;
 }
 
@@ -197,7 +197,7 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         bool searched = false;
         ASSERT_TRUE(rb.RunUntil([&] {
             searched = searched || b.GetAIMgr()->IsThinking();
-            return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0 && (!driver || driver->Aimed(b));
+            return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0 && (!driver || driver->Aimed(b));
         }));
         // Long past the computer's own moment to search.
         rb.Step(300);
@@ -206,14 +206,14 @@ TEST_F(AutoplayDriverTest, WithoutTheDriverNothingSearchesAndTheFieldMovesOnWhil
         Hole* bucket = b.GetBucket();
         ASSERT_NE(bucket, nullptr);
         const float before = bucket->GetXPos();
-        const int frame = l.mStateFrame;
+        const int frame = l.StateFrame();
         rb.Step(50);
         EXPECT_EQ(bucket->GetXPos() == before, c.sameBucket);
-        EXPECT_EQ(l.mStateFrame == frame, c.sameBucket);
+        EXPECT_EQ(l.StateFrame() == frame, c.sameBucket);
         // FIRE lets the field go on either way.
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
-        ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_SHOT; }, 100));
+        ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_SHOT; }, 100));
         const float atShot = bucket->GetXPos();
         rb.Step(5);
         EXPECT_NE(bucket->GetXPos(), atShot);
@@ -264,11 +264,11 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
     // A replay is played as it was recorded: no reseeding then.
     GetGameServices().Random().SRand(99);
     const int untouched = Rand();
-    l.mReplaying = true;
+    l.SetReplaying(true);
     GetGameServices().Random().SRand(99);
     driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     EXPECT_EQ(Rand(), untouched);
-    l.mReplaying = false;
+    l.SetReplaying(false);
 }
 
 } // namespace

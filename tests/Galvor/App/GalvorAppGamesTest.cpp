@@ -75,10 +75,10 @@ protected:
         Board board(&mApp);
         board.mGameMode = mode;
         board.mLevelName = Board::MakeLevelPath(level);
-        board.GetLogicMgr()->mDuel = duel;
+        board.GetLogicMgr()->SetDuel(duel);
         board.GetLogicMgr()->mGameStats[0].mShots = shots;
         board.GetLogicMgr()->mScore[0] = 12345;
-        board.GetLogicMgr()->mBalls[0] = 7;
+        board.GetLogicMgr()->SetBalls(0, 7);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         sync.SetVersion(version);

@@ -539,7 +539,7 @@ protected:
         CloseDialogs();
         Settle();
         if (sApp->GetDialog(DIALOG_CHARACTER) == nullptr && sApp->CurBoard() != nullptr) {
-            sApp->CurBoard()->GetLogicMgr()->mDuel = true;
+            sApp->CurBoard()->GetLogicMgr()->SetDuel(true);
             sApp->CurBoard()->DoCharacterDialog(false);
         }
     }

@@ -116,7 +116,7 @@ protected:
     void StartToAiming()
     {
         mRules->StartLevel();
-        ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
         mRules->Step();
     }
     // A grey background picture over the whole field, as a level's own.
@@ -333,7 +333,7 @@ TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
     // The last goal zid is hit: the banner, the blasts, the sparks and the
     // fever buckets take the field.
     L().DoFever();
-    ASSERT_TRUE(L().mFever);
+    ASSERT_TRUE(L().InFever());
     mRules->Step(80);
     ASSERT_NE(B().GetEffectMgr()->GetEffectByType(ExtremeFever), nullptr);
     const PixelImage finale = DrawScreen();
@@ -379,7 +379,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     EXPECT_GT(goals, 0);
 
     L().InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
     mRules->Step(); // input enabled
     // A finger on the field turns the launcher toward it.
     const float angleBefore = B().mGun->mTargetAngle;
@@ -398,19 +398,19 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     // Lifting the finger leaves the aim; the fire button fires. The ball
     // flies and lights pegs, with sound.
     B().TouchEnded(&touch);
-    EXPECT_EQ(L().mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(L().State(), LOGICSTATE_PRESHOT);
     B().ButtonPress(2);
     B().ButtonDepress(2);
-    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 200));
     ASSERT_FALSE(B().mBalls.empty());
     mRules->Step(40);
     const PixelImage during = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardBundleLevelShot.png"), during));
-    ASSERT_TRUE(mRules->RunUntil([this] { return L().mState != LOGICSTATE_SHOT; }, 20000));
+    ASSERT_TRUE(mRules->RunUntil([this] { return L().State() != LOGICSTATE_SHOT; }, 20000));
     int lit = 0;
     for (SmartPtr<PhysObj>& obj : B().mObjects)
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
-    EXPECT_GT(lit + L().mShotScore, 0);
+    EXPECT_GT(lit + L().ShotScore(), 0);
     EXPECT_FALSE(B().GetSoundMgr()->GetPlayed().empty());
     GameServices::Install(saved);
 }

@@ -62,8 +62,8 @@ public:
         mBoard->mLevelName = Board::MakeLevelPath("s0l4");
         BuildLevel();
         StartLevel(duel);
-        mLogic->mPlayerName[0] = "Pat";
-        mLogic->mPlayerName[1] = "Sam";
+        mLogic->SetPlayerName(0, "Pat");
+        mLogic->SetPlayerName(1, "Sam");
     }
     ~Ending() { mApp->SetCurBoard(nullptr); }
 
@@ -98,7 +98,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     // A real shot first, so the totals have something to add.
     ASSERT_TRUE(e.RunUntil([&] {
         e.mBoard->SetDialogUp(false);
-        return e.mLogic->mState == LOGICSTATE_PRESHOT;
+        return e.mLogic->State() == LOGICSTATE_PRESHOT;
     }));
     e.Aim(200, 300);
     ASSERT_TRUE(e.Fire());

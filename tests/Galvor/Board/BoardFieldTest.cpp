@@ -133,8 +133,8 @@ protected:
     {
         sApp->StartGame(GameMode::Adventure);
         ASSERT_NE(sApp->CurBoard(), nullptr);
-        ASSERT_TRUE(RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }, 3000))
-            << "state " << L().mState;
+        ASSERT_TRUE(RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }, 3000))
+            << "state " << L().State();
         Step(2);
         ASSERT_TRUE(B().IsInputEnabled());
     }
@@ -311,7 +311,7 @@ TEST_F(BoardFieldTest, TheBallIsSeenThroughoutItsFlight)
     B().ButtonDepress(2);
     ASSERT_TRUE(RunUntil([this] { return !B().mBalls.empty(); }, 200));
     int frames = 0, seen = 0, written = 0;
-    while (!B().mBalls.empty() && L().mState == LOGICSTATE_SHOT && frames < 25) {
+    while (!B().mBalls.empty() && L().State() == LOGICSTATE_SHOT && frames < 25) {
         Ball& ball = *B().mBalls.front();
         const double x = FieldScreenX(ball.mDrawX);
         const double y = FieldScreenY(ball.mDrawY);

@@ -32,7 +32,7 @@ struct Aiming {
     {
         if (!TandoTest::LoadBundleLevel(*rb.mBoard, TandoTest::FirstBundleLevel()))
             ADD_FAILURE() << "no bundle level in " << TandoTest::BundleFolder();
-        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT && rb.mLogic->mGunLoadState == 0; });
+        rb.RunUntil([this] { return rb.mLogic->State() == LOGICSTATE_PRESHOT && rb.mLogic->GunLoadState() == 0; });
         rb.mBoard->SetPadLayout(rightHanded);
         rb.Step(); // input enabled
     }
@@ -99,23 +99,23 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         Board& b = *a.rb.mBoard;
         LogicMgr& l = *a.rb.mLogic;
         b.Pause(true);
-        const int aimX = l.mAimX;
+        const int aimX = l.AimX();
         a.Began(100.0f, 400.0f);
         EXPECT_FALSE(b.IsPaused()) << right;
-        EXPECT_EQ(l.mAimX, aimX);
+        EXPECT_EQ(l.AimX(), aimX);
         a.rb.Step();
         a.Began(100.0f, 400.0f);
-        EXPECT_NE(l.mAimX, aimX) << right;
+        EXPECT_NE(l.AimX(), aimX) << right;
         a.Ended(100.0f, 400.0f);
 
         const float dialX = static_cast<float>(b.mDial->mRect.mX + 10);
         const float dialY = static_cast<float>(b.mDial->mRect.mY + 100);
         EXPECT_GT(dialX, static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2)) << right;
-        const float angle = l.mAimAngle;
+        const float angle = l.AimAngle();
         a.Began(dialX, dialY);
         EXPECT_TRUE(b.mDial->mHeld) << right;
         a.Moved(dialX, dialY - 10.0f);
-        EXPECT_NE(l.mAimAngle, angle) << right;
+        EXPECT_NE(l.AimAngle(), angle) << right;
         EXPECT_EQ(b.mDial->mDelta, 10);
         a.Ended(dialX, dialY - 10.0f);
         EXPECT_FALSE(b.mDial->mHeld);
@@ -184,15 +184,15 @@ TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
         a.Began(x, y);
         EXPECT_TRUE(b.mDial->mHeld);
         b.mZindleZoom = c.zoom;
-        const float before = a.rb.mLogic->mAimAngle;
+        const float before = a.rb.mLogic->AimAngle();
         a.Moved(x, y - c.dy);
-        const float after = a.rb.mLogic->mAimAngle;
+        const float after = a.rb.mLogic->AimAngle();
         EXPECT_NE(before, after) << c.dy;
         EXPECT_EQ(b.mDial->mDelta, c.spin) << c.dy << c.zoom;
         // The same wheel turn given directly moves the aim alike.
         Aiming same;
         same.rb.mLogic->MouseWheel(c.turn);
-        EXPECT_FLOAT_EQ(same.rb.mLogic->mAimAngle - before, after - before) << c.dy << c.zoom;
+        EXPECT_FLOAT_EQ(same.rb.mLogic->AimAngle() - before, after - before) << c.dy << c.zoom;
         a.Ended(x, y);
         EXPECT_FALSE(b.mDial->mHeld);
         EXPECT_EQ(b.mDial->mLastY, -1);
@@ -243,16 +243,16 @@ TEST(BoardInput, TapOnAPausedBoardOnlyUnpausesIt)
     Aiming a;
     Board& b = *a.rb.mBoard;
     b.Pause(true);
-    const int aimX = a.rb.mLogic->mAimX;
+    const int aimX = a.rb.mLogic->AimX();
     a.Began(100.0f, 400.0f);
     EXPECT_FALSE(b.IsPaused());
-    EXPECT_EQ(a.rb.mLogic->mAimX, aimX);
+    EXPECT_EQ(a.rb.mLogic->AimX(), aimX);
     // A second touch in the same update is ignored.
     a.Began(100.0f, 400.0f);
-    EXPECT_EQ(a.rb.mLogic->mAimX, aimX);
+    EXPECT_EQ(a.rb.mLogic->AimX(), aimX);
     a.rb.Step();
     a.Began(100.0f, 400.0f);
-    EXPECT_NE(a.rb.mLogic->mAimX, aimX);
+    EXPECT_NE(a.rb.mLogic->AimX(), aimX);
 }
 
 TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
@@ -264,23 +264,23 @@ TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
     EXPECT_FALSE(b.IsPaused());
     b.ButtonPress(2);
     b.ButtonDepress(2);
-    a.rb.RunUntil([&] { return a.rb.mLogic->mState == LOGICSTATE_SHOT; }, 100);
-    EXPECT_EQ(a.rb.mLogic->mState, LOGICSTATE_SHOT);
+    a.rb.RunUntil([&] { return a.rb.mLogic->State() == LOGICSTATE_SHOT; }, 100);
+    EXPECT_EQ(a.rb.mLogic->State(), LOGICSTATE_SHOT);
 }
 
 TEST(BoardInput, KeysTurnTheAimUnlessPaused)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    const float angle = a.rb.mLogic->mAimAngle;
+    const float angle = a.rb.mLogic->AimAngle();
     b.KeyDown(static_cast<KeyCode>(37));
-    EXPECT_NE(a.rb.mLogic->mAimAngle, angle);
+    EXPECT_NE(a.rb.mLogic->AimAngle(), angle);
     b.Pause(true);
     EXPECT_TRUE(b.IsPaused());
-    const float paused = a.rb.mLogic->mAimAngle;
+    const float paused = a.rb.mLogic->AimAngle();
     b.KeyDown(static_cast<KeyCode>(37));
     b.MouseWheel(5);
-    EXPECT_EQ(a.rb.mLogic->mAimAngle, paused);
+    EXPECT_EQ(a.rb.mLogic->AimAngle(), paused);
 }
 
 } // namespace

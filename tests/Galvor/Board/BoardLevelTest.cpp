@@ -166,7 +166,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
     ASSERT_NE(B().GetBucket(), nullptr);
     EXPECT_EQ(B().GetBucket(), B().mObjects.front().get());
     // The rules were primed for the level: its zids are in play.
-    EXPECT_EQ(B().GetLogicMgr()->mPegs.size(), 6u);
+    EXPECT_EQ(B().GetLogicMgr()->Pegs().size(), 6u);
     EXPECT_EQ(B().mTick, 0);
 }
 
@@ -362,15 +362,15 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
         trophy.mBalls = c.trophyBalls;
         B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
         B().SetRetries(c.retries);
-        B().GetLogicMgr()->mDuel = c.duel;
-        B().GetLogicMgr()->mBalls[0] = c.carried;
+        B().GetLogicMgr()->SetDuel(c.duel);
+        B().GetLogicMgr()->SetBalls(0, c.carried);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         if (c.retries > 1) {
             // A later attempt keeps what the last one left.
-            B().GetLogicMgr()->mBalls[0] = c.carried;
+            B().GetLogicMgr()->SetBalls(0, c.carried);
             B().SetupLevel();
         }
-        EXPECT_EQ(B().GetLogicMgr()->mBalls[0], c.expected) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->Balls(0), c.expected) << c.name;
         B().mTrophy = nullptr;
     }
 }
@@ -408,11 +408,11 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         B().GetLogicMgr()->mScore[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
-        EXPECT_EQ(B().GetLogicMgr()->mScore[0], c.expectedScore) << c.name;
-        EXPECT_EQ(B().GetLogicMgr()->mClearAll, c.clearLevel) << c.name;
-        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[3], 2) << c.name;
-        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[10], 1) << c.name;
-        EXPECT_EQ(B().GetLogicMgr()->mStyleGoals[4], 0) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->ClearsAll(), c.clearLevel) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->StyleGoal(3), 2) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->StyleGoal(10), 1) << c.name;
+        EXPECT_EQ(B().GetLogicMgr()->StyleGoal(4), 0) << c.name;
         B().mTrophy = nullptr;
     }
 }
@@ -569,10 +569,10 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     EXPECT_EQ(m.LevelFile(), "second.dat");
     EXPECT_FALSE(m.rb.mBoard->mObjects.empty());
     // The computer plays one random character at full skill.
-    EXPECT_TRUE(m.rb.mLogic->mComputer[0]);
-    EXPECT_EQ(m.rb.mLogic->mComputerSkill[0], 10);
-    EXPECT_FALSE(m.rb.mLogic->mDuel);
-    EXPECT_LE(m.rb.mLogic->mCharacter[0], 10);
+    EXPECT_TRUE(m.rb.mLogic->IsComputer(0));
+    EXPECT_EQ(m.rb.mLogic->ComputerSkill(0), 10);
+    EXPECT_FALSE(m.rb.mLogic->IsDuel());
+    EXPECT_LE(m.rb.mLogic->Character(0), 10);
     // A catalogue with nothing to pick leaves the position and loads nothing.
     ModeBoard empty;
     empty.rb.mApp->Stages()->Clear();
@@ -605,17 +605,17 @@ TEST(BoardSetUp, DuelTakesNamesAndTheComputerFromTheProfile)
         m.rb.mProfile.mComputerSkill = c.stored;
         m.rb.mProfile.mPlayer1Name = c.player1;
         m.rb.mProfile.mPlayer2Name = c.player2;
-        m.rb.mLogic->mComputerSkill[1] = -99;
+        m.rb.mLogic->SetComputerSkill(1, -99);
         m.Reset(GameMode::Duel);
         LogicMgr& l = *m.rb.mLogic;
-        EXPECT_TRUE(l.mDuel);
-        EXPECT_EQ(l.mComputer[1], c.computer) << c.stored;
-        EXPECT_EQ(l.mComputerSkill[1], c.skill) << c.stored;
-        EXPECT_EQ(l.mPlayerName[0], c.name1);
-        EXPECT_EQ(l.mPlayerName[1], c.name2);
-        EXPECT_EQ(l.mCharacter[0], 4);
-        EXPECT_EQ(l.mCharacter[1], 6);
-        EXPECT_EQ(l.mCharacterPower[1], 7);
+        EXPECT_TRUE(l.IsDuel());
+        EXPECT_EQ(l.IsComputer(1), c.computer) << c.stored;
+        EXPECT_EQ(l.ComputerSkill(1), c.skill) << c.stored;
+        EXPECT_EQ(l.PlayerName(0), c.name1);
+        EXPECT_EQ(l.PlayerName(1), c.name2);
+        EXPECT_EQ(l.Character(0), 4);
+        EXPECT_EQ(l.Character(1), 6);
+        EXPECT_EQ(l.CharacterPower(1), 7);
     }
 }
 
@@ -647,15 +647,15 @@ TEST(BoardSetUp, ChallengeNamesTheCharacterAndTheComputerOpponent)
         m.rb.mApp->SetCurTrophyId(77);
         m.Reset(GameMode::Challenge);
         LogicMgr& l = *m.rb.mLogic;
-        EXPECT_EQ(l.mCharacter[0], c.character0) << c.named << " " << c.opponent;
+        EXPECT_EQ(l.Character(0), c.character0) << c.named << " " << c.opponent;
         EXPECT_EQ(m.rb.mBoard->IsCharacterChosen(), c.named != 0);
-        EXPECT_EQ(l.mDuel, c.duel) << c.opponent;
-        EXPECT_FALSE(l.mComputer[0]);
+        EXPECT_EQ(l.IsDuel(), c.duel) << c.opponent;
+        EXPECT_FALSE(l.IsComputer(0));
         if (c.duel) {
-            EXPECT_TRUE(l.mComputer[1]);
-            EXPECT_EQ(l.mCharacter[1], c.opponent);
-            EXPECT_EQ(l.mComputerSkill[1], c.skill) << c.difficulty;
-            EXPECT_EQ(l.mPlayerName[1], "Computer");
+            EXPECT_TRUE(l.IsComputer(1));
+            EXPECT_EQ(l.Character(1), c.opponent);
+            EXPECT_EQ(l.ComputerSkill(1), c.skill) << c.difficulty;
+            EXPECT_EQ(l.PlayerName(1), "Computer");
         }
     }
 }
@@ -699,15 +699,15 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         m.Reset(c.mode);
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(m.rb.mBoard->mGameMode, c.mode);
-        EXPECT_EQ(l.mDuel, c.duel) << ToInt(c.mode);
-        EXPECT_EQ(l.mBalls[0], c.balls) << ToInt(c.mode);
-        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << ToInt(c.mode);
+        EXPECT_EQ(l.IsDuel(), c.duel) << ToInt(c.mode);
+        EXPECT_EQ(l.Balls(0), c.balls) << ToInt(c.mode);
+        EXPECT_EQ(l.IsComputer(0), c.firstIsComputer) << ToInt(c.mode);
         if (c.firstIsComputer) {
-            EXPECT_EQ(l.mComputerSkill[0], 10);
+            EXPECT_EQ(l.ComputerSkill(0), 10);
         }
         if (c.mode != GameMode::DirectLaunch) {
-            EXPECT_EQ(l.mCharacter[0], 4) << ToInt(c.mode);
-            EXPECT_EQ(l.mCharacterPower[0], 5) << ToInt(c.mode);
+            EXPECT_EQ(l.Character(0), 4) << ToInt(c.mode);
+            EXPECT_EQ(l.CharacterPower(0), 5) << ToInt(c.mode);
         }
         EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
@@ -722,7 +722,7 @@ TEST(BoardSetUp, UnfinishedAdventurePlaysTheStagesOwnCharacter)
     m.rb.mProfile.SetmMaxStage(3);
     m.rb.mApp->SetCurStage(2);
     m.Reset(GameMode::Adventure);
-    EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(2, 0));
+    EXPECT_EQ(m.rb.mLogic->Character(0), GetCharacterForStage(2, 0));
     EXPECT_EQ(m.rb.mProfile.GetmAdventureLevelReplay(), 1);
     EXPECT_TRUE(m.rb.mProfile.mChanged);
 }
@@ -755,7 +755,7 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     int last = -1;
     for (int i = 0; i < 30; ++i) {
         m.Reset(GameMode::QuickPlay);
-        const int c = m.rb.mLogic->mCharacter[0];
+        const int c = m.rb.mLogic->Character(0);
         EXPECT_GE(c, 0);
         EXPECT_LE(c, 10);
         EXPECT_NE(c, last) << i;
@@ -768,13 +768,13 @@ TEST(BoardSetUp, RandomCharactersComeFromTheReachAndDoNotRepeat)
     }
     EXPECT_GT(seen.size(), 2u);
     // Kept when no new pick is asked for.
-    const int kept = m.rb.mLogic->mCharacter[0];
+    const int kept = m.rb.mLogic->Character(0);
     m.rb.mBoard->SyncCharacterOptions(false);
-    EXPECT_EQ(m.rb.mLogic->mCharacter[0], kept);
+    EXPECT_EQ(m.rb.mLogic->Character(0), kept);
     // A reach of one stage: a single try, the first stage's character.
     m.rb.mProfile.mPacks[0].mMaxStage = 0;
     m.Reset(GameMode::QuickPlay);
-    EXPECT_EQ(m.rb.mLogic->mCharacter[0], GetCharacterForStage(0, 0));
+    EXPECT_EQ(m.rb.mLogic->Character(0), GetCharacterForStage(0, 0));
 }
 
 // The game's set-up per mode on the generated bundle: its stage catalogue,
@@ -864,26 +864,26 @@ TEST(BoardSetUp, BundleLevelsSetUpEachMode)
         ASSERT_NE(level, nullptr) << c.what;
         EXPECT_EQ(m.rb.mBoard->mLevelName, Board::MakeLevelPath(level->mFileName)) << c.what;
         LogicMgr& l = *m.rb.mLogic;
-        EXPECT_EQ(l.mDuel, c.duel) << c.what;
-        EXPECT_EQ(l.mBalls[0], c.balls) << c.what;
+        EXPECT_EQ(l.IsDuel(), c.duel) << c.what;
+        EXPECT_EQ(l.Balls(0), c.balls) << c.what;
         if (c.duel) {
-            EXPECT_EQ(l.mBalls[1], c.balls);
-            EXPECT_EQ(l.mCharacter[1], 3);
+            EXPECT_EQ(l.Balls(1), c.balls);
+            EXPECT_EQ(l.Character(1), 3);
         }
-        EXPECT_EQ(l.mComputer[0], c.firstIsComputer) << c.what;
+        EXPECT_EQ(l.IsComputer(0), c.firstIsComputer) << c.what;
         if (c.character0 == -2) {
             // An unfinished adventure plays the stage's own character.
-            EXPECT_EQ(l.mCharacter[0], GetCharacterForStage(1, 0)) << c.what;
+            EXPECT_EQ(l.Character(0), GetCharacterForStage(1, 0)) << c.what;
         } else if (c.character0 >= 0) {
-            EXPECT_EQ(l.mCharacter[0], c.character0) << c.what;
+            EXPECT_EQ(l.Character(0), c.character0) << c.what;
         } else {
-            EXPECT_GE(l.mCharacter[0], 0);
-            EXPECT_LE(l.mCharacter[0], 10);
+            EXPECT_GE(l.Character(0), 0);
+            EXPECT_LE(l.Character(0), 10);
         }
         // Each player's power is its character's, from the bundle's records.
-        EXPECT_EQ(l.mCharacterPower[0], m.rb.mApp->Characters()->GetCharacterInfoSafe(l.mCharacter[0]).mPowerupType)
+        EXPECT_EQ(l.CharacterPower(0), m.rb.mApp->Characters()->GetCharacterInfoSafe(l.Character(0)).mPowerupType)
             << c.what;
-        EXPECT_EQ(l.mPlayerName[0], "Kim");
+        EXPECT_EQ(l.PlayerName(0), "Kim");
     }
 }
 
@@ -901,22 +901,22 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     m.ExpectBundleLevel("lives");
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[0]));
     EXPECT_EQ(b.mChallengeLives, 2);
-    EXPECT_EQ(l.mBalls[0], 10);
-    EXPECT_FALSE(l.mDuel);
+    EXPECT_EQ(l.Balls(0), 10);
+    EXPECT_FALSE(l.IsDuel());
     b.mChallengeLives = 1;
     l.mScore[0] = 5000;
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
     EXPECT_EQ(b.mChallengeLives, 1);
-    EXPECT_EQ(l.mScore[0], 5000);
+    EXPECT_EQ(l.Score(0), 5000);
 
     // Every zid to be cleared; style shots to be made.
     BundleModeBoard sweep;
     ASSERT_NE(sweep.FindChallenge([](const TrophyInfo& t) { return t.mClearLevel; }), nullptr);
     sweep.Reset(GameMode::Challenge);
     sweep.ExpectBundleLevel("clear all");
-    EXPECT_TRUE(sweep.rb.mLogic->mClearAll);
+    EXPECT_TRUE(sweep.rb.mLogic->ClearsAll());
     BundleModeBoard style;
     TrophyInfo* shots = style.FindChallenge([](const TrophyInfo& t) {
         return std::any_of(std::begin(t.mStyleShots), std::end(t.mStyleShots), [](int n) { return n > 0; });
@@ -924,16 +924,16 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     ASSERT_NE(shots, nullptr);
     style.Reset(GameMode::Challenge);
     style.ExpectBundleLevel("style shots");
-    EXPECT_FALSE(style.rb.mLogic->mClearAll);
+    EXPECT_FALSE(style.rb.mLogic->ClearsAll());
     for (int i = 0; i < TrophyInfo::NUM_STYLE_SHOTS; ++i)
-        EXPECT_EQ(style.rb.mLogic->mStyleGoals[i], shots->mStyleShots[i]) << i;
+        EXPECT_EQ(style.rb.mLogic->StyleGoal(i), shots->mStyleShots[i]) << i;
 
     // The player's own pick with five balls.
     BundleModeBoard pick;
     ASSERT_NE(pick.FindChallenge([](const TrophyInfo& t) { return t.mBalls == 5; }), nullptr);
     pick.Reset(GameMode::Challenge);
     pick.ExpectBundleLevel("pick");
-    EXPECT_EQ(pick.rb.mLogic->mBalls[0], 5);
+    EXPECT_EQ(pick.rb.mLogic->Balls(0), 5);
 
     // A named character, and a computer opponent.
     BundleModeBoard hero;
@@ -941,17 +941,17 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
         hero.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) > 0 && t.GetCharacterId(0) <= 10; });
     ASSERT_NE(named, nullptr);
     hero.Reset(GameMode::Challenge);
-    EXPECT_EQ(hero.rb.mLogic->mCharacter[0], named->GetCharacterId(0));
+    EXPECT_EQ(hero.rb.mLogic->Character(0), named->GetCharacterId(0));
     EXPECT_TRUE(hero.rb.mBoard->IsCharacterChosen());
     BundleModeBoard rival;
     TrophyInfo* duel = rival.FindChallenge([](const TrophyInfo& t) { return !t.mOpponents.empty(); });
     ASSERT_NE(duel, nullptr);
     rival.Reset(GameMode::Challenge);
     rival.ExpectBundleLevel("duel");
-    EXPECT_TRUE(rival.rb.mLogic->mDuel);
-    EXPECT_TRUE(rival.rb.mLogic->mComputer[1]);
-    EXPECT_EQ(rival.rb.mLogic->mCharacter[1], duel->mOpponents[0].mCharacter);
-    EXPECT_EQ(rival.rb.mLogic->mBalls[1], 6);
+    EXPECT_TRUE(rival.rb.mLogic->IsDuel());
+    EXPECT_TRUE(rival.rb.mLogic->IsComputer(1));
+    EXPECT_EQ(rival.rb.mLogic->Character(1), duel->mOpponents[0].mCharacter);
+    EXPECT_EQ(rival.rb.mLogic->Balls(1), 6);
 }
 
 // Random characters on bundle levels: within the profile's reach, never the
@@ -963,7 +963,7 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     int last = -1;
     for (int i = 0; i < 10; ++i) {
         m.Reset(GameMode::QuickPlay);
-        const int c = m.rb.mLogic->mCharacter[0];
+        const int c = m.rb.mLogic->Character(0);
         bool inReach = false;
         for (int stage = 0; stage <= 5; ++stage)
             inReach = inReach || GetCharacterForStage(stage, 0) == c || (GetCharacterForStage(stage, 0) > 10 && c == 1);
@@ -975,8 +975,8 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     ASSERT_NE(draw.FindChallenge([](const TrophyInfo& t) { return t.GetCharacterId(0) == 11; }), nullptr);
     draw.Reset(GameMode::Challenge);
     draw.ExpectBundleLevel("random levels");
-    EXPECT_GE(draw.rb.mLogic->mCharacter[0], 0);
-    EXPECT_LE(draw.rb.mLogic->mCharacter[0], 10);
+    EXPECT_GE(draw.rb.mLogic->Character(0), 0);
+    EXPECT_LE(draw.rb.mLogic->Character(0), 10);
     EXPECT_EQ(draw.rb.mBoard->mChallengeLives, 3);
 }
 

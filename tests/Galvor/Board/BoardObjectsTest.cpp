@@ -188,7 +188,7 @@ TEST(BoardObjects, BallLeavesOnlyWhenWhollyMoreThan10Outside)
         RulesBoard rb;
         rb.BuildLevel();
         rb.StartLevel();
-        rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+        rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; });
         Ball* ball = NewBall(c.x, c.y);
         ball->mStationary = true; // holds its place for the test
         rb.mBoard->AddObj(ball);
@@ -203,7 +203,7 @@ struct NearWin {
     {
         rb.AddWalls();
         rb.StartLevel();
-        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+        rb.RunUntil([this] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; });
     }
     Ball* Peg(float x, float y, ZidType type)
     {
@@ -267,7 +267,7 @@ TEST(BoardObjects, SpaceBlastReachDecidesWhetherAGreenZidWins)
 {
     for (float gap : {99.0f, 101.0f}) {
         NearWin n;
-        n.rb.mLogic->mCharacterPower[0] = POWERUP_SPACEBLAST;
+        n.rb.mLogic->SetCharacterPower(0, POWERUP_SPACEBLAST);
         n.Peg(300, 300, ZIDTYPE_GOAL);
         Ball* green = n.Peg(300, 300 + gap, ZIDTYPE_POWERUP);
         EXPECT_EQ(n.rb.mBoard->CheckExploderForFever(green), gap < 100.0f) << gap;
@@ -318,7 +318,7 @@ TEST(BoardObjects, BundleShotBallsTakeSlotsAndLeaveWithTheShot)
     b.AddObj(third);
     EXPECT_EQ(third->mBallKey, 0);
     EXPECT_EQ(b.mBalls.size(), 2u);
-    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
     EXPECT_TRUE(b.mBalls.empty());
     int balls = 0;
     for (SmartPtr<PhysObj>& obj : b.mObjects)
@@ -348,13 +348,13 @@ TEST(BoardObjects, NearWinOnABundleLevel)
         Board& b = *rb.mBoard;
         LogicMgr& l = *rb.mLogic;
         ASSERT_TRUE(TandoTest::LoadBundleLevel(b, TandoTest::FirstBundleLevel()));
-        rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; });
+        rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; });
         Ball* last = TandoTest::GoalZidWithRoomAbove(b);
         ASSERT_NE(last, nullptr);
         ASSERT_GT(l.GetGoalPegsLeft(), 1);
         // The other goal zids count as cleared, or all but one of them.
         bool keptOther = !c.othersLeft;
-        for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();) {
+        for (auto it = l.LeftGoalPegs().begin(); it != l.LeftGoalPegs().end();) {
             if (it->get() == last || !keptOther) {
                 keptOther = keptOther || it->get() != last;
                 ++it;

@@ -84,7 +84,7 @@ Bytes ObjectState(Board& board)
     DataWriter* writer = sync.StartWriteMemory(32);
     sync.SetVersion(Board::SAVE_VERSION);
     DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-    int score = board.GetLogicMgr()->mScore[0];
+    int score = board.GetLogicMgr()->Score(0);
     sync.SyncLong(score);
     sync.SyncPointers();
     return Bytes(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
@@ -134,7 +134,7 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
     Board& b = *s.rb.mBoard;
     ASSERT_TRUE(s.rb.Fire());
     ASSERT_TRUE(s.rb.FinishTurn());
-    const int balls = s.rb.mLogic->mBalls[0];
+    const int balls = s.rb.mLogic->Balls(0);
 
     b.ShowReplay(-1, false);
     // The live game as its snapshot holds it, read on a board of its own.
@@ -145,14 +145,14 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
     ASSERT_TRUE(b.mLiveSnapshot != nullptr);
     // The replay stands still, then plays the shot.
     s.rb.Step(60);
-    EXPECT_EQ(s.rb.mLogic->mState, LOGICSTATE_SHOT);
+    EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
 
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_TRUE(b.mLiveSnapshot == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
     EXPECT_EQ(b.mInterfaceMgr->mReplayCoverState, 0);
-    EXPECT_EQ(s.rb.mLogic->mBalls[0], balls);
+    EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);
 }
@@ -168,16 +168,16 @@ TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
     CharacterMgr characters;
     probe.mBoard->mCharacterMgr = &characters;
     ASSERT_TRUE(probe.mBoard->SetSyncPoint(b.mSyncPoints.front().get(), false));
-    const int balls = probe.mLogic->mBalls[0];
-    const int shots = probe.mLogic->mGameStats[0].mShots;
+    const int balls = probe.mLogic->Balls(0);
+    const int shots = probe.mLogic->PlayerStats(0).mShots;
     probe.mBoard->mCharacterMgr = nullptr;
 
     b.ShowReplay(0, true);
     EXPECT_TRUE(b.mLiveSnapshot == nullptr);
     EXPECT_FALSE(b.IsReplayPlaying());
-    EXPECT_EQ(s.rb.mLogic->mState, LOGICSTATE_PRESHOT);
-    EXPECT_EQ(s.rb.mLogic->mBalls[0], balls + 1);
-    EXPECT_EQ(s.rb.mLogic->mGameStats[0].mShots, shots - 1);
+    EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_PRESHOT);
+    EXPECT_EQ(s.rb.mLogic->Balls(0), balls + 1);
+    EXPECT_EQ(s.rb.mLogic->PlayerStats(0).mShots, shots - 1);
     EXPECT_TRUE(b.mBalls.empty());
     // The player shoots again from there.
     ASSERT_TRUE(s.rb.Fire());
@@ -233,7 +233,7 @@ TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
     point.OpenMemory(32);
     point.WriteBytes(stream.data(), stream.size());
     EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
-    EXPECT_TRUE(other.mLogic->mClickLog.empty());
+    EXPECT_TRUE(other.mLogic->ClickLog().empty());
     other.mBoard->mCharacterMgr = nullptr;
 }
 
@@ -253,7 +253,7 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
     s.rb.mLogic->MouseDown(0, 0, 1, false, false);
     s.rb.Step(3);
     s.rb.mLogic->MouseUp(0, 0, 1, false);
-    ASSERT_EQ(s.rb.mLogic->mState, LOGICSTATE_SHOT);
+    ASSERT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
     ASSERT_TRUE(b.SaveReplayFile(1000, L"mid shot"));
 
     RulesBoard other;
@@ -262,7 +262,7 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
     ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     ASSERT_EQ(other.mBoard->mSyncPoints.size(), 1u);
     ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->mSyncPoints.front().get(), true));
-    EXPECT_EQ(other.mLogic->mClickLog.size(), 2u);
+    EXPECT_EQ(other.mLogic->ClickLog().size(), 2u);
     other.mBoard->mCharacterMgr = nullptr;
 }
 
@@ -350,8 +350,8 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
     rb.mBoard->ShowReplay(0, false);
     ASSERT_TRUE(rb.mBoard->IsReplayPlaying());
-    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_SHOT; }, 200));
-    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
     const Bytes state = ObjectState(*rb.mBoard);
     std::ofstream file(out, std::ios::binary);
     file.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
@@ -368,7 +368,7 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     s.rb.mLogic->MouseDown(0, 0, 1, false, false);
     s.rb.Step(2);
     s.rb.mLogic->MouseUp(0, 0, 1, false);
-    ASSERT_TRUE(s.rb.RunUntil([&] { return s.rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return s.rb.mLogic->State() != LOGICSTATE_SHOT; }));
     const Bytes expected = ObjectState(b);
     ASSERT_TRUE(b.SaveReplayFile(1000, L"determinism"));
 
@@ -399,8 +399,8 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     rb.mBoard->SyncModeOptions();
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     rb.mBoard->ShowReplay(0, false);
-    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_SHOT; }, 200));
-    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState != LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));
+    ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
     EXPECT_EQ(ObjectState(*rb.mBoard), expected);
     rb.mBoard->mCharacterMgr = nullptr;
 }

@@ -64,7 +64,7 @@ public:
     {
         ASSERT_TRUE(RunUntil([this] {
             mBoard->SetDialogUp(false);
-            return mLogic->mState == LOGICSTATE_PRESHOT;
+            return mLogic->State() == LOGICSTATE_PRESHOT;
         }));
     }
 
@@ -90,8 +90,8 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         SavedGame b(GameMode::QuickPlay);
         ASSERT_TRUE(Load(*b.mBoard, first)) << duel;
         EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
-        EXPECT_EQ(b.mLogic->mScore[0], a.mLogic->mScore[0]);
-        EXPECT_EQ(b.mLogic->mGameStats[0].mShots, 1);
+        EXPECT_EQ(b.mLogic->Score(0), a.mLogic->Score(0));
+        EXPECT_EQ(b.mLogic->PlayerStats(0).mShots, 1);
         EXPECT_EQ(b.mBoard->mGameMode, duel ? GameMode::Duel : GameMode::QuickPlay);
         EXPECT_EQ(b.mBoard->mLevelName, Board::MakeLevelPath("fixture"));
         EXPECT_FLOAT_EQ(b.mBoard->mZoomAmount, 0.5f);
@@ -106,8 +106,8 @@ TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.mLogic->mScore[0] = 1234;
         a.mLogic->mScore[1] = 99;
-        a.mLogic->mPlayerName[0] = "Ann";
-        a.mLogic->mPlayerName[1] = "Bo";
+        a.mLogic->SetPlayerName(0, "Ann");
+        a.mLogic->SetPlayerName(1, "Bo");
         const Bytes bytes = Save(*a.mBoard);
         SaveGameHeader header;
         ASSERT_TRUE(header.Read(bytes.data(), bytes.size()));
@@ -267,7 +267,7 @@ TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
     SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
     EXPECT_EQ(b.mBoard->mLevelAttempts, 1);
-    EXPECT_EQ(b.mLogic->mState, LOGICSTATE_INITLEVEL);
+    EXPECT_EQ(b.mLogic->State(), LOGICSTATE_INITLEVEL);
     EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
 }
 

@@ -31,7 +31,7 @@ struct Started {
     {
         if (!TandoTest::LoadBundleLevel(*rb.mBoard, TandoTest::FirstBundleLevel()))
             ADD_FAILURE() << "no bundle level in " << TandoTest::BundleFolder();
-        rb.RunUntil([this] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; });
+        rb.RunUntil([this] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; });
     }
     ~Started() { SetResourceDirOption(std::string()); }
     // Sub-steps one update runs, read off the play clock.
@@ -78,7 +78,7 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             manager.SetRightButtonDown(true);
             b.mIsOver = true;
         }
-        s.rb.mLogic->mReplaying = c.replayFast;
+        s.rb.mLogic->SetReplaying(c.replayFast);
         b.mReplayHold = c.replayFast ? 30 : 0;
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
         EXPECT_EQ(b.IsSlowMo(), c.expected == 1) << c.name;
@@ -261,7 +261,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     ASSERT_TRUE(s.rb.Fire());
     ASSERT_EQ(b.mBalls.size(), 1u);
     // Every other goal zid counts as cleared.
-    for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();)
+    for (auto it = l.LeftGoalPegs().begin(); it != l.LeftGoalPegs().end();)
         it = it->get() == last ? std::next(it) : l.mGoalPegsLeft.erase(it);
     ASSERT_EQ(l.GetGoalPegsLeft(), 1);
     Ball& ball = *b.mBalls.front();
@@ -271,7 +271,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     s.rb.Step();
     ASSERT_TRUE(b.IsSlowMo());
     EXPECT_TRUE(b.IsSlowZoom());
-    EXPECT_TRUE(l.mFeverSlow);
+    EXPECT_TRUE(l.FeverSlow());
     // In: the centre follows the ball, the amount climbs to 1 a fiftieth at
     // a time, the frame's steps come in to 20, and the zoom holds.
     std::vector<float> amounts;
@@ -362,7 +362,7 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
         EXPECT_TRUE(b.mRightPod->mPaused);
         rb.BuildLevel();
         rb.StartLevel(c.duel);
-        ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->mState == LOGICSTATE_PRESHOT; }));
+        ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; }));
         // As the pods stand after a level's end: paused, run out.
         for (MarqueeWidget* pod : {b.mLeftPod, b.mRightPod}) {
             pod->Pause();

@@ -60,7 +60,7 @@ protected:
         Board* board = StartAdventure();
         if (!board)
             return nullptr;
-        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->mState == LOGICSTATE_PRESHOT); }))
+        if (!RunUntil([] { return Intro() != nullptr || (Rules() && Rules()->State() == LOGICSTATE_PRESHOT); }))
             return nullptr;
         if (!CloseIntro() || !RunToAiming())
             return nullptr;
@@ -95,7 +95,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
     ASSERT_FALSE(level->mIntroText.empty()) << "the bundle's first level has an intro";
 
     // The pegs come in, then the intro opens instead of the character choice.
-    ASSERT_TRUE(RunUntil([] { return Rules() && Rules()->mState == LOGICSTATE_CHARACTERDIALOG; }));
+    ASSERT_TRUE(RunUntil([] { return Rules() && Rules()->State() == LOGICSTATE_CHARACTERDIALOG; }));
     StageDialog* intro = Intro();
     ASSERT_NE(intro, nullptr);
     EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
@@ -138,7 +138,7 @@ TEST_F(FirstLevel, TheIntroShowsOnANewPlayersFirstTryAndNotOnARetry)
 
     // A retry of the level opens no intro and comes back to the aim.
     board->Reset();
-    ASSERT_TRUE(RunUntil([] { return Rules()->mState == LOGICSTATE_PRESHOT; }));
+    ASSERT_TRUE(RunUntil([] { return Rules()->State() == LOGICSTATE_PRESHOT; }));
     EXPECT_EQ(Intro(), nullptr);
     EXPECT_EQ(sApp->GetDialog(CharacterDialog::DIALOG_ID), nullptr);
 }
@@ -279,7 +279,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     // One shot, then out to the main menu, which keeps the game.
     board->ButtonPress(2);
     board->ButtonDepress(2);
-    ASSERT_TRUE(RunUntil([] { return Rules()->mState == LOGICSTATE_SHOT; }));
+    ASSERT_TRUE(RunUntil([] { return Rules()->State() == LOGICSTATE_SHOT; }));
     ASSERT_TRUE(RunToAiming());
     const int balls = sApp->CurBoard()->mInterfaceMgr->GetNumBalls();
     ASSERT_GT(balls, 0);

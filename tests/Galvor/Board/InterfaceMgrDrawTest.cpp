@@ -469,7 +469,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     }
     EarnLights(11);
     l.mState = LOGICSTATE_PRESHOT;
-    l.mBalls[0] = 8;
+    l.SetBalls(0, 8);
     l.mScore[0] = 48250;
     InterfaceMgr& o = Overlay();
     o.SetNumBalls(8);

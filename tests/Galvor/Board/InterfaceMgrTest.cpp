@@ -94,7 +94,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
         // The plunger kicks at step 20; the ball leaves once it is high
         // enough after that, by step 61 at the latest.
         const int delivered = StepsUntil(
-            tube, [&] { return l.mGunLoadState == 2; }, 61);
+            tube, [&] { return l.GunLoadState() == 2; }, 61);
         ASSERT_GE(delivered, 20) << r.balls;
         EXPECT_EQ(tube.GetNumBalls(), r.balls - 1) << r.balls;
         EXPECT_EQ(tube.mLoadTick, 0);
@@ -114,7 +114,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
     InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
     rb.mLogic->mGunLoadState = 1;
     tube.LoadGun();
-    EXPECT_EQ(rb.mLogic->mGunLoadState, 2);
+    EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
     EXPECT_EQ(tube.GetTopBallY(), -1);
     tube.Update();
     EXPECT_TRUE(tube.mBalls.empty());
@@ -131,7 +131,7 @@ TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
     rb.mLogic->mGunLoadState = 1;
     tube.LoadGun();
     ASSERT_GE(StepsUntil(
-                  tube, [&] { return rb.mLogic->mGunLoadState == 2; }, 61),
+                  tube, [&] { return rb.mLogic->GunLoadState() == 2; }, 61),
               0);
     EXPECT_EQ(tube.GetNumBalls(), 29);
     // The kicked ball was the top visible one; the 26th now shows at 130.
@@ -302,7 +302,7 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     overlay.BeginShot();
     EXPECT_EQ(overlay.mFeverLevel, 25 - left);
     // Two goal pegs go during the shot.
-    auto it = l.mGoalPegsLeft.begin();
+    auto it = l.LeftGoalPegs().begin();
     SmartPtr<PhysObj> a = *it++;
     SmartPtr<PhysObj> b = *it;
     l.mGoalPegsLeft.erase(a);
@@ -463,11 +463,11 @@ TEST_F(Pods, DuelAndChallengeTexts)
 {
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
-    l.mPlayerName[0] = "Ada";
-    l.mPlayerName[1] = "Bo";
-    l.mBalls[0] = 4;
-    l.mBalls[1] = 6;
+    l.SetDuel(true);
+    l.SetPlayerName(0, "Ada");
+    l.SetPlayerName(1, "Bo");
+    l.SetBalls(0, 4);
+    l.SetBalls(1, 6);
     overlay.mDisplayScore[0] = 1500;
     overlay.mDisplayScore[1] = 250;
     overlay.UpdateMarquees();
@@ -489,7 +489,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 
     // One player, challenge mode.
-    l.mDuel = false;
+    l.SetDuel(false);
     rb.mBoard->mGameMode = GameMode::Challenge;
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nLast Life");

@@ -105,20 +105,20 @@ TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)
     LogicMgr& l = *rb.mLogic;
     rb.BuildLevel();
     rb.StartLevel();
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
     b.mGameMode = GameMode::Adventure;
     Type("mabel");
-    EXPECT_EQ(l.mGrantedPower[0], 0);
+    EXPECT_EQ(l.GrantedPower(0), 0);
     b.mGameMode = GameMode::QuickPlay;
     Type("mabel");
-    EXPECT_EQ(l.mGrantedPower[0], POWERUP_FLIPPERS);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 1000);
+    EXPECT_EQ(l.GrantedPower(0), POWERUP_FLIPPERS);
+    EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 1000);
     Type("mabel");
-    EXPECT_EQ(l.mGrantedPower[0], 0);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 0);
-    const bool hat = l.mWearHat;
+    EXPECT_EQ(l.GrantedPower(0), 0);
+    EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 0);
+    const bool hat = l.WearsHat();
     Type("oscar");
-    EXPECT_NE(l.mWearHat, hat);
+    EXPECT_NE(l.WearsHat(), hat);
 }
 
 TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)

@@ -47,8 +47,8 @@ protected:
     AIMgr& M() { return *mRb->mBoard->GetAIMgr(); }
     void Computer(bool on, bool duel)
     {
-        L().mComputer[0] = on;
-        L().mDuel = duel;
+        L().SetComputer(0, on);
+        L().SetDuel(duel);
     }
 
     std::unique_ptr<RulesBoard> mRb;
@@ -223,7 +223,7 @@ TEST_F(AIBallTest, BucketCatchPaysTheMasterOutsideADuel)
     EXPECT_EQ(ball.mScore, 2600);
     EXPECT_EQ(ball.mFinish, 1);
 
-    L().mDuel = true;
+    L().SetDuel(true);
     AIBall duel(&M());
     duel.mScore = 100;
     duel.NotifyCollision(bucket.get());

@@ -42,18 +42,18 @@ DuelResult PlayDuel(uint32_t seed)
     RulesBoard rb(seed);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
-    l.mComputer[1] = true;
-    l.mComputerSkill[1] = 1;
+    l.SetComputer(1, true);
+    l.SetComputerSkill(1, 1);
     // The person's taps: aims across the field, one per shot.
     const int aims[][2] = {{250, 330}, {550, 330}, {330, 400}, {470, 400}, {180, 450}, {620, 450}};
     int personShots = 0;
     bool searching = false;
-    for (int i = 0; i < 200000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
-        if (l.mState == LOGICSTATE_PRESHOT && !l.IsComputerTurn() && l.mGunLoadState == 0 && l.mStateFrame > 5 &&
-            !l.mFirePending) {
+    for (int i = 0; i < 200000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
+        if (l.State() == LOGICSTATE_PRESHOT && !l.IsComputerTurn() && l.GunLoadState() == 0 && l.StateFrame() > 5 &&
+            !l.FirePending()) {
             const int* aim = aims[personShots % 6];
             l.MouseMove(aim[0], aim[1]);
             rb.Step();
@@ -67,10 +67,10 @@ DuelResult PlayDuel(uint32_t seed)
         searching = thinking;
         rb.Step();
     }
-    result.ended = l.mState == LOGICSTATE_LEVELDONE;
+    result.ended = l.State() == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
-        result.scores[p] = l.mScore[p];
-        result.shots[p] = l.mGameStats[p].mShots;
+        result.scores[p] = l.Score(p);
+        result.shots[p] = l.PlayerStats(p).mShots;
     }
     return result;
 }
@@ -122,27 +122,27 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
     if (computerFirst) {
-        l.mComputer[0] = true;
-        l.mComputerSkill[0] = 10;
+        l.SetComputer(0, true);
+        l.SetComputerSkill(0, 10);
     }
     // Time for a search and its turn of the launcher, and more.
-    for (int i = 0; i < 2000 && l.mState != LOGICSTATE_SHOT; ++i) {
+    for (int i = 0; i < 2000 && l.State() != LOGICSTATE_SHOT; ++i) {
         result.searched = result.searched || b.GetAIMgr()->IsThinking();
         rb.Step();
     }
     result.aimed = driver && driver->Aimed(b);
     result.aim = b.mGun->mAngle;
     result.chosen = b.GetAIMgr()->ChosenAngle();
-    result.firedAlone = l.mState == LOGICSTATE_SHOT;
-    if (!result.firedAlone && l.mGunLoadState == 0) {
+    result.firedAlone = l.State() == LOGICSTATE_SHOT;
+    if (!result.firedAlone && l.GunLoadState() == 0) {
         // FIRE, as the overlay's button passes it on.
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
-        for (int i = 0; i < 100 && l.mState != LOGICSTATE_SHOT; ++i) {
+        for (int i = 0; i < 100 && l.State() != LOGICSTATE_SHOT; ++i) {
             result.searched = result.searched || b.GetAIMgr()->IsThinking();
             rb.Step();
         }
-        result.firedOnFire = l.mState == LOGICSTATE_SHOT;
+        result.firedOnFire = l.State() == LOGICSTATE_SHOT;
     }
     result.shotAngle = b.mGun->mAngle;
     return result;
@@ -201,23 +201,23 @@ HookedDuel PlayHookedDuel(int fireWait, AutoplayDriver& driver)
     RulesBoard rb(4357);
     Board& b = *rb.mBoard;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     if (!b.LoadLevel(Board::MakeLevelPath(DUEL_LEVEL)))
         return result;
-    l.mComputer[1] = true;
-    l.mComputerSkill[1] = -1;
+    l.SetComputer(1, true);
+    l.SetComputerSkill(1, -1);
     std::array<int, 2> atShot = {0, 0};
     bool inShot = false, searching = false;
     auto closeShot = [&] {
         if (!result.shooters.empty())
-            result.gains.push_back({l.mScore[0] - atShot[0], l.mScore[1] - atShot[1]});
+            result.gains.push_back({l.Score(0) - atShot[0], l.Score(1) - atShot[1]});
     };
-    for (int i = 0; i < 300000 && l.mState != LOGICSTATE_LEVELDONE; ++i) {
-        const bool aiming = l.mState == LOGICSTATE_PRESHOT;
+    for (int i = 0; i < 300000 && l.State() != LOGICSTATE_LEVELDONE; ++i) {
+        const bool aiming = l.State() == LOGICSTATE_PRESHOT;
         if (aiming && l.IsComputerTurn() && driver.Holds(b))
             result.heldComputersTurn = true;
-        if (aiming && !l.IsComputerTurn() && driver.Aimed(b) && !l.mFireRequested && !l.mFirePending &&
-            l.mFireCountdown == 0) {
+        if (aiming && !l.IsComputerTurn() && driver.Aimed(b) && !l.FireRequested() && !l.FirePending() &&
+            l.FireCountdown() == 0) {
             // The person takes a while; the field waits.
             rb.Step(fireWait);
             l.MouseDown(0, 0, 1, false, false);
@@ -228,22 +228,22 @@ HookedDuel PlayHookedDuel(int fireWait, AutoplayDriver& driver)
             ++result.computerSearches;
         searching = thinking;
         rb.Step();
-        const bool shot = l.mState == LOGICSTATE_SHOT;
+        const bool shot = l.State() == LOGICSTATE_SHOT;
         if (shot && !inShot) {
             closeShot();
-            result.shooters.push_back(l.mCurPlayer);
-            result.otherHadBalls.push_back(l.mBalls[1 - l.mCurPlayer] > 0);
-            atShot = {l.mScore[0], l.mScore[1]};
+            result.shooters.push_back(l.CurPlayer());
+            result.otherHadBalls.push_back(l.Balls(1 - l.CurPlayer()) > 0);
+            atShot = {l.Score(0), l.Score(1)};
         }
         inShot = shot;
     }
     closeShot();
-    result.ended = l.mState == LOGICSTATE_LEVELDONE;
+    result.ended = l.State() == LOGICSTATE_LEVELDONE;
     for (int p = 0; p < 2; ++p) {
-        result.scores[p] = l.mScore[p];
-        result.ballsLeft[p] = l.mBalls[p];
+        result.scores[p] = l.Score(p);
+        result.ballsLeft[p] = l.Balls(p);
     }
-    result.goalsLeft = l.mGoalPegsLeft.size();
+    result.goalsLeft = l.LeftGoalPegs().size();
     return result;
 }
 

@@ -60,14 +60,14 @@ LevelsRun LevelsRunSearch(const std::string& level, bool retire)
     if (!TandoTest::LoadBundleLevel(b, level))
         return run;
     LogicMgr& l = *rb.mLogic;
-    for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
+    for (int i = 0; i < 2000 && l.State() != LOGICSTATE_PRESHOT; ++i)
         rb.Step();
-    if (l.mState != LOGICSTATE_PRESHOT)
+    if (l.State() != LOGICSTATE_PRESHOT)
         return run;
     run.loaded = true;
     // The computer's own settings; the search is started here, not by the
     // rules.
-    l.mComputer[0] = false;
+    l.SetComputer(0, false);
     AIMgr& ai = *b.GetAIMgr();
     GetGameServices().Random().SRand(99);
     ai.SetSkillLevel(10);

@@ -44,9 +44,9 @@ protected:
         mRb = std::make_unique<RulesBoard>(4357);
         mRb->BuildLevel();
         mRb->StartLevel();
-        ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT; }, 400));
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT; }, 400));
         // The search runs only from these tests.
-        L().mComputer[0] = false;
+        L().SetComputer(0, false);
         GetGameServices().Random().SRand(99);
     }
     void TearDown() override { mRb.reset(); }
@@ -58,13 +58,13 @@ protected:
     // Leaves only the first n goal pegs in the rules' set.
     void KeepGoalPegs(size_t n)
     {
-        while (L().mGoalPegsLeft.size() > n)
-            L().mGoalPegsLeft.erase(std::prev(L().mGoalPegsLeft.end()));
+        while (L().LeftGoalPegs().size() > n)
+            L().mGoalPegsLeft.erase(std::prev(L().LeftGoalPegs().end()));
     }
     int PowerPegsLeft()
     {
         int n = 0;
-        for (const SmartPtr<PhysObj>& peg : L().mOtherPegsLeft)
+        for (const SmartPtr<PhysObj>& peg : L().LeftOtherPegs())
             n += peg->mZidInfo && peg->mZidInfo->mZidType == ZIDTYPE_POWERUP;
         return n;
     }
@@ -214,7 +214,7 @@ TEST_F(AIMgrTest, AimAtAnObjectIsRaisedForFarAndSidewaysObjects)
 TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
 {
     // A moving peg with a logic tag gives every ball its own copy.
-    Ball* mover = static_cast<Ball*>(L().mPegs.front().get());
+    Ball* mover = static_cast<Ball*>(L().Pegs().front().get());
     mover->mLogic = "movetoggle";
     mover->mMover = new Mover();
     mover->mMover->mRadius = 20;
@@ -263,7 +263,7 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
         SetUp();
         if (!c.tagBucket)
             mRb->mBucket->mLogic.clear();
-        Ball* peg = static_cast<Ball*>(L().mPegs.front().get());
+        Ball* peg = static_cast<Ball*>(L().Pegs().front().get());
         if (c.moverKind != 0) {
             Mover* mover = new Mover();
             mover->mType = c.moverKind;
@@ -355,8 +355,8 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
     }
     EXPECT_EQ(handedOver, 100);
     EXPECT_EQ(B().mGun->mAngle, chosen);
-    EXPECT_EQ(L().mAimAngle, chosen);
-    EXPECT_TRUE(L().mFireRequested);
+    EXPECT_EQ(L().AimAngle(), chosen);
+    EXPECT_TRUE(L().FireRequested());
     EXPECT_FALSE(A().GetEyePos(eyes));
 }
 
@@ -439,7 +439,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        L().mDuel = c.duel;
+        L().SetDuel(c.duel);
         A().SetSkillLevel(c.skill);
         A().SetAimDelay(50);
         A().BeginThinking(false, 0.0f, 2, -1); // a small search to replace

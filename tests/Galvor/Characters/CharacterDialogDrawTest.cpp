@@ -118,7 +118,7 @@ protected:
     CharacterDialog& Open(GameMode mode, bool duel)
     {
         mBoard->mGameMode = mode;
-        mBoard->GetLogicMgr()->mDuel = duel;
+        mBoard->GetLogicMgr()->SetDuel(duel);
         // The dialog binds the select pictures itself; bind them first to
         // know whether the grid needs stand-ins before it is laid out.
         if (sManager->LoadResources("CharSelect"))
@@ -178,7 +178,7 @@ TEST_F(CharacterDialogDrawTest, SinglePlayPage)
 
 TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
 {
-    mBoard->GetLogicMgr()->mComputer[1] = true;
+    mBoard->GetLogicMgr()->SetComputer(1, true);
     CharacterDialog& d = Open(GameMode::Duel, true);
     const PixelImage opponent = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-Opponent.png", opponent));
@@ -207,7 +207,7 @@ TEST_F(CharacterDialogDrawTest, DuelPlayerTwoPage)
 
 TEST_F(CharacterDialogDrawTest, OpponentPagesNextButtonClearsTheLevelBoxes)
 {
-    mBoard->GetLogicMgr()->mComputer[1] = true;
+    mBoard->GetLogicMgr()->SetComputer(1, true);
     mProfile.mComputerPlayer = true;
     CharacterDialog& d = Open(GameMode::Duel, true);
     ASSERT_TRUE(d.mChecks[CharacterDialog::CHECK_MASTER]->mVisible);

@@ -64,7 +64,7 @@ protected:
     CharacterDialog& Open(GameMode mode, bool duel)
     {
         mRules.mBoard->mGameMode = mode;
-        mRules.mBoard->GetLogicMgr()->mDuel = duel;
+        mRules.mBoard->GetLogicMgr()->SetDuel(duel);
         mRules.mBoard->SetDialogUp(true);
         mDialog = std::make_unique<CharacterDialog>(mRules.mBoard.get());
         return *mDialog;
@@ -118,8 +118,8 @@ TEST_F(CharacterDialogTest, SinglePlayPicksOneCharacterAndStoresIt)
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(mProfile.mSelCharacter, 1);
     EXPECT_TRUE(mProfile.mChanged);
-    EXPECT_EQ(Rules().mCharacter[0], 1);
-    EXPECT_EQ(Rules().mCharacterPower[0], 2);
+    EXPECT_EQ(Rules().Character(0), 1);
+    EXPECT_EQ(Rules().CharacterPower(0), 2);
     EXPECT_FALSE(mRules.mBoard->IsDialogUp());
     EXPECT_EQ(mApp->Characters()->GetCurCharacter(), 1);
 }
@@ -131,7 +131,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
     EXPECT_EQ(mApp->mPlayed.back(), SOUND_LEVELDONE);
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(mProfile.mSelCharacter, CharacterDialog::RANDOM);
-    const int c = Rules().mCharacter[0];
+    const int c = Rules().Character(0);
     bool reached = false;
     for (int s = 0; s <= 3; ++s)
         reached = reached || GetCharacterForStage(s, 0) == c;
@@ -188,12 +188,12 @@ TEST_F(CharacterDialogTest, DuelGoesThroughOpponentAndBothPlayers)
     EXPECT_EQ(mProfile.mComputerSkill, 2);
     EXPECT_EQ(mProfile.mPlayer2Name, "Computer");
     // The board applies it to the rules.
-    EXPECT_EQ(Rules().mCharacter[0], 3);
-    EXPECT_EQ(Rules().mCharacter[1], 0);
-    EXPECT_EQ(Rules().mCharacterPower[1], 1);
-    EXPECT_TRUE(Rules().mComputer[1]);
-    EXPECT_EQ(Rules().mComputerSkill[1], 10); // Master
-    EXPECT_EQ(Rules().mPlayerName[1], "Computer");
+    EXPECT_EQ(Rules().Character(0), 3);
+    EXPECT_EQ(Rules().Character(1), 0);
+    EXPECT_EQ(Rules().CharacterPower(1), 1);
+    EXPECT_TRUE(Rules().IsComputer(1));
+    EXPECT_EQ(Rules().ComputerSkill(1), 10); // Master
+    EXPECT_EQ(Rules().PlayerName(1), "Computer");
 }
 
 TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
@@ -214,7 +214,7 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
         {CharacterDialog::CHECK_FRIEND, CharacterDialog::CHECK_HARD, 1, false, -99, "Player 2"},
     };
     for (const Row& r : rows) {
-        Rules().mComputerSkill[1] = -99;
+        Rules().SetComputerSkill(1, -99);
         CharacterDialog& d = Open(GameMode::Duel, true);
         for (int i = CharacterDialog::CHECK_EASY; i <= CharacterDialog::CHECK_MASTER; ++i)
             d.mChecks[i]->mChecked = i == r.level;
@@ -225,9 +225,9 @@ TEST_F(CharacterDialogTest, DuelLevelsAreStoredInTheProfileAndBecomeSkills)
         EXPECT_EQ(mProfile.mComputerPlayer, r.computer) << r.stored;
         EXPECT_EQ(mProfile.mComputerSkill, r.stored);
         EXPECT_EQ(mProfile.mPlayer2Name, r.name);
-        EXPECT_EQ(Rules().mComputer[1], r.computer) << r.stored;
-        EXPECT_EQ(Rules().mComputerSkill[1], r.skill) << r.stored;
-        EXPECT_EQ(Rules().mPlayerName[1], r.name);
+        EXPECT_EQ(Rules().IsComputer(1), r.computer) << r.stored;
+        EXPECT_EQ(Rules().ComputerSkill(1), r.skill) << r.stored;
+        EXPECT_EQ(Rules().PlayerName(1), r.name);
     }
     // The next dialog starts from what the profile now holds.
     mProfile.mComputerPlayer = true;
@@ -267,11 +267,11 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     EXPECT_EQ(d.mChooser, 0);
     EXPECT_EQ(mProfile.mSelCharacter, 1);
     EXPECT_EQ(mProfile.mPlayer2Character, 1); // the challenge's choice is not the profile's
-    EXPECT_EQ(Rules().mCharacter[0], 1);
-    EXPECT_EQ(Rules().mCharacter[1], 7);
-    EXPECT_TRUE(Rules().mComputer[1]);
-    EXPECT_EQ(Rules().mComputerSkill[1], 1);
-    EXPECT_EQ(Rules().mPlayerName[1], "Computer");
+    EXPECT_EQ(Rules().Character(0), 1);
+    EXPECT_EQ(Rules().Character(1), 7);
+    EXPECT_TRUE(Rules().IsComputer(1));
+    EXPECT_EQ(Rules().ComputerSkill(1), 1);
+    EXPECT_EQ(Rules().PlayerName(1), "Computer");
     mRules.mBoard->mTrophy = nullptr;
 }
 
@@ -286,7 +286,7 @@ TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
     d.ButtonPress(4, 1);
     EXPECT_EQ(d.mSelected[0], -1);
     d.ButtonDepress(CharacterDialog::DONE_ID);
-    EXPECT_EQ(Rules().mCharacter[0], 5);
+    EXPECT_EQ(Rules().Character(0), 5);
     EXPECT_FALSE(mRules.mBoard->IsDialogUp());
 }
 

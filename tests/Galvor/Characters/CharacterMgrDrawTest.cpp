@@ -118,7 +118,7 @@ protected:
         mBoard->mGameMode = GameMode::QuickPlay;
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.mState = LOGICSTATE_PRESHOT;
-        rules.mCharacterPower[0] = POWERUP_GUIDE;
+        rules.SetCharacterPower(0, POWERUP_GUIDE);
         rules.mPowerTurns[POWERUP_GUIDE][0] = 3;
         mBoard->mGun->mAngle = -1.5707964f; // straight down
     }
@@ -211,7 +211,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
 TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
 {
     LogicMgr& rules = *mBoard->GetLogicMgr();
-    rules.mCharacterPower[0] = POWERUP_MULTIBALL;
+    rules.SetCharacterPower(0, POWERUP_MULTIBALL);
     rules.mPowerupZidHit = false;
     Show(1);
     const PixelImage image = DrawPanel();

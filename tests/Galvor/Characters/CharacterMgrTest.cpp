@@ -557,7 +557,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     CharacterMgr mgr;
     LogicMgr& l = *rb.mBoard->GetLogicMgr();
     l.mCurPlayer = 0;
-    l.mCharacterPower[0] = POWERUP_LUCKYSPIN;
+    l.SetCharacterPower(0, POWERUP_LUCKYSPIN);
     l.mPowerTurns[POWERUP_GUIDE][0] = 3;
     l.mPowerTurns[POWERUP_PYRAMID][0] = 0;
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 2;
@@ -593,7 +593,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.type));
         l.mCurPlayer = 1;
-        l.mCharacterPower[1] = r.type;
+        l.SetCharacterPower(1, r.type);
         l.mState = r.state;
         l.mPowerTurns[r.type][1] = r.turns;
         l.mPowerupZidHit = r.zidHit;
@@ -630,7 +630,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
     l.mState = LOGICSTATE_LEVELDONE;
-    l.mComputer[l.mCurPlayer] = true;
+    l.SetComputer(l.CurPlayer(), true);
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
 
@@ -647,7 +647,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
 
     // A touch on a board launched directly keeps the pupils near the centres;
     // in other modes a touch far from the figure lets them walk.
-    l.mComputer[l.mCurPlayer] = false;
+    l.SetComputer(l.CurPlayer(), false);
     for (GameMode mode : {GameMode::DirectLaunch, GameMode::QuickPlay}) {
         board.mGameMode = mode;
         mgr.mCrossEyeFix = mode != GameMode::DirectLaunch;

@@ -601,7 +601,7 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
 
     // No input reaches the rules and no dialog opens while it is held.
     LogicMgr* logic = board->GetLogicMgr();
-    const float angle = logic->mAimAngle;
+    const float angle = logic->AimAngle();
     _Touch touch{};
     touch.location = TPoint<float>(300.0f, 500.0f);
     touch.previousLocation = touch.location;
@@ -612,7 +612,7 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
     board->KeyDown(static_cast<KeyCode>(37));
     board->MouseWheel(5);
     board->ButtonDepress(0);
-    EXPECT_EQ(logic->mAimAngle, angle);
+    EXPECT_EQ(logic->AimAngle(), angle);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 
     const int tick = board->mTick;

@@ -178,7 +178,7 @@ TEST_F(BallEffects, ReplaysAndProbeBallsMakeNoLoopSound)
         {GameMode::ReplayViewing, false, true}, {GameMode::Adventure, true, true}, {GameMode::Adventure, false, false}};
     for (const Case& c : cases) {
         mApp->SetGameMode(c.gameMode);
-        mBoard->GetLogicMgr()->mReplaying = c.replaying;
+        mBoard->GetLogicMgr()->SetReplaying(c.replaying);
         SmartPtr<Ball> ball(new Ball(false));
         ball->mLive = c.live;
         ball->SetFireball(true);

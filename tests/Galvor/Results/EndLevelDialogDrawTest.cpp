@@ -109,11 +109,11 @@ protected:
     void OpenDuelResults()
     {
         LogicMgr* logic = mBoard->GetLogicMgr();
-        logic->mDuel = true;
+        logic->SetDuel(true);
         logic->mScore[0] = 14810;
         logic->mScore[1] = 28120;
-        logic->mPlayerName[0] = "Player";
-        logic->mPlayerName[1] = "Computer";
+        logic->SetPlayerName(0, "Player");
+        logic->SetPlayerName(1, "Computer");
         sApp->Duel().mWins[0] = 1;
         sApp->Duel().mWins[1] = 2;
         sApp->Duel().mPoints[0] = 14810; // the last row: its comma reaches below the line

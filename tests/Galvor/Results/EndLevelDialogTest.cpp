@@ -618,7 +618,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);
         Logic()->mClearedAllPegs = c.cleared;
-        Logic()->mDuel = c.duel;
+        Logic()->SetDuel(c.duel);
         if (c.lost)
             LoseLevel();
         mTrophy = TrophyInfo();
@@ -687,7 +687,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mNoForceWin = c.noForceWin;
         TheBoard()->mTrophy = &mTrophy;
         Logic()->mScore[0] = 1000;
-        Logic()->mDuel = c.duel;
+        Logic()->SetDuel(c.duel);
         Logic()->mFever = c.fever;
         Logic()->mStyleScoreTotal = 5000;
         mDialog->Init(EndLevelMode::Failed, nullptr);
@@ -1442,7 +1442,7 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         App()->SetGameMode(c.gameMode);
-        Logic()->mDuel = c.duel;
+        Logic()->SetDuel(c.duel);
         Logic()->mScore[0] = 20000;
         Logic()->mScore[1] = 15000;
         mRb->mProfile.SetmAdventureWinCount(c.justWon ? 1 : 2);
@@ -1471,11 +1471,11 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
 TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
 {
     App()->SetGameMode(GameMode::Duel);
-    Logic()->mDuel = true;
+    Logic()->SetDuel(true);
     Logic()->mScore[0] = 9000;
     Logic()->mScore[1] = 12000;
-    Logic()->mPlayerName[0] = "Ann";
-    Logic()->mPlayerName[1] = "Bob";
+    Logic()->SetPlayerName(0, "Ann");
+    Logic()->SetPlayerName(1, "Bob");
     App()->Duel().mWins[1] = 3;
     mDialog->Init(EndLevelMode::Plain, nullptr);
     mDialog->Resize(101, 0, 816, 768);

@@ -39,7 +39,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_TRUE(goal->mZidInfo->mHit);
     EXPECT_FALSE(beyond->mZidInfo->mHit);
     EXPECT_FALSE(hidden->mZidInfo->mHit);
-    EXPECT_EQ(s.l.mPegsHitCount, 3); // the power zid itself is not hit again
+    EXPECT_EQ(s.l.PegsHitCount(), 3); // the power zid itself is not hit again
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.mBoard->ShakeTime(), 20);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 1);
@@ -47,7 +47,7 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0]->mTick, 0);
-    EXPECT_EQ(s.l.aDoExploderCount, 0);
+    EXPECT_EQ(s.l.ExploderDepth(), 0);
 }
 
 TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
@@ -65,7 +65,7 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         s.Start();
         s.l.aDoExploderCount = r.outer;
         s.l.DoExploder(s.ball, zid);
-        EXPECT_EQ(s.l.aDoExploderCount, r.outer) << r.outer;
+        EXPECT_EQ(s.l.ExploderDepth(), r.outer) << r.outer;
         s.l.aDoExploderCount = 0;
 
         EXPECT_TRUE(near->mZidInfo->mHit);
@@ -216,7 +216,7 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     Ball* extra = s.rb.mBoard->mBalls.back().get();
     EXPECT_TRUE(extra->mWearsHat);
     EXPECT_NE(extra->mHatBall.get(), nullptr);
-    EXPECT_EQ(s.l.mStyleShotCounts[MultiballMadness], 1);
+    EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], 1);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_01_MULTIBALL), 0);
 }
 

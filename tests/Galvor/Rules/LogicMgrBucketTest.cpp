@@ -122,7 +122,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     PhysObj* other = AddPart(rb, Line0(), "wall", 0, 260, 300);
     l.mBucketRadiusTarget = 200;
     int updates = 0;
-    while (l.mBucketRadiusTarget != 0 && updates < 1000) {
+    while (l.BucketRadiusTarget() != 0 && updates < 1000) {
         ++rb.mBoard->mTick;
         l.UpdateFreeBallRadius();
         ++updates;
@@ -151,10 +151,10 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     l.mBucketRadiusTarget = 130;
     rb.mBoard->mTick = 2;
     l.UpdateFreeBallRadius();
-    EXPECT_EQ(l.mBucketRadiusTarget, 130);
+    EXPECT_EQ(l.BucketRadiusTarget(), 130);
     rb.mBoard->mTick = 3;
     l.UpdateFreeBallRadius();
-    EXPECT_EQ(l.mBucketRadiusTarget, 0);
+    EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }
 
 } // namespace

@@ -53,15 +53,15 @@ TEST(LogicMgrCollisions, ShotScoreIsZidPointsTimesPegsHit)
     s.Hit(16);
     s.Hit(17);
     s.Hit(0);
-    EXPECT_EQ(s.l.mShotZidPoints, 120);
-    EXPECT_EQ(s.l.mShotScore, 360);
-    EXPECT_EQ(s.l.mPegsHitCount, 3);
-    EXPECT_EQ(s.l.mHitPegs.size(), 3u);
-    EXPECT_TRUE(s.l.mHitGoalZid);
-    EXPECT_EQ(s.l.mGoalPegsLeft.size(), 15u);
-    EXPECT_EQ(s.l.mMultStepCount, 1);
+    EXPECT_EQ(s.l.ShotZidPoints(), 120);
+    EXPECT_EQ(s.l.ShotScore(), 360);
+    EXPECT_EQ(s.l.PegsHitCount(), 3);
+    EXPECT_EQ(s.l.HitPegs().size(), 3u);
+    EXPECT_TRUE(s.l.HitGoalZid());
+    EXPECT_EQ(s.l.LeftGoalPegs().size(), 15u);
+    EXPECT_EQ(s.l.MultStepCount(), 1);
     EXPECT_TRUE(s.pegs[0]->mZidInfo->mHit);
-    FloatingText* text = s.rb.mBoard->GetFloatingTextMgr()->GetTextById(s.l.mTallyTextId);
+    FloatingText* text = s.rb.mBoard->GetFloatingTextMgr()->GetTextById(s.l.TallyTextId());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetRawText(), "100");
     EXPECT_EQ(text->mDuration, 50);
@@ -71,12 +71,12 @@ TEST(LogicMgrCollisions, MultiplierIsTakenBeforeTheZidLeavesItsSet)
 {
     ShotInPlay s(Kinds(11, 0));
     s.Hit(0);
-    EXPECT_EQ(s.l.mShotZidPoints, 200); // 11 left: 2 x 100
-    EXPECT_EQ(s.l.mScoreMult, 2);
+    EXPECT_EQ(s.l.ShotZidPoints(), 200); // 11 left: 2 x 100
+    EXPECT_EQ(s.l.ScoreMult(), 2);
     // 10 left gives 3: the marks blink, the next hit takes the new value.
     EXPECT_GE(s.rb.mBoard->mInterfaceMgr->mFeverMultBlinkTick, 1);
     s.Hit(1);
-    EXPECT_EQ(s.l.mShotZidPoints, 500);
+    EXPECT_EQ(s.l.ShotZidPoints(), 500);
 }
 
 TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
@@ -86,7 +86,7 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     // which a board without a profile is not: the turn makes it the score zid.
     s.pegs[0]->SetZidType(ZIDTYPE_SCORE);
     s.Hit(0);
-    EXPECT_EQ(s.l.mShotZidPoints, 10000);
+    EXPECT_EQ(s.l.ShotZidPoints(), 10000);
     EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);
     bool boost = false;
     for (const FloatingText& each : s.rb.mBoard->GetFloatingTextMgr()->GetTexts())
@@ -99,11 +99,11 @@ TEST(LogicMgrCollisions, AHitZidOnlyCrumbles)
     ShotInPlay s(Kinds(2, 0));
     s.pegs[0]->mZidInfo->mCrumble = true;
     s.Hit(0);
-    const int score = s.l.mShotScore;
+    const int score = s.l.ShotScore();
     const int stage = s.pegs[0]->mZidInfo->mCrumbleStage;
     s.Hit(0);
-    EXPECT_EQ(s.l.mShotScore, score);
-    EXPECT_EQ(s.l.mPegsHitCount, 1);
+    EXPECT_EQ(s.l.ShotScore(), score);
+    EXPECT_EQ(s.l.PegsHitCount(), 1);
     EXPECT_EQ(s.pegs[0]->mZidInfo->mCrumbleStage, stage + 1);
 }
 
@@ -127,7 +127,7 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
     sounds.Update();
     s.l.ZidHit(s.ball, s.pegs[40], true);
     EXPECT_EQ(played.size(), 24u);
-    EXPECT_EQ(s.l.mPegsHitCount, 25);
+    EXPECT_EQ(s.l.PegsHitCount(), 25);
     s.l.mShotScore = 75000;
     sounds.Update();
     s.Hit(41);
@@ -146,7 +146,7 @@ TEST(LogicMgrCollisions, OrangeAttackByGoalPegsLeftAtTurnStart)
         int awardedOn = 0;
         for (int i = 0; i < r.goals && awardedOn == 0; ++i) {
             s.Hit(static_cast<size_t>(i));
-            if (s.l.mStyleShotCounts[OrangeAttack] > 0)
+            if (s.l.StyleShotCounts()[OrangeAttack] > 0)
                 awardedOn = i + 1;
         }
         EXPECT_EQ(awardedOn, r.awardedOn) << r.goals << " goal pegs";
@@ -159,8 +159,8 @@ TEST(LogicMgrCollisions, FireballBurnsThroughYetScores)
     s.ball->mFireball = true;
     s.Hit(0);
     EXPECT_FALSE(s.pegs[0]->mCollidable);
-    EXPECT_EQ(s.l.mHitPegs.size(), 1u);
-    EXPECT_EQ(s.l.mShotZidPoints, 1000);
+    EXPECT_EQ(s.l.HitPegs().size(), 1u);
+    EXPECT_EQ(s.l.ShotZidPoints(), 1000);
 }
 
 TEST(LogicMgrCollisions, FourFlipperHitsGiveFlipperManiacOnce)
@@ -170,8 +170,8 @@ TEST(LogicMgrCollisions, FourFlipperHitsGiveFlipperManiacOnce)
         s.ball->mHitFlipper = true;
         s.Hit(i);
     }
-    EXPECT_EQ(s.l.mFlipperZidHits, 5);
-    EXPECT_EQ(s.l.mStyleShotCounts[FlipperManiac], 1);
+    EXPECT_EQ(s.l.FlipperZidHits(), 5);
+    EXPECT_EQ(s.l.StyleShotCounts()[FlipperManiac], 1);
     EXPECT_FALSE(s.ball->mHitFlipper);
 }
 
@@ -183,9 +183,9 @@ TEST(LogicMgrCollisions, FirstContactFarFromTheTappedPointIsAMissedTap)
     s.l.mFireTouchX = 375;
     s.l.mFireTouchY = 340;
     s.Hit(0);
-    EXPECT_TRUE(s.l.mMissedTapTarget);
-    ASSERT_EQ(s.l.mZidHitLog.size(), 1u);
-    EXPECT_EQ(s.l.mZidHitLog[0].mZidType, ZIDTYPE_GOAL);
+    EXPECT_TRUE(s.l.MissedTapTarget());
+    ASSERT_EQ(s.l.ZidHitLog().size(), 1u);
+    EXPECT_EQ(s.l.ZidHitLog()[0].mZidType, ZIDTYPE_GOAL);
 }
 
 TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
@@ -209,9 +209,9 @@ TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
         std::vector<Effect*> sparkles;
         s.rb.mBoard->GetEffectMgr()->GetEffectsByType(sparkles, SparkleFever);
         EXPECT_EQ(sparkles.size(), 8u);
-        EXPECT_EQ(s.l.mStyleShotCounts[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
-        EXPECT_EQ(s.l.mStyleShotCounts[BucketFever], r.expected == BucketFever ? 1 : 0);
-        EXPECT_TRUE(s.l.mClearedAllPegs);
+        EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], r.expected == MultiballMadness ? 1 : 0);
+        EXPECT_EQ(s.l.StyleShotCounts()[BucketFever], r.expected == BucketFever ? 1 : 0);
+        EXPECT_TRUE(s.l.ClearedAllPegs());
         EXPECT_EQ(fever->mScore, 100000);
     }
 }
@@ -241,7 +241,7 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 0); // x 10 is at the rim's very end
     EXPECT_EQ(s.ball->mWallTouchTick, 100);
     EXPECT_EQ(s.rb.CountSound(SOUND_RICHOCHET), 1);
-    EXPECT_TRUE(s.l.mRicocheted);
+    EXPECT_TRUE(s.l.Ricocheted());
 
     s.l.mStateFrame = 105;
     s.ball->SetPos(300.0f, 530.0f);
@@ -259,9 +259,9 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouches, 1);
     EXPECT_EQ(s.ball->mWallTouches, 1);
-    EXPECT_EQ(s.l.mShotFrames, LogicMgr::KILLBALL_TIME3);
-    EXPECT_EQ(s.l.mPegsHitCount, 1);
-    EXPECT_EQ(s.l.mFlipperZidHits, 1);
+    EXPECT_EQ(s.l.ShotFrames(), LogicMgr::KILLBALL_TIME3);
+    EXPECT_EQ(s.l.PegsHitCount(), 1);
+    EXPECT_EQ(s.l.FlipperZidHits(), 1);
 }
 
 } // namespace

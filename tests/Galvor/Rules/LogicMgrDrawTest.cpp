@@ -89,7 +89,7 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
         s.l.mPowerTurns[POWERUP_FIREBALL][0] = r.fire;
         s.l.mPowerTurns[POWERUP_ZENBALL][1] = r.otherPlayerZen;
         s.l.CalcCornerDisplay();
-        EXPECT_EQ(s.l.mCornerText, r.caption);
+        EXPECT_EQ(s.l.CornerText(), r.caption);
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(DrawTest, ReplayAndCaptionShareTheCorners)
         PowerShot s;
         gPhysicalDisplayHeight = 768; // the rules board starts at 600
         s.Start();
-        s.l.mReplaying = r.replay;
+        s.l.SetReplaying(r.replay);
         s.l.mCornerText = r.caption;
         mFont10.mCalls.clear();
         s.l.DrawBack(&mGraphics);
@@ -154,7 +154,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
         s.Start();
         s.l.SetState(r.state);
         s.l.mShowFlipHint = r.hint;
-        s.l.mReplaying = r.replay;
+        s.l.SetReplaying(r.replay);
         mFont12.mCalls.clear();
         s.l.Draw(&mGraphics);
         ASSERT_EQ(mFont12.mCalls.size(), r.drawn ? 2u : 0u);

@@ -90,7 +90,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
         EXPECT_TRUE(b.IsZoomRequested() && b.IsSlowZoom());
         EXPECT_EQ(b.GetSoundMgr()->GetMusicHold(), 75);
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
-        EXPECT_EQ(rb.mLogic->mFeverSlow, r.feverSlow);
+        EXPECT_EQ(rb.mLogic->FeverSlow(), r.feverSlow);
         // The sound has a 30-update gap.
         rb.mLogic->DoFeverSlow();
         EXPECT_EQ(rb.CountSound(SOUND_ID_SLOWMO), 1);
@@ -103,14 +103,14 @@ TEST(LogicMgrFever, SighPlaysOnceMissedAndFadesWhenTheNextNearWinStarts)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.DoFeverMissed(); // no sound device: nothing to play
-    EXPECT_EQ(l.mSighSound, nullptr);
+    EXPECT_EQ(l.SighSound(), nullptr);
     l.mSighSound = &sigh;
     l.DoFeverMissed();
     EXPECT_EQ(sigh.mPlays, 1);
     EXPECT_FALSE(sigh.mLooping);
     EXPECT_FALSE(sigh.mAutoRelease);
     l.DoFeverSlow();
-    EXPECT_EQ(l.mSighSound, nullptr); // handed to the sound queue to fade
+    EXPECT_EQ(l.SighSound(), nullptr); // handed to the sound queue to fade
     rb.mBoard.reset();
     EXPECT_EQ(sigh.mReleased, 1);
 }
@@ -134,10 +134,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     l.mFeverTallyShown = 5;
 
     l.DoFever();
-    EXPECT_TRUE(l.mFever);
-    EXPECT_EQ(l.mFeverStartFrame, 77);
-    EXPECT_EQ(l.mFeverTallyShown, 0);
-    EXPECT_EQ(l.mSlowMoSound, nullptr);
+    EXPECT_TRUE(l.InFever());
+    EXPECT_EQ(l.FeverStartFrame(), 77);
+    EXPECT_EQ(l.FeverTallyShown(), 0);
+    EXPECT_EQ(l.SlowMoSound(), nullptr);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFeverTick, 1);
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
     Effect* banner = rb.mBoard->GetEffectMgr()->GetEffectByType(ExtremeFever);
@@ -168,7 +168,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     l.mStateFrame = 90;
     rb.mBoard->HoldSlowMo(3);
     l.DoFever();
-    EXPECT_EQ(l.mFeverStartFrame, 77);
+    EXPECT_EQ(l.FeverStartFrame(), 77);
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 3);
     rb.mBoard.reset();
     EXPECT_EQ(slowMo.mReleased, 1);
@@ -179,7 +179,7 @@ TEST(LogicMgrFever, TapDuringTheTurnKeepsTheFinaleAtFullSpeed)
     RulesBoard rb;
     rb.mLogic->mNoTapThisTurn = false;
     rb.mLogic->DoFever();
-    EXPECT_TRUE(rb.mLogic->mFever);
+    EXPECT_TRUE(rb.mLogic->InFever());
     EXPECT_FALSE(rb.mBoard->IsSlowMo());
 }
 
@@ -307,18 +307,18 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
     l.mHitPegs.push_back(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
-    EXPECT_EQ(l.mStateFrame, 1);
+    EXPECT_EQ(l.StateFrame(), 1);
     l.mHitPegs.clear();
     Effect* star = rb.mBoard->GetEffectMgr()->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
     star->mEndTick = 1000000;
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
-    EXPECT_EQ(l.mStateFrame, 1);
+    EXPECT_EQ(l.StateFrame(), 1);
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRainbow), nullptr);
     // Within 30 updates of its end the rainbow starts.
     star->mTick = star->mEndTick - 30;
     EXPECT_TRUE(Step());
-    EXPECT_EQ(l.mStateFrame, 3);
+    EXPECT_EQ(l.StateFrame(), 3);
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRainbow), nullptr);
     EXPECT_EQ(rb.CountSound(SOUND_RAINBOW), 1);
 }
@@ -330,19 +330,19 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     l.mShotScore = 234567;
     l.mStyleScore = 30000;
     rb.mBoard->mInterfaceMgr->SetNumBalls(2);
-    l.mBalls[0] = 2;
+    l.SetBalls(0, 2);
     std::vector<int> shown;
     int updates = 0;
     while (Step() && updates < 5000) {
         ++updates;
-        if (l.mStateFrame == 71) {
-            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId), nullptr);
-            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId), nullptr);
-            EXPECT_NE(l.mStyleTextId, 0);
+        if (l.StateFrame() == 71) {
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId()), nullptr);
+            ASSERT_NE(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId()), nullptr);
+            EXPECT_NE(l.StyleTextId(), 0);
             EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverScoreText), nullptr);
         }
-        if (shown.empty() || shown.back() != l.mFeverTallyShown)
-            shown.push_back(l.mFeverTallyShown);
+        if (shown.empty() || shown.back() != l.FeverTallyShown())
+            shown.push_back(l.FeverTallyShown());
     }
     ASSERT_LT(updates, 5000);
     // The count up to the shot, step by step.
@@ -363,9 +363,9 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     EXPECT_EQ(shown[shotEnd - 1], 234560);
     // Then two balls of 10000 each.
     EXPECT_EQ(shown.back(), 254567);
-    EXPECT_EQ(l.mShotScore, 254567);
+    EXPECT_EQ(l.ShotScore(), 254567);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
-    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId)->GetRawText(),
+    EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId())->GetRawText(),
               WStringToString(CommaSeperate(254567)));
 }
 
@@ -377,7 +377,7 @@ TEST_F(Tally, EndsWhenTheScoreLineIsGone)
     l.mStateFrame = 121;
     l.mScoreTextId = 0;
     EXPECT_FALSE(l.UpdateFeverScoreText());
-    EXPECT_EQ(l.mFeverTallyShown, 100);
+    EXPECT_EQ(l.FeverTallyShown(), 100);
 }
 
 } // namespace

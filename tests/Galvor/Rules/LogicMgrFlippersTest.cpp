@@ -142,10 +142,10 @@ TEST(LogicMgrFlippers, ClearingTheCornersKeepsTheGoalCount)
     for (Ball* peg : {hiddenCorner, hiddenA, hiddenB})
         peg->mZidInfo->mVariable = true;
     // Visible other pegs outside the corners: only the one kept by its flag.
-    ASSERT_EQ(s.l.mGoalPegsLeft.size(), 3u);
+    ASSERT_EQ(s.l.LeftGoalPegs().size(), 3u);
 
     s.l.ClearFlipperSpace();
-    EXPECT_TRUE(s.l.mFlipperSpaceCleared);
+    EXPECT_TRUE(s.l.FlipperSpaceCleared());
     for (Ball* peg : cornerGoals)
         EXPECT_FALSE(peg->IsVisible());
     EXPECT_FALSE(cornerNormal->IsVisible());
@@ -159,11 +159,11 @@ TEST(LogicMgrFlippers, ClearingTheCornersKeepsTheGoalCount)
     EXPECT_FALSE(hiddenFixed->IsVisible());
     EXPECT_FALSE(hiddenA->mZidInfo->mHit);
     // The three taken goal pegs are replaced by the three others in play.
-    EXPECT_EQ(s.l.mGoalPegsLeft.size(), 3u);
-    EXPECT_TRUE(s.l.mOtherPegsLeft.empty());
+    EXPECT_EQ(s.l.LeftGoalPegs().size(), 3u);
+    EXPECT_TRUE(s.l.LeftOtherPegs().empty());
     for (Ball* peg : {keptInCorner, hiddenA, hiddenB}) {
         EXPECT_EQ(peg->mZidInfo->mZidType, ZIDTYPE_GOAL);
-        EXPECT_EQ(s.l.mGoalPegsLeft.count(SmartPtr<PhysObj>(peg)), 1u);
+        EXPECT_EQ(s.l.LeftGoalPegs().count(SmartPtr<PhysObj>(peg)), 1u);
     }
 
     // Once per level.
@@ -181,7 +181,7 @@ TEST(LogicMgrFlippers, ReplacementStopsAtThePegsThereAre)
     Ball* goal = s.Peg(350.0f, 300.0f, ZIDTYPE_GOAL);
     s.Start();
     s.l.ClearFlipperSpace();
-    EXPECT_EQ(s.l.mGoalPegsLeft.size(), 2u);
+    EXPECT_EQ(s.l.LeftGoalPegs().size(), 2u);
     EXPECT_EQ(other->mZidInfo->mZidType, ZIDTYPE_GOAL);
     EXPECT_EQ(goal->mZidInfo->mZidType, ZIDTYPE_GOAL);
 }
@@ -195,11 +195,11 @@ TEST(LogicMgrFlippers, ClearingDuringTheIntroIsDoneAgainLater)
     s.l.SetState(LOGICSTATE_INITLEVEL);
     corner->SetActive(false); // not yet shown by the intro
     s.l.ClearFlipperSpace();
-    EXPECT_FALSE(s.l.mFlipperSpaceCleared);
+    EXPECT_FALSE(s.l.FlipperSpaceCleared());
     corner->SetActive(true);
     s.l.SetState(LOGICSTATE_SHOT);
     s.l.ClearFlipperSpace();
-    EXPECT_TRUE(s.l.mFlipperSpaceCleared);
+    EXPECT_TRUE(s.l.FlipperSpaceCleared());
     EXPECT_FALSE(corner->IsVisible());
 }
 
@@ -246,8 +246,8 @@ TEST(LogicMgrFlippers, ComputerFlipsByChanceOfTheBallsSpeed)
             GetGameServices().Random().SRand(SeedDrawing(draw));
             s.l.CheckDoFlippers();
             const bool flipped = draw <= r.chance;
-            EXPECT_EQ(s.l.mFlipperHold, flipped ? 105 : -1) << r.vx << " draw " << draw;
-            EXPECT_EQ(s.l.mFlipperStamp, flipped ? 100 : (r.flippedBefore ? 10 : -1000)) << r.vx << " draw " << draw;
+            EXPECT_EQ(s.l.FlipperHold(), flipped ? 105 : -1) << r.vx << " draw " << draw;
+            EXPECT_EQ(s.l.FlipperStamp(), flipped ? 100 : (r.flippedBefore ? 10 : -1000)) << r.vx << " draw " << draw;
         }
     }
 }
@@ -260,13 +260,13 @@ TEST(LogicMgrFlippers, ComputerIgnoresBallsOutsideTheBands)
         s.Begin(p[0], p[1], 3.4f, 0.0f);
         GetGameServices().Random().SRand(SeedDrawing(0));
         s.l.CheckDoFlippers();
-        EXPECT_EQ(s.l.mFlipperHold, -1) << p[0] << "," << p[1];
+        EXPECT_EQ(s.l.FlipperHold(), -1) << p[0] << "," << p[1];
     }
     ComputerFlips s;
     s.Begin(600.0f, 450.0f, -3.4f, 0.0f); // beside the right flipper
     GetGameServices().Random().SRand(SeedDrawing(0));
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.mFlipperHold, 105);
+    EXPECT_EQ(s.l.FlipperHold(), 105);
 }
 
 TEST(LogicMgrFlippers, ComputerHoldsLongerForABallDeepInTheCorner)
@@ -290,7 +290,7 @@ TEST(LogicMgrFlippers, ComputerHoldsLongerForABallDeepInTheCorner)
         s.Begin(r.x, 450.0f, r.vx, 3.0f);
         GetGameServices().Random().SRand(seed);
         s.l.CheckDoFlippers();
-        EXPECT_EQ(s.l.mFlipperHold, r.hold) << r.x << " " << r.vx << " draw " << r.second;
+        EXPECT_EQ(s.l.FlipperHold(), r.hold) << r.x << " " << r.vx << " draw " << r.second;
     }
 }
 
@@ -301,12 +301,12 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
     s.l.mFlipperHold = 101;
     s.l.mShotTouchHeld = true;
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.mFlipperHold, 101);
+    EXPECT_EQ(s.l.FlipperHold(), 101);
     s.l.mStateFrame = 101;
     s.l.CheckDoFlippers();
-    EXPECT_EQ(s.l.mFlipperHold, -1);
-    EXPECT_EQ(s.l.mFlipperStamp, 101);
-    EXPECT_FALSE(s.l.mShotTouchHeld);
+    EXPECT_EQ(s.l.FlipperHold(), -1);
+    EXPECT_EQ(s.l.FlipperStamp(), 101);
+    EXPECT_FALSE(s.l.ShotTouchHeld());
     // Fewer than 50 frames since: no draw at all.
     GetGameServices().Random().SRand(5);
     const int expected = Rand();
@@ -314,7 +314,7 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
     s.l.mStateFrame = 150;
     s.l.CheckDoFlippers();
     EXPECT_EQ(Rand(), expected);
-    EXPECT_EQ(s.l.mFlipperHold, -1);
+    EXPECT_EQ(s.l.FlipperHold(), -1);
 }
 
 } // namespace

@@ -26,24 +26,24 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    EXPECT_EQ(l.mBalls[0], 10);
-    EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
-    EXPECT_EQ(l.mPegs.size(), 20u);
-    EXPECT_EQ(l.mGoalPegsLeft.size(), 9u);
-    EXPECT_EQ(l.mOtherPegsLeft.size(), 11u);
-    EXPECT_EQ(l.mScoreMult, 3); // 9 goal pegs left
+    EXPECT_EQ(l.Balls(0), 10);
+    EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
+    EXPECT_EQ(l.Pegs().size(), 20u);
+    EXPECT_EQ(l.LeftGoalPegs().size(), 9u);
+    EXPECT_EQ(l.LeftOtherPegs().size(), 11u);
+    EXPECT_EQ(l.ScoreMult(), 3); // 9 goal pegs left
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
-    for (const SmartPtr<PhysObj>& peg : l.mPegs)
+    for (const SmartPtr<PhysObj>& peg : l.Pegs())
         EXPECT_FALSE(peg->mVisible);
     rb.Step(5);
     int shown = 0;
-    for (const SmartPtr<PhysObj>& peg : l.mPegs)
+    for (const SmartPtr<PhysObj>& peg : l.Pegs())
         shown += peg->mVisible;
     EXPECT_EQ(shown, 5);
     // The intro waits for the balls dropped into the tube to settle.
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 400));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 400));
     // The first ball travels to the launcher and leaves the tube within 61 steps.
-    EXPECT_EQ(l.mGunLoadState, 1);
+    EXPECT_EQ(l.GunLoadState(), 1);
     EXPECT_TRUE(rb.mBoard->mGun->CanFire());
     EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->GetNumBalls() == 9; }, 61));
 }
@@ -53,9 +53,9 @@ TEST(LogicMgrGame, DuelGivesEachPlayerSixBalls)
     RulesBoard rb;
     rb.BuildLevel();
     rb.StartLevel(true);
-    EXPECT_EQ(rb.mLogic->mBalls[0], 6);
-    EXPECT_EQ(rb.mLogic->mBalls[1], 6);
-    EXPECT_EQ(rb.mLogic->mExtraPowerupPegs, 1);
+    EXPECT_EQ(rb.mLogic->Balls(0), 6);
+    EXPECT_EQ(rb.mLogic->Balls(1), 6);
+    EXPECT_EQ(rb.mLogic->ExtraPowerupPegs(), 1);
 }
 
 TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
@@ -64,28 +64,28 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
     // A tap while the ball is still on its way does nothing.
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.mFireRequested);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mGunLoadState == 0; }, 200));
+    EXPECT_FALSE(l.FireRequested());
+    ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
     EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(l.mFireRequested);
+    EXPECT_TRUE(l.FireRequested());
     rb.Step();
-    EXPECT_TRUE(l.mFirePending);
-    EXPECT_EQ(l.mFireCountdown, 8);
+    EXPECT_TRUE(l.FirePending());
+    EXPECT_EQ(l.FireCountdown(), 8);
     EXPECT_EQ(rb.CountSound(SOUND_CANNONCOCK), 1);
     // The launcher fires in the update in which the countdown runs out.
     rb.Step(7);
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_SHOT);
+    EXPECT_EQ(l.State(), LOGICSTATE_SHOT);
     EXPECT_FALSE(rb.mBoard->mGun->CanFire());
     ASSERT_EQ(rb.mBoard->mBalls.size(), 1u);
     EXPECT_EQ(rb.mBoard->mBalls.front()->mBallKey, 0);
-    EXPECT_EQ(l.mBalls[0], 9);
-    EXPECT_EQ(l.mGameStats[0].mShots, 1);
+    EXPECT_EQ(l.Balls(0), 9);
+    EXPECT_EQ(l.PlayerStats(0).mShots, 1);
     EXPECT_EQ(rb.CountSound(SOUND_CANNONSHOT), 1);
     EXPECT_EQ(rb.mBoard->mSyncPoints.size(), 1u);
 }
@@ -98,31 +98,31 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     LogicMgr& l = *rb.mLogic;
     rb.Aim(AIM_PEGS_X, AIM_PEGS_Y);
     ASSERT_TRUE(rb.Fire());
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_SHOT; }));
-    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
-    const int hits = l.mPegsHitCount;
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_SHOT; }));
+    ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
+    const int hits = l.PegsHitCount();
     ASSERT_GT(hits, 0);
-    EXPECT_TRUE(l.mHitGoalZid);
-    EXPECT_GE(l.mShotScore, l.mShotZidPoints);
+    EXPECT_TRUE(l.HitGoalZid());
+    EXPECT_GE(l.ShotScore(), l.ShotZidPoints());
     EXPECT_EQ(rb.CountSound(SOUND_PEGHIT) + rb.CountSound(SOUND_PEGHIT_HIGH) + rb.CountSound(SOUND_PEGHIT2) +
                   rb.CountSound(SOUND_PEGHIT3),
               hits);
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
     ASSERT_NE(scoreLine, nullptr);
-    const int shotScore = l.mShotScore;
-    const int before = l.mScore[0];
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_POSTSHOT; }));
-    EXPECT_EQ(l.mState, LOGICSTATE_POSTPOSTSHOT);
-    EXPECT_TRUE(l.mHitPegs.empty());
+    const int shotScore = l.ShotScore();
+    const int before = l.Score(0);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
+    EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
+    EXPECT_TRUE(l.HitPegs().empty());
     EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), hits);
     EXPECT_EQ(scoreLine->GetRawText(), WStringToString(CommaSeperate(shotScore)));
-    EXPECT_EQ(l.mScore[0], before + shotScore + l.mStyleScore);
-    EXPECT_EQ(l.mGameStats[0].mBestShot, shotScore);
+    EXPECT_EQ(l.Score(0), before + shotScore + l.StyleScore());
+    EXPECT_EQ(l.PlayerStats(0).mBestShot, shotScore);
     ASSERT_TRUE(rb.FinishTurn());
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
-    EXPECT_EQ(l.mShotScore, 0);
-    EXPECT_EQ(l.mPegsHitCount, 0);
-    EXPECT_EQ(l.mBalls[0], 9);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
+    EXPECT_EQ(l.ShotScore(), 0);
+    EXPECT_EQ(l.PegsHitCount(), 0);
+    EXPECT_EQ(l.Balls(0), 9);
 }
 
 TEST(LogicMgrGame, BucketCatchGivesTheBallBack)
@@ -133,14 +133,14 @@ TEST(LogicMgrGame, BucketCatchGivesTheBallBack)
     LogicMgr& l = *rb.mLogic;
     rb.Aim(AIM_BUCKET_X, AIM_BUCKET_Y);
     ASSERT_TRUE(rb.Fire());
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_SHOT; }));
-    EXPECT_TRUE(l.mGotFreeBall);
-    EXPECT_EQ(l.mBalls[0], 10);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_SHOT; }));
+    EXPECT_TRUE(l.GotFreeBall());
+    EXPECT_EQ(l.Balls(0), 10);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
-    EXPECT_EQ(l.mGameStats[0].mFreeBalls[0], 1);
+    EXPECT_EQ(l.PlayerStats(0).mFreeBalls[0], 1);
     ASSERT_TRUE(rb.FinishTurn());
     // A catch is no total miss.
-    EXPECT_FALSE(l.mTotalMissShown);
+    EXPECT_FALSE(l.TotalMissShown());
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 0);
 }
 
@@ -152,16 +152,16 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
     LogicMgr& l = *rb.mLogic;
     rb.Aim(AIM_EMPTY_X, AIM_EMPTY_Y);
     ASSERT_TRUE(rb.Fire());
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_TOTALMISS; }));
-    EXPECT_EQ(l.mPegsHitCount, 0);
-    EXPECT_TRUE(l.mTotalMissShown);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_TOTALMISS; }));
+    EXPECT_EQ(l.PegsHitCount(), 0);
+    EXPECT_TRUE(l.TotalMissShown());
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 1);
     Effect* coin = rb.mBoard->GetEffectMgr()->GetEffectByType(CoinFlip);
     ASSERT_NE(coin, nullptr);
     const bool wins = l.GetTotalMissIsFreeBall();
-    EXPECT_EQ(wins, l.mShotRand2 % 100 <= 60);
+    EXPECT_EQ(wins, l.ShotRand2() % 100 <= 60);
     ASSERT_TRUE(rb.FinishTurn());
-    EXPECT_EQ(l.mBalls[0], wins ? 10 : 9);
+    EXPECT_EQ(l.Balls(0), wins ? 10 : 9);
     EXPECT_EQ(rb.CountSound(wins ? SOUND_FREEBALL : SOUND_COINSPIN_NO), 1);
 }
 
@@ -176,14 +176,14 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
         {AIM_PEGS_X, AIM_PEGS_Y}, {AIM_EMPTY_X, AIM_EMPTY_Y}, {170, 260}, {AIM_BUCKET_X, 400}, {250, 330}};
     std::vector<uint64_t> hashes;
     int shots = 0;
-    while (l.mState != LOGICSTATE_LEVELDONE && shots < 40) {
+    while (l.State() != LOGICSTATE_LEVELDONE && shots < 40) {
         if (duel)
-            hashes.push_back(static_cast<uint64_t>(l.mCurPlayer));
+            hashes.push_back(static_cast<uint64_t>(l.CurPlayer()));
         const int* aim = aims[shots % 5];
         l.MouseMove(aim[0], aim[1]);
         rb.mBoard->Update();
         hashes.push_back(TandoTest::HashRulesState(rb));
-        if (!rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }))
+        if (!rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0; }))
             break;
         l.MouseDown(0, 0, 1, false, false);
         l.MouseUp(0, 0, 1, false);
@@ -191,8 +191,8 @@ std::vector<uint64_t> PlayScriptedGame(uint32_t seed, bool duel, int* shotsOut)
         for (int i = 0; i < 20000; ++i) {
             rb.mBoard->Update();
             hashes.push_back(TandoTest::HashRulesState(rb));
-            if ((l.mState == LOGICSTATE_PRESHOT && l.mStateFrame > 0 && l.mGunLoadState == 1) ||
-                l.mState == LOGICSTATE_LEVELDONE)
+            if ((l.State() == LOGICSTATE_PRESHOT && l.StateFrame() > 0 && l.GunLoadState() == 1) ||
+                l.State() == LOGICSTATE_LEVELDONE)
                 break;
         }
     }
@@ -240,7 +240,7 @@ TEST(LogicMgrGame, LauncherKeepsTheLastShotForItsFirst150Updates)
     EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
     // The ball is held where it is, so the shot lasts.
     rb.mBoard->mBalls.front()->mStationary = true;
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mStateFrame == 150; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.StateFrame() == 150; }));
     EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
     rb.Step();
     EXPECT_EQ(gun.mLastShotSpeed, 0.0f);
@@ -253,18 +253,18 @@ TEST(LogicMgrGame, LevelEndsWhenTheBallsRunOut)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     int shots = 0;
-    while (l.mState != LOGICSTATE_LEVELDONE && shots < 30) {
+    while (l.State() != LOGICSTATE_LEVELDONE && shots < 30) {
         rb.Aim(AIM_EMPTY_X, AIM_EMPTY_Y);
         ASSERT_TRUE(rb.Fire());
         ++shots;
         ASSERT_TRUE(rb.FinishTurn());
     }
-    EXPECT_EQ(l.mState, LOGICSTATE_LEVELDONE);
-    EXPECT_EQ(l.mBalls[0], 0);
+    EXPECT_EQ(l.State(), LOGICSTATE_LEVELDONE);
+    EXPECT_EQ(l.Balls(0), 0);
     EXPECT_EQ(rb.mBoard->GetEndLevelMode(), EndLevelMode::Plain);
     // Every total miss took a ball and the coin gave some back.
     EXPECT_GE(shots, 10);
-    EXPECT_EQ(l.mGameStats[0].mShots, shots);
+    EXPECT_EQ(l.PlayerStats(0).mShots, shots);
 }
 
 } // namespace

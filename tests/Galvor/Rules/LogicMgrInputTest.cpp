@@ -34,7 +34,7 @@ protected:
     {
         rb.BuildLevel();
         rb.StartLevel();
-        ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT && l.mGunLoadState == 0; }));
+        ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT && l.GunLoadState() == 0; }));
     }
 
     // The launcher's pivot in screen pixels (design units in the fixture).
@@ -85,7 +85,7 @@ TEST_F(Input, SetGunAngleNormalisesAndKeepsOutOfTheUpwardBand)
     };
     for (const Case& c : cases) {
         l.SetGunAngle(c.in);
-        EXPECT_NEAR(l.mAimAngle, c.out, 2e-5f) << "in " << c.in;
+        EXPECT_NEAR(l.AimAngle(), c.out, 2e-5f) << "in " << c.in;
     }
 }
 
@@ -94,11 +94,11 @@ TEST_F(Input, TouchesAreScaledToDesignUnitsAndTruncated)
     StartAiming();
     gPhysicalDisplayHeight = 768;
     l.MouseMove(768, 385);
-    EXPECT_EQ(l.mAimX, 600); // 768 * 600 / 768
-    EXPECT_EQ(l.mAimY, 300); // 300.78 truncated
+    EXPECT_EQ(l.AimX(), 600); // 768 * 600 / 768
+    EXPECT_EQ(l.AimY(), 300); // 300.78 truncated
     l.MouseDown(1, 1, 1, false, false);
-    EXPECT_EQ(l.mAimX, 0);
-    EXPECT_EQ(l.mAimY, 0);
+    EXPECT_EQ(l.AimX(), 0);
+    EXPECT_EQ(l.AimY(), 0);
 }
 
 TEST_F(Input, TapStraightBelowFarAwayAimsStraightDownWithoutLead)
@@ -108,8 +108,8 @@ TEST_F(Input, TapStraightBelowFarAwayAimsStraightDownWithoutLead)
     l.CalcGunAngle(false);
     // The lead vanishes for a point straight below; the refinement keeps
     // the angle whose arc falls on the point's x.
-    EXPECT_NEAR(l.mAimAngle, 270.0f * DEG, 0.011f);
-    EXPECT_FALSE(l.mAimPointChanged);
+    EXPECT_NEAR(l.AimAngle(), 270.0f * DEG, 0.011f);
+    EXPECT_FALSE(l.AimPointChanged());
 }
 
 TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
@@ -129,17 +129,17 @@ TEST_F(Input, FarPointIsLeadAgainstGravityAndRefinedOntoTheArc)
         const float straight = GetCanonicalAngleRad(StableAtan2(gun().mCenterY - py, px - gun().mCenterX));
         // The aim is raised against gravity: away from straight down, on the
         // point's side.
-        const float raised = CalcAngleDiff(straight, l.mAimAngle);
+        const float raised = CalcAngleDiff(straight, l.AimAngle());
         if (c.dx > 0)
             EXPECT_GT(raised, 0.0f) << c.dx << "," << c.dy;
         else
             EXPECT_LT(raised, 0.0f) << c.dx << "," << c.dy;
         // The refined arc passes the point closer than every other tried
         // angle, and within a few units.
-        const float miss = ArcMiss(gun(), l.mAimAngle, px, py);
+        const float miss = ArcMiss(gun(), l.AimAngle(), px, py);
         EXPECT_LT(miss, 6.0f) << c.dx << "," << c.dy;
-        EXPECT_LE(miss, ArcMiss(gun(), l.mAimAngle + 0.01f, px, py));
-        EXPECT_LE(miss, ArcMiss(gun(), l.mAimAngle - 0.01f, px, py));
+        EXPECT_LE(miss, ArcMiss(gun(), l.AimAngle() + 0.01f, px, py));
+        EXPECT_LE(miss, ArcMiss(gun(), l.AimAngle() - 0.01f, px, py));
     }
 }
 
@@ -155,9 +155,9 @@ TEST_F(Input, PointNearTheMuzzleTakesTheLeadEstimateUnrefined)
     const float vy = static_cast<float>(sy) - PivotScreenY();
     const float lead = std::fabs(StableAtan2(vx, vy)) * (vx * vx + vy * vy) * 0.0000013f;
     const float expect = GetCanonicalAngleRad(StableAtan2(-vy, vx) + lead);
-    EXPECT_FLOAT_EQ(l.mAimAngle, expect);
+    EXPECT_FLOAT_EQ(l.AimAngle(), expect);
     // apply sets the launcher's target at once.
-    EXPECT_FLOAT_EQ(gun().mTargetAngle, l.mAimAngle);
+    EXPECT_FLOAT_EQ(gun().mTargetAngle, l.AimAngle());
 }
 
 TEST_F(Input, PointAboveTheLauncherLandsOnTheBandEdge)
@@ -165,31 +165,31 @@ TEST_F(Input, PointAboveTheLauncherLandsOnTheBandEdge)
     StartAiming();
     l.MouseMove(static_cast<int>(PivotScreenX()) + 300, static_cast<int>(PivotScreenY()) - 25);
     l.CalcGunAngle(false);
-    EXPECT_FLOAT_EQ(l.mAimAngle, 4.5f * DEG);
+    EXPECT_FLOAT_EQ(l.AimAngle(), 4.5f * DEG);
     l.MouseMove(static_cast<int>(PivotScreenX()) - 300, static_cast<int>(PivotScreenY()) - 25);
     l.CalcGunAngle(false);
-    EXPECT_FLOAT_EQ(l.mAimAngle, 175.5f * DEG);
+    EXPECT_FLOAT_EQ(l.AimAngle(), 175.5f * DEG);
 }
 
 TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher)
 {
     StartAiming();
-    l.mAimAngle = 4.0f;
+    l.SetAimAngle(4.0f);
     l.mAimPointChanged = true;
     l.mFirePending = true;
     l.CalcGunAngle(false);
-    EXPECT_EQ(l.mAimAngle, 4.0f);
-    EXPECT_TRUE(l.mAimPointChanged);
+    EXPECT_EQ(l.AimAngle(), 4.0f);
+    EXPECT_TRUE(l.AimPointChanged());
     l.mFirePending = false;
     l.mState = LOGICSTATE_ZENSHOT;
     l.CalcGunAngle(false);
-    EXPECT_EQ(l.mAimAngle, 4.0f);
+    EXPECT_EQ(l.AimAngle(), 4.0f);
     l.mState = LOGICSTATE_PRESHOT;
     SmartPtr<Gun> keep = rb.mBoard->mGun;
     rb.mBoard->mGun = nullptr;
     l.CalcGunAngle(true);
-    EXPECT_EQ(l.mAimAngle, 0.0f);
-    EXPECT_FALSE(l.mAimPointChanged);
+    EXPECT_EQ(l.AimAngle(), 0.0f);
+    EXPECT_FALSE(l.AimPointChanged());
     rb.mBoard->mGun = keep;
 }
 
@@ -199,30 +199,30 @@ TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
     gun().mBounceDirChange = 0.5f;
     l.mWheelStep = 0.03f;
     l.MouseDrag(300, 400);
-    EXPECT_TRUE(l.mAimPointChanged);
-    EXPECT_EQ(l.mAimX, 300);
-    EXPECT_FLOAT_EQ(l.mWheelStep, 0.1f);
+    EXPECT_TRUE(l.AimPointChanged());
+    EXPECT_EQ(l.AimX(), 300);
+    EXPECT_FLOAT_EQ(l.WheelStep(), 0.1f);
     EXPECT_EQ(gun().mBounceDirChange, 1000.0f);
 
     // The same point again changes nothing.
     l.mAimPointChanged = false;
     l.mWheelStep = 0.05f;
     l.MouseDrag(300, 400);
-    EXPECT_FALSE(l.mAimPointChanged);
-    EXPECT_FLOAT_EQ(l.mWheelStep, 0.05f);
+    EXPECT_FALSE(l.AimPointChanged());
+    EXPECT_FLOAT_EQ(l.WheelStep(), 0.05f);
 
     l.mTapDelay = 5;
     l.MouseDrag(310, 400);
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.mAimX, 300);
+    EXPECT_EQ(l.AimX(), 300);
     l.mTapDelay = 0;
-    l.mComputer[0] = true;
+    l.SetComputer(0, true);
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.mAimX, 300);
-    l.mComputer[0] = false;
+    EXPECT_EQ(l.AimX(), 300);
+    l.SetComputer(0, false);
     l.mState = LOGICSTATE_NONE;
     l.MouseMove(320, 400);
-    EXPECT_EQ(l.mAimX, 300);
+    EXPECT_EQ(l.AimX(), 300);
 }
 
 TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
@@ -248,19 +248,19 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
         gun().mBounceDirChange = c.change;
         gun().mMeasureBounceDir = false;
         l.mWheelStep = c.prevStep;
-        l.mAimAngle = 270.0f * DEG;
+        l.SetAimAngle(270.0f * DEG);
         l.mTapDelay = 0;
         EXPECT_TRUE(l.MouseWheel(c.delta));
-        EXPECT_FLOAT_EQ(l.mWheelStep, c.step);
-        EXPECT_NEAR(l.mAimAngle, 270.0f * DEG + c.delta * c.step * DEG, 1e-6f);
-        EXPECT_EQ(l.mTapDelay, 30);
+        EXPECT_FLOAT_EQ(l.WheelStep(), c.step);
+        EXPECT_NEAR(l.AimAngle(), 270.0f * DEG + c.delta * c.step * DEG, 1e-6f);
+        EXPECT_EQ(l.TapDelay(), 30);
         EXPECT_TRUE(gun().mMeasureBounceDir);
     }
     // Outside aiming the wheel does nothing.
     l.mState = LOGICSTATE_SHOT;
-    l.mAimAngle = 1.0f;
+    l.SetAimAngle(1.0f);
     l.MouseWheel(1.0f);
-    EXPECT_EQ(l.mAimAngle, 1.0f);
+    EXPECT_EQ(l.AimAngle(), 1.0f);
 }
 
 TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
@@ -269,30 +269,30 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
     l.mGunLoadState = 12;
     rb.mBoard->ShowFireHint(true);
     EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
-    EXPECT_FALSE(l.mFireRequested);
-    EXPECT_EQ(l.mAimX, 123);
-    EXPECT_EQ(l.mAimY, 234);
-    EXPECT_FALSE(l.mAimPointChanged);
+    EXPECT_FALSE(l.FireRequested());
+    EXPECT_EQ(l.AimX(), 123);
+    EXPECT_EQ(l.AimY(), 234);
+    EXPECT_FALSE(l.AimPointChanged());
     EXPECT_EQ(rb.mBoard->FireHint(), 1);
     l.mGunLoadState = 0;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(l.mFireRequested);
+    EXPECT_TRUE(l.FireRequested());
     EXPECT_EQ(rb.mBoard->FireHint(), 0);
-    EXPECT_TRUE(l.mClickLog.empty());
+    EXPECT_TRUE(l.ClickLog().empty());
 }
 
 TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
 {
     rb.BuildLevel();
     rb.StartLevel();
-    ASSERT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    ASSERT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_TRUE(l.mIntroSkipped);
+    EXPECT_TRUE(l.IntroSkipped());
     // During the intro a negative click is handled like any other.
     EXPECT_TRUE(l.MouseDown(0, 0, -1, false, false));
     l.mState = LOGICSTATE_POSTSHOT;
     EXPECT_FALSE(l.MouseDown(0, 0, -1, false, false));
-    EXPECT_TRUE(l.mClickLog.empty());
+    EXPECT_TRUE(l.ClickLog().empty());
 }
 
 TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
@@ -325,36 +325,36 @@ TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
     };
     for (const Case& c : cases) {
         l.mClickLog.clear();
-        l.mComputer[0] = c.computer;
-        l.mReplaying = c.replaying;
+        l.SetComputer(0, c.computer);
+        l.SetReplaying(c.replaying);
         const bool result =
             c.down ? l.MouseDown(0, 0, c.clicks, c.replayed, c.automatic) : l.MouseUp(0, 0, c.clicks, c.automatic);
         EXPECT_TRUE(result);
-        ASSERT_EQ(l.mClickLog.size(), c.kept ? 1u : 0u) << "case " << (&c - cases);
+        ASSERT_EQ(l.ClickLog().size(), c.kept ? 1u : 0u) << "case " << (&c - cases);
         if (c.kept) {
-            EXPECT_EQ(l.mClickLog.back().mUpdateCount, l.mStateFrame + c.count);
-            EXPECT_EQ(l.mClickLog.back().mUp, !c.down);
-            EXPECT_EQ(l.mClickLog.back().mFlip, c.flip);
+            EXPECT_EQ(l.ClickLog().back().mUpdateCount, l.StateFrame() + c.count);
+            EXPECT_EQ(l.ClickLog().back().mUp, !c.down);
+            EXPECT_EQ(l.ClickLog().back().mFlip, c.flip);
         }
     }
-    l.mComputer[0] = false;
-    l.mReplaying = false;
+    l.SetComputer(0, false);
+    l.SetReplaying(false);
 }
 
 TEST_F(Input, HeldTouchDuringAShot)
 {
     StartAiming();
     ASSERT_TRUE(rb.Fire());
-    l.mComputer[0] = true;
+    l.SetComputer(0, true);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.mShotTouchHeld); // a person's tap in the computer's shot changes nothing
-    l.mComputer[0] = false;
+    EXPECT_FALSE(l.ShotTouchHeld()); // a person's tap in the computer's shot changes nothing
+    l.SetComputer(0, false);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_TRUE(l.mShotTouchHeld);
+    EXPECT_TRUE(l.ShotTouchHeld());
     l.MouseUp(0, 0, -1, false);
-    EXPECT_TRUE(l.mShotTouchHeld); // a flip release does not lift the touch
+    EXPECT_TRUE(l.ShotTouchHeld()); // a flip release does not lift the touch
     l.MouseUp(0, 0, 1, false);
-    EXPECT_FALSE(l.mShotTouchHeld);
+    EXPECT_FALSE(l.ShotTouchHeld());
 }
 
 TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
@@ -369,7 +369,7 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     EXPECT_FALSE(l.WantTapsAnywhere());
     rb.mBoard->mZoomAmount = 0.0f;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.mNoTapThisTurn);
+    EXPECT_FALSE(l.NoTapThisTurn());
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 1);
     rb.Step();
     // The hold is over: the rate climbs back by 20 a sub-step from 300.
@@ -386,15 +386,15 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     ASSERT_TRUE(rb.Fire());
     const int before = rb.CountSound(SOUND_COINSPIN_NO);
     l.MouseDown(0, 0, 1, false, false);
-    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+    FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
     ASSERT_NE(hint, nullptr);
     EXPECT_NE(hint->GetRawText().find("one ball"), std::string::npos);
     EXPECT_TRUE(hint->mBackShade);
     EXPECT_EQ(hint->mDuration, 200);
     EXPECT_FLOAT_EQ(hint->mY, gun().mCenterY + 130.0f);
-    const int id = l.mTurnTextId;
+    const int id = l.TurnTextId();
     l.MouseDown(0, 0, 1, false, false); // the hint stays; the sound waits for its gap
-    EXPECT_EQ(l.mTurnTextId, id);
+    EXPECT_EQ(l.TurnTextId(), id);
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 1);
     rb.Step(5);
     l.MouseDown(0, 0, 1, false, false);
@@ -456,8 +456,8 @@ TEST_F(EndRewardTap, BasePackEndsTheRibbonAndOpensTheChallengeScreenForTheBadge)
     ribbon->mTick = 7;
     ribbon->mEndTick = 1000;
     EXPECT_TRUE(l.MouseDown(0, 0, 1, false, false));
-    EXPECT_EQ(l.mStateFrame, 100);
-    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.StateFrame(), 100);
+    EXPECT_EQ(l.TurnTextId(), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
     // Lifted to priority 2: a copy at the back of that layer replaces it.
     ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
@@ -536,7 +536,7 @@ TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
     mProfile.mFlipperTapCount = 99;
     l.mShowFlipHint = true;
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_FALSE(l.mShowFlipHint);
+    EXPECT_FALSE(l.ShowFlipHint());
     EXPECT_EQ(mProfile.mFlipperTapCount, 100);
     EXPECT_TRUE(mProfile.mChanged);
     l.mShowFlipHint = true;

@@ -62,15 +62,15 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         rb.Step();
         EXPECT_TRUE(pegs[3]->mVisible);
         EXPECT_FALSE(pegs[2]->mVisible);
-        EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+        EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
         // Without a profile no dialog opens: the next update leaves the intro
         // and the first turn follows in the dialog state's second update.
         rb.Step();
-        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+        EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
         ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->IsSettled(); }, 200));
-        if (l.mState == LOGICSTATE_CHARACTERDIALOG)
+        if (l.State() == LOGICSTATE_CHARACTERDIALOG)
             rb.Step(2);
-        EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+        EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
         EXPECT_EQ(rb.mBoard->mCharacterDialogs + rb.mBoard->mStageDialogs, 0);
     }
 }
@@ -92,23 +92,23 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
 
     l.SpeedTransition();
-    EXPECT_TRUE(l.mIntroSkipped);
+    EXPECT_TRUE(l.IntroSkipped());
     EXPECT_EQ(CountVisible(pegs), 4);
     EXPECT_EQ(pegs[0]->mZidInfo->mFlashCounter, 0);
     EXPECT_FALSE(texts.AnyActive());
-    EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_EQ(l.mScoreTextId, 0);
-    EXPECT_EQ(l.mTallyTextId, 0);
+    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(l.ScoreTextId(), 0);
+    EXPECT_EQ(l.TallyTextId(), 0);
     EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
     EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsSettled());
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
 
     // The character dialog opens at the next update, in place.
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
     EXPECT_FALSE(rb.mBoard->mDialogSlid);
-    EXPECT_FALSE(l.mIntroSkipped);
+    EXPECT_FALSE(l.IntroSkipped());
 }
 
 TEST(LogicMgrIntro, ATapOnTheScreenSkipsTheIntroToTheFirstTurn)
@@ -122,9 +122,9 @@ TEST(LogicMgrIntro, ATapOnTheScreenSkipsTheIntroToTheFirstTurn)
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(CountVisible(pegs), 5);
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     rb.Step(2);
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
 }
 
 TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
@@ -135,7 +135,7 @@ TEST(LogicMgrIntro, ATapOutsideTheIntroDoesNothing)
     LogicMgr& l = *rb.mLogic;
     l.SetState(LOGICSTATE_CHARACTERDIALOG);
     l.SpeedTransition();
-    EXPECT_FALSE(l.mIntroSkipped);
+    EXPECT_FALSE(l.IntroSkipped());
     EXPECT_EQ(CountVisible(pegs), 0);
 }
 
@@ -174,7 +174,7 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
         rb.StartLevel(c.gameMode == GameMode::Duel);
         LogicMgr& l = *rb.mLogic;
         rb.Step(2);
-        EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG) << ToInt(c.gameMode);
+        EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG) << ToInt(c.gameMode);
         EXPECT_EQ(rb.mBoard->mStageDialogs, c.stageDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
         EXPECT_EQ(rb.mBoard->mCharacterDialogs, c.characterDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
         if (c.stageDialogs + c.characterDialogs > 0) {
@@ -194,15 +194,15 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     ASSERT_TRUE(rb.mBoard->IsDialogUp());
     l.mTurnTextId = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
     rb.Step(199);
-    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_NE(l.mTurnTextId, 0);
+    EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_NE(l.TurnTextId(), 0);
     // After 200 updates the intro's texts go, the turn still waits.
     rb.Step();
-    EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     rb.mBoard->SetDialogUp(false);
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
 }
 
 TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
@@ -213,7 +213,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     rb.Step(2);
-    EXPECT_EQ(rb.mLogic->mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(rb.mLogic->State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(rb.mBoard->mCharacterDialogs, 0);
 }
 
@@ -225,7 +225,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;
     rb.Step(3);
-    ASSERT_TRUE(l.mDuelRulesShown);
+    ASSERT_TRUE(l.DuelRulesShown());
     Dialog* dialog = rb.mApp->GetDialog(13);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mHeader, L"Duel Rules");
@@ -238,17 +238,17 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(dialog->mWidth, Tando::Layout().LOGICMGR_DUEL_RULES_W);
     EXPECT_EQ(dialog->mHeight, Tando::Layout().LOGICMGR_DUEL_RULES_H);
     EXPECT_TRUE(rb.mBoard->IsDialogUp());
-    EXPECT_EQ(l.mIntroCountdown, 15);
+    EXPECT_EQ(l.IntroCountdown(), 15);
 
     // While it is open the intro waits.
     rb.Step(50);
-    EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
     rb.Step(15);
-    EXPECT_EQ(l.mState, LOGICSTATE_INITLEVEL);
+    EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
     EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
 }
@@ -261,9 +261,9 @@ TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel(true);
     rb.Step(2);
-    EXPECT_FALSE(rb.mLogic->mDuelRulesShown);
+    EXPECT_FALSE(rb.mLogic->DuelRulesShown());
     EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
-    EXPECT_EQ(rb.mLogic->mState, LOGICSTATE_CHARACTERDIALOG);
+    EXPECT_EQ(rb.mLogic->State(), LOGICSTATE_CHARACTERDIALOG);
 }
 
 TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
@@ -276,7 +276,7 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     l.SpeedTransition();
     rb.Step();
     ASSERT_NE(rb.mApp->GetDialog(13), nullptr);
-    EXPECT_FALSE(l.mIntroSkipped);
+    EXPECT_FALSE(l.IntroSkipped());
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
     rb.Step(16);

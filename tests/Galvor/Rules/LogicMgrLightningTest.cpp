@@ -65,8 +65,8 @@ TEST(LogicMgrLightning, StruckZidAloneShakesAndPlaysButSendsNoBolt)
     EXPECT_TRUE(b.Bolts().empty());
     EXPECT_FALSE(behind->mZidInfo->mHit);
     // The rod still moves over the bucket and zaps.
-    EXPECT_EQ(b.l.mLightningOrb->mState, 4);
-    EXPECT_EQ(b.l.mLightningOrb->mX, 325);
+    EXPECT_EQ(b.l.Lightning()->mState, 4);
+    EXPECT_EQ(b.l.Lightning()->mX, 325);
 }
 
 TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
@@ -114,7 +114,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     EXPECT_EQ(sparkUpdates, (std::vector<int>{0, 10, 20}));
     // The struck zid counts as the shot's first hit.
     EXPECT_EQ(sparkPitches, (std::vector<int>{-11, -10, -9}));
-    EXPECT_EQ(b.l.mPegsHitCount, 4);
+    EXPECT_EQ(b.l.PegsHitCount(), 4);
 }
 
 TEST(LogicMgrLightning, WidensOnlyWhileTheBoltFindsFewPegs)
@@ -140,7 +140,7 @@ TEST(LogicMgrLightning, WidensOnlyWhileTheBoltFindsFewPegs)
         // Everything on the bolt's own line is hit, even past the limits.
         EXPECT_EQ(hit, r.column) << r.column;
         EXPECT_EQ(side->mZidInfo->mHit, r.sideHit) << r.column;
-        EXPECT_EQ(b.l.mStyleShotCounts[ShockItToMe], r.shock) << r.column;
+        EXPECT_EQ(b.l.StyleShotCounts()[ShockItToMe], r.shock) << r.column;
     }
 }
 
@@ -228,7 +228,7 @@ TEST(LogicMgrLightning, StrikeSetsTheRodZappingOverTheBucket)
     Ball* struck = b.Peg(200.0f, 300.0f);
     b.Peg(600.0f, 20.0f, ZIDTYPE_GOAL); // out of reach: no fever, which would fade the rod
     b.Begin();
-    LightningOrb& orb = *b.l.mLightningOrb;
+    LightningOrb& orb = *b.l.Lightning();
     b.rb.mBucket->SetPos(300.0f, 545.0f);
     b.Strike(struck);
     EXPECT_EQ(orb.mState, LightningOrb::STATE_ZAP);

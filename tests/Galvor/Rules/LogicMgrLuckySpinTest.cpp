@@ -81,22 +81,22 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
     for (const Row& r : rows) {
         Spin s;
         s.Start();
-        s.l.mSlotMachineContext = 1;
+        s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachineResult(r.result, s.ball);
         const int sounds[] = {SOUND_TING, SOUND_FREEBALL, SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
-        EXPECT_EQ(s.l.mHatTurns[0], r.hat1) << r.result;
-        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler1) << r.result;
-        EXPECT_EQ(s.l.mCornerText, r.caption) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[0], r.stored) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[1], -1) << r.result;
+        EXPECT_EQ(s.l.HatTurns(0), r.hat1) << r.result;
+        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler1) << r.result;
+        EXPECT_EQ(s.l.CornerText(), r.caption) << r.result;
+        EXPECT_EQ(s.l.SlotResult(0), r.stored) << r.result;
+        EXPECT_EQ(s.l.SlotResult(1), -1) << r.result;
         // A second win in the same turn adds two.
-        s.l.mSlotMachineContext = 2;
+        s.l.SetSlotMachineContext(2);
         s.rb.mBoard->GetSoundMgr()->Update();
         s.l.DoSlotMachineResult(r.result, s.ball);
-        EXPECT_EQ(s.l.mHatTurns[0], r.hat2) << r.result;
-        EXPECT_EQ(s.l.mTriplerTurns[0], r.tripler2) << r.result;
-        EXPECT_EQ(s.l.mSlotResult[1], r.stored) << r.result;
+        EXPECT_EQ(s.l.HatTurns(0), r.hat2) << r.result;
+        EXPECT_EQ(s.l.TriplerTurns(0), r.tripler2) << r.result;
+        EXPECT_EQ(s.l.SlotResult(1), r.stored) << r.result;
     }
 }
 
@@ -104,7 +104,7 @@ TEST(LogicMgrLuckySpin, PowerResultIsSilentInAReplay)
 {
     Spin s;
     s.Start();
-    s.l.mReplaying = true;
+    s.l.SetReplaying(true);
     s.l.DoSlotMachineResult(0, s.ball);
     EXPECT_EQ(s.rb.CountSound(SOUND_TING), 0);
 }
@@ -114,7 +114,7 @@ TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
     Spin s;
     Ball* zid = s.Zid();
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachineResult(1, s.ball);
     s.l.FinishSlotMachine(s.ball, zid);
     EXPECT_TRUE(s.ball->mWearsHat);
@@ -123,7 +123,7 @@ TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
 
     // A ball already wearing the hat keeps its follower.
     Ball* follower = s.ball->mHatBall.get();
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachineResult(2, s.ball);
     s.l.FinishSlotMachine(s.ball, zid);
     EXPECT_EQ(s.ball->mHatBall.get(), follower);
@@ -159,7 +159,7 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         GalvorApp* app = TestApp();
         app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->mHost = app;
-        s.l.mSlotMachineContext = r.context;
+        s.l.SetSlotMachineContext(r.context);
         s.l.mShotRand1 = r.rand1;
         s.l.mShotRand2 = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
@@ -189,7 +189,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             Spin s;
             s.SetCharacters(r.powers);
             s.rb.mBoard->mHost = sApp;
-            s.l.mSlotMachineContext = 1;
+            s.l.SetSlotMachineContext(1);
             s.l.mShotRand2 = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
@@ -206,7 +206,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     s.Start();
     s.ball->SetHat(true, true, s.rb.mBoard.get());
     zid->mZidInfo->mFlashCounter = 9;
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 1);
@@ -215,7 +215,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
     EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
-    EXPECT_EQ(s.l.mSlotResult[0], -1);    // nothing is booked before the wheel stops
+    EXPECT_EQ(s.l.SlotResult(0), -1);     // nothing is booked before the wheel stops
 }
 
 TEST(LogicMgrLuckySpin, WheelSegmentsGiveTheirResults)
@@ -238,7 +238,7 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     Spin s;
     Ball* zid = s.Zid();
     s.Start(325.0f, 100.0f);
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     const float y = s.ball->mY;
     const int updates = s.rb.mBoard->mTick;
@@ -250,9 +250,9 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
-    EXPECT_TRUE(s.l.mMagicHat);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_TRUE(s.l.MagicHat());
     EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
@@ -270,7 +270,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     Spin s;
     Ball* zid = s.Zid();
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     s.rb.Step(3);
@@ -280,7 +280,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     int expected = SlotMachineDialog::ResultOfSegment(wheel->mSegment);
     if (expected == 3)
         expected = 1; // booked as the hat
-    EXPECT_EQ(s.l.mSlotResult[0], expected);
+    EXPECT_EQ(s.l.SlotResult(0), expected);
 }
 
 TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
@@ -289,22 +289,22 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     Ball* first = s.Zid();
     Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
     StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 90.0f); // hat
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], -1);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
     StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 0.0f); // tripler
     s.rb.Step();
-    EXPECT_EQ(s.l.mSlotResult[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], 2);
-    EXPECT_EQ(s.l.mSlotMachineContext, 2);
+    EXPECT_EQ(s.l.SlotResult(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), 2);
+    EXPECT_EQ(s.l.SlotMachineContext(), 2);
 }
 
 TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
@@ -314,20 +314,20 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     Ball* second = s.Peg(260.0f, 300.0f, ZIDTYPE_POWERUP);
     Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
-    s.l.mReplaying = true;
+    s.l.SetReplaying(true);
     s.l.mSlotResult[0] = 2;
     s.l.mSlotResult[1] = 3;
     first->mZidInfo->mFlashCounter = 4;
 
-    s.l.mSlotMachineContext = 1;
+    s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, first);
-    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
+    EXPECT_EQ(s.l.TriplerTurns(0), 1);
     EXPECT_TRUE(s.HasText("Score Tripler\n2 Turns"));
-    s.l.mSlotMachineContext = 2;
+    s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
     EXPECT_TRUE(s.ball->mWearsHat);
-    EXPECT_EQ(s.l.mSlotResult[1], 1);
+    EXPECT_EQ(s.l.SlotResult(1), 1);
 
     EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 0);
@@ -335,11 +335,11 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
 
     // Without a stored result a replayed spin gives nothing.
     s.l.mSlotResult[1] = -1;
-    s.l.mSlotMachineContext = 3;
+    s.l.SetSlotMachineContext(3);
     s.l.DoSlotMachine(s.ball, third);
-    EXPECT_EQ(s.l.mHatTurns[0], 1);
-    EXPECT_EQ(s.l.mTriplerTurns[0], 1);
-    EXPECT_EQ(s.l.mSlotResult[1], -1);
+    EXPECT_EQ(s.l.HatTurns(0), 1);
+    EXPECT_EQ(s.l.TriplerTurns(0), 1);
+    EXPECT_EQ(s.l.SlotResult(1), -1);
 }
 
 } // namespace

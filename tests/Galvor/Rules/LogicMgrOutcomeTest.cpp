@@ -44,7 +44,7 @@ public:
         rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
         rb.AddPeg(220.0f, 300.0f, ZIDTYPE_NORMAL);
         rb.StartLevel(duel);
-        l.mCharacterPower[0] = POWERUP_FIREBALL;
+        l.SetCharacterPower(0, POWERUP_FIREBALL);
     }
 
     void ClearGoals()
@@ -73,7 +73,7 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     EXPECT_TRUE(l.ClearedLevel(true));
     EXPECT_TRUE(l.BeatLevel());
     // Clear-all also wants the other pegs gone.
-    l.mClearAll = true;
+    l.SetClearAll(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
     l.mOtherPegsLeft.clear();
@@ -81,7 +81,7 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     EXPECT_TRUE(l.BeatLevel());
 
     // A duel is beaten by the higher score; a tie is not.
-    l.mDuel = true;
+    l.SetDuel(true);
     l.mScore[0] = 5000;
     l.mScore[1] = 5000;
     EXPECT_FALSE(l.BeatLevel());
@@ -105,9 +105,9 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     trophy.mNoForceWin = false;
     EXPECT_FALSE(l.ClearedLevel(true));
     // Not in a duel, and not outside challenge mode.
-    l.mDuel = true;
+    l.SetDuel(true);
     EXPECT_FALSE(l.ClearedLevel(false));
-    l.mDuel = false;
+    l.SetDuel(false);
     rb.mBoard->mGameMode = GameMode::QuickPlay;
     EXPECT_FALSE(l.ClearedLevel(false));
     rb.mBoard->mTrophy = nullptr;
@@ -146,8 +146,8 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         if (c.effectType == Ribbon) {
             EXPECT_EQ(effect->mVariant, c.kind);
         }
-        EXPECT_TRUE(l.mEndRewardWait);
-        FloatingText* prompt = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+        EXPECT_TRUE(l.EndRewardWait());
+        FloatingText* prompt = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         ASSERT_NE(prompt, nullptr);
         EXPECT_EQ(prompt->GetRawText(), "Tap to Continue");
         EXPECT_FLOAT_EQ(prompt->mX, 325.0f);
@@ -175,7 +175,7 @@ TEST(LogicMgrOutcome, AnUnknownRewardShowsAndSetsNothing)
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.AddEndReward(static_cast<LogicMgr::EEndRewardType>(4), false), nullptr);
-    EXPECT_FALSE(l.mEndRewardWait);
+    EXPECT_FALSE(l.EndRewardWait());
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetCount(), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
@@ -184,10 +184,10 @@ TEST(LogicMgrOutcome, AReplaysRewardHasNoPrompt)
 {
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mReplaying = true;
+    l.SetReplaying(true);
     EXPECT_NE(l.AddEndReward(LogicMgr::ENDREWARD_MASTER_BADGE, false), nullptr);
-    EXPECT_TRUE(l.mEndRewardWait);
-    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_TRUE(l.EndRewardWait());
+    EXPECT_EQ(l.TurnTextId(), 0);
     EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
 }
 
@@ -196,9 +196,9 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
     RulesAppBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.AddEndReward(LogicMgr::ENDREWARD_ACED_CLEARED, false);
-    const int first = l.mTurnTextId;
+    const int first = l.TurnTextId();
     l.AddEndReward(LogicMgr::ENDREWARD_CLEARED, true);
-    EXPECT_NE(l.mTurnTextId, first);
+    EXPECT_NE(l.TurnTextId(), first);
     EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(first), nullptr);
     EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
@@ -207,9 +207,9 @@ TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
 {
     EndingLevel e(GameMode::QuickPlay);
     e.rb.mBoard->mLevelName = "";
-    const LogicState before = e.l.mState;
+    const LogicState before = e.l.State();
     e.l.DoLevelDone();
-    EXPECT_EQ(e.l.mState, before);
+    EXPECT_EQ(e.l.State(), before);
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->GetLevelsRecorded(), 0);
 }
@@ -251,7 +251,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         e.l.mScore[0] = c.aced ? 100000 : 99999;
         e.l.DoLevelDone();
         const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
-        EXPECT_EQ(e.l.mState, LOGICSTATE_LEVELDONE);
+        EXPECT_EQ(e.l.State(), LOGICSTATE_LEVELDONE);
         EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), c.endMode) << where;
         Effect* badge = e.rb.mBoard->GetEffectMgr()->GetEffectByType(MasterBadge);
         Effect* ribbon = e.rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
@@ -260,7 +260,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         if (ribbon) {
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
-        EXPECT_EQ(e.l.mEndRewardWait, c.effectType != 0) << where;
+        EXPECT_EQ(e.l.EndRewardWait(), c.effectType != 0) << where;
         e.rb.mBoard->mTrophy = nullptr;
     }
 }
@@ -298,7 +298,7 @@ TEST(LogicMgrOutcome, StatisticsOnlyInAdventureAndQuickPlay)
         EndingLevel e(c.gameMode, c.gameMode == GameMode::Duel);
         StatsMgr& stats = *e.rb.mApp->Stats();
         std::remove(stats.GetDefaultPath().c_str());
-        e.l.mReplaying = c.replaying;
+        e.l.SetReplaying(c.replaying);
         e.l.RecordStats();
         EXPECT_EQ(stats.GetLevelsRecorded(), c.recorded ? 1 : 0) << ToInt(c.gameMode);
         EXPECT_EQ(std::filesystem::exists(stats.GetDefaultPath()), c.recorded) << ToInt(c.gameMode);
@@ -436,11 +436,11 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     e.ClearGoals();
     e.l.mScore[0] = 20000;
     e.l.DoLevelDone();
-    ASSERT_TRUE(e.l.mEndRewardWait);
+    ASSERT_TRUE(e.l.EndRewardWait());
     // The score display counts up to the new score first.
     EXPECT_FALSE(e.rb.mBoard->mInterfaceMgr->IsScoreAccurate());
     e.rb.Step(300);
-    EXPECT_EQ(e.l.mStateFrame, 0);
+    EXPECT_EQ(e.l.StateFrame(), 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     // The tap that ends the wait (the touch input clears the flag).
     e.l.mEndRewardWait = false;
@@ -470,7 +470,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.l.mReplaying = true;
+    e.l.SetReplaying(true);
     e.l.DoLevelDone();
     EXPECT_EQ(e.rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
     EXPECT_EQ(e.rb.mApp->Stats()->GetLevelsRecorded(), 0);
@@ -493,7 +493,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
 TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(GameMode::ReplayViewing);
-    e.l.mReplaying = true;
+    e.l.SetReplaying(true);
     e.rb.mBoard->mReplayMode = true;
     e.l.mScore[0] = 3000;
     e.l.DoLevelDone();
@@ -502,14 +502,14 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     EXPECT_EQ(e.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
     // The test repeats each update until the score is shown and the ribbon
     // is 100 updates old.
-    EXPECT_EQ(e.l.mStateFrame, 99);
+    EXPECT_EQ(e.l.StateFrame(), 99);
     e.rb.mBoard->mInterfaceMgr->SettleDown();
     ASSERT_TRUE(e.rb.RunUntil([&] { return e.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr; }, 200));
     EXPECT_GE(ribbon->mTick, 100);
-    EXPECT_EQ(e.l.mStateFrame, 100);
+    EXPECT_EQ(e.l.StateFrame(), 100);
     // The browser is opened once: later updates pass the moment.
     e.rb.Step(50);
-    EXPECT_GT(e.l.mStateFrame, 100);
+    EXPECT_GT(e.l.StateFrame(), 100);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ struct Hit {
     explicit Hit(int power)
     {
         zid = rb.AddPeg(300.0f, 300.0f, ZIDTYPE_POWERUP);
-        rb.mLogic->mCharacterPower[0] = power;
+        rb.mLogic->SetCharacterPower(0, power);
         ball->mX = 300.0f;
         ball->mY = 290.0f;
     }
@@ -62,7 +62,7 @@ struct Hit {
             rb.mLogic->mSlotMachineContext += 1;
         rb.mLogic->DoPowerup(ball.get(), zid, type, fromSpin);
     }
-    int Turns(PowerupType type) const { return rb.mLogic->mPowerTurns[type][0]; }
+    int Turns(PowerupType type) const { return rb.mLogic->PowerTurns(type, 0); }
 };
 
 TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
@@ -90,7 +90,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
     };
     for (const Row& r : rows) {
         Hit h(r.power);
-        h.rb.mLogic->mSlotMachineContext = 0;
+        h.rb.mLogic->SetSlotMachineContext(0);
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first) << r.power;
         std::vector<const FloatingText*> texts = Texts(h.rb);
@@ -105,7 +105,7 @@ TEST(LogicMgrPowers, TurnsAddedByAFirstAndARepeatHitWithTheirCaptions)
             EXPECT_TRUE(texts.empty()) << r.power;
         }
         // A new turn so that the second hit is no double power.
-        h.rb.mLogic->mSlotMachineContext = 0;
+        h.rb.mLogic->SetSlotMachineContext(0);
         h.rb.mBoard->GetFloatingTextMgr()->Clear();
         h.Power();
         EXPECT_EQ(h.Turns(r.power), r.first + r.again) << r.power;
@@ -120,36 +120,36 @@ TEST(LogicMgrPowers, ShotExtenderHitGivesTheShotBack)
 {
     Hit h(POWERUP_SHOTEXTENDER);
     h.Power();
-    EXPECT_TRUE(h.rb.mLogic->mShotExtenderPending);
+    EXPECT_TRUE(h.rb.mLogic->ShotExtenderPending());
 }
 
 TEST(LogicMgrPowers, SecondPowerPegOfATurnIsADoublePowerWithItsTextRaised)
 {
     Hit h(POWERUP_GUIDE);
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 0);
+    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 0);
     const FloatingText* first = Texts(h.rb).back();
     const float firstY = first->mY;
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 1);
+    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 1);
     const FloatingText* second = Texts(h.rb).back();
     EXPECT_EQ(second->GetRawText(), "Super Guide\nNext 6 Turns");
     EXPECT_FLOAT_EQ(second->mY, firstY - 40.0f);
     // A third in the same turn is no double power any more.
     h.Power();
-    EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 1);
+    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 1);
 }
 
 TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
 {
     Hit h(POWERUP_GUIDE);
-    h.rb.mLogic->mSlotMachineContext = 2;
+    h.rb.mLogic->SetSlotMachineContext(2);
     h.Power(POWERUP_NUDGE, true);
-    EXPECT_EQ(h.rb.mLogic->mStyleShotCounts[DoublePowerup], 0);
+    EXPECT_EQ(h.rb.mLogic->StyleShotCounts()[DoublePowerup], 0);
     ASSERT_EQ(Texts(h.rb).size(), 1u);
     EXPECT_EQ(Texts(h.rb)[0]->GetRawText(), "Nudge!");
     EXPECT_EQ(h.Turns(POWERUP_NUDGE), 1);
-    EXPECT_EQ(h.rb.mLogic->mNudgeFrames, 100);
+    EXPECT_EQ(h.rb.mLogic->NudgeFrames(), 100);
 }
 
 TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
@@ -197,12 +197,12 @@ TEST(LogicMgrPowers, FlippersAndPyramidSetTheBucketsSweepTarget)
         l.mPowerTurns[POWERUP_FLIPPERS][0] = r.flippers;
         l.mPowerTurns[POWERUP_PYRAMID][0] = r.pyramid;
         l.ActivatePowerup(POWERUP_PYRAMID, r.pyramid > 0);
-        EXPECT_EQ(l.mBucketRadiusTarget, r.target) << r.flippers << " " << r.pyramid;
+        EXPECT_EQ(l.BucketRadiusTarget(), r.target) << r.flippers << " " << r.pyramid;
     }
     // Other powers leave it alone.
     l.mBucketRadiusTarget = 0;
     l.ActivatePowerup(POWERUP_NUDGE, true);
-    EXPECT_EQ(l.mBucketRadiusTarget, 0);
+    EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }
 
 TEST(LogicMgrPowers, TurnStartCountsDownAndSwitchesEveryPower)
@@ -215,17 +215,17 @@ TEST(LogicMgrPowers, TurnStartCountsDownAndSwitchesEveryPower)
     l.mTriplerTurns[0] = 1;
     l.mHatTurns[0] = 0;
     l.ActivatePowerups();
-    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 1);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_NUDGE][0], 0);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][1], 4);
-    EXPECT_EQ(l.mNudgeFrames, 0);
-    EXPECT_EQ(l.mBucketRadiusTarget, 130);
-    EXPECT_TRUE(l.mTripleScore);
-    EXPECT_EQ(l.mTriplerTurns[0], 0);
-    EXPECT_FALSE(l.mMagicHat);
+    EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 1);
+    EXPECT_EQ(l.PowerTurns(POWERUP_NUDGE, 0), 0);
+    EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 1), 4);
+    EXPECT_EQ(l.NudgeFrames(), 0);
+    EXPECT_EQ(l.BucketRadiusTarget(), 130);
+    EXPECT_TRUE(l.TripleScore());
+    EXPECT_EQ(l.TriplerTurns(0), 0);
+    EXPECT_FALSE(l.MagicHat());
     l.ActivatePowerups();
-    EXPECT_EQ(l.mPowerTurns[POWERUP_FLIPPERS][0], 0);
-    EXPECT_EQ(l.mBucketRadiusTarget, 260);
+    EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 0);
+    EXPECT_EQ(l.BucketRadiusTarget(), 260);
 }
 
 TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
@@ -244,7 +244,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         l.ActivatePowerups();
         EXPECT_FALSE(flipper->mVisible);
         EXPECT_FALSE(fixedFlipper->mCollidable);
-        EXPECT_EQ(l.mNudgeFrames, 0);
+        EXPECT_EQ(l.NudgeFrames(), 0);
         EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
         EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
@@ -266,12 +266,12 @@ TEST(LogicMgrPowers, FlippersOnInAShotFlashAndShowTheHintToAHuman)
     EXPECT_TRUE(poly->mCollidable);
     EXPECT_TRUE(line->mVisible);
     EXPECT_FALSE(line->mCollidable); // no mover: only a picture
-    EXPECT_TRUE(l.mShowFlipHint);
+    EXPECT_TRUE(l.ShowFlipHint());
 
     RulesBoard computer;
-    computer.mLogic->mComputer[0] = true;
+    computer.mLogic->SetComputer(0, true);
     computer.mLogic->ActivatePowerup(POWERUP_FLIPPERS, true);
-    EXPECT_FALSE(computer.mLogic->mShowFlipHint);
+    EXPECT_FALSE(computer.mLogic->ShowFlipHint());
 }
 
 TEST(LogicMgrPowers, GuideAndFireballActOnlyOutsideTheShot)
@@ -299,14 +299,14 @@ TEST(LogicMgrPowers, HatGoesOnTheLoadedBall)
     Ball* ball = rb.mBoard->mGun->mBall.get();
     ASSERT_TRUE(ball);
     rb.mLogic->SetWearHat(true);
-    EXPECT_TRUE(rb.mLogic->mWearHat);
+    EXPECT_TRUE(rb.mLogic->WearsHat());
     EXPECT_TRUE(ball->mWearsHat);
     rb.mLogic->SetWearHat(false);
     EXPECT_FALSE(ball->mWearsHat);
     // Without a loaded ball only the flag changes.
     rb.mBoard->mGun->mBall = nullptr;
     rb.mLogic->SetWearHat(true);
-    EXPECT_TRUE(rb.mLogic->mWearHat);
+    EXPECT_TRUE(rb.mLogic->WearsHat());
 }
 
 TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
@@ -332,7 +332,7 @@ TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
         rb.mLogic->DoDunro(false);
         Effect* dunro = rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo);
         ASSERT_EQ(dunro != nullptr, r.shown);
-        EXPECT_EQ(rb.mLogic->mDunroShown, r.shown);
+        EXPECT_EQ(rb.mLogic->DunroShown(), r.shown);
         if (!dunro)
             continue;
         EXPECT_EQ(dunro->mVariant == 1, r.right);

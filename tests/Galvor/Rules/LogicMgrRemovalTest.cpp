@@ -61,38 +61,38 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
 {
     Start();
     Ball* ball = NewBall();
-    const int balls = l.mBalls[0];
+    const int balls = l.Balls(0);
     l.HoleHit(bucket, ball);
-    EXPECT_EQ(l.mBalls[0], balls + 1);
-    EXPECT_TRUE(l.mGotFreeBall);
+    EXPECT_EQ(l.Balls(0), balls + 1);
+    EXPECT_TRUE(l.GotFreeBall());
     EXPECT_TRUE(HasText("Free Ball!"));
-    EXPECT_NE(l.mFreeBallTextId, 0);
+    EXPECT_NE(l.FreeBallTextId(), 0);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_TRUE(rb.mBoard->mBalls.empty());
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
-    EXPECT_EQ(l.mLastBallPos.y, 545.0f - 10.0f - 40.0f);
+    EXPECT_EQ(l.LastBallPos().y, 545.0f - 10.0f - 40.0f);
     // No zid hit: the streak does not grow.
-    EXPECT_EQ(l.mFreeBallStreak, 0);
+    EXPECT_EQ(l.FreeBallStreak(), 0);
 
     // A second catch in the turn is a frenzy and replaces the plain text.
     Ball* again = NewBall();
     again->mBallKey = 1;
     l.HoleHit(bucket, again);
-    EXPECT_EQ(l.mStyleShotCounts[FreeballFrenzy], 1);
+    EXPECT_EQ(l.StyleShotCounts()[FreeballFrenzy], 1);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
-    EXPECT_EQ(l.mFreeBallTextId, 0);
+    EXPECT_EQ(l.FreeBallTextId(), 0);
 }
 
 TEST_F(Catch, DuelCatchIsABucketBonusWithoutABall)
 {
     Start(true);
     Ball* ball = NewBall();
-    const int balls = l.mBalls[l.mCurPlayer];
+    const int balls = l.Balls(l.CurPlayer());
     l.HoleHit(bucket, ball);
-    EXPECT_EQ(l.mBalls[l.mCurPlayer], balls);
-    EXPECT_EQ(l.mStyleShotCounts[DuelShot], 1);
+    EXPECT_EQ(l.Balls(l.CurPlayer()), balls);
+    EXPECT_EQ(l.StyleShotCounts()[DuelShot], 1);
     EXPECT_FALSE(HasText("Free Ball!"));
-    EXPECT_TRUE(l.mGotFreeBall);
+    EXPECT_TRUE(l.GotFreeBall());
 }
 
 TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
@@ -100,13 +100,13 @@ TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
     Start();
     for (int turn = 1; turn <= 10; ++turn) {
         // A turn start negates the streak; a catch after a hit extends it.
-        l.mFreeBallStreak = -l.mFreeBallStreak;
+        l.mFreeBallStreak = -l.FreeBallStreak();
         l.mPegsHitCount = 2;
         l.mGotFreeBall = false;
         l.HoleHit(bucket, NewBall());
-        EXPECT_EQ(l.mFreeBallStreak, turn);
-        EXPECT_EQ(l.mStyleShotCounts[MadSkills], turn >= 5 ? 1 : 0) << turn;
-        EXPECT_EQ(l.mStyleShotCounts[CrazyMadSkills], turn >= 10 ? 1 : 0) << turn;
+        EXPECT_EQ(l.FreeBallStreak(), turn);
+        EXPECT_EQ(l.StyleShotCounts()[MadSkills], turn >= 5 ? 1 : 0) << turn;
+        EXPECT_EQ(l.StyleShotCounts()[CrazyMadSkills], turn >= 10 ? 1 : 0) << turn;
     }
 }
 
@@ -115,7 +115,7 @@ TEST_F(Catch, SkillCatchAfterOneHit)
     Start();
     l.mPegsHitCount = 1;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.mStyleShotCounts[SkillShot], 1);
+    EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
     EXPECT_FALSE(HasText("Free Ball!"));
 }
 
@@ -125,7 +125,7 @@ TEST_F(Catch, PyramidEyeShowsBesideTheFreeBall)
     l.mPowerTurns[POWERUP_PYRAMID][0] = 2;
     l.mPegsHitCount = 3;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.mStyleShotCounts[PyramidEyeShot], 1);
+    EXPECT_EQ(l.StyleShotCounts()[PyramidEyeShot], 1);
     EXPECT_TRUE(HasText("Free Ball!"));
 }
 
@@ -135,19 +135,19 @@ TEST_F(Catch, NoFreeBallsChallenge)
     trophy.mNoFreeballs = true;
     rb.mBoard->mTrophy = &trophy;
     Start();
-    const int balls = l.mBalls[0];
+    const int balls = l.Balls(0);
     l.HoleHit(bucket, NewBall());
     EXPECT_TRUE(HasText("Total Miss\nNo Free Ball"));
-    EXPECT_EQ(l.mBalls[0], balls);
-    EXPECT_FALSE(l.mGotFreeBall);
+    EXPECT_EQ(l.Balls(0), balls);
+    EXPECT_FALSE(l.GotFreeBall());
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
 
     // After a hit only the style shots show.
     l.mPegsHitCount = 1;
     l.HoleHit(bucket, NewBall());
-    EXPECT_EQ(l.mStyleShotCounts[SkillShot], 1);
-    EXPECT_EQ(l.mBalls[0], balls);
-    EXPECT_FALSE(l.mGotFreeBall);
+    EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
+    EXPECT_EQ(l.Balls(0), balls);
+    EXPECT_FALSE(l.GotFreeBall());
     EXPECT_FALSE(HasText("Free Ball!"));
     rb.mBoard->mTrophy = nullptr;
 }
@@ -166,7 +166,7 @@ TEST_F(Catch, HolesByIdAndExit)
     l.HoleHit(teleport, ball);
     EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
     EXPECT_EQ(ball->mHoleOutDelay, 30);
-    EXPECT_EQ(l.mShotScore, 500);
+    EXPECT_EQ(l.ShotScore(), 500);
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(BallHole), nullptr);
 
     struct Row {
@@ -180,7 +180,7 @@ TEST_F(Catch, HolesByIdAndExit)
         fever->mId = "fever";
         fever->mScore = r.score;
         rb.mBoard->AddObj(fever);
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         rb.mBoard->GetEffectMgr()->EraseAllOfType(FeverRay);
         Ball* b = NewBall();
         rb.mBoard->GetSoundMgr()->Update(); // each catch in an update of its own
@@ -205,7 +205,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     rb.AddPeg(500.0f, 400.0f, ZIDTYPE_GOAL);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
     l.BeginShot();
     Ball* ball = new Ball(false);
     ball->SetPos(600.0f, 50.0f);
@@ -215,11 +215,11 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     l.mShotScore += 35; // points beyond the pegs, from a hole
     rb.mBoard->RemoveObj(ball);
     rb.Step();
-    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
-    EXPECT_EQ(l.mRemovePegsCountdown, 50);
-    EXPECT_EQ(l.mPendingRemoveSteps, 0);
-    FloatingText* tally = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId);
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
+    ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
+    EXPECT_EQ(l.RemovePegsCountdown(), 50);
+    EXPECT_EQ(l.PendingRemoveSteps(), 0);
+    FloatingText* tally = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId());
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
     ASSERT_NE(tally, nullptr);
     ASSERT_NE(scoreLine, nullptr);
     EXPECT_EQ(tally->GetRawText(), "1,000 x Pegs\n");
@@ -227,9 +227,9 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     std::vector<int> popAt;
     std::vector<std::string> lines;
     for (int t = 1; t <= 120 && popAt.size() < 10; ++t) {
-        const size_t before = l.mHitPegs.size();
+        const size_t before = l.HitPegs().size();
         rb.Step();
-        if (l.mHitPegs.size() < before) {
+        if (l.HitPegs().size() < before) {
             popAt.push_back(t);
             lines.push_back(scoreLine->GetRawText());
         }
@@ -242,7 +242,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     EXPECT_EQ(lines[0], "1,035");
     EXPECT_EQ(lines[1], "2,035");
     EXPECT_EQ(lines[9], "10,035");
-    EXPECT_EQ(l.mShotScore, 10035);
+    EXPECT_EQ(l.ShotScore(), 10035);
     EXPECT_EQ(tally->GetRawText(), "1,000 x 10 Pegs");
     // A popped peg flashes and goes 4 updates later.
     EXPECT_FALSE(pegs[0]->mVisible);
@@ -264,18 +264,18 @@ TEST(LogicMgrRemoval, ClearedLevelTakesTheLastPegsInLoadOrder)
         byAddress[i]->mSortId = static_cast<int32_t>(100 - i);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
     l.BeginShot();
     Ball* ball = new Ball(false);
     rb.mBoard->AddObj(ball);
     l.ZidHit(ball, goal, false);
     rb.mBoard->RemoveObj(ball);
     // The last goal zid starts the fever finale, whose tally comes first.
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_POSTSHOT; }));
-    ASSERT_EQ(l.mHitPegs.size(), 6u);
-    EXPECT_TRUE(l.mOtherPegsLeft.empty());
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_POSTSHOT; }));
+    ASSERT_EQ(l.HitPegs().size(), 6u);
+    EXPECT_TRUE(l.LeftOtherPegs().empty());
     std::vector<PhysObj*> order;
-    for (const SmartPtr<PhysObj>& peg : l.mHitPegs)
+    for (const SmartPtr<PhysObj>& peg : l.HitPegs())
         order.push_back(peg.get());
     EXPECT_EQ(order[0], goal);
     for (size_t i = 1; i < order.size(); ++i)
@@ -294,23 +294,23 @@ TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
         l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
     l.mPendingRemoveSteps = 2;
     l.RemoveHitPegs();
-    EXPECT_EQ(l.mHitPegs.size(), 3u);
-    EXPECT_EQ(l.mPendingRemoveSteps, 1);
-    EXPECT_EQ(l.mRemovePegsCountdown, 5);
+    EXPECT_EQ(l.HitPegs().size(), 3u);
+    EXPECT_EQ(l.PendingRemoveSteps(), 1);
+    EXPECT_EQ(l.RemovePegsCountdown(), 5);
     l.RemoveHitPegs();
-    EXPECT_EQ(l.mHitPegs.size(), 3u);
+    EXPECT_EQ(l.HitPegs().size(), 3u);
     l.RemoveHitPegs();
-    EXPECT_EQ(l.mHitPegs.size(), 2u);
-    EXPECT_EQ(l.mLastZidPos.x, pegs[0]->mX);
+    EXPECT_EQ(l.HitPegs().size(), 2u);
+    EXPECT_EQ(l.LastZidPos().x, pegs[0]->mX);
     l.RemoveHitPegs();
     l.RemoveHitPegs();
-    EXPECT_TRUE(l.mHitPegs.empty());
-    EXPECT_EQ(l.mRemovedZidCount, 5);
+    EXPECT_TRUE(l.HitPegs().empty());
+    EXPECT_EQ(l.RemovedZidCount(), 5);
     // Nothing left: the step does nothing and starts no countdown.
     l.mRemovePegsCountdown = 0;
     l.RemoveHitPegs();
-    EXPECT_EQ(l.mRemovePegsCountdown, 0);
-    EXPECT_EQ(l.mRemovedZidCount, 5);
+    EXPECT_EQ(l.RemovePegsCountdown(), 0);
+    EXPECT_EQ(l.RemovedZidCount(), 5);
 }
 
 TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
@@ -324,7 +324,7 @@ TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
         l.mPendingRemoveSteps = r[0];
         l.RemoveHitPegs();
         // remaining = pegs + pending before the step.
-        EXPECT_EQ(l.mRemovePegsCountdown, r[1]) << r[0] + 1 << " remaining";
+        EXPECT_EQ(l.RemovePegsCountdown(), r[1]) << r[0] + 1 << " remaining";
     }
 }
 

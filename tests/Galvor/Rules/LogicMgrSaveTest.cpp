@@ -69,9 +69,9 @@ void FillGame(RulesBoard& rb)
     l.mStateFrame = 321;
     l.mRemovePegsCountdown = 7;
     l.mHitGoalZid = true;
-    l.mDuel = true;
+    l.SetDuel(true);
     l.mFever = true;
-    l.mComputer[1] = true;
+    l.SetComputer(1, true);
     l.mNoTapThisTurn = false;
     l.mShowFlipHint = true;
     l.mClearedAllPegs = true;
@@ -79,7 +79,7 @@ void FillGame(RulesBoard& rb)
     l.mFeverTallyDelay = 4;
     l.mFeverStartFrame = 99;
     l.mMagicHat = true;
-    l.mAimAngle = 4.25f;
+    l.SetAimAngle(4.25f);
     l.mShotScore = 54321;
     l.mCurPlayer = 1;
     l.mBucketRadiusTarget = 200;
@@ -100,7 +100,7 @@ void FillGame(RulesBoard& rb)
     l.mGameStats[0].mShots = 8;
     l.mGameStats[1].mStyleShots[HatTrick] = 2;
     l.mPegsDownCount = 70000;
-    l.mSlotMachineContext = 2;
+    l.SetSlotMachineContext(2);
     l.mAimDelta = 0.125f;
     l.mDunroShown = true;
     l.mFreeBallStreak = 4;
@@ -116,9 +116,9 @@ void FillGame(RulesBoard& rb)
     l.mStyleScoreTotal = 75000;
     for (int p = 0; p < 2; ++p) {
         l.mScore[p] = 1000 * (p + 1);
-        l.mBalls[p] = 5 + p;
-        l.mPlayerName[p] = p ? "Two" : "One";
-        l.mCharacterPower[p] = p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE;
+        l.SetBalls(p, 5 + p);
+        l.SetPlayerName(p, p ? "Two" : "One");
+        l.SetCharacterPower(p, p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE);
         l.mGrantedPower[p] = POWERUP_PYRAMID;
         for (int t = 0; t < NUM_POWERUPS; ++t)
             l.mPowerTurns[t][p] = t + 20 * p;
@@ -138,74 +138,74 @@ TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
     ReadGame(bytes, *dst.mLogic, objects);
     const LogicMgr& a = *src.mLogic;
     const LogicMgr& b = *dst.mLogic;
-    EXPECT_EQ(b.mState, a.mState);
-    EXPECT_EQ(b.mStateFrame, a.mStateFrame);
-    EXPECT_EQ(b.mRemovePegsCountdown, 7);
-    EXPECT_TRUE(b.mHitGoalZid && b.mDuel && b.mFever && b.mComputer[1] && !b.mComputer[0]);
-    EXPECT_FALSE(b.mNoTapThisTurn);
-    EXPECT_TRUE(b.mShowFlipHint && b.mClearedAllPegs && b.mMagicHat);
-    EXPECT_EQ(b.mFeverTallyShown, 12345);
-    EXPECT_EQ(b.mFeverTallyDelay, 4);
-    EXPECT_EQ(b.mFeverStartFrame, 99);
-    EXPECT_FLOAT_EQ(b.mAimAngle, 4.25f);
-    EXPECT_EQ(b.mShotScore, 54321);
-    EXPECT_EQ(b.mCurPlayer, 1);
-    EXPECT_EQ(b.mBucketRadiusTarget, 200);
-    EXPECT_EQ(b.mShotRand2, 22);
-    EXPECT_EQ(b.mCharacter[1], 7);
-    EXPECT_EQ(b.mSlotResult[0], 2);
-    EXPECT_EQ(b.mSlotResult[1], 1);
-    EXPECT_EQ(b.mCornerText, L"Corner");
-    ASSERT_EQ(b.mZidHitLog.size(), 1u);
-    EXPECT_EQ(b.mZidHitLog[0].mZidType, ZIDTYPE_GOAL);
-    EXPECT_FLOAT_EQ(b.mZidHitLog[0].mY, 2.5f);
-    EXPECT_EQ(b.mLightningOrb->mState, 4);
-    EXPECT_EQ(b.mLightningOrb->mRings, (std::vector<int>{3, 6, 9}));
-    EXPECT_TRUE(b.mZenFlag);
-    EXPECT_EQ(b.mZenValue, 17);
-    EXPECT_EQ(b.mTriplerTurns[1], 2);
-    EXPECT_EQ(b.mHatTurns[0], 3);
-    EXPECT_EQ(b.mGameStats[0].mShots, 8);
-    EXPECT_EQ(b.mGameStats[1].mStyleShots[HatTrick], 2);
-    EXPECT_EQ(b.mPegsDownCount, 70000 & 0xFFFF); // a short: 4464
-    EXPECT_EQ(b.mSlotMachineContext, 2);
-    EXPECT_FLOAT_EQ(b.mAimDelta, 0.125f);
-    EXPECT_TRUE(b.mDunroShown);
-    EXPECT_EQ(b.mFreeBallStreak, 4);
-    EXPECT_EQ(b.mLevelStartScore[1], 1000);
-    EXPECT_EQ(b.mStyleScore, 25000);
-    EXPECT_EQ(b.mLastStyleFrame, 300);
-    EXPECT_TRUE(b.mZidHitFlag);
-    EXPECT_EQ(b.mDuelStyleRepeat, 2);
+    EXPECT_EQ(b.State(), a.State());
+    EXPECT_EQ(b.StateFrame(), a.StateFrame());
+    EXPECT_EQ(b.RemovePegsCountdown(), 7);
+    EXPECT_TRUE(b.HitGoalZid() && b.IsDuel() && b.InFever() && b.IsComputer(1) && !b.IsComputer(0));
+    EXPECT_FALSE(b.NoTapThisTurn());
+    EXPECT_TRUE(b.ShowFlipHint() && b.ClearedAllPegs() && b.MagicHat());
+    EXPECT_EQ(b.FeverTallyShown(), 12345);
+    EXPECT_EQ(b.FeverTallyDelay(), 4);
+    EXPECT_EQ(b.FeverStartFrame(), 99);
+    EXPECT_FLOAT_EQ(b.AimAngle(), 4.25f);
+    EXPECT_EQ(b.ShotScore(), 54321);
+    EXPECT_EQ(b.CurPlayer(), 1);
+    EXPECT_EQ(b.BucketRadiusTarget(), 200);
+    EXPECT_EQ(b.ShotRand2(), 22);
+    EXPECT_EQ(b.Character(1), 7);
+    EXPECT_EQ(b.SlotResult(0), 2);
+    EXPECT_EQ(b.SlotResult(1), 1);
+    EXPECT_EQ(b.CornerText(), L"Corner");
+    ASSERT_EQ(b.ZidHitLog().size(), 1u);
+    EXPECT_EQ(b.ZidHitLog()[0].mZidType, ZIDTYPE_GOAL);
+    EXPECT_FLOAT_EQ(b.ZidHitLog()[0].mY, 2.5f);
+    EXPECT_EQ(b.Lightning()->mState, 4);
+    EXPECT_EQ(b.Lightning()->mRings, (std::vector<int>{3, 6, 9}));
+    EXPECT_TRUE(b.ZenFlag());
+    EXPECT_EQ(b.ZenValue(), 17);
+    EXPECT_EQ(b.TriplerTurns(1), 2);
+    EXPECT_EQ(b.HatTurns(0), 3);
+    EXPECT_EQ(b.PlayerStats(0).mShots, 8);
+    EXPECT_EQ(b.PlayerStats(1).mStyleShots[HatTrick], 2);
+    EXPECT_EQ(b.PegsDownCount(), 70000 & 0xFFFF); // a short: 4464
+    EXPECT_EQ(b.SlotMachineContext(), 2);
+    EXPECT_FLOAT_EQ(b.AimDelta(), 0.125f);
+    EXPECT_TRUE(b.DunroShown());
+    EXPECT_EQ(b.FreeBallStreak(), 4);
+    EXPECT_EQ(b.LevelStartScore(1), 1000);
+    EXPECT_EQ(b.StyleScore(), 25000);
+    EXPECT_EQ(b.LastStyleFrame(), 300);
+    EXPECT_TRUE(b.ZidHitFlag());
+    EXPECT_EQ(b.DuelStyleRepeat(), 2);
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
-        EXPECT_EQ(b.mStyleGoals[i], i % 3);
-        EXPECT_EQ(b.mStyleShotCounts[i], 100 + i);
+        EXPECT_EQ(b.StyleGoal(i), i % 3);
+        EXPECT_EQ(b.StyleShotCounts()[i], 100 + i);
     }
-    EXPECT_EQ(b.mStyleScoreTotal, 75000);
+    EXPECT_EQ(b.StyleScoreTotal(), 75000);
     for (int p = 0; p < 2; ++p) {
-        EXPECT_EQ(b.mScore[p], a.mScore[p]);
-        EXPECT_EQ(b.mBalls[p], a.mBalls[p]);
-        EXPECT_EQ(b.mPlayerName[p], a.mPlayerName[p]);
-        EXPECT_EQ(b.mCharacterPower[p], a.mCharacterPower[p]);
-        EXPECT_EQ(b.mGrantedPower[p], POWERUP_PYRAMID);
+        EXPECT_EQ(b.Score(p), a.Score(p));
+        EXPECT_EQ(b.Balls(p), a.Balls(p));
+        EXPECT_EQ(b.PlayerName(p), a.PlayerName(p));
+        EXPECT_EQ(b.CharacterPower(p), a.CharacterPower(p));
+        EXPECT_EQ(b.GrantedPower(p), POWERUP_PYRAMID);
         for (int t = 0; t < NUM_POWERUPS; ++t)
-            EXPECT_EQ(b.mPowerTurns[t][p], t + 20 * p);
+            EXPECT_EQ(b.PowerTurns(t, p), t + 20 * p);
     }
-    EXPECT_FLOAT_EQ(b.mLastBallPos.y, 4.0f);
+    EXPECT_FLOAT_EQ(b.LastBallPos().y, 4.0f);
 
     // The pegs are the objects read before the rules.
     ASSERT_EQ(objects.size(), 4u);
-    ASSERT_EQ(b.mPegs.size(), 4u);
+    ASSERT_EQ(b.Pegs().size(), 4u);
     auto obj = objects.begin();
-    for (const SmartPtr<PhysObj>& peg : b.mPegs)
+    for (const SmartPtr<PhysObj>& peg : b.Pegs())
         EXPECT_EQ(peg.get(), (obj++)->get());
-    ASSERT_EQ(b.mHitPegs.size(), 1u);
-    EXPECT_EQ(b.mHitPegs.front().get(), objects.back().get());
-    EXPECT_EQ(b.mGoalPegsLeft.size(), 2u);
-    EXPECT_EQ(b.mOtherPegsLeft.size(), 2u);
-    ASSERT_TRUE(b.mScoreZid);
-    EXPECT_FLOAT_EQ(b.mScoreZid->GetXPos(), 200.0f);
-    EXPECT_EQ(b.mScoreZid.get(), std::next(objects.begin(), 2)->get());
+    ASSERT_EQ(b.HitPegs().size(), 1u);
+    EXPECT_EQ(b.HitPegs().front().get(), objects.back().get());
+    EXPECT_EQ(b.LeftGoalPegs().size(), 2u);
+    EXPECT_EQ(b.LeftOtherPegs().size(), 2u);
+    ASSERT_TRUE(b.ScoreZid());
+    EXPECT_FLOAT_EQ(b.ScoreZid()->GetXPos(), 200.0f);
+    EXPECT_EQ(b.ScoreZid().get(), std::next(objects.begin(), 2)->get());
 
     // Writing the restored state again gives the same bytes.
     for (const SmartPtr<PhysObj>& o : objects)
@@ -226,7 +226,7 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
         {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
         {"aim delta", [](LogicMgr& l) { l.mAimDelta = -0.5f; }, 4},
-        {"second player's stats in a duel", [](LogicMgr& l) { l.mDuel = true; }, 1 + 7 * 4 + 4 + 24 * 4},
+        {"second player's stats in a duel", [](LogicMgr& l) { l.SetDuel(true); }, 1 + 7 * 4 + 4 + 24 * 4},
     };
     RulesBoard plain;
     const size_t base = WriteGame(plain).size();
@@ -255,7 +255,7 @@ TEST(LogicMgrSave, OlderStreamsHoldFewerPowerCounts)
         ReadGame(bytes, *dst.mLogic, objects, r.version);
         for (int t = 0; t < NUM_POWERUPS; ++t) {
             for (int p = 0; p < 2; ++p)
-                EXPECT_EQ(dst.mLogic->mPowerTurns[t][p], t < r.stored ? t + 1 : 99) << r.version << " " << t;
+                EXPECT_EQ(dst.mLogic->PowerTurns(t, p), t < r.stored ? t + 1 : 99) << r.version << " " << t;
         }
     }
 }
@@ -272,22 +272,22 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
         {37, "fever tally fields",
          [](LogicMgr& l) { l.mFeverTallyShown = l.mFeverTallyDelay = l.mFeverStartFrame = 5; },
          [](const LogicMgr& l) {
-             EXPECT_EQ(l.mFeverTallyShown + l.mFeverTallyDelay + l.mFeverStartFrame, 0);
-             EXPECT_FALSE(l.mMagicHat); // the flags of that group stay as they were
+             EXPECT_EQ(l.FeverTallyShown() + l.FeverTallyDelay() + l.FeverStartFrame(), 0);
+             EXPECT_FALSE(l.MagicHat()); // the flags of that group stay as they were
          }},
         {40, "slot context from the power hit", [](LogicMgr&) {},
-         [](const LogicMgr& l) { EXPECT_EQ(l.mSlotMachineContext, 1); }},
+         [](const LogicMgr& l) { EXPECT_EQ(l.SlotMachineContext(), 1); }},
         {45, "second spin result", [](LogicMgr& l) { l.mSlotResult[1] = 3; },
          [](const LogicMgr& l) {
-             EXPECT_EQ(l.mSlotResult[0], 2);
-             EXPECT_EQ(l.mSlotResult[1], -1);
+             EXPECT_EQ(l.SlotResult(0), 2);
+             EXPECT_EQ(l.SlotResult(1), -1);
          }},
-        {19, "no tap this turn", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_TRUE(l.mNoTapThisTurn); }},
+        {19, "no tap this turn", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_TRUE(l.NoTapThisTurn()); }},
         {29, "zid-hit log", [](LogicMgr& l) { l.mZidHitLog.emplace_back(1, 2, 3.0f, 4.0f); },
-         [](const LogicMgr& l) { EXPECT_TRUE(l.mZidHitLog.empty()); }},
-        {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.mMaxStage, 10); }},
+         [](const LogicMgr& l) { EXPECT_TRUE(l.ZidHitLog().empty()); }},
+        {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.MaxStage(), 10); }},
         {61, "last style frame", [](LogicMgr& l) { l.mLastStyleFrame = 5; },
-         [](const LogicMgr& l) { EXPECT_EQ(l.mLastStyleFrame, -1000); }},
+         [](const LogicMgr& l) { EXPECT_EQ(l.LastStyleFrame(), -1000); }},
         {84, "style goals and orb unchanged",
          [](LogicMgr& l) {
              l.mStyleGoals[3] = 9;
@@ -295,19 +295,19 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
              l.mZenValue = 6;
          },
          [](const LogicMgr& l) {
-             EXPECT_EQ(l.mStyleGoals[3], 9);
-             EXPECT_EQ(l.mStyleShotCounts[3], 8);
-             EXPECT_EQ(l.mZenValue, 6);
-             EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS));
+             EXPECT_EQ(l.StyleGoal(3), 9);
+             EXPECT_EQ(l.StyleShotCounts()[3], 8);
+             EXPECT_EQ(l.ZenValue(), 6);
+             EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
          }},
         {12, "removal counts", [](LogicMgr& l) { l.mPendingRemoveSteps = l.mRemovedZidCount = 3; },
-         [](const LogicMgr& l) { EXPECT_EQ(l.mPendingRemoveSteps + l.mRemovedZidCount, 0); }},
+         [](const LogicMgr& l) { EXPECT_EQ(l.PendingRemoveSteps() + l.RemovedZidCount(), 0); }},
     };
     for (const Row& r : rows) {
         RulesBoard src;
         LogicMgr& s = *src.mLogic;
         s.mPowerupZidHit = true;
-        s.mSlotMachineContext = 5;
+        s.SetSlotMachineContext(5);
         s.mSlotResult[0] = 2;
         s.mSlotResult[1] = 1;
         s.mNoTapThisTurn = false;
@@ -332,11 +332,11 @@ TEST(LogicMgrSave, RestoringDuringAReplayLeavesTheSpinResultsToTheLog)
     src.mLogic->mSlotResult[1] = 2;
     const Bytes bytes = WriteGame(src);
     RulesBoard dst;
-    dst.mLogic->mReplaying = true;
+    dst.mLogic->SetReplaying(true);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects);
-    EXPECT_EQ(dst.mLogic->mSlotResult[0], -1);
-    EXPECT_EQ(dst.mLogic->mSlotResult[1], -1);
+    EXPECT_EQ(dst.mLogic->SlotResult(0), -1);
+    EXPECT_EQ(dst.mLogic->SlotResult(1), -1);
 }
 
 TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
@@ -348,7 +348,7 @@ TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
     dst.mBoard->SetGravity(0.5f);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects, 80);
-    EXPECT_EQ(dst.mLogic->mLightningOrb->mState, 0);
+    EXPECT_EQ(dst.mLogic->Lightning()->mState, 0);
     EXPECT_EQ(dst.mBoard->GetGravity(), PhysObj::mDefaultGravity);
 }
 
@@ -362,13 +362,13 @@ void ExpectRefused(const Bytes& bytes, const char* name)
     l.mState = LOGICSTATE_PRESHOT;
     ObjectList objects;
     EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
-    EXPECT_TRUE(l.mCurPlayer == 0 || l.mCurPlayer == 1) << name;
-    EXPECT_TRUE(l.mState >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT) << name;
+    EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1) << name;
+    EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.State() <= LOGICSTATE_ZENSHOT) << name;
     for (int p = 0; p < 2; ++p) {
-        EXPECT_TRUE(l.mCharacterPower[p] >= 0 && l.mCharacterPower[p] < NUM_POWERUPS) << name;
-        EXPECT_TRUE(l.mGrantedPower[p] >= 0 && l.mGrantedPower[p] < NUM_POWERUPS) << name;
+        EXPECT_TRUE(l.CharacterPower(p) >= 0 && l.CharacterPower(p) < NUM_POWERUPS) << name;
+        EXPECT_TRUE(l.GrantedPower(p) >= 0 && l.GrantedPower(p) < NUM_POWERUPS) << name;
     }
-    EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
+    EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS)) << name;
 }
 
 TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
@@ -382,8 +382,8 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
         {"player -1", [](LogicMgr& l) { l.mCurPlayer = -1; }},
         {"state 11", [](LogicMgr& l) { l.mState = static_cast<LogicState>(11); }},
         {"state -1", [](LogicMgr& l) { l.mState = static_cast<LogicState>(-1); }},
-        {"character power 15", [](LogicMgr& l) { l.mCharacterPower[1] = 15; }},
-        {"character power -1", [](LogicMgr& l) { l.mCharacterPower[0] = -1; }},
+        {"character power 15", [](LogicMgr& l) { l.SetCharacterPower(1, 15); }},
+        {"character power -1", [](LogicMgr& l) { l.SetCharacterPower(0, -1); }},
         {"granted power 15", [](LogicMgr& l) { l.mGrantedPower[0] = NUM_POWERUPS; }},
         {"23 style counts", [](LogicMgr& l) { l.mStyleShotCounts.pop_back(); }},
         {"25 style counts", [](LogicMgr& l) { l.mStyleShotCounts.push_back(1); }},
@@ -413,7 +413,7 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     for (int i = 0; i < NUM_STYLESHOTS; ++i)
         src.mLogic->mStyleGoals[i] = 1001 + i;
     src.mLogic->mStyleScoreTotal = 4242;
-    src.mLogic->mBalls[1] = 9;
+    src.mLogic->SetBalls(1, 9);
     Bytes bytes = WriteGame(src);
     const size_t at = GoalsOffset(bytes);
     ASSERT_LT(at, bytes.size());
@@ -427,9 +427,9 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     RulesBoard dst;
     ObjectList objects;
     ReadGame(more, *dst.mLogic, objects);
-    EXPECT_EQ(dst.mLogic->mStyleGoals[23], 1024);
-    EXPECT_EQ(dst.mLogic->mStyleScoreTotal, 4242);
-    EXPECT_EQ(dst.mLogic->mBalls[1], 9);
+    EXPECT_EQ(dst.mLogic->StyleGoal(23), 1024);
+    EXPECT_EQ(dst.mLogic->StyleScoreTotal(), 4242);
+    EXPECT_EQ(dst.mLogic->Balls(1), 9);
 
     // Fewer goals leave the rest as they were.
     Bytes fewer = bytes;
@@ -440,9 +440,9 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     dst2.mLogic->mStyleGoals[5] = -3;
     ObjectList objects2;
     ReadGame(fewer, *dst2.mLogic, objects2);
-    EXPECT_EQ(dst2.mLogic->mStyleGoals[1], 1002);
-    EXPECT_EQ(dst2.mLogic->mStyleGoals[5], -3);
-    EXPECT_EQ(dst2.mLogic->mStyleScoreTotal, 4242);
+    EXPECT_EQ(dst2.mLogic->StyleGoal(1), 1002);
+    EXPECT_EQ(dst2.mLogic->StyleGoal(5), -3);
+    EXPECT_EQ(dst2.mLogic->StyleScoreTotal(), 4242);
 
     // A negative count is refused.
     Bytes negative = bytes;
@@ -469,10 +469,10 @@ TEST(LogicMgrSave, CutOrDamagedStreamsRaiseOnlyTheDataLibrarysException)
             EXPECT_TRUE(failed) << damaged.size();
         }
         const LogicMgr& l = *dst.mLogic;
-        EXPECT_TRUE(l.mCurPlayer == 0 || l.mCurPlayer == 1);
-        EXPECT_TRUE(l.mState >= LOGICSTATE_NONE && l.mState <= LOGICSTATE_ZENSHOT);
-        EXPECT_EQ(l.mStyleShotCounts.size(), static_cast<size_t>(NUM_STYLESHOTS));
-        for (const SmartPtr<PhysObj>& peg : l.mPegs)
+        EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1);
+        EXPECT_TRUE(l.State() >= LOGICSTATE_NONE && l.State() <= LOGICSTATE_ZENSHOT);
+        EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
+        for (const SmartPtr<PhysObj>& peg : l.Pegs())
             EXPECT_TRUE(peg);
     };
     for (size_t cut = 0; cut < bytes.size(); ++cut)
@@ -524,20 +524,20 @@ TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
     RulesBoard dst;
     LogicMgr& d = *dst.mLogic;
     ReadLog(bytes, d);
-    ASSERT_EQ(d.mClickLog.size(), 2u);
-    EXPECT_EQ(d.mClickLog.back().mUpdateCount, 9);
-    EXPECT_TRUE(d.mClickLog.back().mUp && d.mClickLog.back().mFlip);
-    EXPECT_EQ(d.mSlotResult[0], 3);
-    EXPECT_EQ(d.mSlotResult[1], 0);
+    ASSERT_EQ(d.ClickLog().size(), 2u);
+    EXPECT_EQ(d.ClickLog().back().mUpdateCount, 9);
+    EXPECT_TRUE(d.ClickLog().back().mUp && d.ClickLog().back().mFlip);
+    EXPECT_EQ(d.SlotResult(0), 3);
+    EXPECT_EQ(d.SlotResult(1), 0);
     // Latest first; the last record is the earliest, key 0 before key 1.
-    ASSERT_EQ(d.mBallPosLog.size(), 6u);
+    ASSERT_EQ(d.BallPosLog().size(), 6u);
     const int frames[] = {12, 12, 11, 11, 10, 10};
     const int keys[] = {1, 0, 1, 0, 1, 0};
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(d.mBallPosLog[i].mUpdateCount, frames[i]) << i;
-        EXPECT_EQ(d.mBallPosLog[i].mBallKey, keys[i]) << i;
-        EXPECT_FALSE(d.mBallPosLog[i].mWritten);
-        EXPECT_FLOAT_EQ(d.mBallPosLog[i].mX, (keys[i] ? 100.0f : 300.0f) + static_cast<float>(frames[i]));
+        EXPECT_EQ(d.BallPosLog()[i].mUpdateCount, frames[i]) << i;
+        EXPECT_EQ(d.BallPosLog()[i].mBallKey, keys[i]) << i;
+        EXPECT_FALSE(d.BallPosLog()[i].mWritten);
+        EXPECT_FLOAT_EQ(d.BallPosLog()[i].mX, (keys[i] ? 100.0f : 300.0f) + static_cast<float>(frames[i]));
     }
 
     // The records stay marked written: a second write has no track.
@@ -556,7 +556,7 @@ TEST(LogicMgrSave, LaterBallWithAnEarlierKeyJoinsThatTrack)
     ReadLog(bytes, *dst.mLogic);
     // Its point is taken as the update after the track's last.
     int keyZero = 0;
-    for (const LogicMgr::BallPosInfo& rec : dst.mLogic->mBallPosLog) {
+    for (const LogicMgr::BallPosInfo& rec : dst.mLogic->BallPosLog()) {
         if (rec.mBallKey == 0) {
             EXPECT_EQ(rec.mUpdateCount, 13 - keyZero) << keyZero;
             ++keyZero;
@@ -622,11 +622,11 @@ TEST(LogicMgrSave, OldInputLogsRenumberOrLackTracks)
             ReadLog(bytes, d, r.version);
         }
         std::vector<int> keys;
-        for (auto it = d.mBallPosLog.rbegin(); it != d.mBallPosLog.rend(); ++it)
+        for (auto it = d.BallPosLog().rbegin(); it != d.BallPosLog().rend(); ++it)
             keys.push_back(it->mBallKey);
         EXPECT_EQ(keys, r.keys) << r.version;
-        EXPECT_EQ(d.mSlotResult[0], 1);
-        EXPECT_EQ(d.mSlotResult[1], r.version > 45 ? 2 : -1) << r.version;
+        EXPECT_EQ(d.SlotResult(0), 1);
+        EXPECT_EQ(d.SlotResult(1), r.version > 45 ? 2 : -1) << r.version;
     }
 }
 
@@ -634,7 +634,7 @@ TEST(LogicMgrSave, SamePointTwiceKeepsTheFirstRead)
 {
     RulesBoard dst;
     ReadLog(MakeLog({{0, 10, {1.0f, 2.0f}}, {0, 11, {9.0f, 3.0f}}}), *dst.mLogic);
-    const std::vector<LogicMgr::BallPosInfo>& log = dst.mLogic->mBallPosLog;
+    const std::vector<LogicMgr::BallPosInfo>& log = dst.mLogic->BallPosLog();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_FLOAT_EQ(log[2].mX, 1.0f);
     EXPECT_FLOAT_EQ(log[1].mX, 2.0f); // update 11 from the first track
@@ -647,8 +647,8 @@ TEST(LogicMgrSave, InputLogWithoutDataAfterTheClicksKeepsTheSpinResults)
     dst.mLogic->mSlotResult[0] = 3;
     dst.mLogic->mBallPosLog.emplace_back(1, 1, 1.0f, 1.0f);
     ReadLog(MakeLog({}, false), *dst.mLogic);
-    EXPECT_EQ(dst.mLogic->mSlotResult[0], 3);
-    EXPECT_TRUE(dst.mLogic->mBallPosLog.empty());
+    EXPECT_EQ(dst.mLogic->SlotResult(0), 3);
+    EXPECT_TRUE(dst.mLogic->BallPosLog().empty());
 }
 
 TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
@@ -708,8 +708,8 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
         EXPECT_EQ(state, 1234);
         dst.mLogic->SyncClickTimes(sync);
     });
-    EXPECT_EQ(dst.mLogic->mClickLog.size(), 1u);
-    EXPECT_EQ(dst.mLogic->mBallPosLog.size(), 6u);
+    EXPECT_EQ(dst.mLogic->ClickLog().size(), 1u);
+    EXPECT_EQ(dst.mLogic->BallPosLog().size(), 6u);
 }
 
 } // namespace

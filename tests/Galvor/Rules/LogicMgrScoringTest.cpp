@@ -27,10 +27,10 @@ TEST(LogicMgrScoring, MultiplierAndMusicIntensityByGoalPegsLeft)
                         {11, 2, 2, 3},  {10, 3, 3, 4},  {7, 3, 3, 4},    {6, 5, 5, 5},    {4, 5, 5, 5},
                         {3, 10, 10, 6}, {1, 10, 10, 6}, {0, 100, 10, 6}, {-2, 100, 10, 6}};
     for (const Row& r : rows) {
-        l.mClearAll = false;
+        l.SetClearAll(false);
         EXPECT_EQ(l.CalcScoreMult(r.left), r.mult) << r.left;
         EXPECT_EQ(l.CalcMusicIntensity(r.left), r.intensity) << r.left;
-        l.mClearAll = true;
+        l.SetClearAll(true);
         EXPECT_EQ(l.CalcScoreMult(r.left), r.clearAllMult) << r.left;
     }
 }
@@ -51,16 +51,16 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
         l.mShotScore = r.start;
-        const int balls = l.mBalls[0];
+        const int balls = l.Balls(0);
         l.IncShotScore(r.add);
-        EXPECT_EQ(l.mShotScore, r.start + r.add);
-        EXPECT_EQ(l.mBalls[0], balls + r.balls) << r.start << "+" << r.add;
+        EXPECT_EQ(l.ShotScore(), r.start + r.add);
+        EXPECT_EQ(l.Balls(0), balls + r.balls) << r.start << "+" << r.add;
         for (int i = 0; i < 3; ++i) {
             const bool crossed = std::find(r.marks.begin(), r.marks.end(), i) != r.marks.end();
-            EXPECT_EQ(l.mGameStats[0].mFreeBalls[i + 1], crossed ? 1 : 0);
+            EXPECT_EQ(l.PlayerStats(0).mFreeBalls[i + 1], crossed ? 1 : 0);
             EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL + i), crossed ? 1 : 0);
         }
-        EXPECT_EQ(l.mShotScoreFreeBall, !r.marks.empty());
+        EXPECT_EQ(l.ShotScoreFreeBall(), !r.marks.empty());
     }
 }
 
@@ -70,14 +70,14 @@ TEST(LogicMgrScoring, DuelMarkGivesStylePointsNotABall)
     rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;
-    const int balls = l.mBalls[l.mCurPlayer];
+    const int balls = l.Balls(l.CurPlayer());
     l.IncShotScore(30000);
-    EXPECT_EQ(l.mBalls[l.mCurPlayer], balls);
-    EXPECT_EQ(l.mStyleShotCounts[MegaShot], 1);
-    EXPECT_EQ(l.mStyleScore, 2500);
+    EXPECT_EQ(l.Balls(l.CurPlayer()), balls);
+    EXPECT_EQ(l.StyleShotCounts()[MegaShot], 1);
+    EXPECT_EQ(l.StyleScore(), 2500);
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 1);
-    EXPECT_EQ(l.mGameStats[l.mCurPlayer].mFreeBalls[1], 1);
-    EXPECT_TRUE(l.mShotScoreFreeBall);
+    EXPECT_EQ(l.PlayerStats(l.CurPlayer()).mFreeBalls[1], 1);
+    EXPECT_TRUE(l.ShotScoreFreeBall());
 }
 
 TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
@@ -89,11 +89,11 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     rb.mBoard->mTrophy = &trophy;
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    const int balls = l.mBalls[0];
+    const int balls = l.Balls(0);
     l.IncShotScore(30000);
-    EXPECT_EQ(l.mBalls[0], balls);
+    EXPECT_EQ(l.Balls(0), balls);
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
-    EXPECT_FALSE(l.mShotScoreFreeBall);
+    EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallBlinkTick, 1);
@@ -106,11 +106,11 @@ TEST(LogicMgrScoring, NoMarkPaysOnceTheLevelIsCleared)
     rb.AddPeg(100.0f, 100.0f, ZIDTYPE_NORMAL);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(l.mGoalPegsLeft.empty());
-    const int balls = l.mBalls[0];
+    ASSERT_TRUE(l.LeftGoalPegs().empty());
+    const int balls = l.Balls(0);
     l.IncShotScore(200000);
-    EXPECT_EQ(l.mShotScore, 200000);
-    EXPECT_EQ(l.mBalls[0], balls);
+    EXPECT_EQ(l.ShotScore(), 200000);
+    EXPECT_EQ(l.Balls(0), balls);
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
 }
 
@@ -119,15 +119,15 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.IncScore(300, false);
-    EXPECT_EQ(l.mScore[0], 300);
+    EXPECT_EQ(l.Score(0), 300);
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 300);
     l.IncScore(-500, false);
-    EXPECT_EQ(l.mScore[0], 0);
+    EXPECT_EQ(l.Score(0), 0);
     // The total drops by the score there was, not by the amount asked.
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
     l.mCurPlayer = 1;
     l.IncScore(700, true);
-    EXPECT_EQ(l.mScore[1], 700);
+    EXPECT_EQ(l.Score(1), 700);
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
     EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
 }
@@ -145,7 +145,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
     const Row rows[] = {{false, false, 0, false},  {true, false, 0, true},    {true, true, 0, false},
                         {false, false, -50, true}, {false, true, -50, false}, {false, false, 50, true}};
     for (const Row& r : rows) {
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         l.mHitGoalZid = r.goalHit;
         trophy.mScorePenaltyForNoOrange = r.challengePct;
         rb.mBoard->mTrophy = r.challengePct != 0 ? &trophy : nullptr;
@@ -168,7 +168,7 @@ TEST(LogicMgrScoring, GoalPegsLeftCountsOthersInClearAllMode)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.GetGoalPegsLeft(), 1);
-    l.mClearAll = true;
+    l.SetClearAll(true);
     EXPECT_EQ(l.GetGoalPegsLeft(), 3);
     l.mGoalPegsLeft.clear();
     l.mOtherPegsLeft.clear();
@@ -192,7 +192,7 @@ TEST(LogicMgrScoring, RemainingGoalZidIsTheFirstInLoadOrderNotByAddress)
     LogicMgr& l = *rb.mLogic;
     EXPECT_EQ(l.GetRemainingGoalZid(), byAddress.back());
     int last = -1;
-    for (const SmartPtr<PhysObj>& peg : l.mGoalPegsLeft) {
+    for (const SmartPtr<PhysObj>& peg : l.LeftGoalPegs()) {
         EXPECT_GT(peg->mSortId, last);
         last = peg->mSortId;
     }

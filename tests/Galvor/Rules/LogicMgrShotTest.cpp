@@ -26,7 +26,7 @@ protected:
         normal = rb.AddPeg(200.0f, 300.0f, ZIDTYPE_NORMAL);
         rb.AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
         rb.StartLevel(duel);
-        ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }));
+        ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
     }
 
     // Starts a shot by hand with a ball held far from everything.
@@ -61,7 +61,7 @@ TEST_F(Turn, KillBallTimerAsksAtFifteenHundredThenEveryThousand)
     for (int t = 1; t <= 3600; ++t) {
         l.mRemovePegsCountdown = 1; // keeps the stop test and the shot end out
         l.UpdateShot();
-        if (l.mKillBallRequest) {
+        if (l.KillBallRequested()) {
             at.push_back(t);
             l.mKillBallRequest = false;
         }
@@ -85,13 +85,13 @@ TEST_F(Turn, StuckBallFreesItselfByRemovingTheHitPegs)
     ball->mStationary = false;
     ball->mBallStopCount = 49;
     l.CheckBallStop();
-    EXPECT_EQ(l.mHitPegs.size(), 2u);
+    EXPECT_EQ(l.HitPegs().size(), 2u);
     ball->mBallStopCount = 50;
     l.CheckBallStop();
     // The first peg goes now, the rest follow through the countdown.
-    EXPECT_EQ(l.mHitPegs.size(), 1u);
+    EXPECT_EQ(l.HitPegs().size(), 1u);
     EXPECT_EQ(ball->mBallStopCount, 0);
-    EXPECT_EQ(l.mRemovePegsCountdown, 5);
+    EXPECT_EQ(l.RemovePegsCountdown(), 5);
     EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
 }
 
@@ -111,13 +111,13 @@ TEST_F(Turn, TallyAddsTheShotToTheLevelScore)
     Ball* ball = BeginShot();
     l.ZidHit(ball, goal, false);
     l.ZidHit(ball, normal, false);
-    const int shotScore = l.mShotScore;
+    const int shotScore = l.ShotScore();
     EndShot(ball);
-    ASSERT_EQ(l.mState, LOGICSTATE_POSTSHOT);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_POSTSHOT; }));
-    EXPECT_EQ(l.mState, LOGICSTATE_POSTPOSTSHOT);
-    EXPECT_EQ(l.mScore[0], shotScore);
-    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mScoreTextId);
+    ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
+    EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
+    EXPECT_EQ(l.Score(0), shotScore);
+    FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
     ASSERT_NE(scoreLine, nullptr);
     // The score line holds for 100 updates, then flies to player 0's score.
     ASSERT_EQ(scoreLine->mScaleKeys.size(), 2u);
@@ -150,8 +150,8 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         board.mBoard->mTrophy = &trophy;
         // A duel penalises without the challenge; a challenge needs its percentage.
         board.StartLevel(r.pct == 0);
-        ASSERT_TRUE(board.RunUntil([&] { return logic.mState == LOGICSTATE_PRESHOT; }));
-        logic.mScore[logic.mCurPlayer] = r.score;
+        ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
+        logic.mScore[logic.CurPlayer()] = r.score;
         logic.BeginShot();
         Ball* ball = new Ball(false);
         ball->SetPos(600.0f, 100.0f);
@@ -159,18 +159,18 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         logic.ZidHit(ball, other, false);
         board.mBoard->RemoveObj(ball);
         board.Step();
-        ASSERT_EQ(logic.mState, LOGICSTATE_POSTSHOT);
-        FloatingText* line1 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.mTallyTextId);
-        FloatingText* line2 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.mScoreTextId);
+        ASSERT_EQ(logic.State(), LOGICSTATE_POSTSHOT);
+        FloatingText* line1 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.TallyTextId());
+        FloatingText* line2 = board.mBoard->GetFloatingTextMgr()->GetTextById(logic.ScoreTextId());
         ASSERT_NE(line1, nullptr);
         ASSERT_NE(line2, nullptr);
         EXPECT_EQ(line1->GetRawText(), "No Orange");
         EXPECT_EQ(line2->GetRawText(), r.pct == 0 ? "-25%" : std::to_string(r.pct) + "%");
         EXPECT_LT(line1->mAge, -900);
-        EXPECT_EQ(logic.mRemovePegsCountdown, 25);
-        ASSERT_TRUE(board.RunUntil([&] { return logic.mState != LOGICSTATE_POSTSHOT; }));
-        EXPECT_EQ(logic.mScore[logic.mCurPlayer], r.expected) << r.pct;
-        EXPECT_EQ(logic.mShotScore, 0);
+        EXPECT_EQ(logic.RemovePegsCountdown(), 25);
+        ASSERT_TRUE(board.RunUntil([&] { return logic.State() != LOGICSTATE_POSTSHOT; }));
+        EXPECT_EQ(logic.Score(logic.CurPlayer()), r.expected) << r.pct;
+        EXPECT_EQ(logic.ShotScore(), 0);
         board.Step(31); // the sound comes with the lines, 30 updates later
         EXPECT_EQ(board.CountSound(r.rainbow ? SOUND_RAINBOW : SOUND_PENALTY), 1);
         board.mBoard->mTrophy = nullptr;
@@ -183,13 +183,13 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
     Ball* ball = BeginShot();
     l.mTripleScore = true;
     l.ZidHit(ball, goal, false);
-    const int shotScore = l.mShotScore;
+    const int shotScore = l.ShotScore();
     EndShot(ball);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_POSTSHOT; }));
-    EXPECT_EQ(l.mScore[0], 3 * shotScore);
-    EXPECT_EQ(l.mTripleCounter, 125);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
+    EXPECT_EQ(l.Score(0), 3 * shotScore);
+    EXPECT_EQ(l.TripleCounter(), 125);
     EXPECT_EQ(rb.CountSound(SOUND_AAH), 1);
-    FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTallyTextId);
+    FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId());
     ASSERT_NE(line1, nullptr);
     EXPECT_EQ(line1->GetRawText(), "Score Tripled!");
 }
@@ -201,8 +201,8 @@ TEST_F(Turn, DuelTripleNeedsAGoalZid)
     l.mTripleScore = true;
     l.ZidHit(ball, normal, false);
     EndShot(ball);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState != LOGICSTATE_POSTSHOT; }));
-    EXPECT_EQ(l.mTripleCounter, 0);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
+    EXPECT_EQ(l.TripleCounter(), 0);
     EXPECT_EQ(rb.CountSound(SOUND_AAH), 0);
 }
 
@@ -219,8 +219,8 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         Ball* peg = board.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
         board.AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
         board.StartLevel();
-        ASSERT_TRUE(board.RunUntil([&] { return logic.mState == LOGICSTATE_PRESHOT; }));
-        logic.mBalls[0] = r.balls;
+        ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
+        logic.SetBalls(0, r.balls);
         logic.BeginShot();
         Ball* ball = new Ball(false);
         board.mBoard->AddObj(ball);
@@ -229,14 +229,14 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         logic.mShotExtenderPending = true;
         board.mBoard->RemoveObj(ball);
         board.Step();
-        ASSERT_EQ(logic.mState, LOGICSTATE_SHOTEXTENDER);
-        EXPECT_EQ(logic.mBalls[0], r.balls - 1 + (r.ballAdded ? 1 : 0));
-        EXPECT_EQ(logic.mCornerText, L"ShotExtender");
-        ASSERT_TRUE(board.RunUntil([&] { return logic.mState == LOGICSTATE_PRESHOT; }, 200));
+        ASSERT_EQ(logic.State(), LOGICSTATE_SHOTEXTENDER);
+        EXPECT_EQ(logic.Balls(0), r.balls - 1 + (r.ballAdded ? 1 : 0));
+        EXPECT_EQ(logic.CornerText(), L"ShotExtender");
+        ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }, 200));
         // The extra shot continues the first.
-        EXPECT_EQ(logic.mPegsHitCount, 1);
-        EXPECT_EQ(logic.mShotScore, r.shotScore);
-        EXPECT_EQ(logic.mHitPegs.size(), 1u);
+        EXPECT_EQ(logic.PegsHitCount(), 1);
+        EXPECT_EQ(logic.ShotScore(), r.shotScore);
+        EXPECT_EQ(logic.HitPegs().size(), 1u);
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(Turn, TotalMissCoinByShotRandom)
     const Row rows[] = {{60, 3, true}, {61, 3, false}, {61, 0, true}, {80, 0, true}, {81, 0, false}, {160, 3, true}};
     for (const Row& r : rows) {
         l.mShotRand2 = r.rand2;
-        l.mBalls[0] = r.balls;
+        l.SetBalls(0, r.balls);
         EXPECT_EQ(l.GetTotalMissIsFreeBall(), r.back) << r.rand2 << " " << r.balls;
     }
 }
@@ -258,60 +258,60 @@ TEST_F(Turn, TotalMissCoinByShotRandom)
 TEST_F(Turn, DuelWaitsBeforeTheOtherPlayerAndSkipsAPlayerWithoutBalls)
 {
     Start(true);
-    const int first = l.mCurPlayer;
+    const int first = l.CurPlayer();
     Ball* ball = BeginShot();
     l.ZidHit(ball, goal, false);
     EndShot(ball);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_POSTPOSTSHOT; }));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_POSTPOSTSHOT; }));
     rb.Step(148);
-    EXPECT_EQ(l.mState, LOGICSTATE_POSTPOSTSHOT);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 10));
-    EXPECT_EQ(l.mCurPlayer, 1 - first);
+    EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 10));
+    EXPECT_EQ(l.CurPlayer(), 1 - first);
 
     // The other player has no balls left: the same player shoots again.
-    l.mBalls[first] = 0;
+    l.SetBalls(first, 0);
     ball = BeginShot();
     l.ZidHit(ball, normal, false);
     EndShot(ball);
     ASSERT_TRUE(rb.FinishTurn());
-    EXPECT_EQ(l.mCurPlayer, 1 - first);
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
+    EXPECT_EQ(l.CurPlayer(), 1 - first);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
 }
 
 TEST_F(Turn, TurnStartDuringAReplayEndsTheLevelQuietly)
 {
     Start();
-    l.mReplaying = true;
+    l.SetReplaying(true);
     l.BeginTurn(true);
-    EXPECT_EQ(l.mState, LOGICSTATE_LEVELDONE);
+    EXPECT_EQ(l.State(), LOGICSTATE_LEVELDONE);
     EXPECT_EQ(rb.mBoard->GetEndLevelMode(), EndLevelMode::None);
 }
 
 TEST_F(Turn, FireRequestWaitsForALoadedLauncher)
 {
     Start();
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mGunLoadState == 0; }, 200));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
     SmartPtr<Ball> held = rb.mBoard->mGun->mBall;
     rb.mBoard->mGun->mBall = nullptr;
     l.MouseDown(0, 0, 1, false, false);
     rb.Step(20);
-    EXPECT_EQ(l.mState, LOGICSTATE_PRESHOT);
-    EXPECT_TRUE(l.mFirePending);
+    EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
+    EXPECT_TRUE(l.FirePending());
     rb.mBoard->mGun->Reload(held.get());
     rb.Step();
-    EXPECT_EQ(l.mState, LOGICSTATE_SHOT);
+    EXPECT_EQ(l.State(), LOGICSTATE_SHOT);
 }
 
 TEST_F(Turn, SlowMotionSkipsStillTurnTheLauncherButStopTheStateClock)
 {
     Start();
     rb.mBoard->SetSlowMo(true, 500);
-    const int frame = l.mStateFrame;
+    const int frame = l.StateFrame();
     l.SetGunAngle(4.0f);
     const float angle = rb.mBoard->mGun->mAngle;
     rb.Step(4);
     // Two of four updates at half speed are skipped.
-    EXPECT_EQ(l.mStateFrame, frame + 2);
+    EXPECT_EQ(l.StateFrame(), frame + 2);
     EXPECT_NE(rb.mBoard->mGun->mAngle, angle);
     rb.mBoard->SetSlowMo(false, 250);
 }
@@ -321,7 +321,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     Start();
     Ball* ball = BeginShot();
     ball->mStationary = false;
-    l.mReplaying = true;
+    l.SetReplaying(true);
     // The log runs latest first.
     l.mBallPosLog = {{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}};
     l.mStateFrame = 1;
@@ -339,8 +339,8 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     EXPECT_EQ(ball->mX, 20.0f);
     EXPECT_EQ(ball->mVelX, 10.0f);
     EXPECT_EQ(ball->mVelY, 11.0f);
-    EXPECT_EQ(l.mBallPosLog.size(), 2u);
-    l.mReplaying = false;
+    EXPECT_EQ(l.BallPosLog().size(), 2u);
+    l.SetReplaying(false);
 }
 
 TEST_F(Turn, PositionLogStopsAtItsCapacity)
@@ -349,9 +349,9 @@ TEST_F(Turn, PositionLogStopsAtItsCapacity)
     BeginShot();
     l.mBallPosLog.resize(LogicMgr::MAX_BALL_POS_LOG - 1);
     l.UpdateShotBalls();
-    EXPECT_EQ(l.mBallPosLog.size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
+    EXPECT_EQ(l.BallPosLog().size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
     l.UpdateShotBalls();
-    EXPECT_EQ(l.mBallPosLog.size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
+    EXPECT_EQ(l.BallPosLog().size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ public:
         l.mPowerTurns[POWERUP_SPOOKYBALL][0] = mWraps;
     }
 
-    int Wraps() const { return l.mPowerTurns[POWERUP_SPOOKYBALL][0]; }
+    int Wraps() const { return l.PowerTurns(POWERUP_SPOOKYBALL, 0); }
 
     int mWraps;
 };

@@ -122,10 +122,10 @@ TEST(LogicMgrStyle, ChallengeGoalsCountDown)
         l.mStyleGoals[LongShot] = r.longGoal;
         l.mStyleGoals[r.kind] = r.ownGoal;
         l.DoStyleShot(300.0f, 300.0f, r.kind, nullptr);
-        EXPECT_EQ(l.mStyleGoals[LongShot], r.longAfter) << r.kind;
-        EXPECT_EQ(l.mStyleGoals[r.kind], r.ownAfter) << r.kind;
-        EXPECT_EQ(l.mStyleShotCounts[r.kind], 1);
-        EXPECT_EQ(l.mGameStats[0].mStyleShots[r.kind], 1);
+        EXPECT_EQ(l.StyleGoal(LongShot), r.longAfter) << r.kind;
+        EXPECT_EQ(l.StyleGoal(r.kind), r.ownAfter) << r.kind;
+        EXPECT_EQ(l.StyleShotCounts()[r.kind], 1);
+        EXPECT_EQ(l.PlayerStats(0).mStyleShots[r.kind], 1);
         EXPECT_EQ(l.GetUniqueStyleShots(), 1);
     }
 }
@@ -193,15 +193,15 @@ TEST(LogicMgrStyle, ZidHitLogGivesLongDoubleLongAndWallShots)
             l.mStateFrame = h.frame;
             l.CheckZidHitSkillShot(ball.get(), peg.get());
             for (int k = 0; k < NUM_STYLESHOTS; ++k) {
-                if (l.mStyleShotCounts[k] != before[k])
+                if (l.StyleShotCounts()[k] != before[k])
                     awarded.push_back(static_cast<StyleShot>(k));
             }
-            before = l.mStyleShotCounts;
+            before = l.StyleShotCounts();
         }
         EXPECT_EQ(awarded, c.awarded) << c.name;
-        ASSERT_EQ(l.mZidHitLog.size(), c.hits.size()) << c.name;
-        EXPECT_EQ(l.mZidHitLog.back().mUpdateCount, c.hits.back().frame);
-        EXPECT_EQ(l.mZidHitLog.back().mZidType, c.hits.back().type);
+        ASSERT_EQ(l.ZidHitLog().size(), c.hits.size()) << c.name;
+        EXPECT_EQ(l.ZidHitLog().back().mUpdateCount, c.hits.back().frame);
+        EXPECT_EQ(l.ZidHitLog().back().mZidType, c.hits.back().type);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mCharacterPower[0] = POWERUP_MULTIBALL;
+    l.SetCharacterPower(0, POWERUP_MULTIBALL);
     SmartPtr<Ball> ball = new Ball(false);
     SmartPtr<PhysObj> a = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     SmartPtr<PhysObj> b = rb.AddPeg(400.0f, 300.0f, ZIDTYPE_POWERUP);
@@ -220,22 +220,22 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
     ball->mX = 400.0f;
     ball->mY = 300.0f;
     l.CheckZidHitSkillShot(ball.get(), b.get());
-    EXPECT_EQ(l.mZidHitLog.size(), 2u);
-    EXPECT_EQ(l.mStyleShotCounts[LongShot], 0);
+    EXPECT_EQ(l.ZidHitLog().size(), 2u);
+    EXPECT_EQ(l.StyleShotCounts()[LongShot], 0);
     // Outside the finale the same hits are a long shot.
     l.mZidHitLog.pop_back();
     l.mFever = false;
     l.CheckZidHitSkillShot(ball.get(), b.get());
-    EXPECT_EQ(l.mStyleShotCounts[LongShot], 1);
+    EXPECT_EQ(l.StyleShotCounts()[LongShot], 1);
 }
 
 TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     l.DoStyleShot(300.0f, 300.0f, HatTrick, nullptr);
-    EXPECT_EQ(l.mStyleScore, 2500);
+    EXPECT_EQ(l.StyleScore(), 2500);
     const FloatingText* name = OnlyText(rb, "Hat Trick!");
     const FloatingText* points = OnlyText(rb, "__10k__+2500");
     ASSERT_TRUE(name && points);
@@ -264,21 +264,21 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mDuel = true;
+    l.SetDuel(true);
     const int expected[] = {2500, 5000, 7500};
     for (int i = 0; i < 3; ++i) {
-        const int before = l.mStyleScore;
+        const int before = l.StyleScore();
         l.mStateFrame += 100;
         l.DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
-        EXPECT_EQ(l.mStyleScore - before, expected[i]) << i;
+        EXPECT_EQ(l.StyleScore() - before, expected[i]) << i;
     }
-    EXPECT_EQ(l.mDuelStyleRepeat, 3);
-    EXPECT_EQ(l.mGameStats[0].mStyleShots[DuelShot], 3);
-    EXPECT_EQ(l.mGameStats[0].mStyleShots[DuelShotBonus], 0 + 1 + 2);
+    EXPECT_EQ(l.DuelStyleRepeat(), 3);
+    EXPECT_EQ(l.PlayerStats(0).mStyleShots[DuelShot], 3);
+    EXPECT_EQ(l.PlayerStats(0).mStyleShots[DuelShotBonus], 0 + 1 + 2);
     // Outside a duel a bucket bonus is worth nothing and has no points line.
     RulesBoard single;
     single.mLogic->DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
-    EXPECT_EQ(single.mLogic->mStyleScore, 0);
+    EXPECT_EQ(single.mLogic->StyleScore(), 0);
     EXPECT_EQ(single.mBoard->GetFloatingTextMgr()->GetTexts().size(), 1u);
 }
 
@@ -295,7 +295,7 @@ TEST(LogicMgrStyle, DoublePowerupNamesTheCharactersPower)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mCharacterPower[0] = r.power;
+        l.SetCharacterPower(0, r.power);
         l.DoStyleShot(300.0f, 300.0f, DoublePowerup, nullptr);
         std::vector<std::string> texts;
         for (const FloatingText& each : rb.mBoard->GetFloatingTextMgr()->GetTexts())
@@ -325,15 +325,15 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = r.duel;
+        l.SetDuel(r.duel);
         l.mHitGoalZid = r.hitGoal;
         l.mStyleScore = r.style;
         l.mStyleTextId = 0;
         l.AddStyleScoreText(325, 200);
-        EXPECT_EQ(l.mStyleTextId != 0, r.shown) << r.style;
+        EXPECT_EQ(l.StyleTextId() != 0, r.shown) << r.style;
         if (!r.shown)
             continue;
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mStyleTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.StyleTextId());
         ASSERT_TRUE(t);
         EXPECT_EQ(t->GetRawText(), "+" + WStringToString(CommaSeperate(r.style)) + " Style Points");
         EXPECT_EQ(t->mAge, -10000);
@@ -349,7 +349,7 @@ protected:
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
         rb.mLogic->mScoreTextId = mScore->mId;
         rb.mBoard->mInterfaceMgr->SetNumBalls(3);
-        rb.mLogic->mBalls[0] = 3;
+        rb.mLogic->SetBalls(0, 3);
     }
 
     // Runs the bonus to its end; the pitches of its counter sounds.
@@ -373,21 +373,21 @@ TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
 {
     rb.mLogic->mShotScore = 50000;
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
-    EXPECT_EQ(rb.mLogic->mShotScore, 50000); // a check changes nothing
+    EXPECT_EQ(rb.mLogic->ShotScore(), 50000); // a check changes nothing
     EXPECT_EQ(RunBonus(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(rb.mLogic->mShotScore, 80000);
-    EXPECT_EQ(rb.mLogic->mFeverTallyShown, 80000);
+    EXPECT_EQ(rb.mLogic->ShotScore(), 80000);
+    EXPECT_EQ(rb.mLogic->FeverTallyShown(), 80000);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
     EXPECT_EQ(mScore->GetRawText(), WStringToString(CommaSeperate(80000)));
-    EXPECT_EQ(rb.mLogic->mFeverTallyDelay, 10);
+    EXPECT_EQ(rb.mLogic->FeverTallyDelay(), 10);
     EXPECT_EQ(TextsWith(rb, "+" + WStringToString(CommaSeperate(10000))).size(), 3u);
 }
 
 TEST_F(BallBonus, DuelBallsAreWorthHalf)
 {
-    rb.mLogic->mDuel = true;
+    rb.mLogic->SetDuel(true);
     RunBonus();
-    EXPECT_EQ(rb.mLogic->mShotScore, 15000);
+    EXPECT_EQ(rb.mLogic->ShotScore(), 15000);
 }
 
 TEST_F(BallBonus, NothingWithoutTheScoreLineOrUnderAFixedBallChallenge)

@@ -19,20 +19,20 @@ TEST(LogicMgr, NewRulesRestInTheirResetValues)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
-    EXPECT_EQ(l.mAimX, 400);
-    EXPECT_EQ(l.mAimY, 300);
-    EXPECT_FLOAT_EQ(l.mOtherAimAngle, 4.712389f);
-    EXPECT_EQ(l.mSlotResult[0], -1);
-    EXPECT_EQ(l.mSlotResult[1], -1);
-    EXPECT_EQ(l.mZenValue, -1);
-    EXPECT_EQ(l.mCharacterPower[0], 1);
-    EXPECT_EQ(l.mCharacterPower[1], 1);
-    EXPECT_EQ(l.mPlayerName[0], "Player1");
-    EXPECT_EQ(l.mPlayerName[1], "Player2");
-    EXPECT_EQ(l.mStyleShotCounts.size(), 24u);
-    EXPECT_FLOAT_EQ(l.mWheelStep, 0.1f);
-    EXPECT_GE(l.mBallPosLog.capacity(), 60000u);
+    EXPECT_EQ(l.State(), LOGICSTATE_NONE);
+    EXPECT_EQ(l.AimX(), 400);
+    EXPECT_EQ(l.AimY(), 300);
+    EXPECT_FLOAT_EQ(l.OtherAimAngle(), 4.712389f);
+    EXPECT_EQ(l.SlotResult(0), -1);
+    EXPECT_EQ(l.SlotResult(1), -1);
+    EXPECT_EQ(l.ZenValue(), -1);
+    EXPECT_EQ(l.CharacterPower(0), 1);
+    EXPECT_EQ(l.CharacterPower(1), 1);
+    EXPECT_EQ(l.PlayerName(0), "Player1");
+    EXPECT_EQ(l.PlayerName(1), "Player2");
+    EXPECT_EQ(l.StyleShotCounts().size(), 24u);
+    EXPECT_FLOAT_EQ(l.WheelStep(), 0.1f);
+    EXPECT_GE(l.BallPosLog().capacity(), 60000u);
 }
 
 TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
@@ -40,27 +40,27 @@ TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
     l.mScore[0] = 1200;
-    l.mBalls[0] = 4;
-    l.mDuel = true;
+    l.SetBalls(0, 4);
+    l.SetDuel(true);
     l.mShotScore = 500;
     l.mWearHat = true;
     l.mPowerTurns[POWERUP_GUIDE][0] = 3;
     l.mGameStats[0].mShots = 7;
     l.SetState(LOGICSTATE_SHOT);
     l.Clear(false, false);
-    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
-    EXPECT_EQ(l.mScore[0], 1200);
-    EXPECT_EQ(l.mLevelStartScore[0], 1200);
-    EXPECT_EQ(l.mBalls[0], 4);
-    EXPECT_TRUE(l.mDuel);
-    EXPECT_TRUE(l.mWearHat);
-    EXPECT_EQ(l.mShotScore, 0);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][0], 0);
-    EXPECT_EQ(l.mGameStats[0].mShots, 0);
+    EXPECT_EQ(l.State(), LOGICSTATE_NONE);
+    EXPECT_EQ(l.Score(0), 1200);
+    EXPECT_EQ(l.LevelStartScore(0), 1200);
+    EXPECT_EQ(l.Balls(0), 4);
+    EXPECT_TRUE(l.IsDuel());
+    EXPECT_TRUE(l.WearsHat());
+    EXPECT_EQ(l.ShotScore(), 0);
+    EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 0), 0);
+    EXPECT_EQ(l.PlayerStats(0).mShots, 0);
     l.Clear(true, false);
-    EXPECT_EQ(l.mScore[0], 0);
-    EXPECT_EQ(l.mBalls[0], 0);
-    EXPECT_FALSE(l.mDuel);
+    EXPECT_EQ(l.Score(0), 0);
+    EXPECT_EQ(l.Balls(0), 0);
+    EXPECT_FALSE(l.IsDuel());
 }
 
 TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
@@ -84,9 +84,9 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     rb.mBoard->AddObj(extra);
     EXPECT_FLOAT_EQ(extra->mGravity, 0.1f);
     EXPECT_FLOAT_EQ(rb.mBoard->mGun->mSpeed, 6.0f);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][0], 2);
-    EXPECT_EQ(l.mPowerTurns[POWERUP_GUIDE][1], 2);
-    EXPECT_EQ(l.mHatTurns[0], 1);
+    EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 0), 2);
+    EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 1), 2);
+    EXPECT_EQ(l.HatTurns(0), 1);
     EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
     l.Clear(false, false);
     EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), PhysObj::mDefaultGravity);
@@ -100,11 +100,11 @@ TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)
         RulesBoard rb(seed);
         rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = true;
+        l.SetDuel(true);
         std::vector<int> starters;
         for (int level = 0; level < 4; ++level) {
             l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-            starters.push_back(l.mCurPlayer);
+            starters.push_back(l.CurPlayer());
         }
         for (size_t i = 1; i < starters.size(); ++i)
             EXPECT_NE(starters[i], starters[i - 1]) << "seed " << seed << " level " << i;
@@ -117,8 +117,8 @@ TEST(LogicMgr, LevelWithoutPegsStaysOutOfTheIntro)
     LogicMgr& l = *rb.mLogic;
     rb.mBoard->mInterfaceMgr->SetNumBalls(3);
     l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    EXPECT_EQ(l.mBalls[0], 10);
-    EXPECT_EQ(l.mState, LOGICSTATE_NONE);
+    EXPECT_EQ(l.Balls(0), 10);
+    EXPECT_EQ(l.State(), LOGICSTATE_NONE);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
 }
 
@@ -138,8 +138,8 @@ TEST(LogicMgr, RestoredGameKeepsItsZidKinds)
     // The records are reset for the new start.
     EXPECT_EQ(a->mZidInfo->mHitAge, 0);
     EXPECT_EQ(a->mZidInfo->mFlashCounter, 0);
-    EXPECT_EQ(l.mPegs.size(), 2u);
-    EXPECT_EQ(l.mBalls[0], 10);
+    EXPECT_EQ(l.Pegs().size(), 2u);
+    EXPECT_EQ(l.Balls(0), 10);
 }
 
 TEST(LogicMgr, FlippersGoLastInBoardOrderAndDuelFeverBucketsAreHalved)
@@ -170,16 +170,16 @@ TEST(LogicMgr, BallCountNeverDropsBelowZero)
     LogicMgr& l = *rb.mLogic;
     InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
     l.IncNumBalls(-1, 0, true);
-    EXPECT_EQ(l.mBalls[0], 0);
+    EXPECT_EQ(l.Balls(0), 0);
     EXPECT_EQ(tube.GetNumBalls(), 0);
     l.IncNumBalls(2, 0, false);
-    EXPECT_EQ(l.mBalls[0], 2);
+    EXPECT_EQ(l.Balls(0), 2);
     EXPECT_EQ(tube.GetNumBalls(), 2);
     l.IncNumBalls(1, 0, true);
-    EXPECT_EQ(l.mBalls[0], 3);
+    EXPECT_EQ(l.Balls(0), 3);
     EXPECT_EQ(tube.GetNumBalls(), 3);
     l.IncNumBalls(-5, 0, false);
-    EXPECT_EQ(l.mBalls[0], 0);
+    EXPECT_EQ(l.Balls(0), 0);
 }
 
 } // namespace

@@ -133,12 +133,12 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
     for (const TurnTextCase& c : cases) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = c.duel;
-        l.mPlayerName[1] = "Ann";
+        l.SetDuel(c.duel);
+        l.SetPlayerName(1, "Ann");
         l.mCurPlayer = c.duel ? 1 : 0;
-        l.mBalls[l.mCurPlayer] = c.balls;
+        l.SetBalls(l.CurPlayer(), c.balls);
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         if (!c.expected) {
             EXPECT_EQ(t, nullptr) << c.balls;
             EXPECT_FALSE(rb.mBoard->GetFloatingTextMgr()->AnyActive());
@@ -168,10 +168,10 @@ TEST(LogicMgrTexts, TurnTextMotion)
     {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mBalls[0] = 2;
+        l.SetBalls(0, 2);
         l.mGameStats[0].mShots = 1;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->mAge, -80);
         // From where it stands at its birth to the target in 30 updates.
@@ -190,11 +190,11 @@ TEST(LogicMgrTexts, TurnTextMotion)
     {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mDuel = true;
-        l.mBalls[0] = 5;
+        l.SetDuel(true);
+        l.SetBalls(0, 5);
         l.mGameStats[0].mShots = 4;
         l.DoBeginTurnText();
-        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+        FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->GetRawText(), "Player1's Turn");
         EXPECT_EQ(t->mAge, 0);
@@ -221,13 +221,13 @@ public:
         for (int i = 0; i < 12; ++i)
             rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
-        l.mBalls[0] = 8;
+        l.SetBalls(0, 8);
     }
 
     FloatingText* Tip()
     {
         l.DoBeginTurnTip(-1);
-        return rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+        return rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
     }
 
     RulesAppBoard rb;
@@ -242,9 +242,9 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
         if (which == 0)
             b.rb.mApp->SetCurProfile(nullptr);
         if (which == 1)
-            b.l.mDuel = true;
+            b.l.SetDuel(true);
         if (which == 2)
-            b.l.mComputer[0] = true;
+            b.l.SetComputer(0, true);
         EXPECT_EQ(b.Tip(), nullptr) << which;
         EXPECT_EQ(b.rb.mProfile.mTipsMask, 0u);
     }
@@ -254,7 +254,7 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
 {
     TipBoard b;
     b.l.mTotalMissShown = true;
-    b.l.mBalls[0] = 4;
+    b.l.SetBalls(0, 4);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText().rfind("If you ^00FF00^don't hit any pegs", 0), 0u);
@@ -267,16 +267,16 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
     EXPECT_EQ(t->mTipKind, 1);
     // Both shown: nothing more to say, and the last tip stays.
-    const int id = b.l.mTurnTextId;
+    const int id = b.l.TurnTextId();
     EXPECT_EQ(b.Tip()->mId, id);
 }
 
 TEST(LogicMgrTexts, ATipReplacesTheTurnText)
 {
     TipBoard b;
-    b.l.mBalls[0] = 3;
+    b.l.SetBalls(0, 3);
     b.l.DoBeginTurnText();
-    const int turnText = b.l.mTurnTextId;
+    const int turnText = b.l.TurnTextId();
     b.l.mShotScoreFreeBall = true;
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
@@ -318,8 +318,8 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
         b.rb.mBoard->mGameMode = GameMode::Adventure;
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
-        while (static_cast<int>(b.l.mGoalPegsLeft.size()) > left)
-            b.l.mGoalPegsLeft.erase(b.l.mGoalPegsLeft.begin());
+        while (static_cast<int>(b.l.LeftGoalPegs().size()) > left)
+            b.l.mGoalPegsLeft.erase(b.l.LeftGoalPegs().begin());
         FloatingText* t = b.Tip();
         if (left > 10) {
             EXPECT_EQ(t, nullptr);
@@ -398,8 +398,8 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     l.mScoreTextId = showing->mId;
     const int showingId = showing->mId;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.mTurnTextId, 0);
-    EXPECT_EQ(l.mScoreTextId, 0);
+    EXPECT_EQ(l.TurnTextId(), 0);
+    EXPECT_EQ(l.ScoreTextId(), 0);
     EXPECT_EQ(texts.GetTexts().size(), 1u);
     ASSERT_NE(texts.GetTextById(showingId), nullptr);
     EXPECT_EQ(showing->mAge, 1000);
@@ -408,7 +408,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     // Ids of texts already gone are just forgotten.
     l.mTurnTextId = 999;
     l.FinishInitLevelText();
-    EXPECT_EQ(l.mTurnTextId, 0);
+    EXPECT_EQ(l.TurnTextId(), 0);
 }
 
 TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
@@ -420,15 +420,15 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    l.mBalls[0] = 4;
+    l.SetBalls(0, 4);
     rb.mBoard->mInterfaceMgr->SetNumBalls(4);
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 300));
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();
-    FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.mTurnTextId);
+    FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
-    EXPECT_FALSE(l.mTipPending);
+    EXPECT_FALSE(l.TipPending());
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         rb.mProfile.SetmAdventureWinCount(c.wins);
         LogicMgr& l = *rb.mLogic;
         l.mLevelReplay = c.replays;
-        l.mBalls[0] = c.balls;
+        l.SetBalls(0, c.balls);
         l.mFireCountdown = 8;
         b.mGun->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
@@ -136,7 +136,7 @@ TEST(LogicMgrZen, ZenTexts)
         SCOPED_TRACE(c.name);
         RulesBoard rb;
         AIMgr& ai = *rb.mBoard->GetAIMgr();
-        rb.mLogic->mClearAll = c.clearAll;
+        rb.mLogic->SetClearAll(c.clearAll);
         SmartPtr<AIBall> centre;
         SmartPtr<AIBall> chosen;
         if (c.centre) {
@@ -163,7 +163,7 @@ protected:
         mRb = std::make_unique<RulesBoard>(777);
         mRb->BuildLevel();
         mRb->StartLevel();
-        ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_PRESHOT && L().mGunLoadState == 0; }));
+        ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
         L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
         mRb->Aim(200, 300);
     }
@@ -181,34 +181,34 @@ protected:
 
 TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
 {
-    const float own = L().mAimAngle;
+    const float own = L().AimAngle();
     Release();
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
     EXPECT_TRUE(B().mGun->mDoBouncyGuide);
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 1; }, 5));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 1; }, 5));
     EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 130; }, 200));
-    EXPECT_TRUE(L().mZenFlag);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 130; }, 200));
+    EXPECT_TRUE(L().ZenFlag());
     EXPECT_TRUE(B().GetAIMgr()->IsThinking());
     EXPECT_EQ(B().GetAIMgr()->Balls().size(), 241u);
     std::vector<Effect*> sparks;
     B().GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
     const size_t sparksBefore = sparks.size();
     // One simulated frame per update: the search hands over 500 updates on.
-    ASSERT_TRUE(mRb->RunUntil([this] { return !L().mZenFlag; }, 600));
+    ASSERT_TRUE(mRb->RunUntil([this] { return !L().ZenFlag(); }, 600));
     // The zen power gathers in around the loaded ball as the found aim shows.
     sparks.clear();
     B().GetEffectMgr()->GetEffectsByType(sparks, FeverSpark);
     EXPECT_EQ(sparks.size(), sparksBefore + 50);
-    const int finish = L().mZenValue;
+    const int finish = L().ZenValue();
     EXPECT_GE(finish, 130 + 499);
     EXPECT_LE(finish, 130 + 501);
-    EXPECT_EQ(L().mAimAngle, own);
-    const float found = L().mAimDelta;
+    EXPECT_EQ(L().AimAngle(), own);
+    const float found = L().AimDelta();
     EXPECT_EQ(B().mGun->mAngle, found);
-    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_SHOT; }, 40));
-    EXPECT_EQ(L().mZenValue, -1);
+    EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 40));
+    EXPECT_EQ(L().ZenValue(), -1);
     ASSERT_FALSE(B().mBalls.empty());
     EXPECT_EQ(B().mGun->mLastShotAngle, found);
 }
@@ -216,13 +216,13 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
 TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
 {
     Release();
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mState == LOGICSTATE_ZENSHOT; }, 50));
-    L().mReplaying = true;
-    ASSERT_TRUE(mRb->RunUntil([this] { return L().mStateFrame == 131; }, 200));
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
+    L().SetReplaying(true);
+    ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 131; }, 200));
     EXPECT_TRUE(HasText(B(), "Zen Achieved!"));
     EXPECT_FALSE(B().GetAIMgr()->IsThinking());
     mRb->Step(100);
-    EXPECT_EQ(L().mState, LOGICSTATE_ZENSHOT);
+    EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
 }
 
 } // namespace

@@ -75,14 +75,14 @@ TEST(LogicMgrZids, ANewPlayMakesGoalScoreAndPowerPegs)
     pegs[5]->SetActive(false);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    EXPECT_EQ(l.mPegs.size(), 60u);
-    EXPECT_EQ(l.mGoalPegsLeft.size(), 25u);
-    EXPECT_EQ(l.mOtherPegsLeft.size(), 35u);
+    EXPECT_EQ(l.Pegs().size(), 60u);
+    EXPECT_EQ(l.LeftGoalPegs().size(), 25u);
+    EXPECT_EQ(l.LeftOtherPegs().size(), 35u);
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 25);
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_SCORE), 1);
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 2);
-    ASSERT_TRUE(l.mScoreZid);
-    EXPECT_EQ(l.mScoreZid->mZidInfo->mZidType, ZIDTYPE_SCORE);
+    ASSERT_TRUE(l.ScoreZid());
+    EXPECT_EQ(l.ScoreZid()->mZidInfo->mZidType, ZIDTYPE_SCORE);
     // Every zid starts the play whole, unhit and in play; and no flash at
     // level set-up.
     for (Ball* peg : pegs) {
@@ -93,7 +93,7 @@ TEST(LogicMgrZids, ANewPlayMakesGoalScoreAndPowerPegs)
     }
     // Both sets walk in sort id order.
     int last = -1;
-    for (const SmartPtr<PhysObj>& peg : l.mGoalPegsLeft) {
+    for (const SmartPtr<PhysObj>& peg : l.LeftGoalPegs()) {
         EXPECT_GT(peg->mSortId, last);
         last = peg->mSortId;
     }
@@ -122,9 +122,9 @@ TEST(LogicMgrZids, GoalCountCountsTheFixedGoalPegs)
         std::vector<Ball*> variable;
         for (int i = 0; i < c.variablePegs; ++i)
             variable.push_back(AddVariablePeg(rb, 40.0f + 12.0f * i, 100.0f + (i % 2) * 200.0f));
-        rb.mLogic->mGoalZidCount = c.goalZidCount;
+        rb.mLogic->SetGoalZidCount(c.goalZidCount);
         rb.StartLevel();
-        EXPECT_EQ(rb.mLogic->mGoalPegsLeft.size(), c.expectedGoals) << c.goalZidCount << " " << c.fixedGoals;
+        EXPECT_EQ(rb.mLogic->LeftGoalPegs().size(), c.expectedGoals) << c.goalZidCount << " " << c.fixedGoals;
         if (c.fixedGoals >= 25) {
             EXPECT_EQ(CountKind(variable, ZIDTYPE_GOAL), 0);
         }
@@ -137,7 +137,7 @@ TEST(LogicMgrZids, TooFewPegsLeaveNoScoreOrPowerZid)
     std::vector<Ball*> pegs = AddGrid(rb, 2);
     rb.StartLevel();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 20);
-    EXPECT_FALSE(rb.mLogic->mScoreZid);
+    EXPECT_FALSE(rb.mLogic->ScoreZid());
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
 
@@ -152,7 +152,7 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
         if (furthest) {
-            EXPECT_EQ(l.mScoreZid.get(), own);
+            EXPECT_EQ(l.ScoreZid().get(), own);
             EXPECT_EQ(own->mZidInfo->mZidType, ZIDTYPE_SCORE);
             // The level's own power zid counts: one more is made.
             EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_POWERUP);
@@ -161,8 +161,8 @@ TEST(LogicMgrZids, ALevelsOwnScoreZidShowsOnlyOnTheFurthestLevel)
         } else {
             EXPECT_EQ(own->mZidInfo->mZidType, ZIDTYPE_NORMAL);
             EXPECT_EQ(power->mZidInfo->mZidType, ZIDTYPE_NORMAL);
-            ASSERT_TRUE(l.mScoreZid);
-            EXPECT_EQ(l.mScoreZid->mZidInfo->mZidType, ZIDTYPE_SCORE);
+            ASSERT_TRUE(l.ScoreZid());
+            EXPECT_EQ(l.ScoreZid()->mZidInfo->mZidType, ZIDTYPE_SCORE);
             EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 2);
         }
     }
@@ -174,21 +174,21 @@ TEST(LogicMgrZids, ScoreZidMovesOnlyAfterAShotThatHitAZid)
     AddGrid(rb, 6);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    ASSERT_TRUE(rb.RunUntil([&] { return l.mState == LOGICSTATE_PRESHOT; }, 200));
-    PhysObj* first = l.mScoreZid.get();
+    ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 200));
+    PhysObj* first = l.ScoreZid().get();
     l.mPegsHitCount = 0;
     l.BeginTurn(false);
-    EXPECT_EQ(l.mScoreZid.get(), first);
+    EXPECT_EQ(l.ScoreZid().get(), first);
 
     l.mPegsHitCount = 3;
     l.BeginTurn(false);
-    EXPECT_EQ(l.mPegsHitCount, 0);
-    ASSERT_TRUE(l.mScoreZid);
-    EXPECT_NE(l.mScoreZid.get(), first);
+    EXPECT_EQ(l.PegsHitCount(), 0);
+    ASSERT_TRUE(l.ScoreZid());
+    EXPECT_NE(l.ScoreZid().get(), first);
     EXPECT_EQ(first->mZidInfo->mZidType, ZIDTYPE_NORMAL);
     // At a turn start the new one flashes.
-    EXPECT_EQ(l.mScoreZid->mZidInfo->mFlashKind, 2);
-    EXPECT_EQ(l.mScoreZid->mZidInfo->mFlashCounter, 1);
+    EXPECT_EQ(l.ScoreZid()->mZidInfo->mFlashKind, 2);
+    EXPECT_EQ(l.ScoreZid()->mZidInfo->mFlashCounter, 1);
 }
 
 TEST(LogicMgrZids, AHitOldScoreZidKeepsItsKind)
@@ -197,10 +197,10 @@ TEST(LogicMgrZids, AHitOldScoreZidKeepsItsKind)
     AddGrid(rb, 6);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    SmartPtr<PhysObj> old = l.mScoreZid;
+    SmartPtr<PhysObj> old = l.ScoreZid();
     old->mZidInfo->mHit = true;
     l.MakeScoreZid();
-    EXPECT_NE(l.mScoreZid.get(), old.get());
+    EXPECT_NE(l.ScoreZid().get(), old.get());
     EXPECT_EQ(old->mZidInfo->mZidType, ZIDTYPE_SCORE);
 }
 
@@ -210,14 +210,14 @@ TEST(LogicMgrZids, WithNoNormalZidLeftTheScoreZidStays)
     std::vector<Ball*> pegs = AddGrid(rb, 3);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
-    PhysObj* score = l.mScoreZid.get();
+    PhysObj* score = l.ScoreZid().get();
     ASSERT_NE(score, nullptr);
     for (Ball* peg : pegs) {
         if (peg->mZidInfo->mZidType == ZIDTYPE_NORMAL)
             peg->SetZidType(ZIDTYPE_POWERUP);
     }
     l.MakeScoreZid();
-    EXPECT_EQ(l.mScoreZid.get(), score);
+    EXPECT_EQ(l.ScoreZid().get(), score);
     EXPECT_EQ(score->mZidInfo->mZidType, ZIDTYPE_SCORE);
 }
 
@@ -225,7 +225,7 @@ TEST(LogicMgrZids, PowerPegsGoHighAndApartWhenTheyCan)
 {
     for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
         RulesAppBoard rb(seed);
-        rb.mLogic->mGoalZidCount = 1;
+        rb.mLogic->SetGoalZidCount(1);
         // A fixed goal zid takes the goal count; the rest stay normal.
         rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
         std::vector<Ball*> pegs = AddGrid(rb, 8);
@@ -245,7 +245,7 @@ TEST(LogicMgrZids, PowerPegsGoHighAndApartWhenTheyCan)
 TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
 {
     RulesAppBoard rb;
-    rb.mLogic->mGoalZidCount = 1;
+    rb.mLogic->SetGoalZidCount(1);
     rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
     Ball* a = AddVariablePeg(rb, 100.0f, 100.0f);
     Ball* b = AddVariablePeg(rb, 130.0f, 100.0f);
@@ -262,7 +262,7 @@ TEST(LogicMgrZids, CloseHighPegsStillTakeTheSecondPowerZid)
 TEST(LogicMgrZids, WithoutHighPegsVariableLowPegsTakeThePower)
 {
     RulesAppBoard rb;
-    rb.mLogic->mGoalZidCount = 1;
+    rb.mLogic->SetGoalZidCount(1);
     rb.AddPeg(600.0f, 550.0f, ZIDTYPE_GOAL);
     Ball* fixedLow = rb.AddPeg(100.0f, 450.0f, ZIDTYPE_NORMAL);
     Ball* low1 = AddVariablePeg(rb, 200.0f, 450.0f);
@@ -293,7 +293,7 @@ TEST(LogicMgrZids, DuelReplacesItsPowerZidOnce)
     };
     hitThePowerZid();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 1);
-    EXPECT_EQ(l.mExtraPowerupPegs, 0);
+    EXPECT_EQ(l.ExtraPowerupPegs(), 0);
     hitThePowerZid();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
@@ -324,7 +324,7 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
         rb.StartLevel();
         const std::string where =
             std::to_string(c.pack) + "/" + std::to_string(c.maxStage) + "/" + std::to_string(c.maxLevel);
-        EXPECT_EQ(static_cast<bool>(rb.mLogic->mScoreZid), c.scoreZid) << where;
+        EXPECT_EQ(static_cast<bool>(rb.mLogic->ScoreZid()), c.scoreZid) << where;
         EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP) > 0, c.powerZid) << where;
     }
 }
@@ -336,7 +336,7 @@ TEST(LogicMgrZids, WithoutAProfileThePlayerCountsAsNew)
     std::vector<Ball*> pegs = AddGrid(rb, 6);
     rb.StartLevel();
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_GOAL), 25);
-    EXPECT_FALSE(rb.mLogic->mScoreZid);
+    EXPECT_FALSE(rb.mLogic->ScoreZid());
     EXPECT_EQ(CountKind(pegs, ZIDTYPE_POWERUP), 0);
 }
 
