@@ -38,6 +38,11 @@ float RandomAngle()
     return static_cast<float>(random() % 100) * 6.283f / 100.0f;
 }
 
+// The next rocket launches within this many updates of the last one's end.
+constexpr int STORY_ENDING_LAUNCH_SPREAD = 250;
+// The fireworks pop silently for the screen's first updates.
+constexpr int STORY_ENDING_QUIET_START = 20;
+
 } // namespace
 
 int StoryScreen::ChooseCreditList() const
@@ -161,7 +166,7 @@ void StoryScreen::UpdateWin()
         mRocketY += mRocketVY;
         if (mRocketLife == 0) {
             SpawnFireworks();
-            mLaunchDelay = static_cast<int>(random() % 250) + 1;
+            mLaunchDelay = static_cast<int>(random() % STORY_ENDING_LAUNCH_SPREAD) + 1;
         }
     }
     UpdateParticles();
@@ -268,7 +273,7 @@ void StoryScreen::SpawnFireworks()
                 return 1.0f;
             });
     }
-    if (mUpdateCount > 20 && mFireworksShown)
+    if (mUpdateCount > STORY_ENDING_QUIET_START && mFireworksShown)
         mApp->PlaySample(SOUND_FIREWORKPOP);
 }
 
