@@ -10,6 +10,12 @@ namespace Tando {
 inline constexpr int OVERLAY_FEVER_BLINK = 180;
 inline constexpr int OVERLAY_FEVER_MULT_BLINK = 120;
 inline constexpr int OVERLAY_FEVER_MULT_BLINK_PHASE = 15;
+// The blinking fever meter's newest light goes on and off every phase.
+inline constexpr int OVERLAY_FEVER_BLINK_PHASE = 30;
+
+// At an aiming turn's start the score blinks this long, every phase.
+inline constexpr int OVERLAY_SCORE_BLINK = 80;
+inline constexpr int OVERLAY_SCORE_BLINK_PHASE = 15;
 
 // In the fever the lights run one step every this many updates, and the
 // multiplier's marks swap every flash.

@@ -188,7 +188,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     const int n = std::clamp(GoalsGone(), 0, 25);
     const bool blinking = mFeverBlinkTick != 0;
     int c = n;
-    if (blinking && mFeverBlinkLevel >= 0 && mFeverBlinkLevel < n && (mFeverBlinkTick / 30) % 2 == 0 && mFeverTick == 0)
+    if (blinking && mFeverBlinkLevel >= 0 && mFeverBlinkLevel < n &&
+        (mFeverBlinkTick / OVERLAY_FEVER_BLINK_PHASE) % 2 == 0 && mFeverTick == 0)
         c = mFeverBlinkLevel;
     const int chase = (mFeverChaseTick < 0 || blinking) ? -1 : mFeverChasePos;
     int firstBright = mFeverLevel != -1 ? mFeverLevel : 1000;
@@ -283,7 +284,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     LogicMgr* logic = mBoard->mLogicMgr;
     bool hidden = false;
     if (logic->mState == LOGICSTATE_PRESHOT)
-        hidden = logic->mStateFrame < 80 && (logic->mStateFrame / 15) % 2 == 0;
+        hidden = logic->mStateFrame < OVERLAY_SCORE_BLINK && (logic->mStateFrame / OVERLAY_SCORE_BLINK_PHASE) % 2 == 0;
     else
         DrawScoreBlink(g);
     if (hidden)
