@@ -75,6 +75,8 @@ constexpr int STORY_START_DELAY = 20;
 constexpr int STORY_TYPING_START_DELAY = 20;
 // How long a page's flash lasts (updates).
 constexpr int STORY_FLASH_DURATION = 20;
+// The dream's sparkles run their rate curve over this many updates.
+constexpr int STORY_SPARKLE_DURATION = 200;
 
 } // namespace
 
@@ -129,7 +131,7 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     mSparkles.mCenter = TandoVector2(0.0f, 0.0f);
     mSparkles.mWidth = 0;
     mSparkles.mHeight = 0;
-    mSparkles.mDuration = 200;
+    mSparkles.mDuration = STORY_SPARKLE_DURATION;
     mSparkles.mEdgeBandX = 5;
     mSparkles.mEdgeBandY = 5;
     mSparkles.mVelXRange = 200;

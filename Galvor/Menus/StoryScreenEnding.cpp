@@ -43,6 +43,9 @@ constexpr int STORY_ENDING_LAUNCH_SPREAD = 250;
 // The fireworks pop silently for the screen's first updates.
 constexpr int STORY_ENDING_QUIET_START = 20;
 
+// A rocket's exhaust particle lives this long (updates).
+constexpr int STORY_ENDING_EXHAUST_LIFE = 30;
+
 } // namespace
 
 int StoryScreen::ChooseCreditList() const
@@ -183,7 +186,7 @@ void StoryScreen::UpdateParticles()
             auto* p = new Particle();
             p->mX = mRocketX + static_cast<float>(random() % 3) + mRocketVX * -2.0f;
             p->mY = mRocketY + static_cast<float>(random() % 3) - 1.0f;
-            p->mLife = 30;
+            p->mLife = STORY_ENDING_EXHAUST_LIFE;
             p->mKind = 1;
             const float a = RandomAngle();
             const float s = static_cast<float>(random() % 10) * 0.03f;
