@@ -42,6 +42,10 @@ constexpr int INTRO_REPLAY_DONE_TEXT_AT = 140;
 // A ribbon younger than this still holds the replay browser back (updates).
 constexpr int INTRO_YOUNG_RIBBON = 100;
 
+// Under the intro dialog the level's opening texts end after this long
+// (updates).
+constexpr int INTRO_TEXT_UNDER_DIALOG = 200;
+
 } // namespace
 
 void LogicMgr::BeginInitLevel()
@@ -145,7 +149,7 @@ void LogicMgr::UpdateCharacterDialog()
     if (mStateFrame <= 1 || !mBoard->mOverlay->IsSettled())
         return;
     if (mBoard->mDialogUp) {
-        if (mStateFrame > 199 && mTurnTextId != 0)
+        if (mStateFrame >= INTRO_TEXT_UNDER_DIALOG && mTurnTextId != 0)
             FinishInitLevelText();
         return;
     }

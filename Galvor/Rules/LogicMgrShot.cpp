@@ -51,6 +51,9 @@ constexpr int SHOT_PENALTY_DELAY = 30;
 // A duel's shot result stays at least this long (updates).
 constexpr int SHOT_DUEL_RESULT_WAIT = 150;
 
+// The style score's text follows the tally's this long after (updates).
+constexpr int SHOT_STYLE_TEXT_DELAY = 20;
+
 } // namespace
 
 void LogicMgr::UpdateShot()
@@ -360,8 +363,8 @@ void LogicMgr::UpdatePostShot()
         if (t1)
             t1->mDuration = a1 + hold;
         if (t3) {
-            hold -= 20;
-            t3->mAge = -20;
+            hold -= SHOT_STYLE_TEXT_DELAY;
+            t3->mAge = -SHOT_STYLE_TEXT_DELAY;
             t3->HoldPos(hold);
             t3->MoveTo(flyX, -60.0f, 10);
             t3->AddScale(1.0f, hold);

@@ -99,6 +99,9 @@ int StringWidthIn(Font* font, const std::wstring& text)
 constexpr int TEXTS_TURN_TEXT_DELAY = 80;
 constexpr int TEXTS_TURN_TEXT_DURATION = 360;
 
+// A tip waits this long before it shows (updates).
+constexpr int TEXTS_TIP_DELAY = 70;
+
 } // namespace
 
 std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next)
@@ -317,7 +320,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
         t->mTipSpanEnd = spanStart + word;
         t->mTipSpanHeight = font ? font->GetHeight() - 6 : 0;
     }
-    t->mAge = -70;
+    t->mAge = -TEXTS_TIP_DELAY;
     mTurnTextId = t->mId;
 }
 

@@ -37,6 +37,11 @@ constexpr int TURN_EMBER_LIFE = 100;
 // The ball leaves the launcher this many updates after the release.
 constexpr int TURN_FIRE_COUNTDOWN = 8;
 
+// The zids worth knowing blink this far into an aiming turn, sooner before
+// the level's first shot (updates).
+constexpr int TURN_ZID_HINT_FIRST_AT = 50;
+constexpr int TURN_ZID_HINT_AT = 140;
+
 } // namespace
 
 void LogicMgr::SetState(LogicState state)
@@ -231,7 +236,7 @@ void LogicMgr::UpdatePreShot()
     const int maxLevel = host ? host->FurthestLevel() : 0;
     const int shots = mGameStats[0].mShots;
     const bool earlyLevel = maxLevel == 0 || maxLevel == 1;
-    if ((mStateFrame == 50 && shots == 0) || (mStateFrame == 140 && shots > 0)) {
+    if ((mStateFrame == TURN_ZID_HINT_FIRST_AT && shots == 0) || (mStateFrame == TURN_ZID_HINT_AT && shots > 0)) {
         int count = 2;
         int kind = ZIDTYPE_GOAL;
         if (host && host->OnFurthestLevel() && shots == 0) {
