@@ -8,6 +8,7 @@
 #include "DataLib/DataCommon.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/EffectsTiming.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -29,13 +30,12 @@ constexpr int ORB_RING_INTERVAL = 25;
 constexpr int ORB_RING_LIFE = 90;
 // How long the orb zaps, waits at least before sinking away from a bucket it
 // no longer meets (judged where the bucket is now and that many updates on),
-// lingers, fades, and how long its crackles live (updates).
+// lingers and fades (updates).
 constexpr int ORB_ZAP_DURATION = 50;
 constexpr int ORB_WAIT_MIN = 15;
 constexpr int ORB_BUCKET_LOOKAHEAD = 50;
 constexpr int ORB_LINGER = 60;
 constexpr int ORB_FADE_DURATION = 100;
-constexpr int ORB_CRACKLE_LIFE = 130;
 
 } // namespace
 
@@ -250,7 +250,7 @@ void LightningOrb::AddZapCrackles(EffectHost* host)
         e->mColor = (random() & 1) ? 0xFF88FF : 0x8888FF;
         e->mVX = c * speed;
         e->mVY = s * speed - 0.1f;
-        e->mEndTick = ORB_CRACKLE_LIFE;
+        e->mEndTick = LIGHTNING_CRACKLE_LIFE;
         e->mGravity = 0.001f;
     }
 }
