@@ -57,8 +57,8 @@ int OrangeAttackCount(int total)
     return 0;
 }
 
-// A wall or cover touch counts once the ball has stayed in touch longer than
-// this (updates).
+// Touches of a wall or the cover count only when they come longer than this
+// after the ball's first touch (updates).
 constexpr int COLLISIONS_TOUCH_GRACE = 9;
 // Zid hits closer together than this make a rolling slide, which lasts as
 // long again (updates).

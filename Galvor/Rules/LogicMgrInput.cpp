@@ -46,7 +46,8 @@ void EndSoon(Effect* effect)
 
 // How long the one-ball-at-a-time notice stays (updates).
 constexpr int INPUT_ONE_BALL_TEXT_DURATION = 200;
-// A tap waits this long after the wheel turned the launcher (updates).
+// Touch aiming pauses this long after the wheel turned the launcher
+// (updates).
 constexpr int INPUT_WHEEL_TAP_DELAY = 30;
 
 } // namespace

@@ -21,8 +21,8 @@ namespace {
 
 // How long the effect of a ball going into a hole lasts (updates).
 constexpr int REMOVAL_HOLE_EFFECT_LIFE = 10;
-// A catch is a lucky bounce when the ball touched the cover longer ago than
-// this; less when it touched the cover on an earlier pass (updates).
+// A catch is a lucky bounce when the ball first touched the cover longer ago
+// than this; shorter for a ball that touched it again later (updates).
 constexpr int REMOVAL_LUCKY_DELAY = 150;
 constexpr int REMOVAL_LUCKY_DELAY_TOUCHED = 50;
 // The catcher's glow starts after this delay (updates).
