@@ -8,10 +8,18 @@
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
+
+namespace {
+
+// The driver's found shot is aimed this long before it fires (updates).
+constexpr int AUTOPLAY_AIM_DELAY = 30;
+
+} // namespace
 
 void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
 {
@@ -67,10 +75,10 @@ void AutoplayDriver::WhileAiming(PlayField& field)
         return;
     // The search starts when the computer's own would, once a turn; its
     // pace does not change the shot it picks.
-    const int thinkDelay = field.mSyncPoints.empty() ? 100 : 150;
+    const int thinkDelay = field.mSyncPoints.empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
     const bool firing = logic.FireRequested() || logic.FirePending() || logic.FireCountdown() > 0;
     if (logic.StateFrame() >= thinkDelay && !search->IsThinking() && !firing) {
-        search->SetAimDelay(30);
+        search->SetAimDelay(AUTOPLAY_AIM_DELAY);
         search->SetStepsPerFrame(25);
         search->SetSkillLevel(10);
         search->BeginThinking(false, 0.0f, 0, -1);

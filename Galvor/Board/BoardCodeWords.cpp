@@ -15,6 +15,10 @@ namespace {
 const char* const CODE_WORDS[Board::NUM_CODE_WORDS] = {"mabel",   "oscar", "harold",  "lens",  "felix",
                                                        "toronto", "comet", "lantern", "marble"};
 
+// How long a code word's answer stays, and its fades (updates).
+constexpr int CODE_WORDS_TEXT_DURATION = 110;
+constexpr int CODE_WORDS_TEXT_FADE = 10;
+
 } // namespace
 
 void Board::MakeTypingChecks()
@@ -77,12 +81,12 @@ void Board::ActivateTypingCheck(int index)
     if (!mGun)
         return;
     FloatingText* t = l->AddStandardText(WStringToString(message), mGun->GetXPos(), mGun->GetYPos() + 90.0f, 12);
-    t->mDuration = 110;
+    t->mDuration = CODE_WORDS_TEXT_DURATION;
     t->mColor = 0xFFFF00;
     t->mVAlign = -1;
     t->mVelY = 0.0f;
-    t->mFadeInTicks = 10;
-    t->mFadeOutTicks = 10;
+    t->mFadeInTicks = CODE_WORDS_TEXT_FADE;
+    t->mFadeOutTicks = CODE_WORDS_TEXT_FADE;
 }
 
 } // namespace Tando

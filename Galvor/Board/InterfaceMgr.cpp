@@ -10,6 +10,7 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/BoardTiming.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
@@ -193,20 +194,20 @@ void InterfaceMgr::Update()
     UpdateShotMeter();
     UpdateBalls();
     UpdateDial();
-    if (mFeverBlinkTick != 0 && ++mFeverBlinkTick > 179)
+    if (mFeverBlinkTick != 0 && ++mFeverBlinkTick >= OVERLAY_FEVER_BLINK)
         mFeverBlinkTick = 0;
-    if (mFeverMultBlinkTick != 0 && ++mFeverMultBlinkTick > 120)
+    if (mFeverMultBlinkTick != 0 && ++mFeverMultBlinkTick > OVERLAY_FEVER_MULT_BLINK)
         mFeverMultBlinkTick = 0;
 
     // The running mark over the lights earned in this shot.
-    if (mFeverLevel != -1 && ++mFeverChaseTick == 10) {
+    if (mFeverLevel != -1 && ++mFeverChaseTick == OVERLAY_FEVER_CHASE_STEP) {
         mFeverChaseTick = 0;
         const int n = GoalsGone();
         if (mFeverLevel < n) {
             mFeverChasePos = mFeverChasePos == -1 ? mFeverLevel : mFeverChasePos + 1;
             if (mFeverChasePos >= n) {
                 mFeverChasePos = mFeverLevel;
-                mFeverChaseTick = -30;
+                mFeverChaseTick = -OVERLAY_FEVER_CHASE_REST;
             }
         } else {
             mFeverChasePos = -1;
@@ -225,7 +226,7 @@ void InterfaceMgr::Update()
 
     if (mFeverTick != 0) {
         ++mFeverTick;
-        const int phase = (mFeverTick / 10) % 6;
+        const int phase = (mFeverTick / OVERLAY_FEVER_LIGHT_STEP) % 6;
         for (int i = 0; i < 25; ++i) {
             if (i % 6 == phase)
                 mFeverLights[i] = 20;
@@ -381,10 +382,10 @@ int InterfaceMgr::GetBallBottom() const
 {
     int bottom = 410 + 3 * mShownSettledBalls + mFloorOffset;
     if (mLoadTick != 0) {
-        if (mLoadTick <= 20)
+        if (mLoadTick <= OVERLAY_BALL_LOAD_KICK)
             bottom += 2 * mLoadTick;
-        else if (mLoadTick < 30)
-            bottom += 2 * (30 - mLoadTick);
+        else if (mLoadTick < OVERLAY_BALL_LOAD_RISE_END)
+            bottom += 2 * (OVERLAY_BALL_LOAD_RISE_END - mLoadTick);
     }
     return bottom;
 }
@@ -474,13 +475,13 @@ void InterfaceMgr::UpdateBalls()
     }
     mFloorOffset = std::max(mFloorOffset - 3, 0);
     const int visible = GetNumVisibleBalls();
-    if (mLoadTick != 0 && ++mLoadTick == 20) {
+    if (mLoadTick != 0 && ++mLoadTick == OVERLAY_BALL_LOAD_KICK) {
         for (int i = 0; i < visible; ++i)
             mBalls[static_cast<size_t>(i)].mVelY = i == visible - 1 ? -15.0f : -1.5f;
     }
     const float floor = static_cast<float>(GetBallBottom());
     int c = std::min(GetNumBalls(), MAX_SETTLED_BALLS);
-    if (mLoadTick > 19)
+    if (mLoadTick >= OVERLAY_BALL_LOAD_KICK)
         --c;
     if (c == 0)
         mSettledBalls = 0;
@@ -526,7 +527,8 @@ void InterfaceMgr::UpdateBalls()
     else if (mSettledBalls > 0 && c - mSettledBalls > 3)
         mSettledBalls = c;
 
-    if ((mLoadTick > 20 && mBalls[static_cast<size_t>(visible - 1)].mY < 130.0f) || mLoadTick > 60) {
+    if ((mLoadTick > OVERLAY_BALL_LOAD_KICK && mBalls[static_cast<size_t>(visible - 1)].mY < 130.0f) ||
+        mLoadTick > OVERLAY_BALL_LOAD_LIMIT) {
         mLoadTick = 0;
         mBalls.erase(mBalls.begin() + (visible - 1));
         if (GetNumBalls() >= MAX_VISIBLE_BALLS) {
@@ -665,7 +667,7 @@ void InterfaceMgr::UpdateShotMeter()
         if (v > mFreeBallPeak)
             mFreeBallPeak = v;
     }
-    if (mFreeBallBlinkTick != 0 && ++mFreeBallBlinkTick > 399) {
+    if (mFreeBallBlinkTick != 0 && ++mFreeBallBlinkTick >= OVERLAY_FREE_BALL_BLINK) {
         mFreeBallBlinkTick = 0;
         if (mFreeBallShown == 0)
             mFreeBallPeak = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/BoardTiming.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -187,7 +188,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     const int n = std::clamp(GoalsGone(), 0, 25);
     const bool blinking = mFeverBlinkTick != 0;
     int c = n;
-    if (blinking && mFeverBlinkLevel >= 0 && mFeverBlinkLevel < n && (mFeverBlinkTick / 30) % 2 == 0 && mFeverTick == 0)
+    if (blinking && mFeverBlinkLevel >= 0 && mFeverBlinkLevel < n &&
+        (mFeverBlinkTick / OVERLAY_FEVER_BLINK_PHASE) % 2 == 0 && mFeverTick == 0)
         c = mFeverBlinkLevel;
     const int chase = (mFeverChaseTick < 0 || blinking) ? -1 : mFeverChasePos;
     int firstBright = mFeverLevel != -1 ? mFeverLevel : 1000;
@@ -233,10 +235,10 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
         bool lit = true;
         if (mFeverTick != 0) {
             const bool outer = k == 0 || k == 3;
-            lit = ((mFeverTick / 20) % 2 == 1) ? !outer : outer;
+            lit = ((mFeverTick / OVERLAY_FEVER_MARK_FLASH) % 2 == 1) ? !outer : outer;
         } else {
             const bool highest = k == 3 || marksT[k + 1] > n;
-            if (highest && (mFeverMultBlinkTick / 15) % 2 == 1)
+            if (highest && (mFeverMultBlinkTick / OVERLAY_FEVER_MULT_BLINK_PHASE) % 2 == 1)
                 lit = false;
         }
         if (lit && IMAGE_INT_FEVERBARLITES)
@@ -249,7 +251,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     if (mFeverTick == 0)
         return;
     static const int PATTERN[6] = {0, 1, 3, 7, 6, 4};
-    const int p = PATTERN[((mFeverTick / 10) + 5) % 6];
+    const int p = PATTERN[((mFeverTick / OVERLAY_FEVER_LIGHT_STEP) + 5) % 6];
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
     g->SetColor(Color(150, 150, 150, 255));
@@ -282,7 +284,7 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     LogicMgr* logic = mBoard->GetLogicMgr();
     bool hidden = false;
     if (logic->State() == LOGICSTATE_PRESHOT)
-        hidden = logic->StateFrame() < 80 && (logic->StateFrame() / 15) % 2 == 0;
+        hidden = logic->StateFrame() < OVERLAY_SCORE_BLINK && (logic->StateFrame() / OVERLAY_SCORE_BLINK_PHASE) % 2 == 0;
     else
         DrawScoreBlink(g);
     if (hidden)
@@ -404,8 +406,8 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
     const int cw = meter->GetCelWidth();
     const int h = meter->GetCelHeight();
     const int y0 = Tando::Layout().INTERFACE_MGR_FREE_BALL_MTR_Y;
-    const bool hideCompleted =
-        mFreeBallBlinkTick != 0 && mFreeBallBlinkTick <= 139 && (mFreeBallBlinkTick / 30) % 2 == 1;
+    const bool hideCompleted = mFreeBallBlinkTick != 0 && mFreeBallBlinkTick < OVERLAY_FREE_BALL_MARKS_BLINK &&
+                               (mFreeBallBlinkTick / OVERLAY_FREE_BALL_BLINK_PHASE) % 2 == 1;
     int f = 0;
     if (filling >= 0)
         f = std::min(h, static_cast<int>(static_cast<long long>(h) * (v - base) / range));

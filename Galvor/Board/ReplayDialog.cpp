@@ -24,6 +24,9 @@ std::wstring ReplayText(PlayHost* host, int id, const wchar_t* fallback)
     return host ? host->LocText(id, fallback) : std::wstring(fallback);
 }
 
+// The stop button blinks this many periods when a finished replay points to it.
+constexpr int REPLAY_STOP_BLINK_PERIODS = 10;
+
 } // namespace
 
 ReplayDialog::ReplayDialog(Board* board)
@@ -93,7 +96,7 @@ void ReplayDialog::SetMouseVisibility(bool visible)
 
 void ReplayDialog::BlinkDoneButton()
 {
-    mButtons[BUTTON_STOP]->Blink(10, true);
+    mButtons[BUTTON_STOP]->Blink(REPLAY_STOP_BLINK_PERIODS, true);
 }
 
 void ReplayDialog::StopBlinkingButtons()

@@ -33,6 +33,10 @@ int PackFirstStage(const PlayHost* host)
     return host && host->LevelPack() != 0 ? 11 : 0;
 }
 
+// After the intro closes, a moving character draws over the overlay this long
+// (updates).
+constexpr int STAGE_DIALOG_CLOSE_WAIT = 20;
+
 } // namespace
 
 StageDialog::StageDialog(Board* board)
@@ -101,7 +105,7 @@ void StageDialog::ButtonDepress(int id)
     GalvorDialog::ButtonDepress(id);
     if (mBoard) {
         mBoard->SetDialogUp(false);
-        mBoard->CloseIntroIn(20);
+        mBoard->CloseIntroIn(STAGE_DIALOG_CLOSE_WAIT);
     }
     // The character would move to the dialog's corner; it has no move here.
     if (mHost && mHost->WidgetMgr() && mBoard)

@@ -64,6 +64,11 @@ int PowerValue(PowerupType power, bool& multiplied, bool& bucketChanged, const L
     }
 }
 
+// A simulated time bomb ticks every this many simulated frames, and a
+// simulated shot gives up after the last value unless a bomb is pending.
+constexpr int AIBALL_BOMB_STEP = 20;
+constexpr int AIBALL_GIVE_UP = 500;
+
 } // namespace
 
 AIBall::AIBall(AIMgr* search)
@@ -138,11 +143,11 @@ void AIBall::Update()
 {
     if (mFinish != 0)
         return;
-    if (mBombFrame >= 0 && mAIMgr->ThinkCount() % 20 == 0)
+    if (mBombFrame >= 0 && mAIMgr->ThinkCount() % AIBALL_BOMB_STEP == 0)
         DoTimeBomb();
     mBallStopCount = 0;
     Ball::Update();
-    if (mAIMgr->ThinkCount() > 500 && mBombFrame < 0)
+    if (mAIMgr->ThinkCount() > AIBALL_GIVE_UP && mBombFrame < 0)
         mFinish = 1;
     if (!mIsChild) {
         for (SmartPtr<PhysObj>& own : mOwnObjects)

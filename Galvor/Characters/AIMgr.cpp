@@ -58,6 +58,9 @@ void RotateStable(float& x, float& y, float cx, float cy, float a)
     y = cy + c * dy - s * dx;
 }
 
+// How long a found shot is aimed before it fires, unless set (updates).
+constexpr int AIMGR_DEFAULT_AIM_DELAY = 30;
+
 } // namespace
 
 AIMgr::AIMgr(PlayField* board)
@@ -65,7 +68,7 @@ AIMgr::AIMgr(PlayField* board)
       mCollisionMgr(new CollisionMgr())
 {
     mStepsPerFrame = 1;
-    mAimDelay = 30;
+    mAimDelay = AIMGR_DEFAULT_AIM_DELAY;
     Clear();
 }
 

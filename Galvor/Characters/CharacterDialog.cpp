@@ -143,8 +143,8 @@ CharacterDialog::CharacterDialog(PlayField* board)
                       Tando::Layout().CHAR_DIALOG_DUEL_NEXT_BUTTON_EXTRA_OFFSET_X;
     mNextButton->Resize(nextX, Tando::Layout().CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
     mDoneButton->Resize(nextX, Tando::Layout().CHAR_DIALOG_NEXT_BUTTON_Y, mNextButton->Width(), mNextButton->Height());
-    mNextButton->Blink(1000, true);
-    mDoneButton->Blink(1000, true);
+    mNextButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
+    mDoneButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
 
     static const int checkTexts[6] = {53, 54, 55, 56, 57, 58};
     static const wchar_t* const checkDefaults[6] = {L"Play a Friend", L"Play Computer", L"Easy",

@@ -40,6 +40,12 @@ void TransformClipRect(Graphics& g)
         g.SetClipRect(-100000, -100000, 200000, 200000);
 }
 
+// The power banner blinks every phase, slower while a lasting power is on,
+// and its count every count phase (updates).
+constexpr int CHARMGR_POWER_BLINK_PHASE = 20;
+constexpr int CHARMGR_LASTING_POWER_BLINK_PHASE = 30;
+constexpr int CHARMGR_COUNT_BLINK_PHASE = 30;
+
 } // namespace
 
 void CharacterMgr::CreateShooterImage(int /*colour*/)
@@ -162,10 +168,10 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     const LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     const int player = rules && rules->CurPlayer() == 1 ? 1 : 0;
     const int type = rules ? rules->CharacterPower(player) : POWERUP_NONE;
-    bool lit = mPowerupBlink != 0 && (mPowerupBlink / 20) % 2 == 0;
+    bool lit = mPowerupBlink != 0 && (mPowerupBlink / CHARMGR_POWER_BLINK_PHASE) % 2 == 0;
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
-        lit = (mCharUpdateCount / 30) % 2 == 0;
-    const bool countLit = mPowerupCountBlink != 0 && (mPowerupCountBlink / 30) % 2 == 0;
+        lit = (mCharUpdateCount / CHARMGR_LASTING_POWER_BLINK_PHASE) % 2 == 0;
+    const bool countLit = mPowerupCountBlink != 0 && (mPowerupCountBlink / CHARMGR_COUNT_BLINK_PHASE) % 2 == 0;
     if (Image* banners = IMAGE_IP_BANNERS) {
         const int row = std::clamp(mCurCharacter, 0, NUM_BANNER_ROWS - 1);
         const int celW = banners->GetWidth() / 2;

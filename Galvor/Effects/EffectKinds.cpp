@@ -6,6 +6,7 @@
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/EffectsTiming.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
@@ -34,6 +35,15 @@ Ball* NthBall(const std::list<SmartPtr<Ball>>& balls, int n)
     return it->get();
 }
 
+// A fever trail's life, when a fever sparkle starts chasing a ball, when a
+// ribbon turns aced, the ticks left when a coin settles on its face, and a
+// spooky sparkle's life (updates).
+constexpr int KINDS_TRAIL_LIFE = 25;
+constexpr int KINDS_SPARKLE_CHASE_AT = 20;
+constexpr int KINDS_RIBBON_ACE_AFTER = 80;
+constexpr int KINDS_COIN_SETTLE = 150;
+constexpr int KINDS_SPOOKY_SPARKLE_LIFE = 50;
+
 } // namespace
 
 // An invisible emitter that leaves a rainbow trail and, from its 20th tick,
@@ -49,7 +59,7 @@ void Effect::UpdateSparkleFever()
     const float vx = mVX;
     const float vy = mVY;
     Effect* trail = mMgr->AddEffect(FeverTrail, mX, mY, mY < 150.0f ? 2 : 0, false);
-    trail->mEndTick = 25;
+    trail->mEndTick = KINDS_TRAIL_LIFE;
     trail->mVariant = 7;
     trail->mVX = RandomSpread() * 0.1f + 0.25f * vx;
     trail->mVY = RandomSpread() * 0.1f + 0.25f * vy;
@@ -58,7 +68,7 @@ void Effect::UpdateSparkleFever()
     trail->mTick = -1;
 
     const std::list<SmartPtr<Ball>>& balls = host->GetBalls();
-    if (balls.empty() || mTick <= 19)
+    if (balls.empty() || mTick < KINDS_SPARKLE_CHASE_AT)
         return;
     const int count = static_cast<int>(balls.size());
     const Ball* target = NthBall(balls, ((mVariant % count) + count) % count);
@@ -85,7 +95,7 @@ void Effect::UpdateRibbon()
     EffectHost* host = Host();
     if (mTick > 0 && mTick == mEndTick && host)
         host->SetRibbonShown(mVariant == 1);
-    if ((mTick > 80 || mEndTick > 0) && mVariant > 1) {
+    if ((mTick > KINDS_RIBBON_ACE_AFTER || mEndTick > 0) && mVariant > 1) {
         mVariant -= 1;
         Effect* blue = host ? host->AddBlueRibbonNow() : nullptr;
         mMode = 20;
@@ -106,7 +116,7 @@ void Effect::UpdateCoin()
         a = 93;
     else if (a >= 268 && a <= 272)
         a = 273;
-    if (mEndTick - mTick <= 149) {
+    if (mEndTick - mTick < KINDS_COIN_SETTLE) {
         const bool passedZero = mColor == 1 && a < mSize;
         const bool passedHalf = mColor == 0 && mSize <= 180 && a > 179;
         if (passedZero || passedHalf) {
@@ -182,7 +192,7 @@ void Effect::UpdateFeverCrackle()
     const float gravity = mGravity;
     const int color = mColor;
     Effect* trail = mMgr->AddEffect(FeverTrail, x, y, mY < 150.0f ? 2 : 0, false);
-    trail->mEndTick = 25;
+    trail->mEndTick = KINDS_TRAIL_LIFE;
     trail->mVariant = 6;
     trail->mVX = RandomSpread() * 3.6f + vx;
     trail->mVY = RandomSpread() * 3.6f + vy;
@@ -222,10 +232,10 @@ void Effect::UpdateSpookyEyes()
         Effect* sparkle = mMgr->AddEffect(SpookySparkle, x, y, 0, true);
         sparkle->mVX = static_cast<float>(Rand() % 5 - 2) / 10.0f;
         sparkle->mVY = static_cast<float>(Rand() % 5 - 2) / 10.0f;
-        sparkle->mEndTick = 50;
+        sparkle->mEndTick = KINDS_SPOOKY_SPARKLE_LIFE;
         sparkle->mVariant = Rand() % 2;
     }
-    if (!any && mEndTick == 10000)
+    if (!any && mEndTick == SPOOKY_EYES_WATCHING)
         mEndTick = mTick + 1;
 }
 

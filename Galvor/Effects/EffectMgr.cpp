@@ -16,6 +16,9 @@ namespace {
 // The shortest effect record: kind, two ticks, two floats and a bit group (30 bytes up to version 16).
 constexpr int MIN_RECORD_BYTES = 21;
 
+// An effect's life unless its maker sets one (updates).
+constexpr int EFFECTMGR_DEFAULT_LIFE = 100;
+
 } // namespace
 
 EffectMgr::EffectMgr()
@@ -58,7 +61,7 @@ Effect* EffectMgr::AddEffect(EffectType type, float x, float y, int priority, bo
     effect->mX = x;
     effect->mY = y;
     effect->mPriority = p;
-    effect->mEndTick = 100;
+    effect->mEndTick = EFFECTMGR_DEFAULT_LIFE;
     return effect;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/EffectsTiming.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -112,6 +113,38 @@ int LeadingInt(const TandoString& s)
     return static_cast<int>(negative ? -value : value);
 }
 
+// The lives of the built effects (updates). The fever score text stays until
+// the finale ends it.
+constexpr int BUILDERS_FEVER_SCORE_LIFE = 100000;
+constexpr int BUILDERS_COIN_LIFE = 250;
+constexpr int BUILDERS_RAY_LIFE = 200;
+constexpr int BUILDERS_WRAP_GHOST_LIFE = 80;
+constexpr int BUILDERS_PYRAMID_LIFE = 120;
+constexpr int BUILDERS_BUMPER_GLOW_LIFE = 40;
+constexpr int BUILDERS_POOF_LIFE = 40;
+constexpr int BUILDERS_GHOST_LIFE = 100;
+constexpr int BUILDERS_DUNRO_LIFE = 150;
+constexpr int BUILDERS_CATCHER_GLOW_LIFE = 90;
+constexpr int BUILDERS_SPACE_CRACKS_LIFE = 40;
+constexpr int BUILDERS_SPACE_BURST_LIFE = 30;
+constexpr int BUILDERS_SPACE_BUBBLE_LIFE = 40;
+constexpr int BUILDERS_SPACE_STAR_LIFE = 60;
+constexpr int BUILDERS_ZEN_SPARK_LIFE = 125;
+constexpr int BUILDERS_BLAST_STREAK_LIFE = 45;
+constexpr int BUILDERS_FLOWER_SPARKLE_LIFE = 50;
+constexpr int BUILDERS_FLOWER_SPARKLE_SPREAD = 30;
+constexpr int BUILDERS_BOLT_LIFE = 30;
+constexpr int BUILDERS_BOLT_LIFE_BLUE = 45;
+constexpr int BUILDERS_EMBER_LIFE = 35;
+constexpr int BUILDERS_EXTREME_FEVER_LIFE = 300;
+// A glowing bumper hit again after this long sounds again; the spooky
+// ghosts, the space blast's bubble and halo come these delays after the rest,
+// and the embers of a bolt on fire start up to the stagger late (updates).
+constexpr int BUILDERS_BUMPER_SOUND_GAP = 35;
+constexpr int BUILDERS_GHOST_DELAY = 5;
+constexpr int BUILDERS_SPACE_BUBBLE_DELAY = 5;
+constexpr int BUILDERS_EMBER_STAGGER = 35;
+
 } // namespace
 
 // ---- single effects ----
@@ -126,7 +159,7 @@ Effect* EffectMgr::AddFeverRainbow(int endTick)
 Effect* EffectMgr::AddFeverScoreText()
 {
     Effect* e = AddEffect(FeverScoreText, 400.0f, 300.0f, 0, false);
-    e->mEndTick = 100000;
+    e->mEndTick = BUILDERS_FEVER_SCORE_LIFE;
     e->mVariant = 3;
     return e;
 }
@@ -134,7 +167,7 @@ Effect* EffectMgr::AddFeverScoreText()
 Effect* EffectMgr::AddCoinFlip(float x, float y, bool freeBall)
 {
     Effect* e = AddEffect(CoinFlip, x, y, 0, false);
-    e->mEndTick = 250;
+    e->mEndTick = BUILDERS_COIN_LIFE;
     e->mSize = Rand() % 360;
     e->mColor = freeBall ? 1 : 0;
     return e;
@@ -161,7 +194,7 @@ Effect* EffectMgr::AddRibbon(float x, float y, int kind, int delay)
 Effect* EffectMgr::AddRay(float x, float y)
 {
     Effect* e = AddEffect(FeverRay, x, y, 1, false);
-    e->mEndTick = 200;
+    e->mEndTick = BUILDERS_RAY_LIFE;
     e->mSize = Rand() % 100 + 362;
     e->mAngle = DegToRad(static_cast<float>(Rand() % 21 - 10));
     e->mAngleStep = e->mAngle * 0.01f;
@@ -171,7 +204,7 @@ Effect* EffectMgr::AddRay(float x, float y)
 Effect* EffectMgr::AddSpookyBallWrap(float x, float y, float, float)
 {
     Effect* e = AddEffect(SpookyGhost, x, y, 2, false);
-    e->mEndTick = 80;
+    e->mEndTick = BUILDERS_WRAP_GHOST_LIFE;
     e->mAngle = PI_F / 2.0f;
     e->mVariant = x < 325.0f ? 1 : 0;
     return e;
@@ -186,7 +219,7 @@ Effect* EffectMgr::AddPyramid(float x, float y, bool)
         if (obj->mId != "bumperc")
             continue;
         Effect* e = AddEffect(Pyramid2, x, y, 2, false);
-        e->mEndTick = 120;
+        e->mEndTick = BUILDERS_PYRAMID_LIFE;
         e->mObjA = obj.get();
         return e;
     }
@@ -235,13 +268,13 @@ Effect* EffectMgr::AddLevelBumper(PhysObj* bumper)
         }
         const TandoVector2 centre = bumper->GetCenter();
         glow = AddEffect(LevelBumper, centre.x, centre.y, 0, false);
-        glow->mEndTick = 40;
+        glow->mEndTick = BUILDERS_BUMPER_GLOW_LIFE;
         glow->mObjA = bumper;
         glow->mObjB = plain;
         glow->mObjC = lit;
         glow->mVariant = bumper->mSubId;
     }
-    if (fresh || glow->mTick > 35)
+    if (fresh || glow->mTick > BUILDERS_BUMPER_SOUND_GAP)
         mHost->QueueSound(GetSoundById(618), 1);
     glow->mTick = 0;
     return glow;
@@ -254,7 +287,7 @@ Effect* EffectMgr::AddSpookyBall(float x, float y, bool eyes)
     Effect* first = nullptr;
     for (int i = 0; i < 4; ++i) {
         Effect* poof = AddEffect(SpookyPoof, x, y, 0, false);
-        poof->mEndTick = 40;
+        poof->mEndTick = BUILDERS_POOF_LIFE;
         poof->mVariant = i;
         poof->mVX = POOF_VX[i];
         poof->mVY = POOF_VY[i];
@@ -264,14 +297,14 @@ Effect* EffectMgr::AddSpookyBall(float x, float y, bool eyes)
     const float a0 = RandAngle();
     for (int i = 0; i < 3; ++i) {
         Effect* ghost = AddEffect(SpookyGhost, x, y, 2, false);
-        ghost->mEndTick = 100;
+        ghost->mEndTick = BUILDERS_GHOST_LIFE;
         ghost->mAngle = a0 + static_cast<float>(i) * 2.0f * PI_F / 3.0f;
-        ghost->mTick = -5;
+        ghost->mTick = -BUILDERS_GHOST_DELAY;
         ghost->mColor = 5;
     }
     if (eyes) {
         Effect* watch = AddEffect(SpookyEyes, x, y, 2, false);
-        watch->mEndTick = 10000;
+        watch->mEndTick = SPOOKY_EYES_WATCHING;
     }
     return first;
 }
@@ -290,7 +323,7 @@ Effect* EffectMgr::AddDunro(bool right, int variant, int delay)
     for (int priority : {-1, 2}) {
         e = AddEffect(DunroCameo, x, y, priority, false);
         e->mVariant = right ? 1 : 0;
-        e->mEndTick = 150;
+        e->mEndTick = BUILDERS_DUNRO_LIFE;
         e->mColor = variant % 255;
         e->mTick = -delay;
         e->mIgnoreSlowMo = true;
@@ -314,7 +347,7 @@ Effect* EffectMgr::AddCatcherGlow(int delay, bool pyramid)
         return nullptr;
     Effect* glow = AddEffect(CatcherGlow, catcher->GetXPos(), catcher->GetYPos(), 0, false);
     glow->mTick = -delay;
-    glow->mEndTick = 90;
+    glow->mEndTick = BUILDERS_CATCHER_GLOW_LIFE;
     glow->mObjA = catcher;
     glow->mVariant = pyramid ? 1 : 0;
     for (int i = 0; i < 20; ++i) {
@@ -415,16 +448,16 @@ Effect* EffectMgr::AddSpaceBlast(float x, float y, int delay)
 {
     Effect* cracks = AddEffect(SpaceCracks, x, y, -1, true);
     cracks->mTick = -delay;
-    cracks->mEndTick = 40;
+    cracks->mEndTick = BUILDERS_SPACE_CRACKS_LIFE;
     Effect* burst = AddEffect(SpaceBurst, x, y, 0, false);
     burst->mTick = -delay;
-    burst->mEndTick = 30;
+    burst->mEndTick = BUILDERS_SPACE_BURST_LIFE;
     Effect* bubble = AddEffect(SpaceBubble, x, y, 0, false);
-    bubble->mTick = -(delay + 5);
-    bubble->mEndTick = 40;
+    bubble->mTick = -(delay + BUILDERS_SPACE_BUBBLE_DELAY);
+    bubble->mEndTick = BUILDERS_SPACE_BUBBLE_LIFE;
     Effect* halo = AddEffect(SpaceHalo, x, y, 0, false);
-    halo->mTick = -(delay + 5);
-    halo->mEndTick = 40;
+    halo->mTick = -(delay + BUILDERS_SPACE_BUBBLE_DELAY);
+    halo->mEndTick = BUILDERS_SPACE_BUBBLE_LIFE;
     const int aNum = 25;
     for (int i = 0; i < aNum; ++i) {
         const float a = RandAngle();
@@ -432,7 +465,7 @@ Effect* EffectMgr::AddSpaceBlast(float x, float y, int delay)
         const float s = RandUnit() * 2.5f + 0.75f;
         Effect* star = AddEffect(SpaceStar, x + std::cos(a) * r, y + std::sin(a) * r, 0, false);
         star->mTick = -delay;
-        star->mEndTick = 60;
+        star->mEndTick = BUILDERS_SPACE_STAR_LIFE;
         star->mVX = std::cos(a) * s;
         star->mVY = std::sin(a) * s - 0.25f;
         star->mGravity = 0.15f * G(mHost);
@@ -454,7 +487,7 @@ Effect* EffectMgr::AddZenPowerup(float x, float y)
         e->mVX = -std::cos(a) * m;
         e->mVY = -std::sin(a) * m;
         e->mGravity = 0.0f;
-        e->mEndTick = 125;
+        e->mEndTick = BUILDERS_ZEN_SPARK_LIFE;
         e->mMode = Rand() % 2 + 1;
         e->mColor = 0xFFFF88;
         e->mTick = -1;
@@ -547,7 +580,7 @@ static Effect* AddBlast(EffectMgr* mgr, EffectHost* host, float x, float y, cons
         e->mVariant = 3;
         e->mVX = s * std::sin(a);
         e->mVY = s * std::cos(a) - 1.0f;
-        e->mEndTick = 45;
+        e->mEndTick = BUILDERS_BLAST_STREAK_LIFE;
         e->mGravity = G(host);
         if (!first)
             first = e;
@@ -593,7 +626,7 @@ Effect* EffectMgr::AddFlowerSparkles(float x, float y)
         const float r = static_cast<float>(Rand() % 20);
         const float s = RandUnit() * 0.5f + 0.25f;
         Effect* e = AddEffect(FlowerSparkle, x + std::cos(a) * r, y + std::sin(a) * r, 1, false);
-        e->mEndTick = Rand() % 30 + 50;
+        e->mEndTick = Rand() % BUILDERS_FLOWER_SPARKLE_SPREAD + BUILDERS_FLOWER_SPARKLE_LIFE;
         e->mVX = std::cos(a) * s;
         e->mVY = std::sin(a) * s - 0.15f;
         e->mGravity = 0.15f * G(mHost);
@@ -630,14 +663,14 @@ Effect* EffectMgr::AddLightningBolt(PhysObj* ball, PhysObj* target, PhysObj* sou
             const float s = RandUnit() * 1.5f + 0.4f;
             e->mVX = std::cos(a) * s;
             e->mVY = std::sin(a) * s - 0.1f;
-            e->mEndTick = 130;
+            e->mEndTick = LIGHTNING_CRACKLE_LIFE;
             e->mGravity = 0.001f;
         }
     }
     Effect* bolt = AddEffect(LightningBolt, tx, ty, 0, false);
     bolt->mTick = 0;
     bolt->mColor = blue ? static_cast<int>(0xFF6666FFu) : 0xFF6622;
-    bolt->mEndTick = blue ? 45 : 30;
+    bolt->mEndTick = blue ? BUILDERS_BOLT_LIFE_BLUE : BUILDERS_BOLT_LIFE;
     bolt->mVariant = 1;
     bolt->mMode = source ? 0 : 1;
     bolt->mObjA = target;
@@ -649,8 +682,8 @@ Effect* EffectMgr::AddLightningBolt(PhysObj* ball, PhysObj* target, PhysObj* sou
             const float m = static_cast<float>(Rand() % 10000) * 0.001f;
             Effect* e = AddEffect(Ember, sx + m * std::cos(a), sy + m * std::sin(a), 0, false);
             e->mVY = -static_cast<float>(Rand() % 1000) / 1000.0f;
-            e->mEndTick = 35;
-            e->mTick = -(Rand() % 35);
+            e->mEndTick = BUILDERS_EMBER_LIFE;
+            e->mTick = -(Rand() % BUILDERS_EMBER_STAGGER);
         }
     }
     return bolt;
@@ -664,7 +697,7 @@ Effect* EffectMgr::AddExtremeFever(float x, float y, bool ultra, int delay)
     const int lineHeight =
         static_cast<int>(static_cast<float>(Tando::Layout().EFFECT_MGR_ADD_EXTREMEFEVER_AHEIGHT) * 600.0f /
                          static_cast<float>(Tando::PhysicalDisplayHeight() > 0 ? Tando::PhysicalDisplayHeight() : 600));
-    const int baseLife = 300;
+    const int baseLife = BUILDERS_EXTREME_FEVER_LIFE;
     y += 20.0f;
 
     const TandoString alphabet = LocText(87, L"ultraexmfv");

@@ -112,6 +112,9 @@ bool FloatingRewritePhrase(std::wstring& text)
     return phrases.HandlePattern(text);
 }
 
+// A blinking text shows and hides every this many updates.
+constexpr int FLOATING_BLINK_PHASE = 30;
+
 } // namespace
 
 void FloatingText::PosInfo::SyncState(DataSync& sync)
@@ -503,7 +506,7 @@ void FloatingText::Draw(Graphics* g)
 {
     if (mAge < 0)
         return;
-    if (mBlinkTicks != 0 && (mBlinkTicks / 30) % 2 == 0)
+    if (mBlinkTicks != 0 && (mBlinkTicks / FLOATING_BLINK_PHASE) % 2 == 0)
         return;
     // Wide arithmetic: ages and fades come from saved games too.
     long long wideAlpha = 255;

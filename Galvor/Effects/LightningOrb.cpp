@@ -8,6 +8,7 @@
 #include "DataLib/DataCommon.h"
 #include "Galvor/Effects/EffectHost.h"
 #include "Galvor/Effects/EffectMgr.h"
+#include "Galvor/Effects/EffectsTiming.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
@@ -19,6 +20,24 @@
 #include "TandoAppFramework/Graphics/Image.h"
 
 namespace Tando {
+
+namespace {
+
+// The orb pulses once a period and sends a ring every interval, each ring
+// living its life (updates).
+constexpr int ORB_PULSE_PERIOD = 50;
+constexpr int ORB_RING_INTERVAL = 25;
+constexpr int ORB_RING_LIFE = 90;
+// How long the orb zaps, waits at least before sinking away from a bucket it
+// no longer meets (judged where the bucket is now and that many updates on),
+// lingers and fades (updates).
+constexpr int ORB_ZAP_DURATION = 50;
+constexpr int ORB_WAIT_MIN = 15;
+constexpr int ORB_BUCKET_LOOKAHEAD = 50;
+constexpr int ORB_LINGER = 60;
+constexpr int ORB_FADE_DURATION = 100;
+
+} // namespace
 
 LightningOrb::LightningOrb(LogicMgr* logic)
     : mState(0),
@@ -91,9 +110,9 @@ void LightningOrb::Update()
     EffectHost* host = mHost;
     if (!host || !host->GetBucket() || host->IsSlowMoSkipStep())
         return;
-    mPulsePeriod = 50;
-    mRingInterval = 25;
-    mRingLife = 90;
+    mPulsePeriod = ORB_PULSE_PERIOD;
+    mRingInterval = ORB_RING_INTERVAL;
+    mRingLife = ORB_RING_LIFE;
     size_t kept = 0;
     for (size_t i = 0; i < mRings.size(); ++i) {
         // Compared before the step: a restored life may be the lowest int.
@@ -158,7 +177,7 @@ void LightningOrb::StepState(EffectHost* host)
         mX = mBaseX + Rand() % 5 - 2;
         mY = mBaseY + static_cast<float>(Rand() % 5 - 2);
         AddZapCrackles(host);
-        if (mStateTicks > 50)
+        if (mStateTicks > ORB_ZAP_DURATION)
             SetState(host->IsFeverStarted() ? STATE_FADE : STATE_WAIT);
         break;
     case STATE_WAIT:
@@ -166,8 +185,9 @@ void LightningOrb::StepState(EffectHost* host)
             SetState(STATE_FADE);
         } else if (Hole* bucket = host->GetBucket()) {
             const int d1 = static_cast<int>(std::fabs(bucket->GetXPos() - static_cast<float>(mX)));
-            const int d2 = static_cast<int>(std::fabs(bucket->GetFutureX(50) - static_cast<float>(mX)));
-            if (mStateTicks > 15 && d1 > 100 && d2 > 100)
+            const int d2 =
+                static_cast<int>(std::fabs(bucket->GetFutureX(ORB_BUCKET_LOOKAHEAD) - static_cast<float>(mX)));
+            if (mStateTicks > ORB_WAIT_MIN && d1 > 100 && d2 > 100)
                 SetState(STATE_SINK_AWAY);
         }
         break;
@@ -183,7 +203,7 @@ void LightningOrb::StepState(EffectHost* host)
         }
         break;
     case STATE_LINGER:
-        if (mStateTicks > 60)
+        if (mStateTicks > ORB_LINGER)
             SetState(STATE_SINK);
         syncPosWithBucket();
         break;
@@ -205,7 +225,7 @@ void LightningOrb::StepState(EffectHost* host)
         break;
     case STATE_FADE:
         // A restored board may be past the end already.
-        if (mStateTicks >= 100) {
+        if (mStateTicks >= ORB_FADE_DURATION) {
             mY = mRestY;
             mState = STATE_IDLE;
         }
@@ -230,7 +250,7 @@ void LightningOrb::AddZapCrackles(EffectHost* host)
         e->mColor = (random() & 1) ? 0xFF88FF : 0x8888FF;
         e->mVX = c * speed;
         e->mVY = s * speed - 0.1f;
-        e->mEndTick = 130;
+        e->mEndTick = LIGHTNING_CRACKLE_LIFE;
         e->mGravity = 0.001f;
     }
 }

@@ -36,7 +36,7 @@ CreditsScreen::CreditsScreen(MenuApp* app)
 
     mBackButton = MakeTwoLookButton(IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1007, L"BACK"));
     AddWidget(mBackButton);
-    mBackButton->Blink(1000, true);
+    mBackButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
 }
 
 CreditsScreen::~CreditsScreen()

@@ -129,6 +129,11 @@ float InterpUpDown(int t, int up, int down, float from, float peak, float to)
     return to;
 }
 
+// How long the ball's bump lasts, and how long a loading phrase shows
+// (updates).
+constexpr int LOADING_BUMP_DURATION = 30;
+constexpr int LOADING_PHRASE_INTERVAL = 300;
+
 } // namespace
 
 std::wstring LoadingScreen::LoadFailedText()
@@ -275,7 +280,7 @@ void LoadingScreen::Update()
     }
     UpdateBall();
     UpdateParticles();
-    if (mBumpTimer > 0 && ++mBumpTimer > 30)
+    if (mBumpTimer > 0 && ++mBumpTimer > LOADING_BUMP_DURATION)
         mBumpTimer = 0;
     MarkDirty();
     if (target > 0.0f)
@@ -335,7 +340,7 @@ void LoadingScreen::Update()
     if (mShownProgress >= 1.0f)
         mSunAngle += 0.2f;
 
-    if (++mPhraseTimer >= 300 && !(mApp && mApp->mLoadingFailed))
+    if (++mPhraseTimer >= LOADING_PHRASE_INTERVAL && !(mApp && mApp->mLoadingFailed))
         LoadNextPhrase();
 }
 

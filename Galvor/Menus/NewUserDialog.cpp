@@ -35,6 +35,9 @@ std::wstring NewUserText(MenuApp* app, int id, const wchar_t* fallback)
     return app ? app->mLocTable.GetString(id, fallback) : std::wstring(fallback);
 }
 
+// The approved stamp shrinks onto the card over this many updates.
+constexpr int NEWUSER_STAMP_LANDING = 20;
+
 } // namespace
 
 NewUserDialog::NewUserDialog(MenuApp* app, const Form& form)
@@ -238,8 +241,9 @@ void NewUserDialog::DrawOverlay(Graphics* g)
     if (!stamp)
         return;
     Transform transform;
-    if (mStampTimer < 20) {
-        const float scale = (1.0f - static_cast<float>(mStampTimer) / 20.0f) * 2.0f + 1.0f;
+    if (mStampTimer < NEWUSER_STAMP_LANDING) {
+        const float scale =
+            (1.0f - static_cast<float>(mStampTimer) / static_cast<float>(NEWUSER_STAMP_LANDING)) * 2.0f + 1.0f;
         transform.Scale(scale, scale);
     }
     g->DrawImageTransform(stamp, transform, static_cast<float>(Tando::Layout().NEWUSER_APPROVED_STAMP_X),

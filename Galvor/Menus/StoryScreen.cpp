@@ -67,6 +67,17 @@ void LoadAndBind(MenuApp* app, const char* group, bool (*extract)(ResourceManage
         app->ShowResourceError(true);
 }
 
+// The ending's first rocket waits this long (updates).
+constexpr int STORY_FIRST_LAUNCH_DELAY = 200;
+// A page waits this long before the typing starts, which waits again
+// (updates).
+constexpr int STORY_START_DELAY = 20;
+constexpr int STORY_TYPING_START_DELAY = 20;
+// How long a page's flash lasts (updates).
+constexpr int STORY_FLASH_DURATION = 20;
+// The dream's sparkles run their rate curve over this many updates.
+constexpr int STORY_SPARKLE_DURATION = 200;
+
 } // namespace
 
 StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
@@ -80,7 +91,7 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     }
     mShowEnding = showEnding;
     mRocketLife = -1;
-    mLaunchDelay = 200;
+    mLaunchDelay = STORY_FIRST_LAUNCH_DELAY;
     mFireworksShown = true;
 
     mNextButton = MakeTwoLookButton(IMAGE_MM_BUTTON_BLUE, 0, this, Text(1014, L"NEXT"));
@@ -120,7 +131,7 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     mSparkles.mCenter = TandoVector2(0.0f, 0.0f);
     mSparkles.mWidth = 0;
     mSparkles.mHeight = 0;
-    mSparkles.mDuration = 200;
+    mSparkles.mDuration = STORY_SPARKLE_DURATION;
     mSparkles.mEdgeBandX = 5;
     mSparkles.mEdgeBandY = 5;
     mSparkles.mVelXRange = 200;
@@ -239,7 +250,7 @@ void StoryScreen::InitText()
         mFlashCount = 0;
         mPhase = 0;
     }
-    mStartDelay = 20;
+    mStartDelay = STORY_START_DELAY;
     mNextButton->SetVisible(false);
     mNextButton->Resize(-mNextButton->mWidth - Tando::Layout().STORY_OK_BT_START_OFFSCREEN_OFFSET, mNextButton->mY,
                         mNextButton->mWidth, mNextButton->mHeight);
@@ -328,7 +339,7 @@ void StoryScreen::DoUpdate()
         --mStartDelay;
         if (mStartDelay == 0) {
             if (mTypingText != nullptr)
-                mTypingText->mDelay = 20;
+                mTypingText->mDelay = STORY_TYPING_START_DELAY;
             MarkDirty();
             if (quorls) {
                 mFlashCount = 1;
@@ -353,14 +364,14 @@ void StoryScreen::DoUpdate()
         }
         if (mFlashCount > 0) {
             MarkDirty();
-            if (++mFlashCount >= 20)
+            if (++mFlashCount >= STORY_FLASH_DURATION)
                 mFlashCount = 0;
         }
     }
     if (mTypingText == nullptr || mTypingText->IsDone()) {
         mTypingDone = true;
         mNextButton->SetVisible(true);
-        mNextButton->Blink(1000, true);
+        mNextButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
         mApp->PlaySample(SOUND_DIALOG_MOVE);
         mAutoScroll = false;
         return;

@@ -38,6 +38,14 @@ float RandomAngle()
     return static_cast<float>(random() % 100) * 6.283f / 100.0f;
 }
 
+// The next rocket launches within this many updates of the last one's end.
+constexpr int STORY_ENDING_LAUNCH_SPREAD = 250;
+// The fireworks pop silently for the screen's first updates.
+constexpr int STORY_ENDING_QUIET_START = 20;
+
+// A rocket's exhaust particle lives this long (updates).
+constexpr int STORY_ENDING_EXHAUST_LIFE = 30;
+
 } // namespace
 
 int StoryScreen::ChooseCreditList() const
@@ -161,7 +169,7 @@ void StoryScreen::UpdateWin()
         mRocketY += mRocketVY;
         if (mRocketLife == 0) {
             SpawnFireworks();
-            mLaunchDelay = static_cast<int>(random() % 250) + 1;
+            mLaunchDelay = static_cast<int>(random() % STORY_ENDING_LAUNCH_SPREAD) + 1;
         }
     }
     UpdateParticles();
@@ -178,7 +186,7 @@ void StoryScreen::UpdateParticles()
             auto* p = new Particle();
             p->mX = mRocketX + static_cast<float>(random() % 3) + mRocketVX * -2.0f;
             p->mY = mRocketY + static_cast<float>(random() % 3) - 1.0f;
-            p->mLife = 30;
+            p->mLife = STORY_ENDING_EXHAUST_LIFE;
             p->mKind = 1;
             const float a = RandomAngle();
             const float s = static_cast<float>(random() % 10) * 0.03f;
@@ -268,7 +276,7 @@ void StoryScreen::SpawnFireworks()
                 return 1.0f;
             });
     }
-    if (mUpdateCount > 20 && mFireworksShown)
+    if (mUpdateCount > STORY_ENDING_QUIET_START && mFireworksShown)
         mApp->PlaySample(SOUND_FIREWORKPOP);
 }
 

@@ -9,6 +9,17 @@
 
 namespace Tando {
 
+namespace {
+
+// The typing's pace: a letter, the pause after a question or exclamation
+// mark, after a comma or full stop, and after a whole text (updates).
+constexpr int TYPING_LETTER_DELAY = 2;
+constexpr int TYPING_PAUSE_AFTER_EXCLAIM = 20;
+constexpr int TYPING_PAUSE_AFTER_STOP = 10;
+constexpr int TYPING_PAUSE_AFTER_TEXT = 50;
+
+} // namespace
+
 TypingTextWidget::TypingTextWidget(StoryScreen* owner)
     : mOwner(owner)
 {
@@ -19,10 +30,10 @@ TypingTextWidget::~TypingTextWidget() = default;
 int TypingTextWidget::DelayAfter(wchar_t c)
 {
     if (c == L'!' || c == L'?')
-        return 20;
+        return TYPING_PAUSE_AFTER_EXCLAIM;
     if (c == L',' || c == L'.')
-        return 10;
-    return 2;
+        return TYPING_PAUSE_AFTER_STOP;
+    return TYPING_LETTER_DELAY;
 }
 
 void TypingTextWidget::Update()
@@ -56,8 +67,8 @@ void TypingTextWidget::Update()
         if (at >= 0 && at < static_cast<int>(text.size())) {
             mDelay = DelayAfter(text[static_cast<size_t>(at)]);
             if (at == static_cast<int>(text.size()) - 1) {
-                mOwner->mStartDelay = 50;
-                mDelay = 50;
+                mOwner->mStartDelay = TYPING_PAUSE_AFTER_TEXT;
+                mDelay = TYPING_PAUSE_AFTER_TEXT;
             }
             return;
         }

@@ -18,6 +18,9 @@ const int32_t NEVER_ROLLED = 1000000;
 const int32_t NO_ROLL_HIT_TICK = -1000;
 const float MAX_SPEED = 15.0f;
 
+// Stuck detection samples the ball's centre every this many updates.
+constexpr int BALL_STOP_SAMPLE = 10;
+
 } // namespace
 
 Ball::Ball(bool isZid)
@@ -202,8 +205,8 @@ void Ball::Update()
 
     // Stuck detection: sample the centre every 10 counts and compare.
     mBallStopCount += 1;
-    if (mBallStopCount % 10 == 0) {
-        int k = ClampRange(mBallStopCount / 10, 1, 6) - 1;
+    if (mBallStopCount % BALL_STOP_SAMPLE == 0) {
+        int k = ClampRange(mBallStopCount / BALL_STOP_SAMPLE, 1, 6) - 1;
         if (k <= 4)
             mPosHistory[k] = TandoVector2(mX, mY);
         bool steppedBack = mStopStepBack;

@@ -54,6 +54,9 @@ bool StepDown(float& v)
     return true;
 }
 
+// The last shot's speed stays shown this far into the shot (updates).
+constexpr int GUN_SHOT_SPEED_SHOWN = 150;
+
 } // namespace
 
 float CalcAngleDiff(float from, float to)
@@ -293,7 +296,7 @@ void Gun::Update()
     if (mPlay.mPhase == GunPlay::Aiming)
         UpdateBouncyGuide();
     if (mLastShotSpeed != 0.0f) {
-        if (mPlay.mPhase != GunPlay::Shot || mPlay.mStateFrame > 150)
+        if (mPlay.mPhase != GunPlay::Shot || mPlay.mStateFrame > GUN_SHOT_SPEED_SHOWN)
             mLastShotSpeed = 0.0f;
     }
 }

@@ -76,6 +76,9 @@ void DrawTurned(Graphics* g, Image* image, float x1, float y1, float x2, float y
         g->DrawImageTransform(image, t, GuideToScreen(px), GuideToScreen(py));
 }
 
+// The zen shot's guide stays shown this far into the shot (updates).
+constexpr int GUIDE_ZEN_SHOT_SHOWN = 10;
+
 } // namespace
 
 void DrawGuideLine(Graphics* g, float x1, float y1, float x2, float y2, float px, float py)
@@ -367,7 +370,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
     }
     if (start >= size)
         return;
-    if (mZenGuide && mPlay.mPhase == GunPlay::Shot && mPlay.mStateFrame > 10)
+    if (mZenGuide && mPlay.mPhase == GunPlay::Shot && mPlay.mStateFrame > GUIDE_ZEN_SHOT_SHOWN)
         return;
     Image* image = IMAGE_GUIDERECT2;
     if (!image)

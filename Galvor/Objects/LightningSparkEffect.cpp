@@ -12,6 +12,13 @@
 
 namespace Tando {
 
+namespace {
+
+// How long a spark lives (updates).
+constexpr int LIGHTNING_SPARK_LIFE = 40;
+
+} // namespace
+
 LightningSparkEffect::LightningSparkEffect()
     : mSparkLife(40),
       mScale(1.0f)
@@ -22,7 +29,7 @@ LightningSparkEffect::~LightningSparkEffect() {}
 
 void LightningSparkEffect::Update(bool spawn)
 {
-    mSparkLife = 40;
+    mSparkLife = LIGHTNING_SPARK_LIFE;
     size_t kept = 0;
     for (size_t i = 0; i < mSparks.size(); ++i) {
         if (--mSparks[i].second > 0)

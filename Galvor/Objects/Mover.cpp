@@ -35,6 +35,9 @@ int ClampToInt(int64_t v)
     return static_cast<int>(v);
 }
 
+// A mover's period when its level gives none (updates).
+constexpr int MOVER_DEFAULT_PERIOD = 200;
+
 } // namespace
 
 int MyMod(int a, int b)
@@ -60,7 +63,7 @@ void Mover::InitDefaults()
     mType = 0;
     mOffset = 0;
     mRadius = 0;
-    mTime = 200;
+    mTime = MOVER_DEFAULT_PERIOD;
     mPhase = 0.0f;
     mMoveRotation = 0.0f;
     mRadius2 = 0;

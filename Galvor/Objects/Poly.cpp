@@ -58,6 +58,9 @@ float CanonicalAngleRad(float a)
     return TWO_PI_F - std::fmod(-a, TWO_PI_F);
 }
 
+// A flashing poly goes light and dark every this many updates.
+constexpr int POLY_FLASH_PHASE = 20;
+
 } // namespace
 
 Poly::Poly()
@@ -579,7 +582,7 @@ void Poly::Draw(Graphics* g)
                   static_cast<float>(mGrowCounter) / static_cast<float>(GROW_TICKS));
     else {
         DrawImage(g, mCenterX, mCenterY, mImageAngle, smooth, mImageMirror);
-        if (mFlashCounter > 0 && (mFlashCounter / 20) % 2 == 0) {
+        if (mFlashCounter > 0 && (mFlashCounter / POLY_FLASH_PHASE) % 2 == 0) {
             g->SetColorizeImages(true);
             g->SetColor(Color(0x808080));
             g->SetDrawMode(1);

@@ -38,6 +38,15 @@ const int ZID_IMAGES_LARGE_CB[ZID_IMAGE_COUNT + 1] = {
 
 const float GLOW_STEP = 0.04f;
 
+// A flash that counts up ends after this many updates.
+constexpr int ZIDINFO_FLASH_DURATION = 100;
+// A hit zid's flower grows, settles back as fast by the settle's end, and
+// fades out over the end of its life (updates).
+constexpr int ZIDINFO_FLOWER_GROW = 10;
+constexpr int ZIDINFO_FLOWER_SETTLE = 20;
+constexpr int ZIDINFO_FLOWER_FADE = 20;
+constexpr int ZIDINFO_FLOWER_LIFE = 100;
+
 } // namespace
 
 ZidInfo::ZidInfo()
@@ -117,7 +126,7 @@ void ZidInfo::Update(PhysObj* obj)
         } else {
             // Tested before the step, so a counter read from a file as the
             // largest int ends rather than overflows.
-            if (mFlashCounter >= 100)
+            if (mFlashCounter >= ZIDINFO_FLASH_DURATION)
                 mFlashCounter = 0;
             else
                 ++mFlashCounter;
@@ -229,17 +238,17 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
     if (obj->IsVisible() && GetGameServices().mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
         DrawColorblind(g, obj);
     const double scale = static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0;
-    if (mHitAge != 0 && mShowFlower && mHitAge < 100 && IMAGE_FLOWER) {
+    if (mHitAge != 0 && mShowFlower && mHitAge < ZIDINFO_FLOWER_LIFE && IMAGE_FLOWER) {
         float s;
-        if (mHitAge <= 9)
-            s = static_cast<float>(mHitAge) * 1.5f / 10.0f + 0.5f;
-        else if (mHitAge <= 19)
-            s = static_cast<float>(20 - mHitAge) / 10.0f + 1.0f;
+        if (mHitAge < ZIDINFO_FLOWER_GROW)
+            s = static_cast<float>(mHitAge) * 1.5f / static_cast<float>(ZIDINFO_FLOWER_GROW) + 0.5f;
+        else if (mHitAge < ZIDINFO_FLOWER_SETTLE)
+            s = static_cast<float>(ZIDINFO_FLOWER_SETTLE - mHitAge) / static_cast<float>(ZIDINFO_FLOWER_GROW) + 1.0f;
         else
             s = 1.0f;
-        if (mHitAge > 80) {
+        if (mHitAge > ZIDINFO_FLOWER_LIFE - ZIDINFO_FLOWER_FADE) {
             g->SetColorizeImages(true);
-            g->SetColor(Color(255, 255, 255, (100 - mHitAge) * 255 / 20));
+            g->SetColor(Color(255, 255, 255, (ZIDINFO_FLOWER_LIFE - mHitAge) * 255 / ZIDINFO_FLOWER_FADE));
         }
         TandoVector2 c = obj->GetCenter();
         const float x = static_cast<float>(c.x * scale);

@@ -66,6 +66,9 @@ void DrawBigLabelAndValue(Graphics* g, int x1, int x2, int y, const std::wstring
     DrawStatValue(g, x2, y, value);
 }
 
+// The counting sound plays, a step higher, every this many updates.
+constexpr int STATS_COUNTER_SOUND_INTERVAL = 10;
+
 } // namespace
 
 int GetScoreInc(int current, int target, int step)
@@ -203,7 +206,7 @@ void EndLevelDialog::UpdateStats()
         mTallyDelay = PAUSE_BEFORE_EFFICIENCY;
         mCounterPitch = 0.0f;
     }
-    if (mTick % 10 == 0) {
+    if (mTick % STATS_COUNTER_SOUND_INTERVAL == 0) {
         mCounterPitch += 1.0f;
         if (sounds != nullptr)
             sounds->AddSoundPitch(SOUND_SCORECOUNTER, mCounterPitch, 1);

@@ -16,6 +16,14 @@ namespace {
 
 constexpr int TRAIL_POINTS = 55;
 
+// A particle lives its life plus up to the spread and turns once a period;
+// a new one comes after the gap plus up to its spread (updates).
+constexpr int HELIX_PARTICLE_LIFE = 100;
+constexpr int HELIX_PARTICLE_LIFE_SPREAD = 50;
+constexpr int HELIX_PERIOD = 100;
+constexpr int HELIX_SPAWN_GAP = 5;
+constexpr int HELIX_SPAWN_GAP_SPREAD = 10;
+
 } // namespace
 
 void HelixEffect::Update(bool active)
@@ -25,13 +33,13 @@ void HelixEffect::Update(bool active)
         if (active) {
             ParticleInfo particle;
             particle.mAge = 0;
-            particle.mLife = 100 + static_cast<int>(random() % 50);
-            particle.mPhase = static_cast<int>(random() % 100);
-            particle.mPeriod = 100;
+            particle.mLife = HELIX_PARTICLE_LIFE + static_cast<int>(random() % HELIX_PARTICLE_LIFE_SPREAD);
+            particle.mPhase = static_cast<int>(random() % HELIX_PERIOD);
+            particle.mPeriod = HELIX_PERIOD;
             particle.mMirrored = random() % 2 == 0;
             mParticles.push_back(particle);
         }
-        mSpawnTimer = 5 + static_cast<int>(random() % 10);
+        mSpawnTimer = HELIX_SPAWN_GAP + static_cast<int>(random() % HELIX_SPAWN_GAP_SPREAD);
     }
     mParticles.erase(std::remove_if(mParticles.begin(), mParticles.end(),
                                     [](ParticleInfo& p) {

@@ -61,6 +61,18 @@ const std::wstring& TrophyLine(CharacterInfo& info, ETrophy trophy)
     }
 }
 
+// Idle remarks: the first comes after the first wait plus up to its spread,
+// the next ones after the shorter wait (updates).
+constexpr int PROGRESS_FIRST_IDLE = 150;
+constexpr int PROGRESS_FIRST_IDLE_SPREAD = 1000;
+constexpr int PROGRESS_IDLE = 10;
+constexpr int PROGRESS_IDLE_SPREAD = 200;
+// How long the opening, the portrait's entrance and a trophy's award last
+// (updates).
+constexpr int PROGRESS_OPENING_DURATION = 100;
+constexpr int PROGRESS_PORTRAIT_DURATION = 200;
+constexpr int PROGRESS_AWARD_DURATION = 400;
+
 } // namespace
 
 ProgressScreen::ProgressScreen(ScreenApp* app, ECloseTo closeTo)
@@ -76,8 +88,8 @@ ProgressScreen::ProgressScreen(ScreenApp* app, ECloseTo closeTo)
     mUpdateCount = 0;
     mState = STATE_CONSTRUCTED;
     mHeldTrophy = -1;
-    mIdleTimer = 150 + static_cast<int>(random() % 1000);
-    mStateDuration = 100;
+    mIdleTimer = PROGRESS_FIRST_IDLE + static_cast<int>(random() % PROGRESS_FIRST_IDLE_SPREAD);
+    mStateDuration = PROGRESS_OPENING_DURATION;
     mShake = false;
 
     mCloseButton = new HyperlinkWidget(CLOSE_BUTTON_ID, this);
@@ -169,7 +181,7 @@ void ProgressScreen::SetState(EState state)
         break;
     case STATE_INTRODUCE_PORTRAIT: {
         Play(mApp, SOUND_TROPHY_PHOTO_IN);
-        mStateDuration = 200;
+        mStateDuration = PROGRESS_PORTRAIT_DURATION;
         const int portrait = profile != nullptr ? std::clamp(profile->mProgressPortrait, 0, PORTRAIT_COUNT - 1) : 0;
         int x = 0, y = 0, midX = 0, midY = 0, w = 0, h = 0;
         GetPortraitCenterLoc(portrait, x, y, &midX, &midY, &w, &h, nullptr);
@@ -186,7 +198,7 @@ void ProgressScreen::SetState(EState state)
         break;
     case STATE_AWARD_TROPHY:
         mShownTrophy = profile != nullptr ? profile->GetNextTrophyToDisplay() : -1;
-        mStateDuration = 400;
+        mStateDuration = PROGRESS_AWARD_DURATION;
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
         if (mShownTrophy >= 0) {
             int x = 0, y = 0, centreX = 0, centreY = 0, w = 0, h = 0;
@@ -522,7 +534,7 @@ bool ProgressScreen::TryAddIdleSpeech()
         }
     }
     if (shown || held)
-        mIdleTimer = 10 + static_cast<int>(random() % 200);
+        mIdleTimer = PROGRESS_IDLE + static_cast<int>(random() % PROGRESS_IDLE_SPREAD);
     return shown;
 }
 

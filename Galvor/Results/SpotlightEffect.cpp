@@ -22,6 +22,13 @@ const char* const SEEK = "b#0,1,0,1,#  P*  PP  Pv  P~";
 constexpr float WANDER_LOOP = 150.0f;
 constexpr float CLOSE_BY = 200.0f;
 
+// The curves run in seconds; the light counts updates.
+constexpr double SPOTLIGHT_UPDATES_PER_SECOND = 100.0;
+// Slowing down, the light eases its wander over the first updates and then
+// seeks (updates).
+constexpr int SPOTLIGHT_SLOW_EASE = 25;
+constexpr int SPOTLIGHT_SLOW_DURATION = 30;
+
 } // namespace
 
 SpotlightEffect::SpotlightEffect()
@@ -75,7 +82,7 @@ double SpotlightEffect::GetSpotlightSeekPct()
 {
     if (mState != STATE_SEEK || mSeekCurve.mInMax == 0.0)
         return 0.0;
-    return (mStateTicks / 100.0) / mSeekCurve.mInMax;
+    return (mStateTicks / SPOTLIGHT_UPDATES_PER_SECOND) / mSeekCurve.mInMax;
 }
 
 void SpotlightEffect::FollowWander()
@@ -101,10 +108,10 @@ void SpotlightEffect::Update()
         break;
     }
     case STATE_SLOW:
-        if (mStateTicks < 25)
-            mWanderPhase += 1.0f - static_cast<float>(mStateTicks) / 25.0f;
+        if (mStateTicks < SPOTLIGHT_SLOW_EASE)
+            mWanderPhase += 1.0f - static_cast<float>(mStateTicks) / static_cast<float>(SPOTLIGHT_SLOW_EASE);
         FollowWander();
-        if (mStateTicks > 30)
+        if (mStateTicks > SPOTLIGHT_SLOW_DURATION)
             setState(STATE_SEEK);
         break;
     case STATE_SEEK: {
@@ -113,7 +120,8 @@ void SpotlightEffect::Update()
             mX = mTargetX;
             mY = mTargetY;
         } else {
-            const double u = (mStateTicks / 100.0) / (d / Tando::Layout().PROGRESS_SCREEN_SPOTLIGHT_STEP_SIZE);
+            const double u = (mStateTicks / SPOTLIGHT_UPDATES_PER_SECOND) /
+                             (d / Tando::Layout().PROGRESS_SCREEN_SPOTLIGHT_STEP_SIZE);
             const double c = mSeekCurve.GetOutVal(u);
             mX = mSeekStartX + static_cast<float>((mTargetX - mSeekStartX) * c);
             mY = mSeekStartY + static_cast<float>((mTargetY - mSeekStartY) * c);
@@ -140,11 +148,11 @@ void SpotlightEffect::Draw(Graphics* g, bool)
         return;
     if (mState == STATE_FINISH) {
         const double m = mFade.mInMax;
-        if (mStateTicks / 100.0 >= m)
+        if (mStateTicks / SPOTLIGHT_UPDATES_PER_SECOND >= m)
             return;
-        alpha = mFade.GetOutVal(m - mStateTicks / 100.0);
+        alpha = mFade.GetOutVal(m - mStateTicks / SPOTLIGHT_UPDATES_PER_SECOND);
     } else {
-        alpha = mFade.GetOutVal(mTotalTicks / 100.0);
+        alpha = mFade.GetOutVal(mTotalTicks / SPOTLIGHT_UPDATES_PER_SECOND);
     }
     const Color dark(0, 0, 0, std::clamp(static_cast<int>(alpha * 255.0), 0, 255));
     g->SetColor(dark);

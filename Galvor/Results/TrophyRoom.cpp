@@ -61,6 +61,12 @@ int Spread(int tick, int k, int a, int b, bool sign)
     return static_cast<int>((tick - 175) * 0.1 * ((a * k) % b) * (sign ? 1 : -1));
 }
 
+// When a reveal's applause and award sound play, and a plain badge's applause
+// (updates into the reveal).
+constexpr int TROPHY_ROOM_APPLAUSE_AT = 10;
+constexpr int TROPHY_ROOM_AWARD_AT = 160;
+constexpr int TROPHY_ROOM_BADGE_APPLAUSE_AT = 20;
+
 } // namespace
 
 TrophyRoom::TrophyRoom(ScreenApp* app, DESTINATION destination)
@@ -184,9 +190,9 @@ void TrophyRoom::Update()
     if (mTrophyTick < mTrophyDuration) {
         ++mTrophyTick;
         MarkDirty();
-        if (mTrophyTick == 10)
+        if (mTrophyTick == TROPHY_ROOM_APPLAUSE_AT)
             RoomPlay(mApp, SOUND_APPLAUSE);
-        if (mTrophyTick == 160)
+        if (mTrophyTick == TROPHY_ROOM_AWARD_AT)
             RoomPlay(mApp, SOUND_AWARD);
         return;
     }
@@ -194,11 +200,11 @@ void TrophyRoom::Update()
         ++mBadgeTick;
         MarkDirty();
         if (mAcedReveal) {
-            if (mBadgeTick == 10)
+            if (mBadgeTick == TROPHY_ROOM_APPLAUSE_AT)
                 RoomPlay(mApp, SOUND_APPLAUSE);
-            if (mBadgeTick == 160)
+            if (mBadgeTick == TROPHY_ROOM_AWARD_AT)
                 RoomPlay(mApp, SOUND_AWARD);
-        } else if (mBadgeTick == 20) {
+        } else if (mBadgeTick == TROPHY_ROOM_BADGE_APPLAUSE_AT) {
             RoomPlay(mApp, SOUND_APPLAUSE);
         }
         return;

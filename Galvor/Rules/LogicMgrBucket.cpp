@@ -10,6 +10,13 @@
 
 namespace Tando {
 
+namespace {
+
+// How long the bumpers flash when the pyramid brings them in mid-shot (updates).
+constexpr int BUCKET_BUMPER_FLASH = 300;
+
+} // namespace
+
 void LogicMgr::ActivateFreeBall(bool on)
 {
     // The finale has sent the bucket away for the rest of the level.
@@ -20,7 +27,7 @@ void LogicMgr::ActivateFreeBall(bool on)
         if (obj->mId == "bumperhole") {
             obj->SetActiveWithGrowAnim(pyramid);
             if (obj->mType == PHYSOBJ_TYPE_POLY && obj->mSubId == 1 && mState == LOGICSTATE_SHOT)
-                static_cast<Poly*>(obj.get())->mFlashCounter = 300;
+                static_cast<Poly*>(obj.get())->mFlashCounter = BUCKET_BUMPER_FLASH;
             // Sub id 1 is the bumpers' picture, the rest invisible walls.
             if (obj->mSubId == 1)
                 obj->mCollidable = false;

@@ -19,6 +19,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
@@ -56,6 +57,16 @@ int OrangeAttackCount(int total)
     return 0;
 }
 
+// Touches of a wall or the cover count only when they come longer than this
+// after the ball's first touch (updates).
+constexpr int COLLISIONS_TOUCH_GRACE = 9;
+// Zid hits closer together than this make a rolling slide, which lasts as
+// long again (updates).
+constexpr int COLLISIONS_ROLL_HIT_WINDOW = 20;
+// How long a hit's points stay, and the fever sparkles' life (updates).
+constexpr int COLLISIONS_VALUE_TEXT_DURATION = 50;
+constexpr int COLLISIONS_FEVER_SPARKLE_LIFE = 1000;
+
 } // namespace
 
 void LogicMgr::CheckCollisions()
@@ -92,7 +103,7 @@ void LogicMgr::CheckCollisions()
         } else if (o->mId == "wall") {
             if (b->mWallTouchTick <= 0)
                 b->mWallTouchTick = now;
-            else if (now - b->mWallTouchTick > 9)
+            else if (now - b->mWallTouchTick > COLLISIONS_TOUCH_GRACE)
                 b->mWallTouches += 1;
         } else if (o->mId == "freeballcover") {
             if (b->mFireball) {
@@ -118,7 +129,7 @@ void LogicMgr::CheckCollisions()
             if (b->mX > 15.0f && b->mX < playW - 15.0f) {
                 if (b->mFreeBallTouchTick <= 0)
                     b->mFreeBallTouchTick = now;
-                else if (now - b->mFreeBallTouchTick > 9)
+                else if (now - b->mFreeBallTouchTick > COLLISIONS_TOUCH_GRACE)
                     b->mFreeBallTouches += 1;
             }
         }
@@ -143,9 +154,11 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     const bool direct = !powerHit;
     const int now = mStateFrame;
 
-    if (direct && ball->mUpdatesSinceRoll == 0 && info->mHitAge <= 19 && zid->mType == PHYSOBJ_TYPE_POLY) {
-        if (now - ball->mLastRollHitTick <= 19 && ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 2.5f)
-            ball->mRollHitTimer = 20;
+    if (direct && ball->mUpdatesSinceRoll == 0 && info->mHitAge < COLLISIONS_ROLL_HIT_WINDOW &&
+        zid->mType == PHYSOBJ_TYPE_POLY) {
+        if (now - ball->mLastRollHitTick < COLLISIONS_ROLL_HIT_WINDOW &&
+            ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 2.5f)
+            ball->mRollHitTimer = COLLISIONS_ROLL_HIT_WINDOW;
         ball->mLastRollHitTick = now;
     }
     info->IncCrumble();
@@ -255,11 +268,11 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     } else {
         valueText->mDesignFontOffset = true;
     }
-    valueText->mDuration = 50;
+    valueText->mDuration = COLLISIONS_VALUE_TEXT_DURATION;
     valueText->mVAlign = -1;
     valueText->mVelX = 0.0f;
     valueText->mVelY = 0.0f;
-    valueText->mFadeOutTicks = 10;
+    valueText->mFadeOutTicks = TEXT_FADE_QUICK;
     mTallyTextId = valueText->mId;
 
     const TandoVector2 centre = zid->GetCenter();
@@ -270,8 +283,8 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         AvoidSides(boost);
         boost->mColor = 0xff88ff;
         boost->mVelY = -0.5f;
-        boost->mAge = -35;
-        boost->mFadeOutTicks = 10;
+        boost->mAge = -BOOST_TEXT_DELAY;
+        boost->mFadeOutTicks = TEXT_FADE_QUICK;
         mBoard->GetSoundMgr()->AddSound(SOUND_POINTBOOST, 1);
     }
 
@@ -297,7 +310,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
             StableSinCos(static_cast<float>(45 * i) * PI_F / 180.0f, s, c);
             Effect* sparkle =
                 mBoard->GetEffectMgr()->AddEffect(SparkleFever, centre.x + 4.0f * c, centre.y + 4.0f * s, 2, false);
-            sparkle->mEndTick = 1000;
+            sparkle->mEndTick = COLLISIONS_FEVER_SPARKLE_LIFE;
             sparkle->mVX = 4.0f * c * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             sparkle->mVY = 4.0f * s * (0.75f + static_cast<float>(Rand() % 10) / 20.0f);
             sparkle->mGravity = mBoard->GetGravity();

@@ -20,6 +20,7 @@
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Audio/SoundInstance.h"
 #include "TandoAppFramework/Audio/SoundManager.h"
 #include "TandoAppFramework/Base/Log.h"
@@ -37,6 +38,20 @@ float RandFraction()
     return static_cast<float>(Rand() % 1000) / 1000.0f;
 }
 
+// The bucket's parts slide off over this many updates.
+constexpr int FEVER_BUCKET_SLIDE = 20;
+// A spark of the fever ball lives this long plus up to as long again (updates).
+constexpr int FEVER_SPARK_LIFE = 80;
+// The rainbow comes this long before the fever star's end (updates).
+constexpr int FEVER_STAR_END_LEAD = 30;
+// Updates after the rainbow: the score text comes, then the tally counts.
+constexpr int FEVER_SCORE_TEXT_AT = 70;
+constexpr int FEVER_TALLY_START = 120;
+// The pause between the finished tally and the ball bonus (updates).
+constexpr int FEVER_BALL_BONUS_PAUSE = 20;
+// How long the finale's start holds the music down (music steps, one an update).
+constexpr int FEVER_MUSIC_FADE = 75;
+
 } // namespace
 
 void LogicMgr::EndFeverSlow()
@@ -50,7 +65,7 @@ void LogicMgr::DoFeverSlow()
     mBoard->SetSlowMo(true, 100);
     mBoard->HoldSlowMo(100);
     mBoard->RequestZoom(true);
-    mBoard->GetSoundMgr()->FadeMusic(75);
+    mBoard->GetSoundMgr()->FadeMusic(FEVER_MUSIC_FADE);
     if (mSighSound) {
         mBoard->GetSoundMgr()->AddFadeSound(mSighSound);
         mSighSound = nullptr;
@@ -125,7 +140,7 @@ void LogicMgr::DoFever()
             mover->mType = -11;
             mover->mRadius = 100;
             mover->mPhase = 0.0f;
-            mover->mTime = 20;
+            mover->mTime = FEVER_BUCKET_SLIDE;
             mover->mAnchorX = mover->mX;
             mover->mAnchorY = mover->mY;
             obj->mMoveUpdateCnt = 1;
@@ -204,7 +219,7 @@ void LogicMgr::AddFeverSparks(Ball* ball, bool zen)
                 StableSinCos(angle, s, c);
                 spark->mVX = c * r3;
                 spark->mVY = s * r3;
-                spark->mEndTick = 80 + Rand() % 80;
+                spark->mEndTick = FEVER_SPARK_LIFE + Rand() % FEVER_SPARK_LIFE;
             }
         }
         px += dx * SPARK_SPACING;
@@ -220,7 +235,7 @@ void LogicMgr::AddFeverScoreText()
     tally->mVAlign = -1;
     tally->mVelX = 0.0f;
     tally->mVelY = 0.0f;
-    tally->mDuration = 100000;
+    tally->mDuration = TEXT_UNTIL_ERASED;
     tally->AddScale(5.0f, 0);
     tally->AddScale(1.0f, 30);
     mTallyTextId = tally->mId;
@@ -230,7 +245,7 @@ void LogicMgr::AddFeverScoreText()
     score->mVAlign = -1;
     score->mVelX = 0.0f;
     score->mVelY = 0.0f;
-    score->mDuration = 100000;
+    score->mDuration = TEXT_UNTIL_ERASED;
     score->mAge = 0;
     mScoreTextId = score->mId;
 
@@ -249,7 +264,7 @@ bool LogicMgr::UpdateFeverScoreText()
             return true;
         }
         const Effect* star = mBoard->GetEffectMgr()->GetEffectByType(FeverStar);
-        if (!star || star->mEndTick - 30 <= star->mTick) {
+        if (!star || star->mEndTick - FEVER_STAR_END_LEAD <= star->mTick) {
             mStateFrame = 2;
             mBoard->GetEffectMgr()->AddFeverRainbow(100000);
             mBoard->GetSoundMgr()->AddSound(SOUND_RAINBOW, 1);
@@ -258,8 +273,8 @@ bool LogicMgr::UpdateFeverScoreText()
         }
         return true;
     }
-    if (mStateFrame <= 120) {
-        if (mStateFrame == 70)
+    if (mStateFrame <= FEVER_TALLY_START) {
+        if (mStateFrame == FEVER_SCORE_TEXT_AT)
             AddFeverScoreText();
         return true;
     }
@@ -289,7 +304,7 @@ bool LogicMgr::UpdateFeverScoreText()
     score->SetText(CommaText(mFeverTallyShown));
     score->mFontId = 0;
     if (mFeverTallyShown == mShotScore && UpdateBallBonus(true))
-        mFeverTallyDelay = 20;
+        mFeverTallyDelay = FEVER_BALL_BONUS_PAUSE;
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 
 namespace Tando {
@@ -43,6 +44,12 @@ void EndSoon(Effect* effect)
     effect->mEndTick = effect->mTick + 20;
 }
 
+// How long the one-ball-at-a-time notice stays (updates).
+constexpr int INPUT_ONE_BALL_TEXT_DURATION = 200;
+// Touch aiming pauses this long after the wheel turned the launcher
+// (updates).
+constexpr int INPUT_WHEEL_TAP_DELAY = 30;
+
 } // namespace
 
 float GetBaseMouseWheelMove()
@@ -63,8 +70,8 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
     if (mReplaying)
         automatic = true;
 
-    if (mState == LOGICSTATE_LEVELDONE && mEndRewardWait && mStateFrame <= 99) {
-        mStateFrame = 100;
+    if (mState == LOGICSTATE_LEVELDONE && mEndRewardWait && mStateFrame < LEVEL_DONE_WAIT) {
+        mStateFrame = LEVEL_DONE_WAIT;
         mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
         PlayHost* host = mBoard->mHost;
@@ -172,9 +179,9 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             t->mColor = 0xffffff;
             t->mVelX = 0.0f;
             t->mVelY = 0.0f;
-            t->mDuration = 200;
-            t->mFadeInTicks = 10;
-            t->mFadeOutTicks = 30;
+            t->mDuration = INPUT_ONE_BALL_TEXT_DURATION;
+            t->mFadeInTicks = TEXT_FADE_QUICK;
+            t->mFadeOutTicks = TEXT_FADE_SLOW;
             t->mBackShade = true;
             mTurnTextId = t->mId;
         }
@@ -246,7 +253,7 @@ bool LogicMgr::MouseWheel(float delta)
         step = ClampRange(mWheelStep * 0.02f / gun->mBounceDirChange, 0.01f, 0.1f);
     mWheelStep = step;
     SetGunAngle(mAimAngle + delta * step * DEG_TO_RAD);
-    mTapDelay = 30;
+    mTapDelay = INPUT_WHEEL_TAP_DELAY;
     if (gun)
         gun->mMeasureBounceDir = true;
     return true;

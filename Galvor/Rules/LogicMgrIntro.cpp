@@ -15,6 +15,7 @@
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Widgets/Dialog.h"
 
@@ -34,6 +35,16 @@ void EraseTextId(FloatingTextMgr* texts, int& id)
         id = 0;
     }
 }
+
+// When a finished replay tells the player how to go on (updates into the
+// level-done state).
+constexpr int INTRO_REPLAY_DONE_TEXT_AT = 140;
+// A ribbon younger than this still holds the replay browser back (updates).
+constexpr int INTRO_YOUNG_RIBBON = 100;
+
+// Under the intro dialog the level's opening texts end after this long
+// (updates).
+constexpr int INTRO_TEXT_UNDER_DIALOG = 200;
 
 } // namespace
 
@@ -138,7 +149,7 @@ void LogicMgr::UpdateCharacterDialog()
     if (mStateFrame <= 1 || !mBoard->GetOverlay()->IsSettled())
         return;
     if (mBoard->IsDialogUp()) {
-        if (mStateFrame > 199 && mTurnTextId != 0)
+        if (mStateFrame >= INTRO_TEXT_UNDER_DIALOG && mTurnTextId != 0)
             FinishInitLevelText();
         return;
     }
@@ -208,7 +219,7 @@ void LogicMgr::UpdateLevelDone()
     FieldOverlay* overlay = mBoard->GetOverlay();
     if (mReplaying) {
         if (!mBoard->mReplayMode) {
-            if (mStateFrame == 140) {
+            if (mStateFrame == INTRO_REPLAY_DONE_TEXT_AT) {
                 FloatingText* t = AddStandardText(
                     RulesTextNarrow(717, L"Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
                                          L"Game.\nHit ^4B69EF^Play Button^oldclr^ to Watch Again."),
@@ -216,17 +227,17 @@ void LogicMgr::UpdateLevelDone()
                 t->mVelY = 0.0f;
                 t->mColor = 0xFFFFFF;
                 t->mBackShade = true;
-                t->mFadeInTicks = 20;
+                t->mFadeInTicks = TEXT_FADE_IN;
                 t->mDuration = 0;
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
             }
-        } else if (mStateFrame == 100 && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
+        } else if (mStateFrame == LEVEL_DONE_WAIT && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
             mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
             for (Effect* ribbon : ribbons)
-                youngRibbon = youngRibbon || ribbon->mTick < 100;
+                youngRibbon = youngRibbon || ribbon->mTick < INTRO_YOUNG_RIBBON;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
                 if (mBoard->mHost)
                     mBoard->mHost->OpenReplayBrowser();
@@ -240,14 +251,14 @@ void LogicMgr::UpdateLevelDone()
     if (mBoard->mGameMode == GameMode::DirectLaunch) {
         if (!overlay->IsScoreAccurate())
             mStateFrame = 0;
-        if (mStateFrame > 100)
+        if (mStateFrame > LEVEL_DONE_WAIT)
             mBoard->Reset();
         return;
     }
 
-    if (mEndRewardWait && mStateFrame <= 99)
+    if (mEndRewardWait && mStateFrame < LEVEL_DONE_WAIT)
         mStateFrame = 0;
-    if (mStateFrame > 100 && !mBoard->IsEndLevelDialogShown() && overlay->IsScoreAccurate()) {
+    if (mStateFrame > LEVEL_DONE_WAIT && !mBoard->IsEndLevelDialogShown() && overlay->IsScoreAccurate()) {
         mBoard->ShowEndLevelDialog();
         int sound;
         if (mDuel)

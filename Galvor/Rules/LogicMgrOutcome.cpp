@@ -14,6 +14,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/Log.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
@@ -23,6 +24,12 @@ namespace {
 
 // Updates before an end reward shows.
 const int END_REWARD_DELAY = 130;
+
+// "Tap to Continue" waits this long before it shows (updates).
+constexpr int OUTCOME_TAP_TEXT_DELAY = 300;
+// The cleared level's ting and applause come after these delays (updates).
+constexpr int OUTCOME_TING_DELAY = 130;
+constexpr int OUTCOME_APPLAUSE_DELAY = 160;
 
 } // namespace
 
@@ -74,8 +81,8 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
         FloatingText* t = AddStandardText(RulesTextNarrow(512, L"Tap to Continue"), 325.0f,
                                           static_cast<float>(440.0 + 14400.0 / height), 8);
         t->mLayer = 2;
-        t->mFadeInTicks = 30;
-        t->mAge = -300;
+        t->mFadeInTicks = TEXT_FADE_SLOW;
+        t->mAge = -OUTCOME_TAP_TEXT_DELAY;
         t->mDuration = 0;
         t->mVelX = 0.0f;
         t->mVelY = 0.0f;
@@ -88,8 +95,8 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
             sounds->AddSound(SOUND_TING, -20);
             sounds->AddSound(SOUND_APPLAUSE, 1);
         } else {
-            sounds->AddSoundDelay(SOUND_TING, 130, 1);
-            sounds->AddSoundDelay(SOUND_APPLAUSE, 160, 1);
+            sounds->AddSoundDelay(SOUND_TING, OUTCOME_TING_DELAY, 1);
+            sounds->AddSoundDelay(SOUND_APPLAUSE, OUTCOME_APPLAUSE_DELAY, 1);
         }
     }
     return effect;

@@ -16,6 +16,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 
 namespace Tando {
 
@@ -47,6 +48,16 @@ std::wstring SpinName(PowerupType type)
     default: return std::wstring();
     }
 }
+
+// How long a power's name stays (updates).
+constexpr int POWERS_TEXT_DURATION = 150;
+// How long flippers brought in mid-shot flash (updates).
+constexpr int POWERS_FLIPPER_FLASH = 180;
+// How long a power's sound holds the music down (music steps, one an update).
+constexpr int POWERS_PYRAMID_MUSIC_FADE = 70;
+constexpr int POWERS_SPOOKY_MUSIC_FADE = 100;
+constexpr int POWERS_ZEN_MUSIC_FADE = 100;
+constexpr int POWERS_FIREBALL_MUSIC_FADE = 200;
 
 } // namespace
 
@@ -94,7 +105,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         added = 5;
         text = MakeNextTurnString(RulesText(716, L"Pyramid"), turns + added, false);
         sound = SOUND_POWERUP_02_PYRAMID;
-        fade = 70;
+        fade = POWERS_PYRAMID_MUSIC_FADE;
         break;
     case POWERUP_SPACEBLAST: DoExploder(ball, zid); break;
     case POWERUP_SPOOKYBALL: {
@@ -111,14 +122,14 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
             sound = wrapped ? SOUND_SPOOKYBALL3 : SOUND_POWERUP_05_SPOOKYBALL;
         else
             sound = SOUND_SPOOKYBALL2;
-        fade = 100;
+        fade = POWERS_SPOOKY_MUSIC_FADE;
         break;
     }
     case POWERUP_ZENBALL:
         added = first ? 2 : 1;
         text = MakeNextTurnString(RulesText(711, L"ZenBall"), turns + added - 1, true);
         sound = SOUND_POWERUP_09_ZEN;
-        fade = 100;
+        fade = POWERS_ZEN_MUSIC_FADE;
         break;
     case POWERUP_SHOTEXTENDER:
         mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP, 1);
@@ -131,7 +142,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         added = first ? 2 : 1;
         text = MakeNextTurnString(RulesText(712, L"Fireball"), turns + added - 1, true);
         sound = SOUND_POWERUP_08_FIREBALL;
-        fade = 200;
+        fade = POWERS_FIREBALL_MUSIC_FADE;
         break;
     case POWERUP_LUCKYSPIN: DoSlotMachine(ball, zid); break;
     case POWERUP_CHAINLIGHTNING:
@@ -155,9 +166,9 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         FloatingText* t = AddStandardText(NarrowText(text), x, raised ? y - 40.0f : y, -1);
         AvoidSides(t);
         t->mColor = 0x88FF88;
-        t->mAge = -35;
-        t->mFadeOutTicks = 10;
-        t->mDuration = 150;
+        t->mAge = -BOOST_TEXT_DELAY;
+        t->mFadeOutTicks = TEXT_FADE_QUICK;
+        t->mDuration = POWERS_TEXT_DURATION;
         t->mVelY = -0.5f;
     }
 
@@ -201,7 +212,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
                 continue;
             obj->SetActiveWithGrowAnim(on);
             if (on && inShot && obj->mType == PHYSOBJ_TYPE_POLY)
-                static_cast<Poly*>(obj.get())->mFlashCounter = 180;
+                static_cast<Poly*>(obj.get())->mFlashCounter = POWERS_FLIPPER_FLASH;
             if (!obj->mMover)
                 obj->mCollidable = false;
         }

@@ -13,8 +13,26 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 
 namespace Tando {
+
+namespace {
+
+// How long the effect of a ball going into a hole lasts (updates).
+constexpr int REMOVAL_HOLE_EFFECT_LIFE = 10;
+// A catch is a lucky bounce when the ball first touched the cover longer ago
+// than this; shorter for a ball that touched it again later (updates).
+constexpr int REMOVAL_LUCKY_DELAY = 150;
+constexpr int REMOVAL_LUCKY_DELAY_TOUCHED = 50;
+// The catcher's glow starts after this delay (updates).
+constexpr int REMOVAL_CATCHER_GLOW_DELAY = 10;
+// A two-hit catch is a skill shot when the hits came closer than the gap and
+// the catch followed within the window (updates).
+constexpr int REMOVAL_SKILL_HIT_GAP = 20;
+constexpr int REMOVAL_SKILL_CATCH_WINDOW = 50;
+
+} // namespace
 
 void LogicMgr::HoleHit(Hole* hole, Ball* ball)
 {
@@ -25,7 +43,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
         effect->mObjB = hole;
         effect->mVX = ball->mVelX;
         effect->mVY = ball->mVelY;
-        effect->mEndTick = 10;
+        effect->mEndTick = REMOVAL_HOLE_EFFECT_LIFE;
         ball->SetHoleOut(hole->mExit.get(), hole->mOutDelay);
         return;
     }
@@ -57,7 +75,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     TrophyInfo* trophy = mBoard->mTrophy;
     const bool noFreeBalls = trophy && trophy->mNoFreeballs;
 
-    int luckyDelay = ball->mFreeBallTouches > 0 ? 50 : 150;
+    int luckyDelay = ball->mFreeBallTouches > 0 ? REMOVAL_LUCKY_DELAY_TOUCHED : REMOVAL_LUCKY_DELAY;
     if (mBoard->BoardRect().mHeight - ball->mMinYSinceFreeBall > 125)
         luckyDelay = static_cast<int>(static_cast<float>(luckyDelay) * 0.4f);
 
@@ -67,10 +85,10 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
         if (text) {
             text->mLayer = -1;
             text->mVelY = -1.0f;
-            text->mFadeOutTicks = 10;
+            text->mFadeOutTicks = TEXT_FADE_QUICK;
             text->AddScale(0.2f, 0);
             text->AddScale(1.0f, 10);
-            text->mDuration = 100;
+            text->mDuration = STANDARD_TEXT_DURATION;
             text->SetRefObj(followHole ? hole : nullptr);
         }
         mLastBallPos = TandoVector2(x, lastBallY);
@@ -83,7 +101,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
         return;
     }
 
-    int glowDelay = 10;
+    int glowDelay = REMOVAL_CATCHER_GLOW_DELAY;
     if (mBoard->GetEffectMgr()->EraseAllOfType(CatcherGlow) > 0) {
         glowDelay = 0;
         followHole = false;
@@ -101,7 +119,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
             skill = true;
         } else if (mZidHitLog.size() == 2) {
             const int gap = mZidHitLog[1].mUpdateCount - mZidHitLog[0].mUpdateCount;
-            skill = gap <= 19 && now - mZidHitLog[1].mUpdateCount <= 49;
+            skill = gap < REMOVAL_SKILL_HIT_GAP && now - mZidHitLog[1].mUpdateCount < REMOVAL_SKILL_CATCH_WINDOW;
         }
     }
     const bool streakGrew = firstBall && pegsHit >= 1;

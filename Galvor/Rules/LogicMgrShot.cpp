@@ -19,6 +19,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 
 namespace Tando {
 
@@ -29,6 +30,29 @@ float LayoutYToBoard(int y)
 {
     return static_cast<float>(y) * 600.0f / static_cast<float>(Tando::PhysicalDisplayHeight());
 }
+
+// How long a fireball's flames and a sliding ball's streaks live (updates).
+constexpr int SHOT_FIRE_LIFE = 60;
+constexpr int SHOT_STREAK_LIFE = 25;
+// A ball that has barely moved for this many updates has stopped.
+constexpr int SHOT_BALL_STOP_UPDATES = 50;
+// How long the shot extender's banner stays, and blinks (updates).
+constexpr int SHOT_EXTENDER_TEXT_DURATION = 200;
+constexpr int SHOT_EXTENDER_BLINK = 120;
+// The pause before the hit pegs go, shorter after a penalty (updates).
+constexpr int SHOT_REMOVE_PEGS_PAUSE = 50;
+constexpr int SHOT_PENALTY_REMOVE_PAUSE = 25;
+// The tripled score shows this far into its wait, which lasts the longer
+// time (updates).
+constexpr int SHOT_TRIPLE_SCORE_AT = 75;
+constexpr int SHOT_TRIPLE_SCORE_UPDATES = 125;
+// A penalty's texts and sound wait this long when pegs were hit (updates).
+constexpr int SHOT_PENALTY_DELAY = 30;
+// A duel's shot result stays at least this long (updates).
+constexpr int SHOT_DUEL_RESULT_WAIT = 150;
+
+// The style score's text follows the tally's this long after (updates).
+constexpr int SHOT_STYLE_TEXT_DELAY = 20;
 
 } // namespace
 
@@ -90,7 +114,7 @@ bool LogicMgr::UpdateShotBalls()
         if (ball->mFireball) {
             // The renderer is always hardware accelerated here: fire every update.
             Effect* fire = mBoard->GetEffectMgr()->AddEffect(FireballFire, ball->mX, ball->mY, 0, true);
-            fire->mEndTick = 60;
+            fire->mEndTick = SHOT_FIRE_LIFE;
             fire->mSize = Rand() % 360;
         } else if (mFever || mFeverSlow) {
             AddFeverSparks(ball, false);
@@ -100,7 +124,7 @@ bool LogicMgr::UpdateShotBalls()
             const int interval = std::clamp(3 - ball->mRollHitCount / 4, 1, 3);
             if (mStateFrame % interval == 0) {
                 Effect* streak = mBoard->GetEffectMgr()->AddEffect(Streak, ball->mX, ball->mY, 0, true);
-                streak->mEndTick = 25;
+                streak->mEndTick = SHOT_STREAK_LIFE;
                 streak->mGravity = mBoard->GetGravity() * 0.25f;
                 const TandoVector2 n = ball->mLastNormal;
                 const float s = std::sqrt(ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY);
@@ -140,7 +164,7 @@ void LogicMgr::CheckBallStop()
         mKillBallRequest = false;
     } else {
         for (SmartPtr<Ball>& ball : mBoard->mBalls) {
-            if (!ball->mStationary && ball->mBallStopCount < 50) {
+            if (!ball->mStationary && ball->mBallStopCount < SHOT_BALL_STOP_UPDATES) {
                 stopped = false;
                 break;
             }
@@ -175,8 +199,8 @@ void LogicMgr::FinishShot()
         const float x = gun ? gun->mCenterX : 325.0f;
         const float y = (gun ? gun->mCenterY : 30.0f) + 60.0f;
         FloatingText* banner = AddStandardText(RulesTextNarrow(555, L"Shot Extender!"), x, y, -1);
-        banner->mDuration = 200;
-        banner->mBlinkTicks = 120;
+        banner->mDuration = SHOT_EXTENDER_TEXT_DURATION;
+        banner->mBlinkTicks = SHOT_EXTENDER_BLINK;
         banner->mVelX = 0.0f;
         banner->mVelY = 0.0f;
         mShotExtenderPending = false;
@@ -218,8 +242,8 @@ void LogicMgr::FinishShot()
             t->mVelX = 0.0f;
             t->mVelY = 0.0f;
             t->mVAlign = -1;
-            t->mDuration = 100000;
-            t->mFadeInTicks = 20;
+            t->mDuration = TEXT_UNTIL_ERASED;
+            t->mFadeInTicks = TEXT_FADE_IN;
             t->mAge = age;
             return t->mId;
         };
@@ -247,9 +271,9 @@ void LogicMgr::FinishShot()
         const int unremoved = mPegsHitCount - static_cast<int>(mHitPegs.size());
         if (!penalty) {
             mPendingRemoveSteps = std::max(unremoved, 0);
-            mRemovePegsCountdown = 50;
+            mRemovePegsCountdown = SHOT_REMOVE_PEGS_PAUSE;
         } else {
-            mRemovePegsCountdown = 25;
+            mRemovePegsCountdown = SHOT_PENALTY_REMOVE_PAUSE;
             mRemovedZidCount = unremoved;
         }
     }
@@ -274,9 +298,9 @@ void LogicMgr::UpdatePostShot()
 
     if (mTripleScore && mTripleCounter == 0 && (!mDuel || mHitGoalZid))
         mTripleCounter = 1;
-    if (mTripleCounter >= 1 && mTripleCounter <= 124) {
+    if (mTripleCounter >= 1 && mTripleCounter < SHOT_TRIPLE_SCORE_UPDATES) {
         ++mTripleCounter;
-        if (mTripleCounter == 75 && t1) {
+        if (mTripleCounter == SHOT_TRIPLE_SCORE_AT && t1) {
             mBoard->GetSoundMgr()->AddSound(SOUND_AAH, 1);
             IncShotScore(2 * mShotScore);
             t1->SetText(RulesTextNarrow(560, L"Score Tripled!"));
@@ -293,7 +317,7 @@ void LogicMgr::UpdatePostShot()
         if (trophy && trophy->mScorePenaltyForNoOrange != 0)
             fraction = trophy->mScorePenaltyForNoOrange / 100.0;
         if (t1) {
-            const int delay = mPegsHitCount > 0 ? 30 : 0;
+            const int delay = mPegsHitCount > 0 ? SHOT_PENALTY_DELAY : 0;
             t1->mAge = -delay;
             if (t2)
                 t2->mAge = -delay;
@@ -339,8 +363,8 @@ void LogicMgr::UpdatePostShot()
         if (t1)
             t1->mDuration = a1 + hold;
         if (t3) {
-            hold -= 20;
-            t3->mAge = -20;
+            hold -= SHOT_STYLE_TEXT_DELAY;
+            t3->mAge = -SHOT_STYLE_TEXT_DELAY;
             t3->HoldPos(hold);
             t3->MoveTo(flyX, -60.0f, 10);
             t3->AddScale(1.0f, hold);
@@ -381,7 +405,7 @@ void LogicMgr::UpdateTotalMiss()
 
 void LogicMgr::UpdatePostPostShot()
 {
-    if (mDuel && mStateFrame < 150)
+    if (mDuel && mStateFrame < SHOT_DUEL_RESULT_WAIT)
         return;
     if (!mBoard->GetOverlay()->IsSettled())
         return;

@@ -14,6 +14,7 @@
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -90,6 +91,20 @@ const float LONG_SHOT_DIST_SQ = 40000.0f;
 const float EXTRA_LONG_SHOT_DIST_SQ = 202500.0f;
 const int WALL_SHOT_WAIT = 40;
 
+// Style shots at one spot within this many updates fan out.
+constexpr int STYLE_BURST_WINDOW = 20;
+// How long a style shot's banner stays, spins and fades; the banners of one
+// shot come one after another (updates).
+constexpr int STYLE_TEXT_DURATION = 200;
+constexpr int STYLE_TEXT_DURATION_EMPHASISED = 250;
+constexpr int STYLE_TEXT_SPIN = 10;
+constexpr int STYLE_TEXT_FADE_OUT = 150;
+constexpr int STYLE_TEXT_STAGGER = 15;
+// A zid hit this soon before the next goal was only grazed (updates).
+constexpr int STYLE_GRAZE_WINDOW = 10;
+// The pause between two balls of the fever's ball bonus (updates).
+constexpr int STYLE_BALL_BONUS_STEP_PAUSE = 10;
+
 } // namespace
 
 void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
@@ -109,7 +124,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
     // A burst at one spot fans out from the first banner of the burst.
     const int dx = static_cast<int>(mLastStyleX - x);
     const int dy = static_cast<int>(mLastStyleY - y);
-    if (now - mLastStyleFrame <= 19 && dx >= -19 && dx <= 19 && dy >= -19 && dy <= 19) {
+    if (now - mLastStyleFrame < STYLE_BURST_WINDOW && dx >= -19 && dx <= 19 && dy >= -19 && dy <= 19) {
         ++mStyleRepeatCount;
         const float shift = 50.0f * static_cast<float>(mStyleRepeatCount);
         y -= shift;
@@ -163,21 +178,21 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
             t->mX = nameX;
         }
         t->mLayer = 2;
-        t->mDuration = info.mEmphasised ? 250 : 200;
+        t->mDuration = info.mEmphasised ? STYLE_TEXT_DURATION_EMPHASISED : STYLE_TEXT_DURATION;
         t->mVelX = 0.0f;
         t->mVelY = 0.0f;
         if (info.mEmphasised) {
             t->mSpinSpeed = 0.3f;
-            t->mSpinEndTick = 10;
+            t->mSpinEndTick = STYLE_TEXT_SPIN;
         }
         if (!info.mEmphasised || accelerated) {
             t->AddScale(0.5f, 0);
             t->AddScale(2.0f, 10);
             t->AddScale(1.0f, 30);
         }
-        t->mFadeOutTicks = 150;
+        t->mFadeOutTicks = STYLE_TEXT_FADE_OUT;
         t->mColor = 0x80ff80;
-        t->mAge = -15 * i;
+        t->mAge = -STYLE_TEXT_STAGGER * i;
         mBoard->GetSoundMgr()->AddSound(SOUND_SKILLSHOT, 1);
         y += static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
     }
@@ -219,7 +234,7 @@ void LogicMgr::CheckZidHitSkillShot(Ball* ball, PhysObj* zid)
     case 3:
         if (!normal(log[0]) && normal(log[1]) && !normal(log[2])) {
             // The normal zid was only grazed on the way to the second goal.
-            if (log[2].mUpdateCount - log[1].mUpdateCount <= 9)
+            if (log[2].mUpdateCount - log[1].mUpdateCount < STYLE_GRAZE_WINDOW)
                 longShot(HitDistSq(log[0], log[1]));
         } else if (!normal(log[0]) && !normal(log[1]) && !normal(log[2]) &&
                    HitDistSq(log[0], log[1]) > LONG_SHOT_DIST_SQ && HitDistSq(log[2], log[1]) > LONG_SHOT_DIST_SQ) {
@@ -239,8 +254,8 @@ void LogicMgr::AddStyleScoreText(int x, int y)
     t->mVAlign = -1;
     t->mVelX = 0.0f;
     t->mVelY = 0.0f;
-    t->mDuration = 100000;
-    t->mFadeInTicks = 20;
+    t->mDuration = TEXT_UNTIL_ERASED;
+    t->mFadeInTicks = TEXT_FADE_IN;
     t->mAge = -10000;
     t->mColor = 0x88ff88;
     mStyleTextId = t->mId;
@@ -279,8 +294,8 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         std::string text = "+";
         text += CommaText(per);
         FloatingText* t = AddStandardText(text, static_cast<float>(x), static_cast<float>(y), -1);
-        t->mDuration = 100;
-        t->mFadeOutTicks = 10;
+        t->mDuration = STANDARD_TEXT_DURATION;
+        t->mFadeOutTicks = TEXT_FADE_QUICK;
         t->mVelX = 0.0f;
         t->mVelY = -1.0f;
     }
@@ -289,7 +304,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     mShotScore += per;
     mFeverTallyShown = mShotScore;
     scoreText->SetText(CommaText(mShotScore));
-    mFeverTallyDelay = 10;
+    mFeverTallyDelay = STYLE_BALL_BONUS_STEP_PAUSE;
     mBoard->GetSoundMgr()->AddSoundPitch(SOUND_SCORECOUNTER, mBalls[mCurPlayer] - overlay->GetNumBalls(), 1);
     return true;
 }

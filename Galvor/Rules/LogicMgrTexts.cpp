@@ -15,6 +15,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -93,6 +94,14 @@ int StringWidthIn(Font* font, const std::wstring& text)
     return font ? font->StringWidth(text) : 0;
 }
 
+// The turn's text waits this long after the first shot, and stays this long
+// (updates).
+constexpr int TEXTS_TURN_TEXT_DELAY = 80;
+constexpr int TEXTS_TURN_TEXT_DURATION = 360;
+
+// A tip waits this long before it shows (updates).
+constexpr int TEXTS_TIP_DELAY = 70;
+
 } // namespace
 
 std::wstring MakeNextTurnString(const std::wstring& name, int turns, bool next)
@@ -116,7 +125,7 @@ FloatingText* LogicMgr::AddStandardText(const std::string& text, float x, float 
     t->mFontId = font < 0 ? 6 : font;
     t->mColor = 0xffff00;
     t->mVelY = -0.1f;
-    t->mDuration = 100;
+    t->mDuration = STANDARD_TEXT_DURATION;
     t->mLayer = 1;
     t->mHAlign = 0;
     t->mVAlign = 0;
@@ -163,9 +172,9 @@ void LogicMgr::DoBeginTurnText()
         AddStandardText(text, gx, gy + static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_Y), 12);
     AvoidSides(t);
     if (mGameStats[0].mShots >= 1)
-        t->mAge = mDuel ? 0 : -80;
+        t->mAge = mDuel ? 0 : -TEXTS_TURN_TEXT_DELAY;
     t->AddScale(5.0f, 0);
-    t->mDuration = 360;
+    t->mDuration = TEXTS_TURN_TEXT_DURATION;
     t->mColor = 0xffff00;
     t->mVAlign = -1;
 
@@ -185,7 +194,7 @@ void LogicMgr::DoBeginTurnText()
         t->AddScale(1.0f, 29);
         t->mVelY = -0.1f;
     }
-    t->mFadeOutTicks = 30;
+    t->mFadeOutTicks = TEXT_FADE_SLOW;
     mTurnTextId = t->mId;
 }
 
@@ -287,8 +296,8 @@ void LogicMgr::DoBeginTurnTip(int tip)
     t->mColor = 0xffffff;
     t->mVelY = 0.0f;
     t->mDuration = duration;
-    t->mFadeInTicks = 20;
-    t->mFadeOutTicks = 30;
+    t->mFadeInTicks = TEXT_FADE_IN;
+    t->mFadeOutTicks = TEXT_FADE_SLOW;
     t->mBackShade = true;
     t->mTipKind = arrow;
     if (tip == 8) {
@@ -311,7 +320,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
         t->mTipSpanEnd = spanStart + word;
         t->mTipSpanHeight = font ? font->GetHeight() - 6 : 0;
     }
-    t->mAge = -70;
+    t->mAge = -TEXTS_TIP_DELAY;
     mTurnTextId = t->mId;
 }
 

@@ -16,9 +16,33 @@
 #include "Galvor/Records/PlayHost.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 
 namespace Tando {
+
+namespace {
+
+// When the last few goal zids flash in an aiming turn (updates).
+constexpr int TURN_GOAL_FLASH_AT = 75;
+// How long the launcher loads before the fire hint shows (updates).
+constexpr int TURN_GUN_LOAD = 30;
+// The computer aims this long once it has thought (updates).
+constexpr int TURN_COMPUTER_AIM_DELAY = 100;
+// A turning fireball's embers: one every this many updates, fewer for a small
+// turn, each living the last value.
+constexpr int TURN_EMBER_INTERVAL = 5;
+constexpr int TURN_EMBER_INTERVAL_SLOW = 10;
+constexpr int TURN_EMBER_LIFE = 100;
+// The ball leaves the launcher this many updates after the release.
+constexpr int TURN_FIRE_COUNTDOWN = 8;
+
+// The zids worth knowing blink this far into an aiming turn, sooner before
+// the level's first shot (updates).
+constexpr int TURN_ZID_HINT_FIRST_AT = 50;
+constexpr int TURN_ZID_HINT_AT = 140;
+
+} // namespace
 
 void LogicMgr::SetState(LogicState state)
 {
@@ -224,7 +248,7 @@ void LogicMgr::UpdatePreShot()
     const int maxLevel = host ? host->FurthestLevel() : 0;
     const int shots = mGameStats[0].mShots;
     const bool earlyLevel = maxLevel == 0 || maxLevel == 1;
-    if ((mStateFrame == 50 && shots == 0) || (mStateFrame == 140 && shots > 0)) {
+    if ((mStateFrame == TURN_ZID_HINT_FIRST_AT && shots == 0) || (mStateFrame == TURN_ZID_HINT_AT && shots > 0)) {
         int count = 2;
         int kind = ZIDTYPE_GOAL;
         if (host && host->OnFurthestLevel() && shots == 0) {
@@ -248,7 +272,7 @@ void LogicMgr::UpdatePreShot()
             }
         }
     }
-    if (mStateFrame == 75 && mGoalPegsLeft.size() <= 6) {
+    if (mStateFrame == TURN_GOAL_FLASH_AT && mGoalPegsLeft.size() <= 6) {
         for (const SmartPtr<PhysObj>& peg : mGoalPegsLeft) {
             if (peg->mZidInfo && !peg->mZidInfo->mHit)
                 peg->mZidInfo->DoFlash(1);
@@ -256,7 +280,7 @@ void LogicMgr::UpdatePreShot()
     }
     if (mGunLoadState > 1) {
         ++mGunLoadState;
-        if (mGunLoadState >= 30) {
+        if (mGunLoadState >= TURN_GUN_LOAD) {
             mGunLoadState = 0;
             mBoard->ShowFireHint(true);
         }
@@ -264,11 +288,11 @@ void LogicMgr::UpdatePreShot()
     if (FieldDriver* driver = GetGameServices().mDriver.get())
         driver->WhileAiming(*mBoard);
     if (IsComputerTurn() && mBoard->GetSearch()) {
-        const int thinkDelay = mBoard->mSyncPoints.empty() ? 100 : 150;
+        const int thinkDelay = mBoard->mSyncPoints.empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
         if (mStateFrame >= thinkDelay && !mBoard->GetSearch()->IsThinking() && !firing) {
-            mBoard->GetSearch()->SetAimDelay(100);
+            mBoard->GetSearch()->SetAimDelay(TURN_COMPUTER_AIM_DELAY);
             mBoard->GetSearch()->SetStepsPerFrame(1);
             mBoard->GetSearch()->SetSkillLevel(mComputerSkill[mCurPlayer]);
             mBoard->GetSearch()->BeginThinking(false, 0.0f, 0, -1);
@@ -290,10 +314,10 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
     const bool turned = gun->SetAngle(mAimAngle, false);
     if (turned && gun->CanFire() && HasPowerTurns(POWERUP_FIREBALL) && mState == LOGICSTATE_PRESHOT) {
         // Embers trail a turning fireball, fewer for a small turn.
-        const int interval = std::fabs(turn) < 0.05235988f ? 10 : 5;
+        const int interval = std::fabs(turn) < 0.05235988f ? TURN_EMBER_INTERVAL_SLOW : TURN_EMBER_INTERVAL;
         if (mStateFrame % interval == 0) {
             Effect* ember = mBoard->GetEffectMgr()->AddEffect(FireballEmber, gun->mBall->mX, gun->mBall->mY, 0, true);
-            ember->mEndTick = 100;
+            ember->mEndTick = TURN_EMBER_LIFE;
             ember->mGravity = mBoard->GetGravity() * 0.5f;
         }
     }
@@ -312,7 +336,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         mFireTouchY = screenTouch.mY;
         mBoard->GetSoundMgr()->AddSound(SOUND_CANNONCOCK, 1);
         if (!HasPowerTurns(POWERUP_ZENBALL)) {
-            mFireCountdown = 8;
+            mFireCountdown = TURN_FIRE_COUNTDOWN;
             mStealthHelperDone = CheckDoStealthHelperShot();
             return Launch::None;
         }

@@ -18,6 +18,7 @@
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "Galvor/Rules/LogicMgrText.h"
+#include "Galvor/Rules/RulesTiming.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 
 namespace Tando {
@@ -28,6 +29,9 @@ namespace {
 const int ZEN_FONT = 8;
 const int ZEN_SEARCH_FRAME = 130;
 const int ZEN_FIRE_DELAY = 30;
+
+// How long "Divining Best Shot..." stays (updates).
+constexpr int ZEN_DIVINING_TEXT_DURATION = 120;
 
 } // namespace
 
@@ -127,9 +131,9 @@ bool LogicMgr::UpdateZenShot()
         mBoard->GetSoundMgr()->AddSoundPitch(SOUND_GONG, 5.0f, 5);
         FloatingText* text = AddStandardText(RulesTextNarrow(562, L"Divining Best Shot..."), gun->GetXPos(),
                                              gun->GetYPos() + 110.0f, ZEN_FONT);
-        text->mFadeInTicks = 10;
-        text->mFadeOutTicks = 10;
-        text->mDuration = 120;
+        text->mFadeInTicks = TEXT_FADE_QUICK;
+        text->mFadeOutTicks = TEXT_FADE_QUICK;
+        text->mDuration = ZEN_DIVINING_TEXT_DURATION;
         text->mLayer = 3;
     }
     if (mStateFrame == ZEN_SEARCH_FRAME || (mStateFrame > ZEN_SEARCH_FRAME && mZenFlag)) {
@@ -145,8 +149,8 @@ bool LogicMgr::UpdateZenShot()
         if (!mZenFlag) {
             FloatingText* text =
                 AddStandardText(WStringToString(result), gun->GetXPos(), gun->GetYPos() + 110.0f, ZEN_FONT);
-            text->mFadeInTicks = 10;
-            text->mFadeOutTicks = 10;
+            text->mFadeInTicks = TEXT_FADE_QUICK;
+            text->mFadeOutTicks = TEXT_FADE_QUICK;
             text->mLayer = 3;
             mBoard->GetSoundMgr()->AddSound(SOUND_GONG, 1);
             gun->SetAngle(mAimDelta, true);

@@ -40,6 +40,8 @@ public:
     // Blinks for `periods` blink periods; without startLit the first half
     // period stays dark. No periods, no blinking.
     void Blink(int periods, bool startLit);
+    // Periods enough that the button blinks until the player presses it.
+    static constexpr int BLINK_UNTIL_PRESSED = 1000;
     void StopBlink();
     void SetDraw(bool draw);
     void SetFadeAlpha(float alpha);
