@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -223,7 +224,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
                 button->SetDisabled(true);
         }
     }
-    mBoard->Reset();
+    mGameFlow->StartLevel(*mBoard);
 }
 
 void GalvorApp::DoConfirmRestartAdventureDialog()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/InterfaceMgr.h"
@@ -127,7 +128,7 @@ void GalvorApp::ShowBoard(const BoardOpening& opening)
     // A continued game keeps the ball tube in view: the balls left are what
     // a player coming back looks for first.
     if (opening.reset)
-        mBoard->Reset();
+        mGameFlow->StartLevel(*mBoard);
     KeepDissolveAboveBoard();
 }
 

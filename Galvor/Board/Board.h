@@ -13,7 +13,9 @@
 
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/LevelEndHost.h"
+#include "Galvor/Board/LevelLoad.h"
 #include "Galvor/Board/LevelResult.h"
+#include "Galvor/Board/LevelStart.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Ball.h"
@@ -38,6 +40,7 @@ class CollisionMgr;
 class EffectMgr;
 class FloatingTextMgr;
 class PlayHost;
+class PlayerInfo;
 class Hole;
 class Image;
 class InterfaceMgr;
@@ -136,15 +139,23 @@ public:
     void SetPadLayout(bool rightHanded);
 
     // ---- level loading and set-up ----
+    // The play asks for its level again: the game's flow starts the one it
+    // decides (`LevelEndHost::StartLevel`); a board without one restarts in
+    // its own mode.
     void Reset() override;
+    // Starts the level the flow hands down; what the board learned on the
+    // way (a challenge it cannot run, a damaged file) comes back.
+    LevelLoad Reset(const LevelStart& start);
     bool IsAppBoard() const override;
     FieldSearch* GetSearch() override;
     FieldCharacters* GetCharacters() override;
-    void SyncModeOptions();
+    // The level's path, the duel and both players' characters for the mode.
+    LevelLoad SyncModeOptions(const LevelStart& start);
+    // The characters again during play, from the application's position now.
     void SyncCharacterOptions(bool newRandom) override;
     // The level file with the shared base level and the level's background,
     // installed on a cleared board; false, with the board cleared, when the
-    // level cannot be read (a damaged file shows its load error).
+    // level cannot be read (a damaged file's message is kept and counted).
     bool LoadLevel(const std::string& path);
     void SetupLevel();
     void Clear(bool full);
@@ -292,7 +303,7 @@ public:
     int mStageDialogs = 0;
     int mCharacterDialogs = 0;
     bool mDialogSlid = false;
-    // Load errors shown to the player: the last message, and how many.
+    // Load errors met: the last message, and how many.
     std::wstring mLoadErrorText;
     int mLoadErrors = 0;
 
@@ -320,8 +331,9 @@ private:
     void DrawFloatingTexts(Graphics& g, int layer);
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
-    void ShowLoadError(const std::wstring& message);
-    // Whether a read file may be installed; shows a damaged one's error.
+    void NoteLoadError(const std::wstring& message);
+    void ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newRandom);
+    // Whether a read file may be installed; notes a damaged one's error.
     bool AcceptLevelFile(const LevelFile& file, bool isBase);
     void MakeTypingChecks();
 };
