@@ -208,7 +208,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
         return;
     FinishOptionsDialog(true, true);
     if (mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel) {
-        mBoard->mCanSave = false;
+        mBoard->StopSaving();
         mBoard->SubmitTotalStats();
         ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         return;

@@ -232,7 +232,7 @@ void GalvorApp::FinishContinueDialog(bool yes)
         return;
     }
     // The damaged game is dropped, never saved back.
-    mBoard->mCanSave = false;
+    mBoard->StopSaving();
     ShowMainMenu();
     DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
                    Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
@@ -276,7 +276,7 @@ bool GalvorApp::RestoreGame()
         return false;
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
-    mBoard->mShooterFollowsCharacter = true;
+    mBoard->FollowCharacterWithShooter();
     mBoard->mInterfaceMgr->UpdateInterfaceColor();
     return true;
 }

@@ -200,7 +200,7 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
     Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
-    EXPECT_FALSE(board->mCanSave);
+    EXPECT_FALSE(board->CanSave());
     EXPECT_NE(sApp->CurLevelScreen(), nullptr);
 }
 

@@ -1108,7 +1108,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fclose(file);
                  }
                  if (!sApp->CurBoard()->LoadLevel(path))
-                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->mLoadErrorText);
+                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
                  std::remove(path.c_str());
              });
          }},

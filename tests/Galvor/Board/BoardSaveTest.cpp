@@ -351,7 +351,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
         a.mLogic->mScore[1] = c.score2;
         a.mBoard->mChallengeLevel = c.challengeLevel;
         EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
-        a.mBoard->mCanSave = false;
+        a.mBoard->StopSaving();
         EXPECT_FALSE(a.mBoard->NeedSaveGame());
     }
     // At the level's end only an unfinished challenge is worth keeping.
