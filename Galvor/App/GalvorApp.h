@@ -481,9 +481,11 @@ public:
     // The records' statistics and the screens' mover.
     StatsMgr* Stats() const override;
     WidgetMover* Mover() const override;
-    int DeviceMaxStage() const override;
-    int DeviceMaxLevel() const override;
+    int DeviceMaxStage() const;
+    int DeviceMaxLevel() const;
     int MusicSlot() const override;
+    // Moves the position to a level the flow picked at random.
+    void SetPosition(int stage, int level, LevelInfo* record);
     // ==== end of the flow's block ====
 
 private:
@@ -494,8 +496,6 @@ private:
     int Stage() const override;
     int Level() const override;
     LevelInfo* LevelRecord() const override;
-    void SetPosition(int stage, int level, LevelInfo* record) override;
-    int TrophyId() const override;
     int FurthestLevel() const override;
     bool OnFurthestLevel() const override;
     void AdvanceLevel(int n) override;
@@ -504,8 +504,7 @@ private:
     DuelStanding DuelStandingOf(int player) const override;
     void PlayMusicSlot(int slot, bool loop) override;
     void PlayMenuTrack() override;
-    void PlayLevelTrack() override;
-    void PlayChallengeMusic() override;
+    void PlayLevelMusic(Tando::GameMode mode) override;
     void LoadPlayResources() override;
     void ReleasePlayResources() override;
     void OpenTrophyScreen() override;

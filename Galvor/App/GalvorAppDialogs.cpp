@@ -5,6 +5,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -207,7 +208,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
         return;
     FinishOptionsDialog(true, true);
     if (mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel) {
-        mBoard->mCanSave = false;
+        mBoard->StopSaving();
         mBoard->SubmitTotalStats();
         ShowLevelScreen({.noSlide = false, .fromMenu = false, .forChallenge = false});
         return;
@@ -222,7 +223,7 @@ void GalvorApp::FinishConfirmRestartLevelDialog(bool yes)
                 button->SetDisabled(true);
         }
     }
-    mBoard->Reset();
+    mGameFlow->StartLevel(*mBoard);
 }
 
 void GalvorApp::DoConfirmRestartAdventureDialog()

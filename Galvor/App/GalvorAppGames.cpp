@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/InterfaceMgr.h"
@@ -127,7 +128,7 @@ void GalvorApp::ShowBoard(const BoardOpening& opening)
     // A continued game keeps the ball tube in view: the balls left are what
     // a player coming back looks for first.
     if (opening.reset)
-        mBoard->Reset();
+        mGameFlow->StartLevel(*mBoard);
     KeepDissolveAboveBoard();
 }
 
@@ -231,7 +232,7 @@ void GalvorApp::FinishContinueDialog(bool yes)
         return;
     }
     // The damaged game is dropped, never saved back.
-    mBoard->mCanSave = false;
+    mBoard->StopSaving();
     ShowMainMenu();
     DoDialogScroll(DIALOG_SAVE_ERROR, true, Text(419, L"Save Game Error"),
                    Text(420, L"The save game file was corrupt."), Text(421, L"OK"), Dialog::ButtonsFooter);
@@ -275,7 +276,7 @@ bool GalvorApp::RestoreGame()
         return false;
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
-    mBoard->mShooterFollowsCharacter = true;
+    mBoard->FollowCharacterWithShooter();
     mBoard->mInterfaceMgr->UpdateInterfaceColor();
     return true;
 }

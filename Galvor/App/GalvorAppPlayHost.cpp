@@ -54,11 +54,6 @@ void GalvorApp::SetPosition(int stage, int level, LevelInfo* record)
     mCurLevelInfo = record;
 }
 
-int GalvorApp::TrophyId() const
-{
-    return mCurTrophyId;
-}
-
 int GalvorApp::DeviceMaxStage() const
 {
     return mMaxStage;
@@ -114,14 +109,12 @@ void GalvorApp::PlayMenuTrack()
     PlayMenuMusic();
 }
 
-void GalvorApp::PlayLevelTrack()
+void GalvorApp::PlayLevelMusic(Tando::GameMode mode)
 {
-    PlayLevelMusicTrack();
-}
-
-void GalvorApp::PlayChallengeMusic()
-{
-    PlayChallengeTrack();
+    if (IsAdventureMode(mode) || mode == GameMode::QuickPlay || mode == GameMode::Duel)
+        PlayLevelMusicTrack();
+    else if (mode == GameMode::Challenge)
+        PlayChallengeTrack();
 }
 
 int GalvorApp::MusicSlot() const

@@ -4,6 +4,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/ReplayFile.h"
@@ -130,13 +131,13 @@ void GalvorApp::ShowReplay(bool force)
         mBoard = new Board(this);
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
-        mBoard->Reset();
+        mGameFlow->StartLevel(*mBoard);
     } else if (mBoard->mGameMode != GameMode::ReplayViewing) {
         if (!SaveBoard(false))
             ShowSaveError();
         mGameMode = GameMode::ReplayViewing;
         mBoard->mLevelName.clear();
-        mBoard->Reset();
+        mGameFlow->StartLevel(*mBoard);
     }
     // Opened once: leaving it does not bring it back.
     const std::string path = mLaunchReplayFile;

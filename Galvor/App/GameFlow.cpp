@@ -1,6 +1,6 @@
-// The game's flow at a level's end: the records a finished level leaves, the
-// results dialog made, shown and taken down for the board, and the player's
-// choice on it.
+// The game's flow: the level a board starts, the records a finished level
+// leaves, the results dialog made, shown and taken down for the board, and
+// the player's choice on it.
 
 #include "Galvor/App/GameFlow.h"
 
@@ -11,15 +11,20 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
+#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
+#include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/StatsMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
+#include "Galvor/Records/TrophyMgr.h"
 #include "Galvor/Results/EndLevelDialog.h"
 #include "Galvor/Rules/LogicMgr.h"
+#include "Galvor/Rules/LogicMgrText.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "TandoAppFramework/Widgets/Dialog.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 
 namespace Tando {
@@ -27,6 +32,69 @@ namespace Tando {
 GameFlow::GameFlow(GalvorApp& app)
     : mApp(app)
 {
+}
+
+// ---- a level's start ----
+
+void GameFlow::StartLevel(Board& board)
+{
+    LevelInfo* picked = mApp.GameMode() == GameMode::DirectLaunch ? PickRandomLevel() : nullptr;
+    LevelStart start = CurrentLevelStart();
+    // The run of random levels plays its last level again without a pick.
+    if (start.mMode == GameMode::DirectLaunch)
+        start.mRecord = picked;
+    const LevelLoad load = board.Reset(start);
+    if (load.mModeRefused)
+        mApp.SetGameMode(GameMode::None);
+    if (load.mFailed)
+        ShowLoadError(load.mError);
+    if (!board.mReplayMode)
+        static_cast<PlayHost&>(mApp).PlayLevelMusic(board.mGameMode);
+}
+
+LevelStart GameFlow::CurrentLevelStart() const
+{
+    LevelStart start;
+    start.mMode = mApp.GameMode();
+    start.mPack = static_cast<const PlayHost&>(mApp).LevelPack();
+    start.mStage = mApp.CurStage();
+    start.mLevel = mApp.CurLevel();
+    start.mRecord = mApp.GetCurLevelInfo();
+    start.mProfile = mApp.CurProfile();
+    start.mStages = mApp.Stages();
+    if (start.mMode == GameMode::Challenge && mApp.Trophies() != nullptr)
+        start.mTrophy = mApp.Trophies()->GetTrophyInfoById(mApp.CurTrophyId());
+    return start;
+}
+
+LevelInfo* GameFlow::PickRandomLevel()
+{
+    StageMgr* stages = mApp.Stages();
+    if (stages == nullptr)
+        return nullptr;
+    const PlayerInfo* profile = mApp.CurProfile();
+    int stage = mApp.CurStage();
+    int level = mApp.CurLevel();
+    if (profile != nullptr)
+        stages->GetRandomLevel(profile->mPacks[0].mMaxStage, profile->mPacks[0].mMaxLevel, profile->mPacks[1].mMaxStage,
+                               profile->mPacks[1].mMaxLevel, stage, level, false, 10, true, false);
+    else
+        stages->GetRandomLevel(mApp.DeviceMaxStage(), mApp.DeviceMaxLevel(), -1, -1, stage, level, false, 10, true,
+                               false);
+    StageInfo* info = stages->GetStageInfo(stage);
+    LevelInfo* record = info != nullptr && level >= 0 && level < static_cast<int>(info->mLevels.size())
+                            ? info->mLevels[static_cast<size_t>(level)].get()
+                            : nullptr;
+    if ((stage == mApp.CurStage() && level == mApp.CurLevel()) || record == nullptr)
+        return nullptr;
+    mApp.SetPosition(stage, level, record);
+    return record;
+}
+
+void GameFlow::ShowLoadError(const std::wstring& message)
+{
+    mApp.DoDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message, RulesText(26, L"Ok"),
+                        Dialog::ButtonsFooter);
 }
 
 // ---- the results dialog of a board ----
@@ -184,7 +252,7 @@ void GameFlow::ResultsChosen(EndLevelDialog& dialog, ResultsChoice choice)
         } else if (mode == EndLevelMode::ChallengePassed) {
             dialog.RemoveSelf();
             board->NextChallengeLevel();
-            board->Reset();
+            StartLevel(*board);
         } else if (mode == EndLevelMode::ChallengeBeaten) {
             dialog.RemoveSelf();
             mApp.ShowTrophyScreen(false);
@@ -219,13 +287,13 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
         } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
             board->NextChallengeLevel();
         }
-        board->Reset();
+        StartLevel(*board);
         break;
     case GameMode::Adventure: ChooseGoOnInAdventure(dialog); break;
     case GameMode::SecondPackAdventure: ChooseGoOnInSecondAdventure(dialog); break;
     default:
         DeleteQuickPlaySave();
-        board->Reset();
+        StartLevel(*board);
         break;
     }
 }
@@ -244,7 +312,7 @@ void GameFlow::ChooseGoOnInAdventure(EndLevelDialog& dialog)
         dialog.FinishScroll();
     } else {
         // The board loads the current level: the next one after a win.
-        dialog.mBoard->Reset();
+        StartLevel(*dialog.mBoard);
     }
 }
 
@@ -263,7 +331,7 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
             } else if (dialog.mTrophiesWon) {
                 mApp.ShowStoryScreen(true, false);
                 dialog.FinishScroll();
-                board->Reset();
+                StartLevel(*board);
             } else {
                 mApp.ShowProgressScreen(1);
                 dialog.FinishScroll();
@@ -271,7 +339,7 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
         } else {
             mApp.ShowStoryScreen(false, false);
             dialog.FinishScroll();
-            board->Reset();
+            StartLevel(*board);
         }
     } else if (dialog.mShowTrophy) {
         if (dialog.mTrophiesWon)
@@ -279,9 +347,9 @@ void GameFlow::ChooseGoOnInSecondAdventure(EndLevelDialog& dialog)
         else
             mApp.ShowProgressScreen(1);
         dialog.FinishScroll();
-        board->Reset();
+        StartLevel(*board);
     } else {
-        board->Reset();
+        StartLevel(*board);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The game's flow at a level's end, one owner for it: the play reports a
-// finished level once, and here the level's records are kept (duel tallies,
+// The game's flow, one owner for it. It decides each level a board starts
+// and acts on what the load answers (the load error, the music). The play
+// reports a finished level once, and here the level's records are kept (duel tallies,
 // challenge results, high scores, cleared and aced levels, statistics, the
 // adventure's next position), the profile is saved, the board's results
 // dialog is filled and shown, and the player's choice on it is acted on:
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "Galvor/Board/LevelEndHost.h"
+#include "Galvor/Board/LevelLoad.h"
+#include "Galvor/Board/LevelStart.h"
 #include "Galvor/Results/ResultsListener.h"
 
 namespace Tando {
@@ -17,6 +20,7 @@ namespace Tando {
 class Board;
 class EndLevelDialog;
 class GalvorApp;
+class LevelInfo;
 
 class GameFlow : public LevelEndHost, public ResultsListener {
 public:
@@ -24,6 +28,16 @@ public:
 
     GameFlow(const GameFlow&) = delete;
     GameFlow& operator=(const GameFlow&) = delete;
+
+    // ---- a level's start ----
+    // Starts the application's current level on the board: a random level
+    // picked first for the run of random levels, then the board reset with
+    // the start, then the load's answer acted on and the level's music.
+    void StartLevel(Board& board) override;
+    // The level the application's mode and position name now.
+    LevelStart CurrentLevelStart() const;
+    // Shows a level file's load error over the board.
+    void ShowLoadError(const std::wstring& message);
 
     // ---- the play's side ----
     void AttachResults(Board& board) override;
@@ -50,6 +64,9 @@ public:
     void SubmitHighScore(Board& board);
 
 private:
+    // Moves the application to a random level other than its current one,
+    // or leaves it where it is when the pick finds none.
+    LevelInfo* PickRandomLevel();
     void ChooseGoOn(EndLevelDialog& dialog);
     void ChooseGoOnInAdventure(EndLevelDialog& dialog);
     void ChooseGoOnInSecondAdventure(EndLevelDialog& dialog);

@@ -13,7 +13,9 @@
 
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/LevelEndHost.h"
+#include "Galvor/Board/LevelLoad.h"
 #include "Galvor/Board/LevelResult.h"
+#include "Galvor/Board/LevelStart.h"
 #include "Galvor/Board/TypingCheck.h"
 #include "Galvor/Field/PlayField.h"
 #include "Galvor/Objects/Ball.h"
@@ -38,6 +40,7 @@ class CollisionMgr;
 class EffectMgr;
 class FloatingTextMgr;
 class PlayHost;
+class PlayerInfo;
 class Hole;
 class Image;
 class InterfaceMgr;
@@ -136,15 +139,23 @@ public:
     void SetPadLayout(bool rightHanded);
 
     // ---- level loading and set-up ----
+    // The play asks for its level again: the game's flow starts the one it
+    // decides (`LevelEndHost::StartLevel`); a board without one restarts in
+    // its own mode.
     void Reset() override;
+    // Starts the level the flow hands down; what the board learned on the
+    // way (a challenge it cannot run, a damaged file) comes back.
+    LevelLoad Reset(const LevelStart& start);
     bool IsAppBoard() const override;
     FieldSearch* GetSearch() override;
     FieldCharacters* GetCharacters() override;
-    void SyncModeOptions();
+    // The level's path, the duel and both players' characters for the mode.
+    LevelLoad SyncModeOptions(const LevelStart& start);
+    // The characters again during play, from the application's position now.
     void SyncCharacterOptions(bool newRandom) override;
     // The level file with the shared base level and the level's background,
     // installed on a cleared board; false, with the board cleared, when the
-    // level cannot be read (a damaged file shows its load error).
+    // level cannot be read (a damaged file's message is kept and counted).
     bool LoadLevel(const std::string& path);
     void SetupLevel();
     void Clear(bool full);
@@ -200,7 +211,6 @@ public:
     // ---- typed code words (BoardCodeWords.cpp) ----
     static constexpr int NUM_CODE_WORDS = 9;
     void ActivateTypingCheck(int index);
-    std::vector<TypingCheck> mTypingChecks;
 
     // ---- small hooks of the rules (BoardHooks.cpp) ----
     // The score pods stop repeating while a shot flies and start again at
@@ -255,32 +265,24 @@ public:
 
     // ---- owned and borrowed ----
     ButtonWidget* mMenuButton = nullptr; // child, id 0
-    ButtonWidget* mFireButton = nullptr; // child, id 2
     std::unique_ptr<DialObj> mDial;
     std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
     EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
     Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
-    EndLevelMode mEndLevelMode = EndLevelMode::None;
-    ReplayDialog* mReplayDialog = nullptr; // owned
-    InterfaceMgr* mInterfaceMgr = nullptr; // owned; the field's overlay
+    ReplayDialog* mReplayDialog = nullptr;             // owned
+    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
 
     // ---- replays ----
     // The live game, kept while a replay is shown over it.
     std::unique_ptr<DataWriter> mLiveSnapshot;
-    bool mReplayAvailable = false;
 
     // ---- game and mode ----
-    bool mNoBaseLevel = false;
     bool mReplayViewer = false;
-    bool mWasCleared = false;
     bool mWasAced = false;
     bool mLevelCounted = false;
     int mChallengeLives = 1;
     int mLevelAttempts = 0;
-    bool mStatsSubmitted = false;
-    bool mCanSave = true;
     bool mTipPending = false;
-    bool mShooterFollowsCharacter = false;
     bool mBackgroundShown = false;
     bool mEasterEggLevel = false;
     bool mRestartPods = true;
@@ -289,17 +291,31 @@ public:
     MarqueeWidget* mRightPod = nullptr;
 
     // ---- what the dialogs and replays report ----
-    int mStageDialogs = 0;
-    int mCharacterDialogs = 0;
-    bool mDialogSlid = false;
-    // Load errors shown to the player: the last message, and how many.
-    std::wstring mLoadErrorText;
-    int mLoadErrors = 0;
+    // The level intros and character pickers opened, and whether the last
+    // one slid in.
+    int StageDialogsShown() const { return mStageDialogs; }
+    int CharacterDialogsShown() const { return mCharacterDialogs; }
+    bool DialogSlid() const { return mDialogSlid; }
+    // Load errors met: the last message, and how many.
+    const std::wstring& LoadErrorText() const { return mLoadErrorText; }
+    int LoadErrorCount() const { return mLoadErrors; }
+    // The level was loaded without the shared base level.
+    bool LacksBaseLevel() const { return mNoBaseLevel; }
+    // The play's statistics went into the profile for this level.
+    bool StatsSubmitted() const { return mStatsSubmitted; }
+    // A game that must not be written (a damaged one dropped): no save
+    // replaces the file until the next level starts.
+    void StopSaving() { mCanSave = false; }
+    bool CanSave() const { return mCanSave; }
+    // The launcher turns with the chosen character (a continued game's),
+    // from now until the next level is set up.
+    void FollowCharacterWithShooter() { mShooterFollowsCharacter = true; }
+    bool ShooterFollowsCharacter() const { return mShooterFollowsCharacter; }
+    ButtonWidget* FireButton() const { return mFireButton; }
 
     // What this game remembers of the run's games before it: the
     // application's memory, or the board's own without an application.
     PlayMemory& Memory() override;
-    PlayMemory mOwnMemory;
     // A point meaning that no touch position is known.
     static const TPoint<int> NO_TOUCH_MOUSE_POS;
     // The last touch of the host's screen in the field's 600-unit design
@@ -320,10 +336,28 @@ private:
     void DrawFloatingTexts(Graphics& g, int layer);
     TPoint<int> BoardOrigin() const;
     int ToDrawing(float units) const;
-    void ShowLoadError(const std::wstring& message);
-    // Whether a read file may be installed; shows a damaged one's error.
+    void NoteLoadError(const std::wstring& message);
+    void ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newRandom);
+    // Whether a read file may be installed; notes a damaged one's error.
     bool AcceptLevelFile(const LevelFile& file, bool isBase);
     void MakeTypingChecks();
+
+    ButtonWidget* mFireButton = nullptr; // child, id 2
+    std::vector<TypingCheck> mTypingChecks;
+    EndLevelMode mEndLevelMode = EndLevelMode::None;
+    bool mReplayAvailable = false;
+    bool mNoBaseLevel = false;
+    bool mWasCleared = false;
+    bool mStatsSubmitted = false;
+    bool mCanSave = true;
+    bool mShooterFollowsCharacter = false;
+    int mStageDialogs = 0;
+    int mCharacterDialogs = 0;
+    bool mDialogSlid = false;
+    std::wstring mLoadErrorText;
+    int mLoadErrors = 0;
+    // The board's own memory of the run, used without an application.
+    PlayMemory mOwnMemory;
 };
 
 } // namespace Tando

@@ -20,7 +20,6 @@
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
 #include "Galvor/Objects/Poly.h"
-#include "Galvor/Records/DialogIds.h"
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/OpponentInfo.h"
 #include "Galvor/Records/PlayHost.h"
@@ -69,15 +68,6 @@ int ComputerSkill(int difficulty)
     }
 }
 
-// The catalogue's level at a position, or null.
-LevelInfo* LevelAt(StageMgr* stages, int stage, int level)
-{
-    StageInfo* info = stages->GetStageInfo(stage);
-    if (!info || level < 0 || level >= static_cast<int>(info->mLevels.size()))
-        return nullptr;
-    return info->mLevels[static_cast<size_t>(level)].get();
-}
-
 } // namespace
 
 bool Board::IsSafeLevelName(const std::string& name)
@@ -95,21 +85,31 @@ std::string Board::MakeLevelPath(const std::string& name)
     return GetResourceDir() + "levels/" + name + ".dat";
 }
 
-void Board::ShowLoadError(const std::wstring& message)
+void Board::NoteLoadError(const std::wstring& message)
 {
+    // The game's flow shows it when the load was its start of a level.
     mLoadErrorText = message;
     ++mLoadErrors;
     Log(LogLevel::Warning, "Board", "Load Error: %s", WStringToString(message).c_str());
-    if (mHost)
-        mHost->ShowDialogScroll(DIALOG_LEVEL_LOAD_ERROR, true, RulesText(25, L"Load Error"), message,
-                                RulesText(26, L"Ok"), Dialog::ButtonsFooter);
 }
 
 void Board::Reset()
 {
+    // The play asks for its level again; the game's flow decides which.
+    if (LevelEndHost* host = mHost ? mHost->GetLevelEndHost() : nullptr) {
+        host->StartLevel(*this);
+        return;
+    }
+    LevelStart start;
+    start.mMode = mGameMode;
+    Reset(start);
+}
+
+LevelLoad Board::Reset(const LevelStart& start)
+{
     SubmitTotalStats();
     CheckIncTip();
-    mGameMode = mHost ? mHost->GameMode() : mGameMode;
+    mGameMode = start.mMode;
     mZoomAmount = 0.0f;
     mZoomHold = 0;
     mZoomSteps = 0;
@@ -121,7 +121,7 @@ void Board::Reset()
     mCanSave = true;
     ++mRetries;
     ++mLevelAttempts;
-    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
+    PlayerInfo* profile = start.mProfile;
     if (IsAdventureMode(mGameMode) && profile) {
         profile->SetmAdventureLevelReplay(profile->GetmAdventureLevelReplay() + 1);
         // Every play of the level after its first is a retry.
@@ -138,106 +138,100 @@ void Board::Reset()
     for (SlotMachineDialog* dialog : mSlotMachineDialogs)
         delete dialog;
     mSlotMachineDialogs.clear();
-    SyncModeOptions();
+    LevelLoad load = SyncModeOptions(start);
     if (!mLevelName.empty()) {
+        const int errors = mLoadErrors;
         LoadLevel(mLevelName);
-        if (!mReplayMode)
-            PlayMusic();
+        if (mLoadErrors != errors) {
+            load.mFailed = true;
+            load.mError = mLoadErrorText;
+        }
     } else {
-        if (!mReplayMode)
-            PlayMusic();
         Clear(false);
         SetupLevel();
         mZoomHintShown = false;
         EndZindleZoom();
         mRestartPods = true;
     }
+    return load;
 }
 
-void Board::SyncModeOptions()
+LevelLoad Board::SyncModeOptions(const LevelStart& start)
 {
+    LevelLoad load;
     LogicMgr* l = mLogicMgr;
-    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
+    PlayerInfo* profile = start.mProfile;
     switch (mGameMode) {
-    case GameMode::None: return;
+    case GameMode::None: return load;
     case GameMode::ReplayViewing:
         // The level comes from the replay's sync point.
         mReplayMode = true;
         l->SetReplaying(true);
         mReplayDialog->SetMode({.fromFile = true, .browse = false, .reset = true});
-        return;
+        return load;
     case GameMode::DirectLaunch: {
-        StageMgr* stages = mHost ? mHost->Stages() : nullptr;
-        if (!stages)
-            return;
-        // The pick is written into the application's position; a pick that
-        // finds nothing leaves it as it was.
-        const int oldStage = mHost->Stage();
-        const int oldLevel = mHost->Level();
-        int stage = oldStage;
-        int levelIndex = oldLevel;
-        if (profile)
-            stages->GetRandomLevel(profile->mPacks[0].mMaxStage, profile->mPacks[0].mMaxLevel,
-                                   profile->mPacks[1].mMaxStage, profile->mPacks[1].mMaxLevel, stage, levelIndex, false,
-                                   10, true, false);
-        else
-            stages->GetRandomLevel(mHost->DeviceMaxStage(), mHost->DeviceMaxLevel(), -1, -1, stage, levelIndex, false,
-                                   10, true, false);
-        LevelInfo* level = LevelAt(stages, stage, levelIndex);
-        if ((stage == oldStage && levelIndex == oldLevel) || !level)
-            return;
-        mHost->SetPosition(stage, levelIndex, level);
+        // The flow picked the level at random; without a pick the last one
+        // plays again.
+        LevelInfo* level = start.mRecord;
+        if (!level)
+            return load;
         mLevelName = MakeLevelPath(level->mFileName);
-        SyncCharacterOptions(true);
-        return;
+        ChooseCharacters(profile, start.mStage, start.mPack, true);
+        return load;
     }
     case GameMode::Challenge: {
-        mTrophy = mHost && mHost->Trophies() ? mHost->Trophies()->GetTrophyInfoById(mHost->TrophyId()) : nullptr;
+        mTrophy = start.mTrophy;
         if (!mTrophy || mChallengeLevel < 0 || mChallengeLevel >= static_cast<int>(mTrophy->mLevels.size())) {
             mTrophy = nullptr;
-            if (mHost)
-                mHost->SetGameMode(GameMode::None);
             mGameMode = GameMode::None;
-            return;
+            load.mModeRefused = true;
+            return load;
         }
         l->SetDuel(false);
         l->SetComputer(0, false);
         l->SetComputer(1, false);
         std::string name = mTrophy->mLevels[static_cast<size_t>(mChallengeLevel)];
         if (StrPrefixNoCase(name.c_str(), "rand", 4)) {
-            StageMgr* stages = mHost->Stages();
+            StageMgr* stages = start.mStages;
             if (mChallengeLevel == 0)
                 stages->ResetLastUseTimes();
             LevelInfo* level = stages->GetRandomLevel(profile, CompareNoCase(name.c_str(), "rand2") == 0, 10, true);
             name = level ? level->mFileName : std::string();
         } else if (CompareNoCase(name.c_str(), "pick") == 0) {
-            LevelInfo* level = mHost->LevelRecord();
+            LevelInfo* level = start.mRecord;
             if (!level)
-                return;
+                return load;
             name = level->mFileName;
         }
         mLevelName = MakeLevelPath(name);
-        SyncCharacterOptions(true);
-        return;
+        ChooseCharacters(profile, start.mStage, start.mPack, true);
+        return load;
     }
     default: {
-        LevelInfo* level = mHost ? mHost->LevelRecord() : nullptr;
+        LevelInfo* level = start.mRecord;
         if (!level)
-            return;
+            return load;
         if (!mEasterEggLevel)
             mLevelName = MakeLevelPath(level->mFileName);
         l->SetComputer(0, false);
         l->SetComputer(1, false);
         l->SetDuel(mGameMode == GameMode::Duel);
-        SyncCharacterOptions(true);
-        return;
+        ChooseCharacters(profile, start.mStage, start.mPack, true);
+        return load;
     }
     }
 }
 
 void Board::SyncCharacterOptions(bool newRandom)
 {
-    PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
+    // Asked by the rules and the character dialog during play, when the
+    // application's position may have moved on since the level started.
+    if (mHost)
+        ChooseCharacters(mHost->Profile(), mHost->Stage(), mHost->LevelPack(), newRandom);
+}
+
+void Board::ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newRandom)
+{
     if (!profile)
         return;
     LogicMgr* l = mLogicMgr;
@@ -250,7 +244,7 @@ void Board::SyncCharacterOptions(bool newRandom)
     for (int i = 0; i < 2; ++i) {
         int character = chosen[i];
         if (IsAdventureMode(mGameMode) && profile->GetmMaxStage() < profile->mLastStage)
-            character = GetCharacterForStage(mHost->Stage() - profile->mFirstStage, mHost->LevelPack());
+            character = GetCharacterForStage(stage - profile->mFirstStage, pack);
         if (mGameMode == GameMode::Challenge && mTrophy) {
             if (i == 0) {
                 const int named = mTrophy->GetCharacterId(mChallengeLevel);
@@ -394,7 +388,7 @@ bool Board::AcceptLevelFile(const LevelFile& file, bool isBase)
     std::wstring message = file.mError;
     if (message.empty())
         message = isBase ? RulesText(23, L"Invalid _base Level") : RulesText(24, L"Invalid Save Game");
-    ShowLoadError(message);
+    NoteLoadError(message);
     Clear(true);
     return false;
 }
@@ -475,12 +469,8 @@ void Board::Clear(bool full)
 
 void Board::PlayMusic()
 {
-    if (!mHost)
-        return;
-    if (IsAdventureMode(mGameMode) || mGameMode == GameMode::QuickPlay || mGameMode == GameMode::Duel)
-        mHost->PlayLevelTrack();
-    else if (mGameMode == GameMode::Challenge)
-        mHost->PlayChallengeMusic();
+    if (mHost)
+        mHost->PlayLevelMusic(mGameMode);
 }
 
 void Board::LoadEasterEggLevel(const std::string& name, int)

@@ -226,6 +226,10 @@ void Board::SyncState(DataSync& sync)
                 mTrophy = mHost ? mHost->Trophies()->GetTrophyInfoById(trophyId) : nullptr;
                 if (!mTrophy)
                     throw DataReaderException(L"Trophy not found: " + std::to_wstring(trophyId));
+                // The rules' state read the default pull; the challenge's
+                // own is not in the stream.
+                if (mTrophy->mGravityFactor != 1.0f)
+                    SetGravity(GetGravity() * mTrophy->mGravityFactor);
             }
         }
     } else if (reading && mHost) {

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the play asks of the game's flow at a level's end. The flow makes
-// each board's results dialog, hears the one "level finished" event, keeps
-// the records, and shows, places and takes down the dialog; the board never
-// reaches the dialog itself.
+// What the play asks of the game's flow: its level started again, and at a
+// level's end the results. The flow makes each board's results dialog, hears
+// the one "level finished" event, keeps the records, and shows, places and
+// takes down the dialog; the board never reaches the dialog itself.
 
 #include <string>
 
@@ -25,6 +25,10 @@ public:
     };
 
     virtual ~LevelEndHost() = default;
+
+    // Starts the board's level as the flow decides it: a retry, the next
+    // level, or the rules' next random level.
+    virtual void StartLevel(Board& board) = 0;
 
     // Makes the board's results dialog (`Board::mEndLevelDialog`), which the
     // board owns from then on.

@@ -44,19 +44,12 @@ public:
 
     // --- Where in the game the play is.
     virtual Tando::GameMode GameMode() const = 0;
-    virtual void SetGameMode(Tando::GameMode mode) = 0;
     // The active level pack: 0 base, 1 the second pack.
     virtual int LevelPack() const = 0;
     virtual int Stage() const = 0;
     virtual int Level() const = 0;
     // The level's catalogue record, borrowed; null when there is none.
     virtual LevelInfo* LevelRecord() const = 0;
-    // Moves the position to a level the play picked itself.
-    virtual void SetPosition(int stage, int level, LevelInfo* record) = 0;
-    virtual int TrophyId() const = 0;
-    // The furthest base-pack position known on this device.
-    virtual int DeviceMaxStage() const = 0;
-    virtual int DeviceMaxLevel() const = 0;
     // The profile's furthest level as stage * 5 + level; 0 without a profile.
     virtual int FurthestLevel() const = 0;
     // A profile exists and the level is its furthest.
@@ -81,12 +74,11 @@ public:
     };
     virtual DuelStanding DuelStandingOf(int player) const = 0;
 
-    // --- Music: a slot of the application's, the menu, level and challenge
-    // tracks; the slot last asked for.
+    // --- Music: a slot of the application's, the menu track, a mode's level
+    // music (none for a mode without); the slot last asked for.
     virtual void PlayMusicSlot(int slot, bool loop) = 0;
     virtual void PlayMenuTrack() = 0;
-    virtual void PlayLevelTrack() = 0;
-    virtual void PlayChallengeMusic() = 0;
+    virtual void PlayLevelMusic(Tando::GameMode mode) = 0;
     virtual int MusicSlot() const = 0;
 
     // --- Screens and notices.

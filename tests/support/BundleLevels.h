@@ -51,7 +51,7 @@ inline bool LoadBundleLevel(Tando::Board& board, const std::string& name)
 {
     UseBundleFolder();
     const std::string path = Tando::Board::MakeLevelPath(name);
-    return !path.empty() && board.LoadLevel(path) && board.mLoadErrors == 0;
+    return !path.empty() && board.LoadLevel(path) && board.LoadErrorCount() == 0;
 }
 
 // The bundle's first level by name: the one the board tests play.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -23,6 +24,7 @@
 #include "Galvor/Menus/OptionsDialog.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Records/DialogIds.h"
+#include "Galvor/Records/LevelInfo.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/Rules/LogicMgr.h"
@@ -30,6 +32,7 @@
 #include "Galvor/UIKit/GalvorDialog.h"
 #include "Galvor/UIKit/GalvorSlider.h"
 #include "Galvor/UIKit/WidgetMover.h"
+#include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "TandoAppFramework/Platform/PreferencesStore.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "support/MenuBundleFixture.h"
@@ -197,7 +200,7 @@ TEST_F(AppDialogs, RestartingQuickPlayWithNothingAtStakeGoesStraightToThePicker)
     Board* board = ShowBoard(GameMode::QuickPlay, 0, 0);
     sApp->DoConfirmRestartLevelDialog(-1);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
-    EXPECT_FALSE(board->mCanSave);
+    EXPECT_FALSE(board->CanSave());
     EXPECT_NE(sApp->CurLevelScreen(), nullptr);
 }
 
@@ -464,7 +467,16 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
     const std::string path = (folder / "levels" / "broken.dat").string();
     std::filesystem::create_directories(folder / "levels");
     std::ofstream(path, std::ios::binary) << std::string("\x57\x00\x00\x00\x01", 5);
-    EXPECT_FALSE(board->LoadLevel(path));
+    // The flow starts the application's current level, whose file is broken.
+    LevelInfo broken;
+    broken.mFileName = "broken";
+    LevelInfo* const current = sApp->GetCurLevelInfo();
+    sApp->SetCurLevelInfo(&broken);
+    const std::string data = GetResourceDir();
+    SetResourceDirOption(folder.string() + "/");
+    sApp->GetGameFlow().StartLevel(*board);
+    SetResourceDirOption(data);
+    sApp->SetCurLevelInfo(current);
     EXPECT_TRUE(board->mObjects.empty());
     GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
     ASSERT_NE(dialog, nullptr);

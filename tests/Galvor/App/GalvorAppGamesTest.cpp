@@ -382,7 +382,7 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     EXPECT_EQ(mApp.CurStage(), 13);
     EXPECT_EQ(mApp.CurLevel(), 2);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    EXPECT_TRUE(mApp.CurBoard()->mShooterFollowsCharacter);
+    EXPECT_TRUE(mApp.CurBoard()->ShooterFollowsCharacter());
     mApp.SetCurProfile(nullptr);
     EXPECT_FALSE(mApp.RestoreGame());
     mApp.SetCurProfile(&mProfile);

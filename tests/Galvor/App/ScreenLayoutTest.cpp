@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Galvor/App/GalvorApp.h"
+#include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/ContinueDialog.h"
 #include "Galvor/Board/ReplayDialog.h"
@@ -1106,7 +1107,8 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
                      std::fwrite(version, 1, sizeof version, file);
                      std::fclose(file);
                  }
-                 sApp->CurBoard()->LoadLevel(path);
+                 if (!sApp->CurBoard()->LoadLevel(path))
+                     sApp->GetGameFlow().ShowLoadError(sApp->CurBoard()->LoadErrorText());
                  std::remove(path.c_str());
              });
          }},

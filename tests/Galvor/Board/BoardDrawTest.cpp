@@ -368,7 +368,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     B().Clear(true);
     B().mShowBackground = true;
     ASSERT_TRUE(B().LoadLevel(Board::MakeLevelPath(name)));
-    EXPECT_EQ(B().mLoadErrors, 0);
+    EXPECT_EQ(B().LoadErrorCount(), 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
     ASSERT_NE(B().GetBackgroundImage(), nullptr);

@@ -344,7 +344,7 @@ TEST(BoardEnd, TotalsAreAddedOncePerBoard)
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);
     Ending none(GameMode::QuickPlay);
     none.mBoard->SubmitTotalStats();
-    EXPECT_FALSE(none.mBoard->mStatsSubmitted);
+    EXPECT_FALSE(none.mBoard->StatsSubmitted());
 }
 
 TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)

@@ -157,7 +157,7 @@ TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
 {
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().mLevelName, Path("fixture"));
-    EXPECT_FALSE(B().mNoBaseLevel);
+    EXPECT_FALSE(B().LacksBaseLevel());
     // The base objects come first, marked as base; the level's follow.
     ASSERT_EQ(B().mObjects.size(), 9u);
     EXPECT_TRUE(B().mObjects.front()->mBaseObj);
@@ -175,7 +175,7 @@ TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
     WriteFile(mRoot / "levels/_plain.dat", LevelBytes(FixtureLevel()));
     mPictures[mRoot.string() + "/levels/1024x768/_plain"] = {827, 696};
     ASSERT_TRUE(B().LoadLevel(Path("_plain")));
-    EXPECT_TRUE(B().mNoBaseLevel);
+    EXPECT_TRUE(B().LacksBaseLevel());
     EXPECT_EQ(B().mObjects.size(), 8u);
     EXPECT_EQ(B().GetBucket(), nullptr);
     EXPECT_TRUE(mAsked.empty());
@@ -214,7 +214,7 @@ TEST_F(BoardLevelTest, MissingLevelFailsQuietlyAndMissingBaseIsNoError)
 {
     EXPECT_FALSE(B().LoadLevel(Path("nosuchlevel")));
     EXPECT_TRUE(B().mObjects.empty());
-    EXPECT_EQ(B().mLoadErrors, 0);
+    EXPECT_EQ(B().LoadErrorCount(), 0);
     std::filesystem::remove(mRoot / "levels/_base.dat");
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
     EXPECT_EQ(B().mObjects.size(), 8u);
@@ -249,13 +249,13 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
         WriteFile(mRoot / "levels/fixture.dat", LevelBytes(FixtureLevel()));
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         WriteFile(mRoot / c.file, c.bytes());
-        const int errors = B().mLoadErrors;
+        const int errors = B().LoadErrorCount();
         EXPECT_FALSE(B().LoadLevel(Path("fixture"))) << c.name;
-        EXPECT_EQ(B().mLoadErrors, errors + 1) << c.name;
+        EXPECT_EQ(B().LoadErrorCount(), errors + 1) << c.name;
         if (!c.message.empty())
-            EXPECT_EQ(B().mLoadErrorText, c.message) << c.name;
+            EXPECT_EQ(B().LoadErrorText(), c.message) << c.name;
         else
-            EXPECT_FALSE(B().mLoadErrorText.empty()) << c.name;
+            EXPECT_FALSE(B().LoadErrorText().empty()) << c.name;
         EXPECT_TRUE(B().mObjects.empty()) << c.name;
         EXPECT_TRUE(B().mLevelName.empty());
     }
@@ -833,7 +833,7 @@ struct BundleModeBoard {
             << what << ": " << b.mLevelName;
         EXPECT_NE(b.GetBucket(), nullptr) << what;
         EXPECT_GT(TandoTest::CountGoalZids(b), 0) << what;
-        EXPECT_EQ(b.mLoadErrors, 0) << what;
+        EXPECT_EQ(b.LoadErrorCount(), 0) << what;
     }
     TandoTest::RulesAppBoard rb;
     std::string mSavedPrefix;

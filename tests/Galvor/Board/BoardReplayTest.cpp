@@ -346,7 +346,7 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     CharacterMgr characters;
     rb.mBoard->mCharacterMgr = &characters;
     rb.mBoard->mGameMode = GameMode::ReplayViewing;
-    rb.mBoard->SyncModeOptions();
+    rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
     rb.mBoard->ShowReplay(0, false);
     ASSERT_TRUE(rb.mBoard->IsReplayPlaying());
@@ -396,7 +396,7 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     CharacterMgr characters;
     rb.mBoard->mCharacterMgr = &characters;
     rb.mBoard->mGameMode = GameMode::ReplayViewing;
-    rb.mBoard->SyncModeOptions();
+    rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     rb.mBoard->ShowReplay(0, false);
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));

@@ -45,13 +45,15 @@ bool Load(Board& board, const Bytes& bytes)
     return board.LoadGame(buffer);
 }
 
-// A quick-play board of the fixture level, its characters from the
-// application, started and played for one shot.
+// A quick-play board of the fixture level (or a game of the mode, of the
+// challenge), its characters from the application, started and played for
+// one shot.
 class SavedGame : public RulesAppBoard {
 public:
-    explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false)
+    explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false, TrophyInfo* challenge = nullptr)
     {
         mBoard->mGameMode = gameMode;
+        mBoard->mTrophy = challenge;
         // The duel rules notice is another test's.
         mProfile.mShowDuelRules = false;
         mBoard->mLevelName = Board::MakeLevelPath("fixture");
@@ -207,6 +209,32 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
     EXPECT_EQ(b.mBoard->mTrophy, nullptr);
 }
 
+// A resumed challenge pulls its balls as hard as the challenge asks, as the
+// game did before it was saved.
+TEST(BoardSave, AResumedChallengeKeepsItsGravity)
+{
+    SmartPtr<TrophyInfo> trophy(new TrophyInfo());
+    trophy->mId = 43;
+    trophy->mLevels = {"fixture"};
+    trophy->mGravityFactor = 2.0f;
+    const float pull = PhysObj::mDefaultGravity * 2.0f;
+    SavedGame a(GameMode::Challenge, false, trophy.get());
+    ASSERT_FLOAT_EQ(a.mBoard->GetGravity(), pull);
+    a.PlayShot();
+    const Bytes saved = Save(*a.mBoard);
+
+    SavedGame b;
+    b.mApp->Trophies()->mTrophies[43] = trophy;
+    ASSERT_TRUE(Load(*b.mBoard, saved));
+    EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
+    EXPECT_FLOAT_EQ(b.mBoard->GetGravity(), pull);
+    b.Aim(200, 300);
+    ASSERT_TRUE(b.Fire());
+    ASSERT_FALSE(b.mBoard->mBalls.empty());
+    EXPECT_FLOAT_EQ(b.mBoard->mBalls.front()->mGravity, pull);
+    b.mApp->Trophies()->mTrophies.erase(43);
+}
+
 TEST(BoardSave, AGameModeNoModeHasIsRefused)
 {
     // The stored mode is where two saves that differ only in it differ.
@@ -323,7 +351,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
         a.mLogic->mScore[1] = c.score2;
         a.mBoard->SetChallengeLevel(c.challengeLevel);
         EXPECT_EQ(a.mBoard->NeedSaveGame(), c.need) << ToInt(c.mode) << " " << c.score1;
-        a.mBoard->mCanSave = false;
+        a.mBoard->StopSaving();
         EXPECT_FALSE(a.mBoard->NeedSaveGame());
     }
     // At the level's end only an unfinished challenge is worth keeping.

@@ -186,7 +186,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         ButtonWidget* button;
     };
     const Control controls[] = {{"MENU", IMAGE_IP_MENU, board->mMenuButton},
-                                {"FIRE", IMAGE_INT_FIRE, board->mFireButton}};
+                                {"FIRE", IMAGE_INT_FIRE, board->FireButton()}};
     for (const Control& c : controls) {
         ASSERT_NE(c.image, nullptr) << c.name;
         ASSERT_NE(c.button, nullptr) << c.name;

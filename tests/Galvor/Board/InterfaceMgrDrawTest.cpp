@@ -424,7 +424,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         ButtonWidget* button;
         Image* image;
     };
-    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->mFireButton, IMAGE_INT_FIRE}};
+    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {

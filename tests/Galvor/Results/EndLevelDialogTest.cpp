@@ -1143,7 +1143,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         App()->CleanupScreen(App()->CurStoryScreen());
         App()->SetCurStoryScreen(nullptr);
         App()->ProcessSafeDeleteList();
-        const int characterDialogs = TheBoard()->mCharacterDialogs;
+        const int characterDialogs = TheBoard()->CharacterDialogsShown();
 
         mDialog->ButtonDepress(c.button);
 
@@ -1170,7 +1170,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         EXPECT_EQ(dynamic_cast<StoryScreen*>(App()->CurStoryScreen()) != nullptr ? 1 : 0, c.storyScreens);
         App()->CleanupScreens(false, false);
         EXPECT_EQ(TheBoard()->Retries() - retries, c.resets);
-        EXPECT_EQ(TheBoard()->mCharacterDialogs - characterDialogs, c.characterDialogs);
+        EXPECT_EQ(TheBoard()->CharacterDialogsShown() - characterDialogs, c.characterDialogs);
         if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }

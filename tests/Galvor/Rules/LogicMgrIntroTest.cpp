@@ -71,7 +71,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         if (l.State() == LOGICSTATE_CHARACTERDIALOG)
             rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
-        EXPECT_EQ(rb.mBoard->mCharacterDialogs + rb.mBoard->mStageDialogs, 0);
+        EXPECT_EQ(rb.mBoard->CharacterDialogsShown() + rb.mBoard->StageDialogsShown(), 0);
     }
 }
 
@@ -106,8 +106,8 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     // The character dialog opens at the next update, in place.
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
-    EXPECT_FALSE(rb.mBoard->mDialogSlid);
+    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
+    EXPECT_FALSE(rb.mBoard->DialogSlid());
     EXPECT_FALSE(l.IntroSkipped());
 }
 
@@ -175,10 +175,10 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
         LogicMgr& l = *rb.mLogic;
         rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG) << ToInt(c.gameMode);
-        EXPECT_EQ(rb.mBoard->mStageDialogs, c.stageDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
-        EXPECT_EQ(rb.mBoard->mCharacterDialogs, c.characterDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(rb.mBoard->StageDialogsShown(), c.stageDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
+        EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), c.characterDialogs) << ToInt(c.gameMode) << " " << c.maxStage;
         if (c.stageDialogs + c.characterDialogs > 0) {
-            EXPECT_TRUE(rb.mBoard->mDialogSlid);
+            EXPECT_TRUE(rb.mBoard->DialogSlid());
         }
     }
 }
@@ -214,7 +214,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
     rb.StartLevel();
     rb.Step(2);
     EXPECT_EQ(rb.mLogic->State(), LOGICSTATE_PRESHOT);
-    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 0);
+    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 0);
 }
 
 TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
@@ -249,7 +249,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
     EXPECT_EQ(l.State(), LOGICSTATE_INITLEVEL);
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
+    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
     EXPECT_EQ(rb.mApp->GetDialog(13), nullptr);
 }
 
@@ -280,9 +280,9 @@ TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
     rb.mApp->KillDialog(13);
     rb.mBoard->SetDialogUp(false);
     rb.Step(16);
-    EXPECT_EQ(rb.mBoard->mCharacterDialogs, 1);
+    EXPECT_EQ(rb.mBoard->CharacterDialogsShown(), 1);
     // The skip was spent on the duel rules: the character dialog slides.
-    EXPECT_TRUE(rb.mBoard->mDialogSlid);
+    EXPECT_TRUE(rb.mBoard->DialogSlid());
 }
 
 } // namespace
