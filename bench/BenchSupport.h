@@ -64,13 +64,27 @@ inline bool OpenPlayResources(std::unique_ptr<Tando::TandoApp>& app, std::unique
     return true;
 }
 
+// The display height play draws at in the benchmarks.
+constexpr int32_t kPlayDisplayHeight = 768;
+
+// Services with play's display height, for the drawing of a benchmark that
+// installs none of its own.
+inline Tando::GameServices& PlayViewServices()
+{
+    static Tando::GameServices services = [] {
+        Tando::GameServices made;
+        made.mPhysicalDisplayHeight = kPlayDisplayHeight;
+        return made;
+    }();
+    return services;
+}
+
 // The drawing state of play: the logical screen turned into the portrait
-// frame buffer, the batch's GL state and the display's height.
+// frame buffer and the batch's GL state.
 inline void StartPlayGraphics()
 {
     Tando::SetWorldRotation(90.0f);
     Tando::InitGraphics();
-    Tando::gPhysicalDisplayHeight = 768;
 }
 
 // The game's GL view, headless (SDL's offscreen driver, llvmpipe rasterising
@@ -85,6 +99,8 @@ inline bool OpenPlayView(GameViewController& controller)
         return false;
     if (!controller.View()->CreateSurface(Tando::GetPhysicalDisplayWidth(), Tando::GetPhysicalDisplayHeight()))
         return false;
+    if (!Tando::GameServices::Installed())
+        Tando::GameServices::Install(&PlayViewServices());
     StartPlayGraphics();
     return true;
 }

@@ -343,14 +343,15 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     ImageMgr cache;
     GameServices services;
     services.mPictures = &cache;
-    GameServices::Install(&services);
+    services.mPhysicalDisplayHeight = BenchSupport::kPlayDisplayHeight;
+    const GameServices* saved = GameServices::Install(&services);
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
     if (board) {
         board->mShowBackground = true;
         board->CheckForBackground();
     }
     if (!board || !BenchSupport::Fire(*board)) {
-        GameServices::Install(nullptr);
+        GameServices::Install(saved);
         state.SkipWithError("no shot");
         return;
     }
@@ -417,7 +418,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["background"] = board->mBackgroundShown ? 1 : 0;
     state.SetLabel(level);
     board.reset();
-    GameServices::Install(nullptr);
+    GameServices::Install(saved);
 }
 
 } // namespace

@@ -217,7 +217,7 @@ Board* DenseBundleLevel(std::string* name)
             services.mPictures = &cache;
             GameServices::Install(&services);
             cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
-            gPhysicalDisplayHeight = 600;
+            services.mPhysicalDisplayHeight = 600;
             level = BenchSupport::DensestLevel();
             board = BenchSupport::LoadBundleLevel(level, false);
         }

@@ -262,6 +262,7 @@ struct Play {
             return gTandoAppBase != nullptr ? gTandoAppBase->GetImage(path, true) : nullptr;
         });
         services.mPictures = &cache;
+        services.mPhysicalDisplayHeight = BenchSupport::kPlayDisplayHeight;
         Tando::GameServices::Install(&services);
         BenchSupport::StartPlayGraphics();
         ready = true;

@@ -50,7 +50,7 @@ struct Fixture {
         services.mPictures = &cache;
         GameServices::Install(&services);
         cache.SetLoader([](const std::string&) -> MemoryImage* { return nullptr; });
-        gPhysicalDisplayHeight = 600;
+        services.mPhysicalDisplayHeight = 600;
         board = BenchSupport::LoadBundleLevel(BenchSupport::LargestLevel());
         if (!board)
             return;

@@ -1,5 +1,5 @@
 // The kinds' drawings. Board units become pixels through the display factor
-// k = gPhysicalDisplayHeight / 600. A drawing that turns on additive mode or
+// k = PhysicalDisplayHeight() / 600. A drawing that turns on additive mode or
 // colourising turns it off again; a missing picture draws nothing.
 
 #include <cmath>

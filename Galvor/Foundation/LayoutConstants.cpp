@@ -10,8 +10,6 @@ namespace Tando {
 const int32_t RESOLUTION_SCALE_FACTOR[3] = {1, 1, 2};
 const std::string PATH_RESOLUTION_PREFIX[3] = {"480x320/", "1024x768/", "960x640/"};
 
-int32_t gPhysicalDisplayHeight = 320;
-
 const LayoutTable& Layout()
 {
     return GetGameServices().mLayout;
@@ -19,7 +17,7 @@ const LayoutTable& Layout()
 
 int32_t PhysicalDisplayHeight()
 {
-    return gPhysicalDisplayHeight;
+    return GetGameServices().mPhysicalDisplayHeight;
 }
 
 int DisplayClassForLongSide(int longSide)
@@ -38,7 +36,6 @@ void SetLayoutScale(GameServices& services, int factor)
 
 void ChooseDisplayClass(TandoAppBase& app, GameServices& services, int shortSide, int longSide)
 {
-    gPhysicalDisplayHeight = shortSide;
     services.mPhysicalDisplayHeight = shortSide;
     app.mWidth = longSide;
     app.mHeight = shortSide;

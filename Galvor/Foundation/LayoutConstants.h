@@ -21,14 +21,11 @@ class TandoAppBase;
 extern const int32_t RESOLUTION_SCALE_FACTOR[3];    // 1, 1, 2
 extern const std::string PATH_RESOLUTION_PREFIX[3]; // "480x320/", "1024x768/", "960x640/"
 
-// The physical display's short side in pixels (the landscape height); 320
-// until the application sets it at start-up. Play-field units convert to
-// pixels as units * gPhysicalDisplayHeight / 600.
-extern int32_t gPhysicalDisplayHeight;
-
 // The layout table of the game's services.
 const LayoutTable& Layout();
-// The physical display's short side in pixels.
+// The physical display's short side in pixels (the landscape height), as the
+// game's services carry it: 320 until the application chooses its display.
+// Play-field units convert to pixels as units * height / 600.
 int32_t PhysicalDisplayHeight();
 
 // The display class of a display by its long side in pixels: 1024 gives 1,
@@ -39,8 +36,7 @@ int DisplayClassForLongSide(int longSide);
 void SetLayoutScale(GameServices& services, int factor);
 
 // The application constructor's choice of display class from the physical
-// display (short and long side in pixels): sets gPhysicalDisplayHeight, the
-// application's width and
+// display (short and long side in pixels): sets the application's width and
 // height, TandoAppBase::mResoultionType, mLayoutScaleFactor and
 // mResPathPrefix, and gives the services the display height and the class's
 // layout table.

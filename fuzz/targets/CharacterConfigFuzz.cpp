@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
@@ -97,7 +99,9 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
     text.insert(text.end(), data, data + size);
     std::string path = ZindleFuzz::ScratchFile("characters.cfg", text.data(), text.size());
 
-    Tando::gPhysicalDisplayHeight = 768;
+    Tando::GameServices services = Tando::GetGameServices();
+    services.mPhysicalDisplayHeight = 768;
+    const Tando::GameServices* saved = Tando::GameServices::Install(&services);
     Tando::CharacterMgr mgr;
     mgr.SetTextureMaker([](int w, int h, const uint32_t*) {
         Tando::Image* image = new Tando::Image();
@@ -131,5 +135,6 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
                 mgr.Update();
         }
     }
+    Tando::GameServices::Install(saved);
     return 0;
 }

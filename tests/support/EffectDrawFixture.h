@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "TandoAppFramework/Graphics/PixelFormat.h"
 #include "TandoAppFramework/Graphics/VertexBatch.h"
+#include "support/DisplayHeightServices.h"
 #include "support/ImageDrawTestSupport.h"
 
 namespace TandoTest {
@@ -24,8 +26,7 @@ protected:
     void SetUp() override
     {
         ImageDrawTest::SetUp();
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        Tando::gPhysicalDisplayHeight = 600; // one unit, one pixel
+        mDisplay.emplace(600); // one unit, one pixel
     }
 
     void TearDown() override
@@ -35,7 +36,7 @@ protected:
             *slot->first = slot->second;
         mSlots.clear();
         mImages.clear();
-        Tando::gPhysicalDisplayHeight = mSavedHeight;
+        mDisplay.reset();
         ImageDrawTest::TearDown();
     }
 
@@ -69,7 +70,7 @@ protected:
     }
 
 private:
-    int mSavedHeight = 0;
+    std::optional<DisplayHeightServices> mDisplay;
     std::vector<std::pair<Tando::Image**, Tando::Image*>> mSlots;
     std::vector<std::unique_ptr<Tando::Image>> mImages;
 };

@@ -62,6 +62,8 @@ void GameBundleTest::SetUpTestSuite()
     sApp->mOrientation = UI_ORIENTATION_PORTRAIT;
     sApp->mWidgetManager->Resize(1024, 768);
     sServices = new AppServices(*sApp);
+    // The bundle's display: 768 drawing units are 600 game units.
+    sServices->Services().mPhysicalDisplayHeight = sApp->mHeight;
     sManager = new Tando::ResourceManager(sApp);
     sManager->ReadAllMaps();
     for (const char* group : {"LoadingThread", "Dialog"}) {

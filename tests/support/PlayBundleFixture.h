@@ -72,7 +72,6 @@ protected:
             }
             ASSERT_TRUE(Tando::ExtractResourcesByName(manager, group, true)) << group;
         }
-        Tando::gPhysicalDisplayHeight = 768;
         // The story of the first stage has been read.
         mProfile->SetmNeedShowStory(false);
     }

@@ -51,6 +51,7 @@ public:
         Tando::GameServices services;
         services.mRandom = Tando::GetGameServices().mRandom;
         mApp = std::make_unique<RulesTestApp>(services);
+        LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
         mBoard->mHost = mApp.get();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
@@ -24,6 +25,7 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
+#include "support/DisplayHeightServices.h"
 #include "support/GameStateReset.h"
 
 namespace TandoTest {
@@ -56,7 +58,7 @@ public:
         BindRuleSoundsForTests();
         ResetGameState();
         // Touches in screen pixels then equal design units.
-        Tando::gPhysicalDisplayHeight = 600;
+        mDisplay.emplace(600);
         Tando::GetGameServices().Random().SRand(seed);
         mBoard = std::make_unique<Tando::Board>(nullptr);
         // A level without a file name never ends.
@@ -183,6 +185,12 @@ public:
 
     int CountSound(int id) const { return mBoard->GetSoundMgr()->CountPlayed(id); }
 
+    // Takes back the services this board installed, for an application made
+    // beside it to answer with its own.
+    void LeaveServicesToApplication() { mDisplay.reset(); }
+
+    // Installed before the board is made and kept until after it goes.
+    std::optional<DisplayHeightServices> mDisplay;
     std::unique_ptr<Tando::Board> mBoard;
     Tando::LogicMgr* mLogic = nullptr;
     Tando::Hole* mBucket = nullptr;

@@ -98,7 +98,7 @@ protected:
         GameBundleTest::SetUp();
         mRules = std::make_unique<RulesBoard>();
         // The bundle's 1024 x 768 layout: 768 drawing units are 600 game units.
-        gPhysicalDisplayHeight = 768;
+        mRules->mDisplay->SetHeight(768);
         mRules->BuildLevel();
         sApp->mWidgetManager->AddWidget(mRules->mBoard.get());
     }

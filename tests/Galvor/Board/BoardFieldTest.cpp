@@ -112,15 +112,7 @@ protected:
         AppProfileTest::SetUp();
         if (HasFatalFailure())
             return;
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 768;
         mProfile->SetmNeedShowStory(false);
-    }
-
-    void TearDown() override
-    {
-        gPhysicalDisplayHeight = mSavedHeight;
-        AppProfileTest::TearDown();
     }
 
     Board& B() { return *sApp->CurBoard(); }
@@ -183,8 +175,6 @@ protected:
         show();
         return {with, without};
     }
-
-    int mSavedHeight = 0;
 };
 
 TEST_F(BoardFieldTest, TheBoardBindsItsOwnPicturesAndTheBucketWearsOne)

@@ -11,6 +11,7 @@
 #include "TandoAppFramework/App/Touch.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/BundleLevels.h"
+#include "support/DisplayHeightServices.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -291,8 +292,7 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
     Board board(&app);
     ASSERT_EQ(board.BoardRect().mX, 75);
     ASSERT_EQ(board.BoardRect().mY, 40);
-    const int32_t saved = Tando::PhysicalDisplayHeight();
-    gPhysicalDisplayHeight = 768;
+    TandoTest::DisplayHeightServices display(768);
     auto touchOn = [&](int x, int y) {
         app.mWidgetManager->mMouseX = x;
         app.mWidgetManager->mMouseY = y;
@@ -316,15 +316,14 @@ TEST(BoardInput, TouchOnBoardScalesTheHostsTouchAndTakesOffThePlayRectangle)
     }
 
     // The same factor serves both axes, whatever the display.
-    gPhysicalDisplayHeight = 320;
+    display.SetHeight(320);
     const TPoint<int> wide = touchOn(480, 320);
     EXPECT_EQ(wide.mX, 900 - 75);
     EXPECT_EQ(wide.mY, 600 - 40);
 
     // A board without a host knows no touch.
-    gPhysicalDisplayHeight = 768;
+    display.SetHeight(768);
     Board alone(nullptr);
     EXPECT_EQ(alone.TouchOnBoard().mX, 0 - 75);
     EXPECT_EQ(alone.TouchOnBoard().mY, 0 - 40);
-    gPhysicalDisplayHeight = saved;
 }

@@ -107,7 +107,6 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        gPhysicalDisplayHeight = 768;
         mBoard = std::make_unique<Board>(sApp);
         sApp->SetCurBoard(mBoard.get());
         mBoard->mCharacterMgr = &mCharacters;

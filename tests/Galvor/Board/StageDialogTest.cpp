@@ -51,7 +51,6 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        gPhysicalDisplayHeight = 768;
         mBoard = std::make_unique<Board>(sApp);
         mLevel.mIntroText = L"Pegs of ^FC920A^orange^oldclr^ must all go. Aim well!";
         sApp->SetCurLevelInfo(&mLevel);

@@ -39,12 +39,10 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        mSavedHeight = Tando::PhysicalDisplayHeight();
         // The game's application holds the profile and the characters; the
         // fixture's stays the one the framework calls.
         mGame = std::make_unique<GalvorApp>();
         gTandoAppBase = App();
-        gPhysicalDisplayHeight = 768;
         // The dialog loads its pictures through the fixture's resource manager.
         mSavedManager = App()->mResourceManager;
         App()->mResourceManager = sManager;
@@ -111,7 +109,6 @@ protected:
         mBoard.reset();
         mGame.reset();
         gTandoAppBase = App();
-        gPhysicalDisplayHeight = mSavedHeight;
         GameBundleTest::TearDown();
     }
 
@@ -148,7 +145,6 @@ protected:
     std::vector<Image*> mSavedGrid;
     PlayerInfo mProfile;
     ResourceManager* mSavedManager = nullptr;
-    int mSavedHeight = 0;
 };
 
 TEST_F(CharacterDialogDrawTest, SinglePlayPage)

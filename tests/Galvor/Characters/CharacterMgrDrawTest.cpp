@@ -74,9 +74,6 @@ protected:
         const std::string root = TandoTest::TestScratchDir("/tmp/characterpanel").string() + "/";
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 768;
-
         const std::string folder = root + "characters/1024x768/";
         FigureSpec ann;
         ann.width = 60;
@@ -132,7 +129,6 @@ protected:
         IMAGE_IP_BANNERS = mSaved[2];
         IMAGE_CHR_YINYANGEYE = mSaved[3];
         mFixtures.clear();
-        gPhysicalDisplayHeight = mSavedHeight;
         SetResourceDirOption(std::string());
         SetResourceDirOption(mBundle);
         GameBundleTest::TearDown();
@@ -165,7 +161,6 @@ protected:
     std::vector<std::unique_ptr<Image>> mFixtures;
     std::vector<Image*> mSaved;
     std::string mBundle;
-    int mSavedHeight = 0;
 };
 
 TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
@@ -241,8 +236,6 @@ protected:
     void SetUp() override
     {
         GameBundleTest::SetUp();
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 768;
         mMgr = std::make_unique<CharacterMgr>();
         mMgr->Load();
     }
@@ -250,12 +243,10 @@ protected:
     void TearDown() override
     {
         mMgr.reset();
-        gPhysicalDisplayHeight = mSavedHeight;
         GameBundleTest::TearDown();
     }
 
     std::unique_ptr<CharacterMgr> mMgr;
-    int mSavedHeight = 0;
 };
 
 TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
 #include "support/CharacterFixtures.h"
+#include "support/DisplayHeightServices.h"
 #include "support/LogCapture.h"
 #include "support/RulesFixture.h"
 #include "support/TestScratchDir.h"
@@ -43,8 +45,7 @@ protected:
         mSavedPrefix = TandoAppBase::mResPathPrefix;
         TandoAppBase::mResPathPrefix = "1024x768/";
         mFolder = mRoot + "characters/1024x768/";
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 600;
+        mDisplay.emplace(600);
         mMgr = std::make_unique<CharacterMgr>();
         // Textures without GL: the size, and the pixels kept for checking.
         mMgr->SetTextureMaker([this](int w, int h, const uint32_t* pixels) {
@@ -67,7 +68,7 @@ protected:
     void TearDown() override
     {
         mMgr.reset();
-        gPhysicalDisplayHeight = mSavedHeight;
+        mDisplay.reset();
         TandoAppBase::mResPathPrefix = mSavedPrefix;
         SetResourceDirOption(std::string());
     }
@@ -110,7 +111,7 @@ protected:
     std::string mRoot;
     std::string mFolder;
     std::string mSavedPrefix;
-    int mSavedHeight = 0;
+    std::optional<TandoTest::DisplayHeightServices> mDisplay;
 };
 
 // Two characters and a template: keys before the first group are defaults for

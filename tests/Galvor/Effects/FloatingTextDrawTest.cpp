@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
+#include "support/DisplayHeightServices.h"
 #include "support/GameBundleFixture.h"
 
 using namespace Tando;
@@ -47,12 +49,11 @@ protected:
     void SetUp() override
     {
         TandoTest::GameBundleTest::SetUp();
-        mSavedHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 600; // one unit, one pixel
+        mDisplay.emplace(600); // one unit, one pixel
     }
     void TearDown() override
     {
-        gPhysicalDisplayHeight = mSavedHeight;
+        mDisplay.reset();
         TandoTest::GameBundleTest::TearDown();
     }
 
@@ -73,7 +74,7 @@ protected:
         return DrawScreen(Pixel{0, 0, 0, 255}, [this](Graphics& g) { mTexts.Draw(&g, 1); });
     }
 
-    int mSavedHeight = 0;
+    std::optional<TandoTest::DisplayHeightServices> mDisplay;
     FloatingTextMgr mTexts;
 };
 

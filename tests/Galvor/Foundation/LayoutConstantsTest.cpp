@@ -28,7 +28,6 @@ protected:
         TandoAppBase::mResoultionType = 0;
         TandoAppBase::mLayoutScaleFactor = 1;
         TandoAppBase::mResPathPrefix.clear();
-        gPhysicalDisplayHeight = 320;
     }
 };
 
@@ -209,8 +208,8 @@ TEST_F(DisplayClass, TheDevicesDisplayIsOfThe1024Class)
     EXPECT_EQ(services.mPhysicalDisplayHeight, 768);
 }
 
-// The readers' table is the installed services' while some are,
-// the plain ones' otherwise.
+// The readers' table and display height are the installed services' while
+// some are, the plain ones' otherwise.
 TEST_F(DisplayClass, TheReadersFollowTheInstalledServices)
 {
     TandoTest::TestApplication app;
@@ -219,8 +218,10 @@ TEST_F(DisplayClass, TheReadersFollowTheInstalledServices)
     const GameServices* saved = GameServices::Install(&services);
     EXPECT_EQ(&Layout(), &services.mLayout);
     EXPECT_EQ(Layout().SCREEN_WIDTH, 2048);
+    EXPECT_EQ(PhysicalDisplayHeight(), 640);
     GameServices::Install(saved);
     EXPECT_EQ(Layout().SCREEN_WIDTH, 1024);
+    EXPECT_EQ(PhysicalDisplayHeight(), 320);
 }
 
 // With the class chosen, the resource maps are read from the class's folder.

@@ -122,7 +122,6 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        gPhysicalDisplayHeight = 768;
         mBoard = std::make_unique<Board>(sApp);
         // The board lets the menus' pictures go, as in the game.
         ASSERT_TRUE(sBundle.Reload());

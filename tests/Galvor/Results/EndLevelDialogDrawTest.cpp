@@ -61,7 +61,6 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        gPhysicalDisplayHeight = 768;
         mProfile.SetmMaxStage(3);
         mProfile.SetmMaxLevel(2);
         mProfile.SetmAdventureWinCount(1);

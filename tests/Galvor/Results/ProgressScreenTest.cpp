@@ -23,6 +23,7 @@
 #include "TandoAppFramework/Resources/ResourceManager.h"
 #include "TandoAppFramework/Widgets/HyperlinkWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/DisplayHeightServices.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
 #include "support/ScreenPicture.h"
@@ -344,7 +345,7 @@ TEST_F(ProgressScreenTest, SparklePointsFollowTheDisplayHeightOfTheMoment)
     float offset[2][2] = {};
     for (int round = 0; round < 2; ++round) {
         // The same draws each round: the same trophy and point.
-        gPhysicalDisplayHeight = saved * (round + 1);
+        TandoTest::DisplayHeightServices display(saved * (round + 1));
         srandom(5);
         mScreen->mSparkles.clear();
         for (int i = 0; i < 10000 && mScreen->mSparkles.empty(); ++i)
@@ -355,7 +356,6 @@ TEST_F(ProgressScreenTest, SparklePointsFollowTheDisplayHeightOfTheMoment)
         offset[round][0] = mScreen->mSparkles.front().mX - static_cast<float>(x);
         offset[round][1] = mScreen->mSparkles.front().mY - static_cast<float>(y);
     }
-    gPhysicalDisplayHeight = saved;
     ASSERT_TRUE(offset[0][0] != 0.0f || offset[0][1] != 0.0f);
     EXPECT_NEAR(offset[1][0], 2.0f * offset[0][0], 1.0f);
     EXPECT_NEAR(offset[1][1], 2.0f * offset[0][1], 1.0f);

@@ -41,7 +41,6 @@ class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSavedHeight = Tando::PhysicalDisplayHeight();
         mSaved10 = FONT_OVERLOAD10OUTLINE;
         mSaved12 = FONT_OVERLOAD12OUTLINE;
         FONT_OVERLOAD10OUTLINE = &mFont10;
@@ -51,7 +50,6 @@ protected:
 
     void TearDown() override
     {
-        gPhysicalDisplayHeight = mSavedHeight;
         FONT_OVERLOAD10OUTLINE = mSaved10;
         FONT_OVERLOAD12OUTLINE = mSaved12;
     }
@@ -59,7 +57,6 @@ protected:
     RecordingFont mFont10;
     RecordingFont mFont12;
     Graphics mGraphics;
-    int mSavedHeight = 0;
     Font* mSaved10 = nullptr;
     Font* mSaved12 = nullptr;
 };
@@ -79,7 +76,7 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
     };
     for (const Row& r : rows) {
         PowerShot s;
-        gPhysicalDisplayHeight = 768; // the rules board starts at 600
+        s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.mCornerText = L"stale";
         s.l.mTripleScore = r.tripler;
@@ -121,7 +118,7 @@ TEST_F(DrawTest, ReplayAndCaptionShareTheCorners)
     };
     for (const Row& r : rows) {
         PowerShot s;
-        gPhysicalDisplayHeight = 768; // the rules board starts at 600
+        s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetReplaying(r.replay);
         s.l.mCornerText = r.caption;
@@ -150,7 +147,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
                         {false, false, LOGICSTATE_SHOT, false}};
     for (const Row& r : rows) {
         PowerShot s;
-        gPhysicalDisplayHeight = 768; // the rules board starts at 600
+        s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetState(r.state);
         s.l.mShowFlipHint = r.hint;
@@ -173,7 +170,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
 TEST_F(DrawTest, ElectroboltHintSetsGlowTargetsEachFrame)
 {
     PowerShot s;
-    gPhysicalDisplayHeight = 768; // the rules board starts at 600
+    s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
     s.rb.AddBucket(332.0f, 545.0f);
     Ball* aimed = s.Peg(325.0f, 200.0f);
     Ball* onLine = s.Peg(325.0f, 300.0f);
@@ -200,7 +197,7 @@ TEST_F(DrawTest, ElectroboltHintSetsGlowTargetsEachFrame)
 TEST_F(DrawTest, BoardWithoutBucketHintsNothing)
 {
     PowerShot s;
-    gPhysicalDisplayHeight = 768; // the rules board starts at 600
+    s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
     Ball* aimed = s.Peg(325.0f, 200.0f);
     Ball* onLine = s.Peg(325.0f, 300.0f);
     s.Start();

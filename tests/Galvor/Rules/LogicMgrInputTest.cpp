@@ -92,7 +92,7 @@ TEST_F(Input, SetGunAngleNormalisesAndKeepsOutOfTheUpwardBand)
 TEST_F(Input, TouchesAreScaledToDesignUnitsAndTruncated)
 {
     StartAiming();
-    gPhysicalDisplayHeight = 768;
+    rb.mDisplay->SetHeight(768);
     l.MouseMove(768, 385);
     EXPECT_EQ(l.AimX(), 600); // 768 * 600 / 768
     EXPECT_EQ(l.AimY(), 300); // 300.78 truncated
@@ -431,7 +431,6 @@ protected:
         mApp = std::make_unique<GalvorApp>();
         rb.mBoard->mHost = mApp.get();
         mApp->SetCurProfile(&mProfile);
-        gPhysicalDisplayHeight = 600;
         StartAiming();
         l.mState = LOGICSTATE_LEVELDONE;
         l.mStateFrame = 40;

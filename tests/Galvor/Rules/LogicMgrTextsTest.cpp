@@ -164,9 +164,9 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
 TEST(LogicMgrTexts, TurnTextMotion)
 {
     MeasuredFonts fonts;
-    const int h = Tando::PhysicalDisplayHeight();
     {
         RulesBoard rb;
+        const int h = Tando::PhysicalDisplayHeight();
         LogicMgr& l = *rb.mLogic;
         l.SetBalls(0, 2);
         l.mGameStats[0].mShots = 1;
@@ -189,6 +189,7 @@ TEST(LogicMgrTexts, TurnTextMotion)
     }
     {
         RulesBoard rb;
+        const int h = Tando::PhysicalDisplayHeight();
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(true);
         l.SetBalls(0, 5);

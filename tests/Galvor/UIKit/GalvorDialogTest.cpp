@@ -15,6 +15,7 @@
 #include "TandoAppFramework/Text/Font.h"
 #include "TandoAppFramework/Widgets/DialogButton.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
+#include "support/DisplayHeightServices.h"
 #include "support/GameBundleFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +47,9 @@ private:
 
 class GalvorDialogTest : public TandoTest::GameBundleTest {
 protected:
-    void SetUp() override
-    {
-        GameBundleTest::SetUp();
-        mSavedDisplayHeight = Tando::PhysicalDisplayHeight();
-        gPhysicalDisplayHeight = 768;
-    }
+    void SetUp() override { GameBundleTest::SetUp(); }
     void TearDown() override
     {
-        gPhysicalDisplayHeight = mSavedDisplayHeight;
         // The registry forgets what a test left registered; the fixture deletes it.
         while (!App()->mDialogMap.empty())
             App()->KillDialog(App()->mDialogMap.begin()->first, true, false);
@@ -82,8 +77,6 @@ protected:
         }
         return ys;
     }
-
-    int mSavedDisplayHeight = 0;
 };
 
 TEST_F(GalvorDialogTest, DressedInTheGameFontsColoursAndButtons)
@@ -249,7 +242,7 @@ TEST_F(GalvorDialogTest, DialogAboveTheScreenSlidesToASixthOfTheDisplay)
     };
     for (Case c : {Case{768, 1, -1, 128}, Case{768, -1, 768, 128}, Case{320, 1, -1, 53}}) {
         SCOPED_TRACE(testing::Message() << c.displayHeight << " side " << c.side);
-        gPhysicalDisplayHeight = c.displayHeight;
+        TandoTest::DisplayHeightServices display(c.displayHeight);
         GalvorDialog* dialog = YesNo(42 + c.side);
         dialog->Move(dialog->mX, -5);
         dialog->DoScroll(c.side);
