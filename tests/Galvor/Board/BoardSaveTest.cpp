@@ -224,7 +224,7 @@ TEST(BoardSave, AResumedChallengeKeepsItsGravity)
     const Bytes saved = Save(*a.mBoard);
 
     SavedGame b;
-    b.mApp->Trophies()->mTrophies[43] = trophy;
+    b.mApp->Trophies()->AddTrophy(trophy);
     ASSERT_TRUE(Load(*b.mBoard, saved));
     EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
     EXPECT_FLOAT_EQ(b.mBoard->GetGravity(), pull);
@@ -232,7 +232,7 @@ TEST(BoardSave, AResumedChallengeKeepsItsGravity)
     ASSERT_TRUE(b.Fire());
     ASSERT_FALSE(b.mBoard->mBalls.empty());
     EXPECT_FLOAT_EQ(b.mBoard->mBalls.front()->mGravity, pull);
-    b.mApp->Trophies()->mTrophies.erase(43);
+    b.mApp->Trophies()->Clear();
 }
 
 TEST(BoardSave, AGameModeNoModeHasIsRefused)
