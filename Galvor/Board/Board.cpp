@@ -347,7 +347,7 @@ void Board::Update()
     mReplayAvailable = (mLogicMgr->State() == LOGICSTATE_PRESHOT || mLogicMgr->State() == LOGICSTATE_LEVELDONE) &&
                        !mSyncPoints.empty();
     if (!mReplayAvailable)
-        mInterfaceMgr->mReplayCoverState = 10;
+        mInterfaceMgr->SetReplayCover(10);
     // The guide is drawn after this update: it sees the rules as they are now.
     HandGunPlay();
 }

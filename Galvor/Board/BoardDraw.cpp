@@ -384,7 +384,7 @@ void Board::DrawOverlay(Graphics* g)
         if (mSpeedUpHeld)
             DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
                         mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y);
-        if (mReplayRectHeld && mInterfaceMgr->mReplayCoverState <= 0)
+        if (mReplayRectHeld && mInterfaceMgr->IsReplayCoverOpen())
             DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X,
                         mReplayRect.mY + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_Y);
         if (mGuideEndOffScreen && IMAGE_GUIDEHINT) {

@@ -169,7 +169,7 @@ void Board::EndReplay()
         if (IsReplayDialogShown())
             mReplayDialog->mManager->RemoveWidget(mReplayDialog);
         mBallotronPanel = 1;
-        mInterfaceMgr->mReplayCoverState = 0;
+        mInterfaceMgr->SetReplayCover(0);
         MoveEndLevelDialog(LevelEndHost::ResultsMove::Reveal);
     }
 }

@@ -151,7 +151,7 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_TRUE(b.mLiveSnapshot == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
-    EXPECT_EQ(b.mInterfaceMgr->mReplayCoverState, 0);
+    EXPECT_EQ(b.mInterfaceMgr->ReplayCover(), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);

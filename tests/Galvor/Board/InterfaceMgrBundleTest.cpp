@@ -148,12 +148,12 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     Board* board = AimFirstShot();
     ASSERT_NE(board, nullptr);
     InterfaceMgr& overlay = *board->mInterfaceMgr;
-    ASSERT_EQ(overlay.mTubePanel, 0);
-    ASSERT_EQ(overlay.mFfwdCoverState, 0);
+    ASSERT_EQ(overlay.TubePanel(), 0);
+    ASSERT_EQ(overlay.FfwdCover(), 0);
     // Before the first shot there is nothing to replay: the camera's cover
     // stays shut. Drawn as it is once a shot can be replayed.
-    EXPECT_EQ(overlay.mReplayCoverState, 10);
-    overlay.mReplayCoverState = 0;
+    EXPECT_EQ(overlay.ReplayCover(), 10);
+    overlay.SetReplayCover(0);
     const PixelImage screen = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(screen, "FirstLevelOverlay").empty());
 
@@ -219,8 +219,8 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     EXPECT_TRUE(board->SpeedUpRect().Contains(ffwdX + coverW / 2, ffwdY + coverH / 2));
     EXPECT_GT(TandoTest::CountBright(screen, ffwdX, ffwdY, coverW, coverH, 500), 150) << "the speed-up key's arrows";
     EXPECT_GT(TandoTest::CountBright(screen, replayX, replayY, coverW, coverH, 500), 150) << "the replay camera";
-    overlay.mFfwdCoverState = 10;
-    overlay.mReplayCoverState = 10;
+    overlay.SetFfwdCover(10);
+    overlay.SetReplayCover(10);
     const PixelImage covered = DrawScreen();
     EXPECT_GT(TandoTest::CountChanged(screen, covered, ffwdX, ffwdY, coverW, coverH), coverW * coverH / 3);
     EXPECT_GT(TandoTest::CountChanged(screen, covered, replayX, replayY, coverW, coverH), coverW * coverH / 3);
@@ -297,8 +297,8 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     InterfaceMgr& overlay = *sApp->CurBoard()->mInterfaceMgr;
     EXPECT_EQ(overlay.GetNumBalls(), balls);
     EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 0);
-    EXPECT_EQ(overlay.mTubePanel, 0);
-    EXPECT_LT(overlay.mCoverTick, 0) << "no cover over the tube";
+    EXPECT_EQ(overlay.TubePanel(), 0);
+    EXPECT_LT(overlay.CoverTick(), 0) << "no cover over the tube";
     const PixelImage continued = DrawScreen();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the

@@ -167,12 +167,12 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
     const int y = Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2;
     InterfaceMgr& o = Overlay();
-    o.mFfwdCoverState = 0;
-    o.mReplayCoverState = 0;
+    o.SetFfwdCover(0);
+    o.SetReplayCover(0);
     const PixelImage open = Back();
-    o.mReplayCoverState = 10;
+    o.SetReplayCover(10);
     const PixelImage closed = Back();
-    o.mReplayCoverState = 5;
+    o.SetReplayCover(5);
     const PixelImage half = Back();
     const int midY = y + h / 2;
     // Closed: the cover over the middle; half open: the middle shows what
@@ -193,14 +193,14 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
     const Row rows[] = {{10, false, 0, true}, {0, false, 0, false}, {10, true, 0, false}, {0, false, 2, true}};
     const int fx = mBoard->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
     const int fy = mBoard->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
-    o.mReplayCoverState = 0;
-    o.mFfwdCoverState = 0;
+    o.SetReplayCover(0);
+    o.SetFfwdCover(0);
     const PixelImage uncovered = Back();
     const long under = SumRGB(uncovered, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4);
     for (const Row& r : rows) {
-        o.mFfwdCoverState = r.state;
+        o.SetFfwdCover(r.state);
         mBoard->RequestZoom(r.slowZoom);
-        o.mTubePanel = r.panel;
+        o.ShowTubePanel(r.panel);
         const PixelImage image = Back();
         const bool covered = SumRGB(image, fx + w / 2 - 2, fy + h / 2 - 2, 4, 4) != under;
         EXPECT_EQ(covered, r.covered) << r.state << " " << r.slowZoom << " " << r.panel;
@@ -213,9 +213,9 @@ TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 {
     InterfaceMgr& o = Overlay();
-    o.mTubePanel = 2;
-    o.mFfwdCoverState = 0;
-    o.mReplayCoverState = 0;
+    o.ShowTubePanel(2);
+    o.SetFfwdCover(0);
+    o.SetReplayCover(0);
     const int x = mBoard->Width() - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X +
                   Tando::Layout().REPLAY_BUTTON_X;
     const int top = Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H;
@@ -267,8 +267,8 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
 {
     InterfaceMgr& o = Overlay();
-    o.mFfwdCoverState = 0;
-    o.mReplayCoverState = 0;
+    o.SetFfwdCover(0);
+    o.SetReplayCover(0);
     const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     const int lw = IMAGE_INT_FEVERMETER->GetWidth();
     // The y of each light as the meter stacks them.
@@ -345,7 +345,7 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
         EXPECT_EQ(SumRGB(fifth, column + w + 1, y0, 4, h), SumRGB(empty, column + w + 1, y0, 4, h)) << column;
     }
     // Over the dial the meter is not drawn.
-    o.mTubePanel = 1;
+    o.ShowTubePanel(1);
     const PixelImage dial = front();
     EXPECT_EQ(SumRGB(dial, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h),
               SumRGB(empty, Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X, y0, w, h));
@@ -354,11 +354,11 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
 TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
 {
     InterfaceMgr& o = Overlay();
-    o.mFfwdCoverState = 0;
-    o.mReplayCoverState = 0;
+    o.SetFfwdCover(0);
+    o.SetReplayCover(0);
     const PixelImage bare = Back();
     o.UpdateInterfaceColor();
-    ASSERT_EQ(o.mSkinGroup, "IP");
+    ASSERT_EQ(o.SkinGroup(), "IP");
     Image* frame = o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME);
     ASSERT_NE(frame, nullptr);
     const PixelImage skinned = Back();
@@ -366,16 +366,23 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
     const int fh = frame->GetHeight();
     EXPECT_NE(SumRGB(skinned, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
     // A skin whose frame picture is missing draws no frame, the rest as before.
-    o.mSkinImageIds[InterfaceMgr::SKIN_BALLOFRAME] = NO_RESOURCE_ID;
-    o.mSkinImageIds[InterfaceMgr::SKIN_LEFT_WINDOW_FRAME] = NO_RESOURCE_ID;
-    o.mSkinImageIds[InterfaceMgr::SKIN_B] = NO_RESOURCE_ID;
+    Image* ballFrame = IMAGE_IP_BALLOFRAME;
+    Image* leftFrame = IMAGE_IP_LEFT_WINDOW_FRAME;
+    Image* back = IMAGE_IP_B;
+    IMAGE_IP_BALLOFRAME = nullptr;
+    IMAGE_IP_LEFT_WINDOW_FRAME = nullptr;
+    IMAGE_IP_B = nullptr;
+    EXPECT_EQ(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
     const PixelImage missing = Back();
+    IMAGE_IP_BALLOFRAME = ballFrame;
+    IMAGE_IP_LEFT_WINDOW_FRAME = leftFrame;
+    IMAGE_IP_B = back;
     EXPECT_EQ(SumRGB(missing, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
 
     // Another character's skin replaces the group.
     mCharacters.mCurCharacter = 2;
     o.UpdateInterfaceColor();
-    EXPECT_EQ(o.mSkinGroup, "IP_2");
+    EXPECT_EQ(o.SkinGroup(), "IP_2");
     EXPECT_FALSE(sApp->mResourceManager->IsGroupLoaded("IP"));
     EXPECT_NE(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
 }
@@ -474,8 +481,8 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     o.SetNumBalls(8);
     o.SettleDown();
     o.mFreeBallShown = 40000;
-    o.mFfwdCoverState = 0;
-    o.mReplayCoverState = 0;
+    o.SetFfwdCover(0);
+    o.SetReplayCover(0);
     const PixelImage frame = Draw([&] {
         mG.SetColor(Color(10, 12, 40, 255));
         mG.FillRect(0, 0, 1024, 768);

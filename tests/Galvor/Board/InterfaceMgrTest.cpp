@@ -333,9 +333,13 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    overlay.mFeverLights[3] = 7;
+    // A fever already running has lit light 3 (phase 3, ticks 30..39).
     overlay.DoFever();
-    EXPECT_EQ(overlay.mFeverLights[3], 0);
+    for (int i = 0; i < 29; ++i)
+        overlay.Update();
+    ASSERT_GT(overlay.FeverLight(3), 0);
+    overlay.DoFever();
+    EXPECT_EQ(overlay.FeverLight(3), 0);
     for (int i = 0; i < 19; ++i)
         overlay.Update();
     // Tick 20: phase 2 is lit; phase 1 (lit through tick 19) has faded by
@@ -343,14 +347,14 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
     EXPECT_EQ(overlay.mFeverTick, 20);
     for (int i = 0; i < 25; ++i) {
         const int expected = i % 6 == 2 ? 20 : (i % 6 == 1 ? 19 : (i % 6 == 0 ? 9 : 0));
-        EXPECT_EQ(overlay.mFeverLights[i], expected) << i;
+        EXPECT_EQ(overlay.FeverLight(i), expected) << i;
     }
     overlay.DoFeverMultBlink();
     for (int i = 0; i < 119; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFeverMultBlinkTick, 120);
+    EXPECT_EQ(overlay.FeverMultBlinkTick(), 120);
     overlay.Update();
-    EXPECT_EQ(overlay.mFeverMultBlinkTick, 0);
+    EXPECT_EQ(overlay.FeverMultBlinkTick(), 0);
 }
 
 TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
@@ -362,17 +366,17 @@ TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
     int changedAt = -1;
     for (int i = 1; i <= 100; ++i) {
         overlay.Update();
-        if (overlay.mTubePanel == 1 && changedAt < 0) {
+        if (overlay.TubePanel() == 1 && changedAt < 0) {
             changedAt = i;
-            EXPECT_EQ(overlay.mCoverState, 2) << "the content changes behind the closed cover";
+            EXPECT_EQ(overlay.CoverState(), 2) << "the content changes behind the closed cover";
         }
-        if (overlay.mCoverTick < 0 && i > 5)
+        if (overlay.CoverTick() < 0 && i > 5)
             break;
     }
     EXPECT_EQ(changedAt, 40);
-    EXPECT_EQ(overlay.mTubePanel, 1);
-    EXPECT_EQ(overlay.mTick, 80);
-    EXPECT_EQ(overlay.mCoverState, 0);
+    EXPECT_EQ(overlay.TubePanel(), 1);
+    EXPECT_EQ(overlay.Tick(), 80);
+    EXPECT_EQ(overlay.CoverState(), 0);
 }
 
 TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
@@ -382,22 +386,22 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     rb.mLogic->mState = LOGICSTATE_PRESHOT;
     for (int i = 0; i < 4; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFfwdCoverState, 6);
-    EXPECT_EQ(overlay.mReplayCoverState, 6);
+    EXPECT_EQ(overlay.FfwdCover(), 6);
+    EXPECT_EQ(overlay.ReplayCover(), 6);
     for (int i = 0; i < 20; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFfwdCoverState, 0);
+    EXPECT_EQ(overlay.FfwdCover(), 0);
     rb.mLogic->mState = LOGICSTATE_SHOT;
     overlay.Update();
-    EXPECT_EQ(overlay.mFfwdCoverState, 1);
+    EXPECT_EQ(overlay.FfwdCover(), 1);
     // In fever they open unless the board is zoomed.
     rb.mLogic->mFever = true;
     rb.mBoard->mZoomAmount = 0.5f;
     overlay.Update();
-    EXPECT_EQ(overlay.mFfwdCoverState, 2);
+    EXPECT_EQ(overlay.FfwdCover(), 2);
     rb.mBoard->mZoomAmount = 0.0f;
     overlay.Update();
-    EXPECT_EQ(overlay.mFfwdCoverState, 1);
+    EXPECT_EQ(overlay.FfwdCover(), 1);
 }
 
 class Pods : public ::testing::Test {
@@ -520,11 +524,11 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
             "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
-        EXPECT_EQ(overlay.mSkinGroup, std::string(r.prefix).substr(6));
+        EXPECT_EQ(overlay.SkinGroup(), std::string(r.prefix).substr(6));
         for (int i = 0; i < 6; ++i) {
             const std::string name = std::string(r.prefix) + suffixes[i];
-            EXPECT_EQ(overlay.mSkinImageIds[i], GetIdByStringId(name.c_str())) << name;
-            EXPECT_NE(overlay.mSkinImageIds[i], NO_RESOURCE_ID) << name;
+            EXPECT_EQ(overlay.SkinImageId(i), GetIdByStringId(name.c_str())) << name;
+            EXPECT_NE(overlay.SkinImageId(i), NO_RESOURCE_ID) << name;
         }
         rb.mBoard->mCharacterMgr = nullptr;
     }
@@ -548,7 +552,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     rb.mApp->SetCurStage(2);
     rb.mApp->SetCurLevel(3);
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    overlay.mHost = rb.mApp.get(); // the fixture's board was made before its application
+    overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
     EXPECT_EQ(overlay.mTopScore, 50000);
     EXPECT_EQ(overlay.mTopScoreName, "Ada");
@@ -584,9 +588,20 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     EXPECT_EQ(overlay.mAdventureScore, 0);
 }
 
+// Runs a fever until lights 0 (fading, 9) and 2 (lit, 20) shine.
+void LightFeverLights(InterfaceMgr& o)
+{
+    o.DoFever();
+    for (int i = 0; i < 19; ++i)
+        o.Update();
+    ASSERT_GT(o.FeverLight(0), 0);
+    ASSERT_GT(o.FeverLight(2), 0);
+}
+
 // A filled overlay, as in a duel's shot.
 void Fill(InterfaceMgr& o)
 {
+    LightFeverLights(o);
     o.SetNumBalls(4);
     o.mBalls[3].mVelY = -1.5f;
     o.mBallsSettled = false;
@@ -620,7 +635,6 @@ void Fill(InterfaceMgr& o)
     o.mScoreBlinkTick[1] = 8;
     o.mAdventureScore = 123456;
     o.mFreeBallPeak = 81000;
-    o.mFeverLights[2] = 11;
 }
 
 TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
@@ -686,7 +700,7 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.mAdventureScore, r.adventure ? 123456 : 0) << v;
         // Older streams take the shown value as the peak.
         EXPECT_EQ(dst.mFreeBallPeak, r.peak ? 81000 : 30000) << v;
-        EXPECT_EQ(dst.mFeverLights[2], 0) << v;
+        EXPECT_EQ(dst.FeverLight(2), 0) << v;
         EXPECT_TRUE(dst.mMarqueesDirty) << v;
         // The block was read to its end.
         EXPECT_EQ(Write(dst, r.version), bytes) << v;
@@ -701,10 +715,10 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
     EXPECT_TRUE(Write(src, 4).empty());
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
-    dst.mFeverLights[0] = 9;
+    LightFeverLights(dst);
     dst.mMarqueesDirty = false;
     Read(dst, {}, 4);
-    EXPECT_EQ(dst.mFeverLights[0], 0);
+    EXPECT_EQ(dst.FeverLight(0), 0);
     EXPECT_FALSE(dst.mMarqueesDirty);
     EXPECT_TRUE(dst.mBalls.empty());
 }

@@ -151,14 +151,14 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
     b.ShowBallotronPanel(2);
-    ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.mTubePanel == 2 && overlay.mCoverTick < 0; }, 200));
+    ASSERT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 2 && overlay.CoverTick() < 0; }, 200));
     // The panel turns in the board's steps: a held board keeps the buttons.
     b.Pause(true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.rb.Step(200);
-    EXPECT_EQ(overlay.mTubePanel, 2);
+    EXPECT_EQ(overlay.TubePanel(), 2);
     b.Pause(false);
-    EXPECT_TRUE(w.rb.RunUntil([&] { return overlay.mTubePanel == 1 && overlay.mCoverTick < 0; }, 200));
+    EXPECT_TRUE(w.rb.RunUntil([&] { return overlay.TubePanel() == 1 && overlay.CoverTick() < 0; }, 200));
 }
 
 TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)
