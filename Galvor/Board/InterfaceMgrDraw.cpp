@@ -284,7 +284,8 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     LogicMgr* logic = mBoard->GetLogicMgr();
     bool hidden = false;
     if (logic->State() == LOGICSTATE_PRESHOT)
-        hidden = logic->StateFrame() < OVERLAY_SCORE_BLINK && (logic->StateFrame() / OVERLAY_SCORE_BLINK_PHASE) % 2 == 0;
+        hidden =
+            logic->StateFrame() < OVERLAY_SCORE_BLINK && (logic->StateFrame() / OVERLAY_SCORE_BLINK_PHASE) % 2 == 0;
     else
         DrawScoreBlink(g);
     if (hidden)
