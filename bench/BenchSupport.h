@@ -8,6 +8,7 @@
 // a drawn frame is measured against.
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -74,6 +75,7 @@ inline Tando::GameServices& PlayViewServices()
     static Tando::GameServices services = [] {
         Tando::GameServices made;
         made.mPhysicalDisplayHeight = kPlayDisplayHeight;
+        made.mEmitterMaker = &Tando::Emitter::Make;
         return made;
     }();
     return services;

@@ -65,6 +65,7 @@ void InstallEmitterPictures()
         return new Tando::MemoryImage();
     });
     gEmitterServices.mPictures = gEmitterPictures;
+    gEmitterServices.mEmitterMaker = &Tando::Emitter::Make;
     Tando::GameServices::Install(&gEmitterServices);
 }
 

@@ -3,6 +3,7 @@
 #include "Galvor/App/GameFlow.h"
 #include "Galvor/Board/Board.h"
 #include "Galvor/Characters/CharacterMgr.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Effects/FloatingText.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
@@ -62,6 +63,8 @@ GalvorApp::GalvorApp(const GameServices& services)
 {
     GameServices::RegisterApplication(&mServices);
     mServices.Attach(*this);
+    // Levels and saved boards may place emitters.
+    mServices.mEmitterMaker = &Emitter::Make;
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
     ChooseDisplayClass(*this, mServices);

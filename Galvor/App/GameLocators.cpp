@@ -4,6 +4,7 @@
 
 #include "Galvor/App/GalvorApp.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
@@ -15,8 +16,12 @@ namespace Tando {
 namespace {
 
 // Answered while neither services are installed nor the game's application
-// runs.
-const GameServices kPlainServices;
+// runs; a program without the application still reads emitters.
+const GameServices kPlainServices = [] {
+    GameServices services;
+    services.mEmitterMaker = &Emitter::Make;
+    return services;
+}();
 
 } // namespace
 

@@ -4,7 +4,6 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/Effects/Emitter.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Base/TandoMath.h"
@@ -21,11 +20,7 @@ constexpr int EFFECTMGR_DEFAULT_LIFE = 100;
 
 } // namespace
 
-EffectMgr::EffectMgr()
-{
-    // A board with effects reads levels that may place emitters.
-    Emitter::RegisterClass();
-}
+EffectMgr::EffectMgr() = default;
 
 EffectMgr::~EffectMgr()
 {

@@ -17,7 +17,6 @@
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Objects/Mover.h"
-#include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -56,17 +55,6 @@ bool NotConstant(CurvedVal& curve, double c)
     return !curve.IsLinear() || curve.GetOutVal() != c;
 }
 
-PhysObj* MakeEmitter()
-{
-    return new Emitter();
-}
-
-// Registered at load: a level or saved board read before any effect
-// manager exists still makes its emitters.
-struct EmitterClassRegistrar {
-    EmitterClassRegistrar() { SetEmitterMaker(&MakeEmitter); }
-} gEmitterClassRegistrar;
-
 // Moves a rate curve on by many steps at once, as that many IncInVal calls
 // would, up to rounding.
 void EmitterAdvanceRate(CurvedVal& rate, int steps)
@@ -92,9 +80,9 @@ int Emitter::GetEmittersAlive()
     return GetGameServices().mParticles->mEmitters.load();
 }
 
-void Emitter::RegisterClass()
+PhysObj* Emitter::Make()
 {
-    SetEmitterMaker(&MakeEmitter);
+    return new Emitter();
 }
 
 Emitter::Emitter()

@@ -26,8 +26,8 @@ public:
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
 
-    // Lets the object factory make emitters.
-    static void RegisterClass();
+    // The object factory's maker of emitters (the services' emitter maker).
+    static PhysObj* Make();
 
     bool EditGetSetValHook(const std::string& key, bool set) override;
     void SyncState(DataSync& sync) override;

@@ -28,6 +28,7 @@ class Brevloc;
 class DDImage;
 class FieldDriver;
 class ImageMgr;
+class PhysObj;
 class SoundInstance;
 class TandoAppBase;
 
@@ -55,6 +56,10 @@ public:
     // Starts from the generator's default seed; copies share it. Used from
     // the main thread only.
     std::shared_ptr<MTRand> mRandom = std::make_shared<MTRand>();
+    // Makes the particle emitter for the object factory: its class lives with
+    // the effects, above the objects. Without one an emitter record is
+    // refused, as read as a plain object it would misread everything after it.
+    PhysObj* (*mEmitterMaker)() = nullptr;
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,

@@ -1,9 +1,8 @@
-#include "Galvor/Objects/PhysObjFactory.h"
-
 #include "Galvor/Objects/PhysObj.h"
 
 #include "DataLib/DataReaderException.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
 #include "Galvor/Objects/Gun.h"
@@ -12,15 +11,6 @@
 #include "Galvor/Objects/Poly.h"
 
 namespace Tando {
-
-namespace {
-PhysObjMaker gEmitterMaker = nullptr;
-} // namespace
-
-void SetEmitterMaker(PhysObjMaker maker)
-{
-    gEmitterMaker = maker;
-}
 
 PhysObj* PhysObj::ClassFactory(int classId)
 {
@@ -31,10 +21,12 @@ PhysObj* PhysObj::ClassFactory(int classId)
     case PHYSOBJ_CLASS_ZIDBALL: return new Ball(true);
     case PHYSOBJ_CLASS_BRICK: return new Brick();
     case PHYSOBJ_CLASS_HOLE: return new Hole();
-    case PHYSOBJ_CLASS_EMITTER:
-        if (!gEmitterMaker)
+    case PHYSOBJ_CLASS_EMITTER: {
+        PhysObj* (*maker)() = GetGameServices().mEmitterMaker;
+        if (!maker)
             throw DataReaderException(L"No maker for emitter objects.");
-        return gEmitterMaker();
+        return maker();
+    }
     case PHYSOBJ_CLASS_GUN: return new Gun();
     case PHYSOBJ_CLASS_PLAIN:
     default: return new PhysObj();

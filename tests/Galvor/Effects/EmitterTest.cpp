@@ -19,7 +19,6 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
-#include "Galvor/Objects/PhysObjFactory.h"
 #include "TandoAppFramework/App/TandoAppBase.h"
 #include "TandoAppFramework/Graphics/MemoryImage.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -38,6 +37,7 @@ protected:
         SetResourceDirOption(std::string());
         SetResourceDirOption(root);
         mServices.mPictures = &mCache;
+        mServices.mEmitterMaker = &Emitter::Make;
         mSavedServices = GameServices::Install(&mServices);
         mCache.SetLoader([this](const std::string& path) -> MemoryImage* {
             mAsked.push_back(path);
@@ -506,23 +506,21 @@ TEST_F(EmitterTest, PropertyKeys)
     EXPECT_FALSE(e->EditGetSetVal("emitter_nonsense", none, true, true));
 }
 
-TEST_F(EmitterTest, TheFactoryMakesEmittersBeforeAnyEffectManager)
+TEST_F(EmitterTest, TheFactoryMakesEmittersWithoutTheApplication)
 {
-    // In a fresh process, where nothing has made an effect manager yet.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            SmartPtr<PhysObj> obj(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER));
-            std::exit(dynamic_cast<Emitter*>(obj.get()) ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    // A program without the application (the content tool, a benchmark)
+    // reads the plain services, which make emitters.
+    GameServices::Install(nullptr);
+    ASSERT_EQ(GameServices::Application(), nullptr);
+    SmartPtr<PhysObj> obj(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER));
+    EXPECT_NE(dynamic_cast<Emitter*>(obj.get()), nullptr);
 }
 
 TEST_F(EmitterTest, WithoutAMakerAnEmitterRecordIsRefused)
 {
-    SetEmitterMaker(nullptr);
+    mServices.mEmitterMaker = nullptr;
     EXPECT_THROW(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER), DataReaderException);
-    Emitter::RegisterClass();
+    mServices.mEmitterMaker = &Emitter::Make;
     SmartPtr<PhysObj> obj(PhysObj::ClassFactory(PHYSOBJ_CLASS_EMITTER));
     EXPECT_NE(dynamic_cast<Emitter*>(obj.get()), nullptr);
 }

@@ -11,7 +11,6 @@
 
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/CollisionMgr.h"
-#include "Galvor/Objects/PhysObjFactory.h"
 #include "support/BundleLevels.h"
 #include "support/ReferenceBroadPhase.h"
 #include "support/RulesFixture.h"
@@ -134,9 +133,6 @@ TEST(CollisionMgrLevels, PairsAndEndsMatchTheOneListSortOnEveryBundleLevel)
     }
     // The balls met the levels' objects all along.
     EXPECT_GT(pairsSeen, 50u * names.size()) << pairsSeen;
-    // Loading a level registers the emitter's maker; this folder's other
-    // tests read emitter records without one.
-    SetEmitterMaker(nullptr);
 }
 
 } // namespace

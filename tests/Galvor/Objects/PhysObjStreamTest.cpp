@@ -11,6 +11,7 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Brick.h"
 #include "Galvor/Objects/Gun.h"
@@ -238,7 +239,7 @@ TEST_F(PhysObjStreamTest, EveryKindRoundTripsThroughTheFactory)
     EXPECT_EQ(Hex(WriteLevelRecords([&](DataSync& sync) { SyncList(sync, back); })), Hex(written));
 }
 
-// Class ids no kind claims (the emitter is not built here) read the base part
+// Class ids no kind claims read the base part
 // as a plain object; what follows stays in step.
 TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
 {
@@ -262,11 +263,13 @@ TEST_F(PhysObjStreamTest, UnknownClassIdsReadAsPlainObjects)
         EXPECT_EQ(back.front()->mId, "first");
         EXPECT_EQ(back.back()->mId, "second");
     }
-    // An emitter's record without the emitter's maker (the effects are not
-    // in this program) is refused: read as a plain object it would misread
-    // the rest.
+    // An emitter's record under services without the emitter's maker is
+    // refused: read as a plain object it would misread the rest.
     Bytes emitter = written;
     emitter[8] = PHYSOBJ_CLASS_EMITTER;
+    GameServices noMaker;
+    const GameServices* saved = GameServices::Install(&noMaker);
     ObjList back;
     EXPECT_THROW(ReadLevelRecords(emitter, [&](DataSync& sync) { SyncList(sync, back); }), DataReaderException);
+    GameServices::Install(saved);
 }
