@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Galvor/Board/BoardTiming.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Board/SlotMachineDialog.h"
@@ -37,8 +38,7 @@ namespace Tando {
 
 namespace {
 
-// Application dialogs the pause looks at.
-const int PAUSE_FADE_MAX = 10;
+// The arrow keys that turn the launcher.
 const int KEY_UP_ARROW = 38;
 const int KEY_DOWN_ARROW = 40;
 

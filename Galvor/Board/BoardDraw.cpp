@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Galvor/Board/Board.h"
+#include "Galvor/Board/BoardTiming.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "Galvor/Board/ReplayDialog.h"
 #include "Galvor/Characters/AIMgr.h"
@@ -371,7 +372,7 @@ void Board::DrawOverlay(Graphics* g)
         g->FillRect(0, 0, mWidth, mHeight);
         if (IMAGE_PAUSED) {
             g->SetColorizeImages(true);
-            g->SetColor(Color(255, 255, 255, 255 * mPauseFade / 10));
+            g->SetColor(Color(255, 255, 255, 255 * mPauseFade / PAUSE_FADE_MAX));
             g->DrawImage(IMAGE_PAUSED, (mWidth - PictureWidth(IMAGE_PAUSED)) / 2,
                          (mHeight - PictureHeight(IMAGE_PAUSED)) / 2);
             g->SetColorizeImages(false);

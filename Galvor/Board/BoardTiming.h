@@ -1,9 +1,13 @@
 #pragma once
 
-// The in-game overlay's blinks and animations, which its update and its
-// drawing both count. Every value counts updates, 100 a second.
+// The board's pause fade and the in-game overlay's blinks and animations,
+// which their update and their drawing both count. Every value counts
+// updates, 100 a second.
 
 namespace Tando {
+
+// The pause darkens the board over this many updates.
+inline constexpr int PAUSE_FADE_MAX = 10;
 
 // The fever meter blinks this long when it rises, and its multiplier's
 // highest mark this long, on and off every phase.
