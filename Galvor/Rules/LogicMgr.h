@@ -496,7 +496,12 @@ public:
     void ComputerAimed(float radians, bool fire);
     void PlanComputerTap(int frame) { mComputerTapFrame = frame; }
 
-    // Still written from outside.
+    // Operations on the turn's state and its flags.
+
+    // Operations on the scores, pegs and logs.
+
+public:
+    // The turn's state and its flags, still written from outside.
     LogicState mState = LOGICSTATE_NONE;
     int mStateFrame = 0;
     int mRemovePegsCountdown = 0;
@@ -544,6 +549,9 @@ public:
     float mAimDelta = 0.0f;
     int mTapDelay = 0;
     int mFireCountdown = 0;
+
+public:
+    // The scores, pegs and logs, still written from outside.
     int mStyleGoals[NUM_STYLESHOTS] = {};
     std::vector<int> mStyleShotCounts;
     int mShotScore = 0;
