@@ -235,6 +235,9 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     writer.SetVersion(AIMGR_STREAM_VERSION);
     std::vector<RefCount*> sharedMovers;
     std::list<SmartPtr<PhysObj>> perBall;
+    // What the search's manager holds, added at once when all are placed.
+    std::vector<PhysObj*> physics;
+    physics.reserve(mSimObjects.size());
     // The copies stand in the board's order: each one's board object is
     // walked beside it.
     auto boardIt = mBoard->mObjects.begin();
@@ -249,7 +252,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         copy->mAIMarked = true;
         if (copy->mLogic.empty()) {
             if (!copy->mMover) {
-                mCollisionMgr->AddObj(copy);
+                physics.push_back(copy);
                 auto next = std::next(it);
                 mStaticObjects.splice(mStaticObjects.end(), mSimObjects, it);
                 it = next;
@@ -259,7 +262,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
                 mBucketObjects.push_back(*it);
             if (copy->mMoving && lead > 0)
                 copy->SetMoveUpdateCnt(copy->mMoveUpdateCnt + lead);
-            mCollisionMgr->AddObj(copy);
+            physics.push_back(copy);
             ++it;
             continue;
         }
@@ -413,7 +416,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         ball->SetVelocity(speed * c, -speed * s);
         mBalls.push_back(SmartPtr<Ball>(ball.get()));
         mSimObjects.push_back(SmartPtr<PhysObj>(ball.get()));
-        mCollisionMgr->AddObj(ball.get());
+        physics.push_back(ball.get());
         if (!perBall.empty()) {
             ball->SyncObjects(writer, sharedMovers);
             if (lead > 0) {
@@ -424,6 +427,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
             }
         }
     }
+    mCollisionMgr->AddObjs(physics);
     mThinkBudget += window;
 }
 

@@ -1,6 +1,8 @@
 #include "Galvor/Objects/CollisionMgr.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -66,6 +68,67 @@ inline size_t CollisionMgrLowerBoundNear(const float* values, size_t count, size
         }
     }
     return static_cast<size_t>(std::lower_bound(values + lo, values + hi, v) - values);
+}
+
+// One axis of objects added in turn to an empty manager, built at once; false
+// where a ball's end equals another end (the sorts between the adds would
+// change pairs) or a value is not a number.
+//
+// Adding in turn sorts each axis twice between two adds, with nothing
+// moving: each sort only reverses the runs of equal moving ends and flips the
+// reading of the fixed ones. So the fixed ends stand as inserted: after the
+// equal ones on X (inserted when the flag is set), before them on Y. The
+// moving ends, each inserted before its equals, get one more sort on X after
+// the last add and none on Y. Either way: by value, then in the order of the
+// adds on X and against it on Y.
+bool CollisionMgrFillAxis(const std::vector<PhysObj*>& objs, bool x, CollisionMgr::EndPointList& axis)
+{
+    struct Key {
+        float mValue;
+        int64_t mTurn;
+        CollisionMgr::EndPoint mEnd;
+        bool operator<(const Key& o) const { return mValue != o.mValue ? mValue < o.mValue : mTurn < o.mTurn; }
+    };
+    std::vector<Key> statics;
+    std::vector<Key> moving;
+    statics.reserve(2 * objs.size());
+    moving.reserve(2 * objs.size());
+    int64_t turn = 0;
+    for (PhysObj* obj : objs) {
+        float* min = x ? &obj->mLeft : &obj->mTop;
+        float* max = x ? &obj->mRight : &obj->mBottom;
+        std::vector<Key>& part = CollisionMgr::IsMovingObj(obj) ? moving : statics;
+        for (float* value : {min, max}) {
+            if (std::isnan(*value))
+                return false;
+            part.push_back(Key{*value, x ? turn : -turn, CollisionMgr::EndPoint(obj, value, value == min)});
+            ++turn;
+        }
+    }
+    std::sort(statics.begin(), statics.end());
+    std::sort(moving.begin(), moving.end());
+    axis.clear();
+    axis.mStatics.reserve(statics.size());
+    axis.mStaticValues.reserve(statics.size());
+    for (const Key& k : statics) {
+        axis.mStatics.push_back(k.mEnd);
+        axis.mStaticValues.push_back(k.mValue);
+    }
+    axis.mMoving.reserve(moving.size());
+    for (size_t i = 0; i < moving.size(); ++i) {
+        const Key& k = moving[i];
+        if (k.mEnd.mIsBall) {
+            const bool tied = (i > 0 && moving[i - 1].mValue == k.mValue) ||
+                              (i + 1 < moving.size() && moving[i + 1].mValue == k.mValue) ||
+                              std::binary_search(axis.mStaticValues.begin(), axis.mStaticValues.end(), k.mValue);
+            if (tied)
+                return false;
+        }
+        CollisionMgr::EndPoint e = k.mEnd;
+        e.mGap = static_cast<uint32_t>(std::lower_bound(statics.begin(), statics.end(), k) - statics.begin());
+        axis.mMoving.push_back(e);
+    }
+    return true;
 }
 
 } // namespace
@@ -205,6 +268,33 @@ void CollisionMgr::AddObj(PhysObj* obj)
     }
     AddObj(obj, &obj->mLeft, &obj->mRight, mEndPointsX);
     AddObj(obj, &obj->mTop, &obj->mBottom, mEndPointsY);
+}
+
+void CollisionMgr::AddObjs(const std::vector<PhysObj*>& objs)
+{
+    if (mPairs.empty() && mEndPointsX.empty() && mEndPointsY.empty() && !mEndPointsX.mReversed &&
+        !mEndPointsY.mReversed) {
+        EndPointList x;
+        EndPointList y;
+        if (CollisionMgrFillAxis(objs, true, x) && CollisionMgrFillAxis(objs, false, y)) {
+            // An even number of sorts per axis: both read as they stand.
+            mEndPointsX = std::move(x);
+            mEndPointsY = std::move(y);
+            // Without ties the sorts change no pair: the pairs are those
+            // each add finds overlapping.
+            for (PhysObj* obj : objs) {
+                if (obj->mType != 2)
+                    continue;
+                for (PhysObj* other : objs) {
+                    if (CanPair(obj, other) && BoxesOverlap(obj, other))
+                        mPairs.insert(CollisionPair(obj, other));
+                }
+            }
+            return;
+        }
+    }
+    for (PhysObj* obj : objs)
+        AddObj(obj);
 }
 
 void CollisionMgr::AddObj(PhysObj* obj, float* min, float* max, EndPointList& axis)

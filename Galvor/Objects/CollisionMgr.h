@@ -100,6 +100,9 @@ public:
 
     void Clear();
     void AddObj(PhysObj* obj);
+    // The same as AddObj of each in turn; into an empty manager in one pass
+    // where the order of equal ends allows it.
+    void AddObjs(const std::vector<PhysObj*>& objs);
     void RemoveObj(PhysObj* obj);
     // Whether the object's box may change between updates without it being
     // added again: game balls and objects on movers.

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Galvor/Objects/Ball.h"
@@ -133,6 +135,99 @@ TEST(CollisionMgrLevels, PairsAndEndsMatchTheOneListSortOnEveryBundleLevel)
     }
     // The balls met the levels' objects all along.
     EXPECT_GT(pairsSeen, 50u * names.size()) << pairsSeen;
+}
+
+// Everything a later sort reads of one axis: each end's object, kind, value,
+// value before and place among the fixed ends, in each part's order, and how
+// runs of equal fixed ends read.
+using EndState = std::tuple<PhysObj*, bool, float, float, float, uint32_t>;
+std::vector<EndState> Ends(const std::vector<CollisionMgr::EndPoint>& ends, bool moving)
+{
+    std::vector<EndState> out;
+    for (const CollisionMgr::EndPoint& e : ends)
+        out.emplace_back(e.mObj, e.mIsMin, e.mCached, e.mPrev, *e.mValue, moving ? e.mGap : 0u);
+    return out;
+}
+
+void ExpectSameAxis(const CollisionMgr::EndPointList& a, const CollisionMgr::EndPointList& b)
+{
+    EXPECT_EQ(Ends(a.mStatics, false), Ends(b.mStatics, false));
+    EXPECT_EQ(a.mStaticValues, b.mStaticValues);
+    EXPECT_EQ(Ends(a.mMoving, true), Ends(b.mMoving, true));
+    EXPECT_EQ(a.mReversed, b.mReversed);
+}
+
+TEST(CollisionMgrLevels, AddingAllAtOnceLeavesWhatAddingInTurnLeavesOnEveryBundleLevel)
+{
+    // Balls fanned out from the launcher as a search fires them, some placed
+    // on another object's end (the adds' sorts then swap the equal ends).
+    enum class Tie { None, OnFixedEnd, OnMoverEnd, OnOtherBall };
+    struct Case {
+        const char* name;
+        Tie tie;
+        bool ballsFirst;
+        bool live;
+    };
+    const Case cases[] = {
+        {"fan after the level", Tie::None, false, false},
+        {"fan before the level", Tie::None, true, false},
+        {"live balls on each other", Tie::OnOtherBall, false, true},
+        {"a ball on a fixed end", Tie::OnFixedEnd, false, false},
+        {"a ball on a mover's end", Tie::OnMoverEnd, false, false},
+    };
+    const std::vector<std::string> names = TandoTest::BundleLevelNames();
+    ASSERT_FALSE(names.empty()) << "no bundle level in " << TandoTest::BundleFolder();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        TandoTest::RulesBoard rb;
+        ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, name));
+        std::vector<PhysObj*> level;
+        PhysObj* fixed = nullptr;
+        PhysObj* mover = nullptr;
+        for (SmartPtr<PhysObj>& obj : rb.mBoard->mObjects) {
+            if (obj->mType == PHYSOBJ_TYPE_BALL)
+                continue;
+            level.push_back(obj.get());
+            PhysObj*& first = CollisionMgr::IsMovingObj(obj.get()) ? mover : fixed;
+            if (!first)
+                first = obj.get();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<SmartPtr<Ball>> balls;
+            for (int i = 0; i < 30; ++i) {
+                SmartPtr<Ball> ball(new Ball(false));
+                ball->mLive = c.live;
+                const float a = 0.2f + 2.7f * static_cast<float>(i) / 30.0f;
+                ball->SetAbsPos(320.0f + 60.0f * std::cos(a), 40.0f + 60.0f * std::sin(a));
+                balls.push_back(ball);
+            }
+            Ball& tied = *balls[7];
+            if (c.tie == Tie::OnOtherBall)
+                tied.SetAbsPos(balls[8]->mX, balls[8]->mY);
+            PhysObj* under = c.tie == Tie::OnFixedEnd ? fixed : c.tie == Tie::OnMoverEnd ? mover : nullptr;
+            if (under) {
+                tied.mLeft = under->mRight;
+                tied.mTop = under->mTop;
+            }
+            std::vector<PhysObj*> objs = c.ballsFirst ? std::vector<PhysObj*>() : level;
+            for (SmartPtr<Ball>& ball : balls)
+                objs.push_back(ball.get());
+            if (c.ballsFirst)
+                objs.insert(objs.end(), level.begin(), level.end());
+
+            CollisionMgr inTurn;
+            for (PhysObj* obj : objs)
+                inTurn.AddObj(obj);
+            CollisionMgr atOnce;
+            atOnce.AddObjs(objs);
+            using Ref = TandoTest::ReferenceBroadPhase;
+            EXPECT_EQ(Ref::PairList(atOnce.Pairs()), Ref::PairList(inTurn.Pairs()));
+            ExpectSameAxis(atOnce.EndPoints(CollisionMgr::Axis::X), inTurn.EndPoints(CollisionMgr::Axis::X));
+            ExpectSameAxis(atOnce.EndPoints(CollisionMgr::Axis::Y), inTurn.EndPoints(CollisionMgr::Axis::Y));
+            ASSERT_FALSE(::testing::Test::HasFailure());
+        }
+    }
 }
 
 } // namespace
