@@ -13,7 +13,7 @@ class DataSync;
 // bound.
 class SyncNestingGuard {
 public:
-    static const int MAX_DEPTH = 64;
+    static constexpr int MAX_DEPTH = 64;
 
     // Throws DataReaderException when reading one level deeper would pass
     // MAX_DEPTH.
