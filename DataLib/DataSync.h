@@ -93,6 +93,11 @@ public:
     // DataReaderException beyond MAX_OBJECT_DEPTH.
     void EnterObject();
     void LeaveObject();
+    // How deeply the records being read nest, as their own guards count them
+    // (an object's record may hold another's without making a new object).
+    // Kept by Reset: the guards give back what they took.
+    int GetRecordDepth() const { return mRecordDepth; }
+    void SetRecordDepth(int depth) { mRecordDepth = depth; }
     // The object registered under number; DataReaderException when none is.
     RefCount* GetRefCount(int number) const;
     // Also drops the references held on objects made by reading.
@@ -117,6 +122,7 @@ private:
     std::vector<RefCount*> mObjects;    // number n is at index n - 3
     std::vector<const RefCount*> mHeld; // one reference each, dropped at the unit's end
     int mObjectDepth;
+    int mRecordDepth = 0;
 };
 
 } // namespace Tando

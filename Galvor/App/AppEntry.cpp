@@ -17,8 +17,6 @@
 
 namespace {
 
-Tando::GalvorApp* gApp = nullptr;
-
 Tando::ContentUpdater* MakeContentUpdater()
 {
     return new DynamicContent::ContentUpdateDriver();
@@ -42,18 +40,20 @@ void AppMainWith(const Tando::GameServices& services)
 {
     // The framework sits below the content library: it is handed the maker.
     Tando::ContentUpdater::SetMaker(&MakeContentUpdater);
-    gApp = new Tando::GalvorApp(services);
-    gApp->Init();
-    gApp->Start();
+    // AppExit finds it again as the framework's one application object,
+    // which its constructor sets and its destructor clears.
+    Tando::GalvorApp* app = new Tando::GalvorApp(services);
+    app->Init();
+    app->Start();
 }
 
 void AppExit()
 {
-    if (!gApp)
+    Tando::GalvorApp* app = Tando::GetGalvorApp();
+    if (!app)
         return;
-    gApp->Shutdown();
-    delete gApp;
-    gApp = nullptr;
+    app->Shutdown();
+    delete app;
 }
 
 std::string AppMissingContent(const std::string& folder)

@@ -67,8 +67,6 @@ void Board::AddPolyBubbles(int soundId, int x, int y)
     }
 }
 
-const TPoint<int> Board::NO_TOUCH_MOUSE_POS(-1, -1);
-
 PlayMemory& Board::Memory()
 {
     return mHost ? mHost->Memory() : mOwnMemory;

@@ -317,7 +317,7 @@ public:
     // application's memory, or the board's own without an application.
     PlayMemory& Memory() override;
     // A point meaning that no touch position is known.
-    static const TPoint<int> NO_TOUCH_MOUSE_POS;
+    static constexpr TPoint<int> NO_TOUCH_MOUSE_POS{-1, -1};
     // The last touch of the host's screen in the field's 600-unit design
     // space, less the play rectangle's corner. No touch held (or no host)
     // reads as (-1, -1), which converts to 0.

@@ -30,8 +30,6 @@
 
 namespace Tando {
 
-std::wstring g_powerup_names[12];
-
 namespace {
 
 // Resource ids of the large portraits (entries 0-11) and the power sounds
@@ -83,7 +81,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
                                               L"Flippers",    L"Spooky Ball", L"Flower Power", L"Lucky Spin",
                                               L"Fireball",    L"Zen Ball",    L"Electrobolt",  L"Random"};
     for (int i = 0; i < 12; ++i)
-        g_powerup_names[i] = Text(titleIds[i], titles[i]);
+        mPowerTitles[i] = Text(titleIds[i], titles[i]);
 
     ResourceManager* resources = Resources();
     if (resources) {
@@ -505,7 +503,7 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int i)
     g->SetFont(textFont);
     if (i < RANDOM) {
         g->SetColor(Color(GetColorForCharacter(i, 0, false), alpha));
-        g->DrawString(g_powerup_names[i], Tando::Layout().CHAR_DIALOG_INFO_RECT_X, y);
+        g->DrawString(mPowerTitles[i], Tando::Layout().CHAR_DIALOG_INFO_RECT_X, y);
     }
     g->SetColor(Color(0xFFFFFF, alpha));
     const int top = y + Tando::Layout().CHAR_DIALOG_INFO_END_GAP_Y;

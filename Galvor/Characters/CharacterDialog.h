@@ -22,10 +22,6 @@ class GalvorCheckbox;
 class Graphics;
 class PlayerInfo;
 
-// The power title shown for each entry of the grid (characters 0-10 and
-// Random), filled from the localised texts by every dialog made.
-extern std::wstring g_powerup_names[12];
-
 class CharacterDialog : public GalvorDialog, public CheckboxListener {
 public:
     static constexpr int DIALOG_ID = DIALOG_CHARACTER;
@@ -77,6 +73,10 @@ public:
 
 private:
     void ApplyFade();
+
+    // The power title of each entry of the grid (characters 0-10 and
+    // Random), from the localised texts.
+    std::wstring mPowerTitles[12];
 };
 
 } // namespace Tando

@@ -12,16 +12,6 @@
 
 namespace Tando {
 
-// Full rate over nine tenths of the run, falling to none at its end (so a
-// finished run emits no more); an even radial spread; particles pop up at
-// a third of their size, are whole by a fifth of their life and shrink to
-// half; they fade in as fast and fade out over the rest of their life of
-// 100 ticks.
-const char* const AreaParticleEffect::RATE_CURVE = "b#0,1,0,1,~        ~~~#";
-const char* const AreaParticleEffect::RADIAL_CURVE = "b#0,1,0,1,#         ~~";
-const char* const AreaParticleEffect::SCALE_CURVE = "b#0,1,0,1,> ~~       ~P";
-const char* const AreaParticleEffect::ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
-
 namespace {
 
 // Keeps a step's owed count a sound int whatever the area and density.

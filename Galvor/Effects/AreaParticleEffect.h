@@ -57,11 +57,15 @@ public:
     double mEmitAccum = 0.0;
     int mTicks = 0;
 
-    // The built-in curves.
-    static const char* const RATE_CURVE;
-    static const char* const RADIAL_CURVE;
-    static const char* const SCALE_CURVE;
-    static const char* const ALPHA_CURVE;
+    // The built-in curves: full rate over nine tenths of the run, falling to
+    // none at its end (so a finished run emits no more); an even radial
+    // spread; particles pop up at a third of their size, are whole by a fifth
+    // of their life and shrink to half; they fade in as fast and fade out
+    // over the rest of their life of 100 ticks.
+    static constexpr const char* RATE_CURVE = "b#0,1,0,1,~        ~~~#";
+    static constexpr const char* RADIAL_CURVE = "b#0,1,0,1,#         ~~";
+    static constexpr const char* SCALE_CURVE = "b#0,1,0,1,> ~~       ~P";
+    static constexpr const char* ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
 
 private:
     void Emit();

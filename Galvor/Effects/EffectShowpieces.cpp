@@ -550,9 +550,9 @@ void Effect::DrawDunroCameo(Graphics* g)
     Font* font = FONT_OVERLOAD16OUTLINE;
     if (!font)
         return;
-    static const wchar_t* WORDS[12] = {L"Extreme!",    L"Tubular!",   L"Radical!", L"Awesome!",
-                                       L"Insane!",     L"Freak Out!", L"Whoa...",  L"Wicked!",
-                                       L"Mad Skills!", L"Excellent!", L"Rock On!", L"Toasty!"};
+    static constexpr const wchar_t* WORDS[12] = {L"Extreme!",    L"Tubular!",   L"Radical!", L"Awesome!",
+                                                 L"Insane!",     L"Freak Out!", L"Whoa...",  L"Wicked!",
+                                                 L"Mad Skills!", L"Excellent!", L"Rock On!", L"Toasty!"};
     const int word = ((mColor % 12) + 12) % 12;
     const TandoString text = GetGameServices().Text(75 + word, WORDS[word]);
     g->SetFont(font);

@@ -9,19 +9,6 @@
 
 namespace Tando {
 
-const wchar_t* const styleshot_names[NUM_STYLESHOTS] = {
-    L"LongShot",      L"FlipperManiac", L"ExtremeSlide",   L"OrangeAttack",   L"CoolClear",     L"MultiballMadness",
-    L"HatTrick",      L"HotStuff",      L"FreeballFrenzy", L"SkillShot",      L"DoublePowerup", L"BucketFever",
-    L"LuckyBounce",   L"MadSkills",     L"CrazyMadSkills", L"ExtraLongShot",  L"PyramidShot",   L"DuelShot",
-    L"DuelShotBonus", L"MegaShot",      L"PyramidEyeShot", L"DoubleLongShot", L"WallShot",      L"ShockItToMe",
-};
-
-const wchar_t* const powerup_names[NUM_POWERUPS] = {
-    L"None",       L"Guide",      L"Flippers", L"Multiball",    L"Pyramid",
-    L"SpaceBlast", L"SpookyBall", L"ZenBall",  L"ShotExtender", L"FlowerPower",
-    L"Nudge",      L"TimeBomb",   L"Fireball", L"LuckySpin",    L"Chainlightning",
-};
-
 namespace {
 
 const int CHARACTER_COLORS[11] = {0x65AAF5, 0x9BD54D, 0xF3C13E, 0xCB43FF, 0x28E5FF, 0x7C2C45,

@@ -12,9 +12,6 @@
 
 namespace Tando {
 
-TRect<int> srcRectFire;
-TRect<int> srcRectFF;
-
 namespace {
 
 // Levels per stage, and the first stage of the second pack.
@@ -98,15 +95,14 @@ void DrawScreenFrame(Graphics* g, bool fireDown, bool fastForwardHeld)
     g->DrawImage(bottom, left->GetWidth() - 10, left->GetHeight() - bottom->GetHeight() - 10);
     g->DrawImage(right, left->GetWidth() + top->GetWidth() - 10, -10);
 
-    srcRectFF = ff->GetCelRect(0);
-    srcRectFire = fire->GetCelRect(0);
-    if (fireDown)
-        srcRectFire = fire->GetCelRect(1);
-    if (fastForwardHeld)
-        srcRectFF = ff->GetCelRect(1);
+    const ScreenFrameCels cels = ScreenFrameCornerCels(*ff, *fire, fireDown, fastForwardHeld);
+    g->DrawImage(ff, 0, 0, cels.mFastForward);
+    g->DrawImage(fire, 1024 - fire->GetWidth(), 768 - fire->GetHeight() / 2, cels.mFire);
+}
 
-    g->DrawImage(ff, 0, 0, srcRectFF);
-    g->DrawImage(fire, 1024 - fire->GetWidth(), 768 - fire->GetHeight() / 2, srcRectFire);
+ScreenFrameCels ScreenFrameCornerCels(const Image& ff, const Image& fire, bool fireDown, bool fastForwardHeld)
+{
+    return {ff.GetCelRect(fastForwardHeld ? 1 : 0), fire.GetCelRect(fireDown ? 1 : 0)};
 }
 
 void DrawEllipse(Graphics* g, float cx, float cy, float rx, float ry, Image* image)

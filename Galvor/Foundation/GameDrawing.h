@@ -1,9 +1,8 @@
 #pragma once
 
 // Drawing routines shared by the game's screens, dialogs, play field and
-// effects. They draw through the given context and keep no state, apart from
-// the two corner cels of the screen frame. A picture that is not bound (null)
-// draws nothing.
+// effects. They draw through the given context and keep no state. A picture
+// that is not bound (null) draws nothing.
 
 #include "TandoAppFramework/Base/TRect.h"
 
@@ -11,11 +10,6 @@ namespace Tando {
 
 class Graphics;
 class Image;
-
-// The screen frame's fast-forward and fire corner cels, recomputed by every
-// DrawScreenFrame.
-extern TRect<int> srcRectFire;
-extern TRect<int> srcRectFF;
 
 // The picture as a nine-part box filling dest: corners unscaled, edges and
 // centre stretched. The caller's colour, tint and draw mode apply.
@@ -29,6 +23,13 @@ void DrawTextBackdrop(Graphics* g, const TRect<int>& rect, int grow);
 // The frame around the play screen, its fast-forward and fire corners lit
 // while the board drawing it holds them down.
 void DrawScreenFrame(Graphics* g, bool fireDown, bool fastForwardHeld);
+// The cels the frame's fast-forward and fire corners show: the second while
+// held, else the first.
+struct ScreenFrameCels {
+    TRect<int> mFastForward;
+    TRect<int> mFire;
+};
+ScreenFrameCels ScreenFrameCornerCels(const Image& ff, const Image& fire, bool fireDown, bool fastForwardHeld);
 
 // The whole picture stretched over the ellipse's bounding box, tinted. Leaves
 // fast stretching on.

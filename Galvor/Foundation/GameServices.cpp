@@ -15,8 +15,13 @@ namespace Tando {
 
 namespace {
 
-std::atomic<const GameServices*> gInstalledServices{nullptr};
-std::atomic<const GameServices*> gApplicationServices{nullptr};
+// The one process-wide root of the game's state: the services installed over
+// the application's, and the application's own. Both are owned elsewhere.
+struct ServicesRoot {
+    std::atomic<const GameServices*> mInstalled{nullptr};
+    std::atomic<const GameServices*> mApplication{nullptr};
+};
+ServicesRoot gServicesRoot;
 
 } // namespace
 
@@ -125,27 +130,27 @@ GameServices GameServices::FromEnvironment()
 
 const GameServices* GameServices::Install(const GameServices* services)
 {
-    return gInstalledServices.exchange(services);
+    return gServicesRoot.mInstalled.exchange(services);
 }
 
 const GameServices* GameServices::Installed()
 {
-    return gInstalledServices.load();
+    return gServicesRoot.mInstalled.load();
 }
 
 void GameServices::RegisterApplication(const GameServices* services)
 {
-    gApplicationServices.store(services);
+    gServicesRoot.mApplication.store(services);
 }
 
 void GameServices::WithdrawApplication(const GameServices* services)
 {
-    gApplicationServices.compare_exchange_strong(services, nullptr);
+    gServicesRoot.mApplication.compare_exchange_strong(services, nullptr);
 }
 
 const GameServices* GameServices::Application()
 {
-    return gApplicationServices.load();
+    return gServicesRoot.mApplication.load();
 }
 
 } // namespace Tando

@@ -31,19 +31,6 @@
 
 namespace Tando {
 
-// The second portrait fades in over two seconds while its sway dies down and
-// its phase runs; sparkles rise for the first half of their run; the
-// dissolve fades out in a second and a half while its sway grows.
-const char* const StoryScreen::FRAME_FADE_CURVE = "b#0,1,0.01,2,#         ~~";
-const char* const StoryScreen::FRAME_WAVE_AMP_CURVE = "b#0,1,0.01,2,~         ~#";
-const char* const StoryScreen::FRAME_WAVE_PHASE_CURVE = "b#0,1,0.01,2,#         ~~";
-const char* const StoryScreen::SPARKLE_RATE_CURVE = "b#0,1,0,1,~    ~~    ~#";
-const char* const StoryScreen::SPARKLE_SCALE_CURVE = "b#0,1,0,1,P ~~       ~>";
-const char* const StoryScreen::SPARKLE_ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
-const char* const StoryScreen::DREAM_FADE_CURVE = "b#0,1,0.01,1.5,~         ~#";
-const char* const StoryScreen::DREAM_WAVE_AMP_CURVE = "b#0,1,0.01,1.5,#         ~~";
-const char* const StoryScreen::DREAM_WAVE_PHASE_CURVE = "b#0,1,0.01,1.5,#         ~~";
-
 namespace {
 
 int ImageW(Image* image)

@@ -111,16 +111,19 @@ public:
     bool mDreaming = false;
     int mDreamStartTick = 0;
 
-    // Curve texts of the interlude and the dissolve.
-    static const char* const FRAME_FADE_CURVE;
-    static const char* const FRAME_WAVE_AMP_CURVE;
-    static const char* const FRAME_WAVE_PHASE_CURVE;
-    static const char* const SPARKLE_RATE_CURVE;
-    static const char* const SPARKLE_SCALE_CURVE;
-    static const char* const SPARKLE_ALPHA_CURVE;
-    static const char* const DREAM_FADE_CURVE;
-    static const char* const DREAM_WAVE_AMP_CURVE;
-    static const char* const DREAM_WAVE_PHASE_CURVE;
+    // Curve texts of the interlude and the dissolve. The second portrait
+    // fades in over two seconds while its sway dies down and its phase runs;
+    // sparkles rise for the first half of their run; the dissolve fades out
+    // in a second and a half while its sway grows.
+    static constexpr const char* FRAME_FADE_CURVE = "b#0,1,0.01,2,#         ~~";
+    static constexpr const char* FRAME_WAVE_AMP_CURVE = "b#0,1,0.01,2,~         ~#";
+    static constexpr const char* FRAME_WAVE_PHASE_CURVE = "b#0,1,0.01,2,#         ~~";
+    static constexpr const char* SPARKLE_RATE_CURVE = "b#0,1,0,1,~    ~~    ~#";
+    static constexpr const char* SPARKLE_SCALE_CURVE = "b#0,1,0,1,P ~~       ~>";
+    static constexpr const char* SPARKLE_ALPHA_CURVE = "b#0,1,0,1,# ~~       ~#";
+    static constexpr const char* DREAM_FADE_CURVE = "b#0,1,0.01,1.5,~         ~#";
+    static constexpr const char* DREAM_WAVE_AMP_CURVE = "b#0,1,0.01,1.5,#         ~~";
+    static constexpr const char* DREAM_WAVE_PHASE_CURVE = "b#0,1,0.01,1.5,#         ~~";
 
 private:
     std::wstring Text(int id, const wchar_t* fallback) const;

@@ -80,8 +80,8 @@ void StoryScreen::DrawWin(Graphics* g)
     if (mStageInfo == nullptr)
         return;
 
-    static const TRect<int> box(Tando::Layout().STORY_CONTENTS_X, Tando::Layout().STORY_CONTENTS_Y,
-                                Tando::Layout().STORY_CONTENTS_W, Tando::Layout().STORY_CONTENTS_H);
+    const TRect<int> box(Tando::Layout().STORY_CONTENTS_X, Tando::Layout().STORY_CONTENTS_Y,
+                         Tando::Layout().STORY_CONTENTS_W, Tando::Layout().STORY_CONTENTS_H);
     g->SetColor(Color(0x00005E, 155));
     g->FillRect(box);
     g->SetColor(Color(0xFFFFFF));

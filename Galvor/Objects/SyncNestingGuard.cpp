@@ -4,31 +4,22 @@
 
 namespace Tando {
 
-namespace {
-// Per thread: the loading thread and the main thread may read at once.
-thread_local int gSyncNestingDepth = 0;
-} // namespace
-
 SyncNestingGuard::SyncNestingGuard(DataSync& sync)
-    : mCounted(false)
+    : mSync(nullptr)
 {
     if (!sync.GetReader())
         return;
-    if (gSyncNestingDepth >= MAX_DEPTH)
+    const int depth = sync.GetRecordDepth();
+    if (depth >= MAX_DEPTH)
         throw DataReaderException(std::wstring());
-    ++gSyncNestingDepth;
-    mCounted = true;
+    sync.SetRecordDepth(depth + 1);
+    mSync = &sync;
 }
 
 SyncNestingGuard::~SyncNestingGuard()
 {
-    if (mCounted)
-        --gSyncNestingDepth;
-}
-
-int SyncNestingGuard::GetDepth()
-{
-    return gSyncNestingDepth;
+    if (mSync)
+        mSync->SetRecordDepth(mSync->GetRecordDepth() - 1);
 }
 
 } // namespace Tando

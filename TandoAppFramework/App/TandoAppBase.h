@@ -47,7 +47,7 @@ class TandoAppBase;
 extern TandoAppBase* gTandoAppBase;
 
 // The mouse position while no finger is down.
-static const TPoint<int> NO_TOUCH_MOUSE_POS(-1, -1);
+inline constexpr TPoint<int> NO_TOUCH_MOUSE_POS(-1, -1);
 
 // Writes the text and a line break to the standard output. The framework
 // reports its errors this way; nothing is shown to the player.

@@ -8,18 +8,18 @@ struct TPoint {
     T mX;
     T mY;
 
-    TPoint()
+    constexpr TPoint()
         : mX(0),
           mY(0)
     {
     }
-    TPoint(T x, T y)
+    constexpr TPoint(T x, T y)
         : mX(x),
           mY(y)
     {
     }
-    TPoint(const TPoint& other) = default;
-    TPoint& operator=(const TPoint& other) = default;
+    constexpr TPoint(const TPoint& other) = default;
+    constexpr TPoint& operator=(const TPoint& other) = default;
 
     TPoint operator+(const TPoint& p) const { return TPoint(mX + p.mX, mY + p.mY); }
     TPoint operator-(const TPoint& p) const { return TPoint(mX - p.mX, mY - p.mY); }

@@ -48,4 +48,12 @@ inline void ReadStream(const Bytes& bytes, const std::function<void(Tando::DataS
     sync.SyncPointers();
 }
 
+// Notes the stream's record depth as the read body ends, by return or by
+// throw: the records' guards must have given back all they took.
+struct RecordDepthAfter {
+    Tando::DataSync& sync;
+    int& depth;
+    ~RecordDepthAfter() { depth = sync.GetRecordDepth(); }
+};
+
 } // namespace ObjectTest

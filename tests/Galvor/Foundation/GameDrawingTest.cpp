@@ -219,8 +219,8 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
     // Nothing held: nothing is lit.
     PixelImage idle = expected(0, 0);
     EXPECT_EQ(DifferingPixels(frame(), 0, 0, idle, 0, 0, w, h), 0);
-    EXPECT_EQ(srcRectFF, ff->GetCelRect(0));
-    EXPECT_EQ(srcRectFire, fire->GetCelRect(0));
+    EXPECT_EQ(ScreenFrameCornerCels(*ff, *fire, false, false).mFastForward, ff->GetCelRect(0));
+    EXPECT_EQ(ScreenFrameCornerCels(*ff, *fire, false, false).mFire, fire->GetCelRect(0));
 
     struct Row {
         bool fireDown, speedUp;
@@ -231,8 +231,9 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
         PixelImage want = expected(row.ffCel, row.fireCel);
         PixelImage got = frame(row.fireDown, row.speedUp);
         EXPECT_EQ(DifferingPixels(got, 0, 0, want, 0, 0, w, h), 0) << row.fireDown << row.speedUp;
-        EXPECT_EQ(srcRectFF, ff->GetCelRect(row.ffCel));
-        EXPECT_EQ(srcRectFire, fire->GetCelRect(row.fireCel));
+        const ScreenFrameCels cels = ScreenFrameCornerCels(*ff, *fire, row.fireDown, row.speedUp);
+        EXPECT_EQ(cels.mFastForward, ff->GetCelRect(row.ffCel));
+        EXPECT_EQ(cels.mFire, fire->GetCelRect(row.fireCel));
         // The lit cels look different from the idle ones.
         const TRect<int> ffCel = ff->GetCelRect(0);
         EXPECT_EQ(DifferingPixels(got, 0, 0, idle, 0, 0, ffCel.mWidth, ffCel.mHeight) > 0, row.speedUp);

@@ -553,14 +553,17 @@ TEST(MoverTest, RefusesChainsDeeperThanTheLimit)
         return out;
     };
     SmartPtr<Mover> m;
-    EXPECT_NO_THROW(
-        ReadStream(chain(SyncNestingGuard::MAX_DEPTH), [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }));
+    int depth = -1;
+    auto readCounted = [&](DataSync& sync) {
+        ObjectTest::RecordDepthAfter after{sync, depth};
+        DataSync_SyncSmartPtr<Mover>(sync, m);
+    };
+    EXPECT_NO_THROW(ReadStream(chain(SyncNestingGuard::MAX_DEPTH), readCounted));
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
-    EXPECT_THROW(ReadStream(chain(SyncNestingGuard::MAX_DEPTH + 1),
-                            [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }),
-                 DataReaderException);
-    EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
+    EXPECT_EQ(depth, 0);
+    depth = -1;
+    EXPECT_THROW(ReadStream(chain(SyncNestingGuard::MAX_DEPTH + 1), readCounted), DataReaderException);
+    EXPECT_EQ(depth, 0);
     // A chain of 100000 would overflow the stack without the limit.
     EXPECT_THROW(ReadStream(chain(100000), [&](DataSync& sync) { DataSync_SyncSmartPtr<Mover>(sync, m); }),
                  DataReaderException);

@@ -19,7 +19,6 @@
 #include "Galvor/Objects/Line.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/Poly.h"
-#include "Galvor/Objects/SyncNestingGuard.h"
 #include "support/ObjectStreams.h"
 
 using namespace Tando;
@@ -145,14 +144,18 @@ TEST_F(PhysObjStreamTest, MalformedStreamsRaiseOnlyTheDataException)
     const Bytes written = WriteLevelRecords([&](DataSync& sync) { SyncList(sync, objs); });
     auto tryRead = [&](const Bytes& bytes) {
         ObjList back;
+        int depth = -1;
         try {
-            ReadLevelRecords(bytes, [&](DataSync& sync) { SyncList(sync, back); });
+            ReadLevelRecords(bytes, [&](DataSync& sync) {
+                ObjectTest::RecordDepthAfter after{sync, depth};
+                SyncList(sync, back);
+            });
             for (auto& obj : back)
                 for (int i = 0; obj && i < 3; ++i) // a list may hold empty references
                     obj->Update();
         } catch (const DataReaderException&) {
         }
-        EXPECT_EQ(SyncNestingGuard::GetDepth(), 0);
+        EXPECT_EQ(depth, 0);
     };
     for (size_t n = 0; n < written.size(); ++n) {
         Bytes cut(written.begin(), written.begin() + static_cast<long>(n));
