@@ -62,7 +62,7 @@ struct Fixture {
             return;
         // Aiming, as the computer starts its search.
         LogicMgr& l = *board->GetLogicMgr();
-        for (int i = 0; i < 2000 && l.mState != LOGICSTATE_PRESHOT; ++i)
+        for (int i = 0; i < 2000 && l.State() != LOGICSTATE_PRESHOT; ++i)
             board->Update();
     }
 };

@@ -202,9 +202,9 @@ inline std::string LargestLevel()
 inline bool Aim(Tando::Board& b)
 {
     Tando::LogicMgr& l = *b.GetLogicMgr();
-    for (int i = 0; i < 3000 && !(l.mState == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
+    for (int i = 0; i < 3000 && !(l.State() == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
         b.Update();
-    return l.mState == Tando::LOGICSTATE_PRESHOT;
+    return l.State() == Tando::LOGICSTATE_PRESHOT;
 }
 
 // From the first aim, fires straight down; true once the ball is in flight.
@@ -217,9 +217,9 @@ inline bool Fire(Tando::Board& b)
     b.Update();
     l.MouseDown(0, 0, 1, false, false);
     l.MouseUp(0, 0, 1, false);
-    for (int i = 0; i < 100 && l.mState != Tando::LOGICSTATE_SHOT; ++i)
+    for (int i = 0; i < 100 && l.State() != Tando::LOGICSTATE_SHOT; ++i)
         b.Update();
-    return l.mState == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
+    return l.State() == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
 }
 
 // One whole frame of the board as the game draws it: the field, then its

@@ -49,7 +49,7 @@ struct GuideBoard {
             board->AddObj(brick);
         }
         board->Reload();
-        board->GetLogicMgr()->mState = LOGICSTATE_PRESHOT;
+        board->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
     }
 
     Gun& gun() { return *board->mGun; }

@@ -245,9 +245,9 @@ public:
         if (app->CurBoard()) {
             LogicMgr* l = app->CurBoard()->GetLogicMgr();
             Board* b = app->CurBoard();
-            text += "board state " + std::to_string(l ? static_cast<int>(l->mState) : -1);
+            text += "board state " + std::to_string(l ? static_cast<int>(l->State()) : -1);
             if (l)
-                text += " frame " + std::to_string(l->mStateFrame) + (l->mEndRewardWait ? " awaiting a tap" : "");
+                text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
             text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
             if (OnScreen(b->mEndLevelDialog))
                 text += " with results";
@@ -297,13 +297,13 @@ private:
                 return;
             }
             LogicMgr* l = board->GetLogicMgr();
-            if (l->mEndRewardWait) {
-                if (Settled(&l->mEndRewardWait))
+            if (l->EndRewardWait()) {
+                if (Settled(board))
                     Tap(board);
                 return;
             }
             const auto* driver = dynamic_cast<const AutoplayDriver*>(GetGameServices().mDriver.get());
-            if (l->mState == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
+            if (l->State() == LOGICSTATE_PRESHOT && !l->IsComputerTurn() && driver && driver->Aimed(*board) &&
                 board->IsInputEnabled() && !board->IsDialogUp() && !board->IsReplayPlaying()) {
                 if (Settled(l)) {
                     board->ButtonPress(2); // FIRE, pressed and let go

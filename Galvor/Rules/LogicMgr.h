@@ -497,11 +497,60 @@ public:
     void PlanComputerTap(int frame) { mComputerTapFrame = frame; }
 
     // Operations on the turn's state and its flags.
+    // A state resumed part-way (a restored game, a staged one): the updates
+    // spent in it, the removal's pace and the shot's own draws.
+    void SetStateFrame(int frame) { mStateFrame = frame; }
+    void SetRemovePegsCountdown(int updates) { mRemovePegsCountdown = updates; }
+    void SetPendingRemoveSteps(int steps) { mPendingRemoveSteps = steps; }
+    void SetRemovedZidCount(int count) { mRemovedZidCount = count; }
+    void SetShotFrames(int frames) { mShotFrames = frames; }
+    void SetShotRand1(int value) { mShotRand1 = value; }
+    void SetShotRand2(int value) { mShotRand2 = value; }
+    void SetLastStyleFrame(int frame) { mLastStyleFrame = frame; }
+    // What the shot has done so far.
+    void SetHitGoalZid(bool hit) { mHitGoalZid = hit; }
+    void SetGotFreeBall(bool got) { mGotFreeBall = got; }
+    void SetShotScoreFreeBall(bool got) { mShotScoreFreeBall = got; }
+    void SetTotalMissShown(bool shown) { mTotalMissShown = shown; }
+    void SetPowerupZidHit(bool hit) { mPowerupZidHit = hit; }
+    void SetMissedTapTarget(bool missed) { mMissedTapTarget = missed; }
+    void SetZidHitFlag(bool hit) { mZidHitFlag = hit; }
+    void SetClearedAllPegs(bool cleared) { mClearedAllPegs = cleared; }
+    void SetKillBallRequest(bool requested) { mKillBallRequest = requested; }
+    void SetShotExtenderPending(bool pending) { mShotExtenderPending = pending; }
+    // The touch and the launcher's trigger.
+    void SetShotTouchHeld(bool held) { mShotTouchHeld = held; }
+    void SetAimPointChanged(bool changed) { mAimPointChanged = changed; }
+    void SetFirePending(bool pending) { mFirePending = pending; }
+    void SetFireRequested(bool requested) { mFireRequested = requested; }
+    void SetFireCountdown(int updates) { mFireCountdown = updates; }
+    void SetNoTapThisTurn(bool none) { mNoTapThisTurn = none; }
+    void SetWheelStep(float radians) { mWheelStep = radians; }
+    void SetTapDelay(int updates) { mTapDelay = updates; }
+    void SetAimDelta(float radians) { mAimDelta = radians; }
+    // The shot was fired by a tap at this screen point, marked where it landed.
+    void MarkFireTouch(int x, int y);
+    // The powers in force this turn and the turns they have left.
+    void SetFever(bool on) { mFever = on; }
+    void SetTripleScore(bool on) { mTripleScore = on; }
+    void SetMagicHat(bool on) { mMagicHat = on; }
+    void SetTriplerTurns(int player, int turns) { mTriplerTurns[player] = turns; }
+    void SetHatTurns(int player, int turns) { mHatTurns[player] = turns; }
+    void SetZenFlag(bool on) { mZenFlag = on; }
+    void SetZenValue(int value) { mZenValue = value; }
+    // The level's end and what is shown.
+    void SetEndRewardWait(bool waiting) { mEndRewardWait = waiting; }
+    void SetDunroShown(bool shown) { mDunroShown = shown; }
+    void SetShowFlipHint(bool show) { mShowFlipHint = show; }
+    void SetCornerText(const std::wstring& text) { mCornerText = text; }
+    void SetTurnTextId(int id) { mTurnTextId = id; }
+    void SetScoreTextId(int id) { mScoreTextId = id; }
+    void SetStyleTextId(int id) { mStyleTextId = id; }
 
     // Operations on the scores, pegs and logs.
 
-public:
-    // The turn's state and its flags, still written from outside.
+private:
+    // The turn's state and its flags.
     LogicState mState = LOGICSTATE_NONE;
     int mStateFrame = 0;
     int mRemovePegsCountdown = 0;

@@ -39,11 +39,11 @@ std::vector<Bytes> RulesStateSeeds()
         }
         l.mHitPegs.push_back(l.Pegs().front());
         l.mScoreZid = l.Pegs().back();
-        l.mState = Tando::LOGICSTATE_SHOT;
+        l.SetState(Tando::LOGICSTATE_SHOT);
         l.SetDuel(true);
         l.mCurPlayer = 1;
         l.mFeverTallyShown = 500;
-        l.mAimDelta = 0.25f;
+        l.SetAimDelta(0.25f);
         l.SetCharacterPower(1, Tando::POWERUP_SPOOKYBALL);
         l.mPowerTurns[Tando::POWERUP_GUIDE][0] = 3;
         l.mZidHitLog.emplace_back(4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f);

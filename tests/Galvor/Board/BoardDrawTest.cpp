@@ -154,7 +154,7 @@ TEST_F(BoardDrawTest, FirstFrameOfALevelShowsItsPegsInTheField)
 TEST_F(BoardDrawTest, IntroFadesTheBackgroundInFromBlack)
 {
     AddBackground();
-    L().mState = LOGICSTATE_INITLEVEL;
+    L().SetState(LOGICSTATE_INITLEVEL);
     // An empty corner of the field, away from the pegs.
     const int x = FIELD_X + 600, y = FIELD_Y + 100, w = 100, h = 100;
     struct Row {
@@ -165,7 +165,7 @@ TEST_F(BoardDrawTest, IntroFadesTheBackgroundInFromBlack)
     const Row rows[] = {{5, 0.0}, {10, 0.0}, {15, 0.25}, {20, 0.5}, {25, 0.75}, {40, 1.0}};
     std::vector<long> sums;
     for (const Row& r : rows) {
-        L().mStateFrame = r.frame;
+        L().SetStateFrame(r.frame);
         PixelImage image = DrawScreen(Pixel{255, 255, 255, 255});
         if (r.frame == 20) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardIntroHalfway.png"), image));

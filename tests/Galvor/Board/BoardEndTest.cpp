@@ -76,7 +76,7 @@ public:
     {
         Win();
         mLogic->mOtherPegsLeft.clear();
-        mLogic->mClearedAllPegs = true;
+        mLogic->SetClearedAllPegs(true);
     }
     void Challenge(TrophyInfo& trophy, int levels)
     {

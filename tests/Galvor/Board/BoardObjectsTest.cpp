@@ -281,7 +281,7 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
 {
     NearWin n;
     Board& b = *n.rb.mBoard;
-    n.rb.mLogic->mState = LOGICSTATE_SHOT;
+    n.rb.mLogic->SetState(LOGICSTATE_SHOT);
     n.Peg(300, 300, ZIDTYPE_GOAL);
     n.Flying(300, 266, 0.0f, 4.0f);
     b.UpdateObjects(false);

@@ -359,7 +359,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
     TrophyInfo trophy;
     trophy.mLevels = {"fixture", "fixture"};
     done.mBoard->mTrophy = &trophy;
-    done.mLogic->mState = LOGICSTATE_LEVELDONE;
+    done.mLogic->SetState(LOGICSTATE_LEVELDONE);
     for (EndLevelMode mode :
          {EndLevelMode::Beaten, EndLevelMode::Plain, EndLevelMode::Failed, EndLevelMode::ChallengeLost,
           EndLevelMode::ChallengeDone, EndLevelMode::ChallengePassed, EndLevelMode::ChallengeBeaten}) {

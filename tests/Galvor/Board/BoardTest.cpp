@@ -331,7 +331,7 @@ TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
     EXPECT_TRUE(b.IsZoomRequested());
     EXPECT_GT(b.mZoomAmount, 0.0f);
     // Leaving the aiming state ends it.
-    s.rb.mLogic->mState = LOGICSTATE_POSTSHOT;
+    s.rb.mLogic->SetState(LOGICSTATE_POSTSHOT);
     s.rb.Step();
     EXPECT_FALSE(b.mZindleZoom);
 }

@@ -474,7 +474,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
         }
     }
     EarnLights(11);
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetState(LOGICSTATE_PRESHOT);
     l.SetBalls(0, 8);
     l.mScore[0] = 48250;
     InterfaceMgr& o = Overlay();

@@ -213,7 +213,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
         RulesBoard rb;
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         rb.mLogic->mScore[0] = r.real;
-        rb.mLogic->mState = r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT;
+        rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
         overlay.mDisplayScore[0] = r.shown;
         overlay.mMarqueesDirty = false;
         overlay.Update();
@@ -243,7 +243,7 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     LogicMgr& l = *rb.mLogic;
-    l.mState = LOGICSTATE_SHOT;
+    l.SetState(LOGICSTATE_SHOT);
     l.mShotScore = 20000;
     for (int i = 0; i < 200; ++i)
         overlay.Update();
@@ -267,7 +267,7 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     // The shot ends: the meter runs down (1000, then 200 a step) and the
     // highlight and the peak go when it is empty.
     overlay.EndShot();
-    l.mState = LOGICSTATE_POSTSHOT;
+    l.SetState(LOGICSTATE_POSTSHOT);
     overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 79000);
     const int steps = StepsUntil(
@@ -383,7 +383,7 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    rb.mLogic->mState = LOGICSTATE_PRESHOT;
+    rb.mLogic->SetState(LOGICSTATE_PRESHOT);
     for (int i = 0; i < 4; ++i)
         overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 6);
@@ -391,11 +391,11 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     for (int i = 0; i < 20; ++i)
         overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 0);
-    rb.mLogic->mState = LOGICSTATE_SHOT;
+    rb.mLogic->SetState(LOGICSTATE_SHOT);
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 1);
     // In fever they open unless the board is zoomed.
-    rb.mLogic->mFever = true;
+    rb.mLogic->SetFever(true);
     rb.mBoard->mZoomAmount = 0.5f;
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 2);

@@ -114,7 +114,7 @@ protected:
         mBoard = std::make_unique<Board>(nullptr);
         mBoard->mGameMode = GameMode::QuickPlay;
         LogicMgr& rules = *mBoard->GetLogicMgr();
-        rules.mState = LOGICSTATE_PRESHOT;
+        rules.SetState(LOGICSTATE_PRESHOT);
         rules.SetCharacterPower(0, POWERUP_GUIDE);
         rules.mPowerTurns[POWERUP_GUIDE][0] = 3;
         mBoard->mGun->mAngle = -1.5707964f; // straight down
@@ -194,7 +194,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
     EXPECT_GT(CountBright(image, 620, 40, 660, 64), 3);
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
-    mBoard->GetLogicMgr()->mFireRequested = true;
+    mBoard->GetLogicMgr()->SetFireRequested(true);
     mMgr->mYinYangEye = true;
     mMgr->mYinYangFade = 1.0f;
     const PixelImage zen = DrawPanel();
@@ -207,7 +207,7 @@ TEST_F(CharacterPanelTest, OneEyedFigureAndAnIdleBanner)
 {
     LogicMgr& rules = *mBoard->GetLogicMgr();
     rules.SetCharacterPower(0, POWERUP_MULTIBALL);
-    rules.mPowerupZidHit = false;
+    rules.SetPowerupZidHit(false);
     Show(1);
     const PixelImage image = DrawPanel();
     ASSERT_TRUE(WritePNG("CharacterPanel-Bo.png", image));

@@ -563,7 +563,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     l.mPowerTurns[POWERUP_PYRAMID][0] = 0;
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 2;
     for (LogicState state : {LOGICSTATE_PRESHOT, LOGICSTATE_SHOT}) {
-        l.mState = state;
+        l.SetState(state);
         mgr.CalcPowerupActive(rb.mBoard.get());
         EXPECT_EQ(mgr.mLastPowerupCount[0], 2);
         EXPECT_TRUE(mgr.mPowerupActive);
@@ -595,9 +595,9 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
         SCOPED_TRACE(static_cast<int>(r.type));
         l.mCurPlayer = 1;
         l.SetCharacterPower(1, r.type);
-        l.mState = r.state;
+        l.SetState(r.state);
         l.mPowerTurns[r.type][1] = r.turns;
-        l.mPowerupZidHit = r.zidHit;
+        l.SetPowerupZidHit(r.zidHit);
         mgr.CalcPowerupActive(rb.mBoard.get());
         EXPECT_EQ(mgr.mLastPowerupCount[1], r.counter);
         EXPECT_EQ(mgr.mPowerupActive, r.active);
@@ -612,13 +612,13 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     LogicMgr& l = *board.GetLogicMgr();
     const TandoVector2 offset(static_cast<float>(board.BoardRect().mX), static_cast<float>(board.BoardRect().mY));
 
-    l.mState = LOGICSTATE_POSTSHOT;
+    l.SetState(LOGICSTATE_POSTSHOT);
     l.mLastBallPos = TandoVector2(120.0f, 330.0f);
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), TandoVector2(120.0f, 330.0f) + offset);
 
     // Aiming with a loaded ball: four launcher lengths along the aim.
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetState(LOGICSTATE_PRESHOT);
     board.Reload();
     Gun& gun = *board.mGun;
     const TandoVector2 pos(gun.GetXPos(), gun.GetYPos());
@@ -627,10 +627,10 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
 
     // The zen search keeps the point; so does the computer's turn.
     const TandoVector2 kept = mgr.GetLastLookPos();
-    l.mState = LOGICSTATE_ZENSHOT;
+    l.SetState(LOGICSTATE_ZENSHOT);
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);
-    l.mState = LOGICSTATE_LEVELDONE;
+    l.SetState(LOGICSTATE_LEVELDONE);
     l.SetComputer(l.CurPlayer(), true);
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), kept);

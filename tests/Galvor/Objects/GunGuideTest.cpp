@@ -35,7 +35,7 @@ protected:
     {
         rb.mBoard->Reload();
         gun().SetAngle(GUIDE_DOWN, true);
-        rb.mLogic->mState = LOGICSTATE_PRESHOT;
+        rb.mLogic->SetState(LOGICSTATE_PRESHOT);
     }
 
     Gun& gun()

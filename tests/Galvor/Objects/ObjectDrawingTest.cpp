@@ -349,7 +349,7 @@ protected:
             return;
         mBoard->Reload();
         gun().SetAngle(DOWN, true);
-        mBoard->GetLogicMgr()->mState = LOGICSTATE_PRESHOT;
+        mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
         mBoard->GetLogicMgr()->mGunLoadState = 0;
     }
     // The board hands the launcher the rules' state as whatever draws the
@@ -477,12 +477,12 @@ TEST_F(GuideDrawing, LongGuideRibbonFollowsTheBounceAndIsEatenDuringTheShot)
     // update after the first 10.
     SmartPtr<Ball> fired = gun().Fire(false);
     LogicMgr& l = *mBoard->GetLogicMgr();
-    l.mState = LOGICSTATE_SHOT;
-    l.mStateFrame = hit + 30;
+    l.SetState(LOGICSTATE_SHOT);
+    l.SetStateFrame(hit + 30);
     const PixelImage eaten = Draw([&] { gun().DrawGuide(&mG, false); });
     EXPECT_FALSE(LitAt(eaten, point(hit + 5), 3));
     EXPECT_TRUE(LitAt(eaten, point(hit + 35)));
-    l.mStateFrame = 5;
+    l.SetStateFrame(5);
     const PixelImage early = Draw([&] { gun().DrawGuide(&mG, false); });
     // The last shot's arc: drawn from the start while the shot is young.
     EXPECT_TRUE(LitAt(early, Sample(10)));

@@ -617,7 +617,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);
-        Logic()->mClearedAllPegs = c.cleared;
+        Logic()->SetClearedAllPegs(c.cleared);
         Logic()->SetDuel(c.duel);
         if (c.lost)
             LoseLevel();
@@ -688,7 +688,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         TheBoard()->mTrophy = &mTrophy;
         Logic()->mScore[0] = 1000;
         Logic()->SetDuel(c.duel);
-        Logic()->mFever = c.fever;
+        Logic()->SetFever(c.fever);
         Logic()->mStyleScoreTotal = 5000;
         mDialog->Init(EndLevelMode::Failed, nullptr);
         EXPECT_EQ(mDialog->mResultText, std::wstring(c.reason) + L"Would you like to retry the challenge?");

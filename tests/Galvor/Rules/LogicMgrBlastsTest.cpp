@@ -189,7 +189,7 @@ TEST(LogicMgrBlasts, MultiballSendsTheNewBallAwayFromTheHittingBall)
         PowerShot s;
         Ball* zid = s.Peg(r.zidX, 300.0f, ZIDTYPE_POWERUP);
         s.Start(325.0f, 290.0f);
-        s.l.mShotRand1 = r.shotRand1;
+        s.l.SetShotRand1(r.shotRand1);
         s.l.DoMultiball(s.ball, zid);
         ASSERT_EQ(s.rb.mBoard->mBalls.size(), 2u);
         Ball* extra = s.rb.mBoard->mBalls.back().get();
@@ -211,7 +211,7 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
     s.ball->SetHat(true, true, s.rb.mBoard.get());
-    s.l.mFever = true;
+    s.l.SetFever(true);
     s.l.DoMultiball(s.ball, zid);
     Ball* extra = s.rb.mBoard->mBalls.back().get();
     EXPECT_TRUE(extra->mWearsHat);

@@ -75,7 +75,7 @@ TEST(LogicMgrBucket, PyramidTurnsBringTheBumpersWithTheBucket)
 {
     BucketBoard b;
     b.rb.mLogic->mPowerTurns[POWERUP_PYRAMID][0] = 2;
-    b.rb.mLogic->mState = LOGICSTATE_SHOT;
+    b.rb.mLogic->SetState(LOGICSTATE_SHOT);
     b.rb.mLogic->ActivateFreeBall(true);
     // The picture shows and flashes but never collides; the walls collide
     // unseen.
@@ -96,15 +96,15 @@ TEST(LogicMgrBucket, DuringTheFinaleOnlySwitchingOffWorks)
     LogicMgr& l = *b.rb.mLogic;
     l.ActivateFreeBall(false);
     l.ActivateFreeBallCover(false);
-    l.mFever = true;
+    l.SetFever(true);
     l.ActivateFreeBall(true);
     l.ActivateFreeBallCover(true);
     EXPECT_FALSE(b.hole->mCollidable);
     EXPECT_FALSE(b.cover->mCollidable);
-    l.mFever = false;
+    l.SetFever(false);
     l.ActivateFreeBall(true);
     l.ActivateFreeBallCover(true);
-    l.mFever = true;
+    l.SetFever(true);
     l.ActivateFreeBall(false);
     l.ActivateFreeBallCover(false);
     EXPECT_FALSE(b.hole->mCollidable);

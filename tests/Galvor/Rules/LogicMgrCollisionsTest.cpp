@@ -178,10 +178,8 @@ TEST(LogicMgrCollisions, FourFlipperHitsGiveFlipperManiacOnce)
 TEST(LogicMgrCollisions, FirstContactFarFromTheTappedPointIsAMissedTap)
 {
     ShotInPlay s(Kinds(2, 0));
-    s.l.mShowClickMarker = true;
     // The tap at screen (75 + 300, 40 + 300) is far from the peg at (40, 200).
-    s.l.mFireTouchX = 375;
-    s.l.mFireTouchY = 340;
+    s.l.MarkFireTouch(375, 340);
     s.Hit(0);
     EXPECT_TRUE(s.l.MissedTapTarget());
     ASSERT_EQ(s.l.ZidHitLog().size(), 1u);
@@ -231,7 +229,7 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     s.rb.mBoard->AddObj(flipper);
     CollisionMgr& records = *s.rb.mBoard->GetCollisionMgr();
 
-    s.l.mStateFrame = 100;
+    s.l.SetStateFrame(100);
     s.ball->mUpdatesSinceRoll = 10;
     s.ball->SetPos(10.0f, 530.0f);
     records.BallCollided(s.ball, rim);
@@ -243,17 +241,17 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     EXPECT_EQ(s.rb.CountSound(SOUND_RICHOCHET), 1);
     EXPECT_TRUE(s.l.Ricocheted());
 
-    s.l.mStateFrame = 105;
+    s.l.SetStateFrame(105);
     s.ball->SetPos(300.0f, 530.0f);
     records.BallCollided(s.ball, rim);
     records.BallCollided(s.ball, wall);
     s.l.CheckCollisions();
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 105);
     EXPECT_EQ(s.ball->mWallTouches, 0); // within 9 updates of the first touch
-    s.l.mStateFrame = 120;
+    s.l.SetStateFrame(120);
     records.BallCollided(s.ball, rim);
     records.BallCollided(s.ball, wall);
-    s.l.mShotFrames = 900;
+    s.l.SetShotFrames(900);
     records.BallCollided(s.ball, flipper);
     records.BallCollided(s.ball, s.pegs[0]);
     s.l.CheckCollisions();

@@ -78,9 +78,9 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
         PowerShot s;
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
-        s.l.mCornerText = L"stale";
-        s.l.mTripleScore = r.tripler;
-        s.l.mMagicHat = r.hat;
+        s.l.SetCornerText(L"stale");
+        s.l.SetTripleScore(r.tripler);
+        s.l.SetMagicHat(r.hat);
         s.l.mPowerTurns[POWERUP_ZENBALL][0] = r.zen;
         s.l.mPowerTurns[POWERUP_CHAINLIGHTNING][0] = r.chain;
         s.l.mPowerTurns[POWERUP_FIREBALL][0] = r.fire;
@@ -121,7 +121,7 @@ TEST_F(DrawTest, ReplayAndCaptionShareTheCorners)
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetReplaying(r.replay);
-        s.l.mCornerText = r.caption;
+        s.l.SetCornerText(r.caption);
         mFont10.mCalls.clear();
         s.l.DrawBack(&mGraphics);
         ASSERT_EQ(mFont10.mCalls.size(), r.calls.size()) << r.replay << " " << r.calls.size();
@@ -150,7 +150,7 @@ TEST_F(DrawTest, FlipHintOnlyDuringALiveShot)
         s.rb.mDisplay->SetHeight(768); // the rules board starts at 600
         s.Start();
         s.l.SetState(r.state);
-        s.l.mShowFlipHint = r.hint;
+        s.l.SetShowFlipHint(r.hint);
         s.l.SetReplaying(r.replay);
         mFont12.mCalls.clear();
         s.l.Draw(&mGraphics);

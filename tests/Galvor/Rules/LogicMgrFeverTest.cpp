@@ -129,8 +129,8 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     PhysObj* wall = AddPart(rb, "wall", true);
     rb.mBoard->GetEffectMgr()->AddPyramid(1.0f, 1.0f, false);
     l.mSlowMoSound = &slowMo;
-    l.mStateFrame = 77;
-    l.mNoTapThisTurn = true;
+    l.SetStateFrame(77);
+    l.SetNoTapThisTurn(true);
     l.mFeverTallyShown = 5;
 
     l.DoFever();
@@ -165,7 +165,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_TRUE(wall->mCollidable);
 
     // A second start in the same shot changes nothing.
-    l.mStateFrame = 90;
+    l.SetStateFrame(90);
     rb.mBoard->HoldSlowMo(3);
     l.DoFever();
     EXPECT_EQ(l.FeverStartFrame(), 77);
@@ -177,7 +177,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
 TEST(LogicMgrFever, TapDuringTheTurnKeepsTheFinaleAtFullSpeed)
 {
     RulesBoard rb;
-    rb.mLogic->mNoTapThisTurn = false;
+    rb.mLogic->SetNoTapThisTurn(false);
     rb.mLogic->DoFever();
     EXPECT_TRUE(rb.mLogic->InFever());
     EXPECT_FALSE(rb.mBoard->IsSlowMo());
@@ -292,7 +292,7 @@ protected:
     bool Step()
     {
         const bool busy = rb.mLogic->UpdateFeverScoreText();
-        ++rb.mLogic->mStateFrame;
+        rb.mLogic->SetStateFrame(rb.mLogic->StateFrame() + 1);
         rb.mBoard->GetSoundMgr()->Update();
         return busy;
     }
@@ -303,7 +303,7 @@ protected:
 TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
 {
     LogicMgr& l = *rb.mLogic;
-    l.mFever = true;
+    l.SetFever(true);
     l.mHitPegs.push_back(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
@@ -326,7 +326,7 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
 TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
 {
     LogicMgr& l = *rb.mLogic;
-    l.mFever = true;
+    l.SetFever(true);
     l.mShotScore = 234567;
     l.mStyleScore = 30000;
     rb.mBoard->mInterfaceMgr->SetNumBalls(2);
@@ -372,10 +372,10 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
 TEST_F(Tally, EndsWhenTheScoreLineIsGone)
 {
     LogicMgr& l = *rb.mLogic;
-    l.mFever = true;
+    l.SetFever(true);
     l.mShotScore = 1000;
-    l.mStateFrame = 121;
-    l.mScoreTextId = 0;
+    l.SetStateFrame(121);
+    l.SetScoreTextId(0);
     EXPECT_FALSE(l.UpdateFeverScoreText());
     EXPECT_EQ(l.FeverTallyShown(), 100);
 }

@@ -210,7 +210,7 @@ public:
     {
         Start(x, y);
         ball->SetVelocity(vx, vy);
-        l.mStateFrame = 100;
+        l.SetStateFrame(100);
         l.mFlipperStamp = stamp;
         l.mFlipperHold = -1;
     }
@@ -299,10 +299,10 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
     ComputerFlips s;
     s.Begin(60.0f, 450.0f, 3.4f, 0.0f, 10);
     s.l.mFlipperHold = 101;
-    s.l.mShotTouchHeld = true;
+    s.l.SetShotTouchHeld(true);
     s.l.CheckDoFlippers();
     EXPECT_EQ(s.l.FlipperHold(), 101);
-    s.l.mStateFrame = 101;
+    s.l.SetStateFrame(101);
     s.l.CheckDoFlippers();
     EXPECT_EQ(s.l.FlipperHold(), -1);
     EXPECT_EQ(s.l.FlipperStamp(), 101);
@@ -311,7 +311,7 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
     GetGameServices().Random().SRand(5);
     const int expected = Rand();
     GetGameServices().Random().SRand(5);
-    s.l.mStateFrame = 150;
+    s.l.SetStateFrame(150);
     s.l.CheckDoFlippers();
     EXPECT_EQ(Rand(), expected);
     EXPECT_EQ(s.l.FlipperHold(), -1);

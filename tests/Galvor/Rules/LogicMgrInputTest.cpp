@@ -175,16 +175,16 @@ TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher
 {
     StartAiming();
     l.SetAimAngle(4.0f);
-    l.mAimPointChanged = true;
-    l.mFirePending = true;
+    l.SetAimPointChanged(true);
+    l.SetFirePending(true);
     l.CalcGunAngle(false);
     EXPECT_EQ(l.AimAngle(), 4.0f);
     EXPECT_TRUE(l.AimPointChanged());
-    l.mFirePending = false;
-    l.mState = LOGICSTATE_ZENSHOT;
+    l.SetFirePending(false);
+    l.SetState(LOGICSTATE_ZENSHOT);
     l.CalcGunAngle(false);
     EXPECT_EQ(l.AimAngle(), 4.0f);
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetState(LOGICSTATE_PRESHOT);
     SmartPtr<Gun> keep = rb.mBoard->mGun;
     rb.mBoard->mGun = nullptr;
     l.CalcGunAngle(true);
@@ -197,7 +197,7 @@ TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
 {
     StartAiming();
     gun().mBounceDirChange = 0.5f;
-    l.mWheelStep = 0.03f;
+    l.SetWheelStep(0.03f);
     l.MouseDrag(300, 400);
     EXPECT_TRUE(l.AimPointChanged());
     EXPECT_EQ(l.AimX(), 300);
@@ -205,22 +205,22 @@ TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
     EXPECT_EQ(gun().mBounceDirChange, 1000.0f);
 
     // The same point again changes nothing.
-    l.mAimPointChanged = false;
-    l.mWheelStep = 0.05f;
+    l.SetAimPointChanged(false);
+    l.SetWheelStep(0.05f);
     l.MouseDrag(300, 400);
     EXPECT_FALSE(l.AimPointChanged());
     EXPECT_FLOAT_EQ(l.WheelStep(), 0.05f);
 
-    l.mTapDelay = 5;
+    l.SetTapDelay(5);
     l.MouseDrag(310, 400);
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
-    l.mTapDelay = 0;
+    l.SetTapDelay(0);
     l.SetComputer(0, true);
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
     l.SetComputer(0, false);
-    l.mState = LOGICSTATE_NONE;
+    l.SetState(LOGICSTATE_NONE);
     l.MouseMove(320, 400);
     EXPECT_EQ(l.AimX(), 300);
 }
@@ -247,9 +247,9 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
         gun().mDoBouncyGuide = c.longGuide;
         gun().mBounceDirChange = c.change;
         gun().mMeasureBounceDir = false;
-        l.mWheelStep = c.prevStep;
+        l.SetWheelStep(c.prevStep);
         l.SetAimAngle(270.0f * DEG);
-        l.mTapDelay = 0;
+        l.SetTapDelay(0);
         EXPECT_TRUE(l.MouseWheel(c.delta));
         EXPECT_FLOAT_EQ(l.WheelStep(), c.step);
         EXPECT_NEAR(l.AimAngle(), 270.0f * DEG + c.delta * c.step * DEG, 1e-6f);
@@ -257,7 +257,7 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
         EXPECT_TRUE(gun().mMeasureBounceDir);
     }
     // Outside aiming the wheel does nothing.
-    l.mState = LOGICSTATE_SHOT;
+    l.SetState(LOGICSTATE_SHOT);
     l.SetAimAngle(1.0f);
     l.MouseWheel(1.0f);
     EXPECT_EQ(l.AimAngle(), 1.0f);
@@ -290,7 +290,7 @@ TEST_F(Input, PressOutsideAShotSkipsTheIntroAndANegativeClickIsRefused)
     EXPECT_TRUE(l.IntroSkipped());
     // During the intro a negative click is handled like any other.
     EXPECT_TRUE(l.MouseDown(0, 0, -1, false, false));
-    l.mState = LOGICSTATE_POSTSHOT;
+    l.SetState(LOGICSTATE_POSTSHOT);
     EXPECT_FALSE(l.MouseDown(0, 0, -1, false, false));
     EXPECT_TRUE(l.ClickLog().empty());
 }
@@ -363,7 +363,7 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     ASSERT_TRUE(rb.Fire());
     rb.mBoard->SetSlowMo(true, 300);
     rb.mBoard->HoldSlowMo(40);
-    l.mNoTapThisTurn = true;
+    l.SetNoTapThisTurn(true);
     EXPECT_TRUE(l.WantTapsAnywhere());
     rb.mBoard->mZoomAmount = 0.5f;
     EXPECT_FALSE(l.WantTapsAnywhere());
@@ -400,7 +400,7 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 2);
     // Not in the fever.
-    l.mFever = true;
+    l.SetFever(true);
     l.MouseDown(0, 0, 1, false, false);
     rb.Step(6);
     l.MouseDown(0, 0, 1, false, false);
@@ -413,12 +413,12 @@ TEST_F(Input, WantTapsAnywhere)
     EXPECT_FALSE(l.WantTapsAnywhere());
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 1;
     EXPECT_FALSE(l.WantTapsAnywhere()); // only in a shot
-    l.mState = LOGICSTATE_SHOT;
+    l.SetState(LOGICSTATE_SHOT);
     EXPECT_TRUE(l.WantTapsAnywhere());
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 0;
     EXPECT_FALSE(l.WantTapsAnywhere());
-    l.mState = LOGICSTATE_LEVELDONE;
-    l.mEndRewardWait = true;
+    l.SetState(LOGICSTATE_LEVELDONE);
+    l.SetEndRewardWait(true);
     EXPECT_TRUE(l.WantTapsAnywhere());
 }
 
@@ -432,11 +432,11 @@ protected:
         rb.mBoard->mHost = mApp.get();
         mApp->SetCurProfile(&mProfile);
         StartAiming();
-        l.mState = LOGICSTATE_LEVELDONE;
-        l.mStateFrame = 40;
-        l.mEndRewardWait = true;
+        l.SetState(LOGICSTATE_LEVELDONE);
+        l.SetStateFrame(40);
+        l.SetEndRewardWait(true);
         FloatingText* t = l.AddStandardText("Tap to Continue", 300.0f, 300.0f, 6);
-        l.mTurnTextId = t->mId;
+        l.SetTurnTextId(t->mId);
     }
     void TearDown() override
     {
@@ -488,7 +488,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     rb.mBoard->mGameMode = GameMode::Adventure;
     mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
     mProfile.SetmLastStageLevel(0);
-    l.mStateFrame = 10;
+    l.SetStateFrame(10);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
     ribbon = rb.mBoard->GetEffectMgr()->GetEffectByType(Ribbon);
@@ -520,7 +520,7 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
     // takes the story's place.
     rb.mBoard->EndLevelIntoStory(false);
     rb.mBoard->GetEffectMgr()->AddEffect(MasterBadge, 100.0f, 100.0f, 0, true);
-    l.mStateFrame = 0;
+    l.SetStateFrame(0);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mApp->CurStoryScreen(), nullptr);
     EXPECT_NE(mApp->CurTrophyScreen(), nullptr);
@@ -528,17 +528,17 @@ TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 
 TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
 {
-    l.mEndRewardWait = false;
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetEndRewardWait(false);
+    l.SetState(LOGICSTATE_PRESHOT);
     l.mGunLoadState = 0;
     ASSERT_TRUE(rb.Fire());
     mProfile.mFlipperTapCount = 99;
-    l.mShowFlipHint = true;
+    l.SetShowFlipHint(true);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.ShowFlipHint());
     EXPECT_EQ(mProfile.mFlipperTapCount, 100);
     EXPECT_TRUE(mProfile.mChanged);
-    l.mShowFlipHint = true;
+    l.SetShowFlipHint(true);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_EQ(mProfile.mFlipperTapCount, 100);
 }

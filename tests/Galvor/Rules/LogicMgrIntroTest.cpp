@@ -85,8 +85,8 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     FloatingTextMgr& texts = *rb.mBoard->GetFloatingTextMgr();
     rb.Step();
     pegs[0]->mZidInfo->mFlashCounter = 1;
-    l.mTurnTextId = texts.AddText()->mId;
-    l.mScoreTextId = texts.AddText()->mId;
+    l.SetTurnTextId(texts.AddText()->mId);
+    l.SetScoreTextId(texts.AddText()->mId);
     l.mTallyTextId = texts.AddText()->mId;
     l.mScore[0] = 4321;
     ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
@@ -192,7 +192,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
     LogicMgr& l = *rb.mLogic;
     rb.Step(2);
     ASSERT_TRUE(rb.mBoard->IsDialogUp());
-    l.mTurnTextId = rb.mBoard->GetFloatingTextMgr()->AddText()->mId;
+    l.SetTurnTextId(rb.mBoard->GetFloatingTextMgr()->AddText()->mId);
     rb.Step(199);
     EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
     EXPECT_NE(l.TurnTextId(), 0);

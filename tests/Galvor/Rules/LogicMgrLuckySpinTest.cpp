@@ -160,8 +160,8 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         app->SetCurProfile(r.profile ? &profile : nullptr);
         s.rb.mBoard->mHost = app;
         s.l.SetSlotMachineContext(r.context);
-        s.l.mShotRand1 = r.rand1;
-        s.l.mShotRand2 = r.rand2;
+        s.l.SetShotRand1(r.rand1);
+        s.l.SetShotRand2(r.rand2);
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->SetCurProfile(nullptr);
         s.rb.mBoard->mHost = nullptr;
@@ -190,7 +190,7 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
             s.SetCharacters(r.powers);
             s.rb.mBoard->mHost = sApp;
             s.l.SetSlotMachineContext(1);
-            s.l.mShotRand2 = v;
+            s.l.SetShotRand2(v);
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
             s.rb.mBoard->mHost = nullptr;

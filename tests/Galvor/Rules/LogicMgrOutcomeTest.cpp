@@ -50,7 +50,7 @@ public:
     void ClearGoals()
     {
         l.mGoalPegsLeft.clear();
-        l.mClearedAllPegs = true;
+        l.SetClearedAllPegs(true);
     }
 
     RulesAppBoard rb;
@@ -247,7 +247,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
-        e.l.mClearedAllPegs = c.clearedAll;
+        e.l.SetClearedAllPegs(c.clearedAll);
         e.l.mScore[0] = c.aced ? 100000 : 99999;
         e.l.DoLevelDone();
         const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
@@ -271,7 +271,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
         EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         e.rb.mApp->Stages()->AddLevel(AceLevel(10));
         e.l.mScore[0] = 500;
-        e.l.mClearedAllPegs = false;
+        e.l.SetClearedAllPegs(false);
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
         // lost quick-play level has goal pegs left.
@@ -413,7 +413,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         if (c.cleared)
             e.ClearGoals();
         // No reward banner to wait for.
-        e.l.mClearedAllPegs = false;
+        e.l.SetClearedAllPegs(false);
         e.l.mScore[0] = 5000 + c.scoreDiff;
         e.l.mScore[1] = 5000;
         e.rb.mBoard->mInterfaceMgr->SettleDown();
@@ -443,7 +443,7 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     EXPECT_EQ(e.l.StateFrame(), 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     // The tap that ends the wait (the touch input clears the flag).
-    e.l.mEndRewardWait = false;
+    e.l.SetEndRewardWait(false);
     e.rb.mBoard->mInterfaceMgr->SettleDown();
     e.rb.Step(100);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());

@@ -59,7 +59,7 @@ struct Hit {
     void Power(PowerupType type = POWERUP_NONE, bool fromSpin = false)
     {
         if (!fromSpin)
-            rb.mLogic->mSlotMachineContext += 1;
+            rb.mLogic->SetSlotMachineContext(rb.mLogic->SlotMachineContext() + 1);
         rb.mLogic->DoPowerup(ball.get(), zid, type, fromSpin);
     }
     int Turns(PowerupType type) const { return rb.mLogic->PowerTurns(type, 0); }
@@ -155,7 +155,7 @@ TEST(LogicMgrPowers, LuckySpinPowerNeverMakesADoublePower)
 TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
 {
     Hit h(POWERUP_PYRAMID);
-    h.rb.mLogic->mFever = true;
+    h.rb.mLogic->SetFever(true);
     h.Power();
     EXPECT_EQ(h.Turns(POWERUP_PYRAMID), 5);
     EXPECT_TRUE(Texts(h.rb).empty());
@@ -212,8 +212,8 @@ TEST(LogicMgrPowers, TurnStartCountsDownAndSwitchesEveryPower)
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 2;
     l.mPowerTurns[POWERUP_NUDGE][0] = 1;
     l.mPowerTurns[POWERUP_GUIDE][1] = 4; // the other player's
-    l.mTriplerTurns[0] = 1;
-    l.mHatTurns[0] = 0;
+    l.SetTriplerTurns(0, 1);
+    l.SetHatTurns(0, 0);
     l.ActivatePowerups();
     EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 1);
     EXPECT_EQ(l.PowerTurns(POWERUP_NUDGE, 0), 0);
@@ -259,7 +259,7 @@ TEST(LogicMgrPowers, FlippersOnInAShotFlashAndShowTheHintToAHuman)
     Poly* poly = new Poly();
     AddTagged(rb, "flipper", true, poly);
     PhysObj* line = AddTagged(rb, "flipper", false);
-    l.mState = LOGICSTATE_SHOT;
+    l.SetState(LOGICSTATE_SHOT);
     l.mPowerTurns[POWERUP_FLIPPERS][0] = 3;
     l.ActivatePowerup(POWERUP_FLIPPERS, true);
     EXPECT_EQ(poly->mFlashCounter, 180);
@@ -280,12 +280,12 @@ TEST(LogicMgrPowers, GuideAndFireballActOnlyOutsideTheShot)
     LogicMgr& l = *rb.mLogic;
     PhysObj* cover = AddTagged(rb, "freeballcover", false);
     cover->SetActive(false);
-    l.mState = LOGICSTATE_SHOT;
+    l.SetState(LOGICSTATE_SHOT);
     l.ActivatePowerup(POWERUP_GUIDE, true);
     l.ActivatePowerup(POWERUP_FIREBALL, true);
     EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
     EXPECT_FALSE(cover->mCollidable);
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetState(LOGICSTATE_PRESHOT);
     l.ActivatePowerup(POWERUP_GUIDE, true);
     l.ActivatePowerup(POWERUP_FIREBALL, true);
     EXPECT_TRUE(rb.mBoard->mGun->mDoBouncyGuide);
@@ -328,7 +328,7 @@ TEST(LogicMgrPowers, CameoComesFromTheSideAwayFromTheBalls)
             ball->SetPos(x, 300.0f);
             rb.mBoard->AddObj(ball);
         }
-        rb.mLogic->mShotRand2 = 300;
+        rb.mLogic->SetShotRand2(300);
         rb.mLogic->DoDunro(false);
         Effect* dunro = rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo);
         ASSERT_EQ(dunro != nullptr, r.shown);
@@ -353,7 +353,7 @@ TEST(LogicMgrPowers, CameoOncePerShotUnlessForcedAndNeverInTheFinale)
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 
     RulesBoard fever;
-    fever.mLogic->mFever = true;
+    fever.mLogic->SetFever(true);
     fever.mLogic->DoDunro(true);
     EXPECT_EQ(fever.mBoard->GetEffectMgr()->GetEffectByType(DunroCameo), nullptr);
 }

@@ -31,7 +31,7 @@ protected:
     {
         rb.StartLevel(duel);
         l.SetState(LOGICSTATE_SHOT);
-        l.mStateFrame = 200;
+        l.SetStateFrame(200);
     }
 
     Ball* NewBall()
@@ -102,7 +102,7 @@ TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
         // A turn start negates the streak; a catch after a hit extends it.
         l.mFreeBallStreak = -l.FreeBallStreak();
         l.mPegsHitCount = 2;
-        l.mGotFreeBall = false;
+        l.SetGotFreeBall(false);
         l.HoleHit(bucket, NewBall());
         EXPECT_EQ(l.FreeBallStreak(), turn);
         EXPECT_EQ(l.StyleShotCounts()[MadSkills], turn >= 5 ? 1 : 0) << turn;
@@ -292,7 +292,7 @@ TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
     LogicMgr& l = *rb.mLogic;
     for (Ball* peg : pegs)
         l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
-    l.mPendingRemoveSteps = 2;
+    l.SetPendingRemoveSteps(2);
     l.RemoveHitPegs();
     EXPECT_EQ(l.HitPegs().size(), 3u);
     EXPECT_EQ(l.PendingRemoveSteps(), 1);
@@ -307,7 +307,7 @@ TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
     EXPECT_TRUE(l.HitPegs().empty());
     EXPECT_EQ(l.RemovedZidCount(), 5);
     // Nothing left: the step does nothing and starts no countdown.
-    l.mRemovePegsCountdown = 0;
+    l.SetRemovePegsCountdown(0);
     l.RemoveHitPegs();
     EXPECT_EQ(l.RemovePegsCountdown(), 0);
     EXPECT_EQ(l.RemovedZidCount(), 5);
@@ -321,7 +321,7 @@ TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
         LogicMgr& l = *rb.mLogic;
         Ball* peg = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_NORMAL);
         l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
-        l.mPendingRemoveSteps = r[0];
+        l.SetPendingRemoveSteps(r[0]);
         l.RemoveHitPegs();
         // remaining = pegs + pending before the step.
         EXPECT_EQ(l.RemovePegsCountdown(), r[1]) << r[0] + 1 << " remaining";

@@ -65,49 +65,49 @@ void FillGame(RulesBoard& rb)
     l.mOtherPegsLeft.insert(score);
     l.mScoreZid = score;
 
-    l.mState = LOGICSTATE_POSTSHOT;
-    l.mStateFrame = 321;
-    l.mRemovePegsCountdown = 7;
-    l.mHitGoalZid = true;
+    l.SetState(LOGICSTATE_POSTSHOT);
+    l.SetStateFrame(321);
+    l.SetRemovePegsCountdown(7);
+    l.SetHitGoalZid(true);
     l.SetDuel(true);
-    l.mFever = true;
+    l.SetFever(true);
     l.SetComputer(1, true);
-    l.mNoTapThisTurn = false;
-    l.mShowFlipHint = true;
-    l.mClearedAllPegs = true;
+    l.SetNoTapThisTurn(false);
+    l.SetShowFlipHint(true);
+    l.SetClearedAllPegs(true);
     l.mFeverTallyShown = 12345;
     l.mFeverTallyDelay = 4;
     l.mFeverStartFrame = 99;
-    l.mMagicHat = true;
+    l.SetMagicHat(true);
     l.SetAimAngle(4.25f);
     l.mShotScore = 54321;
     l.mCurPlayer = 1;
     l.mBucketRadiusTarget = 200;
-    l.mShotRand1 = 11;
-    l.mShotRand2 = 22;
+    l.SetShotRand1(11);
+    l.SetShotRand2(22);
     l.mCharacter[0] = 3;
     l.mCharacter[1] = 7;
     l.mSlotResult[0] = 2;
     l.mSlotResult[1] = 1;
-    l.mCornerText = L"Corner";
+    l.SetCornerText(L"Corner");
     l.mZidHitLog.emplace_back(5, ZIDTYPE_GOAL, 1.5f, 2.5f);
     l.mLightningOrb->mState = 4;
     l.mLightningOrb->mRings = {3, 6, 9};
-    l.mZenFlag = true;
-    l.mZenValue = 17;
-    l.mTriplerTurns[1] = 2;
-    l.mHatTurns[0] = 3;
+    l.SetZenFlag(true);
+    l.SetZenValue(17);
+    l.SetTriplerTurns(1, 2);
+    l.SetHatTurns(0, 3);
     l.mGameStats[0].mShots = 8;
     l.mGameStats[1].mStyleShots[HatTrick] = 2;
     l.mPegsDownCount = 70000;
     l.SetSlotMachineContext(2);
-    l.mAimDelta = 0.125f;
-    l.mDunroShown = true;
+    l.SetAimDelta(0.125f);
+    l.SetDunroShown(true);
     l.mFreeBallStreak = 4;
     l.mLevelStartScore[1] = 1000;
     l.mStyleScore = 25000;
-    l.mLastStyleFrame = 300;
-    l.mZidHitFlag = true;
+    l.SetLastStyleFrame(300);
+    l.SetZidHitFlag(true);
     l.mDuelStyleRepeat = 2;
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
         l.mStyleGoals[i] = i % 3;
@@ -225,7 +225,7 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         {"fever tally delay", [](LogicMgr& l) { l.mFeverTallyDelay = 1; }, 4},
         {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
         {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
-        {"aim delta", [](LogicMgr& l) { l.mAimDelta = -0.5f; }, 4},
+        {"aim delta", [](LogicMgr& l) { l.SetAimDelta(-0.5f); }, 4},
         {"second player's stats in a duel", [](LogicMgr& l) { l.SetDuel(true); }, 1 + 7 * 4 + 4 + 24 * 4},
     };
     RulesBoard plain;
@@ -286,13 +286,13 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
         {29, "zid-hit log", [](LogicMgr& l) { l.mZidHitLog.emplace_back(1, 2, 3.0f, 4.0f); },
          [](const LogicMgr& l) { EXPECT_TRUE(l.ZidHitLog().empty()); }},
         {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.MaxStage(), 10); }},
-        {61, "last style frame", [](LogicMgr& l) { l.mLastStyleFrame = 5; },
+        {61, "last style frame", [](LogicMgr& l) { l.SetLastStyleFrame(5); },
          [](const LogicMgr& l) { EXPECT_EQ(l.LastStyleFrame(), -1000); }},
         {84, "style goals and orb unchanged",
          [](LogicMgr& l) {
              l.mStyleGoals[3] = 9;
              l.mStyleShotCounts[3] = 8;
-             l.mZenValue = 6;
+             l.SetZenValue(6);
          },
          [](const LogicMgr& l) {
              EXPECT_EQ(l.StyleGoal(3), 9);
@@ -300,21 +300,26 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
              EXPECT_EQ(l.ZenValue(), 6);
              EXPECT_EQ(l.StyleShotCounts().size(), static_cast<size_t>(NUM_STYLESHOTS));
          }},
-        {12, "removal counts", [](LogicMgr& l) { l.mPendingRemoveSteps = l.mRemovedZidCount = 3; },
+        {12, "removal counts",
+         [](LogicMgr& l) {
+             l.SetPendingRemoveSteps(3);
+             l.SetRemovedZidCount(3);
+         },
          [](const LogicMgr& l) { EXPECT_EQ(l.PendingRemoveSteps() + l.RemovedZidCount(), 0); }},
     };
     for (const Row& r : rows) {
         RulesBoard src;
         LogicMgr& s = *src.mLogic;
-        s.mPowerupZidHit = true;
+        s.SetPowerupZidHit(true);
         s.SetSlotMachineContext(5);
         s.mSlotResult[0] = 2;
         s.mSlotResult[1] = 1;
-        s.mNoTapThisTurn = false;
+        s.SetNoTapThisTurn(false);
         s.mMaxStage = 4;
-        s.mLastStyleFrame = 50;
-        s.mMagicHat = true;
-        s.mPendingRemoveSteps = s.mRemovedZidCount = 1;
+        s.SetLastStyleFrame(50);
+        s.SetMagicHat(true);
+        s.SetPendingRemoveSteps(1);
+        s.SetRemovedZidCount(1);
         const Bytes bytes = WriteGame(src, r.version);
         RulesBoard dst;
         r.prepare(*dst.mLogic);
@@ -359,7 +364,7 @@ void ExpectRefused(const Bytes& bytes, const char* name)
     RulesBoard dst;
     LogicMgr& l = *dst.mLogic;
     l.mCurPlayer = 0;
-    l.mState = LOGICSTATE_PRESHOT;
+    l.SetState(LOGICSTATE_PRESHOT);
     ObjectList objects;
     EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
     EXPECT_TRUE(l.CurPlayer() == 0 || l.CurPlayer() == 1) << name;
@@ -380,8 +385,8 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
     const Row rows[] = {
         {"player 2", [](LogicMgr& l) { l.mCurPlayer = 2; }},
         {"player -1", [](LogicMgr& l) { l.mCurPlayer = -1; }},
-        {"state 11", [](LogicMgr& l) { l.mState = static_cast<LogicState>(11); }},
-        {"state -1", [](LogicMgr& l) { l.mState = static_cast<LogicState>(-1); }},
+        {"state 11", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(11)); }},
+        {"state -1", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(-1)); }},
         {"character power 15", [](LogicMgr& l) { l.SetCharacterPower(1, 15); }},
         {"character power -1", [](LogicMgr& l) { l.SetCharacterPower(0, -1); }},
         {"granted power 15", [](LogicMgr& l) { l.mGrantedPower[0] = NUM_POWERUPS; }},

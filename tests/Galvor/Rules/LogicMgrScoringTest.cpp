@@ -146,7 +146,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
                         {false, false, -50, true}, {false, true, -50, false}, {false, false, 50, true}};
     for (const Row& r : rows) {
         l.SetDuel(r.duel);
-        l.mHitGoalZid = r.goalHit;
+        l.SetHitGoalZid(r.goalHit);
         trophy.mScorePenaltyForNoOrange = r.challengePct;
         rb.mBoard->mTrophy = r.challengePct != 0 ? &trophy : nullptr;
         EXPECT_EQ(l.IsShotScorePenalty(), r.penalty);

@@ -59,19 +59,19 @@ TEST_F(Turn, KillBallTimerAsksAtFifteenHundredThenEveryThousand)
     BeginShot();
     std::vector<int> at;
     for (int t = 1; t <= 3600; ++t) {
-        l.mRemovePegsCountdown = 1; // keeps the stop test and the shot end out
+        l.SetRemovePegsCountdown(1); // keeps the stop test and the shot end out
         l.UpdateShot();
         if (l.KillBallRequested()) {
             at.push_back(t);
-            l.mKillBallRequest = false;
+            l.SetKillBallRequest(false);
         }
     }
     EXPECT_EQ(at, (std::vector<int>{1500, 2500, 3500}));
 
     // Without hit pegs the request removes the balls at the stop test.
     rb.mBoard->mBalls.front()->mStationary = false;
-    l.mRemovePegsCountdown = 0;
-    l.mKillBallRequest = true;
+    l.SetRemovePegsCountdown(0);
+    l.SetKillBallRequest(true);
     l.CheckBallStop();
     EXPECT_TRUE(rb.mBoard->mBalls.empty());
 }
@@ -181,7 +181,7 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
 {
     Start();
     Ball* ball = BeginShot();
-    l.mTripleScore = true;
+    l.SetTripleScore(true);
     l.ZidHit(ball, goal, false);
     const int shotScore = l.ShotScore();
     EndShot(ball);
@@ -198,7 +198,7 @@ TEST_F(Turn, DuelTripleNeedsAGoalZid)
 {
     Start(true);
     Ball* ball = BeginShot();
-    l.mTripleScore = true;
+    l.SetTripleScore(true);
     l.ZidHit(ball, normal, false);
     EndShot(ball);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
@@ -226,7 +226,7 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         board.mBoard->AddObj(ball);
         logic.ZidHit(ball, peg, false);
         logic.mShotScore = r.shotScore;
-        logic.mShotExtenderPending = true;
+        logic.SetShotExtenderPending(true);
         board.mBoard->RemoveObj(ball);
         board.Step();
         ASSERT_EQ(logic.State(), LOGICSTATE_SHOTEXTENDER);
@@ -249,7 +249,7 @@ TEST_F(Turn, TotalMissCoinByShotRandom)
     };
     const Row rows[] = {{60, 3, true}, {61, 3, false}, {61, 0, true}, {80, 0, true}, {81, 0, false}, {160, 3, true}};
     for (const Row& r : rows) {
-        l.mShotRand2 = r.rand2;
+        l.SetShotRand2(r.rand2);
         l.SetBalls(0, r.balls);
         EXPECT_EQ(l.GetTotalMissIsFreeBall(), r.back) << r.rand2 << " " << r.balls;
     }
@@ -324,7 +324,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     l.SetReplaying(true);
     // The log runs latest first.
     l.mBallPosLog = {{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}};
-    l.mStateFrame = 1;
+    l.SetStateFrame(1);
     ball->SetVelocity(5.0f, 5.0f);
     l.UpdateShotBalls();
     EXPECT_EQ(ball->mX, 10.0f);
@@ -334,7 +334,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     ball->mPrevX = ball->mX;
     ball->mPrevY = ball->mY;
     ball->mCollided = false;
-    l.mStateFrame = 2;
+    l.SetStateFrame(2);
     l.UpdateShotBalls();
     EXPECT_EQ(ball->mX, 20.0f);
     EXPECT_EQ(ball->mVelX, 10.0f);

@@ -47,8 +47,8 @@ TEST(LogicMgrStyle, BurstAtOneSpotFansOutAwayFromTheNearerSide)
     for (const Row& r : {Row{200.0f, 1.0f}, Row{400.0f, -1.0f}}) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mStateFrame = 500;
-        l.mLastStyleFrame = -1000;
+        l.SetStateFrame(500);
+        l.SetLastStyleFrame(-1000);
         l.DoStyleShot(r.x, 300.0f, LongShot, nullptr);
         l.DoStyleShot(r.x, 300.0f, WallShot, nullptr);
         l.DoStyleShot(r.x + 5.0f, 295.0f, FlipperManiac, nullptr);
@@ -70,11 +70,11 @@ TEST(LogicMgrStyle, FeatsApartInTimeOrPlaceDoNotStack)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mStateFrame = 100;
+    l.SetStateFrame(100);
     l.DoStyleShot(200.0f, 300.0f, LongShot, nullptr);
-    l.mStateFrame = 120; // 20 updates later
+    l.SetStateFrame(120); // 20 updates later
     l.DoStyleShot(200.0f, 300.0f, WallShot, nullptr);
-    l.mStateFrame = 121;
+    l.SetStateFrame(121);
     l.DoStyleShot(220.0f, 300.0f, FlipperManiac, nullptr); // 20 units off
     EXPECT_FLOAT_EQ(OnlyText(rb, "Off the Wall!")->mX, 200.0f);
     EXPECT_FLOAT_EQ(OnlyText(rb, "Flipper Maniac!")->mX, 220.0f);
@@ -86,14 +86,14 @@ TEST(LogicMgrStyle, AnotherGamesBurstDoesNotStackBanners)
     // Two games in one process: the second is restored within a burst's
     // frames but has not placed a banner, so the other game's does not count.
     RulesBoard first;
-    first.mLogic->mStateFrame = 500;
-    first.mLogic->mLastStyleFrame = -1000;
+    first.mLogic->SetStateFrame(500);
+    first.mLogic->SetLastStyleFrame(-1000);
     first.mLogic->DoStyleShot(200.0f, 300.0f, LongShot, nullptr);
 
     RulesBoard second;
     LogicMgr& l = *second.mLogic;
-    l.mStateFrame = 505;
-    l.mLastStyleFrame = 500;
+    l.SetStateFrame(505);
+    l.SetLastStyleFrame(500);
     l.DoStyleShot(205.0f, 300.0f, WallShot, nullptr);
     const FloatingText* text = OnlyText(second, "Off the Wall!");
     ASSERT_TRUE(text);
@@ -190,7 +190,7 @@ TEST(LogicMgrStyle, ZidHitLogGivesLongDoubleLongAndWallShots)
             SmartPtr<PhysObj> peg = rb.AddPeg(h.x, h.y, h.type);
             ball->mX = h.x;
             ball->mY = h.y;
-            l.mStateFrame = h.frame;
+            l.SetStateFrame(h.frame);
             l.CheckZidHitSkillShot(ball.get(), peg.get());
             for (int k = 0; k < NUM_STYLESHOTS; ++k) {
                 if (l.StyleShotCounts()[k] != before[k])
@@ -216,7 +216,7 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
     ball->mX = 100.0f;
     ball->mY = 100.0f;
     l.CheckZidHitSkillShot(ball.get(), a.get());
-    l.mFever = true;
+    l.SetFever(true);
     ball->mX = 400.0f;
     ball->mY = 300.0f;
     l.CheckZidHitSkillShot(ball.get(), b.get());
@@ -224,7 +224,7 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
     EXPECT_EQ(l.StyleShotCounts()[LongShot], 0);
     // Outside the finale the same hits are a long shot.
     l.mZidHitLog.pop_back();
-    l.mFever = false;
+    l.SetFever(false);
     l.CheckZidHitSkillShot(ball.get(), b.get());
     EXPECT_EQ(l.StyleShotCounts()[LongShot], 1);
 }
@@ -251,7 +251,7 @@ TEST(LogicMgrStyle, DuelHatTrickBannerHasItsPointsLineAfterTheName)
     EXPECT_EQ(name->mColor, 0x80ff80);
     EXPECT_EQ(name->mFadeOutTicks, 150);
     // A plain banner lasts 200 and does not spin.
-    l.mStateFrame += 100;
+    l.SetStateFrame(l.StateFrame() + 100);
     l.DoStyleShot(100.0f, 100.0f, SkillShot, nullptr);
     const FloatingText* plain = OnlyText(rb, "Free Ball Skills!");
     ASSERT_TRUE(plain);
@@ -268,7 +268,7 @@ TEST(LogicMgrStyle, EachDuelBucketBonusIsWorthMoreThanTheLast)
     const int expected[] = {2500, 5000, 7500};
     for (int i = 0; i < 3; ++i) {
         const int before = l.StyleScore();
-        l.mStateFrame += 100;
+        l.SetStateFrame(l.StateFrame() + 100);
         l.DoStyleShot(300.0f, 300.0f, DuelShot, nullptr);
         EXPECT_EQ(l.StyleScore() - before, expected[i]) << i;
     }
@@ -326,9 +326,9 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(r.duel);
-        l.mHitGoalZid = r.hitGoal;
+        l.SetHitGoalZid(r.hitGoal);
         l.mStyleScore = r.style;
-        l.mStyleTextId = 0;
+        l.SetStyleTextId(0);
         l.AddStyleScoreText(325, 200);
         EXPECT_EQ(l.StyleTextId() != 0, r.shown) << r.style;
         if (!r.shown)
@@ -347,7 +347,7 @@ protected:
     {
         SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
-        rb.mLogic->mScoreTextId = mScore->mId;
+        rb.mLogic->SetScoreTextId(mScore->mId);
         rb.mBoard->mInterfaceMgr->SetNumBalls(3);
         rb.mLogic->SetBalls(0, 3);
     }

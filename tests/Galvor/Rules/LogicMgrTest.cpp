@@ -43,7 +43,7 @@ TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
     l.SetBalls(0, 4);
     l.SetDuel(true);
     l.mShotScore = 500;
-    l.mWearHat = true;
+    l.SetWearHat(true);
     l.mPowerTurns[POWERUP_GUIDE][0] = 3;
     l.mGameStats[0].mShots = 7;
     l.SetState(LOGICSTATE_SHOT);

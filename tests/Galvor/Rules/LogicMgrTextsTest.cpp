@@ -239,7 +239,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
 {
     for (int which = 0; which < 3; ++which) {
         TipBoard b;
-        b.l.mGotFreeBall = true;
+        b.l.SetGotFreeBall(true);
         if (which == 0)
             b.rb.mApp->SetCurProfile(nullptr);
         if (which == 1)
@@ -254,7 +254,7 @@ TEST(LogicMgrTexts, NoTipWithoutAProfileInADuelOrForTheComputer)
 TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
 {
     TipBoard b;
-    b.l.mTotalMissShown = true;
+    b.l.SetTotalMissShown(true);
     b.l.SetBalls(0, 4);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
@@ -262,7 +262,7 @@ TEST(LogicMgrTexts, OneTipPerTurnInOrderEachOncePerProfile)
     // The failing condition touched nothing; tip 3 waits for a later turn.
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(3));
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(2));
-    b.l.mTotalMissShown = false;
+    b.l.SetTotalMissShown(false);
     t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText(), "You have ^00FF00^4 balls left!^oldclr^");
@@ -278,7 +278,7 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     b.l.SetBalls(0, 3);
     b.l.DoBeginTurnText();
     const int turnText = b.l.TurnTextId();
-    b.l.mShotScoreFreeBall = true;
+    b.l.SetShotScoreFreeBall(true);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(b.rb.mBoard->GetFloatingTextMgr()->GetTextById(turnText), nullptr);
@@ -301,7 +301,7 @@ TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
 {
     MeasuredFonts fonts;
     TipBoard b;
-    b.l.mGotFreeBall = true;
+    b.l.SetGotFreeBall(true);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->mTipKind, 2);
@@ -352,7 +352,7 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     b.rb.mProfile.SetmMaxStage(1);
     b.rb.mProfile.SetmMaxLevel(4); // level 9
     b.rb.mProfile.SetTip(2);
-    b.l.mTotalMissShown = true;
+    b.l.SetTotalMissShown(true);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->mTipKind, 3);
@@ -366,20 +366,20 @@ TEST(LogicMgrTexts, AimTipComesTwiceAtMostOnTheFirstTenLevels)
     EXPECT_FALSE(b.rb.mProfile.IsTipSet(8));
     // A missed tap target can bring it once more.
     b.rb.mBoard->GetFloatingTextMgr()->Clear();
-    b.l.mTurnTextId = 0;
+    b.l.SetTurnTextId(0);
     EXPECT_EQ(b.Tip(), nullptr);
-    b.l.mMissedTapTarget = true;
+    b.l.SetMissedTapTarget(true);
     EXPECT_NE(b.Tip(), nullptr);
     EXPECT_TRUE(b.rb.mProfile.IsTipSet(8));
     b.rb.mBoard->GetFloatingTextMgr()->Clear();
-    b.l.mTurnTextId = 0;
+    b.l.SetTurnTextId(0);
     EXPECT_EQ(b.Tip(), nullptr);
 
     // Past the tenth level it never shows.
     TipBoard later;
     later.rb.mProfile.SetmMaxStage(2);
     later.rb.mProfile.SetmMaxLevel(0);
-    later.l.mMissedTapTarget = true;
+    later.l.SetMissedTapTarget(true);
     EXPECT_EQ(later.Tip(), nullptr);
     EXPECT_EQ(later.rb.mProfile.mTipsMask, 0u);
 }
@@ -395,8 +395,8 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     FloatingText* showing = texts.AddText();
     showing->mAge = 40;
     showing->mDuration = 360;
-    l.mTurnTextId = waiting->mId;
-    l.mScoreTextId = showing->mId;
+    l.SetTurnTextId(waiting->mId);
+    l.SetScoreTextId(showing->mId);
     const int showingId = showing->mId;
     l.FinishInitLevelText();
     EXPECT_EQ(l.TurnTextId(), 0);
@@ -407,7 +407,7 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
     texts.Update();
     EXPECT_FALSE(texts.AnyActive());
     // Ids of texts already gone are just forgotten.
-    l.mTurnTextId = 999;
+    l.SetTurnTextId(999);
     l.FinishInitLevelText();
     EXPECT_EQ(l.TurnTextId(), 0);
 }

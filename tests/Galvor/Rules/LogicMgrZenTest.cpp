@@ -77,7 +77,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         LogicMgr& l = *rb.mLogic;
         l.mLevelReplay = c.replays;
         l.SetBalls(0, c.balls);
-        l.mFireCountdown = 8;
+        l.SetFireCountdown(8);
         b.mGun->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
         EXPECT_EQ(b.GetAIMgr()->IsThinking(), c.helped);
@@ -102,7 +102,7 @@ TEST(LogicMgrZen, HelperFanIsWiderForABeginner)
         RulesAppBoard rb;
         rb.mProfile.mPacks[0].mLastStageStage = c.stage;
         rb.mProfile.mPacks[0].mLastStageLevel = c.level;
-        rb.mLogic->mFireCountdown = 8;
+        rb.mLogic->SetFireCountdown(8);
         ASSERT_TRUE(rb.mLogic->DoHelperShot(true));
         EXPECT_EQ(rb.mBoard->GetAIMgr()->Balls().size(), c.balls) << c.stage << "/" << c.level;
     }

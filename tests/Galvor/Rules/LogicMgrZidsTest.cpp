@@ -288,7 +288,7 @@ TEST(LogicMgrZids, DuelReplacesItsPowerZidOnce)
                 l.mOtherPegsLeft.erase(SmartPtr<PhysObj>(peg));
             }
         }
-        l.mPowerupZidHit = true;
+        l.SetPowerupZidHit(true);
         l.BeginTurn(true);
     };
     hitThePowerZid();
