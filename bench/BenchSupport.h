@@ -202,7 +202,7 @@ inline std::string LargestLevel()
 inline bool Aim(Tando::Board& b)
 {
     Tando::LogicMgr& l = *b.GetLogicMgr();
-    for (int i = 0; i < 3000 && !(l.State() == Tando::LOGICSTATE_PRESHOT && l.mGunLoadState == 0); ++i)
+    for (int i = 0; i < 3000 && !(l.State() == Tando::LOGICSTATE_PRESHOT && l.GunLoadState() == 0); ++i)
         b.Update();
     return l.State() == Tando::LOGICSTATE_PRESHOT;
 }

@@ -296,13 +296,12 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
     LogicMgr& l = *board->GetLogicMgr();
     // One goal zid left, with a ball about to meet it.
     PhysObj* last = nullptr;
-    for (auto it = l.mGoalPegsLeft.begin(); it != l.mGoalPegsLeft.end();) {
-        if (!last) {
-            last = it->get();
-            ++it;
-        } else {
-            it = l.mGoalPegsLeft.erase(it);
-        }
+    const LogicMgr::PegSet left = l.LeftGoalPegs();
+    for (const SmartPtr<PhysObj>& peg : left) {
+        if (!last)
+            last = peg.get();
+        else
+            l.RemoveLeftPeg(peg);
     }
     Ball* ball = new Ball(false);
     ball->SetPos(last->GetXPos(), last->GetYPos() - 30.0f);
@@ -313,7 +312,7 @@ void BM_NearWinCheckDenseLevel(benchmark::State& state)
         hit = board->CheckForFever(ball);
         benchmark::DoNotOptimize(hit);
     }
-    state.SetLabel(level + ", " + std::to_string(l.mPegs.size()) + " zids, " + (hit ? "hit" : "miss"));
+    state.SetLabel(level + ", " + std::to_string(l.Pegs().size()) + " zids, " + (hit ? "hit" : "miss"));
 }
 
 void BM_CreateLayers(benchmark::State& state)

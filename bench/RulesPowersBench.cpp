@@ -49,16 +49,16 @@ public:
                 peg->SetZidType((row + col) % 4 == 0 ? ZIDTYPE_GOAL : ZIDTYPE_NORMAL);
                 mBoard->AddObj(peg);
                 SmartPtr<PhysObj> ref(peg);
-                l.mPegs.push_back(ref);
+                l.AddPeg(ref);
                 if (peg->mZidInfo->mZidType == ZIDTYPE_GOAL)
-                    l.mGoalPegsLeft.insert(ref);
+                    l.AddLeftGoalPeg(ref);
                 else
-                    l.mOtherPegsLeft.insert(ref);
+                    l.AddLeftOtherPeg(ref);
                 mPegs.push_back(peg);
             }
         }
-        l.mLightningOrb->mX = 325;
-        l.mLightningOrb->mY = 540.0f;
+        l.Lightning()->mX = 325;
+        l.Lightning()->mY = 540.0f;
         l.SetState(LOGICSTATE_SHOT);
         mBall = new Ball(false);
         mBall->SetPos(310.0f, 100.0f);
@@ -81,7 +81,7 @@ void BM_SpookyProbeSearch(benchmark::State& state)
         ball->SetVelocity(0.4f, 6.0f);
         ball->mWrapPending = true;
         ball->mHasWrapped = false;
-        l.mPowerTurns[POWERUP_SPOOKYBALL][0] = 2;
+        l.SetPowerTurns(POWERUP_SPOOKYBALL, 0, 2);
         l.DoWrapAround(ball);
         benchmark::DoNotOptimize(ball->mVelX);
     }
@@ -104,7 +104,7 @@ void BM_ChainLightningDense(benchmark::State& state)
         state.ResumeTiming();
         l.DoChainLightning(level->mBall, struck);
         state.PauseTiming();
-        hits = l.mPegsHitCount;
+        hits = l.PegsHitCount();
         level.reset();
         state.ResumeTiming();
     }

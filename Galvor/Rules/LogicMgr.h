@@ -548,6 +548,68 @@ public:
     void SetStyleTextId(int id) { mStyleTextId = id; }
 
     // Operations on the scores, pegs and logs.
+    // A player's standing, as a saved game or a challenge brings it.
+    void SetScore(int player, int score) { mScore[player] = score; }
+    void SetCurPlayer(int player) { mCurPlayer = player; }
+    void SetCharacter(int player, int character) { mCharacter[player] = character; }
+    void SetPowerTurns(int type, int player, int turns) { mPowerTurns[type][player] = turns; }
+    void SetGrantedPower(int player, int type) { mGrantedPower[player] = type; }
+    void SetPlayerStats(int player, const GameStats& stats) { mGameStats[player] = stats; }
+    void SetLevelStartScore(int player, int score) { mLevelStartScore[player] = score; }
+    void SetLevelStatistics(const LevelStats& stats) { mLevelStats = stats; }
+    void SetFreeBallStreak(int streak) { mFreeBallStreak = streak; }
+    void SetDuelStyleRepeat(int count) { mDuelStyleRepeat = count; }
+    void SetLevelReplay(int replays) { mLevelReplay = replays; }
+    void SetMaxStage(int stage) { mMaxStage = stage; }
+    // The shot's points and style shots so far.
+    void SetShotScore(int points) { mShotScore = points; }
+    void SetStyleScore(int points) { mStyleScore = points; }
+    void SetStyleScoreTotal(int points) { mStyleScoreTotal = points; }
+    void SetStyleGoal(int kind, int goal) { mStyleGoals[kind] = goal; }
+    void SetStyleShotCounts(const std::vector<int>& counts) { mStyleShotCounts = counts; }
+    void SetStyleShotCount(int kind, int count) { mStyleShotCounts[kind] = count; }
+    void SetPegsHitCount(int count) { mPegsHitCount = count; }
+    void SetPegsDownCount(int count) { mPegsDownCount = count; }
+    void SetTallyTextId(int id) { mTallyTextId = id; }
+    void SetFeverTallyShown(int points) { mFeverTallyShown = points; }
+    void SetFeverTallyDelay(int frames) { mFeverTallyDelay = frames; }
+    void SetFeverStartFrame(int frame) { mFeverStartFrame = frame; }
+    // The launcher, the bucket, the flippers and the spin.
+    void SetGunLoadState(int state) { mGunLoadState = state; }
+    void SetBucketRadiusTarget(int radius) { mBucketRadiusTarget = radius; }
+    void SetFlipperStamp(int frame) { mFlipperStamp = frame; }
+    void SetFlipperHold(int frames) { mFlipperHold = frames; }
+    void SetNudgeFrames(int frames) { mNudgeFrames = frames; }
+    void SetSlotResult(int player, int result) { mSlotResult[player] = result; }
+    void SetExploderDepth(int depth) { aDoExploderCount = depth; }
+    void SetLastZidPos(const TandoVector2& pos) { mLastZidPos = pos; }
+    void SetLastBallPos(const TandoVector2& pos) { mLastBallPos = pos; }
+    // The pegs of the level, those left of each kind and those hit this shot.
+    void AddPeg(const SmartPtr<PhysObj>& peg) { mPegs.push_back(peg); }
+    void AddLeftGoalPeg(const SmartPtr<PhysObj>& peg) { mGoalPegsLeft.insert(peg); }
+    void AddLeftOtherPeg(const SmartPtr<PhysObj>& peg) { mOtherPegsLeft.insert(peg); }
+    // Takes a peg out of those left, whatever its kind; by value, as it may
+    // be one of theirs.
+    void RemoveLeftPeg(SmartPtr<PhysObj> peg);
+    void ClearLeftGoalPegs() { mGoalPegsLeft.clear(); }
+    void ClearLeftOtherPegs() { mOtherPegsLeft.clear(); }
+    // Forgets the level's pegs and those left.
+    void ClearPegs();
+    void AddHitPeg(const SmartPtr<PhysObj>& peg) { mHitPegs.push_back(peg); }
+    void ClearHitPegs() { mHitPegs.clear(); }
+    void SetScoreZid(const SmartPtr<PhysObj>& peg) { mScoreZid = peg; }
+    // The peg the long guide points at, for the lightning hint.
+    void SetGuideTarget(const SmartPtr<PhysObj>& peg) { mGuideTarget = peg; }
+    // The shot's logs, as a replay or a saved game brings them.
+    void LogZidHit(const ZidHitInfo& hit) { mZidHitLog.push_back(hit); }
+    void DropLastZidHit() { mZidHitLog.pop_back(); }
+    void LogClick(const ClickInfo& click) { mClickLog.push_back(click); }
+    void ClearClickLog() { mClickLog.clear(); }
+    void LogBallPos(const BallPosInfo& pos) { mBallPosLog.push_back(pos); }
+    void SetBallPosLog(const std::vector<BallPosInfo>& log) { mBallPosLog = log; }
+    // The fever's slow-motion and sigh sounds, held until they are let go.
+    void SetSlowMoSound(SoundInstance* sound) { mSlowMoSound = sound; }
+    void SetSighSound(SoundInstance* sound) { mSighSound = sound; }
 
 private:
     // The turn's state and its flags.
@@ -599,8 +661,8 @@ private:
     int mTapDelay = 0;
     int mFireCountdown = 0;
 
-public:
-    // The scores, pegs and logs, still written from outside.
+private:
+    // The scores, the pegs in play and left, and the shot's logs.
     int mStyleGoals[NUM_STYLESHOTS] = {};
     std::vector<int> mStyleShotCounts;
     int mShotScore = 0;

@@ -82,8 +82,10 @@ std::vector<Bytes> ReplayInputLogSeeds()
         rb.Step(30);
         for (int version : {86, 40, 25}) {
             // The log is written once per shot: mark it unwritten again.
-            for (auto& rec : rb.mLogic->mBallPosLog)
+            std::vector<Tando::LogicMgr::BallPosInfo> log = rb.mLogic->BallPosLog();
+            for (auto& rec : log)
                 rec.mWritten = false;
+            rb.mLogic->SetBallPosLog(log);
             Tando::DataSync sync;
             Tando::DataWriter* writer = sync.StartWriteMemory(32);
             writer->WriteLong(static_cast<uint32_t>(version));

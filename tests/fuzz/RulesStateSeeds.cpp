@@ -31,28 +31,28 @@ std::vector<Bytes> RulesStateSeeds()
             peg->SetIsZid(true);
             peg->SetZidType(types[i]);
             board.AddObj(peg);
-            l.mPegs.push_back(peg);
+            l.AddPeg(peg);
             if (i == 0)
-                l.mGoalPegsLeft.insert(peg);
+                l.AddLeftGoalPeg(peg);
             else
-                l.mOtherPegsLeft.insert(peg);
+                l.AddLeftOtherPeg(peg);
         }
-        l.mHitPegs.push_back(l.Pegs().front());
-        l.mScoreZid = l.Pegs().back();
+        l.AddHitPeg(l.Pegs().front());
+        l.SetScoreZid(l.Pegs().back());
         l.SetState(Tando::LOGICSTATE_SHOT);
         l.SetDuel(true);
-        l.mCurPlayer = 1;
-        l.mFeverTallyShown = 500;
+        l.SetCurPlayer(1);
+        l.SetFeverTallyShown(500);
         l.SetAimDelta(0.25f);
         l.SetCharacterPower(1, Tando::POWERUP_SPOOKYBALL);
-        l.mPowerTurns[Tando::POWERUP_GUIDE][0] = 3;
-        l.mZidHitLog.emplace_back(4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f);
-        l.mStyleGoals[Tando::LongShot] = 1;
-        l.mStyleShotCounts[Tando::WallShot] = 2;
-        l.mClickLog.emplace_back(7, false, false);
+        l.SetPowerTurns(Tando::POWERUP_GUIDE, 0, 3);
+        l.LogZidHit({4, Tando::ZIDTYPE_GOAL, 100.0f, 250.0f});
+        l.SetStyleGoal(Tando::LongShot, 1);
+        l.SetStyleShotCount(Tando::WallShot, 2);
+        l.LogClick({7, false, false});
         for (int frame = 1; frame < 4; ++frame) {
-            l.mBallPosLog.emplace_back(frame, 0, 10.0f * frame, 20.0f);
-            l.mBallPosLog.emplace_back(frame, 1, 30.0f * frame, 40.0f);
+            l.LogBallPos({frame, 0, 10.0f * frame, 20.0f});
+            l.LogBallPos({frame, 1, 30.0f * frame, 40.0f});
         }
         Tando::DataSync sync;
         Tando::DataWriter* writer = sync.StartWriteMemory(256);

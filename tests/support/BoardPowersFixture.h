@@ -46,11 +46,11 @@ public:
         for (Tando::Ball* peg : pegs) {
             peg->SetActive(true);
             Tando::SmartPtr<Tando::PhysObj> ref(peg);
-            l.mPegs.push_back(ref);
+            l.AddPeg(ref);
             if (peg->mZidInfo->mZidType == Tando::ZIDTYPE_GOAL)
-                l.mGoalPegsLeft.insert(ref);
+                l.AddLeftGoalPeg(ref);
             else
-                l.mOtherPegsLeft.insert(ref);
+                l.AddLeftOtherPeg(ref);
         }
         l.SetState(Tando::LOGICSTATE_SHOT);
         ball = new Tando::Ball(false);

@@ -241,7 +241,9 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
         EXPECT_EQ(Rand(), drawn);
         firsts.push_back(drawn);
     }
-    l.mGameStats[0].mShots += 1;
+    GameStats played = l.PlayerStats(0);
+    played.mShots += 1;
+    l.SetPlayerStats(0, played);
     driver.BeforeDraws(b, FieldDriver::DRAW_SHOT);
     firsts.push_back(Rand());
     for (size_t i = 0; i < firsts.size(); ++i)

@@ -75,8 +75,10 @@ protected:
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
         board->mGameMode = mode;
-        board->GetLogicMgr()->mGameStats[0].mShots = shots;
-        board->GetLogicMgr()->mScore[0] = score;
+        GameStats played = board->GetLogicMgr()->PlayerStats(0);
+        played.mShots = shots;
+        board->GetLogicMgr()->SetPlayerStats(0, played);
+        board->GetLogicMgr()->SetScore(0, score);
         sApp->SetCurBoard(board);
         board->Resize(0, 0, sApp->mWidth, sApp->mHeight);
         sApp->mWidgetManager->AddWidget(board);

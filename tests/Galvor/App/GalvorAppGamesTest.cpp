@@ -76,8 +76,10 @@ protected:
         board.mGameMode = mode;
         board.mLevelName = Board::MakeLevelPath(level);
         board.GetLogicMgr()->SetDuel(duel);
-        board.GetLogicMgr()->mGameStats[0].mShots = shots;
-        board.GetLogicMgr()->mScore[0] = 12345;
+        GameStats played = board.GetLogicMgr()->PlayerStats(0);
+        played.mShots = shots;
+        board.GetLogicMgr()->SetPlayerStats(0, played);
+        board.GetLogicMgr()->SetScore(0, 12345);
         board.GetLogicMgr()->SetBalls(0, 7);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
@@ -219,8 +221,10 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         board.mGameMode = GameMode::Challenge;
         board.mTrophy = trophy;
         board.mLevelName = Board::MakeLevelPath("s1l1");
-        board.GetLogicMgr()->mScore[0] = 4500;
-        board.GetLogicMgr()->mGameStats[0].mShots = 2;
+        board.GetLogicMgr()->SetScore(0, 4500);
+        GameStats played = board.GetLogicMgr()->PlayerStats(0);
+        played.mShots = 2;
+        board.GetLogicMgr()->SetPlayerStats(0, played);
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(32);
         board.SyncState(sync);
@@ -254,7 +258,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
         board->AddObj(peg);
     }
     board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    board->GetLogicMgr()->mScore[0] = 2500;
+    board->GetLogicMgr()->SetScore(0, 2500);
     // As a level start does: the overlay reads the level's score to beat.
     board->mInterfaceMgr->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
@@ -299,7 +303,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         board->mCharacterMgr = mApp.Characters();
         board->mLevelName = Board::MakeLevelPath("s1l2");
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-        board->GetLogicMgr()->mScore[0] = 900;
+        board->GetLogicMgr()->SetScore(0, 900);
         ASSERT_TRUE(board->NeedSaveGame());
         {
             FullDisk full;
@@ -325,7 +329,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
     mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
-    mApp.CurBoard()->GetLogicMgr()->mScore[0] = 900;
+    mApp.CurBoard()->GetLogicMgr()->SetScore(0, 900);
     mApp.ShowMainMenu();
     EXPECT_EQ(mApp.GetDialog(26), nullptr);
     Bytes now;

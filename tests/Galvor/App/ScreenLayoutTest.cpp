@@ -562,8 +562,10 @@ protected:
             return;
         Settle();
         CloseDialogs();
-        board->GetLogicMgr()->mScore[0] = 48250;
-        board->GetLogicMgr()->mGameStats[0].mShots = 9;
+        board->GetLogicMgr()->SetScore(0, 48250);
+        GameStats played = board->GetLogicMgr()->PlayerStats(0);
+        played.mShots = 9;
+        board->GetLogicMgr()->SetPlayerStats(0, played);
         board->mEndLevelDialog->Init(result, nullptr);
         board->ResizeEndLevelDialog();
         board->ShowEndLevelDialog();
@@ -607,8 +609,10 @@ protected:
             CloseDialogs();
         }
         Settle();
-        board->GetLogicMgr()->mScore[0] = 48250;
-        board->GetLogicMgr()->mGameStats[0].mShots = 9;
+        board->GetLogicMgr()->SetScore(0, 48250);
+        GameStats played = board->GetLogicMgr()->PlayerStats(0);
+        played.mShots = 9;
+        board->GetLogicMgr()->SetPlayerStats(0, played);
         board->DoLevelDone();
         board->ShowEndLevelDialog();
     }
@@ -650,8 +654,10 @@ protected:
         while (!sApp->mDialogMap.empty())
             sApp->KillDialog(sApp->mDialogMap.begin()->first);
         if (board != nullptr) {
-            board->GetLogicMgr()->mGameStats[0].mShots = 3;
-            board->GetLogicMgr()->mScore[0] = 2500;
+            GameStats played = board->GetLogicMgr()->PlayerStats(0);
+            played.mShots = 3;
+            board->GetLogicMgr()->SetPlayerStats(0, played);
+            board->GetLogicMgr()->SetScore(0, 2500);
         }
         open();
     }

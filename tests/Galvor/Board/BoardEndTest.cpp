@@ -69,13 +69,15 @@ public:
 
     void Win()
     {
-        mLogic->mGoalPegsLeft.clear();
-        mLogic->mGameStats[0].mShots = 4;
+        mLogic->ClearLeftGoalPegs();
+        GameStats played = mLogic->PlayerStats(0);
+        played.mShots = 4;
+        mLogic->SetPlayerStats(0, played);
     }
     void ClearAll()
     {
         Win();
-        mLogic->mOtherPegsLeft.clear();
+        mLogic->ClearLeftOtherPegs();
         mLogic->SetClearedAllPegs(true);
     }
     void Challenge(TrophyInfo& trophy, int levels)
@@ -104,7 +106,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     ASSERT_TRUE(e.Fire());
     ASSERT_TRUE(e.FinishTurn());
     e.ClearAll();
-    e.mLogic->mScore[0] = 60000;
+    e.mLogic->SetScore(0, 60000);
     e.mLogic->DoLevelDone();
     EXPECT_EQ(e.mBoard->GetEndLevelMode(), EndLevelMode::Beaten);
     EXPECT_TRUE(e.mBoard->mLevelCounted);
@@ -137,7 +139,7 @@ TEST(BoardEnd, AScoreEqualToTheAceScoreAces)
     for (int score : {49999, 50000}) {
         Ending e(GameMode::Adventure);
         e.Win();
-        e.mLogic->mScore[0] = score;
+        e.mLogic->SetScore(0, score);
         e.End();
         EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), score == 50000 ? 1u : 0u) << score;
     }
@@ -246,7 +248,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
         e.Challenge(trophy, 1);
         if (c.cleared)
             e.Win();
-        e.mLogic->mScore[0] = c.score;
+        e.mLogic->SetScore(0, c.score);
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
         e.mBoard->mTrophy = nullptr;
     }
@@ -258,17 +260,17 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     TrophyInfo trophy;
     trophy.mStyleShots[LongShot] = 2;
     e.Challenge(trophy, 1);
-    e.mLogic->mStyleGoals[LongShot] = 1;
+    e.mLogic->SetStyleGoal(LongShot, 1);
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->mStyleGoals[LongShot] = 0;
+    e.mLogic->SetStyleGoal(LongShot, 0);
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
     trophy.mStyleScoreReq = 100;
-    e.mLogic->mStyleScoreTotal = 99;
+    e.mLogic->SetStyleScoreTotal(99);
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->mStyleScoreTotal = 100;
+    e.mLogic->SetStyleScoreTotal(100);
     trophy.mUniqueStyleShotsReq = 1;
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mLogic->mStyleShotCounts[WallShot] = 1;
+    e.mLogic->SetStyleShotCount(WallShot, 1);
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
     e.mBoard->mTrophy = nullptr;
 }
@@ -287,7 +289,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         trophy.mStyleShots[LongShot] = c.styleShots;
         e.Challenge(trophy, 1);
         e.Win();
-        e.mLogic->mScore[0] = 400;
+        e.mLogic->SetScore(0, 400);
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
         e.mBoard->mTrophy = nullptr;
@@ -299,8 +301,8 @@ TEST(BoardEnd, ACodeWordPowerEarnsNoHighScoreAndNoAce)
     for (bool forced : {false, true}) {
         Ending e(GameMode::QuickPlay);
         e.Win();
-        e.mLogic->mScore[0] = 90000;
-        e.mLogic->mGrantedPower[0] = forced ? POWERUP_FLIPPERS : 0;
+        e.mLogic->SetScore(0, 90000);
+        e.mLogic->SetGrantedPower(0, forced ? POWERUP_FLIPPERS : 0);
         e.End();
         EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), forced ? 0u : 1u);
         HighScoreMgr::ScoreList* table = e.mApp->HighScores()->GetScores("s0l4", true, -1);
@@ -320,8 +322,8 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
         {10, 5, 0, 1, 1, 0}, {20, 5, 0, 2, 2, 0}, {5, 5, -1, 1, 2, 0}, {7, 7, -1, 2, 2, 0}, {1, 9, 1, 1, 2, 1},
     };
     for (const Step& s : steps) {
-        e.mLogic->mScore[0] = s.s1;
-        e.mLogic->mScore[1] = s.s2;
+        e.mLogic->SetScore(0, s.s1);
+        e.mLogic->SetScore(1, s.s2);
         e.mApp->GetGameFlow().UpdateTwoPlayerStats(*e.mBoard);
         EXPECT_EQ(app.Duel().mWinner, s.winner) << s.s1 << ":" << s.s2;
         EXPECT_EQ(app.Duel().mWinStreak, s.streak) << s.s1 << ":" << s.s2;
@@ -338,7 +340,9 @@ TEST(BoardEnd, DuelTalliesCountWinsStreaksAndTies)
 TEST(BoardEnd, TotalsAreAddedOncePerBoard)
 {
     Ending e(GameMode::QuickPlay);
-    e.mLogic->mGameStats[0].mShots = 3;
+    GameStats played = e.mLogic->PlayerStats(0);
+    played.mShots = 3;
+    e.mLogic->SetPlayerStats(0, played);
     e.mBoard->SubmitTotalStats();
     e.mBoard->SubmitTotalStats();
     EXPECT_EQ(e.mProfile.mTotalStats.mShots, 3);

@@ -252,7 +252,7 @@ TEST_F(BoardFieldTest, TheGuideShowsWhileAimingAndGrowsWithThePower)
     };
     for (const Case c : {Case{false, "board_field_aiming"}, Case{true, "board_field_aiming_long_guide"}}) {
         if (c.power) {
-            L().mPowerTurns[POWERUP_GUIDE][0] = 3;
+            L().SetPowerTurns(POWERUP_GUIDE, 0, 3);
             L().ActivatePowerup(POWERUP_GUIDE, true);
             Step(5);
             ASSERT_TRUE(gun.mDoBouncyGuide);

@@ -405,7 +405,7 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         B().mTrophy = &trophy;
         B().SetRetries(c.retries);
         B().mChallengeLives = 7;
-        B().GetLogicMgr()->mScore[0] = 1234;
+        B().GetLogicMgr()->SetScore(0, 1234);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
@@ -904,7 +904,7 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
     b.mChallengeLives = 1;
-    l.mScore[0] = 5000;
+    l.SetScore(0, 5000);
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));

@@ -209,11 +209,11 @@ struct NearWin {
     {
         Ball* peg = rb.AddPeg(x, y, type);
         LogicMgr& l = *rb.mLogic;
-        l.mPegs.push_back(peg);
+        l.AddPeg(peg);
         if (type == ZIDTYPE_GOAL)
-            l.mGoalPegsLeft.insert(peg);
+            l.AddLeftGoalPeg(peg);
         else
-            l.mOtherPegsLeft.insert(peg);
+            l.AddLeftOtherPeg(peg);
         return peg;
     }
     Ball* Flying(float x, float y, float vx, float vy)
@@ -354,13 +354,12 @@ TEST(BoardObjects, NearWinOnABundleLevel)
         ASSERT_GT(l.GetGoalPegsLeft(), 1);
         // The other goal zids count as cleared, or all but one of them.
         bool keptOther = !c.othersLeft;
-        for (auto it = l.LeftGoalPegs().begin(); it != l.LeftGoalPegs().end();) {
-            if (it->get() == last || !keptOther) {
-                keptOther = keptOther || it->get() != last;
-                ++it;
-            } else {
-                it = l.mGoalPegsLeft.erase(it);
-            }
+        const LogicMgr::PegSet left = l.LeftGoalPegs();
+        for (const SmartPtr<PhysObj>& peg : left) {
+            if (peg.get() == last || !keptOther)
+                keptOther = keptOther || peg.get() != last;
+            else
+                l.RemoveLeftPeg(peg);
         }
         ASSERT_EQ(l.GetGoalPegsLeft(), c.othersLeft ? 2 : 1) << c.name;
         Ball* ball = NewBall(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));

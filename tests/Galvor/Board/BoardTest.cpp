@@ -261,8 +261,11 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     ASSERT_TRUE(s.rb.Fire());
     ASSERT_EQ(b.mBalls.size(), 1u);
     // Every other goal zid counts as cleared.
-    for (auto it = l.LeftGoalPegs().begin(); it != l.LeftGoalPegs().end();)
-        it = it->get() == last ? std::next(it) : l.mGoalPegsLeft.erase(it);
+    const LogicMgr::PegSet left = l.LeftGoalPegs();
+    for (const SmartPtr<PhysObj>& peg : left) {
+        if (peg.get() != last)
+            l.RemoveLeftPeg(peg);
+    }
     ASSERT_EQ(l.GetGoalPegsLeft(), 1);
     Ball& ball = *b.mBalls.front();
     ball.SetPos(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));

@@ -140,12 +140,12 @@ protected:
     void EarnLights(int n)
     {
         LogicMgr& l = *mBoard->GetLogicMgr();
-        l.mGoalPegsLeft.clear();
+        l.ClearLeftGoalPegs();
         for (int i = 0; i < 25 - n; ++i) {
             Ball* peg = new Ball(true);
             peg->SetPos(10.0f * static_cast<float>(i), 300.0f);
             mPegs.push_back(peg);
-            l.mGoalPegsLeft.insert(SmartPtr<PhysObj>(peg));
+            l.AddLeftGoalPeg(SmartPtr<PhysObj>(peg));
         }
     }
 
@@ -476,7 +476,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     EarnLights(11);
     l.SetState(LOGICSTATE_PRESHOT);
     l.SetBalls(0, 8);
-    l.mScore[0] = 48250;
+    l.SetScore(0, 48250);
     InterfaceMgr& o = Overlay();
     o.SetNumBalls(8);
     o.SettleDown();

@@ -88,7 +88,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
         LogicMgr& l = *rb.mLogic;
         InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
         tube.SetNumBalls(r.balls);
-        l.mGunLoadState = 1;
+        l.SetGunLoadState(1);
         tube.LoadGun();
         EXPECT_FALSE(tube.mBallsSettled);
         // The plunger kicks at step 20; the ball leaves once it is high
@@ -112,7 +112,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 {
     RulesBoard rb;
     InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
-    rb.mLogic->mGunLoadState = 1;
+    rb.mLogic->SetGunLoadState(1);
     tube.LoadGun();
     EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
     EXPECT_EQ(tube.GetTopBallY(), -1);
@@ -128,7 +128,7 @@ TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
     EXPECT_EQ(tube.GetNumVisibleBalls(), 25);
     EXPECT_EQ(tube.GetTopBallY(), -1);
     const float hidden = tube.mBalls[29].mY;
-    rb.mLogic->mGunLoadState = 1;
+    rb.mLogic->SetGunLoadState(1);
     tube.LoadGun();
     ASSERT_GE(StepsUntil(
                   tube, [&] { return rb.mLogic->GunLoadState() == 2; }, 61),
@@ -212,7 +212,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
     for (const Row& r : rows) {
         RulesBoard rb;
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-        rb.mLogic->mScore[0] = r.real;
+        rb.mLogic->SetScore(0, r.real);
         rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
         overlay.mDisplayScore[0] = r.shown;
         overlay.mMarqueesDirty = false;
@@ -226,7 +226,7 @@ TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    rb.mLogic->mScore[1] = 1000;
+    rb.mLogic->SetScore(1, 1000);
     overlay.AddScoreUpdateDelay(30);
     overlay.AddScoreUpdateDelay(10);
     for (int i = 0; i < 30; ++i)
@@ -244,12 +244,12 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     LogicMgr& l = *rb.mLogic;
     l.SetState(LOGICSTATE_SHOT);
-    l.mShotScore = 20000;
+    l.SetShotScore(20000);
     for (int i = 0; i < 200; ++i)
         overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 20000);
     EXPECT_FALSE(overlay.mFreeBallHighlight);
-    l.mShotScore = 80000;
+    l.SetShotScore(80000);
     overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 75000);
     EXPECT_TRUE(overlay.mFreeBallHighlight);
@@ -305,8 +305,8 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     auto it = l.LeftGoalPegs().begin();
     SmartPtr<PhysObj> a = *it++;
     SmartPtr<PhysObj> b = *it;
-    l.mGoalPegsLeft.erase(a);
-    l.mGoalPegsLeft.erase(b);
+    l.RemoveLeftPeg(a);
+    l.RemoveLeftPeg(b);
     const int base = overlay.mFeverLevel;
     std::vector<int> marks;
     for (int i = 0; i < 80; ++i) {
@@ -501,7 +501,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLives = 1;
     trophy.mLevels = {"a"};
     trophy.mStyleScoreReq = 5000;
-    l.mStyleScoreTotal = 2500;
+    l.SetStyleScoreTotal(2500);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");

@@ -59,7 +59,7 @@ protected:
     void KeepGoalPegs(size_t n)
     {
         while (L().LeftGoalPegs().size() > n)
-            L().mGoalPegsLeft.erase(std::prev(L().LeftGoalPegs().end()));
+            L().RemoveLeftPeg(*std::prev(L().LeftGoalPegs().end()));
     }
     int PowerPegsLeft()
     {
@@ -129,7 +129,7 @@ TEST_F(AIMgrTest, CandidateCountsFollowModeSkillAndGoalPegsLeft)
 TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
 {
     KeepGoalPegs(0);
-    L().mOtherPegsLeft.clear();
+    L().ClearLeftOtherPegs();
     A().SetSkillLevel(-1);
     const float aim = B().mGun->mAngle;
     A().SetAimDelay(0);
@@ -154,7 +154,7 @@ TEST_F(AIMgrTest, CentreBallFliesAtTheGivenAngleAndTheFanStepsByAThousandth)
 
 TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 {
-    L().mPowerTurns[POWERUP_CHAINLIGHTNING][0] = 1;
+    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
     A().BeginThinking(false, 0.0f, 0, -1);
     // Fifteen pegs, no neighbours with ten or more; the bucket has no mover.
     EXPECT_LE(A().Balls().size(), 15u);
@@ -165,7 +165,7 @@ TEST_F(AIMgrTest, ElectroboltAimsAtTheTopPegsAndLengthensTheSearch)
 
     // A bucket mover of period 3 gives a window of 1: no stall.
     SetUp();
-    L().mPowerTurns[POWERUP_CHAINLIGHTNING][0] = 1;
+    L().SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, 1);
     mRb->mBucket->mMover = new Mover();
     mRb->mBucket->mMover->mTime = 3;
     A().BeginThinking(false, 0.0f, 0, -1);

@@ -278,7 +278,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)
 {
     mApp->SetCurProfile(nullptr);
-    Rules().mCharacter[0] = 5;
+    Rules().SetCharacter(0, 5);
     CharacterDialog& d = Open(GameMode::QuickPlay, false);
     EXPECT_EQ(d.mSelected[0], -1);
     for (int i = 0; i < 11; ++i)

@@ -116,7 +116,7 @@ protected:
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.SetState(LOGICSTATE_PRESHOT);
         rules.SetCharacterPower(0, POWERUP_GUIDE);
-        rules.mPowerTurns[POWERUP_GUIDE][0] = 3;
+        rules.SetPowerTurns(POWERUP_GUIDE, 0, 3);
         mBoard->mGun->mAngle = -1.5707964f; // straight down
     }
 

@@ -557,11 +557,11 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     TandoTest::RulesBoard rb;
     CharacterMgr mgr;
     LogicMgr& l = *rb.mBoard->GetLogicMgr();
-    l.mCurPlayer = 0;
+    l.SetCurPlayer(0);
     l.SetCharacterPower(0, POWERUP_LUCKYSPIN);
-    l.mPowerTurns[POWERUP_GUIDE][0] = 3;
-    l.mPowerTurns[POWERUP_PYRAMID][0] = 0;
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 2;
+    l.SetPowerTurns(POWERUP_GUIDE, 0, 3);
+    l.SetPowerTurns(POWERUP_PYRAMID, 0, 0);
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 2);
     for (LogicState state : {LOGICSTATE_PRESHOT, LOGICSTATE_SHOT}) {
         l.SetState(state);
         mgr.CalcPowerupActive(rb.mBoard.get());
@@ -570,7 +570,7 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     }
     // The first counter shown starts no blink; a change does.
     EXPECT_EQ(mgr.mPowerupCountBlink, 0);
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 1;
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
     mgr.CalcPowerupActive(rb.mBoard.get());
     EXPECT_EQ(mgr.mLastPowerupCount[0], 1);
     EXPECT_EQ(mgr.mPowerupCountBlink, 239);
@@ -593,10 +593,10 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(static_cast<int>(r.type));
-        l.mCurPlayer = 1;
+        l.SetCurPlayer(1);
         l.SetCharacterPower(1, r.type);
         l.SetState(r.state);
-        l.mPowerTurns[r.type][1] = r.turns;
+        l.SetPowerTurns(r.type, 1, r.turns);
         l.SetPowerupZidHit(r.zidHit);
         mgr.CalcPowerupActive(rb.mBoard.get());
         EXPECT_EQ(mgr.mLastPowerupCount[1], r.counter);
@@ -613,7 +613,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     const TandoVector2 offset(static_cast<float>(board.BoardRect().mX), static_cast<float>(board.BoardRect().mY));
 
     l.SetState(LOGICSTATE_POSTSHOT);
-    l.mLastBallPos = TandoVector2(120.0f, 330.0f);
+    l.SetLastBallPos(TandoVector2(120.0f, 330.0f));
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), TandoVector2(120.0f, 330.0f) + offset);
 

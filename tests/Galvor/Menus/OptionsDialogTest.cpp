@@ -228,7 +228,7 @@ TEST_F(OptionsDialogTest, DemoIsLockedUntilTheSecondStage)
 TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
 {
     Board* board = ShowBoard(GameMode::QuickPlay);
-    board->GetLogicMgr()->mScore[0] = 300;
+    board->GetLogicMgr()->SetScore(0, 300);
     OptionsDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     dialog->ButtonDepress(OptionsDialog::LEVEL_BUTTON);

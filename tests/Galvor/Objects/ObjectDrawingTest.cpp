@@ -350,7 +350,7 @@ protected:
         mBoard->Reload();
         gun().SetAngle(DOWN, true);
         mBoard->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
-        mBoard->GetLogicMgr()->mGunLoadState = 0;
+        mBoard->GetLogicMgr()->SetGunLoadState(0);
     }
     // The board hands the launcher the rules' state as whatever draws the
     // guide does.
@@ -424,13 +424,13 @@ TEST_F(GuideDrawing, ImpactEndsTheArcWithTheHitMarker)
 TEST_F(GuideDrawing, GrowingGuideWhileTheBallLoads)
 {
     gun().UpdateBouncyGuide();
-    mBoard->GetLogicMgr()->mGunLoadState = 15; // 20 samples long, no arrow
+    mBoard->GetLogicMgr()->SetGunLoadState(15); // 20 samples long, no arrow
     const PixelImage growing = Draw([&] { gun().DrawGuide(&mG, true); });
     EXPECT_TRUE(LitAt(growing, Sample(18)));
     EXPECT_FALSE(LitAt(growing, Sample(34), 2));
-    mBoard->GetLogicMgr()->mGunLoadState = 5; // still loading: nothing
+    mBoard->GetLogicMgr()->SetGunLoadState(5); // still loading: nothing
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, true); }), 0, 0, 1024, 768).Empty());
-    mBoard->GetLogicMgr()->mGunLoadState = 0;
+    mBoard->GetLogicMgr()->SetGunLoadState(0);
     EXPECT_TRUE(LitBox(Draw([&] { gun().DrawGuide(&mG, false); }), 0, 0, 1024, 768).Empty());
 }
 

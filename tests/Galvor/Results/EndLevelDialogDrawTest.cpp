@@ -71,9 +71,11 @@ protected:
         ASSERT_TRUE(sBundle.Reload());
         mBoard->mX = 101;
         LogicMgr* logic = mBoard->GetLogicMgr();
-        logic->mScore[0] = 84300;
-        logic->mGameStats[0].mShots = 11;
-        logic->mGameStats[0].mFeverScore = 20000;
+        logic->SetScore(0, 84300);
+        GameStats played = logic->PlayerStats(0);
+        played.mShots = 11;
+        played.mFeverScore = 20000;
+        logic->SetPlayerStats(0, played);
         mDialog = std::make_unique<EndLevelDialog>(mBoard.get());
     }
 
@@ -109,8 +111,8 @@ protected:
     {
         LogicMgr* logic = mBoard->GetLogicMgr();
         logic->SetDuel(true);
-        logic->mScore[0] = 14810;
-        logic->mScore[1] = 28120;
+        logic->SetScore(0, 14810);
+        logic->SetScore(1, 28120);
         logic->SetPlayerName(0, "Player");
         logic->SetPlayerName(1, "Computer");
         sApp->Duel().mWins[0] = 1;
@@ -159,7 +161,7 @@ TEST_F(EndLevelDialogDrawTest, WonAdventureLevelShowsTheCountedStatisticsAndTheP
 TEST_F(EndLevelDialogDrawTest, LostAdventureLevelIsFramedUnderItsTitle)
 {
     // A goal peg left: the level is lost.
-    mBoard->GetLogicMgr()->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Adventure, 0, 1, EndLevelMode::Failed, nullptr);
     ASSERT_EQ(mDialog->mHeader, L"Try Again!");
     for (int i = 0; i < 150; ++i)
@@ -223,7 +225,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     trophy.mScoreReq = 250000;
     trophy.mLevels.assign(3, "level");
     mBoard->mTrophy = &trophy;
-    mBoard->GetLogicMgr()->mGoalPegsLeft.insert(SmartPtr<PhysObj>(new Ball(true)));
+    mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;

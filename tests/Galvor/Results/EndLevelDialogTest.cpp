@@ -103,7 +103,7 @@ protected:
     GalvorButton* No() { return static_cast<GalvorButton*>(mDialog->mNoButton); }
 
     // The level is lost: a goal peg stays.
-    void LoseLevel() { Logic()->mGoalPegsLeft.insert(mRb->AddPeg(100.0f, 100.0f, Tando::ZIDTYPE_GOAL)); }
+    void LoseLevel() { Logic()->AddLeftGoalPeg(mRb->AddPeg(100.0f, 100.0f, Tando::ZIDTYPE_GOAL)); }
 
     // Shows the dialog at rest on the widget manager, as the board does.
     void Show()
@@ -612,7 +612,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
-        Logic()->mGoalPegsLeft.clear();
+        Logic()->ClearLeftGoalPegs();
         GalvorApp::mGameLevelPack = c.pack;
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
@@ -686,10 +686,10 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
         TheBoard()->mTrophy = &mTrophy;
-        Logic()->mScore[0] = 1000;
+        Logic()->SetScore(0, 1000);
         Logic()->SetDuel(c.duel);
         Logic()->SetFever(c.fever);
-        Logic()->mStyleScoreTotal = 5000;
+        Logic()->SetStyleScoreTotal(5000);
         mDialog->Init(EndLevelMode::Failed, nullptr);
         EXPECT_EQ(mDialog->mResultText, std::wstring(c.reason) + L"Would you like to retry the challenge?");
     }
@@ -1174,7 +1174,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         if (c.gameMode == GameMode::Challenge) {
             EXPECT_EQ(TheBoard()->ChallengeLevel(), c.challengeLevel);
         }
-        Logic()->mGoalPegsLeft.clear();
+        Logic()->ClearLeftGoalPegs();
     }
 }
 
@@ -1260,8 +1260,8 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     App()->SetCurLevel(3);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(104000);
-    Logic()->mScore[0] = 4000;
-    Logic()->mLevelReplay = 0;
+    Logic()->SetScore(0, 4000);
+    Logic()->SetLevelReplay(0);
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     ASSERT_FALSE(mDialog->mFirstPlaythrough);
     EXPECT_EQ(mDialog->mTotalScoreShown, 100000);
@@ -1330,8 +1330,8 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
     App()->SetGameMode(GameMode::Adventure);
     mRb->mProfile.SetmAdventureWinCount(1);
     mRb->mProfile.SetmAdventureScore(500000);
-    Logic()->mScore[0] = 30000;
-    Logic()->mLevelReplay = 2; // a try bonus of 50,000
+    Logic()->SetScore(0, 30000);
+    Logic()->SetLevelReplay(2); // a try bonus of 50,000
     mDialog->Init(EndLevelMode::Beaten, nullptr);
     Show();
     const std::vector<SoundMgr::Played>& played = TheBoard()->GetSoundMgr()->GetPlayed();
@@ -1372,11 +1372,13 @@ TEST_F(EndLevelDialogTest, LostOrNonAdventureResultsShowFinalNumbersAndStaySilen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App()->SetGameMode(c.gameMode);
-        Logic()->mGoalPegsLeft.clear();
+        Logic()->ClearLeftGoalPegs();
         if (c.lost)
             LoseLevel();
-        Logic()->mScore[0] = 12000;
-        Logic()->mGameStats[0].mFeverScore = 2000;
+        Logic()->SetScore(0, 12000);
+        GameStats played = Logic()->PlayerStats(0);
+        played.mFeverScore = 2000;
+        Logic()->SetPlayerStats(0, played);
         mDialog->Init(c.mode, nullptr);
         EXPECT_EQ(mDialog->mLevelScoreShown, 12000);
         EXPECT_EQ(mDialog->mShotPointsShown, 10000);
@@ -1406,18 +1408,16 @@ TEST_F(EndLevelDialogTest, PercentClearedCountsThePegsHitOverTheWholeLevel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogicMgr* logic = Logic();
-        logic->mPegs.clear();
-        logic->mGoalPegsLeft.clear();
-        logic->mOtherPegsLeft.clear();
+        logic->ClearPegs();
         for (int i = 0; i < c.pegs; ++i) {
             SmartPtr<PhysObj> peg(mRb->AddPeg(40.0f * static_cast<float>(i), 100.0f, ZIDTYPE_NORMAL));
-            logic->mPegs.push_back(peg);
+            logic->AddPeg(peg);
             if (i < c.goalsLeft)
-                logic->mGoalPegsLeft.insert(peg);
+                logic->AddLeftGoalPeg(peg);
             else if (i < c.goalsLeft + c.othersLeft)
-                logic->mOtherPegsLeft.insert(peg);
+                logic->AddLeftOtherPeg(peg);
         }
-        logic->mPegsHitCount = c.lastShotHits;
+        logic->SetPegsHitCount(c.lastShotHits);
         mDialog->Init(c.goalsLeft > 0 ? EndLevelMode::Failed : EndLevelMode::Plain, nullptr);
         EXPECT_EQ(mDialog->mPercentCleared, c.percent);
     }
@@ -1443,8 +1443,8 @@ TEST_F(EndLevelDialogTest, ContentHeightEqualsADrawWithEveryAnimationFinished)
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         App()->SetGameMode(c.gameMode);
         Logic()->SetDuel(c.duel);
-        Logic()->mScore[0] = 20000;
-        Logic()->mScore[1] = 15000;
+        Logic()->SetScore(0, 20000);
+        Logic()->SetScore(1, 15000);
         mRb->mProfile.SetmAdventureWinCount(c.justWon ? 1 : 2);
         mRb->mProfile.SetmLastStageStage(c.justWon ? 11 : 3);
         mRb->mProfile.SetmLastStageLevel(0);
@@ -1472,8 +1472,8 @@ TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
 {
     App()->SetGameMode(GameMode::Duel);
     Logic()->SetDuel(true);
-    Logic()->mScore[0] = 9000;
-    Logic()->mScore[1] = 12000;
+    Logic()->SetScore(0, 9000);
+    Logic()->SetScore(1, 12000);
     Logic()->SetPlayerName(0, "Ann");
     Logic()->SetPlayerName(1, "Bob");
     App()->Duel().mWins[1] = 3;
@@ -1515,7 +1515,7 @@ TEST_F(EndLevelDialogTest, DuelRaceCountsBothScoresToTheLowerThenTheWinnerOn)
     }
 
     // A tie is a tie from the start.
-    Logic()->mScore[1] = 9000;
+    Logic()->SetScore(1, 9000);
     mDialog->mTick = 0;
     mFont.mDrawn.clear();
     Graphics g(nullptr);
@@ -1565,7 +1565,7 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
         mRb->mProfile.SetmMaxStage(c.maxStage);
         mRb->mProfile.SetmMaxLevel(c.maxLevel);
         mRb->mProfile.SetmAdventureWinCount(1);
-        Logic()->mCharacter[0] = std::string(c.name) == "character without tips" ? 14 : 13;
+        Logic()->SetCharacter(0, std::string(c.name) == "character without tips" ? 14 : 13);
         mDialog->Init(c.mode, c.highScores ? &scores : nullptr);
         if (c.expectedCharacter == -2) {
             EXPECT_TRUE(mDialog->mTipText.empty());

@@ -63,10 +63,10 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         Ball* zid = s.Peg(300.0f, 300.0f, ZIDTYPE_POWERUP);
         Ball* near = s.Peg(320.0f, 320.0f);
         s.Start();
-        s.l.aDoExploderCount = r.outer;
+        s.l.SetExploderDepth(r.outer);
         s.l.DoExploder(s.ball, zid);
         EXPECT_EQ(s.l.ExploderDepth(), r.outer) << r.outer;
-        s.l.aDoExploderCount = 0;
+        s.l.SetExploderDepth(0);
 
         EXPECT_TRUE(near->mZidInfo->mHit);
         const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);

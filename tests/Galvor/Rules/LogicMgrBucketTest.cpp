@@ -74,7 +74,7 @@ TEST(LogicMgrBucket, BucketOnWithoutPyramidTurnsLeavesTheBumpersOff)
 TEST(LogicMgrBucket, PyramidTurnsBringTheBumpersWithTheBucket)
 {
     BucketBoard b;
-    b.rb.mLogic->mPowerTurns[POWERUP_PYRAMID][0] = 2;
+    b.rb.mLogic->SetPowerTurns(POWERUP_PYRAMID, 0, 2);
     b.rb.mLogic->SetState(LOGICSTATE_SHOT);
     b.rb.mLogic->ActivateFreeBall(true);
     // The picture shows and flashes but never collides; the walls collide
@@ -120,7 +120,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     PhysObj* bumper = AddPart(rb, Line0(), "bumperhole", 0, 140, 300);
     PhysObj* stopped = AddPart(rb, Line0(), "freeball", 0, 260, 0);
     PhysObj* other = AddPart(rb, Line0(), "wall", 0, 260, 300);
-    l.mBucketRadiusTarget = 200;
+    l.SetBucketRadiusTarget(200);
     int updates = 0;
     while (l.BucketRadiusTarget() != 0 && updates < 1000) {
         ++rb.mBoard->mTick;
@@ -148,7 +148,7 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     LogicMgr& l = *rb.mLogic;
     AddPart(rb, Line0(), "freeball");            // no mover
     AddPart(rb, Line0(), "freeball", 0, 260, 0); // a mover that does not run
-    l.mBucketRadiusTarget = 130;
+    l.SetBucketRadiusTarget(130);
     rb.mBoard->mTick = 2;
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 130);

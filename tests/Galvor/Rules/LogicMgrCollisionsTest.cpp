@@ -128,7 +128,7 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
     s.l.ZidHit(s.ball, s.pegs[40], true);
     EXPECT_EQ(played.size(), 24u);
     EXPECT_EQ(s.l.PegsHitCount(), 25);
-    s.l.mShotScore = 75000;
+    s.l.SetShotScore(75000);
     sounds.Update();
     s.Hit(41);
     EXPECT_EQ(played.back().mId, SOUND_PEGHIT3);

@@ -81,10 +81,10 @@ TEST(LogicMgrDrawCaption, OnePowerIsNamedByPriority)
         s.l.SetCornerText(L"stale");
         s.l.SetTripleScore(r.tripler);
         s.l.SetMagicHat(r.hat);
-        s.l.mPowerTurns[POWERUP_ZENBALL][0] = r.zen;
-        s.l.mPowerTurns[POWERUP_CHAINLIGHTNING][0] = r.chain;
-        s.l.mPowerTurns[POWERUP_FIREBALL][0] = r.fire;
-        s.l.mPowerTurns[POWERUP_ZENBALL][1] = r.otherPlayerZen;
+        s.l.SetPowerTurns(POWERUP_ZENBALL, 0, r.zen);
+        s.l.SetPowerTurns(POWERUP_CHAINLIGHTNING, 0, r.chain);
+        s.l.SetPowerTurns(POWERUP_FIREBALL, 0, r.fire);
+        s.l.SetPowerTurns(POWERUP_ZENBALL, 1, r.otherPlayerZen);
         s.l.CalcCornerDisplay();
         EXPECT_EQ(s.l.CornerText(), r.caption);
     }
@@ -178,17 +178,17 @@ TEST_F(DrawTest, ElectroboltHintSetsGlowTargetsEachFrame)
     s.Start();
     // The rod 7 right of the aimed zid: the bolt's left edge runs straight
     // down through it and the peg below.
-    s.l.mLightningOrb->mX = 332;
-    s.l.mLightningOrb->mY = 540.0f;
+    s.l.Lightning()->mX = 332;
+    s.l.Lightning()->mY = 540.0f;
     far->mZidInfo->mGlowTarget = 0.7f; // left over from an earlier frame
 
-    s.l.mGuideTarget = aimed;
+    s.l.SetGuideTarget(aimed);
     s.l.Draw(&mGraphics);
     EXPECT_EQ(aimed->mZidInfo->mGlowTarget, 2.0f);
     EXPECT_FLOAT_EQ(onLine->mZidInfo->mGlowTarget, 1.0f);
     EXPECT_EQ(far->mZidInfo->mGlowTarget, 0.0f);
 
-    s.l.mGuideTarget = nullptr;
+    s.l.SetGuideTarget(nullptr);
     s.l.Draw(&mGraphics);
     for (Ball* peg : s.pegs)
         EXPECT_EQ(peg->mZidInfo->mGlowTarget, 0.0f);
@@ -201,9 +201,9 @@ TEST_F(DrawTest, BoardWithoutBucketHintsNothing)
     Ball* aimed = s.Peg(325.0f, 200.0f);
     Ball* onLine = s.Peg(325.0f, 300.0f);
     s.Start();
-    s.l.mLightningOrb->mY = 540.0f;
-    s.l.mLightningOrb->mX = 325;
-    s.l.mGuideTarget = aimed;
+    s.l.Lightning()->mY = 540.0f;
+    s.l.Lightning()->mX = 325;
+    s.l.SetGuideTarget(aimed);
     s.l.Draw(&mGraphics);
     EXPECT_EQ(aimed->mZidInfo->mGlowTarget, 0.0f);
     EXPECT_EQ(onLine->mZidInfo->mGlowTarget, 0.0f);

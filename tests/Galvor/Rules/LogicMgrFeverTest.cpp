@@ -104,7 +104,7 @@ TEST(LogicMgrFever, SighPlaysOnceMissedAndFadesWhenTheNextNearWinStarts)
     LogicMgr& l = *rb.mLogic;
     l.DoFeverMissed(); // no sound device: nothing to play
     EXPECT_EQ(l.SighSound(), nullptr);
-    l.mSighSound = &sigh;
+    l.SetSighSound(&sigh);
     l.DoFeverMissed();
     EXPECT_EQ(sigh.mPlays, 1);
     EXPECT_FALSE(sigh.mLooping);
@@ -128,10 +128,10 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     PhysObj* bumper = AddPart(rb, "bumperhole", false);
     PhysObj* wall = AddPart(rb, "wall", true);
     rb.mBoard->GetEffectMgr()->AddPyramid(1.0f, 1.0f, false);
-    l.mSlowMoSound = &slowMo;
+    l.SetSlowMoSound(&slowMo);
     l.SetStateFrame(77);
     l.SetNoTapThisTurn(true);
-    l.mFeverTallyShown = 5;
+    l.SetFeverTallyShown(5);
 
     l.DoFever();
     EXPECT_TRUE(l.InFever());
@@ -196,9 +196,9 @@ TEST(LogicMgrFever, BannerIsTheClearedOneOnlyWithNothingLeft)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         for (int i = 0; i < r.goals; ++i)
-            l.mGoalPegsLeft.insert(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
+            l.AddLeftGoalPeg(rb.AddPeg(10.0f * i, 10.0f, ZIDTYPE_GOAL));
         for (int i = 0; i < r.others; ++i)
-            l.mOtherPegsLeft.insert(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
+            l.AddLeftOtherPeg(rb.AddPeg(10.0f * i, 50.0f, ZIDTYPE_NORMAL));
         rb.mBoard->EnableZoom(r.zoom);
         rb.mBoard->GetEffectMgr()->AddEffect(Ember, 0.0f, 0.0f, 0, true);
         l.AddExtremeFeverEffect(0);
@@ -304,11 +304,11 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
 {
     LogicMgr& l = *rb.mLogic;
     l.SetFever(true);
-    l.mHitPegs.push_back(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
+    l.AddHitPeg(rb.AddPeg(10.0f, 10.0f, ZIDTYPE_GOAL));
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(Step());
     EXPECT_EQ(l.StateFrame(), 1);
-    l.mHitPegs.clear();
+    l.ClearHitPegs();
     Effect* star = rb.mBoard->GetEffectMgr()->AddEffect(FeverStar, 0.0f, 0.0f, 0, true);
     star->mEndTick = 1000000;
     for (int i = 0; i < 5; ++i)
@@ -327,8 +327,8 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
 {
     LogicMgr& l = *rb.mLogic;
     l.SetFever(true);
-    l.mShotScore = 234567;
-    l.mStyleScore = 30000;
+    l.SetShotScore(234567);
+    l.SetStyleScore(30000);
     rb.mBoard->mInterfaceMgr->SetNumBalls(2);
     l.SetBalls(0, 2);
     std::vector<int> shown;
@@ -373,7 +373,7 @@ TEST_F(Tally, EndsWhenTheScoreLineIsGone)
 {
     LogicMgr& l = *rb.mLogic;
     l.SetFever(true);
-    l.mShotScore = 1000;
+    l.SetShotScore(1000);
     l.SetStateFrame(121);
     l.SetScoreTextId(0);
     EXPECT_FALSE(l.UpdateFeverScoreText());

@@ -135,7 +135,7 @@ TEST(LogicMgrFlippers, ClearingTheCornersKeepsTheGoalCount)
     s.Start();
     for (Ball* peg : {hiddenCorner, hiddenA, hiddenB, hiddenFixed}) {
         peg->SetActive(false);
-        s.l.mOtherPegsLeft.erase(SmartPtr<PhysObj>(peg));
+        s.l.RemoveLeftPeg(SmartPtr<PhysObj>(peg));
     }
     // The fixture's pegs are fixed zids; the hidden ones that may come into
     // play are variable.
@@ -211,8 +211,8 @@ public:
         Start(x, y);
         ball->SetVelocity(vx, vy);
         l.SetStateFrame(100);
-        l.mFlipperStamp = stamp;
-        l.mFlipperHold = -1;
+        l.SetFlipperStamp(stamp);
+        l.SetFlipperHold(-1);
     }
 };
 
@@ -298,7 +298,7 @@ TEST(LogicMgrFlippers, ComputerReleasesAtTheHoldFrameAndThenWaits)
 {
     ComputerFlips s;
     s.Begin(60.0f, 450.0f, 3.4f, 0.0f, 10);
-    s.l.mFlipperHold = 101;
+    s.l.SetFlipperHold(101);
     s.l.SetShotTouchHeld(true);
     s.l.CheckDoFlippers();
     EXPECT_EQ(s.l.FlipperHold(), 101);

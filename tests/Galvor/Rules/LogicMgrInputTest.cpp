@@ -266,7 +266,7 @@ TEST_F(Input, WheelStepsShrinkWithTheLongGuidesChangeMeasure)
 TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
 {
     StartAiming();
-    l.mGunLoadState = 12;
+    l.SetGunLoadState(12);
     rb.mBoard->ShowFireHint(true);
     EXPECT_TRUE(l.MouseDown(123, 234, 1, false, false));
     EXPECT_FALSE(l.FireRequested());
@@ -274,7 +274,7 @@ TEST_F(Input, PressWhileAimingFiresOnlyOnceTheBallIsLoaded)
     EXPECT_EQ(l.AimY(), 234);
     EXPECT_FALSE(l.AimPointChanged());
     EXPECT_EQ(rb.mBoard->FireHint(), 1);
-    l.mGunLoadState = 0;
+    l.SetGunLoadState(0);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_TRUE(l.FireRequested());
     EXPECT_EQ(rb.mBoard->FireHint(), 0);
@@ -324,7 +324,7 @@ TEST_F(Input, ShotTapsAreLoggedWithTheirUpdateCount)
         {true, 1, false, false, true, true, false, 0, false},   // fed back by the replay: not logged again
     };
     for (const Case& c : cases) {
-        l.mClickLog.clear();
+        l.ClearClickLog();
         l.SetComputer(0, c.computer);
         l.SetReplaying(c.replaying);
         const bool result =
@@ -411,11 +411,11 @@ TEST_F(Input, WantTapsAnywhere)
 {
     StartAiming();
     EXPECT_FALSE(l.WantTapsAnywhere());
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 1;
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
     EXPECT_FALSE(l.WantTapsAnywhere()); // only in a shot
     l.SetState(LOGICSTATE_SHOT);
     EXPECT_TRUE(l.WantTapsAnywhere());
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 0;
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 0);
     EXPECT_FALSE(l.WantTapsAnywhere());
     l.SetState(LOGICSTATE_LEVELDONE);
     l.SetEndRewardWait(true);
@@ -530,7 +530,7 @@ TEST_F(EndRewardTap, FlipHintCountsTheProfilesFirstHundredFlipTaps)
 {
     l.SetEndRewardWait(false);
     l.SetState(LOGICSTATE_PRESHOT);
-    l.mGunLoadState = 0;
+    l.SetGunLoadState(0);
     ASSERT_TRUE(rb.Fire());
     mProfile.mFlipperTapCount = 99;
     l.SetShowFlipHint(true);

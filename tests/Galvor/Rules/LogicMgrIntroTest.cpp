@@ -87,8 +87,8 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     pegs[0]->mZidInfo->mFlashCounter = 1;
     l.SetTurnTextId(texts.AddText()->mId);
     l.SetScoreTextId(texts.AddText()->mId);
-    l.mTallyTextId = texts.AddText()->mId;
-    l.mScore[0] = 4321;
+    l.SetTallyTextId(texts.AddText()->mId);
+    l.SetScore(0, 4321);
     ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
 
     l.SpeedTransition();

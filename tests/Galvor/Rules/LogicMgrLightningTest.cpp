@@ -30,8 +30,8 @@ public:
     void Begin()
     {
         Start();
-        l.mLightningOrb->mX = static_cast<int>(orbX);
-        l.mLightningOrb->mY = orbY;
+        l.Lightning()->mX = static_cast<int>(orbX);
+        l.Lightning()->mY = orbY;
     }
 
     // The electrified ball's hit on the zid, as the ball makes it.

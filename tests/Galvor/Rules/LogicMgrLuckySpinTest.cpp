@@ -315,8 +315,8 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     Ball* third = s.Peg(320.0f, 300.0f, ZIDTYPE_POWERUP);
     s.Start();
     s.l.SetReplaying(true);
-    s.l.mSlotResult[0] = 2;
-    s.l.mSlotResult[1] = 3;
+    s.l.SetSlotResult(0, 2);
+    s.l.SetSlotResult(1, 3);
     first->mZidInfo->mFlashCounter = 4;
 
     s.l.SetSlotMachineContext(1);
@@ -334,7 +334,7 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 
     // Without a stored result a replayed spin gives nothing.
-    s.l.mSlotResult[1] = -1;
+    s.l.SetSlotResult(1, -1);
     s.l.SetSlotMachineContext(3);
     s.l.DoSlotMachine(s.ball, third);
     EXPECT_EQ(s.l.HatTurns(0), 1);

@@ -49,7 +49,7 @@ public:
 
     void ClearGoals()
     {
-        l.mGoalPegsLeft.clear();
+        l.ClearLeftGoalPegs();
         l.SetClearedAllPegs(true);
     }
 
@@ -69,23 +69,23 @@ TEST(LogicMgrOutcome, ClearedAndBeaten)
     rb.StartLevel();
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
-    l.mGoalPegsLeft.clear();
+    l.ClearLeftGoalPegs();
     EXPECT_TRUE(l.ClearedLevel(true));
     EXPECT_TRUE(l.BeatLevel());
     // Clear-all also wants the other pegs gone.
     l.SetClearAll(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     EXPECT_FALSE(l.BeatLevel());
-    l.mOtherPegsLeft.clear();
+    l.ClearLeftOtherPegs();
     EXPECT_TRUE(l.ClearedLevel(false));
     EXPECT_TRUE(l.BeatLevel());
 
     // A duel is beaten by the higher score; a tie is not.
     l.SetDuel(true);
-    l.mScore[0] = 5000;
-    l.mScore[1] = 5000;
+    l.SetScore(0, 5000);
+    l.SetScore(1, 5000);
     EXPECT_FALSE(l.BeatLevel());
-    l.mScore[0] = 5001;
+    l.SetScore(0, 5001);
     EXPECT_TRUE(l.BeatLevel());
 }
 
@@ -248,7 +248,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         if (c.beaten)
             e.ClearGoals();
         e.l.SetClearedAllPegs(c.clearedAll);
-        e.l.mScore[0] = c.aced ? 100000 : 99999;
+        e.l.SetScore(0, c.aced ? 100000 : 99999);
         e.l.DoLevelDone();
         const std::string where = std::to_string(ToInt(c.gameMode)) + "/" + std::to_string(ToInt(c.endMode));
         EXPECT_EQ(e.l.State(), LOGICSTATE_LEVELDONE);
@@ -270,7 +270,7 @@ TEST(LogicMgrOutcome, ADuelOrALostLevelIsNeverAced)
     for (bool duel : {true, false}) {
         EndingLevel e(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         e.rb.mApp->Stages()->AddLevel(AceLevel(10));
-        e.l.mScore[0] = 500;
+        e.l.SetScore(0, 500);
         e.l.SetClearedAllPegs(false);
         e.l.DoLevelDone();
         // In a duel player 0 beat player 1, but a duel aces nothing; the
@@ -311,9 +311,11 @@ TEST(LogicMgrOutcome, ALostLevelRecordsItsLossAndTheGoalPegsLeft)
 {
     EndingLevel e(GameMode::Adventure);
     e.rb.mProfile.SetmAdventureWinCount(0);
-    e.l.mScore[0] = 123456;
-    e.l.mLevelStats.mBallsLeft[1] = 4;
-    e.l.mLevelStats.mBallsLeft[3] = 6;
+    e.l.SetScore(0, 123456);
+    LevelStats played = e.l.LevelStatistics();
+    played.mBallsLeft[1] = 4;
+    played.mBallsLeft[3] = 6;
+    e.l.SetLevelStatistics(played);
     e.l.RecordStats();
     StatsMgr& stats = *e.rb.mApp->Stats();
     // Stage play: the profile has not won the adventure yet.
@@ -345,8 +347,10 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     stored.mBestScore = 90000;
     stored.mBestScoreCharacter = POWERUP_GUIDE;
     e.ClearGoals();
-    e.l.mScore[0] = 75999;
-    e.l.mLevelStats.mBallsLeft[0] = 3;
+    e.l.SetScore(0, 75999);
+    LevelStats played = e.l.LevelStatistics();
+    played.mBallsLeft[0] = 3;
+    e.l.SetLevelStatistics(played);
     e.l.RecordStats();
     EXPECT_TRUE(stats.GetStageLevelStats().empty());
     EXPECT_EQ(stored.mWins, 3);
@@ -359,7 +363,7 @@ TEST(LogicMgrOutcome, AClearedLevelRecordsItsWinAndKeepsTheBestScore)
     // A better score takes the best score with its character.
     EndingLevel again(GameMode::QuickPlay);
     again.ClearGoals();
-    again.l.mScore[0] = 150000;
+    again.l.SetScore(0, 150000);
     again.l.RecordStats();
     const LevelStats& best = again.rb.mApp->Stats()->GetStatsForLevel("bluesky");
     EXPECT_EQ(best.mBestScore, 150000);
@@ -414,8 +418,8 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
             e.ClearGoals();
         // No reward banner to wait for.
         e.l.SetClearedAllPegs(false);
-        e.l.mScore[0] = 5000 + c.scoreDiff;
-        e.l.mScore[1] = 5000;
+        e.l.SetScore(0, 5000 + c.scoreDiff);
+        e.l.SetScore(1, 5000);
         e.rb.mBoard->mInterfaceMgr->SettleDown();
         e.l.DoLevelDone();
         e.rb.Step(100);
@@ -434,7 +438,7 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     EndingLevel e(GameMode::QuickPlay);
     e.rb.mApp->Stages()->AddLevel(AceLevel(1));
     e.ClearGoals();
-    e.l.mScore[0] = 20000;
+    e.l.SetScore(0, 20000);
     e.l.DoLevelDone();
     ASSERT_TRUE(e.l.EndRewardWait());
     // The score display counts up to the new score first.
@@ -455,7 +459,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
 {
     EndingLevel e(GameMode::DirectLaunch);
     // The score display needs 1000 updates to count this far.
-    e.l.mScore[0] = 1000000;
+    e.l.SetScore(0, 1000000);
     e.l.DoLevelDone();
     e.rb.Step(150);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
@@ -495,7 +499,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     EndingLevel e(GameMode::ReplayViewing);
     e.l.SetReplaying(true);
     e.rb.mBoard->mReplayMode = true;
-    e.l.mScore[0] = 3000;
+    e.l.SetScore(0, 3000);
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);
     e.rb.Step(100);

@@ -194,13 +194,13 @@ TEST(LogicMgrPowers, FlippersAndPyramidSetTheBucketsSweepTarget)
         int flippers, pyramid, target;
     };
     for (const Row& r : {Row{3, 0, 130}, Row{3, 5, 130}, Row{0, 5, 200}, Row{0, 0, 260}}) {
-        l.mPowerTurns[POWERUP_FLIPPERS][0] = r.flippers;
-        l.mPowerTurns[POWERUP_PYRAMID][0] = r.pyramid;
+        l.SetPowerTurns(POWERUP_FLIPPERS, 0, r.flippers);
+        l.SetPowerTurns(POWERUP_PYRAMID, 0, r.pyramid);
         l.ActivatePowerup(POWERUP_PYRAMID, r.pyramid > 0);
         EXPECT_EQ(l.BucketRadiusTarget(), r.target) << r.flippers << " " << r.pyramid;
     }
     // Other powers leave it alone.
-    l.mBucketRadiusTarget = 0;
+    l.SetBucketRadiusTarget(0);
     l.ActivatePowerup(POWERUP_NUDGE, true);
     EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }
@@ -209,9 +209,9 @@ TEST(LogicMgrPowers, TurnStartCountsDownAndSwitchesEveryPower)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 2;
-    l.mPowerTurns[POWERUP_NUDGE][0] = 1;
-    l.mPowerTurns[POWERUP_GUIDE][1] = 4; // the other player's
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 2);
+    l.SetPowerTurns(POWERUP_NUDGE, 0, 1);
+    l.SetPowerTurns(POWERUP_GUIDE, 1, 4); // the other player's
     l.SetTriplerTurns(0, 1);
     l.SetHatTurns(0, 0);
     l.ActivatePowerups();
@@ -239,7 +239,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         PhysObj* flipper = AddTagged(rb, "flipper", true);
         PhysObj* fixedFlipper = AddTagged(rb, "flipper", false);
         PhysObj* cover = AddTagged(rb, "freeballcover", false);
-        l.mNudgeFrames = 100;
+        l.SetNudgeFrames(100);
         rb.mBoard->GetEffectMgr()->AddPyramid(10.0f, 10.0f, false);
         l.ActivatePowerups();
         EXPECT_FALSE(flipper->mVisible);
@@ -260,7 +260,7 @@ TEST(LogicMgrPowers, FlippersOnInAShotFlashAndShowTheHintToAHuman)
     AddTagged(rb, "flipper", true, poly);
     PhysObj* line = AddTagged(rb, "flipper", false);
     l.SetState(LOGICSTATE_SHOT);
-    l.mPowerTurns[POWERUP_FLIPPERS][0] = 3;
+    l.SetPowerTurns(POWERUP_FLIPPERS, 0, 3);
     l.ActivatePowerup(POWERUP_FLIPPERS, true);
     EXPECT_EQ(poly->mFlashCounter, 180);
     EXPECT_TRUE(poly->mCollidable);

@@ -100,8 +100,8 @@ TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
     Start();
     for (int turn = 1; turn <= 10; ++turn) {
         // A turn start negates the streak; a catch after a hit extends it.
-        l.mFreeBallStreak = -l.FreeBallStreak();
-        l.mPegsHitCount = 2;
+        l.SetFreeBallStreak(-l.FreeBallStreak());
+        l.SetPegsHitCount(2);
         l.SetGotFreeBall(false);
         l.HoleHit(bucket, NewBall());
         EXPECT_EQ(l.FreeBallStreak(), turn);
@@ -113,7 +113,7 @@ TEST_F(Catch, FifthAndTenthStreakCatchesAreMadSkills)
 TEST_F(Catch, SkillCatchAfterOneHit)
 {
     Start();
-    l.mPegsHitCount = 1;
+    l.SetPegsHitCount(1);
     l.HoleHit(bucket, NewBall());
     EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
     EXPECT_FALSE(HasText("Free Ball!"));
@@ -122,8 +122,8 @@ TEST_F(Catch, SkillCatchAfterOneHit)
 TEST_F(Catch, PyramidEyeShowsBesideTheFreeBall)
 {
     Start();
-    l.mPowerTurns[POWERUP_PYRAMID][0] = 2;
-    l.mPegsHitCount = 3;
+    l.SetPowerTurns(POWERUP_PYRAMID, 0, 2);
+    l.SetPegsHitCount(3);
     l.HoleHit(bucket, NewBall());
     EXPECT_EQ(l.StyleShotCounts()[PyramidEyeShot], 1);
     EXPECT_TRUE(HasText("Free Ball!"));
@@ -143,7 +143,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
 
     // After a hit only the style shots show.
-    l.mPegsHitCount = 1;
+    l.SetPegsHitCount(1);
     l.HoleHit(bucket, NewBall());
     EXPECT_EQ(l.StyleShotCounts()[SkillShot], 1);
     EXPECT_EQ(l.Balls(0), balls);
@@ -212,7 +212,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     rb.mBoard->AddObj(ball);
     for (Ball* peg : pegs)
         l.ZidHit(ball, peg, false);
-    l.mShotScore += 35; // points beyond the pegs, from a hole
+    l.SetShotScore(l.ShotScore() + 35); // points beyond the pegs, from a hole
     rb.mBoard->RemoveObj(ball);
     rb.Step();
     ASSERT_EQ(l.State(), LOGICSTATE_POSTSHOT);
@@ -291,7 +291,7 @@ TEST(LogicMgrRemoval, PendingStepsCountBeforeAnyPegLeaves)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     for (Ball* peg : pegs)
-        l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
+        l.AddHitPeg(SmartPtr<PhysObj>(peg));
     l.SetPendingRemoveSteps(2);
     l.RemoveHitPegs();
     EXPECT_EQ(l.HitPegs().size(), 3u);
@@ -320,7 +320,7 @@ TEST(LogicMgrRemoval, PaceQuickensWithManyPegsLeft)
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
         Ball* peg = rb.AddPeg(100.0f, 100.0f, ZIDTYPE_NORMAL);
-        l.mHitPegs.push_back(SmartPtr<PhysObj>(peg));
+        l.AddHitPeg(SmartPtr<PhysObj>(peg));
         l.SetPendingRemoveSteps(r[0]);
         l.RemoveHitPegs();
         // remaining = pegs + pending before the step.

@@ -57,13 +57,13 @@ void FillGame(RulesBoard& rb)
     Ball* score = rb.AddPeg(200.0f, 300.0f, ZIDTYPE_SCORE);
     Ball* hit = rb.AddPeg(250.0f, 350.0f, ZIDTYPE_GOAL);
     for (Ball* peg : {goal, normal, score, hit})
-        l.mPegs.push_back(peg);
-    l.mHitPegs.push_back(hit);
-    l.mGoalPegsLeft.insert(goal);
-    l.mGoalPegsLeft.insert(hit);
-    l.mOtherPegsLeft.insert(normal);
-    l.mOtherPegsLeft.insert(score);
-    l.mScoreZid = score;
+        l.AddPeg(peg);
+    l.AddHitPeg(hit);
+    l.AddLeftGoalPeg(goal);
+    l.AddLeftGoalPeg(hit);
+    l.AddLeftOtherPeg(normal);
+    l.AddLeftOtherPeg(score);
+    l.SetScoreZid(score);
 
     l.SetState(LOGICSTATE_POSTSHOT);
     l.SetStateFrame(321);
@@ -75,56 +75,60 @@ void FillGame(RulesBoard& rb)
     l.SetNoTapThisTurn(false);
     l.SetShowFlipHint(true);
     l.SetClearedAllPegs(true);
-    l.mFeverTallyShown = 12345;
-    l.mFeverTallyDelay = 4;
-    l.mFeverStartFrame = 99;
+    l.SetFeverTallyShown(12345);
+    l.SetFeverTallyDelay(4);
+    l.SetFeverStartFrame(99);
     l.SetMagicHat(true);
     l.SetAimAngle(4.25f);
-    l.mShotScore = 54321;
-    l.mCurPlayer = 1;
-    l.mBucketRadiusTarget = 200;
+    l.SetShotScore(54321);
+    l.SetCurPlayer(1);
+    l.SetBucketRadiusTarget(200);
     l.SetShotRand1(11);
     l.SetShotRand2(22);
-    l.mCharacter[0] = 3;
-    l.mCharacter[1] = 7;
-    l.mSlotResult[0] = 2;
-    l.mSlotResult[1] = 1;
+    l.SetCharacter(0, 3);
+    l.SetCharacter(1, 7);
+    l.SetSlotResult(0, 2);
+    l.SetSlotResult(1, 1);
     l.SetCornerText(L"Corner");
-    l.mZidHitLog.emplace_back(5, ZIDTYPE_GOAL, 1.5f, 2.5f);
-    l.mLightningOrb->mState = 4;
-    l.mLightningOrb->mRings = {3, 6, 9};
+    l.LogZidHit({5, ZIDTYPE_GOAL, 1.5f, 2.5f});
+    l.Lightning()->mState = 4;
+    l.Lightning()->mRings = {3, 6, 9};
     l.SetZenFlag(true);
     l.SetZenValue(17);
     l.SetTriplerTurns(1, 2);
     l.SetHatTurns(0, 3);
-    l.mGameStats[0].mShots = 8;
-    l.mGameStats[1].mStyleShots[HatTrick] = 2;
-    l.mPegsDownCount = 70000;
+    GameStats first = l.PlayerStats(0);
+    first.mShots = 8;
+    l.SetPlayerStats(0, first);
+    GameStats second = l.PlayerStats(1);
+    second.mStyleShots[HatTrick] = 2;
+    l.SetPlayerStats(1, second);
+    l.SetPegsDownCount(70000);
     l.SetSlotMachineContext(2);
     l.SetAimDelta(0.125f);
     l.SetDunroShown(true);
-    l.mFreeBallStreak = 4;
-    l.mLevelStartScore[1] = 1000;
-    l.mStyleScore = 25000;
+    l.SetFreeBallStreak(4);
+    l.SetLevelStartScore(1, 1000);
+    l.SetStyleScore(25000);
     l.SetLastStyleFrame(300);
     l.SetZidHitFlag(true);
-    l.mDuelStyleRepeat = 2;
+    l.SetDuelStyleRepeat(2);
     for (int i = 0; i < NUM_STYLESHOTS; ++i) {
-        l.mStyleGoals[i] = i % 3;
-        l.mStyleShotCounts[i] = 100 + i;
+        l.SetStyleGoal(i, i % 3);
+        l.SetStyleShotCount(i, 100 + i);
     }
-    l.mStyleScoreTotal = 75000;
+    l.SetStyleScoreTotal(75000);
     for (int p = 0; p < 2; ++p) {
-        l.mScore[p] = 1000 * (p + 1);
+        l.SetScore(p, 1000 * (p + 1));
         l.SetBalls(p, 5 + p);
         l.SetPlayerName(p, p ? "Two" : "One");
         l.SetCharacterPower(p, p ? POWERUP_CHAINLIGHTNING : POWERUP_GUIDE);
-        l.mGrantedPower[p] = POWERUP_PYRAMID;
+        l.SetGrantedPower(p, POWERUP_PYRAMID);
         for (int t = 0; t < NUM_POWERUPS; ++t)
-            l.mPowerTurns[t][p] = t + 20 * p;
+            l.SetPowerTurns(t, p, t + 20 * p);
     }
-    l.mLastZidPos = TandoVector2(1.0f, 2.0f);
-    l.mLastBallPos = TandoVector2(3.0f, 4.0f);
+    l.SetLastZidPos(TandoVector2(1.0f, 2.0f));
+    l.SetLastBallPos(TandoVector2(3.0f, 4.0f));
 }
 
 TEST(LogicMgrSave, CurrentStreamRestoresTheWholeState)
@@ -221,10 +225,10 @@ TEST(LogicMgrSave, OptionalFieldsAreStoredOnlyWhenSet)
         size_t extra;
     };
     const Row rows[] = {
-        {"fever tally shown", [](LogicMgr& l) { l.mFeverTallyShown = 1; }, 4},
-        {"fever tally delay", [](LogicMgr& l) { l.mFeverTallyDelay = 1; }, 4},
-        {"fever start", [](LogicMgr& l) { l.mFeverStartFrame = 1; }, 4},
-        {"negative tally", [](LogicMgr& l) { l.mFeverTallyShown = -5; }, 0},
+        {"fever tally shown", [](LogicMgr& l) { l.SetFeverTallyShown(1); }, 4},
+        {"fever tally delay", [](LogicMgr& l) { l.SetFeverTallyDelay(1); }, 4},
+        {"fever start", [](LogicMgr& l) { l.SetFeverStartFrame(1); }, 4},
+        {"negative tally", [](LogicMgr& l) { l.SetFeverTallyShown(-5); }, 0},
         {"aim delta", [](LogicMgr& l) { l.SetAimDelta(-0.5f); }, 4},
         {"second player's stats in a duel", [](LogicMgr& l) { l.SetDuel(true); }, 1 + 7 * 4 + 4 + 24 * 4},
     };
@@ -245,12 +249,16 @@ TEST(LogicMgrSave, OlderStreamsHoldFewerPowerCounts)
     };
     for (const Row& r : {Row{2, 7}, Row{3, 14}, Row{84, 14}, Row{85, 15}, Row{86, 15}}) {
         RulesBoard src;
-        for (int t = 0; t < NUM_POWERUPS; ++t)
-            src.mLogic->mPowerTurns[t][0] = src.mLogic->mPowerTurns[t][1] = t + 1;
+        for (int t = 0; t < NUM_POWERUPS; ++t) {
+            src.mLogic->SetPowerTurns(t, 0, t + 1);
+            src.mLogic->SetPowerTurns(t, 1, t + 1);
+        }
         const Bytes bytes = WriteGame(src, r.version);
         RulesBoard dst;
-        for (int t = 0; t < NUM_POWERUPS; ++t)
-            dst.mLogic->mPowerTurns[t][0] = dst.mLogic->mPowerTurns[t][1] = 99;
+        for (int t = 0; t < NUM_POWERUPS; ++t) {
+            dst.mLogic->SetPowerTurns(t, 0, 99);
+            dst.mLogic->SetPowerTurns(t, 1, 99);
+        }
         ObjectList objects;
         ReadGame(bytes, *dst.mLogic, objects, r.version);
         for (int t = 0; t < NUM_POWERUPS; ++t) {
@@ -270,28 +278,35 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
     };
     const Row rows[] = {
         {37, "fever tally fields",
-         [](LogicMgr& l) { l.mFeverTallyShown = l.mFeverTallyDelay = l.mFeverStartFrame = 5; },
+         [](LogicMgr& l) {
+             l.SetFeverTallyShown(5);
+             l.SetFeverTallyDelay(5);
+             l.SetFeverStartFrame(5);
+         },
          [](const LogicMgr& l) {
              EXPECT_EQ(l.FeverTallyShown() + l.FeverTallyDelay() + l.FeverStartFrame(), 0);
              EXPECT_FALSE(l.MagicHat()); // the flags of that group stay as they were
          }},
         {40, "slot context from the power hit", [](LogicMgr&) {},
          [](const LogicMgr& l) { EXPECT_EQ(l.SlotMachineContext(), 1); }},
-        {45, "second spin result", [](LogicMgr& l) { l.mSlotResult[1] = 3; },
+        {45, "second spin result", [](LogicMgr& l) { l.SetSlotResult(1, 3); },
          [](const LogicMgr& l) {
              EXPECT_EQ(l.SlotResult(0), 2);
              EXPECT_EQ(l.SlotResult(1), -1);
          }},
         {19, "no tap this turn", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_TRUE(l.NoTapThisTurn()); }},
-        {29, "zid-hit log", [](LogicMgr& l) { l.mZidHitLog.emplace_back(1, 2, 3.0f, 4.0f); },
+        {29, "zid-hit log",
+         [](LogicMgr& l) {
+             l.LogZidHit({1, 2, 3.0f, 4.0f});
+         },
          [](const LogicMgr& l) { EXPECT_TRUE(l.ZidHitLog().empty()); }},
         {35, "max stage", [](LogicMgr&) {}, [](const LogicMgr& l) { EXPECT_EQ(l.MaxStage(), 10); }},
         {61, "last style frame", [](LogicMgr& l) { l.SetLastStyleFrame(5); },
          [](const LogicMgr& l) { EXPECT_EQ(l.LastStyleFrame(), -1000); }},
         {84, "style goals and orb unchanged",
          [](LogicMgr& l) {
-             l.mStyleGoals[3] = 9;
-             l.mStyleShotCounts[3] = 8;
+             l.SetStyleGoal(3, 9);
+             l.SetStyleShotCount(3, 8);
              l.SetZenValue(6);
          },
          [](const LogicMgr& l) {
@@ -312,10 +327,10 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
         LogicMgr& s = *src.mLogic;
         s.SetPowerupZidHit(true);
         s.SetSlotMachineContext(5);
-        s.mSlotResult[0] = 2;
-        s.mSlotResult[1] = 1;
+        s.SetSlotResult(0, 2);
+        s.SetSlotResult(1, 1);
         s.SetNoTapThisTurn(false);
-        s.mMaxStage = 4;
+        s.SetMaxStage(4);
         s.SetLastStyleFrame(50);
         s.SetMagicHat(true);
         s.SetPendingRemoveSteps(1);
@@ -333,8 +348,8 @@ TEST(LogicMgrSave, OlderStreamsGiveTheirDefaults)
 TEST(LogicMgrSave, RestoringDuringAReplayLeavesTheSpinResultsToTheLog)
 {
     RulesBoard src;
-    src.mLogic->mSlotResult[0] = 1;
-    src.mLogic->mSlotResult[1] = 2;
+    src.mLogic->SetSlotResult(0, 1);
+    src.mLogic->SetSlotResult(1, 2);
     const Bytes bytes = WriteGame(src);
     RulesBoard dst;
     dst.mLogic->SetReplaying(true);
@@ -349,7 +364,7 @@ TEST(LogicMgrSave, ReadingResetsTheOrbAndGravity)
     RulesBoard src;
     const Bytes bytes = WriteGame(src, 80); // no orb fields
     RulesBoard dst;
-    dst.mLogic->mLightningOrb->mState = 4;
+    dst.mLogic->Lightning()->mState = 4;
     dst.mBoard->SetGravity(0.5f);
     ObjectList objects;
     ReadGame(bytes, *dst.mLogic, objects, 80);
@@ -363,7 +378,7 @@ void ExpectRefused(const Bytes& bytes, const char* name)
 {
     RulesBoard dst;
     LogicMgr& l = *dst.mLogic;
-    l.mCurPlayer = 0;
+    l.SetCurPlayer(0);
     l.SetState(LOGICSTATE_PRESHOT);
     ObjectList objects;
     EXPECT_THROW(ReadGame(bytes, l, objects), DataReaderException) << name;
@@ -383,18 +398,28 @@ TEST(LogicMgrSave, ValuesThatIndexTheRulesTablesAreRefused)
         std::function<void(LogicMgr&)> damage; // on the writer
     };
     const Row rows[] = {
-        {"player 2", [](LogicMgr& l) { l.mCurPlayer = 2; }},
-        {"player -1", [](LogicMgr& l) { l.mCurPlayer = -1; }},
+        {"player 2", [](LogicMgr& l) { l.SetCurPlayer(2); }},
+        {"player -1", [](LogicMgr& l) { l.SetCurPlayer(-1); }},
         {"state 11", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(11)); }},
         {"state -1", [](LogicMgr& l) { l.SetState(static_cast<LogicState>(-1)); }},
         {"character power 15", [](LogicMgr& l) { l.SetCharacterPower(1, 15); }},
         {"character power -1", [](LogicMgr& l) { l.SetCharacterPower(0, -1); }},
-        {"granted power 15", [](LogicMgr& l) { l.mGrantedPower[0] = NUM_POWERUPS; }},
-        {"23 style counts", [](LogicMgr& l) { l.mStyleShotCounts.pop_back(); }},
-        {"25 style counts", [](LogicMgr& l) { l.mStyleShotCounts.push_back(1); }},
-        {"no style counts", [](LogicMgr& l) { l.mStyleShotCounts.clear(); }},
-        {"null peg", [](LogicMgr& l) { l.mPegs.push_back(SmartPtr<PhysObj>()); }},
-        {"null hit peg", [](LogicMgr& l) { l.mHitPegs.push_back(SmartPtr<PhysObj>()); }},
+        {"granted power 15", [](LogicMgr& l) { l.SetGrantedPower(0, NUM_POWERUPS); }},
+        {"23 style counts",
+         [](LogicMgr& l) {
+             std::vector<int> counts = l.StyleShotCounts();
+             counts.pop_back();
+             l.SetStyleShotCounts(counts);
+         }},
+        {"25 style counts",
+         [](LogicMgr& l) {
+             std::vector<int> counts = l.StyleShotCounts();
+             counts.push_back(1);
+             l.SetStyleShotCounts(counts);
+         }},
+        {"no style counts", [](LogicMgr& l) { l.SetStyleShotCounts({}); }},
+        {"null peg", [](LogicMgr& l) { l.AddPeg(SmartPtr<PhysObj>()); }},
+        {"null hit peg", [](LogicMgr& l) { l.AddHitPeg(SmartPtr<PhysObj>()); }},
     };
     for (const Row& r : rows) {
         RulesBoard src;
@@ -416,8 +441,8 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
 {
     RulesBoard src;
     for (int i = 0; i < NUM_STYLESHOTS; ++i)
-        src.mLogic->mStyleGoals[i] = 1001 + i;
-    src.mLogic->mStyleScoreTotal = 4242;
+        src.mLogic->SetStyleGoal(i, 1001 + i);
+    src.mLogic->SetStyleScoreTotal(4242);
     src.mLogic->SetBalls(1, 9);
     Bytes bytes = WriteGame(src);
     const size_t at = GoalsOffset(bytes);
@@ -442,7 +467,7 @@ TEST(LogicMgrSave, StyleGoalsPastTheKnownKindsAreReadAndDropped)
     std::copy(count2.begin(), count2.end(), fewer.begin() + static_cast<long>(at));
     fewer.erase(fewer.begin() + static_cast<long>(at + 4 + 2 * 4), fewer.begin() + static_cast<long>(at + 4 + 24 * 4));
     RulesBoard dst2;
-    dst2.mLogic->mStyleGoals[5] = -3;
+    dst2.mLogic->SetStyleGoal(5, -3);
     ObjectList objects2;
     ReadGame(fewer, *dst2.mLogic, objects2);
     EXPECT_EQ(dst2.mLogic->StyleGoal(1), 1002);
@@ -508,8 +533,8 @@ void ReadLog(const Bytes& bytes, LogicMgr& l, int version = 86)
 void RecordTwoBalls(LogicMgr& l)
 {
     for (int frame = 10; frame < 13; ++frame) {
-        l.mBallPosLog.emplace_back(frame, 1, 100.0f + frame, 200.0f);
-        l.mBallPosLog.emplace_back(frame, 0, 300.0f + frame, 400.0f);
+        l.LogBallPos({frame, 1, 100.0f + frame, 200.0f});
+        l.LogBallPos({frame, 0, 300.0f + frame, 400.0f});
     }
 }
 
@@ -517,10 +542,10 @@ TEST(LogicMgrSave, InputLogComesBackInReplayOrder)
 {
     RulesBoard src;
     LogicMgr& s = *src.mLogic;
-    s.mClickLog.emplace_back(4, false, false);
-    s.mClickLog.emplace_back(9, true, true);
-    s.mSlotResult[0] = 3;
-    s.mSlotResult[1] = 0;
+    s.LogClick({4, false, false});
+    s.LogClick({9, true, true});
+    s.SetSlotResult(0, 3);
+    s.SetSlotResult(1, 0);
     RecordTwoBalls(s);
     const Bytes bytes = WriteLog(s);
     // Clicks, spin results, two tracks of three points, the closing 0.
@@ -554,7 +579,7 @@ TEST(LogicMgrSave, LaterBallWithAnEarlierKeyJoinsThatTrack)
     RulesBoard src;
     LogicMgr& s = *src.mLogic;
     RecordTwoBalls(s);
-    s.mBallPosLog.emplace_back(20, 0, 1.0f, 2.0f); // a third ball, key 0 again
+    s.LogBallPos({20, 0, 1.0f, 2.0f}); // a third ball, key 0 again
     const Bytes bytes = WriteLog(s);
     EXPECT_EQ(bytes.size(), 4 + 8 + 2 * 12 + 7 * 8 + 4u);
     RulesBoard dst;
@@ -615,8 +640,8 @@ TEST(LogicMgrSave, OldInputLogsRenumberOrLackTracks)
     for (const Row& r : rows) {
         RulesBoard dst;
         LogicMgr& d = *dst.mLogic;
-        d.mSlotResult[1] = -1;
-        d.mBallPosLog.emplace_back(1, 1, 1.0f, 1.0f);
+        d.SetSlotResult(1, -1);
+        d.LogBallPos({1, 1, 1.0f, 1.0f});
         // Versions up to 45 have one spin result: the second long is then
         // the first track's count.
         if (r.version <= 45) {
@@ -649,8 +674,8 @@ TEST(LogicMgrSave, SamePointTwiceKeepsTheFirstRead)
 TEST(LogicMgrSave, InputLogWithoutDataAfterTheClicksKeepsTheSpinResults)
 {
     RulesBoard dst;
-    dst.mLogic->mSlotResult[0] = 3;
-    dst.mLogic->mBallPosLog.emplace_back(1, 1, 1.0f, 1.0f);
+    dst.mLogic->SetSlotResult(0, 3);
+    dst.mLogic->LogBallPos({1, 1, 1.0f, 1.0f});
     ReadLog(MakeLog({}, false), *dst.mLogic);
     EXPECT_EQ(dst.mLogic->SlotResult(0), 3);
     EXPECT_TRUE(dst.mLogic->BallPosLog().empty());
@@ -665,7 +690,7 @@ TEST(LogicMgrSave, DamagedInputLogsRaiseOnlyTheDataLibrarysException)
     EXPECT_THROW(ReadLog(negative, *dst.mLogic), DataReaderException);
 
     RulesBoard src;
-    src.mLogic->mClickLog.emplace_back(4, true, false);
+    src.mLogic->LogClick({4, true, false});
     RecordTwoBalls(*src.mLogic);
     const Bytes bytes = WriteLog(*src.mLogic);
     for (size_t cut = 1; cut < bytes.size(); ++cut) {
@@ -690,7 +715,7 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mClickLog.emplace_back(4, false, false);
+    l.LogClick({4, false, false});
     l.WriteClickTimes(); // no replay point: nothing happens
     rb.mBoard->mSyncPoints.emplace_back(new DataWriter());
     rb.mBoard->mSyncPoints.back()->OpenMemory(16);

@@ -50,7 +50,7 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
         rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
         LogicMgr& l = *rb.mLogic;
-        l.mShotScore = r.start;
+        l.SetShotScore(r.start);
         const int balls = l.Balls(0);
         l.IncShotScore(r.add);
         EXPECT_EQ(l.ShotScore(), r.start + r.add);
@@ -125,7 +125,7 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     EXPECT_EQ(l.Score(0), 0);
     // The total drops by the score there was, not by the amount asked.
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
-    l.mCurPlayer = 1;
+    l.SetCurPlayer(1);
     l.IncScore(700, true);
     EXPECT_EQ(l.Score(1), 700);
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
@@ -154,7 +154,7 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
     rb.mBoard->mTrophy = nullptr;
     const int bonus[][2] = {{0, 0}, {1, 100000}, {2, 50000}, {3, 25000}, {4, 0}, {-1, 0}};
     for (const auto& b : bonus) {
-        l.mLevelReplay = b[0];
+        l.SetLevelReplay(b[0]);
         EXPECT_EQ(l.GetAdventureLevelReplayBonus(), b[1]);
     }
 }
@@ -170,8 +170,8 @@ TEST(LogicMgrScoring, GoalPegsLeftCountsOthersInClearAllMode)
     EXPECT_EQ(l.GetGoalPegsLeft(), 1);
     l.SetClearAll(true);
     EXPECT_EQ(l.GetGoalPegsLeft(), 3);
-    l.mGoalPegsLeft.clear();
-    l.mOtherPegsLeft.clear();
+    l.ClearLeftGoalPegs();
+    l.ClearLeftOtherPegs();
     EXPECT_EQ(l.GetRemainingGoalZid(), nullptr);
 }
 
@@ -196,10 +196,10 @@ TEST(LogicMgrScoring, RemainingGoalZidIsTheFirstInLoadOrderNotByAddress)
         EXPECT_GT(peg->mSortId, last);
         last = peg->mSortId;
     }
-    l.mGoalPegsLeft.clear();
+    l.ClearLeftGoalPegs();
     Ball* other = rb.AddPeg(400.0f, 100.0f, ZIDTYPE_NORMAL);
     other->mSortId = 5;
-    l.mOtherPegsLeft.insert(SmartPtr<PhysObj>(other));
+    l.AddLeftOtherPeg(SmartPtr<PhysObj>(other));
     EXPECT_EQ(l.GetRemainingGoalZid(), other);
 }
 

@@ -151,7 +151,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         // A duel penalises without the challenge; a challenge needs its percentage.
         board.StartLevel(r.pct == 0);
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
-        logic.mScore[logic.CurPlayer()] = r.score;
+        logic.SetScore(logic.CurPlayer(), r.score);
         logic.BeginShot();
         Ball* ball = new Ball(false);
         ball->SetPos(600.0f, 100.0f);
@@ -225,7 +225,7 @@ TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)
         Ball* ball = new Ball(false);
         board.mBoard->AddObj(ball);
         logic.ZidHit(ball, peg, false);
-        logic.mShotScore = r.shotScore;
+        logic.SetShotScore(r.shotScore);
         logic.SetShotExtenderPending(true);
         board.mBoard->RemoveObj(ball);
         board.Step();
@@ -323,7 +323,7 @@ TEST_F(Turn, ReplayPutsTheBallOnItsLoggedPositions)
     ball->mStationary = false;
     l.SetReplaying(true);
     // The log runs latest first.
-    l.mBallPosLog = {{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}};
+    l.SetBallPosLog({{3, 0, 30.0f, 33.0f}, {2, 0, 20.0f, 22.0f}, {1, 0, 10.0f, 11.0f}});
     l.SetStateFrame(1);
     ball->SetVelocity(5.0f, 5.0f);
     l.UpdateShotBalls();
@@ -347,7 +347,7 @@ TEST_F(Turn, PositionLogStopsAtItsCapacity)
 {
     Start();
     BeginShot();
-    l.mBallPosLog.resize(LogicMgr::MAX_BALL_POS_LOG - 1);
+    l.SetBallPosLog(std::vector<LogicMgr::BallPosInfo>(LogicMgr::MAX_BALL_POS_LOG - 1));
     l.UpdateShotBalls();
     EXPECT_EQ(l.BallPosLog().size(), static_cast<size_t>(LogicMgr::MAX_BALL_POS_LOG));
     l.UpdateShotBalls();

@@ -35,7 +35,7 @@ public:
         Start(x, y);
         ball->SetVelocity(vx, vy);
         ball->mWrapPending = true;
-        l.mPowerTurns[POWERUP_SPOOKYBALL][0] = mWraps;
+        l.SetPowerTurns(POWERUP_SPOOKYBALL, 0, mWraps);
     }
 
     int Wraps() const { return l.PowerTurns(POWERUP_SPOOKYBALL, 0); }

@@ -119,8 +119,8 @@ TEST(LogicMgrStyle, ChallengeGoalsCountDown)
     for (const Row& r : rows) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        l.mStyleGoals[LongShot] = r.longGoal;
-        l.mStyleGoals[r.kind] = r.ownGoal;
+        l.SetStyleGoal(LongShot, r.longGoal);
+        l.SetStyleGoal(r.kind, r.ownGoal);
         l.DoStyleShot(300.0f, 300.0f, r.kind, nullptr);
         EXPECT_EQ(l.StyleGoal(LongShot), r.longAfter) << r.kind;
         EXPECT_EQ(l.StyleGoal(r.kind), r.ownAfter) << r.kind;
@@ -223,7 +223,7 @@ TEST(LogicMgrStyle, MultiballPowerPegDuringTheFinaleStartsNoFeat)
     EXPECT_EQ(l.ZidHitLog().size(), 2u);
     EXPECT_EQ(l.StyleShotCounts()[LongShot], 0);
     // Outside the finale the same hits are a long shot.
-    l.mZidHitLog.pop_back();
+    l.DropLastZidHit();
     l.SetFever(false);
     l.CheckZidHitSkillShot(ball.get(), b.get());
     EXPECT_EQ(l.StyleShotCounts()[LongShot], 1);
@@ -327,7 +327,7 @@ TEST(LogicMgrStyle, StyleLineOnlyWithPointsAndNotForAPenalisedDuelShot)
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(r.duel);
         l.SetHitGoalZid(r.hitGoal);
-        l.mStyleScore = r.style;
+        l.SetStyleScore(r.style);
         l.SetStyleTextId(0);
         l.AddStyleScoreText(325, 200);
         EXPECT_EQ(l.StyleTextId() != 0, r.shown) << r.style;
@@ -371,7 +371,7 @@ protected:
 
 TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
 {
-    rb.mLogic->mShotScore = 50000;
+    rb.mLogic->SetShotScore(50000);
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
     EXPECT_EQ(rb.mLogic->ShotScore(), 50000); // a check changes nothing
     EXPECT_EQ(RunBonus(), (std::vector<int>{1, 2, 3}));

@@ -39,13 +39,15 @@ TEST(LogicMgr, ClearKeepsThePlayersOfTheGameUnlessFull)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    l.mScore[0] = 1200;
+    l.SetScore(0, 1200);
     l.SetBalls(0, 4);
     l.SetDuel(true);
-    l.mShotScore = 500;
+    l.SetShotScore(500);
     l.SetWearHat(true);
-    l.mPowerTurns[POWERUP_GUIDE][0] = 3;
-    l.mGameStats[0].mShots = 7;
+    l.SetPowerTurns(POWERUP_GUIDE, 0, 3);
+    GameStats played = l.PlayerStats(0);
+    played.mShots = 7;
+    l.SetPlayerStats(0, played);
     l.SetState(LOGICSTATE_SHOT);
     l.Clear(false, false);
     EXPECT_EQ(l.State(), LOGICSTATE_NONE);

@@ -135,7 +135,7 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(c.duel);
         l.SetPlayerName(1, "Ann");
-        l.mCurPlayer = c.duel ? 1 : 0;
+        l.SetCurPlayer(c.duel ? 1 : 0);
         l.SetBalls(l.CurPlayer(), c.balls);
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
@@ -169,7 +169,9 @@ TEST(LogicMgrTexts, TurnTextMotion)
         const int h = Tando::PhysicalDisplayHeight();
         LogicMgr& l = *rb.mLogic;
         l.SetBalls(0, 2);
-        l.mGameStats[0].mShots = 1;
+        GameStats played = l.PlayerStats(0);
+        played.mShots = 1;
+        l.SetPlayerStats(0, played);
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
@@ -193,7 +195,9 @@ TEST(LogicMgrTexts, TurnTextMotion)
         LogicMgr& l = *rb.mLogic;
         l.SetDuel(true);
         l.SetBalls(0, 5);
-        l.mGameStats[0].mShots = 4;
+        GameStats played = l.PlayerStats(0);
+        played.mShots = 4;
+        l.SetPlayerStats(0, played);
         l.DoBeginTurnText();
         FloatingText* t = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
         ASSERT_NE(t, nullptr);
@@ -320,7 +324,7 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
         while (static_cast<int>(b.l.LeftGoalPegs().size()) > left)
-            b.l.mGoalPegsLeft.erase(b.l.LeftGoalPegs().begin());
+            b.l.RemoveLeftPeg(*b.l.LeftGoalPegs().begin());
         FloatingText* t = b.Tip();
         if (left > 10) {
             EXPECT_EQ(t, nullptr);
@@ -337,9 +341,9 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
 TEST(LogicMgrTexts, SuperGuideTipWantsMoreThanOneTurn)
 {
     TipBoard b;
-    b.l.mPowerTurns[POWERUP_GUIDE][0] = 1;
+    b.l.SetPowerTurns(POWERUP_GUIDE, 0, 1);
     EXPECT_EQ(b.Tip(), nullptr);
-    b.l.mPowerTurns[POWERUP_GUIDE][0] = 2;
+    b.l.SetPowerTurns(POWERUP_GUIDE, 0, 2);
     FloatingText* t = b.Tip();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetRawText().rfind("Super Guide Tip:", 0), 0u);

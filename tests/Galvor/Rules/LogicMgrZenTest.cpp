@@ -75,7 +75,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         rb.mApp->SetCurLevel(c.level);
         rb.mProfile.SetmAdventureWinCount(c.wins);
         LogicMgr& l = *rb.mLogic;
-        l.mLevelReplay = c.replays;
+        l.SetLevelReplay(c.replays);
         l.SetBalls(0, c.balls);
         l.SetFireCountdown(8);
         b.mGun->SetDoBouncyGuide(c.longGuide);
@@ -164,7 +164,7 @@ protected:
         mRb->BuildLevel();
         mRb->StartLevel();
         ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
-        L().mPowerTurns[POWERUP_ZENBALL][0] = 1;
+        L().SetPowerTurns(POWERUP_ZENBALL, 0, 1);
         mRb->Aim(200, 300);
     }
     void TearDown() override { mRb.reset(); }

@@ -176,11 +176,11 @@ TEST(LogicMgrZids, ScoreZidMovesOnlyAfterAShotThatHitAZid)
     LogicMgr& l = *rb.mLogic;
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 200));
     PhysObj* first = l.ScoreZid().get();
-    l.mPegsHitCount = 0;
+    l.SetPegsHitCount(0);
     l.BeginTurn(false);
     EXPECT_EQ(l.ScoreZid().get(), first);
 
-    l.mPegsHitCount = 3;
+    l.SetPegsHitCount(3);
     l.BeginTurn(false);
     EXPECT_EQ(l.PegsHitCount(), 0);
     ASSERT_TRUE(l.ScoreZid());
@@ -285,7 +285,7 @@ TEST(LogicMgrZids, DuelReplacesItsPowerZidOnce)
             if (peg->mZidInfo->mZidType == ZIDTYPE_POWERUP) {
                 peg->SetZidType(ZIDTYPE_NORMAL);
                 peg->mZidInfo->mHit = true;
-                l.mOtherPegsLeft.erase(SmartPtr<PhysObj>(peg));
+                l.RemoveLeftPeg(SmartPtr<PhysObj>(peg));
             }
         }
         l.SetPowerupZidHit(true);
