@@ -791,7 +791,7 @@ void InterfaceMgr::UpdateDial()
 void InterfaceMgr::UpdateInterfaceColor()
 {
     CharacterMgr* characters = mBoard ? mBoard->mCharacterMgr : nullptr;
-    const int c = characters ? characters->mCurCharacter : 0;
+    const int c = characters ? characters->GetCurCharacter() : 0;
     char group[16];
     if (c > 0)
         std::snprintf(group, sizeof group, "IP_%d", c);

@@ -518,7 +518,9 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
     for (const Row& r : rows) {
         RulesBoard rb;
         CharacterMgr characters;
-        characters.mCurCharacter = r.character;
+        for (int i = 0; i <= r.character; ++i)
+            characters.AddCharacter(CharacterInfo());
+        characters.SetCurCharacter(r.character);
         rb.mBoard->mCharacterMgr = &characters;
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         overlay.UpdateInterfaceColor();
