@@ -59,6 +59,20 @@ struct InterfaceMgrSaved {
     bool mMarqueesDirty = true;
     // Element 0 is the bottom ball.
     std::vector<BallInfo> mBalls;
+
+    // The pods' texts are built again at the next update.
+    void RefreshMarquees() { mMarqueesDirty = true; }
+    // The total score the pods show, as the results dialog counts it up.
+    void ShowAdventureScore(int score)
+    {
+        mAdventureScore = score;
+        mMarqueesDirty = true;
+    }
+    // Steps before the shown scores move on; 0 once they may.
+    int ScoreUpdateDelay() const { return mScoreUpdateDelay; }
+    // Balls at rest in the tube, counted and shown.
+    int SettledBalls() const { return mSettledBalls; }
+    int ShownSettledBalls() const { return mShownSettledBalls; }
 };
 
 class InterfaceMgr : public InterfaceMgrSaved, public FieldOverlay {
