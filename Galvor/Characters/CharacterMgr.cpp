@@ -49,7 +49,7 @@ CharacterMgr::~CharacterMgr()
     delete mImageMgr;
 }
 
-void CharacterMgr::SetPictureLoader(std::function<MemoryImage*(const std::string& path)> loader)
+void CharacterMgr::SetPictureLoader(PictureLoader loader)
 {
     mImageMgr->SetLoader(std::move(loader));
 }

@@ -67,7 +67,8 @@ public:
     void AddCharacter(CharacterInfo info) { mCharacters.push_back(std::move(info)); }
     // Where the pictures the configuration names come from (the resource
     // folder by default).
-    void SetPictureLoader(std::function<MemoryImage*(const std::string& path)> loader);
+    typedef std::function<MemoryImage*(const std::string& path)> PictureLoader;
+    void SetPictureLoader(PictureLoader loader);
 
     // Null outside the records.
     CharacterInfo* GetCharacterInfo(int index) override;
