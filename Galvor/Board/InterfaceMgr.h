@@ -37,17 +37,12 @@ public:
     int mFeverTick = 0;        // 0 outside fever
     int mFreeBallShown = 0;    // value the free-ball meter shows
     int mFreeBallPeak = 0;     // highest shot score; colour of the flash
-    int mTopScore = 0;         // the score to beat
-    int mAdventureScore = 0;
     std::string mTopScoreName;
-    int mStageNum = 1; // 1-based
-    int mLevelNum = 1; // 1-based
     int mDisplayScore[2] = {0, 0};
     int mScoreUpdateDelay = 0;
     std::string mPlayerText[2];
     int mPlayerTextTick[2] = {0, 0};
     int mScoreBlinkTick[2] = {0, 0};
-    bool mMarqueesDirty = true;
     // Element 0 is the bottom ball.
     std::vector<BallInfo> mBalls;
 
@@ -71,6 +66,13 @@ public:
     int LoadTick() const { return mLoadTick; }
     int FloorOffset() const { return mFloorOffset; }
     int PendingBottomBall() const { return mPendingBottomBall; }
+    // What the pods show: the score to beat, the adventure's total and the
+    // 1-based stage and level; dirty until their texts are built.
+    int TopScore() const { return mTopScore; }
+    int AdventureScore() const { return mAdventureScore; }
+    int StageNum() const { return mStageNum; }
+    int LevelNum() const { return mLevelNum; }
+    bool MarqueesDirty() const { return mMarqueesDirty; }
 
 protected:
     // Reads or writes the block. A damaged block throws DataReaderException
@@ -87,6 +89,11 @@ protected:
     int mShownSettledBalls = 0; // at most 15
     bool mBallsSettled = true;
     bool mFreeBallHighlight = false;
+    int mTopScore = 0; // the score to beat
+    int mAdventureScore = 0;
+    int mStageNum = 1; // 1-based
+    int mLevelNum = 1; // 1-based
+    bool mMarqueesDirty = true;
 
 private:
     void SyncBlock(DataSync& sync);

@@ -47,6 +47,80 @@ void Read(InterfaceMgr& overlay, const std::vector<uint8_t>& bytes, int version)
     overlay.SyncState(sync);
 }
 
+// The overlay's block as the current version writes it, for values a game
+// reaches only over many steps, or that no game writes.
+struct Block {
+    bool ballsSettled = true;
+    bool freeBallHighlight = false;
+    int feverLevel = -1;
+    int feverBlinkTick = 0;
+    int topScore = 0;
+    int freeBallShown = 0;
+    int freeBallTarget = 0;
+    int freeBallBlinkTick = 0;
+    int loadTick = 0;
+    int floorOffset = 0;
+    int pendingBottomBall = 0;
+    std::vector<InterfaceMgr::BallInfo> balls;
+    int feverChasePos = -1;
+    int feverChaseTick = 0;
+    int feverBlinkLevel = -1;
+    std::string topScoreName;
+    int stageNum = 1;
+    int levelNum = 1;
+    int displayScore[2] = {0, 0};
+    int scoreUpdateDelay = 0;
+    int playerTextTick[2] = {0, 0};
+    std::string playerText[2];
+    int settledBalls = 0;
+    int shownSettledBalls = 0;
+    int feverTick = 0;
+    int scoreBlinkTick[2] = {0, 0};
+    int adventureScore = 0;
+    int freeBallPeak = 0;
+
+    std::vector<uint8_t> Bytes()
+    {
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(256);
+        sync.SetVersion(86);
+        sync.SyncBoolBit(ballsSettled);
+        sync.SyncBoolBit(freeBallHighlight);
+        sync.EndBit();
+        for (int* value : {&feverLevel, &feverBlinkTick, &topScore, &freeBallShown, &freeBallTarget, &freeBallBlinkTick,
+                           &loadTick, &floorOffset, &pendingBottomBall})
+            sync.SyncLong(*value);
+        uint32_t count = static_cast<uint32_t>(balls.size());
+        sync.SyncLong(count);
+        for (InterfaceMgr::BallInfo& ball : balls) {
+            sync.SyncFloat(ball.mY);
+            sync.SyncFloat(ball.mVelY);
+        }
+        sync.SyncLong(feverChasePos);
+        sync.SyncLong(feverChaseTick);
+        sync.SyncLong(feverBlinkLevel);
+        sync.SyncString(topScoreName);
+        sync.SyncLong(stageNum);
+        sync.SyncLong(levelNum);
+        sync.SyncLong(displayScore[0]);
+        sync.SyncLong(displayScore[1]);
+        sync.SyncLong(scoreUpdateDelay);
+        for (int p = 0; p < 2; ++p) {
+            sync.SyncLong(playerTextTick[p]);
+            sync.SyncString(playerText[p]);
+        }
+        sync.SyncLong(settledBalls);
+        sync.SyncLong(shownSettledBalls);
+        sync.SyncLong(feverTick);
+        sync.SyncShort(scoreBlinkTick[0]);
+        sync.SyncShort(scoreBlinkTick[1]);
+        sync.SyncLong(adventureScore);
+        sync.SyncLong(freeBallPeak);
+        const uint8_t* bytes = writer->GetDataPtr();
+        return std::vector<uint8_t>(bytes, bytes + writer->GetDataLen());
+    }
+};
+
 // Steps the overlay alone until the test holds; the steps taken, or -1.
 template <class Fn>
 int StepsUntil(InterfaceMgr& overlay, Fn test, int limit)
@@ -215,7 +289,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
         rb.mLogic->mScore[0] = r.real;
         rb.mLogic->mState = r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT;
         overlay.mDisplayScore[0] = r.shown;
-        overlay.mMarqueesDirty = false;
+        overlay.UpdateMarquees();
         overlay.Update();
         EXPECT_EQ(overlay.mDisplayScore[0], r.after) << r.shown << " toward " << r.real;
         EXPECT_EQ(overlay.IsScoreAccurate(), r.after == r.real);
@@ -436,19 +510,21 @@ TEST_F(Pods, TextsFollowTheGameMode)
     for (const Row& r : rows) {
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         rb.mBoard->mGameMode = r.mode;
-        overlay.mDisplayScore[0] = 12345;
-        overlay.mTopScore = r.topScore;
-        overlay.mTopScoreName = "Ada";
-        overlay.mAdventureScore = 7000;
-        overlay.mStageNum = 3;
-        overlay.mLevelNum = 2;
+        Block b;
+        b.displayScore[0] = 12345;
+        b.topScore = r.topScore;
+        b.topScoreName = "Ada";
+        b.adventureScore = 7000;
+        b.stageNum = 3;
+        b.levelNum = 2;
+        Read(overlay, b.Bytes(), 86);
         left.SetText(L"old left", 0);
         right.SetText(L"old right", 0);
-        overlay.mMarqueesDirty = true;
+        overlay.RefreshMarquees();
         overlay.UpdateMarquees();
         EXPECT_EQ(left.GetText(), r.left) << ToInt(r.mode);
         EXPECT_EQ(right.GetText(), r.right) << ToInt(r.mode);
-        EXPECT_FALSE(overlay.mMarqueesDirty);
+        EXPECT_FALSE(overlay.MarqueesDirty());
     }
 }
 
@@ -457,10 +533,10 @@ TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     rb.mBoard->mLevelName.clear();
     rb.mBoard->mGameMode = GameMode::Adventure;
-    overlay.mMarqueesDirty = true;
+    overlay.RefreshMarquees();
     overlay.UpdateMarquees();
     EXPECT_EQ(right.GetText(), L"old right");
-    EXPECT_TRUE(overlay.mMarqueesDirty);
+    EXPECT_TRUE(overlay.MarqueesDirty());
 }
 
 TEST_F(Pods, DuelAndChallengeTexts)
@@ -556,11 +632,11 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
-    EXPECT_EQ(overlay.mTopScore, 50000);
+    EXPECT_EQ(overlay.TopScore(), 50000);
     EXPECT_EQ(overlay.mTopScoreName, "Ada");
-    EXPECT_EQ(overlay.mAdventureScore, 4200);
-    EXPECT_EQ(overlay.mStageNum, 3);
-    EXPECT_EQ(overlay.mLevelNum, 4);
+    EXPECT_EQ(overlay.AdventureScore(), 4200);
+    EXPECT_EQ(overlay.StageNum(), 3);
+    EXPECT_EQ(overlay.LevelNum(), 4);
 
     struct Row {
         GameMode mode;
@@ -576,7 +652,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
         rb.mBoard->mGameMode = r.mode;
         overlay.mDisplayScore[0] = r.shown;
         overlay.CheckHighScoreSync();
-        EXPECT_EQ(overlay.mTopScore, r.top) << ToInt(r.mode) << " " << r.shown;
+        EXPECT_EQ(overlay.TopScore(), r.top) << ToInt(r.mode) << " " << r.shown;
         EXPECT_EQ(overlay.mTopScoreName, r.name) << ToInt(r.mode) << " " << r.shown;
     }
 
@@ -585,9 +661,9 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     rb.mBoard->mLevelName.clear();
     rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
-    EXPECT_EQ(overlay.mTopScore, 0);
+    EXPECT_EQ(overlay.TopScore(), 0);
     EXPECT_EQ(overlay.mTopScoreName, "");
-    EXPECT_EQ(overlay.mAdventureScore, 0);
+    EXPECT_EQ(overlay.AdventureScore(), 0);
 }
 
 // Runs a fever until lights 0 (fading, 9) and 2 (lit, 20) shine.
@@ -599,80 +675,6 @@ void LightFeverLights(InterfaceMgr& o)
     ASSERT_GT(o.FeverLight(0), 0);
     ASSERT_GT(o.FeverLight(2), 0);
 }
-
-// The overlay's block as the current version writes it, for values a game
-// reaches only over many steps, or that no game writes.
-struct Block {
-    bool ballsSettled = true;
-    bool freeBallHighlight = false;
-    int feverLevel = -1;
-    int feverBlinkTick = 0;
-    int topScore = 0;
-    int freeBallShown = 0;
-    int freeBallTarget = 0;
-    int freeBallBlinkTick = 0;
-    int loadTick = 0;
-    int floorOffset = 0;
-    int pendingBottomBall = 0;
-    std::vector<InterfaceMgr::BallInfo> balls;
-    int feverChasePos = -1;
-    int feverChaseTick = 0;
-    int feverBlinkLevel = -1;
-    std::string topScoreName;
-    int stageNum = 1;
-    int levelNum = 1;
-    int displayScore[2] = {0, 0};
-    int scoreUpdateDelay = 0;
-    int playerTextTick[2] = {0, 0};
-    std::string playerText[2];
-    int settledBalls = 0;
-    int shownSettledBalls = 0;
-    int feverTick = 0;
-    int scoreBlinkTick[2] = {0, 0};
-    int adventureScore = 0;
-    int freeBallPeak = 0;
-
-    std::vector<uint8_t> Bytes()
-    {
-        DataSync sync;
-        DataWriter* writer = sync.StartWriteMemory(256);
-        sync.SetVersion(86);
-        sync.SyncBoolBit(ballsSettled);
-        sync.SyncBoolBit(freeBallHighlight);
-        sync.EndBit();
-        for (int* value : {&feverLevel, &feverBlinkTick, &topScore, &freeBallShown, &freeBallTarget, &freeBallBlinkTick,
-                           &loadTick, &floorOffset, &pendingBottomBall})
-            sync.SyncLong(*value);
-        uint32_t count = static_cast<uint32_t>(balls.size());
-        sync.SyncLong(count);
-        for (InterfaceMgr::BallInfo& ball : balls) {
-            sync.SyncFloat(ball.mY);
-            sync.SyncFloat(ball.mVelY);
-        }
-        sync.SyncLong(feverChasePos);
-        sync.SyncLong(feverChaseTick);
-        sync.SyncLong(feverBlinkLevel);
-        sync.SyncString(topScoreName);
-        sync.SyncLong(stageNum);
-        sync.SyncLong(levelNum);
-        sync.SyncLong(displayScore[0]);
-        sync.SyncLong(displayScore[1]);
-        sync.SyncLong(scoreUpdateDelay);
-        for (int p = 0; p < 2; ++p) {
-            sync.SyncLong(playerTextTick[p]);
-            sync.SyncString(playerText[p]);
-        }
-        sync.SyncLong(settledBalls);
-        sync.SyncLong(shownSettledBalls);
-        sync.SyncLong(feverTick);
-        sync.SyncShort(scoreBlinkTick[0]);
-        sync.SyncShort(scoreBlinkTick[1]);
-        sync.SyncLong(adventureScore);
-        sync.SyncLong(freeBallPeak);
-        const uint8_t* bytes = writer->GetDataPtr();
-        return std::vector<uint8_t>(bytes, bytes + writer->GetDataLen());
-    }
-};
 
 // A filled overlay's block, as in a duel's shot, with the tube of four balls
 // the overlay is given.
@@ -751,13 +753,14 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         const std::vector<uint8_t> bytes = Write(src, r.version);
         RulesBoard other;
         InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
-        dst.mMarqueesDirty = false;
+        dst.UpdateMarquees();
+        ASSERT_FALSE(dst.MarqueesDirty()) << r.version;
         Read(dst, bytes, r.version);
         const int v = r.version;
         EXPECT_FALSE(dst.IsSettled()) << v;
         EXPECT_TRUE(dst.FreeBallHighlight()) << v;
         EXPECT_EQ(dst.mFeverLevel, 5) << v;
-        EXPECT_EQ(dst.mTopScore, 99000) << v;
+        EXPECT_EQ(dst.TopScore(), 99000) << v;
         EXPECT_EQ(dst.mFreeBallShown, 30000) << v;
         EXPECT_EQ(dst.FreeBallTarget(), 31000) << v;
         EXPECT_EQ(dst.FreeBallBlinkTick(), 44) << v;
@@ -772,7 +775,7 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.mFeverChasePos, r.chase ? 6 : -1) << v;
         EXPECT_EQ(dst.mFeverBlinkLevel, r.chase ? 4 : -1) << v;
         EXPECT_EQ(dst.mTopScoreName, r.names ? "Ada" : "") << v;
-        EXPECT_EQ(dst.mStageNum, r.names ? 4 : 1) << v;
+        EXPECT_EQ(dst.StageNum(), r.names ? 4 : 1) << v;
         EXPECT_EQ(dst.mDisplayScore[1], r.scores ? 800 : 0) << v;
         EXPECT_EQ(dst.mScoreUpdateDelay, r.scores ? 20 : 0) << v;
         EXPECT_EQ(dst.mPlayerText[1], r.texts ? "yo" : "") << v;
@@ -781,11 +784,11 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.ShownSettledBalls(), r.texts ? 2 : 0) << v;
         EXPECT_EQ(dst.mFeverTick, r.fever ? 33 : 0) << v;
         EXPECT_EQ(dst.mScoreBlinkTick[1], r.blinks ? 8 : 0) << v;
-        EXPECT_EQ(dst.mAdventureScore, r.adventure ? 123456 : 0) << v;
+        EXPECT_EQ(dst.AdventureScore(), r.adventure ? 123456 : 0) << v;
         // Older streams take the shown value as the peak.
         EXPECT_EQ(dst.mFreeBallPeak, r.peak ? 81000 : 30000) << v;
         EXPECT_EQ(dst.FeverLight(2), 0) << v;
-        EXPECT_TRUE(dst.mMarqueesDirty) << v;
+        EXPECT_TRUE(dst.MarqueesDirty()) << v;
         // The block was read to its end.
         EXPECT_EQ(Write(dst, r.version), bytes) << v;
     }
@@ -800,10 +803,11 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
     LightFeverLights(dst);
-    dst.mMarqueesDirty = false;
+    dst.UpdateMarquees();
+    ASSERT_FALSE(dst.MarqueesDirty());
     Read(dst, {}, 4);
     EXPECT_EQ(dst.FeverLight(0), 0);
-    EXPECT_FALSE(dst.mMarqueesDirty);
+    EXPECT_FALSE(dst.MarqueesDirty());
     EXPECT_TRUE(dst.mBalls.empty());
 }
 

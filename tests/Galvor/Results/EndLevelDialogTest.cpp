@@ -1283,7 +1283,7 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     EXPECT_EQ(seen[17].delay, 50);
     EXPECT_EQ(seen[69].levelShown, 4000);
     // The overlay's total follows the count.
-    EXPECT_EQ(TheBoard()->mInterfaceMgr->mAdventureScore, 104000);
+    EXPECT_EQ(TheBoard()->mInterfaceMgr->AdventureScore(), 104000);
 }
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
