@@ -83,7 +83,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mStageMgr = new StageMgr(true);
     mStatsMgr = new StatsMgr();
     mEditorStatsMgr = new StatsMgr();
-    mTrophyMgr = new TrophyMgr(&mCharacterMgr->mCharacters);
+    mTrophyMgr = new TrophyMgr(&mCharacterMgr->Characters());
     mWidgetMover = new WidgetMover();
     mGameFlow = std::make_unique<GameFlow>(*this);
     mServices.mRewritePhrases = true;

@@ -374,7 +374,7 @@ void Board::RunSubStep(int i, int n)
     if (mShakeTime > 0 && !IsSlotMachineShown())
         --mShakeTime;
     UpdateMgrs();
-    if (mLogicMgr->State() == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->mScoreUpdateDelay == 0) {
+    if (mLogicMgr->State() == LOGICSTATE_PRESHOT && mRestartPods && mInterfaceMgr->ScoreUpdateDelay() == 0) {
         if (mLeftPod && mRightPod) {
             mLeftPod->Resume();
             mRightPod->Resume();

@@ -303,7 +303,7 @@ void Board::ChooseCharacters(PlayerInfo* profile, int stage, int pack, bool newR
         for (int i = 0; i < 2; ++i)
             l->SetCharacterPower(i, mCharacterMgr->GetCharacterInfoSafe(chosen[i]).mPowerupType);
     }
-    mInterfaceMgr->mMarqueesDirty = true;
+    mInterfaceMgr->RefreshMarquees();
 }
 
 bool Board::LoadLevel(const std::string& path)

@@ -248,28 +248,42 @@ void InterfaceMgr::SyncState(DataSync& sync)
         for (int& light : mFeverLights)
             light = 0;
     }
-    const int v = sync.GetVersion();
-    if (v <= 4)
+    if (sync.GetVersion() <= 4)
         return;
+    SyncSaved(sync);
+}
 
+void InterfaceMgrSaved::SyncSaved(DataSync& sync)
+{
     // A reader fills a copy; the overlay takes it only when the whole block
     // was read and sound.
-    InterfaceMgrSaved staged = *this;
-    InterfaceMgrSaved& s = reading ? staged : *this;
-    sync.SyncBoolBit(s.mBallsSettled);
-    sync.SyncBoolBit(s.mFreeBallHighlight);
-    sync.EndBit();
-    sync.SyncLong(s.mFeverLevel);
-    sync.SyncLong(s.mFeverBlinkTick);
-    sync.SyncLong(s.mTopScore);
-    sync.SyncLong(s.mFreeBallShown);
-    sync.SyncLong(s.mFreeBallTarget);
-    sync.SyncLong(s.mFreeBallBlinkTick);
-    sync.SyncLong(s.mLoadTick);
-    sync.SyncLong(s.mFloorOffset);
-    sync.SyncLong(s.mPendingBottomBall);
+    if (sync.GetReader()) {
+        InterfaceMgrSaved staged = *this;
+        staged.SyncBlock(sync);
+        *this = std::move(staged);
+    } else {
+        SyncBlock(sync);
+    }
+}
 
-    uint32_t count = static_cast<uint32_t>(s.mBalls.size());
+void InterfaceMgrSaved::SyncBlock(DataSync& sync)
+{
+    const bool reading = sync.GetReader() != nullptr;
+    const int v = sync.GetVersion();
+    sync.SyncBoolBit(mBallsSettled);
+    sync.SyncBoolBit(mFreeBallHighlight);
+    sync.EndBit();
+    sync.SyncLong(mFeverLevel);
+    sync.SyncLong(mFeverBlinkTick);
+    sync.SyncLong(mTopScore);
+    sync.SyncLong(mFreeBallShown);
+    sync.SyncLong(mFreeBallTarget);
+    sync.SyncLong(mFreeBallBlinkTick);
+    sync.SyncLong(mLoadTick);
+    sync.SyncLong(mFloorOffset);
+    sync.SyncLong(mPendingBottomBall);
+
+    uint32_t count = static_cast<uint32_t>(mBalls.size());
     sync.SyncLong(count);
     if (reading) {
         // Each ball is two floats: a count the bytes left cannot hold is
@@ -277,9 +291,9 @@ void InterfaceMgr::SyncState(DataSync& sync)
         DataReader* reader = sync.GetReader();
         if (count > 0x0FFFFFFFu || !reader->CanReadBytes(static_cast<int>(count * 8u)))
             Refuse(L"ball count");
-        s.mBalls.assign(count, BallInfo());
+        mBalls.assign(count, BallInfo());
     }
-    for (BallInfo& ball : s.mBalls) {
+    for (BallInfo& ball : mBalls) {
         sync.SyncFloat(ball.mY);
         sync.SyncFloat(ball.mVelY);
         if (reading && (!std::isfinite(ball.mY) || !std::isfinite(ball.mVelY) || std::fabs(ball.mY) > 1.0e6f ||
@@ -290,78 +304,75 @@ void InterfaceMgr::SyncState(DataSync& sync)
     }
 
     if (v > 6) {
-        sync.SyncLong(s.mFeverChasePos);
-        sync.SyncLong(s.mFeverChaseTick);
-        sync.SyncLong(s.mFeverBlinkLevel);
+        sync.SyncLong(mFeverChasePos);
+        sync.SyncLong(mFeverChaseTick);
+        sync.SyncLong(mFeverBlinkLevel);
     }
     if (v > 7) {
-        sync.SyncString(s.mTopScoreName);
-        sync.SyncLong(s.mStageNum);
-        sync.SyncLong(s.mLevelNum);
+        sync.SyncString(mTopScoreName);
+        sync.SyncLong(mStageNum);
+        sync.SyncLong(mLevelNum);
     }
     if (v > 8) {
-        sync.SyncLong(s.mDisplayScore[0]);
-        sync.SyncLong(s.mDisplayScore[1]);
-        sync.SyncLong(s.mScoreUpdateDelay);
+        sync.SyncLong(mDisplayScore[0]);
+        sync.SyncLong(mDisplayScore[1]);
+        sync.SyncLong(mScoreUpdateDelay);
     }
     if (v > 26) {
         for (int p = 0; p < 2; ++p) {
-            sync.SyncLong(s.mPlayerTextTick[p]);
-            sync.SyncString(s.mPlayerText[p]);
+            sync.SyncLong(mPlayerTextTick[p]);
+            sync.SyncString(mPlayerText[p]);
         }
-        sync.SyncLong(s.mSettledBalls);
-        sync.SyncLong(s.mShownSettledBalls);
+        sync.SyncLong(mSettledBalls);
+        sync.SyncLong(mShownSettledBalls);
     }
     if (v > 33)
-        sync.SyncLong(s.mFeverTick);
+        sync.SyncLong(mFeverTick);
     else if (reading)
-        s.mFeverTick = 0;
+        mFeverTick = 0;
     if (v > 40) {
-        sync.SyncShort(s.mScoreBlinkTick[0]);
-        sync.SyncShort(s.mScoreBlinkTick[1]);
+        sync.SyncShort(mScoreBlinkTick[0]);
+        sync.SyncShort(mScoreBlinkTick[1]);
     } else if (reading) {
-        s.mScoreBlinkTick[0] = 0;
-        s.mScoreBlinkTick[1] = 0;
+        mScoreBlinkTick[0] = 0;
+        mScoreBlinkTick[1] = 0;
     }
     if (v > 41)
-        sync.SyncLong(s.mAdventureScore);
+        sync.SyncLong(mAdventureScore);
     else if (reading)
-        s.mAdventureScore = 0;
+        mAdventureScore = 0;
     if (v > 53)
-        sync.SyncLong(s.mFreeBallPeak);
+        sync.SyncLong(mFreeBallPeak);
     else if (reading)
-        s.mFreeBallPeak = s.mFreeBallShown;
+        mFreeBallPeak = mFreeBallShown;
 
     if (reading) {
         // The stack never counts more balls at rest than the tube shows.
-        s.mSettledBalls = std::clamp(s.mSettledBalls, 0, MAX_SETTLED_BALLS);
-        s.mShownSettledBalls = std::clamp(s.mShownSettledBalls, 0, MAX_SETTLED_BALLS);
+        mSettledBalls = std::clamp(mSettledBalls, 0, MAX_SETTLED_BALLS);
+        mShownSettledBalls = std::clamp(mShownSettledBalls, 0, MAX_SETTLED_BALLS);
         // Waits count down to 0; a ball loads over at most 61 ticks; the
         // floor sinks a ball's spacing for each ball added below and rises
         // back: a tube's worth of balls is more than any game adds.
-        s.mScoreUpdateDelay = std::max(s.mScoreUpdateDelay, 0);
-        s.mPendingBottomBall = std::max(s.mPendingBottomBall, 0);
-        s.mLoadTick = std::clamp(s.mLoadTick, 0, 61);
-        s.mFloorOffset = std::clamp(s.mFloorOffset, 0, MAX_VISIBLE_BALLS * GetBallSpacing());
+        mScoreUpdateDelay = std::max(mScoreUpdateDelay, 0);
+        mPendingBottomBall = std::max(mPendingBottomBall, 0);
+        mLoadTick = std::clamp(mLoadTick, 0, 61);
+        mFloorOffset = std::clamp(mFloorOffset, 0, MAX_VISIBLE_BALLS * GetBallSpacing());
         // Blinks and texts run their ticks up to their ends; the fever's
         // marks are indexes from -1 (none), its tick counts the fever's
         // updates: bounds far above any game's, far below overflow.
         for (int p = 0; p < 2; ++p) {
-            s.mPlayerTextTick[p] = std::clamp(s.mPlayerTextTick[p], 0, 300);
-            s.mScoreBlinkTick[p] = std::clamp(s.mScoreBlinkTick[p], 0, 119);
+            mPlayerTextTick[p] = std::clamp(mPlayerTextTick[p], 0, 300);
+            mScoreBlinkTick[p] = std::clamp(mScoreBlinkTick[p], 0, 119);
         }
-        s.mFeverBlinkTick = std::clamp(s.mFeverBlinkTick, 0, 179);
-        s.mFreeBallBlinkTick = std::clamp(s.mFreeBallBlinkTick, 0, 399);
-        s.mFeverChaseTick = std::clamp(s.mFeverChaseTick, -30, 9);
-        s.mFeverTick = std::clamp(s.mFeverTick, 0, 1 << 30);
-        s.mFeverLevel = std::clamp(s.mFeverLevel, -1, 1 << 20);
-        s.mFeverChasePos = std::clamp(s.mFeverChasePos, -1, 1 << 20);
-        s.mFeverBlinkLevel = std::clamp(s.mFeverBlinkLevel, -1, 1 << 20);
-        s.mMarqueesDirty = true;
-        static_cast<InterfaceMgrSaved&>(*this) = std::move(staged);
-    } else {
-        mMarqueesDirty = true;
+        mFeverBlinkTick = std::clamp(mFeverBlinkTick, 0, 179);
+        mFreeBallBlinkTick = std::clamp(mFreeBallBlinkTick, 0, 399);
+        mFeverChaseTick = std::clamp(mFeverChaseTick, -30, 9);
+        mFeverTick = std::clamp(mFeverTick, 0, 1 << 30);
+        mFeverLevel = std::clamp(mFeverLevel, -1, 1 << 20);
+        mFeverChasePos = std::clamp(mFeverChasePos, -1, 1 << 20);
+        mFeverBlinkLevel = std::clamp(mFeverBlinkLevel, -1, 1 << 20);
     }
+    mMarqueesDirty = true;
 }
 
 // ---- ball tube ----
@@ -791,7 +802,7 @@ void InterfaceMgr::UpdateDial()
 void InterfaceMgr::UpdateInterfaceColor()
 {
     CharacterMgr* characters = mBoard ? mBoard->mCharacterMgr : nullptr;
-    const int c = characters ? characters->mCurCharacter : 0;
+    const int c = characters ? characters->GetCurCharacter() : 0;
     char group[16];
     if (c > 0)
         std::snprintf(group, sizeof group, "IP_%d", c);

@@ -23,42 +23,80 @@ class Image;
 
 // The overlay's saved fields (its block of the board stream), kept apart so
 // that a damaged block can be undone as one copy.
-struct InterfaceMgrSaved {
+class InterfaceMgrSaved {
+public:
     struct BallInfo {
         float mY = 0.0f;    // top edge in design units; larger is lower
         float mVelY = 0.0f; // design units per step; positive is downward
     };
 
-    int mFeverLevel = -1;       // goal pegs gone when the shot began; -1 outside a shot
-    int mFeverBlinkTick = 0;    // 0 off, else 1..179
-    int mFeverChasePos = -1;    // light the running mark is on; -1 none
-    int mFeverChaseTick = 0;    // counts to 10; -30 for a pause
-    int mFeverBlinkLevel = -1;  // mFeverLevel when the blink began
-    int mFeverTick = 0;         // 0 outside fever
-    int mFreeBallShown = 0;     // value the free-ball meter shows
-    int mFreeBallTarget = 0;    // value it moves toward
-    int mFreeBallPeak = 0;      // highest shot score; colour of the flash
-    int mFreeBallBlinkTick = 0; // 0 off, else 1..399
-    int mLoadTick = 0;          // ball-loading step; 0 none
-    int mFloorOffset = 0;       // extra floor depth after a bottom ball
-    int mPendingBottomBall = 0; // steps until a delayed bottom ball; 0 none
-    int mTopScore = 0;          // the score to beat
-    int mAdventureScore = 0;
+    int mFeverLevel = -1;      // goal pegs gone when the shot began; -1 outside a shot
+    int mFeverBlinkTick = 0;   // 0 off, else 1..179
+    int mFeverChasePos = -1;   // light the running mark is on; -1 none
+    int mFeverBlinkLevel = -1; // mFeverLevel when the blink began
+    int mFeverTick = 0;        // 0 outside fever
+    int mFreeBallShown = 0;    // value the free-ball meter shows
+    int mFreeBallPeak = 0;     // highest shot score; colour of the flash
     std::string mTopScoreName;
-    int mStageNum = 1; // 1-based
-    int mLevelNum = 1; // 1-based
     int mDisplayScore[2] = {0, 0};
     int mScoreUpdateDelay = 0;
     std::string mPlayerText[2];
     int mPlayerTextTick[2] = {0, 0};
     int mScoreBlinkTick[2] = {0, 0};
+    // Element 0 is the bottom ball.
+    std::vector<BallInfo> mBalls;
+
+    // The pods' texts are built again at the next update.
+    void RefreshMarquees() { mMarqueesDirty = true; }
+    // The total score the pods show, as the results dialog counts it up.
+    void ShowAdventureScore(int score)
+    {
+        mAdventureScore = score;
+        mMarqueesDirty = true;
+    }
+    // Steps before the shown scores move on; 0 once they may.
+    int ScoreUpdateDelay() const { return mScoreUpdateDelay; }
+    // Balls at rest in the tube, counted and shown.
+    int SettledBalls() const { return mSettledBalls; }
+    int ShownSettledBalls() const { return mShownSettledBalls; }
+    int FeverChaseTick() const { return mFeverChaseTick; }
+    int FreeBallTarget() const { return mFreeBallTarget; }
+    int FreeBallBlinkTick() const { return mFreeBallBlinkTick; }
+    bool FreeBallHighlight() const { return mFreeBallHighlight; }
+    int LoadTick() const { return mLoadTick; }
+    int FloorOffset() const { return mFloorOffset; }
+    int PendingBottomBall() const { return mPendingBottomBall; }
+    // What the pods show: the score to beat, the adventure's total and the
+    // 1-based stage and level; dirty until their texts are built.
+    int TopScore() const { return mTopScore; }
+    int AdventureScore() const { return mAdventureScore; }
+    int StageNum() const { return mStageNum; }
+    int LevelNum() const { return mLevelNum; }
+    bool MarqueesDirty() const { return mMarqueesDirty; }
+
+protected:
+    // Reads or writes the block. A damaged block throws DataReaderException
+    // and leaves the fields as they were.
+    void SyncSaved(DataSync& sync);
+
+    int mFeverChaseTick = 0;    // counts to 10; -30 for a pause
+    int mFreeBallTarget = 0;    // value the free-ball meter moves toward
+    int mFreeBallBlinkTick = 0; // 0 off, else 1..399
+    int mLoadTick = 0;          // ball-loading step; 0 none
+    int mFloorOffset = 0;       // extra floor depth after a bottom ball
+    int mPendingBottomBall = 0; // steps until a delayed bottom ball; 0 none
     int mSettledBalls = 0;      // at most 15
     int mShownSettledBalls = 0; // at most 15
     bool mBallsSettled = true;
     bool mFreeBallHighlight = false;
+    int mTopScore = 0; // the score to beat
+    int mAdventureScore = 0;
+    int mStageNum = 1; // 1-based
+    int mLevelNum = 1; // 1-based
     bool mMarqueesDirty = true;
-    // Element 0 is the bottom ball.
-    std::vector<BallInfo> mBalls;
+
+private:
+    void SyncBlock(DataSync& sync);
 };
 
 class InterfaceMgr : public InterfaceMgrSaved, public FieldOverlay {

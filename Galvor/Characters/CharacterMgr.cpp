@@ -49,6 +49,11 @@ CharacterMgr::~CharacterMgr()
     delete mImageMgr;
 }
 
+void CharacterMgr::SetPictureLoader(PictureLoader loader)
+{
+    mImageMgr->SetLoader(std::move(loader));
+}
+
 void CharacterMgr::Clear(bool all)
 {
     mPowerupBlink = 0;
@@ -163,8 +168,8 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();
-    mLookPos =
-        point + TandoVector2(static_cast<float>(board->BoardRect().mX), static_cast<float>(board->BoardRect().mY));
+    LookAt(point + TandoVector2(static_cast<float>(board->BoardRect().mX), static_cast<float>(board->BoardRect().mY)),
+           mCrossEyeFix);
 }
 
 void CharacterMgr::CheckCrossEyeFix()
@@ -390,9 +395,8 @@ void CharacterMgr::SyncState(DataSync& sync)
         throw DataReaderException(L"Character state out of range");
     mPowerupBlink = blink;
     mPowerupCountBlink = countBlink;
-    mYinYangEye = yinYang;
+    ShowYinYangEye(yinYang);
     mShooterImageOrientation = orientation;
-    mYinYangFade = mYinYangEye ? 1.0f : 0.0f;
     mLastPowerupCount[0] = mLastPowerupCount[1] = -2;
     mCharUpdateCount = 0;
     // An index beyond the records is wrapped (and the eyes follow); without

@@ -31,6 +31,7 @@ class DataSync;
 class Graphics;
 class Image;
 class ImageMgr;
+class MemoryImage;
 
 class CharacterMgr : public FieldCharacters {
 public:
@@ -60,6 +61,15 @@ public:
     void InitDefault();
     static CharacterInfo DefaultCharacter();
 
+    const std::vector<CharacterInfo>& Characters() const { return mCharacters; }
+    // Appends a record after those read (a board whose list is made, not
+    // read).
+    void AddCharacter(CharacterInfo info) { mCharacters.push_back(std::move(info)); }
+    // Where the pictures the configuration names come from (the resource
+    // folder by default).
+    typedef std::function<MemoryImage*(const std::string& path)> PictureLoader;
+    void SetPictureLoader(PictureLoader loader);
+
     // Null outside the records.
     CharacterInfo* GetCharacterInfo(int index) override;
     // The index is taken modulo the record count; an empty manager first
@@ -87,12 +97,42 @@ public:
     void UpdateSlowMo();
     // Chooses the point the eyes follow from the board's play.
     void CalcLookPos(PlayField* board, bool immediate);
+    // Sets the point the eyes follow, in display pixels; with the fix the
+    // pupils stay near the eye centres instead of walking toward it.
+    void LookAt(const TandoVector2& point, bool crossEyeFix)
+    {
+        mLookPos = point;
+        mCrossEyeFix = crossEyeFix;
+    }
     void Resync() { CalcEyePos(true); }
     TandoVector2 GetLastLookPos() const { return mLookPos; }
+    bool CrossEyeFix() const { return mCrossEyeFix; }
+    // The pupils' positions the eyes walk toward and where they are drawn.
+    TandoVector2 EyeTargetPos() const { return mEyeTargetPos; }
+    TandoVector2 EyeDrawPos() const { return mEyeDrawPos; }
+    // Steps the figure keeps its frame before it may turn again.
+    int EyeHold() const { return mEyeHold; }
+    void HoldFrame(int steps) { mEyeHold = steps; }
+    int CharUpdateCount() const { return mCharUpdateCount; }
     void DoPowerupBlink(int n) override { mPowerupBlink = n * 40 - 1; }
     void DoPowerupCountBlink() { mPowerupCountBlink = 239; }
+    int PowerupBlink() const { return mPowerupBlink; }
+    int PowerupCountBlink() const { return mPowerupCountBlink; }
     void CalcPowerupActive(PlayField* board);
+    // The banner's counter of the player's power as last worked out; -1 none,
+    // -2 not yet worked out.
+    int LastPowerupCount(int player) const { return mLastPowerupCount[player]; }
+    bool PowerupActive() const { return mPowerupActive; }
+    // The yin-yang eye fades in and out over ten updates.
     void SetYinYangEye(bool on) override { mYinYangEye = on; }
+    // Without the fade (a restored board).
+    void ShowYinYangEye(bool on)
+    {
+        mYinYangEye = on;
+        mYinYangFade = on ? 1.0f : 0.0f;
+    }
+    bool YinYangEye() const { return mYinYangEye; }
+    float YinYangFade() const { return mYinYangFade; }
     bool CharMoving() const { return false; }
     // Damaged or out-of-range data throws DataReaderException and leaves the
     // state as it was.
@@ -106,6 +146,8 @@ public:
     // Records the interface orientation the launcher was made for; the
     // colour is not used.
     void CreateShooterImage(int colour);
+    int ShooterImageOrientation() const { return mShooterImageOrientation; }
+    void SetShooterImageOrientation(int orientation) { mShooterImageOrientation = orientation; }
 
     // Makes the figures' textures from pixels instead of through the
     // application and GL (a program without either: the fuzz target).
@@ -115,6 +157,7 @@ public:
     // The figure's drawing origin in display pixels for a frame.
     TandoVector2 GetOrigin(const CharacterInfo& info, const CharacterImage& frame) const;
 
+private:
     ImageMgr* mImageMgr; // owned: strips, pupils and cut-out textures
     std::vector<CharacterInfo> mCharacters;
     int mCurCharacter = 0;
@@ -139,7 +182,6 @@ public:
     int mCharPosBaseY = CHAR_POS_BASE_Y;
     bool mFigureDrawn = false;
 
-private:
     void CalcEyePos(bool immediate);
     void CheckCrossEyeFix();
     void ReadImageKey(ConfigParser& parser, CharacterInfo& info);

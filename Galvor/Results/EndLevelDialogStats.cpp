@@ -211,10 +211,8 @@ void EndLevelDialog::UpdateStats()
         if (sounds != nullptr)
             sounds->AddSoundPitch(SOUND_SCORECOUNTER, mCounterPitch, 1);
     }
-    if (InterfaceMgr* overlay = mBoard->mInterfaceMgr) {
-        overlay->mAdventureScore = mTotalScoreShown;
-        overlay->mMarqueesDirty = true;
-    }
+    if (InterfaceMgr* overlay = mBoard->mInterfaceMgr)
+        overlay->ShowAdventureScore(mTotalScoreShown);
     mBoard->MarkDirty();
 }
 

@@ -109,7 +109,7 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
         image->mHeight = h;
         return image;
     });
-    mgr.mImageMgr->SetLoader([&folder](const std::string& file) -> Tando::MemoryImage* {
+    mgr.SetPictureLoader([&folder](const std::string& file) -> Tando::MemoryImage* {
         if (file != folder + "pupil")
             return nullptr;
         Tando::MemoryImage* image = new Tando::MemoryImage();
@@ -120,16 +120,15 @@ ZINDLE_FUZZ_TARGET(CharacterConfig)
     Tando::SetLogSink([](Tando::LogLevel, const char*, const char*) {});
     mgr.ReadConfig(path);
     Tando::SetLogSink({});
-    if (mgr.mCharacters.empty())
+    if (mgr.Characters().empty())
         std::abort();
 
     // Every figure follows look points around it, turning through its frames.
     const float looks[][2] = {{-500.0f, 0.0f}, {400.0f, 70.0f}, {2000.0f, 900.0f}, {0.0f, 0.0f}};
-    for (size_t c = 0; c < mgr.mCharacters.size() && c < 16; ++c) {
+    for (size_t c = 0; c < mgr.Characters().size() && c < 16; ++c) {
         mgr.SetCurCharacter(static_cast<int>(c));
         for (const auto& look : looks) {
-            mgr.mLookPos = Tando::TandoVector2(look[0], look[1]);
-            mgr.mCrossEyeFix = false;
+            mgr.LookAt(Tando::TandoVector2(look[0], look[1]), false);
             mgr.Resync();
             for (int i = 0; i < 25; ++i)
                 mgr.Update();

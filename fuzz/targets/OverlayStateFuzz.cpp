@@ -31,8 +31,8 @@ ZINDLE_FUZZ_TARGET(OverlayState)
     }
     for (int i = 0; i < 50; ++i)
         overlay.Update();
-    const bool good = overlay.mSettledBalls >= 0 && overlay.mSettledBalls <= 15 && overlay.mShownSettledBalls >= 0 &&
-                      overlay.mShownSettledBalls <= 15 && overlay.GetNumVisibleBalls() <= 25 &&
+    const bool good = overlay.SettledBalls() >= 0 && overlay.SettledBalls() <= 15 && overlay.ShownSettledBalls() >= 0 &&
+                      overlay.ShownSettledBalls() <= 15 && overlay.GetNumVisibleBalls() <= 25 &&
                       overlay.GetTopBallY() >= -1000000;
     if (!good)
         std::abort();

@@ -27,7 +27,7 @@ TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
     app.Characters()->ReadConfig(BUNDLE + "/characters/1024x768/characters.cfg");
     const std::string characters = log.Take();
     EXPECT_EQ(characters.find("rror"), std::string::npos) << characters;
-    EXPECT_EQ(app.Characters()->mCharacters.size(), 11u);
+    EXPECT_EQ(app.Characters()->Characters().size(), 11u);
 
     app.Stages()->Load((BUNDLE + "/levels/stages.cfg").c_str());
     const std::string stages = log.Take();

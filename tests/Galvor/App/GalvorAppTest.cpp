@@ -605,7 +605,7 @@ TEST_F(GalvorAppTest, ManagersLoadOnTheLoadingThreadAndPickTheCurrentProfile)
             EXPECT_EQ(app.CurProfile(), nullptr);
         }
         // Characters fall back to their default record without content.
-        EXPECT_GE(app.Characters()->mCharacters.size(), 1u);
+        EXPECT_GE(app.Characters()->Characters().size(), 1u);
         app.SetCurProfile(nullptr);
         mApp.reset();
     }

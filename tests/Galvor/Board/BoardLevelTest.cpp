@@ -431,11 +431,11 @@ struct ModeBoard {
         Board& b = *rb.mBoard;
         b.mLevelName.clear();
         b.mCharacterMgr = rb.mApp->Characters();
-        b.mCharacterMgr->mCharacters.clear();
+        b.mCharacterMgr->Clear(true);
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
-            b.mCharacterMgr->mCharacters.push_back(info);
+            b.mCharacterMgr->AddCharacter(info);
         }
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 4;

@@ -391,16 +391,16 @@ TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
     Board& b = *s.rb.mBoard;
     b.mCharacterMgr = &characters;
     characters.DoPowerupBlink(2);
-    const int blink = characters.mPowerupBlink;
-    const int before = characters.mCharUpdateCount;
+    const int blink = characters.PowerupBlink();
+    const int before = characters.CharUpdateCount();
     const int tick = b.mTick;
     s.rb.Step(3);
-    EXPECT_EQ(characters.mCharUpdateCount - before, b.mTick - tick);
-    EXPECT_EQ(blink - characters.mPowerupBlink, b.mTick - tick);
+    EXPECT_EQ(characters.CharUpdateCount() - before, b.mTick - tick);
+    EXPECT_EQ(blink - characters.PowerupBlink(), b.mTick - tick);
     b.Pause(true);
-    const int paused = characters.mCharUpdateCount;
+    const int paused = characters.CharUpdateCount();
     s.rb.Step(3);
-    EXPECT_EQ(characters.mCharUpdateCount, paused);
+    EXPECT_EQ(characters.CharUpdateCount(), paused);
     b.Pause(false);
     b.mCharacterMgr = nullptr;
 }

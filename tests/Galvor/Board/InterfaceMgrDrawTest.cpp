@@ -380,7 +380,9 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
     EXPECT_EQ(SumRGB(missing, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
 
     // Another character's skin replaces the group.
-    mCharacters.mCurCharacter = 2;
+    for (int i = 0; i < 3; ++i)
+        mCharacters.AddCharacter(CharacterInfo());
+    mCharacters.SetCurCharacter(2);
     o.UpdateInterfaceColor();
     EXPECT_EQ(o.SkinGroup(), "IP_2");
     EXPECT_FALSE(sApp->mResourceManager->IsGroupLoaded("IP"));

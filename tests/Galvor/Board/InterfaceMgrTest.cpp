@@ -47,6 +47,80 @@ void Read(InterfaceMgr& overlay, const std::vector<uint8_t>& bytes, int version)
     overlay.SyncState(sync);
 }
 
+// The overlay's block as the current version writes it, for values a game
+// reaches only over many steps, or that no game writes.
+struct Block {
+    bool ballsSettled = true;
+    bool freeBallHighlight = false;
+    int feverLevel = -1;
+    int feverBlinkTick = 0;
+    int topScore = 0;
+    int freeBallShown = 0;
+    int freeBallTarget = 0;
+    int freeBallBlinkTick = 0;
+    int loadTick = 0;
+    int floorOffset = 0;
+    int pendingBottomBall = 0;
+    std::vector<InterfaceMgr::BallInfo> balls;
+    int feverChasePos = -1;
+    int feverChaseTick = 0;
+    int feverBlinkLevel = -1;
+    std::string topScoreName;
+    int stageNum = 1;
+    int levelNum = 1;
+    int displayScore[2] = {0, 0};
+    int scoreUpdateDelay = 0;
+    int playerTextTick[2] = {0, 0};
+    std::string playerText[2];
+    int settledBalls = 0;
+    int shownSettledBalls = 0;
+    int feverTick = 0;
+    int scoreBlinkTick[2] = {0, 0};
+    int adventureScore = 0;
+    int freeBallPeak = 0;
+
+    std::vector<uint8_t> Bytes()
+    {
+        DataSync sync;
+        DataWriter* writer = sync.StartWriteMemory(256);
+        sync.SetVersion(86);
+        sync.SyncBoolBit(ballsSettled);
+        sync.SyncBoolBit(freeBallHighlight);
+        sync.EndBit();
+        for (int* value : {&feverLevel, &feverBlinkTick, &topScore, &freeBallShown, &freeBallTarget, &freeBallBlinkTick,
+                           &loadTick, &floorOffset, &pendingBottomBall})
+            sync.SyncLong(*value);
+        uint32_t count = static_cast<uint32_t>(balls.size());
+        sync.SyncLong(count);
+        for (InterfaceMgr::BallInfo& ball : balls) {
+            sync.SyncFloat(ball.mY);
+            sync.SyncFloat(ball.mVelY);
+        }
+        sync.SyncLong(feverChasePos);
+        sync.SyncLong(feverChaseTick);
+        sync.SyncLong(feverBlinkLevel);
+        sync.SyncString(topScoreName);
+        sync.SyncLong(stageNum);
+        sync.SyncLong(levelNum);
+        sync.SyncLong(displayScore[0]);
+        sync.SyncLong(displayScore[1]);
+        sync.SyncLong(scoreUpdateDelay);
+        for (int p = 0; p < 2; ++p) {
+            sync.SyncLong(playerTextTick[p]);
+            sync.SyncString(playerText[p]);
+        }
+        sync.SyncLong(settledBalls);
+        sync.SyncLong(shownSettledBalls);
+        sync.SyncLong(feverTick);
+        sync.SyncShort(scoreBlinkTick[0]);
+        sync.SyncShort(scoreBlinkTick[1]);
+        sync.SyncLong(adventureScore);
+        sync.SyncLong(freeBallPeak);
+        const uint8_t* bytes = writer->GetDataPtr();
+        return std::vector<uint8_t>(bytes, bytes + writer->GetDataLen());
+    }
+};
+
 // Steps the overlay alone until the test holds; the steps taken, or -1.
 template <class Fn>
 int StepsUntil(InterfaceMgr& overlay, Fn test, int limit)
@@ -64,8 +138,8 @@ TEST(InterfaceMgrTube, SetBallsStacksThemAtRestFromTheFloor)
     RulesBoard rb;
     InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
     tube.SetNumBalls(20);
-    EXPECT_TRUE(tube.mBallsSettled);
-    EXPECT_EQ(tube.mSettledBalls, 15);
+    EXPECT_TRUE(tube.IsSettled());
+    EXPECT_EQ(tube.SettledBalls(), 15);
     // The floor sinks 3 units per settled ball.
     EXPECT_EQ(tube.GetBallBottom(), 410 + 3 * 15);
     for (int i = 0; i < 20; ++i)
@@ -75,7 +149,7 @@ TEST(InterfaceMgrTube, SetBallsStacksThemAtRestFromTheFloor)
     for (int i = 0; i < 50; ++i)
         tube.Update();
     EXPECT_EQ(tube.mBalls[0].mY, 455.0f);
-    EXPECT_TRUE(tube.mBallsSettled);
+    EXPECT_TRUE(tube.IsSettled());
 }
 
 TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
@@ -90,21 +164,21 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
         tube.SetNumBalls(r.balls);
         l.SetGunLoadState(1);
         tube.LoadGun();
-        EXPECT_FALSE(tube.mBallsSettled);
+        EXPECT_FALSE(tube.IsSettled());
         // The plunger kicks at step 20; the ball leaves once it is high
         // enough after that, by step 61 at the latest.
         const int delivered = StepsUntil(
             tube, [&] { return l.GunLoadState() == 2; }, 61);
         ASSERT_GE(delivered, 20) << r.balls;
         EXPECT_EQ(tube.GetNumBalls(), r.balls - 1) << r.balls;
-        EXPECT_EQ(tube.mLoadTick, 0);
+        EXPECT_EQ(tube.LoadTick(), 0);
         const int settled = StepsUntil(
-            tube, [&] { return tube.mBallsSettled; }, 300);
+            tube, [&] { return tube.IsSettled(); }, 300);
         EXPECT_GE(settled, 0) << r.balls;
         // At rest every ball lies one spacing above the one below it.
         for (size_t i = 1; i < tube.mBalls.size(); ++i)
             EXPECT_NEAR(tube.mBalls[i - 1].mY - tube.mBalls[i].mY, 18.0f, 0.01f) << r.balls << " ball " << i;
-        EXPECT_EQ(tube.mSettledBalls, std::min(r.balls - 1, 15)) << r.balls;
+        EXPECT_EQ(tube.SettledBalls(), std::min(r.balls - 1, 15)) << r.balls;
     }
 }
 
@@ -152,10 +226,10 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
         InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
         tube.SetNumBalls(r.before);
         tube.AddTopBalls(r.added);
-        EXPECT_FALSE(tube.mBallsSettled);
+        EXPECT_FALSE(tube.IsSettled());
         EXPECT_EQ(tube.mBalls.back().mY, 100.0f - 18.0f * static_cast<float>(r.added - 1)) << r.before;
         const int settled = StepsUntil(
-            tube, [&] { return tube.mBallsSettled; }, 400);
+            tube, [&] { return tube.IsSettled(); }, 400);
         EXPECT_GE(settled, 0) << r.before << "+" << r.added;
         EXPECT_EQ(tube.GetNumBalls(), r.before + r.added);
         for (size_t i = 1; i < tube.mBalls.size(); ++i)
@@ -189,9 +263,9 @@ TEST(InterfaceMgrTube, BottomBallWaitsItsDelayThenSlidesInUnderTheStack)
     tube.AddBottomBall(50);
     tube.AddBottomBall(50);
     EXPECT_EQ(tube.GetNumBalls(), 5);
-    EXPECT_EQ(tube.mPendingBottomBall, 50);
+    EXPECT_EQ(tube.PendingBottomBall(), 50);
     EXPECT_GE(StepsUntil(
-                  tube, [&] { return tube.mBallsSettled; }, 400),
+                  tube, [&] { return tube.IsSettled(); }, 400),
               50);
     EXPECT_EQ(tube.GetNumBalls(), 6);
 }
@@ -215,7 +289,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
         rb.mLogic->SetScore(0, r.real);
         rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
         overlay.mDisplayScore[0] = r.shown;
-        overlay.mMarqueesDirty = false;
+        overlay.UpdateMarquees();
         overlay.Update();
         EXPECT_EQ(overlay.mDisplayScore[0], r.after) << r.shown << " toward " << r.real;
         EXPECT_EQ(overlay.IsScoreAccurate(), r.after == r.real);
@@ -248,11 +322,11 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     for (int i = 0; i < 200; ++i)
         overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 20000);
-    EXPECT_FALSE(overlay.mFreeBallHighlight);
+    EXPECT_FALSE(overlay.FreeBallHighlight());
     l.SetShotScore(80000);
     overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 75000);
-    EXPECT_TRUE(overlay.mFreeBallHighlight);
+    EXPECT_TRUE(overlay.FreeBallHighlight());
     EXPECT_EQ(overlay.mFreeBallPeak, 80000);
     overlay.Update();
     EXPECT_EQ(overlay.mFreeBallShown, 75200);
@@ -273,7 +347,7 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     const int steps = StepsUntil(
         overlay, [&] { return overlay.mFreeBallShown == 0; }, 1000);
     EXPECT_EQ(steps, 54 + 125);
-    EXPECT_FALSE(overlay.mFreeBallHighlight);
+    EXPECT_FALSE(overlay.FreeBallHighlight());
     EXPECT_EQ(overlay.mFreeBallPeak, 0);
 }
 
@@ -286,9 +360,9 @@ TEST(InterfaceMgrMeters, FreeBallFlashRunsFourHundredSteps)
     overlay.DoShotMeterBlink();
     for (int i = 0; i < 398; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallBlinkTick, 399);
+    EXPECT_EQ(overlay.FreeBallBlinkTick(), 399);
     overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallBlinkTick, 0);
+    EXPECT_EQ(overlay.FreeBallBlinkTick(), 0);
 }
 
 TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
@@ -436,19 +510,21 @@ TEST_F(Pods, TextsFollowTheGameMode)
     for (const Row& r : rows) {
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         rb.mBoard->mGameMode = r.mode;
-        overlay.mDisplayScore[0] = 12345;
-        overlay.mTopScore = r.topScore;
-        overlay.mTopScoreName = "Ada";
-        overlay.mAdventureScore = 7000;
-        overlay.mStageNum = 3;
-        overlay.mLevelNum = 2;
+        Block b;
+        b.displayScore[0] = 12345;
+        b.topScore = r.topScore;
+        b.topScoreName = "Ada";
+        b.adventureScore = 7000;
+        b.stageNum = 3;
+        b.levelNum = 2;
+        Read(overlay, b.Bytes(), 86);
         left.SetText(L"old left", 0);
         right.SetText(L"old right", 0);
-        overlay.mMarqueesDirty = true;
+        overlay.RefreshMarquees();
         overlay.UpdateMarquees();
         EXPECT_EQ(left.GetText(), r.left) << ToInt(r.mode);
         EXPECT_EQ(right.GetText(), r.right) << ToInt(r.mode);
-        EXPECT_FALSE(overlay.mMarqueesDirty);
+        EXPECT_FALSE(overlay.MarqueesDirty());
     }
 }
 
@@ -457,10 +533,10 @@ TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     rb.mBoard->mLevelName.clear();
     rb.mBoard->mGameMode = GameMode::Adventure;
-    overlay.mMarqueesDirty = true;
+    overlay.RefreshMarquees();
     overlay.UpdateMarquees();
     EXPECT_EQ(right.GetText(), L"old right");
-    EXPECT_TRUE(overlay.mMarqueesDirty);
+    EXPECT_TRUE(overlay.MarqueesDirty());
 }
 
 TEST_F(Pods, DuelAndChallengeTexts)
@@ -518,7 +594,9 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
     for (const Row& r : rows) {
         RulesBoard rb;
         CharacterMgr characters;
-        characters.mCurCharacter = r.character;
+        for (int i = 0; i <= r.character; ++i)
+            characters.AddCharacter(CharacterInfo());
+        characters.SetCurCharacter(r.character);
         rb.mBoard->mCharacterMgr = &characters;
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         overlay.UpdateInterfaceColor();
@@ -554,11 +632,11 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
     overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
-    EXPECT_EQ(overlay.mTopScore, 50000);
+    EXPECT_EQ(overlay.TopScore(), 50000);
     EXPECT_EQ(overlay.mTopScoreName, "Ada");
-    EXPECT_EQ(overlay.mAdventureScore, 4200);
-    EXPECT_EQ(overlay.mStageNum, 3);
-    EXPECT_EQ(overlay.mLevelNum, 4);
+    EXPECT_EQ(overlay.AdventureScore(), 4200);
+    EXPECT_EQ(overlay.StageNum(), 3);
+    EXPECT_EQ(overlay.LevelNum(), 4);
 
     struct Row {
         GameMode mode;
@@ -574,7 +652,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
         rb.mBoard->mGameMode = r.mode;
         overlay.mDisplayScore[0] = r.shown;
         overlay.CheckHighScoreSync();
-        EXPECT_EQ(overlay.mTopScore, r.top) << ToInt(r.mode) << " " << r.shown;
+        EXPECT_EQ(overlay.TopScore(), r.top) << ToInt(r.mode) << " " << r.shown;
         EXPECT_EQ(overlay.mTopScoreName, r.name) << ToInt(r.mode) << " " << r.shown;
     }
 
@@ -583,9 +661,9 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     rb.mBoard->mLevelName.clear();
     rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
-    EXPECT_EQ(overlay.mTopScore, 0);
+    EXPECT_EQ(overlay.TopScore(), 0);
     EXPECT_EQ(overlay.mTopScoreName, "");
-    EXPECT_EQ(overlay.mAdventureScore, 0);
+    EXPECT_EQ(overlay.AdventureScore(), 0);
 }
 
 // Runs a fever until lights 0 (fading, 9) and 2 (lit, 20) shine.
@@ -598,43 +676,51 @@ void LightFeverLights(InterfaceMgr& o)
     ASSERT_GT(o.FeverLight(2), 0);
 }
 
-// A filled overlay, as in a duel's shot.
+// A filled overlay's block, as in a duel's shot, with the tube of four balls
+// the overlay is given.
+Block Filled(InterfaceMgr& o)
+{
+    o.SetNumBalls(4);
+    Block b;
+    b.balls = o.mBalls;
+    b.balls[3].mVelY = -1.5f;
+    b.ballsSettled = false;
+    b.freeBallHighlight = true;
+    b.feverLevel = 5;
+    b.feverBlinkTick = 12;
+    b.topScore = 99000;
+    b.freeBallShown = 30000;
+    b.freeBallTarget = 31000;
+    b.freeBallBlinkTick = 44;
+    b.loadTick = 7;
+    b.floorOffset = 9;
+    b.pendingBottomBall = 3;
+    b.feverChasePos = 6;
+    b.feverChaseTick = -12;
+    b.feverBlinkLevel = 4;
+    b.topScoreName = "Ada";
+    b.stageNum = 4;
+    b.levelNum = 2;
+    b.displayScore[0] = 1200;
+    b.displayScore[1] = 800;
+    b.scoreUpdateDelay = 20;
+    b.playerTextTick[0] = 5;
+    b.playerText[0] = "hi";
+    b.playerTextTick[1] = 6;
+    b.playerText[1] = "yo";
+    b.settledBalls = 3;
+    b.shownSettledBalls = 2;
+    b.feverTick = 33;
+    b.scoreBlinkTick[0] = 7;
+    b.scoreBlinkTick[1] = 8;
+    b.adventureScore = 123456;
+    b.freeBallPeak = 81000;
+    return b;
+}
+
 void Fill(InterfaceMgr& o)
 {
-    LightFeverLights(o);
-    o.SetNumBalls(4);
-    o.mBalls[3].mVelY = -1.5f;
-    o.mBallsSettled = false;
-    o.mFreeBallHighlight = true;
-    o.mFeverLevel = 5;
-    o.mFeverBlinkTick = 12;
-    o.mTopScore = 99000;
-    o.mFreeBallShown = 30000;
-    o.mFreeBallTarget = 31000;
-    o.mFreeBallBlinkTick = 44;
-    o.mLoadTick = 7;
-    o.mFloorOffset = 9;
-    o.mPendingBottomBall = 3;
-    o.mFeverChasePos = 6;
-    o.mFeverChaseTick = -12;
-    o.mFeverBlinkLevel = 4;
-    o.mTopScoreName = "Ada";
-    o.mStageNum = 4;
-    o.mLevelNum = 2;
-    o.mDisplayScore[0] = 1200;
-    o.mDisplayScore[1] = 800;
-    o.mScoreUpdateDelay = 20;
-    o.mPlayerTextTick[0] = 5;
-    o.mPlayerText[0] = "hi";
-    o.mPlayerTextTick[1] = 6;
-    o.mPlayerText[1] = "yo";
-    o.mSettledBalls = 3;
-    o.mShownSettledBalls = 2;
-    o.mFeverTick = 33;
-    o.mScoreBlinkTick[0] = 7;
-    o.mScoreBlinkTick[1] = 8;
-    o.mAdventureScore = 123456;
-    o.mFreeBallPeak = 81000;
+    Read(o, Filled(o).Bytes(), 86);
 }
 
 TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
@@ -667,19 +753,20 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         const std::vector<uint8_t> bytes = Write(src, r.version);
         RulesBoard other;
         InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
-        dst.mMarqueesDirty = false;
+        dst.UpdateMarquees();
+        ASSERT_FALSE(dst.MarqueesDirty()) << r.version;
         Read(dst, bytes, r.version);
         const int v = r.version;
-        EXPECT_FALSE(dst.mBallsSettled) << v;
-        EXPECT_TRUE(dst.mFreeBallHighlight) << v;
+        EXPECT_FALSE(dst.IsSettled()) << v;
+        EXPECT_TRUE(dst.FreeBallHighlight()) << v;
         EXPECT_EQ(dst.mFeverLevel, 5) << v;
-        EXPECT_EQ(dst.mTopScore, 99000) << v;
+        EXPECT_EQ(dst.TopScore(), 99000) << v;
         EXPECT_EQ(dst.mFreeBallShown, 30000) << v;
-        EXPECT_EQ(dst.mFreeBallTarget, 31000) << v;
-        EXPECT_EQ(dst.mFreeBallBlinkTick, 44) << v;
-        EXPECT_EQ(dst.mLoadTick, 7) << v;
-        EXPECT_EQ(dst.mFloorOffset, 9) << v;
-        EXPECT_EQ(dst.mPendingBottomBall, 3) << v;
+        EXPECT_EQ(dst.FreeBallTarget(), 31000) << v;
+        EXPECT_EQ(dst.FreeBallBlinkTick(), 44) << v;
+        EXPECT_EQ(dst.LoadTick(), 7) << v;
+        EXPECT_EQ(dst.FloorOffset(), 9) << v;
+        EXPECT_EQ(dst.PendingBottomBall(), 3) << v;
         ASSERT_EQ(dst.mBalls.size(), 4u) << v;
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(dst.mBalls[i].mY, src.mBalls[i].mY) << v;
@@ -688,20 +775,20 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.mFeverChasePos, r.chase ? 6 : -1) << v;
         EXPECT_EQ(dst.mFeverBlinkLevel, r.chase ? 4 : -1) << v;
         EXPECT_EQ(dst.mTopScoreName, r.names ? "Ada" : "") << v;
-        EXPECT_EQ(dst.mStageNum, r.names ? 4 : 1) << v;
+        EXPECT_EQ(dst.StageNum(), r.names ? 4 : 1) << v;
         EXPECT_EQ(dst.mDisplayScore[1], r.scores ? 800 : 0) << v;
         EXPECT_EQ(dst.mScoreUpdateDelay, r.scores ? 20 : 0) << v;
         EXPECT_EQ(dst.mPlayerText[1], r.texts ? "yo" : "") << v;
         EXPECT_EQ(dst.mPlayerTextTick[0], r.texts ? 5 : 0) << v;
-        EXPECT_EQ(dst.mSettledBalls, r.texts ? 3 : 0) << v;
-        EXPECT_EQ(dst.mShownSettledBalls, r.texts ? 2 : 0) << v;
+        EXPECT_EQ(dst.SettledBalls(), r.texts ? 3 : 0) << v;
+        EXPECT_EQ(dst.ShownSettledBalls(), r.texts ? 2 : 0) << v;
         EXPECT_EQ(dst.mFeverTick, r.fever ? 33 : 0) << v;
         EXPECT_EQ(dst.mScoreBlinkTick[1], r.blinks ? 8 : 0) << v;
-        EXPECT_EQ(dst.mAdventureScore, r.adventure ? 123456 : 0) << v;
+        EXPECT_EQ(dst.AdventureScore(), r.adventure ? 123456 : 0) << v;
         // Older streams take the shown value as the peak.
         EXPECT_EQ(dst.mFreeBallPeak, r.peak ? 81000 : 30000) << v;
         EXPECT_EQ(dst.FeverLight(2), 0) << v;
-        EXPECT_TRUE(dst.mMarqueesDirty) << v;
+        EXPECT_TRUE(dst.MarqueesDirty()) << v;
         // The block was read to its end.
         EXPECT_EQ(Write(dst, r.version), bytes) << v;
     }
@@ -716,10 +803,11 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
     LightFeverLights(dst);
-    dst.mMarqueesDirty = false;
+    dst.UpdateMarquees();
+    ASSERT_FALSE(dst.MarqueesDirty());
     Read(dst, {}, 4);
     EXPECT_EQ(dst.FeverLight(0), 0);
-    EXPECT_FALSE(dst.mMarqueesDirty);
+    EXPECT_FALSE(dst.MarqueesDirty());
     EXPECT_TRUE(dst.mBalls.empty());
 }
 
@@ -766,7 +854,7 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
         EXPECT_EQ(dst.GetNumBalls(), 2) << i;
         EXPECT_EQ(dst.mDisplayScore[0], 77) << i;
         EXPECT_EQ(dst.mTopScoreName, "keep") << i;
-        EXPECT_TRUE(dst.mBallsSettled) << i;
+        EXPECT_TRUE(dst.IsSettled()) << i;
         // It goes on stepping.
         for (int s = 0; s < 10; ++s)
             dst.Update();
@@ -777,32 +865,32 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 {
     RulesBoard rb;
     InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
-    Fill(src);
+    Block b = Filled(src);
     // Values no game writes, each of which once overflowed or sank the tube.
-    src.mLoadTick = -50331585;
-    src.mFloorOffset = INT_MAX;
-    src.mPendingBottomBall = -5;
-    src.mScoreUpdateDelay = INT_MIN;
-    src.mDisplayScore[0] = INT_MIN;
-    src.mDisplayScore[1] = INT_MAX;
-    src.mFreeBallShown = INT_MIN;
-    src.mFreeBallTarget = INT_MAX;
-    src.mFreeBallBlinkTick = INT_MAX;
-    src.mFeverBlinkTick = INT_MAX;
-    src.mFeverChaseTick = INT_MAX;
-    src.mFeverChasePos = INT_MAX;
-    src.mFeverTick = INT_MAX;
-    src.mPlayerTextTick[0] = INT_MAX;
-    const std::vector<uint8_t> bytes = Write(src, 86);
+    b.loadTick = -50331585;
+    b.floorOffset = INT_MAX;
+    b.pendingBottomBall = -5;
+    b.scoreUpdateDelay = INT_MIN;
+    b.displayScore[0] = INT_MIN;
+    b.displayScore[1] = INT_MAX;
+    b.freeBallShown = INT_MIN;
+    b.freeBallTarget = INT_MAX;
+    b.freeBallBlinkTick = INT_MAX;
+    b.feverBlinkTick = INT_MAX;
+    b.feverChaseTick = INT_MAX;
+    b.feverChasePos = INT_MAX;
+    b.feverTick = INT_MAX;
+    b.playerTextTick[0] = INT_MAX;
+    const std::vector<uint8_t> bytes = b.Bytes();
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
     Read(dst, bytes, 86);
-    EXPECT_EQ(dst.mLoadTick, 0);
-    EXPECT_EQ(dst.mFloorOffset, 25 * Tando::Layout().BALL_SPACING);
-    EXPECT_EQ(dst.mPendingBottomBall, 0);
+    EXPECT_EQ(dst.LoadTick(), 0);
+    EXPECT_EQ(dst.FloorOffset(), 25 * Tando::Layout().BALL_SPACING);
+    EXPECT_EQ(dst.PendingBottomBall(), 0);
     EXPECT_EQ(dst.mScoreUpdateDelay, 0);
-    EXPECT_EQ(dst.mFreeBallBlinkTick, 399);
-    EXPECT_EQ(dst.mFeverChaseTick, 9);
+    EXPECT_EQ(dst.FreeBallBlinkTick(), 399);
+    EXPECT_EQ(dst.FeverChaseTick(), 9);
     // The sanitizers stop the test at any overflow while it steps.
     for (int i = 0; i < 200; ++i)
         dst.Update();
@@ -845,15 +933,15 @@ TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
 {
     RulesBoard rb;
     InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
-    Fill(src);
-    src.mSettledBalls = 900;
-    src.mShownSettledBalls = -4;
-    const std::vector<uint8_t> bytes = Write(src, 86);
+    Block b = Filled(src);
+    b.settledBalls = 900;
+    b.shownSettledBalls = -4;
+    const std::vector<uint8_t> bytes = b.Bytes();
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
     Read(dst, bytes, 86);
-    EXPECT_EQ(dst.mSettledBalls, 15);
-    EXPECT_EQ(dst.mShownSettledBalls, 0);
+    EXPECT_EQ(dst.SettledBalls(), 15);
+    EXPECT_EQ(dst.ShownSettledBalls(), 0);
 }
 
 } // namespace

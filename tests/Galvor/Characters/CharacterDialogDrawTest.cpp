@@ -58,7 +58,7 @@ protected:
             CharacterInfo info;
             info.mName = names[i];
             info.mDesc = L"Every third shot bends toward the nearest goal peg, and the guide shows the whole path.";
-            mGame->Characters()->mCharacters.push_back(info);
+            mGame->Characters()->AddCharacter(info);
         }
         mBoard = std::make_unique<Board>(mGame.get());
     }

@@ -48,7 +48,7 @@ protected:
             CharacterInfo info;
             info.mName = L"C" + std::to_wstring(i);
             info.mPowerupType = static_cast<PowerupType>(i + 1);
-            mApp->Characters()->mCharacters.push_back(info);
+            mApp->Characters()->AddCharacter(info);
         }
         SOUND_LEVELDONE = 700;
         SOUND_POWERUP_00_GUIDE = 800;

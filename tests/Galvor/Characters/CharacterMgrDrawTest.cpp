@@ -97,8 +97,8 @@ protected:
             L" Powerup: Multiball\n}\n");
         mMgr = std::make_unique<CharacterMgr>();
         mMgr->Load();
-        ASSERT_EQ(mMgr->mCharacters.size(), 2u);
-        ASSERT_EQ(mMgr->mCharacters[0].mFrames.size(), 3u);
+        ASSERT_EQ(mMgr->Characters().size(), 2u);
+        ASSERT_EQ(mMgr->Characters()[0].mFrames.size(), 3u);
 
         mSaved = {IMAGE_IP_SHOOTER, IMAGE_IP_SHOOTERBACK, IMAGE_IP_BANNERS, IMAGE_CHR_YINYANGEYE};
         const uint32_t shooterCels[3] = {Rgba(255, 255, 0), Rgba(0, 255, 255), Rgba(255, 0, 255)};
@@ -138,12 +138,11 @@ protected:
     void Show(int character)
     {
         mMgr->SetCurCharacter(character);
-        mMgr->mCrossEyeFix = true;
-        const CharacterInfo& info = mMgr->mCharacters[static_cast<size_t>(character)];
+        const CharacterInfo& info = mMgr->Characters()[static_cast<size_t>(character)];
         const CharacterImage& frame = info.mFrames[static_cast<size_t>(info.mCurFrame)];
         const TandoVector2 o = mMgr->GetOrigin(info, frame);
         const TandoVector2 mid = (frame.mEyeCentre + frame.mEyeCentre2) * 0.5f;
-        mMgr->mLookPos = o + mid + TandoVector2(0.0f, 500.0f);
+        mMgr->LookAt(o + mid + TandoVector2(0.0f, 500.0f), true);
         mMgr->Resync();
     }
 
@@ -165,7 +164,7 @@ protected:
 
 TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
 {
-    mMgr->mCharacters[0].mCurFrame = 1;
+    mMgr->GetCharacterInfo(0)->mCurFrame = 1;
     Show(0);
     const PixelImage image = DrawPanel();
     ASSERT_TRUE(WritePNG("CharacterPanel-Ann.png", image));
@@ -195,8 +194,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
     mBoard->GetLogicMgr()->SetFireRequested(true);
-    mMgr->mYinYangEye = true;
-    mMgr->mYinYangFade = 1.0f;
+    mMgr->ShowYinYangEye(true);
     const PixelImage zen = DrawPanel();
     EXPECT_TRUE(Near(zen.At(512, 190), 0, 255, 255)) << zen.At(512, 190);
     EXPECT_TRUE(Near(zen.At(500, 84), 255, 0, 0)) << zen.At(500, 84);
@@ -251,17 +249,16 @@ protected:
 
 TEST_F(BundleFigureTest, EveryFigureAndItsPupilsStayInThePanel)
 {
-    ASSERT_EQ(mMgr->mCharacters.size(), 11u);
+    ASSERT_EQ(mMgr->Characters().size(), 11u);
     const Pixel grey{128, 128, 128, 255};
     const TRect<int> panel(Tando::Layout().CHAR_MGR_CLIP_RECT_X, Tando::Layout().CHAR_MGR_CLIP_RECT_Y,
                            Tando::Layout().CHAR_MGR_CLIP_RECT_W, Tando::Layout().CHAR_MGR_CLIP_RECT_H);
     for (int c = 0; c < 11; ++c) {
         SCOPED_TRACE(c);
         mMgr->SetCurCharacter(c);
-        mMgr->mCrossEyeFix = true;
-        const CharacterInfo& info = mMgr->mCharacters[static_cast<size_t>(c)];
+        const CharacterInfo& info = mMgr->Characters()[static_cast<size_t>(c)];
         const CharacterImage& frame = info.mFrames[static_cast<size_t>(info.mCurFrame)];
-        mMgr->mLookPos = mMgr->GetOrigin(info, frame) + frame.mEyeCentre + TandoVector2(0.0f, 500.0f);
+        mMgr->LookAt(mMgr->GetOrigin(info, frame) + frame.mEyeCentre + TandoVector2(0.0f, 500.0f), true);
         mMgr->Resync();
         const PixelImage image = DrawScreen(grey, [this](Graphics& g) { mMgr->Draw(&g, nullptr); });
         if (c == 0) {

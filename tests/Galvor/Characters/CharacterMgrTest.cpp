@@ -55,7 +55,7 @@ protected:
             mTextures[image].assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h));
             return image;
         });
-        mMgr->mImageMgr->SetLoader([this](const std::string& path) -> MemoryImage* {
+        mMgr->SetPictureLoader([this](const std::string& path) -> MemoryImage* {
             if (!std::filesystem::exists(path + ".tga"))
                 return nullptr;
             MemoryImage* image = new MemoryImage();
@@ -97,8 +97,8 @@ protected:
 
     void ExpectDefaultOnly()
     {
-        ASSERT_EQ(mMgr->mCharacters.size(), 1u);
-        const CharacterInfo& info = mMgr->mCharacters[0];
+        ASSERT_EQ(mMgr->Characters().size(), 1u);
+        const CharacterInfo& info = mMgr->Characters()[0];
         EXPECT_EQ(info.mName, L"Name");
         EXPECT_EQ(info.mCharPosX, 320.0f);
         EXPECT_EQ(info.mCharPosY, 40.0f);
@@ -146,9 +146,9 @@ TEST_F(CharacterMgrTest, FixtureParsesWithInheritanceCursorAndOneEye)
 {
     FixtureFiles();
     EXPECT_EQ(Read(kFixture), "");
-    ASSERT_EQ(mMgr->mCharacters.size(), 2u);
+    ASSERT_EQ(mMgr->Characters().size(), 2u);
 
-    const CharacterInfo& a = mMgr->mCharacters[0];
+    const CharacterInfo& a = mMgr->Characters()[0];
     EXPECT_EQ(a.mName, L"Aster");
     EXPECT_EQ(a.mCharPosX, 410.0f);
     EXPECT_EQ(a.mCharPosY, 65.0f);
@@ -196,7 +196,7 @@ TEST_F(CharacterMgrTest, FixtureParsesWithInheritanceCursorAndOneEye)
     EXPECT_EQ(atlas[1 * 12 + 1], 0u);
     EXPECT_EQ(atlas[(6 * 2 + 1) * 12 + 10], 0u);
 
-    const CharacterInfo& b = mMgr->mCharacters[1];
+    const CharacterInfo& b = mMgr->Characters()[1];
     EXPECT_EQ(b.mCharPosX, 400.0f);
     EXPECT_EQ(b.mCharPosY, 70.0f);
     EXPECT_EQ(b.mTurnLine, 70);
@@ -212,11 +212,11 @@ TEST_F(CharacterMgrTest, FixtureParsesWithInheritanceCursorAndOneEye)
 TEST_F(CharacterMgrTest, LookUps)
 {
     Read(L"Character A\n{\n tip: one\n tip: two\n tip: three\n}\nCharacter Bee\n{\n}\nCharacter C\n{\n}\n");
-    ASSERT_EQ(mMgr->mCharacters.size(), 3u);
+    ASSERT_EQ(mMgr->Characters().size(), 3u);
     EXPECT_EQ(mMgr->GetCharacterInfo(-1), nullptr);
     EXPECT_EQ(mMgr->GetCharacterInfo(3), nullptr);
-    EXPECT_EQ(&mMgr->GetCharacterInfoSafe(-1), &mMgr->mCharacters[2]);
-    EXPECT_EQ(&mMgr->GetCharacterInfoSafe(3), &mMgr->mCharacters[0]);
+    EXPECT_EQ(&mMgr->GetCharacterInfoSafe(-1), &mMgr->Characters()[2]);
+    EXPECT_EQ(&mMgr->GetCharacterInfoSafe(3), &mMgr->Characters()[0]);
     EXPECT_EQ(mMgr->GetCharacterTip(0, 4), L"two");
     EXPECT_EQ(mMgr->GetCharacterTip(1, 4), L"");
     EXPECT_EQ(mMgr->GetCharacterTip(7, 0), L"");
@@ -229,9 +229,9 @@ TEST_F(CharacterMgrTest, LookUps)
 TEST(CharacterMgrEmpty, SafeLookUpBeforeAnyLoadGivesTheDefaultRecord)
 {
     CharacterMgr mgr;
-    ASSERT_TRUE(mgr.mCharacters.empty());
+    ASSERT_TRUE(mgr.Characters().empty());
     const CharacterInfo& info = mgr.GetCharacterInfoSafe(4);
-    EXPECT_EQ(mgr.mCharacters.size(), 1u);
+    EXPECT_EQ(mgr.Characters().size(), 1u);
     EXPECT_EQ(info.mCharPosX, 320.0f);
     EXPECT_EQ(info.mCharPosY, 40.0f);
 }
@@ -241,10 +241,10 @@ TEST_F(CharacterMgrTest, DeleteFrameOutsideChangesNothing)
     TandoTest::WriteFigure(mFolder, "fig", FigureSpec());
     Read(L"Character A\n{\n image: fig, 3\n deleteframe: 3\n deleteframe: -1\n}\n"
          L"Character B\n{\n image: fig, 3\n deleteframe: 0\n}\n");
-    ASSERT_EQ(mMgr->mCharacters.size(), 2u);
-    EXPECT_EQ(mMgr->mCharacters[0].mFrames.size(), 3u);
-    ASSERT_EQ(mMgr->mCharacters[1].mFrames.size(), 2u);
-    EXPECT_EQ(mMgr->mCharacters[1].mFrames[0].mFrameRect.mY, 10);
+    ASSERT_EQ(mMgr->Characters().size(), 2u);
+    EXPECT_EQ(mMgr->Characters()[0].mFrames.size(), 3u);
+    ASSERT_EQ(mMgr->Characters()[1].mFrames.size(), 2u);
+    EXPECT_EQ(mMgr->Characters()[1].mFrames[0].mFrameRect.mY, 10);
 }
 
 TEST_F(CharacterMgrTest, MissingFileFallsBackToOneDefaultCharacter)
@@ -277,9 +277,9 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
         SCOPED_TRACE(given ? "flag never raised" : "no flag");
         texturesMade = 0;
         mMgr->Load(given ? &stop : nullptr);
-        ASSERT_EQ(mMgr->mCharacters.size(), 2u);
-        EXPECT_EQ(mMgr->mCharacters[0].mName, L"Aster");
-        EXPECT_EQ(mMgr->mCharacters[1].mName, L"Borin");
+        ASSERT_EQ(mMgr->Characters().size(), 2u);
+        EXPECT_EQ(mMgr->Characters()[0].mName, L"Aster");
+        EXPECT_EQ(mMgr->Characters()[1].mName, L"Borin");
         wholeRead = texturesMade;
     }
 
@@ -299,7 +299,7 @@ TEST_F(CharacterMgrTest, StopRaisedWhileReadingEndsAtTheNextEntryWithNoRecords)
     mMgr->Load(&stop);
     EXPECT_GE(madeBeforeTheStop, 1);
     EXPECT_LT(madeBeforeTheStop, wholeRead) << "the pictures after the stop are not made";
-    EXPECT_TRUE(mMgr->mCharacters.empty());
+    EXPECT_TRUE(mMgr->Characters().empty());
     EXPECT_EQ(log.Take(), "");
 }
 
@@ -421,47 +421,45 @@ protected:
         for (int i = 0; i < 3; ++i)
             eyes += L" eyes: 32, " + std::to_wstring(32 + 64 * i) + L", 63, " + std::to_wstring(32 + 64 * i) + L"\n";
         Read(L"Character Eyes\n{\n image: big, 3\n" + eyes + L" eyeimage: pupil\n tweenspeed: 6\n turnline: 50\n}\n");
-        ASSERT_EQ(mMgr->mCharacters.size(), 1u);
-        ASSERT_EQ(mMgr->mCharacters[0].mFrames.size(), 3u);
+        ASSERT_EQ(mMgr->Characters().size(), 1u);
+        ASSERT_EQ(mMgr->Characters()[0].mFrames.size(), 3u);
     }
-    CharacterInfo& Info() { return mMgr->mCharacters[0]; }
+    CharacterInfo& Info() { return *mMgr->GetCharacterInfo(0); }
 };
 
 TEST_F(CharacterEyesTest, PupilsWalkInsideTheAreaAndConverge)
 {
     Info().mCurFrame = 1;
-    mMgr->mCrossEyeFix = false;
-    mMgr->mLookPos = TandoVector2(0.0f, 600.0f); // far down to the left
+    mMgr->LookAt(TandoVector2(0.0f, 600.0f), false); // far down to the left
     mMgr->Resync();
     const CharacterImage& f = Info().mFrames[1];
     const TandoVector2 o = mMgr->GetOrigin(Info(), f);
     // Left eye walks toward the look point, stays inside the left half of the
     // pupil area.
-    const TandoVector2 p = mMgr->mEyeTargetPos - o;
+    const TandoVector2 p = mMgr->EyeTargetPos() - o;
     EXPECT_LT(p.x, f.mEyeCentre.x);
     EXPECT_GT(p.y, f.mEyeCentre.y);
     EXPECT_GE(p.x, static_cast<float>(f.mEyeMaskOffset.mX));
     EXPECT_LE(p.y, static_cast<float>(f.mEyeMaskOffset.mY + f.mEyeMaskRect.mHeight));
     EXPECT_GT((p - f.mEyeCentre).Magnitude(), 5.0f);
-    EXPECT_EQ(mMgr->mEyeDrawPos, mMgr->mEyeTargetPos);
+    EXPECT_EQ(mMgr->EyeDrawPos(), mMgr->EyeTargetPos());
 
     // With the fix on, 5 pixels from the centre.
-    mMgr->mCrossEyeFix = true;
+    mMgr->LookAt(mMgr->GetLastLookPos(), true);
     mMgr->Resync();
-    EXPECT_NEAR(((mMgr->mEyeTargetPos - o) - f.mEyeCentre).Magnitude(), 5.0f, 1e-4f);
+    EXPECT_NEAR(((mMgr->EyeTargetPos() - o) - f.mEyeCentre).Magnitude(), 5.0f, 1e-4f);
 
     // Looking far right: the drawn pupil closes in at most 3 pixels a step
     // and lands on the target.
-    mMgr->mCrossEyeFix = false;
-    mMgr->mEyeHold = 1000; // no turning here
-    mMgr->mLookPos = TandoVector2(2000.0f, 600.0f);
-    TandoVector2 last = mMgr->mEyeDrawPos;
+    mMgr->HoldFrame(1000); // no turning here
+    mMgr->LookAt(TandoVector2(2000.0f, 600.0f), false);
+    TandoVector2 last = mMgr->EyeDrawPos();
     for (int i = 0; i < 40; ++i) {
         mMgr->Update();
-        EXPECT_LE((mMgr->mEyeDrawPos - last).Magnitude(), 3.0f + 1e-4f);
-        last = mMgr->mEyeDrawPos;
+        EXPECT_LE((mMgr->EyeDrawPos() - last).Magnitude(), 3.0f + 1e-4f);
+        last = mMgr->EyeDrawPos();
     }
-    EXPECT_EQ(mMgr->mEyeDrawPos, mMgr->mEyeTargetPos);
+    EXPECT_EQ(mMgr->EyeDrawPos(), mMgr->EyeTargetPos());
 }
 
 TEST_F(CharacterEyesTest, ALookPointOnTheMidPointKeepsTheTargets)
@@ -479,17 +477,17 @@ TEST_F(CharacterEyesTest, TurningStepsWithHoldsAndHysteresis)
 {
     Info().mCurFrame = 2;
     Info().mFacingLeft = false;
-    mMgr->mLookPos = TandoVector2(-1000.0f, 300.0f);
-    mMgr->mEyeHold = 0;
+    mMgr->LookAt(TandoVector2(-1000.0f, 300.0f), mMgr->CrossEyeFix());
+    mMgr->HoldFrame(0);
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
-    EXPECT_EQ(mMgr->mEyeHold, 6); // an intermediate frame holds mTweenSpeed
+    EXPECT_EQ(mMgr->EyeHold(), 6); // an intermediate frame holds mTweenSpeed
     for (int i = 0; i < 5; ++i)
         mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 0);
-    EXPECT_EQ(mMgr->mEyeHold, 20);
+    EXPECT_EQ(mMgr->EyeHold(), 20);
     for (int i = 0; i < 20; ++i)
         mMgr->Update();
 
@@ -497,10 +495,10 @@ TEST_F(CharacterEyesTest, TurningStepsWithHoldsAndHysteresis)
     // once the look point is mTurnLine right of it.
     const CharacterImage& f = Info().mFrames[0];
     const int centre = static_cast<int>(f.mFrameRect.mWidth / 2 + mMgr->GetOrigin(Info(), f).x);
-    mMgr->mLookPos = TandoVector2(static_cast<float>(centre + 49), 300.0f);
+    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 49), 300.0f), mMgr->CrossEyeFix());
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 0);
-    mMgr->mLookPos = TandoVector2(static_cast<float>(centre + 50), 300.0f);
+    mMgr->LookAt(TandoVector2(static_cast<float>(centre + 50), 300.0f), mMgr->CrossEyeFix());
     mMgr->Update();
     EXPECT_EQ(Info().mCurFrame, 1);
 }
@@ -511,7 +509,7 @@ TEST_F(CharacterEyesTest, PausedFigureSnapsToAnEndFrame)
     Info().mFacingLeft = false;
     mMgr->UpdatePaused();
     EXPECT_EQ(Info().mCurFrame, 2);
-    EXPECT_EQ(mMgr->mEyeHold, 0);
+    EXPECT_EQ(mMgr->EyeHold(), 0);
 }
 
 TEST_F(CharacterMgrTest, CurrentCharacterBlinksAndYinYang)
@@ -519,24 +517,24 @@ TEST_F(CharacterMgrTest, CurrentCharacterBlinksAndYinYang)
     mMgr->SetCurCharacter(3); // no records: nothing
     EXPECT_EQ(mMgr->GetCurCharacter(), 0);
     for (int i = 0; i < 11; ++i)
-        mMgr->mCharacters.emplace_back();
+        mMgr->AddCharacter(CharacterInfo());
     mMgr->SetCurCharacter(-1);
     EXPECT_EQ(mMgr->GetCurCharacter(), 10);
     mMgr->SetCurCharacter(11);
     EXPECT_EQ(mMgr->GetCurCharacter(), 0);
 
     mMgr->DoPowerupBlink(3);
-    EXPECT_EQ(mMgr->mPowerupBlink, 119);
+    EXPECT_EQ(mMgr->PowerupBlink(), 119);
     mMgr->SetYinYangEye(true);
     for (int i = 0; i < 9; ++i)
         mMgr->Update();
-    EXPECT_LT(mMgr->mYinYangFade, 1.0f);
+    EXPECT_LT(mMgr->YinYangFade(), 1.0f);
     mMgr->Update();
-    EXPECT_EQ(mMgr->mYinYangFade, 1.0f);
-    EXPECT_EQ(mMgr->mPowerupBlink, 109);
+    EXPECT_EQ(mMgr->YinYangFade(), 1.0f);
+    EXPECT_EQ(mMgr->PowerupBlink(), 109);
     mMgr->SetYinYangEye(false);
     mMgr->Update();
-    EXPECT_NEAR(mMgr->mYinYangFade, 0.9f, 1e-6f);
+    EXPECT_NEAR(mMgr->YinYangFade(), 0.9f, 1e-6f);
 }
 
 TEST(CharacterMgrConverge, StepsAreHalfTheDistanceBetweenHalfAndThreePixels)
@@ -565,15 +563,15 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
     for (LogicState state : {LOGICSTATE_PRESHOT, LOGICSTATE_SHOT}) {
         l.SetState(state);
         mgr.CalcPowerupActive(rb.mBoard.get());
-        EXPECT_EQ(mgr.mLastPowerupCount[0], 2);
-        EXPECT_TRUE(mgr.mPowerupActive);
+        EXPECT_EQ(mgr.LastPowerupCount(0), 2);
+        EXPECT_TRUE(mgr.PowerupActive());
     }
     // The first counter shown starts no blink; a change does.
-    EXPECT_EQ(mgr.mPowerupCountBlink, 0);
+    EXPECT_EQ(mgr.PowerupCountBlink(), 0);
     l.SetPowerTurns(POWERUP_FLIPPERS, 0, 1);
     mgr.CalcPowerupActive(rb.mBoard.get());
-    EXPECT_EQ(mgr.mLastPowerupCount[0], 1);
-    EXPECT_EQ(mgr.mPowerupCountBlink, 239);
+    EXPECT_EQ(mgr.LastPowerupCount(0), 1);
+    EXPECT_EQ(mgr.PowerupCountBlink(), 239);
 
     struct Row {
         PowerupType type;
@@ -599,8 +597,8 @@ TEST(CharacterMgrPanel, PowerCounterAndActiveFlag)
         l.SetPowerTurns(r.type, 1, r.turns);
         l.SetPowerupZidHit(r.zidHit);
         mgr.CalcPowerupActive(rb.mBoard.get());
-        EXPECT_EQ(mgr.mLastPowerupCount[1], r.counter);
-        EXPECT_EQ(mgr.mPowerupActive, r.active);
+        EXPECT_EQ(mgr.LastPowerupCount(1), r.counter);
+        EXPECT_EQ(mgr.PowerupActive(), r.active);
     }
 }
 
@@ -651,9 +649,9 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     l.SetComputer(l.CurPlayer(), false);
     for (GameMode mode : {GameMode::DirectLaunch, GameMode::QuickPlay}) {
         board.mGameMode = mode;
-        mgr.mCrossEyeFix = mode != GameMode::DirectLaunch;
+        mgr.LookAt(mgr.GetLastLookPos(), mode != GameMode::DirectLaunch);
         mgr.CalcLookPos(&board, false);
-        EXPECT_EQ(mgr.mCrossEyeFix, mode == GameMode::DirectLaunch) << ToInt(mode);
+        EXPECT_EQ(mgr.CrossEyeFix(), mode == GameMode::DirectLaunch) << ToInt(mode);
     }
 }
 
@@ -679,12 +677,12 @@ TEST(CharacterMgrState, VersionGates)
 {
     CharacterMgr saved;
     for (int i = 0; i < 4; ++i)
-        saved.mCharacters.emplace_back();
+        saved.AddCharacter(CharacterInfo());
     saved.SetCurCharacter(2);
     saved.DoPowerupBlink(2);
     saved.DoPowerupCountBlink();
     saved.SetYinYangEye(true);
-    saved.mShooterImageOrientation = UI_ORIENTATION_LANDSCAPE_RIGHT;
+    saved.SetShooterImageOrientation(UI_ORIENTATION_LANDSCAPE_RIGHT);
     struct Row {
         int version;
         size_t bytes;
@@ -697,18 +695,18 @@ TEST(CharacterMgrState, VersionGates)
         EXPECT_EQ(bytes.size(), r.bytes);
         CharacterMgr loaded;
         for (int i = 0; i < 4; ++i)
-            loaded.mCharacters.emplace_back();
-        loaded.mPowerupBlink = 5;
-        loaded.mShooterImageOrientation = UI_ORIENTATION_LANDSCAPE_LEFT;
+            loaded.AddCharacter(CharacterInfo());
+        loaded.DoPowerupBlink(1);
+        loaded.SetShooterImageOrientation(UI_ORIENTATION_LANDSCAPE_LEFT);
         ReadBack(loaded, bytes, r.version);
         EXPECT_EQ(loaded.GetCurCharacter(), 2);
-        EXPECT_EQ(loaded.mPowerupBlink, r.blinks ? 79 : 0);
-        EXPECT_EQ(loaded.mPowerupCountBlink, r.blinks ? 239 : 0);
-        EXPECT_EQ(loaded.mYinYangEye, r.yinYang);
-        EXPECT_EQ(loaded.mYinYangFade, r.yinYang ? 1.0f : 0.0f);
-        EXPECT_EQ(loaded.mShooterImageOrientation,
+        EXPECT_EQ(loaded.PowerupBlink(), r.blinks ? 79 : 0);
+        EXPECT_EQ(loaded.PowerupCountBlink(), r.blinks ? 239 : 0);
+        EXPECT_EQ(loaded.YinYangEye(), r.yinYang);
+        EXPECT_EQ(loaded.YinYangFade(), r.yinYang ? 1.0f : 0.0f);
+        EXPECT_EQ(loaded.ShooterImageOrientation(),
                   r.orientation ? UI_ORIENTATION_LANDSCAPE_RIGHT : UI_ORIENTATION_LANDSCAPE_LEFT);
-        EXPECT_EQ(loaded.mLastPowerupCount[0], -2);
+        EXPECT_EQ(loaded.LastPowerupCount(0), -2);
     }
 }
 
@@ -716,7 +714,7 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
 {
     CharacterMgr saved;
     for (int i = 0; i < 3; ++i)
-        saved.mCharacters.emplace_back();
+        saved.AddCharacter(CharacterInfo());
     const std::vector<uint8_t> good = Write(saved, 86);
 
     struct Row {
@@ -743,10 +741,11 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
                 bytes[r.at + static_cast<size_t>(k)] = static_cast<uint8_t>(static_cast<uint32_t>(r.value) >> (8 * k));
         }
         CharacterMgr loaded;
-        loaded.mCharacters.emplace_back();
-        loaded.mPowerupBlink = 7;
+        loaded.AddCharacter(CharacterInfo());
+        loaded.DoPowerupBlink(1);
+        const int blink = loaded.PowerupBlink();
         EXPECT_THROW(ReadBack(loaded, bytes, 86), DataReaderException);
-        EXPECT_EQ(loaded.mPowerupBlink, 7);
+        EXPECT_EQ(loaded.PowerupBlink(), blink);
     }
 
     // An index beyond the records is wrapped, not refused.
@@ -754,7 +753,7 @@ TEST(CharacterMgrState, DamagedRecordsAreRefusedAndLeaveTheState)
     bytes[0] = 7;
     CharacterMgr loaded;
     for (int i = 0; i < 3; ++i)
-        loaded.mCharacters.emplace_back();
+        loaded.AddCharacter(CharacterInfo());
     ReadBack(loaded, bytes, 86);
     EXPECT_EQ(loaded.GetCurCharacter(), 1);
 }

@@ -30,7 +30,7 @@ protected:
         for (const wchar_t* name : {L"Bjorn", L"Kat", L"Renfield"}) {
             CharacterInfo character;
             character.mName = name;
-            mApp->Characters()->mCharacters.push_back(character);
+            mApp->Characters()->AddCharacter(character);
         }
     }
     void TearDown() override
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(TrophyMgrTest, PagesChallengesAndTheirTexts)
 {
-    TrophyMgr trophies(&mApp->Characters()->mCharacters);
+    TrophyMgr trophies(&mApp->Characters()->Characters());
     std::wstring text;
     for (int page = 0; page < 9; ++page) {
         text += L"Page \"Page " + std::to_wstring(page) + L"\" {\n Desc: About it\n SmallDesc: \"Short, page\"\n";
@@ -119,7 +119,7 @@ TEST_F(TrophyMgrTest, PowerupEntries)
         {L"TripleScore=f", 0, 0, 15},
     };
     for (const Row& r : rows) {
-        TrophyMgr trophies(&mApp->Characters()->mCharacters);
+        TrophyMgr trophies(&mApp->Characters()->Characters());
         EXPECT_EQ(ReadOne(trophies, std::wstring(L"  Powerups: ") + r.line + L"\n"), "") << r.line;
         TrophyInfo* t = trophies.GetTrophyInfoById(1);
         ASSERT_NE(t, nullptr) << r.line;
@@ -131,7 +131,7 @@ TEST_F(TrophyMgrTest, PowerupEntries)
 
 TEST_F(TrophyMgrTest, ChallengeKeys)
 {
-    TrophyMgr trophies(&mApp->Characters()->mCharacters);
+    TrophyMgr trophies(&mApp->Characters()->Characters());
     const std::string log = ReadOne(trophies, L"  Levels: a, RANDOM1, PICK\n"
                                               L"  StyleShots: LongShot, longshot, WallShot\n"
                                               L"  Characters: kat, None\n"
@@ -220,7 +220,7 @@ TEST_F(TrophyMgrTest, EveryConfigurationErrorEmptiesTheCatalogue)
         {L"Page P {\n Trophy T {\n  Id: x\n }\n}\n", "Trophy error: Expecting Integer"},
     };
     for (const Row& r : rows) {
-        TrophyMgr trophies(&mApp->Characters()->mCharacters);
+        TrophyMgr trophies(&mApp->Characters()->Characters());
         const std::string log = Read(trophies, r.text);
         EXPECT_EQ(log.rfind(r.message, 0), 0u) << log;
         EXPECT_EQ(trophies.GetNumPages(), 0) << r.message;

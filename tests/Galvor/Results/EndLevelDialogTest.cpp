@@ -1283,7 +1283,7 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     EXPECT_EQ(seen[17].delay, 50);
     EXPECT_EQ(seen[69].levelShown, 4000);
     // The overlay's total follows the count.
-    EXPECT_EQ(TheBoard()->mInterfaceMgr->mAdventureScore, 104000);
+    EXPECT_EQ(TheBoard()->mInterfaceMgr->AdventureScore(), 104000);
 }
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
@@ -1550,10 +1550,10 @@ TEST_F(EndLevelDialogTest, EveryFifthTipIsTheCharactersOthersComeFromTheStages)
     };
     App()->Stages()->AddTip(L"Stage tip A");
     App()->Stages()->AddTip(L"Stage tip B");
-    if (App()->Characters()->mCharacters.size() < 11)
-        App()->Characters()->mCharacters.resize(11);
-    App()->Characters()->mCharacters[3].mTips = {L"Three's first", L"Three's second"};
-    App()->Characters()->mCharacters[4].mTips.clear();
+    while (App()->Characters()->Characters().size() < 11)
+        App()->Characters()->AddCharacter(CharacterInfo());
+    App()->Characters()->GetCharacterInfo(3)->mTips = {L"Three's first", L"Three's second"};
+    App()->Characters()->GetCharacterInfo(4)->mTips.clear();
     mRb->mProfile.mTipCounts[3] = 1;
     mRb->mProfile.mOtherTipCount = 1;
     std::list<HighScoreEntry> scores(1);

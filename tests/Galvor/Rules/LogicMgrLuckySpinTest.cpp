@@ -43,11 +43,11 @@ public:
 
     void SetCharacters(const std::vector<int>& powers)
     {
-        characters.mCharacters.clear();
+        characters.Clear(true);
         for (int p : powers) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(p);
-            characters.mCharacters.push_back(info);
+            characters.AddCharacter(info);
         }
     }
 
