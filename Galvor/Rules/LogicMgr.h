@@ -522,7 +522,6 @@ public:
     void SetShotTouchHeld(bool held) { mShotTouchHeld = held; }
     void SetAimPointChanged(bool changed) { mAimPointChanged = changed; }
     void SetFirePending(bool pending) { mFirePending = pending; }
-    void SetFireRequested(bool requested) { mFireRequested = requested; }
     void SetFireCountdown(int updates) { mFireCountdown = updates; }
     void SetNoTapThisTurn(bool none) { mNoTapThisTurn = none; }
     void SetWheelStep(float radians) { mWheelStep = radians; }

@@ -193,7 +193,7 @@ TEST_F(CharacterPanelTest, TwoEyedFigureWithPupilsLauncherAndBanner)
     EXPECT_GT(CountBright(image, 620, 40, 660, 64), 3);
 
     // A cocked shot shows cel 1; the yin-yang eyes replace the pupils.
-    mBoard->GetLogicMgr()->SetFireRequested(true);
+    mBoard->GetLogicMgr()->MouseDown(400, 300, 1, false, false); // the tap that fires
     mMgr->ShowYinYangEye(true);
     const PixelImage zen = DrawPanel();
     EXPECT_TRUE(Near(zen.At(512, 190), 0, 255, 255)) << zen.At(512, 190);
