@@ -4,7 +4,6 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Objects/Ball.h"
-#include "Galvor/Objects/PhysObj.h"
 #include "Galvor/Objects/ZidInfo.h"
 #include "Galvor/Rules/LogicMgr.h"
 
@@ -15,10 +14,6 @@ namespace TandoTest {
 // constants are left alone: suites choose them once for all their tests. So
 // are the test hooks (the picture cache): a fixture installs one before it
 // makes its boards, and a board's fixture resets this state when it starts.
-void ResetGameState()
-{
-    Tando::PhysObj::mCurSortId = 0;
-    Tando::GalvorApp::mGameLevelPack = 0;
-}
+void ResetGameState() {}
 
 } // namespace TandoTest

@@ -57,6 +57,8 @@ public:
     {
         BindRuleSoundsForTests();
         ResetGameState();
+        // The level objects number from 1, as after a level load.
+        Tando::GetGameServices().RestartSortIds();
         // Touches in screen pixels then equal design units.
         mDisplay.emplace(600);
         Tando::GetGameServices().Random().SRand(seed);
