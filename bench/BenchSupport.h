@@ -149,7 +149,7 @@ inline std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name, bo
     using namespace Tando;
     SetResourceDirOption(BundleFolder());
     TandoAppBase::mResPathPrefix = "1024x768/";
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     GetGameServices().Random().SRand(4357);
     auto board = std::make_unique<Board>(nullptr);
     board->mShowBackground = showBackground;

@@ -29,7 +29,7 @@ class DenseLevel {
 public:
     explicit DenseLevel(int rows)
     {
-        PhysObj::mCurSortId = 0;
+        GetGameServices().RestartSortIds();
         GetGameServices().Random().SRand(4357);
         mBoard = std::make_unique<Board>(nullptr);
         LogicMgr& l = *mBoard->GetLogicMgr();

@@ -11,7 +11,6 @@
 #include "Galvor/Menus/LoadingScreen.h"
 #include "Galvor/Menus/MainMenu.h"
 #include "Galvor/Records/HighScoreMgr.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/ProfileMgr.h"
 #include "Galvor/Records/StageMgr.h"
@@ -34,8 +33,6 @@
 #include <cstring>
 
 namespace Tando {
-
-int& GalvorApp::mGameLevelPack = gLevelPack;
 
 namespace {
 
@@ -65,6 +62,8 @@ GalvorApp::GalvorApp(const GameServices& services)
     mServices.Attach(*this);
     // Levels and saved boards may place emitters.
     mServices.mEmitterMaker = &Emitter::Make;
+    // The pack played is the application's; what reads it, reads it here.
+    mServices.mLevelPack = std::make_shared<int>(0);
     // Display class and scaled layout before any manager; the window scales
     // the one 1024x768 class.
     ChooseDisplayClass(*this, mServices);
@@ -261,7 +260,7 @@ void GalvorApp::LoadManagers()
             mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
     }
     if (mCurProfile) {
-        SetLevelPack(mGameLevelPack);
+        SetLevelPack(LevelPack());
         if (mStatsMgr->GetName().empty())
             mStatsMgr->SetName(mCurProfile->mName);
     }
@@ -334,7 +333,7 @@ DDImage* GalvorApp::GetImage(const std::string& name, bool unused)
 
 void GalvorApp::SetLevelPack(int pack)
 {
-    mGameLevelPack = pack;
+    *mServices.mLevelPack = pack;
     // Without a profile there is no range to keep.
     if (!mCurProfile)
         return;

@@ -190,10 +190,6 @@ public:
     void FinishNameErrorDialog(int id);
     void DialogButtonDepress(int dialogId, int buttonId) override;
 
-    // The active level pack (0 base, 1 the second pack), one value for the
-    // whole game; set only by SetLevelPack. The records' value (LevelPack.h).
-    static int& mGameLevelPack;
-
     // What the play session reads of the level being played.
     LevelInfo* GetCurLevelInfo() const { return mCurLevelInfo; }
     // The profile's furthest level as stage * 5 + level; 0 without a profile.

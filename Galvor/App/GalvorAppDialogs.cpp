@@ -266,7 +266,7 @@ void GalvorApp::FinishConfirmNewChallengeDialog(bool yes)
     FinishOptionsDialog(true, true);
     ShowTrophyScreen(false);
     if (mCurProfile)
-        mCurProfile->DeleteSavedGame(GameMode::Challenge, mGameLevelPack);
+        mCurProfile->DeleteSavedGame(GameMode::Challenge, LevelPack());
 }
 
 // ---- options ----

@@ -93,7 +93,7 @@ void GalvorApp::StartAdventureGame(Tando::GameMode mode)
     if (mCurProfile) {
         TakeAdventurePosition(mCurProfile, mCurStage, mCurLevel);
     } else {
-        mCurStage = mGameLevelPack == 1 ? 11 : 0;
+        mCurStage = LevelPack() == 1 ? 11 : 0;
         mCurLevel = 0;
     }
     mCurLevelInfo = FindCurLevelInfo();
@@ -138,7 +138,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
 {
     if (!mCurProfile)
         return false;
-    const std::string path = mCurProfile->GetSavedGameName(mGameMode, mGameLevelPack);
+    const std::string path = mCurProfile->GetSavedGameName(mGameMode, LevelPack());
     mSaveGameBuffer.Clear();
     std::vector<uint8_t> bytes;
     if (path.empty() || !PlayerFile::Read(path, bytes))
@@ -219,7 +219,7 @@ bool GalvorApp::CheckSaveGame(bool, bool loadAtOnce)
 void GalvorApp::FinishContinueDialog(bool yes)
 {
     if (mCurProfile)
-        mCurProfile->DeleteSavedGame(mGameMode, mGameLevelPack);
+        mCurProfile->DeleteSavedGame(mGameMode, LevelPack());
     if (!yes) {
         // The main menu's fresh start of the mode.
         if (mMainMenu)
@@ -323,7 +323,7 @@ void GalvorApp::IncLevel(int n)
         profile->SetmMaxStage(mCurStage);
         profile->SetmMaxLevel(0);
         if (IsAdventureMode(mGameMode))
-            profile->mSelCharacter = GetCharacterForStage(mCurStage - profile->mFirstStage, mGameLevelPack);
+            profile->mSelCharacter = GetCharacterForStage(mCurStage - profile->mFirstStage, LevelPack());
     }
     if (mCurStage > profile->mLastStage && profile->GetmAdventureWinCount() <= 999999)
         profile->SetmAdventureWinCount(profile->GetmAdventureWinCount() + 1);

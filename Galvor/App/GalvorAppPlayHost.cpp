@@ -29,7 +29,7 @@ PlayMemory& GalvorApp::Memory()
 
 int GalvorApp::LevelPack() const
 {
-    return mGameLevelPack;
+    return *mServices.mLevelPack;
 }
 
 int GalvorApp::Stage() const

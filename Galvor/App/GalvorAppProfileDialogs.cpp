@@ -84,7 +84,7 @@ void GalvorApp::FinishCreateUserDialog(bool yes)
     if (mCurProfile)
         SaveCurrentProfileIfDirty();
     mCurProfile = profile;
-    SetLevelPack(mGameLevelPack);
+    SetLevelPack(LevelPack());
     if (mStatsMgr->GetName().empty())
         mStatsMgr->SetName(profile->mName);
     mWidgetManager->MarkAllDirty();
@@ -125,7 +125,7 @@ void GalvorApp::FinishUserDialog(bool yes)
         // No selected row finds nothing.
         if (PlayerInfo* profile = mProfileMgr->GetProfile(dialog->GetSelName())) {
             mCurProfile = profile;
-            SetLevelPack(mGameLevelPack);
+            SetLevelPack(LevelPack());
             profile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
             mWidgetManager->MarkAllDirty();
             if (mMainMenu)
@@ -220,7 +220,7 @@ void GalvorApp::FinishConfirmDeleteUserDialog(bool yes)
         if (!mCurProfile)
             mCurProfile = mProfileMgr->GetAnyProfile();
         if (mCurProfile) {
-            SetLevelPack(mGameLevelPack);
+            SetLevelPack(LevelPack());
             mCurProfile->UpdateZindleAcedLevels(mStageMgr, mHighScoreMgr);
         }
     }

@@ -162,7 +162,7 @@ void GalvorApp::WriteRestoreInfo()
         if (location == 1)
             values["RestoreGameMode"] = PreferenceValue::Integer(mode);
         values["RestoreLocation"] = PreferenceValue::Integer(location);
-        values["RestoreGameLevelPack"] = PreferenceValue::Integer(mGameLevelPack);
+        values["RestoreGameLevelPack"] = PreferenceValue::Integer(LevelPack());
         for (int i = 0; i < 8; ++i)
             values[DUEL_KEYS[i]] = PreferenceValue::Integer(duel[i]);
         return true;

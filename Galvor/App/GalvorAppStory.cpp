@@ -52,7 +52,7 @@ void GalvorApp::ShowStoryScreen(bool showEnding, bool unused)
 bool GalvorApp::TryShowNewTrophy()
 {
     PlayerInfo* profile = mCurProfile;
-    if (profile == nullptr || mGameLevelPack == 1)
+    if (profile == nullptr || LevelPack() == 1)
         return false;
     const int shown = profile->mRank;
     int tier = 0;

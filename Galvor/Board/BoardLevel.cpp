@@ -14,6 +14,7 @@
 #include "Galvor/Effects/FloatingTextMgr.h"
 #include "Galvor/Field/SoundMgr.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/ImageMgr.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -456,7 +457,7 @@ void Board::Clear(bool full)
     mBalls.clear();
     mObjects.clear();
     mLevelName.clear();
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     mReplayHold = 0;
     mBackgroundShown = false;
     mNoBaseLevel = false;

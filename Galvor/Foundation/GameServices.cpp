@@ -79,6 +79,21 @@ unsigned GameServices::Seed() const
     return mSeed ? *mSeed : static_cast<unsigned>(Now());
 }
 
+int32_t GameServices::NextSortId() const
+{
+    // Wraps rather than overflows.
+    *mLastSortId = static_cast<int32_t>(static_cast<uint32_t>(*mLastSortId) + 1u);
+    return *mLastSortId;
+}
+
+int GameServices::LevelPack() const
+{
+    if (mLevelPack)
+        return *mLevelPack;
+    const GameServices* app = Application();
+    return app && app->mLevelPack ? *app->mLevelPack : 0;
+}
+
 bool GameServices::ParseClock(const char* text, std::time_t* out)
 {
     std::tm when{};

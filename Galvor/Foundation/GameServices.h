@@ -15,6 +15,7 @@
 #include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -60,6 +61,14 @@ public:
     // the effects, above the objects. Without one an emitter record is
     // refused, as read as a plain object it would misread everything after it.
     PhysObj* (*mEmitterMaker)() = nullptr;
+    // The sort id last handed to a level object. Sort ids order the collision
+    // pairs, so the numbering restarts when a level loads and the search's
+    // copies of the board continue the board's: copies share it.
+    std::shared_ptr<int32_t> mLastSortId = std::make_shared<int32_t>(0);
+    // The level pack being played: 1 the second pack, any other value the
+    // base pack. The application owns one; copies share it, and services
+    // without one follow the application's.
+    std::shared_ptr<int> mLevelPack;
 
     // What the application keeps, not owned; each may be left unset, and the
     // calls below then answer as without an application: the fallback text,
@@ -115,6 +124,12 @@ public:
     std::tm LocalNow() const;
     unsigned Seed() const;
     MTRand& Random() const { return *mRandom; }
+    // The sort id for a new level object: the one after the last, wrapping.
+    int32_t NextSortId() const;
+    // The next sort id handed out is 1 again.
+    void RestartSortIds() const { *mLastSortId = 0; }
+    // The level pack of these services, else the application's, else 0.
+    int LevelPack() const;
 
     // From the program's environment at start-up: ZINDLE_CLOCK (seconds since
     // 1970, or "YYYY-MM-DDTHH:MM[:SS]" in local time) and ZINDLE_SEED. A

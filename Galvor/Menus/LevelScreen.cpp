@@ -1,5 +1,7 @@
 #include "Galvor/Menus/LevelScreen.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LevelDetailsDialog.h"
@@ -7,7 +9,6 @@
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/Records/TrophyMgr.h"
@@ -44,7 +45,7 @@ LevelScreen::LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge)
         mApp->LoadQuickplayResources();
     }
     mGrid = new LevelThumbnailsWidget(app, this);
-    const bool secondPack = gLevelPack == 1;
+    const bool secondPack = GetGameServices().LevelPack() == 1;
     // Picking a challenge's level in the first pack: the second pack's
     // twelfth stage row does not exist.
     if (mPickForChallenge && !secondPack)

@@ -4,12 +4,12 @@
 
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/LevelThumbnailsWidgetListener.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/LevelInfo.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -218,7 +218,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int view = GetViewWidth();
     const int pitch = RowPitch();
     const int rowH = RowHeight();
-    const int pack = gLevelPack;
+    const int pack = GetGameServices().LevelPack();
     const int measure =
         FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage")) : 0;
 

@@ -1,11 +1,11 @@
 #include "Galvor/Menus/MainMenu.h"
 
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Records/DialogIds.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/UIKit/GalvorButton.h"
@@ -82,7 +82,7 @@ int ImageHeight(Image* image)
 // would welcome a new player of the second pack back.
 bool MainMenuNeverPlayed(const PlayerInfo* profile)
 {
-    const int first = gLevelPack == 1 ? 11 : 0;
+    const int first = GetGameServices().LevelPack() == 1 ? 11 : 0;
     return profile->GetmLastStageStage() < first;
 }
 
@@ -302,10 +302,10 @@ void MainMenu::StartGame()
             mApp->ShowLevelScreen({.noSlide = false, .fromMenu = true, .forChallenge = false});
         break;
     case GameMode::Challenge:
-        if (profile && gLevelPack == 1 && profile->GetmAdventureWinCount() <= 0)
+        if (profile && GetGameServices().LevelPack() == 1 && profile->GetmAdventureWinCount() <= 0)
             DoNotYet(Text(mApp, 720, QUORLS_CHALLENGE_LOCKED),
                      Tando::Layout().MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
-        else if (profile && gLevelPack != 1 && profile->GetmAdventureWinCount() <= 0)
+        else if (profile && GetGameServices().LevelPack() != 1 && profile->GetmAdventureWinCount() <= 0)
             DoNotYet(Text(mApp, 721, BASE_CHALLENGE_LOCKED),
                      Tando::Layout().MAINMENU_CHALLENGE_MODE_LOCKED_DIALOG_WIDTH);
         else

@@ -3,6 +3,7 @@
 // dissolve are in StoryScreenEnding.cpp.
 
 #include "Galvor/Menus/StoryScreen.h"
+#include "Galvor/Foundation/GameServices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +15,6 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/TypingTextWidget.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -178,14 +178,14 @@ int StoryScreen::FirstStage() const
 {
     if (mApp->CurProfile() != nullptr)
         return mApp->CurProfile()->mFirstStage;
-    return gLevelPack == 1 ? 11 : 0;
+    return GetGameServices().LevelPack() == 1 ? 11 : 0;
 }
 
 int StoryScreen::LastStage() const
 {
     if (mApp->CurProfile() != nullptr)
         return mApp->CurProfile()->mLastStage;
-    return gLevelPack == 1 ? 22 : 10;
+    return GetGameServices().LevelPack() == 1 ? 22 : 10;
 }
 
 const StoryData* StoryScreen::FirstEntry(int slot) const
@@ -211,7 +211,7 @@ void StoryScreen::InitText()
     mTextScroller = nullptr;
     const int first = FirstStage();
     const int last = LastStage();
-    const bool quorls = gLevelPack == 1;
+    const bool quorls = GetGameServices().LevelPack() == 1;
     int shown = mShowEnding ? last : (mStage < first ? first : (mStage > last ? last : mStage));
     mStageInfo = mApp->Stages() != nullptr ? mApp->Stages()->GetStageInfo(shown) : nullptr;
     mIsWinScreen = mStage == last + 1 || mShowEnding;
@@ -312,7 +312,7 @@ void StoryScreen::DoUpdate()
         UpdateWin();
         return;
     }
-    const bool quorls = gLevelPack == 1;
+    const bool quorls = GetGameServices().LevelPack() == 1;
     const int last = LastStage();
     if (quorls) {
         if (mPhase == 2 && mStage != last - 1)
@@ -372,7 +372,7 @@ void StoryScreen::DoUpdate()
 void StoryScreen::Update()
 {
     Widget::Update();
-    if (gLevelPack == 1 && mDreaming)
+    if (GetGameServices().LevelPack() == 1 && mDreaming)
         return;
     if (mNextButton->mVisible) {
         int x = mNextButton->mX;
@@ -394,7 +394,7 @@ void StoryScreen::MouseDown(int, int, int clickCount)
     if (clickCount <= 0)
         return;
     StopTyping();
-    if (gLevelPack == 1) {
+    if (GetGameServices().LevelPack() == 1) {
         mStartDelay = 0;
         mFlashCount = 0;
         if (mPhase <= 1 && mStage != LastStage() - 1)
@@ -416,7 +416,7 @@ void StoryScreen::ButtonDepress(int)
         mApp->ShowBoard({.reset = true, .dream = false, .loaded = false});
         return;
     }
-    if (gLevelPack == 1) {
+    if (GetGameServices().LevelPack() == 1) {
         mApp->ShowProgressScreen(2);
         return;
     }
@@ -426,7 +426,7 @@ void StoryScreen::ButtonDepress(int)
 
 void StoryScreen::Draw(Graphics* g)
 {
-    const bool quorls = gLevelPack == 1;
+    const bool quorls = GetGameServices().LevelPack() == 1;
     if (quorls && mDreaming) {
         DrawDream(g);
         return;
@@ -552,7 +552,7 @@ void StoryScreen::Draw(Graphics* g)
 
 void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
 {
-    const int pack = gLevelPack == 1 ? 1 : 0;
+    const int pack = GetGameServices().LevelPack() == 1 ? 1 : 0;
     if (k < 0 || k > 10)
         k = 11;
     const int id = k == 10 ? IMAGE_CHR_QUORLS_CHARACTER01_ID + GetCharacterForStage(k, pack)
@@ -569,7 +569,7 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
 
 void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int k, int x, int y, bool wobble)
 {
-    const int pack = gLevelPack == 1 ? 1 : 0;
+    const int pack = GetGameServices().LevelPack() == 1 ? 1 : 0;
     if (k < 0 || k > 10)
         k = 10;
     Image* image = GetImageById(IMAGE_CHR_QUORLS_CHARACTER01_ID + GetCharacterForStage(k, pack));

@@ -7,11 +7,11 @@
 
 #include "Galvor/Effects/MiscEffectUtil.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/StoryScreen.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -52,7 +52,7 @@ int StoryScreen::ChooseCreditList() const
 {
     PlayerInfo* profile = mApp->CurProfile();
     int list = 0;
-    if (gLevelPack == 1) {
+    if (GetGameServices().LevelPack() == 1) {
         if (profile != nullptr)
             list = std::max(0, profile->GetNumTrophiesWon(false) - 1);
     } else if (profile != nullptr) {
@@ -73,7 +73,7 @@ int StoryScreen::ChooseCreditList() const
 
 void StoryScreen::DrawWin(Graphics* g)
 {
-    const bool quorls = gLevelPack == 1;
+    const bool quorls = GetGameServices().LevelPack() == 1;
     Image* picture = quorls ? IMAGE_STORY_WIN_QUORLS : IMAGE_STORY_WIN;
     if (picture != nullptr)
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);

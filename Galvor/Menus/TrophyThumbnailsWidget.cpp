@@ -5,12 +5,12 @@
 
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Foundation/GameDrawing.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/LayoutConstants.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/TrophyThumbnailsWidgetListener.h"
 #include "Galvor/Records/LevelInfo.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "Galvor/Records/StageMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
@@ -69,7 +69,7 @@ int TrophyThumbnailsWidget::RowPitch()
 
 int TrophyThumbnailsWidget::FirstPage()
 {
-    return gLevelPack == 1 ? FIRST_QUORLS_PAGE : 0;
+    return GetGameServices().LevelPack() == 1 ? FIRST_QUORLS_PAGE : 0;
 }
 
 bool TrophyThumbnailsWidget::IsRandomLevelList(const std::vector<std::string>& levels)
@@ -128,7 +128,7 @@ void TrophyThumbnailsWidget::LoadDisplayInfo()
 
 int TrophyThumbnailsWidget::GetNumRows() const
 {
-    const int wanted = gLevelPack == 1 ? 12 : 8;
+    const int wanted = GetGameServices().LevelPack() == 1 ? 12 : 8;
     const int pages = static_cast<int>(mDisplayInfo.size()) / PER_PAGE;
     return std::clamp(pages - FirstPage(), 0, wanted);
 }
@@ -179,7 +179,7 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
         if (!row.Intersects(band))
             continue;
         g->SetColorizeImages(true);
-        g->SetColor(Color(GetColorForStage(r, gLevelPack, true), ROW_ALPHA));
+        g->SetColor(Color(GetColorForStage(r, GetGameServices().LevelPack(), true), ROW_ALPHA));
         MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         TrophyPage* page = mDisplayInfo[static_cast<size_t>(p * PER_PAGE)].mPage;

@@ -1,9 +1,10 @@
 #include "Galvor/Menus/TypingTextWidget.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Menus/MenuApp.h"
 #include "Galvor/Menus/StoryScreen.h"
-#include "Galvor/Records/LevelPack.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
 #include "TandoAppFramework/Text/Font.h"
 
@@ -52,7 +53,7 @@ void TypingTextWidget::Update()
     if (gTandoAppBase)
         gTandoAppBase->PlaySample(SOUND_TYPING);
     const int index = mTypedCount - 1;
-    if (gLevelPack != 1) {
+    if (GetGameServices().LevelPack() != 1) {
         if (index >= 0 && index < static_cast<int>(mTexts[0].size()))
             mDelay = DelayAfter(mTexts[0][static_cast<size_t>(index)]);
         return;
@@ -82,7 +83,7 @@ void TypingTextWidget::Draw(Graphics* g)
         mLastLine = 0;
         return;
     }
-    if ((mOwner != nullptr && mOwner->mDreaming && gLevelPack == 1) || mFont == nullptr)
+    if ((mOwner != nullptr && mOwner->mDreaming && GetGameServices().LevelPack() == 1) || mFont == nullptr)
         return;
     g->SetFont(mFont);
     g->SetColor(mColor);

@@ -1,5 +1,7 @@
 #include "Galvor/Objects/PhysObj.h"
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/MathConstants.h"
 #include "TandoAppFramework/Base/TandoMath.h"
 #include "TandoAppFramework/Graphics/Graphics.h"
@@ -7,7 +9,6 @@
 namespace Tando {
 
 const float PhysObj::mDefaultGravity = 0.05f;
-int32_t PhysObj::mCurSortId = 0;
 
 namespace {
 
@@ -57,7 +58,7 @@ PhysObj::PhysObj()
       mMoveUpdateCnt(0),
       mStopMovingCnt(0),
       mSound(0),
-      mSortId(0),
+      mSortId(GetGameServices().NextSortId()),
       mSubId(0),
       mImage(nullptr),
       mImageDX(0.0f),
@@ -67,8 +68,6 @@ PhysObj::PhysObj()
       mFlipperFlags(0),
       mEditDragPoint(0)
 {
-    mCurSortId = WrapAdd(mCurSortId, 1);
-    mSortId = mCurSortId;
     InitDefaults();
 }
 

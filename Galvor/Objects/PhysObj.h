@@ -165,7 +165,6 @@ public:
 
     // The pull of a field that sets none, and of a ball outside any field.
     static const float mDefaultGravity;
-    static int32_t mCurSortId;
 
 private:
     bool EditAlign(bool set);

@@ -5,7 +5,8 @@
 
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
-#include "Galvor/Records/LevelPack.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/PlayerFile.h"
 
 namespace Tando {
@@ -20,7 +21,7 @@ const char* const DEFAULT_NAMES[32] = {
 
 int ActivePack()
 {
-    return gLevelPack == 1 ? 1 : 0;
+    return GetGameServices().LevelPack() == 1 ? 1 : 0;
 }
 
 // A table count, then each table: its key, an entry count and the entries.

@@ -11,7 +11,6 @@
 #include "Galvor/Foundation/Resources.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/LevelInfo.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/StageInfo.h"
 #include "Galvor/Records/StageMgr.h"
@@ -436,12 +435,12 @@ void PlayerInfo::SetPlayer2Name(const std::string& name)
 
 PlayerInfo::PackProgress& PlayerInfo::Pack()
 {
-    return mPacks[gLevelPack == 1 ? 1 : 0];
+    return mPacks[GetGameServices().LevelPack() == 1 ? 1 : 0];
 }
 
 const PlayerInfo::PackProgress& PlayerInfo::Pack() const
 {
-    return mPacks[gLevelPack == 1 ? 1 : 0];
+    return mPacks[GetGameServices().LevelPack() == 1 ? 1 : 0];
 }
 
 int PlayerInfo::GetMaxLevel() const

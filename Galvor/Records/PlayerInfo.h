@@ -7,7 +7,7 @@
 // name, id and use stamp in the profile list of the profile manager.
 //
 // Much of the progress exists once per level pack; the Getm/Setm accessors
-// work on the block of the active pack (gLevelPack in LevelPack.h: 1 the
+// work on the block of the active pack (the services' level pack: 1 the
 // second pack, any other value the base pack).
 
 #include <cstdint>

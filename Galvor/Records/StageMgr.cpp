@@ -3,7 +3,7 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "Galvor/Foundation/GameCommon.h"
-#include "Galvor/Records/LevelPack.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -222,7 +222,7 @@ LevelInfo* StageMgr::GetLevelInfoByName(const std::string& name)
 
 int StageMgr::GetNumLevelsCurGame() const
 {
-    return gLevelPack == 1 ? 60 : 55;
+    return GetGameServices().LevelPack() == 1 ? 60 : 55;
 }
 
 void StageMgr::MarkLastUseTime(LevelInfo* level)
@@ -276,7 +276,7 @@ void StageMgr::GetRandomLevel(int maxStage0, int maxLevel0, int maxStage1, int m
                               bool honourExclusions, int minAge, bool allowReset, bool currentPackOnly)
 {
     std::vector<LevelInfo*> candidates;
-    const int pack = gLevelPack;
+    const int pack = GetGameServices().LevelPack();
     if (!(currentPackOnly && pack == 1))
         AddCandidates(candidates, 0, 10, maxStage0, maxLevel0, stage, level, honourExclusions, minAge);
     if (!(currentPackOnly && pack == 0))

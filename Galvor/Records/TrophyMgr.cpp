@@ -5,8 +5,8 @@
 #include "DataLib/ConfigParser.h"
 #include "DataLib/ParserException.h"
 #include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Records/CharacterInfo.h"
-#include "Galvor/Records/LevelPack.h"
 #include "Galvor/Records/PlayerFile.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
@@ -318,12 +318,12 @@ TrophyInfo* TrophyMgr::GetTrophyInfoById(int id)
 
 int TrophyMgr::GetNumPagesCurGame() const
 {
-    return gLevelPack == 1 ? 12 : 8;
+    return GetGameServices().LevelPack() == 1 ? 12 : 8;
 }
 
 int TrophyMgr::GetNumTrophiesCurGame() const
 {
-    return gLevelPack == 1 ? 60 : 40;
+    return GetGameServices().LevelPack() == 1 ? 60 : 40;
 }
 
 int TrophyMgr::GetPowerupByName(const std::wstring& name)

@@ -9,7 +9,8 @@
 
 #include "Galvor/Board/Board.h"
 #include "Galvor/Effects/Emitter.h"
-#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "fuzz/FuzzApp.h"
 
 using namespace Tando;
@@ -18,7 +19,7 @@ ZINDLE_FUZZ_TARGET(LevelFile)
 {
     ZindleFuzz::InstallEmitterPictures();
     const std::string path = ZindleFuzz::ScratchFile("level.dat", data, size);
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     {
         Board board(nullptr);
         board.LoadLevel(path);

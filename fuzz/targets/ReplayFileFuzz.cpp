@@ -12,7 +12,8 @@
 #include "Galvor/Board/ReplayFile.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Emitter.h"
-#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "fuzz/FuzzApp.h"
 
 using namespace Tando;
@@ -32,7 +33,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
         std::abort();
 
     ZindleFuzz::InstallEmitterPictures();
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     {
         CharacterMgr characters;
         Board board(nullptr);

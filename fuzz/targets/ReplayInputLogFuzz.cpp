@@ -10,14 +10,15 @@
 #include "DataLib/DataReaderException.h"
 #include "DataLib/DataSync.h"
 #include "Galvor/Board/Board.h"
-#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Rules/LogicMgr.h"
 
 using namespace Tando;
 
 ZINDLE_FUZZ_TARGET(ReplayInputLog)
 {
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     {
         Board board(nullptr);
         LogicMgr& rules = *board.GetLogicMgr();

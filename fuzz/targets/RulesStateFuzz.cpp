@@ -15,6 +15,8 @@
 #include "DataLib/DataSync.h"
 #include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/ObjectLinks.h"
@@ -45,7 +47,7 @@ void CheckRules(const LogicMgr& l)
 
 ZINDLE_FUZZ_TARGET(RulesState)
 {
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     Board board(nullptr);
     LogicMgr& rules = *board.GetLogicMgr();
     {

@@ -13,7 +13,8 @@
 #include "Galvor/Board/SaveGameHeader.h"
 #include "Galvor/Characters/CharacterMgr.h"
 #include "Galvor/Effects/Emitter.h"
-#include "Galvor/Objects/PhysObj.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Base/Buffer.h"
 #include "fuzz/FuzzApp.h"
 
@@ -25,7 +26,7 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     if (header.Read(data, size) && header.mVersion >= SaveGameHeader::FIRST_UNKNOWN_VERSION)
         std::abort();
     ZindleFuzz::InstallEmitterPictures();
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     {
         CharacterMgr characters;
         Board board(nullptr);

@@ -9,6 +9,8 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "DataLib/DataWriter.h"
 #include "Galvor/Effects/Emitter.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Objects/Hole.h"
 #include "Galvor/Objects/Line.h"
@@ -24,7 +26,7 @@ std::vector<Bytes> LevelFileSeeds()
 {
     std::vector<Bytes> seeds;
     for (int version : {86, 40}) {
-        Tando::PhysObj::mCurSortId = 0;
+        Tando::GetGameServices().RestartSortIds();
         std::list<Tando::SmartPtr<Tando::PhysObj>> objects;
         objects.push_back(new Tando::Line(0.0f, 0.0f, 0.0f, 600.0f));
         for (int i = 0; i < 3; ++i) {

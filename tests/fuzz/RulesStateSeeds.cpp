@@ -5,6 +5,8 @@
 #include "DataLib/DataSyncTemplates.h"
 #include "DataLib/DataWriter.h"
 #include "Galvor/Board/Board.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/Ball.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "support/FuzzSeeds.h"
@@ -20,7 +22,7 @@ std::vector<Bytes> RulesStateSeeds()
 {
     std::vector<Bytes> seeds;
     for (int version : {86, 40, 25}) {
-        Tando::PhysObj::mCurSortId = 0;
+        Tando::GetGameServices().RestartSortIds();
         Tando::Board board(nullptr);
         Tando::LogicMgr& l = *board.GetLogicMgr();
         const float xs[] = {100.0f, 200.0f, 300.0f};

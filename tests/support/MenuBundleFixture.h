@@ -68,7 +68,7 @@ protected:
         });
         sApp->SetEveningTheme(false);
         sApp->SetCurProfile(nullptr);
-        Tando::GalvorApp::mGameLevelPack = 0;
+        sApp->SetLevelPack(0);
         // Screens release pictures when they go; every test starts with all.
         for (const std::string& group : Groups()) {
             Tando::ResourceManager* manager = sApp->mResourceManager;

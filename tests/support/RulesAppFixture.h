@@ -47,13 +47,14 @@ public:
         : RulesBoard(seed)
     {
         // The application draws on from the generator the board was seeded
-        // on, so the seed holds for the whole play.
+        // on, so the seed holds for the whole play, and numbers the objects
+        // on from the board's.
         Tando::GameServices services;
         services.mRandom = Tando::GetGameServices().mRandom;
+        services.mLastSortId = Tando::GetGameServices().mLastSortId;
         mApp = std::make_unique<RulesTestApp>(services);
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
-        Tando::GalvorApp::mGameLevelPack = 0;
         mBoard->mHost = mApp.get();
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
@@ -69,7 +70,6 @@ public:
     {
         mBoard.reset();
         mApp.reset();
-        Tando::GalvorApp::mGameLevelPack = 0;
     }
 
     RulesAppBoard(const RulesAppBoard&) = delete;

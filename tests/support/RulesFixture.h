@@ -26,7 +26,6 @@
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/StringUtils.h"
 #include "support/DisplayHeightServices.h"
-#include "support/GameStateReset.h"
 
 namespace TandoTest {
 
@@ -56,7 +55,8 @@ public:
     explicit RulesBoard(uint32_t seed = 4357)
     {
         BindRuleSoundsForTests();
-        ResetGameState();
+        // The level objects number from 1, as after a level load.
+        Tando::GetGameServices().RestartSortIds();
         // Touches in screen pixels then equal design units.
         mDisplay.emplace(600);
         Tando::GetGameServices().Random().SRand(seed);
@@ -68,11 +68,7 @@ public:
         mLogic = mBoard->GetLogicMgr();
     }
 
-    ~RulesBoard()
-    {
-        mBoard.reset();
-        ResetGameState();
-    }
+    ~RulesBoard() { mBoard.reset(); }
 
     RulesBoard(const RulesBoard&) = delete;
     RulesBoard& operator=(const RulesBoard&) = delete;

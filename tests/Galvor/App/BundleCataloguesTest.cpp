@@ -19,7 +19,6 @@ const std::string BUNDLE = ZINDLE_BUNDLE_DIR;
 
 TEST(BundleCatalogues, StagesChallengesAndCharactersReadWithoutAnError)
 {
-    GalvorApp::mGameLevelPack = 0;
     SetResourceDirOption(std::string());
     SetResourceDirOption(BUNDLE);
     GalvorApp app;

@@ -406,7 +406,7 @@ TEST_F(AppDialogs, TheStatisticsPickOpensTheStatisticsScreenOfThatPack)
     chooser->ButtonDepress(GameSelectDialog::BUTTON_SECOND_PACK);
     AdventureScreen* screen = dynamic_cast<AdventureScreen*>(sApp->CurAdventureScreen());
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    EXPECT_EQ(sApp->Services().LevelPack(), 1);
     EXPECT_NE(sApp->CurMainMenu(), nullptr) << "shown over the kept menu";
     EXPECT_EQ(screen->mWidth, sApp->mWidth);
 

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         mApp.ChooseDisplay(768, 1024);
-        GalvorApp::mGameLevelPack = 0;
+        mApp.SetLevelPack(0);
         mProfile.mId = 9;
         mProfile.mName = "Lee";
         mApp.SetCurProfile(&mProfile);
@@ -66,7 +66,7 @@ protected:
                                   GameMode::SecondPackAdventure})
                 mProfile.DeleteSavedGame(mode, pack);
         }
-        GalvorApp::mGameLevelPack = 0;
+        mApp.SetLevelPack(0);
     }
 
     // A saved board of the level in the mode, after shots shots.
@@ -89,12 +89,12 @@ protected:
     }
     void WriteSave(GameMode mode, const Bytes& bytes)
     {
-        ASSERT_TRUE(
-            PlayerFile::Write(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack), bytes.data(), bytes.size()));
+        ASSERT_TRUE(PlayerFile::Write(mProfile.GetSavedGameName(mode, mApp.Services().LevelPack()), bytes.data(),
+                                      bytes.size()));
     }
     bool SaveExists(GameMode mode) const
     {
-        return std::filesystem::exists(mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack));
+        return std::filesystem::exists(mProfile.GetSavedGameName(mode, mApp.Services().LevelPack()));
     }
 
     TandoTest::RulesTestApp mApp;
@@ -378,11 +378,11 @@ TEST_F(Games, RestoringASecondPackAdventureTakesThatPacksPlace)
     mProfile.mPacks[1].mLastStageLevel = 2;
     mProfile.mPacks[0].mLastStageStage = 3;
     mApp.SetRestoreGame(GameMode::SecondPackAdventure, 1);
-    GalvorApp::mGameLevelPack = 1;
+    mApp.SetLevelPack(1);
     WriteSave(GameMode::SecondPackAdventure, SavedBoard(GameMode::SecondPackAdventure, "s13l2", 2));
-    GalvorApp::mGameLevelPack = 0;
+    mApp.SetLevelPack(0);
     EXPECT_TRUE(mApp.RestoreGame());
-    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    EXPECT_EQ(mApp.Services().LevelPack(), 1);
     EXPECT_EQ(mApp.CurStage(), 13);
     EXPECT_EQ(mApp.CurLevel(), 2);
     ASSERT_NE(mApp.CurBoard(), nullptr);

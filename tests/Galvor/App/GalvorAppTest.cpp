@@ -106,11 +106,7 @@ protected:
         sNow = At(2026, 3, 7, 10);
     }
 
-    void TearDown() override
-    {
-        mApp.reset();
-        GalvorApp::mGameLevelPack = 0;
-    }
+    void TearDown() override { mApp.reset(); }
 
     GalvorApp& Make()
     {
@@ -192,7 +188,7 @@ TEST_F(GalvorAppTest, LevelPackSetsTheProfilesStageRange)
 {
     GalvorApp& app = Make();
     app.SetLevelPack(1); // no profile: only the pack
-    EXPECT_EQ(GalvorApp::mGameLevelPack, 1);
+    EXPECT_EQ(app.Services().LevelPack(), 1);
     PlayerInfo profile;
     app.SetCurProfile(&profile);
     app.SetLevelPack(1);
@@ -396,7 +392,7 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     SetInt("RestoreGameMode", 4);
     GalvorApp& app = Make();
     app.SetGameMode(GameMode::Duel);
-    GalvorApp::mGameLevelPack = 1;
+    app.SetLevelPack(1);
     app.Duel().mWins[0] = 2;
     app.Duel().mWins[1] = 5;
     app.Duel().mWinner = 1;
@@ -411,7 +407,6 @@ TEST_F(GalvorAppTest, BackgroundOnTheMenusStoresNoBoardAndTheDuelTallies)
     EXPECT_EQ(value, 1);
 
     // The next start reads them back; the mode only with a board.
-    GalvorApp::mGameLevelPack = 0;
     GalvorApp& next = Make();
     next.ReadRestoreInfo();
     EXPECT_EQ(next.RestoreLocation(), 0);

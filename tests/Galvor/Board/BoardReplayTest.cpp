@@ -26,7 +26,6 @@
 #include "Galvor/Records/PlayerFile.h"
 #include "Galvor/Rules/LogicMgr.h"
 #include "TandoAppFramework/Base/Buffer.h"
-#include "support/GameStateReset.h"
 #include "support/RulesFixture.h"
 
 using namespace Tando;
@@ -390,8 +389,7 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     const Bytes played((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(played, expected);
 
-    // And again in this process, from a freshly reset game state.
-    TandoTest::ResetGameState();
+    // And again in this process, on a board numbering its objects afresh.
     RulesBoard rb(1);
     CharacterMgr characters;
     rb.mBoard->mCharacterMgr = &characters;

@@ -55,7 +55,7 @@ protected:
 
     std::string WriteSave(GameMode mode)
     {
-        const std::string path = mProfile.GetSavedGameName(mode, GalvorApp::mGameLevelPack);
+        const std::string path = mProfile.GetSavedGameName(mode, sApp->Services().LevelPack());
         const char bytes[] = "saved";
         EXPECT_TRUE(PlayerFile::Write(path, bytes, sizeof(bytes)));
         return path;

@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        GalvorApp::mGameLevelPack = 0;
+        sApp->SetLevelPack(0);
         sApp->SetCurLevelInfo(nullptr);
         sApp->SetCurStage(0);
         sApp->SetCurLevel(0);
@@ -68,7 +68,7 @@ protected:
 
     std::unique_ptr<StageDialog> Make(int pack, int stage, int level)
     {
-        GalvorApp::mGameLevelPack = pack;
+        sApp->SetLevelPack(pack);
         sApp->SetCurStage(stage);
         sApp->SetCurLevel(level);
         std::unique_ptr<StageDialog> dialog = std::make_unique<StageDialog>(mBoard.get());
@@ -189,7 +189,7 @@ TEST_F(StageDialogTest, PagesAreDrawnAndTheIntroIsWrittenAsAPicture)
 TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntro)
 {
     ASSERT_NE(sApp->mWidgetManager, nullptr);
-    GalvorApp::mGameLevelPack = 0;
+    sApp->SetLevelPack(0);
     sApp->SetCurStage(1);
     sApp->SetCurLevel(2);
     LevelInfo silent;

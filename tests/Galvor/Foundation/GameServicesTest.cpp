@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,4 +129,50 @@ TEST(GameServicesTest, TheGameDrawsFromTheServicesPlayGenerator)
     GameServices::Install(&other);
     EXPECT_EQ(Rand(), static_cast<int>(expected.Next()));
     GameServices::Install(saved);
+}
+
+TEST(GameServicesTest, SortIdsCountOnAcrossCopiesAndWrap)
+{
+    GameServices services;
+    GameServices copy = services;
+    GameServices other;
+    EXPECT_EQ(services.NextSortId(), 1);
+    // The search's copies of the board number on from the board's.
+    EXPECT_EQ(copy.NextSortId(), 2);
+    EXPECT_EQ(services.NextSortId(), 3);
+    EXPECT_EQ(other.NextSortId(), 1);
+
+    // A level load starts the numbering again for every copy.
+    copy.RestartSortIds();
+    EXPECT_EQ(services.NextSortId(), 1);
+
+    *services.mLastSortId = INT32_MAX;
+    EXPECT_EQ(copy.NextSortId(), INT32_MIN);
+}
+
+TEST(GameServicesTest, TheLevelPackIsTheApplicationsWhereTheServicesHaveNone)
+{
+    const GameServices* registered = GameServices::Application();
+    GameServices none;
+    GameServices::WithdrawApplication(registered);
+    EXPECT_EQ(none.LevelPack(), 0) << "neither own nor the application's";
+
+    GameServices app;
+    app.mLevelPack = std::make_shared<int>(1);
+    GameServices::RegisterApplication(&app);
+    const GameServices copy = app;
+    GameServices own;
+    own.mLevelPack = std::make_shared<int>(0);
+    EXPECT_EQ(none.LevelPack(), 1);
+    EXPECT_EQ(copy.LevelPack(), 1);
+    EXPECT_EQ(own.LevelPack(), 0);
+
+    // A change of pack reaches every copy and every follower.
+    *app.mLevelPack = 0;
+    EXPECT_EQ(none.LevelPack(), 0);
+    EXPECT_EQ(copy.LevelPack(), 0);
+
+    GameServices::WithdrawApplication(&app);
+    if (registered)
+        GameServices::RegisterApplication(registered);
 }

@@ -225,7 +225,7 @@ TEST_F(LevelScreenTest, TheRandomBarStartsAnUnlockedLevelOrStaysWhenThereIsNone)
     ASSERT_NE(sApp->CurBoard(), nullptr);
     EXPECT_TRUE(mProfile.IsLevelUnlocked(sApp->CurStage(), sApp->CurLevel()))
         << sApp->CurStage() << "/" << sApp->CurLevel();
-    EXPECT_EQ(GalvorApp::mGameLevelPack, sApp->CurStage() > 10 ? 1 : 0);
+    EXPECT_EQ(sApp->Services().LevelPack(), sApp->CurStage() > 10 ? 1 : 0);
     EXPECT_EQ(sApp->CurLevelScreen(), nullptr); // the board replaced it
     LevelInfo* played = sApp->FindCurLevelInfo();
     ASSERT_NE(played, nullptr);
@@ -326,7 +326,7 @@ TEST_F(LevelScreenTest, PickingAChallengesLevelKeepsToTheActivePackWithoutPackBu
     EXPECT_EQ(picker->mGrid->mHeight, 12 * Pitch());
     EXPECT_EQ(picker->mHeader, L"Pick a Level"); // no such challenge
 
-    GalvorApp::mGameLevelPack = 1;
+    sApp->SetLevelPack(1);
     TrophyInfo* challenge =
         sApp->Trophies()->GetTrophies().empty() ? nullptr : sApp->Trophies()->GetTrophies().begin()->second;
     ASSERT_NE(challenge, nullptr);

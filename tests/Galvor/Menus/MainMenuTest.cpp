@@ -92,7 +92,7 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         PlayerInfo profile;
         profile.Reset(false);
         profile.mName = "Ada";
-        GalvorApp::mGameLevelPack = c.pack;
+        sApp->SetLevelPack(c.pack);
         if (c.lastStage != -2)
             profile.mPacks[c.pack].mLastStageStage = c.lastStage;
         sApp->SetCurProfile(&profile);
@@ -106,9 +106,10 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         ASSERT_EQ(drawn.size(), 2u) << c.pack << "/" << c.lastStage;
         EXPECT_EQ(drawn[0].text, c.line) << c.pack << "/" << c.lastStage;
         EXPECT_EQ(drawn[1].text, L"Ada!");
+        // The profile goes with this pass.
+        sApp->SetCurProfile(nullptr);
     }
-    GalvorApp::mGameLevelPack = 0;
-    sApp->SetCurProfile(nullptr);
+    sApp->SetLevelPack(0);
 }
 
 TEST_F(MainMenuTest, SyncCopiesPositionsAndRankOnlyRises)
@@ -237,14 +238,14 @@ TEST_F(MainMenuTest, ButtonsAskTheApplicationAndLockedModesSaySo)
         menu = Menu();
         sApp->KillDialog(38, true, true);
         sApp->SetCurProfile(s.profile ? &mProfile : nullptr);
-        GalvorApp::mGameLevelPack = s.pack;
+        sApp->SetLevelPack(s.pack);
         mProfile.mPacks[s.pack].mAdventureWinCount = s.wins;
         sApp->SetGameMode(GameMode::Challenge);
         menu->StartGame();
         EXPECT_EQ(sApp->GetDialog(38) != nullptr, s.locked) << s.pack << "/" << s.wins;
         EXPECT_EQ(sApp->CurTrophyScreen() != nullptr, !s.locked) << s.pack << "/" << s.wins;
     }
-    GalvorApp::mGameLevelPack = 0;
+    sApp->SetLevelPack(0);
     sApp->KillDialog(38, true, true);
 }
 

@@ -267,7 +267,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
     for (const Case& c : cases) {
         Board* board = ShowBoard(c.mode);
         const bool secondPack = c.mode == GameMode::SecondPackAdventure;
-        GalvorApp::mGameLevelPack = secondPack ? 1 : 0;
+        sApp->SetLevelPack(secondPack ? 1 : 0);
         mProfile.mFirstStage = secondPack ? 11 : 0;
         mProfile.mLastStage = secondPack ? 22 : 10;
         board->mLevelCounted = c.advanced;
@@ -294,7 +294,7 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         sApp->ProcessSafeDeleteList();
         sApp->SetCurBoard(nullptr);
     }
-    GalvorApp::mGameLevelPack = 0;
+    sApp->SetLevelPack(0);
 }
 
 TEST_F(OptionsDialogTest, VersionLineReadsShortVersionAndNumber)

@@ -34,6 +34,7 @@
 #include "TandoAppFramework/Widgets/ScrollWidget.h"
 #include "TandoAppFramework/Widgets/WidgetManager.h"
 #include "support/ImageDrawTestSupport.h"
+#include "support/LevelPackServices.h"
 #include "support/MenuBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -133,7 +134,7 @@ TEST(TypingTextWidget, PausesFollowThePunctuation)
     EXPECT_EQ(TypingTextWidget::DelayAfter(L'a'), 2);
     EXPECT_EQ(TypingTextWidget::DelayAfter(L' '), 2);
 
-    GalvorApp::mGameLevelPack = 0;
+    const TandoTest::LevelPackServices basePack(0);
     TypingTextWidget text(nullptr);
     text.mTexts[0] = L"Hi, yo!";
     // Each character takes its pause plus one update.

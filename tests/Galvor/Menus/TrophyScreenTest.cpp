@@ -137,7 +137,7 @@ TEST_F(TrophyScreenTest, ATapPicksTheChallengeOfItsRowAndColumn)
         {"second pack's last row", 1, CellX(4), 11 * Pitch() + 60, 99},
     };
     for (const Case& c : cases) {
-        GalvorApp::mGameLevelPack = c.pack;
+        sApp->SetLevelPack(c.pack);
         TrophyListener listener;
         TrophyThumbnailsWidget grid(sApp, &listener);
         grid.Resize(0, 0, w, grid.GetNumRows() * Pitch());
@@ -337,7 +337,7 @@ TEST_F(TrophyScreenTest, ACatalogueShorterThanTheGridShowsWhatItHolds)
     const Case cases[] = {{3, 3, 0, 3}, {9, 5, 1, 1}, {5, 5, 1, 0}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         Catalogue(c.pages, c.perPage);
-        GalvorApp::mGameLevelPack = c.pack;
+        sApp->SetLevelPack(c.pack);
         TrophyScreen* picker = Show(true);
         TrophyThumbnailsWidget* grid = picker->mThumbnails;
         EXPECT_EQ(grid->GetNumRows(), c.rows) << c.pages;
@@ -388,7 +388,7 @@ TEST_F(TrophyScreenTest, PicturesOfThePickerAndItsCard)
         picker->mDetailsCard->Update();
     EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "TrophyScreenCard").empty());
 
-    GalvorApp::mGameLevelPack = 1;
+    sApp->SetLevelPack(1);
     Show(true);
     EXPECT_FALSE(TandoTest::WriteScreenPicture(DrawScreen(), "TrophyScreenSecondPack").empty());
 }

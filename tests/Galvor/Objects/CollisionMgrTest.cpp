@@ -4,6 +4,8 @@
 // a single bit in the flight changes the hash.
 
 #include "Galvor/Objects/CollisionMgr.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +74,7 @@ bool HasPair(CollisionMgr& mgr, PhysObj* a, PhysObj* b)
 
 class CollisionMgrTest : public ::testing::Test {
 protected:
-    void SetUp() override { PhysObj::mCurSortId = 0; }
+    void SetUp() override { GetGameServices().RestartSortIds(); }
 };
 
 TEST_F(CollisionMgrTest, OverlappingBoxesPairAndOnlyWithAGameBall)
@@ -449,7 +451,7 @@ public:
 
     DropBoard()
     {
-        PhysObj::mCurSortId = 0;
+        GetGameServices().RestartSortIds();
         Add(new Line(0.0f, 0.0f, 0.0f, 600.0f));
         Add(new Line(650.0f, 600.0f, 650.0f, 0.0f));
         for (int row = 0; row < 12; ++row) {

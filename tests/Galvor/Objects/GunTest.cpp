@@ -4,6 +4,8 @@
 // game or replay may carry.
 
 #include "Galvor/Objects/Gun.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ class GunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PhysObj::mCurSortId = 0;
+        GetGameServices().RestartSortIds();
         gun = new Gun();
         gun->SetPos(325.0f, 30.0f);
         gun->CalcPoints();

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "DataLib/DataSyncTemplates.h"
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
 #include "Galvor/Objects/PhysObj.h"
 #include "support/ObjectStreams.h"
 
@@ -92,7 +94,7 @@ TEST_F(PhysObjTest, ConstructionDefaults)
 
 TEST_F(PhysObjTest, SortIdsCountFromTheReset)
 {
-    PhysObj::mCurSortId = 0;
+    GetGameServices().RestartSortIds();
     SmartPtr<PhysObj> a = new PhysObj();
     SmartPtr<PhysObj> b = PhysObj::ClassFactory(3);
     SmartPtr<PhysObj> c = new PhysObj();

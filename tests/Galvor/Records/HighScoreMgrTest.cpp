@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "Galvor/App/GalvorApp.h"
+#include "support/LevelPackServices.h"
 #include "support/PlayerFileFixture.h"
 
 using namespace Tando;
@@ -19,12 +19,9 @@ namespace {
 
 class HighScoreMgrTest : public PlayerFileTest::UserDataTest {
 protected:
-    void SetUp() override
-    {
-        UserDataTest::SetUp();
-        GalvorApp::mGameLevelPack = 0;
-    }
-    void TearDown() override { GalvorApp::mGameLevelPack = 0; }
+    void SetUp() override { UserDataTest::SetUp(); }
+
+    TandoTest::LevelPackServices mPack;
 };
 
 std::vector<int> Scores(const HighScoreMgr::ScoreList& list)
@@ -138,10 +135,10 @@ TEST_F(HighScoreMgrTest, KeysIgnoreCaseAndEachPackHasItsOwnTables)
     SetTable(m, "BlueSky", {100});
     ASSERT_NE(m.GetScores("bluesky", false, 5), nullptr);
     EXPECT_EQ(Scores(*m.GetScores("BLUESKY", false, 5)), std::vector<int>{100});
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     EXPECT_EQ(m.GetScores("bluesky", false, 5)->size(), 10u); // defaults of the second pack
     ASSERT_TRUE(m.Submit("bluesky", "q", 7, true, false, 5));
-    GalvorApp::mGameLevelPack = 0;
+    mPack.SetPack(0);
     EXPECT_EQ(Scores(*m.GetScores("bluesky", false, 5)), std::vector<int>{100});
 
     HighScoreMgr back;
@@ -155,7 +152,7 @@ TEST_F(HighScoreMgrTest, GoldenFileRoundTrip)
     HighScoreMgr m;
     SetTable(m, "b", {20, 10});
     SetTable(m, "A", {5});
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     SetTable(m, "_adventure", {9});
     ASSERT_TRUE(m.Save());
     const Bytes golden = Out()

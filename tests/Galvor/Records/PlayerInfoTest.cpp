@@ -9,6 +9,7 @@
 #include "Galvor/Foundation/GameCommon.h"
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/StageMgr.h"
+#include "support/LevelPackServices.h"
 #include "support/LogCapture.h"
 #include "support/PlayerFileFixture.h"
 
@@ -24,12 +25,9 @@ namespace {
 
 class PlayerInfoTest : public PlayerFileTest::UserDataTest {
 protected:
-    void SetUp() override
-    {
-        UserDataTest::SetUp();
-        GalvorApp::mGameLevelPack = 0;
-    }
-    void TearDown() override { GalvorApp::mGameLevelPack = 0; }
+    void SetUp() override { UserDataTest::SetUp(); }
+
+    TandoTest::LevelPackServices mPack;
 };
 
 // The profile the golden file holds: every kind of field set.
@@ -441,7 +439,7 @@ TEST_F(PlayerInfoTest, ProgressFollowsTheActivePack)
     EXPECT_TRUE(p.IsLevelUnlocked(11, 0));
     p.mPacks[1].mMaxLevel = 0;
     EXPECT_FALSE(p.IsLevelUnlocked(11, 0));
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     EXPECT_EQ(p.GetMaxLevel(), 55);
     p.mFirstStage = 11;
     p.mLastStage = 22;
@@ -461,7 +459,7 @@ TEST_F(PlayerInfoTest, ProgressFollowsTheActivePack)
     p.AddTotalStats(stats, GameMode::QuickPlay);
     EXPECT_EQ(p.GetmCurAdventureStats().mShots, 2);
     EXPECT_EQ(p.mTotalStats.mShots, 4);
-    GalvorApp::mGameLevelPack = 0;
+    mPack.SetPack(0);
     EXPECT_EQ(p.GetmCurAdventureStats().mShots, 0);
 }
 
@@ -507,7 +505,7 @@ TEST_F(PlayerInfoTest, AcedLevelsAreRebuiltOnceFromTheBasePacksTables)
     }
     app.HighScores()->PackScores(0)["LVL0"] = {HighScoreEntry{"a", 1001, false}};
     app.HighScores()->PackScores(0)["lvl1"] = {HighScoreEntry{"a", 1000, false}};
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     PlayerInfo p;
     p.mRebuildAcedLevels = true;
     p.mChanged = false;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "Galvor/App/GalvorApp.h"
 #include "Galvor/Records/PlayerInfo.h"
 #include "TandoAppFramework/Platform/PlatformFunctions.h"
+#include "support/LevelPackServices.h"
 #include "support/LogCapture.h"
 #include "support/Utf16FileFixture.h"
 
@@ -22,9 +22,7 @@ protected:
     {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         mDir = Utf16FileFixture::ScratchDir(std::string("stages-") + info->name());
-        GalvorApp::mGameLevelPack = 0;
     }
-    void TearDown() override { GalvorApp::mGameLevelPack = 0; }
 
     // Reads the text as stages.cfg; the log of the read.
     std::string Read(StageMgr& stages, const std::wstring& text)
@@ -37,6 +35,7 @@ protected:
     }
 
     std::string mDir;
+    TandoTest::LevelPackServices mPack;
 };
 
 // A catalogue of the given stage count, each of five levels named s<stage>l<level>.
@@ -219,7 +218,7 @@ TEST_F(StageMgrTest, ExclusionsTipsAndCounts)
     EXPECT_EQ(stages.GetTip(7), L"second, whole");
     EXPECT_EQ(stages.GetTip(0), L"first");
     EXPECT_EQ(stages.GetNumLevelsCurGame(), 55);
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     EXPECT_EQ(stages.GetNumLevelsCurGame(), 60);
     StageMgr none(false);
     EXPECT_EQ(none.GetTip(7), L"");
@@ -246,7 +245,7 @@ TEST_F(StageMgrTest, RandomPicksStayInBoundsAndAvoidTheCurrentLevel)
     const auto both = Picks(stages, 1, 0, 12, 1, -1, -1, false, false);
     EXPECT_EQ(both.size(), 11u);
     EXPECT_EQ(both.count({12, 0}), 1u);
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     const auto second = Picks(stages, 1, 0, 12, 1, -1, -1, false, true);
     EXPECT_EQ(second.size(), 6u);
     for (const auto& [s, l] : second)
@@ -282,7 +281,7 @@ TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
     EXPECT_EQ(stages.GetLevelInfoByName("s0l0")->mLastUseStamp, -1000);
 
     // The current pack holds nothing in bounds: after the reset both packs.
-    GalvorApp::mGameLevelPack = 1;
+    mPack.SetPack(1);
     stage = level = -1;
     stages.GetRandomLevel(0, 2, 0, 0, stage, level, false, 0, true, true);
     EXPECT_EQ(stage, 0);
@@ -293,7 +292,7 @@ TEST_F(StageMgrTest, AgeingResetAndTheFallbackToBothPacks)
     profile.mPacks[0].mMaxLevel = 1;
     profile.mPacks[1].mMaxStage = 11;
     profile.mPacks[1].mMaxLevel = 0;
-    GalvorApp::mGameLevelPack = 0;
+    mPack.SetPack(0);
     LevelInfo* only = stages.GetRandomLevel(&profile, false, 0, false);
     ASSERT_NE(only, nullptr);
     EXPECT_EQ(only->mFileName, "s0l0");

@@ -25,7 +25,6 @@ protected:
         Utf16FileFixture::WriteBytes(mDir + "data/levels/a.dat", "x");
         SetResourceDirOption(std::string());
         SetResourceDirOption(mDir + "data");
-        GalvorApp::mGameLevelPack = 0;
         mApp = std::make_unique<GalvorApp>();
         for (const wchar_t* name : {L"Bjorn", L"Kat", L"Renfield"}) {
             CharacterInfo character;
@@ -37,7 +36,6 @@ protected:
     {
         mApp.reset();
         SetResourceDirOption(std::string());
-        GalvorApp::mGameLevelPack = 0;
     }
 
     // Reads the text as trophy.cfg; the log of the read.
@@ -97,7 +95,7 @@ TEST_F(TrophyMgrTest, PagesChallengesAndTheirTexts)
     EXPECT_EQ(trophies.GetTrophyInfoById(5), nullptr);
     EXPECT_EQ(trophies.GetNumPagesCurGame(), 8);
     EXPECT_EQ(trophies.GetNumTrophiesCurGame(), 40);
-    GalvorApp::mGameLevelPack = 1;
+    mApp->SetLevelPack(1);
     EXPECT_EQ(trophies.GetNumPagesCurGame(), 12);
     EXPECT_EQ(trophies.GetNumTrophiesCurGame(), 60);
 }

@@ -89,7 +89,7 @@ protected:
         sApp->SetGameMode(GameMode::None);
         sApp->Duel().mWins[0] = sApp->Duel().mWins[1] = 0;
         sApp->Duel().mPoints[0] = sApp->Duel().mPoints[1] = 0;
-        GalvorApp::mGameLevelPack = 0;
+        sApp->SetLevelPack(0);
         RendererTest::TearDown();
     }
 

@@ -87,7 +87,6 @@ protected:
             *font = mSavedFonts[i++];
         SOUND_SCORECOUNTER = mSavedSounds[0];
         SOUND_TING = mSavedSounds[1];
-        GalvorApp::mGameLevelPack = 0;
     }
 
     static std::vector<Font**> Fonts()
@@ -613,7 +612,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         Logic()->ClearLeftGoalPegs();
-        GalvorApp::mGameLevelPack = c.pack;
+        App()->SetLevelPack(c.pack);
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);
@@ -1118,7 +1117,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         SCOPED_TRACE(c.name);
         mDialog = std::make_unique<EndLevelDialog>(TheBoard());
         mDialog->mListener = &App()->GetGameFlow();
-        GalvorApp::mGameLevelPack = c.gameMode == GameMode::SecondPackAdventure ? 1 : 0;
+        App()->SetLevelPack(c.gameMode == GameMode::SecondPackAdventure ? 1 : 0);
         App()->SetGameMode(c.gameMode);
         App()->SetCurStage(c.stage);
         App()->SetCurLevel(c.level);

@@ -57,7 +57,7 @@ protected:
             ASSERT_TRUE(ExtractTrophyRoomQuorlsResources(manager, true));
         }
         srandom(5);
-        GalvorApp::mGameLevelPack = 1;
+        sApp->SetLevelPack(1);
         mProfile.mId = PROFILE_ID;
         // Each test starts without a saved file.
         std::filesystem::remove(mProfile.GetDetailsPath());
@@ -71,7 +71,7 @@ protected:
     {
         mScreen.reset();
         sApp->SetCurProfile(nullptr);
-        GalvorApp::mGameLevelPack = 0;
+        sApp->SetLevelPack(0);
         RendererTest::TearDown();
     }
 

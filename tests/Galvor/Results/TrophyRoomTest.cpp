@@ -48,7 +48,7 @@ protected:
             ASSERT_TRUE(manager->LoadResources("TrophyRoom"));
             ASSERT_TRUE(ExtractTrophyRoomResources(manager, true));
         }
-        GalvorApp::mGameLevelPack = 0;
+        sApp->SetLevelPack(0);
         mProfile.mId = ROOM_PROFILE_ID;
         std::filesystem::remove(mProfile.GetDetailsPath());
         sApp->SetCurProfile(&mProfile);

@@ -440,7 +440,7 @@ protected:
     }
     void TearDown() override
     {
-        GalvorApp::mGameLevelPack = 0;
+        mApp->SetLevelPack(0);
         rb.mBoard->mHost = nullptr;
     }
 
@@ -498,7 +498,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
 
 TEST_F(EndRewardTap, SecondPackEndsEveryRibbonAndFollowsTheStoryFlag)
 {
-    GalvorApp::mGameLevelPack = 1;
+    mApp->SetLevelPack(1);
     Effect* first = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     Effect* second = rb.mBoard->GetEffectMgr()->AddEffect(Ribbon, 100.0f, 100.0f, 0, true);
     first->mVariant = 1;

@@ -315,7 +315,7 @@ TEST(LogicMgrZids, ANewProfilesFirstLevelsHaveNoScoreOrPowerZid)
     };
     for (const GateCase& c : cases) {
         RulesAppBoard rb;
-        GalvorApp::mGameLevelPack = c.pack;
+        rb.mApp->SetLevelPack(c.pack);
         rb.mProfile.mFirstStage = c.pack == 1 ? 11 : 0;
         rb.mProfile.mLastStage = c.pack == 1 ? 22 : 10;
         rb.mProfile.SetmMaxStage(c.maxStage);

@@ -1,7 +1,0 @@
-#include "Galvor/Records/LevelPack.h"
-
-namespace Tando {
-
-int gLevelPack = 0;
-
-} // namespace Tando
