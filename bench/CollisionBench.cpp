@@ -640,7 +640,7 @@ void BM_DenseBundleLevelUpdate(benchmark::State& state)
     char scene[128];
     std::snprintf(scene, sizeof scene, "bundle level %s, %d balls", name.c_str(), balls);
     CompareWithBox2D(state, scene, [level, balls](BenchBoard& other) { BuildBundleLevel(other, *level, balls); });
-    state.SetLabel(name + ": " + std::to_string(board.mObjects.size()) + " objects");
+    state.SetLabel(name + ": " + std::to_string(board.Objects().size()) + " objects");
 }
 BENCHMARK(BM_DenseBundleLevelUpdate)->Arg(3)->Unit(benchmark::kMicrosecond);
 
@@ -656,10 +656,10 @@ void BM_CollisionMgrUpdate(benchmark::State& state)
     for (auto _ : state) {
         // The ball's own update keeps its swept box current; the manager's
         // update is what is measured around it.
-        for (Ball* ball : board.mBalls)
+        for (Ball* ball : board.Balls())
             ball->Update();
         board.mMgr.Update(true);
-        for (Ball* ball : board.mBalls) {
+        for (Ball* ball : board.Balls()) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
             if (OffBoard(ball->mX, ball->mY))

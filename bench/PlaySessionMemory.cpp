@@ -595,7 +595,7 @@ int main(int argc, char** argv)
     player.mAtResults = AtResults::MENU;
     player.mOnResults = [&](EndLevelDialog*) {
         Board* board = App()->CurBoard();
-        if (saved || board->mSyncPoints.empty())
+        if (saved || board->SyncPoints().empty())
             return false;
         saved = true;
         replayed = true;

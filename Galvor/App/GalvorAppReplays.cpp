@@ -132,11 +132,11 @@ void GalvorApp::ShowReplay(bool force)
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mGameFlow->StartLevel(*mBoard);
-    } else if (mBoard->mGameMode != GameMode::ReplayViewing) {
+    } else if (mBoard->GetGameMode() != GameMode::ReplayViewing) {
         if (!SaveBoard(false))
             ShowSaveError();
         mGameMode = GameMode::ReplayViewing;
-        mBoard->mLevelName.clear();
+        mBoard->SetLevelName("");
         mGameFlow->StartLevel(*mBoard);
     }
     // Opened once: leaving it does not bring it back.
@@ -186,7 +186,7 @@ void GalvorApp::FinishReplayNotice(int dialogId)
         return;
     mBoard->Pause(false);
     mWidgetManager->SetFocus(mBoard);
-    if (mBoard->mReplayMode)
+    if (mBoard->IsReplayMode())
         DoReplayFileDialog(true);
 }
 

@@ -48,8 +48,8 @@ void GameFlow::StartLevel(Board& board)
         mApp.SetGameMode(GameMode::None);
     if (load.mFailed)
         ShowLoadError(load.mError);
-    if (!board.mReplayMode)
-        static_cast<PlayHost&>(mApp).PlayLevelMusic(board.mGameMode);
+    if (!board.IsReplayMode())
+        static_cast<PlayHost&>(mApp).PlayLevelMusic(board.GetGameMode());
 }
 
 LevelStart GameFlow::CurrentLevelStart() const
@@ -118,13 +118,13 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
     RecordTrophyResult(board, result.mMode);
     SubmitHighScore(board);
     CheckClearAccomplishment(board);
-    if (board.mGameMode == GameMode::Challenge)
+    if (board.GetGameMode() == GameMode::Challenge)
         CheckTrophyAccomplishments(board, result.mMode);
     CheckAcedAccomplishment(board);
     PlayerInfo* profile = mApp.CurProfile();
     if (profile) {
         board.SubmitTotalStats();
-        if (IsAdventureMode(board.mGameMode) && result.mBeaten) {
+        if (IsAdventureMode(board.GetGameMode()) && result.mBeaten) {
             profile->SetmAdventureScore(profile->GetmAdventureScore() + result.mScore[0]);
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
             // The position moves on now, and is saved with the profile, so a
@@ -150,8 +150,8 @@ void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
     if (dialog == nullptr)
         return;
     std::list<HighScoreEntry>* scores = nullptr;
-    if (board.mGameMode == GameMode::None || board.mGameMode == GameMode::QuickPlay) {
-        const std::string name = GetFileName(board.mLevelName, true);
+    if (board.GetGameMode() == GameMode::None || board.GetGameMode() == GameMode::QuickPlay) {
+        const std::string name = GetFileName(board.LevelName(), true);
         if (!name.empty())
             scores = mApp.HighScores()->GetScores(name, true, -1);
     }
@@ -365,9 +365,9 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 {
     if (mode != EndLevelMode::Failed && mode != EndLevelMode::ChallengeBeaten)
         return;
-    if (board.mGameMode != GameMode::Challenge || !board.mTrophy)
+    if (board.GetGameMode() != GameMode::Challenge || !board.GetTrophy())
         return;
-    TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.mTrophy->mId);
+    TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.GetTrophy()->mId);
     if (mode == EndLevelMode::ChallengeBeaten)
         ++stats.mWins;
     else
@@ -379,21 +379,21 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 {
     PlayerInfo* profile = mApp.CurProfile();
-    if (!profile || !board.mTrophy || board.mGameMode == GameMode::DirectLaunch)
+    if (!profile || !board.GetTrophy() || board.GetGameMode() == GameMode::DirectLaunch)
         return;
     if (board.VerifyStyleShotsCompleted() && mode == EndLevelMode::ChallengeBeaten) {
-        profile->AwardTrophy(board.mTrophy->mId);
-        board.mTrophy->mNewlyWon = true;
+        profile->AwardTrophy(board.GetTrophy()->mId);
+        board.GetTrophy()->mNewlyWon = true;
     }
 }
 
 void GameFlow::CheckClearAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (l->IsDuel() || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
+    if (l->IsDuel() || board.GetGameMode() == GameMode::Challenge || board.GetGameMode() == GameMode::DirectLaunch ||
         !l->ClearedAllPegs())
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     PlayerInfo* profile = mApp.CurProfile();
     if (name.empty() || !profile)
         return;
@@ -404,13 +404,13 @@ void GameFlow::CheckClearAccomplishment(Board& board)
 void GameFlow::CheckAcedAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->IsDuel() ||
+    if (board.GetGameMode() == GameMode::Challenge || board.GetGameMode() == GameMode::DirectLaunch || l->IsDuel() ||
         l->ClearsAll())
         return;
     if ((l->GoalZidCount() != 25 && l->GoalZidCount() != 0) || l->GrantedPower(0) != 0 || !l->BeatLevel() ||
-        board.mTrophy)
+        board.GetTrophy())
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     if (name.empty())
         return;
     LevelInfo* info = mApp.Stages()->GetLevelInfoByName(name);
@@ -424,17 +424,17 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
 void GameFlow::SubmitHighScore(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    const TrophyInfo* trophy = board.mTrophy;
+    const TrophyInfo* trophy = board.GetTrophy();
     if (l->IsDuel() || l->ClearsAll() || (l->GoalZidCount() != 25 && l->GoalZidCount() != 0) ||
-        l->GrantedPower(0) != 0 || board.mGameMode == GameMode::DirectLaunch)
+        l->GrantedPower(0) != 0 || board.GetGameMode() == GameMode::DirectLaunch)
         return;
     if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     if (name.empty())
         return;
 
-    if (board.mGameMode == GameMode::Challenge) {
+    if (board.GetGameMode() == GameMode::Challenge) {
         PlayerInfo* profile = mApp.CurProfile();
         if (!trophy || !profile || !(trophy->mNoForceWin || l->ClearedLevel(false)))
             return;

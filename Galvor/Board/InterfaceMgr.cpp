@@ -102,7 +102,7 @@ int GetMaxVisibleBalls()
 }
 
 InterfaceMgr::InterfaceMgr(Board* board)
-    : mHost(board ? board->mHost : nullptr),
+    : mHost(board ? board->GetHost() : nullptr),
       mBoard(board)
 {
     Clear();
@@ -216,7 +216,7 @@ void InterfaceMgr::Update()
 
     const bool fever = logic && logic->InFever();
     const bool open =
-        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
+        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->ZoomAmount() == 0.0f));
     const int step = open ? -1 : 1;
     mFfwdCoverState = std::clamp(mFfwdCoverState + step, 0, 10);
     mReplayCoverState = std::clamp(mReplayCoverState + step, 0, 10);
@@ -706,7 +706,7 @@ void InterfaceMgr::UpdateHighScore(bool)
     mTopScoreName.clear();
     if (!mBoard || !mHost || !mHost->HighScores())
         return;
-    const std::string name = LevelName(mBoard->mLevelName);
+    const std::string name = LevelName(mBoard->LevelName());
     if (name.empty())
         return;
     const HighScoreMgr::ScoreList* list = mHost->HighScores()->GetScores(name, false, -1);
@@ -720,7 +720,7 @@ void InterfaceMgr::CheckHighScoreSync()
 {
     if (mTopScore <= 0 || mDisplayScore[0] <= mTopScore)
         return;
-    if (mBoard && mBoard->mGameMode == GameMode::DirectLaunch)
+    if (mBoard && mBoard->GetGameMode() == GameMode::DirectLaunch)
         return;
     mTopScore = mDisplayScore[0];
     const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
@@ -774,12 +774,12 @@ void InterfaceMgr::UpdateDial()
     if (!dial.mHeld && dial.mDelta != 0) {
         if (logic) {
             const float turn = static_cast<float>(dial.mDelta);
-            logic->MouseWheel(mBoard->mZindleZoom ? turn * 0.2f : turn);
+            logic->MouseWheel(mBoard->IsZindleZoom() ? turn * 0.2f : turn);
         }
         dial.mDelta = dial.mDelta * 94 / 100;
     }
-    if (mBoard->mGun) {
-        int a = static_cast<int>(mBoard->mGun->mAngle * 180.0f / PI_F);
+    if (mBoard->GetGun()) {
+        int a = static_cast<int>(mBoard->GetGun()->mAngle * 180.0f / PI_F);
         if (a > 150)
             a = 360 - a;
         else if (a > 0)
@@ -790,7 +790,7 @@ void InterfaceMgr::UpdateDial()
 
 void InterfaceMgr::UpdateInterfaceColor()
 {
-    CharacterMgr* characters = mBoard ? mBoard->mCharacterMgr : nullptr;
+    CharacterMgr* characters = mBoard ? mBoard->GetCharacterMgr() : nullptr;
     const int c = characters ? characters->mCurCharacter : 0;
     char group[16];
     if (c > 0)
@@ -836,7 +836,7 @@ void InterfaceMgr::SyncStageNum()
     const int last = profile ? profile->mLastStage : (pack == 0 ? 10 : 22);
     int s = first;
     if (mHost && mHost->Stages() && mBoard) {
-        const LevelInfo* level = mHost->Stages()->GetLevelInfoByName(LevelName(mBoard->mLevelName));
+        const LevelInfo* level = mHost->Stages()->GetLevelInfoByName(LevelName(mBoard->LevelName()));
         if (level)
             s = level->mStageIndex;
     }
@@ -865,9 +865,9 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
     };
     auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
-    const TrophyInfo* trophy = mBoard->mTrophy;
+    const TrophyInfo* trophy = mBoard->GetTrophy();
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
-    const std::string levelName = LevelName(mBoard->mLevelName);
+    const std::string levelName = LevelName(mBoard->LevelName());
     const LevelInfo* level =
         mHost && mHost->Stages() && !levelName.empty() ? mHost->Stages()->GetLevelInfoByName(levelName) : nullptr;
 
@@ -892,7 +892,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         return true;
     }
 
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->GetGameMode();
     const std::wstring shown = CommaSeperate(mDisplayScore[0]);
     bool done = true;
     if (IsAdventureMode(mode)) {

@@ -102,7 +102,7 @@ void InterfaceMgr::DrawBack(Graphics* g)
     }
 
     if (mBoard && mBoard->mMenuButton) {
-        if (mBoard->mZindleZoom) {
+        if (mBoard->IsZindleZoom()) {
             mBoard->mMenuButton->mIsOver = false;
             mBoard->HoldReplayRect(false);
         }
@@ -321,7 +321,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
 {
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     const int p = b / 15;
-    const bool possible = !(mBoard && mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
+    const bool possible = !(mBoard && mBoard->GetTrophy() && mBoard->GetTrophy()->mNoFreeballs);
     Image* picture = (!possible || (p / 4) % 2 == 1) ? IMAGE_INT_FBPOINTS : IMAGE_INT_FBFREEBALL;
     int level = 2;
     Color color(0xFF, 0xFF, 0x44, 255);

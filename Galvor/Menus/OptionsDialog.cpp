@@ -291,7 +291,7 @@ void OptionsDialog::ButtonDepress(int id)
     Board* board = mApp->CurBoard();
     switch (id) {
     case HELP_BUTTON:
-        mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == GameMode::Duel);
+        mApp->ShowHelpScreen(false, mInGame && board && board->GetGameMode() == GameMode::Duel);
         if (!board)
             Close();
         return;

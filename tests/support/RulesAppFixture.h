@@ -54,7 +54,7 @@ public:
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
         Tando::GalvorApp::mGameLevelPack = 0;
-        mBoard->mHost = mApp.get();
+        mBoard->SetHost(mApp.get());
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
         mApp->SetCurProfile(&mProfile);

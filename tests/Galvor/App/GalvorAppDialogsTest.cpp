@@ -74,7 +74,7 @@ protected:
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
-        board->mGameMode = mode;
+        board->SetGameMode(mode);
         board->GetLogicMgr()->mGameStats[0].mShots = shots;
         board->GetLogicMgr()->mScore[0] = score;
         sApp->SetCurBoard(board);
@@ -124,7 +124,7 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
-    board->mReplayMode = true;
+    board->SetReplayMode(true);
     sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(34, 1000);
     EXPECT_EQ(sApp->GetDialog(34), nullptr);
@@ -477,7 +477,7 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
     sApp->GetGameFlow().StartLevel(*board);
     SetResourceDirOption(data);
     sApp->SetCurLevelInfo(current);
-    EXPECT_TRUE(board->mObjects.empty());
+    EXPECT_TRUE(board->Objects().empty());
     GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mHeader, L"Load Error");

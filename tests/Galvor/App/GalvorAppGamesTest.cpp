@@ -73,8 +73,8 @@ protected:
     Bytes SavedBoard(GameMode mode, const std::string& level, int shots, bool duel = false, int version = 0)
     {
         Board board(&mApp);
-        board.mGameMode = mode;
-        board.mLevelName = Board::MakeLevelPath(level);
+        board.SetGameMode(mode);
+        board.SetLevelName(Board::MakeLevelPath(level));
         board.GetLogicMgr()->SetDuel(duel);
         board.GetLogicMgr()->mGameStats[0].mShots = shots;
         board.GetLogicMgr()->mScore[0] = 12345;
@@ -162,7 +162,7 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     mApp.StartGame(GameMode::Adventure);
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
-    EXPECT_EQ(mApp.CurBoard()->mLevelName, Board::MakeLevelPath("s2l3"));
+    EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
     EXPECT_EQ(mApp.CurBoard()->mLevelAttempts, 1);
     // The saved game is used up.
     EXPECT_FALSE(SaveExists(GameMode::Adventure));
@@ -216,9 +216,9 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         trophy->mBalls = c.balls;
         mApp.SetGameMode(GameMode::Challenge);
         Board board(&mApp);
-        board.mGameMode = GameMode::Challenge;
-        board.mTrophy = trophy;
-        board.mLevelName = Board::MakeLevelPath("s1l1");
+        board.SetGameMode(GameMode::Challenge);
+        board.SetTrophy(trophy);
+        board.SetLevelName(Board::MakeLevelPath("s1l1"));
         board.GetLogicMgr()->mScore[0] = 4500;
         board.GetLogicMgr()->mGameStats[0].mShots = 2;
         DataSync sync;
@@ -243,9 +243,9 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.SetGameMode(GameMode::QuickPlay);
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.CurBoard();
-    board->mGameMode = GameMode::QuickPlay;
-    board->mCharacterMgr = mApp.Characters();
-    board->mLevelName = Board::MakeLevelPath("s1l1");
+    board->SetGameMode(GameMode::QuickPlay);
+    board->SetCharacterMgr(mApp.Characters());
+    board->SetLevelName(Board::MakeLevelPath("s1l1"));
     for (int i = 0; i < 4; ++i) {
         Ball* peg = new Ball(true);
         peg->SetPos(100.0f + 50.0f * static_cast<float>(i), 300.0f);
@@ -274,7 +274,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    mApp.CurBoard()->mCharacterMgr = mApp.Characters();
+    mApp.CurBoard()->SetCharacterMgr(mApp.Characters());
     DataSync after;
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
@@ -295,9 +295,9 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
         Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
-        board->mGameMode = GameMode::QuickPlay;
-        board->mCharacterMgr = mApp.Characters();
-        board->mLevelName = Board::MakeLevelPath("s1l2");
+        board->SetGameMode(GameMode::QuickPlay);
+        board->SetCharacterMgr(mApp.Characters());
+        board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->GetLogicMgr()->mScore[0] = 900;
         ASSERT_TRUE(board->NeedSaveGame());
@@ -323,7 +323,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     // With room on the disk the same leave saves and says nothing.
     mApp.SetGameMode(GameMode::QuickPlay);
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
-    mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
+    mApp.CurBoard()->SetLevelName(Board::MakeLevelPath("s1l2"));
     mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     mApp.CurBoard()->GetLogicMgr()->mScore[0] = 900;
     mApp.ShowMainMenu();

@@ -58,8 +58,8 @@ public:
         mApp->SetCurStage(0);
         mApp->SetCurLevel(4);
         mApp->SetCurBoard(mBoard.get());
-        mBoard->mGameMode = gameMode;
-        mBoard->mLevelName = Board::MakeLevelPath("s0l4");
+        mBoard->SetGameMode(gameMode);
+        mBoard->SetLevelName(Board::MakeLevelPath("s0l4"));
         BuildLevel();
         StartLevel(duel);
         mLogic->SetPlayerName(0, "Pat");
@@ -82,7 +82,7 @@ public:
     {
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
-        mBoard->mTrophy = &trophy;
+        mBoard->SetTrophy(&trophy);
         mBoard->mChallengeLives = std::max(1, trophy.mLives);
     }
     EndLevelMode End()
@@ -193,7 +193,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         EXPECT_EQ(stats.mLosses, c.losses) << where;
         EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == EndLevelMode::ChallengeBeaten ? 1u : 0u) << where;
         EXPECT_EQ(trophy.mNewlyWon, c.mode == EndLevelMode::ChallengeBeaten);
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -207,7 +207,7 @@ TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
     EXPECT_EQ(e.End(), EndLevelMode::Failed);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
-    e.mBoard->mTrophy = nullptr;
+    e.mBoard->SetTrophy(nullptr);
 }
 
 struct BeatenCase {
@@ -248,7 +248,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
             e.Win();
         e.mLogic->mScore[0] = c.score;
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -270,7 +270,7 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
     e.mLogic->mStyleShotCounts[WallShot] = 1;
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mBoard->mTrophy = nullptr;
+    e.mBoard->SetTrophy(nullptr);
 }
 
 TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
@@ -290,7 +290,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         e.mLogic->mScore[0] = 400;
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 

@@ -77,9 +77,9 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
         EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
         EXPECT_FALSE(b.IsReplayRectHeld());
-        const int tick = b.mTick;
+        const int tick = b.Tick();
         a.rb.Step();
-        EXPECT_EQ(b.mTick - tick, 8) << right;
+        EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
         EXPECT_FALSE(b.IsSpeedUpHeld());
         // The replay area.
@@ -123,16 +123,16 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
 
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
         EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
-        const int tick = b.mTick;
+        const int tick = b.Tick();
         a.rb.Step();
-        EXPECT_EQ(b.mTick - tick, 8) << right;
+        EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
         EXPECT_FALSE(b.IsSpeedUpHeld());
 
         a.Began(300.0f, 400.0f, 2);
-        EXPECT_TRUE(b.mZindleZoom) << right;
+        EXPECT_TRUE(b.IsZindleZoom()) << right;
         a.Began(300.0f, 400.0f, 2);
-        EXPECT_FALSE(b.mZindleZoom) << right;
+        EXPECT_FALSE(b.IsZindleZoom()) << right;
         a.Ended(300.0f, 400.0f);
 
         // Last, as it starts the replay of the shot held.
@@ -184,7 +184,7 @@ TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
         const float y = static_cast<float>(b.mDial->mRect.mY + 100);
         a.Began(x, y);
         EXPECT_TRUE(b.mDial->mHeld);
-        b.mZindleZoom = c.zoom;
+        b.SetZindleZoom(c.zoom);
         const float before = a.rb.mLogic->AimAngle();
         a.Moved(x, y - c.dy);
         const float after = a.rb.mLogic->AimAngle();
@@ -204,7 +204,7 @@ TEST(BoardInput, DialTouchWhileZoomStepsShowAimsNormally)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZoomSteps = 5;
+    b.SetZoomSteps(5);
     a.Began(static_cast<float>(b.mDial->mRect.mX + 10), static_cast<float>(b.mDial->mRect.mY + 100));
     EXPECT_FALSE(b.mDial->mHeld);
 }
@@ -214,28 +214,28 @@ TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
     Aiming a;
     Board& b = *a.rb.mBoard;
     a.Began(300.0f, 700.0f, 2);
-    EXPECT_TRUE(b.mZindleZoom);
-    EXPECT_EQ(b.mZoomTapX, 300);
+    EXPECT_TRUE(b.IsZindleZoom());
+    EXPECT_EQ(b.ZoomTapX(), 300);
     // 768 high would give 546.875; the fixture's display is 600 high.
-    EXPECT_FLOAT_EQ(b.mZoomCenterY, 700.0f);
+    EXPECT_FLOAT_EQ(b.ZoomCenterY(), 700.0f);
     a.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 1000);
-    EXPECT_FLOAT_EQ(b.mZoomCenterY, 610.0f);
+    EXPECT_FLOAT_EQ(b.ZoomCenterY(), 610.0f);
     a.Began(300.0f, 700.0f, 2);
-    EXPECT_FALSE(b.mZindleZoom);
+    EXPECT_FALSE(b.IsZindleZoom());
 }
 
 TEST(BoardInput, ZoomCentreClimbsTo610FromJustBelow400)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZindleZoom = true;
-    b.mZoomCenterY = 401.0f;
+    b.SetZindleZoom(true);
+    b.SetZoomCenter(b.ZoomCenterX(), 401.0f);
     const float expected[] = {402, 404, 408, 416, 432, 464, 528, 610};
     for (float y : expected) {
         b.UpdateZoom();
-        EXPECT_FLOAT_EQ(b.mZoomCenterY, y);
+        EXPECT_FLOAT_EQ(b.ZoomCenterY(), y);
     }
 }
 
@@ -260,7 +260,7 @@ TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZoomSteps = 3;
+    b.SetZoomSteps(3);
     b.ButtonDepress(0);
     EXPECT_FALSE(b.IsPaused());
     b.ButtonPress(2);

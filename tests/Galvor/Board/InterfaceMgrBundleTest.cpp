@@ -303,7 +303,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the
     // same skin: the skin stays on this one.
-    EXPECT_EQ(sApp->CurBoard()->mCharacterMgr->mCurCharacter, 0);
+    EXPECT_EQ(sApp->CurBoard()->GetCharacterMgr()->mCurCharacter, 0);
     for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
                      InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
         EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;

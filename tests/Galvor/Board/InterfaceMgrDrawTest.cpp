@@ -109,7 +109,7 @@ protected:
             return;
         mBoard = std::make_unique<Board>(sApp);
         sApp->SetCurBoard(mBoard.get());
-        mBoard->mCharacterMgr = &mCharacters;
+        mBoard->SetCharacterMgr(&mCharacters);
         Wipe();
     }
 
@@ -242,7 +242,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         bool save;
     };
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
-        mBoard->mReplayMode = r.fromFile;
+        mBoard->SetReplayMode(r.fromFile);
         mBoard->mReplayViewer = r.viewer;
         mBoard->PositionReplayDialog();
         mBoard->mReplayDialog->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
@@ -259,7 +259,7 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
             EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
         }
     }
-    mBoard->mReplayMode = false;
+    mBoard->SetReplayMode(false);
     mBoard->mReplayViewer = false;
     mBoard->mReplayDialog->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
@@ -415,10 +415,10 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
     EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);
     // Nothing while the board's pause fades in.
-    mBoard->mPauseFade = 3;
+    mBoard->SetPauseFade(3);
     const PixelImage paused = draw();
     EXPECT_EQ(SumRGB(paused, 0, 0, 400, 400), 0);
-    mBoard->mPauseFade = 0;
+    mBoard->SetPauseFade(0);
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
 }
@@ -491,7 +491,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
         const int oy = 40 * 768 / 600;
         field.ClipRect(ox, oy, 650 * 768 / 600, 560 * 768 / 600);
         field.Translate(ox, oy);
-        for (SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects())
             obj->Draw(&field);
         o.DrawBack(&mG);
         o.DrawFront(&mG);

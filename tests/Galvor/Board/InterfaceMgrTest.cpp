@@ -396,10 +396,10 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     EXPECT_EQ(overlay.FfwdCover(), 1);
     // In fever they open unless the board is zoomed.
     rb.mLogic->mFever = true;
-    rb.mBoard->mZoomAmount = 0.5f;
+    rb.mBoard->SetZoomAmount(0.5f);
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 2);
-    rb.mBoard->mZoomAmount = 0.0f;
+    rb.mBoard->SetZoomAmount(0.0f);
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 1);
 }
@@ -435,7 +435,7 @@ TEST_F(Pods, TextsFollowTheGameMode)
     };
     for (const Row& r : rows) {
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-        rb.mBoard->mGameMode = r.mode;
+        rb.mBoard->SetGameMode(r.mode);
         overlay.mDisplayScore[0] = 12345;
         overlay.mTopScore = r.topScore;
         overlay.mTopScoreName = "Ada";
@@ -455,8 +455,8 @@ TEST_F(Pods, TextsFollowTheGameMode)
 TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 {
     InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    rb.mBoard->mLevelName.clear();
-    rb.mBoard->mGameMode = GameMode::Adventure;
+    rb.mBoard->SetLevelName("");
+    rb.mBoard->SetGameMode(GameMode::Adventure);
     overlay.mMarqueesDirty = true;
     overlay.UpdateMarquees();
     EXPECT_EQ(right.GetText(), L"old right");
@@ -483,7 +483,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLevels = {"a", "b", "c"};
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     rb.mBoard->SetChallengeLevel(1);
     rb.mBoard->mChallengeLives = 2;
     overlay.UpdateMarquees();
@@ -494,7 +494,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
 
     // One player, challenge mode.
     l.SetDuel(false);
-    rb.mBoard->mGameMode = GameMode::Challenge;
+    rb.mBoard->SetGameMode(GameMode::Challenge);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nLast Life");
     EXPECT_EQ(right.GetText(), L"Chal. 2/3\nTriple Trouble");
@@ -505,7 +505,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
@@ -519,7 +519,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         RulesBoard rb;
         CharacterMgr characters;
         characters.mCurCharacter = r.character;
-        rb.mBoard->mCharacterMgr = &characters;
+        rb.mBoard->SetCharacterMgr(&characters);
         InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
@@ -530,7 +530,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
             EXPECT_EQ(overlay.SkinImageId(i), GetIdByStringId(name.c_str())) << name;
             EXPECT_NE(overlay.SkinImageId(i), NO_RESOURCE_ID) << name;
         }
-        rb.mBoard->mCharacterMgr = nullptr;
+        rb.mBoard->SetCharacterMgr(nullptr);
     }
 }
 
@@ -571,7 +571,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
                         {GameMode::DirectLaunch, 60000, 50000, "Ada"}};
     for (const Row& r : rows) {
         overlay.UpdateHighScore(false);
-        rb.mBoard->mGameMode = r.mode;
+        rb.mBoard->SetGameMode(r.mode);
         overlay.mDisplayScore[0] = r.shown;
         overlay.CheckHighScoreSync();
         EXPECT_EQ(overlay.mTopScore, r.top) << ToInt(r.mode) << " " << r.shown;
@@ -580,7 +580,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
 
     // Without a level name there is nothing to beat; without a profile no
     // adventure total.
-    rb.mBoard->mLevelName.clear();
+    rb.mBoard->SetLevelName("");
     rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
     EXPECT_EQ(overlay.mTopScore, 0);

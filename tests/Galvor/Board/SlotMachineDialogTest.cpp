@@ -56,7 +56,7 @@ TEST(SlotMachineDialog, SpinStartsHeldAtARandomWholeDegree)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         Wheel w;
-        w.rb.mBoard->mTick = static_cast<int>(seed);
+        w.rb.mBoard->SetTick(static_cast<int>(seed));
         w.wheel->Init(w.ball, w.zid);
         SlotMachineDialog& d = *w.wheel;
         EXPECT_EQ(d.mState, 0);
@@ -261,7 +261,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
     static GalvorApp app;
     for (const Row& r : rows) {
         PowerShot s;
-        s.rb.mBoard->mHost = &app;
+        s.rb.mBoard->SetHost(&app);
         Ball* zid = s.Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         s.Start();
         s.l.SetSlotMachineContext(1);
@@ -273,7 +273,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
             d.Update();
         EXPECT_EQ(d.mStartHold, r.holdAfterFive) << r.word << r.button;
         app.mWidgetManager->SetRightButtonDown(false);
-        s.rb.mBoard->mHost = nullptr;
+        s.rb.mBoard->SetHost(nullptr);
     }
 }
 
@@ -283,7 +283,7 @@ std::vector<uint8_t> Save(Board& board, SlotMachineDialog& wheel)
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(1024);
     sync.SetVersion(86);
-    DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    board.WriteObjects(sync);
     wheel.SyncState(sync);
     sync.SyncPointers();
     const uint8_t* bytes = writer->GetDataPtr();

@@ -49,7 +49,7 @@ protected:
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
-        board->mGameMode = mode;
+        board->SetGameMode(mode);
         sApp->SetCurBoard(board);
         sApp->mWidgetManager->AddWidget(board);
         return board;

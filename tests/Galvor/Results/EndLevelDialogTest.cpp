@@ -67,7 +67,7 @@ protected:
         SOUND_SCORECOUNTER = 3001;
         SOUND_TING = 3002;
         mRb = std::make_unique<TandoTest::RulesAppBoard>();
-        mRb->mBoard->mLevelName.clear();
+        mRb->mBoard->SetLevelName("");
         App()->SetGameMode(GameMode::Adventure);
         App()->SetCurStage(2);
         App()->SetCurLevel(3);
@@ -624,7 +624,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy = TrophyInfo();
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
-        TheBoard()->mTrophy = c.challenge ? &mTrophy : nullptr;
+        TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
         TheBoard()->mChallengeLives = c.livesLeft;
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
@@ -685,7 +685,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mLives = c.lives;
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
-        TheBoard()->mTrophy = &mTrophy;
+        TheBoard()->SetTrophy(&mTrophy);
         Logic()->mScore[0] = 1000;
         Logic()->SetDuel(c.duel);
         Logic()->mFever = c.fever;
@@ -1127,7 +1127,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
-        TheBoard()->mTrophy = c.gameMode == GameMode::Challenge ? &mTrophy : nullptr;
+        TheBoard()->SetTrophy(c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
         TheBoard()->SetChallengeLevel(1);
         TheBoard()->mLevelAttempts = 4;
         if (c.mode == EndLevelMode::Failed)
@@ -1182,7 +1182,7 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
     App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
-    TheBoard()->mTrophy = &mTrophy;
+    TheBoard()->SetTrophy(&mTrophy);
     TheBoard()->SetChallengeLevel(2);
     TheBoard()->mLevelAttempts = 5;
     LoseLevel();
@@ -1657,9 +1657,9 @@ TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
 
 TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
 {
-    TheBoard()->mHost = nullptr;
+    TheBoard()->SetHost(nullptr);
     EndLevelDialog dialog(TheBoard());
-    TheBoard()->mHost = App();
+    TheBoard()->SetHost(App());
     App()->SetGameMode(GameMode::QuickPlay);
     dialog.Init(EndLevelMode::Plain, nullptr);
     EXPECT_EQ(dialog.mApp, App());

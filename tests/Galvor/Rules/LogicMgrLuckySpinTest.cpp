@@ -37,7 +37,7 @@ void StopNextAt(SlotMachineDialog* wheel, float degrees)
 
 class Spin : public PowerShot {
 public:
-    Spin() { rb.mBoard->mCharacterMgr = &characters; }
+    Spin() { rb.mBoard->SetCharacterMgr(&characters); }
 
     Ball* Zid() { return Peg(200.0f, 300.0f, ZIDTYPE_POWERUP); }
 
@@ -158,13 +158,13 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         profile.mPacks[1].mMaxStage = r.second;
         GalvorApp* app = TestApp();
         app->SetCurProfile(r.profile ? &profile : nullptr);
-        s.rb.mBoard->mHost = app;
+        s.rb.mBoard->SetHost(app);
         s.l.SetSlotMachineContext(r.context);
         s.l.mShotRand1 = r.rand1;
         s.l.mShotRand2 = r.rand2;
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->SetCurProfile(nullptr);
-        s.rb.mBoard->mHost = nullptr;
+        s.rb.mBoard->SetHost(nullptr);
     }
 }
 
@@ -188,12 +188,12 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
         for (int v = 0; v < 6; ++v) {
             Spin s;
             s.SetCharacters(r.powers);
-            s.rb.mBoard->mHost = sApp;
+            s.rb.mBoard->SetHost(sApp);
             s.l.SetSlotMachineContext(1);
             s.l.mShotRand2 = v;
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
-            s.rb.mBoard->mHost = nullptr;
+            s.rb.mBoard->SetHost(nullptr);
         }
     }
     sApp->SetCurProfile(nullptr);
@@ -241,10 +241,10 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     const float y = s.ball->mY;
-    const int updates = s.rb.mBoard->mTick;
+    const int updates = s.rb.mBoard->Tick();
     s.rb.Step(10);
     EXPECT_EQ(s.ball->mY, y);
-    EXPECT_EQ(s.rb.mBoard->mTick, updates);
+    EXPECT_EQ(s.rb.mBoard->Tick(), updates);
 
     // The wheel stops on its fourth segment: the magic hat.
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();

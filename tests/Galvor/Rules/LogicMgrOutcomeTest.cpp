@@ -37,8 +37,8 @@ class EndingLevel {
 public:
     explicit EndingLevel(GameMode gameMode, bool duel = false)
     {
-        rb.mBoard->mGameMode = gameMode;
-        rb.mBoard->mLevelName = "levels/stage3/bluesky.dat";
+        rb.mBoard->SetGameMode(gameMode);
+        rb.mBoard->SetLevelName("levels/stage3/bluesky.dat");
         goal1 = rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
         goal2 = rb.AddPeg(140.0f, 300.0f, ZIDTYPE_GOAL);
         rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
@@ -96,8 +96,8 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
     TrophyInfo trophy;
     trophy.mNoForceWin = true;
-    rb.mBoard->mTrophy = &trophy;
-    rb.mBoard->mGameMode = GameMode::Challenge;
+    rb.mBoard->SetTrophy(&trophy);
+    rb.mBoard->SetGameMode(GameMode::Challenge);
     rb.StartLevel();
     // Without a forced win the challenge is beaten with the goal peg left.
     EXPECT_TRUE(l.ClearedLevel(false));
@@ -108,9 +108,9 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     l.SetDuel(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     l.SetDuel(false);
-    rb.mBoard->mGameMode = GameMode::QuickPlay;
+    rb.mBoard->SetGameMode(GameMode::QuickPlay);
     EXPECT_FALSE(l.ClearedLevel(false));
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 struct RewardCase {
@@ -206,7 +206,7 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.rb.mBoard->mLevelName = "";
+    e.rb.mBoard->SetLevelName("");
     const LogicState before = e.l.State();
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.State(), before);
@@ -243,7 +243,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mId = 7;
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
-            e.rb.mBoard->mTrophy = &trophy;
+            e.rb.mBoard->SetTrophy(&trophy);
         e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
@@ -261,7 +261,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
         EXPECT_EQ(e.l.EndRewardWait(), c.effectType != 0) << where;
-        e.rb.mBoard->mTrophy = nullptr;
+        e.rb.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -494,7 +494,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(GameMode::ReplayViewing);
     e.l.SetReplaying(true);
-    e.rb.mBoard->mReplayMode = true;
+    e.rb.mBoard->SetReplayMode(true);
     e.l.mScore[0] = 3000;
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);

@@ -395,11 +395,11 @@ TEST_F(BallBonus, NothingWithoutTheScoreLineOrUnderAFixedBallChallenge)
     TrophyInfo trophy;
     trophy.mBalls = 5;
     trophy.mLevels = {"a", "b"};
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(true));
     trophy.mLevels = {"a"};
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
     rb.mBoard->GetFloatingTextMgr()->EraseText(mScore->mId);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(false));
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
