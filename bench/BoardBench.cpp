@@ -415,7 +415,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["raw_draws"] = static_cast<double>(draws.size());
     state.counters["pixels_differing"] = differing;
     state.counters["largest_channel_step"] = largestStep;
-    state.counters["background"] = board->mBackgroundShown ? 1 : 0;
+    state.counters["background"] = board->IsBackgroundShown() ? 1 : 0;
     state.SetLabel(level);
     board.reset();
     GameServices::Install(saved);

@@ -229,7 +229,7 @@ Board* DenseBundleLevel(std::string* name)
 // The level's own objects (its held ball left out) with balls dropped in.
 void BuildBundleLevel(BenchBoard& bench, Board& level, int balls)
 {
-    for (SmartPtr<PhysObj>& obj : level.mObjects) {
+    for (const SmartPtr<PhysObj>& obj : level.Objects()) {
         if (obj->mType != 2)
             bench.Add(obj.get(), true);
     }
@@ -640,7 +640,7 @@ void BM_DenseBundleLevelUpdate(benchmark::State& state)
     char scene[128];
     std::snprintf(scene, sizeof scene, "bundle level %s, %d balls", name.c_str(), balls);
     CompareWithBox2D(state, scene, [level, balls](BenchBoard& other) { BuildBundleLevel(other, *level, balls); });
-    state.SetLabel(name + ": " + std::to_string(board.Objects().size()) + " objects");
+    state.SetLabel(name + ": " + std::to_string(board.mObjects.size()) + " objects");
 }
 BENCHMARK(BM_DenseBundleLevelUpdate)->Arg(3)->Unit(benchmark::kMicrosecond);
 
@@ -656,10 +656,10 @@ void BM_CollisionMgrUpdate(benchmark::State& state)
     for (auto _ : state) {
         // The ball's own update keeps its swept box current; the manager's
         // update is what is measured around it.
-        for (Ball* ball : board.Balls())
+        for (Ball* ball : board.mBalls)
             ball->Update();
         board.mMgr.Update(true);
-        for (Ball* ball : board.Balls()) {
+        for (Ball* ball : board.mBalls) {
             if (!ball->mMoved)
                 ball->DoNonCollideUpdate();
             if (OffBoard(ball->mX, ball->mY))

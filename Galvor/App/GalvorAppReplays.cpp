@@ -148,8 +148,8 @@ void GalvorApp::ShowReplay(bool force)
         return;
     }
     mImageMgr->Clear();
-    mBoard->mReplayViewer = true;
-    ReplayDialog* bar = mBoard->mReplayDialog;
+    mBoard->SetReplayViewer(true);
+    ReplayDialog* bar = mBoard->GetReplayDialog();
     if (bar->mManager)
         bar->mManager->RemoveWidget(bar);
     bar->CancelScroll();

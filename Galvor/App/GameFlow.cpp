@@ -101,13 +101,13 @@ void GameFlow::ShowLoadError(const std::wstring& message)
 
 void GameFlow::AttachResults(Board& board)
 {
-    if (board.mEndLevelDialog != nullptr)
+    if (board.GetEndLevelDialog() != nullptr)
         return;
-    board.mEndLevelDialog = new EndLevelDialog(&board);
-    board.mEndLevelWidget = board.mEndLevelDialog;
-    board.mEndLevelDialog->mListener = this;
+    auto* dialog = new EndLevelDialog(&board);
+    board.AdoptEndLevelDialog(dialog, dialog);
+    dialog->mListener = this;
     // Hidden until a level end slides it in.
-    board.mEndLevelDialog->SetVisible(false);
+    dialog->SetVisible(false);
 }
 
 void GameFlow::LevelFinished(Board& board, const LevelResult& result)
@@ -130,7 +130,7 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
             // The position moves on now, and is saved with the profile, so a
             // won level stays won whatever happens before the player goes on.
             mApp.IncLevel(1);
-            board.mLevelCounted = true;
+            board.SetLevelCounted(true);
             if (profile->JustBeatAdventure()) {
                 profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
                 mApp.HighScores()->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true, -1);
@@ -141,12 +141,12 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
             mApp.ShowSaveError();
     }
     PresentResults(board, result.mMode, true);
-    board.mTipPending = board.mEndLevelDialog != nullptr && !board.mEndLevelDialog->mTipText.empty();
+    board.SetTipPending(board.GetEndLevelDialog() != nullptr && !board.GetEndLevelDialog()->mTipText.empty());
 }
 
 void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     std::list<HighScoreEntry>* scores = nullptr;
@@ -163,7 +163,7 @@ void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
 
 void GameFlow::ShowResults(Board& board)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     PlayerInfo* profile = mApp.CurProfile();
@@ -180,21 +180,21 @@ void GameFlow::ShowResults(Board& board)
 
 void GameFlow::PlaceResults(Board& board)
 {
-    if (board.mEndLevelDialog != nullptr)
-        board.mEndLevelDialog->Resize(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X,
-                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_Y,
-                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_W, Tando::Layout().SCREEN_HEIGHT);
+    if (board.GetEndLevelDialog() != nullptr)
+        board.GetEndLevelDialog()->Resize(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X,
+                                          Tando::Layout().BOARD_END_LEVEL_DIALOG_Y,
+                                          Tando::Layout().BOARD_END_LEVEL_DIALOG_W, Tando::Layout().SCREEN_HEIGHT);
 }
 
 bool GameFlow::IsResultsShown(const Board& board) const
 {
-    const EndLevelDialog* dialog = board.mEndLevelDialog;
+    const EndLevelDialog* dialog = board.GetEndLevelDialog();
     return dialog != nullptr && dialog->mVisible && !dialog->mLeaving;
 }
 
 void GameFlow::MoveResults(Board& board, ResultsMove move)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     switch (move) {
@@ -223,13 +223,13 @@ void GameFlow::MoveResults(Board& board, ResultsMove move)
 
 int GameFlow::ResultsTipCharacter(const Board& board) const
 {
-    return board.mEndLevelDialog != nullptr ? board.mEndLevelDialog->mTipCharacter : -1;
+    return board.GetEndLevelDialog() != nullptr ? board.GetEndLevelDialog()->mTipCharacter : -1;
 }
 
 void GameFlow::FinishHighScoreEntry(Board& board, const std::string& name)
 {
-    if (board.mEndLevelDialog != nullptr)
-        board.mEndLevelDialog->FinishHighScoreEntryDialog(name);
+    if (board.GetEndLevelDialog() != nullptr)
+        board.GetEndLevelDialog()->FinishHighScoreEntryDialog(name);
 }
 
 // ---- the player's choice ----
@@ -282,7 +282,7 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
     switch (mApp.GameMode()) {
     case GameMode::Challenge:
         if (dialog.mMode == EndLevelMode::Failed) {
-            board->mLevelAttempts = 0;
+            board->SetLevelAttempts(0);
             board->SetChallengeLevel(0);
         } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
             board->NextChallengeLevel();

@@ -115,8 +115,8 @@ InterfaceMgr::~InterfaceMgr()
     // A board that left the screen goes after the one that replaced it was
     // made: that one may wear the same skin, which must stay.
     const Board* current = mHost->CurrentBoard();
-    if (current && current != mBoard && current->mInterfaceMgr && current->mInterfaceMgr != this &&
-        current->mInterfaceMgr->mSkinGroup == mSkinGroup)
+    if (current && current != mBoard && current->GetInterfaceMgr() && current->GetInterfaceMgr() != this &&
+        current->GetInterfaceMgr()->mSkinGroup == mSkinGroup)
         return;
     mHost->ResourceMgr()->DeleteResources(mSkinGroup);
     mHost->ReleaseSharedImages();
@@ -763,9 +763,9 @@ void InterfaceMgr::UpdateBallotron()
 
 void InterfaceMgr::UpdateDial()
 {
-    if (!mBoard || !mBoard->mDial)
+    if (!mBoard || !mBoard->Dial())
         return;
-    Board::DialObj& dial = *mBoard->mDial;
+    Board::DialObj& dial = *mBoard->Dial();
     if (mTubePanel != 1) {
         dial.mLastY = -1;
         return;
@@ -878,8 +878,8 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             *left += L"\n";
             if (trophy->mLives < 2)
                 *left += Fill(text(244, L"Balls %d"), {logic->Balls(0)});
-            else if (mBoard->mChallengeLives != 1)
-                *left += Fill(text(243, L"Lives: %d"), {mBoard->mChallengeLives});
+            else if (mBoard->ChallengeLives() != 1)
+                *left += Fill(text(243, L"Lives: %d"), {mBoard->ChallengeLives()});
             else
                 *left += text(242, L"Last Life");
         } else {
@@ -916,8 +916,8 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     if (mode == GameMode::Challenge && trophy) {
         *left = text(249, L"Challenge Score\n") + shown;
         if (trophy->mLives >= 2) {
-            if (mBoard->mChallengeLives != 1)
-                *left += L"\n" + Fill(text(251, L"Lives: %d"), {mBoard->mChallengeLives});
+            if (mBoard->ChallengeLives() != 1)
+                *left += L"\n" + Fill(text(251, L"Lives: %d"), {mBoard->ChallengeLives()});
             else
                 *left += L"\n" + text(250, L"Last Life");
         } else if (trophy->mStyleScoreReq != 0) {
@@ -954,10 +954,10 @@ void InterfaceMgr::UpdateMarquees()
     bool setLeft = false;
     bool setRight = false;
     const bool done = MakeMarqueeTexts(&left, &setLeft, &right, &setRight);
-    if (mBoard && setLeft && mBoard->mLeftPod)
-        mBoard->mLeftPod->SetText(left, 0);
-    if (mBoard && setRight && mBoard->mRightPod)
-        mBoard->mRightPod->SetText(right, 0);
+    if (mBoard && setLeft && mBoard->LeftPod())
+        mBoard->LeftPod()->SetText(left, 0);
+    if (mBoard && setRight && mBoard->RightPod())
+        mBoard->RightPod()->SetText(right, 0);
     if (done)
         mMarqueesDirty = false;
 }

@@ -70,7 +70,7 @@ void ReplayDialog::SetMode(const Mode& mode)
 
 bool ReplayDialog::IsSaveShown() const
 {
-    return !mFromFile || (mBoard && mBoard->mReplayViewer) || mBrowse;
+    return !mFromFile || (mBoard && mBoard->IsReplayViewer()) || mBrowse;
 }
 
 bool ReplayDialog::IsFast() const
@@ -169,10 +169,10 @@ void ReplayDialog::ButtonDepress(int id)
         mBoard->EndReplay();
         // The same touch must not reach the board.
         mBoard->EnableInput(false);
-        if (mBoard->mLeftPod)
-            mBoard->mLeftPod->SetVisible(true);
-        if (mBoard->mRightPod)
-            mBoard->mRightPod->SetVisible(true);
+        if (mBoard->LeftPod())
+            mBoard->LeftPod()->SetVisible(true);
+        if (mBoard->RightPod())
+            mBoard->RightPod()->SetVisible(true);
         mBoard->ShowBallotronPanel(1);
         break;
     default: break;

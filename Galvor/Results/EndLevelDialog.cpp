@@ -256,11 +256,11 @@ void EndLevelDialog::ApplyMode()
         mHeader = ResultsText(108, L"Continue Challenge?");
         mResultText = ResultsText(109, L"Don't let this level stop you.  You can do it!");
         if (trophy != nullptr && trophy->mLives > 1) {
-            if (mBoard->mChallengeLives == 1)
+            if (mBoard->ChallengeLives() == 1)
                 mResultText += ResultsText(110, L"\n\nThis is your last life.");
             else
                 mResultText +=
-                    StrFormat(ResultsText(111, L"\n\nYou have %d lives left.").c_str(), mBoard->mChallengeLives);
+                    StrFormat(ResultsText(111, L"\n\nYou have %d lives left.").c_str(), mBoard->ChallengeLives());
         }
         yes->mLabel = ResultsText(112, L"Restart");
         no->mLabel = ResultsText(113, L"Continue");
@@ -490,8 +490,8 @@ void EndLevelDialog::DrawOverlay(Graphics* g)
         mBoard->GetCharacterMgr()->DrawBack(g, g, mBoard);
         mBoard->GetCharacterMgr()->Draw(g, mBoard);
     }
-    if (mBoard->mInterfaceMgr != nullptr)
-        mBoard->mInterfaceMgr->DrawBack(g);
+    if (mBoard->GetInterfaceMgr() != nullptr)
+        mBoard->GetInterfaceMgr()->DrawBack(g);
 }
 
 void EndLevelDialog::MouseLeave()

@@ -360,7 +360,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
 {
     Board* board = ShowBoard(GameMode::Adventure, 1, 10);
-    ASSERT_NE(board->mMenuButton, nullptr);
+    ASSERT_NE(board->MenuButton(), nullptr);
     board->ButtonDepress(0);
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
     ASSERT_NE(options, nullptr) << "MENU opens the options";

@@ -163,7 +163,7 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
     EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
-    EXPECT_EQ(mApp.CurBoard()->mLevelAttempts, 1);
+    EXPECT_EQ(mApp.CurBoard()->LevelAttempts(), 1);
     // The saved game is used up.
     EXPECT_FALSE(SaveExists(GameMode::Adventure));
 }
@@ -256,7 +256,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     board->GetLogicMgr()->mScore[0] = 2500;
     // As a level start does: the overlay reads the level's score to beat.
-    board->mInterfaceMgr->UpdateHighScore(true);
+    board->GetInterfaceMgr()->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
     DataSync before;
     DataWriter* beforeBytes = before.StartWriteMemory(32);

@@ -564,7 +564,7 @@ protected:
         CloseDialogs();
         board->GetLogicMgr()->mScore[0] = 48250;
         board->GetLogicMgr()->mGameStats[0].mShots = 9;
-        board->mEndLevelDialog->Init(result, nullptr);
+        board->GetEndLevelDialog()->Init(result, nullptr);
         board->ResizeEndLevelDialog();
         board->ShowEndLevelDialog();
     }
@@ -1081,7 +1081,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"save-replay",
          [] {
              OverBoard(GameMode::Adventure,
-                       [] { sApp->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); });
+                       [] { sApp->CurBoard()->GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_SAVE); });
          }},
         {"continue",
          [] {

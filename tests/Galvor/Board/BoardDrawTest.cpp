@@ -131,7 +131,7 @@ protected:
         poly->mImageTile = true;
         poly->InitFromRect(0.0f, 0.0f, 650.0f, 560.0f);
         B().AddObj(poly);
-        B().mBackgroundShown = true;
+        B().SetBackgroundShown(true);
     }
     static std::string PicturePath(const char* name) { return (std::filesystem::current_path() / name).string(); }
 
@@ -371,7 +371,7 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
     ASSERT_NE(B().GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(B().mBackgroundShown);
+    EXPECT_TRUE(B().IsBackgroundShown());
     int goals = 0;
     for (const SmartPtr<PhysObj>& obj : B().Objects())
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;

@@ -83,7 +83,7 @@ public:
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
         mBoard->SetTrophy(&trophy);
-        mBoard->mChallengeLives = std::max(1, trophy.mLives);
+        mBoard->SetChallengeLives(std::max(1, trophy.mLives));
     }
     EndLevelMode End()
     {
@@ -107,7 +107,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     e.mLogic->mScore[0] = 60000;
     e.mLogic->DoLevelDone();
     EXPECT_EQ(e.mBoard->GetEndLevelMode(), EndLevelMode::Beaten);
-    EXPECT_TRUE(e.mBoard->mLevelCounted);
+    EXPECT_TRUE(e.mBoard->IsLevelCounted());
     EXPECT_EQ(e.mProfile.GetmClearedLevelSet().count("s0l4"), 1u);
     EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), 1u);
     EXPECT_GE(e.mProfile.mTotalStats.mShots, 1);
@@ -124,11 +124,11 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
     EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
     EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
-    EXPECT_EQ(e.mBoard->mLevelAttempts, 0);
+    EXPECT_EQ(e.mBoard->LevelAttempts(), 0);
     // A lost adventure level fails and stays put.
     Ending lost(GameMode::Adventure);
     EXPECT_EQ(lost.End(), EndLevelMode::Failed);
-    EXPECT_FALSE(lost.mBoard->mLevelCounted);
+    EXPECT_FALSE(lost.mBoard->IsLevelCounted());
     EXPECT_EQ(lost.mApp->CurStage(), 0);
 }
 
@@ -356,8 +356,8 @@ TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
     e.mBoard->ShowEndLevelDialog();
     EXPECT_TRUE(e.mBoard->IsEndLevelDialogShown());
     EXPECT_FALSE(e.mProfile.mShowDuelRules);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mX, e.mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mWidth, Tando::Layout().BOARD_END_LEVEL_DIALOG_W);
+    EXPECT_EQ(e.mBoard->GetEndLevelDialog()->mX, e.mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(e.mBoard->GetEndLevelDialog()->mWidth, Tando::Layout().BOARD_END_LEVEL_DIALOG_W);
     // A restart takes it away.
     e.mBoard->Reset();
     EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
@@ -371,7 +371,7 @@ TEST(BoardEnd, TheResultsComeAgainAtTheNextLevelEnd)
     WidgetManager* manager = e.mApp->mWidgetManager;
     ASSERT_NE(manager, nullptr);
     manager->AddWidget(e.mBoard.get());
-    EndLevelDialog* results = e.mBoard->mEndLevelDialog;
+    EndLevelDialog* results = e.mBoard->GetEndLevelDialog();
     for (int level = 0; level < 2; ++level) {
         e.Win();
         e.End();

@@ -65,7 +65,7 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         EXPECT_GT(b.SpeedUpRect().mWidth, 0);
         EXPECT_GT(b.ReplayRect().mWidth, 0);
         EXPECT_FALSE(b.SpeedUpRect().Intersects(b.ReplayRect())) << right;
-        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.mDial->mRect));
+        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.Dial()->mRect));
         if (right) {
             EXPECT_EQ(b.SpeedUpRect().mX, 0);
             EXPECT_EQ(b.ReplayRect().mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
@@ -109,17 +109,17 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         EXPECT_NE(l.AimX(), aimX) << right;
         a.Ended(100.0f, 400.0f);
 
-        const float dialX = static_cast<float>(b.mDial->mRect.mX + 10);
-        const float dialY = static_cast<float>(b.mDial->mRect.mY + 100);
+        const float dialX = static_cast<float>(b.Dial()->mRect.mX + 10);
+        const float dialY = static_cast<float>(b.Dial()->mRect.mY + 100);
         EXPECT_GT(dialX, static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2)) << right;
         const float angle = l.AimAngle();
         a.Began(dialX, dialY);
-        EXPECT_TRUE(b.mDial->mHeld) << right;
+        EXPECT_TRUE(b.Dial()->mHeld) << right;
         a.Moved(dialX, dialY - 10.0f);
         EXPECT_NE(l.AimAngle(), angle) << right;
-        EXPECT_EQ(b.mDial->mDelta, 10);
+        EXPECT_EQ(b.Dial()->mDelta, 10);
         a.Ended(dialX, dialY - 10.0f);
-        EXPECT_FALSE(b.mDial->mHeld);
+        EXPECT_FALSE(b.Dial()->mHeld);
 
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
         EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
@@ -180,23 +180,23 @@ TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
     for (const Case& c : {Case{2.0f, false, 2.0f, 0}, Case{4.0f, false, 4.0f, 4}, Case{2.0f, true, 0.4f, 0}}) {
         Aiming a;
         Board& b = *a.rb.mBoard;
-        const float x = static_cast<float>(b.mDial->mRect.mX + 10);
-        const float y = static_cast<float>(b.mDial->mRect.mY + 100);
+        const float x = static_cast<float>(b.Dial()->mRect.mX + 10);
+        const float y = static_cast<float>(b.Dial()->mRect.mY + 100);
         a.Began(x, y);
-        EXPECT_TRUE(b.mDial->mHeld);
+        EXPECT_TRUE(b.Dial()->mHeld);
         b.SetZindleZoom(c.zoom);
         const float before = a.rb.mLogic->AimAngle();
         a.Moved(x, y - c.dy);
         const float after = a.rb.mLogic->AimAngle();
         EXPECT_NE(before, after) << c.dy;
-        EXPECT_EQ(b.mDial->mDelta, c.spin) << c.dy << c.zoom;
+        EXPECT_EQ(b.Dial()->mDelta, c.spin) << c.dy << c.zoom;
         // The same wheel turn given directly moves the aim alike.
         Aiming same;
         same.rb.mLogic->MouseWheel(c.turn);
         EXPECT_FLOAT_EQ(same.rb.mLogic->AimAngle() - before, after - before) << c.dy << c.zoom;
         a.Ended(x, y);
-        EXPECT_FALSE(b.mDial->mHeld);
-        EXPECT_EQ(b.mDial->mLastY, -1);
+        EXPECT_FALSE(b.Dial()->mHeld);
+        EXPECT_EQ(b.Dial()->mLastY, -1);
     }
 }
 
@@ -205,8 +205,8 @@ TEST(BoardInput, DialTouchWhileZoomStepsShowAimsNormally)
     Aiming a;
     Board& b = *a.rb.mBoard;
     b.SetZoomSteps(5);
-    a.Began(static_cast<float>(b.mDial->mRect.mX + 10), static_cast<float>(b.mDial->mRect.mY + 100));
-    EXPECT_FALSE(b.mDial->mHeld);
+    a.Began(static_cast<float>(b.Dial()->mRect.mX + 10), static_cast<float>(b.Dial()->mRect.mY + 100));
+    EXPECT_FALSE(b.Dial()->mHeld);
 }
 
 TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)

@@ -206,7 +206,7 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
-        EXPECT_EQ(B().mBackgroundShown, c.shown) << c.w;
+        EXPECT_EQ(B().IsBackgroundShown(), c.shown) << c.w;
     }
 }
 
@@ -330,12 +330,12 @@ TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
     B().SetGameMode(GameMode::Adventure);
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_FALSE(B().mEasterEggLevel);
+    EXPECT_FALSE(B().IsEasterEggLevel());
     B().SetGameMode(GameMode::QuickPlay);
     B().LoadEasterEggLevel("../fixture", 0);
-    EXPECT_FALSE(B().mEasterEggLevel);
+    EXPECT_FALSE(B().IsEasterEggLevel());
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_TRUE(B().mEasterEggLevel);
+    EXPECT_TRUE(B().IsEasterEggLevel());
     EXPECT_EQ(B().LevelName(), Path("fixture"));
     EXPECT_EQ(B().Objects().size(), 9u);
 }
@@ -404,10 +404,10 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mStyleShots[10] = 1;
         B().SetTrophy(&trophy);
         B().SetRetries(c.retries);
-        B().mChallengeLives = 7;
+        B().SetChallengeLives(7);
         B().GetLogicMgr()->mScore[0] = 1234;
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
-        EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
+        EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->ClearsAll(), c.clearLevel) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(3), 2) << c.name;
@@ -712,7 +712,7 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
         EXPECT_EQ(m.rb.mBoard->Retries(), 2);
-        EXPECT_EQ(m.rb.mBoard->mLevelAttempts, 2);
+        EXPECT_EQ(m.rb.mBoard->LevelAttempts(), 2);
     }
 }
 
@@ -900,15 +900,15 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     m.Reset(GameMode::Challenge);
     m.ExpectBundleLevel("lives");
     EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[0]));
-    EXPECT_EQ(b.mChallengeLives, 2);
+    EXPECT_EQ(b.ChallengeLives(), 2);
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
-    b.mChallengeLives = 1;
+    b.SetChallengeLives(1);
     l.mScore[0] = 5000;
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
     EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[1]));
-    EXPECT_EQ(b.mChallengeLives, 1);
+    EXPECT_EQ(b.ChallengeLives(), 1);
     EXPECT_EQ(l.Score(0), 5000);
 
     // Every zid to be cleared; style shots to be made.
@@ -977,7 +977,7 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     draw.ExpectBundleLevel("random levels");
     EXPECT_GE(draw.rb.mLogic->Character(0), 0);
     EXPECT_LE(draw.rb.mLogic->Character(0), 10);
-    EXPECT_EQ(draw.rb.mBoard->mChallengeLives, 3);
+    EXPECT_EQ(draw.rb.mBoard->ChallengeLives(), 3);
 }
 
 } // namespace

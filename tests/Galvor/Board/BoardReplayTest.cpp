@@ -138,20 +138,20 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
 
     b.ShowReplay(-1, false);
     // The live game as its snapshot holds it, read on a board of its own.
-    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
-    const Bytes live = SnapshotAsRead(*b.mLiveSnapshot);
+    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
+    const Bytes live = SnapshotAsRead(*b.LiveSnapshot());
     EXPECT_TRUE(b.IsReplayPlaying());
     EXPECT_EQ(b.ReplayHold(), 50);
-    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
+    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
     // The replay stands still, then plays the shot.
     s.rb.Step(60);
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
 
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
-    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
-    EXPECT_EQ(b.mInterfaceMgr->ReplayCover(), 0);
+    EXPECT_EQ(b.GetInterfaceMgr()->ReplayCover(), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);
@@ -173,7 +173,7 @@ TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
     probe.mBoard->SetCharacterMgr(nullptr);
 
     b.ShowReplay(0, true);
-    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls + 1);

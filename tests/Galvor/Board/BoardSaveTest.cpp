@@ -86,7 +86,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         a.PlayShot();
         a.mBoard->SetZoomAmount(0.5f);
         a.mBoard->SetZoomSteps(7);
-        a.mBoard->mWasAced = true;
+        a.mBoard->MarkAced();
         const Bytes first = Save(*a.mBoard);
 
         SavedGame b(GameMode::QuickPlay);
@@ -97,7 +97,7 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
         EXPECT_EQ(b.mBoard->GetGameMode(), duel ? GameMode::Duel : GameMode::QuickPlay);
         EXPECT_EQ(b.mBoard->LevelName(), Board::MakeLevelPath("fixture"));
         EXPECT_FLOAT_EQ(b.mBoard->ZoomAmount(), 0.5f);
-        EXPECT_TRUE(b.mBoard->mWasAced);
+        EXPECT_TRUE(b.mBoard->WasAced());
         EXPECT_EQ(Save(*b.mBoard), first) << duel;
     }
 }
@@ -148,13 +148,13 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
         SavedGame a;
         a.mBoard->SetSlowMo(false, 400);
         a.mBoard->SetZoomAmount(0.25f);
-        a.mBoard->mWasAced = true;
+        a.mBoard->MarkAced();
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
         EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
         EXPECT_EQ(b.mBoard->ZoomAmount() != 0.0f, c.zoomKept) << c.version;
-        EXPECT_EQ(b.mBoard->mWasAced, c.acedKept) << c.version;
+        EXPECT_EQ(b.mBoard->WasAced(), c.acedKept) << c.version;
         EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size()) << c.version;
         // Written again, the stream is the current one.
         EXPECT_EQ(Save(*b.mBoard)[0], 86);
@@ -290,11 +290,11 @@ TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
 TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
 {
     SavedGame a(GameMode::Adventure);
-    a.mBoard->mLevelAttempts = 3;
+    a.mBoard->SetLevelAttempts(3);
     const Bytes bytes = Save(*a.mBoard);
     SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
-    EXPECT_EQ(b.mBoard->mLevelAttempts, 1);
+    EXPECT_EQ(b.mBoard->LevelAttempts(), 1);
     EXPECT_EQ(b.mLogic->State(), LOGICSTATE_INITLEVEL);
     EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size());
 }
@@ -314,9 +314,9 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing);
     EXPECT_FALSE(std::filesystem::exists(path));
     a.mApp->SetCurProfile(&a.mProfile);
-    a.mBoard->mTipPending = true;
+    a.mBoard->SetTipPending(true);
     ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
-    EXPECT_FALSE(a.mBoard->mTipPending);
+    EXPECT_FALSE(a.mBoard->IsTipPending());
     std::vector<uint8_t> file;
     ASSERT_TRUE(PlayerFile::Read(path, file));
     EXPECT_EQ(file, Save(*a.mBoard));

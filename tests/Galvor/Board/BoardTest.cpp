@@ -349,32 +349,32 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
     for (const Case& c : {Case{false, 0, true, 1}, Case{true, 0, true, -1}, Case{false, 50, false, 0}}) {
         RulesBoard rb;
         Board& b = *rb.mBoard;
-        ASSERT_NE(b.mLeftPod, nullptr);
-        ASSERT_NE(b.mRightPod, nullptr);
-        EXPECT_TRUE(b.HasWidget(b.mLeftPod));
-        EXPECT_TRUE(b.HasWidget(b.mRightPod));
-        EXPECT_EQ(b.mLeftPod->Left(), Tando::Layout().BOARD_LEFT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Left(), Tando::Layout().BOARD_RIGHT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Top(), Tando::Layout().BOARD_SCORE_POD_Y);
-        EXPECT_EQ(b.mLeftPod->Width(), Tando::Layout().BOARD_SCORE_POD_WIDTH);
-        EXPECT_TRUE(b.mLeftPod->mPaused);
-        EXPECT_TRUE(b.mRightPod->mPaused);
+        ASSERT_NE(b.LeftPod(), nullptr);
+        ASSERT_NE(b.RightPod(), nullptr);
+        EXPECT_TRUE(b.HasWidget(b.LeftPod()));
+        EXPECT_TRUE(b.HasWidget(b.RightPod()));
+        EXPECT_EQ(b.LeftPod()->Left(), Tando::Layout().BOARD_LEFT_SCORE_POD_X);
+        EXPECT_EQ(b.RightPod()->Left(), Tando::Layout().BOARD_RIGHT_SCORE_POD_X);
+        EXPECT_EQ(b.RightPod()->Top(), Tando::Layout().BOARD_SCORE_POD_Y);
+        EXPECT_EQ(b.LeftPod()->Width(), Tando::Layout().BOARD_SCORE_POD_WIDTH);
+        EXPECT_TRUE(b.LeftPod()->mPaused);
+        EXPECT_TRUE(b.RightPod()->mPaused);
         rb.BuildLevel();
         rb.StartLevel(c.duel);
         ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; }));
         // As the pods stand after a level's end: paused, run out.
-        for (MarqueeWidget* pod : {b.mLeftPod, b.mRightPod}) {
+        for (MarqueeWidget* pod : {b.LeftPod(), b.RightPod()}) {
             pod->Pause();
             pod->mRepeatsLeft = 0;
         }
-        b.mInterfaceMgr->mScoreUpdateDelay = c.delay;
-        b.mRestartPods = true;
+        b.GetInterfaceMgr()->mScoreUpdateDelay = c.delay;
+        b.RestartPods();
         rb.Step();
-        EXPECT_EQ(!b.mLeftPod->mPaused, c.restarted) << c.duel << " " << c.delay;
-        EXPECT_EQ(!b.mRightPod->mPaused, c.restarted);
-        EXPECT_EQ(b.mLeftPod->mRepeatsLeft, c.leftRuns);
-        EXPECT_EQ(b.mRightPod->mRepeatsLeft, c.restarted ? -1 : 0);
-        EXPECT_EQ(b.mRestartPods, !c.restarted);
+        EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;
+        EXPECT_EQ(!b.RightPod()->mPaused, c.restarted);
+        EXPECT_EQ(b.LeftPod()->mRepeatsLeft, c.leftRuns);
+        EXPECT_EQ(b.RightPod()->mRepeatsLeft, c.restarted ? -1 : 0);
+        EXPECT_EQ(b.RestartsPods(), !c.restarted);
     }
 }
 

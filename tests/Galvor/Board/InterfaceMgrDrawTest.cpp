@@ -122,7 +122,7 @@ protected:
         RendererTest::TearDown();
     }
 
-    InterfaceMgr& Overlay() { return *mBoard->mInterfaceMgr; }
+    InterfaceMgr& Overlay() { return *mBoard->GetInterfaceMgr(); }
 
     PixelImage Draw(const std::function<void()>& draw)
     {
@@ -243,9 +243,9 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
     };
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
         mBoard->SetReplayMode(r.fromFile);
-        mBoard->mReplayViewer = r.viewer;
+        mBoard->SetReplayViewer(r.viewer);
         mBoard->PositionReplayDialog();
-        mBoard->mReplayDialog->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
+        mBoard->GetReplayDialog()->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
         const PixelImage image = Back();
         if (r.save && !r.fromFile) {
             EXPECT_TRUE(WritePicture("OverlayReplayControls.png", image));
@@ -260,8 +260,8 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         }
     }
     mBoard->SetReplayMode(false);
-    mBoard->mReplayViewer = false;
-    mBoard->mReplayDialog->SetMode({.fromFile = false, .browse = false, .reset = true});
+    mBoard->SetReplayViewer(false);
+    mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
 
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
@@ -430,7 +430,8 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         ButtonWidget* button;
         Image* image;
     };
-    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
+    const Case cases[] = {{"MENU", mBoard->MenuButton(), IMAGE_IP_MENU},
+                          {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {
@@ -450,7 +451,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         }
     }
     // The overlay draws MENU down to its plate's lower edge.
-    auto* menu = static_cast<GalvorButton*>(mBoard->mMenuButton);
+    auto* menu = static_cast<GalvorButton*>(mBoard->MenuButton());
     const PixelImage drawn = Draw([&] { DrawButtonImage(&mG, menu, false); });
     const int h = menu->mHeight;
     EXPECT_GT(SumRGB(drawn, menu->mX, menu->mY + h / 2, menu->mWidth, h / 2), 0) << "the face's lower half";

@@ -62,7 +62,7 @@ int StepsUntil(InterfaceMgr& overlay, Fn test, int limit)
 TEST(InterfaceMgrTube, SetBallsStacksThemAtRestFromTheFloor)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(20);
     EXPECT_TRUE(tube.mBallsSettled);
     EXPECT_EQ(tube.mSettledBalls, 15);
@@ -86,7 +86,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
     for (Row r : {Row{1}, Row{5}, Row{15}, Row{25}}) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
         tube.SetNumBalls(r.balls);
         l.mGunLoadState = 1;
         tube.LoadGun();
@@ -111,7 +111,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
 TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->mGunLoadState = 1;
     tube.LoadGun();
     EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
@@ -123,7 +123,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(30);
     EXPECT_EQ(tube.GetNumVisibleBalls(), 25);
     EXPECT_EQ(tube.GetTopBallY(), -1);
@@ -149,7 +149,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
     for (const Row& r : rows) {
         RulesBoard rb;
         SOUND_ADD_BALL = 3000;
-        InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
         tube.SetNumBalls(r.before);
         tube.AddTopBalls(r.added);
         EXPECT_FALSE(tube.mBallsSettled);
@@ -176,7 +176,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
 TEST(InterfaceMgrTube, BottomBallWaitsItsDelayThenSlidesInUnderTheStack)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(3);
     tube.AddBottomBall(10);
     EXPECT_EQ(tube.GetNumBalls(), 3);
@@ -211,7 +211,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
     };
     for (const Row& r : rows) {
         RulesBoard rb;
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         rb.mLogic->mScore[0] = r.real;
         rb.mLogic->mState = r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT;
         overlay.mDisplayScore[0] = r.shown;
@@ -225,7 +225,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
 TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->mScore[1] = 1000;
     overlay.AddScoreUpdateDelay(30);
     overlay.AddScoreUpdateDelay(10);
@@ -241,7 +241,7 @@ TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     l.mState = LOGICSTATE_SHOT;
     l.mShotScore = 20000;
@@ -280,7 +280,7 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
 TEST(InterfaceMgrMeters, FreeBallFlashRunsFourHundredSteps)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     overlay.mFreeBallPeak = 30000;
     overlay.mFreeBallShown = 100;
     overlay.DoShotMeterBlink();
@@ -296,7 +296,7 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     RulesBoard rb;
     rb.BuildLevel();
     rb.StartLevel();
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     const int left = l.GetGoalPegsLeft();
     overlay.BeginShot();
@@ -332,7 +332,7 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
 TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     // A fever already running has lit light 3 (phase 3, ticks 30..39).
     overlay.DoFever();
     for (int i = 0; i < 29; ++i)
@@ -360,7 +360,7 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
 TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mBoard->ShowBallotronPanel(1);
     std::vector<int> panelWhileOpen;
     int changedAt = -1;
@@ -382,7 +382,7 @@ TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
 TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->mState = LOGICSTATE_PRESHOT;
     for (int i = 0; i < 4; ++i)
         overlay.Update();
@@ -413,8 +413,8 @@ protected:
     }
     RulesBoard rb;
     // The board's own pods.
-    MarqueeWidget& left = *rb.mBoard->mLeftPod;
-    MarqueeWidget& right = *rb.mBoard->mRightPod;
+    MarqueeWidget& left = *rb.mBoard->LeftPod();
+    MarqueeWidget& right = *rb.mBoard->RightPod();
 };
 
 TEST_F(Pods, TextsFollowTheGameMode)
@@ -434,7 +434,7 @@ TEST_F(Pods, TextsFollowTheGameMode)
         {GameMode::SecondPackAdventure, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
     };
     for (const Row& r : rows) {
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         rb.mBoard->SetGameMode(r.mode);
         overlay.mDisplayScore[0] = 12345;
         overlay.mTopScore = r.topScore;
@@ -454,7 +454,7 @@ TEST_F(Pods, TextsFollowTheGameMode)
 
 TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 {
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mBoard->SetLevelName("");
     rb.mBoard->SetGameMode(GameMode::Adventure);
     overlay.mMarqueesDirty = true;
@@ -465,7 +465,7 @@ TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 
 TEST_F(Pods, DuelAndChallengeTexts)
 {
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     l.SetDuel(true);
     l.SetPlayerName(0, "Ada");
@@ -485,10 +485,10 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mName = L"Triple Trouble";
     rb.mBoard->SetTrophy(&trophy);
     rb.mBoard->SetChallengeLevel(1);
-    rb.mBoard->mChallengeLives = 2;
+    rb.mBoard->SetChallengeLives(2);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");
-    rb.mBoard->mChallengeLives = 1;
+    rb.mBoard->SetChallengeLives(1);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 
@@ -520,7 +520,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         CharacterMgr characters;
         characters.mCurCharacter = r.character;
         rb.mBoard->SetCharacterMgr(&characters);
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
             "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
@@ -551,7 +551,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     scores.GetScoreMap()["fixture"] = {best, second};
     rb.mApp->SetCurStage(2);
     rb.mApp->SetCurLevel(3);
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
     EXPECT_EQ(overlay.mTopScore, 50000);
@@ -662,11 +662,11 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
     };
     for (const Row& r : rows) {
         RulesBoard rb;
-        InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
         Fill(src);
         const std::vector<uint8_t> bytes = Write(src, r.version);
         RulesBoard other;
-        InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+        InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
         dst.mMarqueesDirty = false;
         Read(dst, bytes, r.version);
         const int v = r.version;
@@ -710,11 +710,11 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
 TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     EXPECT_TRUE(Write(src, 4).empty());
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     LightFeverLights(dst);
     dst.mMarqueesDirty = false;
     Read(dst, {}, 4);
@@ -726,7 +726,7 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
 TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     const std::vector<uint8_t> good = Write(src, 86);
     // The ball count follows the bit byte and nine longs.
@@ -758,7 +758,7 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 
     for (size_t i = 0; i < damaged.size(); ++i) {
         RulesBoard other;
-        InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+        InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
         dst.SetNumBalls(2);
         dst.mDisplayScore[0] = 77;
         dst.mTopScoreName = "keep";
@@ -776,7 +776,7 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     // Values no game writes, each of which once overflowed or sank the tube.
     src.mLoadTick = -50331585;
@@ -795,7 +795,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     src.mPlayerTextTick[0] = INT_MAX;
     const std::vector<uint8_t> bytes = Write(src, 86);
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     EXPECT_EQ(dst.mLoadTick, 0);
     EXPECT_EQ(dst.mFloorOffset, 25 * Tando::Layout().BALL_SPACING);
@@ -816,7 +816,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     // Eight balls on top of one another, thrown apart at a pace no game gives:
     // each push fed the next, and the top ball left for minus a million.
@@ -827,7 +827,7 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
     }
     const std::vector<uint8_t> bytes = Write(src, 86);
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     float fastest = 0.0f;
     int highest = 1000;
@@ -844,13 +844,13 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
 TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     src.mSettledBalls = 900;
     src.mShownSettledBalls = -4;
     const std::vector<uint8_t> bytes = Write(src, 86);
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     EXPECT_EQ(dst.mSettledBalls, 15);
     EXPECT_EQ(dst.mShownSettledBalls, 0);

@@ -50,7 +50,7 @@ struct Watching {
         fs::remove_all(PlayerFile::UserDataDir());
     }
     WidgetManager& manager() { return *rb.mApp->mWidgetManager; }
-    ReplayDialog& bar() { return *rb.mBoard->mReplayDialog; }
+    ReplayDialog& bar() { return *rb.mBoard->GetReplayDialog(); }
     bool ShotAndReplay()
     {
         if (!rb.Fire()) {
@@ -118,8 +118,8 @@ TEST(ReplayDialog, SetModeChoosesTheShotAndOffersSaveOnlyWhereItMayBeSaved)
         Board& b = *rb.mBoard;
         for (int i = 0; i < c.points; ++i)
             b.AddSyncPoint(std::make_unique<DataWriter>());
-        b.mReplayViewer = c.viewer;
-        ReplayDialog& bar = *b.mReplayDialog;
+        b.SetReplayViewer(c.viewer);
+        ReplayDialog& bar = *b.GetReplayDialog();
         bar.mShotIndex = c.before;
         bar.SetMode({.fromFile = c.fromFile, .browse = c.browse, .reset = c.reset});
         EXPECT_EQ(bar.mShotIndex, c.shot);
@@ -133,12 +133,12 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    b.mLeftPod->SetVisible(false);
+    b.LeftPod()->SetVisible(false);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_FALSE(b.IsReplayDialogShown());
     EXPECT_FALSE(b.IsInputEnabled());
-    EXPECT_TRUE(b.mLeftPod->mVisible);
+    EXPECT_TRUE(b.LeftPod()->mVisible);
     EXPECT_EQ(b.BallotronPanel(), 1);
 }
 
@@ -147,7 +147,7 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    InterfaceMgr& overlay = *b.mInterfaceMgr;
+    InterfaceMgr& overlay = *b.GetInterfaceMgr();
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
     b.ShowBallotronPanel(2);

@@ -35,7 +35,7 @@ public:
         Start();
         l.SetSlotMachineContext(1);
         l.DoSlotMachine(ball, zid);
-        wheel = rb.mBoard->mSlotMachineDialogs.front();
+        wheel = rb.mBoard->SlotMachineDialogs().front();
     }
 
     // Puts the pointer at the angle, past its hold and free spin, at a speed.
@@ -213,9 +213,9 @@ TEST(SlotMachineDialog, WholeSpinStopsSlidesOffAndHandsThePrizeOut)
         w.rb.Step();
     EXPECT_EQ(d.mScrollTarget, 600);
     EXPECT_EQ(d.mScrollDir, 1);
-    while (!w.rb.mBoard->mSlotMachineDialogs.empty() && steps++ < 10000)
+    while (!w.rb.mBoard->SlotMachineDialogs().empty() && steps++ < 10000)
         w.rb.Step();
-    EXPECT_TRUE(w.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_TRUE(w.rb.mBoard->SlotMachineDialogs().empty());
 }
 
 TEST(SlotMachineDialog, TapRunsTheSpinToItsStopAtOnce)
@@ -266,7 +266,7 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
         s.Start();
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
-        SlotMachineDialog& d = *s.rb.mBoard->mSlotMachineDialogs.front();
+        SlotMachineDialog& d = *s.rb.mBoard->SlotMachineDialogs().front();
         s.rb.mBoard->SpeedUpShots(r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)

@@ -126,14 +126,14 @@ TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)
     Board& b = *rb.mBoard;
     for (GameMode mode : {GameMode::Adventure, GameMode::Challenge, GameMode::SecondPackAdventure}) {
         b.SetGameMode(mode);
-        b.mEasterEggLevel = false;
+        b.SetEasterEggLevel(false);
         Type("toronto");
         Type("marblegarden");
-        EXPECT_FALSE(b.mEasterEggLevel) << ToInt(mode);
+        EXPECT_FALSE(b.IsEasterEggLevel()) << ToInt(mode);
     }
     b.SetGameMode(GameMode::QuickPlay);
     Type("comet");
-    EXPECT_TRUE(b.mEasterEggLevel);
+    EXPECT_TRUE(b.IsEasterEggLevel());
 }
 
 } // namespace

@@ -625,7 +625,7 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
         TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
-        TheBoard()->mChallengeLives = c.livesLeft;
+        TheBoard()->SetChallengeLives(c.livesLeft);
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
 
@@ -1129,7 +1129,7 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mTrophy.mLevels.assign(3, "level");
         TheBoard()->SetTrophy(c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
         TheBoard()->SetChallengeLevel(1);
-        TheBoard()->mLevelAttempts = 4;
+        TheBoard()->SetLevelAttempts(4);
         if (c.mode == EndLevelMode::Failed)
             LoseLevel();
         mDialog->Init(c.mode, nullptr);
@@ -1184,13 +1184,13 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
     mTrophy.mLevels.assign(3, "level");
     TheBoard()->SetTrophy(&mTrophy);
     TheBoard()->SetChallengeLevel(2);
-    TheBoard()->mLevelAttempts = 5;
+    TheBoard()->SetLevelAttempts(5);
     LoseLevel();
     mDialog->Init(EndLevelMode::Failed, nullptr);
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_EQ(TheBoard()->ChallengeLevel(), 0);
     // The reset that follows counts the first attempt.
-    EXPECT_EQ(TheBoard()->mLevelAttempts, 1);
+    EXPECT_EQ(TheBoard()->LevelAttempts(), 1);
 }
 
 TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
@@ -1283,7 +1283,7 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     EXPECT_EQ(seen[17].delay, 50);
     EXPECT_EQ(seen[69].levelShown, 4000);
     // The overlay's total follows the count.
-    EXPECT_EQ(TheBoard()->mInterfaceMgr->mAdventureScore, 104000);
+    EXPECT_EQ(TheBoard()->GetInterfaceMgr()->mAdventureScore, 104000);
 }
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)

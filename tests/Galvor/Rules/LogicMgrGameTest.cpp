@@ -32,7 +32,7 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     EXPECT_EQ(l.LeftGoalPegs().size(), 9u);
     EXPECT_EQ(l.LeftOtherPegs().size(), 11u);
     EXPECT_EQ(l.ScoreMult(), 3); // 9 goal pegs left
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
     for (const SmartPtr<PhysObj>& peg : l.Pegs())
         EXPECT_FALSE(peg->mVisible);
     rb.Step(5);
@@ -45,7 +45,7 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     // The first ball travels to the launcher and leaves the tube within 61 steps.
     EXPECT_EQ(l.GunLoadState(), 1);
     EXPECT_TRUE(rb.mBoard->GetGun()->CanFire());
-    EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->GetNumBalls() == 9; }, 61));
+    EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->GetInterfaceMgr()->GetNumBalls() == 9; }, 61));
 }
 
 TEST(LogicMgrGame, DuelGivesEachPlayerSixBalls)

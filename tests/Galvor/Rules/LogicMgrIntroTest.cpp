@@ -67,7 +67,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         // and the first turn follows in the dialog state's second update.
         rb.Step();
         EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-        ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->IsSettled(); }, 200));
+        ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->GetInterfaceMgr()->IsSettled(); }, 200));
         if (l.State() == LOGICSTATE_CHARACTERDIALOG)
             rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
@@ -89,7 +89,7 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     l.mScoreTextId = texts.AddText()->mId;
     l.mTallyTextId = texts.AddText()->mId;
     l.mScore[0] = 4321;
-    ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
+    ASSERT_FALSE(rb.mBoard->GetInterfaceMgr()->IsSettled());
 
     l.SpeedTransition();
     EXPECT_TRUE(l.IntroSkipped());
@@ -99,9 +99,9 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     EXPECT_EQ(l.TurnTextId(), 0);
     EXPECT_EQ(l.ScoreTextId(), 0);
     EXPECT_EQ(l.TallyTextId(), 0);
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsSettled());
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsSettled());
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
 
     // The character dialog opens at the next update, in place.
     rb.Step();

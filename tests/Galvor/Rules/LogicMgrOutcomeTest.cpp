@@ -416,7 +416,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         e.l.mClearedAllPegs = false;
         e.l.mScore[0] = 5000 + c.scoreDiff;
         e.l.mScore[1] = 5000;
-        e.rb.mBoard->mInterfaceMgr->SettleDown();
+        e.rb.mBoard->GetInterfaceMgr()->SettleDown();
         e.l.DoLevelDone();
         e.rb.Step(100);
         EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
@@ -438,13 +438,13 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     e.l.DoLevelDone();
     ASSERT_TRUE(e.l.EndRewardWait());
     // The score display counts up to the new score first.
-    EXPECT_FALSE(e.rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    EXPECT_FALSE(e.rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
     e.rb.Step(300);
     EXPECT_EQ(e.l.StateFrame(), 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     // The tap that ends the wait (the touch input clears the flag).
     e.l.mEndRewardWait = false;
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     e.rb.Step(100);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     e.rb.Step();
@@ -459,7 +459,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
     e.l.DoLevelDone();
     e.rb.Step(150);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     e.rb.Step(100);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.Step();
@@ -486,7 +486,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     EXPECT_TRUE(t->mBackShade);
     EXPECT_EQ(t->mLayer, 2);
     EXPECT_EQ(t->mDuration, 0);
-    EXPECT_GT(e.rb.mBoard->mReplayDialog->mButtons[ReplayDialog::BUTTON_STOP]->mBlinkCounter, 0);
+    EXPECT_GT(e.rb.mBoard->GetReplayDialog()->mButtons[ReplayDialog::BUTTON_STOP]->mBlinkCounter, 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
 }
 
@@ -503,7 +503,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     // The test repeats each update until the score is shown and the ribbon
     // is 100 updates old.
     EXPECT_EQ(e.l.StateFrame(), 99);
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     ASSERT_TRUE(e.rb.RunUntil([&] { return e.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr; }, 200));
     EXPECT_GE(ribbon->mTick, 100);
     EXPECT_EQ(e.l.StateFrame(), 100);

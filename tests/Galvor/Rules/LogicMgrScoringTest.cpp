@@ -95,8 +95,8 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallBlinkTick, 1);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFreeBallPeak, 30000);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFreeBallBlinkTick, 1);
     rb.mBoard->SetTrophy(nullptr);
 }
 
@@ -129,7 +129,7 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     l.IncScore(700, true);
     EXPECT_EQ(l.Score(1), 700);
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
 }
 
 TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)

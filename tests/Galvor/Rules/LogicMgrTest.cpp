@@ -115,11 +115,11 @@ TEST(LogicMgr, LevelWithoutPegsStaysOutOfTheIntro)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    rb.mBoard->mInterfaceMgr->SetNumBalls(3);
+    rb.mBoard->GetInterfaceMgr()->SetNumBalls(3);
     l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_EQ(l.State(), LOGICSTATE_NONE);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 3);
 }
 
 TEST(LogicMgr, RestoredGameKeepsItsZidKinds)
@@ -168,7 +168,7 @@ TEST(LogicMgr, BallCountNeverDropsBelowZero)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     l.IncNumBalls(-1, 0, true);
     EXPECT_EQ(l.Balls(0), 0);
     EXPECT_EQ(tube.GetNumBalls(), 0);

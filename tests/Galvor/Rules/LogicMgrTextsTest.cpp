@@ -422,7 +422,7 @@ TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     l.SetBalls(0, 4);
-    rb.mBoard->mInterfaceMgr->SetNumBalls(4);
+    rb.mBoard->GetInterfaceMgr()->SetNumBalls(4);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();
