@@ -108,7 +108,7 @@ int RunSearch(Board& board, int* frames, long* contacts = nullptr, double* setup
 // the contacts recorded.
 long RunDrops(Board& board, CollisionMgr& cm, std::vector<PhysObj*>& moving, int count, int frames)
 {
-    Gun& gun = *board.mGun;
+    Gun& gun = *board.GetGun();
     std::vector<SmartPtr<Ball>> balls;
     for (int i = 0; i < count; ++i) {
         SmartPtr<Ball> ball(new Ball(false));
@@ -162,7 +162,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     Board& board = *f.board;
     CollisionMgr cm;
     std::vector<PhysObj*> moving;
-    for (SmartPtr<PhysObj>& obj : board.mObjects) {
+    for (const SmartPtr<PhysObj>& obj : board.Objects()) {
         if (obj->mType == PHYSOBJ_TYPE_BALL && !static_cast<Ball*>(obj.get())->mStationary)
             continue;
         cm.AddObj(obj.get());
@@ -216,7 +216,7 @@ void BM_ShotSearchVsPlainDrops(benchmark::State& state)
     state.counters["ratio"] = dropSeconds > 0.0 ? searchSeconds / dropSeconds : 0.0;
     state.counters["setup_ms"] = 1000.0 * setupSeconds / n;
     state.counters["frames_ratio"] = dropSeconds > 0.0 ? (searchSeconds - setupSeconds) / dropSeconds : 0.0;
-    state.SetLabel(f.level + ": " + std::to_string(board.mObjects.size()) + " objects");
+    state.SetLabel(f.level + ": " + std::to_string(board.Objects().size()) + " objects");
     std::printf("shot search %.2f ms (%d balls, %d updates, %ld contacts), the same balls together through one "
                 "manager %.2f ms (%d balls, %d updates, %ld contacts), ratio %.2fx; the search's start %.2f ms, "
                 "its frames %.2fx the drops\n",

@@ -152,7 +152,7 @@ inline std::unique_ptr<Tando::Board> LoadBundleLevel(const std::string& name, bo
     GetGameServices().RestartSortIds();
     GetGameServices().Random().SRand(4357);
     auto board = std::make_unique<Board>(nullptr);
-    board->mShowBackground = showBackground;
+    board->SetShowBackground(showBackground);
     if (!board->LoadLevel(Board::MakeLevelPath(name)))
         return nullptr;
     return board;
@@ -171,7 +171,7 @@ inline const std::string& DensestLevel()
             if (!board)
                 continue;
             int zids = 0;
-            for (Tando::SmartPtr<Tando::PhysObj>& obj : board->mObjects)
+            for (const Tando::SmartPtr<Tando::PhysObj>& obj : board->Objects())
                 zids += obj->mZidInfo != nullptr;
             if (zids > most) {
                 most = zids;
@@ -219,7 +219,7 @@ inline bool Fire(Tando::Board& b)
     l.MouseUp(0, 0, 1, false);
     for (int i = 0; i < 100 && l.State() != Tando::LOGICSTATE_SHOT; ++i)
         b.Update();
-    return l.State() == Tando::LOGICSTATE_SHOT && !b.mBalls.empty();
+    return l.State() == Tando::LOGICSTATE_SHOT && !b.Balls().empty();
 }
 
 // One whole frame of the board as the game draws it: the field, then its

@@ -213,7 +213,7 @@ const std::vector<LevelSize>& BundleLevels()
             const std::string name = file.path().stem().string();
             std::unique_ptr<Board> board = LoadBundleLevel(name);
             if (board)
-                found.push_back(LevelSize{name, static_cast<int>(board->mObjects.size())});
+                found.push_back(LevelSize{name, static_cast<int>(board->Objects().size())});
         }
         return found;
     }();
@@ -239,7 +239,7 @@ std::string LevelNear(int objects)
 // starts the level again so the rules count them.
 void FillUp(Board& board, int objects)
 {
-    for (int i = 0; static_cast<int>(board.mObjects.size()) < objects; ++i) {
+    for (int i = 0; static_cast<int>(board.Objects().size()) < objects; ++i) {
         Ball* peg = new Ball(true);
         peg->SetPos(20.0f + static_cast<float>((i * 37) % 610), 100.0f + static_cast<float>((i * 53) % 420));
         peg->SetIsZid(true);
@@ -269,7 +269,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        if (board->mBalls.empty() || board->GetLogicMgr()->State() != LOGICSTATE_SHOT) {
+        if (board->Balls().empty() || board->GetLogicMgr()->State() != LOGICSTATE_SHOT) {
             state.PauseTiming();
             board = LevelOf200(level);
             const bool fired = board && BenchSupport::Fire(*board);
@@ -282,7 +282,7 @@ void BM_BoardUpdateBallInFlight(benchmark::State& state)
         board->RunExtraSteps(extra);
         board->Update();
     }
-    state.SetLabel(level + ", " + std::to_string(board->mObjects.size()) + " objects");
+    state.SetLabel(level + ", " + std::to_string(board->Objects().size()) + " objects");
 }
 
 void BM_NearWinCheckDenseLevel(benchmark::State& state)
@@ -328,7 +328,7 @@ void BM_CreateLayers(benchmark::State& state)
         board->CreateLayers();
         benchmark::DoNotOptimize(board->GetLayer(1).data());
     }
-    state.SetLabel(std::to_string(board->mObjects.size()) + " objects");
+    state.SetLabel(std::to_string(board->Objects().size()) + " objects");
 }
 
 void BM_BusyFrameAgainstRawGL(benchmark::State& state)
@@ -346,7 +346,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     const GameServices* saved = GameServices::Install(&services);
     std::unique_ptr<Board> board = level.empty() ? nullptr : LoadBundleLevel(level);
     if (board) {
-        board->mShowBackground = true;
+        board->SetShowBackground(true);
         board->CheckForBackground();
     }
     if (!board || !BenchSupport::Fire(*board)) {
@@ -414,7 +414,7 @@ void BM_BusyFrameAgainstRawGL(benchmark::State& state)
     state.counters["raw_draws"] = static_cast<double>(draws.size());
     state.counters["pixels_differing"] = differing;
     state.counters["largest_channel_step"] = largestStep;
-    state.counters["background"] = board->mBackgroundShown ? 1 : 0;
+    state.counters["background"] = board->IsBackgroundShown() ? 1 : 0;
     state.SetLabel(level);
     board.reset();
     GameServices::Install(saved);

@@ -229,7 +229,7 @@ Board* DenseBundleLevel(std::string* name)
 // The level's own objects (its held ball left out) with balls dropped in.
 void BuildBundleLevel(BenchBoard& bench, Board& level, int balls)
 {
-    for (SmartPtr<PhysObj>& obj : level.mObjects) {
+    for (const SmartPtr<PhysObj>& obj : level.Objects()) {
         if (obj->mType != 2)
             bench.Add(obj.get(), true);
     }

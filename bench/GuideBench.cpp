@@ -52,7 +52,7 @@ struct GuideBoard {
         board->GetLogicMgr()->SetState(LOGICSTATE_PRESHOT);
     }
 
-    Gun& gun() { return *board->mGun; }
+    Gun& gun() { return *board->GetGun(); }
 
     void SetKind(GuideKind kind)
     {

@@ -249,9 +249,9 @@ public:
             if (l)
                 text += " frame " + std::to_string(l->StateFrame()) + (l->EndRewardWait() ? " awaiting a tap" : "");
             text += std::string(OnScreen(b) ? " shown" : " not shown") + (b->IsInputEnabled() ? "" : " input off");
-            if (OnScreen(b->mEndLevelDialog))
+            if (OnScreen(b->GetEndLevelDialog()))
                 text += " with results";
-            else if (b->mEndLevelDialog->mVisible)
+            else if (b->GetEndLevelDialog()->mVisible)
                 text += " with results off the manager";
             text += "; ";
         }
@@ -292,8 +292,8 @@ private:
                 return;
         }
         if (Board* board = app->CurBoard(); board && OnScreen(board)) {
-            if (OnScreen(board->mEndLevelDialog)) {
-                ReactToResults(board->mEndLevelDialog);
+            if (OnScreen(board->GetEndLevelDialog())) {
+                ReactToResults(board->GetEndLevelDialog());
                 return;
             }
             LogicMgr* l = board->GetLogicMgr();
@@ -595,7 +595,7 @@ int main(int argc, char** argv)
     player.mAtResults = AtResults::MENU;
     player.mOnResults = [&](EndLevelDialog*) {
         Board* board = App()->CurBoard();
-        if (saved || board->mSyncPoints.empty())
+        if (saved || board->SyncPoints().empty())
             return false;
         saved = true;
         replayed = true;
@@ -613,17 +613,18 @@ int main(int argc, char** argv)
             // The replay plays to its end; Save, then Stop.
             if (!player.PlayUntil("the replay's end", 6000, [] {
                     Board* b = App()->CurBoard();
-                    return b && !b->IsReplayPlaying() && b->IsReplayDialogShown() && !b->mReplayDialog->IsScrolling();
+                    return b && !b->IsReplayPlaying() && b->IsReplayDialogShown() &&
+                           !b->GetReplayDialog()->IsScrolling();
                 }))
                 why = player.mStuck;
             if (why.empty()) {
                 for (int i = 0; i < 10; ++i)
                     player.Frame();
-                App()->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE);
+                App()->CurBoard()->GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_SAVE);
                 if (!player.PlayUntil("the replay saved", 600,
                                       [] { return App()->GetDialog(ReplayDialog::SAVE_DIALOG_ID) == nullptr; }))
                     why = player.mStuck;
-                App()->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
+                App()->CurBoard()->GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_STOP);
             }
         }
         // The results' Main Menu leads there: nothing more to wait for.
@@ -728,8 +729,8 @@ int main(int argc, char** argv)
             if (!player.PlayUntil("the replay watched", 20000, [&] {
                     Board* b = App()->CurBoard();
                     if (b && OnScreen(b) && !b->IsReplayPlaying() && b->IsReplayDialogShown() &&
-                        !b->mReplayDialog->IsScrolling() && player.Settled(b->mReplayDialog))
-                        b->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_STOP);
+                        !b->GetReplayDialog()->IsScrolling() && player.Settled(b->GetReplayDialog()))
+                        b->GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_STOP);
                     return OnScreen(browser()) && !(b && b->IsReplayPlaying());
                 }))
                 why = player.mStuck;

@@ -35,7 +35,7 @@ void AutoplayDriver::BeforeDraws(PlayField& field, DrawPoint point)
     };
     // The level's file name alone: the folder differs from one build to
     // the next.
-    const std::string& path = field.mLevelName;
+    const std::string& path = field.LevelName();
     const size_t slash = path.find_last_of("/\\");
     for (char c : path.substr(slash == std::string::npos ? 0 : slash + 1))
         mix(static_cast<unsigned char>(c));
@@ -69,13 +69,13 @@ void AutoplayDriver::WhileAiming(PlayField& field)
     if (mSearched && !mAimed && !search->IsThinking()) {
         mAimed = true;
         Log(LogLevel::Debug, "Autoplay", "Autoplay aimed at %.4f on %s", static_cast<double>(logic.AimAngle()),
-            field.mLevelName.c_str());
+            field.LevelName().c_str());
     }
     if (mSearched)
         return;
     // The search starts when the computer's own would, once a turn; its
     // pace does not change the shot it picks.
-    const int thinkDelay = field.mSyncPoints.empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
+    const int thinkDelay = field.SyncPoints().empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
     const bool firing = logic.FireRequested() || logic.FirePending() || logic.FireCountdown() > 0;
     if (logic.StateFrame() >= thinkDelay && !search->IsThinking() && !firing) {
         search->SetAimDelay(AUTOPLAY_AIM_DELAY);
@@ -97,7 +97,7 @@ bool AutoplayDriver::Holds(PlayField& field)
     case LOGICSTATE_INITLEVEL:
     case LOGICSTATE_CHARACTERDIALOG: {
         // The intro waits for the dialogs of the level's start.
-        const PlayHost* host = field.mHost;
+        const PlayHost* host = field.GetHost();
         return field.IsDialogUp() || (host && host->AnyDialogUp());
     }
     case LOGICSTATE_PRESHOT:

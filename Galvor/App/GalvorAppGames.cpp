@@ -277,7 +277,7 @@ bool GalvorApp::RestoreGame()
     if (!CheckSaveGame(true, true) || !mBoard)
         return false;
     mBoard->FollowCharacterWithShooter();
-    mBoard->mInterfaceMgr->UpdateInterfaceColor();
+    mBoard->GetInterfaceMgr()->UpdateInterfaceColor();
     return true;
 }
 
@@ -289,7 +289,7 @@ void GalvorApp::IncLevel(int n)
     if (!stage)
         return;
     if (mBoard)
-        mBoard->mLevelAttempts = 0;
+        mBoard->SetLevelAttempts(0);
     const int oldStage = mCurStage;
     const int oldLevel = mCurLevel;
     mCurLevel += n;

@@ -132,11 +132,11 @@ void GalvorApp::ShowReplay(bool force)
         mBoard->Resize(0, 0, mWidth, mHeight);
         mWidgetManager->AddWidget(mBoard);
         mGameFlow->StartLevel(*mBoard);
-    } else if (mBoard->mGameMode != GameMode::ReplayViewing) {
+    } else if (mBoard->GetGameMode() != GameMode::ReplayViewing) {
         if (!SaveBoard(false))
             ShowSaveError();
         mGameMode = GameMode::ReplayViewing;
-        mBoard->mLevelName.clear();
+        mBoard->SetLevelName("");
         mGameFlow->StartLevel(*mBoard);
     }
     // Opened once: leaving it does not bring it back.
@@ -148,8 +148,8 @@ void GalvorApp::ShowReplay(bool force)
         return;
     }
     mImageMgr->Clear();
-    mBoard->mReplayViewer = true;
-    ReplayDialog* bar = mBoard->mReplayDialog;
+    mBoard->SetReplayViewer(true);
+    ReplayDialog* bar = mBoard->GetReplayDialog();
     if (bar->mManager)
         bar->mManager->RemoveWidget(bar);
     bar->CancelScroll();
@@ -186,7 +186,7 @@ void GalvorApp::FinishReplayNotice(int dialogId)
         return;
     mBoard->Pause(false);
     mWidgetManager->SetFocus(mBoard);
-    if (mBoard->mReplayMode)
+    if (mBoard->IsReplayMode())
         DoReplayFileDialog(true);
 }
 

@@ -222,8 +222,8 @@ void GalvorApp::ResumeAudioSFX()
         RestartLoop(mSoundManager, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
         RestartLoop(mSoundManager, ball->mFireballSound, SOUND_FIREBALLLOOP);
     };
-    Ball* held = mBoard->mGun ? mBoard->mGun->mBall.get() : nullptr;
-    for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+    Ball* held = mBoard->GetGun() ? mBoard->GetGun()->mBall.get() : nullptr;
+    for (const SmartPtr<Ball>& ball : mBoard->Balls()) {
         if (ball.get() && ball.get() != held)
             restart(ball.get());
     }

@@ -48,8 +48,8 @@ void GameFlow::StartLevel(Board& board)
         mApp.SetGameMode(GameMode::None);
     if (load.mFailed)
         ShowLoadError(load.mError);
-    if (!board.mReplayMode)
-        static_cast<PlayHost&>(mApp).PlayLevelMusic(board.mGameMode);
+    if (!board.IsReplayMode())
+        static_cast<PlayHost&>(mApp).PlayLevelMusic(board.GetGameMode());
 }
 
 LevelStart GameFlow::CurrentLevelStart() const
@@ -101,13 +101,13 @@ void GameFlow::ShowLoadError(const std::wstring& message)
 
 void GameFlow::AttachResults(Board& board)
 {
-    if (board.mEndLevelDialog != nullptr)
+    if (board.GetEndLevelDialog() != nullptr)
         return;
-    board.mEndLevelDialog = new EndLevelDialog(&board);
-    board.mEndLevelWidget = board.mEndLevelDialog;
-    board.mEndLevelDialog->mListener = this;
+    auto* dialog = new EndLevelDialog(&board);
+    board.AdoptEndLevelDialog(dialog, dialog);
+    dialog->mListener = this;
     // Hidden until a level end slides it in.
-    board.mEndLevelDialog->SetVisible(false);
+    dialog->SetVisible(false);
 }
 
 void GameFlow::LevelFinished(Board& board, const LevelResult& result)
@@ -118,19 +118,19 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
     RecordTrophyResult(board, result.mMode);
     SubmitHighScore(board);
     CheckClearAccomplishment(board);
-    if (board.mGameMode == GameMode::Challenge)
+    if (board.GetGameMode() == GameMode::Challenge)
         CheckTrophyAccomplishments(board, result.mMode);
     CheckAcedAccomplishment(board);
     PlayerInfo* profile = mApp.CurProfile();
     if (profile) {
         board.SubmitTotalStats();
-        if (IsAdventureMode(board.mGameMode) && result.mBeaten) {
+        if (IsAdventureMode(board.GetGameMode()) && result.mBeaten) {
             profile->SetmAdventureScore(profile->GetmAdventureScore() + result.mScore[0]);
             profile->SetmAdventureScore(profile->GetmAdventureScore() + l->GetAdventureLevelReplayBonus());
             // The position moves on now, and is saved with the profile, so a
             // won level stays won whatever happens before the player goes on.
             mApp.IncLevel(1);
-            board.mLevelCounted = true;
+            board.SetLevelCounted(true);
             if (profile->JustBeatAdventure()) {
                 profile->SetmAdventureScore(profile->GetmAdventureScore() + profile->GetAdventureEfficiencyBonus());
                 mApp.HighScores()->Submit("_adventure", profile->mName, profile->GetmAdventureScore(), true, true, -1);
@@ -141,17 +141,17 @@ void GameFlow::LevelFinished(Board& board, const LevelResult& result)
             mApp.ShowSaveError();
     }
     PresentResults(board, result.mMode, true);
-    board.mTipPending = board.mEndLevelDialog != nullptr && !board.mEndLevelDialog->mTipText.empty();
+    board.SetTipPending(board.GetEndLevelDialog() != nullptr && !board.GetEndLevelDialog()->mTipText.empty());
 }
 
 void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     std::list<HighScoreEntry>* scores = nullptr;
-    if (board.mGameMode == GameMode::None || board.mGameMode == GameMode::QuickPlay) {
-        const std::string name = GetFileName(board.mLevelName, true);
+    if (board.GetGameMode() == GameMode::None || board.GetGameMode() == GameMode::QuickPlay) {
+        const std::string name = GetFileName(board.LevelName(), true);
         if (!name.empty())
             scores = mApp.HighScores()->GetScores(name, true, -1);
     }
@@ -163,7 +163,7 @@ void GameFlow::PresentResults(Board& board, EndLevelMode mode, bool slideIn)
 
 void GameFlow::ShowResults(Board& board)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     PlayerInfo* profile = mApp.CurProfile();
@@ -180,21 +180,21 @@ void GameFlow::ShowResults(Board& board)
 
 void GameFlow::PlaceResults(Board& board)
 {
-    if (board.mEndLevelDialog != nullptr)
-        board.mEndLevelDialog->Resize(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X,
-                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_Y,
-                                      Tando::Layout().BOARD_END_LEVEL_DIALOG_W, Tando::Layout().SCREEN_HEIGHT);
+    if (board.GetEndLevelDialog() != nullptr)
+        board.GetEndLevelDialog()->Resize(board.mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X,
+                                          Tando::Layout().BOARD_END_LEVEL_DIALOG_Y,
+                                          Tando::Layout().BOARD_END_LEVEL_DIALOG_W, Tando::Layout().SCREEN_HEIGHT);
 }
 
 bool GameFlow::IsResultsShown(const Board& board) const
 {
-    const EndLevelDialog* dialog = board.mEndLevelDialog;
+    const EndLevelDialog* dialog = board.GetEndLevelDialog();
     return dialog != nullptr && dialog->mVisible && !dialog->mLeaving;
 }
 
 void GameFlow::MoveResults(Board& board, ResultsMove move)
 {
-    EndLevelDialog* dialog = board.mEndLevelDialog;
+    EndLevelDialog* dialog = board.GetEndLevelDialog();
     if (dialog == nullptr)
         return;
     switch (move) {
@@ -223,13 +223,13 @@ void GameFlow::MoveResults(Board& board, ResultsMove move)
 
 int GameFlow::ResultsTipCharacter(const Board& board) const
 {
-    return board.mEndLevelDialog != nullptr ? board.mEndLevelDialog->mTipCharacter : -1;
+    return board.GetEndLevelDialog() != nullptr ? board.GetEndLevelDialog()->mTipCharacter : -1;
 }
 
 void GameFlow::FinishHighScoreEntry(Board& board, const std::string& name)
 {
-    if (board.mEndLevelDialog != nullptr)
-        board.mEndLevelDialog->FinishHighScoreEntryDialog(name);
+    if (board.GetEndLevelDialog() != nullptr)
+        board.GetEndLevelDialog()->FinishHighScoreEntryDialog(name);
 }
 
 // ---- the player's choice ----
@@ -282,7 +282,7 @@ void GameFlow::ChooseGoOn(EndLevelDialog& dialog)
     switch (mApp.GameMode()) {
     case GameMode::Challenge:
         if (dialog.mMode == EndLevelMode::Failed) {
-            board->mLevelAttempts = 0;
+            board->SetLevelAttempts(0);
             board->SetChallengeLevel(0);
         } else if (dialog.mMode == EndLevelMode::ChallengeDone) {
             board->NextChallengeLevel();
@@ -365,9 +365,9 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 {
     if (mode != EndLevelMode::Failed && mode != EndLevelMode::ChallengeBeaten)
         return;
-    if (board.mGameMode != GameMode::Challenge || !board.mTrophy)
+    if (board.GetGameMode() != GameMode::Challenge || !board.GetTrophy())
         return;
-    TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.mTrophy->mId);
+    TrophyStats& stats = mApp.Stats()->GetStatsForTrophy(board.GetTrophy()->mId);
     if (mode == EndLevelMode::ChallengeBeaten)
         ++stats.mWins;
     else
@@ -379,21 +379,21 @@ void GameFlow::RecordTrophyResult(Board& board, EndLevelMode mode)
 void GameFlow::CheckTrophyAccomplishments(Board& board, EndLevelMode mode)
 {
     PlayerInfo* profile = mApp.CurProfile();
-    if (!profile || !board.mTrophy || board.mGameMode == GameMode::DirectLaunch)
+    if (!profile || !board.GetTrophy() || board.GetGameMode() == GameMode::DirectLaunch)
         return;
     if (board.VerifyStyleShotsCompleted() && mode == EndLevelMode::ChallengeBeaten) {
-        profile->AwardTrophy(board.mTrophy->mId);
-        board.mTrophy->mNewlyWon = true;
+        profile->AwardTrophy(board.GetTrophy()->mId);
+        board.GetTrophy()->mNewlyWon = true;
     }
 }
 
 void GameFlow::CheckClearAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (l->IsDuel() || board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch ||
+    if (l->IsDuel() || board.GetGameMode() == GameMode::Challenge || board.GetGameMode() == GameMode::DirectLaunch ||
         !l->ClearedAllPegs())
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     PlayerInfo* profile = mApp.CurProfile();
     if (name.empty() || !profile)
         return;
@@ -404,13 +404,13 @@ void GameFlow::CheckClearAccomplishment(Board& board)
 void GameFlow::CheckAcedAccomplishment(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    if (board.mGameMode == GameMode::Challenge || board.mGameMode == GameMode::DirectLaunch || l->IsDuel() ||
+    if (board.GetGameMode() == GameMode::Challenge || board.GetGameMode() == GameMode::DirectLaunch || l->IsDuel() ||
         l->ClearsAll())
         return;
     if ((l->GoalZidCount() != 25 && l->GoalZidCount() != 0) || l->GrantedPower(0) != 0 || !l->BeatLevel() ||
-        board.mTrophy)
+        board.GetTrophy())
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     if (name.empty())
         return;
     LevelInfo* info = mApp.Stages()->GetLevelInfoByName(name);
@@ -424,17 +424,17 @@ void GameFlow::CheckAcedAccomplishment(Board& board)
 void GameFlow::SubmitHighScore(Board& board)
 {
     LogicMgr* l = board.GetLogicMgr();
-    const TrophyInfo* trophy = board.mTrophy;
+    const TrophyInfo* trophy = board.GetTrophy();
     if (l->IsDuel() || l->ClearsAll() || (l->GoalZidCount() != 25 && l->GoalZidCount() != 0) ||
-        l->GrantedPower(0) != 0 || board.mGameMode == GameMode::DirectLaunch)
+        l->GrantedPower(0) != 0 || board.GetGameMode() == GameMode::DirectLaunch)
         return;
     if (trophy && trophy->mLevels.size() > 1 && !trophy->mScoreReset)
         return;
-    const std::string name = GetFileName(board.mLevelName, true);
+    const std::string name = GetFileName(board.LevelName(), true);
     if (name.empty())
         return;
 
-    if (board.mGameMode == GameMode::Challenge) {
+    if (board.GetGameMode() == GameMode::Challenge) {
         PlayerInfo* profile = mApp.CurProfile();
         if (!trophy || !profile || !(trophy->mNoForceWin || l->ClearedLevel(false)))
             return;

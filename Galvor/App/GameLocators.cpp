@@ -75,7 +75,7 @@ bool FadeOutOnBoard(SoundInstance* sound)
 int GetBoardTick()
 {
     Board* board = GetBoard();
-    return board ? board->mTick : 0;
+    return board ? board->Tick() : 0;
 }
 
 } // namespace Tando

@@ -263,32 +263,49 @@ public:
     // The replay bar is on the widget manager.
     bool IsReplayDialogShown() const;
 
-    // ---- owned and borrowed ----
-    ButtonWidget* mMenuButton = nullptr; // child, id 0
-    std::unique_ptr<DialObj> mDial;
-    std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
-    EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
-    Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
-    ReplayDialog* mReplayDialog = nullptr;             // owned
-    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
-
-    // ---- replays ----
-    // The live game, kept while a replay is shown over it.
-    std::unique_ptr<DataWriter> mLiveSnapshot;
+    // ---- the board's children, dialogs and overlay ----
+    ButtonWidget* MenuButton() const { return mMenuButton; }
+    DialObj* Dial() const { return mDial.get(); }
+    // The Lucky Spin wheels waiting, the shown one first.
+    const std::list<SlotMachineDialog*>& SlotMachineDialogs() const { return mSlotMachineDialogs; }
+    EndLevelDialog* GetEndLevelDialog() const { return mEndLevelDialog; }
+    // The game's flow hands over the results dialog it made for the board,
+    // and the same dialog as a widget; the board owns it from then on.
+    void AdoptEndLevelDialog(EndLevelDialog* dialog, Widget* widget)
+    {
+        mEndLevelDialog = dialog;
+        mEndLevelWidget = widget;
+    }
+    ReplayDialog* GetReplayDialog() const { return mReplayDialog; }
+    InterfaceMgr* GetInterfaceMgr() const { return mInterfaceMgr; }
+    MarqueeWidget* LeftPod() const { return mLeftPod; }
+    MarqueeWidget* RightPod() const { return mRightPod; }
+    // The live game kept while a replay is shown over it; null when none.
+    DataWriter* LiveSnapshot() const { return mLiveSnapshot.get(); }
 
     // ---- game and mode ----
-    bool mReplayViewer = false;
-    bool mWasAced = false;
-    bool mLevelCounted = false;
-    int mChallengeLives = 1;
-    int mLevelAttempts = 0;
-    bool mTipPending = false;
-    bool mBackgroundShown = false;
-    bool mEasterEggLevel = false;
-    bool mRestartPods = true;
-    // The overlay's score pods: children of the board, made with it.
-    MarqueeWidget* mLeftPod = nullptr;
-    MarqueeWidget* mRightPod = nullptr;
+    // The replays shown come from the replay browser.
+    bool IsReplayViewer() const { return mReplayViewer; }
+    void SetReplayViewer(bool on) { mReplayViewer = on; }
+    bool WasAced() const { return mWasAced; }
+    void MarkAced() { mWasAced = true; }
+    // The level's end was counted in the player's progress.
+    bool IsLevelCounted() const { return mLevelCounted; }
+    void SetLevelCounted(bool counted) { mLevelCounted = counted; }
+    int ChallengeLives() const { return mChallengeLives; }
+    void SetChallengeLives(int lives) { mChallengeLives = lives; }
+    int LevelAttempts() const { return mLevelAttempts; }
+    void SetLevelAttempts(int attempts) { mLevelAttempts = attempts; }
+    // The results dialog's tip is to be counted as seen.
+    bool IsTipPending() const { return mTipPending; }
+    void SetTipPending(bool pending) { mTipPending = pending; }
+    bool IsBackgroundShown() const { return mBackgroundShown; }
+    void SetBackgroundShown(bool shown) { mBackgroundShown = shown; }
+    bool IsEasterEggLevel() const { return mEasterEggLevel; }
+    void SetEasterEggLevel(bool on) { mEasterEggLevel = on; }
+    // The score pods start again at the next aiming step.
+    bool RestartsPods() const { return mRestartPods; }
+    void RestartPods() { mRestartPods = true; }
 
     // ---- what the dialogs and replays report ----
     // The level intros and character pickers opened, and whether the last
@@ -316,14 +333,15 @@ public:
     // What this game remembers of the run's games before it: the
     // application's memory, or the board's own without an application.
     PlayMemory& Memory() override;
-    // A point meaning that no touch position is known.
-    static constexpr TPoint<int> NO_TOUCH_MOUSE_POS{-1, -1};
     // The last touch of the host's screen in the field's 600-unit design
     // space, less the play rectangle's corner. No touch held (or no host)
     // reads as (-1, -1), which converts to 0.
     TPoint<int> TouchOnBoard() const override;
 
 private:
+    // A point meaning that no touch position is known.
+    static constexpr TPoint<int> NO_TOUCH_MOUSE_POS{-1, -1};
+
     void UpdatePauseFade();
     int ChooseSubSteps();
     void RunSubStep(int i, int n);
@@ -341,6 +359,33 @@ private:
     // Whether a read file may be installed; notes a damaged one's error.
     bool AcceptLevelFile(const LevelFile& file, bool isBase);
     void MakeTypingChecks();
+
+    // ---- owned and borrowed ----
+    ButtonWidget* mMenuButton = nullptr; // child, id 0
+    std::unique_ptr<DialObj> mDial;
+    std::list<SlotMachineDialog*> mSlotMachineDialogs; // owned; the front one is shown
+    EndLevelDialog* mEndLevelDialog = nullptr;         // made by the game's flow
+    Widget* mEndLevelWidget = nullptr;                 // owned: the same dialog, as a widget
+    ReplayDialog* mReplayDialog = nullptr;             // owned
+    InterfaceMgr* mInterfaceMgr = nullptr;             // owned; the field's overlay
+
+    // ---- replays ----
+    // The live game, kept while a replay is shown over it.
+    std::unique_ptr<DataWriter> mLiveSnapshot;
+
+    // ---- game and mode ----
+    bool mReplayViewer = false;
+    bool mWasAced = false;
+    bool mLevelCounted = false;
+    int mChallengeLives = 1;
+    int mLevelAttempts = 0;
+    bool mTipPending = false;
+    bool mBackgroundShown = false;
+    bool mEasterEggLevel = false;
+    bool mRestartPods = true;
+    // The overlay's score pods: children of the board, made with it.
+    MarqueeWidget* mLeftPod = nullptr;
+    MarqueeWidget* mRightPod = nullptr;
 
     ButtonWidget* mFireButton = nullptr; // child, id 2
     std::vector<TypingCheck> mTypingChecks;

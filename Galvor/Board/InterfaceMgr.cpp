@@ -102,7 +102,7 @@ int GetMaxVisibleBalls()
 }
 
 InterfaceMgr::InterfaceMgr(Board* board)
-    : mHost(board ? board->mHost : nullptr),
+    : mHost(board ? board->GetHost() : nullptr),
       mBoard(board)
 {
     Clear();
@@ -115,8 +115,8 @@ InterfaceMgr::~InterfaceMgr()
     // A board that left the screen goes after the one that replaced it was
     // made: that one may wear the same skin, which must stay.
     const Board* current = mHost->CurrentBoard();
-    if (current && current != mBoard && current->mInterfaceMgr && current->mInterfaceMgr != this &&
-        current->mInterfaceMgr->mSkinGroup == mSkinGroup)
+    if (current && current != mBoard && current->GetInterfaceMgr() && current->GetInterfaceMgr() != this &&
+        current->GetInterfaceMgr()->mSkinGroup == mSkinGroup)
         return;
     mHost->ResourceMgr()->DeleteResources(mSkinGroup);
     mHost->ReleaseSharedImages();
@@ -216,7 +216,7 @@ void InterfaceMgr::Update()
 
     const bool fever = logic && logic->InFever();
     const bool open =
-        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->mZoomAmount == 0.0f));
+        (logic && logic->State() == LOGICSTATE_PRESHOT) || (fever && (!mBoard || mBoard->ZoomAmount() == 0.0f));
     const int step = open ? -1 : 1;
     mFfwdCoverState = std::clamp(mFfwdCoverState + step, 0, 10);
     mReplayCoverState = std::clamp(mReplayCoverState + step, 0, 10);
@@ -717,7 +717,7 @@ void InterfaceMgr::UpdateHighScore(bool)
     mTopScoreName.clear();
     if (!mBoard || !mHost || !mHost->HighScores())
         return;
-    const std::string name = LevelName(mBoard->mLevelName);
+    const std::string name = LevelName(mBoard->LevelName());
     if (name.empty())
         return;
     const HighScoreMgr::ScoreList* list = mHost->HighScores()->GetScores(name, false, -1);
@@ -731,7 +731,7 @@ void InterfaceMgr::CheckHighScoreSync()
 {
     if (mTopScore <= 0 || mDisplayScore[0] <= mTopScore)
         return;
-    if (mBoard && mBoard->mGameMode == GameMode::DirectLaunch)
+    if (mBoard && mBoard->GetGameMode() == GameMode::DirectLaunch)
         return;
     mTopScore = mDisplayScore[0];
     const PlayerInfo* profile = mHost ? mHost->Profile() : nullptr;
@@ -774,9 +774,9 @@ void InterfaceMgr::UpdateBallotron()
 
 void InterfaceMgr::UpdateDial()
 {
-    if (!mBoard || !mBoard->mDial)
+    if (!mBoard || !mBoard->Dial())
         return;
-    Board::DialObj& dial = *mBoard->mDial;
+    Board::DialObj& dial = *mBoard->Dial();
     if (mTubePanel != 1) {
         dial.mLastY = -1;
         return;
@@ -785,12 +785,12 @@ void InterfaceMgr::UpdateDial()
     if (!dial.mHeld && dial.mDelta != 0) {
         if (logic) {
             const float turn = static_cast<float>(dial.mDelta);
-            logic->MouseWheel(mBoard->mZindleZoom ? turn * 0.2f : turn);
+            logic->MouseWheel(mBoard->IsZindleZoom() ? turn * 0.2f : turn);
         }
         dial.mDelta = dial.mDelta * 94 / 100;
     }
-    if (mBoard->mGun) {
-        int a = static_cast<int>(mBoard->mGun->mAngle * 180.0f / PI_F);
+    if (mBoard->GetGun()) {
+        int a = static_cast<int>(mBoard->GetGun()->mAngle * 180.0f / PI_F);
         if (a > 150)
             a = 360 - a;
         else if (a > 0)
@@ -801,7 +801,7 @@ void InterfaceMgr::UpdateDial()
 
 void InterfaceMgr::UpdateInterfaceColor()
 {
-    CharacterMgr* characters = mBoard ? mBoard->mCharacterMgr : nullptr;
+    CharacterMgr* characters = mBoard ? mBoard->GetCharacterMgr() : nullptr;
     const int c = characters ? characters->GetCurCharacter() : 0;
     char group[16];
     if (c > 0)
@@ -847,7 +847,7 @@ void InterfaceMgr::SyncStageNum()
     const int last = profile ? profile->mLastStage : (pack == 0 ? 10 : 22);
     int s = first;
     if (mHost && mHost->Stages() && mBoard) {
-        const LevelInfo* level = mHost->Stages()->GetLevelInfoByName(LevelName(mBoard->mLevelName));
+        const LevelInfo* level = mHost->Stages()->GetLevelInfoByName(LevelName(mBoard->LevelName()));
         if (level)
             s = level->mStageIndex;
     }
@@ -876,9 +876,9 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         return gTandoAppBase ? gTandoAppBase->mLocTable.GetString(id, fallback) : std::wstring(fallback);
     };
     auto widen = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
-    const TrophyInfo* trophy = mBoard->mTrophy;
+    const TrophyInfo* trophy = mBoard->GetTrophy();
     const int levels = trophy ? static_cast<int>(trophy->mLevels.size()) : 0;
-    const std::string levelName = LevelName(mBoard->mLevelName);
+    const std::string levelName = LevelName(mBoard->LevelName());
     const LevelInfo* level =
         mHost && mHost->Stages() && !levelName.empty() ? mHost->Stages()->GetLevelInfoByName(levelName) : nullptr;
 
@@ -889,8 +889,8 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
             *left += L"\n";
             if (trophy->mLives < 2)
                 *left += Fill(text(244, L"Balls %d"), {logic->Balls(0)});
-            else if (mBoard->mChallengeLives != 1)
-                *left += Fill(text(243, L"Lives: %d"), {mBoard->mChallengeLives});
+            else if (mBoard->ChallengeLives() != 1)
+                *left += Fill(text(243, L"Lives: %d"), {mBoard->ChallengeLives()});
             else
                 *left += text(242, L"Last Life");
         } else {
@@ -903,7 +903,7 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
         return true;
     }
 
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->GetGameMode();
     const std::wstring shown = CommaSeperate(mDisplayScore[0]);
     bool done = true;
     if (IsAdventureMode(mode)) {
@@ -927,8 +927,8 @@ bool InterfaceMgr::MakeMarqueeTexts(std::wstring* left, bool* setLeft, std::wstr
     if (mode == GameMode::Challenge && trophy) {
         *left = text(249, L"Challenge Score\n") + shown;
         if (trophy->mLives >= 2) {
-            if (mBoard->mChallengeLives != 1)
-                *left += L"\n" + Fill(text(251, L"Lives: %d"), {mBoard->mChallengeLives});
+            if (mBoard->ChallengeLives() != 1)
+                *left += L"\n" + Fill(text(251, L"Lives: %d"), {mBoard->ChallengeLives()});
             else
                 *left += L"\n" + text(250, L"Last Life");
         } else if (trophy->mStyleScoreReq != 0) {
@@ -965,10 +965,10 @@ void InterfaceMgr::UpdateMarquees()
     bool setLeft = false;
     bool setRight = false;
     const bool done = MakeMarqueeTexts(&left, &setLeft, &right, &setRight);
-    if (mBoard && setLeft && mBoard->mLeftPod)
-        mBoard->mLeftPod->SetText(left, 0);
-    if (mBoard && setRight && mBoard->mRightPod)
-        mBoard->mRightPod->SetText(right, 0);
+    if (mBoard && setLeft && mBoard->LeftPod())
+        mBoard->LeftPod()->SetText(left, 0);
+    if (mBoard && setRight && mBoard->RightPod())
+        mBoard->RightPod()->SetText(right, 0);
     if (done)
         mMarqueesDirty = false;
 }

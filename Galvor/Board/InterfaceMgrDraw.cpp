@@ -101,12 +101,12 @@ void InterfaceMgr::DrawBack(Graphics* g)
     default: break;
     }
 
-    if (mBoard && mBoard->mMenuButton) {
-        if (mBoard->mZindleZoom) {
-            mBoard->mMenuButton->mIsOver = false;
+    if (mBoard && mBoard->MenuButton()) {
+        if (mBoard->IsZindleZoom()) {
+            mBoard->MenuButton()->mIsOver = false;
             mBoard->HoldReplayRect(false);
         }
-        DrawButtonImage(g, static_cast<GalvorButton*>(mBoard->mMenuButton), false);
+        DrawButtonImage(g, static_cast<GalvorButton*>(mBoard->MenuButton()), false);
     }
 
     if (mReplayCoverState > 0)
@@ -154,7 +154,7 @@ void InterfaceMgr::DrawDial(Graphics* g)
     Graphics clipped(*g);
     clipped.ClipRect(Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y,
                      IMAGE_INT_WHEELSHADOW->GetWidth(), IMAGE_INT_WHEELSHADOW->GetHeight());
-    const int scroll = mBoard && mBoard->mDial ? mBoard->mDial->mScroll : 0;
+    const int scroll = mBoard && mBoard->Dial() ? mBoard->Dial()->mScroll : 0;
     const int h = IMAGE_INT_WHEEL->GetCelHeight();
     for (int k = 0; k < 4; ++k)
         clipped.DrawImageCel(IMAGE_INT_WHEEL, Tando::Layout().BOARD_DIAL_RECT_X,
@@ -166,11 +166,11 @@ void InterfaceMgr::DrawDial(Graphics* g)
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
     Draw(g, IMAGE_INT_REPLAY_BGD, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y);
-    if (!mBoard || !mBoard->mReplayDialog)
+    if (!mBoard || !mBoard->GetReplayDialog())
         return;
     // The bar's buttons draw nothing themselves: each is drawn here at its
     // place, pressed while held, and Save only while it is offered.
-    const ReplayDialog* bar = mBoard->mReplayDialog;
+    const ReplayDialog* bar = mBoard->GetReplayDialog();
     const int barX = bar->mX - mBoard->mX;
     const int barY = bar->mY - mBoard->mY;
     Image* images[ReplayDialog::NUM_BUTTONS] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
@@ -321,7 +321,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
 {
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     const int p = b / 15;
-    const bool possible = !(mBoard && mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
+    const bool possible = !(mBoard && mBoard->GetTrophy() && mBoard->GetTrophy()->mNoFreeballs);
     Image* picture = (!possible || (p / 4) % 2 == 1) ? IMAGE_INT_FBPOINTS : IMAGE_INT_FBFREEBALL;
     int level = 2;
     Color color(0xFF, 0xFF, 0x44, 255);

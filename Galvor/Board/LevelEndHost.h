@@ -30,7 +30,7 @@ public:
     // level, or the rules' next random level.
     virtual void StartLevel(Board& board) = 0;
 
-    // Makes the board's results dialog (`Board::mEndLevelDialog`), which the
+    // Makes the board's results dialog (`Board::GetEndLevelDialog`), which the
     // board owns from then on.
     virtual void AttachResults(Board& board) = 0;
     // The one event of a finished level: its records, the saved profile and

@@ -52,7 +52,7 @@ ReplayDialog::~ReplayDialog()
 
 void ReplayDialog::SetMode(const Mode& mode)
 {
-    const int count = mBoard ? static_cast<int>(mBoard->mSyncPoints.size()) : 0;
+    const int count = mBoard ? static_cast<int>(mBoard->SyncPoints().size()) : 0;
     mFromFile = mode.fromFile;
     if (mode.reset || mShotIndex < 0 || mShotIndex >= count)
         mShotIndex = -1;
@@ -70,7 +70,7 @@ void ReplayDialog::SetMode(const Mode& mode)
 
 bool ReplayDialog::IsSaveShown() const
 {
-    return !mFromFile || (mBoard && mBoard->mReplayViewer) || mBrowse;
+    return !mFromFile || (mBoard && mBoard->IsReplayViewer()) || mBrowse;
 }
 
 bool ReplayDialog::IsFast() const
@@ -145,7 +145,7 @@ void ReplayDialog::ButtonPress(int id)
 
 void ReplayDialog::ButtonDepress(int id)
 {
-    if (!mBoard || IsScrolling() || mBoard->mZoomSteps > 0)
+    if (!mBoard || IsScrolling() || mBoard->ZoomSteps() > 0)
         return;
     switch (id) {
     case BUTTON_PLAY:
@@ -161,18 +161,18 @@ void ReplayDialog::ButtonDepress(int id)
         break;
     case BUTTON_SAVE: DoSaveDialog(); break;
     case BUTTON_STOP:
-        if (mBoard->mReplayMode) {
-            if (mBoard->mHost)
-                mBoard->mHost->OpenReplayBrowser();
+        if (mBoard->IsReplayMode()) {
+            if (mBoard->GetHost())
+                mBoard->GetHost()->OpenReplayBrowser();
             break;
         }
         mBoard->EndReplay();
         // The same touch must not reach the board.
         mBoard->EnableInput(false);
-        if (mBoard->mLeftPod)
-            mBoard->mLeftPod->SetVisible(true);
-        if (mBoard->mRightPod)
-            mBoard->mRightPod->SetVisible(true);
+        if (mBoard->LeftPod())
+            mBoard->LeftPod()->SetVisible(true);
+        if (mBoard->RightPod())
+            mBoard->RightPod()->SetVisible(true);
         mBoard->ShowBallotronPanel(1);
         break;
     default: break;
@@ -181,7 +181,7 @@ void ReplayDialog::ButtonDepress(int id)
 
 void ReplayDialog::DoSaveDialog()
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     mBoard->Pause(true);
     EditDialog* dialog = new EditDialog(SAVE_DIALOG_ID, ReplayText(host, 347, L"Save Replay"),
                                         ReplayText(host, 348, L"Enter a description for this replay."), false);
@@ -208,7 +208,7 @@ void ReplayDialog::DialogButtonDepress(int dialogId, int buttonId)
 
 void ReplayDialog::FinishSave(int buttonId)
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     if (!host)
         return;
     EditDialog* dialog = dynamic_cast<EditDialog*>(host->FindDialog(SAVE_DIALOG_ID));
@@ -221,7 +221,7 @@ void ReplayDialog::FinishSave(int buttonId)
 
 bool ReplayDialog::SaveReplay(const std::wstring& caption)
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     const int id = host->FreeReplayId();
     if (!mBoard->SaveReplayFile(id, caption))
         return false;

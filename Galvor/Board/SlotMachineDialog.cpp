@@ -32,7 +32,7 @@ bool IsBorderLight(int light)
 SlotMachineDialog::SlotMachineDialog(Board* board)
     : GalvorDialog(23, false, gTandoAppBase ? gTandoAppBase->mLocTable.GetString(368, L"Lucky Spin!") : L"Lucky Spin!",
                    L"", L"", 0),
-      mHost(board ? board->mHost : nullptr),
+      mHost(board ? board->GetHost() : nullptr),
       mBoard(board)
 {
 }
@@ -82,7 +82,7 @@ void SlotMachineDialog::Init(Ball* ball, PhysObj* zid)
     int power = 0;
     InContext([&power](LogicMgr* logic) { power = static_cast<int>(logic->GetSlotMachinePowerup()); });
     mRandomPowerCel = RandomPowerCel(power);
-    mRand.SRand(static_cast<uint32_t>(mBoard ? mBoard->mTick : 0) + 1u);
+    mRand.SRand(static_cast<uint32_t>(mBoard ? mBoard->Tick() : 0) + 1u);
     const int degrees = static_cast<int>(mRand.Next() % 360u);
     mAngle = static_cast<float>(degrees) * DEG_F;
     mSpeed = 0.15f;
@@ -309,7 +309,7 @@ void SlotMachineDialog::SyncState(DataSync& sync)
 
 void SlotMachineDialog::Draw(Graphics* g)
 {
-    if (mBoard && mBoard->mPauseFade > 0)
+    if (mBoard && mBoard->PauseFade() > 0)
         return;
     if (IMAGE_SPIN_SPINNER)
         g->DrawImage(IMAGE_SPIN_SPINNER, 0, 0);

@@ -41,7 +41,7 @@ constexpr int STAGE_DIALOG_CLOSE_WAIT = 20;
 
 StageDialog::StageDialog(Board* board)
     : GalvorDialog(DIALOG_ID, false, Text(369, L"Zindle Wisdom"), L"", Text(370, L"Ok"), 3),
-      mHost(board ? board->mHost : nullptr),
+      mHost(board ? board->GetHost() : nullptr),
       mBoard(board)
 {
     mDimScreen = false;

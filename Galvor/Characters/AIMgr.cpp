@@ -137,7 +137,7 @@ int AIMgr::FindPerBallIndex(PhysObj* boardObj) const
 
 void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 {
-    CharacterMgr* characters = mBoard->mCharacterMgr;
+    CharacterMgr* characters = mBoard->GetCharacterMgr();
     if (characters)
         mEyePos = characters->GetLastLookPos();
     mEyePos.y = 400.0f;
@@ -149,8 +149,8 @@ void AIMgr::BeginThinking(bool flag, float angle, int mode, int lead)
 void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
 {
     LogicMgr* logic = mBoard->GetLogicMgr();
-    Gun* gun = mBoard->mGun.get();
-    mBucketFrame = mBoard->mTick + 1;
+    Gun* gun = mBoard->GetGun();
+    mBucketFrame = mBoard->Tick() + 1;
     mBucketRadiusTarget = logic->BucketRadiusTarget();
     Clear();
     mThinking = true;
@@ -184,7 +184,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     writer.SetVersion(AIMGR_STREAM_VERSION);
     writer.SetSyncType(AIMGR_SYNC_TYPE);
     writer.SetFastLoad(true);
-    DataSync_SyncSTLListImplSimple(writer, mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    mBoard->WriteObjects(writer);
     writer.SyncPointers();
     try {
         DataSync reader;
@@ -200,14 +200,14 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         mSimObjects.clear();
         return;
     }
-    if (mSimObjects.size() != mBoard->mObjects.size()) {
+    if (mSimObjects.size() != mBoard->Objects().size()) {
         mSimObjects.clear();
         return;
     }
     mSharedCopyOf.reserve(mSimObjects.size());
     {
         auto copy = mSimObjects.begin();
-        for (const SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects())
             mSharedCopyOf[obj.get()] = (copy++)->get();
     }
 
@@ -240,7 +240,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
     physics.reserve(mSimObjects.size());
     // The copies stand in the board's order: each one's board object is
     // walked beside it.
-    auto boardIt = mBoard->mObjects.begin();
+    auto boardIt = mBoard->Objects().begin();
     for (auto it = mSimObjects.begin(); it != mSimObjects.end(); ++boardIt) {
         PhysObj* copy = it->get();
         PhysObj* boardObj = boardIt->get();
@@ -306,7 +306,7 @@ void AIMgr::BeginThinking2(bool flag, float givenAngle, int leadArg)
         int h = 120;
         if (mSearchMode == 2) {
             h = 2;
-            PlayHost* host = mBoard->mHost;
+            PlayHost* host = mBoard->GetHost();
             PlayerInfo* profile = host ? host->Profile() : nullptr;
             if (profile) {
                 const PlayerInfo::PackProgress& base = profile->mPacks[0];
@@ -566,7 +566,7 @@ float AIMgr::KeepAngleInRange(float angle)
 
 float AIMgr::GetAngleForZid(PhysObj* obj)
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     const float gx = gun ? gun->GetXPos() : 0.0f;
     const float gy = gun ? gun->GetYPos() : 0.0f;
     const float px = obj->GetXPos();

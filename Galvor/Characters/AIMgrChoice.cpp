@@ -87,7 +87,7 @@ void AIMgr::Choose()
     const int cur = logic.CurPlayer();
     const int myScore = logic.Score(cur);
     const int theirScore = logic.Score(1 - cur);
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
 
     AIBall* best = nullptr;
     int bestScore = 0;
@@ -232,8 +232,8 @@ void AIMgr::Choose()
         mChosenAngle += e;
     }
 
-    if (mBoard->mCharacterMgr)
-        mEyePos = mBoard->mCharacterMgr->GetLastLookPos();
+    if (mBoard->GetCharacterMgr())
+        mEyePos = mBoard->GetCharacterMgr()->GetLastLookPos();
     const float gx = gun ? gun->GetXPos() : 0.0f;
     const float gy = gun ? gun->GetYPos() : 0.0f;
     float s, c;
@@ -271,7 +271,7 @@ void AIMgr::CalcDefAngle()
 
 void AIMgr::Turn()
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     LogicMgr& logic = *mBoard->GetLogicMgr();
     if (gun && mFrame - mThinkBudget >= TURN_START && gun->mAngle != mChosenAngle) {
         float t = mChosenAngle;
@@ -301,7 +301,7 @@ void AIMgr::Turn()
 
 void AIMgr::HandOver()
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     LogicMgr& logic = *mBoard->GetLogicMgr();
     if (gun)
         gun->SetAngle(mChosenAngle, true);

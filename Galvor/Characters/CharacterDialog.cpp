@@ -71,7 +71,7 @@ bool ProfileUnlocked(const PlayerInfo* profile, int character)
 
 CharacterDialog::CharacterDialog(PlayField* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", Text(39, L""), ButtonsNone),
-      mHost(board ? board->mHost : nullptr),
+      mHost(board ? board->GetHost() : nullptr),
       mBoard(board),
       mCharacterMgr(nullptr),
       mPlayerInfo(nullptr)
@@ -92,12 +92,12 @@ CharacterDialog::CharacterDialog(PlayField* board)
             (!resources->LoadResources("CharSelect") || !ExtractCharSelectResources(resources, true)))
             gTandoAppBase->ShowResourceError(false);
     }
-    mCharacterMgr = mHost ? mHost->Characters() : (board ? board->mCharacterMgr : nullptr);
+    mCharacterMgr = mHost ? mHost->Characters() : (board ? board->GetCharacterMgr() : nullptr);
     mPlayerInfo = mHost ? mHost->Profile() : nullptr;
 
     LogicMgr* rules = board ? board->GetLogicMgr() : nullptr;
     mDuel = rules && rules->IsDuel();
-    mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
+    mChallengeDuel = mDuel && board->GetGameMode() == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
 
     Image* blue = IMAGE_MM_BUTTON_BLUE;
@@ -168,7 +168,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
         // The challenge's fixed opponent; none named gives the first
         // character at the normal level.
         const OpponentInfo* opponent =
-            board && board->mTrophy ? board->mTrophy->GetOpponentInfo(board->ChallengeLevel()) : nullptr;
+            board && board->GetTrophy() ? board->GetTrophy()->GetOpponentInfo(board->ChallengeLevel()) : nullptr;
         const int opponentCharacter = opponent ? opponent->mCharacter : 0;
         const int opponentLevel = opponent ? opponent->mDifficulty : 0;
         mChecks[CHECK_COMPUTER]->mChecked = true;

@@ -140,13 +140,13 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
     const TPoint<int> touch = board->TouchOnBoard();
     TandoVector2 point(static_cast<float>(touch.mX), static_cast<float>(touch.mY));
     bool fromTouch = false;
-    if (state == LOGICSTATE_SHOT && !board->mBalls.empty()) {
-        Ball* ball = board->mBalls.front().get();
+    if (state == LOGICSTATE_SHOT && !board->Balls().empty()) {
+        Ball* ball = board->Balls().front().get();
         point = TandoVector2(ball->GetXPos(), ball->GetYPos());
     } else if (state == LOGICSTATE_SHOT || state == LOGICSTATE_POSTSHOT || state == LOGICSTATE_TOTALMISS) {
         point = rules.LastBallPos();
-    } else if (state == LOGICSTATE_PRESHOT && board->mGun && board->mGun->mBall) {
-        Gun& gun = *board->mGun;
+    } else if (state == LOGICSTATE_PRESHOT && board->GetGun() && board->GetGun()->mBall) {
+        Gun& gun = *board->GetGun();
         const TandoVector2 pos(gun.GetXPos(), gun.GetYPos());
         point = pos + (TandoVector2(gun.mLaunchX, gun.mLaunchY) - pos) * 4.0f;
     } else {
@@ -164,7 +164,7 @@ void CharacterMgr::CalcLookPos(PlayField* board, bool immediate)
         }
     }
     mCrossEyeFix = false;
-    if (fromTouch && board->mGameMode == GameMode::DirectLaunch)
+    if (fromTouch && board->GetGameMode() == GameMode::DirectLaunch)
         mCrossEyeFix = true;
     else if (fromTouch)
         CheckCrossEyeFix();

@@ -66,9 +66,9 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
                            Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
     overlay->SetColor(Color::White);
     overlay->SetColorizeImages(true);
-    if (board->IsEndLevelDialogShown() || !board->mGun)
+    if (board->IsEndLevelDialogShown() || !board->GetGun())
         return;
-    Gun& gun = *board->mGun;
+    Gun& gun = *board->GetGun();
     int cel = 0;
     if (rules.FireRequested() || rules.FirePending())
         cel = 1;
@@ -100,11 +100,11 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
             return;
         LogicMgr* rules = board->GetLogicMgr();
         if (rules && rules->State() == LOGICSTATE_INITLEVEL) {
-            const PlayerInfo* profile = board->mHost ? board->mHost->Profile() : nullptr;
-            const bool adventureRetry = IsAdventureMode(board->mGameMode) && profile &&
+            const PlayerInfo* profile = board->GetHost() ? board->GetHost()->Profile() : nullptr;
+            const bool adventureRetry = IsAdventureMode(board->GetGameMode()) && profile &&
                                         profile->GetmLastStageStage() != profile->mLastStage &&
                                         rules->LevelReplay() > 1;
-            if (!board->IsCharacterChosen() && board->mGameMode != GameMode::DirectLaunch && !adventureRetry)
+            if (!board->IsCharacterChosen() && board->GetGameMode() != GameMode::DirectLaunch && !adventureRetry)
                 return;
         }
     }
@@ -148,7 +148,7 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
             clip.SetColorizeImages(true);
             clip.SetColor(Color(0xFFFFFF, static_cast<int>(mYinYangFade * 255.0f)));
         }
-        const double angle = board ? board->mTick * 0.05 : 0.0;
+        const double angle = board ? board->Tick() * 0.05 : 0.0;
         Image* eye = IMAGE_CHR_YINYANGEYE;
         for (int i = 0; i < 2; ++i) {
             if (hasEye[i]) {

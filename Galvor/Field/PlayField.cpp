@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "DataLib/DataSync.h"
+#include "DataLib/DataSyncTemplates.h"
 #include "Galvor/Effects/Effect.h"
 #include "Galvor/Effects/EffectMgr.h"
 #include "Galvor/Objects/CollisionMgr.h"
@@ -60,6 +62,25 @@ void PlayField::SetGravity(float gravity)
         if (Ball* ball = dynamic_cast<Ball*>(obj.get()))
             ball->mGravity = gravity;
     }
+}
+
+void PlayField::MoveObjectsLast(const std::string& id)
+{
+    std::list<SmartPtr<PhysObj>> moved;
+    for (auto it = mObjects.begin(); it != mObjects.end();) {
+        if ((*it)->mId == id) {
+            moved.push_back(*it);
+            it = mObjects.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mObjects.splice(mObjects.end(), moved);
+}
+
+void PlayField::WriteObjects(DataSync& sync)
+{
+    DataSync_SyncSTLListImplSimple(sync, mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
 }
 
 std::list<SmartPtr<PhysObj>>::iterator PlayField::FindObj(PhysObj* obj, bool next)

@@ -30,6 +30,7 @@ namespace Tando {
 class AIMgr;
 class CharacterMgr;
 class CollisionMgr;
+class DataSync;
 class EffectMgr;
 class FloatingTextMgr;
 class PlayHost;
@@ -206,6 +207,79 @@ public:
         mRetries = 0;
     }
 
+    // ---- the launcher, the host and what the level was started with ----
+    Gun* GetGun() const { return mGun.get(); }
+    // The launcher in play; null leaves the field without one.
+    void SetGun(SmartPtr<Gun> gun) { mGun = gun; }
+    PlayHost* GetHost() const { return mHost; }
+    void SetHost(PlayHost* host) { mHost = host; }
+    CharacterMgr* GetCharacterMgr() const { return mCharacterMgr; }
+    void SetCharacterMgr(CharacterMgr* characters) { mCharacterMgr = characters; }
+    // The challenge played; null outside a challenge.
+    TrophyInfo* GetTrophy() const { return mTrophy; }
+    void SetTrophy(TrophyInfo* trophy) { mTrophy = trophy; }
+    GameMode GetGameMode() const { return mGameMode; }
+    void SetGameMode(GameMode mode) { mGameMode = mode; }
+    const std::string& LevelName() const { return mLevelName; }
+    void SetLevelName(const std::string& name) { mLevelName = name; }
+    // A replay file plays on the field.
+    bool IsReplayMode() const { return mReplayMode; }
+    void SetReplayMode(bool on) { mReplayMode = on; }
+    bool ShowsBackground() const { return mShowBackground; }
+
+    // ---- the level's objects and balls, in board order ----
+    const std::list<SmartPtr<PhysObj>>& Objects() const { return mObjects; }
+    const std::list<SmartPtr<Ball>>& Balls() const { return mBalls; }
+    // Moves the objects of the given id behind the rest, keeping their order.
+    void MoveObjectsLast(const std::string& id);
+    // Writes the objects through a writing serialiser, as a save does.
+    void WriteObjects(DataSync& sync);
+
+    // ---- the held sync points, oldest first ----
+    const std::deque<std::unique_ptr<DataWriter>>& SyncPoints() const { return mSyncPoints; }
+    void AddSyncPoint(std::unique_ptr<DataWriter> point) { mSyncPoints.push_back(std::move(point)); }
+    void DropNewestSyncPoint() { mSyncPoints.pop_back(); }
+    void ClearSyncPoints() { mSyncPoints.clear(); }
+
+    // ---- the zoom's state and the counters ----
+    float ZoomAmount() const { return mZoomAmount; }
+    void SetZoomAmount(float amount) { mZoomAmount = amount; }
+    float ZoomCenterX() const { return mZoomCenterX; }
+    float ZoomCenterY() const { return mZoomCenterY; }
+    void SetZoomCenter(float x, float y)
+    {
+        mZoomCenterX = x;
+        mZoomCenterY = y;
+    }
+    int ZoomHold() const { return mZoomHold; }
+    // Keeps the zoom still for the given steps.
+    void HoldZoom(int steps) { mZoomHold = steps; }
+    int ZoomSteps() const { return mZoomSteps; }
+    void SetZoomSteps(int steps) { mZoomSteps = steps; }
+    // The player's pinch zoom is in.
+    bool IsZindleZoom() const { return mZindleZoom; }
+    void SetZindleZoom(bool on) { mZindleZoom = on; }
+    int ZoomTapX() const { return mZoomTapX; }
+    int ZoomTapY() const { return mZoomTapY; }
+    // Where the player's zoom tap fell, in screen pixels.
+    void SetZoomTap(int x, int y)
+    {
+        mZoomTapX = x;
+        mZoomTapY = y;
+    }
+    bool IsZoomHintShown() const { return mZoomHintShown; }
+    void MarkZoomHintShown() { mZoomHintShown = true; }
+    int PauseFade() const { return mPauseFade; }
+    void SetPauseFade(int fade) { mPauseFade = fade; }
+    // The field's steps since the level began.
+    int Tick() const { return mTick; }
+    void SetTick(int tick) { mTick = tick; }
+    int ReplayHold() const { return mReplayHold; }
+    void SetReplayHold(int steps) { mReplayHold = steps; }
+
+protected:
+    bool IsGameBall(PhysObj* obj) const;
+
     // ---- owned and borrowed ----
     SmartPtr<Gun> mGun;
     PlayHost* mHost;
@@ -240,9 +314,6 @@ public:
     GameMode mGameMode = GameMode::None;
     bool mReplayMode = false;
     bool mShowBackground = true;
-
-protected:
-    bool IsGameBall(PhysObj* obj) const;
 
     // The session steps slow motion and saves it.
     bool mSlowMo = false;

@@ -104,7 +104,7 @@ OptionsDialog::OptionsDialog(MenuApp* app, bool inGame)
     if (mode == GameMode::Challenge) {
         mLevelButton->mLabel = OptionsText(337, L"Restart Challenge");
     } else if (IsAdventureMode(mode)) {
-        const bool advanced = mApp->CurBoard() && mApp->CurBoard()->mLevelCounted;
+        const bool advanced = mApp->CurBoard() && mApp->CurBoard()->IsLevelCounted();
         mLevelButton->mLabel = advanced ? OptionsText(338, L"Next Level") : OptionsText(339, L"Restart Level");
     }
     mHelpButton->SetVisible(!(
@@ -291,14 +291,14 @@ void OptionsDialog::ButtonDepress(int id)
     Board* board = mApp->CurBoard();
     switch (id) {
     case HELP_BUTTON:
-        mApp->ShowHelpScreen(false, mInGame && board && board->mGameMode == GameMode::Duel);
+        mApp->ShowHelpScreen(false, mInGame && board && board->GetGameMode() == GameMode::Duel);
         if (!board)
             Close();
         return;
     case MAIN_MENU_BUTTON: mApp->DoConfirmMainMenuDialog(); return;
     case LEVEL_BUTTON: {
         const bool movingOn =
-            !board || board->IsEndLevelDialogShown() || board->mLevelCounted ||
+            !board || board->IsEndLevelDialogShown() || board->IsLevelCounted() ||
             (board->GetLogicMgr()->State() == LOGICSTATE_LEVELDONE && board->GetLogicMgr()->BeatLevel());
         if (!movingOn) {
             mApp->DoConfirmRestartLevelDialog(-1);
@@ -353,8 +353,9 @@ bool OptionsDialog::NextLevelSafteyCheck(MenuApp* app)
     PlayerInfo* profile = app->CurProfile();
     const int stage = app->CurStage();
     const int level = app->CurLevel();
-    const bool advanced = board && board->mLevelCounted;
-    const bool beaten = board && board->mEndLevelDialog && board->mEndLevelDialog->mMode == EndLevelMode::Beaten;
+    const bool advanced = board && board->IsLevelCounted();
+    const bool beaten =
+        board && board->GetEndLevelDialog() && board->GetEndLevelDialog()->mMode == EndLevelMode::Beaten;
     if (app->GameMode() == GameMode::Adventure) {
         if (advanced && level == 0 && stage > 10) {
             app->StopMusic();

@@ -224,7 +224,7 @@ bool ReplayFileDialog::HandleYes(bool)
         return false;
     }
     mApp->GetImageMgr()->Clear();
-    mBoard->mReplayViewer = false;
+    mBoard->SetReplayViewer(false);
     mBoard->PlayLoadedReplay();
     if (mBoard->GetLogicMgr())
         mApp->SetLevelPack(mBoard->GetLogicMgr()->MaxStage() > 10 ? 1 : 0);

@@ -40,7 +40,7 @@ constexpr int MEASURE_TICK = 65535;
 
 EndLevelDialog::EndLevelDialog(Board* board)
     : GalvorDialog(DIALOG_ID, false, L"", L"", L"", ButtonsOkCancel),
-      mApp(board->mHost),
+      mApp(board->GetHost()),
       mContentWidget(nullptr),
       mScrollWidget(nullptr),
       mBoard(board),
@@ -66,8 +66,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 {
     // A board made before its application was known (as tests build one)
     // lends it now.
-    if (mBoard->mHost != nullptr)
-        mApp = mBoard->mHost;
+    if (mBoard->GetHost() != nullptr)
+        mApp = mBoard->GetHost();
     mMode = mode;
     mHighScores = scores;
     // A board with no application (the rules' own tests) keeps the result
@@ -98,8 +98,8 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
             mFirstPlaythrough = false;
     }
 
-    mDuelResult = logic->IsDuel() && (mBoard->mTrophy == nullptr || mBoard->mTrophy->mScoreReset);
-    mDuelOutsideChallenge = logic->IsDuel() && mBoard->mTrophy == nullptr;
+    mDuelResult = logic->IsDuel() && (mBoard->GetTrophy() == nullptr || mBoard->GetTrophy()->mScoreReset);
+    mDuelOutsideChallenge = logic->IsDuel() && mBoard->GetTrophy() == nullptr;
     mShowStats = IsAdventureMode(gameMode) || gameMode == GameMode::QuickPlay;
     mShowHighScores = gameMode == GameMode::QuickPlay && scores != nullptr;
 
@@ -182,7 +182,7 @@ void EndLevelDialog::SetPlayButtonLook()
 
 std::wstring EndLevelDialog::ChallengeFailureReason() const
 {
-    const TrophyInfo* trophy = mBoard->mTrophy;
+    const TrophyInfo* trophy = mBoard->GetTrophy();
     const LogicMgr* logic = mBoard->GetLogicMgr();
     const int score = logic->Score(0);
     if (trophy->mScoreReq > 0 && score < trophy->mScoreReq)
@@ -210,7 +210,7 @@ void EndLevelDialog::ApplyMode()
     auto* yes = static_cast<GalvorButton*>(mYesButton);
     auto* no = static_cast<GalvorButton*>(mNoButton);
     const GameMode gameMode = mApp->GameMode();
-    const TrophyInfo* trophy = mBoard->mTrophy;
+    const TrophyInfo* trophy = mBoard->GetTrophy();
     const bool quorlsTrophy = mApp->LevelPack() == 1 && mShowTrophy;
 
     switch (mMode) {
@@ -256,11 +256,11 @@ void EndLevelDialog::ApplyMode()
         mHeader = ResultsText(108, L"Continue Challenge?");
         mResultText = ResultsText(109, L"Don't let this level stop you.  You can do it!");
         if (trophy != nullptr && trophy->mLives > 1) {
-            if (mBoard->mChallengeLives == 1)
+            if (mBoard->ChallengeLives() == 1)
                 mResultText += ResultsText(110, L"\n\nThis is your last life.");
             else
                 mResultText +=
-                    StrFormat(ResultsText(111, L"\n\nYou have %d lives left.").c_str(), mBoard->mChallengeLives);
+                    StrFormat(ResultsText(111, L"\n\nYou have %d lives left.").c_str(), mBoard->ChallengeLives());
         }
         yes->mLabel = ResultsText(112, L"Restart");
         no->mLabel = ResultsText(113, L"Continue");
@@ -486,12 +486,12 @@ void EndLevelDialog::DrawOverlay(Graphics* g)
     g->Translate(mBoard->mX - mX, 0);
     g->SetClipRect(Tando::Layout().END_LEVEL_OVERLAY_CLIP_X, Tando::Layout().END_LEVEL_OVERLAY_CLIP_Y,
                    Tando::Layout().END_LEVEL_OVERLAY_CLIP_W, Tando::Layout().END_LEVEL_OVERLAY_CLIP_H);
-    if (mBoard->mCharacterMgr != nullptr) {
-        mBoard->mCharacterMgr->DrawBack(g, g, mBoard);
-        mBoard->mCharacterMgr->Draw(g, mBoard);
+    if (mBoard->GetCharacterMgr() != nullptr) {
+        mBoard->GetCharacterMgr()->DrawBack(g, g, mBoard);
+        mBoard->GetCharacterMgr()->Draw(g, mBoard);
     }
-    if (mBoard->mInterfaceMgr != nullptr)
-        mBoard->mInterfaceMgr->DrawBack(g);
+    if (mBoard->GetInterfaceMgr() != nullptr)
+        mBoard->GetInterfaceMgr()->DrawBack(g);
 }
 
 void EndLevelDialog::MouseLeave()

@@ -211,7 +211,7 @@ void EndLevelDialog::UpdateStats()
         if (sounds != nullptr)
             sounds->AddSoundPitch(SOUND_SCORECOUNTER, mCounterPitch, 1);
     }
-    if (InterfaceMgr* overlay = mBoard->mInterfaceMgr)
+    if (InterfaceMgr* overlay = mBoard->GetInterfaceMgr())
         overlay->ShowAdventureScore(mTotalScoreShown);
     mBoard->MarkDirty();
 }

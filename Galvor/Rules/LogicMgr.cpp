@@ -208,7 +208,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
         mBoard->GetSearch()->Clear();
     Clear(false, keepPegs);
 
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     if (host && host->Profile()) {
         mMaxStage = host->Profile()->GetmMaxStage();
         mLevelReplay = host->Profile()->GetmAdventureLevelReplay();
@@ -230,16 +230,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
         }
     } else {
         // The flippers go last in board order, keeping their own order.
-        std::list<SmartPtr<PhysObj>> flippers;
-        for (auto it = mBoard->mObjects.begin(); it != mBoard->mObjects.end();) {
-            if ((*it)->mId == "flipper") {
-                flippers.push_back(*it);
-                it = mBoard->mObjects.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        mBoard->mObjects.splice(mBoard->mObjects.end(), flippers);
+        mBoard->MoveObjectsLast("flipper");
     }
 
     CalcGunAngle(true);
@@ -279,7 +270,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
         mCurPlayer = starter;
     }
 
-    TrophyInfo* trophy = mBoard->mTrophy;
+    TrophyInfo* trophy = mBoard->GetTrophy();
     ActivateFreeBallCover(trophy && trophy->mFreeballCovered);
     mBoard->GetOverlay()->SettleDown();
     if (mBoard->GetCharacters())
@@ -295,7 +286,7 @@ void LogicMgr::InitLevel(const LevelStart& start)
     }
 
     if (mDuel && pickStarter) {
-        for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
             if (obj->mType == PHYSOBJ_TYPE_HOLE && obj->mId == "fever")
                 static_cast<Hole*>(obj.get())->mScore /= 2;
         }
@@ -308,8 +299,8 @@ void LogicMgr::InitLevel(const LevelStart& start)
         }
         if (trophy->mGravityFactor != 1.0f)
             mBoard->SetGravity(mBoard->GetGravity() * trophy->mGravityFactor);
-        if (trophy->mSpeedFactor != 1.0f && mBoard->mGun)
-            mBoard->mGun->mSpeed *= trophy->mSpeedFactor;
+        if (trophy->mSpeedFactor != 1.0f && mBoard->GetGun())
+            mBoard->GetGun()->mSpeed *= trophy->mSpeedFactor;
         mHatTurns[mCurPlayer] += trophy->mHatTurns;
         mTriplerTurns[mCurPlayer] += trophy->mTriplerTurns;
         if (trophy->mNoPowerupPegs) {

@@ -68,9 +68,9 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
 
 void LogicMgr::DoTimeBomb()
 {
-    if (mBoard->mBalls.empty())
+    if (mBoard->Balls().empty())
         return;
-    SmartPtr<Ball> ball = mBoard->mBalls.front();
+    SmartPtr<Ball> ball = mBoard->Balls().front();
     const float x = ball->mX;
     const float y = ball->mY;
     Effect* blast = mBoard->GetEffectMgr()->AddEffect(Explosion, x, y, 2, true);
@@ -151,7 +151,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
         extra->SetHat(true, true, mBoard);
     zid->SetActive(false);
 
-    if (mFever && mBoard->mBalls.size() == 2)
+    if (mFever && mBoard->Balls().size() == 2)
         DoStyleShot(ball, MultiballMadness);
     else
         mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);

@@ -23,7 +23,7 @@ void LogicMgr::ActivateFreeBall(bool on)
     if (mFever && on)
         return;
     const bool pyramid = on && HasPowerTurns(POWERUP_PYRAMID);
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         if (obj->mId == "bumperhole") {
             obj->SetActiveWithGrowAnim(pyramid);
             if (obj->mType == PHYSOBJ_TYPE_POLY && obj->mSubId == 1 && mState == LOGICSTATE_SHOT)
@@ -49,7 +49,7 @@ void LogicMgr::ActivateFreeBallCover(bool on)
 {
     if (mFever && on)
         return;
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         if (obj->mId == "freeballcover")
             obj->SetActiveWithGrowAnim(on);
     }
@@ -58,10 +58,10 @@ void LogicMgr::ActivateFreeBallCover(bool on)
 void LogicMgr::UpdateFreeBallRadius()
 {
     // One unit every second update.
-    if ((mBoard->mTick & 1) == 0)
+    if ((mBoard->Tick() & 1) == 0)
         return;
     bool changed = false;
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         if (obj->mId != "freeballcover" && obj->mId != "freeball" && obj->mId != "bumperhole")
             continue;
         Mover* mover = obj->mMover.get();

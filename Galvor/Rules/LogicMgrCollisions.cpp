@@ -74,7 +74,7 @@ void LogicMgr::CheckCollisions()
     CollisionMgr* collisions = mBoard->GetCollisionMgr();
     if (mFever && mBoard->IsSlowMo() && mBoard->SlowMoTarget() == 0) {
         bool settled = true;
-        for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+        for (const SmartPtr<Ball>& ball : mBoard->Balls()) {
             if (ball->mY < 400.0f || ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY > 9.0f) {
                 settled = false;
                 break;
@@ -108,7 +108,7 @@ void LogicMgr::CheckCollisions()
         } else if (o->mId == "freeballcover") {
             if (b->mFireball) {
                 b->mHitFreeBallCover = true;
-                if (!(mBoard->mTrophy && mBoard->mTrophy->mFreeballCovered))
+                if (!(mBoard->GetTrophy() && mBoard->GetTrophy()->mFreeballCovered))
                     o->SetActiveWithGrowAnim(false);
                 mBoard->GetSoundMgr()->AddSound(SOUND_FIREBALLBOUNCE, 1);
             }
@@ -316,7 +316,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
             sparkle->mGravity = mBoard->GetGravity();
             sparkle->mVariant = i;
         }
-        if (mBoard->mBalls.size() == 2)
+        if (mBoard->Balls().size() == 2)
             DoStyleShot(ball, MultiballMadness);
         else if (ball->mFreeBallTouchTick > 0)
             DoStyleShot(ball, BucketFever);
@@ -324,7 +324,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
     }
 
     if (mGoalPegsLeft.empty() && mOtherPegsLeft.empty() && !mDuel) {
-        for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
             if (obj->mType == PHYSOBJ_TYPE_HOLE && obj->mId == "fever")
                 static_cast<Hole*>(obj.get())->mScore = 100000;
         }

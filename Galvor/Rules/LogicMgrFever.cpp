@@ -71,8 +71,8 @@ void LogicMgr::DoFeverSlow()
         mSighSound = nullptr;
     }
     mBoard->GetSoundMgr()->AddSound(SOUND_SLOWMO, 30);
-    if (mBoard->mBalls.size() == 1 && !mFeverSlow) {
-        const Ball* ball = mBoard->mBalls.front().get();
+    if (mBoard->Balls().size() == 1 && !mFeverSlow) {
+        const Ball* ball = mBoard->Balls().front().get();
         if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
             mFeverSlow = true;
     }
@@ -99,8 +99,8 @@ void LogicMgr::DoFever()
         sounds->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    if (mDuel && !mReplaying && mBoard->mHost)
-        mBoard->mHost->AddDuelFever(mCurPlayer);
+    if (mDuel && !mReplaying && mBoard->GetHost())
+        mBoard->GetHost()->AddDuelFever(mCurPlayer);
     mBoard->GetEffectMgr()->EraseAllOfType(Pyramid);
     mFeverTallyShown = 0;
     mFeverTallyDelay = 0;
@@ -120,10 +120,10 @@ void LogicMgr::DoFever()
         mBoard->RequestZoom(true);
     }
     sounds->CancelFade();
-    if (mBoard->mHost)
-        mBoard->mHost->PlayMusicSlot(0, false);
+    if (mBoard->GetHost())
+        mBoard->GetHost()->PlayMusicSlot(0, false);
 
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         if (obj->mId == "fever") {
             // The fever buckets rise into place.
             obj->SetActive(true);

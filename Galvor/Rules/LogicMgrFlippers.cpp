@@ -68,7 +68,7 @@ bool CheckFlipperOverlap(PhysObj* object, Poly* left, Poly* right)
 void LogicMgr::FlipperClick(bool up)
 {
     bool moved = false;
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         if (obj->mId != "flipper" || !obj->mMover)
             continue;
         const int period = obj->mMover->mTime;
@@ -111,7 +111,7 @@ void LogicMgr::CheckDoFlippers()
     const bool flippedThisShot = mFlipperStamp >= 0;
     bool flip = false;
     bool longHold = false;
-    for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+    for (const SmartPtr<Ball>& ball : mBoard->Balls()) {
         const float x = ball->mX;
         const float y = ball->mY;
         if (!(y > 400.0f - ry && y < 540.0f - ry))

@@ -74,12 +74,12 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         mStateFrame = LEVEL_DONE_WAIT;
         mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
         mTurnTextId = 0;
-        PlayHost* host = mBoard->mHost;
+        PlayHost* host = mBoard->GetHost();
         PlayerInfo* profile = host ? host->Profile() : nullptr;
         const bool firstAdventureWin = profile && profile->JustBeatAdventure() && profile->GetmAdventureWinCount() == 1;
         EffectMgr* effects = mBoard->GetEffectMgr();
         if ((host ? host->LevelPack() : 0) == 0) {
-            if (!(mBoard->mGameMode == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
+            if (!(mBoard->GetGameMode() == GameMode::Adventure && firstAdventureWin) && host && host->TakeNewTrophy())
                 return true;
             if (Effect* ribbon = effects->GetEffectByType(Ribbon)) {
                 ribbon = effects->SetPriority(ribbon, 2);
@@ -100,7 +100,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             if (ribbons.size() == 2 && ribbon->mVariant == 1)
                 ribbon->mMode = -1;
         }
-        if (!ribbons.empty() && !(mBoard->mGameMode == GameMode::SecondPackAdventure && firstAdventureWin) &&
+        if (!ribbons.empty() && !(mBoard->GetGameMode() == GameMode::SecondPackAdventure && firstAdventureWin) &&
             mBoard->IsEndLevelStory() && host)
             host->OpenEndingStory();
         if (Effect* badge = effects->GetEffectByType(MasterBadge)) {
@@ -150,7 +150,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         }
         if (mShowFlipHint) {
             mShowFlipHint = false;
-            PlayerInfo* profile = mBoard->mHost ? mBoard->mHost->Profile() : nullptr;
+            PlayerInfo* profile = mBoard->GetHost() ? mBoard->GetHost()->Profile() : nullptr;
             if (!mReplaying && profile && profile->mFlipperTapCount <= 99) {
                 profile->mFlipperTapCount += 1;
                 profile->mChanged = true;
@@ -167,10 +167,10 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
         DoTimeBomb();
         return true;
     }
-    const int maxLevel = mBoard->mHost ? mBoard->mHost->FurthestLevel() : 0;
+    const int maxLevel = mBoard->GetHost() ? mBoard->GetHost()->FurthestLevel() : 0;
     if (mState == LOGICSTATE_SHOT && maxLevel == 0 && clickCount > 0 && !mFever && !mBoard->IsSlowMo()) {
         if (!mBoard->GetFloatingTextMgr()->GetTextById(mTurnTextId)) {
-            Gun* gun = mBoard->mGun.get();
+            Gun* gun = mBoard->GetGun();
             const float gx = gun ? gun->mCenterX : 0.0f;
             const float gy = gun ? gun->mCenterY : 0.0f;
             FloatingText* t =
@@ -224,7 +224,7 @@ bool LogicMgr::MouseDrag(int x, int y)
     mAimX = dx;
     mAimY = dy;
     mWheelStep = GetBaseMouseWheelMove();
-    if (Gun* gun = mBoard->mGun.get())
+    if (Gun* gun = mBoard->GetGun())
         gun->mBounceDirChange = 1000.0f;
     mAimPointChanged = true;
     return true;
@@ -237,7 +237,7 @@ bool LogicMgr::MouseMove(int x, int y)
     mAimX = ToDesign(x);
     mAimY = ToDesign(y);
     mWheelStep = GetBaseMouseWheelMove();
-    if (Gun* gun = mBoard->mGun.get())
+    if (Gun* gun = mBoard->GetGun())
         gun->mBounceDirChange = 1000.0f;
     mAimPointChanged = true;
     return true;
@@ -247,7 +247,7 @@ bool LogicMgr::MouseWheel(float delta)
 {
     if (IsComputerTurn() || mState != LOGICSTATE_PRESHOT)
         return true;
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     float step = GetBaseMouseWheelMove();
     if (gun && gun->mDoBouncyGuide && gun->mBounceDirChange <= 1.0f && std::fabs(delta) <= 1.0f)
         step = ClampRange(mWheelStep * 0.02f / gun->mBounceDirChange, 0.01f, 0.1f);
@@ -265,7 +265,7 @@ bool LogicMgr::WantTapsAnywhere()
         return true;
     if (mState != LOGICSTATE_SHOT)
         return false;
-    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->IsSlowMo() && mBoard->mZoomAmount == 0.0f);
+    return HasPowerTurns(POWERUP_FLIPPERS) || (mBoard->IsSlowMo() && mBoard->ZoomAmount() == 0.0f);
 }
 
 void LogicMgr::ComputerAimed(float radians, bool fire)
@@ -291,7 +291,7 @@ void LogicMgr::CalcGunAngle(bool apply)
     if (mState == LOGICSTATE_ZENSHOT || mFirePending)
         return;
     mAimPointChanged = false;
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     if (!gun) {
         mAimAngle = 0.0f;
         return;

@@ -64,7 +64,7 @@ void LogicMgr::BeginInitLevel()
 
 void LogicMgr::UpdateInitLevel()
 {
-    if (mBoard->mShowBackground && mStateFrame < BACKGROUND_WAIT)
+    if (mBoard->ShowsBackground() && mStateFrame < BACKGROUND_WAIT)
         return;
 
     for (SmartPtr<PhysObj>& peg : mPegs) {
@@ -76,7 +76,7 @@ void LogicMgr::UpdateInitLevel()
         }
     }
 
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (mDuel && !mDuelRulesShown && profile && profile->mShowDuelRules) {
         mDuelRulesShown = true;
@@ -121,10 +121,10 @@ void LogicMgr::CheckDoCharacterDialog()
         FinishInitLevel();
         return;
     }
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (profile) {
-        switch (mBoard->mGameMode) {
+        switch (mBoard->GetGameMode()) {
         case GameMode::Adventure:
         case GameMode::SecondPackAdventure:
             // The stage the adventure advances no further than is the
@@ -185,12 +185,12 @@ void LogicMgr::SpeedTransition()
 
 void LogicMgr::DoLevelDone()
 {
-    const std::string name = GetFileName(mBoard->mLevelName, true);
+    const std::string name = GetFileName(mBoard->LevelName(), true);
     if (name.empty())
         return;
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     LevelInfo* info = host ? host->Stages()->GetLevelInfoByName(name) : nullptr;
-    const bool aced = mBoard->mGameMode != GameMode::Duel && info && BeatLevel() && mScore[0] >= info->mAceScore;
+    const bool aced = mBoard->GetGameMode() != GameMode::Duel && info && BeatLevel() && mScore[0] >= info->mAceScore;
 
     SetState(LOGICSTATE_LEVELDONE);
     if (!mReplaying) {
@@ -204,7 +204,7 @@ void LogicMgr::DoLevelDone()
     if (mode == EndLevelMode::ChallengeBeaten) {
         AddEndReward(ENDREWARD_MASTER_BADGE, false);
     } else if ((mode == EndLevelMode::Beaten || mode == EndLevelMode::Plain) &&
-               mBoard->mGameMode != GameMode::Challenge && mBoard->mGameMode != GameMode::DirectLaunch) {
+               mBoard->GetGameMode() != GameMode::Challenge && mBoard->GetGameMode() != GameMode::DirectLaunch) {
         if (aced && mClearedAllPegs)
             AddEndReward(ENDREWARD_ACED_CLEARED, false);
         else if (aced)
@@ -218,7 +218,7 @@ void LogicMgr::UpdateLevelDone()
 {
     FieldOverlay* overlay = mBoard->GetOverlay();
     if (mReplaying) {
-        if (!mBoard->mReplayMode) {
+        if (!mBoard->IsReplayMode()) {
             if (mStateFrame == INTRO_REPLAY_DONE_TEXT_AT) {
                 FloatingText* t = AddStandardText(
                     RulesTextNarrow(717, L"Instant Replay Finished!\nHit ^FF0101^Stop Button^oldclr^ to Return to "
@@ -232,15 +232,15 @@ void LogicMgr::UpdateLevelDone()
                 t->mLayer = 2;
                 mBoard->BlinkDoneButton();
             }
-        } else if (mStateFrame == LEVEL_DONE_WAIT && mBoard->mSyncPoints.size() <= 1 && !mBoard->IsReplayShown()) {
+        } else if (mStateFrame == LEVEL_DONE_WAIT && mBoard->SyncPoints().size() <= 1 && !mBoard->IsReplayShown()) {
             bool youngRibbon = false;
             std::vector<Effect*> ribbons;
             mBoard->GetEffectMgr()->GetEffectsByType(ribbons, Ribbon);
             for (Effect* ribbon : ribbons)
                 youngRibbon = youngRibbon || ribbon->mTick < INTRO_YOUNG_RIBBON;
             if (overlay->IsScoreAccurate() && !youngRibbon) {
-                if (mBoard->mHost)
-                    mBoard->mHost->OpenReplayBrowser();
+                if (mBoard->GetHost())
+                    mBoard->GetHost()->OpenReplayBrowser();
             } else {
                 --mStateFrame;
             }
@@ -248,7 +248,7 @@ void LogicMgr::UpdateLevelDone()
         return;
     }
 
-    if (mBoard->mGameMode == GameMode::DirectLaunch) {
+    if (mBoard->GetGameMode() == GameMode::DirectLaunch) {
         if (!overlay->IsScoreAccurate())
             mStateFrame = 0;
         if (mStateFrame > LEVEL_DONE_WAIT)

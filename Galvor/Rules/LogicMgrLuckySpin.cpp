@@ -41,7 +41,7 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* zid)
     if (!mReplaying && zid->mZidInfo)
         zid->mZidInfo->mFlashCounter = 0;
     if (ball && ball->mIsHatFollower) {
-        for (SmartPtr<Ball>& other : mBoard->mBalls) {
+        for (const SmartPtr<Ball>& other : mBoard->Balls()) {
             if (other->mHatBall.get() == ball) {
                 ball = other.get();
                 break;
@@ -109,7 +109,7 @@ void LogicMgr::SetSlotMachineResult(int result)
 PowerupType LogicMgr::GetSlotMachinePowerup()
 {
     // The characters unlocked so far in either pack.
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     const PlayerInfo* profile = host ? host->Profile() : nullptr;
     const int baseStage = profile ? profile->mPacks[0].mMaxStage : 0;
     const int secondStage = profile ? profile->mPacks[1].mMaxStage : 0;

@@ -35,8 +35,8 @@ constexpr int OUTCOME_APPLAUSE_DELAY = 160;
 
 bool LogicMgr::ClearedLevel(bool strict)
 {
-    TrophyInfo* trophy = mBoard->mTrophy;
-    if (mBoard->mGameMode == GameMode::Challenge && (!strict || !trophy || !trophy->mNoForceWin) && !mDuel &&
+    TrophyInfo* trophy = mBoard->GetTrophy();
+    if (mBoard->GetGameMode() == GameMode::Challenge && (!strict || !trophy || !trophy->mNoForceWin) && !mDuel &&
         mBoard->IsCurTrophyBeaten(false))
         return true;
     if (mClearAll)
@@ -106,14 +106,14 @@ void LogicMgr::RecordStats()
 {
     if (mReplaying)
         return;
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     if (!host)
         return;
     StatsMgr* stats = host->Stats();
-    const GameMode mode = mBoard->mGameMode;
+    const GameMode mode = mBoard->GetGameMode();
     if (!IsAdventureMode(mode) && mode != GameMode::QuickPlay)
         return;
-    const std::string name = GetFileName(mBoard->mLevelName, true);
+    const std::string name = GetFileName(mBoard->LevelName(), true);
     if (name.empty())
         return;
 

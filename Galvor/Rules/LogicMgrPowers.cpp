@@ -194,20 +194,20 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
     const bool inShot = mState == LOGICSTATE_SHOT;
     switch (type) {
     case POWERUP_GUIDE:
-        if (!inShot && mBoard->mGun)
-            mBoard->mGun->SetDoBouncyGuide(on);
+        if (!inShot && mBoard->GetGun())
+            mBoard->GetGun()->SetDoBouncyGuide(on);
         break;
     case POWERUP_FLIPPERS: {
         if (on) {
             ClearFlipperSpace();
-            const PlayerInfo* profile = mBoard->mHost ? mBoard->mHost->Profile() : nullptr;
+            const PlayerInfo* profile = mBoard->GetHost() ? mBoard->GetHost()->Profile() : nullptr;
             const int taps = profile ? profile->mFlipperTapCount : 0;
             if (!IsComputerTurn() && !mReplaying && taps < 2)
                 mShowFlipHint = true;
         } else {
             FlipperClick(false);
         }
-        for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
             if (obj->mId != "flipper")
                 continue;
             obj->SetActiveWithGrowAnim(on);
@@ -231,7 +231,7 @@ void LogicMgr::ActivatePowerup(PowerupType type, bool on)
     case POWERUP_NUDGE: mNudgeFrames = on ? 100 : 0; break;
     case POWERUP_FIREBALL:
         if (!inShot) {
-            const TrophyInfo* trophy = mBoard->mTrophy;
+            const TrophyInfo* trophy = mBoard->GetTrophy();
             ActivateFreeBallCover((trophy && trophy->mFreeballCovered) || on);
         }
         break;
@@ -269,7 +269,7 @@ void LogicMgr::ActivatePowerups()
 void LogicMgr::SetWearHat(bool on)
 {
     mWearHat = on;
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     Ball* ball = gun ? gun->mBall.get() : nullptr;
     if (!ball)
         return;
@@ -281,11 +281,11 @@ void LogicMgr::SetWearHat(bool on)
 
 void LogicMgr::DoDunro(bool force)
 {
-    if (mFever || (mDunroShown && !force) || mBoard->mZoomAmount > 0.0f)
+    if (mFever || (mDunroShown && !force) || mBoard->ZoomAmount() > 0.0f)
         return;
     float minX = 100000.0f;
     float maxX = -100000.0f;
-    for (const SmartPtr<Ball>& ball : mBoard->mBalls) {
+    for (const SmartPtr<Ball>& ball : mBoard->Balls()) {
         if (ball->mX < minX)
             minX = ball->mX;
         if (ball->mX > maxX)

@@ -72,7 +72,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     const float y = hole->GetYPos() - 10.0f;
     const float styleY = y - 90.0f;
     bool followHole = true;
-    TrophyInfo* trophy = mBoard->mTrophy;
+    TrophyInfo* trophy = mBoard->GetTrophy();
     const bool noFreeBalls = trophy && trophy->mNoFreeballs;
 
     int luckyDelay = ball->mFreeBallTouches > 0 ? REMOVAL_LUCKY_DELAY_TOUCHED : REMOVAL_LUCKY_DELAY;
@@ -217,7 +217,7 @@ void LogicMgr::RemoveHitPegs()
 
     if (mShotFrames > KILLBALL_TIME3)
         mShotFrames = KILLBALL_TIME3;
-    for (SmartPtr<Ball>& ball : mBoard->mBalls)
+    for (const SmartPtr<Ball>& ball : mBoard->Balls())
         ball->mBallStopCount = 0;
 }
 

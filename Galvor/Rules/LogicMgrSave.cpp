@@ -465,9 +465,9 @@ void LogicMgr::SyncClickTimes(DataSync& sync)
 
 void LogicMgr::WriteClickTimes()
 {
-    if (mBoard->mSyncPoints.empty() || !mBoard->mSyncPoints.back())
+    if (mBoard->SyncPoints().empty() || !mBoard->SyncPoints().back())
         return;
-    DataSync sync(*mBoard->mSyncPoints.back());
+    DataSync sync(*mBoard->SyncPoints().back());
     sync.SetVersion(86);
     SyncClickTimes(sync);
 }

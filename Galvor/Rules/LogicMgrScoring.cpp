@@ -41,7 +41,7 @@ void LogicMgr::IncShotScore(int amount)
             continue;
         mBoard->GetOverlay()->SetFreeBallPeak(mShotScore);
         mBoard->GetOverlay()->DoShotMeterBlink();
-        const bool give = !(mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
+        const bool give = !(mBoard->GetTrophy() && mBoard->GetTrophy()->mNoFreeballs);
         if (mDuel)
             DoStyleShot(100.0f, 88.0f, MegaShot, nullptr);
         else if (give)
@@ -89,7 +89,7 @@ bool LogicMgr::IsShotScorePenalty()
 {
     if (mHitGoalZid)
         return false;
-    return mDuel || (mBoard->mTrophy && mBoard->mTrophy->mScorePenaltyForNoOrange != 0);
+    return mDuel || (mBoard->GetTrophy() && mBoard->GetTrophy()->mScorePenaltyForNoOrange != 0);
 }
 
 int LogicMgr::GetAdventureLevelReplayBonus()

@@ -67,7 +67,7 @@ void LogicMgr::UpdateShot()
     }
     if (mShotTouchHeld && mNudgeFrames > 0) {
         --mNudgeFrames;
-        for (SmartPtr<Ball>& ball : mBoard->mBalls)
+        for (const SmartPtr<Ball>& ball : mBoard->Balls())
             ball->mVelY += -2.0f * ball->mGravity;
     }
     if (mShotFrames >= KILLBALL_TIME1 && (mShotFrames - KILLBALL_TIME1) % 700 == 0) {
@@ -82,9 +82,9 @@ void LogicMgr::UpdateShot()
 
 bool LogicMgr::UpdateShotBalls()
 {
-    if (mBoard->mBalls.empty())
+    if (mBoard->Balls().empty())
         return false;
-    std::vector<SmartPtr<Ball>> balls(mBoard->mBalls.begin(), mBoard->mBalls.end());
+    std::vector<SmartPtr<Ball>> balls(mBoard->Balls().begin(), mBoard->Balls().end());
     for (SmartPtr<Ball>& ballRef : balls) {
         Ball* ball = ballRef.get();
         if (mReplaying) {
@@ -146,8 +146,8 @@ bool LogicMgr::UpdateShotBalls()
         }
     }
     UpdateWrapAroundBall();
-    if (!mBoard->mBalls.empty()) {
-        Ball* first = mBoard->mBalls.front().get();
+    if (!mBoard->Balls().empty()) {
+        Ball* first = mBoard->Balls().front().get();
         if (first->mX > 0.0f && first->mX < 640.0f && first->mY > 0.0f && first->mY < 520.0f)
             mLastBallPos = TandoVector2(first->mX, first->mY);
     }
@@ -163,7 +163,7 @@ void LogicMgr::CheckBallStop()
     if (mKillBallRequest) {
         mKillBallRequest = false;
     } else {
-        for (SmartPtr<Ball>& ball : mBoard->mBalls) {
+        for (const SmartPtr<Ball>& ball : mBoard->Balls()) {
             if (!ball->mStationary && ball->mBallStopCount < SHOT_BALL_STOP_UPDATES) {
                 stopped = false;
                 break;
@@ -172,7 +172,7 @@ void LogicMgr::CheckBallStop()
     }
     if (!stopped)
         return;
-    for (SmartPtr<Ball>& ball : mBoard->mBalls)
+    for (const SmartPtr<Ball>& ball : mBoard->Balls())
         ball->mBallStopCount = 0;
     if (mHitPegs.empty()) {
         mBoard->KillAllBalls();
@@ -195,7 +195,7 @@ void LogicMgr::FinishShot()
 
     if (mShotExtenderPending && !mFever) {
         texts->EraseText(mTallyTextId);
-        Gun* gun = mBoard->mGun.get();
+        Gun* gun = mBoard->GetGun();
         const float x = gun ? gun->mCenterX : 325.0f;
         const float y = (gun ? gun->mCenterY : 30.0f) + 60.0f;
         FloatingText* banner = AddStandardText(RulesTextNarrow(555, L"Shot Extender!"), x, y, -1);
@@ -229,7 +229,7 @@ void LogicMgr::FinishShot()
             line1 = FillText(RulesTextNarrow(556, L"%s x Pegs\n"), {CommaText(mShotZidPoints)});
         } else {
             line1 = RulesTextNarrow(557, L"No Orange");
-            TrophyInfo* trophy = mBoard->mTrophy;
+            TrophyInfo* trophy = mBoard->GetTrophy();
             if (trophy && trophy->mScorePenaltyForNoOrange != 0)
                 line2 = StrFormat("%d%%", trophy->mScorePenaltyForNoOrange);
             else
@@ -311,7 +311,7 @@ void LogicMgr::UpdatePostShot()
         return;
     }
 
-    TrophyInfo* trophy = mBoard->mTrophy;
+    TrophyInfo* trophy = mBoard->GetTrophy();
     if (IsShotScorePenalty()) {
         double fraction = -0.25;
         if (trophy && trophy->mScorePenaltyForNoOrange != 0)
@@ -379,7 +379,7 @@ void LogicMgr::UpdatePostShot()
 
 bool LogicMgr::GetTotalMissIsFreeBall()
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     // A player's first total miss always gives the ball back.
     if (!mDuel && !mComputer[0] && profile && !profile->IsTipSet(2))

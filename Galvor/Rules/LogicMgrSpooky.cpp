@@ -46,7 +46,7 @@ void LogicMgr::SpookyProbe::BallCollided(Ball* ball, PhysObj* object)
 void LogicMgr::UpdateWrapAroundBall()
 {
     const float bottom = static_cast<float>(mBoard->BoardRect().mHeight);
-    std::vector<SmartPtr<Ball>> balls(mBoard->mBalls.begin(), mBoard->mBalls.end());
+    std::vector<SmartPtr<Ball>> balls(mBoard->Balls().begin(), mBoard->Balls().end());
     for (SmartPtr<Ball>& ball : balls) {
         if (ball->mWrapPending && ball->mY - ball->mRadius > bottom)
             DoWrapAround(ball.get());
@@ -69,7 +69,7 @@ void LogicMgr::DoWrapAround(Ball* ball)
     if (wraps < 1) {
         wraps = 0;
         ball->mWrapPending = false;
-        TrophyInfo* trophy = mBoard->mTrophy;
+        TrophyInfo* trophy = mBoard->GetTrophy();
         ActivateFreeBallCover(trophy != nullptr && trophy->mFreeballCovered);
     }
 

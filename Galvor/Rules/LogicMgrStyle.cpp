@@ -274,7 +274,7 @@ int LogicMgr::GetUniqueStyleShots()
 bool LogicMgr::UpdateBallBonus(bool checkOnly)
 {
     FieldOverlay* overlay = mBoard->GetOverlay();
-    const TrophyInfo* trophy = mBoard->mTrophy;
+    const TrophyInfo* trophy = mBoard->GetTrophy();
     FloatingText* scoreText = mBoard->GetFloatingTextMgr()->GetTextById(mScoreTextId);
     if (overlay->GetNumBalls() <= 0 || (trophy && trophy->mLevels.size() > 1 && trophy->mBalls != 0) || !scoreText)
         return false;

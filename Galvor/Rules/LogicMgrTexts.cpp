@@ -165,7 +165,7 @@ void LogicMgr::DoBeginTurnText()
         text = RulesTextNarrow(503, L"Last Ball!");
     }
 
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     const float gx = gun ? gun->GetXPos() : 0.0f;
     const float gy = gun ? gun->GetYPos() : 0.0f;
     FloatingText* t =
@@ -200,13 +200,13 @@ void LogicMgr::DoBeginTurnText()
 
 void LogicMgr::DoBeginTurnTip(int tip)
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile || mDuel || mComputer[0])
         return;
 
     if (tip < 0) {
-        const GameMode mode = mBoard->mGameMode;
+        const GameMode mode = mBoard->GetGameMode();
         const int maxLevel = host->FurthestLevel();
         if (mGotFreeBall && profile->SetTip(0))
             tip = 0;
@@ -284,7 +284,7 @@ void LogicMgr::DoBeginTurnTip(int tip)
     if (mTurnTextId != 0)
         mBoard->GetFloatingTextMgr()->EraseText(mTurnTextId);
 
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     const float x = placed ? px : (gun ? gun->GetXPos() : 0.0f);
     const float y = placed ? py : (gun ? gun->GetYPos() : 0.0f) + 110.0f;
     FloatingText* t = AddStandardText(text, x, y, 6);

@@ -139,14 +139,14 @@ void LogicMgr::BeginTurn(bool switchPlayer)
     if (mDuel) {
         const float angle = mOtherAimAngle;
         if (switchPlayer) {
-            mOtherAimAngle = mBoard->mGun ? mBoard->mGun->mAngle : 0.0f;
+            mOtherAimAngle = mBoard->GetGun() ? mBoard->GetGun()->mAngle : 0.0f;
             mCurPlayer = 1 - mCurPlayer;
             if (mBalls[mCurPlayer] <= 0)
                 mCurPlayer = 1 - mCurPlayer;
         }
         SetGunAngle(angle);
-        if (mBoard->mGun)
-            mBoard->mGun->SetAngle(angle, false);
+        if (mBoard->GetGun())
+            mBoard->GetGun()->SetAngle(angle, false);
         mBoard->GetOverlay()->SetNumBalls(mBalls[mCurPlayer]);
     }
     if (mBoard->GetCharacters())
@@ -178,8 +178,8 @@ void LogicMgr::BeginTurn(bool switchPlayer)
     mMagicHat = false;
     mFeverSlow = false;
     mZenTrail = false;
-    if (mBoard->mGun)
-        mBoard->mGun->mZenGuide = false;
+    if (mBoard->GetGun())
+        mBoard->GetGun()->mZenGuide = false;
     mLastZidPos = TandoVector2(320.0f, 240.0f);
     mLastBallPos = TandoVector2(320.0f, 240.0f);
 
@@ -239,11 +239,11 @@ void LogicMgr::BeginTurn2()
     mGunLoadState = 1;
     mBoard->Reload();
     mBoard->GetOverlay()->LoadGun();
-    if (mBoard->mGun) {
+    if (mBoard->GetGun()) {
         if (HasPowerTurns(POWERUP_CHAINLIGHTNING))
-            mBoard->mGun->SetElectrified(true);
+            mBoard->GetGun()->SetElectrified(true);
         if (HasPowerTurns(POWERUP_FIREBALL))
-            mBoard->mGun->SetFireball(true);
+            mBoard->GetGun()->SetFireball(true);
     }
     if (mWearHat)
         SetWearHat(true);
@@ -251,7 +251,7 @@ void LogicMgr::BeginTurn2()
 
 void LogicMgr::UpdatePreShot()
 {
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     const int maxLevel = host ? host->FurthestLevel() : 0;
     const int shots = mGameStats[0].mShots;
     const bool earlyLevel = maxLevel == 0 || maxLevel == 1;
@@ -295,7 +295,7 @@ void LogicMgr::UpdatePreShot()
     if (FieldDriver* driver = GetGameServices().mDriver.get())
         driver->WhileAiming(*mBoard);
     if (IsComputerTurn() && mBoard->GetSearch()) {
-        const int thinkDelay = mBoard->mSyncPoints.empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
+        const int thinkDelay = mBoard->SyncPoints().empty() ? COMPUTER_THINK_DELAY : COMPUTER_THINK_DELAY_SYNCED;
         // A handed-over shot waits for its countdown: no second search then.
         const bool firing = mFireRequested || mFirePending || mFireCountdown > 0;
         if (mStateFrame >= thinkDelay && !mBoard->GetSearch()->IsThinking() && !firing) {
@@ -309,7 +309,7 @@ void LogicMgr::UpdatePreShot()
 
 LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     if (!gun)
         return Launch::None;
     if (mAimPointChanged && !mReplaying) {
@@ -371,7 +371,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
 
 void LogicMgr::BallLaunched(Ball* ball)
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     if (mStealthHelperDone)
         gun->SetAngle(mAimAngle, true);
     mAimDelta = 0.0f;

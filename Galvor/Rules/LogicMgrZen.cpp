@@ -37,9 +37,9 @@ constexpr int ZEN_DIVINING_TEXT_DURATION = 120;
 
 bool LogicMgr::CheckDoStealthHelperShot()
 {
-    if (!IsAdventureMode(mBoard->mGameMode))
+    if (!IsAdventureMode(mBoard->GetGameMode()))
         return false;
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile || profile->GetmAdventureWinCount() > 0)
         return false;
@@ -63,7 +63,7 @@ bool LogicMgr::CheckDoStealthHelperShot()
 
 bool LogicMgr::DoHelperShot(bool stealth)
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     if (stealth && gun && gun->mDoBouncyGuide)
         return false;
     mAimDelta = mAimAngle;
@@ -124,7 +124,7 @@ std::wstring LogicMgr::ChooseZenText()
 
 bool LogicMgr::UpdateZenShot()
 {
-    Gun* gun = mBoard->mGun.get();
+    Gun* gun = mBoard->GetGun();
     if (!gun)
         return false;
     if (mStateFrame == 1) {
@@ -175,7 +175,7 @@ bool LogicMgr::UpdateZenShot()
 void LogicMgr::ZenBallLaunched(Ball* ball)
 {
     mBoard->GetSoundMgr()->AddSound(SOUND_CANNONSHOT, 1);
-    mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, mBoard->mGun->mAngle);
+    mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, mBoard->GetGun()->mAngle);
     mFireRequested = false;
     mFirePending = false;
 }

@@ -30,7 +30,7 @@ const float POWER_ZID_MIN_DIST_SQ = 22500.0f;
 // to be new.
 bool OnFirstLevels(PlayField* board, int baseLevels, int quorlsLevels)
 {
-    PlayHost* host = board->mHost;
+    PlayHost* host = board->GetHost();
     PlayerInfo* profile = host ? host->Profile() : nullptr;
     if (!profile)
         return true;
@@ -55,7 +55,7 @@ void ShufflePegs(std::vector<PhysObj*>& pegs)
 void LogicMgr::MakeGoalPegs()
 {
     std::vector<PhysObj*> candidates;
-    for (SmartPtr<PhysObj>& obj : mBoard->mObjects) {
+    for (const SmartPtr<PhysObj>& obj : mBoard->Objects()) {
         ZidInfo* zid = obj->mZidInfo.get();
         if (!zid)
             continue;
@@ -83,7 +83,7 @@ void LogicMgr::MakeGoalPegs()
         mOtherPegsLeft.insert(SmartPtr<PhysObj>(peg));
 
     // A level's own special pegs show only on the furthest level reached.
-    PlayHost* host = mBoard->mHost;
+    PlayHost* host = mBoard->GetHost();
     const bool onMaxLevel = host && host->OnFurthestLevel();
     for (const SmartPtr<PhysObj>& peg : mOtherPegsLeft) {
         if (peg->mZidInfo->mZidType != ZIDTYPE_NORMAL && !onMaxLevel)

@@ -9,7 +9,7 @@ namespace Tando {
 
 const std::list<SmartPtr<Ball>>& RulesEffectHost::GetBalls()
 {
-    return mLogic->Field()->mBalls;
+    return mLogic->Field()->Balls();
 }
 
 bool RulesEffectHost::NoZidsLeft()
@@ -37,7 +37,7 @@ bool RulesEffectHost::IsSlowMoSkipStep()
 
 int RulesEffectHost::GetUpdateCount()
 {
-    return mLogic->Field()->mTick;
+    return mLogic->Field()->Tick();
 }
 
 int RulesEffectHost::GetPlayFieldTop()
@@ -47,7 +47,7 @@ int RulesEffectHost::GetPlayFieldTop()
 
 const std::list<SmartPtr<PhysObj>>* RulesEffectHost::GetObjects()
 {
-    return mLogic->Field() ? &mLogic->Field()->mObjects : nullptr;
+    return mLogic->Field() ? &mLogic->Field()->Objects() : nullptr;
 }
 
 void RulesEffectHost::QueueSound(int id, int minGap)
@@ -103,7 +103,7 @@ EffectMgr* RulesEffectHost::GetEffectMgr()
 
 bool RulesEffectHost::ShowsBackground()
 {
-    return mLogic->Field() && mLogic->Field()->mShowBackground;
+    return mLogic->Field() && mLogic->Field()->ShowsBackground();
 }
 
 Image* RulesEffectHost::GetBackgroundImage()
@@ -117,9 +117,9 @@ float RulesEffectHost::GetZoom(float* centreX, float* centreY)
         *centreX = *centreY = 0.0f;
         return 0.0f;
     }
-    *centreX = mLogic->Field()->mZoomCenterX;
-    *centreY = mLogic->Field()->mZoomCenterY;
-    return mLogic->Field()->mZoomAmount;
+    *centreX = mLogic->Field()->ZoomCenterX();
+    *centreY = mLogic->Field()->ZoomCenterY();
+    return mLogic->Field()->ZoomAmount();
 }
 
 } // namespace Tando

@@ -26,7 +26,7 @@ ZINDLE_FUZZ_TARGET(LevelFile)
         // Emitters read from a file hold no particle until they emit.
         if (Emitter::GetParticlesInAll() != 0)
             std::abort();
-        ZindleFuzz::RunEmitters(board.mObjects);
+        ZindleFuzz::RunEmitters(board.Objects());
         board.Clear(true);
     }
     if (Emitter::GetParticlesInAll() != 0)

@@ -17,7 +17,7 @@ using namespace Tando;
 ZINDLE_FUZZ_TARGET(OverlayState)
 {
     Board board(nullptr);
-    InterfaceMgr& overlay = *board.mInterfaceMgr;
+    InterfaceMgr& overlay = *board.GetInterfaceMgr();
     DataSync sync;
     sync.StartReadMemory(data, size, false);
     try {

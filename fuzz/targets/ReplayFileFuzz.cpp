@@ -37,7 +37,7 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
     {
         CharacterMgr characters;
         Board board(nullptr);
-        board.mCharacterMgr = &characters;
+        board.SetCharacterMgr(&characters);
         // Two blocks show every way one sync point follows another.
         for (size_t i = 0; i < file.mBlocks.size() && i < 2; ++i) {
             DataWriter point;
@@ -52,9 +52,9 @@ ZINDLE_FUZZ_TARGET(ReplayFile)
                 board.Clear(true);
             }
         }
-        ZindleFuzz::RunEmitters(board.mObjects);
+        ZindleFuzz::RunEmitters(board.Objects());
         board.Clear(true);
-        board.mCharacterMgr = nullptr;
+        board.SetCharacterMgr(nullptr);
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();

@@ -30,22 +30,22 @@ ZINDLE_FUZZ_TARGET(SavedBoard)
     {
         CharacterMgr characters;
         Board board(nullptr);
-        board.mCharacterMgr = &characters;
+        board.SetCharacterMgr(&characters);
         Buffer buffer;
         buffer.SetData(data, static_cast<int>(size));
         if (board.LoadGame(buffer)) {
             // Emitters read from a file hold no particle until they emit.
             if (Emitter::GetParticlesInAll() != 0)
                 std::abort();
-            ZindleFuzz::RunEmitters(board.mObjects);
+            ZindleFuzz::RunEmitters(board.Objects());
             DataSync sync;
             sync.StartWriteMemory(32);
             board.SyncState(sync);
-        } else if (!board.mObjects.empty()) {
+        } else if (!board.Objects().empty()) {
             std::abort();
         }
         board.Clear(true);
-        board.mCharacterMgr = nullptr;
+        board.SetCharacterMgr(nullptr);
     }
     if (Emitter::GetParticlesInAll() != 0)
         std::abort();

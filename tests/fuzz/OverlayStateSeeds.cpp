@@ -17,7 +17,7 @@ std::vector<Bytes> OverlayStateSeeds()
     std::vector<Bytes> seeds;
     for (int version : {86, 53, 41, 40, 33, 26, 8, 7, 6, 4}) {
         Tando::Board board(nullptr);
-        Tando::InterfaceMgr& overlay = *board.mInterfaceMgr;
+        Tando::InterfaceMgr& overlay = *board.GetInterfaceMgr();
         overlay.SetNumBalls(7);
         overlay.AddTopBalls(2);
         overlay.LoadGun();

@@ -37,7 +37,7 @@ Bytes RecordedShot(bool duel, bool emitter = false)
         rb.mLogic->MouseUp(0, 0, 1, false);
         rb.Step(30);
         rb.mLogic->WriteClickTimes();
-        const Tando::DataWriter& held = *rb.mBoard->mSyncPoints.front();
+        const Tando::DataWriter& held = *rb.mBoard->SyncPoints().front();
         point.assign(held.GetDataPtr(), held.GetDataPtr() + held.GetDataLen());
     }
     return point;
@@ -70,7 +70,7 @@ std::vector<Bytes> ReplayInputLogSeeds()
     std::vector<Bytes> seeds;
     Tando::CharacterMgr characters;
     TandoTest::RulesBoard rb;
-    rb.mBoard->mCharacterMgr = &characters;
+    rb.mBoard->SetCharacterMgr(&characters);
     rb.BuildLevel();
     rb.StartLevel();
     rb.Aim(200, 300);
@@ -94,7 +94,7 @@ std::vector<Bytes> ReplayInputLogSeeds()
             seeds.emplace_back(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
         }
     }
-    rb.mBoard->mCharacterMgr = nullptr;
+    rb.mBoard->SetCharacterMgr(nullptr);
     return seeds;
 }
 

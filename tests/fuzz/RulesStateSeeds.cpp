@@ -61,8 +61,7 @@ std::vector<Bytes> RulesStateSeeds()
         int v = version;
         sync.SyncLong(v);
         sync.SetVersion(version);
-        Tando::DataSync_SyncSTLListImplSimple(sync, board.mObjects,
-                                              Tando::DataSyncFunc_SyncSmartPtrFactory<Tando::PhysObj>());
+        board.WriteObjects(sync);
         l.SyncState(sync);
         sync.SyncPointers();
         l.SyncClickTimes(sync);

@@ -73,7 +73,7 @@ inline float DropHeight(const Tando::Ball& zid)
 // dropped onto it starts from; null when the level has none.
 inline Tando::Ball* GoalZidWithRoomAbove(Tando::Board& board)
 {
-    for (Tando::SmartPtr<Tando::PhysObj>& goal : board.mObjects) {
+    for (const Tando::SmartPtr<Tando::PhysObj>& goal : board.Objects()) {
         if (goal->mType != Tando::PHYSOBJ_TYPE_ZIDBALL || !goal->mZidInfo ||
             goal->mZidInfo->mZidType != Tando::ZIDTYPE_GOAL)
             continue;
@@ -81,7 +81,7 @@ inline Tando::Ball* GoalZidWithRoomAbove(Tando::Board& board)
         const float x = zid->GetXPos();
         const float y = zid->GetYPos() - DropHeight(*zid);
         bool clear = y > 20.0f;
-        for (Tando::SmartPtr<Tando::PhysObj>& other : board.mObjects) {
+        for (const Tando::SmartPtr<Tando::PhysObj>& other : board.Objects()) {
             if (other == goal || !other->mZidInfo)
                 continue;
             const float dx = other->GetXPos() - x;
@@ -97,7 +97,7 @@ inline Tando::Ball* GoalZidWithRoomAbove(Tando::Board& board)
 inline int CountGoalZids(Tando::Board& board)
 {
     int goals = 0;
-    for (Tando::SmartPtr<Tando::PhysObj>& obj : board.mObjects)
+    for (const Tando::SmartPtr<Tando::PhysObj>& obj : board.Objects())
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == Tando::ZIDTYPE_GOAL;
     return goals;
 }

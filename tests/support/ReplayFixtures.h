@@ -37,13 +37,13 @@ using ReplayBytes = std::vector<uint8_t>;
 struct AimedShot {
     explicit AimedShot(bool duel = false)
     {
-        rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = duel ? Tando::GameMode::Duel : Tando::GameMode::QuickPlay;
+        rb.mBoard->SetCharacterMgr(&characters);
+        rb.mBoard->SetGameMode(duel ? Tando::GameMode::Duel : Tando::GameMode::QuickPlay);
         rb.BuildLevel();
         rb.StartLevel(duel);
         rb.Aim(200, 300);
     }
-    ~AimedShot() { rb.mBoard->mCharacterMgr = nullptr; }
+    ~AimedShot() { rb.mBoard->SetCharacterMgr(nullptr); }
     AimedShot(const AimedShot&) = delete;
     AimedShot& operator=(const AimedShot&) = delete;
 

@@ -55,7 +55,7 @@ public:
         mApp = std::make_unique<RulesTestApp>(services);
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
-        mBoard->mHost = mApp.get();
+        mBoard->SetHost(mApp.get());
         // The results dialog a board made with its application has.
         mBoard->ResultsHost();
         mApp->SetCurProfile(&mProfile);

@@ -62,9 +62,9 @@ public:
         Tando::GetGameServices().Random().SRand(seed);
         mBoard = std::make_unique<Tando::Board>(nullptr);
         // A level without a file name never ends.
-        mBoard->mLevelName = "levels/fixture.dat";
+        mBoard->SetLevelName("levels/fixture.dat");
         // The fixture levels have no background picture to fade in.
-        mBoard->mShowBackground = false;
+        mBoard->SetShowBackground(false);
         mLogic = mBoard->GetLogicMgr();
     }
 
@@ -233,13 +233,13 @@ inline uint64_t HashRulesState(const RulesBoard& rb)
     h.Mix(static_cast<int>(l.LeftGoalPegs().size()));
     for (const Tando::SmartPtr<Tando::PhysObj>& peg : l.HitPegs())
         h.Mix(peg->mSortId);
-    for (const Tando::SmartPtr<Tando::Ball>& ball : rb.mBoard->mBalls) {
+    for (const Tando::SmartPtr<Tando::Ball>& ball : rb.mBoard->Balls()) {
         h.Mix(ball->mX);
         h.Mix(ball->mY);
         h.Mix(ball->mVelX);
         h.Mix(ball->mVelY);
     }
-    h.Mix(rb.mBoard->mGun->mAngle);
+    h.Mix(rb.mBoard->GetGun()->mAngle);
     return h.Get();
 }
 

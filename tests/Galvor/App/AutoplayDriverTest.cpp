@@ -251,15 +251,15 @@ TEST_F(AutoplayDriverTest, TheGeneratorStartsFromTheSeedAtEachPointOfPlayButNotI
             EXPECT_NE(firsts[i], firsts[j]) << i << " " << j;
 
     // The level counts by its file name, not the folder the game runs from.
-    const std::string level = b.mLevelName;
+    const std::string level = b.LevelName();
     std::vector<int> byPath;
     for (const char* path : {"/one/build/data/levels/meadow_1.dat", "/another/levels/meadow_1.dat",
                              "/one/build/data/levels/meadow_2.dat"}) {
-        b.mLevelName = path;
+        b.SetLevelName(path);
         driver.BeforeDraws(b, FieldDriver::DRAW_LEVEL);
         byPath.push_back(Rand());
     }
-    b.mLevelName = level;
+    b.SetLevelName(level);
     EXPECT_EQ(byPath[0], byPath[1]);
     EXPECT_NE(byPath[0], byPath[2]);
 

@@ -74,7 +74,7 @@ protected:
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
-        board->mGameMode = mode;
+        board->SetGameMode(mode);
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
         board->GetLogicMgr()->SetPlayerStats(0, played);
@@ -126,7 +126,7 @@ TEST_F(AppDialogs, EveryDialogIdReachesItsHandlerAndUnknownIdsSlideOff)
     EXPECT_EQ(sApp->GetDialog(13), nullptr);
 
     // A replay that could not load, while watching replays: back to the browser.
-    board->mReplayMode = true;
+    board->SetReplayMode(true);
     sApp->DoDialogScroll(34, true, L"Replay", L"Error", L"OK", Dialog::ButtonsFooter);
     sApp->DialogButtonDepress(34, 1000);
     EXPECT_EQ(sApp->GetDialog(34), nullptr);
@@ -362,7 +362,7 @@ TEST_F(AppDialogs, ClosingTheOptionsStoresAndAppliesTheColourBlindBox)
 TEST_F(AppDialogs, BoardsMenuButtonOpensTheInGameOptionsAndClosingThemResumes)
 {
     Board* board = ShowBoard(GameMode::Adventure, 1, 10);
-    ASSERT_NE(board->mMenuButton, nullptr);
+    ASSERT_NE(board->MenuButton(), nullptr);
     board->ButtonDepress(0);
     OptionsDialog* options = dynamic_cast<OptionsDialog*>(sApp->GetDialog(19));
     ASSERT_NE(options, nullptr) << "MENU opens the options";
@@ -479,7 +479,7 @@ TEST_F(AppDialogs, ALevelThatFailsToLoadShowsItsLoadErrorOverAnEmptyBoard)
     sApp->GetGameFlow().StartLevel(*board);
     SetResourceDirOption(data);
     sApp->SetCurLevelInfo(current);
-    EXPECT_TRUE(board->mObjects.empty());
+    EXPECT_TRUE(board->Objects().empty());
     GalvorDialog* dialog = Styled(DIALOG_LEVEL_LOAD_ERROR);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->mHeader, L"Load Error");

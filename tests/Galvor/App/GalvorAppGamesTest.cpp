@@ -73,8 +73,8 @@ protected:
     Bytes SavedBoard(GameMode mode, const std::string& level, int shots, bool duel = false, int version = 0)
     {
         Board board(&mApp);
-        board.mGameMode = mode;
-        board.mLevelName = Board::MakeLevelPath(level);
+        board.SetGameMode(mode);
+        board.SetLevelName(Board::MakeLevelPath(level));
         board.GetLogicMgr()->SetDuel(duel);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = shots;
@@ -164,8 +164,8 @@ TEST_F(Games, AnAdventureSaveWithoutAShotLoadsWithoutAsking)
     mApp.StartGame(GameMode::Adventure);
     ASSERT_NE(mApp.CurBoard(), nullptr);
     EXPECT_EQ(mApp.GetDialog(25), nullptr);
-    EXPECT_EQ(mApp.CurBoard()->mLevelName, Board::MakeLevelPath("s2l3"));
-    EXPECT_EQ(mApp.CurBoard()->mLevelAttempts, 1);
+    EXPECT_EQ(mApp.CurBoard()->LevelName(), Board::MakeLevelPath("s2l3"));
+    EXPECT_EQ(mApp.CurBoard()->LevelAttempts(), 1);
     // The saved game is used up.
     EXPECT_FALSE(SaveExists(GameMode::Adventure));
 }
@@ -218,9 +218,9 @@ TEST_F(Games, TheContinuePromptDescribesTheSavedGame)
         trophy->mBalls = c.balls;
         mApp.SetGameMode(GameMode::Challenge);
         Board board(&mApp);
-        board.mGameMode = GameMode::Challenge;
-        board.mTrophy = trophy;
-        board.mLevelName = Board::MakeLevelPath("s1l1");
+        board.SetGameMode(GameMode::Challenge);
+        board.SetTrophy(trophy);
+        board.SetLevelName(Board::MakeLevelPath("s1l1"));
         board.GetLogicMgr()->SetScore(0, 4500);
         GameStats played = board.GetLogicMgr()->PlayerStats(0);
         played.mShots = 2;
@@ -247,9 +247,9 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.SetGameMode(GameMode::QuickPlay);
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
     Board* board = mApp.CurBoard();
-    board->mGameMode = GameMode::QuickPlay;
-    board->mCharacterMgr = mApp.Characters();
-    board->mLevelName = Board::MakeLevelPath("s1l1");
+    board->SetGameMode(GameMode::QuickPlay);
+    board->SetCharacterMgr(mApp.Characters());
+    board->SetLevelName(Board::MakeLevelPath("s1l1"));
     for (int i = 0; i < 4; ++i) {
         Ball* peg = new Ball(true);
         peg->SetPos(100.0f + 50.0f * static_cast<float>(i), 300.0f);
@@ -260,7 +260,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     board->GetLogicMgr()->SetScore(0, 2500);
     // As a level start does: the overlay reads the level's score to beat.
-    board->mInterfaceMgr->UpdateHighScore(true);
+    board->GetInterfaceMgr()->UpdateHighScore(true);
     ASSERT_TRUE(board->NeedSaveGame());
     DataSync before;
     DataWriter* beforeBytes = before.StartWriteMemory(32);
@@ -278,7 +278,7 @@ TEST_F(Games, AGameQuitMidLevelComesBackAsItWas)
     mApp.KillDialog(25);
     mApp.FinishContinueDialog(true);
     ASSERT_NE(mApp.CurBoard(), nullptr);
-    mApp.CurBoard()->mCharacterMgr = mApp.Characters();
+    mApp.CurBoard()->SetCharacterMgr(mApp.Characters());
     DataSync after;
     DataWriter* afterBytes = after.StartWriteMemory(32);
     mApp.CurBoard()->SyncState(after);
@@ -299,9 +299,9 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
         mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
         Board* board = mApp.CurBoard();
         ASSERT_NE(board, nullptr);
-        board->mGameMode = GameMode::QuickPlay;
-        board->mCharacterMgr = mApp.Characters();
-        board->mLevelName = Board::MakeLevelPath("s1l2");
+        board->SetGameMode(GameMode::QuickPlay);
+        board->SetCharacterMgr(mApp.Characters());
+        board->SetLevelName(Board::MakeLevelPath("s1l2"));
         board->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
         board->GetLogicMgr()->SetScore(0, 900);
         ASSERT_TRUE(board->NeedSaveGame());
@@ -327,7 +327,7 @@ TEST_F(Games, AGameThatCannotBeSavedSaysSoAndKeepsTheOldSave)
     // With room on the disk the same leave saves and says nothing.
     mApp.SetGameMode(GameMode::QuickPlay);
     mApp.ShowBoard({.reset = false, .dream = false, .loaded = false});
-    mApp.CurBoard()->mLevelName = Board::MakeLevelPath("s1l2");
+    mApp.CurBoard()->SetLevelName(Board::MakeLevelPath("s1l2"));
     mApp.CurBoard()->GetLogicMgr()->InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     mApp.CurBoard()->GetLogicMgr()->SetScore(0, 900);
     mApp.ShowMainMenu();

@@ -68,17 +68,17 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
     EXPECT_TRUE(app.LaunchReplayFile().empty()) << "opened once";
     Board& b = *app.CurBoard();
     EXPECT_EQ(app.GameMode(), GameMode::ReplayViewing);
-    EXPECT_TRUE(b.mReplayMode);
-    EXPECT_TRUE(b.mReplayViewer);
+    EXPECT_TRUE(b.IsReplayMode());
+    EXPECT_TRUE(b.IsReplayViewer());
     EXPECT_TRUE(b.IsReplayPlaying());
-    EXPECT_EQ(b.mReplayDialog->mShotIndex, 0);
+    EXPECT_EQ(b.GetReplayDialog()->mShotIndex, 0);
     // The overlay shows the bar's Play and Stop.
     EXPECT_EQ(b.BallotronPanel(), 2);
     // Opened at launch, the replay may be saved again.
-    EXPECT_TRUE(b.mReplayDialog->IsSaveShown());
+    EXPECT_TRUE(b.GetReplayDialog()->IsSaveShown());
 
     // A sync point that will not load: its notice, then the browser again.
-    b.mSyncPoints.front()->OpenMemory(8);
+    b.SyncPoints().front()->OpenMemory(8);
     b.ShowReplay(0, false);
     EXPECT_NE(app.GetDialog(34), nullptr);
     EXPECT_TRUE(b.IsPaused());

@@ -566,7 +566,7 @@ protected:
         GameStats played = board->GetLogicMgr()->PlayerStats(0);
         played.mShots = 9;
         board->GetLogicMgr()->SetPlayerStats(0, played);
-        board->mEndLevelDialog->Init(result, nullptr);
+        board->GetEndLevelDialog()->Init(result, nullptr);
         board->ResizeEndLevelDialog();
         board->ShowEndLevelDialog();
     }
@@ -1087,7 +1087,7 @@ TEST_F(ScreenLayoutTest, EveryScreenAndDialogLiesInsideItsFrameAndTheScreen)
         {"save-replay",
          [] {
              OverBoard(GameMode::Adventure,
-                       [] { sApp->CurBoard()->mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); });
+                       [] { sApp->CurBoard()->GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_SAVE); });
          }},
         {"continue",
          [] {

@@ -131,7 +131,7 @@ protected:
         poly->mImageTile = true;
         poly->InitFromRect(0.0f, 0.0f, 650.0f, 560.0f);
         B().AddObj(poly);
-        B().mBackgroundShown = true;
+        B().SetBackgroundShown(true);
     }
     static std::string PicturePath(const char* name) { return (std::filesystem::current_path() / name).string(); }
 
@@ -184,9 +184,9 @@ TEST_F(BoardDrawTest, PauseDimsTheScreenAndShowsThePausePicture)
     StartToAiming();
     AddBackground();
     const PixelImage plain = DrawScreen();
-    B().mPauseFade = 10;
+    B().SetPauseFade(10);
     const PixelImage dimmed = DrawScreen();
-    B().mPauseFade = 5;
+    B().SetPauseFade(5);
     const PixelImage half = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardPaused.png"), dimmed));
     // A corner of the background, away from the centred pause picture.
@@ -241,8 +241,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
     // One peg on an empty board, away from the zoom centre.
     B().Clear(true);
     Ball* peg = mRules->AddPeg(300.0f, 300.0f, ZIDTYPE_GOAL);
-    B().mZoomCenterX = 75.0f + 250.0f;
-    B().mZoomCenterY = 40.0f + 280.0f;
+    B().SetZoomCenter(75.0f + 250.0f, 40.0f + 280.0f);
     const double unit = 768.0 / 600.0;
     const double cx = (75.0 + 250.0) * unit;
     const double cy = (40.0 + 280.0) * unit;
@@ -266,7 +265,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
     const Row rows[] = {{0.25f, true, 1.25}, {0.5f, true, 1.5}, {1.0f, true, 2.0},
                         {0.5f, true, 1.5},   {0.0f, true, 1.0}, {1.0f, false, 1.0}};
     for (const Row& r : rows) {
-        B().mZoomAmount = r.amount;
+        B().SetZoomAmount(r.amount);
         B().EnableZoom(r.enabled);
         if (r.amount == 1.0f && r.enabled) {
             EXPECT_TRUE(WritePNG(PicturePath("BoardZoomed.png"), DrawScreen()));
@@ -282,7 +281,7 @@ TEST_F(BoardDrawTest, ZoomScalesAboutItsCentreWithinItsLimits)
         EXPECT_NEAR(growth, r.scale * r.scale, 0.25 * r.scale * r.scale) << r.amount << " " << r.enabled;
     }
     B().EnableZoom(true);
-    B().mZoomAmount = 0.0f;
+    B().SetZoomAmount(0.0f);
 }
 
 TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
@@ -294,11 +293,11 @@ TEST_F(BoardDrawTest, LevelBeforeAndDuringAShotIsWrittenAsPictures)
     EXPECT_TRUE(WritePNG(PicturePath("BoardBeforeShot.png"), before));
     ASSERT_TRUE(mRules->Fire());
     mRules->Step(60);
-    ASSERT_FALSE(B().mBalls.empty());
+    ASSERT_FALSE(B().Balls().empty());
     const PixelImage during = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardDuringShot.png"), during));
     // The ball in flight shows where it is.
-    const Ball& ball = *B().mBalls.front();
+    const Ball& ball = *B().Balls().front();
     const int bx = static_cast<int>((ball.mDrawX + 75.0f) * 768.0f / 600.0f);
     const int by = static_cast<int>((ball.mDrawY + 40.0f) * 768.0f / 600.0f);
     EXPECT_GT(CountLit(during, bx - 8, by - 8, 16, 16), 20) << bx << "," << by;
@@ -328,7 +327,7 @@ TEST_F(BoardDrawTest, FeverFinaleIsWrittenAsAPicture)
     StartToAiming();
     ASSERT_TRUE(mRules->Fire());
     mRules->Step(30);
-    ASSERT_FALSE(B().mBalls.empty());
+    ASSERT_FALSE(B().Balls().empty());
     const PixelImage shot = DrawScreen();
     // The last goal zid is hit: the banner, the blasts, the sparks and the
     // fever buckets take the field.
@@ -366,15 +365,15 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     const std::string name = TandoTest::FirstBundleLevel();
     ASSERT_FALSE(name.empty()) << "no level in " << GetResourceDir();
     B().Clear(true);
-    B().mShowBackground = true;
+    B().SetShowBackground(true);
     ASSERT_TRUE(B().LoadLevel(Board::MakeLevelPath(name)));
     EXPECT_EQ(B().LoadErrorCount(), 0);
     // The base level's bucket and the level's own background picture.
     ASSERT_NE(B().GetBucket(), nullptr);
     ASSERT_NE(B().GetBackgroundImage(), nullptr);
-    EXPECT_TRUE(B().mBackgroundShown);
+    EXPECT_TRUE(B().IsBackgroundShown());
     int goals = 0;
-    for (SmartPtr<PhysObj>& obj : B().mObjects)
+    for (const SmartPtr<PhysObj>& obj : B().Objects())
         goals += obj->mZidInfo && obj->mZidInfo->mZidType == ZIDTYPE_GOAL;
     EXPECT_GT(goals, 0);
 
@@ -382,14 +381,14 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_PRESHOT && L().GunLoadState() == 0; }));
     mRules->Step(); // input enabled
     // A finger on the field turns the launcher toward it.
-    const float angleBefore = B().mGun->mTargetAngle;
+    const float angleBefore = B().GetGun()->mTargetAngle;
     _Touch touch = TouchAt(300.0f, 500.0f);
     B().TouchBegan(&touch);
     touch = TouchAt(350.0f, 520.0f);
     B().TouchMoved(&touch);
     mRules->Step(5);
-    EXPECT_NE(B().mGun->mTargetAngle, angleBefore);
-    EXPECT_FALSE(B().mGun->mGuidePath.empty());
+    EXPECT_NE(B().GetGun()->mTargetAngle, angleBefore);
+    EXPECT_FALSE(B().GetGun()->mGuidePath.empty());
     const PixelImage before = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardBundleLevelAiming.png"), before));
     // The board's right half holds the level's pegs and background: not black.
@@ -402,13 +401,13 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
     B().ButtonPress(2);
     B().ButtonDepress(2);
     ASSERT_TRUE(mRules->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 200));
-    ASSERT_FALSE(B().mBalls.empty());
+    ASSERT_FALSE(B().Balls().empty());
     mRules->Step(40);
     const PixelImage during = DrawScreen();
     EXPECT_TRUE(WritePNG(PicturePath("BoardBundleLevelShot.png"), during));
     ASSERT_TRUE(mRules->RunUntil([this] { return L().State() != LOGICSTATE_SHOT; }, 20000));
     int lit = 0;
-    for (SmartPtr<PhysObj>& obj : B().mObjects)
+    for (const SmartPtr<PhysObj>& obj : B().Objects())
         lit += obj->mZidInfo && obj->mZidInfo->mHit;
     EXPECT_GT(lit + L().ShotScore(), 0);
     EXPECT_FALSE(B().GetSoundMgr()->GetPlayed().empty());
@@ -426,12 +425,12 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     IMAGE_FEVERCAM = nullptr;
     IMAGE_GUIDEHINT = nullptr;
     FONT_OVERLOAD12OUTLINE = nullptr;
-    B().mPauseFade = 10;
+    B().SetPauseFade(10);
     // The aiming guide would cross the centre.
     B().EnableInput(false);
-    B().mZindleZoom = true;
-    B().mZoomHintShown = true;
-    B().mZoomSteps = 5;
+    B().SetZindleZoom(true);
+    B().MarkZoomHintShown();
+    B().SetZoomSteps(5);
     B().RequestZoom(true);
     const PixelImage image = DrawScreen(Pixel{200, 200, 200, 255});
     IMAGE_PAUSED = paused;

@@ -58,8 +58,8 @@ public:
         mApp->SetCurStage(0);
         mApp->SetCurLevel(4);
         mApp->SetCurBoard(mBoard.get());
-        mBoard->mGameMode = gameMode;
-        mBoard->mLevelName = Board::MakeLevelPath("s0l4");
+        mBoard->SetGameMode(gameMode);
+        mBoard->SetLevelName(Board::MakeLevelPath("s0l4"));
         BuildLevel();
         StartLevel(duel);
         mLogic->SetPlayerName(0, "Pat");
@@ -84,8 +84,8 @@ public:
     {
         trophy.mId = 77;
         trophy.mLevels.assign(static_cast<size_t>(levels), "s0l4");
-        mBoard->mTrophy = &trophy;
-        mBoard->mChallengeLives = std::max(1, trophy.mLives);
+        mBoard->SetTrophy(&trophy);
+        mBoard->SetChallengeLives(std::max(1, trophy.mLives));
     }
     EndLevelMode End()
     {
@@ -109,7 +109,7 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     e.mLogic->SetScore(0, 60000);
     e.mLogic->DoLevelDone();
     EXPECT_EQ(e.mBoard->GetEndLevelMode(), EndLevelMode::Beaten);
-    EXPECT_TRUE(e.mBoard->mLevelCounted);
+    EXPECT_TRUE(e.mBoard->IsLevelCounted());
     EXPECT_EQ(e.mProfile.GetmClearedLevelSet().count("s0l4"), 1u);
     EXPECT_EQ(e.mProfile.GetmAcedLevelSet().count("s0l4"), 1u);
     EXPECT_GE(e.mProfile.mTotalStats.mShots, 1);
@@ -126,11 +126,11 @@ TEST(BoardEnd, AnAdventureLevelPlayedToItsEndRecordsItAndMovesOn)
     EXPECT_EQ(e.mProfile.GetmLastStageStage(), 1);
     EXPECT_TRUE(e.mProfile.GetmNeedShowStory());
     EXPECT_EQ(e.mProfile.GetmAdventureScore(), 60000 + e.mLogic->GetAdventureLevelReplayBonus());
-    EXPECT_EQ(e.mBoard->mLevelAttempts, 0);
+    EXPECT_EQ(e.mBoard->LevelAttempts(), 0);
     // A lost adventure level fails and stays put.
     Ending lost(GameMode::Adventure);
     EXPECT_EQ(lost.End(), EndLevelMode::Failed);
-    EXPECT_FALSE(lost.mBoard->mLevelCounted);
+    EXPECT_FALSE(lost.mBoard->IsLevelCounted());
     EXPECT_EQ(lost.mApp->CurStage(), 0);
 }
 
@@ -195,7 +195,7 @@ TEST(BoardEnd, ChallengeResultsFollowTheirRules)
         EXPECT_EQ(stats.mLosses, c.losses) << where;
         EXPECT_EQ(e.mProfile.GetmTrophySet().count(77), c.mode == EndLevelMode::ChallengeBeaten ? 1u : 0u) << where;
         EXPECT_EQ(trophy.mNewlyWon, c.mode == EndLevelMode::ChallengeBeaten);
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -209,7 +209,7 @@ TEST(BoardEnd, TwoLivesFailTwiceThenCountALoss)
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 0);
     EXPECT_EQ(e.End(), EndLevelMode::Failed);
     EXPECT_EQ(e.mApp->Stats()->GetStatsForTrophy(77).mLosses, 1);
-    e.mBoard->mTrophy = nullptr;
+    e.mBoard->SetTrophy(nullptr);
 }
 
 struct BeatenCase {
@@ -250,7 +250,7 @@ TEST(BoardEnd, AChallengeIsBeatenByItsOwnRules)
             e.Win();
         e.mLogic->SetScore(0, c.score);
         EXPECT_EQ(e.mBoard->IsCurTrophyBeaten(c.levelDone), c.beaten) << c.scoreReq << " " << c.scoreCeil;
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -272,7 +272,7 @@ TEST(BoardEnd, StyleShotDemandsMustBeMet)
     EXPECT_FALSE(e.mBoard->VerifyStyleShotsCompleted());
     e.mLogic->SetStyleShotCount(WallShot, 1);
     EXPECT_TRUE(e.mBoard->VerifyStyleShotsCompleted());
-    e.mBoard->mTrophy = nullptr;
+    e.mBoard->SetTrophy(nullptr);
 }
 
 TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
@@ -292,7 +292,7 @@ TEST(BoardEnd, AChallengeBestScoreNeedsOneKindOfGoal)
         e.mLogic->SetScore(0, 400);
         e.End();
         EXPECT_EQ(e.mProfile.mTrophyTopScores.count(77), c.recorded ? 1u : 0u) << c.scoreReq << " " << c.styleShots;
-        e.mBoard->mTrophy = nullptr;
+        e.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -360,8 +360,8 @@ TEST(BoardEnd, TheResultsDialogIsShownBesideTheBoard)
     e.mBoard->ShowEndLevelDialog();
     EXPECT_TRUE(e.mBoard->IsEndLevelDialogShown());
     EXPECT_FALSE(e.mProfile.mShowDuelRules);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mX, e.mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X);
-    EXPECT_EQ(e.mBoard->mEndLevelDialog->mWidth, Tando::Layout().BOARD_END_LEVEL_DIALOG_W);
+    EXPECT_EQ(e.mBoard->GetEndLevelDialog()->mX, e.mBoard->mX + Tando::Layout().BOARD_END_LEVEL_DIALOG_X);
+    EXPECT_EQ(e.mBoard->GetEndLevelDialog()->mWidth, Tando::Layout().BOARD_END_LEVEL_DIALOG_W);
     // A restart takes it away.
     e.mBoard->Reset();
     EXPECT_FALSE(e.mBoard->IsEndLevelDialogShown());
@@ -375,7 +375,7 @@ TEST(BoardEnd, TheResultsComeAgainAtTheNextLevelEnd)
     WidgetManager* manager = e.mApp->mWidgetManager;
     ASSERT_NE(manager, nullptr);
     manager->AddWidget(e.mBoard.get());
-    EndLevelDialog* results = e.mBoard->mEndLevelDialog;
+    EndLevelDialog* results = e.mBoard->GetEndLevelDialog();
     for (int level = 0; level < 2; ++level) {
         e.Win();
         e.End();

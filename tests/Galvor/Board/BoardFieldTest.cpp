@@ -204,8 +204,8 @@ TEST_F(BoardFieldTest, TheBoardBindsItsOwnPicturesAndTheBucketWearsOne)
 TEST_F(BoardFieldTest, TheLauncherBarrelPointsAlongTheAim)
 {
     StartFirstLevel();
-    const double pivotX = FieldScreenX(B().mGun->GetXPos());
-    const double pivotY = FieldScreenY(B().mGun->GetYPos());
+    const double pivotX = FieldScreenX(B().GetGun()->GetXPos());
+    const double pivotY = FieldScreenY(B().GetGun()->GetYPos());
     struct Aim {
         float x, y; // the board point aimed at
         const char* picture;
@@ -213,7 +213,7 @@ TEST_F(BoardFieldTest, TheLauncherBarrelPointsAlongTheAim)
     const Aim aims[] = {{120.0f, 400.0f, "board_field_launcher_left"}, {560.0f, 300.0f, "board_field_launcher_right"}};
     for (const Aim& aim : aims) {
         AimAt(aim.x, aim.y);
-        const float a = B().mGun->mAngle;
+        const float a = B().GetGun()->mAngle;
         Image* shooter = IMAGE_IP_SHOOTER;
         auto [with, without] = WithAndWithout([] { IMAGE_IP_SHOOTER = nullptr; }, [&] { IMAGE_IP_SHOOTER = shooter; });
         EXPECT_FALSE(TandoTest::WriteScreenPicture(with, aim.picture).empty());
@@ -245,7 +245,7 @@ TEST_F(BoardFieldTest, TheGuideShowsWhileAimingAndGrowsWithThePower)
 {
     StartFirstLevel();
     AimAt(200.0f, 450.0f);
-    Gun& gun = *B().mGun;
+    Gun& gun = *B().GetGun();
     struct Case {
         bool power;
         const char* picture;
@@ -299,10 +299,10 @@ TEST_F(BoardFieldTest, TheBallIsSeenThroughoutItsFlight)
     AimAt(330.0f, 500.0f);
     B().ButtonPress(2);
     B().ButtonDepress(2);
-    ASSERT_TRUE(RunUntil([this] { return !B().mBalls.empty(); }, 200));
+    ASSERT_TRUE(RunUntil([this] { return !B().Balls().empty(); }, 200));
     int frames = 0, seen = 0, written = 0;
-    while (!B().mBalls.empty() && L().State() == LOGICSTATE_SHOT && frames < 25) {
-        Ball& ball = *B().mBalls.front();
+    while (!B().Balls().empty() && L().State() == LOGICSTATE_SHOT && frames < 25) {
+        Ball& ball = *B().Balls().front();
         const double x = FieldScreenX(ball.mDrawX);
         const double y = FieldScreenY(ball.mDrawY);
         auto [with, without] = WithAndWithout([&] { ball.mVisible = false; }, [&] { ball.mVisible = true; });

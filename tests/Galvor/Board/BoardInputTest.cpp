@@ -65,7 +65,7 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         EXPECT_GT(b.SpeedUpRect().mWidth, 0);
         EXPECT_GT(b.ReplayRect().mWidth, 0);
         EXPECT_FALSE(b.SpeedUpRect().Intersects(b.ReplayRect())) << right;
-        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.mDial->mRect));
+        EXPECT_FALSE(b.SpeedUpRect().Intersects(b.Dial()->mRect));
         if (right) {
             EXPECT_EQ(b.SpeedUpRect().mX, 0);
             EXPECT_EQ(b.ReplayRect().mX, Tando::Layout().SCREEN_WIDTH - Tando::Layout().BOARD_FFWD_RECT_W);
@@ -77,9 +77,9 @@ TEST(BoardInput, PadLayoutKeepsBothAreasReachableInEitherHand)
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
         EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
         EXPECT_FALSE(b.IsReplayRectHeld());
-        const int tick = b.mTick;
+        const int tick = b.Tick();
         a.rb.Step();
-        EXPECT_EQ(b.mTick - tick, 8) << right;
+        EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
         EXPECT_FALSE(b.IsSpeedUpHeld());
         // The replay area.
@@ -109,30 +109,30 @@ TEST(BoardInput, EachTouchFindsItsWayInEitherHand)
         EXPECT_NE(l.AimX(), aimX) << right;
         a.Ended(100.0f, 400.0f);
 
-        const float dialX = static_cast<float>(b.mDial->mRect.mX + 10);
-        const float dialY = static_cast<float>(b.mDial->mRect.mY + 100);
+        const float dialX = static_cast<float>(b.Dial()->mRect.mX + 10);
+        const float dialY = static_cast<float>(b.Dial()->mRect.mY + 100);
         EXPECT_GT(dialX, static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2)) << right;
         const float angle = l.AimAngle();
         a.Began(dialX, dialY);
-        EXPECT_TRUE(b.mDial->mHeld) << right;
+        EXPECT_TRUE(b.Dial()->mHeld) << right;
         a.Moved(dialX, dialY - 10.0f);
         EXPECT_NE(l.AimAngle(), angle) << right;
-        EXPECT_EQ(b.mDial->mDelta, 10);
+        EXPECT_EQ(b.Dial()->mDelta, 10);
         a.Ended(dialX, dialY - 10.0f);
-        EXPECT_FALSE(b.mDial->mHeld);
+        EXPECT_FALSE(b.Dial()->mHeld);
 
         a.Began(static_cast<float>(b.SpeedUpRect().mX + 5), 5.0f);
         EXPECT_TRUE(b.IsSpeedUpHeld()) << right;
-        const int tick = b.mTick;
+        const int tick = b.Tick();
         a.rb.Step();
-        EXPECT_EQ(b.mTick - tick, 8) << right;
+        EXPECT_EQ(b.Tick() - tick, 8) << right;
         a.Ended(500.0f, 400.0f);
         EXPECT_FALSE(b.IsSpeedUpHeld());
 
         a.Began(300.0f, 400.0f, 2);
-        EXPECT_TRUE(b.mZindleZoom) << right;
+        EXPECT_TRUE(b.IsZindleZoom()) << right;
         a.Began(300.0f, 400.0f, 2);
-        EXPECT_FALSE(b.mZindleZoom) << right;
+        EXPECT_FALSE(b.IsZindleZoom()) << right;
         a.Ended(300.0f, 400.0f);
 
         // Last, as it starts the replay of the shot held.
@@ -180,23 +180,23 @@ TEST(BoardInput, DialTurnsTheAimAndKeepsOnlyLargerSpins)
     for (const Case& c : {Case{2.0f, false, 2.0f, 0}, Case{4.0f, false, 4.0f, 4}, Case{2.0f, true, 0.4f, 0}}) {
         Aiming a;
         Board& b = *a.rb.mBoard;
-        const float x = static_cast<float>(b.mDial->mRect.mX + 10);
-        const float y = static_cast<float>(b.mDial->mRect.mY + 100);
+        const float x = static_cast<float>(b.Dial()->mRect.mX + 10);
+        const float y = static_cast<float>(b.Dial()->mRect.mY + 100);
         a.Began(x, y);
-        EXPECT_TRUE(b.mDial->mHeld);
-        b.mZindleZoom = c.zoom;
+        EXPECT_TRUE(b.Dial()->mHeld);
+        b.SetZindleZoom(c.zoom);
         const float before = a.rb.mLogic->AimAngle();
         a.Moved(x, y - c.dy);
         const float after = a.rb.mLogic->AimAngle();
         EXPECT_NE(before, after) << c.dy;
-        EXPECT_EQ(b.mDial->mDelta, c.spin) << c.dy << c.zoom;
+        EXPECT_EQ(b.Dial()->mDelta, c.spin) << c.dy << c.zoom;
         // The same wheel turn given directly moves the aim alike.
         Aiming same;
         same.rb.mLogic->MouseWheel(c.turn);
         EXPECT_FLOAT_EQ(same.rb.mLogic->AimAngle() - before, after - before) << c.dy << c.zoom;
         a.Ended(x, y);
-        EXPECT_FALSE(b.mDial->mHeld);
-        EXPECT_EQ(b.mDial->mLastY, -1);
+        EXPECT_FALSE(b.Dial()->mHeld);
+        EXPECT_EQ(b.Dial()->mLastY, -1);
     }
 }
 
@@ -204,9 +204,9 @@ TEST(BoardInput, DialTouchWhileZoomStepsShowAimsNormally)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZoomSteps = 5;
-    a.Began(static_cast<float>(b.mDial->mRect.mX + 10), static_cast<float>(b.mDial->mRect.mY + 100));
-    EXPECT_FALSE(b.mDial->mHeld);
+    b.SetZoomSteps(5);
+    a.Began(static_cast<float>(b.Dial()->mRect.mX + 10), static_cast<float>(b.Dial()->mRect.mY + 100));
+    EXPECT_FALSE(b.Dial()->mHeld);
 }
 
 TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
@@ -214,28 +214,28 @@ TEST(BoardInput, DoubleTapTogglesTheZoomWhileAiming)
     Aiming a;
     Board& b = *a.rb.mBoard;
     a.Began(300.0f, 700.0f, 2);
-    EXPECT_TRUE(b.mZindleZoom);
-    EXPECT_EQ(b.mZoomTapX, 300);
+    EXPECT_TRUE(b.IsZindleZoom());
+    EXPECT_EQ(b.ZoomTapX(), 300);
     // 768 high would give 546.875; the fixture's display is 600 high.
-    EXPECT_FLOAT_EQ(b.mZoomCenterY, 700.0f);
+    EXPECT_FLOAT_EQ(b.ZoomCenterY(), 700.0f);
     a.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 1000);
-    EXPECT_FLOAT_EQ(b.mZoomCenterY, 610.0f);
+    EXPECT_FLOAT_EQ(b.ZoomCenterY(), 610.0f);
     a.Began(300.0f, 700.0f, 2);
-    EXPECT_FALSE(b.mZindleZoom);
+    EXPECT_FALSE(b.IsZindleZoom());
 }
 
 TEST(BoardInput, ZoomCentreClimbsTo610FromJustBelow400)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZindleZoom = true;
-    b.mZoomCenterY = 401.0f;
+    b.SetZindleZoom(true);
+    b.SetZoomCenter(b.ZoomCenterX(), 401.0f);
     const float expected[] = {402, 404, 408, 416, 432, 464, 528, 610};
     for (float y : expected) {
         b.UpdateZoom();
-        EXPECT_FLOAT_EQ(b.mZoomCenterY, y);
+        EXPECT_FLOAT_EQ(b.ZoomCenterY(), y);
     }
 }
 
@@ -260,7 +260,7 @@ TEST(BoardInput, WhileZoomStepsShowOnlyTheFireButtonWorks)
 {
     Aiming a;
     Board& b = *a.rb.mBoard;
-    b.mZoomSteps = 3;
+    b.SetZoomSteps(3);
     b.ButtonDepress(0);
     EXPECT_FALSE(b.IsPaused());
     b.ButtonPress(2);

@@ -156,18 +156,18 @@ protected:
 TEST_F(BoardLevelTest, LevelLoadsWithTheBaseLevelAndItsBucket)
 {
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
-    EXPECT_EQ(B().mLevelName, Path("fixture"));
+    EXPECT_EQ(B().LevelName(), Path("fixture"));
     EXPECT_FALSE(B().LacksBaseLevel());
     // The base objects come first, marked as base; the level's follow.
-    ASSERT_EQ(B().mObjects.size(), 9u);
-    EXPECT_TRUE(B().mObjects.front()->mBaseObj);
-    for (auto it = std::next(B().mObjects.begin()); it != B().mObjects.end(); ++it)
+    ASSERT_EQ(B().Objects().size(), 9u);
+    EXPECT_TRUE(B().Objects().front()->mBaseObj);
+    for (auto it = std::next(B().Objects().begin()); it != B().Objects().end(); ++it)
         EXPECT_FALSE((*it)->mBaseObj);
     ASSERT_NE(B().GetBucket(), nullptr);
-    EXPECT_EQ(B().GetBucket(), B().mObjects.front().get());
+    EXPECT_EQ(B().GetBucket(), B().Objects().front().get());
     // The rules were primed for the level: its zids are in play.
     EXPECT_EQ(B().GetLogicMgr()->Pegs().size(), 6u);
-    EXPECT_EQ(B().mTick, 0);
+    EXPECT_EQ(B().Tick(), 0);
 }
 
 TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
@@ -176,7 +176,7 @@ TEST_F(BoardLevelTest, UnderscoreLevelGetsNeitherBaseObjectsNorBackground)
     mPictures[mRoot.string() + "/levels/1024x768/_plain"] = {827, 696};
     ASSERT_TRUE(B().LoadLevel(Path("_plain")));
     EXPECT_TRUE(B().LacksBaseLevel());
-    EXPECT_EQ(B().mObjects.size(), 8u);
+    EXPECT_EQ(B().Objects().size(), 8u);
     EXPECT_EQ(B().GetBucket(), nullptr);
     EXPECT_TRUE(mAsked.empty());
 }
@@ -193,10 +193,10 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
           Case{800, 600, 325.0f, 260.0f, false}}) {
         mPictures.clear();
         mPictures[mRoot.string() + "/levels/1024x768/fixture"] = {c.w, c.h};
-        B().mShowBackground = true;
+        B().SetShowBackground(true);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
         PhysObj* background = nullptr;
-        for (auto& obj : B().mObjects)
+        for (auto& obj : B().Objects())
             if (obj->mBackground)
                 background = obj.get();
         ASSERT_NE(background, nullptr) << c.w;
@@ -206,18 +206,18 @@ TEST_F(BoardLevelTest, BackgroundIsPlacedBySizeFromTheLevelsFolder)
         EXPECT_FLOAT_EQ(background->GetXPos(), c.x) << c.w;
         EXPECT_FLOAT_EQ(background->GetYPos(), c.y) << c.w;
         // Shown only when larger than the background size on both sides.
-        EXPECT_EQ(B().mBackgroundShown, c.shown) << c.w;
+        EXPECT_EQ(B().IsBackgroundShown(), c.shown) << c.w;
     }
 }
 
 TEST_F(BoardLevelTest, MissingLevelFailsQuietlyAndMissingBaseIsNoError)
 {
     EXPECT_FALSE(B().LoadLevel(Path("nosuchlevel")));
-    EXPECT_TRUE(B().mObjects.empty());
+    EXPECT_TRUE(B().Objects().empty());
     EXPECT_EQ(B().LoadErrorCount(), 0);
     std::filesystem::remove(mRoot / "levels/_base.dat");
     ASSERT_TRUE(B().LoadLevel(Path("fixture")));
-    EXPECT_EQ(B().mObjects.size(), 8u);
+    EXPECT_EQ(B().Objects().size(), 8u);
     EXPECT_EQ(B().GetBucket(), nullptr);
 }
 
@@ -256,8 +256,8 @@ TEST_F(BoardLevelTest, BadFilesShowTheLoadErrorAndLeaveAnEmptyBoard)
             EXPECT_EQ(B().LoadErrorText(), c.message) << c.name;
         else
             EXPECT_FALSE(B().LoadErrorText().empty()) << c.name;
-        EXPECT_TRUE(B().mObjects.empty()) << c.name;
-        EXPECT_TRUE(B().mLevelName.empty());
+        EXPECT_TRUE(B().Objects().empty()) << c.name;
+        EXPECT_TRUE(B().LevelName().empty());
     }
 }
 
@@ -266,7 +266,7 @@ TEST_F(BoardLevelTest, RecordVariantFlagSetsTheSyncKindWhileReading)
     // A level written in the saved-game variant reads back in that variant.
     WriteFile(mRoot / "levels/plainvariant.dat", LevelBytes(FixtureLevel(), 86, false));
     ASSERT_TRUE(B().LoadLevel(Path("plainvariant")));
-    EXPECT_EQ(B().mObjects.size(), 9u);
+    EXPECT_EQ(B().Objects().size(), 9u);
 }
 
 TEST(BoardLevelNames, NamesWithAFolderPartOrDotsAreRefused)
@@ -313,7 +313,7 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBackgroundOverride = c.override;
-        B().mTrophy = &trophy;
+        B().SetTrophy(&trophy);
         mAsked.clear();
         ASSERT_TRUE(B().LoadLevel(Path("fixture"))) << c.override;
         if (c.asked[0] == 0) {
@@ -322,22 +322,22 @@ TEST_F(BoardLevelTest, ChallengeBackgroundOverrideIsTakenFromTheLevelsFolder)
             ASSERT_EQ(mAsked.size(), 1u) << c.override;
             EXPECT_EQ(mAsked[0], mRoot.string() + "/levels/1024x768/" + c.asked) << c.override;
         }
-        B().mTrophy = nullptr;
+        B().SetTrophy(nullptr);
     }
 }
 
 TEST_F(BoardLevelTest, EasterEggLevelOnlyInQuickPlayAndDuelAndOnlyBySafeName)
 {
-    B().mGameMode = GameMode::Adventure;
+    B().SetGameMode(GameMode::Adventure);
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_FALSE(B().mEasterEggLevel);
-    B().mGameMode = GameMode::QuickPlay;
+    EXPECT_FALSE(B().IsEasterEggLevel());
+    B().SetGameMode(GameMode::QuickPlay);
     B().LoadEasterEggLevel("../fixture", 0);
-    EXPECT_FALSE(B().mEasterEggLevel);
+    EXPECT_FALSE(B().IsEasterEggLevel());
     B().LoadEasterEggLevel("fixture", 0);
-    EXPECT_TRUE(B().mEasterEggLevel);
-    EXPECT_EQ(B().mLevelName, Path("fixture"));
-    EXPECT_EQ(B().mObjects.size(), 9u);
+    EXPECT_TRUE(B().IsEasterEggLevel());
+    EXPECT_EQ(B().LevelName(), Path("fixture"));
+    EXPECT_EQ(B().Objects().size(), 9u);
 }
 
 TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
@@ -360,7 +360,7 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
     for (const Case& c : cases) {
         TrophyInfo trophy;
         trophy.mBalls = c.trophyBalls;
-        B().mTrophy = c.trophyBalls >= 0 ? &trophy : nullptr;
+        B().SetTrophy(c.trophyBalls >= 0 ? &trophy : nullptr);
         B().SetRetries(c.retries);
         B().GetLogicMgr()->SetDuel(c.duel);
         B().GetLogicMgr()->SetBalls(0, c.carried);
@@ -371,7 +371,7 @@ TEST_F(BoardLevelTest, SetUpGivesBallsByModeAndChallenge)
             B().SetupLevel();
         }
         EXPECT_EQ(B().GetLogicMgr()->Balls(0), c.expected) << c.name;
-        B().mTrophy = nullptr;
+        B().SetTrophy(nullptr);
     }
 }
 
@@ -402,18 +402,18 @@ TEST_F(BoardLevelTest, ChallengeSetUpGivesLivesRulesAndStyleGoals)
         trophy.mClearLevel = c.clearLevel;
         trophy.mStyleShots[3] = 2;
         trophy.mStyleShots[10] = 1;
-        B().mTrophy = &trophy;
+        B().SetTrophy(&trophy);
         B().SetRetries(c.retries);
-        B().mChallengeLives = 7;
+        B().SetChallengeLives(7);
         B().GetLogicMgr()->SetScore(0, 1234);
         ASSERT_TRUE(B().LoadLevel(Path("fixture")));
-        EXPECT_EQ(B().mChallengeLives, c.expectedLives) << c.name;
+        EXPECT_EQ(B().ChallengeLives(), c.expectedLives) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->Score(0), c.expectedScore) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->ClearsAll(), c.clearLevel) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(3), 2) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(10), 1) << c.name;
         EXPECT_EQ(B().GetLogicMgr()->StyleGoal(4), 0) << c.name;
-        B().mTrophy = nullptr;
+        B().SetTrophy(nullptr);
     }
 }
 
@@ -429,13 +429,13 @@ struct ModeBoard {
         WriteFile(root / "levels/fixture.dat", LevelBytes(FixtureLevel()));
         WriteFile(root / "levels/second.dat", LevelBytes(FixtureLevel()));
         Board& b = *rb.mBoard;
-        b.mLevelName.clear();
-        b.mCharacterMgr = rb.mApp->Characters();
-        b.mCharacterMgr->Clear(true);
+        b.SetLevelName("");
+        b.SetCharacterMgr(rb.mApp->Characters());
+        b.GetCharacterMgr()->Clear(true);
         for (int i = 0; i < 11; ++i) {
             CharacterInfo info;
             info.mPowerupType = static_cast<PowerupType>(1 + i % 14);
-            b.mCharacterMgr->AddCharacter(info);
+            b.GetCharacterMgr()->AddCharacter(info);
         }
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 4;
@@ -464,7 +464,7 @@ struct ModeBoard {
         rb.mApp->SetGameMode(mode);
         rb.mBoard->Reset();
     }
-    std::string LevelFile() const { return std::filesystem::path(rb.mBoard->mLevelName).filename().string(); }
+    std::string LevelFile() const { return std::filesystem::path(rb.mBoard->LevelName()).filename().string(); }
     TandoTest::RulesAppBoard rb;
 };
 
@@ -498,16 +498,16 @@ TEST(BoardSetUp, EachModeFindsItsLevel)
         m.rb.mBoard->SetChallengeLevel(c.challengeLevel);
         m.Reset(c.mode);
         EXPECT_EQ(m.LevelFile(), c.file) << c.what;
-        EXPECT_EQ(m.rb.mBoard->mGameMode, c.boardMode) << c.what;
+        EXPECT_EQ(m.rb.mBoard->GetGameMode(), c.boardMode) << c.what;
         EXPECT_EQ(m.rb.mApp->GameMode(), c.boardMode) << c.what;
-        EXPECT_EQ(m.rb.mBoard->mTrophy != nullptr, c.boardMode == GameMode::Challenge) << c.what;
+        EXPECT_EQ(m.rb.mBoard->GetTrophy() != nullptr, c.boardMode == GameMode::Challenge) << c.what;
     }
     // A challenge the catalogue lacks ends the game's mode.
     ModeBoard m;
     m.rb.mApp->SetCurTrophyId(5);
     m.Reset(GameMode::Challenge);
-    EXPECT_EQ(m.rb.mBoard->mGameMode, GameMode::None);
-    EXPECT_EQ(m.rb.mBoard->mTrophy, nullptr);
+    EXPECT_EQ(m.rb.mBoard->GetGameMode(), GameMode::None);
+    EXPECT_EQ(m.rb.mBoard->GetTrophy(), nullptr);
 }
 
 // A level that fails to load says so in the application's load error
@@ -533,8 +533,8 @@ TEST(BoardSetUp, ALevelThatFailsToLoadShowsTheLoadErrorDialog)
         WriteFile(GetResourceDir() + c.file, c.bytes);
         m.Reset(GameMode::QuickPlay);
         Board& b = *m.rb.mBoard;
-        EXPECT_TRUE(b.mObjects.empty());
-        EXPECT_TRUE(b.mLevelName.empty());
+        EXPECT_TRUE(b.Objects().empty());
+        EXPECT_TRUE(b.LevelName().empty());
         Dialog* dialog = m.rb.mApp->GetDialog(DIALOG_LEVEL_LOAD_ERROR);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->mHeader, L"Load Error");
@@ -567,7 +567,7 @@ TEST(BoardSetUp, DirectLaunchPicksARandomLevelIntoTheApplicationsPosition)
     ASSERT_NE(m.rb.mApp->GetCurLevelInfo(), nullptr);
     EXPECT_EQ(m.rb.mApp->GetCurLevelInfo()->mFileName, "second");
     EXPECT_EQ(m.LevelFile(), "second.dat");
-    EXPECT_FALSE(m.rb.mBoard->mObjects.empty());
+    EXPECT_FALSE(m.rb.mBoard->Objects().empty());
     // The computer plays one random character at full skill.
     EXPECT_TRUE(m.rb.mLogic->IsComputer(0));
     EXPECT_EQ(m.rb.mLogic->ComputerSkill(0), 10);
@@ -698,7 +698,7 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         ModeBoard m;
         m.Reset(c.mode);
         LogicMgr& l = *m.rb.mLogic;
-        EXPECT_EQ(m.rb.mBoard->mGameMode, c.mode);
+        EXPECT_EQ(m.rb.mBoard->GetGameMode(), c.mode);
         EXPECT_EQ(l.IsDuel(), c.duel) << ToInt(c.mode);
         EXPECT_EQ(l.Balls(0), c.balls) << ToInt(c.mode);
         EXPECT_EQ(l.IsComputer(0), c.firstIsComputer) << ToInt(c.mode);
@@ -712,7 +712,7 @@ TEST(BoardSetUp, EachModeSetsPlayersBallsAndComputerControl)
         EXPECT_EQ(m.rb.mBoard->Retries(), 1);
         m.Reset(c.mode);
         EXPECT_EQ(m.rb.mBoard->Retries(), 2);
-        EXPECT_EQ(m.rb.mBoard->mLevelAttempts, 2);
+        EXPECT_EQ(m.rb.mBoard->LevelAttempts(), 2);
     }
 }
 
@@ -791,8 +791,8 @@ struct BundleModeBoard {
         app.Stages()->Load(nullptr);
         app.Trophies()->Load(nullptr);
         Board& b = *rb.mBoard;
-        b.mLevelName.clear();
-        b.mCharacterMgr = app.Characters();
+        b.SetLevelName("");
+        b.SetCharacterMgr(app.Characters());
         rb.mProfile.mName = "Kim";
         rb.mProfile.mSelCharacter = 2;
         rb.mProfile.mPlayer2Character = 3;
@@ -829,8 +829,8 @@ struct BundleModeBoard {
     void ExpectBundleLevel(const char* what)
     {
         Board& b = *rb.mBoard;
-        EXPECT_TRUE(!b.mLevelName.empty() && std::filesystem::is_regular_file(b.mLevelName))
-            << what << ": " << b.mLevelName;
+        EXPECT_TRUE(!b.LevelName().empty() && std::filesystem::is_regular_file(b.LevelName()))
+            << what << ": " << b.LevelName();
         EXPECT_NE(b.GetBucket(), nullptr) << what;
         EXPECT_GT(TandoTest::CountGoalZids(b), 0) << what;
         EXPECT_EQ(b.LoadErrorCount(), 0) << what;
@@ -862,7 +862,7 @@ TEST(BoardSetUp, BundleLevelsSetUpEachMode)
         m.ExpectBundleLevel(c.what);
         LevelInfo* level = m.rb.mApp->GetCurLevelInfo();
         ASSERT_NE(level, nullptr) << c.what;
-        EXPECT_EQ(m.rb.mBoard->mLevelName, Board::MakeLevelPath(level->mFileName)) << c.what;
+        EXPECT_EQ(m.rb.mBoard->LevelName(), Board::MakeLevelPath(level->mFileName)) << c.what;
         LogicMgr& l = *m.rb.mLogic;
         EXPECT_EQ(l.IsDuel(), c.duel) << c.what;
         EXPECT_EQ(l.Balls(0), c.balls) << c.what;
@@ -899,16 +899,16 @@ TEST(BoardSetUp, BundleChallengesSetBallsLivesRulesAndCharacters)
     ASSERT_NE(lives, nullptr);
     m.Reset(GameMode::Challenge);
     m.ExpectBundleLevel("lives");
-    EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[0]));
-    EXPECT_EQ(b.mChallengeLives, 2);
+    EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[0]));
+    EXPECT_EQ(b.ChallengeLives(), 2);
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_FALSE(l.IsDuel());
-    b.mChallengeLives = 1;
+    b.SetChallengeLives(1);
     l.SetScore(0, 5000);
     b.SetChallengeLevel(1);
     m.Reset(GameMode::Challenge);
-    EXPECT_EQ(b.mLevelName, Board::MakeLevelPath(lives->mLevels[1]));
-    EXPECT_EQ(b.mChallengeLives, 1);
+    EXPECT_EQ(b.LevelName(), Board::MakeLevelPath(lives->mLevels[1]));
+    EXPECT_EQ(b.ChallengeLives(), 1);
     EXPECT_EQ(l.Score(0), 5000);
 
     // Every zid to be cleared; style shots to be made.
@@ -977,7 +977,7 @@ TEST(BoardSetUp, BundleRandomCharactersComeFromTheReach)
     draw.ExpectBundleLevel("random levels");
     EXPECT_GE(draw.rb.mLogic->Character(0), 0);
     EXPECT_LE(draw.rb.mLogic->Character(0), 10);
-    EXPECT_EQ(draw.rb.mBoard->mChallengeLives, 3);
+    EXPECT_EQ(draw.rb.mBoard->ChallengeLives(), 3);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(BoardObjects, BallsTakeTheLowestFreeSlot)
     Ball* fourth = NewBall(400, 100);
     b.AddObj(fourth);
     EXPECT_EQ(fourth->mBallKey, 0);
-    EXPECT_EQ(b.mBalls.size(), 3u);
+    EXPECT_EQ(b.Balls().size(), 3u);
 }
 
 TEST(BoardObjects, AddBeforeAPositionAndFindIt)
@@ -68,14 +68,14 @@ TEST(BoardObjects, AddBeforeAPositionAndFindIt)
     PhysObj* between = new PhysObj();
     b.AddObj(between, b.FindObj(a, true));
     std::vector<PhysObj*> order;
-    for (auto& obj : b.mObjects)
+    for (auto& obj : b.Objects())
         order.push_back(obj.get());
     EXPECT_EQ(order, (std::vector<PhysObj*>{a, between, c}));
     PhysObj outside;
-    EXPECT_TRUE(b.FindObj(&outside, false) == b.mObjects.end());
-    EXPECT_TRUE(b.FindObj(&outside, true) == b.mObjects.end());
+    EXPECT_TRUE(b.FindObj(&outside, false) == b.Objects().end());
+    EXPECT_TRUE(b.FindObj(&outside, true) == b.Objects().end());
     b.RemoveObj(&outside); // not on the board: nothing happens
-    EXPECT_EQ(b.mObjects.size(), 3u);
+    EXPECT_EQ(b.Objects().size(), 3u);
 }
 
 TEST(BoardObjects, HatFollowerJoinsTheObjectsNotTheBalls)
@@ -87,12 +87,12 @@ TEST(BoardObjects, HatFollowerJoinsTheObjectsNotTheBalls)
     ball->SetHat(true, true, &b);
     ASSERT_TRUE(ball->mHatBall);
     Ball* follower = ball->mHatBall.get();
-    EXPECT_TRUE(b.FindObj(follower, false) != b.mObjects.end());
-    EXPECT_EQ(b.mBalls.size(), 1u);
+    EXPECT_TRUE(b.FindObj(follower, false) != b.Objects().end());
+    EXPECT_EQ(b.Balls().size(), 1u);
     // Taking the hat off takes the follower out of play.
     ball->SetHat(false, false, &b);
     EXPECT_FALSE(ball->mHatBall);
-    EXPECT_EQ(b.mObjects.size(), 1u);
+    EXPECT_EQ(b.Objects().size(), 1u);
 }
 
 TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
@@ -106,8 +106,8 @@ TEST(BoardObjects, RemovingAHatWearerDropsOneFallingHatAndItsFollower)
         if (hat)
             ball->SetHat(true, true, &b);
         b.RemoveObj(ball);
-        EXPECT_TRUE(b.mObjects.empty()) << hat;
-        EXPECT_TRUE(b.mBalls.empty());
+        EXPECT_TRUE(b.Objects().empty()) << hat;
+        EXPECT_TRUE(b.Balls().empty());
         ASSERT_EQ(CountEffects(b, Hat), hat ? 1 : 0);
         if (hat) {
             std::vector<Effect*> found;
@@ -133,9 +133,9 @@ TEST(BoardObjects, KillAllBallsLeavesRoundZidBalls)
     peg->SetPos(300, 300);
     b.AddObj(peg);
     b.KillAllBalls();
-    ASSERT_EQ(b.mBalls.size(), 1u);
-    EXPECT_EQ(b.mBalls.front().get(), held);
-    EXPECT_EQ(b.mObjects.size(), 2u);
+    ASSERT_EQ(b.Balls().size(), 1u);
+    EXPECT_EQ(b.Balls().front().get(), held);
+    EXPECT_EQ(b.Objects().size(), 2u);
 }
 
 TEST(BoardObjects, BucketIsTheBaseLevelsFreeBallHole)
@@ -159,9 +159,9 @@ TEST(BoardObjects, LightningBallInTheLauncherOrInPlay)
     Board& b = *rb.mBoard;
     EXPECT_FALSE(b.IsLightningBallActive());
     b.Reload();
-    b.mGun->mBall->mElectrified = true;
+    b.GetGun()->mBall->mElectrified = true;
     EXPECT_TRUE(b.IsLightningBallActive());
-    b.mGun->mBall->mElectrified = false;
+    b.GetGun()->mBall->mElectrified = false;
     Ball* ball = NewBall(100, 100);
     b.AddObj(ball);
     ball->mElectrified = true;
@@ -193,7 +193,7 @@ TEST(BoardObjects, BallLeavesOnlyWhenWhollyMoreThan10Outside)
         ball->mStationary = true; // holds its place for the test
         rb.mBoard->AddObj(ball);
         rb.mBoard->UpdateObjects(false);
-        EXPECT_EQ(rb.mBoard->mBalls.empty(), c.leaves) << c.x << "," << c.y;
+        EXPECT_EQ(rb.mBoard->Balls().empty(), c.leaves) << c.x << "," << c.y;
     }
 }
 
@@ -287,10 +287,10 @@ TEST(BoardObjects, NearWinStartsSlowMotionOnceAndDuringItOnlyHoldsTheZoom)
     b.UpdateObjects(false);
     EXPECT_TRUE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 100);
-    b.mZoomHold = 3;
+    b.HoldZoom(3);
     b.HoldSlowMo(7);
     b.UpdateObjects(false);
-    EXPECT_EQ(b.mZoomHold, 20);
+    EXPECT_EQ(b.ZoomHold(), 20);
     EXPECT_EQ(b.SlowMoHold(), 7);
 }
 
@@ -303,25 +303,25 @@ TEST(BoardObjects, BundleShotBallsTakeSlotsAndLeaveWithTheShot)
     Board& b = *rb.mBoard;
     ASSERT_TRUE(TandoTest::LoadBundleLevel(b, TandoTest::FirstBundleLevel()));
     int levelBalls = 0;
-    for (SmartPtr<PhysObj>& obj : b.mObjects)
+    for (const SmartPtr<PhysObj>& obj : b.Objects())
         levelBalls += obj->mType == PHYSOBJ_TYPE_BALL;
     ASSERT_TRUE(rb.Fire());
-    ASSERT_EQ(b.mBalls.size(), 1u);
-    SmartPtr<Ball> fired = b.mBalls.front();
+    ASSERT_EQ(b.Balls().size(), 1u);
+    SmartPtr<Ball> fired = b.Balls().front();
     EXPECT_EQ(fired->mBallKey, 0);
     Ball* second = NewBall(200.0f, 100.0f);
     b.AddObj(second);
     EXPECT_EQ(second->mBallKey, 1);
     b.RemoveObj(fired.get());
-    EXPECT_TRUE(b.FindObj(fired.get(), false) == b.mObjects.end());
+    EXPECT_TRUE(b.FindObj(fired.get(), false) == b.Objects().end());
     Ball* third = NewBall(400.0f, 100.0f);
     b.AddObj(third);
     EXPECT_EQ(third->mBallKey, 0);
-    EXPECT_EQ(b.mBalls.size(), 2u);
+    EXPECT_EQ(b.Balls().size(), 2u);
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
-    EXPECT_TRUE(b.mBalls.empty());
+    EXPECT_TRUE(b.Balls().empty());
     int balls = 0;
-    for (SmartPtr<PhysObj>& obj : b.mObjects)
+    for (const SmartPtr<PhysObj>& obj : b.Objects())
         balls += obj->mType == PHYSOBJ_TYPE_BALL;
     EXPECT_EQ(balls, levelBalls);
     SetResourceDirOption(std::string());

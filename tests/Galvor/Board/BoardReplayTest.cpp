@@ -52,10 +52,10 @@ Bytes SnapshotAsRead(DataWriter& point)
 {
     CharacterMgr characters;
     Board probe(nullptr);
-    probe.mCharacterMgr = &characters;
+    probe.SetCharacterMgr(&characters);
     EXPECT_TRUE(probe.SetSyncPoint(&point, false));
     const Bytes state = LiveState(probe);
-    probe.mCharacterMgr = nullptr;
+    probe.SetCharacterMgr(nullptr);
     return state;
 }
 
@@ -82,7 +82,7 @@ Bytes ObjectState(Board& board)
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(32);
     sync.SetVersion(Board::SAVE_VERSION);
-    DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    board.WriteObjects(sync);
     int score = board.GetLogicMgr()->Score(0);
     sync.SyncLong(score);
     sync.SyncPointers();
@@ -93,13 +93,13 @@ Bytes ObjectState(Board& board)
 struct Shooting {
     Shooting()
     {
-        rb.mBoard->mCharacterMgr = &characters;
-        rb.mBoard->mGameMode = GameMode::QuickPlay;
+        rb.mBoard->SetCharacterMgr(&characters);
+        rb.mBoard->SetGameMode(GameMode::QuickPlay);
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
     }
-    ~Shooting() { rb.mBoard->mCharacterMgr = nullptr; }
+    ~Shooting() { rb.mBoard->SetCharacterMgr(nullptr); }
     RulesBoard rb;
     CharacterMgr characters;
 };
@@ -116,15 +116,15 @@ TEST(BoardReplay, EachShotLeavesOneSyncPoint)
 {
     Shooting s;
     Board& b = *s.rb.mBoard;
-    EXPECT_TRUE(b.mSyncPoints.empty());
+    EXPECT_TRUE(b.SyncPoints().empty());
     ASSERT_TRUE(s.rb.Fire());
-    ASSERT_EQ(b.mSyncPoints.size(), 1u);
-    const Bytes first = PointBytes(*b.mSyncPoints.front());
+    ASSERT_EQ(b.SyncPoints().size(), 1u);
+    const Bytes first = PointBytes(*b.SyncPoints().front());
     ASSERT_TRUE(s.rb.FinishTurn());
     s.rb.Aim(500, 300);
     ASSERT_TRUE(s.rb.Fire());
-    ASSERT_EQ(b.mSyncPoints.size(), 1u);
-    EXPECT_NE(PointBytes(*b.mSyncPoints.front()), first);
+    ASSERT_EQ(b.SyncPoints().size(), 1u);
+    EXPECT_NE(PointBytes(*b.SyncPoints().front()), first);
 }
 
 TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
@@ -137,20 +137,20 @@ TEST(BoardReplay, WatchingAShotThenStoppingBringsTheLiveGameBack)
 
     b.ShowReplay(-1, false);
     // The live game as its snapshot holds it, read on a board of its own.
-    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
-    const Bytes live = SnapshotAsRead(*b.mLiveSnapshot);
+    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
+    const Bytes live = SnapshotAsRead(*b.LiveSnapshot());
     EXPECT_TRUE(b.IsReplayPlaying());
-    EXPECT_EQ(b.mReplayHold, 50);
-    ASSERT_TRUE(b.mLiveSnapshot != nullptr);
+    EXPECT_EQ(b.ReplayHold(), 50);
+    ASSERT_TRUE(b.LiveSnapshot() != nullptr);
     // The replay stands still, then plays the shot.
     s.rb.Step(60);
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_SHOT);
 
     b.EndReplay();
     EXPECT_FALSE(b.IsReplayPlaying());
-    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
     EXPECT_EQ(b.BallotronPanel(), 1);
-    EXPECT_EQ(b.mInterfaceMgr->ReplayCover(), 0);
+    EXPECT_EQ(b.GetInterfaceMgr()->ReplayCover(), 0);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls);
     const Bytes back = LiveState(b);
     EXPECT_TRUE(back == live) << FirstDifference(back, live);
@@ -165,19 +165,19 @@ TEST(BoardReplay, RetakingAShotGivesTheBallBackAndTheShotCountDropsByOne)
     // The counts as they stood at the shot's start.
     RulesBoard probe;
     CharacterMgr characters;
-    probe.mBoard->mCharacterMgr = &characters;
-    ASSERT_TRUE(probe.mBoard->SetSyncPoint(b.mSyncPoints.front().get(), false));
+    probe.mBoard->SetCharacterMgr(&characters);
+    ASSERT_TRUE(probe.mBoard->SetSyncPoint(b.SyncPoints().front().get(), false));
     const int balls = probe.mLogic->Balls(0);
     const int shots = probe.mLogic->PlayerStats(0).mShots;
-    probe.mBoard->mCharacterMgr = nullptr;
+    probe.mBoard->SetCharacterMgr(nullptr);
 
     b.ShowReplay(0, true);
-    EXPECT_TRUE(b.mLiveSnapshot == nullptr);
+    EXPECT_TRUE(b.LiveSnapshot() == nullptr);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_EQ(s.rb.mLogic->State(), LOGICSTATE_PRESHOT);
     EXPECT_EQ(s.rb.mLogic->Balls(0), balls + 1);
     EXPECT_EQ(s.rb.mLogic->PlayerStats(0).mShots, shots - 1);
-    EXPECT_TRUE(b.mBalls.empty());
+    EXPECT_TRUE(b.Balls().empty());
     // The player shoots again from there.
     ASSERT_TRUE(s.rb.Fire());
 }
@@ -189,7 +189,7 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
     ASSERT_TRUE(s.rb.Fire());
     ASSERT_TRUE(s.rb.FinishTurn());
     const Bytes live = SnapshotAsRead(*b.GetSyncPoint());
-    const Bytes whole = PointBytes(*b.mSyncPoints.front());
+    const Bytes whole = PointBytes(*b.SyncPoints().front());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -206,10 +206,10 @@ TEST(BoardReplay, ADamagedSyncPointKeepsTheLiveGameAndIsDropped)
         auto point = std::make_unique<DataWriter>();
         point->OpenMemory(32);
         point->WriteBytes(c.bytes.data(), c.bytes.size());
-        b.mSyncPoints.clear();
-        b.mSyncPoints.push_back(std::move(point));
+        b.ClearSyncPoints();
+        b.AddSyncPoint(std::move(point));
         b.ShowReplay(0, false);
-        EXPECT_TRUE(b.mSyncPoints.empty());
+        EXPECT_TRUE(b.SyncPoints().empty());
         EXPECT_TRUE(b.IsPaused());
         EXPECT_FALSE(b.IsReplayPlaying());
         const Bytes back = LiveState(b);
@@ -227,13 +227,13 @@ TEST(BoardReplay, AStreamWithoutInputLogPlaysWithoutTaps)
     const Bytes stream = PointBytes(*b.GetSyncPoint());
     RulesBoard other;
     CharacterMgr characters;
-    other.mBoard->mCharacterMgr = &characters;
+    other.mBoard->SetCharacterMgr(&characters);
     DataWriter point;
     point.OpenMemory(32);
     point.WriteBytes(stream.data(), stream.size());
     EXPECT_TRUE(other.mBoard->SetSyncPoint(&point, true));
     EXPECT_TRUE(other.mLogic->ClickLog().empty());
-    other.mBoard->mCharacterMgr = nullptr;
+    other.mBoard->SetCharacterMgr(nullptr);
 }
 
 TEST_F(BoardReplayFiles, SavingWithoutASyncPointMakesNoFile)
@@ -257,12 +257,12 @@ TEST_F(BoardReplayFiles, SavingInTheMiddleOfAShotKeepsTheTapsSoFar)
 
     RulesBoard other;
     CharacterMgr characters;
-    other.mBoard->mCharacterMgr = &characters;
+    other.mBoard->SetCharacterMgr(&characters);
     ASSERT_TRUE(other.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
-    ASSERT_EQ(other.mBoard->mSyncPoints.size(), 1u);
-    ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->mSyncPoints.front().get(), true));
+    ASSERT_EQ(other.mBoard->SyncPoints().size(), 1u);
+    ASSERT_TRUE(other.mBoard->SetSyncPoint(other.mBoard->SyncPoints().front().get(), true));
     EXPECT_EQ(other.mLogic->ClickLog().size(), 2u);
-    other.mBoard->mCharacterMgr = nullptr;
+    other.mBoard->SetCharacterMgr(nullptr);
 }
 
 TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamagedFile)
@@ -270,7 +270,7 @@ TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamag
     Shooting s;
     Board& b = *s.rb.mBoard;
     ASSERT_TRUE(s.rb.Fire());
-    const Bytes point = PointBytes(*b.mSyncPoints.front());
+    const Bytes point = PointBytes(*b.SyncPoints().front());
     const std::string path = ReplayFile::PathForId(5);
     ASSERT_TRUE(ReplayFile::Write(path, L"two", 1, {point, point}));
     std::vector<uint8_t> bytes;
@@ -279,11 +279,11 @@ TEST_F(BoardReplayFiles, LoadingReplacesTheHeldPointsAndKeepsWholeBlocksOfADamag
     ASSERT_TRUE(PlayerFile::Write(path, bytes.data(), bytes.size()));
 
     EXPECT_FALSE(b.LoadReplayFile(path));
-    ASSERT_EQ(b.mSyncPoints.size(), 1u);
-    EXPECT_EQ(PointBytes(*b.mSyncPoints.front()), point);
+    ASSERT_EQ(b.SyncPoints().size(), 1u);
+    EXPECT_EQ(PointBytes(*b.SyncPoints().front()), point);
     // A file that cannot be read leaves the held points.
     EXPECT_FALSE(b.LoadReplayFile(ReplayFile::PathForId(6)));
-    EXPECT_EQ(b.mSyncPoints.size(), 1u);
+    EXPECT_EQ(b.SyncPoints().size(), 1u);
 }
 
 TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
@@ -312,11 +312,11 @@ TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
     const int before = Emitter::GetParticlesInAll();
     CharacterMgr characters;
     RulesBoard replay;
-    replay.mBoard->mCharacterMgr = &characters;
+    replay.mBoard->SetCharacterMgr(&characters);
     ASSERT_TRUE(replay.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
-    ASSERT_TRUE(replay.mBoard->SetSyncPoint(replay.mBoard->mSyncPoints.front().get(), true));
+    ASSERT_TRUE(replay.mBoard->SetSyncPoint(replay.mBoard->SyncPoints().front().get(), true));
     RulesBoard restored;
-    restored.mBoard->mCharacterMgr = &characters;
+    restored.mBoard->SetCharacterMgr(&characters);
     Buffer buffer;
     buffer.SetData(game.data(), static_cast<int>(game.size()));
     ASSERT_TRUE(restored.mBoard->LoadGame(buffer));
@@ -329,8 +329,8 @@ TEST_F(BoardReplayFiles, AReplayOfManyLargeEmittersTakesNoParticleMemoryToOpen)
     replay.Step(5);
     restored.Step(5);
     EXPECT_LE(Emitter::GetParticlesInAll(), Emitter::MAX_PARTICLES_IN_ALL);
-    replay.mBoard->mCharacterMgr = nullptr;
-    restored.mBoard->mCharacterMgr = nullptr;
+    replay.mBoard->SetCharacterMgr(nullptr);
+    restored.mBoard->SetCharacterMgr(nullptr);
 }
 
 // Run by the test below in a process of its own: plays the replay file
@@ -343,8 +343,8 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     ASSERT_TRUE(in && out);
     RulesBoard rb(1);
     CharacterMgr characters;
-    rb.mBoard->mCharacterMgr = &characters;
-    rb.mBoard->mGameMode = GameMode::ReplayViewing;
+    rb.mBoard->SetCharacterMgr(&characters);
+    rb.mBoard->SetGameMode(GameMode::ReplayViewing);
     rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(in));
     rb.mBoard->ShowReplay(0, false);
@@ -354,7 +354,7 @@ TEST(BoardReplayProcess, DISABLED_PlaysTheReplayFile)
     const Bytes state = ObjectState(*rb.mBoard);
     std::ofstream file(out, std::ios::binary);
     file.write(reinterpret_cast<const char*>(state.data()), static_cast<std::streamsize>(state.size()));
-    rb.mBoard->mCharacterMgr = nullptr;
+    rb.mBoard->SetCharacterMgr(nullptr);
 }
 
 TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
@@ -392,13 +392,13 @@ TEST_F(BoardReplayFiles, ASavedReplayPlaysToTheSameBoardInAFreshProcess)
     // And again in this process, on a board numbering its objects afresh.
     RulesBoard rb(1);
     CharacterMgr characters;
-    rb.mBoard->mCharacterMgr = &characters;
-    rb.mBoard->mGameMode = GameMode::ReplayViewing;
+    rb.mBoard->SetCharacterMgr(&characters);
+    rb.mBoard->SetGameMode(GameMode::ReplayViewing);
     rb.mBoard->SyncModeOptions(LevelStart{.mMode = GameMode::ReplayViewing});
     ASSERT_TRUE(rb.mBoard->LoadReplayFile(ReplayFile::PathForId(1000)));
     rb.mBoard->ShowReplay(0, false);
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_SHOT; }, 200));
     ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() != LOGICSTATE_SHOT; }));
     EXPECT_EQ(ObjectState(*rb.mBoard), expected);
-    rb.mBoard->mCharacterMgr = nullptr;
+    rb.mBoard->SetCharacterMgr(nullptr);
 }

@@ -52,11 +52,11 @@ class SavedGame : public RulesAppBoard {
 public:
     explicit SavedGame(GameMode gameMode = GameMode::QuickPlay, bool duel = false, TrophyInfo* challenge = nullptr)
     {
-        mBoard->mGameMode = gameMode;
-        mBoard->mTrophy = challenge;
+        mBoard->SetGameMode(gameMode);
+        mBoard->SetTrophy(challenge);
         // The duel rules notice is another test's.
         mProfile.mShowDuelRules = false;
-        mBoard->mLevelName = Board::MakeLevelPath("fixture");
+        mBoard->SetLevelName(Board::MakeLevelPath("fixture"));
         BuildLevel();
         StartLevel(duel);
     }
@@ -84,20 +84,20 @@ TEST(BoardSave, AStreamRoundTripsByteForByte)
     for (bool duel : {false, true}) {
         SavedGame a(duel ? GameMode::Duel : GameMode::QuickPlay, duel);
         a.PlayShot();
-        a.mBoard->mZoomAmount = 0.5f;
-        a.mBoard->mZoomSteps = 7;
-        a.mBoard->mWasAced = true;
+        a.mBoard->SetZoomAmount(0.5f);
+        a.mBoard->SetZoomSteps(7);
+        a.mBoard->MarkAced();
         const Bytes first = Save(*a.mBoard);
 
         SavedGame b(GameMode::QuickPlay);
         ASSERT_TRUE(Load(*b.mBoard, first)) << duel;
-        EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
+        EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size());
         EXPECT_EQ(b.mLogic->Score(0), a.mLogic->Score(0));
         EXPECT_EQ(b.mLogic->PlayerStats(0).mShots, 1);
-        EXPECT_EQ(b.mBoard->mGameMode, duel ? GameMode::Duel : GameMode::QuickPlay);
-        EXPECT_EQ(b.mBoard->mLevelName, Board::MakeLevelPath("fixture"));
-        EXPECT_FLOAT_EQ(b.mBoard->mZoomAmount, 0.5f);
-        EXPECT_TRUE(b.mBoard->mWasAced);
+        EXPECT_EQ(b.mBoard->GetGameMode(), duel ? GameMode::Duel : GameMode::QuickPlay);
+        EXPECT_EQ(b.mBoard->LevelName(), Board::MakeLevelPath("fixture"));
+        EXPECT_FLOAT_EQ(b.mBoard->ZoomAmount(), 0.5f);
+        EXPECT_TRUE(b.mBoard->WasAced());
         EXPECT_EQ(Save(*b.mBoard), first) << duel;
     }
 }
@@ -126,7 +126,7 @@ TEST(BoardSave, TheHeaderHoldsTheTwoPlayerFieldsOnlyInADuel)
         // The object count follows the header directly.
         const uint32_t count = bytes[objects] | bytes[objects + 1] << 8 | bytes[objects + 2] << 16 |
                                static_cast<uint32_t>(bytes[objects + 3]) << 24;
-        EXPECT_EQ(count, a.mBoard->mObjects.size()) << duel;
+        EXPECT_EQ(count, a.mBoard->Objects().size()) << duel;
         if (duel) {
             EXPECT_EQ(header.mScore2, 99);
             EXPECT_EQ(header.mName1, "Ann");
@@ -147,15 +147,15 @@ TEST(BoardSave, OlderStreamsReadAtTheirGates)
                           Case{86, 400, true, true}}) {
         SavedGame a;
         a.mBoard->SetSlowMo(false, 400);
-        a.mBoard->mZoomAmount = 0.25f;
-        a.mBoard->mWasAced = true;
+        a.mBoard->SetZoomAmount(0.25f);
+        a.mBoard->MarkAced();
         const Bytes old = Save(*a.mBoard, c.version);
         SavedGame b;
         ASSERT_TRUE(Load(*b.mBoard, old)) << c.version;
         EXPECT_EQ(b.mBoard->SlowMoRate(), c.slowMoRate) << c.version;
-        EXPECT_EQ(b.mBoard->mZoomAmount != 0.0f, c.zoomKept) << c.version;
-        EXPECT_EQ(b.mBoard->mWasAced, c.acedKept) << c.version;
-        EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size()) << c.version;
+        EXPECT_EQ(b.mBoard->ZoomAmount() != 0.0f, c.zoomKept) << c.version;
+        EXPECT_EQ(b.mBoard->WasAced(), c.acedKept) << c.version;
+        EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size()) << c.version;
         // Written again, the stream is the current one.
         EXPECT_EQ(Save(*b.mBoard)[0], 86);
     }
@@ -170,8 +170,8 @@ TEST(BoardSave, AStreamCutAtAnyByteLeavesAnEmptyBoard)
     for (size_t n = 0; n < whole.size(); n += (n < 200 ? 1 : 13)) {
         const Bytes cut(whole.begin(), whole.begin() + static_cast<long>(n));
         ASSERT_FALSE(Load(*b.mBoard, cut)) << n;
-        ASSERT_TRUE(b.mBoard->mObjects.empty()) << n;
-        ASSERT_TRUE(b.mBoard->mLevelName.empty()) << n;
+        ASSERT_TRUE(b.mBoard->Objects().empty()) << n;
+        ASSERT_TRUE(b.mBoard->LevelName().empty()) << n;
     }
     EXPECT_TRUE(Load(*b.mBoard, whole));
 }
@@ -189,24 +189,24 @@ TEST(BoardSave, HostileNamesAndIdsAreRefused)
         EXPECT_FALSE(header.Read(bytes.data(), bytes.size())) << bad;
         SavedGame b;
         EXPECT_FALSE(Load(*b.mBoard, bytes)) << bad;
-        EXPECT_TRUE(b.mBoard->mObjects.empty());
+        EXPECT_TRUE(b.mBoard->Objects().empty());
     }
     // A challenge that the catalogue lacks.
     SmartPtr<TrophyInfo> trophy(new TrophyInfo());
     trophy->mId = 42;
     trophy->mLevels = {"fixture"};
     a.mApp->Trophies()->AddTrophy(trophy);
-    a.mBoard->mTrophy = trophy.get();
-    a.mBoard->mGameMode = GameMode::Challenge;
+    a.mBoard->SetTrophy(trophy.get());
+    a.mBoard->SetGameMode(GameMode::Challenge);
     const Bytes challenge = Save(*a.mBoard);
     SavedGame b;
     b.mApp->Trophies()->AddTrophy(trophy);
     ASSERT_TRUE(Load(*b.mBoard, challenge));
-    EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
+    EXPECT_EQ(b.mBoard->GetTrophy(), trophy.get());
     a.mApp->Trophies()->Clear();
     b.mApp->Trophies()->Clear();
     EXPECT_FALSE(Load(*b.mBoard, challenge));
-    EXPECT_EQ(b.mBoard->mTrophy, nullptr);
+    EXPECT_EQ(b.mBoard->GetTrophy(), nullptr);
 }
 
 // A resumed challenge pulls its balls as hard as the challenge asks, as the
@@ -226,12 +226,12 @@ TEST(BoardSave, AResumedChallengeKeepsItsGravity)
     SavedGame b;
     b.mApp->Trophies()->AddTrophy(trophy);
     ASSERT_TRUE(Load(*b.mBoard, saved));
-    EXPECT_EQ(b.mBoard->mTrophy, trophy.get());
+    EXPECT_EQ(b.mBoard->GetTrophy(), trophy.get());
     EXPECT_FLOAT_EQ(b.mBoard->GetGravity(), pull);
     b.Aim(200, 300);
     ASSERT_TRUE(b.Fire());
-    ASSERT_FALSE(b.mBoard->mBalls.empty());
-    EXPECT_FLOAT_EQ(b.mBoard->mBalls.front()->mGravity, pull);
+    ASSERT_FALSE(b.mBoard->Balls().empty());
+    EXPECT_FLOAT_EQ(b.mBoard->Balls().front()->mGravity, pull);
     b.mApp->Trophies()->Clear();
 }
 
@@ -240,7 +240,7 @@ TEST(BoardSave, AGameModeNoModeHasIsRefused)
     // The stored mode is where two saves that differ only in it differ.
     SavedGame a;
     const Bytes quick = Save(*a.mBoard);
-    a.mBoard->mGameMode = GameMode::Duel;
+    a.mBoard->SetGameMode(GameMode::Duel);
     const Bytes duel = Save(*a.mBoard);
     ASSERT_EQ(quick.size(), duel.size());
     std::vector<size_t> differ;
@@ -257,13 +257,13 @@ TEST(BoardSave, AGameModeNoModeHasIsRefused)
             bytes[differ[0] + i] = i == 0 ? static_cast<uint8_t>(bad) : (bad < 0 ? 0xFF : 0);
         SavedGame b;
         EXPECT_FALSE(Load(*b.mBoard, bytes)) << int(bad);
-        EXPECT_TRUE(b.mBoard->mObjects.empty()) << int(bad);
+        EXPECT_TRUE(b.mBoard->Objects().empty()) << int(bad);
     }
     SavedGame b;
     Bytes eight = quick;
     eight[differ[0]] = ToInt(GameMode::SecondPackAdventure);
     ASSERT_TRUE(Load(*b.mBoard, eight));
-    EXPECT_EQ(b.mBoard->mGameMode, GameMode::SecondPackAdventure);
+    EXPECT_EQ(b.mBoard->GetGameMode(), GameMode::SecondPackAdventure);
 }
 
 TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
@@ -290,13 +290,13 @@ TEST(BoardSave, TheHeaderReaderKeepsToItsGate)
 TEST(BoardSave, AnAdventureSavedBeforeItsFirstShotStartsItsIntroAgain)
 {
     SavedGame a(GameMode::Adventure);
-    a.mBoard->mLevelAttempts = 3;
+    a.mBoard->SetLevelAttempts(3);
     const Bytes bytes = Save(*a.mBoard);
     SavedGame b(GameMode::Adventure);
     ASSERT_TRUE(Load(*b.mBoard, bytes));
-    EXPECT_EQ(b.mBoard->mLevelAttempts, 1);
+    EXPECT_EQ(b.mBoard->LevelAttempts(), 1);
     EXPECT_EQ(b.mLogic->State(), LOGICSTATE_INITLEVEL);
-    EXPECT_EQ(b.mBoard->mObjects.size(), a.mBoard->mObjects.size());
+    EXPECT_EQ(b.mBoard->Objects().size(), a.mBoard->Objects().size());
 }
 
 TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
@@ -304,19 +304,19 @@ TEST(BoardSave, TheSavedGameFileIsWrittenOnlyWhereThereIsOne)
     SavedGame a;
     a.mProfile.mId = 5;
     for (GameMode mode : {GameMode::ReplayViewing, GameMode::DirectLaunch}) {
-        a.mBoard->mGameMode = mode;
+        a.mBoard->SetGameMode(mode);
         EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing) << ToInt(mode);
     }
-    a.mBoard->mGameMode = GameMode::QuickPlay;
+    a.mBoard->SetGameMode(GameMode::QuickPlay);
     const std::string path = a.mProfile.GetSavedGameName(GameMode::QuickPlay, 0);
     std::filesystem::remove(path);
     a.mApp->SetCurProfile(nullptr);
     EXPECT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Nothing);
     EXPECT_FALSE(std::filesystem::exists(path));
     a.mApp->SetCurProfile(&a.mProfile);
-    a.mBoard->mTipPending = true;
+    a.mBoard->SetTipPending(true);
     ASSERT_EQ(a.mBoard->SaveGame(), Board::SaveResult::Written);
-    EXPECT_FALSE(a.mBoard->mTipPending);
+    EXPECT_FALSE(a.mBoard->IsTipPending());
     std::vector<uint8_t> file;
     ASSERT_TRUE(PlayerFile::Read(path, file));
     EXPECT_EQ(file, Save(*a.mBoard));
@@ -358,7 +358,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
     SavedGame done(GameMode::Challenge);
     TrophyInfo trophy;
     trophy.mLevels = {"fixture", "fixture"};
-    done.mBoard->mTrophy = &trophy;
+    done.mBoard->SetTrophy(&trophy);
     done.mLogic->SetState(LOGICSTATE_LEVELDONE);
     for (EndLevelMode mode :
          {EndLevelMode::Beaten, EndLevelMode::Plain, EndLevelMode::Failed, EndLevelMode::ChallengeLost,
@@ -368,7 +368,7 @@ TEST(BoardSave, WhetherAGameIsWorthSaving)
             mode == EndLevelMode::Plain || mode == EndLevelMode::Failed || mode == EndLevelMode::ChallengeBeaten;
         EXPECT_EQ(done.mBoard->NeedSaveGame(), !over) << ToInt(mode);
     }
-    done.mBoard->mTrophy = nullptr;
+    done.mBoard->SetTrophy(nullptr);
     EXPECT_FALSE(done.mBoard->NeedSaveGame());
 }
 

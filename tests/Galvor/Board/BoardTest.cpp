@@ -37,9 +37,9 @@ struct Started {
     // Sub-steps one update runs, read off the play clock.
     int SubStepsOfOneUpdate()
     {
-        const int before = rb.mBoard->mTick;
+        const int before = rb.mBoard->Tick();
         rb.Step();
-        return rb.mBoard->mTick - before;
+        return rb.mBoard->Tick() - before;
     }
     RulesBoard rb;
 };
@@ -79,11 +79,11 @@ TEST(BoardFrame, SubStepsPerUpdateFollowSpeedUpShotAndReplay)
             b.mIsOver = true;
         }
         s.rb.mLogic->SetReplaying(c.replayFast);
-        b.mReplayHold = c.replayFast ? 30 : 0;
+        b.SetReplayHold(c.replayFast ? 30 : 0);
         EXPECT_EQ(s.SubStepsOfOneUpdate(), c.expected) << c.name;
         EXPECT_EQ(b.IsSlowMo(), c.expected == 1) << c.name;
         if (c.replayFast) {
-            EXPECT_EQ(b.mReplayHold, 0);
+            EXPECT_EQ(b.ReplayHold(), 0);
             manager.RemoveWidget(&b);
         }
     }
@@ -165,10 +165,10 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     EXPECT_EQ(b.PauseCount(), 0);
     b.Pause(true);
     b.Pause(true);
-    const int tick = b.mTick;
+    const int tick = b.Tick();
     s.rb.Step(12);
-    EXPECT_EQ(b.mTick, tick);
-    EXPECT_EQ(b.mPauseFade, 10);
+    EXPECT_EQ(b.Tick(), tick);
+    EXPECT_EQ(b.PauseFade(), 10);
     EXPECT_FALSE(b.IsInputEnabled());
     b.Pause(false);
     EXPECT_TRUE(b.IsPaused());
@@ -177,10 +177,10 @@ TEST(BoardFrame, PauseIsCountedAndFadesTheScreen)
     EXPECT_TRUE(b.IsUnpausePending());
     EXPECT_EQ(b.UnpauseTick(), b.mUpdateCount);
     s.rb.Step(4);
-    EXPECT_EQ(b.mPauseFade, 6);
+    EXPECT_EQ(b.PauseFade(), 6);
     EXPECT_FALSE(b.IsUnpausePending());
     EXPECT_TRUE(b.IsInputEnabled());
-    EXPECT_EQ(b.mTick, tick + 4);
+    EXPECT_EQ(b.Tick(), tick + 4);
 }
 
 TEST(BoardFrame, SkippedUpdatesOnlyMarkTheWidget)
@@ -188,11 +188,11 @@ TEST(BoardFrame, SkippedUpdatesOnlyMarkTheWidget)
     Started s;
     Board& b = *s.rb.mBoard;
     b.HoldStill(2);
-    const int tick = b.mTick;
+    const int tick = b.Tick();
     s.rb.Step(2);
-    EXPECT_EQ(b.mTick, tick);
+    EXPECT_EQ(b.Tick(), tick);
     s.rb.Step();
-    EXPECT_EQ(b.mTick, tick + 1);
+    EXPECT_EQ(b.Tick(), tick + 1);
 }
 
 TEST(BoardFrame, ShakeCountsDownPerSubStep)
@@ -224,27 +224,27 @@ TEST(BoardZoom, NearWinZoomGoesInHoldsAndComesOut)
             ++steps;
         }
         EXPECT_NEAR(steps, c.stepsIn, 1) << c.slowZoom;
-        EXPECT_EQ(b.mZoomAmount, 1.0f);
-        EXPECT_EQ(b.mZoomHold, 10);
-        EXPECT_EQ(b.mZoomSteps, std::min(steps, 20));
+        EXPECT_EQ(b.ZoomAmount(), 1.0f);
+        EXPECT_EQ(b.ZoomHold(), 10);
+        EXPECT_EQ(b.ZoomSteps(), std::min(steps, 20));
         // The hold runs out (down to -1), then the amount shrinks.
         for (int i = 0; i < 11; ++i)
             b.UpdateZoom();
-        EXPECT_EQ(b.mZoomAmount, 1.0f);
+        EXPECT_EQ(b.ZoomAmount(), 1.0f);
         b.UpdateZoom();
-        EXPECT_NEAR(b.mZoomAmount, 1.0f - c.out, 1e-5f) << c.slowZoom;
+        EXPECT_NEAR(b.ZoomAmount(), 1.0f - c.out, 1e-5f) << c.slowZoom;
         // Out of slow motion it falls by 0.01 a sub-step, and the frame's
         // steps count down once the amount is at or below 0.1.
         b.SetSlowMo(false, 250);
         int out = 0;
-        while (b.mZoomAmount > 0.0f && out < 200) {
+        while (b.ZoomAmount() > 0.0f && out < 200) {
             b.UpdateZoom();
             ++out;
         }
-        EXPECT_EQ(b.mZoomAmount, 0.0f);
+        EXPECT_EQ(b.ZoomAmount(), 0.0f);
         for (int i = 0; i < 20; ++i)
             b.UpdateZoom();
-        EXPECT_EQ(b.mZoomSteps, 0);
+        EXPECT_EQ(b.ZoomSteps(), 0);
     }
 }
 
@@ -259,7 +259,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     Ball* last = TandoTest::GoalZidWithRoomAbove(b);
     ASSERT_NE(last, nullptr);
     ASSERT_TRUE(s.rb.Fire());
-    ASSERT_EQ(b.mBalls.size(), 1u);
+    ASSERT_EQ(b.Balls().size(), 1u);
     // Every other goal zid counts as cleared.
     const LogicMgr::PegSet left = l.LeftGoalPegs();
     for (const SmartPtr<PhysObj>& peg : left) {
@@ -267,7 +267,7 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
             l.RemoveLeftPeg(peg);
     }
     ASSERT_EQ(l.GetGoalPegsLeft(), 1);
-    Ball& ball = *b.mBalls.front();
+    Ball& ball = *b.Balls().front();
     ball.SetPos(last->GetXPos(), last->GetYPos() - TandoTest::DropHeight(*last));
     ball.mVelX = 0.0f;
     ball.mVelY = 4.0f;
@@ -280,23 +280,23 @@ TEST(BoardZoom, NearWinShotZoomsInOnTheBallAndBackOut)
     std::vector<float> amounts;
     ASSERT_TRUE(s.rb.RunUntil(
         [&] {
-            if (amounts.empty() || amounts.back() != b.mZoomAmount)
-                amounts.push_back(b.mZoomAmount);
-            return b.mZoomAmount == 1.0f;
+            if (amounts.empty() || amounts.back() != b.ZoomAmount())
+                amounts.push_back(b.ZoomAmount());
+            return b.ZoomAmount() == 1.0f;
         },
         2000));
     EXPECT_NEAR(static_cast<float>(amounts.size()), 51.0f, 2.0f);
     for (size_t i = 1; i < amounts.size(); ++i)
         EXPECT_GT(amounts[i], amounts[i - 1]);
-    EXPECT_EQ(b.mZoomSteps, 20);
+    EXPECT_EQ(b.ZoomSteps(), 20);
     EXPECT_FALSE(b.IsZoomRequested());
-    if (!b.mBalls.empty()) {
-        EXPECT_NEAR(b.mZoomCenterX, b.mBalls.front()->mDrawX + 75.0f, 0.01f);
+    if (!b.Balls().empty()) {
+        EXPECT_NEAR(b.ZoomCenterX(), b.Balls().front()->mDrawX + 75.0f, 0.01f);
     }
     // Out: once slow motion is over the amount falls to nothing and the
     // frame's steps leave.
     ASSERT_TRUE(s.rb.RunUntil([&] { return !b.IsSlowMo(); }, 20000));
-    ASSERT_TRUE(s.rb.RunUntil([&] { return b.mZoomAmount == 0.0f && b.mZoomSteps == 0; }, 300));
+    ASSERT_TRUE(s.rb.RunUntil([&] { return b.ZoomAmount() == 0.0f && b.ZoomSteps() == 0; }, 300));
 }
 
 TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
@@ -309,34 +309,33 @@ TEST(BoardZoom, TwoBallsDropTheZoomRequestAndZoomOneDoublesTheScale)
     b.RequestZoom(false);
     b.UpdateZoom();
     EXPECT_FALSE(b.IsZoomRequested());
-    EXPECT_EQ(b.mZoomAmount, 0.0f);
-    b.mZoomAmount = 1.0f;
+    EXPECT_EQ(b.ZoomAmount(), 0.0f);
+    b.SetZoomAmount(1.0f);
     EXPECT_EQ(b.GetZoomScale(), 2.0f);
     // With zooming switched off the frame's steps stay down.
     b.EnableZoom(false);
     b.UpdateZoom();
-    EXPECT_EQ(b.mZoomSteps, 0);
+    EXPECT_EQ(b.ZoomSteps(), 0);
     b.ClearZoom();
-    EXPECT_EQ(b.mZoomAmount, 0.0f);
-    EXPECT_EQ(b.mZoomHold, 0);
+    EXPECT_EQ(b.ZoomAmount(), 0.0f);
+    EXPECT_EQ(b.ZoomHold(), 0);
 }
 
 TEST(BoardZoom, ZindleZoomKeepsSlowMotionEngagedWhileAimingOnly)
 {
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mZoomTapX = 300;
-    b.mZoomTapY = 300;
+    b.SetZoomTap(300, 300);
     b.BeginZindleZoom();
     s.rb.Step();
     EXPECT_TRUE(b.IsSlowMo());
     EXPECT_EQ(b.SlowMoRate(), 1000);
     EXPECT_TRUE(b.IsZoomRequested());
-    EXPECT_GT(b.mZoomAmount, 0.0f);
+    EXPECT_GT(b.ZoomAmount(), 0.0f);
     // Leaving the aiming state ends it.
     s.rb.mLogic->SetState(LOGICSTATE_POSTSHOT);
     s.rb.Step();
-    EXPECT_FALSE(b.mZindleZoom);
+    EXPECT_FALSE(b.IsZindleZoom());
 }
 
 // The score pods are the board's children at their layout places; they wait
@@ -353,32 +352,32 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
     for (const Case& c : {Case{false, 0, true, 1}, Case{true, 0, true, -1}, Case{false, 50, false, 0}}) {
         RulesBoard rb;
         Board& b = *rb.mBoard;
-        ASSERT_NE(b.mLeftPod, nullptr);
-        ASSERT_NE(b.mRightPod, nullptr);
-        EXPECT_TRUE(b.HasWidget(b.mLeftPod));
-        EXPECT_TRUE(b.HasWidget(b.mRightPod));
-        EXPECT_EQ(b.mLeftPod->Left(), Tando::Layout().BOARD_LEFT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Left(), Tando::Layout().BOARD_RIGHT_SCORE_POD_X);
-        EXPECT_EQ(b.mRightPod->Top(), Tando::Layout().BOARD_SCORE_POD_Y);
-        EXPECT_EQ(b.mLeftPod->Width(), Tando::Layout().BOARD_SCORE_POD_WIDTH);
-        EXPECT_TRUE(b.mLeftPod->mPaused);
-        EXPECT_TRUE(b.mRightPod->mPaused);
+        ASSERT_NE(b.LeftPod(), nullptr);
+        ASSERT_NE(b.RightPod(), nullptr);
+        EXPECT_TRUE(b.HasWidget(b.LeftPod()));
+        EXPECT_TRUE(b.HasWidget(b.RightPod()));
+        EXPECT_EQ(b.LeftPod()->Left(), Tando::Layout().BOARD_LEFT_SCORE_POD_X);
+        EXPECT_EQ(b.RightPod()->Left(), Tando::Layout().BOARD_RIGHT_SCORE_POD_X);
+        EXPECT_EQ(b.RightPod()->Top(), Tando::Layout().BOARD_SCORE_POD_Y);
+        EXPECT_EQ(b.LeftPod()->Width(), Tando::Layout().BOARD_SCORE_POD_WIDTH);
+        EXPECT_TRUE(b.LeftPod()->mPaused);
+        EXPECT_TRUE(b.RightPod()->mPaused);
         rb.BuildLevel();
         rb.StartLevel(c.duel);
         ASSERT_TRUE(rb.RunUntil([&] { return rb.mLogic->State() == LOGICSTATE_PRESHOT; }));
         // As the pods stand after a level's end: paused, run out.
-        for (MarqueeWidget* pod : {b.mLeftPod, b.mRightPod}) {
+        for (MarqueeWidget* pod : {b.LeftPod(), b.RightPod()}) {
             pod->Pause();
             pod->mRepeatsLeft = 0;
         }
-        b.mInterfaceMgr->mScoreUpdateDelay = c.delay;
-        b.mRestartPods = true;
+        b.GetInterfaceMgr()->mScoreUpdateDelay = c.delay;
+        b.RestartPods();
         rb.Step();
-        EXPECT_EQ(!b.mLeftPod->mPaused, c.restarted) << c.duel << " " << c.delay;
-        EXPECT_EQ(!b.mRightPod->mPaused, c.restarted);
-        EXPECT_EQ(b.mLeftPod->mRepeatsLeft, c.leftRuns);
-        EXPECT_EQ(b.mRightPod->mRepeatsLeft, c.restarted ? -1 : 0);
-        EXPECT_EQ(b.mRestartPods, !c.restarted);
+        EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;
+        EXPECT_EQ(!b.RightPod()->mPaused, c.restarted);
+        EXPECT_EQ(b.LeftPod()->mRepeatsLeft, c.leftRuns);
+        EXPECT_EQ(b.RightPod()->mRepeatsLeft, c.restarted ? -1 : 0);
+        EXPECT_EQ(b.RestartsPods(), !c.restarted);
     }
 }
 
@@ -389,20 +388,20 @@ TEST(BoardCharacters, PanelUpdatesOncePerSubStepAndRestsWhilePaused)
     CharacterMgr characters;
     Started s;
     Board& b = *s.rb.mBoard;
-    b.mCharacterMgr = &characters;
+    b.SetCharacterMgr(&characters);
     characters.DoPowerupBlink(2);
     const int blink = characters.PowerupBlink();
     const int before = characters.CharUpdateCount();
-    const int tick = b.mTick;
+    const int tick = b.Tick();
     s.rb.Step(3);
-    EXPECT_EQ(characters.CharUpdateCount() - before, b.mTick - tick);
-    EXPECT_EQ(blink - characters.PowerupBlink(), b.mTick - tick);
+    EXPECT_EQ(characters.CharUpdateCount() - before, b.Tick() - tick);
+    EXPECT_EQ(blink - characters.PowerupBlink(), b.Tick() - tick);
     b.Pause(true);
     const int paused = characters.CharUpdateCount();
     s.rb.Step(3);
     EXPECT_EQ(characters.CharUpdateCount(), paused);
     b.Pause(false);
-    b.mCharacterMgr = nullptr;
+    b.SetCharacterMgr(nullptr);
 }
 
 } // namespace

@@ -147,7 +147,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
 {
     Board* board = AimFirstShot();
     ASSERT_NE(board, nullptr);
-    InterfaceMgr& overlay = *board->mInterfaceMgr;
+    InterfaceMgr& overlay = *board->GetInterfaceMgr();
     ASSERT_EQ(overlay.TubePanel(), 0);
     ASSERT_EQ(overlay.FfwdCover(), 0);
     // Before the first shot there is nothing to replay: the camera's cover
@@ -185,7 +185,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         Image* image;
         ButtonWidget* button;
     };
-    const Control controls[] = {{"MENU", IMAGE_IP_MENU, board->mMenuButton},
+    const Control controls[] = {{"MENU", IMAGE_IP_MENU, board->MenuButton()},
                                 {"FIRE", IMAGE_INT_FIRE, board->FireButton()}};
     for (const Control& c : controls) {
         ASSERT_NE(c.image, nullptr) << c.name;
@@ -227,7 +227,7 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
 
     // The score pods' first lines stand whole in their windows, below the
     // screen's top edge.
-    for (MarqueeWidget* pod : {board->mLeftPod, board->mRightPod}) {
+    for (MarqueeWidget* pod : {board->LeftPod(), board->RightPod()}) {
         ASSERT_NE(pod, nullptr);
         const int x = board->mX + pod->mX;
         const int top = Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y;
@@ -281,7 +281,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     board->ButtonDepress(2);
     ASSERT_TRUE(RunUntil([] { return Rules()->State() == LOGICSTATE_SHOT; }));
     ASSERT_TRUE(RunToAiming());
-    const int balls = sApp->CurBoard()->mInterfaceMgr->GetNumBalls();
+    const int balls = sApp->CurBoard()->GetInterfaceMgr()->GetNumBalls();
     ASSERT_GT(balls, 0);
     sApp->ShowMainMenu();
     sApp->ProcessSafeDeleteList();
@@ -294,7 +294,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     ASSERT_NE(sApp->CurBoard(), nullptr);
     ASSERT_TRUE(RunToAiming());
     Step(120);
-    InterfaceMgr& overlay = *sApp->CurBoard()->mInterfaceMgr;
+    InterfaceMgr& overlay = *sApp->CurBoard()->GetInterfaceMgr();
     EXPECT_EQ(overlay.GetNumBalls(), balls);
     EXPECT_EQ(sApp->CurBoard()->BallotronPanel(), 0);
     EXPECT_EQ(overlay.TubePanel(), 0);
@@ -303,7 +303,7 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
     EXPECT_FALSE(TandoTest::WriteScreenPicture(continued, "ContinuedBoard").empty());
     // The board left behind went only after this one was made, wearing the
     // same skin: the skin stays on this one.
-    EXPECT_EQ(sApp->CurBoard()->mCharacterMgr->GetCurCharacter(), 0);
+    EXPECT_EQ(sApp->CurBoard()->GetCharacterMgr()->GetCurCharacter(), 0);
     for (int slot : {InterfaceMgr::SKIN_BALLOFRAME, InterfaceMgr::SKIN_FEVERMETER_FRAME,
                      InterfaceMgr::SKIN_LEFT_WINDOW_FRAME, InterfaceMgr::SKIN_RIGHT_WINDOW_FRAME})
         EXPECT_NE(overlay.GetSkinImage(slot), nullptr) << "skin picture " << slot;

@@ -109,7 +109,7 @@ protected:
             return;
         mBoard = std::make_unique<Board>(sApp);
         sApp->SetCurBoard(mBoard.get());
-        mBoard->mCharacterMgr = &mCharacters;
+        mBoard->SetCharacterMgr(&mCharacters);
         Wipe();
     }
 
@@ -122,7 +122,7 @@ protected:
         RendererTest::TearDown();
     }
 
-    InterfaceMgr& Overlay() { return *mBoard->mInterfaceMgr; }
+    InterfaceMgr& Overlay() { return *mBoard->GetInterfaceMgr(); }
 
     PixelImage Draw(const std::function<void()>& draw)
     {
@@ -242,10 +242,10 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         bool save;
     };
     for (const Row& r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
-        mBoard->mReplayMode = r.fromFile;
-        mBoard->mReplayViewer = r.viewer;
+        mBoard->SetReplayMode(r.fromFile);
+        mBoard->SetReplayViewer(r.viewer);
         mBoard->PositionReplayDialog();
-        mBoard->mReplayDialog->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
+        mBoard->GetReplayDialog()->SetMode({.fromFile = r.fromFile, .browse = false, .reset = true});
         const PixelImage image = Back();
         if (r.save && !r.fromFile) {
             EXPECT_TRUE(WritePicture("OverlayReplayControls.png", image));
@@ -259,9 +259,9 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
             EXPECT_EQ(drawn, i != 1 || r.save) << "button " << i << " file " << r.fromFile << " viewer " << r.viewer;
         }
     }
-    mBoard->mReplayMode = false;
-    mBoard->mReplayViewer = false;
-    mBoard->mReplayDialog->SetMode({.fromFile = false, .browse = false, .reset = true});
+    mBoard->SetReplayMode(false);
+    mBoard->SetReplayViewer(false);
+    mBoard->GetReplayDialog()->SetMode({.fromFile = false, .browse = false, .reset = true});
 }
 
 TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
@@ -417,10 +417,10 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     EXPECT_GT(SumRGB(rim, lx, ly, 26, 26), SumRGB(dim, lx, ly, 26, 26));
     EXPECT_NE(SumRGB(dim, lx, ly, 26, 26), base);
     // Nothing while the board's pause fades in.
-    mBoard->mPauseFade = 3;
+    mBoard->SetPauseFade(3);
     const PixelImage paused = draw();
     EXPECT_EQ(SumRGB(paused, 0, 0, 400, 400), 0);
-    mBoard->mPauseFade = 0;
+    mBoard->SetPauseFade(0);
     const std::string path = (std::filesystem::current_path() / "SlotMachineDialog.png").string();
     EXPECT_TRUE(WritePicture(path, rim)) << path;
 }
@@ -432,7 +432,8 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         ButtonWidget* button;
         Image* image;
     };
-    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
+    const Case cases[] = {{"MENU", mBoard->MenuButton(), IMAGE_IP_MENU},
+                          {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {
@@ -452,7 +453,7 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         }
     }
     // The overlay draws MENU down to its plate's lower edge.
-    auto* menu = static_cast<GalvorButton*>(mBoard->mMenuButton);
+    auto* menu = static_cast<GalvorButton*>(mBoard->MenuButton());
     const PixelImage drawn = Draw([&] { DrawButtonImage(&mG, menu, false); });
     const int h = menu->mHeight;
     EXPECT_GT(SumRGB(drawn, menu->mX, menu->mY + h / 2, menu->mWidth, h / 2), 0) << "the face's lower half";
@@ -493,7 +494,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
         const int oy = 40 * 768 / 600;
         field.ClipRect(ox, oy, 650 * 768 / 600, 560 * 768 / 600);
         field.Translate(ox, oy);
-        for (SmartPtr<PhysObj>& obj : mBoard->mObjects)
+        for (const SmartPtr<PhysObj>& obj : mBoard->Objects())
             obj->Draw(&field);
         o.DrawBack(&mG);
         o.DrawFront(&mG);

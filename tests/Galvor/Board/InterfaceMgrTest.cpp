@@ -136,7 +136,7 @@ int StepsUntil(InterfaceMgr& overlay, Fn test, int limit)
 TEST(InterfaceMgrTube, SetBallsStacksThemAtRestFromTheFloor)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(20);
     EXPECT_TRUE(tube.IsSettled());
     EXPECT_EQ(tube.SettledBalls(), 15);
@@ -160,7 +160,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
     for (Row r : {Row{1}, Row{5}, Row{15}, Row{25}}) {
         RulesBoard rb;
         LogicMgr& l = *rb.mLogic;
-        InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
         tube.SetNumBalls(r.balls);
         l.SetGunLoadState(1);
         tube.LoadGun();
@@ -185,7 +185,7 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
 TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->SetGunLoadState(1);
     tube.LoadGun();
     EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
@@ -197,7 +197,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
 TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(30);
     EXPECT_EQ(tube.GetNumVisibleBalls(), 25);
     EXPECT_EQ(tube.GetTopBallY(), -1);
@@ -223,7 +223,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
     for (const Row& r : rows) {
         RulesBoard rb;
         SOUND_ADD_BALL = 3000;
-        InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
         tube.SetNumBalls(r.before);
         tube.AddTopBalls(r.added);
         EXPECT_FALSE(tube.IsSettled());
@@ -250,7 +250,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
 TEST(InterfaceMgrTube, BottomBallWaitsItsDelayThenSlidesInUnderTheStack)
 {
     RulesBoard rb;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     tube.SetNumBalls(3);
     tube.AddBottomBall(10);
     EXPECT_EQ(tube.GetNumBalls(), 3);
@@ -285,7 +285,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
     };
     for (const Row& r : rows) {
         RulesBoard rb;
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         rb.mLogic->SetScore(0, r.real);
         rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
         overlay.mDisplayScore[0] = r.shown;
@@ -299,7 +299,7 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
 TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->SetScore(1, 1000);
     overlay.AddScoreUpdateDelay(30);
     overlay.AddScoreUpdateDelay(10);
@@ -315,7 +315,7 @@ TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
 TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     l.SetState(LOGICSTATE_SHOT);
     l.SetShotScore(20000);
@@ -354,7 +354,7 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
 TEST(InterfaceMgrMeters, FreeBallFlashRunsFourHundredSteps)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     overlay.mFreeBallPeak = 30000;
     overlay.mFreeBallShown = 100;
     overlay.DoShotMeterBlink();
@@ -370,7 +370,7 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     RulesBoard rb;
     rb.BuildLevel();
     rb.StartLevel();
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     const int left = l.GetGoalPegsLeft();
     overlay.BeginShot();
@@ -406,7 +406,7 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
 TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     // A fever already running has lit light 3 (phase 3, ticks 30..39).
     overlay.DoFever();
     for (int i = 0; i < 29; ++i)
@@ -434,7 +434,7 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
 TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mBoard->ShowBallotronPanel(1);
     std::vector<int> panelWhileOpen;
     int changedAt = -1;
@@ -456,7 +456,7 @@ TEST(InterfaceMgrPanel, CoverClosesChangesThePanelAndOpensInEightySteps)
 TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
 {
     RulesBoard rb;
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     rb.mLogic->SetState(LOGICSTATE_PRESHOT);
     for (int i = 0; i < 4; ++i)
         overlay.Update();
@@ -470,10 +470,10 @@ TEST(InterfaceMgrPanel, ButtonCoversOpenWhileAimingAndCloseOtherwise)
     EXPECT_EQ(overlay.FfwdCover(), 1);
     // In fever they open unless the board is zoomed.
     rb.mLogic->SetFever(true);
-    rb.mBoard->mZoomAmount = 0.5f;
+    rb.mBoard->SetZoomAmount(0.5f);
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 2);
-    rb.mBoard->mZoomAmount = 0.0f;
+    rb.mBoard->SetZoomAmount(0.0f);
     overlay.Update();
     EXPECT_EQ(overlay.FfwdCover(), 1);
 }
@@ -487,8 +487,8 @@ protected:
     }
     RulesBoard rb;
     // The board's own pods.
-    MarqueeWidget& left = *rb.mBoard->mLeftPod;
-    MarqueeWidget& right = *rb.mBoard->mRightPod;
+    MarqueeWidget& left = *rb.mBoard->LeftPod();
+    MarqueeWidget& right = *rb.mBoard->RightPod();
 };
 
 TEST_F(Pods, TextsFollowTheGameMode)
@@ -508,8 +508,8 @@ TEST_F(Pods, TextsFollowTheGameMode)
         {GameMode::SecondPackAdventure, 0, L"Stage: 3-2\n12,345", L"Total Score\n7,000"},
     };
     for (const Row& r : rows) {
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-        rb.mBoard->mGameMode = r.mode;
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
+        rb.mBoard->SetGameMode(r.mode);
         Block b;
         b.displayScore[0] = 12345;
         b.topScore = r.topScore;
@@ -530,9 +530,9 @@ TEST_F(Pods, TextsFollowTheGameMode)
 
 TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 {
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
-    rb.mBoard->mLevelName.clear();
-    rb.mBoard->mGameMode = GameMode::Adventure;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
+    rb.mBoard->SetLevelName("");
+    rb.mBoard->SetGameMode(GameMode::Adventure);
     overlay.RefreshMarquees();
     overlay.UpdateMarquees();
     EXPECT_EQ(right.GetText(), L"old right");
@@ -541,7 +541,7 @@ TEST_F(Pods, WithoutALevelNameTheRightPodWaitsAndTheTextsAreBuiltAgain)
 
 TEST_F(Pods, DuelAndChallengeTexts)
 {
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     LogicMgr& l = *rb.mLogic;
     l.SetDuel(true);
     l.SetPlayerName(0, "Ada");
@@ -559,18 +559,18 @@ TEST_F(Pods, DuelAndChallengeTexts)
     trophy.mLevels = {"a", "b", "c"};
     trophy.mLives = 3;
     trophy.mName = L"Triple Trouble";
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     rb.mBoard->SetChallengeLevel(1);
-    rb.mBoard->mChallengeLives = 2;
+    rb.mBoard->SetChallengeLives(2);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLives: 2\n1,500");
-    rb.mBoard->mChallengeLives = 1;
+    rb.mBoard->SetChallengeLives(1);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Chal. 2/3\nLast Life\n1,500");
 
     // One player, challenge mode.
     l.SetDuel(false);
-    rb.mBoard->mGameMode = GameMode::Challenge;
+    rb.mBoard->SetGameMode(GameMode::Challenge);
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nLast Life");
     EXPECT_EQ(right.GetText(), L"Chal. 2/3\nTriple Trouble");
@@ -581,7 +581,7 @@ TEST_F(Pods, DuelAndChallengeTexts)
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Challenge Score\n1,500\nStyle Shot Points\n2,500");
     EXPECT_EQ(right.GetText(), L"Challenge\nTriple Trouble");
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
@@ -597,8 +597,8 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
         for (int i = 0; i <= r.character; ++i)
             characters.AddCharacter(CharacterInfo());
         characters.SetCurCharacter(r.character);
-        rb.mBoard->mCharacterMgr = &characters;
-        InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+        rb.mBoard->SetCharacterMgr(&characters);
+        InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         overlay.UpdateInterfaceColor();
         const char* suffixes[] = {
             "_B", "_BALLOFRAME", "_FEVERMETER_FRAME", "_LEFT_WINDOW_FRAME", "_RIGHT_WINDOW_FRAME", "_SHOOTERBACK"};
@@ -608,7 +608,7 @@ TEST(InterfaceMgrSkin, GroupOfTheCharacterNamesTheSixPictures)
             EXPECT_EQ(overlay.SkinImageId(i), GetIdByStringId(name.c_str())) << name;
             EXPECT_NE(overlay.SkinImageId(i), NO_RESOURCE_ID) << name;
         }
-        rb.mBoard->mCharacterMgr = nullptr;
+        rb.mBoard->SetCharacterMgr(nullptr);
     }
 }
 
@@ -629,7 +629,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     scores.GetScoreMap()["fixture"] = {best, second};
     rb.mApp->SetCurStage(2);
     rb.mApp->SetCurLevel(3);
-    InterfaceMgr& overlay = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
     overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
     EXPECT_EQ(overlay.TopScore(), 50000);
@@ -649,7 +649,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
                         {GameMode::DirectLaunch, 60000, 50000, "Ada"}};
     for (const Row& r : rows) {
         overlay.UpdateHighScore(false);
-        rb.mBoard->mGameMode = r.mode;
+        rb.mBoard->SetGameMode(r.mode);
         overlay.mDisplayScore[0] = r.shown;
         overlay.CheckHighScoreSync();
         EXPECT_EQ(overlay.TopScore(), r.top) << ToInt(r.mode) << " " << r.shown;
@@ -658,7 +658,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
 
     // Without a level name there is nothing to beat; without a profile no
     // adventure total.
-    rb.mBoard->mLevelName.clear();
+    rb.mBoard->SetLevelName("");
     rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
     EXPECT_EQ(overlay.TopScore(), 0);
@@ -748,11 +748,11 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
     };
     for (const Row& r : rows) {
         RulesBoard rb;
-        InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+        InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
         Fill(src);
         const std::vector<uint8_t> bytes = Write(src, r.version);
         RulesBoard other;
-        InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+        InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
         dst.UpdateMarquees();
         ASSERT_FALSE(dst.MarqueesDirty()) << r.version;
         Read(dst, bytes, r.version);
@@ -797,11 +797,11 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
 TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     EXPECT_TRUE(Write(src, 4).empty());
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     LightFeverLights(dst);
     dst.UpdateMarquees();
     ASSERT_FALSE(dst.MarqueesDirty());
@@ -814,7 +814,7 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
 TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     const std::vector<uint8_t> good = Write(src, 86);
     // The ball count follows the bit byte and nine longs.
@@ -846,7 +846,7 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 
     for (size_t i = 0; i < damaged.size(); ++i) {
         RulesBoard other;
-        InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+        InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
         dst.SetNumBalls(2);
         dst.mDisplayScore[0] = 77;
         dst.mTopScoreName = "keep";
@@ -864,7 +864,7 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
 TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Block b = Filled(src);
     // Values no game writes, each of which once overflowed or sank the tube.
     b.loadTick = -50331585;
@@ -883,7 +883,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     b.playerTextTick[0] = INT_MAX;
     const std::vector<uint8_t> bytes = b.Bytes();
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     EXPECT_EQ(dst.LoadTick(), 0);
     EXPECT_EQ(dst.FloorOffset(), 25 * Tando::Layout().BALL_SPACING);
@@ -904,7 +904,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Fill(src);
     // Eight balls on top of one another, thrown apart at a pace no game gives:
     // each push fed the next, and the top ball left for minus a million.
@@ -915,7 +915,7 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
     }
     const std::vector<uint8_t> bytes = Write(src, 86);
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     float fastest = 0.0f;
     int highest = 1000;
@@ -932,13 +932,13 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
 TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
 {
     RulesBoard rb;
-    InterfaceMgr& src = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
     Block b = Filled(src);
     b.settledBalls = 900;
     b.shownSettledBalls = -4;
     const std::vector<uint8_t> bytes = b.Bytes();
     RulesBoard other;
-    InterfaceMgr& dst = *other.mBoard->mInterfaceMgr;
+    InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
     EXPECT_EQ(dst.SettledBalls(), 15);
     EXPECT_EQ(dst.ShownSettledBalls(), 0);

@@ -54,7 +54,7 @@ TEST(LevelFile, AnswersTheObjectsTheBoardInstallsOnEveryBundleLevel)
         EXPECT_TRUE(file.mFound) << name;
         EXPECT_FALSE(file.mDamaged) << name;
         std::vector<int> installed;
-        for (const SmartPtr<PhysObj>& obj : board.mObjects) {
+        for (const SmartPtr<PhysObj>& obj : board.Objects()) {
             if (!obj->mBaseObj)
                 installed.push_back(obj->mType);
         }

@@ -33,7 +33,7 @@ struct Watching {
     Watching()
     {
         fs::remove_all(PlayerFile::UserDataDir());
-        rb.mBoard->mCharacterMgr = &characters;
+        rb.mBoard->SetCharacterMgr(&characters);
         rb.BuildLevel();
         rb.StartLevel();
         rb.Aim(200, 300);
@@ -46,11 +46,11 @@ struct Watching {
         if (rb.mBoard->mManager)
             manager().RemoveWidget(rb.mBoard.get());
         rb.mApp->ProcessSafeDeleteList();
-        rb.mBoard->mCharacterMgr = nullptr;
+        rb.mBoard->SetCharacterMgr(nullptr);
         fs::remove_all(PlayerFile::UserDataDir());
     }
     WidgetManager& manager() { return *rb.mApp->mWidgetManager; }
-    ReplayDialog& bar() { return *rb.mBoard->mReplayDialog; }
+    ReplayDialog& bar() { return *rb.mBoard->GetReplayDialog(); }
     bool ShotAndReplay()
     {
         if (!rb.Fire()) {
@@ -117,9 +117,9 @@ TEST(ReplayDialog, SetModeChoosesTheShotAndOffersSaveOnlyWhereItMayBeSaved)
         TandoTest::RulesBoard rb;
         Board& b = *rb.mBoard;
         for (int i = 0; i < c.points; ++i)
-            b.mSyncPoints.push_back(std::make_unique<DataWriter>());
-        b.mReplayViewer = c.viewer;
-        ReplayDialog& bar = *b.mReplayDialog;
+            b.AddSyncPoint(std::make_unique<DataWriter>());
+        b.SetReplayViewer(c.viewer);
+        ReplayDialog& bar = *b.GetReplayDialog();
         bar.mShotIndex = c.before;
         bar.SetMode({.fromFile = c.fromFile, .browse = c.browse, .reset = c.reset});
         EXPECT_EQ(bar.mShotIndex, c.shot);
@@ -133,12 +133,12 @@ TEST(ReplayDialog, StopLeavesTheReplayForTheLiveGame)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    b.mLeftPod->SetVisible(false);
+    b.LeftPod()->SetVisible(false);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_FALSE(b.IsReplayPlaying());
     EXPECT_FALSE(b.IsReplayDialogShown());
     EXPECT_FALSE(b.IsInputEnabled());
-    EXPECT_TRUE(b.mLeftPod->mVisible);
+    EXPECT_TRUE(b.LeftPod()->mVisible);
     EXPECT_EQ(b.BallotronPanel(), 1);
 }
 
@@ -147,7 +147,7 @@ TEST(ReplayDialog, AfterStopTheOverlayShowsTheDialAgainOnceTheBoardRuns)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    InterfaceMgr& overlay = *b.mInterfaceMgr;
+    InterfaceMgr& overlay = *b.GetInterfaceMgr();
     // The bar's buttons in the overlay's panel, as a tap on the instant
     // replay area leaves them.
     b.ShowBallotronPanel(2);
@@ -165,7 +165,7 @@ TEST(ReplayDialog, StopOfAReplayFileGoesBackToTheBrowser)
 {
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
-    w.rb.mBoard->mReplayMode = true;
+    w.rb.mBoard->SetReplayMode(true);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_NE(w.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID), nullptr);
 }
@@ -175,10 +175,10 @@ TEST(ReplayDialog, ButtonsDoNothingWhileZoomedOrSliding)
     Watching w;
     ASSERT_TRUE(w.ShotAndReplay());
     Board& b = *w.rb.mBoard;
-    b.mZoomSteps = 3;
+    b.SetZoomSteps(3);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     EXPECT_TRUE(b.IsReplayPlaying());
-    b.mZoomSteps = 0;
+    b.SetZoomSteps(0);
     w.bar().DoScroll(-1);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_STOP);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_SAVE);
@@ -193,11 +193,11 @@ TEST(ReplayDialog, PlayStartsTheReplayAgainAndTheSecondButtonTogglesBrowsing)
     Board& b = *w.rb.mBoard;
     w.rb.Step(80);
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
-    EXPECT_EQ(b.mReplayHold, 50);
+    EXPECT_EQ(b.ReplayHold(), 50);
     // A release of the second mouse button asks for browsing, which one
     // held shot does not allow.
     w.bar().mButtons[ReplayDialog::BUTTON_PLAY]->mAltRelease = true;
-    b.mSyncPoints.push_back(std::make_unique<DataWriter>());
+    b.AddSyncPoint(std::make_unique<DataWriter>());
     w.bar().ButtonDepress(ReplayDialog::BUTTON_PLAY);
     EXPECT_TRUE(w.bar().mBrowse);
     EXPECT_EQ(w.bar().mShotIndex, 1);
@@ -304,11 +304,11 @@ TEST(ReplayDialog, TheBarStandsAtTheBoardsRightEdgeAndFollowsTheZoom)
     EXPECT_EQ(y, Tando::Layout().SCREEN_HEIGHT - Tando::Layout().REPLAY_DIALOG_H);
     EXPECT_EQ(x, b.mX + b.mWidth - Tando::Layout().REPLAY_FRAME_W + Tando::Layout().REPLAY_CONTROLS_OFFSET_X);
     // At 20 zoom steps on a display 768 high the bar moves by -1 both ways.
-    b.mZoomSteps = 20;
+    b.SetZoomSteps(20);
     b.PositionReplayDialog();
     EXPECT_EQ(w.bar().mX, x - 1);
     EXPECT_EQ(w.bar().mY, y - 1);
-    b.mZoomSteps = 0;
+    b.SetZoomSteps(0);
 }
 
 TEST(ReplayDialog, TheDoneButtonBlinksUntilTheBarIsShownAgain)

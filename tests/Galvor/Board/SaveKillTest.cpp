@@ -120,11 +120,11 @@ class KillBoard : public TandoTest::RulesAppBoard {
 public:
     KillBoard()
     {
-        mBoard->mGameMode = GameMode::QuickPlay;
+        mBoard->SetGameMode(GameMode::QuickPlay);
         mProfile.mShowDuelRules = false;
         mProfile.mId = 41;
         mProfile.mName = "Ann";
-        mBoard->mLevelName = Board::MakeLevelPath("fixture");
+        mBoard->SetLevelName(Board::MakeLevelPath("fixture"));
         BuildLevel();
         StartLevel(false);
     }

@@ -35,7 +35,7 @@ public:
         Start();
         l.SetSlotMachineContext(1);
         l.DoSlotMachine(ball, zid);
-        wheel = rb.mBoard->mSlotMachineDialogs.front();
+        wheel = rb.mBoard->SlotMachineDialogs().front();
     }
 
     // Puts the pointer at the angle, past its hold and free spin, at a speed.
@@ -56,7 +56,7 @@ TEST(SlotMachineDialog, SpinStartsHeldAtARandomWholeDegree)
 {
     for (uint32_t seed : {1u, 2u, 3u}) {
         Wheel w;
-        w.rb.mBoard->mTick = static_cast<int>(seed);
+        w.rb.mBoard->SetTick(static_cast<int>(seed));
         w.wheel->Init(w.ball, w.zid);
         SlotMachineDialog& d = *w.wheel;
         EXPECT_EQ(d.mState, 0);
@@ -213,9 +213,9 @@ TEST(SlotMachineDialog, WholeSpinStopsSlidesOffAndHandsThePrizeOut)
         w.rb.Step();
     EXPECT_EQ(d.mScrollTarget, 600);
     EXPECT_EQ(d.mScrollDir, 1);
-    while (!w.rb.mBoard->mSlotMachineDialogs.empty() && steps++ < 10000)
+    while (!w.rb.mBoard->SlotMachineDialogs().empty() && steps++ < 10000)
         w.rb.Step();
-    EXPECT_TRUE(w.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_TRUE(w.rb.mBoard->SlotMachineDialogs().empty());
 }
 
 TEST(SlotMachineDialog, TapRunsTheSpinToItsStopAtOnce)
@@ -261,19 +261,19 @@ TEST(SlotMachineDialog, RightButtonRunsFourStepsWithTheSpeedUpWord)
     static GalvorApp app;
     for (const Row& r : rows) {
         PowerShot s;
-        s.rb.mBoard->mHost = &app;
+        s.rb.mBoard->SetHost(&app);
         Ball* zid = s.Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         s.Start();
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachine(s.ball, zid);
-        SlotMachineDialog& d = *s.rb.mBoard->mSlotMachineDialogs.front();
+        SlotMachineDialog& d = *s.rb.mBoard->SlotMachineDialogs().front();
         s.rb.mBoard->SpeedUpShots(r.word);
         app.mWidgetManager->SetRightButtonDown(r.button);
         for (int i = 0; i < 5; ++i)
             d.Update();
         EXPECT_EQ(d.mStartHold, r.holdAfterFive) << r.word << r.button;
         app.mWidgetManager->SetRightButtonDown(false);
-        s.rb.mBoard->mHost = nullptr;
+        s.rb.mBoard->SetHost(nullptr);
     }
 }
 
@@ -283,7 +283,7 @@ std::vector<uint8_t> Save(Board& board, SlotMachineDialog& wheel)
     DataSync sync;
     DataWriter* writer = sync.StartWriteMemory(1024);
     sync.SetVersion(86);
-    DataSync_SyncSTLListImplSimple(sync, board.mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+    board.WriteObjects(sync);
     wheel.SyncState(sync);
     sync.SyncPointers();
     const uint8_t* bytes = writer->GetDataPtr();

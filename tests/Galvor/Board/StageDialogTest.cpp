@@ -207,7 +207,7 @@ TEST_F(StageDialogTest, TheBoardPutsItInItsPlaceOnlyForALevelsFirstTryWithAnIntr
     };
     for (const Case& c : cases) {
         sApp->SetCurLevelInfo(const_cast<LevelInfo*>(c.level));
-        mBoard->mLevelAttempts = c.attempts;
+        mBoard->SetLevelAttempts(c.attempts);
         mBoard->SetDialogUp(false);
         mBoard->DoStageDialog(false);
         auto* d = dynamic_cast<StageDialog*>(sApp->GetDialog(StageDialog::DIALOG_ID));

@@ -77,9 +77,9 @@ TEST_F(CodeWords, OptionsToggleAndShowTheirMessage)
     EXPECT_FALSE(b.IsShotSpeedUp());
     Type("felix");
     EXPECT_TRUE(b.IsShotSpeedUp());
-    const bool shown = b.mShowBackground;
+    const bool shown = b.ShowsBackground();
     Type("harold");
-    EXPECT_NE(b.mShowBackground, shown);
+    EXPECT_NE(b.ShowsBackground(), shown);
 }
 
 TEST_F(CodeWords, PauseStopsTheWordsAndASpaceUnpauses)
@@ -106,10 +106,10 @@ TEST_F(CodeWords, PowersNeedQuickPlayAndTheAim)
     rb.BuildLevel();
     rb.StartLevel();
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }));
-    b.mGameMode = GameMode::Adventure;
+    b.SetGameMode(GameMode::Adventure);
     Type("mabel");
     EXPECT_EQ(l.GrantedPower(0), 0);
-    b.mGameMode = GameMode::QuickPlay;
+    b.SetGameMode(GameMode::QuickPlay);
     Type("mabel");
     EXPECT_EQ(l.GrantedPower(0), POWERUP_FLIPPERS);
     EXPECT_EQ(l.PowerTurns(POWERUP_FLIPPERS, 0), 1000);
@@ -125,15 +125,15 @@ TEST_F(CodeWords, HiddenLevelsOnlyInQuickPlayAndDuel)
 {
     Board& b = *rb.mBoard;
     for (GameMode mode : {GameMode::Adventure, GameMode::Challenge, GameMode::SecondPackAdventure}) {
-        b.mGameMode = mode;
-        b.mEasterEggLevel = false;
+        b.SetGameMode(mode);
+        b.SetEasterEggLevel(false);
         Type("toronto");
         Type("marblegarden");
-        EXPECT_FALSE(b.mEasterEggLevel) << ToInt(mode);
+        EXPECT_FALSE(b.IsEasterEggLevel()) << ToInt(mode);
     }
-    b.mGameMode = GameMode::QuickPlay;
+    b.SetGameMode(GameMode::QuickPlay);
     Type("comet");
-    EXPECT_TRUE(b.mEasterEggLevel);
+    EXPECT_TRUE(b.IsEasterEggLevel());
 }
 
 } // namespace

@@ -131,7 +131,7 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
         rb.Step();
     }
     result.aimed = driver && driver->Aimed(b);
-    result.aim = b.mGun->mAngle;
+    result.aim = b.GetGun()->mAngle;
     result.chosen = b.GetAIMgr()->ChosenAngle();
     result.firedAlone = l.State() == LOGICSTATE_SHOT;
     if (!result.firedAlone && l.GunLoadState() == 0) {
@@ -144,7 +144,7 @@ FirstTurn PlayFirstTurn(bool computerFirst, const AutoplayDriver* driver)
         }
         result.firedOnFire = l.State() == LOGICSTATE_SHOT;
     }
-    result.shotAngle = b.mGun->mAngle;
+    result.shotAngle = b.GetGun()->mAngle;
     return result;
 }
 

@@ -81,8 +81,8 @@ protected:
         DataSync sync;
         DataWriter* writer = sync.StartWriteMemory(64);
         sync.SetVersion(86);
-        DataSync_SyncSTLListImplSimple(sync, B().mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
-        B().mGun->SyncState(sync);
+        B().WriteObjects(sync);
+        B().GetGun()->SyncState(sync);
         L().SyncState(sync);
         sync.SyncPointers();
         return std::vector<unsigned char>(writer->GetDataPtr(), writer->GetDataPtr() + writer->GetDataLen());
@@ -131,7 +131,7 @@ TEST_F(AIMgrTest, EasySearchWithNothingToAimAtLaunchesNothingAndKeepsTheAim)
     KeepGoalPegs(0);
     L().ClearLeftOtherPegs();
     A().SetSkillLevel(-1);
-    const float aim = B().mGun->mAngle;
+    const float aim = B().GetGun()->mAngle;
     A().SetAimDelay(0);
     A().BeginThinking(false, 0.0f, 0, -1);
     EXPECT_TRUE(A().Balls().empty());
@@ -197,7 +197,7 @@ TEST_F(AIMgrTest, AnglesArePulledOutOfTheUpwardSectorToTheNearerEdge)
 TEST_F(AIMgrTest, AimAtAnObjectIsRaisedForFarAndSidewaysObjects)
 {
     A().BeginThinking(false, 0.0f, 2, -1);
-    Gun& gun = *B().mGun;
+    Gun& gun = *B().GetGun();
     Ball below(true);
     below.SetPos(gun.GetXPos(), gun.GetYPos() + 300.0f);
     EXPECT_FLOAT_EQ(A().GetAngleForZid(&below), -HALF_PI_F);
@@ -221,7 +221,7 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     mover->mMover->mTime = 200;
     mover->mMoving = true;
     const std::vector<unsigned char> before = SavedStream();
-    const size_t objects = B().mObjects.size();
+    const size_t objects = B().Objects().size();
     A().SetSkillLevel(1);
     A().SetAimDelay(100);
     A().BeginThinking(false, 0.0f, 0, -1);
@@ -236,9 +236,9 @@ TEST_F(AIMgrTest, SearchLeavesTheLiveBoardsSavedStreamUnchanged)
     }
     RunToChoice();
     EXPECT_EQ(A().Frame(), A().ThinkBudget());
-    EXPECT_EQ(B().mObjects.size(), objects);
+    EXPECT_EQ(B().Objects().size(), objects);
     EXPECT_EQ(SavedStream(), before);
-    for (const SmartPtr<PhysObj>& obj : B().mObjects)
+    for (const SmartPtr<PhysObj>& obj : B().Objects())
         EXPECT_FALSE(obj->mAIMarked);
 }
 
@@ -282,7 +282,7 @@ TEST_F(AIMgrTest, RetireLineLiesBelowAllThatMovesAndIsOffWhenAReachIsUnknown)
         A().SetAimDelay(100);
         A().BeginThinking(false, 0.0f, 0, -1);
         EXPECT_EQ(std::isfinite(A().RetireY()), c.finite) << c.name;
-        for (const SmartPtr<PhysObj>& obj : B().mObjects)
+        for (const SmartPtr<PhysObj>& obj : B().Objects())
             EXPECT_LE(obj->mBottom, A().RetireY()) << c.name;
         while (A().IsThinking() && A().Frame() < A().ThinkBudget()) {
             A().Update();
@@ -324,7 +324,7 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
     A().SetSkillLevel(10);
     A().SetAimDelay(100);
     A().SetStepsPerFrame(1);
-    const float start = B().mGun->mAngle;
+    const float start = B().GetGun()->mAngle;
     A().BeginThinking(false, 0.0f, 0, -1);
     RunToChoice();
     ASSERT_EQ(A().Frame(), A().ThinkBudget());
@@ -337,14 +337,14 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
     TandoVector2 eyes;
     for (int i = 1; i < 20; ++i) {
         A().Update();
-        EXPECT_EQ(B().mGun->mAngle, start) << i;
+        EXPECT_EQ(B().GetGun()->mAngle, start) << i;
         EXPECT_TRUE(A().GetEyePos(eyes));
     }
-    float last = B().mGun->mAngle;
+    float last = B().GetGun()->mAngle;
     int handedOver = -1;
     for (int i = 20; i <= 100; ++i) {
         A().Update();
-        const float now = B().mGun->mAngle;
+        const float now = B().GetGun()->mAngle;
         if (i < 100 && now != last) {
             float step = std::fabs(CalcAngleDiff(last, now));
             EXPECT_LE(step, 0.4f + 1e-5f) << i;
@@ -354,7 +354,7 @@ TEST_F(AIMgrTest, ComputerChoosesTheSameAngleBitsEveryRunAndHandsOverOnTime)
             handedOver = i;
     }
     EXPECT_EQ(handedOver, 100);
-    EXPECT_EQ(B().mGun->mAngle, chosen);
+    EXPECT_EQ(B().GetGun()->mAngle, chosen);
     EXPECT_EQ(L().AimAngle(), chosen);
     EXPECT_TRUE(L().FireRequested());
     EXPECT_FALSE(A().GetEyePos(eyes));
@@ -467,7 +467,7 @@ TEST_F(AIMgrTest, ChoiceShapesScoresBySkillAndFlags)
 
 TEST_F(AIMgrTest, HelperShotKeepsOnlyShotsThatAgreeWithTheGuide)
 {
-    Gun& gun = *B().mGun;
+    Gun& gun = *B().GetGun();
     A().SetSkillLevel(10);
     A().SetAimDelay(0);
     A().SetStepsPerFrame(75);

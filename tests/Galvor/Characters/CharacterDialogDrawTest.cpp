@@ -114,7 +114,7 @@ protected:
 
     CharacterDialog& Open(GameMode mode, bool duel)
     {
-        mBoard->mGameMode = mode;
+        mBoard->SetGameMode(mode);
         mBoard->GetLogicMgr()->SetDuel(duel);
         // The dialog binds the select pictures itself; bind them first to
         // know whether the grid needs stand-ins before it is laid out.

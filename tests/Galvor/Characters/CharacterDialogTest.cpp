@@ -39,8 +39,8 @@ protected:
     {
         mApp = std::make_unique<SoundRecordingApp>();
         mApp->ChooseDisplay(768, 1024);
-        mRules.mBoard->mHost = mApp.get();
-        mRules.mBoard->mCharacterMgr = mApp->Characters();
+        mRules.mBoard->SetHost(mApp.get());
+        mRules.mBoard->SetCharacterMgr(mApp->Characters());
         mApp->SetCurProfile(&mProfile);
         mProfile.mPacks[0].mMaxStage = 3; // characters of stages 0-3
         mProfile.mSelCharacter = 2;
@@ -57,13 +57,13 @@ protected:
     void TearDown() override
     {
         mDialog.reset();
-        mRules.mBoard->mHost = nullptr;
+        mRules.mBoard->SetHost(nullptr);
         mApp.reset();
     }
 
     CharacterDialog& Open(GameMode mode, bool duel)
     {
-        mRules.mBoard->mGameMode = mode;
+        mRules.mBoard->SetGameMode(mode);
         mRules.mBoard->GetLogicMgr()->SetDuel(duel);
         mRules.mBoard->SetDialogUp(true);
         mDialog = std::make_unique<CharacterDialog>(mRules.mBoard.get());
@@ -248,7 +248,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     opponent.mCharacter = 7;
     opponent.mDifficulty = 1;
     challenge.mOpponents.push_back(opponent);
-    mRules.mBoard->mTrophy = &challenge;
+    mRules.mBoard->SetTrophy(&challenge);
     mRules.mBoard->SetChallengeLevel(0);
     CharacterDialog& d = Open(GameMode::Challenge, true);
     EXPECT_EQ(d.mHeader, L"Choose Character");
@@ -272,7 +272,7 @@ TEST_F(CharacterDialogTest, DuelChallengeSkipsTheOpponentAndTheSecondPick)
     EXPECT_TRUE(Rules().IsComputer(1));
     EXPECT_EQ(Rules().ComputerSkill(1), 1);
     EXPECT_EQ(Rules().PlayerName(1), "Computer");
-    mRules.mBoard->mTrophy = nullptr;
+    mRules.mBoard->SetTrophy(nullptr);
 }
 
 TEST_F(CharacterDialogTest, NothingChosenStoresNothing)

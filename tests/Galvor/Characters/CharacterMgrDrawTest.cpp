@@ -112,12 +112,12 @@ protected:
         IMAGE_CHR_YINYANGEYE = mFixtures.back().get();
 
         mBoard = std::make_unique<Board>(nullptr);
-        mBoard->mGameMode = GameMode::QuickPlay;
+        mBoard->SetGameMode(GameMode::QuickPlay);
         LogicMgr& rules = *mBoard->GetLogicMgr();
         rules.SetState(LOGICSTATE_PRESHOT);
         rules.SetCharacterPower(0, POWERUP_GUIDE);
         rules.SetPowerTurns(POWERUP_GUIDE, 0, 3);
-        mBoard->mGun->mAngle = -1.5707964f; // straight down
+        mBoard->GetGun()->mAngle = -1.5707964f; // straight down
     }
 
     void TearDown() override

@@ -618,7 +618,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // Aiming with a loaded ball: four launcher lengths along the aim.
     l.SetState(LOGICSTATE_PRESHOT);
     board.Reload();
-    Gun& gun = *board.mGun;
+    Gun& gun = *board.GetGun();
     const TandoVector2 pos(gun.GetXPos(), gun.GetYPos());
     mgr.CalcLookPos(&board, false);
     EXPECT_EQ(mgr.GetLastLookPos(), pos + (TandoVector2(gun.mLaunchX, gun.mLaunchY) - pos) * 4.0f + offset);
@@ -648,7 +648,7 @@ TEST(CharacterMgrLook, LookPointFollowsThePlay)
     // in other modes a touch far from the figure lets them walk.
     l.SetComputer(l.CurPlayer(), false);
     for (GameMode mode : {GameMode::DirectLaunch, GameMode::QuickPlay}) {
-        board.mGameMode = mode;
+        board.SetGameMode(mode);
         mgr.LookAt(mgr.GetLastLookPos(), mode != GameMode::DirectLaunch);
         mgr.CalcLookPos(&board, false);
         EXPECT_EQ(mgr.CrossEyeFix(), mode == GameMode::DirectLaunch) << ToInt(mode);

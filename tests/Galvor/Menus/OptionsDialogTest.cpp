@@ -49,7 +49,7 @@ protected:
     {
         sApp->SetGameMode(mode);
         Board* board = new Board(sApp);
-        board->mGameMode = mode;
+        board->SetGameMode(mode);
         sApp->SetCurBoard(board);
         sApp->mWidgetManager->AddWidget(board);
         return board;
@@ -93,7 +93,7 @@ TEST_F(OptionsDialogTest, ControlsAndWordsFollowWhereItIsOpened)
     for (const Case& c : cases) {
         sApp->SetCurProfile(c.profile ? &mProfile : nullptr);
         if (c.mode != GameMode::None)
-            ShowBoard(c.mode)->mLevelCounted = c.advanced;
+            ShowBoard(c.mode)->SetLevelCounted(c.advanced);
         OptionsDialog* dialog = Open();
         ASSERT_NE(dialog, nullptr) << ToInt(c.mode);
         const std::string where = std::to_string(ToInt(c.mode)) + (c.advanced ? " advanced" : "");
@@ -236,7 +236,7 @@ TEST_F(OptionsDialogTest, LevelButtonAsksBeforeARestartButMovesOnFromAWonLevel)
     EXPECT_EQ(sApp->GetDialog(19), dialog);
     sApp->DialogButtonDepress(6, 1001);
 
-    board->mLevelCounted = true;
+    board->SetLevelCounted(true);
     dialog->ButtonDepress(OptionsDialog::LEVEL_BUTTON);
     EXPECT_EQ(sApp->GetDialog(6), nullptr);
     EXPECT_EQ(sApp->GetDialog(19), nullptr) << "closed after the reset";
@@ -270,8 +270,8 @@ TEST_F(OptionsDialogTest, MovingOnChecksForTheStoryTheTrophyRoomAndTheProgressSc
         sApp->SetLevelPack(secondPack ? 1 : 0);
         mProfile.mFirstStage = secondPack ? 11 : 0;
         mProfile.mLastStage = secondPack ? 22 : 10;
-        board->mLevelCounted = c.advanced;
-        board->mEndLevelDialog->mMode = c.beaten ? EndLevelMode::Beaten : EndLevelMode::Plain;
+        board->SetLevelCounted(c.advanced);
+        board->GetEndLevelDialog()->mMode = c.beaten ? EndLevelMode::Beaten : EndLevelMode::Plain;
         sApp->SetCurStage(c.stage);
         sApp->SetCurLevel(c.level);
         mProfile.SetmMaxStage(c.maxStage);

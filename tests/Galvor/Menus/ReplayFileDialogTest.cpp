@@ -392,7 +392,7 @@ TEST_F(ReplayBrowserPicture, TheTextBoxStandsClearOfTheButtonsInBothAsks)
     };
     const Case cases[] = {
         {"SaveReplayDialog", ReplayDialog::SAVE_DIALOG_ID,
-         [&] { board.mReplayDialog->ButtonDepress(ReplayDialog::BUTTON_SAVE); }},
+         [&] { board.GetReplayDialog()->ButtonDepress(ReplayDialog::BUTTON_SAVE); }},
         {"EditReplayDialog", ReplayFileDialog::RENAME_DIALOG_ID,
          [&] {
              sApp->DoReplayFileDialog(true);

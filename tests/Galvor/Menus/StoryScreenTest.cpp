@@ -616,13 +616,13 @@ TEST_F(StoryScreenTest, BoardUnderTheDissolveStandsStillUntilItIsNearlyThrough)
     EXPECT_EQ(logic->AimAngle(), angle);
     EXPECT_EQ(sApp->GetDialog(19), nullptr);
 
-    const int tick = board->mTick;
+    const int tick = board->Tick();
     for (int i = 0; i < hold; ++i)
         board->Update();
-    EXPECT_EQ(board->mTick, tick) << "no update ran while held";
+    EXPECT_EQ(board->Tick(), tick) << "no update ran while held";
     EXPECT_FALSE(board->IsHeldStill());
     board->Update();
-    EXPECT_EQ(board->mTick, tick + 1);
+    EXPECT_EQ(board->Tick(), tick + 1);
     board->ButtonDepress(0);
     EXPECT_NE(sApp->GetDialog(19), nullptr) << "input works once the hold is over";
     sApp->KillDialog(19);

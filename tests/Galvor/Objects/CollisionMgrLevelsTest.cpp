@@ -118,7 +118,7 @@ TEST(CollisionMgrLevels, PairsAndEndsMatchTheOneListSortOnEveryBundleLevel)
         TandoTest::RulesBoard rb;
         ASSERT_TRUE(TandoTest::LoadBundleLevel(*rb.mBoard, name));
         LevelsTwinBoard twin;
-        for (SmartPtr<PhysObj>& obj : rb.mBoard->mObjects) {
+        for (const SmartPtr<PhysObj>& obj : rb.mBoard->Objects()) {
             if (obj->mType == PHYSOBJ_TYPE_BALL)
                 continue;
             twin.mObjects.push_back(obj);

@@ -41,7 +41,7 @@ protected:
     Gun& gun()
     {
         rb.mBoard->HandGunPlay();
-        return *rb.mBoard->mGun;
+        return *rb.mBoard->GetGun();
     }
     TandoVector2 PathPoint(int k)
     {

@@ -224,7 +224,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     SmartPtr<Ball> ball = MakeBall(100.0f, 100.0f);
     const PixelImage plain = Draw([&] { ball->Draw(&mG); });
     ball->mElectrified = true; // no effect update: only the drawn sparks
-    mBoard->mTick = 0;
+    mBoard->SetTick(0);
     const PixelImage sparks = Draw([&] { ball->Draw(&mG); });
     const float cx = Px(100.0f) + 7.0f * 768.0f / 600.0f;
     const float cy = cx;
@@ -239,7 +239,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     // Spark 0 sits 9 pixels below the offset centre.
     EXPECT_GT(Differing(plain, sparks, static_cast<int>(cx) - 2, static_cast<int>(cy) + 7, 4, 4), 0);
     // At update 200 every spark shows a cel past 3: none is drawn.
-    mBoard->mTick = 200;
+    mBoard->SetTick(200);
     const PixelImage off = Draw([&] { ball->Draw(&mG); });
     EXPECT_EQ(Differing(plain, off, 0, 0, 400, 400), 0);
 }
@@ -357,7 +357,7 @@ protected:
     Gun& gun()
     {
         mBoard->HandGunPlay();
-        return *mBoard->mGun;
+        return *mBoard->GetGun();
     }
     TandoVector2 Sample(int i)
     {

@@ -224,7 +224,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     TrophyInfo trophy;
     trophy.mScoreReq = 250000;
     trophy.mLevels.assign(3, "level");
-    mBoard->mTrophy = &trophy;
+    mBoard->SetTrophy(&trophy);
     mBoard->GetLogicMgr()->AddLeftGoalPeg(SmartPtr<PhysObj>(new Ball(true)));
     Open(GameMode::Challenge, 2, 3, EndLevelMode::Failed, nullptr);
     const PixelImage image = Draw();
@@ -237,7 +237,7 @@ TEST_F(EndLevelDialogDrawTest, FailedChallengeShowsItsReasonCentred)
     // Above the offset nothing but the fill.
     EXPECT_EQ(mDialog->mResultText.find(L"You didn't get 250,000 points."), 0u);
     WritePicture(image, "EndLevelDialog_Challenge.png");
-    mBoard->mTrophy = nullptr;
+    mBoard->SetTrophy(nullptr);
 }
 
 TEST_F(EndLevelDialogDrawTest, ADuelsLastStatisticRowIsNotCutAtTheContentsEnd)

@@ -67,7 +67,7 @@ protected:
         SOUND_SCORECOUNTER = 3001;
         SOUND_TING = 3002;
         mRb = std::make_unique<TandoTest::RulesAppBoard>();
-        mRb->mBoard->mLevelName.clear();
+        mRb->mBoard->SetLevelName("");
         App()->SetGameMode(GameMode::Adventure);
         App()->SetCurStage(2);
         App()->SetCurLevel(3);
@@ -623,8 +623,8 @@ TEST_F(EndLevelDialogTest, ModeAndConditionSetTitleBodyLabelsAndButtons)
         mTrophy = TrophyInfo();
         mTrophy.mLives = c.lives;
         mTrophy.mLevels.assign(static_cast<size_t>(c.levels), "level");
-        TheBoard()->mTrophy = c.challenge ? &mTrophy : nullptr;
-        TheBoard()->mChallengeLives = c.livesLeft;
+        TheBoard()->SetTrophy(c.challenge ? &mTrophy : nullptr);
+        TheBoard()->SetChallengeLives(c.livesLeft);
         TheBoard()->SetChallengeLevel(c.challengeLevel);
         mDialog->mShowTrophy = c.showTrophy;
 
@@ -684,7 +684,7 @@ TEST_F(EndLevelDialogTest, ChallengeFailureReasonsFirstMatchWins)
         mTrophy.mLives = c.lives;
         mTrophy.mStyleScoreReq = c.styleReq;
         mTrophy.mNoForceWin = c.noForceWin;
-        TheBoard()->mTrophy = &mTrophy;
+        TheBoard()->SetTrophy(&mTrophy);
         Logic()->SetScore(0, 1000);
         Logic()->SetDuel(c.duel);
         Logic()->SetFever(c.fever);
@@ -1126,9 +1126,9 @@ TEST_F(EndLevelDialogTest, ButtonsRouteToTheApplicationAndBoard)
         mRb->mProfile.SetmAdventureWinCount(c.winCount);
         mTrophy = TrophyInfo();
         mTrophy.mLevels.assign(3, "level");
-        TheBoard()->mTrophy = c.gameMode == GameMode::Challenge ? &mTrophy : nullptr;
+        TheBoard()->SetTrophy(c.gameMode == GameMode::Challenge ? &mTrophy : nullptr);
         TheBoard()->SetChallengeLevel(1);
-        TheBoard()->mLevelAttempts = 4;
+        TheBoard()->SetLevelAttempts(4);
         if (c.mode == EndLevelMode::Failed)
             LoseLevel();
         mDialog->Init(c.mode, nullptr);
@@ -1181,15 +1181,15 @@ TEST_F(EndLevelDialogTest, RetryingAChallengeStartsItsAttemptsAgain)
 {
     App()->SetGameMode(GameMode::Challenge);
     mTrophy.mLevels.assign(3, "level");
-    TheBoard()->mTrophy = &mTrophy;
+    TheBoard()->SetTrophy(&mTrophy);
     TheBoard()->SetChallengeLevel(2);
-    TheBoard()->mLevelAttempts = 5;
+    TheBoard()->SetLevelAttempts(5);
     LoseLevel();
     mDialog->Init(EndLevelMode::Failed, nullptr);
     mDialog->ButtonDepress(EndLevelDialog::ButtonIdNo);
     EXPECT_EQ(TheBoard()->ChallengeLevel(), 0);
     // The reset that follows counts the first attempt.
-    EXPECT_EQ(TheBoard()->mLevelAttempts, 1);
+    EXPECT_EQ(TheBoard()->LevelAttempts(), 1);
 }
 
 TEST_F(EndLevelDialogTest, AnyButtonStopsTheNewEntryFlashingAndTheMusic)
@@ -1282,7 +1282,7 @@ TEST_F(EndLevelDialogTest, TallyCountsTheLevelScoreUpThenPauses)
     EXPECT_EQ(seen[17].delay, 50);
     EXPECT_EQ(seen[69].levelShown, 4000);
     // The overlay's total follows the count.
-    EXPECT_EQ(TheBoard()->mInterfaceMgr->AdventureScore(), 104000);
+    EXPECT_EQ(TheBoard()->GetInterfaceMgr()->AdventureScore(), 104000);
 }
 
 TEST_F(EndLevelDialogTest, TallyOfTheAdventuresLastLevelPausesBeforeTheTingAndRaisesThePitch)
@@ -1656,9 +1656,9 @@ TEST_F(EndLevelDialogTest, FirstPlaythroughTallyStartsThirtyUpdatesLate)
 
 TEST_F(EndLevelDialogTest, ApplicationGivenToTheBoardLaterServesInit)
 {
-    TheBoard()->mHost = nullptr;
+    TheBoard()->SetHost(nullptr);
     EndLevelDialog dialog(TheBoard());
-    TheBoard()->mHost = App();
+    TheBoard()->SetHost(App());
     App()->SetGameMode(GameMode::QuickPlay);
     dialog.Init(EndLevelMode::Plain, nullptr);
     EXPECT_EQ(dialog.mApp, App());

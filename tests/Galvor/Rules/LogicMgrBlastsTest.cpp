@@ -96,8 +96,8 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     s.l.DoTimeBomb();
     EXPECT_TRUE(rim->mZidInfo->mHit);
     EXPECT_FALSE(beyond->mZidInfo->mHit);
-    ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
-    EXPECT_EQ(s.rb.mBoard->mBalls.front().get(), second);
+    ASSERT_EQ(s.rb.mBoard->Balls().size(), 1u);
+    EXPECT_EQ(s.rb.mBoard->Balls().front().get(), second);
     const std::vector<Effect*> blasts = EffectsOf(s, Explosion);
     ASSERT_EQ(blasts.size(), 1u);
     EXPECT_EQ(blasts[0]->mSize, 80.0f);
@@ -112,7 +112,7 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
 
     // A further tap blows up the next ball; with none left nothing happens.
     s.l.DoTimeBomb();
-    EXPECT_TRUE(s.rb.mBoard->mBalls.empty());
+    EXPECT_TRUE(s.rb.mBoard->Balls().empty());
     s.l.DoTimeBomb();
     EXPECT_EQ(EffectsOf(s, Explosion).size(), 2u);
 }
@@ -191,8 +191,8 @@ TEST(LogicMgrBlasts, MultiballSendsTheNewBallAwayFromTheHittingBall)
         s.Start(325.0f, 290.0f);
         s.l.SetShotRand1(r.shotRand1);
         s.l.DoMultiball(s.ball, zid);
-        ASSERT_EQ(s.rb.mBoard->mBalls.size(), 2u);
-        Ball* extra = s.rb.mBoard->mBalls.back().get();
+        ASSERT_EQ(s.rb.mBoard->Balls().size(), 2u);
+        Ball* extra = s.rb.mBoard->Balls().back().get();
         EXPECT_EQ(extra->mX, r.zidX);
         EXPECT_EQ(extra->mY, 300.0f);
         EXPECT_EQ(extra->mVelX, r.vx) << r.zidX << " " << r.shotRand1;
@@ -213,7 +213,7 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     s.ball->SetHat(true, true, s.rb.mBoard.get());
     s.l.SetFever(true);
     s.l.DoMultiball(s.ball, zid);
-    Ball* extra = s.rb.mBoard->mBalls.back().get();
+    Ball* extra = s.rb.mBoard->Balls().back().get();
     EXPECT_TRUE(extra->mWearsHat);
     EXPECT_NE(extra->mHatBall.get(), nullptr);
     EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], 1);

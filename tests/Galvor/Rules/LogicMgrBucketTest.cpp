@@ -123,7 +123,7 @@ TEST(LogicMgrBucket, SweepWidthMovesOneUnitEverySecondUpdate)
     l.SetBucketRadiusTarget(200);
     int updates = 0;
     while (l.BucketRadiusTarget() != 0 && updates < 1000) {
-        ++rb.mBoard->mTick;
+        rb.mBoard->SetTick(rb.mBoard->Tick() + 1);
         l.UpdateFreeBallRadius();
         ++updates;
         if (updates == 20) {
@@ -149,10 +149,10 @@ TEST(LogicMgrBucket, NothingThatCanMoveClearsTheTargetAtTheNextOddUpdate)
     AddPart(rb, Line0(), "freeball");            // no mover
     AddPart(rb, Line0(), "freeball", 0, 260, 0); // a mover that does not run
     l.SetBucketRadiusTarget(130);
-    rb.mBoard->mTick = 2;
+    rb.mBoard->SetTick(2);
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 130);
-    rb.mBoard->mTick = 3;
+    rb.mBoard->SetTick(3);
     l.UpdateFreeBallRadius();
     EXPECT_EQ(l.BucketRadiusTarget(), 0);
 }

@@ -138,7 +138,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(l.FeverStartFrame(), 77);
     EXPECT_EQ(l.FeverTallyShown(), 0);
     EXPECT_EQ(l.SlowMoSound(), nullptr);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFeverTick, 1);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFeverTick, 1);
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
     Effect* banner = rb.mBoard->GetEffectMgr()->GetEffectByType(ExtremeFever);
     ASSERT_TRUE(banner);
@@ -329,7 +329,7 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     l.SetFever(true);
     l.SetShotScore(234567);
     l.SetStyleScore(30000);
-    rb.mBoard->mInterfaceMgr->SetNumBalls(2);
+    rb.mBoard->GetInterfaceMgr()->SetNumBalls(2);
     l.SetBalls(0, 2);
     std::vector<int> shown;
     int updates = 0;
@@ -364,7 +364,7 @@ TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)
     // Then two balls of 10000 each.
     EXPECT_EQ(shown.back(), 254567);
     EXPECT_EQ(l.ShotScore(), 254567);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 0);
     EXPECT_EQ(rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId())->GetRawText(),
               WStringToString(CommaSeperate(254567)));
 }

@@ -32,7 +32,7 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     EXPECT_EQ(l.LeftGoalPegs().size(), 9u);
     EXPECT_EQ(l.LeftOtherPegs().size(), 11u);
     EXPECT_EQ(l.ScoreMult(), 3); // 9 goal pegs left
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
     for (const SmartPtr<PhysObj>& peg : l.Pegs())
         EXPECT_FALSE(peg->mVisible);
     rb.Step(5);
@@ -44,8 +44,8 @@ TEST(LogicMgrGame, LevelStartsWithItsBallsAndRevealsThePegsOneByOne)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 400));
     // The first ball travels to the launcher and leaves the tube within 61 steps.
     EXPECT_EQ(l.GunLoadState(), 1);
-    EXPECT_TRUE(rb.mBoard->mGun->CanFire());
-    EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->GetNumBalls() == 9; }, 61));
+    EXPECT_TRUE(rb.mBoard->GetGun()->CanFire());
+    EXPECT_TRUE(rb.RunUntil([&] { return rb.mBoard->GetInterfaceMgr()->GetNumBalls() == 9; }, 61));
 }
 
 TEST(LogicMgrGame, DuelGivesEachPlayerSixBalls)
@@ -81,13 +81,13 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_SHOT);
-    EXPECT_FALSE(rb.mBoard->mGun->CanFire());
-    ASSERT_EQ(rb.mBoard->mBalls.size(), 1u);
-    EXPECT_EQ(rb.mBoard->mBalls.front()->mBallKey, 0);
+    EXPECT_FALSE(rb.mBoard->GetGun()->CanFire());
+    ASSERT_EQ(rb.mBoard->Balls().size(), 1u);
+    EXPECT_EQ(rb.mBoard->Balls().front()->mBallKey, 0);
     EXPECT_EQ(l.Balls(0), 9);
     EXPECT_EQ(l.PlayerStats(0).mShots, 1);
     EXPECT_EQ(rb.CountSound(SOUND_CANNONSHOT), 1);
-    EXPECT_EQ(rb.mBoard->mSyncPoints.size(), 1u);
+    EXPECT_EQ(rb.mBoard->SyncPoints().size(), 1u);
 }
 
 TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
@@ -236,10 +236,10 @@ TEST(LogicMgrGame, LauncherKeepsTheLastShotForItsFirst150Updates)
     LogicMgr& l = *rb.mLogic;
     rb.Aim(AIM_EMPTY_X, AIM_EMPTY_Y);
     ASSERT_TRUE(rb.Fire());
-    Gun& gun = *rb.mBoard->mGun;
+    Gun& gun = *rb.mBoard->GetGun();
     EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
     // The ball is held where it is, so the shot lasts.
-    rb.mBoard->mBalls.front()->mStationary = true;
+    rb.mBoard->Balls().front()->mStationary = true;
     ASSERT_TRUE(rb.RunUntil([&] { return l.StateFrame() == 150; }));
     EXPECT_EQ(gun.mLastShotSpeed, 4.0f);
     rb.Step();

@@ -40,7 +40,7 @@ protected:
     // The launcher's pivot in screen pixels (design units in the fixture).
     float PivotScreenX() const { return gun().mCenterX + static_cast<float>(rb.mBoard->BoardRect().mX); }
     float PivotScreenY() const { return gun().mCenterY + static_cast<float>(rb.mBoard->BoardRect().mY); }
-    Gun& gun() const { return *rb.mBoard->mGun; }
+    Gun& gun() const { return *rb.mBoard->GetGun(); }
 
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
@@ -185,12 +185,12 @@ TEST_F(Input, CalcGunAngleStandsStillWhileFiringOrInTheZenShotAndWithoutLauncher
     l.CalcGunAngle(false);
     EXPECT_EQ(l.AimAngle(), 4.0f);
     l.SetState(LOGICSTATE_PRESHOT);
-    SmartPtr<Gun> keep = rb.mBoard->mGun;
-    rb.mBoard->mGun = nullptr;
+    SmartPtr<Gun> keep = rb.mBoard->GetGun();
+    rb.mBoard->SetGun(nullptr);
     l.CalcGunAngle(true);
     EXPECT_EQ(l.AimAngle(), 0.0f);
     EXPECT_FALSE(l.AimPointChanged());
-    rb.mBoard->mGun = keep;
+    rb.mBoard->SetGun(keep);
 }
 
 TEST_F(Input, AimingFollowsDragsButNotDuringTheWheelDelayOrTheComputersTurn)
@@ -365,9 +365,9 @@ TEST_F(Input, TapInASlowMotionEndsItsHoldAtTheNextUpdate)
     rb.mBoard->HoldSlowMo(40);
     l.SetNoTapThisTurn(true);
     EXPECT_TRUE(l.WantTapsAnywhere());
-    rb.mBoard->mZoomAmount = 0.5f;
+    rb.mBoard->SetZoomAmount(0.5f);
     EXPECT_FALSE(l.WantTapsAnywhere());
-    rb.mBoard->mZoomAmount = 0.0f;
+    rb.mBoard->SetZoomAmount(0.0f);
     l.MouseDown(0, 0, 1, false, false);
     EXPECT_FALSE(l.NoTapThisTurn());
     EXPECT_EQ(rb.mBoard->SlowMoHold(), 1);
@@ -429,7 +429,7 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<GalvorApp>();
-        rb.mBoard->mHost = mApp.get();
+        rb.mBoard->SetHost(mApp.get());
         mApp->SetCurProfile(&mProfile);
         StartAiming();
         l.SetState(LOGICSTATE_LEVELDONE);
@@ -441,7 +441,7 @@ protected:
     void TearDown() override
     {
         mApp->SetLevelPack(0);
-        rb.mBoard->mHost = nullptr;
+        rb.mBoard->SetHost(nullptr);
     }
 
     std::unique_ptr<GalvorApp> mApp;
@@ -485,7 +485,7 @@ TEST_F(EndRewardTap, ANewChallengeIsShownFirstExceptAfterTheFirstAdventureWin)
     mApp->ProcessSafeDeleteList();
 
     // Adventure just won for the first time: the challenge waits.
-    rb.mBoard->mGameMode = GameMode::Adventure;
+    rb.mBoard->SetGameMode(GameMode::Adventure);
     mProfile.SetmLastStageStage(mProfile.mLastStage + 1);
     mProfile.SetmLastStageLevel(0);
     l.SetStateFrame(10);

@@ -39,7 +39,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
     for (bool background : {false, true}) {
         RulesBoard rb;
         std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_NORMAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
-        rb.mBoard->mShowBackground = background;
+        rb.mBoard->SetShowBackground(background);
         PhysObj* emitter = new PhysObj();
         emitter->mType = PHYSOBJ_TYPE_EMITTER;
         rb.mBoard->AddObj(emitter);
@@ -67,7 +67,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
         // and the first turn follows in the dialog state's second update.
         rb.Step();
         EXPECT_EQ(l.State(), LOGICSTATE_CHARACTERDIALOG);
-        ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->mInterfaceMgr->IsSettled(); }, 200));
+        ASSERT_TRUE(rb.RunUntil([&] { return rb.mBoard->GetInterfaceMgr()->IsSettled(); }, 200));
         if (l.State() == LOGICSTATE_CHARACTERDIALOG)
             rb.Step(2);
         EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
@@ -78,7 +78,7 @@ TEST(LogicMgrIntro, OnePegAppearsPerUpdateAndSpecialPegsFlash)
 TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::QuickPlay;
+    rb.mBoard->SetGameMode(GameMode::QuickPlay);
     std::vector<Ball*> pegs = AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_GOAL, ZIDTYPE_NORMAL, ZIDTYPE_NORMAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
@@ -89,7 +89,7 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     l.SetScoreTextId(texts.AddText()->mId);
     l.SetTallyTextId(texts.AddText()->mId);
     l.SetScore(0, 4321);
-    ASSERT_FALSE(rb.mBoard->mInterfaceMgr->IsSettled());
+    ASSERT_FALSE(rb.mBoard->GetInterfaceMgr()->IsSettled());
 
     l.SpeedTransition();
     EXPECT_TRUE(l.IntroSkipped());
@@ -99,9 +99,9 @@ TEST(LogicMgrIntro, ATapShowsEverythingAtOnce)
     EXPECT_EQ(l.TurnTextId(), 0);
     EXPECT_EQ(l.ScoreTextId(), 0);
     EXPECT_EQ(l.TallyTextId(), 0);
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsSettled());
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 10);
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsSettled());
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 10);
 
     // The character dialog opens at the next update, in place.
     rb.Step();
@@ -163,7 +163,7 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
     for (const DialogCase& c : cases) {
         RulesAppBoard rb;
         rb.mApp->SetCurLevelInfo(&level);
-        rb.mBoard->mGameMode = c.gameMode;
+        rb.mBoard->SetGameMode(c.gameMode);
         rb.mProfile.SetmMaxStage(c.maxStage);
         rb.mProfile.mLastStage = c.lastStage;
         // The duel rules are another test's.
@@ -186,7 +186,7 @@ TEST(LogicMgrIntro, TheModeChoosesTheStageOrCharacterDialog)
 TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::QuickPlay;
+    rb.mBoard->SetGameMode(GameMode::QuickPlay);
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
@@ -208,7 +208,7 @@ TEST(LogicMgrIntro, TheTurnWaitsForTheDialogToClose)
 TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::Challenge;
+    rb.mBoard->SetGameMode(GameMode::Challenge);
     rb.mBoard->MarkCharacterChosen();
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel();
@@ -220,7 +220,7 @@ TEST(LogicMgrIntro, AFixedCharacterGoesStraightToTheFirstTurn)
 TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::Duel;
+    rb.mBoard->SetGameMode(GameMode::Duel);
     AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;
@@ -256,7 +256,7 @@ TEST(LogicMgrIntro, DuelRulesOpenOnceForAProfileThatNeverSawADuel)
 TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::Duel;
+    rb.mBoard->SetGameMode(GameMode::Duel);
     rb.mProfile.mShowDuelRules = false;
     AddRow(rb, {ZIDTYPE_GOAL});
     rb.StartLevel(true);
@@ -269,7 +269,7 @@ TEST(LogicMgrIntro, DuelRulesStayShutOnceADuelsResultsWereSeen)
 TEST(LogicMgrIntro, ASkippedDuelIntroOpensItsDialogsInPlace)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::Duel;
+    rb.mBoard->SetGameMode(GameMode::Duel);
     AddRow(rb, {ZIDTYPE_GOAL, ZIDTYPE_NORMAL});
     rb.StartLevel(true);
     LogicMgr& l = *rb.mLogic;

@@ -37,7 +37,7 @@ void StopNextAt(SlotMachineDialog* wheel, float degrees)
 
 class Spin : public PowerShot {
 public:
-    Spin() { rb.mBoard->mCharacterMgr = &characters; }
+    Spin() { rb.mBoard->SetCharacterMgr(&characters); }
 
     Ball* Zid() { return Peg(200.0f, 300.0f, ZIDTYPE_POWERUP); }
 
@@ -158,13 +158,13 @@ TEST(LogicMgrLuckySpin, SpinPowerComesFromTheUnlockedCharacters)
         profile.mPacks[1].mMaxStage = r.second;
         GalvorApp* app = TestApp();
         app->SetCurProfile(r.profile ? &profile : nullptr);
-        s.rb.mBoard->mHost = app;
+        s.rb.mBoard->SetHost(app);
         s.l.SetSlotMachineContext(r.context);
         s.l.SetShotRand1(r.rand1);
         s.l.SetShotRand2(r.rand2);
         EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.power) << r.base << "/" << r.second << " ctx " << r.context;
         app->SetCurProfile(nullptr);
-        s.rb.mBoard->mHost = nullptr;
+        s.rb.mBoard->SetHost(nullptr);
     }
 }
 
@@ -188,12 +188,12 @@ TEST(LogicMgrLuckySpin, SpinNeverAwardsNoPowerOrAnotherSpin)
         for (int v = 0; v < 6; ++v) {
             Spin s;
             s.SetCharacters(r.powers);
-            s.rb.mBoard->mHost = sApp;
+            s.rb.mBoard->SetHost(sApp);
             s.l.SetSlotMachineContext(1);
             s.l.SetShotRand2(v);
             EXPECT_EQ(s.l.GetSlotMachinePowerup(), r.possible[static_cast<size_t>(v) % r.possible.size()])
                 << r.powers[0] << " draw " << v;
-            s.rb.mBoard->mHost = nullptr;
+            s.rb.mBoard->SetHost(nullptr);
         }
     }
     sApp->SetCurProfile(nullptr);
@@ -210,8 +210,8 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 1);
-    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
-    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
+    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
     EXPECT_EQ(wheel->mZid.get(), zid);
     EXPECT_EQ(wheel->mRandomPowerCel, 0); // the guide's label
@@ -241,13 +241,13 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
     const float y = s.ball->mY;
-    const int updates = s.rb.mBoard->mTick;
+    const int updates = s.rb.mBoard->Tick();
     s.rb.Step(10);
     EXPECT_EQ(s.ball->mY, y);
-    EXPECT_EQ(s.rb.mBoard->mTick, updates);
+    EXPECT_EQ(s.rb.mBoard->Tick(), updates);
 
     // The wheel stops on its fourth segment: the magic hat.
-    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
     StopNextAt(wheel, 250.0f);
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
@@ -256,9 +256,9 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
-    EXPECT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
+    EXPECT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
     s.rb.Step();
-    EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_TRUE(s.rb.mBoard->SlotMachineDialogs().empty());
     EXPECT_TRUE(s.ball->mWearsHat);
     EXPECT_TRUE(s.HasText("Magic Hat!\n2 Turns"));
     s.rb.Step();
@@ -272,7 +272,7 @@ TEST(LogicMgrLuckySpin, TapRunsTheSpinToItsEnd)
     s.Start();
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball, zid);
-    SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
+    SlotMachineDialog* wheel = s.rb.mBoard->SlotMachineDialogs().front();
     s.rb.Step(3);
     EXPECT_TRUE(wheel->IsSpinning());
     wheel->MouseDown(0, 0, 1);
@@ -293,14 +293,14 @@ TEST(LogicMgrLuckySpin, TwoWheelsInOneUpdateBookTheirOwnSlots)
     s.l.DoSlotMachine(s.ball, first);
     s.l.SetSlotMachineContext(2);
     s.l.DoSlotMachine(s.ball, second);
-    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 2u);
-    StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 90.0f); // hat
+    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 2u);
+    StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 90.0f); // hat
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
     EXPECT_EQ(s.l.SlotResult(1), -1);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP);
-    ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
-    StopNextAt(s.rb.mBoard->mSlotMachineDialogs.front(), 0.0f); // tripler
+    ASSERT_EQ(s.rb.mBoard->SlotMachineDialogs().size(), 1u);
+    StopNextAt(s.rb.mBoard->SlotMachineDialogs().front(), 0.0f); // tripler
     s.rb.Step();
     EXPECT_EQ(s.l.SlotResult(0), 1);
     EXPECT_EQ(s.l.SlotResult(1), 2);
@@ -329,7 +329,7 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     EXPECT_TRUE(s.ball->mWearsHat);
     EXPECT_EQ(s.l.SlotResult(1), 1);
 
-    EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
+    EXPECT_TRUE(s.rb.mBoard->SlotMachineDialogs().empty());
     EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 0);
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 

@@ -37,8 +37,8 @@ class EndingLevel {
 public:
     explicit EndingLevel(GameMode gameMode, bool duel = false)
     {
-        rb.mBoard->mGameMode = gameMode;
-        rb.mBoard->mLevelName = "levels/stage3/bluesky.dat";
+        rb.mBoard->SetGameMode(gameMode);
+        rb.mBoard->SetLevelName("levels/stage3/bluesky.dat");
         goal1 = rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
         goal2 = rb.AddPeg(140.0f, 300.0f, ZIDTYPE_GOAL);
         rb.AddPeg(180.0f, 300.0f, ZIDTYPE_NORMAL);
@@ -96,8 +96,8 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     rb.AddPeg(100.0f, 300.0f, ZIDTYPE_GOAL);
     TrophyInfo trophy;
     trophy.mNoForceWin = true;
-    rb.mBoard->mTrophy = &trophy;
-    rb.mBoard->mGameMode = GameMode::Challenge;
+    rb.mBoard->SetTrophy(&trophy);
+    rb.mBoard->SetGameMode(GameMode::Challenge);
     rb.StartLevel();
     // Without a forced win the challenge is beaten with the goal peg left.
     EXPECT_TRUE(l.ClearedLevel(false));
@@ -108,9 +108,9 @@ TEST(LogicMgrOutcome, ABeatenChallengeClearsTheLevelUnlessStrictAndNoForceWin)
     l.SetDuel(true);
     EXPECT_FALSE(l.ClearedLevel(false));
     l.SetDuel(false);
-    rb.mBoard->mGameMode = GameMode::QuickPlay;
+    rb.mBoard->SetGameMode(GameMode::QuickPlay);
     EXPECT_FALSE(l.ClearedLevel(false));
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 struct RewardCase {
@@ -206,7 +206,7 @@ TEST(LogicMgrOutcome, AChainedRibbonLeavesOnePrompt)
 TEST(LogicMgrOutcome, ALevelWithoutAFileNameNeverEnds)
 {
     EndingLevel e(GameMode::QuickPlay);
-    e.rb.mBoard->mLevelName = "";
+    e.rb.mBoard->SetLevelName("");
     const LogicState before = e.l.State();
     e.l.DoLevelDone();
     EXPECT_EQ(e.l.State(), before);
@@ -243,7 +243,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
         trophy.mId = 7;
         trophy.mLevels.assign(static_cast<size_t>(c.challengeLevels), "bluesky");
         if (c.challengeLevels > 0)
-            e.rb.mBoard->mTrophy = &trophy;
+            e.rb.mBoard->SetTrophy(&trophy);
         e.rb.mApp->Stages()->AddLevel(AceLevel(100000));
         if (c.beaten)
             e.ClearGoals();
@@ -261,7 +261,7 @@ TEST(LogicMgrOutcome, TheResultsModeChoosesTheEndReward)
             EXPECT_EQ(ribbon->mVariant, c.kind) << where;
         }
         EXPECT_EQ(e.l.EndRewardWait(), c.effectType != 0) << where;
-        e.rb.mBoard->mTrophy = nullptr;
+        e.rb.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -420,7 +420,7 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         e.l.SetClearedAllPegs(false);
         e.l.SetScore(0, 5000 + c.scoreDiff);
         e.l.SetScore(1, 5000);
-        e.rb.mBoard->mInterfaceMgr->SettleDown();
+        e.rb.mBoard->GetInterfaceMgr()->SettleDown();
         e.l.DoLevelDone();
         e.rb.Step(100);
         EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
@@ -442,13 +442,13 @@ TEST(LogicMgrOutcome, TheResultsWaitForTheScoreAndTheRewardTap)
     e.l.DoLevelDone();
     ASSERT_TRUE(e.l.EndRewardWait());
     // The score display counts up to the new score first.
-    EXPECT_FALSE(e.rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    EXPECT_FALSE(e.rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
     e.rb.Step(300);
     EXPECT_EQ(e.l.StateFrame(), 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     // The tap that ends the wait (the touch input clears the flag).
     e.l.SetEndRewardWait(false);
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     e.rb.Step(100);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
     e.rb.Step();
@@ -463,7 +463,7 @@ TEST(LogicMgrOutcome, ADirectlyLaunchedBoardStartsAgain)
     e.l.DoLevelDone();
     e.rb.Step(150);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     e.rb.Step(100);
     EXPECT_EQ(e.rb.mBoard->Retries(), 0);
     e.rb.Step();
@@ -490,7 +490,7 @@ TEST(LogicMgrOutcome, AFinishedInstantReplayTellsHowToGoOn)
     EXPECT_TRUE(t->mBackShade);
     EXPECT_EQ(t->mLayer, 2);
     EXPECT_EQ(t->mDuration, 0);
-    EXPECT_GT(e.rb.mBoard->mReplayDialog->mButtons[ReplayDialog::BUTTON_STOP]->mBlinkCounter, 0);
+    EXPECT_GT(e.rb.mBoard->GetReplayDialog()->mButtons[ReplayDialog::BUTTON_STOP]->mBlinkCounter, 0);
     EXPECT_FALSE(e.rb.mBoard->IsEndLevelDialogShown());
 }
 
@@ -498,7 +498,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
 {
     EndingLevel e(GameMode::ReplayViewing);
     e.l.SetReplaying(true);
-    e.rb.mBoard->mReplayMode = true;
+    e.rb.mBoard->SetReplayMode(true);
     e.l.SetScore(0, 3000);
     e.l.DoLevelDone();
     Effect* ribbon = e.rb.mBoard->GetEffectMgr()->AddRibbon(325.0f, 320.0f, 0, 0);
@@ -507,7 +507,7 @@ TEST(LogicMgrOutcome, AViewedReplayOffersTheReplayFileWhenAllIsShown)
     // The test repeats each update until the score is shown and the ribbon
     // is 100 updates old.
     EXPECT_EQ(e.l.StateFrame(), 99);
-    e.rb.mBoard->mInterfaceMgr->SettleDown();
+    e.rb.mBoard->GetInterfaceMgr()->SettleDown();
     ASSERT_TRUE(e.rb.RunUntil([&] { return e.rb.mApp->GetDialog(ReplayFileDialog::DIALOG_ID) != nullptr; }, 200));
     EXPECT_GE(ribbon->mTick, 100);
     EXPECT_EQ(e.l.StateFrame(), 100);

@@ -168,7 +168,7 @@ TEST(LogicMgrPowers, FinaleHidesHitTextsButNotASpinsAndAddsNoPyramid)
     // The rays rise from the level's pyramid bumper.
     SmartPtr<PhysObj> bumper(new PhysObj());
     bumper->mId = "bumperc";
-    calm.rb.mBoard->mObjects.push_back(bumper);
+    calm.rb.mBoard->AddObj(bumper.get());
     calm.Power();
     EXPECT_NE(calm.rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid2), nullptr);
 }
@@ -235,7 +235,7 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         LogicMgr& l = *rb.mLogic;
         TrophyInfo trophy;
         trophy.mFreeballCovered = covered;
-        rb.mBoard->mTrophy = &trophy;
+        rb.mBoard->SetTrophy(&trophy);
         PhysObj* flipper = AddTagged(rb, "flipper", true);
         PhysObj* fixedFlipper = AddTagged(rb, "flipper", false);
         PhysObj* cover = AddTagged(rb, "freeballcover", false);
@@ -247,8 +247,8 @@ TEST(LogicMgrPowers, AllCountsZeroSwitchesEverythingOff)
         EXPECT_EQ(l.NudgeFrames(), 0);
         EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
         EXPECT_EQ(cover->mCollidable, covered);
-        EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
-        rb.mBoard->mTrophy = nullptr;
+        EXPECT_FALSE(rb.mBoard->GetGun()->mDoBouncyGuide);
+        rb.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -283,12 +283,12 @@ TEST(LogicMgrPowers, GuideAndFireballActOnlyOutsideTheShot)
     l.SetState(LOGICSTATE_SHOT);
     l.ActivatePowerup(POWERUP_GUIDE, true);
     l.ActivatePowerup(POWERUP_FIREBALL, true);
-    EXPECT_FALSE(rb.mBoard->mGun->mDoBouncyGuide);
+    EXPECT_FALSE(rb.mBoard->GetGun()->mDoBouncyGuide);
     EXPECT_FALSE(cover->mCollidable);
     l.SetState(LOGICSTATE_PRESHOT);
     l.ActivatePowerup(POWERUP_GUIDE, true);
     l.ActivatePowerup(POWERUP_FIREBALL, true);
-    EXPECT_TRUE(rb.mBoard->mGun->mDoBouncyGuide);
+    EXPECT_TRUE(rb.mBoard->GetGun()->mDoBouncyGuide);
     EXPECT_TRUE(cover->mCollidable);
 }
 
@@ -296,7 +296,7 @@ TEST(LogicMgrPowers, HatGoesOnTheLoadedBall)
 {
     RulesBoard rb;
     rb.mBoard->Reload();
-    Ball* ball = rb.mBoard->mGun->mBall.get();
+    Ball* ball = rb.mBoard->GetGun()->mBall.get();
     ASSERT_TRUE(ball);
     rb.mLogic->SetWearHat(true);
     EXPECT_TRUE(rb.mLogic->WearsHat());
@@ -304,7 +304,7 @@ TEST(LogicMgrPowers, HatGoesOnTheLoadedBall)
     rb.mLogic->SetWearHat(false);
     EXPECT_FALSE(ball->mWearsHat);
     // Without a loaded ball only the flag changes.
-    rb.mBoard->mGun->mBall = nullptr;
+    rb.mBoard->GetGun()->mBall = nullptr;
     rb.mLogic->SetWearHat(true);
     EXPECT_TRUE(rb.mLogic->WearsHat());
 }

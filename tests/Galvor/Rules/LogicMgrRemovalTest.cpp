@@ -68,7 +68,7 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     EXPECT_TRUE(HasText("Free Ball!"));
     EXPECT_NE(l.FreeBallTextId(), 0);
     EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
-    EXPECT_TRUE(rb.mBoard->mBalls.empty());
+    EXPECT_TRUE(rb.mBoard->Balls().empty());
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
     EXPECT_EQ(l.LastBallPos().y, 545.0f - 10.0f - 40.0f);
     // No zid hit: the streak does not grow.
@@ -133,7 +133,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
 {
     TrophyInfo trophy;
     trophy.mNoFreeballs = true;
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     Start();
     const int balls = l.Balls(0);
     l.HoleHit(bucket, NewBall());
@@ -149,7 +149,7 @@ TEST_F(Catch, NoFreeBallsChallenge)
     EXPECT_EQ(l.Balls(0), balls);
     EXPECT_FALSE(l.GotFreeBall());
     EXPECT_FALSE(HasText("Free Ball!"));
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 TEST_F(Catch, HolesByIdAndExit)
@@ -164,7 +164,7 @@ TEST_F(Catch, HolesByIdAndExit)
     rb.mBoard->AddObj(exit);
     Ball* ball = NewBall();
     l.HoleHit(teleport, ball);
-    EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(rb.mBoard->Balls().size(), 1u);
     EXPECT_EQ(ball->mHoleOutDelay, 30);
     EXPECT_EQ(l.ShotScore(), 500);
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(BallHole), nullptr);
@@ -188,7 +188,7 @@ TEST_F(Catch, HolesByIdAndExit)
         Effect* effect = rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRay);
         ASSERT_NE(effect, nullptr);
         EXPECT_EQ(effect->mVariant, r.strength) << r.score;
-        EXPECT_EQ(std::find(rb.mBoard->mBalls.begin(), rb.mBoard->mBalls.end(), b), rb.mBoard->mBalls.end());
+        EXPECT_EQ(std::find(rb.mBoard->Balls().begin(), rb.mBoard->Balls().end(), b), rb.mBoard->Balls().end());
     }
     EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS1), 2);
     EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS2), 2);

@@ -31,7 +31,7 @@ Bytes WriteGame(RulesBoard& rb, int version = 86)
 {
     return ObjectTest::WriteStream(
         [&](DataSync& sync) {
-            DataSync_SyncSTLListImplSimple(sync, rb.mBoard->mObjects, DataSyncFunc_SyncSmartPtrFactory<PhysObj>());
+            rb.mBoard->WriteObjects(sync);
             rb.mLogic->SyncState(sync);
         },
         version);
@@ -717,13 +717,13 @@ TEST(LogicMgrSave, ShotLogGoesIntoTheNewestReplayPoint)
     LogicMgr& l = *rb.mLogic;
     l.LogClick({4, false, false});
     l.WriteClickTimes(); // no replay point: nothing happens
-    rb.mBoard->mSyncPoints.emplace_back(new DataWriter());
-    rb.mBoard->mSyncPoints.back()->OpenMemory(16);
-    rb.mBoard->mSyncPoints.emplace_back(nullptr);
+    rb.mBoard->AddSyncPoint(std::make_unique<DataWriter>());
+    rb.mBoard->SyncPoints().back()->OpenMemory(16);
+    rb.mBoard->AddSyncPoint(nullptr);
     l.WriteClickTimes(); // the newest is empty
-    EXPECT_EQ(rb.mBoard->mSyncPoints.front()->GetDataLen(), 0u);
-    rb.mBoard->mSyncPoints.pop_back();
-    DataWriter& point = *rb.mBoard->mSyncPoints.back();
+    EXPECT_EQ(rb.mBoard->SyncPoints().front()->GetDataLen(), 0u);
+    rb.mBoard->DropNewestSyncPoint();
+    DataWriter& point = *rb.mBoard->SyncPoints().back();
     int before = 1234;
     point.WriteLong(static_cast<uint32_t>(before));
     RecordTwoBalls(l);

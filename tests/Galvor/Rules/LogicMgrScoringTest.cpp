@@ -86,7 +86,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     TrophyInfo trophy;
     trophy.mNoFreeballs = true;
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     const int balls = l.Balls(0);
@@ -95,9 +95,9 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->FreeBallBlinkTick(), 1);
-    rb.mBoard->mTrophy = nullptr;
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFreeBallPeak, 30000);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallBlinkTick(), 1);
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 TEST(LogicMgrScoring, NoMarkPaysOnceTheLevelIsCleared)
@@ -129,7 +129,7 @@ TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)
     l.IncScore(700, true);
     EXPECT_EQ(l.Score(1), 700);
     EXPECT_EQ(rb.mBoard->PlayerOneTotal(), 0);
-    EXPECT_TRUE(rb.mBoard->mInterfaceMgr->IsScoreAccurate());
+    EXPECT_TRUE(rb.mBoard->GetInterfaceMgr()->IsScoreAccurate());
 }
 
 TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
@@ -148,10 +148,10 @@ TEST(LogicMgrScoring, PenaltyRuleAndReplayBonus)
         l.SetDuel(r.duel);
         l.SetHitGoalZid(r.goalHit);
         trophy.mScorePenaltyForNoOrange = r.challengePct;
-        rb.mBoard->mTrophy = r.challengePct != 0 ? &trophy : nullptr;
+        rb.mBoard->SetTrophy(r.challengePct != 0 ? &trophy : nullptr);
         EXPECT_EQ(l.IsShotScorePenalty(), r.penalty);
     }
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
     const int bonus[][2] = {{0, 0}, {1, 100000}, {2, 50000}, {3, 25000}, {4, 0}, {-1, 0}};
     for (const auto& b : bonus) {
         l.SetLevelReplay(b[0]);

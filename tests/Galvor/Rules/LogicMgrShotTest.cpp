@@ -69,11 +69,11 @@ TEST_F(Turn, KillBallTimerAsksAtFifteenHundredThenEveryThousand)
     EXPECT_EQ(at, (std::vector<int>{1500, 2500, 3500}));
 
     // Without hit pegs the request removes the balls at the stop test.
-    rb.mBoard->mBalls.front()->mStationary = false;
+    rb.mBoard->Balls().front()->mStationary = false;
     l.SetRemovePegsCountdown(0);
     l.SetKillBallRequest(true);
     l.CheckBallStop();
-    EXPECT_TRUE(rb.mBoard->mBalls.empty());
+    EXPECT_TRUE(rb.mBoard->Balls().empty());
 }
 
 TEST_F(Turn, StuckBallFreesItselfByRemovingTheHitPegs)
@@ -92,7 +92,7 @@ TEST_F(Turn, StuckBallFreesItselfByRemovingTheHitPegs)
     EXPECT_EQ(l.HitPegs().size(), 1u);
     EXPECT_EQ(ball->mBallStopCount, 0);
     EXPECT_EQ(l.RemovePegsCountdown(), 5);
-    EXPECT_EQ(rb.mBoard->mBalls.size(), 1u);
+    EXPECT_EQ(rb.mBoard->Balls().size(), 1u);
 }
 
 TEST_F(Turn, StuckBallWithoutHitsIsRemoved)
@@ -102,7 +102,7 @@ TEST_F(Turn, StuckBallWithoutHitsIsRemoved)
     ball->mStationary = false;
     ball->mBallStopCount = 50;
     l.CheckBallStop();
-    EXPECT_TRUE(rb.mBoard->mBalls.empty());
+    EXPECT_TRUE(rb.mBoard->Balls().empty());
 }
 
 TEST_F(Turn, TallyAddsTheShotToTheLevelScore)
@@ -147,7 +147,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         Ball* other = board.AddPeg(200.0f, 300.0f, ZIDTYPE_NORMAL);
         TrophyInfo trophy;
         trophy.mScorePenaltyForNoOrange = r.pct;
-        board.mBoard->mTrophy = &trophy;
+        board.mBoard->SetTrophy(&trophy);
         // A duel penalises without the challenge; a challenge needs its percentage.
         board.StartLevel(r.pct == 0);
         ASSERT_TRUE(board.RunUntil([&] { return logic.State() == LOGICSTATE_PRESHOT; }));
@@ -173,7 +173,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         EXPECT_EQ(logic.ShotScore(), 0);
         board.Step(31); // the sound comes with the lines, 30 updates later
         EXPECT_EQ(board.CountSound(r.rainbow ? SOUND_RAINBOW : SOUND_PENALTY), 1);
-        board.mBoard->mTrophy = nullptr;
+        board.mBoard->SetTrophy(nullptr);
     }
 }
 
@@ -291,13 +291,13 @@ TEST_F(Turn, FireRequestWaitsForALoadedLauncher)
 {
     Start();
     ASSERT_TRUE(rb.RunUntil([&] { return l.GunLoadState() == 0; }, 200));
-    SmartPtr<Ball> held = rb.mBoard->mGun->mBall;
-    rb.mBoard->mGun->mBall = nullptr;
+    SmartPtr<Ball> held = rb.mBoard->GetGun()->mBall;
+    rb.mBoard->GetGun()->mBall = nullptr;
     l.MouseDown(0, 0, 1, false, false);
     rb.Step(20);
     EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
     EXPECT_TRUE(l.FirePending());
-    rb.mBoard->mGun->Reload(held.get());
+    rb.mBoard->GetGun()->Reload(held.get());
     rb.Step();
     EXPECT_EQ(l.State(), LOGICSTATE_SHOT);
 }
@@ -308,11 +308,11 @@ TEST_F(Turn, SlowMotionSkipsStillTurnTheLauncherButStopTheStateClock)
     rb.mBoard->SetSlowMo(true, 500);
     const int frame = l.StateFrame();
     l.SetGunAngle(4.0f);
-    const float angle = rb.mBoard->mGun->mAngle;
+    const float angle = rb.mBoard->GetGun()->mAngle;
     rb.Step(4);
     // Two of four updates at half speed are skipped.
     EXPECT_EQ(l.StateFrame(), frame + 2);
-    EXPECT_NE(rb.mBoard->mGun->mAngle, angle);
+    EXPECT_NE(rb.mBoard->GetGun()->mAngle, angle);
     rb.mBoard->SetSlowMo(false, 250);
 }
 

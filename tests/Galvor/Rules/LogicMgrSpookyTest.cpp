@@ -57,7 +57,7 @@ TEST(LogicMgrSpooky, BallWrapsOnceItsTopIsBelowTheBoard)
         s.ball->mWrapPending = r.marked;
         s.ball->mFreeBallTouchTick = 7;
         s.ball->mFreeBallTouches = 2;
-        s.rb.mBoard->mZoomAmount = 0.5f;
+        s.rb.mBoard->SetZoomAmount(0.5f);
         s.l.UpdateWrapAroundBall();
         EXPECT_EQ(s.ball->mHasWrapped, r.wraps) << r.y;
         if (!r.wraps)
@@ -67,7 +67,7 @@ TEST(LogicMgrSpooky, BallWrapsOnceItsTopIsBelowTheBoard)
         EXPECT_EQ(s.ball->mY, 10.0f);
         EXPECT_EQ(s.ball->mFreeBallTouchTick, 0);
         EXPECT_EQ(s.ball->mFreeBallTouches, 0);
-        EXPECT_EQ(s.rb.mBoard->mZoomAmount, 0.0f);
+        EXPECT_EQ(s.rb.mBoard->ZoomAmount(), 0.0f);
         std::vector<Effect*> ghosts;
         s.rb.mBoard->GetEffectMgr()->GetEffectsByType(ghosts, SpookyGhost);
         ASSERT_EQ(ghosts.size(), 1u);
@@ -184,10 +184,10 @@ TEST(LogicMgrSpooky, FastBallMarkedToWrapComesBackInsteadOfLeaving)
     Spooky s;
     s.Begin(300.0f, BOTTOM - 2.0f, 0.0f, 14.0f);
     s.rb.Step(); // falls to more than 10 below the board in one move
-    ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
+    ASSERT_EQ(s.rb.mBoard->Balls().size(), 1u);
     EXPECT_FALSE(s.ball->mHasWrapped);
     s.rb.Step();
-    ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
+    ASSERT_EQ(s.rb.mBoard->Balls().size(), 1u);
     EXPECT_TRUE(s.ball->mHasWrapped);
     EXPECT_LT(s.ball->mY, 20.0f);
     // Unmarked now: its next fall ends it, once the whole ball is more than
@@ -195,10 +195,10 @@ TEST(LogicMgrSpooky, FastBallMarkedToWrapComesBackInsteadOfLeaving)
     s.ball->SetPos(300.0f, BOTTOM - 2.0f);
     s.ball->SetVelocity(0.0f, 14.0f);
     s.rb.Step();
-    ASSERT_EQ(s.rb.mBoard->mBalls.size(), 1u);
+    ASSERT_EQ(s.rb.mBoard->Balls().size(), 1u);
     EXPECT_LT(s.ball->mY - s.ball->mRadius, BOTTOM + 10.0f);
     s.rb.Step();
-    EXPECT_TRUE(s.rb.mBoard->mBalls.empty());
+    EXPECT_TRUE(s.rb.mBoard->Balls().empty());
 }
 
 } // namespace

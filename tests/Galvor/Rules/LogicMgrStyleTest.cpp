@@ -348,7 +348,7 @@ protected:
         SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
         rb.mLogic->SetScoreTextId(mScore->mId);
-        rb.mBoard->mInterfaceMgr->SetNumBalls(3);
+        rb.mBoard->GetInterfaceMgr()->SetNumBalls(3);
         rb.mLogic->SetBalls(0, 3);
     }
 
@@ -377,7 +377,7 @@ TEST_F(BallBonus, EachBallInTheTubeAddsPointsOneStepHigher)
     EXPECT_EQ(RunBonus(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(rb.mLogic->ShotScore(), 80000);
     EXPECT_EQ(rb.mLogic->FeverTallyShown(), 80000);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 0);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 0);
     EXPECT_EQ(mScore->GetRawText(), WStringToString(CommaSeperate(80000)));
     EXPECT_EQ(rb.mLogic->FeverTallyDelay(), 10);
     EXPECT_EQ(TextsWith(rb, "+" + WStringToString(CommaSeperate(10000))).size(), 3u);
@@ -395,14 +395,14 @@ TEST_F(BallBonus, NothingWithoutTheScoreLineOrUnderAFixedBallChallenge)
     TrophyInfo trophy;
     trophy.mBalls = 5;
     trophy.mLevels = {"a", "b"};
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(true));
     trophy.mLevels = {"a"};
     EXPECT_TRUE(rb.mLogic->UpdateBallBonus(true));
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
     rb.mBoard->GetFloatingTextMgr()->EraseText(mScore->mId);
     EXPECT_FALSE(rb.mLogic->UpdateBallBonus(false));
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 3);
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     trophy.mPowerTurns[POWERUP_GUIDE] = 2;
     trophy.mHatTurns = 1;
     trophy.mNoPowerupPegs = true;
-    rb.mBoard->mTrophy = &trophy;
+    rb.mBoard->SetTrophy(&trophy);
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     // The field's pull doubles for the balls already in and those added.
@@ -85,7 +85,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     Ball* extra = new Ball(false);
     rb.mBoard->AddObj(extra);
     EXPECT_FLOAT_EQ(extra->mGravity, 0.1f);
-    EXPECT_FLOAT_EQ(rb.mBoard->mGun->mSpeed, 6.0f);
+    EXPECT_FLOAT_EQ(rb.mBoard->GetGun()->mSpeed, 6.0f);
     EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 0), 2);
     EXPECT_EQ(l.PowerTurns(POWERUP_GUIDE, 1), 2);
     EXPECT_EQ(l.HatTurns(0), 1);
@@ -93,7 +93,7 @@ TEST(LogicMgr, ChallengeGravityLastsForTheLevelOnly)
     l.Clear(false, false);
     EXPECT_FLOAT_EQ(rb.mBoard->GetGravity(), PhysObj::mDefaultGravity);
     EXPECT_FLOAT_EQ(extra->mGravity, PhysObj::mDefaultGravity);
-    rb.mBoard->mTrophy = nullptr;
+    rb.mBoard->SetTrophy(nullptr);
 }
 
 TEST(LogicMgr, DuelStartersAlternateAfterARandomFirst)
@@ -117,11 +117,11 @@ TEST(LogicMgr, LevelWithoutPegsStaysOutOfTheIntro)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    rb.mBoard->mInterfaceMgr->SetNumBalls(3);
+    rb.mBoard->GetInterfaceMgr()->SetNumBalls(3);
     l.InitLevel({.newGame = true, .pickStarter = true, .keepPegs = false});
     EXPECT_EQ(l.Balls(0), 10);
     EXPECT_EQ(l.State(), LOGICSTATE_NONE);
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->GetNumBalls(), 3);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->GetNumBalls(), 3);
 }
 
 TEST(LogicMgr, RestoredGameKeepsItsZidKinds)
@@ -159,7 +159,7 @@ TEST(LogicMgr, FlippersGoLastInBoardOrderAndDuelFeverBucketsAreHalved)
     rb.mBoard->AddObj(flipperB);
     rb.AddPeg(100.0f, 100.0f, ZIDTYPE_GOAL);
     rb.StartLevel(true);
-    auto& objects = rb.mBoard->mObjects;
+    auto& objects = rb.mBoard->Objects();
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(std::next(objects.begin(), 2)->get(), flipperA);
     EXPECT_EQ(std::next(objects.begin(), 3)->get(), flipperB);
@@ -170,7 +170,7 @@ TEST(LogicMgr, BallCountNeverDropsBelowZero)
 {
     RulesBoard rb;
     LogicMgr& l = *rb.mLogic;
-    InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
+    InterfaceMgr& tube = *rb.mBoard->GetInterfaceMgr();
     l.IncNumBalls(-1, 0, true);
     EXPECT_EQ(l.Balls(0), 0);
     EXPECT_EQ(tube.GetNumBalls(), 0);

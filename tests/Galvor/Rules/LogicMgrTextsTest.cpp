@@ -154,8 +154,8 @@ TEST(LogicMgrTexts, TurnTextByBallsLeft)
         ASSERT_FALSE(t->mScaleKeys.empty());
         EXPECT_FLOAT_EQ(t->mScaleKeys[0].mScale, 5.0f);
         // Starts under the launcher.
-        EXPECT_FLOAT_EQ(t->mY,
-                        rb.mBoard->mGun->GetYPos() + static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_Y));
+        EXPECT_FLOAT_EQ(t->mY, rb.mBoard->GetGun()->GetYPos() +
+                                   static_cast<float>(Tando::Layout().LOGICMGR_BEGIN_TURN_TEXT_Y));
         // No shot yet: shows at once.
         EXPECT_EQ(t->mAge, 0);
     }
@@ -222,7 +222,7 @@ class TipBoard {
 public:
     TipBoard()
     {
-        rb.mBoard->mGameMode = GameMode::QuickPlay;
+        rb.mBoard->SetGameMode(GameMode::QuickPlay);
         for (int i = 0; i < 12; ++i)
             rb.AddPeg(60.0f + 30.0f * static_cast<float>(i), 300.0f, ZIDTYPE_GOAL);
         rb.StartLevel();
@@ -297,8 +297,8 @@ TEST(LogicMgrTexts, ATipReplacesTheTurnText)
     EXPECT_EQ(t->mAge, -70);
     EXPECT_EQ(t->mFontId, 6);
     // At the launcher.
-    EXPECT_FLOAT_EQ(t->mX, b.rb.mBoard->mGun->GetXPos());
-    EXPECT_FLOAT_EQ(t->mY, b.rb.mBoard->mGun->GetYPos() + 110.0f);
+    EXPECT_FLOAT_EQ(t->mX, b.rb.mBoard->GetGun()->GetXPos());
+    EXPECT_FLOAT_EQ(t->mY, b.rb.mBoard->GetGun()->GetYPos() + 110.0f);
 }
 
 TEST(LogicMgrTexts, APlacedTipHasItsTopLeftThere)
@@ -320,7 +320,7 @@ TEST(LogicMgrTexts, GoalPegTipCountsThePegsLeft)
 {
     for (int left : {10, 1, 11}) {
         TipBoard b;
-        b.rb.mBoard->mGameMode = GameMode::Adventure;
+        b.rb.mBoard->SetGameMode(GameMode::Adventure);
         b.rb.mProfile.SetmMaxStage(0);
         b.rb.mProfile.SetmMaxLevel(0);
         while (static_cast<int>(b.l.LeftGoalPegs().size()) > left)
@@ -419,14 +419,14 @@ TEST(LogicMgrTexts, IntroTextsEndOrGo)
 TEST(LogicMgrTexts, TheFirstTurnShowsItsTextAndLaterATip)
 {
     RulesAppBoard rb;
-    rb.mBoard->mGameMode = GameMode::QuickPlay;
+    rb.mBoard->SetGameMode(GameMode::QuickPlay);
     // No character dialog to wait for.
     rb.mBoard->MarkCharacterChosen();
     rb.BuildLevel();
     rb.StartLevel();
     LogicMgr& l = *rb.mLogic;
     l.SetBalls(0, 4);
-    rb.mBoard->mInterfaceMgr->SetNumBalls(4);
+    rb.mBoard->GetInterfaceMgr()->SetNumBalls(4);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_PRESHOT; }, 300));
     // With four balls no turn text: the tip comes at the next update.
     rb.Step();

@@ -70,7 +70,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         SCOPED_TRACE(c.name);
         RulesAppBoard rb;
         Board& b = *rb.mBoard;
-        b.mGameMode = c.mode;
+        b.SetGameMode(c.mode);
         rb.mApp->SetCurStage(c.stage);
         rb.mApp->SetCurLevel(c.level);
         rb.mProfile.SetmAdventureWinCount(c.wins);
@@ -78,7 +78,7 @@ TEST(LogicMgrZen, HelperShotThresholds)
         l.SetLevelReplay(c.replays);
         l.SetBalls(0, c.balls);
         l.SetFireCountdown(8);
-        b.mGun->SetDoBouncyGuide(c.longGuide);
+        b.GetGun()->SetDoBouncyGuide(c.longGuide);
         EXPECT_EQ(l.CheckDoStealthHelperShot(), c.helped);
         EXPECT_EQ(b.GetAIMgr()->IsThinking(), c.helped);
         if (c.helped) {
@@ -184,7 +184,7 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     const float own = L().AimAngle();
     Release();
     ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_ZENSHOT; }, 50));
-    EXPECT_TRUE(B().mGun->mDoBouncyGuide);
+    EXPECT_TRUE(B().GetGun()->mDoBouncyGuide);
     ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 1; }, 5));
     EXPECT_TRUE(HasText(B(), "Divining Best Shot..."));
     ASSERT_TRUE(mRb->RunUntil([this] { return L().StateFrame() == 130; }, 200));
@@ -205,12 +205,12 @@ TEST_F(LogicMgrZenState, ZenSearchesThenFiresTheFoundShot)
     EXPECT_LE(finish, 130 + 501);
     EXPECT_EQ(L().AimAngle(), own);
     const float found = L().AimDelta();
-    EXPECT_EQ(B().mGun->mAngle, found);
+    EXPECT_EQ(B().GetGun()->mAngle, found);
     EXPECT_EQ(L().State(), LOGICSTATE_ZENSHOT);
     ASSERT_TRUE(mRb->RunUntil([this] { return L().State() == LOGICSTATE_SHOT; }, 40));
     EXPECT_EQ(L().ZenValue(), -1);
-    ASSERT_FALSE(B().mBalls.empty());
-    EXPECT_EQ(B().mGun->mLastShotAngle, found);
+    ASSERT_FALSE(B().Balls().empty());
+    EXPECT_EQ(B().GetGun()->mLastShotAngle, found);
 }
 
 TEST_F(LogicMgrZenState, ReplayShowsZenAchievedAndDoesNotFire)
