@@ -164,10 +164,10 @@ void GalvorApp::Init()
     if (!LoadProperties())
         Log(LogLevel::Warning, "App", "The properties file could not be read");
 
-    DIALOG_YES_STRING = mLocTable.GetString(8000, L"YES");
-    DIALOG_NO_STRING = mLocTable.GetString(8001, L"NO");
-    DIALOG_OK_STRING = mLocTable.GetString(8002, L"OK");
-    DIALOG_CANCEL_STRING = mLocTable.GetString(8003, L"CANCEL");
+    mDialogCaptions.mYes = mLocTable.GetString(8000, L"YES");
+    mDialogCaptions.mNo = mLocTable.GetString(8001, L"NO");
+    mDialogCaptions.mOk = mLocTable.GetString(8002, L"OK");
+    mDialogCaptions.mCancel = mLocTable.GetString(8003, L"CANCEL");
     TandoString comma = mLocTable.GetString(10000, L",");
     if (!comma.empty())
         SetCommaSeparator(comma[0]);

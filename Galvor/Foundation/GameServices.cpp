@@ -15,8 +15,8 @@ namespace Tando {
 
 namespace {
 
-// The one process-wide root of the game's state: the services installed over
-// the application's, and the application's own. Both are owned elsewhere.
+// Where the game's services are found: the ones installed over the
+// application's, and the application's own; both are owned elsewhere.
 struct ServicesRoot {
     std::atomic<const GameServices*> mInstalled{nullptr};
     std::atomic<const GameServices*> mApplication{nullptr};

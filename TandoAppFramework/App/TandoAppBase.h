@@ -123,6 +123,15 @@ public:
     std::map<std::string, std::vector<std::string>> mStringListProperties;
 
     Brevloc mLocTable;
+    // The captions of the dialogs' yes/no and OK/Cancel buttons, read each
+    // time a dialog is built; the game puts its localised ones here.
+    struct DialogCaptions {
+        std::wstring mYes = L"YES";
+        std::wstring mNo = L"NO";
+        std::wstring mOk = L"OK";
+        std::wstring mCancel = L"CANCEL";
+    };
+    DialogCaptions mDialogCaptions;
     bool mSettingsRead;                // Shutdown writes the settings back only when set
     ResourceManager* mResourceManager; // owned
 

@@ -10,11 +10,6 @@
 
 namespace Tando {
 
-std::wstring DIALOG_YES_STRING = L"YES";
-std::wstring DIALOG_NO_STRING = L"NO";
-std::wstring DIALOG_OK_STRING = L"OK";
-std::wstring DIALOG_CANCEL_STRING = L"CANCEL";
-
 int gDialogColors[7][3] = {
     {255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {80, 80, 80}, {255, 255, 255},
 };
@@ -62,16 +57,19 @@ Dialog::Dialog(Image* componentImage, Image* buttonImage, int id, bool isModal, 
 {
     mPriority = 1;
 
+    // The application's captions; the plain ones without an application.
+    const TandoAppBase::DialogCaptions captions =
+        gTandoAppBase ? gTandoAppBase->mDialogCaptions : TandoAppBase::DialogCaptions();
     const std::wstring* yesCaption = nullptr;
     const std::wstring* noCaption = nullptr;
     switch (buttonMode) {
     case ButtonsYesNo:
-        yesCaption = &DIALOG_YES_STRING;
-        noCaption = &DIALOG_NO_STRING;
+        yesCaption = &captions.mYes;
+        noCaption = &captions.mNo;
         break;
     case ButtonsOkCancel:
-        yesCaption = &DIALOG_OK_STRING;
-        noCaption = &DIALOG_CANCEL_STRING;
+        yesCaption = &captions.mOk;
+        noCaption = &captions.mCancel;
         break;
     case ButtonsFooter: yesCaption = &mFooter; break;
     default: break;

@@ -24,13 +24,6 @@ class Font;
 class Graphics;
 class Image;
 
-// Button captions, read each time a dialog is built; the game replaces them
-// with localised texts at start-up.
-extern std::wstring DIALOG_YES_STRING;
-extern std::wstring DIALOG_NO_STRING;
-extern std::wstring DIALOG_OK_STRING;
-extern std::wstring DIALOG_CANCEL_STRING;
-
 // Default colours (red, green, blue) of every dialog: header, body, footer,
 // button caption, button caption hovered, plain frame fill, plain frame
 // outline. Shared: a dialog built without a button image turns rows 3 and 4

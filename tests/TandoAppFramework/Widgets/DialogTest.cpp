@@ -79,11 +79,9 @@ TEST_F(DialogTest, ButtonModesMakeTheirButtonsWithTheCurrentCaptions)
         }
     }
 
-    // The captions are read when each dialog is built.
-    std::wstring saved = Tando::DIALOG_YES_STRING;
-    Tando::DIALOG_YES_STRING = L"JA";
+    // The application's captions are read when each dialog is built.
+    mApp.mDialogCaptions.mYes = L"JA";
     Dialog localised(nullptr, &mButtonImage, 5, false, L"", L"", L"", Dialog::ButtonsYesNo);
-    Tando::DIALOG_YES_STRING = saved;
     EXPECT_EQ(localised.mYesButton->mLabel, L"JA");
 }
 
