@@ -95,7 +95,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
-    EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
+    EXPECT_EQ(rb.mBoard->mInterfaceMgr->FreeBallPeak(), 30000);
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->FreeBallBlinkTick(), 1);
     rb.mBoard->mTrophy = nullptr;
 }
