@@ -30,8 +30,6 @@ public:
         float mVelY = 0.0f; // design units per step; positive is downward
     };
 
-    int mScoreUpdateDelay = 0;
-
     // The pods' texts are built again at the next update.
     void RefreshMarquees() { mMarqueesDirty = true; }
     // The total score the pods show, as the results dialog counts it up.
@@ -96,6 +94,7 @@ protected:
     int mStageNum = 1; // 1-based
     int mLevelNum = 1; // 1-based
     bool mMarqueesDirty = true;
+    int mScoreUpdateDelay = 0;
     int mFeverLevel = -1;      // goal pegs gone when the shot began; -1 outside a shot
     int mFeverBlinkTick = 0;   // 0 off, else 1..179
     int mFeverChasePos = -1;   // light the running mark is on; -1 none

@@ -368,7 +368,8 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
             pod->Pause();
             pod->mRepeatsLeft = 0;
         }
-        b.mInterfaceMgr->mScoreUpdateDelay = c.delay;
+        ASSERT_EQ(b.mInterfaceMgr->ScoreUpdateDelay(), 0);
+        b.mInterfaceMgr->AddScoreUpdateDelay(c.delay);
         b.mRestartPods = true;
         rb.Step();
         EXPECT_EQ(!b.mLeftPod->mPaused, c.restarted) << c.duel << " " << c.delay;

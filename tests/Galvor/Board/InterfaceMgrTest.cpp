@@ -711,7 +711,7 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         EXPECT_EQ(dst.TopScoreName(), r.names ? "Ada" : "") << v;
         EXPECT_EQ(dst.StageNum(), r.names ? 4 : 1) << v;
         EXPECT_EQ(dst.DisplayScore(1), r.scores ? 800 : 0) << v;
-        EXPECT_EQ(dst.mScoreUpdateDelay, r.scores ? 20 : 0) << v;
+        EXPECT_EQ(dst.ScoreUpdateDelay(), r.scores ? 20 : 0) << v;
         EXPECT_EQ(dst.PlayerText(1), r.texts ? "yo" : "") << v;
         EXPECT_EQ(dst.PlayerTextTick(0), r.texts ? 5 : 0) << v;
         EXPECT_EQ(dst.SettledBalls(), r.texts ? 3 : 0) << v;
@@ -824,7 +824,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     EXPECT_EQ(dst.LoadTick(), 0);
     EXPECT_EQ(dst.FloorOffset(), 25 * Tando::Layout().BALL_SPACING);
     EXPECT_EQ(dst.PendingBottomBall(), 0);
-    EXPECT_EQ(dst.mScoreUpdateDelay, 0);
+    EXPECT_EQ(dst.ScoreUpdateDelay(), 0);
     EXPECT_EQ(dst.FreeBallBlinkTick(), 399);
     EXPECT_EQ(dst.FeverChaseTick(), 9);
     // The sanitizers stop the test at any overflow while it steps.
