@@ -30,22 +30,6 @@ public:
         float mVelY = 0.0f; // design units per step; positive is downward
     };
 
-    int mFeverLevel = -1;      // goal pegs gone when the shot began; -1 outside a shot
-    int mFeverBlinkTick = 0;   // 0 off, else 1..179
-    int mFeverChasePos = -1;   // light the running mark is on; -1 none
-    int mFeverBlinkLevel = -1; // mFeverLevel when the blink began
-    int mFeverTick = 0;        // 0 outside fever
-    int mFreeBallShown = 0;    // value the free-ball meter shows
-    int mFreeBallPeak = 0;     // highest shot score; colour of the flash
-    std::string mTopScoreName;
-    int mDisplayScore[2] = {0, 0};
-    int mScoreUpdateDelay = 0;
-    std::string mPlayerText[2];
-    int mPlayerTextTick[2] = {0, 0};
-    int mScoreBlinkTick[2] = {0, 0};
-    // Element 0 is the bottom ball.
-    std::vector<BallInfo> mBalls;
-
     // The pods' texts are built again at the next update.
     void RefreshMarquees() { mMarqueesDirty = true; }
     // The total score the pods show, as the results dialog counts it up.
@@ -73,6 +57,22 @@ public:
     int StageNum() const { return mStageNum; }
     int LevelNum() const { return mLevelNum; }
     bool MarqueesDirty() const { return mMarqueesDirty; }
+    // The fever meter: goal pegs gone when the shot began (-1 outside a
+    // shot), its blink, running mark and the fever's own tick.
+    int FeverLevel() const { return mFeverLevel; }
+    int FeverBlinkTick() const { return mFeverBlinkTick; }
+    int FeverChasePos() const { return mFeverChasePos; }
+    int FeverBlinkLevel() const { return mFeverBlinkLevel; }
+    int FeverTick() const { return mFeverTick; }
+    int FreeBallShown() const { return mFreeBallShown; }
+    int FreeBallPeak() const { return mFreeBallPeak; }
+    const std::string& TopScoreName() const { return mTopScoreName; }
+    // Per player (0 or 1): the score shown, the text over it and its blink.
+    int DisplayScore(int player) const { return mDisplayScore[player]; }
+    const std::string& PlayerText(int player) const { return mPlayerText[player]; }
+    int PlayerTextTick(int player) const { return mPlayerTextTick[player]; }
+    int ScoreBlinkTick(int player) const { return mScoreBlinkTick[player]; }
+    const std::vector<BallInfo>& Balls() const { return mBalls; }
 
 protected:
     // Reads or writes the block. A damaged block throws DataReaderException
@@ -94,6 +94,21 @@ protected:
     int mStageNum = 1; // 1-based
     int mLevelNum = 1; // 1-based
     bool mMarqueesDirty = true;
+    int mScoreUpdateDelay = 0;
+    int mFeverLevel = -1;      // goal pegs gone when the shot began; -1 outside a shot
+    int mFeverBlinkTick = 0;   // 0 off, else 1..179
+    int mFeverChasePos = -1;   // light the running mark is on; -1 none
+    int mFeverBlinkLevel = -1; // mFeverLevel when the blink began
+    int mFeverTick = 0;        // 0 outside fever
+    int mFreeBallShown = 0;    // value the free-ball meter shows
+    int mFreeBallPeak = 0;     // highest shot score; colour of the flash
+    std::string mTopScoreName;
+    int mDisplayScore[2] = {0, 0};
+    std::string mPlayerText[2];
+    int mPlayerTextTick[2] = {0, 0};
+    int mScoreBlinkTick[2] = {0, 0};
+    // Element 0 is the bottom ball.
+    std::vector<BallInfo> mBalls;
 
 private:
     void SyncBlock(DataSync& sync);

@@ -7,6 +7,7 @@
 #include "Galvor/Board/Board.h"
 #include "Galvor/Board/InterfaceMgr.h"
 #include "support/FuzzSeeds.h"
+#include "support/OverlayBlock.h"
 
 namespace {
 
@@ -23,15 +24,17 @@ std::vector<Bytes> OverlayStateSeeds()
         overlay.LoadGun();
         for (int i = 0; i < 12; ++i)
             overlay.Update();
-        overlay.mFeverLevel = 6;
-        overlay.mFeverChasePos = 7;
-        overlay.mTopScoreName = "Quill";
-        overlay.mPlayerText[1] = "go";
-        overlay.mPlayerTextTick[1] = 12;
-        overlay.mDisplayScore[0] = 41200;
-        overlay.mFreeBallShown = 30000;
-        overlay.mFreeBallPeak = 81000;
-        overlay.mScoreBlinkTick[0] = 3;
+        TandoTest::StageOverlay(overlay, [](TandoTest::OverlayBlock& b) {
+            b.feverLevel = 6;
+            b.feverChasePos = 7;
+            b.topScoreName = "Quill";
+            b.playerText[1] = "go";
+            b.playerTextTick[1] = 12;
+            b.displayScore[0] = 41200;
+            b.freeBallShown = 30000;
+            b.freeBallPeak = 81000;
+            b.scoreBlinkTick[0] = 3;
+        });
         Tando::DataSync sync;
         Tando::DataWriter* writer = sync.StartWriteMemory(256);
         int v = version;

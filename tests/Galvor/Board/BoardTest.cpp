@@ -370,7 +370,8 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
             pod->Pause();
             pod->mRepeatsLeft = 0;
         }
-        b.GetInterfaceMgr()->mScoreUpdateDelay = c.delay;
+        ASSERT_EQ(b.GetInterfaceMgr()->ScoreUpdateDelay(), 0);
+        b.mInterfaceMgr->AddScoreUpdateDelay(c.delay);
         b.RestartPods();
         rb.Step();
         EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;

@@ -20,6 +20,7 @@
 #include "Galvor/Records/LevelInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
 #include "TandoAppFramework/Graphics/Image.h"
+#include "support/OverlayBlock.h"
 #include "support/PlayBundleFixture.h"
 #include "support/ScreenPicture.h"
 
@@ -311,16 +312,16 @@ TEST_F(FirstLevel, AGameContinuedAfterLeavingShowsItsBallsInTheTube)
 
     // The balls are what the tube shows: without them it looks otherwise
     // just where they lie.
-    std::vector<InterfaceMgr::BallInfo> kept = overlay.mBalls;
-    overlay.mBalls.clear();
+    TandoTest::OverlayBlock kept = TandoTest::OverlayBlock::Of(overlay);
+    TandoTest::StageOverlay(overlay, [](TandoTest::OverlayBlock& b) { b.balls.clear(); });
     const PixelImage empty = DrawScreen();
-    overlay.mBalls = kept;
+    kept.LoadInto(overlay);
     Image* ball = GetBallImage();
     ASSERT_NE(ball, nullptr);
     const int bx = static_cast<int>(overlay.GetBallX() * 768.0 / 600.0);
     int shown = 0;
     for (int i = 0; i < overlay.GetNumVisibleBalls(); ++i) {
-        const int by = static_cast<int>(overlay.mBalls[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
+        const int by = static_cast<int>(overlay.Balls()[static_cast<size_t>(i)].mY * 768.0f / 600.0f);
         if (by < Tando::Layout().INTERFACE_MGR_BALLS_CLIP_Y || by + ball->GetHeight() > 587)
             continue;
         shown += TandoTest::CountChanged(continued, empty, bx, by, ball->GetWidth(), ball->GetHeight()) >

@@ -28,10 +28,13 @@
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/GameBundleApp.h"
 #include "support/ImageFixtures.h"
+#include "support/OverlayBlock.h"
 #include "support/ScreenPicture.h"
 
 using namespace Tando;
+using TandoTest::OverlayBlock;
 using TandoTest::PixelImage;
+using TandoTest::StageOverlay;
 using TandoTest::SumRGB;
 
 namespace {
@@ -293,27 +296,31 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
 
     // In a shot begun with 5 lights, the lights from 5 on are drawn again,
     // additive: brighter than the earlier ones of the same picture.
-    o.mFeverLevel = 5;
+    StageOverlay(o, [](OverlayBlock& b) { b.feverLevel = 5; });
     const PixelImage shot = Back();
     EXPECT_GT(SumRGB(shot, x, ys[6] - 1, lw, 2), SumRGB(eight, x, ys[6] - 1, lw, 2));
     EXPECT_EQ(SumRGB(shot, x, ys[3] - 1, lw, 2), SumRGB(eight, x, ys[3] - 1, lw, 2));
 
     // The blink hides the shot's lights in alternate 30-step phases.
-    o.mFeverBlinkTick = 5;
-    o.mFeverBlinkLevel = 5;
+    StageOverlay(o, [](OverlayBlock& b) {
+        b.feverBlinkTick = 5;
+        b.feverBlinkLevel = 5;
+    });
     const PixelImage hidden = Back();
     EXPECT_EQ(SumRGB(hidden, x + 2, ys[6] - 1, lw - 4, 2), SumRGB(none, x + 2, ys[6] - 1, lw - 4, 2));
-    o.mFeverBlinkTick = 35;
+    StageOverlay(o, [](OverlayBlock& b) { b.feverBlinkTick = 35; });
     const PixelImage shown = Back();
     EXPECT_GT(SumRGB(shown, x, ys[6] - 1, lw, 2), SumRGB(none, x, ys[6] - 1, lw, 2));
-    o.mFeverBlinkTick = 0;
-    o.mFeverLevel = -1;
+    StageOverlay(o, [](OverlayBlock& b) {
+        b.feverBlinkTick = 0;
+        b.feverLevel = -1;
+    });
 
     // In fever the glow behind the meter follows the light pattern.
     EarnLights(25);
-    o.mFeverTick = 0;
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 0; });
     const PixelImage calm = Back();
-    o.mFeverTick = 40; // pattern value 7: every glow
+    StageOverlay(o, [](OverlayBlock& b) { b.feverTick = 40; }); // pattern value 7: every glow
     const PixelImage fever = Back();
     const int gx = Tando::Layout().INTERFACE_MGR_FEVER_GLOW_X * 768 / 600;
     const int gy = Tando::Layout().INTERFACE_MGR_FEVER_GLOW_Y * 768 / 600;
@@ -328,9 +335,9 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     const int y0 = Tando::Layout().INTERFACE_MGR_FREE_BALL_MTR_Y;
     const int w = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_W;
     auto front = [&] { return Draw([&] { o.DrawFront(&mG); }); };
-    o.mFreeBallShown = 0;
+    StageOverlay(o, [](OverlayBlock& b) { b.freeBallShown = 0; });
     const PixelImage empty = front();
-    o.mFreeBallShown = 5000; // a fifth of the first level
+    StageOverlay(o, [](OverlayBlock& b) { b.freeBallShown = 5000; }); // a fifth of the first level
     const PixelImage fifth = front();
     const int f = h * 5000 / 25000;
     const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
@@ -483,7 +490,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     InterfaceMgr& o = Overlay();
     o.SetNumBalls(8);
     o.SettleDown();
-    o.mFreeBallShown = 40000;
+    StageOverlay(o, [](OverlayBlock& b) { b.freeBallShown = 40000; });
     o.SetFfwdCover(0);
     o.SetReplayCover(0);
     const PixelImage frame = Draw([&] {
@@ -504,7 +511,7 @@ TEST_F(OverlayDrawing, WholeInPlayFrameIsWrittenAsAPicture)
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
     // The tube shows its balls under the glass.
     const int bx = static_cast<int>(static_cast<double>(o.GetBallX()) * 768 / 600);
-    const int by = static_cast<int>(o.mBalls[0].mY * 768.0f / 600.0f);
+    const int by = static_cast<int>(o.Balls()[0].mY * 768.0f / 600.0f);
     EXPECT_GT(SumRGB(frame, bx, by, 20, 20), 0);
     for (SmartPtr<Ball>& peg : pegs)
         mBoard->RemoveObj(peg.get());

@@ -21,6 +21,7 @@
 #include "Galvor/Records/HighScoreMgr.h"
 #include "Galvor/Records/TrophyInfo.h"
 #include "Galvor/UIKit/MarqueeWidget.h"
+#include "support/OverlayBlock.h"
 #include "support/RulesAppFixture.h"
 #include "support/RulesFixture.h"
 
@@ -47,79 +48,8 @@ void Read(InterfaceMgr& overlay, const std::vector<uint8_t>& bytes, int version)
     overlay.SyncState(sync);
 }
 
-// The overlay's block as the current version writes it, for values a game
-// reaches only over many steps, or that no game writes.
-struct Block {
-    bool ballsSettled = true;
-    bool freeBallHighlight = false;
-    int feverLevel = -1;
-    int feverBlinkTick = 0;
-    int topScore = 0;
-    int freeBallShown = 0;
-    int freeBallTarget = 0;
-    int freeBallBlinkTick = 0;
-    int loadTick = 0;
-    int floorOffset = 0;
-    int pendingBottomBall = 0;
-    std::vector<InterfaceMgr::BallInfo> balls;
-    int feverChasePos = -1;
-    int feverChaseTick = 0;
-    int feverBlinkLevel = -1;
-    std::string topScoreName;
-    int stageNum = 1;
-    int levelNum = 1;
-    int displayScore[2] = {0, 0};
-    int scoreUpdateDelay = 0;
-    int playerTextTick[2] = {0, 0};
-    std::string playerText[2];
-    int settledBalls = 0;
-    int shownSettledBalls = 0;
-    int feverTick = 0;
-    int scoreBlinkTick[2] = {0, 0};
-    int adventureScore = 0;
-    int freeBallPeak = 0;
-
-    std::vector<uint8_t> Bytes()
-    {
-        DataSync sync;
-        DataWriter* writer = sync.StartWriteMemory(256);
-        sync.SetVersion(86);
-        sync.SyncBoolBit(ballsSettled);
-        sync.SyncBoolBit(freeBallHighlight);
-        sync.EndBit();
-        for (int* value : {&feverLevel, &feverBlinkTick, &topScore, &freeBallShown, &freeBallTarget, &freeBallBlinkTick,
-                           &loadTick, &floorOffset, &pendingBottomBall})
-            sync.SyncLong(*value);
-        uint32_t count = static_cast<uint32_t>(balls.size());
-        sync.SyncLong(count);
-        for (InterfaceMgr::BallInfo& ball : balls) {
-            sync.SyncFloat(ball.mY);
-            sync.SyncFloat(ball.mVelY);
-        }
-        sync.SyncLong(feverChasePos);
-        sync.SyncLong(feverChaseTick);
-        sync.SyncLong(feverBlinkLevel);
-        sync.SyncString(topScoreName);
-        sync.SyncLong(stageNum);
-        sync.SyncLong(levelNum);
-        sync.SyncLong(displayScore[0]);
-        sync.SyncLong(displayScore[1]);
-        sync.SyncLong(scoreUpdateDelay);
-        for (int p = 0; p < 2; ++p) {
-            sync.SyncLong(playerTextTick[p]);
-            sync.SyncString(playerText[p]);
-        }
-        sync.SyncLong(settledBalls);
-        sync.SyncLong(shownSettledBalls);
-        sync.SyncLong(feverTick);
-        sync.SyncShort(scoreBlinkTick[0]);
-        sync.SyncShort(scoreBlinkTick[1]);
-        sync.SyncLong(adventureScore);
-        sync.SyncLong(freeBallPeak);
-        const uint8_t* bytes = writer->GetDataPtr();
-        return std::vector<uint8_t>(bytes, bytes + writer->GetDataLen());
-    }
-};
+using TandoTest::OverlayBlock;
+using TandoTest::StageOverlay;
 
 // Steps the overlay alone until the test holds; the steps taken, or -1.
 template <class Fn>
@@ -143,12 +73,12 @@ TEST(InterfaceMgrTube, SetBallsStacksThemAtRestFromTheFloor)
     // The floor sinks 3 units per settled ball.
     EXPECT_EQ(tube.GetBallBottom(), 410 + 3 * 15);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(tube.mBalls[static_cast<size_t>(i)].mY, static_cast<float>(455 - 18 * i)) << i;
+        EXPECT_EQ(tube.Balls()[static_cast<size_t>(i)].mY, static_cast<float>(455 - 18 * i)) << i;
     EXPECT_EQ(tube.GetTopBallY(), 455 - 18 * 19);
     // Resting balls stay put.
     for (int i = 0; i < 50; ++i)
         tube.Update();
-    EXPECT_EQ(tube.mBalls[0].mY, 455.0f);
+    EXPECT_EQ(tube.Balls()[0].mY, 455.0f);
     EXPECT_TRUE(tube.IsSettled());
 }
 
@@ -176,8 +106,8 @@ TEST(InterfaceMgrTube, LoadedBallReachesTheLauncherAndTheStackSettlesAgain)
             tube, [&] { return tube.IsSettled(); }, 300);
         EXPECT_GE(settled, 0) << r.balls;
         // At rest every ball lies one spacing above the one below it.
-        for (size_t i = 1; i < tube.mBalls.size(); ++i)
-            EXPECT_NEAR(tube.mBalls[i - 1].mY - tube.mBalls[i].mY, 18.0f, 0.01f) << r.balls << " ball " << i;
+        for (size_t i = 1; i < tube.Balls().size(); ++i)
+            EXPECT_NEAR(tube.Balls()[i - 1].mY - tube.Balls()[i].mY, 18.0f, 0.01f) << r.balls << " ball " << i;
         EXPECT_EQ(tube.SettledBalls(), std::min(r.balls - 1, 15)) << r.balls;
     }
 }
@@ -191,7 +121,7 @@ TEST(InterfaceMgrTube, EmptyTubeDeliversAtOnce)
     EXPECT_EQ(rb.mLogic->GunLoadState(), 2);
     EXPECT_EQ(tube.GetTopBallY(), -1);
     tube.Update();
-    EXPECT_TRUE(tube.mBalls.empty());
+    EXPECT_TRUE(tube.Balls().empty());
 }
 
 TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
@@ -201,7 +131,7 @@ TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
     tube.SetNumBalls(30);
     EXPECT_EQ(tube.GetNumVisibleBalls(), 25);
     EXPECT_EQ(tube.GetTopBallY(), -1);
-    const float hidden = tube.mBalls[29].mY;
+    const float hidden = tube.Balls()[29].mY;
     rb.mLogic->SetGunLoadState(1);
     tube.LoadGun();
     ASSERT_GE(StepsUntil(
@@ -209,8 +139,8 @@ TEST(InterfaceMgrTube, OnlyTwentyFiveBallsMoveAndTheNextShowsWhenOneLeaves)
               0);
     EXPECT_EQ(tube.GetNumBalls(), 29);
     // The kicked ball was the top visible one; the 26th now shows at 130.
-    EXPECT_EQ(tube.mBalls[24].mY, 130.0f);
-    EXPECT_EQ(tube.mBalls[28].mY, hidden);
+    EXPECT_EQ(tube.Balls()[24].mY, 130.0f);
+    EXPECT_EQ(tube.Balls()[28].mY, hidden);
 }
 
 TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
@@ -227,13 +157,13 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
         tube.SetNumBalls(r.before);
         tube.AddTopBalls(r.added);
         EXPECT_FALSE(tube.IsSettled());
-        EXPECT_EQ(tube.mBalls.back().mY, 100.0f - 18.0f * static_cast<float>(r.added - 1)) << r.before;
+        EXPECT_EQ(tube.Balls().back().mY, 100.0f - 18.0f * static_cast<float>(r.added - 1)) << r.before;
         const int settled = StepsUntil(
             tube, [&] { return tube.IsSettled(); }, 400);
         EXPECT_GE(settled, 0) << r.before << "+" << r.added;
         EXPECT_EQ(tube.GetNumBalls(), r.before + r.added);
-        for (size_t i = 1; i < tube.mBalls.size(); ++i)
-            EXPECT_NEAR(tube.mBalls[i - 1].mY - tube.mBalls[i].mY, 18.0f, 0.01f) << r.before << " ball " << i;
+        for (size_t i = 1; i < tube.Balls().size(); ++i)
+            EXPECT_NEAR(tube.Balls()[i - 1].mY - tube.Balls()[i].mY, 18.0f, 0.01f) << r.before << " ball " << i;
         // The sound queue counts its delay in its own updates.
         SoundMgr& sounds = *rb.mBoard->GetSoundMgr();
         for (int i = 0; i < 100 && sounds.CountPlayed(SOUND_ADD_BALL) == 0; ++i)
@@ -288,10 +218,10 @@ TEST(InterfaceMgrScores, ShownScoreStepsTowardTheRealOne)
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         rb.mLogic->SetScore(0, r.real);
         rb.mLogic->SetState(r.levelDone ? LOGICSTATE_LEVELDONE : LOGICSTATE_PRESHOT);
-        overlay.mDisplayScore[0] = r.shown;
+        StageOverlay(overlay, [&](OverlayBlock& b) { b.displayScore[0] = r.shown; });
         overlay.UpdateMarquees();
         overlay.Update();
-        EXPECT_EQ(overlay.mDisplayScore[0], r.after) << r.shown << " toward " << r.real;
+        EXPECT_EQ(overlay.DisplayScore(0), r.after) << r.shown << " toward " << r.real;
         EXPECT_EQ(overlay.IsScoreAccurate(), r.after == r.real);
     }
 }
@@ -305,9 +235,9 @@ TEST(InterfaceMgrScores, DelayHoldsTheScoresForTheLongestAsked)
     overlay.AddScoreUpdateDelay(10);
     for (int i = 0; i < 30; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mDisplayScore[1], 0);
+    EXPECT_EQ(overlay.DisplayScore(1), 0);
     overlay.Update();
-    EXPECT_EQ(overlay.mDisplayScore[1], 100);
+    EXPECT_EQ(overlay.DisplayScore(1), 100);
     overlay.SettleDown();
     EXPECT_TRUE(overlay.IsScoreAccurate());
 }
@@ -321,21 +251,21 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     l.SetShotScore(20000);
     for (int i = 0; i < 200; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallShown, 20000);
+    EXPECT_EQ(overlay.FreeBallShown(), 20000);
     EXPECT_FALSE(overlay.FreeBallHighlight());
     l.SetShotScore(80000);
     overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallShown, 75000);
+    EXPECT_EQ(overlay.FreeBallShown(), 75000);
     EXPECT_TRUE(overlay.FreeBallHighlight());
-    EXPECT_EQ(overlay.mFreeBallPeak, 80000);
+    EXPECT_EQ(overlay.FreeBallPeak(), 80000);
     overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallShown, 75200);
+    EXPECT_EQ(overlay.FreeBallShown(), 75200);
     // 200 a step while more than 1000 short, then 100, then 10.
     for (int i = 0; i < 5; ++i)
         overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallShown, 76200);
+    EXPECT_EQ(overlay.FreeBallShown(), 76200);
     EXPECT_EQ(StepsUntil(
-                  overlay, [&] { return overlay.mFreeBallShown == 80000; }, 100),
+                  overlay, [&] { return overlay.FreeBallShown() == 80000; }, 100),
               14 + 9 + 10);
 
     // The shot ends: the meter runs down (1000, then 200 a step) and the
@@ -343,20 +273,22 @@ TEST(InterfaceMgrMeters, FreeBallMeterJumpsToTheHighestMarkPassedThenCounts)
     overlay.EndShot();
     l.SetState(LOGICSTATE_POSTSHOT);
     overlay.Update();
-    EXPECT_EQ(overlay.mFreeBallShown, 79000);
+    EXPECT_EQ(overlay.FreeBallShown(), 79000);
     const int steps = StepsUntil(
-        overlay, [&] { return overlay.mFreeBallShown == 0; }, 1000);
+        overlay, [&] { return overlay.FreeBallShown() == 0; }, 1000);
     EXPECT_EQ(steps, 54 + 125);
     EXPECT_FALSE(overlay.FreeBallHighlight());
-    EXPECT_EQ(overlay.mFreeBallPeak, 0);
+    EXPECT_EQ(overlay.FreeBallPeak(), 0);
 }
 
 TEST(InterfaceMgrMeters, FreeBallFlashRunsFourHundredSteps)
 {
     RulesBoard rb;
     InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
-    overlay.mFreeBallPeak = 30000;
-    overlay.mFreeBallShown = 100;
+    StageOverlay(overlay, [](OverlayBlock& b) {
+        b.freeBallPeak = 30000;
+        b.freeBallShown = 100;
+    });
     overlay.DoShotMeterBlink();
     for (int i = 0; i < 398; ++i)
         overlay.Update();
@@ -374,33 +306,33 @@ TEST(InterfaceMgrMeters, FeverChaseRunsOverTheLightsOfTheShot)
     LogicMgr& l = *rb.mLogic;
     const int left = l.GetGoalPegsLeft();
     overlay.BeginShot();
-    EXPECT_EQ(overlay.mFeverLevel, 25 - left);
+    EXPECT_EQ(overlay.FeverLevel(), 25 - left);
     // Two goal pegs go during the shot.
     auto it = l.LeftGoalPegs().begin();
     SmartPtr<PhysObj> a = *it++;
     SmartPtr<PhysObj> b = *it;
     l.RemoveLeftPeg(a);
     l.RemoveLeftPeg(b);
-    const int base = overlay.mFeverLevel;
+    const int base = overlay.FeverLevel();
     std::vector<int> marks;
     for (int i = 0; i < 80; ++i) {
         overlay.Update();
         if (i % 10 == 9)
-            marks.push_back(overlay.mFeverChasePos);
+            marks.push_back(overlay.FeverChasePos());
     }
     // Every 10 steps: the old level, the next light, then back on the old
     // level for a pause of 40 steps.
     const std::vector<int> expected = {base, base + 1, base, base, base, base, base + 1, base};
     EXPECT_EQ(marks, expected);
     overlay.DoFeverBlink();
-    EXPECT_EQ(overlay.mFeverBlinkLevel, base);
+    EXPECT_EQ(overlay.FeverBlinkLevel(), base);
     overlay.EndShot();
-    EXPECT_EQ(overlay.mFeverLevel, -1);
-    EXPECT_EQ(overlay.mFeverChasePos, -1);
+    EXPECT_EQ(overlay.FeverLevel(), -1);
+    EXPECT_EQ(overlay.FeverChasePos(), -1);
     // Outside a shot there is nothing to blink.
-    overlay.mFeverBlinkTick = 0;
+    StageOverlay(overlay, [](OverlayBlock& block) { block.feverBlinkTick = 0; });
     overlay.DoFeverBlink();
-    EXPECT_EQ(overlay.mFeverBlinkTick, 0);
+    EXPECT_EQ(overlay.FeverBlinkTick(), 0);
 }
 
 TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
@@ -418,7 +350,7 @@ TEST(InterfaceMgrMeters, FeverLightsRunInSixPhases)
         overlay.Update();
     // Tick 20: phase 2 is lit; phase 1 (lit through tick 19) has faded by
     // one, phase 0 (lit through tick 9) by eleven.
-    EXPECT_EQ(overlay.mFeverTick, 20);
+    EXPECT_EQ(overlay.FeverTick(), 20);
     for (int i = 0; i < 25; ++i) {
         const int expected = i % 6 == 2 ? 20 : (i % 6 == 1 ? 19 : (i % 6 == 0 ? 9 : 0));
         EXPECT_EQ(overlay.FeverLight(i), expected) << i;
@@ -510,7 +442,7 @@ TEST_F(Pods, TextsFollowTheGameMode)
     for (const Row& r : rows) {
         InterfaceMgr& overlay = *rb.mBoard->GetInterfaceMgr();
         rb.mBoard->SetGameMode(r.mode);
-        Block b;
+        OverlayBlock b;
         b.displayScore[0] = 12345;
         b.topScore = r.topScore;
         b.topScoreName = "Ada";
@@ -548,8 +480,10 @@ TEST_F(Pods, DuelAndChallengeTexts)
     l.SetPlayerName(1, "Bo");
     l.SetBalls(0, 4);
     l.SetBalls(1, 6);
-    overlay.mDisplayScore[0] = 1500;
-    overlay.mDisplayScore[1] = 250;
+    StageOverlay(overlay, [](OverlayBlock& b) {
+        b.displayScore[0] = 1500;
+        b.displayScore[1] = 250;
+    });
     overlay.UpdateMarquees();
     EXPECT_EQ(left.GetText(), L"Ada\nBalls 4\n1,500");
     EXPECT_EQ(right.GetText(), L"Bo\nBalls 6\n250");
@@ -633,7 +567,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     overlay.SetHost(rb.mApp.get()); // the fixture's board was made before its application
     overlay.InitLevel();
     EXPECT_EQ(overlay.TopScore(), 50000);
-    EXPECT_EQ(overlay.mTopScoreName, "Ada");
+    EXPECT_EQ(overlay.TopScoreName(), "Ada");
     EXPECT_EQ(overlay.AdventureScore(), 4200);
     EXPECT_EQ(overlay.StageNum(), 3);
     EXPECT_EQ(overlay.LevelNum(), 4);
@@ -650,10 +584,10 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     for (const Row& r : rows) {
         overlay.UpdateHighScore(false);
         rb.mBoard->SetGameMode(r.mode);
-        overlay.mDisplayScore[0] = r.shown;
+        StageOverlay(overlay, [&](OverlayBlock& b) { b.displayScore[0] = r.shown; });
         overlay.CheckHighScoreSync();
         EXPECT_EQ(overlay.TopScore(), r.top) << ToInt(r.mode) << " " << r.shown;
-        EXPECT_EQ(overlay.mTopScoreName, r.name) << ToInt(r.mode) << " " << r.shown;
+        EXPECT_EQ(overlay.TopScoreName(), r.name) << ToInt(r.mode) << " " << r.shown;
     }
 
     // Without a level name there is nothing to beat; without a profile no
@@ -662,7 +596,7 @@ TEST(InterfaceMgrScoreToBeat, TakesTheLevelsTopScoreAndFollowsThePlayerPastIt)
     rb.mApp->SetCurProfile(nullptr);
     overlay.UpdateHighScore(false);
     EXPECT_EQ(overlay.TopScore(), 0);
-    EXPECT_EQ(overlay.mTopScoreName, "");
+    EXPECT_EQ(overlay.TopScoreName(), "");
     EXPECT_EQ(overlay.AdventureScore(), 0);
 }
 
@@ -678,11 +612,11 @@ void LightFeverLights(InterfaceMgr& o)
 
 // A filled overlay's block, as in a duel's shot, with the tube of four balls
 // the overlay is given.
-Block Filled(InterfaceMgr& o)
+OverlayBlock Filled(InterfaceMgr& o)
 {
     o.SetNumBalls(4);
-    Block b;
-    b.balls = o.mBalls;
+    OverlayBlock b;
+    b.balls = o.Balls();
     b.balls[3].mVelY = -1.5f;
     b.ballsSettled = false;
     b.freeBallHighlight = true;
@@ -759,34 +693,34 @@ TEST(InterfaceMgrSave, BlockRoundTripsAtEveryVersionGate)
         const int v = r.version;
         EXPECT_FALSE(dst.IsSettled()) << v;
         EXPECT_TRUE(dst.FreeBallHighlight()) << v;
-        EXPECT_EQ(dst.mFeverLevel, 5) << v;
+        EXPECT_EQ(dst.FeverLevel(), 5) << v;
         EXPECT_EQ(dst.TopScore(), 99000) << v;
-        EXPECT_EQ(dst.mFreeBallShown, 30000) << v;
+        EXPECT_EQ(dst.FreeBallShown(), 30000) << v;
         EXPECT_EQ(dst.FreeBallTarget(), 31000) << v;
         EXPECT_EQ(dst.FreeBallBlinkTick(), 44) << v;
         EXPECT_EQ(dst.LoadTick(), 7) << v;
         EXPECT_EQ(dst.FloorOffset(), 9) << v;
         EXPECT_EQ(dst.PendingBottomBall(), 3) << v;
-        ASSERT_EQ(dst.mBalls.size(), 4u) << v;
+        ASSERT_EQ(dst.Balls().size(), 4u) << v;
         for (size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(dst.mBalls[i].mY, src.mBalls[i].mY) << v;
-            EXPECT_EQ(dst.mBalls[i].mVelY, src.mBalls[i].mVelY) << v;
+            EXPECT_EQ(dst.Balls()[i].mY, src.Balls()[i].mY) << v;
+            EXPECT_EQ(dst.Balls()[i].mVelY, src.Balls()[i].mVelY) << v;
         }
-        EXPECT_EQ(dst.mFeverChasePos, r.chase ? 6 : -1) << v;
-        EXPECT_EQ(dst.mFeverBlinkLevel, r.chase ? 4 : -1) << v;
-        EXPECT_EQ(dst.mTopScoreName, r.names ? "Ada" : "") << v;
+        EXPECT_EQ(dst.FeverChasePos(), r.chase ? 6 : -1) << v;
+        EXPECT_EQ(dst.FeverBlinkLevel(), r.chase ? 4 : -1) << v;
+        EXPECT_EQ(dst.TopScoreName(), r.names ? "Ada" : "") << v;
         EXPECT_EQ(dst.StageNum(), r.names ? 4 : 1) << v;
-        EXPECT_EQ(dst.mDisplayScore[1], r.scores ? 800 : 0) << v;
-        EXPECT_EQ(dst.mScoreUpdateDelay, r.scores ? 20 : 0) << v;
-        EXPECT_EQ(dst.mPlayerText[1], r.texts ? "yo" : "") << v;
-        EXPECT_EQ(dst.mPlayerTextTick[0], r.texts ? 5 : 0) << v;
+        EXPECT_EQ(dst.DisplayScore(1), r.scores ? 800 : 0) << v;
+        EXPECT_EQ(dst.ScoreUpdateDelay(), r.scores ? 20 : 0) << v;
+        EXPECT_EQ(dst.PlayerText(1), r.texts ? "yo" : "") << v;
+        EXPECT_EQ(dst.PlayerTextTick(0), r.texts ? 5 : 0) << v;
         EXPECT_EQ(dst.SettledBalls(), r.texts ? 3 : 0) << v;
         EXPECT_EQ(dst.ShownSettledBalls(), r.texts ? 2 : 0) << v;
-        EXPECT_EQ(dst.mFeverTick, r.fever ? 33 : 0) << v;
-        EXPECT_EQ(dst.mScoreBlinkTick[1], r.blinks ? 8 : 0) << v;
+        EXPECT_EQ(dst.FeverTick(), r.fever ? 33 : 0) << v;
+        EXPECT_EQ(dst.ScoreBlinkTick(1), r.blinks ? 8 : 0) << v;
         EXPECT_EQ(dst.AdventureScore(), r.adventure ? 123456 : 0) << v;
         // Older streams take the shown value as the peak.
-        EXPECT_EQ(dst.mFreeBallPeak, r.peak ? 81000 : 30000) << v;
+        EXPECT_EQ(dst.FreeBallPeak(), r.peak ? 81000 : 30000) << v;
         EXPECT_EQ(dst.FeverLight(2), 0) << v;
         EXPECT_TRUE(dst.MarqueesDirty()) << v;
         // The block was read to its end.
@@ -808,7 +742,7 @@ TEST(InterfaceMgrSave, VersionFourGivesAnEmptyBlock)
     Read(dst, {}, 4);
     EXPECT_EQ(dst.FeverLight(0), 0);
     EXPECT_FALSE(dst.MarqueesDirty());
-    EXPECT_TRUE(dst.mBalls.empty());
+    EXPECT_TRUE(dst.Balls().empty());
 }
 
 TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
@@ -848,12 +782,14 @@ TEST(InterfaceMgrSave, DamagedBlockIsRefusedAndLeavesTheOverlayAsItWas)
         RulesBoard other;
         InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
         dst.SetNumBalls(2);
-        dst.mDisplayScore[0] = 77;
-        dst.mTopScoreName = "keep";
+        StageOverlay(dst, [](OverlayBlock& b) {
+            b.displayScore[0] = 77;
+            b.topScoreName = "keep";
+        });
         EXPECT_THROW(Read(dst, damaged[i], 86), DataReaderException) << i;
         EXPECT_EQ(dst.GetNumBalls(), 2) << i;
-        EXPECT_EQ(dst.mDisplayScore[0], 77) << i;
-        EXPECT_EQ(dst.mTopScoreName, "keep") << i;
+        EXPECT_EQ(dst.DisplayScore(0), 77) << i;
+        EXPECT_EQ(dst.TopScoreName(), "keep") << i;
         EXPECT_TRUE(dst.IsSettled()) << i;
         // It goes on stepping.
         for (int s = 0; s < 10; ++s)
@@ -865,7 +801,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
 {
     RulesBoard rb;
     InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
-    Block b = Filled(src);
+    OverlayBlock b = Filled(src);
     // Values no game writes, each of which once overflowed or sank the tube.
     b.loadTick = -50331585;
     b.floorOffset = INT_MAX;
@@ -888,7 +824,7 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
     EXPECT_EQ(dst.LoadTick(), 0);
     EXPECT_EQ(dst.FloorOffset(), 25 * Tando::Layout().BALL_SPACING);
     EXPECT_EQ(dst.PendingBottomBall(), 0);
-    EXPECT_EQ(dst.mScoreUpdateDelay, 0);
+    EXPECT_EQ(dst.ScoreUpdateDelay(), 0);
     EXPECT_EQ(dst.FreeBallBlinkTick(), 399);
     EXPECT_EQ(dst.FeverChaseTick(), 9);
     // The sanitizers stop the test at any overflow while it steps.
@@ -896,9 +832,9 @@ TEST(InterfaceMgrSave, CountersFromAStreamAreBroughtIntoTheirRanges)
         dst.Update();
     EXPECT_GE(dst.GetTopBallY(), -1000);
     // The shown numbers move toward the real ones, a step at a time.
-    EXPECT_GT(dst.mDisplayScore[0], INT_MIN);
-    EXPECT_LT(dst.mDisplayScore[1], INT_MAX);
-    EXPECT_GT(dst.mFreeBallShown, INT_MIN);
+    EXPECT_GT(dst.DisplayScore(0), INT_MIN);
+    EXPECT_LT(dst.DisplayScore(1), INT_MAX);
+    EXPECT_GT(dst.FreeBallShown(), INT_MIN);
 }
 
 TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
@@ -909,11 +845,12 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
     // Eight balls on top of one another, thrown apart at a pace no game gives:
     // each push fed the next, and the top ball left for minus a million.
     src.SetNumBalls(8);
-    for (size_t i = 0; i < src.mBalls.size(); ++i) {
-        src.mBalls[i].mY = 400.0f + static_cast<float>(i);
-        src.mBalls[i].mVelY = i % 2 ? -9000.0f : 9000.0f;
+    OverlayBlock b = OverlayBlock::Of(src);
+    for (size_t i = 0; i < b.balls.size(); ++i) {
+        b.balls[i].mY = 400.0f + static_cast<float>(i);
+        b.balls[i].mVelY = i % 2 ? -9000.0f : 9000.0f;
     }
-    const std::vector<uint8_t> bytes = Write(src, 86);
+    const std::vector<uint8_t> bytes = b.Bytes();
     RulesBoard other;
     InterfaceMgr& dst = *other.mBoard->GetInterfaceMgr();
     Read(dst, bytes, 86);
@@ -921,7 +858,7 @@ TEST(InterfaceMgrSave, OverlappingBallsThrownHardStayInTheTube)
     int highest = 1000;
     for (int step = 0; step < 500; ++step) {
         dst.Update();
-        for (const auto& ball : dst.mBalls)
+        for (const auto& ball : dst.Balls())
             fastest = std::max(fastest, std::fabs(ball.mVelY));
         highest = std::min(highest, dst.GetTopBallY());
     }
@@ -933,7 +870,7 @@ TEST(InterfaceMgrSave, SettledCountsFromAStreamStayWithinTheTube)
 {
     RulesBoard rb;
     InterfaceMgr& src = *rb.mBoard->GetInterfaceMgr();
-    Block b = Filled(src);
+    OverlayBlock b = Filled(src);
     b.settledBalls = 900;
     b.shownSettledBalls = -4;
     const std::vector<uint8_t> bytes = b.Bytes();

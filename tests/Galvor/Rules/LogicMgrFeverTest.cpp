@@ -138,7 +138,7 @@ TEST(LogicMgrFever, FinaleSendsTheBucketAwayAndRaisesTheFeverBuckets)
     EXPECT_EQ(l.FeverStartFrame(), 77);
     EXPECT_EQ(l.FeverTallyShown(), 0);
     EXPECT_EQ(l.SlowMoSound(), nullptr);
-    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFeverTick, 1);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FeverTick(), 1);
     EXPECT_EQ(rb.mBoard->GetEffectMgr()->GetEffectByType(Pyramid), nullptr);
     Effect* banner = rb.mBoard->GetEffectMgr()->GetEffectByType(ExtremeFever);
     ASSERT_TRUE(banner);

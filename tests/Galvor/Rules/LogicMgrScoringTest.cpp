@@ -95,7 +95,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
-    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->mFreeBallPeak, 30000);
+    EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallPeak(), 30000);
     EXPECT_EQ(rb.mBoard->GetInterfaceMgr()->FreeBallBlinkTick(), 1);
     rb.mBoard->SetTrophy(nullptr);
 }
