@@ -371,7 +371,7 @@ TEST(BoardPods, MadePausedAndRestartedOnTheFirstAimingStep)
             pod->mRepeatsLeft = 0;
         }
         ASSERT_EQ(b.GetInterfaceMgr()->ScoreUpdateDelay(), 0);
-        b.mInterfaceMgr->AddScoreUpdateDelay(c.delay);
+        b.GetInterfaceMgr()->AddScoreUpdateDelay(c.delay);
         b.RestartPods();
         rb.Step();
         EXPECT_EQ(!b.LeftPod()->mPaused, c.restarted) << c.duel << " " << c.delay;

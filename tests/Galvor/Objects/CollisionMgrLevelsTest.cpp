@@ -184,7 +184,7 @@ TEST(CollisionMgrLevels, AddingAllAtOnceLeavesWhatAddingInTurnLeavesOnEveryBundl
         std::vector<PhysObj*> level;
         PhysObj* fixed = nullptr;
         PhysObj* mover = nullptr;
-        for (SmartPtr<PhysObj>& obj : rb.mBoard->mObjects) {
+        for (const SmartPtr<PhysObj>& obj : rb.mBoard->Objects()) {
             if (obj->mType == PHYSOBJ_TYPE_BALL)
                 continue;
             level.push_back(obj.get());
