@@ -40,7 +40,7 @@ void BM_GameServicesFindingTheApplication(benchmark::State& state)
         const GameServices* services = GameServices::Installed();
         if (!services) {
             GalvorApp* found = dynamic_cast<GalvorApp*>(gTandoAppBase);
-            services = found ? &found->mServices : nullptr;
+            services = found ? &found->Services() : nullptr;
         }
         benchmark::DoNotOptimize(services);
     }
