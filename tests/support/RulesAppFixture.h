@@ -47,9 +47,11 @@ public:
         : RulesBoard(seed)
     {
         // The application draws on from the generator the board was seeded
-        // on, so the seed holds for the whole play.
+        // on, so the seed holds for the whole play, and plays the sounds
+        // bound for the board.
         Tando::GameServices services;
         services.mRandom = Tando::GetGameServices().mRandom;
+        services.mResources = Tando::GetGameServices().mResources;
         mApp = std::make_unique<RulesTestApp>(services);
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);
