@@ -198,7 +198,7 @@ void GalvorApp::LoadFirstFramePictures()
             continue;
         }
         try {
-            *picture.mImage = mResourceManager->GetImageThrow(picture.mName);
+            Res().*picture.mImage = mResourceManager->GetImageThrow(picture.mName);
         } catch (const ResourceManagerException&) {
             ShowResourceError(true);
         }

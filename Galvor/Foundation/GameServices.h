@@ -3,8 +3,9 @@
 // What the parts of the game share for as long as it runs: the wall clock
 // and the random seed it was started with, the play random generator,
 // what drives play from outside, the picture cache, the drawing settings
-// (colour-blind, outlines) and what the parts read of the application they
-// run in (its texts, sounds, update count and screen). The application makes
+// (colour-blind, outlines), the handles of the bound resources and what the
+// parts read of the application they run in (its texts, sounds, update count
+// and screen). The application makes
 // them from what the program was started with, sets the drawing settings
 // from the player's and keeps them; a part without the application (a tool,
 // a benchmark, a test) installs its own.
@@ -12,6 +13,7 @@
 #include "Galvor/Foundation/CurveTableCache.h"
 #include "Galvor/Foundation/LayoutTable.h"
 #include "Galvor/Foundation/ParticleCounts.h"
+#include "Galvor/Foundation/ResourceHandles.h"
 #include "TandoAppFramework/Base/MTRand.h"
 #include "TandoAppFramework/Base/TandoString.h"
 
@@ -52,6 +54,9 @@ public:
     std::shared_ptr<ParticleCounts> mParticles = std::make_shared<ParticleCounts>();
     // The curve values' shared tables; copies share them too.
     std::shared_ptr<CurveTableCache> mCurveTables = std::make_shared<CurveTableCache>();
+    // The handles the resource groups are bound into (Res() reads them);
+    // copies share them.
+    std::shared_ptr<ResourceHandles> mResources = std::make_shared<ResourceHandles>();
     // The play random generator: the rules, the effects and the computer's
     // choices draw from it in one sequence, so that one seed plays one game.
     // Starts from the generator's default seed; copies share it. Used from

@@ -7,7 +7,6 @@
 #include "TandoAppFramework/Resources/ResourceManagerException.h"
 
 #include <cstring>
-#include <memory>
 
 namespace Tando {
 
@@ -17,23 +16,13 @@ using ResourceTable::ImageForm;
 using ResourceTable::Kind;
 using ResourceTable::RESOURCES;
 
-// The entry pictures the unpacks made, by resource id: each entry global
-// points at its owner's picture or is null.
-std::unique_ptr<Image> gEntryPictures[RESOURCE_ID_COUNT];
-
-void SetEntryPicture(int id, Image* picture)
-{
-    *gResources[id].mImage = picture;
-    gEntryPictures[id].reset(picture); // frees the displaced picture, now unreachable
-}
-
-bool UnpackAtlas(int atlas, ResourceManager* manager)
+bool UnpackAtlas(int atlas, ResourceManager* manager, ResourceHandles& handles)
 {
     const ResourceTable::AtlasInfo& info = ResourceTable::ATLASES[atlas];
     try {
         for (int k = 0; k < info.entryCount; ++k) {
             int id = ResourceTable::ATLAS_ENTRIES[info.firstEntry + k];
-            SetEntryPicture(id, manager->GetAtlasImageThrow(RESOURCES[id].name));
+            handles.SetEntryPicture(id, manager->GetAtlasImageThrow(RESOURCES[id].name));
         }
     } catch (const ResourceManagerException&) {
         return false; // the manager has recorded the failure
@@ -41,29 +30,30 @@ bool UnpackAtlas(int atlas, ResourceManager* manager)
     return true;
 }
 
-void BindOne(const ResourceTable::ResourceInfo& res, ResourceManager* manager)
+void BindOne(const ResourceTable::ResourceInfo& res, ResourceManager* manager, ResourceHandles& handles)
 {
     const ResourceSlot& slot = gResources[res.id];
     switch (res.kind) {
-    case Kind::Font: *slot.mFont = manager->GetFontThrow(res.name); break;
+    case Kind::Font: handles.*slot.mFont = manager->GetFontThrow(res.name); break;
     case Kind::Image:
         // The manager keeps its own reference, so the picture outlives the handle.
-        *slot.mImage = res.form == ImageForm::Atlas ? static_cast<Image*>(manager->GetAtlasThrow(res.name))
-                                                    : static_cast<Image*>(manager->GetImageThrow(res.name));
+        handles.*slot.mImage = res.form == ImageForm::Atlas ? static_cast<Image*>(manager->GetAtlasThrow(res.name))
+                                                            : static_cast<Image*>(manager->GetImageThrow(res.name));
         break;
-    case Kind::Sound: *slot.mSound = manager->GetSoundThrow(res.name); break;
+    case Kind::Sound: handles.*slot.mSound = manager->GetSoundThrow(res.name); break;
     case Kind::Reserved: break;
     }
 }
 
 bool ExtractGroup(int group, ResourceManager* manager, bool unpack)
 {
-    // The globals now hold the manager's objects: let them go with the group.
+    ResourceHandles& handles = Res();
+    // The handles now hold the manager's objects: let them go with the group.
     manager->mGroupDeletedHook = &ClearResourcesByName;
     try {
         for (const ResourceTable::ResourceInfo& res : RESOURCES) {
             if (res.group == group && ResourceTable::IsBoundDirectly(res))
-                BindOne(res, manager);
+                BindOne(res, manager, handles);
         }
     } catch (const ResourceManagerException&) {
         return false;
@@ -73,7 +63,7 @@ bool ExtractGroup(int group, ResourceManager* manager, bool unpack)
         // the rest of its atlas unbound but fails nothing.
         for (const ResourceTable::ResourceInfo& res : RESOURCES) {
             if (res.group == group && res.form == ImageForm::Atlas)
-                UnpackAtlas(res.atlas, manager);
+                UnpackAtlas(res.atlas, manager, handles);
         }
     }
     return true;
@@ -92,7 +82,7 @@ ZINDLE_RESOURCE_GROUPS(ZINDLE_RES_EXTRACT_DEF)
 #define ZINDLE_RES_UNPACK_DEF(atlas, ...)                                                                              \
     bool Unpack##atlas##AtlasImages(ResourceManager* manager)                                                          \
     {                                                                                                                  \
-        return UnpackAtlas(ResourceTable::ATLAS_##atlas, manager);                                                     \
+        return UnpackAtlas(ResourceTable::ATLAS_##atlas, manager, Res());                                              \
     }
 ZINDLE_RESOURCE_ATLASES(ZINDLE_RES_UNPACK_DEF)
 #undef ZINDLE_RES_UNPACK_DEF
@@ -110,18 +100,19 @@ bool ClearResourcesByName(const char* group)
     int index = group != nullptr ? ResourceTable::FindGroup(group) : -1;
     if (index < 0)
         return false;
+    ResourceHandles& handles = Res();
     for (const ResourceTable::ResourceInfo& res : RESOURCES) {
         if (res.group != index)
             continue;
         const ResourceSlot& slot = gResources[res.id];
         if (slot.mFont != nullptr)
-            *slot.mFont = nullptr;
+            handles.*slot.mFont = nullptr;
         if (slot.mSound != nullptr)
-            *slot.mSound = 0;
+            handles.*slot.mSound = 0;
         if (res.form == ImageForm::AtlasEntry)
-            SetEntryPicture(res.id, nullptr);
+            handles.SetEntryPicture(res.id, nullptr);
         else if (slot.mImage != nullptr)
-            *slot.mImage = nullptr;
+            handles.*slot.mImage = nullptr;
     }
     return true;
 }

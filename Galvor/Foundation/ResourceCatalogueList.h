@@ -10,8 +10,8 @@
 //   A(name, group)   the whole picture of a texture atlas, bound by the group
 //   E(name)          an atlas entry; its atlas is in ResourceAtlasList.h
 //   S(name, group)   a sound bound by the group
-//   R(id)            a reserved id: no name, no global
-// Names are the resource manager's keys and the names of the globals. The
+//   R(id)            a reserved id: no name, no handle
+// Names are the resource manager's keys and the names of the handles. The
 // order is part of the interface: numbered families are addressed as the id
 // of their first member plus an index.
 

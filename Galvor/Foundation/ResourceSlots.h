@@ -1,20 +1,17 @@
 #pragma once
 
-// The bindings' own view of the globals: for every resource id, the address
-// of its global (all null for a reserved id). Only the lookups and the bind
-// functions use it.
+// The bindings' own view of the handles: for every resource id, its member
+// of the table (all null for a reserved id). Only the lookups, the bind
+// functions and the table use it.
 
-#include "Galvor/Foundation/ResourceTables.h"
+#include "Galvor/Foundation/ResourceHandles.h"
 
 namespace Tando {
 
-class Font;
-class Image;
-
 struct ResourceSlot {
-    Font** mFont;
-    Image** mImage;
-    int* mSound;
+    Font* ResourceHandles::*mFont;
+    Image* ResourceHandles::*mImage;
+    int ResourceHandles::*mSound;
 };
 
 extern const ResourceSlot gResources[RESOURCE_ID_COUNT];

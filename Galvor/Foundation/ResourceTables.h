@@ -105,7 +105,7 @@ struct ResourceInfo {
     const char* name; // the string id; "" when reserved
     Kind kind;
     ImageForm form;
-    int group;      // Group whose binding fills the global; -1 when reserved
+    int group;      // Group whose binding fills the handle; -1 when reserved
     int atlas;      // Atlas of an atlas picture or of an entry; else -1
     int entryIndex; // an entry's place in its atlas's unpack order; else -1
 };

@@ -8,20 +8,9 @@
 namespace Tando {
 
 // clang-format off
-#define ZINDLE_RES_FONT_DEF(name, group) Font* name = nullptr;
-#define ZINDLE_RES_IMAGE_DEF(name, ...) Image* name = nullptr;
-#define ZINDLE_RES_SOUND_DEF(name, group) int name = 0;
-#define ZINDLE_RES_NO_DEF(id)
-ZINDLE_RESOURCE_CATALOGUE(ZINDLE_RES_FONT_DEF, ZINDLE_RES_IMAGE_DEF, ZINDLE_RES_IMAGE_DEF, ZINDLE_RES_IMAGE_DEF,
-                          ZINDLE_RES_SOUND_DEF, ZINDLE_RES_NO_DEF)
-#undef ZINDLE_RES_FONT_DEF
-#undef ZINDLE_RES_IMAGE_DEF
-#undef ZINDLE_RES_SOUND_DEF
-#undef ZINDLE_RES_NO_DEF
-
-#define ZINDLE_RES_FONT_SLOT(name, group) ResourceSlot{&name, nullptr, nullptr},
-#define ZINDLE_RES_IMAGE_SLOT(name, ...) ResourceSlot{nullptr, &name, nullptr},
-#define ZINDLE_RES_SOUND_SLOT(name, group) ResourceSlot{nullptr, nullptr, &name},
+#define ZINDLE_RES_FONT_SLOT(name, group) ResourceSlot{&ResourceHandles::name, nullptr, nullptr},
+#define ZINDLE_RES_IMAGE_SLOT(name, ...) ResourceSlot{nullptr, &ResourceHandles::name, nullptr},
+#define ZINDLE_RES_SOUND_SLOT(name, group) ResourceSlot{nullptr, nullptr, &ResourceHandles::name},
 #define ZINDLE_RES_NO_SLOT(id) ResourceSlot{nullptr, nullptr, nullptr},
 const ResourceSlot gResources[RESOURCE_ID_COUNT] = {
     ZINDLE_RESOURCE_CATALOGUE(ZINDLE_RES_FONT_SLOT, ZINDLE_RES_IMAGE_SLOT, ZINDLE_RES_IMAGE_SLOT, ZINDLE_RES_IMAGE_SLOT,
@@ -34,17 +23,17 @@ const ResourceSlot gResources[RESOURCE_ID_COUNT] = {
 
 Image* GetImageById(int id)
 {
-    return IsImageId(id) ? *gResources[id].mImage : nullptr;
+    return IsImageId(id) ? Res().*gResources[id].mImage : nullptr;
 }
 
 Font* GetFontById(int id)
 {
-    return IsFontId(id) ? *gResources[id].mFont : nullptr;
+    return IsFontId(id) ? Res().*gResources[id].mFont : nullptr;
 }
 
 int GetSoundById(int id)
 {
-    return IsSoundId(id) ? *gResources[id].mSound : 0;
+    return IsSoundId(id) ? Res().*gResources[id].mSound : 0;
 }
 
 const char* GetStringIdById(int id)

@@ -1,41 +1,61 @@
 #pragma once
 
-// The game's handles on its resources: one global per font, image and sound,
-// named like its string id, filled when its group is bound; lookups between
-// ids, names and globals; a bind function per group and per texture atlas.
-//
-// The globals of fonts, plain images, atlas pictures and sounds own nothing:
-// the resource manager owns what they point at. An atlas entry's picture is
-// made by its unpack and owned by the bindings, which free it when the entry
-// is unpacked again or its group is deleted from the manager.
+// The game's handles on its resources, held by the services (one member of
+// ResourceHandles per font, image and sound, named like its string id) and
+// reached through Res(); lookups between ids, names and handles; a bind
+// function per group and per texture atlas.
 //
 // Threads: groups are bound on the loading thread and on the main thread;
-// atlases are unpacked, and groups deleted, on the main thread only.
+// atlases are unpacked, and groups deleted, on the main thread only. Each
+// binds into, and clears, the table of the services current at the call.
 
+#include "Galvor/Foundation/GameCommon.h"
+#include "Galvor/Foundation/GameServices.h"
+#include "Galvor/Foundation/ResourceHandles.h"
 #include "Galvor/Foundation/ResourceTables.h"
 
 namespace Tando {
 
-class Font;
-class Image;
 class ResourceManager;
 
+// The handles of the current services (GetGameServices()): those the game
+// binds, draws with and plays.
+inline ResourceHandles& Res()
+{
+    return *GetGameServices().mResources;
+}
+
+// The old names of the handles, each reaching the current services' member,
+// until every use names the member itself.
+template <typename T>
+struct ResourceHandleName {
+    T ResourceHandles::*mMember;
+    operator T&() const { return Res().*mMember; }
+    T operator->() const { return Res().*mMember; }
+    T* operator&() const { return &(Res().*mMember); }
+    const ResourceHandleName& operator=(T value) const
+    {
+        Res().*mMember = value;
+        return *this;
+    }
+};
+
 // clang-format off
-#define ZINDLE_RES_FONT_DECL(name, group) extern Font* name;
-#define ZINDLE_RES_IMAGE_DECL(name, ...) extern Image* name;
-#define ZINDLE_RES_SOUND_DECL(name, group) extern int name;
-#define ZINDLE_RES_NO_DECL(id)
-ZINDLE_RESOURCE_CATALOGUE(ZINDLE_RES_FONT_DECL, ZINDLE_RES_IMAGE_DECL, ZINDLE_RES_IMAGE_DECL, ZINDLE_RES_IMAGE_DECL,
-                          ZINDLE_RES_SOUND_DECL, ZINDLE_RES_NO_DECL)
-#undef ZINDLE_RES_FONT_DECL
-#undef ZINDLE_RES_IMAGE_DECL
-#undef ZINDLE_RES_SOUND_DECL
-#undef ZINDLE_RES_NO_DECL
+#define ZINDLE_RES_FONT_NAME(name, group) inline constexpr ResourceHandleName<Font*> name{&ResourceHandles::name};
+#define ZINDLE_RES_IMAGE_NAME(name, ...) inline constexpr ResourceHandleName<Image*> name{&ResourceHandles::name};
+#define ZINDLE_RES_SOUND_NAME(name, group) inline constexpr ResourceHandleName<int> name{&ResourceHandles::name};
+#define ZINDLE_RES_NO_NAME(id)
+ZINDLE_RESOURCE_CATALOGUE(ZINDLE_RES_FONT_NAME, ZINDLE_RES_IMAGE_NAME, ZINDLE_RES_IMAGE_NAME, ZINDLE_RES_IMAGE_NAME,
+                          ZINDLE_RES_SOUND_NAME, ZINDLE_RES_NO_NAME)
+#undef ZINDLE_RES_FONT_NAME
+#undef ZINDLE_RES_IMAGE_NAME
+#undef ZINDLE_RES_SOUND_NAME
+#undef ZINDLE_RES_NO_NAME
 // clang-format on
 
-// The current value of the global of the id; null (0 for a sound) while its
-// group is unbound, and for an id that is not of the getter's kind: ids come
-// back from saved files.
+// The current handle of the id; null (0 for a sound) while its group is
+// unbound, and for an id that is not of the getter's kind: ids come back from
+// saved files.
 Image* GetImageById(int id);
 Font* GetFontById(int id);
 int GetSoundById(int id);
@@ -47,9 +67,9 @@ const char* GetStringIdById(int id);
 int GetIdByStringId(const char* name);
 
 // Bind a group the manager has loaded: each fetches the group's fonts,
-// images, atlas pictures and sounds in ascending id into their globals and,
+// images, atlas pictures and sounds in ascending id into their handles and,
 // with `unpack`, then unpacks the group's atlases. False when a fetch fails;
-// the globals fetched before it keep their new values, the rest their old
+// the handles fetched before it keep their new values, the rest their old
 // ones, and no atlas is unpacked.
 #define ZINDLE_RES_EXTRACT_DECL(group) bool Extract##group##Resources(ResourceManager* manager, bool unpack);
 ZINDLE_RESOURCE_GROUPS(ZINDLE_RES_EXTRACT_DECL)
@@ -59,14 +79,14 @@ ZINDLE_RESOURCE_GROUPS(ZINDLE_RES_EXTRACT_DECL)
 // false for any other name, binding nothing.
 bool ExtractResourcesByName(ResourceManager* manager, const char* group, bool unpack);
 
-// Fill the globals of an atlas's entries with new pictures cut from the
+// Fill the handles of an atlas's entries with new pictures cut from the
 // atlas, freeing the ones they replace. False at the first entry the manager
 // lacks; that entry and the later ones keep their pictures.
 #define ZINDLE_RES_UNPACK_DECL(atlas, ...) bool Unpack##atlas##AtlasImages(ResourceManager* manager);
 ZINDLE_RESOURCE_ATLASES(ZINDLE_RES_UNPACK_DECL)
 #undef ZINDLE_RES_UNPACK_DECL
 
-// Empties the globals of the group named exactly `group` (those of its
+// Empties the handles of the group named exactly `group` (those of its
 // atlases' entries included, whose pictures are freed); false for an unknown
 // name. Binding a group makes its manager call this when it deletes a group.
 bool ClearResourcesByName(const char* group);

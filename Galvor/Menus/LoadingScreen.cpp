@@ -30,57 +30,57 @@ namespace {
 
 static_assert(std::tuple_size_v<decltype(MenuApp::LoadingRun::mPreflightDone)> == LoadingScreen::PREFLIGHT_COUNT);
 
-Image** const PREFLIGHT[LoadingScreen::PREFLIGHT_COUNT] = {
-    &IMAGE_LOAD_QUORLS_BACK,
-    &IMAGE_LOAD_QUORLS_BALL,
-    &IMAGE_LOAD_QUORLS_FRONT,
-    &IMAGE_LOAD_QUORLS_HILL,
-    &IMAGE_LOAD_QUORLS_LOADINGBAR,
-    &IMAGE_LOAD_QUORLS_LOGO,
-    &IMAGE_LOAD_QUORLS_LOGO_OVERLAY,
-    &IMAGE_LOAD_QUORLS_MOON,
-    &IMAGE_LOAD_BACK,
-    &IMAGE_LOAD_BALL,
-    &IMAGE_LOAD_HILL,
-    &IMAGE_LOAD_LOGO,
-    &IMAGE_LOAD_SHADOW,
-    &IMAGE_LOAD_SUNGLOW_LOAD,
-    &IMAGE_LOAD_SUNHEAD,
-    &IMAGE_LOAD_BREVANE,
-    &IMAGE_LOAD_TM,
-    &IMAGE_LOAD_OVERLAY,
-    &IMAGE_LOAD_LIGHTS,
-    &IMAGE_LOAD_PLAYNOW,
-    &IMAGE_CHARDIALOG,
-    &IMAGE_CHARDIALOGQUORLS,
-    &IMAGE_SCREENFRAMELEFT,
-    &IMAGE_SCREENFRAMERIGHT,
-    &IMAGE_SCREENFRAMETOP,
-    &IMAGE_SCREENFRAMEBOTTOM,
-    &IMAGE_CERTIFICATE,
-    &IMAGE_UPDATE_DUNRO,
-    &IMAGE_UPDATE_BUBBLE,
-    &IMAGE_UPDATE_TEXT,
-    &IMAGE_MAINMENU,
-    &IMAGE_MAINMENU_LOC,
-    &IMAGE_MAINMENUQUORLS,
-    &IMAGE_MAINMENUQUORLS_LOC,
-    &IMAGE_LS_LOCK_SMALL,
-    &IMAGE_LS_THUMBNAILS_ZINDLE,
-    &IMAGE_LS_THUMBNAILS_QUORLS,
-    &IMAGE_BOARD,
-    &IMAGE_FEVER_LOC,
-    &IMAGE_TIPARROW,
-    &IMAGE_TROPHYROOM,
-    &IMAGE_BADGES,
-    &IMAGE_TR_QUORLS_TROPHYQUORLS,
-    &IMAGE_DIALOG,
-    &IMAGE_DIALOG_LOC,
-    &IMAGE_DIALOG8888,
-    &IMAGE_DIALOG8888_LOC,
-    &IMAGE_CHR_YINYANGEYE,
-    &IMAGE_STORY_WIN,
-    &IMAGE_STORY_WIN_QUORLS,
+Image* ResourceHandles::*const PREFLIGHT[LoadingScreen::PREFLIGHT_COUNT] = {
+    &ResourceHandles::IMAGE_LOAD_QUORLS_BACK,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_BALL,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_FRONT,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_HILL,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_LOADINGBAR,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_LOGO,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_LOGO_OVERLAY,
+    &ResourceHandles::IMAGE_LOAD_QUORLS_MOON,
+    &ResourceHandles::IMAGE_LOAD_BACK,
+    &ResourceHandles::IMAGE_LOAD_BALL,
+    &ResourceHandles::IMAGE_LOAD_HILL,
+    &ResourceHandles::IMAGE_LOAD_LOGO,
+    &ResourceHandles::IMAGE_LOAD_SHADOW,
+    &ResourceHandles::IMAGE_LOAD_SUNGLOW_LOAD,
+    &ResourceHandles::IMAGE_LOAD_SUNHEAD,
+    &ResourceHandles::IMAGE_LOAD_BREVANE,
+    &ResourceHandles::IMAGE_LOAD_TM,
+    &ResourceHandles::IMAGE_LOAD_OVERLAY,
+    &ResourceHandles::IMAGE_LOAD_LIGHTS,
+    &ResourceHandles::IMAGE_LOAD_PLAYNOW,
+    &ResourceHandles::IMAGE_CHARDIALOG,
+    &ResourceHandles::IMAGE_CHARDIALOGQUORLS,
+    &ResourceHandles::IMAGE_SCREENFRAMELEFT,
+    &ResourceHandles::IMAGE_SCREENFRAMERIGHT,
+    &ResourceHandles::IMAGE_SCREENFRAMETOP,
+    &ResourceHandles::IMAGE_SCREENFRAMEBOTTOM,
+    &ResourceHandles::IMAGE_CERTIFICATE,
+    &ResourceHandles::IMAGE_UPDATE_DUNRO,
+    &ResourceHandles::IMAGE_UPDATE_BUBBLE,
+    &ResourceHandles::IMAGE_UPDATE_TEXT,
+    &ResourceHandles::IMAGE_MAINMENU,
+    &ResourceHandles::IMAGE_MAINMENU_LOC,
+    &ResourceHandles::IMAGE_MAINMENUQUORLS,
+    &ResourceHandles::IMAGE_MAINMENUQUORLS_LOC,
+    &ResourceHandles::IMAGE_LS_LOCK_SMALL,
+    &ResourceHandles::IMAGE_LS_THUMBNAILS_ZINDLE,
+    &ResourceHandles::IMAGE_LS_THUMBNAILS_QUORLS,
+    &ResourceHandles::IMAGE_BOARD,
+    &ResourceHandles::IMAGE_FEVER_LOC,
+    &ResourceHandles::IMAGE_TIPARROW,
+    &ResourceHandles::IMAGE_TROPHYROOM,
+    &ResourceHandles::IMAGE_BADGES,
+    &ResourceHandles::IMAGE_TR_QUORLS_TROPHYQUORLS,
+    &ResourceHandles::IMAGE_DIALOG,
+    &ResourceHandles::IMAGE_DIALOG_LOC,
+    &ResourceHandles::IMAGE_DIALOG8888,
+    &ResourceHandles::IMAGE_DIALOG8888_LOC,
+    &ResourceHandles::IMAGE_CHR_YINYANGEYE,
+    &ResourceHandles::IMAGE_STORY_WIN,
+    &ResourceHandles::IMAGE_STORY_WIN_QUORLS,
 };
 
 const wchar_t* const PHRASES[LoadingScreen::PHRASE_COUNT] = {
@@ -162,7 +162,7 @@ bool Solve2Eq(float a1, float b1, float c1, float a2, float b2, float c2, float&
 
 const std::vector<LoadingScreen::Picture>& LoadingScreen::FirstFramePictures()
 {
-    static const std::vector<Picture> PICTURES = {{"IMAGE_LOAD_BREVANE", &IMAGE_LOAD_BREVANE}};
+    static const std::vector<Picture> PICTURES = {{"IMAGE_LOAD_BREVANE", &ResourceHandles::IMAGE_LOAD_BREVANE}};
     return PICTURES;
 }
 
@@ -455,7 +455,7 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
 void LoadingScreen::PreflightNextImage(Graphics* g)
 {
     for (int i = 0; i < PREFLIGHT_COUNT; ++i) {
-        Image* image = *PREFLIGHT[i];
+        Image* image = Res().*PREFLIGHT[i];
         if (mRun->mPreflightDone[static_cast<size_t>(i)] || !image)
             continue;
         g->DrawImage(image, 0, 0, TRect<int>(0, 0, 1, 1));

@@ -24,6 +24,7 @@ namespace Tando {
 class GalvorButton;
 class Graphics;
 class Image;
+class ResourceHandles;
 
 // One spark of the ball's trail, on the 600-high reference scale.
 struct TrailParticle {
@@ -46,10 +47,10 @@ public:
     static constexpr int LIGHT_COUNT = 25;
     static constexpr int PREFLIGHT_COUNT = 50;
 
-    // A picture of the start-up groups by resource name, and its global.
+    // A picture of the start-up groups by resource name, and its handle.
     struct Picture {
         const char* mName;
-        Image** mImage;
+        Image* ResourceHandles::*mImage;
     };
     // What the first frame draws (the maker's logo over black): the
     // application binds these before the screen is shown, and the rest of

@@ -20,17 +20,24 @@ namespace {
 
 struct LevelImageName {
     const char* name;
-    Image** image;
+    Image* ResourceHandles::*image;
 };
 
 const LevelImageName LEVEL_IMAGES[] = {
-    {"bonusbumper", &IMAGE_LEVEL_BONUSBUMPER},   {"bonushole", &IMAGE_LEVEL_BONUSHOLE},
-    {"bumpera", &IMAGE_LEVEL_BUMPERA},           {"bumperb", &IMAGE_LEVEL_BUMPERB},
-    {"bumperc", &IMAGE_LEVEL_BUMPERC},           {"catchera", &IMAGE_LEVEL_CATCHERA},
-    {"catcherb", &IMAGE_LEVEL_CATCHERB},         {"catcherc", &IMAGE_LEVEL_CATCHERC},
-    {"catchercover", &IMAGE_LEVEL_CATCHERCOVER}, {"cobratreats", &IMAGE_LEVEL_COBRATREATS},
-    {"leftbumper", &IMAGE_LEVEL_LEFTBUMPER},     {"lobsterclawl", &IMAGE_LEVEL_LOBSTERCLAWL},
-    {"lobsterclawr", &IMAGE_LEVEL_LOBSTERCLAWR}, {"rightbumper", &IMAGE_LEVEL_RIGHTBUMPER},
+    {"bonusbumper", &ResourceHandles::IMAGE_LEVEL_BONUSBUMPER},
+    {"bonushole", &ResourceHandles::IMAGE_LEVEL_BONUSHOLE},
+    {"bumpera", &ResourceHandles::IMAGE_LEVEL_BUMPERA},
+    {"bumperb", &ResourceHandles::IMAGE_LEVEL_BUMPERB},
+    {"bumperc", &ResourceHandles::IMAGE_LEVEL_BUMPERC},
+    {"catchera", &ResourceHandles::IMAGE_LEVEL_CATCHERA},
+    {"catcherb", &ResourceHandles::IMAGE_LEVEL_CATCHERB},
+    {"catcherc", &ResourceHandles::IMAGE_LEVEL_CATCHERC},
+    {"catchercover", &ResourceHandles::IMAGE_LEVEL_CATCHERCOVER},
+    {"cobratreats", &ResourceHandles::IMAGE_LEVEL_COBRATREATS},
+    {"leftbumper", &ResourceHandles::IMAGE_LEVEL_LEFTBUMPER},
+    {"lobsterclawl", &ResourceHandles::IMAGE_LEVEL_LOBSTERCLAWL},
+    {"lobsterclawr", &ResourceHandles::IMAGE_LEVEL_LOBSTERCLAWR},
+    {"rightbumper", &ResourceHandles::IMAGE_LEVEL_RIGHTBUMPER},
 };
 
 // The part after the last separator (the whole text when there is none).
@@ -67,7 +74,7 @@ Image* GetLevelImage(const std::string& name)
 {
     for (const LevelImageName& entry : LEVEL_IMAGES)
         if (name == entry.name)
-            return *entry.image;
+            return Res().*entry.image;
     return nullptr;
 }
 

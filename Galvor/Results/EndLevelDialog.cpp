@@ -466,7 +466,8 @@ TRect<int> EndLevelDialog::GetTitleRect(Font** font)
     const int boardLeft = mBoard != nullptr ? mBoard->mX - mX : -Tando::Layout().BOARD_END_LEVEL_DIALOG_X;
     const int room =
         boardLeft + Tando::Layout().END_LEVEL_OVERLAY_CLIP_X - Tando::Layout().END_LEVEL_COL_SPACING_W - left;
-    for (Font* candidate : {mHeaderFont, FONT_OVERLOAD24OUTLINE, FONT_OVERLOAD16OUTLINE, FONT_OVERLOAD12OUTLINE}) {
+    for (Font* candidate :
+         {mHeaderFont, Res().FONT_OVERLOAD24OUTLINE, Res().FONT_OVERLOAD16OUTLINE, Res().FONT_OVERLOAD12OUTLINE}) {
         if (candidate == nullptr)
             continue;
         *font = candidate;

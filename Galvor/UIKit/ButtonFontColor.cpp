@@ -51,7 +51,7 @@ void SetButtonFontColor(ButtonFontColor set, float alpha)
         return;
     }
     const ColorSet& colors = ColorSets()[static_cast<size_t>(set)];
-    ImageFont* font = dynamic_cast<ImageFont*>(FONT_BUTTON);
+    ImageFont* font = dynamic_cast<ImageFont*>(Res().FONT_BUTTON);
     if (font == nullptr || font->mFontData == nullptr)
         return;
 

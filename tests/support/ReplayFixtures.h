@@ -119,7 +119,8 @@ protected:
 };
 
 // The game's dialogs take their fonts from the resources; without the
-// bundle they get a measuring font.
+// bundle they get a measuring font. Made after the application, whose
+// services hold the handles.
 struct DialogFonts {
     DialogFonts()
     {

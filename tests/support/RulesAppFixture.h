@@ -47,11 +47,12 @@ public:
         : RulesBoard(seed)
     {
         // The application draws on from the generator the board was seeded
-        // on, so the seed holds for the whole play, and numbers the objects
-        // on from the board's.
+        // on, so the seed holds for the whole play, numbers the objects on
+        // from the board's and plays the sounds bound for the board.
         Tando::GameServices services;
         services.mRandom = Tando::GetGameServices().mRandom;
         services.mLastSortId = Tando::GetGameServices().mLastSortId;
+        services.mResources = Tando::GetGameServices().mResources;
         mApp = std::make_unique<RulesTestApp>(services);
         LeaveServicesToApplication();
         mApp->ChooseDisplay(768, 1024);

@@ -55,8 +55,8 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
         ASSERT_TRUE(shot.rb.mBoard->SaveReplayFile(1000, L"launch"));
         path = ReplayFile::PathForId(1000);
     }
-    DialogFonts fonts;
     TandoTest::RulesTestApp app;
+    DialogFonts fonts;
     app.SetLaunchReplayFile(path);
     app.ShowReplay(true);
     EXPECT_EQ(app.CurBoard(), nullptr) << "not before the loading has completed";
@@ -94,8 +94,8 @@ TEST_F(AppReplays, TheReplayNamedAtLaunchPlaysOnANewBoard)
 TEST_F(AppReplays, AReplayNamedAtLaunchThatCannotBePlayedShowsTheLoadErrorOverTheMenu)
 {
     TandoTest::PutReplay("Replay1000.qvr", {86, 0, 0, 0, 9});
-    DialogFonts fonts;
     TandoTest::RulesTestApp app;
+    DialogFonts fonts;
     PlayerInfo profile;
     app.SetCurProfile(&profile);
     app.mLoadingCompletedCalled = true;

@@ -35,12 +35,12 @@ class FloatingTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mServices.mRewritePhrases = true;
+        mSavedServices = GameServices::Install(&mServices);
         mSaved6 = FONT_OVERLOAD12OUTLINE;
         mSaved18 = FONT_PLAIN;
         FONT_OVERLOAD12OUTLINE = &mFont;
         FONT_PLAIN = &mWide;
-        mServices.mRewritePhrases = true;
-        mSavedServices = GameServices::Install(&mServices);
     }
     void TearDown() override
     {

@@ -109,8 +109,8 @@ protected:
         EXPECT_NE(browser, nullptr);
         return *browser;
     }
-    DialogFonts mFonts;
     TandoTest::RulesTestApp mApp;
+    DialogFonts mFonts;
 };
 
 } // namespace

@@ -108,9 +108,9 @@ class BallEffects : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        mApp = std::make_unique<GalvorApp>();
         SOUND_FIREBALLLOOP = FIRE_LOOP;
         SOUND_LIGHTNING_LOOP = LIGHTNING_LOOP;
-        mApp = std::make_unique<GalvorApp>();
         mSounds = new RecordingSounds();
         mApp->mSoundManager = mSounds; // the application deletes it
         mBoard = std::make_unique<Board>(mApp.get());

@@ -91,7 +91,7 @@ protected:
     }
     static const Color& LabelLayer(int layer)
     {
-        ImageFont* font = dynamic_cast<ImageFont*>(FONT_BUTTON);
+        ImageFont* font = dynamic_cast<ImageFont*>(Res().FONT_BUTTON);
         return std::next(font->mFontData->mFontLayerList.begin(), layer)->mColorMult;
     }
 

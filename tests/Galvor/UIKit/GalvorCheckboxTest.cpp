@@ -89,7 +89,7 @@ protected:
     }
     static const Color& LabelFill()
     {
-        ImageFont* font = dynamic_cast<ImageFont*>(FONT_BUTTON);
+        ImageFont* font = dynamic_cast<ImageFont*>(Res().FONT_BUTTON);
         return std::next(font->mFontData->mFontLayerList.begin(), 1)->mColorMult;
     }
 

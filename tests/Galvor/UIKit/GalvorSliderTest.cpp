@@ -137,7 +137,7 @@ TEST_F(GalvorSliderTest, LabelIsWrittenOnTheTrackInTheLabelColours)
     GalvorSlider* slider = Place(L"MUSIC");
     SetButtonFontColor(3, 1.0f);
     PixelImage labelled = Draw();
-    ImageFont* font = dynamic_cast<ImageFont*>(FONT_BUTTON);
+    ImageFont* font = dynamic_cast<ImageFont*>(Res().FONT_BUTTON);
     EXPECT_EQ(std::next(font->mFontData->mFontLayerList.begin(), 1)->mColorMult, Color(101, 243, 248, 255));
     slider->mLabel.clear();
     PixelImage plain = Draw();
