@@ -345,7 +345,7 @@ class BallBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
+        Res().SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
         rb.mLogic->SetScoreTextId(mScore->mId);
         rb.mBoard->GetInterfaceMgr()->SetNumBalls(3);
