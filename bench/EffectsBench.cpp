@@ -150,8 +150,9 @@ struct Scene {
     {
         if (!BenchSupport::OpenPlayView(controller))
             return;
-        Tando::Image** slots[] = {&Tando::IMAGE_STREAK, &Tando::IMAGE_SPACESTAR, &Tando::IMAGE_FEVERTRAIL,
-                                  &Tando::IMAGE_FEVERRAY, &Tando::IMAGE_FEVERGLOWSTAR};
+        Tando::Image** slots[] = {&Tando::Res().IMAGE_STREAK, &Tando::Res().IMAGE_SPACESTAR,
+                                  &Tando::Res().IMAGE_FEVERTRAIL, &Tando::Res().IMAGE_FEVERRAY,
+                                  &Tando::Res().IMAGE_FEVERGLOWSTAR};
         const int sizes[][2] = {{16, 64}, {32, 32}, {32, 32}, {32, 256}, {64, 64}};
         for (int i = 0; i < 5; ++i) {
             std::vector<uint32_t> pixels(static_cast<size_t>(sizes[i][0] * sizes[i][1]), 0xC0FFFFFFu);

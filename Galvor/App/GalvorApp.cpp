@@ -95,7 +95,7 @@ GalvorApp::GalvorApp(const GameServices& services)
     mNextReplayId = 1000;
     mCurMusic = -1;
     mMenuMusicPlaying = false;
-    SOUND_PEGHIT = -1;
+    Res().SOUND_PEGHIT = -1;
 
     StoreUpdateCheckTexts(*this);
     if (const char* replay = std::getenv("ZINDLE_REPLAY"))

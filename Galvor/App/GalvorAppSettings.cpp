@@ -219,8 +219,8 @@ void GalvorApp::ResumeAudioSFX()
     if (!mBoard)
         return;
     auto restart = [this](Ball* ball) {
-        RestartLoop(mSoundManager, ball->mLightningSound, SOUND_LIGHTNING_LOOP);
-        RestartLoop(mSoundManager, ball->mFireballSound, SOUND_FIREBALLLOOP);
+        RestartLoop(mSoundManager, ball->mLightningSound, Res().SOUND_LIGHTNING_LOOP);
+        RestartLoop(mSoundManager, ball->mFireballSound, Res().SOUND_FIREBALLLOOP);
     };
     Ball* held = mBoard->mGun ? mBoard->mGun->mBall.get() : nullptr;
     for (SmartPtr<Ball>& ball : mBoard->mBalls) {

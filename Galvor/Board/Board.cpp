@@ -127,11 +127,11 @@ Board::Board(PlayHost* host)
         mGun->SetPos(static_cast<float>(400 - mBoardRect.mX), static_cast<float>(70 - mBoardRect.mY));
         mGun->CalcPoints();
 
-        GalvorButton* menu = MakeEmbeddedButton(0, this, IMAGE_IP_MENU, false);
+        GalvorButton* menu = MakeEmbeddedButton(0, this, Res().IMAGE_IP_MENU, false);
         menu->Move(Tando::Layout().BOARD_MENU_BUTTON_X, Tando::Layout().BOARD_MENU_BUTTON_Y);
         mMenuButton = menu;
         AddWidget(menu);
-        GalvorButton* fire = MakeEmbeddedButton(2, this, IMAGE_INT_FIRE, false);
+        GalvorButton* fire = MakeEmbeddedButton(2, this, Res().IMAGE_INT_FIRE, false);
         fire->Move(Tando::Layout().BOARD_FIRE_BUTTON_X, Tando::Layout().BOARD_FIRE_BUTTON_Y);
         mFireButton = fire;
         AddWidget(fire);
@@ -143,12 +143,12 @@ Board::Board(PlayHost* host)
 
         // The score pods scroll the overlay's texts; they wait, paused, for
         // the first aiming step.
-        mLeftPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        mLeftPod = new MarqueeWidget(Res().FONT_SMALL_DISP, 240, 3, 30, 240, -1);
         mLeftPod->Resize(Tando::Layout().BOARD_LEFT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
                          Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         mLeftPod->Pause();
         AddWidget(mLeftPod);
-        mRightPod = new MarqueeWidget(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        mRightPod = new MarqueeWidget(Res().FONT_SMALL_DISP, 240, 3, 30, 240, -1);
         mRightPod->Resize(Tando::Layout().BOARD_RIGHT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
                           Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         mRightPod->Pause();

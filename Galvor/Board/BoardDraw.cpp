@@ -299,22 +299,22 @@ void Board::DrawPlayScreen(Graphics* g, Graphics& gFx, const TRect<int>& clip)
             b.mY - b.mRadius <= 127.0f && b.IsVisible())
             ball->Draw(&gFx);
     }
-    if (mLogicMgr->ZenFlag() && IMAGE_YINYANG) {
+    if (mLogicMgr->ZenFlag() && Res().IMAGE_YINYANG) {
         gFx.SetDrawMode(1);
         const double angle = (mUpdateCount % 100) * 0.0628;
         for (SmartPtr<Ball>& ball : mBalls) {
             const float x = ball->mDrawX * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
             const float y = ball->mDrawY * static_cast<float>(Tando::PhysicalDisplayHeight()) / 600.0f;
-            gFx.DrawImageRotatedF(IMAGE_YINYANG, x - static_cast<float>(PictureWidth(IMAGE_YINYANG)) / 2.0f,
-                                  y - static_cast<float>(PictureHeight(IMAGE_YINYANG)) / 2.0f, angle, nullptr);
+            gFx.DrawImageRotatedF(Res().IMAGE_YINYANG, x - static_cast<float>(PictureWidth(Res().IMAGE_YINYANG)) / 2.0f,
+                                  y - static_cast<float>(PictureHeight(Res().IMAGE_YINYANG)) / 2.0f, angle, nullptr);
         }
         gFx.SetDrawMode(0);
     }
     if (mWasCleared)
-        DrawPicture(g, IMAGE_TINYBLUERIBBON, Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X,
+        DrawPicture(g, Res().IMAGE_TINYBLUERIBBON, Tando::Layout().BOARD_CLEARED_RIBBON_OFFSET_X,
                     Tando::Layout().BOARD_RIBBON_OFFSET_Y);
     if (mWasAced)
-        DrawPicture(g, IMAGE_TINYACEDRIBBON, Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X, 1);
+        DrawPicture(g, Res().IMAGE_TINYACEDRIBBON, Tando::Layout().BOARD_ACED_RIBBON_OFFSET_X, 1);
     if (zoomed)
         Graphics::PopTransform();
 }
@@ -324,7 +324,7 @@ void Board::DrawOverlay(Graphics* g)
     if (GalvorButton* fire = dynamic_cast<GalvorButton*>(mFireButton)) {
         const LogicMgr* l = mLogicMgr;
         mFireButtonFlip = l->State() != LOGICSTATE_PRESHOT && l->HasPowerTurns(POWERUP_FLIPPERS);
-        fire->mButtonImage = mFireButtonFlip ? IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : IMAGE_INT_FIRE;
+        fire->mButtonImage = mFireButtonFlip ? Res().IMAGE_INT_FIRE_BUTTON_FLIP_TEXT : Res().IMAGE_INT_FIRE;
     }
     g->Translate(mShakeX, mShakeY);
     Graphics gB(*g);
@@ -360,7 +360,7 @@ void Board::DrawOverlay(Graphics* g)
             PushScaleAbout(s, static_cast<float>(mWidth) / 2.0f, static_cast<float>(mHeight) / 2.0f);
         DrawScreenFrame(g, mFireButton && mFireButton->mIsDown, mSpeedUpHeld);
         if (mSlowZoom)
-            DrawPicture(g, IMAGE_FEVERCAM, 0, 0);
+            DrawPicture(g, Res().IMAGE_FEVERCAM, 0, 0);
         if (pushed)
             Graphics::PopTransform();
     } else {
@@ -370,11 +370,11 @@ void Board::DrawOverlay(Graphics* g)
     if (mPauseFade > 0 && !HasAnyAppDialog() && !IsEndLevelDialogShown()) {
         g->SetColor(Color(0, 0, 0, 10 * mPauseFade));
         g->FillRect(0, 0, mWidth, mHeight);
-        if (IMAGE_PAUSED) {
+        if (Res().IMAGE_PAUSED) {
             g->SetColorizeImages(true);
             g->SetColor(Color(255, 255, 255, 255 * mPauseFade / PAUSE_FADE_MAX));
-            g->DrawImage(IMAGE_PAUSED, (mWidth - PictureWidth(IMAGE_PAUSED)) / 2,
-                         (mHeight - PictureHeight(IMAGE_PAUSED)) / 2);
+            g->DrawImage(Res().IMAGE_PAUSED, (mWidth - PictureWidth(Res().IMAGE_PAUSED)) / 2,
+                         (mHeight - PictureHeight(Res().IMAGE_PAUSED)) / 2);
             g->SetColorizeImages(false);
         }
     }
@@ -383,19 +383,20 @@ void Board::DrawOverlay(Graphics* g)
     const LogicMgr* l = mLogicMgr;
     if ((l->State() == LOGICSTATE_PRESHOT || (l->InFever() && mZoomSteps == 0)) && !mZindleZoom) {
         if (mSpeedUpHeld)
-            DrawPicture(g, IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
+            DrawPicture(g, Res().IMAGE_IP_FFWD_GLOW_BUTTON, mSpeedUpRect.mX + Tando::Layout().BOARD_FFWD_RECT_EXTRA_X,
                         mSpeedUpRect.mY + Tando::Layout().BOARD_FFWD_RECT_EXTRA_Y);
         if (mReplayRectHeld && mInterfaceMgr->IsReplayCoverOpen())
-            DrawPicture(g, IMAGE_IP_INSTANTREPLAY_GLOW, mReplayRect.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X,
+            DrawPicture(g, Res().IMAGE_IP_INSTANTREPLAY_GLOW,
+                        mReplayRect.mX + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_X,
                         mReplayRect.mY + Tando::Layout().BOARD_REPLAY_RECT_EXTRA_Y);
-        if (mGuideEndOffScreen && IMAGE_GUIDEHINT) {
-            const int w = PictureWidth(IMAGE_GUIDEHINT);
+        if (mGuideEndOffScreen && Res().IMAGE_GUIDEHINT) {
+            const int w = PictureWidth(Res().IMAGE_GUIDEHINT);
             const int x = std::clamp(mGuideEndX, w / 2, std::max(w / 2, mWidth - w / 2));
-            g->DrawImage(IMAGE_GUIDEHINT, x - w / 2, 10);
+            g->DrawImage(Res().IMAGE_GUIDEHINT, x - w / 2, 10);
         }
     }
-    if (mZindleZoom && mZoomHintShown && FONT_OVERLOAD12OUTLINE) {
-        g->SetFont(FONT_OVERLOAD12OUTLINE);
+    if (mZindleZoom && mZoomHintShown && Res().FONT_OVERLOAD12OUTLINE) {
+        g->SetFont(Res().FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(255, 255, 0));
         g->DrawString(RulesText(38, L"Double-tap to exit Zoom"), Tando::Layout().BOARD_ZOOM_HINT_X,
                       Tando::Layout().BOARD_ZOOM_HINT_Y);

@@ -83,8 +83,8 @@ void EditDialog::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
     DrawEditBox(g, mEditWidget, 0);
-    if (FONT_PLAINOUTLINE) {
-        g->SetFont(FONT_PLAINOUTLINE);
+    if (Res().FONT_PLAINOUTLINE) {
+        g->SetFont(Res().FONT_PLAINOUTLINE);
         WriteCenteredLine(
             g, Tando::Layout().EDIT_DIALOG_PROMT_TEXT_Y - Tando::Layout().DIALOG_SAVE_REPLAY_EDIT_EXT_CHAR_OFFSET_FIX2,
             mPrompt);

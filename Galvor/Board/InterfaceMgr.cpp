@@ -88,7 +88,7 @@ std::wstring Fill(const std::wstring& format, std::initializer_list<int> values)
 
 Image* GetBallImage()
 {
-    return IMAGE_INT_BALL;
+    return Res().IMAGE_INT_BALL;
 }
 
 int GetBallSpacing()
@@ -418,7 +418,7 @@ void InterfaceMgr::AddTopBalls(int n)
     mBallsSettled = false;
     const int delay = (9 - GetNumBalls() + n) * 4 + 20;
     if (delay >= 0 && n <= 2 && mBoard && mBoard->GetSoundMgr())
-        mBoard->GetSoundMgr()->AddSoundDelay(SOUND_ADD_BALL, delay, 1);
+        mBoard->GetSoundMgr()->AddSoundDelay(Res().SOUND_ADD_BALL, delay, 1);
     float y = 100.0f;
     for (int i = 0; i < n; ++i) {
         BallInfo ball;

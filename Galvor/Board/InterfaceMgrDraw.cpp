@@ -80,15 +80,15 @@ void InterfaceMgr::DrawBack(Graphics* g)
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     Image* frame = GetSkinImage(SKIN_BALLOFRAME);
     Draw(g, frame, 0, 0);
-    Draw(g, IMAGE_IP_FEVERMETER_BADGE, 0, Tando::Layout().INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
+    Draw(g, Res().IMAGE_IP_FEVERMETER_BADGE, 0, Tando::Layout().INTERFACE_BALLOTRON_BADGE_OFFSET_Y + 20);
     Draw(g, GetSkinImage(SKIN_LEFT_WINDOW_FRAME), Width(frame), 0);
     Image* feverFrame = GetSkinImage(SKIN_FEVERMETER_FRAME);
     Draw(g, feverFrame, Tando::Layout().BOARD_W - Width(feverFrame), 0);
-    Draw(g, IMAGE_IP_BALLOTRON_BADGE, Tando::Layout().BOARD_W - Width(IMAGE_IP_FEVERMETER_BADGE),
+    Draw(g, Res().IMAGE_IP_BALLOTRON_BADGE, Tando::Layout().BOARD_W - Width(Res().IMAGE_IP_FEVERMETER_BADGE),
          Tando::Layout().INTERFACE_FEVERMETER_BADGE_OFFSET_Y + 20);
     Image* rightFrame = GetSkinImage(SKIN_RIGHT_WINDOW_FRAME);
     Draw(g, rightFrame, Tando::Layout().BOARD_W - Width(feverFrame) - Width(rightFrame), 0);
-    Draw(g, IMAGE_IP_SHOOTERORB, (Tando::Layout().BOARD_W - Width(IMAGE_IP_SHOOTERORB)) / 2, 0);
+    Draw(g, Res().IMAGE_IP_SHOOTERORB, (Tando::Layout().BOARD_W - Width(Res().IMAGE_IP_SHOOTERORB)) / 2, 0);
     if (Image* backing = GetSkinImage(SKIN_B))
         g->DrawImageRotatedF(backing, static_cast<float>(Width(frame) - 42),
                              static_cast<float>(Tando::Layout().SCREEN_HEIGHT), static_cast<double>(HALF_PI_F), 0.0f,
@@ -110,13 +110,13 @@ void InterfaceMgr::DrawBack(Graphics* g)
     }
 
     if (mReplayCoverState > 0)
-        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
+        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2,
                        Tando::Layout().INTERFACE_MGR_BTN_COVER_Y - 2, mReplayCoverState);
     const bool slowZoom = mBoard && mBoard->IsSlowZoom();
     if ((mFfwdCoverState > 0 && !slowZoom) || mTubePanel == 2) {
         const int x = (mBoard ? mBoard->SpeedUpRect().mX : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
         const int y = (mBoard ? mBoard->SpeedUpRect().mY : 0) + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
-        DrawSplitCover(g, IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
+        DrawSplitCover(g, Res().IMAGE_INT_BUTTONCOVER, x, y, mTubePanel == 2 ? 10 : mFfwdCoverState);
     }
 
     DrawFeverLights(g);
@@ -132,7 +132,7 @@ void InterfaceMgr::DrawBalls(Graphics* g)
     Graphics clipped(*g);
     clipped.ClipRect(Tando::Layout().INTERFACE_MGR_BALLS_CLIP_X, Tando::Layout().INTERFACE_MGR_BALLS_CLIP_Y,
                      Tando::Layout().INTERFACE_MGR_BALLS_CLIP_W, Tando::Layout().INTERFACE_MGR_BALLS_CLIP_H);
-    Draw(&clipped, IMAGE_INT_PLUNGER, Design(GetBallX() - 2), Design(GetBallBottom() + 17));
+    Draw(&clipped, Res().IMAGE_INT_PLUNGER, Design(GetBallX() - 2), Design(GetBallBottom() + 17));
     Image* ball = GetBallImage();
     const int visible = GetNumVisibleBalls();
     if (ball) {
@@ -143,29 +143,29 @@ void InterfaceMgr::DrawBalls(Graphics* g)
             clipped.DrawImage(ball, x, static_cast<int>(y));
         }
     }
-    Draw(&clipped, IMAGE_INT_BALLGLASS, Design(Tando::Layout().INTERFACE_MGR_DRAWBALLS_X),
+    Draw(&clipped, Res().IMAGE_INT_BALLGLASS, Design(Tando::Layout().INTERFACE_MGR_DRAWBALLS_X),
          Design(Tando::Layout().INTERFACE_MGR_DRAWBALLS_Y));
 }
 
 void InterfaceMgr::DrawDial(Graphics* g)
 {
-    if (!IMAGE_INT_WHEEL || !IMAGE_INT_WHEELSHADOW)
+    if (!Res().IMAGE_INT_WHEEL || !Res().IMAGE_INT_WHEELSHADOW)
         return;
     Graphics clipped(*g);
     clipped.ClipRect(Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y,
-                     IMAGE_INT_WHEELSHADOW->GetWidth(), IMAGE_INT_WHEELSHADOW->GetHeight());
+                     Res().IMAGE_INT_WHEELSHADOW->GetWidth(), Res().IMAGE_INT_WHEELSHADOW->GetHeight());
     const int scroll = mBoard && mBoard->mDial ? mBoard->mDial->mScroll : 0;
-    const int h = IMAGE_INT_WHEEL->GetCelHeight();
+    const int h = Res().IMAGE_INT_WHEEL->GetCelHeight();
     for (int k = 0; k < 4; ++k)
-        clipped.DrawImageCel(IMAGE_INT_WHEEL, Tando::Layout().BOARD_DIAL_RECT_X,
+        clipped.DrawImageCel(Res().IMAGE_INT_WHEEL, Tando::Layout().BOARD_DIAL_RECT_X,
                              Tando::Layout().BOARD_DIAL_RECT_Y + scroll + 330 - k * h, 0);
-    clipped.DrawImageCel(IMAGE_INT_WHEELSHADOW, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y,
-                         0);
+    clipped.DrawImageCel(Res().IMAGE_INT_WHEELSHADOW, Tando::Layout().BOARD_DIAL_RECT_X,
+                         Tando::Layout().BOARD_DIAL_RECT_Y, 0);
 }
 
 void InterfaceMgr::DrawReplayCtrls(Graphics* g)
 {
-    Draw(g, IMAGE_INT_REPLAY_BGD, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y);
+    Draw(g, Res().IMAGE_INT_REPLAY_BGD, Tando::Layout().BOARD_DIAL_RECT_X, Tando::Layout().BOARD_DIAL_RECT_Y);
     if (!mBoard || !mBoard->mReplayDialog)
         return;
     // The bar's buttons draw nothing themselves: each is drawn here at its
@@ -173,7 +173,8 @@ void InterfaceMgr::DrawReplayCtrls(Graphics* g)
     const ReplayDialog* bar = mBoard->mReplayDialog;
     const int barX = bar->mX - mBoard->mX;
     const int barY = bar->mY - mBoard->mY;
-    Image* images[ReplayDialog::NUM_BUTTONS] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
+    Image* images[ReplayDialog::NUM_BUTTONS] = {Res().IMAGE_IP_PLAYBUTTON, Res().IMAGE_IP_SAVEBUTTON,
+                                                Res().IMAGE_IP_STOPBUTTON};
     for (int id = 0; id < ReplayDialog::NUM_BUTTONS; ++id) {
         const GalvorButton* button = bar->mButtons[id];
         if (!button || !button->mVisible || !images[id])
@@ -199,7 +200,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     int y = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_Y;
     const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
     for (int i = 0; i < c && i < 25; ++i) {
-        Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
+        Image* light = i == 0 ? Res().IMAGE_INT_FEVERMETERBOTTOM
+                              : (i == 24 ? Res().IMAGE_INT_FEVERMETERTOP : Res().IMAGE_INT_FEVERMETER);
         if (!light)
             continue;
         y -= light->GetHeight();
@@ -228,8 +230,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
         Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG2_Y,
         Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_ORG4_Y};
     for (int k = 0; k < 4; ++k) {
-        if (IMAGE_INT_FEVERBARS)
-            g->DrawImageCel(IMAGE_INT_FEVERBARS, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X, marksY[k], k);
+        if (Res().IMAGE_INT_FEVERBARS)
+            g->DrawImageCel(Res().IMAGE_INT_FEVERBARS, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X, marksY[k], k);
         if (n < marksT[k])
             continue;
         bool lit = true;
@@ -241,8 +243,8 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
             if (highest && (mFeverMultBlinkTick / OVERLAY_FEVER_MULT_BLINK_PHASE) % 2 == 1)
                 lit = false;
         }
-        if (lit && IMAGE_INT_FEVERBARLITES)
-            g->DrawImageCel(IMAGE_INT_FEVERBARLITES,
+        if (lit && Res().IMAGE_INT_FEVERBARLITES)
+            g->DrawImageCel(Res().IMAGE_INT_FEVERBARLITES,
                             Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_BAR_X +
                                 Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X,
                             marksY[k] + Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_BAR_Y, k);
@@ -255,7 +257,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
     g->SetColor(Color(150, 150, 150, 255));
-    Image* glows[3] = {IMAGE_INT_FEVERGLOW3, IMAGE_INT_FEVERGLOW2, IMAGE_INT_FEVERGLOW1};
+    Image* glows[3] = {Res().IMAGE_INT_FEVERGLOW3, Res().IMAGE_INT_FEVERGLOW2, Res().IMAGE_INT_FEVERGLOW1};
     const int bits[3] = {4, 2, 1};
     const int cx = Design(Tando::Layout().INTERFACE_MGR_FEVER_GLOW_X);
     const int cy = Design(Tando::Layout().INTERFACE_MGR_FEVER_GLOW_Y);
@@ -265,7 +267,7 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
     }
     const int b = p * 255 / 7;
     g->SetColor(Color(b, b * 128 / 255, b * 80 / 255, 255));
-    Draw(g, IMAGE_INT_FEVERGLOW, Design(Tando::Layout().INTERFACE_MGR_FEVER_ALPHA_GLOW_X),
+    Draw(g, Res().IMAGE_INT_FEVERGLOW, Design(Tando::Layout().INTERFACE_MGR_FEVER_ALPHA_GLOW_X),
          Design(Tando::Layout().INTERFACE_MGR_FEVER_ALPHA_GLOW_Y));
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
@@ -274,9 +276,9 @@ void InterfaceMgr::DrawFeverLights(Graphics* g)
 void InterfaceMgr::DrawScoreBlink(Graphics* g)
 {
     if (mScoreBlinkTick[0] >= 1 && (mScoreBlinkTick[0] / 15) % 2 == 0)
-        Draw(g, IMAGE_INT_SCOREHILIGHT, Design(113), Design(2));
+        Draw(g, Res().IMAGE_INT_SCOREHILIGHT, Design(113), Design(2));
     if (mScoreBlinkTick[1] >= 1 && (mScoreBlinkTick[1] / 15) % 2 == 0)
-        Draw(g, IMAGE_INT_SCOREHILIGHT, Design(492), Design(2));
+        Draw(g, Res().IMAGE_INT_SCOREHILIGHT, Design(492), Design(2));
 }
 
 void InterfaceMgr::DrawTwoPlayer(Graphics* g)
@@ -291,10 +293,10 @@ void InterfaceMgr::DrawTwoPlayer(Graphics* g)
     if (hidden)
         return;
     if (logic->CurPlayer() == 0)
-        Draw(g, IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_X,
+        Draw(g, Res().IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_X,
              Tando::Layout().INTERFACE_LEFT_SCORE_POD_DRAW_Y);
     else
-        Draw(g, IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_RIGHT_SCORE_POD_DRAW_X,
+        Draw(g, Res().IMAGE_INT_SCOREHILIGHT, Tando::Layout().INTERFACE_RIGHT_SCORE_POD_DRAW_X,
              Tando::Layout().INTERFACE_RIGHT_SCORE_POD_DRAW_Y);
 }
 
@@ -305,12 +307,12 @@ void InterfaceMgr::DrawFront(Graphics* g)
         DrawShotMeter(g);
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
-    if (mFreeBallBlinkTick < 1 && FONT_SCORE_DISP && logic) {
+    if (mFreeBallBlinkTick < 1 && Res().FONT_SCORE_DISP && logic) {
         const std::wstring text = StrFormat(L"%d", logic->Balls(logic->CurPlayer()));
-        g->SetFont(FONT_SCORE_DISP);
+        g->SetFont(Res().FONT_SCORE_DISP);
         g->SetColor(Color(255, 255, 0, 255));
-        const int x = Tando::Layout().INTERFACE_MGR_NUM_BALL_X - FONT_SCORE_DISP->StringWidth(text) / 2;
-        g->DrawString(text, x, Tando::Layout().INTERFACE_MGR_NUM_BALL_Y + FONT_SCORE_DISP->GetCenteredHeight());
+        const int x = Tando::Layout().INTERFACE_MGR_NUM_BALL_X - Res().FONT_SCORE_DISP->StringWidth(text) / 2;
+        g->DrawString(text, x, Tando::Layout().INTERFACE_MGR_NUM_BALL_Y + Res().FONT_SCORE_DISP->GetCenteredHeight());
     }
     if (mFreeBallBlinkTick >= 1)
         DrawFreeBallFlash(g, mFreeBallBlinkTick);
@@ -322,7 +324,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
     LogicMgr* logic = mBoard ? mBoard->GetLogicMgr() : nullptr;
     const int p = b / 15;
     const bool possible = !(mBoard && mBoard->mTrophy && mBoard->mTrophy->mNoFreeballs);
-    Image* picture = (!possible || (p / 4) % 2 == 1) ? IMAGE_INT_FBPOINTS : IMAGE_INT_FBFREEBALL;
+    Image* picture = (!possible || (p / 4) % 2 == 1) ? Res().IMAGE_INT_FBPOINTS : Res().IMAGE_INT_FBFREEBALL;
     int level = 2;
     Color color(0xFF, 0xFF, 0x44, 255);
     if (mFreeBallPeak <= 74999) {
@@ -336,11 +338,11 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
     int column = p % 2;
     if (possible && r >= 0) {
         r = b - 300;
-        picture = IMAGE_INT_FBFREEBALL;
+        picture = Res().IMAGE_INT_FBFREEBALL;
         column = 1;
     }
     if (logic && logic->IsDuel())
-        picture = IMAGE_INT_FBPOINTS;
+        picture = Res().IMAGE_INT_FBPOINTS;
     int a = 255;
     if (b <= 9) {
         a = b * 255 / 10;
@@ -356,11 +358,11 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
     const Transform identity;
     const float cx = static_cast<float>(Tando::Layout().INTERFACE_MGR_FREEBALL_CENTER_X);
     const float cy = static_cast<float>(Tando::Layout().INTERFACE_MGR_FREEBALL_CENTER_Y);
-    if (IMAGE_INT_FBLIGHTUP) {
-        const int cw = IMAGE_INT_FBLIGHTUP->GetCelWidth();
-        const int ch = IMAGE_INT_FBLIGHTUP->GetCelHeight();
-        const int cols = std::max(1, IMAGE_INT_FBLIGHTUP->GetWidth() / std::max(1, cw));
-        g->DrawImageTransform(IMAGE_INT_FBLIGHTUP, identity,
+    if (Res().IMAGE_INT_FBLIGHTUP) {
+        const int cw = Res().IMAGE_INT_FBLIGHTUP->GetCelWidth();
+        const int ch = Res().IMAGE_INT_FBLIGHTUP->GetCelHeight();
+        const int cols = std::max(1, Res().IMAGE_INT_FBLIGHTUP->GetWidth() / std::max(1, cw));
+        g->DrawImageTransform(Res().IMAGE_INT_FBLIGHTUP, identity,
                               TRect<int>((level % cols) * cw, (level / cols) * ch, cw, ch), cx, cy);
     }
     if (picture) {
@@ -372,7 +374,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
     g->SetColorizeImages(true);
     const int glowAlpha = ((a * a / 255) * (column == 1 ? 255 : 128)) / 255;
     g->SetColor(Color(color.mRed, color.mGreen, color.mBlue, glowAlpha));
-    Draw(g, IMAGE_INT_FBGLOW, Tando::Layout().INTERFACE_MGR_FREEBALL_GLOW_X,
+    Draw(g, Res().IMAGE_INT_FBGLOW, Tando::Layout().INTERFACE_MGR_FREEBALL_GLOW_X,
          Tando::Layout().INTERFACE_MGR_FREEBALL_GLOW_Y);
     g->SetDrawMode(0);
     g->SetColorizeImages(false);
@@ -380,7 +382,7 @@ void InterfaceMgr::DrawFreeBallFlash(Graphics* g, int b)
 
 void InterfaceMgr::DrawShotMeter(Graphics* g)
 {
-    Image* meter = IMAGE_INT_FREEBALLMETER;
+    Image* meter = Res().IMAGE_INT_FREEBALLMETER;
     if (!meter)
         return;
     const int columns[2] = {Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIPL_X,
@@ -420,9 +422,9 @@ void InterfaceMgr::DrawShotMeter(Graphics* g)
             clipped.DrawImageMirror(meter, columns[side], y0, TRect<int>(completed * cw, 0, cw, h), side == 1);
         if (f > 0) {
             clipped.DrawImage(meter, columns[side], y0 + h - f, TRect<int>(filling * cw, h - f, cw, f));
-            if (IMAGE_INT_FREEBALLMETERTOP) {
-                const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
-                clipped.DrawImage(IMAGE_INT_FREEBALLMETERTOP, columns[side], y0 + h - f - std::min(f, capH),
+            if (Res().IMAGE_INT_FREEBALLMETERTOP) {
+                const int capH = Res().IMAGE_INT_FREEBALLMETERTOP->GetHeight();
+                clipped.DrawImage(Res().IMAGE_INT_FREEBALLMETERTOP, columns[side], y0 + h - f - std::min(f, capH),
                                   TRect<int>(filling * cw, 0, cw, capH));
             }
         }
@@ -433,8 +435,8 @@ void InterfaceMgr::DrawBallotronCover(Graphics* g)
 {
     if (mCoverTick < 0)
         return;
-    Image* left = IMAGE_INT_BALLOTRON_COVER_LEFT;
-    Image* right = IMAGE_INT_BALLOTRON_COVER_RIGHT;
+    Image* left = Res().IMAGE_INT_BALLOTRON_COVER_LEFT;
+    Image* right = Res().IMAGE_INT_BALLOTRON_COVER_RIGHT;
     if (!left || !right)
         return;
     Graphics clipped(*g);

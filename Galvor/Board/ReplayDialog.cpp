@@ -36,7 +36,7 @@ ReplayDialog::ReplayDialog(Board* board)
     // The bar leaves at the normal slide speed.
     mFastLeave = false;
     mDimScreen = false;
-    Image* images[NUM_BUTTONS] = {IMAGE_IP_PLAYBUTTON, IMAGE_IP_SAVEBUTTON, IMAGE_IP_STOPBUTTON};
+    Image* images[NUM_BUTTONS] = {Res().IMAGE_IP_PLAYBUTTON, Res().IMAGE_IP_SAVEBUTTON, Res().IMAGE_IP_STOPBUTTON};
     for (int id = 0; id < NUM_BUTTONS; ++id) {
         mButtons[id] = MakeEmbeddedButton(id, this, images[id], false);
         mButtons[id]->SetDraw(false);

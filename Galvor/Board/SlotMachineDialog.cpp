@@ -74,8 +74,8 @@ void SlotMachineDialog::Init(Ball* ball, PhysObj* zid)
     mBall = ball;
     mZid = zid;
     mState = 0;
-    const int w = IMAGE_SPIN_SPINNER ? IMAGE_SPIN_SPINNER->GetWidth() : 0;
-    const int h = IMAGE_SPIN_SPINNER ? IMAGE_SPIN_SPINNER->GetHeight() : 0;
+    const int w = Res().IMAGE_SPIN_SPINNER ? Res().IMAGE_SPIN_SPINNER->GetWidth() : 0;
+    const int h = Res().IMAGE_SPIN_SPINNER ? Res().IMAGE_SPIN_SPINNER->GetHeight() : 0;
     Resize(mX, mY, w, h);
     mCurLight = 0;
     mSegment = 0;
@@ -169,7 +169,7 @@ void SlotMachineDialog::UpdatePointer(bool)
     if (!IsBorderLight(mCurLight)) {
         if (mCurLight % 10 == 6 && mCurLight != lastLight) {
             if (mBoard && mBoard->GetSoundMgr())
-                mBoard->GetSoundMgr()->AddSoundPitch(SOUND_DING, 0, 1);
+                mBoard->GetSoundMgr()->AddSoundPitch(Res().SOUND_DING, 0, 1);
             mDingCount = (mDingCount + 1) % 4;
             if (mFreeSpin == 0)
                 mSpeed -= 0.0016f;
@@ -242,7 +242,7 @@ void SlotMachineDialog::Resize(int x, int y, int width, int height)
 
 int SlotMachineDialog::GetPreferredHeight(int)
 {
-    return IMAGE_SPIN_SPINNER ? IMAGE_SPIN_SPINNER->GetHeight() : 0;
+    return Res().IMAGE_SPIN_SPINNER ? Res().IMAGE_SPIN_SPINNER->GetHeight() : 0;
 }
 
 void SlotMachineDialog::SyncState(DataSync& sync)
@@ -311,8 +311,8 @@ void SlotMachineDialog::Draw(Graphics* g)
 {
     if (mBoard && mBoard->mPauseFade > 0)
         return;
-    if (IMAGE_SPIN_SPINNER)
-        g->DrawImage(IMAGE_SPIN_SPINNER, 0, 0);
+    if (Res().IMAGE_SPIN_SPINNER)
+        g->DrawImage(Res().IMAGE_SPIN_SPINNER, 0, 0);
     int lit = mSegment;
     if (mStartHold > 0 || (mState != 0 && (mState / 20) % 2 == 0))
         lit = -1;
@@ -321,13 +321,13 @@ void SlotMachineDialog::Draw(Graphics* g)
         int x, y;
     };
     const Quarter quarters[4] = {
-        {IMAGE_SPIN_TRIPLEON, Tando::Layout().SLOT_MACHINE_SPIN_POS1_X, Tando::Layout().SLOT_MACHINE_SPIN_POS1_Y},
-        {IMAGE_SPIN_HATON, Tando::Layout().SLOT_MACHINE_SPIN_POS2_X, Tando::Layout().SLOT_MACHINE_SPIN_POS2_Y},
-        {IMAGE_SPIN_RANDOMON, Tando::Layout().SLOT_MACHINE_SPIN_POS3_X, Tando::Layout().SLOT_MACHINE_SPIN_POS3_Y},
-        {IMAGE_SPIN_EXTRAON, Tando::Layout().SLOT_MACHINE_SPIN_POS4_X, Tando::Layout().SLOT_MACHINE_SPIN_POS4_Y}};
+        {Res().IMAGE_SPIN_TRIPLEON, Tando::Layout().SLOT_MACHINE_SPIN_POS1_X, Tando::Layout().SLOT_MACHINE_SPIN_POS1_Y},
+        {Res().IMAGE_SPIN_HATON, Tando::Layout().SLOT_MACHINE_SPIN_POS2_X, Tando::Layout().SLOT_MACHINE_SPIN_POS2_Y},
+        {Res().IMAGE_SPIN_RANDOMON, Tando::Layout().SLOT_MACHINE_SPIN_POS3_X, Tando::Layout().SLOT_MACHINE_SPIN_POS3_Y},
+        {Res().IMAGE_SPIN_EXTRAON, Tando::Layout().SLOT_MACHINE_SPIN_POS4_X, Tando::Layout().SLOT_MACHINE_SPIN_POS4_Y}};
     if (lit >= 0 && quarters[lit].image)
         g->DrawImage(quarters[lit].image, quarters[lit].x, quarters[lit].y);
-    Image* label = lit == 2 ? IMAGE_SPIN_RANDOMTEXTON : IMAGE_SPIN_RANDOMTEXT;
+    Image* label = lit == 2 ? Res().IMAGE_SPIN_RANDOMTEXTON : Res().IMAGE_SPIN_RANDOMTEXT;
     if (label)
         g->DrawImageCel(label, Tando::Layout().SLOT_MACHINE_RAND_IMG_X, Tando::Layout().SLOT_MACHINE_RAND_IMG_Y,
                         mRandomPowerCel);
@@ -342,24 +342,24 @@ void SlotMachineDialog::Draw(Graphics* g)
         const int x = Tando::Layout().SLOT_MACHINE_LIGHTS_X[i] * scale;
         const int y = Tando::Layout().SLOT_MACHINE_LIGHTS_Y[i] * scale;
         if (IsBorderLight(i)) {
-            if (IMAGE_SPIN_RIMLIGHT2) {
+            if (Res().IMAGE_SPIN_RIMLIGHT2) {
                 const int cel = i == 15 || i == 25 ? 1 : 0;
-                const int cw = IMAGE_SPIN_RIMLIGHT2->GetCelWidth();
-                const int ch = IMAGE_SPIN_RIMLIGHT2->GetCelHeight();
+                const int cw = Res().IMAGE_SPIN_RIMLIGHT2->GetCelWidth();
+                const int ch = Res().IMAGE_SPIN_RIMLIGHT2->GetCelHeight();
                 const TRect<int> src(cel * cw, 0, cw, ch);
-                g->DrawImageMirror(IMAGE_SPIN_RIMLIGHT2, x + Tando::Layout().IPAD_LIGHTS_OFFSET,
+                g->DrawImageMirror(Res().IMAGE_SPIN_RIMLIGHT2, x + Tando::Layout().IPAD_LIGHTS_OFFSET,
                                    y + Tando::Layout().IPAD_LIGHTS_OFFSET, src, i == 25 || i == 35);
             }
-        } else if (IMAGE_SPIN_RIMLIGHT) {
-            g->DrawImage(IMAGE_SPIN_RIMLIGHT, x - 13, y - 13);
+        } else if (Res().IMAGE_SPIN_RIMLIGHT) {
+            g->DrawImage(Res().IMAGE_SPIN_RIMLIGHT, x - 13, y - 13);
         }
     }
     g->SetColorizeImages(false);
     g->SetColor(Color(255, 255, 255, 255));
-    if (IMAGE_SPIN_ARROW) {
+    if (Res().IMAGE_SPIN_ARROW) {
         // Turned by the angle about the pivot, the pivot placed on the arrow's
         // place on the wheel.
-        g->DrawImageRotatedF(IMAGE_SPIN_ARROW, static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_X),
+        g->DrawImageRotatedF(Res().IMAGE_SPIN_ARROW, static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_X),
                              static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_Y), mAngle,
                              static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_ROT_X),
                              static_cast<float>(Tando::Layout().SLOT_MACHINE_ARROW_ROT_Y), nullptr);

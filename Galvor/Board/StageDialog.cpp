@@ -135,9 +135,9 @@ Image* StageDialog::GetHintPicture() const
     if (GetStageInPack() != 0)
         return nullptr;
     if (level == 0)
-        return IMAGE_DLG_INSTRUCTIONS_WHEEL;
+        return Res().IMAGE_DLG_INSTRUCTIONS_WHEEL;
     if (level == 1)
-        return IMAGE_DLG_INSTRUCTIONS_ZOOM;
+        return Res().IMAGE_DLG_INSTRUCTIONS_ZOOM;
     return nullptr;
 }
 
@@ -148,12 +148,13 @@ Image* StageDialog::GetIntroPicture() const
     const int level = mHost ? mHost->Level() : 0;
     if (s == 0) {
         if (pack == 0) {
-            Image* const pictures[4] = {IMAGE_DLG_INSTRUCTIONS, IMAGE_DLG_INSTRUCTIONS2, IMAGE_DLG_INSTRUCTIONS3,
-                                        IMAGE_DLG_INSTRUCTIONS4};
+            Image* const pictures[4] = {Res().IMAGE_DLG_INSTRUCTIONS, Res().IMAGE_DLG_INSTRUCTIONS2,
+                                        Res().IMAGE_DLG_INSTRUCTIONS3, Res().IMAGE_DLG_INSTRUCTIONS4};
             if (level >= 0 && level < 4)
                 return pictures[level];
         } else {
-            Image* const pictures[3] = {IMAGE_DLG_INSTRUCTIONS, IMAGE_DLG_INSTRUCTIONS3, IMAGE_DLG_INSTRUCTIONS4};
+            Image* const pictures[3] = {Res().IMAGE_DLG_INSTRUCTIONS, Res().IMAGE_DLG_INSTRUCTIONS3,
+                                        Res().IMAGE_DLG_INSTRUCTIONS4};
             if (level >= 0 && level < 3)
                 return pictures[level];
         }
@@ -201,10 +202,10 @@ void StageDialog::DrawFramedPicture(Graphics* g, Image* image, int y, bool stret
     } else {
         g->DrawImage(image, x, y);
     }
-    if (IMAGE_DLG_SELECTORFRAME) {
+    if (Res().IMAGE_DLG_SELECTORFRAME) {
         const int mw = Tando::Layout().STAGE_DIALOG_ICON_FRAME_W;
         const int mh = marginH;
-        g->DrawImageBox(TRect<int>(x - mw, y - mh, w + 2 * mw, h + 2 * mh), IMAGE_DLG_SELECTORFRAME);
+        g->DrawImageBox(TRect<int>(x - mw, y - mh, w + 2 * mw, h + 2 * mh), Res().IMAGE_DLG_SELECTORFRAME);
     }
 }
 
@@ -224,9 +225,9 @@ void StageDialog::Draw(Graphics* g)
                               std::min(Tando::Layout().STAGE_DIALOG_TEXT_RECT_W, window.mX + window.mWidth - textX),
                               Tando::Layout().STAGE_DIALOG_TEXT_RECT_H);
     auto write = [&page](const TRect<int>& rect, const std::wstring& text) {
-        if (!FONT_PLAINOUTLINE)
+        if (!Res().FONT_PLAINOUTLINE)
             return;
-        page.SetFont(FONT_PLAINOUTLINE);
+        page.SetFont(Res().FONT_PLAINOUTLINE);
         page.SetColor(Color(255, 255, 255, 255));
         page.mWriteColoredString = true;
         page.WriteWordWrapped(rect, text, -1, -1, nullptr, -1, nullptr, nullptr);

@@ -102,7 +102,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     mChallengeDuel = mDuel && board->mGameMode == GameMode::Challenge;
     mHeader = !mDuel || mChallengeDuel ? Text(52, L"Choose Character") : Text(51, L"Select Opponent");
 
-    Image* blue = IMAGE_MM_BUTTON_BLUE;
+    Image* blue = Res().IMAGE_MM_BUTTON_BLUE;
     mNextButton = MakeButton(NEXT_ID, this, Text(1012, L"NEXT"), blue);
     mDoneButton = MakeButton(DONE_ID, this, Text(1013, L"DONE"), blue);
     for (GalvorButton* button : {mNextButton, mDoneButton}) {
@@ -120,7 +120,7 @@ CharacterDialog::CharacterDialog(PlayField* board)
     AddWidget(mDoneButton);
     mWidth = Tando::Layout().SCREEN_WIDTH;
 
-    Image* grid = IMAGE_CHR_CHARACTERS;
+    Image* grid = Res().IMAGE_CHR_CHARACTERS;
     const int w = grid ? grid->GetCelWidth() : 0;
     const int h = grid ? grid->GetCelHeight() : 0;
     for (int i = 0; i < 12; ++i) {
@@ -240,7 +240,7 @@ void CharacterDialog::PlayCharacterSound(int i)
     if (i >= 0 && i <= 10)
         gTandoAppBase->PlaySample(GetSoundById(FIRST_POWER_SOUND_ID + i));
     else if (i == RANDOM)
-        gTandoAppBase->PlaySample(SOUND_LEVELDONE);
+        gTandoAppBase->PlaySample(Res().SOUND_LEVELDONE);
 }
 
 void CharacterDialog::ApplyFade()
@@ -390,8 +390,8 @@ void CharacterDialog::Draw(Graphics* g)
     if (mDuel) {
         DrawLeftCharacter(g, mSelected[0]);
         DrawRightCharacter(g, mSelected[1]);
-        if (IMAGE_16_VS)
-            g->DrawImage(IMAGE_16_VS, Tando::Layout().CHAR_DIALOG_CHAR_SEL_VS_X,
+        if (Res().IMAGE_16_VS)
+            g->DrawImage(Res().IMAGE_16_VS, Tando::Layout().CHAR_DIALOG_CHAR_SEL_VS_X,
                          Tando::Layout().CHAR_DIALOG_CHAR_SEL_VS_Y);
     } else {
         DrawCharacterInfo(g, mSelected[0]);
@@ -399,22 +399,22 @@ void CharacterDialog::Draw(Graphics* g)
 
     g->SetColor(Color(0xFFFFFF, Alpha(mFade, 255.0f)));
     g->SetColorizeImages(true);
-    if (IMAGE_DLG_DIALOGBOX)
-        g->DrawImageBox(rect, IMAGE_DLG_DIALOGBOX);
-    if (FONT_OVERLOAD24GRAD1) {
-        g->SetFont(FONT_OVERLOAD24GRAD1);
+    if (Res().IMAGE_DLG_DIALOGBOX)
+        g->DrawImageBox(rect, Res().IMAGE_DLG_DIALOGBOX);
+    if (Res().FONT_OVERLOAD24GRAD1) {
+        g->SetFont(Res().FONT_OVERLOAD24GRAD1);
         WriteCenteredLine(g, Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y, mHeader);
     }
     for (int i = 0; i < 12; ++i) {
         GalvorButton* button = mCharButtons[i];
         if (!button->mVisible)
             continue;
-        Image* cels = button->mDisabled ? IMAGE_CHR_CHARACTERSHADOWS : IMAGE_CHR_CHARACTERS;
+        Image* cels = button->mDisabled ? Res().IMAGE_CHR_CHARACTERSHADOWS : Res().IMAGE_CHR_CHARACTERS;
         if (cels)
             g->DrawImageCel(cels, button->Left(), button->Top(), i);
-        if (mSelected[mChooser] == i && IMAGE_CHARSEL_13_YELLOWFRAME)
+        if (mSelected[mChooser] == i && Res().IMAGE_CHARSEL_13_YELLOWFRAME)
             g->DrawImageBox(TRect<int>(button->Left(), button->Top(), button->Width(), button->Height()),
-                            IMAGE_CHARSEL_13_YELLOWFRAME);
+                            Res().IMAGE_CHARSEL_13_YELLOWFRAME);
     }
     g->SetColorizeImages(false);
     DeferOverlay(0);
@@ -434,11 +434,11 @@ void CharacterDialog::DrawOverlay(Graphics* g)
                 continue;
             const int x = button->Left();
             const int y = button->Top();
-            if (mSelected[0] == i && IMAGE_CHARSEL_14_ONE)
-                g->DrawImage(IMAGE_CHARSEL_14_ONE, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_1_X,
+            if (mSelected[0] == i && Res().IMAGE_CHARSEL_14_ONE)
+                g->DrawImage(Res().IMAGE_CHARSEL_14_ONE, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_1_X,
                              y + Tando::Layout().CHAR_DIALOG_CHAR_SEL_1_Y);
-            if (mChooser > 0 && mSelected[1] == i && IMAGE_CHARSEL_15_TWO)
-                g->DrawImage(IMAGE_CHARSEL_15_TWO, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_2_X,
+            if (mChooser > 0 && mSelected[1] == i && Res().IMAGE_CHARSEL_15_TWO)
+                g->DrawImage(Res().IMAGE_CHARSEL_15_TWO, x + Tando::Layout().CHAR_DIALOG_CHAR_SEL_2_X,
                              y + Tando::Layout().CHAR_DIALOG_CHAR_SEL_2_Y);
         }
     }
@@ -492,8 +492,8 @@ void CharacterDialog::DrawCharacterInfo(Graphics* g, int i)
         desc = mCharacterMgr->GetCharacterDesc(i);
     }
     DrawLeftCharacter(g, i);
-    Font* nameFont = FONT_OVERLOAD16OUTLINE;
-    Font* textFont = FONT_OVERLOAD12OUTLINE;
+    Font* nameFont = Res().FONT_OVERLOAD16OUTLINE;
+    Font* textFont = Res().FONT_OVERLOAD12OUTLINE;
     if (!nameFont || !textFont)
         return;
     const int alpha = Alpha(mFade, 255.0f);

@@ -61,7 +61,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
         return;
     CalcPowerupActive(board);
     LogicMgr& rules = *board->GetLogicMgr();
-    if (Image* back = IMAGE_IP_SHOOTERBACK)
+    if (Image* back = Res().IMAGE_IP_SHOOTERBACK)
         overlay->DrawImage(back, (Tando::Layout().BOARD_W - back->GetWidth()) / 2,
                            Tando::Layout().CHAR_MGR_SHOOTER_BACK_IMG_Y);
     overlay->SetColor(Color::White);
@@ -78,7 +78,7 @@ void CharacterMgr::DrawBack(Graphics* field, Graphics* overlay, PlayField* board
     if (mShooterImageOrientation != orientation && !board->IsZoomRequested())
         CreateShooterImage(GetColorForCharacter(mCurCharacter, 0, false));
     const float scale = DesignScale();
-    if (Image* shooter = IMAGE_IP_SHOOTER) {
+    if (Image* shooter = Res().IMAGE_IP_SHOOTER) {
         const int celHeight = shooter->GetHeight() / 3;
         const TRect<int> src(0, cel * celHeight, shooter->GetWidth(), celHeight - 1);
         Transform transform;
@@ -143,13 +143,13 @@ void CharacterMgr::Draw(Graphics* overlay, PlayField* board)
             }
         }
     }
-    if ((mYinYangEye || mYinYangFade > 0.0f) && IMAGE_CHR_YINYANGEYE) {
+    if ((mYinYangEye || mYinYangFade > 0.0f) && Res().IMAGE_CHR_YINYANGEYE) {
         if (mYinYangFade < 1.0f) {
             clip.SetColorizeImages(true);
             clip.SetColor(Color(0xFFFFFF, static_cast<int>(mYinYangFade * 255.0f)));
         }
         const double angle = board ? board->mTick * 0.05 : 0.0;
-        Image* eye = IMAGE_CHR_YINYANGEYE;
+        Image* eye = Res().IMAGE_CHR_YINYANGEYE;
         for (int i = 0; i < 2; ++i) {
             if (hasEye[i]) {
                 clip.DrawImageRotatedF(eye, pupils[i].x - static_cast<float>(eye->GetWidth()) / 2.0f,
@@ -172,7 +172,7 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
     if (type == POWERUP_ZENBALL || type == POWERUP_FIREBALL)
         lit = (mCharUpdateCount / CHARMGR_LASTING_POWER_BLINK_PHASE) % 2 == 0;
     const bool countLit = mPowerupCountBlink != 0 && (mPowerupCountBlink / CHARMGR_COUNT_BLINK_PHASE) % 2 == 0;
-    if (Image* banners = IMAGE_IP_BANNERS) {
+    if (Image* banners = Res().IMAGE_IP_BANNERS) {
         const int row = std::clamp(mCurCharacter, 0, NUM_BANNER_ROWS - 1);
         const int celW = banners->GetWidth() / 2;
         const int celH = banners->GetHeight() / NUM_BANNER_ROWS;
@@ -180,13 +180,13 @@ void CharacterMgr::DrawFront(Graphics* /*field*/, Graphics* overlay, PlayField* 
         overlay->DrawImage(banners, 438, 1, TRect<int>(column * celW, row * celH, celW, celH - 1));
     }
     int n = mLastPowerupCount[player];
-    if (n <= 0 || FONT_OVERLOAD10OUTLINE == nullptr)
+    if (n <= 0 || Res().FONT_OVERLOAD10OUTLINE == nullptr)
         return;
     n = std::min(n, 99);
     if (countLit || n > 98)
         return;
     const std::wstring text = std::to_wstring(n);
-    Font* font = FONT_OVERLOAD10OUTLINE;
+    Font* font = Res().FONT_OVERLOAD10OUTLINE;
     overlay->SetFont(font);
     overlay->SetColor(Color(0xFFFFFF));
     const int width = font->StringWidth(text);

@@ -173,16 +173,16 @@ void Effect::Draw(Graphics* g)
 
 void Effect::DrawExplosion(Graphics* g)
 {
-    if (!IMAGE_CIRCLE)
+    if (!Res().IMAGE_CIRCLE)
         return;
     Look look(g, Color(0xFF0000, Clamp255(150 - mTick * 150 / 100)), false);
     const float k = K();
-    DrawCircle(g, mX * k, mY * k, static_cast<float>(mSize), IMAGE_CIRCLE, nullptr, 0);
+    DrawCircle(g, mX * k, mY * k, static_cast<float>(mSize), Res().IMAGE_CIRCLE, nullptr, 0);
 }
 
 void Effect::DrawFireballFire(Graphics* g)
 {
-    Image* image = IMAGE_FIREBALLFIRE;
+    Image* image = Res().IMAGE_FIREBALLFIRE;
     const int cel = mTick / 2;
     if (!image || cel >= CelCount(image))
         return;
@@ -205,12 +205,12 @@ void Effect::DrawStreak(Graphics* g)
     const float speed = std::sqrt(mVX * mVX + mVY * mVY);
     const float s = (mVariant & 2) ? speed * 0.3f + 0.15f : speed * 0.5f + 0.3f;
     const float k = K();
-    DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.65f, s, std::atan2(mVX, mVY) + PI_F);
+    DrawCentred(g, Res().IMAGE_STREAK, mX * k, mY * k, 0.65f, s, std::atan2(mVX, mVY) + PI_F);
 }
 
 void Effect::DrawRibbon(Graphics* g)
 {
-    Image* image = mVariant == 0 ? IMAGE_BLUERIBBON : IMAGE_DLG_ACEDRIBBON;
+    Image* image = mVariant == 0 ? Res().IMAGE_BLUERIBBON : Res().IMAGE_DLG_ACEDRIBBON;
     if (!image)
         return;
     const float targetX = 175.0f;
@@ -288,19 +288,20 @@ void Effect::DrawCoin(Graphics* g)
             face = ((mSize + 90) / 180) % 2;
             scaleX = std::fabs(std::cos(static_cast<float>(mSize % 180) * PI_F / 180.0f));
         }
-        Image* image = face == 1 ? IMAGE_COINTAILS : IMAGE_COINHEADS;
+        Image* image = face == 1 ? Res().IMAGE_COINTAILS : Res().IMAGE_COINHEADS;
         DrawCentred(g, image, static_cast<float>(cx), static_cast<float>(cy), scaleX, 1.0f, 0.0f);
         // The stopped coin blinks three times.
-        if (sinceStop >= 0 && sinceStop <= 89 && (sinceStop / 15) % 2 == 0 && IMAGE_COINHILIGHT && IMAGE_COINHEADS &&
-            face < CelCount(IMAGE_COINHILIGHT)) {
-            g->DrawImageCel(IMAGE_COINHILIGHT, cx + Tando::Layout().EFFECT_MGR_COIN_X - IMAGE_COINHEADS->GetWidth() / 2,
-                            cy + Tando::Layout().EFFECT_MGR_COIN_Y - IMAGE_COINHEADS->GetHeight() / 2, face);
+        if (sinceStop >= 0 && sinceStop <= 89 && (sinceStop / 15) % 2 == 0 && Res().IMAGE_COINHILIGHT &&
+            Res().IMAGE_COINHEADS && face < CelCount(Res().IMAGE_COINHILIGHT)) {
+            g->DrawImageCel(Res().IMAGE_COINHILIGHT,
+                            cx + Tando::Layout().EFFECT_MGR_COIN_X - Res().IMAGE_COINHEADS->GetWidth() / 2,
+                            cy + Tando::Layout().EFFECT_MGR_COIN_Y - Res().IMAGE_COINHEADS->GetHeight() / 2, face);
         }
     }
     // The caption shows until 150 ticks are left and fades over 10 more.
     if (r < 150)
         alpha = (r - 140) * 255 / 10;
-    Font* font = FONT_OVERLOAD24GRAD2;
+    Font* font = Res().FONT_OVERLOAD24GRAD2;
     if (alpha < 0 || !font)
         return;
     const std::wstring text = GetGameServices().Text(73, L"Total Miss!");
@@ -311,7 +312,7 @@ void Effect::DrawCoin(Graphics* g)
 
 void Effect::DrawBubble(Graphics* g)
 {
-    Image* image = IMAGE_BUBBLES;
+    Image* image = Res().IMAGE_BUBBLES;
     if (!image || mSize < 0 || mSize >= CelCount(image))
         return;
     const int j = mTick % 3 == 0 ? static_cast<int>(random() % 2) : 0;
@@ -334,12 +335,12 @@ void Effect::DrawSpaceHalo(Graphics* g)
     look.Scale(f);
     const float k = K();
     const float s = static_cast<float>(mTick) / 15.0f + 0.5f;
-    DrawCentred(g, IMAGE_SPACEHALO, mX * k, mY * k, s, s, 0.0f);
+    DrawCentred(g, Res().IMAGE_SPACEHALO, mX * k, mY * k, s, s, 0.0f);
 }
 
 void Effect::DrawSpaceBurst(Graphics* g)
 {
-    Image* image = IMAGE_SPACEBURST;
+    Image* image = Res().IMAGE_SPACEBURST;
     if (!image || image->GetWidth() <= 0)
         return;
     int green = mTick == 0 ? 255 : 255 - 10 * (mTick < 10 ? mTick : 10);
@@ -367,7 +368,7 @@ void Effect::DrawSpaceBubble(Graphics* g)
     look.Scale(Tail(*this, 30));
     const float s = mTick < 40 ? 0.2f + static_cast<float>(mTick) * 1.5f / 40.0f : 1.7f;
     const float k = K();
-    DrawCentred(g, IMAGE_SPACEBUBBLE, mX * k, mY * k, s, s, 0.0f);
+    DrawCentred(g, Res().IMAGE_SPACEBUBBLE, mX * k, mY * k, s, s, 0.0f);
 }
 
 void Effect::DrawSpaceStar(Graphics* g)
@@ -381,7 +382,7 @@ void Effect::DrawSpaceStar(Graphics* g)
     Look look(g, Color(red, green, 255), true);
     look.Scale(Tail(*this, 20));
     const float k = K();
-    DrawCentred(g, IMAGE_SPACESTAR, mX * k, mY * k, 0.4f, 0.4f, 0.0f);
+    DrawCentred(g, Res().IMAGE_SPACESTAR, mX * k, mY * k, 0.4f, 0.4f, 0.0f);
 }
 
 void Effect::DrawFlowerSparkle(Graphics* g)
@@ -396,7 +397,7 @@ void Effect::DrawFlowerSparkle(Graphics* g)
 
 void Effect::DrawFeverRay(Graphics* g)
 {
-    Image* image = IMAGE_FEVERRAY;
+    Image* image = Res().IMAGE_FEVERRAY;
     if (!image || image->GetHeight() <= 0)
         return;
     const int tint = mVariant == 0 ? 0x111122 : (mVariant == 1 ? 0x052210 : 0x332210);
@@ -420,7 +421,8 @@ void Effect::DrawFeverRay(Graphics* g)
 
 void Effect::DrawFeverStar(Graphics* g)
 {
-    Image* images[4] = {IMAGE_FEVERGLOWSTAR, IMAGE_FEVERSTAR_RED, IMAGE_FEVERSTAR_GREEN, IMAGE_FEVERSTAR_BLUE};
+    Image* images[4] = {Res().IMAGE_FEVERGLOWSTAR, Res().IMAGE_FEVERSTAR_RED, Res().IMAGE_FEVERSTAR_GREEN,
+                        Res().IMAGE_FEVERSTAR_BLUE};
     Image* image = mVariant >= 0 && mVariant < 4 ? images[mVariant] : nullptr;
     if (!image || image->GetWidth() <= 0)
         return;
@@ -449,7 +451,7 @@ void Effect::DrawFeverSpark(Graphics* g)
     if (mMode != 0) {
         const int alpha = static_cast<int>(speed * 30.0f + 16.0f);
         Look look(g, Color(mColor & 0xFFFFFF, alpha > 255 ? 255 : Clamp255(alpha)), true);
-        DrawCentred(g, IMAGE_STREAK, mX * k, mY * k, 0.35f, speed * 0.3f + 0.05f, std::atan2(mVX, mVY) + PI_F);
+        DrawCentred(g, Res().IMAGE_STREAK, mX * k, mY * k, 0.35f, speed * 0.3f + 0.05f, std::atan2(mVX, mVY) + PI_F);
         return;
     }
     Look look(g, Color(HueColor(static_cast<int>(static_cast<float>(mTick) * 2.0f) % 255)), true);
@@ -472,42 +474,42 @@ void Effect::DrawFeverTrail(Graphics* g)
     }
     const float k = K();
     if (mVariant & 4) {
-        if (IMAGE_SPACESTAR)
-            g->DrawImage(IMAGE_SPACESTAR, TruncClamped(mX * k) - mSize, TruncClamped(mY * k) - mSize, 2 * mSize,
+        if (Res().IMAGE_SPACESTAR)
+            g->DrawImage(Res().IMAGE_SPACESTAR, TruncClamped(mX * k) - mSize, TruncClamped(mY * k) - mSize, 2 * mSize,
                          2 * mSize);
         return;
     }
     const float s = 1.1f - 0.004f * static_cast<float>(mTick);
     if (s <= 0.0f)
         return;
-    DrawCentred(g, IMAGE_FEVERTRAIL, mX * k, mY * k, s, s, 0.0f);
+    DrawCentred(g, Res().IMAGE_FEVERTRAIL, mX * k, mY * k, s, s, 0.0f);
 }
 
 void Effect::DrawFeverCrackle(Graphics* g)
 {
-    if (!IMAGE_SPACESTAR)
+    if (!Res().IMAGE_SPACESTAR)
         return;
     Look look(g, Color(mColor & 0xFFFFFF), true);
     const int r = mTick < mMode ? 2 : static_cast<int>(static_cast<float>(mEndTick - mTick) * 0.35f);
     const float k = K();
-    g->DrawImage(IMAGE_SPACESTAR, TruncClamped(mX * k) - r, TruncClamped(mY * k) - r, 2 * r, 2 * r);
+    g->DrawImage(Res().IMAGE_SPACESTAR, TruncClamped(mX * k) - r, TruncClamped(mY * k) - r, 2 * r, 2 * r);
 }
 
 void Effect::DrawLightningCrackle(Graphics* g)
 {
-    if (!IMAGE_SPACESTAR)
+    if (!Res().IMAGE_SPACESTAR)
         return;
     Look look(g, Color(mColor & 0xFFFFFF), true);
     const int a = static_cast<int>(static_cast<float>(mEndTick - mTick) * 0.05f);
     const float k = K();
     const int side = TruncClamped(2.0f * static_cast<float>(a) * k);
-    g->DrawImage(IMAGE_SPACESTAR, TruncClamped((mX - static_cast<float>(a)) * k),
+    g->DrawImage(Res().IMAGE_SPACESTAR, TruncClamped((mX - static_cast<float>(a)) * k),
                  TruncClamped((mY - static_cast<float>(a)) * k), side, side);
 }
 
 void Effect::DrawPyramid2(Graphics* g)
 {
-    Image* image = IMAGE_PYRAMIDRAY;
+    Image* image = Res().IMAGE_PYRAMIDRAY;
     if (!mObjA.get() || !image || image->GetHeight() <= 0)
         return;
     const float ox = mObjA->GetXPos();
@@ -547,19 +549,19 @@ void Effect::DrawCatcherGlow(Graphics* g)
     const float k = K();
     {
         Look look(g, Color(0xFFFF88, alpha), false);
-        DrawCentred(g, IMAGE_CATCHERGLOW, bx * k, by * k, 1.0f, 1.0f, 0.0f);
+        DrawCentred(g, Res().IMAGE_CATCHERGLOW, bx * k, by * k, 1.0f, 1.0f, 0.0f);
     }
     if (mVariant != 0 && mEndTick != 0) {
         Look look(g, Color(0xFFFF88, alpha), true);
         const float turn = static_cast<float>(mTick) * 2.0f * PI_F / static_cast<float>(mEndTick);
-        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 1.0f, 1.0f, turn + PI_F);
-        DrawCentred(g, IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 0.66f, 0.66f, -turn + PI_F);
+        DrawCentred(g, Res().IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 1.0f, 1.0f, turn + PI_F);
+        DrawCentred(g, Res().IMAGE_PYRAMIDBALL, bx * k, (by + 45.0f) * k, 0.66f, 0.66f, -turn + PI_F);
     }
 }
 
 void Effect::DrawCatcherMote(Graphics* g)
 {
-    if (!mObjA.get() || !IMAGE_SPACESTAR || mEndTick == 0)
+    if (!mObjA.get() || !Res().IMAGE_SPACESTAR || mEndTick == 0)
         return;
     const float t = static_cast<float>(mTick) / static_cast<float>(mEndTick);
     const float e = 9.0f - static_cast<float>(mMode % 13 + 5) / 18.0f;
@@ -576,13 +578,13 @@ void Effect::DrawCatcherMote(Graphics* g)
         alpha = (mEndTick - mTick) * peak / 30;
     Look look(g, Color(0xFFFF88, Clamp255(static_cast<int>(static_cast<float>(alpha) * 0.9f))), true);
     const float k = K();
-    g->DrawImage(IMAGE_SPACESTAR, TruncClamped(x * k) - mVariant, TruncClamped(y * k) - mVariant, 2 * mVariant,
+    g->DrawImage(Res().IMAGE_SPACESTAR, TruncClamped(x * k) - mVariant, TruncClamped(y * k) - mVariant, 2 * mVariant,
                  2 * mVariant);
 }
 
 void Effect::DrawHat(Graphics* g)
 {
-    Image* image = mVariant != 0 ? IMAGE_MAGICHAT : IMAGE_HAT;
+    Image* image = mVariant != 0 ? Res().IMAGE_MAGICHAT : Res().IMAGE_HAT;
     if (!image)
         return;
     float tilt = mVX / 3.0f;
@@ -605,7 +607,7 @@ void Effect::DrawBallHole(Graphics* g)
     const float k = K();
     g->SetColorizeImages(false);
     if (ball->mWearsHat) {
-        Image* hat = ball->mHatBall.get() ? IMAGE_MAGICHAT : IMAGE_HAT;
+        Image* hat = ball->mHatBall.get() ? Res().IMAGE_MAGICHAT : Res().IMAGE_HAT;
         float tilt = mVX / 3.0f;
         tilt = tilt < -1.0f ? -1.0f : (tilt > 1.0f ? 1.0f : tilt);
         const float hx = mX + (ball->mHatX - ball->mX) * (1.0f - t);
@@ -615,9 +617,9 @@ void Effect::DrawBallHole(Graphics* g)
     EffectHost* host = Host();
     if (ball->mFireball) {
         const float turn = host ? 0.05f * static_cast<float>(host->GetUpdateCount()) : 0.0f;
-        DrawCentred(g, IMAGE_FIREBALL, mX * k, mY * k, u, u, turn);
+        DrawCentred(g, Res().IMAGE_FIREBALL, mX * k, mY * k, u, u, turn);
     } else {
-        DrawCentred(g, IMAGE_BALL, mX * k, mY * k, u, u, 0.0f);
+        DrawCentred(g, Res().IMAGE_BALL, mX * k, mY * k, u, u, 0.0f);
     }
 }
 
@@ -631,10 +633,10 @@ void Effect::DrawMasterBadge(Graphics* g)
     const float k = K();
     if (mTick <= 4) {
         Look look(g, Color(0xFFFFFF, mTick * 255 / 5), false);
-        DrawCentred(g, IMAGE_MASTERBADGE, mX * k, mY * k, s, s, 0.0f);
+        DrawCentred(g, Res().IMAGE_MASTERBADGE, mX * k, mY * k, s, s, 0.0f);
     } else {
         g->SetColorizeImages(false);
-        DrawCentred(g, IMAGE_MASTERBADGE, mX * k, mY * k, s, s, 0.0f);
+        DrawCentred(g, Res().IMAGE_MASTERBADGE, mX * k, mY * k, s, s, 0.0f);
     }
 }
 
@@ -646,7 +648,7 @@ void Effect::DrawSpookyPoof(Graphics* g)
         if (alpha < 1)
             return;
     }
-    Image* image = mVariant < 2 ? IMAGE_SPOOKYPOOF1 : IMAGE_SPOOKYPOOF2;
+    Image* image = mVariant < 2 ? Res().IMAGE_SPOOKYPOOF1 : Res().IMAGE_SPOOKYPOOF2;
     Look look(g, Color(0x44FF44, Clamp255(alpha)), false);
     const float s = static_cast<float>(mTick) / 10.0f + 0.2f;
     const float k = K();
@@ -676,7 +678,7 @@ void Effect::DrawSpookyGhost(Graphics* g)
     at(mTick, &x1, &y1);
     const float k = K();
     Look look(g, Color(0xAAFFAA, Clamp255(alpha)), false);
-    DrawCentred(g, IMAGE_SPOOKYGHOST, x1 * k, y1 * k, 1.0f, 1.0f, std::atan2(y1 - y0, x1 - x0) - PI_F / 2.0f);
+    DrawCentred(g, Res().IMAGE_SPOOKYGHOST, x1 * k, y1 * k, 1.0f, 1.0f, std::atan2(y1 - y0, x1 - x0) - PI_F / 2.0f);
 }
 
 void Effect::DrawSpookyEyes(Graphics* g)
@@ -694,9 +696,9 @@ void Effect::DrawSpookyEyes(Graphics* g)
         const int savedY = g->mClipRect.mY;
         g->mClipRect.mY = host->GetPlayFieldTop();
         ball->Draw(g);
-        if (IMAGE_SPOOKYEYES) {
+        if (Res().IMAGE_SPOOKYEYES) {
             g->SetDrawMode(1);
-            DrawCentred(g, IMAGE_SPOOKYEYES, ball->mDrawX * k, ball->mDrawY * k, 1.0f, 1.0f, 0.0f);
+            DrawCentred(g, Res().IMAGE_SPOOKYEYES, ball->mDrawX * k, ball->mDrawY * k, 1.0f, 1.0f, 0.0f);
             g->SetDrawMode(0);
         }
         g->mClipRect.mY = savedY;
@@ -715,7 +717,7 @@ void Effect::DrawSpookySparkle(Graphics* g)
         if (level < 1)
             return;
     }
-    Image* image = mVariant == 1 ? IMAGE_SPACESTAR : IMAGE_SPOOKYTRAIL;
+    Image* image = mVariant == 1 ? Res().IMAGE_SPACESTAR : Res().IMAGE_SPOOKYTRAIL;
     if (!image)
         return;
     Look look(g, mVariant == 1 ? Color(0x808020, Clamp255(4 * level)) : Color(0x60FF20, Clamp255(level)),
@@ -726,7 +728,7 @@ void Effect::DrawSpookySparkle(Graphics* g)
 
 void Effect::DrawEmber(Graphics* g)
 {
-    Image* image = IMAGE_EMBER;
+    Image* image = Res().IMAGE_EMBER;
     if (!image)
         return;
     const int frames = image->mAnimInfo ? image->mAnimInfo->mFrameCount : CelCount(image);
@@ -740,7 +742,7 @@ void Effect::DrawEmber(Graphics* g)
 
 void Effect::DrawSmoke(Graphics* g)
 {
-    Image* image = IMAGE_SMOKE;
+    Image* image = Res().IMAGE_SMOKE;
     const int cel = mTick / 3;
     if (!image || cel >= (image->mColumns < 1 ? 1 : image->mColumns))
         return;
@@ -763,12 +765,12 @@ void Effect::DrawFleck(Graphics* g)
         alpha = Clamp255((mEndTick - mTick) * 64 / 10);
     Look look(g, Color(mColor & 0xFFFFFF, alpha), false);
     const float k = K();
-    DrawCelCentred(g, IMAGE_FLECK, c, mX * k, mY * k, 0.33f, 0.33f, 0.0f);
+    DrawCelCentred(g, Res().IMAGE_FLECK, c, mX * k, mY * k, 0.33f, 0.33f, 0.0f);
 }
 
 void Effect::DrawFireballEmber(Graphics* g)
 {
-    Image* image = IMAGE_EMBER;
+    Image* image = Res().IMAGE_EMBER;
     const int cel = static_cast<int>(static_cast<float>(mTick) * 0.15f);
     if (!image || cel >= (image->mColumns < 1 ? 1 : image->mColumns))
         return;

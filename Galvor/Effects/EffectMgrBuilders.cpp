@@ -316,7 +316,7 @@ Effect* EffectMgr::AddDunro(bool right, int variant, int delay)
     if (variant < 0)
         variant = Rand();
     const TRect<int> field = mHost->GetPlayFieldRect();
-    const int width = IMAGE_DUNRO ? IMAGE_DUNRO->GetWidth() : 0;
+    const int width = Res().IMAGE_DUNRO ? Res().IMAGE_DUNRO->GetWidth() : 0;
     const float x = right ? static_cast<float>(field.mWidth - 40) : static_cast<float>(40 - width);
     const float y = static_cast<float>(field.mHeight - 3);
     Effect* e = nullptr;

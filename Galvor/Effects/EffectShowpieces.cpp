@@ -51,8 +51,8 @@ Transform ScaleTurn(float sx, float sy, float angle)
 
 int Effect::GetBoltSegments(float length, bool* small)
 {
-    Image* front = IMAGE_LIGHTNING_FRONT;
-    Image* smallFront = IMAGE_LIGHTNING_FRONT_SMALL;
+    Image* front = Res().IMAGE_LIGHTNING_FRONT;
+    Image* smallFront = Res().IMAGE_LIGHTNING_FRONT_SMALL;
     const bool useSmall = smallFront && length <= static_cast<float>(smallFront->GetHeight());
     if (small)
         *small = useSmall;
@@ -88,8 +88,8 @@ void Effect::DrawLightningBolt(Graphics* g)
     float length = std::sqrt(dx * dx + dy * dy);
     bool small = false;
     const int n = GetBoltSegments(length, &small);
-    Image* front = small ? IMAGE_LIGHTNING_FRONT_SMALL : IMAGE_LIGHTNING_FRONT;
-    Image* back = IMAGE_LIGHTNING_BACK;
+    Image* front = small ? Res().IMAGE_LIGHTNING_FRONT_SMALL : Res().IMAGE_LIGHTNING_FRONT;
+    Image* back = Res().IMAGE_LIGHTNING_BACK;
     dx /= static_cast<float>(n);
     dy /= static_cast<float>(n);
     length /= static_cast<float>(n);
@@ -144,11 +144,11 @@ void Effect::DrawSpaceCracks(Graphics* g)
         f = 0.85f;
     if (f < 0.0f)
         f = 0.0f;
-    if (IMAGE_SPACEBURST) {
+    if (Res().IMAGE_SPACEBURST) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0x8040FF, ShowpieceClamp255(static_cast<int>(f * 255.0f))));
         g->SetDrawMode(1);
-        g->DrawImage(IMAGE_SPACEBURST, static_cast<int>((mX - 120.0f) * k), static_cast<int>((mY - 120.0f) * k),
+        g->DrawImage(Res().IMAGE_SPACEBURST, static_cast<int>((mX - 120.0f) * k), static_cast<int>((mY - 120.0f) * k),
                      static_cast<int>(240.0f * k), static_cast<int>(240.0f * k));
         g->SetDrawMode(0);
         g->SetColorizeImages(false);
@@ -221,7 +221,7 @@ void Effect::GetRainbowRange(int tick, int endTick, int n, int* first, int* last
 
 void Effect::DrawFeverRainbow(Graphics* g)
 {
-    Image* image = IMAGE_FEVERRAINBOW;
+    Image* image = Res().IMAGE_FEVERRAINBOW;
     if (!image)
         return;
     const float k = ShowpieceK();
@@ -316,13 +316,13 @@ void Effect::UpdateExtremeFever()
         return;
     if (mMode == 1) {
         if (mTick == 0)
-            host->QueueSound(SOUND_WHISTLE, 1);
+            host->QueueSound(Res().SOUND_WHISTLE, 1);
         if (mTick == 15) {
-            host->QueueSound(SOUND_FEVERHIT, 1);
+            host->QueueSound(Res().SOUND_FEVERHIT, 1);
             host->SetShakeCounter(10);
         }
     } else if (mMode > 1 && (mTick == 20 || mEndTick == mTick + 20)) {
-        host->QueueSound(SOUND_WOOSH, 1);
+        host->QueueSound(Res().SOUND_WOOSH, 1);
     }
     bool near = false;
     if (mTick >= 50) {
@@ -365,7 +365,7 @@ void Effect::DrawExtremeFever(Graphics* g)
     float py;
     GetExtremeFeverPos(px, py);
     const float k = ShowpieceK();
-    Image* trail = IMAGE_FLAMETRAIL;
+    Image* trail = Res().IMAGE_FLAMETRAIL;
     if ((mMode == 2 || mMode == 3) && trail && static_cast<float>(mTick) < mAngle + 20.0f) {
         const bool mirrored = mMode == 2;
         float tx = px;
@@ -417,7 +417,7 @@ void Effect::DrawExtremeFever(Graphics* g)
     const int alpha = mColor == 0 ? 255 : ShowpieceClamp255(mColor);
     g->SetColorizeImages(true);
     g->SetColor(Color(0xFFFFFF, alpha));
-    Image* glowImage = IMAGE_XFEVERGLOW;
+    Image* glowImage = Res().IMAGE_XFEVERGLOW;
     const float x = px * k;
     const float y = py * k + 30.0f;
     if (glowImage && mVariant >= 0 && static_cast<size_t>(mVariant) < glow.size()) {
@@ -430,7 +430,7 @@ void Effect::DrawExtremeFever(Graphics* g)
             g->SetDrawMode(0);
         }
     }
-    Image* letters = IMAGE_XFEVER;
+    Image* letters = Res().IMAGE_XFEVER;
     if (letters) {
         const int cells = (letters->mRows < 1 ? 1 : letters->mRows) * (letters->mColumns < 1 ? 1 : letters->mColumns);
         if (mVariant >= 0 && mVariant < cells) {
@@ -448,7 +448,7 @@ void Effect::DrawExtremeFever(Graphics* g)
 
 void Effect::DrawFeverScoreText(Graphics* g)
 {
-    Image* image = IMAGE_FEVERSCORE;
+    Image* image = Res().IMAGE_FEVERSCORE;
     if (!image)
         return;
     double angle = 0.0;
@@ -465,8 +465,8 @@ void Effect::DrawFeverScoreText(Graphics* g)
     g->SetDrawMode(1);
     g->DrawImageRotated(image, x, y, angle, pivotX, pivotY, &src);
     g->SetDrawMode(0);
-    if (IMAGE_FEVERSCORETOP)
-        g->DrawImageRotated(IMAGE_FEVERSCORETOP, x, y, angle, pivotX, pivotY, &src);
+    if (Res().IMAGE_FEVERSCORETOP)
+        g->DrawImageRotated(Res().IMAGE_FEVERSCORETOP, x, y, angle, pivotX, pivotY, &src);
 }
 
 // ---- character cameo ----
@@ -477,11 +477,11 @@ void Effect::UpdateDunroCameo()
     if (!host)
         return;
     if (mTick == 1)
-        host->QueueSound(SOUND_POWERUP_01_MULTIBALL, 100);
+        host->QueueSound(Res().SOUND_POWERUP_01_MULTIBALL, 100);
     if (mTick >= mEndTick - 20)
         return;
-    const int iw = IMAGE_DUNRO ? IMAGE_DUNRO->GetWidth() : 0;
-    const int ih = IMAGE_DUNRO ? IMAGE_DUNRO->GetHeight() : 0;
+    const int iw = Res().IMAGE_DUNRO ? Res().IMAGE_DUNRO->GetWidth() : 0;
+    const int ih = Res().IMAGE_DUNRO ? Res().IMAGE_DUNRO->GetHeight() : 0;
     const TRect<int> field = host->GetPlayFieldRect();
     const int boxW = iw + 100;
     const int boxH = ih + 50;
@@ -502,7 +502,7 @@ void Effect::UpdateDunroCameo()
 void Effect::DrawDunroCameo(Graphics* g)
 {
     EffectHost* host = Host();
-    Image* image = IMAGE_DUNRO;
+    Image* image = Res().IMAGE_DUNRO;
     if (!host || !image)
         return;
     float f = 1.0f;
@@ -536,7 +536,7 @@ void Effect::DrawDunroCameo(Graphics* g)
     if (mTick <= 20 || mTick > mEndTick - 20)
         return;
     const int alpha = mTick == mEndTick - 20 ? 0 : 255;
-    Image* bubble = IMAGE_DUNROSPEECH;
+    Image* bubble = Res().IMAGE_DUNROSPEECH;
     if (!bubble)
         return;
     const int bw = bubble->GetWidth();
@@ -547,7 +547,7 @@ void Effect::DrawDunroCameo(Graphics* g)
     g->SetColor(Color(0xFFFFFF, alpha));
     g->DrawImageMirror(bubble, bx, by, right);
     g->SetColorizeImages(false);
-    Font* font = FONT_OVERLOAD16OUTLINE;
+    Font* font = Res().FONT_OVERLOAD16OUTLINE;
     if (!font)
         return;
     static const wchar_t* WORDS[12] = {L"Extreme!",    L"Tubular!",   L"Radical!", L"Awesome!",

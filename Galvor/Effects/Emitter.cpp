@@ -417,7 +417,7 @@ void Emitter::DrawEmitter(Graphics* g, uint32_t, uint32_t outline)
         g->SetColor(Color(0x000000));
         g->DrawRect(x0 - w / 2 - 1, y0 - h / 2 - 1, w + 2, h + 2);
     }
-    Font* font = FONT_PLAIN;
+    Font* font = Res().FONT_PLAIN;
     if (!font)
         return;
     char text[64];

@@ -563,7 +563,7 @@ void FloatingText::Draw(Graphics* g)
     const int boxLeft =
         TruncClamped(mX * k - static_cast<float>(mHAlign == 0 ? mWidth / 2 : (mHAlign == 1 ? mWidth : 0)));
 
-    if (mBackShade && IMAGE_DLG_TEXTRECT) {
+    if (mBackShade && Res().IMAGE_DLG_TEXTRECT) {
         g->SetColor(Color(0, alpha * 125 / 255));
         g->SetColorizeImages(true);
         TRect<int> box(boxLeft - Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD,
@@ -571,7 +571,7 @@ void FloatingText::Draw(Graphics* g)
                        mWidth + 2 * Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD,
                        mHeight + Tando::Layout().FLOAT_TEXT_MGR_BACK_SHADE_PAD);
         box.Inflate(2, 2);
-        g->DrawImageBox(box, IMAGE_DLG_TEXTRECT);
+        g->DrawImageBox(box, Res().IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
     if (!mPixelUnits)
@@ -606,18 +606,18 @@ void FloatingText::Draw(Graphics* g)
         by += static_cast<float>(h);
     }
 
-    if ((mTipKind == 1 || mTipKind == 2) && IMAGE_TIPARROW) {
+    if ((mTipKind == 1 || mTipKind == 2) && Res().IMAGE_TIPARROW) {
         if (alpha < 255) {
             g->SetColorizeImages(true);
             g->SetColor(Color(0xFFFFFF, alpha));
         }
         const int arrowTop = TruncClamped(static_cast<float>(top) * k - static_cast<float>(h));
-        const int c = IMAGE_TIPARROW->GetWidth() / 2;
+        const int c = Res().IMAGE_TIPARROW->GetWidth() / 2;
         if (mTipKind == 1)
-            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6 + Tando::Layout().FLOATINGTEXTMGR_IPAD_OFFSET,
+            g->DrawImageCel(Res().IMAGE_TIPARROW, boxLeft - c / 2 - 6 + Tando::Layout().FLOATINGTEXTMGR_IPAD_OFFSET,
                             arrowTop - 7, Tando::Layout().FLOATING_TEXT_MGR_ARROW_UP);
         else
-            g->DrawImageCel(IMAGE_TIPARROW, boxLeft - c / 2 - 6, arrowTop + mHeight - 7,
+            g->DrawImageCel(Res().IMAGE_TIPARROW, boxLeft - c / 2 - 6, arrowTop + mHeight - 7,
                             Tando::Layout().FLOATING_TEXT_MGR_ARROW_DOWN);
         g->SetColorizeImages(false);
     }

@@ -286,12 +286,12 @@ void LightningOrb::Draw(Graphics* g)
 {
     if (mY >= 600.0f || !mHost || !mHost->GetBucket())
         return;
-    Image* rod = IMAGE_LIGHTNING_ROD_ON;
+    Image* rod = Res().IMAGE_LIGHTNING_ROD_ON;
     if (mState == STATE_RISING || mState == STATE_HOVER || mState == STATE_ZAP)
-        rod = IMAGE_LIGHTNING_ROD_ZAP;
+        rod = Res().IMAGE_LIGHTNING_ROD_ZAP;
     else if (mState >= STATE_WAIT && mState <= STATE_FADE)
-        rod = IMAGE_LIGHTNING_ROD;
-    drawRings(g, IMAGE_LIGHTNING_ROD_RING_BACK, 40);
+        rod = Res().IMAGE_LIGHTNING_ROD;
+    drawRings(g, Res().IMAGE_LIGHTNING_ROD_RING_BACK, 40);
     const bool fading = mState == STATE_FADE;
     if (fading) {
         g->SetColorizeImages(true);
@@ -308,7 +308,7 @@ void LightningOrb::Draw(Graphics* g)
         g->SetColorizeImages(false);
         g->SetColor(Color(0xFFFFFF));
     }
-    drawRings(g, IMAGE_LIGHTNING_ROD_RING_FRONT, 40);
+    drawRings(g, Res().IMAGE_LIGHTNING_ROD_RING_FRONT, 40);
 }
 
 } // namespace Tando

@@ -45,12 +45,12 @@ void DrawOutline(Graphics* g, int cx, int cy, int rx, int ry, int thickness, int
 
 void DrawTextBackdrop(Graphics* g, const TRect<int>& rect, int grow)
 {
-    if (IMAGE_DLG_TEXTRECT == nullptr)
+    if (Res().IMAGE_DLG_TEXTRECT == nullptr)
         return;
     g->SetColorizeImages(true);
     g->SetColor(Color(0, 0, 0, 127));
     MyDrawImageBox(g, TRect<int>(rect.mX - grow, rect.mY - grow, rect.mWidth + 2 * grow, rect.mHeight + 2 * grow),
-                   IMAGE_DLG_TEXTRECT);
+                   Res().IMAGE_DLG_TEXTRECT);
     g->SetColorizeImages(false);
 }
 
@@ -83,12 +83,12 @@ void MyDrawImageBox(Graphics* g, const TRect<int>& dest, Image* image)
 
 void DrawScreenFrame(Graphics* g, bool fireDown, bool fastForwardHeld)
 {
-    Image* left = IMAGE_SCREENFRAMELEFT;
-    Image* top = IMAGE_SCREENFRAMETOP;
-    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
-    Image* right = IMAGE_SCREENFRAMERIGHT;
-    Image* ff = IMAGE_SCREENFRAMEFF;
-    Image* fire = IMAGE_SCREENFRAMEFIRE;
+    Image* left = Res().IMAGE_SCREENFRAMELEFT;
+    Image* top = Res().IMAGE_SCREENFRAMETOP;
+    Image* bottom = Res().IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = Res().IMAGE_SCREENFRAMERIGHT;
+    Image* ff = Res().IMAGE_SCREENFRAMEFF;
+    Image* fire = Res().IMAGE_SCREENFRAMEFIRE;
     // The pieces place each other; without all of them there is no frame.
     if (!left || !top || !bottom || !right || !ff || !fire)
         return;
@@ -172,7 +172,7 @@ void DrawDialogFill(Graphics* g, const TRect<int>& rect, int stripeColor, int fi
 void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& dest)
 {
     const bool base = stage < FIRST_SECOND_PACK_STAGE;
-    Image* sheet = base ? IMAGE_LS_THUMBNAILS_ZINDLE : IMAGE_LS_THUMBNAILS_QUORLS;
+    Image* sheet = base ? Res().IMAGE_LS_THUMBNAILS_ZINDLE : Res().IMAGE_LS_THUMBNAILS_QUORLS;
     // Wide, so that stage and level numbers from saved files cannot overflow.
     long long index = static_cast<long long>(stage) * LEVELS_PER_STAGE + level;
     if (!base)
@@ -181,7 +181,7 @@ void DrawLevelThumbnail(Graphics* g, int stage, int level, const TRect<int>& des
         return;
     const long long firstCount = sheet->GetColumns() * sheet->GetRows();
     if (index > firstCount - 1) {
-        sheet = base ? IMAGE_LS_THUMBNAILS_ZINDLE2 : IMAGE_LS_THUMBNAILS_QUORLS2;
+        sheet = base ? Res().IMAGE_LS_THUMBNAILS_ZINDLE2 : Res().IMAGE_LS_THUMBNAILS_QUORLS2;
         index -= firstCount;
         // Past the second sheet's cels there is no thumbnail to draw.
         if (!sheet || index >= sheet->GetColumns() * sheet->GetRows())

@@ -78,18 +78,18 @@ void AdventureScreen::Draw(Graphics* g)
 {
     const TRect<int> screen(0, 0, mWidth, mHeight);
     DrawDialogFill(g, screen, STRIPE_COLOR, FILL_COLOR);
-    if (IMAGE_DLG_DIALOGBOX)
-        g->DrawImageBox(screen, IMAGE_DLG_DIALOGBOX);
+    if (Res().IMAGE_DLG_DIALOGBOX)
+        g->DrawImageBox(screen, Res().IMAGE_DLG_DIALOGBOX);
 
-    if (FONT_OVERLOAD24GRAD1) {
+    if (Res().FONT_OVERLOAD24GRAD1) {
         std::wstring title = Text(19, L"%s's Stats");
         const PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
         const size_t at = title.find(L"%s");
         if (at != std::wstring::npos)
             title.replace(at, 2, profile ? PlayerFile::WidenName(profile->mName) : std::wstring());
-        g->SetFont(FONT_OVERLOAD24GRAD1);
+        g->SetFont(Res().FONT_OVERLOAD24GRAD1);
         g->SetColor(Color(0xFFFFFF));
-        g->DrawString(title, mWidth / 2 - FONT_OVERLOAD24GRAD1->StringWidth(title) / 2,
+        g->DrawString(title, mWidth / 2 - Res().FONT_OVERLOAD24GRAD1->StringWidth(title) / 2,
                       Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y);
     }
 
@@ -97,29 +97,29 @@ void AdventureScreen::Draw(Graphics* g)
     const TRect<int> textBox(mScrollWidget->mX - grow, mScrollWidget->mY - grow, mScrollWidget->mWidth + 2 * grow,
                              mScrollWidget->mHeight + 2 * grow);
     const bool colorize = g->GetColorizeImages();
-    if (IMAGE_DLG_TEXTRECT) {
+    if (Res().IMAGE_DLG_TEXTRECT) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 127));
-        MyDrawImageBox(g, textBox, IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, textBox, Res().IMAGE_DLG_TEXTRECT);
     }
 
-    if (IMAGE_DLG_BULLET) {
-        const int bullet = IMAGE_DLG_BULLET->GetWidth();
+    if (Res().IMAGE_DLG_BULLET) {
+        const int bullet = Res().IMAGE_DLG_BULLET->GetWidth();
         const int inView = GetPageInView();
         g->SetColorizeImages(true);
         for (int page = 0; page < PAGE_COUNT; ++page) {
             g->SetColor(page == inView ? Color(255, 255, 0) : Color(127, 127, 255));
-            g->DrawImage(IMAGE_DLG_BULLET, mWidth / 2 - bullet * 7 / 2 + page * 2 * bullet,
+            g->DrawImage(Res().IMAGE_DLG_BULLET, mWidth / 2 - bullet * 7 / 2 + page * 2 * bullet,
                          textBox.mY + textBox.mHeight + Tando::Layout().ADVERNTURE_SCREEN_BULLET_OFFSETY);
         }
     }
     g->SetColorizeImages(colorize);
 
-    if (IMAGE_DLG_BLUEFRAME) {
+    if (Res().IMAGE_DLG_BLUEFRAME) {
         const int frame = Tando::Layout().ADVERNTURE_BLUEFRAME_INFLATE_OFFSET;
         g->DrawImageBox(
             TRect<int>(textBox.mX - frame, textBox.mY - frame, textBox.mWidth + 2 * frame, textBox.mHeight + 2 * frame),
-            IMAGE_DLG_BLUEFRAME);
+            Res().IMAGE_DLG_BLUEFRAME);
     }
 }
 

@@ -79,7 +79,7 @@ AdventureStatsWidget::AdventureStatsWidget(MenuApp* app, bool flag)
       mProfile(app ? app->CurProfile() : nullptr),
       mScores(AdventureScores(app)),
       mFlag(flag),
-      mTitleHeight(FONT_OVERLOAD16OUTLINE ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0)
+      mTitleHeight(Res().FONT_OVERLOAD16OUTLINE ? Res().FONT_OVERLOAD16OUTLINE->GetHeight() : 0)
 {
 }
 
@@ -110,11 +110,11 @@ int AdventureStatsWidget::FirstRowY(Graphics* g, int y, int rows) const
 
 void AdventureStatsWidget::DrawStatsPageTitle(Graphics* g, int x, int y, int width, int, const std::wstring& title)
 {
-    if (!FONT_OVERLOAD16OUTLINE)
+    if (!Res().FONT_OVERLOAD16OUTLINE)
         return;
-    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
     g->SetColor(Color(TITLE_COLOR));
-    g->DrawString(title, x + width / 2 - FONT_OVERLOAD16OUTLINE->StringWidth(title) / 2, mY + y + mTitleHeight);
+    g->DrawString(title, x + width / 2 - Res().FONT_OVERLOAD16OUTLINE->StringWidth(title) / 2, mY + y + mTitleHeight);
 }
 
 bool AdventureStatsWidget::BeginScorePage(Graphics* g, int x, int y, const std::wstring& title, ScorePage& page)
@@ -123,13 +123,13 @@ bool AdventureStatsWidget::BeginScorePage(Graphics* g, int x, int y, const std::
         return false;
     DrawStatsPageTitle(g, x, y, Tando::Layout().DIALOG_STATS_PAGE_WIDTH, Tando::Layout().DIALOG_STATS_PAGE_HEIGHT,
                        title);
-    if (!FONT_OVERLOAD10OUTLINE)
+    if (!Res().FONT_OVERLOAD10OUTLINE)
         return false;
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD10OUTLINE);
     page.mRankX = x + Tando::Layout().ADVERNTURE_SCREEN_HS_COL1_OFFSET_X;
     page.mNameX = page.mRankX + Tando::Layout().ADVERNTURE_SCREEN_HS_COL2_OFFSET_X;
     page.mScoreRight = page.mNameX + Tando::Layout().ADVERNTURE_SCREEN_HS_COL3_OFFSET_X;
-    page.mSpacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    page.mSpacing = Res().FONT_OVERLOAD10OUTLINE->GetLineSpacing();
     page.mRowY = FirstRowY(g, y, SCORE_ROWS);
     return true;
 }
@@ -137,15 +137,15 @@ bool AdventureStatsWidget::BeginScorePage(Graphics* g, int x, int y, const std::
 void AdventureStatsWidget::DrawScoreRow(Graphics* g, ScorePage& page, int rank, const std::wstring& rankText,
                                         const std::wstring* name, int score)
 {
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD10OUTLINE);
     g->SetColor(RankColor(rank));
     g->DrawString(rankText, page.mRankX, page.mRowY);
     if (name != nullptr) {
         g->DrawString(*name, page.mNameX, page.mRowY);
-        if (FONT_OVERLOADMONO12) {
+        if (Res().FONT_OVERLOADMONO12) {
             const std::wstring text = CommaSeperate(score);
-            g->SetFont(FONT_OVERLOADMONO12);
-            g->DrawString(text, page.mScoreRight - FONT_OVERLOADMONO12->StringWidth(text), page.mRowY);
+            g->SetFont(Res().FONT_OVERLOADMONO12);
+            g->DrawString(text, page.mScoreRight - Res().FONT_OVERLOADMONO12->StringWidth(text), page.mRowY);
         }
     }
     page.mRowY += page.mSpacing;
@@ -166,7 +166,7 @@ void AdventureStatsWidget::DrawHighScores(Graphics* g, int x, int y)
             ++rank;
         }
     }
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD10OUTLINE);
     g->SetColor(Color(0xFFFFFF));
     for (; rank <= SCORE_ROWS; ++rank, page.mRowY += page.mSpacing)
         g->DrawString(FormatNumber(StatsText(2, L"%d."), rank), page.mRankX, page.mRowY);
@@ -198,13 +198,13 @@ void AdventureStatsWidget::DrawStats(Graphics* g, int x, int y, bool current)
     DrawStatsPageTitle(g, x, y, Tando::Layout().DIALOG_STATS_PAGE_WIDTH, Tando::Layout().DIALOG_STATS_PAGE_HEIGHT,
                        current ? StatsText(6, L"Your Current Adventure Stats") : StatsText(7, L"Your All-Time Stats"));
     // Without a profile the page stays empty.
-    if (!FONT_OVERLOAD10OUTLINE || !mProfile)
+    if (!Res().FONT_OVERLOAD10OUTLINE || !mProfile)
         return;
-    g->SetFont(FONT_OVERLOAD10OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD10OUTLINE);
     const GameStats& stats = current ? mProfile->GetmCurAdventureStats() : mProfile->mTotalStats;
     const int left = x + ROW_MARGIN;
     const int right = x + Tando::Layout().DIALOG_STATS_PAGE_WIDTH - ROW_MARGIN;
-    const int spacing = FONT_OVERLOAD10OUTLINE->GetLineSpacing();
+    const int spacing = Res().FONT_OVERLOAD10OUTLINE->GetLineSpacing();
     int row = FirstRowY(g, y, current ? 7 : 8);
     auto draw = [&](int id, const wchar_t* label, int value, int max) {
         DoDrawStat(g, StatsText(id, label).c_str(), value, left, right, row, max);

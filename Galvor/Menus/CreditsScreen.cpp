@@ -34,7 +34,7 @@ CreditsScreen::CreditsScreen(MenuApp* app)
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mCreditsWidget);
 
-    mBackButton = MakeTwoLookButton(IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1007, L"BACK"));
+    mBackButton = MakeTwoLookButton(Res().IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1007, L"BACK"));
     AddWidget(mBackButton);
     mBackButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
 }
@@ -73,8 +73,9 @@ void CreditsScreen::Resize(int x, int y, int width, int height)
 void CreditsScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (IMAGE_WEXU_LARGE != nullptr)
-        g->DrawImage(IMAGE_WEXU_LARGE, Tando::Layout().CREDITS_SCR_WEXU_IMG_X, Tando::Layout().CREDITS_SCR_WEXU_IMG_Y);
+    if (Res().IMAGE_WEXU_LARGE != nullptr)
+        g->DrawImage(Res().IMAGE_WEXU_LARGE, Tando::Layout().CREDITS_SCR_WEXU_IMG_X,
+                     Tando::Layout().CREDITS_SCR_WEXU_IMG_Y);
     DrawTextBackdrop(g, mScrollWidget->GetRect(), CREDITS_BOX_MARGIN);
     if (Font* font = mHeaderFont) {
         const std::wstring header = mApp->mLocTable.GetString(70, L"Wexu Made It");

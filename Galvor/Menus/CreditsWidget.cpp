@@ -24,7 +24,7 @@ bool IsMarker(const StoryData& line)
 
 int FontHeight()
 {
-    return FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
+    return Res().FONT_OVERLOAD16OUTLINE != nullptr ? Res().FONT_OVERLOAD16OUTLINE->GetHeight() : 0;
 }
 
 } // namespace
@@ -72,9 +72,9 @@ int CreditsWidget::GetPreferredHeight()
 
 void CreditsWidget::Draw(Graphics* g)
 {
-    if (mCreditLines == nullptr || FONT_OVERLOAD16OUTLINE == nullptr)
+    if (mCreditLines == nullptr || Res().FONT_OVERLOAD16OUTLINE == nullptr)
         return;
-    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
     const int h = FontHeight();
     int y = h;
     bool passed = false;

@@ -32,8 +32,10 @@ GameSelectDialog::GameSelectDialog(MenuApp* app, GameSelectDialogHost* host, con
       mType(static_cast<GameSelectDialogType>(type))
 {
     mTextAlign = -1;
-    mPackButtons[BUTTON_BASE_PACK] = MakeEmbeddedButton(BUTTON_BASE_PACK, this, IMAGE_DLG_BUTTON_ZINDLE_BIG, false);
-    mPackButtons[BUTTON_SECOND_PACK] = MakeEmbeddedButton(BUTTON_SECOND_PACK, this, IMAGE_DLG_BUTTON_QUORLS_BIG, false);
+    mPackButtons[BUTTON_BASE_PACK] =
+        MakeEmbeddedButton(BUTTON_BASE_PACK, this, Res().IMAGE_DLG_BUTTON_ZINDLE_BIG, false);
+    mPackButtons[BUTTON_SECOND_PACK] =
+        MakeEmbeddedButton(BUTTON_SECOND_PACK, this, Res().IMAGE_DLG_BUTTON_QUORLS_BIG, false);
 }
 
 GameSelectDialog::~GameSelectDialog()
@@ -75,8 +77,10 @@ void GameSelectDialog::Resize(int x, int y, int width, int height)
     const int inner = GetWidth();
     GalvorButton* base = mPackButtons[BUTTON_BASE_PACK];
     GalvorButton* second = mPackButtons[BUTTON_SECOND_PACK];
-    const int imageWidth = IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? IMAGE_DLG_BUTTON_ZINDLE_BIG->GetWidth() : 0;
-    const int imageHeight = IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? IMAGE_DLG_BUTTON_ZINDLE_BIG->GetHeight() : 0;
+    const int imageWidth =
+        Res().IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? Res().IMAGE_DLG_BUTTON_ZINDLE_BIG->GetWidth() : 0;
+    const int imageHeight =
+        Res().IMAGE_DLG_BUTTON_ZINDLE_BIG != nullptr ? Res().IMAGE_DLG_BUTTON_ZINDLE_BIG->GetHeight() : 0;
     // Centred on the dialog: placing it by the inner width, as
     // (inner - image width / 2) / 2 left of the middle, centres only an image
     // two thirds of the inner width wide and pushes any other off to a side.

@@ -45,7 +45,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
 
     const int thumbBottom = mThumbRect.mY + mThumbRect.mHeight;
     const int thumbRight = mThumbRect.mX + mThumbRect.mWidth;
-    Font* label = FONT_OVERLOAD12OUTLINE;
+    Font* label = Res().FONT_OVERLOAD12OUTLINE;
     if (!mAceScoreText.empty() && label != nullptr) {
         g->SetFont(label);
         g->SetColor(DETAIL_GREEN);
@@ -56,13 +56,13 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     }
 
     g->SetColor(Color::White);
-    if (mCleared && IMAGE_TINYBLUERIBBON != nullptr)
-        g->DrawImage(IMAGE_TINYBLUERIBBON, thumbRight - IMAGE_TINYBLUERIBBON->GetWidth(),
-                     thumbBottom - IMAGE_TINYBLUERIBBON->GetHeight());
-    if (mAced && IMAGE_TINYACEDRIBBON != nullptr) {
+    if (mCleared && Res().IMAGE_TINYBLUERIBBON != nullptr)
+        g->DrawImage(Res().IMAGE_TINYBLUERIBBON, thumbRight - Res().IMAGE_TINYBLUERIBBON->GetWidth(),
+                     thumbBottom - Res().IMAGE_TINYBLUERIBBON->GetHeight());
+    if (mAced && Res().IMAGE_TINYACEDRIBBON != nullptr) {
         const int k = mCleared ? 2 : 1;
-        g->DrawImage(IMAGE_TINYACEDRIBBON, thumbRight - k * IMAGE_TINYACEDRIBBON->GetWidth(),
-                     thumbBottom - IMAGE_TINYACEDRIBBON->GetHeight());
+        g->DrawImage(Res().IMAGE_TINYACEDRIBBON, thumbRight - k * Res().IMAGE_TINYACEDRIBBON->GetWidth(),
+                     thumbBottom - Res().IMAGE_TINYACEDRIBBON->GetHeight());
     }
 
     if (explain) {
@@ -79,8 +79,9 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         return;
     }
 
-    g->SetFont(FONT_OVERLOAD10);
-    if (mHighScores == nullptr || label == nullptr || FONT_OVERLOAD10OUTLINE == nullptr || FONT_OVERLOAD10 == nullptr)
+    g->SetFont(Res().FONT_OVERLOAD10);
+    if (mHighScores == nullptr || label == nullptr || Res().FONT_OVERLOAD10OUTLINE == nullptr ||
+        Res().FONT_OVERLOAD10 == nullptr)
         return;
     const int x0 = mContentRect.mX;
     const int x1 = x0 + Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_NAME_OFFSET_X;
@@ -93,7 +94,7 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
     g->DrawString(heading, mContentRect.mX + mContentRect.mWidth / 2 - label->StringWidth(heading) / 2, y);
 
     y += Tando::Layout().LEVEL_DETAILS_DLG_HIGHSCORE_TOPFIVE_GAP_Y;
-    Font* rowFont = FONT_OVERLOAD10OUTLINE;
+    Font* rowFont = Res().FONT_OVERLOAD10OUTLINE;
     const int step = rowFont->GetHeight();
     // Long names are cut before the score column.
     Graphics names(*g);
@@ -111,8 +112,8 @@ void LevelDetailsDialog::DrawContent(Graphics* g)
         names.SetColor(color);
         names.DrawString(GetLocalizedPlayerName(entry.mName), x1, y);
         const std::wstring score = CommaSeperate(entry.mScore);
-        g->SetFont(FONT_OVERLOAD10);
-        g->DrawString(score, x2 - FONT_OVERLOAD10->StringWidth(score), y);
+        g->SetFont(Res().FONT_OVERLOAD10);
+        g->DrawString(score, x2 - Res().FONT_OVERLOAD10->StringWidth(score), y);
         y += step;
         ++rank;
     }

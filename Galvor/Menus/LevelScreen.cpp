@@ -54,8 +54,8 @@ LevelScreen::LevelScreen(MenuApp* app, bool fromMenu, bool pickForChallenge)
     mScroll->AddWidget(mGrid);
     AddWidget(mScroll);
 
-    Image* first = IMAGE_DLG_BUTTON_ZINDLE;
-    Image* second = IMAGE_DLG_BUTTON_QUORLS;
+    Image* first = Res().IMAGE_DLG_BUTTON_ZINDLE;
+    Image* second = Res().IMAGE_DLG_BUTTON_QUORLS;
     mFirstPackButton = new GameButton(first, BUTTON_FIRST_PACK, this, true);
     mSecondPackButton = new GameButton(second, BUTTON_SECOND_PACK, this, true);
     if (first != nullptr)

@@ -140,13 +140,13 @@ void LevelThumbnailsWidget::DrawRibbons(Graphics* g, const TRect<int>& cell, boo
     const int right = cell.mX + cell.mWidth;
     const int bottom = cell.mY + cell.mHeight;
     g->SetColor(Color::White);
-    if (cleared && IMAGE_TINYBLUERIBBON != nullptr)
-        g->DrawImage(IMAGE_TINYBLUERIBBON, right - IMAGE_TINYBLUERIBBON->GetWidth(),
-                     bottom - IMAGE_TINYBLUERIBBON->GetHeight());
-    if (aced && IMAGE_TINYACEDRIBBON != nullptr) {
+    if (cleared && Res().IMAGE_TINYBLUERIBBON != nullptr)
+        g->DrawImage(Res().IMAGE_TINYBLUERIBBON, right - Res().IMAGE_TINYBLUERIBBON->GetWidth(),
+                     bottom - Res().IMAGE_TINYBLUERIBBON->GetHeight());
+    if (aced && Res().IMAGE_TINYACEDRIBBON != nullptr) {
         const int k = cleared ? 2 : 1;
-        g->DrawImage(IMAGE_TINYACEDRIBBON, right - k * IMAGE_TINYACEDRIBBON->GetWidth(),
-                     bottom - IMAGE_TINYACEDRIBBON->GetHeight());
+        g->DrawImage(Res().IMAGE_TINYACEDRIBBON, right - k * Res().IMAGE_TINYACEDRIBBON->GetWidth(),
+                     bottom - Res().IMAGE_TINYACEDRIBBON->GetHeight());
     }
 }
 
@@ -168,11 +168,11 @@ void LevelThumbnailsWidget::DrawCells(Graphics* g, int stage, int x, int rowTop,
         if (info->mLocked) {
             g->SetColor(Color(0, 0, 0, DIM_ALPHA));
             g->FillRect(cell);
-            if (info->mLockFlash > 0 && IMAGE_LS_LOCK_SMALL != nullptr) {
+            if (info->mLockFlash > 0 && Res().IMAGE_LS_LOCK_SMALL != nullptr) {
                 g->SetColorizeImages(true);
                 g->SetColor(Color(0xFFFFFF, info->mLockFlash));
-                g->DrawImage(IMAGE_LS_LOCK_SMALL, cell.mX + (w - IMAGE_LS_LOCK_SMALL->GetWidth()) / 2,
-                             cell.mY + (h - IMAGE_LS_LOCK_SMALL->GetHeight()) / 2);
+                g->DrawImage(Res().IMAGE_LS_LOCK_SMALL, cell.mX + (w - Res().IMAGE_LS_LOCK_SMALL->GetWidth()) / 2,
+                             cell.mY + (h - Res().IMAGE_LS_LOCK_SMALL->GetHeight()) / 2);
                 g->SetColorizeImages(false);
             }
         } else {
@@ -186,18 +186,18 @@ void LevelThumbnailsWidget::DrawCells(Graphics* g, int stage, int x, int rowTop,
 
 void LevelThumbnailsWidget::DrawStageLabel(Graphics* g, int rowTop, int textId, int number, int measureWidth)
 {
-    if (FONT_OVERLOAD12OUTLINE == nullptr || FONT_OVERLOAD16OUTLINE == nullptr)
+    if (Res().FONT_OVERLOAD12OUTLINE == nullptr || Res().FONT_OVERLOAD16OUTLINE == nullptr)
         return;
     const int tsw = ThumbStageWidth();
     const int cx = (GetViewWidth() - tsw) / 2 + tsw;
     const int baseline = rowTop + RowHeight() / 2 + Tando::Layout().LEVEL_SCREEN_STAGE_TEXT_OFFSET_Y;
     g->SetColor(Color::White);
-    g->SetFont(FONT_OVERLOAD12OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD12OUTLINE);
     g->DrawString(ThumbsText(textId, L"Stage"), cx - measureWidth / 2, baseline);
     const std::wstring digits = StrFormat(L"%d", number);
-    g->SetFont(FONT_OVERLOAD16OUTLINE);
-    g->DrawString(digits, cx - FONT_OVERLOAD16OUTLINE->StringWidth(digits) / 2,
-                  baseline + FONT_OVERLOAD16OUTLINE->GetMaxCharHeight());
+    g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
+    g->DrawString(digits, cx - Res().FONT_OVERLOAD16OUTLINE->StringWidth(digits) / 2,
+                  baseline + Res().FONT_OVERLOAD16OUTLINE->GetMaxCharHeight());
 }
 
 TRect<int> LevelThumbnailsWidget::ShownPart(const TRect<int>& bar) const
@@ -219,21 +219,22 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
     const int pitch = RowPitch();
     const int rowH = RowHeight();
     const int pack = gLevelPack;
-    const int measure =
-        FONT_OVERLOAD12OUTLINE != nullptr ? FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage")) : 0;
+    const int measure = Res().FONT_OVERLOAD12OUTLINE != nullptr
+                            ? Res().FONT_OVERLOAD12OUTLINE->StringWidth(ThumbsText(259, L"Stage"))
+                            : 0;
 
     const TRect<int> randomBar(0, 0, mWidth, Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H + 2);
     if (randomBar.Intersects(band)) {
         g->SetColorizeImages(true);
         g->SetColor(Color(RANDOM_BAR_COLOR, BAR_ALPHA));
-        MyDrawImageBox(g, ShownPart(randomBar), IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, ShownPart(randomBar), Res().IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
-        if (FONT_OVERLOAD16OUTLINE != nullptr) {
+        if (Res().FONT_OVERLOAD16OUTLINE != nullptr) {
             const std::wstring text = ThumbsText(590, L"RANDOM LEVEL");
-            const int textWidth = FONT_OVERLOAD16OUTLINE->StringWidth(text);
-            g->SetFont(FONT_OVERLOAD16OUTLINE);
+            const int textWidth = Res().FONT_OVERLOAD16OUTLINE->StringWidth(text);
+            g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
             g->SetColor(mSelected == GetRandomLevelIndex() ? Color(255, 255, 0) : Color::White);
-            const int baseline = randomBar.mHeight / 2 + FONT_OVERLOAD16OUTLINE->GetCenteredHeight();
+            const int baseline = randomBar.mHeight / 2 + Res().FONT_OVERLOAD16OUTLINE->GetCenteredHeight();
             g->DrawString(text, view / 2 - textWidth / 2, baseline);
             g->DrawString(text, view / 2 + tsw - textWidth / 2, baseline);
         }
@@ -249,7 +250,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
             continue;
         g->SetColorizeImages(true);
         g->SetColor(Color(GetColorForStage(i, pack, true), BAR_ALPHA));
-        MyDrawImageBox(g, ShownPart(TRect<int>(0, rowTop, mWidth, rowH)), IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, ShownPart(TRect<int>(0, rowTop, mWidth, rowH)), Res().IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         DrawCells(g, i, Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_INSET, rowTop, FIRST_PACK_OUTLINE);
         DrawStageLabel(g, rowTop, 591, i + 1, measure);
@@ -262,7 +263,7 @@ void LevelThumbnailsWidget::Draw(Graphics* g)
         if (j == NUM_STAGES_QUORLS - 1) {
             g->SetColorizeImages(true);
             g->SetColor(Color(GetColorForStage(FIRST_SECOND_PACK_STAGE, pack, true), BAR_ALPHA));
-            MyDrawImageBox(g, ShownPart(TRect<int>(tsw, rowTop, view, rowH)), IMAGE_DLG_GROUPRECT);
+            MyDrawImageBox(g, ShownPart(TRect<int>(tsw, rowTop, view, rowH)), Res().IMAGE_DLG_GROUPRECT);
             g->SetColorizeImages(false);
         }
         DrawCells(g, j + FIRST_SECOND_PACK_STAGE, view, rowTop, SECOND_PACK_OUTLINE);
@@ -332,7 +333,7 @@ MemoryImage* LevelThumbnailsWidget::GetSelectedThumbnail()
 {
     if (mPicture != nullptr && !mPictureStale)
         return mPicture;
-    Image* cell = IMAGE_LS_THUMBNAILS_ZINDLE;
+    Image* cell = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
     const int w = cell != nullptr ? cell->GetCelWidth() : Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_W;
     const int h = cell != nullptr ? cell->GetCelHeight() : Tando::Layout().LEVEL_SCREEN_STAGE_THUMB_H;
     if (mPicture == nullptr) {

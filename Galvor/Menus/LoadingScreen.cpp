@@ -173,7 +173,7 @@ LoadingScreen::LoadingScreen(MenuApp* app)
 {
     const bool evening = mApp && mApp->EveningTheme();
     const int offset = evening ? Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
-    mPlayButton = new GalvorButton(IMAGE_LOAD_PLAYNOW, 0, this);
+    mPlayButton = new GalvorButton(Res().IMAGE_LOAD_PLAYNOW, 0, this);
     mPlayButton->mComponentImage = nullptr;
     FitPlayButton();
     mPlayButton->Move(Tando::Layout().LOADING_START_BUTTON_X, Tando::Layout().LOADING_START_BUTTON_Y + offset);
@@ -212,11 +212,11 @@ LoadingScreen::~LoadingScreen()
 
 void LoadingScreen::FitPlayButton()
 {
-    if (!IMAGE_LOAD_PLAYNOW || mPlayButton->mButtonImage)
+    if (!Res().IMAGE_LOAD_PLAYNOW || mPlayButton->mButtonImage)
         return;
-    mPlayButton->mButtonImage = IMAGE_LOAD_PLAYNOW;
-    const int w = IMAGE_LOAD_PLAYNOW->GetWidth();
-    const int h = IMAGE_LOAD_PLAYNOW->GetHeight() / 2;
+    mPlayButton->mButtonImage = Res().IMAGE_LOAD_PLAYNOW;
+    const int w = Res().IMAGE_LOAD_PLAYNOW->GetWidth();
+    const int h = Res().IMAGE_LOAD_PLAYNOW->GetHeight() / 2;
     mPlayButton->Resize(mPlayButton->mX, mPlayButton->mY, w, h);
     mPlayButton->mNormalRect = TRect<int>(0, 0, w, h);
     mPlayButton->mOverRect = TRect<int>(0, h, w, h);
@@ -365,8 +365,8 @@ void LoadingScreen::UpdateBall()
         mBumpTimer = 1;
         mBallState = 2;
         mBallVY *= -0.75f;
-        if (mApp && SOUND_PEGHIT_LOW >= 0)
-            mApp->PlaySample(SOUND_PEGHIT_LOW);
+        if (mApp && Res().SOUND_PEGHIT_LOW >= 0)
+            mApp->PlaySample(Res().SOUND_PEGHIT_LOW);
     } else if (mBallX > 860.0f) {
         mBallState = 3;
     }
@@ -435,7 +435,7 @@ void LoadingScreen::DrawParticles(Graphics* g)
 
 void LoadingScreen::DrawLight(Graphics* g, int i)
 {
-    if (!IMAGE_LOAD_LIGHTS)
+    if (!Res().IMAGE_LOAD_LIGHTS)
         return;
     int cel = 2;
     if (i == 0)
@@ -449,7 +449,8 @@ void LoadingScreen::DrawLight(Graphics* g, int i)
     const int offset = (mApp && mApp->EveningTheme()) ? Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET : 0;
     const int x = S(static_cast<int>(static_cast<float>(i) * Tando::Layout().LOAD_BAR_X_END + 224.0f)) +
                   Tando::Layout().LOADING_LEFT_OFFSET;
-    g->DrawImage(IMAGE_LOAD_LIGHTS, x, Tando::Layout().LOADING_LIGHT_Y + offset, IMAGE_LOAD_LIGHTS->GetCelRect(cel));
+    g->DrawImage(Res().IMAGE_LOAD_LIGHTS, x, Tando::Layout().LOADING_LIGHT_Y + offset,
+                 Res().IMAGE_LOAD_LIGHTS->GetCelRect(cel));
 }
 
 void LoadingScreen::PreflightNextImage(Graphics* g)
@@ -490,42 +491,42 @@ void LoadingScreen::Draw(Graphics* g)
             g->DrawImage(image, x, y);
     };
 
-    draw(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, 0, 0);
+    draw(evening ? Res().IMAGE_LOAD_QUORLS_BACK : Res().IMAGE_LOAD_BACK, 0, 0);
     if (evening) {
-        draw(IMAGE_LOAD_QUORLS_MOON, S(283 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET_X),
+        draw(Res().IMAGE_LOAD_QUORLS_MOON, S(283 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET_X),
              S(sunY + 230 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET));
-    } else if (IMAGE_LOAD_SUNGLOW_LOAD) {
+    } else if (Res().IMAGE_LOAD_SUNGLOW_LOAD) {
         const int x = S(-36) + Tando::Layout().LOADING_LEFT_OFFSET;
         const int y = S(sunY);
         if (mSunAngle == 0.0f) {
-            g->DrawImage(IMAGE_LOAD_SUNGLOW_LOAD, x, y);
+            g->DrawImage(Res().IMAGE_LOAD_SUNGLOW_LOAD, x, y);
         } else {
-            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, x, y, mSunAngle * PI_D / 180.0, S(394), S(383), nullptr);
-            draw(IMAGE_LOAD_SUNHEAD, S(283) + Tando::Layout().LOADING_LEFT_OFFSET, S(sunY + 307));
+            g->DrawImageRotated(Res().IMAGE_LOAD_SUNGLOW_LOAD, x, y, mSunAngle * PI_D / 180.0, S(394), S(383), nullptr);
+            draw(Res().IMAGE_LOAD_SUNHEAD, S(283) + Tando::Layout().LOADING_LEFT_OFFSET, S(sunY + 307));
         }
     }
     if (evening)
-        draw(IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
+        draw(Res().IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
 
-    Image* logo = evening ? IMAGE_LOAD_QUORLS_LOGO : IMAGE_LOAD_LOGO;
+    Image* logo = evening ? Res().IMAGE_LOAD_QUORLS_LOGO : Res().IMAGE_LOAD_LOGO;
     const int logoX =
         evening ? S(170 - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET_X) : S(170) + Tando::Layout().LOADING_LEFT_OFFSET;
     auto logoY = [&](double y) { return evening ? S(y) - Tando::Layout().LOADING_QUORLS_LOGO_OFFSET : S(y); };
     if (t < 50)
         draw(logo, logoX, logoY(LogoCurve(t)));
 
-    Image* hill = evening ? IMAGE_LOAD_QUORLS_HILL : IMAGE_LOAD_HILL;
+    Image* hill = evening ? Res().IMAGE_LOAD_QUORLS_HILL : Res().IMAGE_LOAD_HILL;
     if (hill)
         g->DrawImage(hill, 0, H - hill->GetHeight());
-    if (!evening && IMAGE_LOAD_SHADOW) {
+    if (!evening && Res().IMAGE_LOAD_SHADOW) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0x10, 0x10, 0x10, static_cast<int>(120.0f * mShownProgress * mShownProgress)));
-        g->DrawImage(IMAGE_LOAD_SHADOW, S(162) + Tando::Layout().LOADING_LEFT_OFFSET, S(290 + BumpOffset()));
+        g->DrawImage(Res().IMAGE_LOAD_SHADOW, S(162) + Tando::Layout().LOADING_LEFT_OFFSET, S(290 + BumpOffset()));
         g->SetColorizeImages(false);
     }
     if (evening) {
-        draw(IMAGE_LOAD_QUORLS_FRONT, 0, 515);
-        draw(IMAGE_LOAD_QUORLS_LOADINGBAR, Tando::Layout().LOADING_BAR_X,
+        draw(Res().IMAGE_LOAD_QUORLS_FRONT, 0, 515);
+        draw(Res().IMAGE_LOAD_QUORLS_LOADINGBAR, Tando::Layout().LOADING_BAR_X,
              Tando::Layout().LOADING_BAR_Y + Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET);
     }
 
@@ -535,9 +536,9 @@ void LoadingScreen::Draw(Graphics* g)
         const int y = logoY(140 + BumpOffset());
         g->DrawImage(logo, logoX, y);
         if (evening) {
-            if ((mBallState == 2 || mBallState == 3) && IMAGE_LOAD_QUORLS_LOGO_OVERLAY) {
+            if ((mBallState == 2 || mBallState == 3) && Res().IMAGE_LOAD_QUORLS_LOGO_OVERLAY) {
                 g->SetDrawMode(1);
-                g->DrawImage(IMAGE_LOAD_QUORLS_LOGO_OVERLAY, logoX, y);
+                g->DrawImage(Res().IMAGE_LOAD_QUORLS_LOGO_OVERLAY, logoX, y);
                 g->SetDrawMode(0);
             }
         } else if (mBumpTimer != 0) {
@@ -551,14 +552,14 @@ void LoadingScreen::Draw(Graphics* g)
         }
     }
 
-    draw(IMAGE_LOAD_OVERLAY, Tando::Layout().LOADING_BAR_X, Tando::Layout().LOADING_BAR_Y + offset);
+    draw(Res().IMAGE_LOAD_OVERLAY, Tando::Layout().LOADING_BAR_X, Tando::Layout().LOADING_BAR_Y + offset);
     if (mLitLights <= 24) {
         for (int i = 0; i < mLitLights; ++i)
             DrawLight(g, i);
     }
     DrawParticles(g);
     if (mBallState == 1 || mBallState == 2) {
-        Image* ball = evening ? IMAGE_LOAD_QUORLS_BALL : IMAGE_LOAD_BALL;
+        Image* ball = evening ? Res().IMAGE_LOAD_QUORLS_BALL : Res().IMAGE_LOAD_BALL;
         if (ball) {
             const float h = static_cast<float>(Tando::PhysicalDisplayHeight());
             g->DrawImageTransform(ball, Transform(),
@@ -566,10 +567,10 @@ void LoadingScreen::Draw(Graphics* g)
                                   h * mBallY / 600.0f);
         }
     }
-    if (!mPhrase.empty() && !mPlayButton->mVisible && FONT_OVERLOAD16OUTLINE) {
-        g->SetFont(FONT_OVERLOAD16OUTLINE);
+    if (!mPhrase.empty() && !mPlayButton->mVisible && Res().FONT_OVERLOAD16OUTLINE) {
+        g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(0xFF, 0xEC, 0x91));
-        g->DrawString(mPhrase, (mWidth - FONT_OVERLOAD16OUTLINE->StringWidth(mPhrase)) / 2,
+        g->DrawString(mPhrase, (mWidth - Res().FONT_OVERLOAD16OUTLINE->StringWidth(mPhrase)) / 2,
                       Tando::Layout().LOADING_BAR_TEXT_Y + Tando::Layout().LOADING_QUORLS_LOAD_LIGHT_OFFSET);
     }
     DeferOverlay(0);
@@ -596,11 +597,11 @@ void LoadingScreen::DrawOverlay(Graphics* g)
         g->SetColor(Color(0, 0, 0, std::min(255, 255 * (160 - n) / 100)));
         g->FillRect(0, 0, mWidth, mHeight);
     }
-    if (n <= 127 && IMAGE_LOAD_BREVANE) {
+    if (n <= 127 && Res().IMAGE_LOAD_BREVANE) {
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, 255 - 2 * n));
-        g->DrawImage(IMAGE_LOAD_BREVANE, (mWidth - IMAGE_LOAD_BREVANE->GetWidth()) / 2,
-                     (mHeight - IMAGE_LOAD_BREVANE->GetHeight()) / 2);
+        g->DrawImage(Res().IMAGE_LOAD_BREVANE, (mWidth - Res().IMAGE_LOAD_BREVANE->GetWidth()) / 2,
+                     (mHeight - Res().IMAGE_LOAD_BREVANE->GetHeight()) / 2);
         g->SetColorizeImages(false);
     }
 }
@@ -619,8 +620,8 @@ void LoadingScreen::MouseDown(int, int, int)
 
 void LoadingScreen::ButtonPress(int, int)
 {
-    if (mApp && SOUND_BUTTON1 >= 0)
-        mApp->PlaySample(SOUND_BUTTON1);
+    if (mApp && Res().SOUND_BUTTON1 >= 0)
+        mApp->PlaySample(Res().SOUND_BUTTON1);
 }
 
 void LoadingScreen::ButtonDepress(int)

@@ -101,7 +101,7 @@ MainMenu::MainMenu(MenuApp* app)
     const bool evening = mApp && mApp->EveningTheme();
 
     mUpdateButton =
-        MakeSimpleButton(UPDATE, this, IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
+        MakeSimpleButton(UPDATE, this, Res().IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
                          Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
     mUpdateButton->SetVisible(false);
     AddWidget(mUpdateButton);
@@ -109,7 +109,7 @@ MainMenu::MainMenu(MenuApp* app)
     mUpdateButton->mOverColor = 0xFFFFFF;
     mUpdateButton->mDownColor = 0xEAB776;
 
-    Image* modeImage = evening ? IMAGE_MM_QUORLS_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
+    Image* modeImage = evening ? Res().IMAGE_MM_QUORLS_BUTTON_PURPLE : Res().IMAGE_MM_BUTTON_BLUE;
     mAdventureButton = ModeButton(modeImage, ADVENTURE, this);
     mQuickPlayButton = ModeButton(modeImage, QUICK_PLAY, this);
     mChallengeButton = ModeButton(modeImage, CHALLENGE, this);
@@ -121,11 +121,11 @@ MainMenu::MainMenu(MenuApp* app)
     mDuelButton->mLabel = Text(mApp, 1003, L"DUEL");
     mQuitButton->mLabel = Text(mApp, 1004, L"QUIT");
     for (GalvorButton* button : {mAdventureButton, mQuickPlayButton, mChallengeButton, mDuelButton, mQuitButton}) {
-        if (FONT_OVERLOAD24OUTLINE)
-            button->SetFont(FONT_OVERLOAD24OUTLINE);
+        if (Res().FONT_OVERLOAD24OUTLINE)
+            button->SetFont(Res().FONT_OVERLOAD24OUTLINE);
     }
     mMoreGamesButton = MakeEmbeddedButton(
-        MORE_GAMES, this, evening ? IMAGE_MM_QUORLS_MOREGAMES_BUTTON : IMAGE_MM_MOREGAMES_BUTTON, false);
+        MORE_GAMES, this, evening ? Res().IMAGE_MM_QUORLS_MOREGAMES_BUTTON : Res().IMAGE_MM_MOREGAMES_BUTTON, false);
 
     mReplaysButton = MakeButton(REPLAYS, this, Text(mApp, 310, L"Replays"), nullptr);
     mTrophiesButton = MakeButton(TROPHIES, this, Text(mApp, 17, L"Trophies"), nullptr);
@@ -133,24 +133,24 @@ MainMenu::MainMenu(MenuApp* app)
     mStatsButton = MakeButton(STATS, this, Text(mApp, 312, L"Stats"), nullptr);
 
     mUserLink = new HyperlinkWidget(USER_LINK, this);
-    if (FONT_SMALL)
-        mUserLink->SetFont(FONT_SMALL);
+    if (Res().FONT_SMALL)
+        mUserLink->SetFont(Res().FONT_SMALL);
     mUserLink->mTextColor = Color(0x86, 0x06, 0x5D);
     mUserLink->mOverColor = Color(0x00, 0x00, 0xFF);
     mUserLink->mUnderlineSize = 1;
     mUserLink->mUnderlineOffset = 1;
     mUserLink->mLabel = Text(mApp, 313, L"Not You? Tap Here");
-    const int linkWidth = FONT_SMALL ? FONT_SMALL->StringWidth(mUserLink->mLabel) : 0;
-    const int linkHeight = (FONT_SMALL ? FONT_SMALL->GetHeight() : 0) + 8;
+    const int linkWidth = Res().FONT_SMALL ? Res().FONT_SMALL->StringWidth(mUserLink->mLabel) : 0;
+    const int linkHeight = (Res().FONT_SMALL ? Res().FONT_SMALL->GetHeight() : 0) + 8;
     if (evening)
         mUserLink->Resize(Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_X +
                               Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X +
-                              (ImageWidth(IMAGE_MM_QUORLS_SPEECHBUBBLE) - linkWidth) / 2,
+                              (ImageWidth(Res().IMAGE_MM_QUORLS_SPEECHBUBBLE) - linkWidth) / 2,
                           Tando::Layout().MAINMENU_LINK_MENU_Y + Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y,
                           linkWidth, linkHeight);
     else
         mUserLink->Resize(Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_X +
-                              (ImageWidth(IMAGE_MM_SPEECHBUBBLE) - linkWidth) / 2,
+                              (ImageWidth(Res().IMAGE_MM_SPEECHBUBBLE) - linkWidth) / 2,
                           Tando::Layout().MAINMENU_LINK_MENU_Y, linkWidth, linkHeight);
     mUserLink->SetVisible(true);
 
@@ -268,8 +268,8 @@ void MainMenu::ButtonDepress(int id)
     case STATS: mApp->ShowGameSelectDialog(2); break;
     case TROPHIES: mApp->ShowGameSelectDialog(3); break;
     case USER_LINK:
-        if (SOUND_BUTTON1 >= 0)
-            mApp->PlaySample(SOUND_BUTTON1);
+        if (Res().SOUND_BUTTON1 >= 0)
+            mApp->PlaySample(Res().SOUND_BUTTON1);
         mApp->DoUserDialog();
         break;
     case MORE_GAMES: mApp->ShowMoreGamesScreen(); break;
@@ -362,15 +362,15 @@ void MainMenu::UpdateDunro()
     if (!profile)
         return;
     if (profile->mUpdateNoticeCount > 0 && mDunroX < 0) {
-        const int w = ImageWidth(IMAGE_UPDATE_DUNRO);
+        const int w = ImageWidth(Res().IMAGE_UPDATE_DUNRO);
         mDunroX = std::clamp(mDunroX + 2, -w, 0);
         mUpdateButton->Move(mDunroX + w + Tando::Layout().MAINMENU_UPDATE_BUBBLE_OFFSET_X +
                                 Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_X,
-                            mDunroY - ImageHeight(IMAGE_UPDATE_BUBBLE) +
+                            mDunroY - ImageHeight(Res().IMAGE_UPDATE_BUBBLE) +
                                 Tando::Layout().MAINMENU_UPDATE_BUBBLE_OFFSET_Y +
                                 Tando::Layout().MAINMENU_UPDATE_BUBBLE_TEXT_OFFSET_Y);
-        mUpdateButton->Resize(mUpdateButton->mX, mUpdateButton->mY, ImageWidth(IMAGE_UPDATE_TEXT),
-                              ImageHeight(IMAGE_UPDATE_TEXT));
+        mUpdateButton->Resize(mUpdateButton->mX, mUpdateButton->mY, ImageWidth(Res().IMAGE_UPDATE_TEXT),
+                              ImageHeight(Res().IMAGE_UPDATE_TEXT));
         mUpdateButton->SetVisible(true);
     } else if (profile->mUpdateNoticeCount <= 0 && mUpdateButton->mVisible) {
         mUpdateButton->SetVisible(false);
@@ -380,13 +380,14 @@ void MainMenu::UpdateDunro()
 void MainMenu::DrawDunro(Graphics* g)
 {
     PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
-    const bool notice = profile && profile->mUpdateNoticeCount > 0 && mDunroX > -ImageWidth(IMAGE_UPDATE_DUNRO);
+    const bool notice = profile && profile->mUpdateNoticeCount > 0 && mDunroX > -ImageWidth(Res().IMAGE_UPDATE_DUNRO);
     if (!notice && !mShowRateBubble)
         return;
-    if (IMAGE_UPDATE_DUNRO)
-        g->DrawImage(IMAGE_UPDATE_DUNRO, mDunroX, mDunroY);
-    if (IMAGE_UPDATE_TEXT)
-        g->DrawImage(IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_RATE_BUBBLE_X, Tando::Layout().MAINMENU_RATE_BUBBLE_Y);
+    if (Res().IMAGE_UPDATE_DUNRO)
+        g->DrawImage(Res().IMAGE_UPDATE_DUNRO, mDunroX, mDunroY);
+    if (Res().IMAGE_UPDATE_TEXT)
+        g->DrawImage(Res().IMAGE_UPDATE_TEXT, Tando::Layout().MAINMENU_RATE_BUBBLE_X,
+                     Tando::Layout().MAINMENU_RATE_BUBBLE_Y);
 }
 
 void MainMenu::Draw(Graphics* g)
@@ -398,32 +399,33 @@ void MainMenu::Draw(Graphics* g)
         if (image)
             g->DrawImage(image, x, y);
     };
-    draw(evening ? IMAGE_MM_QUORLS_BACKGROUND : IMAGE_MM_BACKGROUND, 0, 0);
+    draw(evening ? Res().IMAGE_MM_QUORLS_BACKGROUND : Res().IMAGE_MM_BACKGROUND, 0, 0);
     g->SetColorizeImages(false);
     if (evening) {
-        draw(IMAGE_MM_QUORLS_MOON, Scaled(Tando::Layout().MAIN_MENU_MOON_X), Scaled(Tando::Layout().MAIN_MENU_MOON_Y));
-        draw(IMAGE_MM_QUORLS_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_QUORLS_TORVEK));
+        draw(Res().IMAGE_MM_QUORLS_MOON, Scaled(Tando::Layout().MAIN_MENU_MOON_X),
+             Scaled(Tando::Layout().MAIN_MENU_MOON_Y));
+        draw(Res().IMAGE_MM_QUORLS_TORVEK, 0, mHeight - ImageHeight(Res().IMAGE_MM_QUORLS_TORVEK));
     } else {
-        if (IMAGE_LOAD_SUNGLOW_LOAD)
-            g->DrawImageRotated(IMAGE_LOAD_SUNGLOW_LOAD, Scaled(Tando::Layout().MAIN_MENU_SUN_X),
+        if (Res().IMAGE_LOAD_SUNGLOW_LOAD)
+            g->DrawImageRotated(Res().IMAGE_LOAD_SUNGLOW_LOAD, Scaled(Tando::Layout().MAIN_MENU_SUN_X),
                                 Scaled(Tando::Layout().MAIN_MENU_SUN_Y), mGlowCnt * 0.05 * PI_D / 180.0, Scaled(394),
                                 Scaled(383), nullptr);
-        draw(IMAGE_MM_BLANKSUN, Scaled(Tando::Layout().MAIN_MENU_SUN_X + 319),
+        draw(Res().IMAGE_MM_BLANKSUN, Scaled(Tando::Layout().MAIN_MENU_SUN_X + 319),
              Scaled(Tando::Layout().MAIN_MENU_SUN_Y + 307));
-        draw(IMAGE_MM_TORVEK, 0, mHeight - ImageHeight(IMAGE_MM_TORVEK));
+        draw(Res().IMAGE_MM_TORVEK, 0, mHeight - ImageHeight(Res().IMAGE_MM_TORVEK));
     }
     DrawSpeechBubble(g, 0, 255, true);
     if (evening) {
-        draw(IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
-        draw(IMAGE_LOAD_QUORLS_FRONT, 0, 515);
+        draw(Res().IMAGE_LOAD_QUORLS_FRONT_TOP, 0, 0);
+        draw(Res().IMAGE_LOAD_QUORLS_FRONT, 0, 515);
     }
     if (mShowRateBubble) {
         const std::wstring text = Text(mApp, 1020, L"Rate Me");
         DrawDunro(g);
         g->SetColor(Color(255, 255, 255));
-        if (!FONT_OVERLOAD10OUTLINE)
+        if (!Res().FONT_OVERLOAD10OUTLINE)
             return;
-        g->SetFont(FONT_OVERLOAD10OUTLINE);
+        g->SetFont(Res().FONT_OVERLOAD10OUTLINE);
         if (text.size() > 11) {
             g->WriteWordWrapped(
                 TRect<int>(
@@ -435,7 +437,7 @@ void MainMenu::Draw(Graphics* g)
         } else {
             g->DrawString(text,
                           Tando::Layout().MAINMENU_RATE_BUBBLE_X + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_OFFSET_X -
-                              FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
+                              Res().FONT_OVERLOAD10OUTLINE->StringWidth(text) / 2,
                           Tando::Layout().MAINMENU_RATE_BUBBLE_Y + Tando::Layout().MAINMENU_RATE_BUBBLE_TEXT_OFFSET_Y);
         }
     }
@@ -448,7 +450,7 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
                    (evening ? Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_X : 0);
     const int by = Tando::Layout().MAINMENU_SPEECH_BUBBLE_POS_Y +
                    (evening ? Tando::Layout().MAINMENU_QUORLS_SPEECH_BUBBLE_OFFSET_Y : 0);
-    Image* bubble = evening ? IMAGE_MM_QUORLS_SPEECHBUBBLE : IMAGE_MM_SPEECHBUBBLE;
+    Image* bubble = evening ? Res().IMAGE_MM_QUORLS_SPEECHBUBBLE : Res().IMAGE_MM_SPEECHBUBBLE;
     if (bubble)
         g->DrawImage(bubble, bx, by + 10);
     const TRect<int> r(bx + Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSET_X,
@@ -456,17 +458,18 @@ void MainMenu::DrawSpeechBubble(Graphics* g, int, int alpha, bool)
                        Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_W,
                        Tando::Layout().MAINMENU_SPEECHBUBBLE_WELCOMETEXT_H);
     PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
-    if (!profile || profile->mName.empty() || !FONT_SMALL)
+    if (!profile || profile->mName.empty() || !Res().FONT_SMALL)
         return;
     const std::wstring line1 =
         MainMenuNeverPlayed(profile) ? Text(mApp, 315, L"Welcome to Zindle,") : Text(mApp, 316, L"Welcome Back,");
     g->SetColor(Color(0x86, 0x06, 0x5D, alpha));
-    g->SetFont(FONT_SMALL);
+    g->SetFont(Res().FONT_SMALL);
     const int extra = mApp ? mApp->GetInteger("MAINMENU_SPEECHBUBBLE_WELCOMETEXT_OFFSETX", 0) : 0;
-    const int y1 = r.mY + FONT_SMALL->GetHeight();
-    g->DrawString(line1, r.mX + (r.mWidth - FONT_SMALL->StringWidth(line1)) / 2 + extra, y1);
+    const int y1 = r.mY + Res().FONT_SMALL->GetHeight();
+    g->DrawString(line1, r.mX + (r.mWidth - Res().FONT_SMALL->StringWidth(line1)) / 2 + extra, y1);
     const std::wstring line2 = PlayerFile::WidenName(profile->mName) + Text(mApp, 317, L"!");
-    g->DrawString(line2, r.mX + (r.mWidth - FONT_SMALL->StringWidth(line2)) / 2, y1 + FONT_SMALL->GetHeight() + 4);
+    g->DrawString(line2, r.mX + (r.mWidth - Res().FONT_SMALL->StringWidth(line2)) / 2,
+                  y1 + Res().FONT_SMALL->GetHeight() + 4);
 }
 
 } // namespace Tando

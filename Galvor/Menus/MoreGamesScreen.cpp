@@ -47,7 +47,7 @@ MoreGamesScreen::MoreGamesScreen(MenuApp* app)
     AddWidget(mScrollWidget);
     mScrollWidget->AddWidget(mList);
 
-    mBackButton = MakeTwoLookButton(IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1008, L"BACK"));
+    mBackButton = MakeTwoLookButton(Res().IMAGE_BUTTON_ORANGE, 0, this, app->mLocTable.GetString(1008, L"BACK"));
     AddWidget(mBackButton);
     LoadGames();
 }
@@ -125,10 +125,10 @@ void MoreGamesScreen::ReadCatalogue(XMLParser& parser)
 void MoreGamesScreen::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
-    const int portraitW = IMAGE_BRUSKO_LARGE != nullptr ? IMAGE_BRUSKO_LARGE->GetWidth() : 0;
+    const int portraitW = Res().IMAGE_BRUSKO_LARGE != nullptr ? Res().IMAGE_BRUSKO_LARGE->GetWidth() : 0;
     const int left =
         portraitW + Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] + Tando::Layout().DIALOG_MORE_GAMES_GAP_X;
-    const int lineSpacing = FONT_PLAINOUTLINE != nullptr ? FONT_PLAINOUTLINE->GetLineSpacing() : 0;
+    const int lineSpacing = Res().FONT_PLAINOUTLINE != nullptr ? Res().FONT_PLAINOUTLINE->GetLineSpacing() : 0;
     const int top = GetTop() - mY + 3 * lineSpacing;
     // The right gap is kept from the frame, which is drawn at the content
     // insets: from the dialog's own edge the list ran past the frame.
@@ -148,10 +148,10 @@ void MoreGamesScreen::Resize(int x, int y, int width, int height)
 void MoreGamesScreen::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (IMAGE_BRUSKO_LARGE != nullptr)
-        g->DrawImage(IMAGE_BRUSKO_LARGE, Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
+    if (Res().IMAGE_BRUSKO_LARGE != nullptr)
+        g->DrawImage(Res().IMAGE_BRUSKO_LARGE, Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7],
                      Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_Y[7]);
-    if (Font* font = FONT_PLAINOUTLINE) {
+    if (Font* font = Res().FONT_PLAINOUTLINE) {
         g->SetFont(font);
         g->SetColor(Color(0xFFFFFF));
         const int spacing = font->GetLineSpacing();

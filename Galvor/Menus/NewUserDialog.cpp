@@ -49,8 +49,8 @@ NewUserDialog::NewUserDialog(MenuApp* app, const Form& form)
       mCertificate(form.certificate)
 {
     int width = Tando::Layout().NEWUSER_NOCERTIFICATE_W;
-    if (form.certificate && IMAGE_CERTIFICATE)
-        width = IMAGE_CERTIFICATE->GetWidth();
+    if (form.certificate && Res().IMAGE_CERTIFICATE)
+        width = Res().IMAGE_CERTIFICATE->GetWidth();
     mWidth = width;
 
     mNameField = CreateEditWidget(0, this, form.certificate);
@@ -61,8 +61,8 @@ NewUserDialog::NewUserDialog(MenuApp* app, const Form& form)
         std::tm today = (app ? app->Services() : GetGameServices()).LocalNow();
         mDateText =
             FormatDate(NewUserText(app, 10001, L"m/d/y"), today.tm_mday, today.tm_mon + 1, today.tm_year + 1900);
-        if (FONT_PLAIN)
-            mNameField->SetFont(FONT_PLAIN);
+        if (Res().FONT_PLAIN)
+            mNameField->SetFont(Res().FONT_PLAIN);
         mNameField->SetColor(2, Color(0x00, 0x00, 0x60));
         mNameField->SetColor(3, Color(0x00, 0x00, 0x80));
         mNameField->SetColor(4, Color(0xFF, 0xFF, 0xFF));
@@ -149,8 +149,8 @@ void NewUserDialog::RemovedFromManager(WidgetManager* manager)
 
 int NewUserDialog::GetPreferredHeight(int width)
 {
-    if (mCertificate && IMAGE_CERTIFICATE)
-        return IMAGE_CERTIFICATE->GetHeight();
+    if (mCertificate && Res().IMAGE_CERTIFICATE)
+        return Res().IMAGE_CERTIFICATE->GetHeight();
     return GalvorDialog::GetPreferredHeight(width) + Tando::Layout().NEWUSER_NOCERTIFICATE_PADDING_H;
 }
 
@@ -185,8 +185,8 @@ void NewUserDialog::Update()
     GalvorDialog::Update();
     if (mApproved && mStampTimer == 0) {
         mStampTimer = 1;
-        if (mApp && SOUND_STAMP >= 0)
-            mApp->PlaySample(SOUND_STAMP);
+        if (mApp && Res().SOUND_STAMP >= 0)
+            mApp->PlaySample(Res().SOUND_STAMP);
     }
     if (mStampTimer > 0 && ++mStampTimer >= STAMP_END) {
         if (mApp && mApp->CurProfile()) {
@@ -209,25 +209,26 @@ void NewUserDialog::Draw(Graphics* g)
         DrawEditBox(g, mNameField, mY - 10);
         return;
     }
-    if (IMAGE_CERTIFICATE)
-        g->DrawImage(IMAGE_CERTIFICATE, 0, 0);
-    if (FONT_PLAIN) {
-        g->SetFont(FONT_PLAIN);
+    if (Res().IMAGE_CERTIFICATE)
+        g->DrawImage(Res().IMAGE_CERTIFICATE, 0, 0);
+    if (Res().FONT_PLAIN) {
+        g->SetFont(Res().FONT_PLAIN);
         g->SetColor(Color(0x00, 0x00, 0x80));
-        g->DrawString(mDateText, Tando::Layout().NEWUSER_CERTIFICATE_DATE_X - FONT_PLAIN->StringWidth(mDateText) / 2,
+        g->DrawString(mDateText,
+                      Tando::Layout().NEWUSER_CERTIFICATE_DATE_X - Res().FONT_PLAIN->StringWidth(mDateText) / 2,
                       Tando::Layout().NEWUSER_CERTIFICATE_DATE_Y);
     }
     // The certificate shows no line of text: under the name line it says
     // what to do there, until the name is taken.
-    if (FONT_SMALL && !mApproved) {
+    if (Res().FONT_SMALL && !mApproved) {
         const std::wstring hint = mLines + L" " + NewUserText(mApp, 10002, L"Press Return when done.");
-        g->SetFont(FONT_SMALL);
+        g->SetFont(Res().FONT_SMALL);
         g->SetColor(Color(NEWUSER_HINT_COLOR));
         const int centre =
             Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_X - mX + Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_W / 2;
         const int top = Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_Y +
                         Tando::Layout().NEWUSER_CERTIFICATE_NAME_EDIT_H + NEWUSER_HINT_GAP;
-        g->DrawString(hint, centre - FONT_SMALL->StringWidth(hint) / 2, top + FONT_SMALL->GetAscent());
+        g->DrawString(hint, centre - Res().FONT_SMALL->StringWidth(hint) / 2, top + Res().FONT_SMALL->GetAscent());
     }
     if (mStampTimer >= 1)
         DeferOverlay(0);
@@ -237,7 +238,7 @@ void NewUserDialog::DrawOverlay(Graphics* g)
 {
     if (mStampTimer < 1)
         return;
-    Image* stamp = (mApp && mApp->EveningTheme()) ? IMAGE_MM_QUORLS_APPROVEDSTAMP : IMAGE_MM_APPROVEDSTAMP;
+    Image* stamp = (mApp && mApp->EveningTheme()) ? Res().IMAGE_MM_QUORLS_APPROVEDSTAMP : Res().IMAGE_MM_APPROVEDSTAMP;
     if (!stamp)
         return;
     Transform transform;

@@ -45,11 +45,11 @@ GalvorButton* NavButton(Image* image, int id, ButtonListener* listener, const st
     GalvorButton* button = new GalvorButton(image, id, listener);
     button->mButtonImage = image;
     button->mLabel = label;
-    if (FONT_OVERLOAD24OUTLINE)
-        button->SetFont(FONT_OVERLOAD24OUTLINE);
-    if (IMAGE_BUTTON_ORANGE) {
-        const int w = IMAGE_BUTTON_ORANGE->GetWidth();
-        const int h = IMAGE_BUTTON_ORANGE->GetHeight() / 2;
+    if (Res().FONT_OVERLOAD24OUTLINE)
+        button->SetFont(Res().FONT_OVERLOAD24OUTLINE);
+    if (Res().IMAGE_BUTTON_ORANGE) {
+        const int w = Res().IMAGE_BUTTON_ORANGE->GetWidth();
+        const int h = Res().IMAGE_BUTTON_ORANGE->GetHeight() / 2;
         button->Resize(0, 0, w, h);
         button->mNormalRect = TRect<int>(0, 0, w, h);
         button->mOverRect = TRect<int>(0, 0, w, h);
@@ -90,10 +90,10 @@ OptionsDialog::OptionsDialog(MenuApp* app, bool inGame)
     mHelpButton = MakeButton(HELP_BUTTON, this, OptionsText(332, L"Help"), nullptr);
     mDemoButton = MakeButton(DEMO_BUTTON, this, OptionsText(333, L"Demo"), nullptr);
     mLeftHandedCheckbox = MakeCheckbox2(LEFT_HANDED_BOX, this, OptionsText(334, L"Left Handed"), 0);
-    mMainMenuButton = NavButton(IMAGE_BUTTON_ORANGE, MAIN_MENU_BUTTON, this, OptionsText(1005, L"MAIN MENU"));
+    mMainMenuButton = NavButton(Res().IMAGE_BUTTON_ORANGE, MAIN_MENU_BUTTON, this, OptionsText(1005, L"MAIN MENU"));
     mLevelButton = MakeButton(LEVEL_BUTTON, this, OptionsText(335, L"New Level"), nullptr);
     mNewChallengeButton = MakeButton(NEW_CHALLENGE_BUTTON, this, OptionsText(336, L"New Challenge"), nullptr);
-    mDoneButton = NavButton(IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, OptionsText(1006, L"DONE"));
+    mDoneButton = NavButton(Res().IMAGE_MM_BUTTON_BLUE, DONE_BUTTON, this, OptionsText(1006, L"DONE"));
     PlayerInfo* profile = mApp ? mApp->CurProfile() : nullptr;
     if (profile) {
         mColorblindCheckbox->SetChecked(profile->mColorblind, false);
@@ -116,8 +116,8 @@ OptionsDialog::OptionsDialog(MenuApp* app, bool inGame)
     mLeftHandedCheckbox->SetVisible(false);
 
     mCreditsLink = new HyperlinkWidget(CREDITS_LINK, this);
-    if (FONT_OVERLOAD12OUTLINE)
-        mCreditsLink->SetFont(FONT_OVERLOAD12OUTLINE);
+    if (Res().FONT_OVERLOAD12OUTLINE)
+        mCreditsLink->SetFont(Res().FONT_OVERLOAD12OUTLINE);
     mCreditsLink->mTextColor = Color(CREDITS_COLOR);
     mCreditsLink->mOverColor = Color(CREDITS_OVER_COLOR);
     mCreditsLink->mUnderlineSize = 1;
@@ -166,7 +166,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
 {
     GalvorDialog::Resize(x, y, width, height);
     const int left = mBackgroundInsets.mLeft + mContentInsets.mLeft;
-    const int sliderWidth = (IMAGE_DLG_SLIDERHILIGHT ? IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0) +
+    const int sliderWidth = (Res().IMAGE_DLG_SLIDERHILIGHT ? Res().IMAGE_DLG_SLIDERHILIGHT->GetWidth() : 0) +
                             Tando::Layout().OPTIONS_SFX_SLIDER_OFFSET_W;
     mSfxSlider->Resize(Tando::Layout().OPTIONS_SFX_SLIDER_X,
                        mInGame ? Tando::Layout().OPTIONS_TOP_INGAME : Tando::Layout().OPTIONS_TOP, sliderWidth,
@@ -189,7 +189,7 @@ void OptionsDialog::Resize(int x, int y, int width, int height)
         sameAs(mLeftHandedCheckbox, mColorblindCheckbox, CHECKBOX_GAP);
         mDoneButton->Resize(Tando::Layout().OPTIONS_DONE_BT_X, Tando::Layout().OPTIONS_DONE_BT_Y,
                             mDoneButton->mNormalRect.mWidth, mDoneButton->mNormalRect.mHeight);
-        const int fontHeight = FONT_OVERLOAD12OUTLINE ? FONT_OVERLOAD12OUTLINE->GetHeight() : 0;
+        const int fontHeight = Res().FONT_OVERLOAD12OUTLINE ? Res().FONT_OVERLOAD12OUTLINE->GetHeight() : 0;
         mCreditsLink->Resize(Tando::Layout().OPTIONS_CREDITS_BT_X, Tando::Layout().OPTIONS_CREDITS_BT_Y,
                              Tando::Layout().OPTIONS_CREDITS_BT_W,
                              fontHeight + Tando::Layout().OPTIONS_CREDITS_BT_PAD_H);
@@ -237,11 +237,11 @@ void OptionsDialog::Update()
 void OptionsDialog::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (!FONT_SMALL)
+    if (!Res().FONT_SMALL)
         return;
-    g->SetFont(FONT_SMALL);
+    g->SetFont(Res().FONT_SMALL);
     g->SetColor(Color(VERSION_COLOR));
-    g->DrawString(mVersionText, mWidth / 2 - FONT_SMALL->StringWidth(mVersionText) / 2,
+    g->DrawString(mVersionText, mWidth / 2 - Res().FONT_SMALL->StringWidth(mVersionText) / 2,
                   Tando::Layout().OPTIONS_VERSION_Y);
 }
 
@@ -270,8 +270,8 @@ void OptionsDialog::SliderVal(int id, double value)
         mApp->SetSfxVolume(value);
         mSfxSlider->mLabel = mApp->GetSfxVolume() <= 0.0 ? mSfxOffText : mSfxText;
         // Heard once when let go, at the new volume.
-        if (!mSfxSlider->mDragging && SOUND_BUTTON1 >= 0)
-            mApp->PlaySample(SOUND_BUTTON1);
+        if (!mSfxSlider->mDragging && Res().SOUND_BUTTON1 >= 0)
+            mApp->PlaySample(Res().SOUND_BUTTON1);
     }
 }
 

@@ -116,14 +116,14 @@ void ReplayFileDialog::Resize(int x, int y, int width, int height)
 void ReplayFileDialog::Draw(Graphics* g)
 {
     GalvorDialog::Draw(g);
-    if (!IMAGE_DLG_TEXTRECT)
+    if (!Res().IMAGE_DLG_TEXTRECT)
         return;
     const bool colorize = g->GetColorizeImages();
     const TRect<int> box(mScrollWidget->mX - 6, mScrollWidget->mY - 6, mScrollWidget->mWidth + 12,
                          mScrollWidget->mHeight + 12);
     if (colorize)
         g->SetColor(Color(0, 0, 0, 127));
-    MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+    MyDrawImageBox(g, box, Res().IMAGE_DLG_TEXTRECT);
 }
 
 void ReplayFileDialog::ButtonDepress(int id)

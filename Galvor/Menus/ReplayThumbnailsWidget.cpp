@@ -207,18 +207,18 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
 
     // The row's box in its stage's colour, as the other lists draw theirs:
     // colourising is switched on for it, not asked of the caller.
-    if (IMAGE_DLG_GROUPRECT) {
+    if (Res().IMAGE_DLG_GROUPRECT) {
         g->SetColorizeImages(true);
         g->SetColor(Color(rgb, 127));
-        MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, row, Res().IMAGE_DLG_GROUPRECT);
         if (selected) {
             g->SetColor(Color(rgb, 200));
-            MyDrawImageBox(g, inner, IMAGE_DLG_GROUPRECT);
+            MyDrawImageBox(g, inner, Res().IMAGE_DLG_GROUPRECT);
         }
     }
     g->SetColorizeImages(false);
 
-    Image* logo = secondPack ? IMAGE_DLG_REPLAY_LOGO_QUORLS : IMAGE_DLG_REPLAY_LOGO_ZINDLE;
+    Image* logo = secondPack ? Res().IMAGE_DLG_REPLAY_LOGO_QUORLS : Res().IMAGE_DLG_REPLAY_LOGO_ZINDLE;
     if (logo)
         g->DrawImage(logo, inner.mX + inner.mWidth - logo->GetWidth(),
                      inner.mY + (inner.mHeight - logo->GetHeight()) / 2);
@@ -239,30 +239,32 @@ void ReplayThumbnailsWidget::DrawRow(Graphics* g, int index, const TRect<int>& r
 
     const int textX =
         tx + tw + Tando::Layout().REPLAY_FILE_THUMB_GAP_W + Tando::Layout().REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
-    if (FONT_OVERLOAD16OUTLINE) {
-        g->SetFont(FONT_OVERLOAD16OUTLINE);
+    if (Res().FONT_OVERLOAD16OUTLINE) {
+        g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(255, 255, 255));
         g->DrawString(
-            FitCaption(info.mCaption, FONT_OVERLOAD16OUTLINE, Tando::Layout().REPLAY_FILE_THUMBNAIL_MAX_STR_W), textX,
-            ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + FONT_OVERLOAD16OUTLINE->GetLineSpacing() / 2);
+            FitCaption(info.mCaption, Res().FONT_OVERLOAD16OUTLINE, Tando::Layout().REPLAY_FILE_THUMBNAIL_MAX_STR_W),
+            textX,
+            ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y +
+                Res().FONT_OVERLOAD16OUTLINE->GetLineSpacing() / 2);
     }
-    if (FONT_BUTTON) {
+    if (Res().FONT_BUTTON) {
         std::wstring first;
         std::wstring second;
         SplitLevelLine(info.mLevelText, first, second);
-        g->SetFont(FONT_BUTTON);
+        g->SetFont(Res().FONT_BUTTON);
         SetButtonFontColor(BUTTON_FONT_COLOR_STANDARD, 1.0f);
-        const int ascent = FONT_BUTTON->GetAscent();
+        const int ascent = Res().FONT_BUTTON->GetAscent();
         g->DrawString(first, textX, ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + th / 3 + ascent / 2);
         g->DrawString(second, textX,
                       ty + Tando::Layout().DIALOG_REPLAY_FILE_DETAILS_OFFSET_Y + (2 * th) / 3 + ascent / 2 - 5);
     }
-    if (FONT_SMALL) {
+    if (Res().FONT_SMALL) {
         // White on every row: the selected row's box is as dark in its
         // middle as the list, so black would not read there.
-        g->SetFont(FONT_SMALL);
+        g->SetFont(Res().FONT_SMALL);
         g->SetColor(Color(255, 255, 255));
-        g->DrawString(info.mDateText, textX, inner.mY + inner.mHeight - FONT_SMALL->GetDescent());
+        g->DrawString(info.mDateText, textX, inner.mY + inner.mHeight - Res().FONT_SMALL->GetDescent());
     }
 }
 

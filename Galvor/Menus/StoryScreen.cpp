@@ -94,10 +94,10 @@ StoryScreen::StoryScreen(MenuApp* app, bool showEnding, bool)
     mLaunchDelay = STORY_FIRST_LAUNCH_DELAY;
     mFireworksShown = true;
 
-    mNextButton = MakeTwoLookButton(IMAGE_MM_BUTTON_BLUE, 0, this, Text(1014, L"NEXT"));
+    mNextButton = MakeTwoLookButton(Res().IMAGE_MM_BUTTON_BLUE, 0, this, Text(1014, L"NEXT"));
 
     mContinueLink = new HyperlinkWidget(0, this);
-    Font* linkFont = FONT_OVERLOAD16OUTLINE;
+    Font* linkFont = Res().FONT_OVERLOAD16OUTLINE;
     if (linkFont != nullptr)
         mContinueLink->SetFont(linkFont);
     mContinueLink->mTextColor = Color(0xFFFF88);
@@ -166,13 +166,13 @@ StoryScreen::~StoryScreen()
             manager->DeleteResources("CharInGame");
     }
     if (mIsWinScreen && manager != nullptr) {
-        if (IMAGE_STORY_WIN != nullptr) {
+        if (Res().IMAGE_STORY_WIN != nullptr) {
             manager->DeleteResources("Story");
-            IMAGE_STORY_WIN = nullptr;
+            Res().IMAGE_STORY_WIN = nullptr;
         }
-        if (IMAGE_STORY_WIN_QUORLS != nullptr) {
+        if (Res().IMAGE_STORY_WIN_QUORLS != nullptr) {
             manager->DeleteResources("StoryQuorls");
-            IMAGE_STORY_WIN_QUORLS = nullptr;
+            Res().IMAGE_STORY_WIN_QUORLS = nullptr;
         }
     }
     mApp->CleanSharedImages();
@@ -283,12 +283,12 @@ void StoryScreen::InitText()
             mTypingText->mTexts[0] = text != nullptr ? text->mText : std::wstring();
         }
         mTypingText->mColor = Color(character == 5 ? 0xFFAC32 : GetColorForCharacter(character, quorls ? 1 : 0, false));
-        mTypingText->mFont = FONT_OVERLOAD12OUTLINE;
+        mTypingText->mFont = Res().FONT_OVERLOAD12OUTLINE;
         mTypingText->Resize(0, 0, Tando::Layout().STORY_TEXT_W,
                             mTypingText->GetPreferredHeight(Tando::Layout().STORY_TEXT_W, -1));
         if (mTypingText->mHeight > Tando::Layout().STORY_TEXT_H) {
             mTextScroller = new ScrollWidget();
-            mTextScroller->EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+            mTextScroller->EnableIndicators(Res().IMAGE_DLG_SCROLL_INDICATOR);
             mTextScroller->Resize(Tando::Layout().STORY_TEXT_X, Tando::Layout().STORY_TEXT_Y,
                                   Tando::Layout().STORY_TEXT_W, Tando::Layout().STORY_TEXT_H);
             mTextScroller->AddWidget(mTypingText);
@@ -299,8 +299,8 @@ void StoryScreen::InitText()
             AddWidget(mTypingText);
         }
         if (quorls) {
-            const int w = ImageW(IMAGE_CHR_CHARACTER01);
-            const int h = ImageH(IMAGE_CHR_CHARACTER01);
+            const int w = ImageW(Res().IMAGE_CHR_CHARACTER01);
+            const int h = ImageH(Res().IMAGE_CHR_CHARACTER01);
             const TRect<int> box = TextBox();
             mSparkles.mCenter =
                 TandoVector2(static_cast<float>((box.mX - w) / 2 + w / 2), static_cast<float>(box.mY + h / 2));
@@ -346,7 +346,7 @@ void StoryScreen::DoUpdate()
                 ++mPhase;
                 if (mPhase == 2) {
                     if (mStage != last - 1) {
-                        mApp->PlaySample(SOUND_STAGE_DREAMY_IN);
+                        mApp->PlaySample(Res().SOUND_STAGE_DREAMY_IN);
                     } else {
                         mFlashCount = 0;
                         for (CurvedVal* curve : {&mFrameFade, &mFrameWaveAmp, &mFrameWavePhase})
@@ -372,7 +372,7 @@ void StoryScreen::DoUpdate()
         mTypingDone = true;
         mNextButton->SetVisible(true);
         mNextButton->Blink(GalvorButton::BLINK_UNTIL_PRESSED, true);
-        mApp->PlaySample(SOUND_DIALOG_MOVE);
+        mApp->PlaySample(Res().SOUND_DIALOG_MOVE);
         mAutoScroll = false;
         return;
     }
@@ -411,7 +411,7 @@ void StoryScreen::MouseDown(int, int, int clickCount)
         mStartDelay = 0;
         mFlashCount = 0;
         if (mPhase <= 1 && mStage != LastStage() - 1)
-            mApp->PlaySample(SOUND_STAGE_DREAMY_IN);
+            mApp->PlaySample(Res().SOUND_STAGE_DREAMY_IN);
         mPhase = 2;
         for (CurvedVal* curve : {&mFrameFade, &mFrameWaveAmp, &mFrameWavePhase})
             curve->mInVal = curve->mInMax;
@@ -478,12 +478,12 @@ void StoryScreen::Draw(Graphics* g)
         }
         g->mClipRect = clip;
     }
-    if (IMAGE_DLG_DIALOGBOX != nullptr)
-        g->DrawImageBox(TRect<int>(0, 0, mWidth, mHeight), IMAGE_DLG_DIALOGBOX);
+    if (Res().IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(TRect<int>(0, 0, mWidth, mHeight), Res().IMAGE_DLG_DIALOGBOX);
 
     if (mStageInfo == nullptr)
         return;
-    if (Font* titleFont = FONT_OVERLOAD24GRAD1) {
+    if (Font* titleFont = Res().FONT_OVERLOAD24GRAD1) {
         g->SetColor(Color(0xDDDDFF));
         g->SetFont(titleFont);
         const int n = mStage - first;
@@ -512,8 +512,8 @@ void StoryScreen::Draw(Graphics* g)
     const TRect<int> box = TextBox();
 
     if (quorls) {
-        const int w = ImageW(IMAGE_CHR_CHARACTER01);
-        const int h = ImageH(IMAGE_CHR_CHARACTER01);
+        const int w = ImageW(Res().IMAGE_CHR_CHARACTER01);
+        const int h = ImageH(Res().IMAGE_CHR_CHARACTER01);
         const int x = (box.mX - w) / 2;
         const int y = box.mY;
         for (int i = 0; i < 2 && i < mPhase; ++i) {
@@ -540,14 +540,15 @@ void StoryScreen::Draw(Graphics* g)
         }
     }
 
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
+    if (Res().IMAGE_DLG_TEXTRECT != nullptr) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 128));
-        MyDrawImageBox(g, TRect<int>(box.mX - 8, box.mY - 8, box.mWidth + 16, box.mHeight + 16), IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, TRect<int>(box.mX - 8, box.mY - 8, box.mWidth + 16, box.mHeight + 16),
+                       Res().IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
 
-    if (Font* headerFont = FONT_OVERLOAD16OUTLINE) {
+    if (Font* headerFont = Res().FONT_OVERLOAD16OUTLINE) {
         g->SetColor(Color(0xFFFFFF));
         g->SetFont(headerFont);
         std::wstring header;
@@ -575,9 +576,9 @@ void StoryScreen::DrawCharacterPlusFrame(Graphics* g, int k, int x, int y)
         return;
     g->DrawImage(image, x, y);
     const int gap = Tando::Layout().STORY_SCREEN_CHAR_FRAME_GAP;
-    if (IMAGE_DLG_BLUEFRAME != nullptr)
+    if (Res().IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(x - gap, y - gap, image->GetWidth() + 2 * gap, image->GetHeight() + 2 * gap),
-                        IMAGE_DLG_BLUEFRAME);
+                        Res().IMAGE_DLG_BLUEFRAME);
 }
 
 void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int k, int x, int y, bool wobble)
@@ -594,9 +595,9 @@ void StoryScreen::DrawNewCharacterPlusFrame(Graphics* g, int k, int x, int y, bo
     else
         g->DrawImage(image, x, y);
     const int gap = Tando::Layout().STORY_SCREEN_CHAR_FRAME_GAP;
-    if (IMAGE_DLG_BLUEFRAME != nullptr)
+    if (Res().IMAGE_DLG_BLUEFRAME != nullptr)
         g->DrawImageBox(TRect<int>(x - gap, y - gap, image->GetWidth() + 2 * gap, image->GetHeight() + 2 * gap),
-                        IMAGE_DLG_BLUEFRAME);
+                        Res().IMAGE_DLG_BLUEFRAME);
 }
 
 } // namespace Tando

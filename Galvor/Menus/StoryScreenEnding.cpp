@@ -74,7 +74,7 @@ int StoryScreen::ChooseCreditList() const
 void StoryScreen::DrawWin(Graphics* g)
 {
     const bool quorls = gLevelPack == 1;
-    Image* picture = quorls ? IMAGE_STORY_WIN_QUORLS : IMAGE_STORY_WIN;
+    Image* picture = quorls ? Res().IMAGE_STORY_WIN_QUORLS : Res().IMAGE_STORY_WIN;
     if (picture != nullptr)
         g->DrawImage(picture, (mWidth - picture->GetWidth()) / 2, 0);
     if (mStageInfo == nullptr)
@@ -95,13 +95,13 @@ void StoryScreen::DrawWin(Graphics* g)
     const int cx = box.mX + box.mWidth / 2;
     for (size_t i = 1; i < lines.size(); ++i) {
         StoryData& line = lines[i];
-        Font* font = FONT_PLAIN2OUTLINE;
+        Font* font = Res().FONT_PLAIN2OUTLINE;
         Color color(0xFFFFAA);
         if (line.mNumber == 0) {
-            font = FONT_OVERLOAD16OUTLINE;
+            font = Res().FONT_OVERLOAD16OUTLINE;
             color = Color(0xFFFF88);
         } else if (line.mNumber == 1) {
-            font = FONT_OVERLOAD16OUTLINE;
+            font = Res().FONT_OVERLOAD16OUTLINE;
             color = Color(0xFFFF00);
         } else if (line.mNumber == 2) {
             y += 20;
@@ -111,7 +111,7 @@ void StoryScreen::DrawWin(Graphics* g)
         clipped.SetColor(color);
         if (!line.mText.empty() && line.mText[0] == L'$') {
             const int pad = Tando::Layout().STORY_TROPHY_PAD_TOP;
-            Image* trophies = quorls ? IMAGE_STORY_TROPHIES_QUORLS : IMAGE_STORY_TROPHIES;
+            Image* trophies = quorls ? Res().IMAGE_STORY_TROPHIES_QUORLS : Res().IMAGE_STORY_TROPHIES;
             int cel = list;
             if (quorls) {
                 cel = 0;
@@ -277,7 +277,7 @@ void StoryScreen::SpawnFireworks()
             });
     }
     if (mUpdateCount > STORY_ENDING_QUIET_START && mFireworksShown)
-        mApp->PlaySample(SOUND_FIREWORKPOP);
+        mApp->PlaySample(Res().SOUND_FIREWORKPOP);
 }
 
 void StoryScreen::DrawFireworks(Graphics* g)
@@ -288,7 +288,7 @@ void StoryScreen::DrawFireworks(Graphics* g)
         const int fade = static_cast<int>(255.0f - f * 255.0f);
         switch (p->mKind) {
         case 1:
-            if (Image* smoke = IMAGE_STORY_ROCKETFIRE) {
+            if (Image* smoke = Res().IMAGE_STORY_ROCKETFIRE) {
                 const int c = static_cast<int>(f * 30.0f);
                 g->SetColor(Color(0, std::max(0, 40 - c)));
                 g->DrawImageCel(smoke,
@@ -298,7 +298,7 @@ void StoryScreen::DrawFireworks(Graphics* g)
             }
             break;
         case 0:
-            if (Image* sparkle = IMAGE_STORY_BIGSPARKLE) {
+            if (Image* sparkle = Res().IMAGE_STORY_BIGSPARKLE) {
                 g->SetDrawMode(1);
                 g->SetColor(Color(p->mColor, 120));
                 g->DrawImageCel(sparkle, TRect<int>(static_cast<int>(p->mX) - 15, static_cast<int>(p->mY) - 15, 30, 30),
@@ -307,14 +307,14 @@ void StoryScreen::DrawFireworks(Graphics* g)
             break;
         case 2:
         case 4:
-            if (Image* streak = IMAGE_STORY_NUKESTREAK) {
+            if (Image* streak = Res().IMAGE_STORY_NUKESTREAK) {
                 g->SetDrawMode(1);
                 g->SetColor(Color(p->mColor, std::max(0, fade)));
                 g->DrawImage(streak, static_cast<int>(p->mX) - 6, static_cast<int>(p->mY) - 6, 13, 13);
             }
             break;
         case 3:
-            if (Image* fire = IMAGE_STORY_FIRESTREAK) {
+            if (Image* fire = Res().IMAGE_STORY_FIRESTREAK) {
                 g->SetDrawMode(1);
                 g->SetColor(Color(p->mColor, std::max(0, fade)));
                 Transform transform;
@@ -327,12 +327,12 @@ void StoryScreen::DrawFireworks(Graphics* g)
         }
         g->SetDrawMode(0);
     }
-    if (mRocketLife >= 0 && mLaunchDelay == 0 && IMAGE_STORY_ROCKET != nullptr) {
+    if (mRocketLife >= 0 && mLaunchDelay == 0 && Res().IMAGE_STORY_ROCKET != nullptr) {
         g->SetColor(Color(0xFFFFFF));
         Transform transform;
         transform.Scale(0.75f, 0.5f);
         transform.RotateRad(std::atan2(mRocketVX, mRocketVY) + 3.1415f);
-        g->DrawImageTransform(IMAGE_STORY_ROCKET, transform, mRocketX, mRocketY);
+        g->DrawImageTransform(Res().IMAGE_STORY_ROCKET, transform, mRocketX, mRocketY);
     }
     g->SetColorizeImages(false);
 }
@@ -353,7 +353,7 @@ void StoryScreen::StartDreamTransition()
         mNextButton->SetVisible(false);
     }
     mDreaming = true;
-    mApp->PlaySample(SOUND_STAGE_DREAMY_OUT);
+    mApp->PlaySample(Res().SOUND_STAGE_DREAMY_OUT);
 }
 
 int StoryScreen::DreamHoldUpdates() const

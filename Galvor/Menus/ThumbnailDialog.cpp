@@ -37,12 +37,12 @@ GalvorButton* MakeCardButton(Image* image, int id, ButtonListener* listener, con
     button->mOverImage = image;
     button->mDownImage = image;
     button->mLabel = label;
-    if (FONT_BUTTON != nullptr)
-        button->SetFont(FONT_BUTTON);
+    if (Res().FONT_BUTTON != nullptr)
+        button->SetFont(Res().FONT_BUTTON);
     button->SetColor(0, Color::White);
     button->SetColor(1, Color::White);
     button->mFontColor = BUTTON_FONT_COLOR_STANDARD;
-    button->mClickSound = SOUND_BUTTON1;
+    button->mClickSound = Res().SOUND_BUTTON1;
     const int width = image != nullptr ? image->GetWidth() : 0;
     const int half = image != nullptr ? image->GetHeight() / 2 : 0;
     button->Resize(0, 0, width, half);
@@ -59,8 +59,8 @@ ThumbnailDialog::ThumbnailDialog(int id, ThumbnailDialogListener* listener)
     : GalvorDialog(id, true, L"", L"", L"", ButtonsNone),
       mListener(listener)
 {
-    mPlayButton = MakeCardButton(IMAGE_MM_BUTTON_BLUE, PLAY_ID, this, ThumbnailText(1011, L"PLAY"));
-    mBackButton = MakeCardButton(IMAGE_BUTTON_ORANGE, BACK_ID, this, ThumbnailText(1010, L"BACK"));
+    mPlayButton = MakeCardButton(Res().IMAGE_MM_BUTTON_BLUE, PLAY_ID, this, ThumbnailText(1011, L"PLAY"));
+    mBackButton = MakeCardButton(Res().IMAGE_BUTTON_ORANGE, BACK_ID, this, ThumbnailText(1010, L"BACK"));
     AddWidget(mPlayButton);
     AddWidget(mBackButton);
 }
@@ -78,10 +78,10 @@ void ThumbnailDialog::Resize(int x, int y, int width, int height)
     mContentInsets = Insets(CARD_INSET_X, CARD_INSET_Y, CARD_INSET_X, CARD_INSET_Y);
     GalvorDialog::Resize(x, y, width, height);
     mCardRect = TRect<int>(CARD_INSET_X, CARD_INSET_Y, width - 2 * CARD_INSET_X, height - 2 * CARD_INSET_Y);
-    Image* cell = IMAGE_LS_THUMBNAILS_ZINDLE;
+    Image* cell = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
     const int cellW = cell != nullptr ? cell->GetCelWidth() : 0;
     const int cellH = cell != nullptr ? cell->GetCelHeight() : 0;
-    const int captionH = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->GetHeight() : 0;
+    const int captionH = Res().FONT_OVERLOAD16 != nullptr ? Res().FONT_OVERLOAD16->GetHeight() : 0;
     mThumbRect = TRect<int>(
         mCardRect.mX + Tando::Layout().THUMBNAIL_DIALOG_INSET_X - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_X,
         mCardRect.mY + captionH + Tando::Layout().THUMBNAIL_DIALOG_INSET_Y +
@@ -100,7 +100,7 @@ void ThumbnailDialog::Resize(int x, int y, int width, int height)
 void ThumbnailDialog::SetCaption(const wchar_t* text)
 {
     mCaption = text != nullptr ? text : L"";
-    mCaptionWidth = FONT_OVERLOAD16 != nullptr ? FONT_OVERLOAD16->StringWidth(mCaption) : 0;
+    mCaptionWidth = Res().FONT_OVERLOAD16 != nullptr ? Res().FONT_OVERLOAD16->StringWidth(mCaption) : 0;
 }
 
 bool ThumbnailDialog::IsAnimating() const
@@ -187,12 +187,13 @@ void ThumbnailDialog::DrawContent(Graphics* g)
                 mCardRect.mWidth - 2 * Tando::Layout().INFLATE_OFFSET,
                 mCardRect.mHeight - 2 * Tando::Layout().INFLATE_OFFSET);
     g->SetColor(Color::White);
-    MyDrawImageBox(g, mCardRect, IMAGE_DLG_SELECTORFRAME);
-    if (FONT_OVERLOAD16 == nullptr)
+    MyDrawImageBox(g, mCardRect, Res().IMAGE_DLG_SELECTORFRAME);
+    if (Res().FONT_OVERLOAD16 == nullptr)
         return;
     g->SetColor(CAPTION_COLOR);
-    g->SetFont(FONT_OVERLOAD16);
-    g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2, mThumbRect.mY - FONT_OVERLOAD16->GetMaxCharHeight() / 2);
+    g->SetFont(Res().FONT_OVERLOAD16);
+    g->DrawString(mCaption, mWidth / 2 - mCaptionWidth / 2,
+                  mThumbRect.mY - Res().FONT_OVERLOAD16->GetMaxCharHeight() / 2);
 }
 
 void ThumbnailDialog::DrawThumbFrame(Graphics* g)
@@ -200,18 +201,20 @@ void ThumbnailDialog::DrawThumbFrame(Graphics* g)
     const TRect<int>& r = mThumbRect;
     g->SetColorizeImages(true);
     g->SetColor(PANEL_COLOR);
-    if (IMAGE_DLG_THUMBCORNER_TL != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBCORNER_TL, r.mX, r.mY);
-    if (IMAGE_DLG_THUMBCORNER_TR != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBCORNER_TR, r.mX + r.mWidth - IMAGE_DLG_THUMBCORNER_TR->GetWidth(), r.mY);
-    if (IMAGE_DLG_THUMBCORNER_BL != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBCORNER_BL, r.mX, r.mY + r.mHeight - IMAGE_DLG_THUMBCORNER_BL->GetHeight());
-    if (IMAGE_DLG_THUMBCORNER_BR != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBCORNER_BR, r.mX + r.mWidth - IMAGE_DLG_THUMBCORNER_BR->GetWidth(),
-                     r.mY + r.mHeight - IMAGE_DLG_THUMBCORNER_BR->GetHeight());
+    if (Res().IMAGE_DLG_THUMBCORNER_TL != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_THUMBCORNER_TL, r.mX, r.mY);
+    if (Res().IMAGE_DLG_THUMBCORNER_TR != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_THUMBCORNER_TR, r.mX + r.mWidth - Res().IMAGE_DLG_THUMBCORNER_TR->GetWidth(),
+                     r.mY);
+    if (Res().IMAGE_DLG_THUMBCORNER_BL != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_THUMBCORNER_BL, r.mX,
+                     r.mY + r.mHeight - Res().IMAGE_DLG_THUMBCORNER_BL->GetHeight());
+    if (Res().IMAGE_DLG_THUMBCORNER_BR != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_THUMBCORNER_BR, r.mX + r.mWidth - Res().IMAGE_DLG_THUMBCORNER_BR->GetWidth(),
+                     r.mY + r.mHeight - Res().IMAGE_DLG_THUMBCORNER_BR->GetHeight());
     g->SetColorizeImages(false);
-    if (IMAGE_DLG_THUMBFRAME != nullptr)
-        g->DrawImage(IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
+    if (Res().IMAGE_DLG_THUMBFRAME != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_THUMBFRAME, r.mX, r.mY);
 }
 
 void ThumbnailDialog::ButtonDepress(int id)

@@ -91,15 +91,15 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
     const int bottom = t.mY + t.mHeight;
     g->SetColor(Color::White);
     if (mIsRandom) {
-        if (IMAGE_DLG_QUESTIONMARK != nullptr)
-            g->DrawImage(IMAGE_DLG_QUESTIONMARK, t.mX, t.mY, t.mWidth, t.mHeight);
-        if (FONT_OVERLOAD16OUTLINE != nullptr) {
-            g->SetFont(FONT_OVERLOAD16OUTLINE);
+        if (Res().IMAGE_DLG_QUESTIONMARK != nullptr)
+            g->DrawImage(Res().IMAGE_DLG_QUESTIONMARK, t.mX, t.mY, t.mWidth, t.mHeight);
+        if (Res().FONT_OVERLOAD16OUTLINE != nullptr) {
+            g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
             g->SetColor(Color::White);
             const int offset = mNumLevels > 9 ? Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_BIG_OFFSET_X
                                               : Tando::Layout().TROPHY_DETAILS_LEVEL_NUM_SMALL_OFFSET_X;
             g->DrawString(CountText(mNumLevels), right - offset,
-                          bottom - 2 * FONT_OVERLOAD16OUTLINE->GetDecorationOffset());
+                          bottom - 2 * Res().FONT_OVERLOAD16OUTLINE->GetDecorationOffset());
         }
         DrawThumbFrame(g);
     } else if (mNumLevels == LEVEL_SLOTS) {
@@ -116,17 +116,18 @@ void TrophyDetailsDialog::DrawContent(Graphics* g)
         DrawThumbFrame(g);
     }
 
-    if (!mText.empty() && FONT_OVERLOAD12OUTLINE != nullptr) {
-        g->SetFont(FONT_OVERLOAD12OUTLINE);
+    if (!mText.empty() && Res().FONT_OVERLOAD12OUTLINE != nullptr) {
+        g->SetFont(Res().FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color(255, 255, 0));
         const TRect<int> area(mContentRect.mX, mContentRect.mY + 30, mContentRect.mWidth, mContentRect.mHeight - 40);
-        g->WriteWordWrapped(area, mText, FONT_OVERLOAD12OUTLINE->GetLineSpacing(), 0, nullptr, -1, nullptr, nullptr);
+        g->WriteWordWrapped(area, mText, Res().FONT_OVERLOAD12OUTLINE->GetLineSpacing(), 0, nullptr, -1, nullptr,
+                            nullptr);
     }
 
-    if (mIsSolved && mBadgeDelay == 0 && IMAGE_MASTERBADGE != nullptr) {
+    if (mIsSolved && mBadgeDelay == 0 && Res().IMAGE_MASTERBADGE != nullptr) {
         g->SetColorizeImages(true);
         g->SetColor(Color(255, 255, 255, mBadgeFade * 255 / BADGE_FADE_STEPS));
-        g->DrawImage(IMAGE_MASTERBADGE, t.mX, t.mY, t.mWidth, t.mHeight);
+        g->DrawImage(Res().IMAGE_MASTERBADGE, t.mX, t.mY, t.mWidth, t.mHeight);
         g->SetColorizeImages(false);
     }
 }

@@ -147,21 +147,22 @@ void TrophyThumbnailsWidget::DrawChallenge(Graphics* g, const TrophyDisplayInfo&
     g->SetColor(Color::White);
     const std::vector<std::string>& levels = info.mTrophy->mLevels;
     if (info.mIsRandom) {
-        if (IMAGE_DLG_QUESTIONMARK != nullptr)
-            g->DrawImage(IMAGE_DLG_QUESTIONMARK, cell.mX, cell.mY, cell.mWidth, cell.mHeight);
+        if (Res().IMAGE_DLG_QUESTIONMARK != nullptr)
+            g->DrawImage(Res().IMAGE_DLG_QUESTIONMARK, cell.mX, cell.mY, cell.mWidth, cell.mHeight);
     } else if (!levels.empty() && mApp != nullptr) {
         LevelInfo* level = mApp->Stages()->GetLevelInfoByName(levels[0]);
         if (level != nullptr)
             DrawLevelThumbnail(g, level->mStageIndex, level->mLevelIndex, cell);
     }
     const int n = static_cast<int>(levels.size());
-    if (count && n > 1 && n <= MAX_COUNT_TEXT && FONT_OVERLOAD12OUTLINE != nullptr) {
-        g->SetFont(FONT_OVERLOAD12OUTLINE);
+    if (count && n > 1 && n <= MAX_COUNT_TEXT && Res().FONT_OVERLOAD12OUTLINE != nullptr) {
+        g->SetFont(Res().FONT_OVERLOAD12OUTLINE);
         g->SetColor(Color::White);
         const int x = cell.mX + (n > 9 ? Tando::Layout().TROPHY_SCR_LEVEL_BIG_NUM_X
                                        : Tando::Layout().TROPHY_SCR_LEVEL_SMALL_NUM_X);
         g->DrawString(TrophyNumbers[n], x,
-                      cell.mY + Tando::Layout().TROPHY_SCR_THUMB_H - FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
+                      cell.mY + Tando::Layout().TROPHY_SCR_THUMB_H -
+                          Res().FONT_OVERLOAD12OUTLINE->GetDecorationOffset());
     }
 }
 
@@ -180,12 +181,12 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
             continue;
         g->SetColorizeImages(true);
         g->SetColor(Color(GetColorForStage(r, gLevelPack, true), ROW_ALPHA));
-        MyDrawImageBox(g, row, IMAGE_DLG_GROUPRECT);
+        MyDrawImageBox(g, row, Res().IMAGE_DLG_GROUPRECT);
         g->SetColorizeImages(false);
         TrophyPage* page = mDisplayInfo[static_cast<size_t>(p * PER_PAGE)].mPage;
-        if (page != nullptr && FONT_CAPTION != nullptr) {
+        if (page != nullptr && Res().FONT_CAPTION != nullptr) {
             g->SetColor(Color::White);
-            g->SetFont(FONT_CAPTION);
+            g->SetFont(Res().FONT_CAPTION);
             WriteCenteredLine(g,
                               row.mY + Tando::Layout().TROPHY_SCR_CAPTION_H - Tando::Layout().TROPHY_SCR_CAPTION_GAP_H,
                               page->mName);
@@ -199,9 +200,9 @@ void TrophyThumbnailsWidget::Draw(Graphics* g)
             if (info.mTrophy == nullptr)
                 continue;
             DrawChallenge(g, info, cell, true);
-            if (info.mIsSolved && IMAGE_DLG_LITTLE_GOLD_STAR != nullptr) {
+            if (info.mIsSolved && Res().IMAGE_DLG_LITTLE_GOLD_STAR != nullptr) {
                 g->SetColor(Color::White);
-                g->DrawImage(IMAGE_DLG_LITTLE_GOLD_STAR, cell.mX + STAR_INSET, cell.mY + STAR_INSET);
+                g->DrawImage(Res().IMAGE_DLG_LITTLE_GOLD_STAR, cell.mX + STAR_INSET, cell.mY + STAR_INSET);
             }
         }
         g->SetColor(Color(THUMB_OUTLINE_GREY, 255));
@@ -241,7 +242,7 @@ MemoryImage* TrophyThumbnailsWidget::GetSelectedThumbnail()
 {
     if (mThumbnail != nullptr && !mThumbnailStale)
         return mThumbnail;
-    Image* sheet = IMAGE_LS_THUMBNAILS_ZINDLE;
+    Image* sheet = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
     const int w = sheet != nullptr ? sheet->GetCelWidth() : Tando::Layout().TROPHY_SCR_THUMB_W;
     const int h = sheet != nullptr ? sheet->GetCelHeight() : Tando::Layout().TROPHY_SCR_THUMB_H;
     if (mThumbnail == nullptr) {
@@ -254,7 +255,7 @@ MemoryImage* TrophyThumbnailsWidget::GetSelectedThumbnail()
         const TrophyDisplayInfo* info = GetSelectedInfo();
         if (info != nullptr) {
             DrawChallenge(&g, *info, TRect<int>(0, 0, w, h), false);
-            Image* star = IMAGE_DLG_LITTLE_GOLD_STAR;
+            Image* star = Res().IMAGE_DLG_LITTLE_GOLD_STAR;
             if (info->mIsSolved && star != nullptr) {
                 g.SetColor(Color::White);
                 g.DrawImage(star, STAR_INSET, STAR_INSET, 2 * star->GetWidth(), 2 * star->GetHeight());

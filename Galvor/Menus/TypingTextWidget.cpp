@@ -50,7 +50,7 @@ void TypingTextWidget::Update()
         return;
     ++mTypedCount;
     if (gTandoAppBase)
-        gTandoAppBase->PlaySample(SOUND_TYPING);
+        gTandoAppBase->PlaySample(Res().SOUND_TYPING);
     const int index = mTypedCount - 1;
     if (gLevelPack != 1) {
         if (index >= 0 && index < static_cast<int>(mTexts[0].size()))

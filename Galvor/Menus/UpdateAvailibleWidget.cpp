@@ -25,7 +25,7 @@ int UpdateAvailibleWidget::GetPreferredHeight()
 
 void UpdateAvailibleWidget::Draw(Graphics* g)
 {
-    Font* font = FONT_OVERLOAD16;
+    Font* font = Res().FONT_OVERLOAD16;
     if (font == nullptr || mParent == nullptr)
         return;
     g->SetFont(font);

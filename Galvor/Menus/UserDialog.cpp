@@ -128,12 +128,12 @@ void UserDialog::Draw(Graphics* g)
     Font* const savedFont = g->GetFont();
     GalvorDialog::Draw(g);
 
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
+    if (Res().IMAGE_DLG_TEXTRECT != nullptr) {
         const TRect<int> box(mScroll->mX - LIST_BOX_GROW, mScroll->mY - LIST_BOX_GROW,
                              mScroll->mWidth + 2 * LIST_BOX_GROW, mScroll->mHeight + 2 * LIST_BOX_GROW);
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, 127));
-        MyDrawImageBox(g, box, IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, box, Res().IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(savedColorize);
     }
 
@@ -147,8 +147,8 @@ void UserDialog::Draw(Graphics* g)
         g->DrawString(heading, left, baseline);
     }
 
-    if (IMAGE_WEXU_LARGE != nullptr)
-        g->DrawImage(IMAGE_WEXU_LARGE, Tando::Layout().USER_DIALOG_WEXU_IMG_X, 0);
+    if (Res().IMAGE_WEXU_LARGE != nullptr)
+        g->DrawImage(Res().IMAGE_WEXU_LARGE, Tando::Layout().USER_DIALOG_WEXU_IMG_X, 0);
 
     g->SetFont(savedFont);
     g->SetColor(savedColor);

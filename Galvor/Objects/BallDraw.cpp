@@ -62,12 +62,12 @@ void ReleaseLoop(SoundInstance*& slot)
 
 void Ball::StartFireballSound()
 {
-    StartLoop(mFireballSound, SOUND_FIREBALLLOOP, mLive);
+    StartLoop(mFireballSound, Res().SOUND_FIREBALLLOOP, mLive);
 }
 
 void Ball::StartLightningSound()
 {
-    StartLoop(mLightningSound, SOUND_LIGHTNING_LOOP, mLive);
+    StartLoop(mLightningSound, Res().SOUND_LIGHTNING_LOOP, mLive);
 }
 
 void Ball::StopFireballSound()
@@ -136,18 +136,18 @@ void Ball::Draw(Graphics* g)
     if (mRadius == mDefRadius) {
         if (mWearsHat)
             DrawHat(g);
-        Image* ball = IMAGE_BALL;
+        Image* ball = Res().IMAGE_BALL;
         const float sx = ToScreen(px) - static_cast<float>(ball ? ball->GetWidth() / 2 : 0);
         const float sy = ToScreen(py) - static_cast<float>(ball ? ball->GetHeight() / 2 : 0);
-        if (IMAGE_BALLSHADOW) {
+        if (Res().IMAGE_BALLSHADOW) {
             g->SetColorizeImages(true);
             g->SetColor(Color(0, 0, 0, 0x60));
-            g->DrawImageF(IMAGE_BALLSHADOW, sx - 2.0f, sy + 2.0f);
+            g->DrawImageF(Res().IMAGE_BALLSHADOW, sx - 2.0f, sy + 2.0f);
             g->SetColorizeImages(false);
         }
         if (ball)
             g->DrawImageF(ball, sx, sy);
-        Image* spark = IMAGE_LIGHTNING_SPARK;
+        Image* spark = Res().IMAGE_LIGHTNING_SPARK;
         if (mElectrified && onBoard && spark) {
             g->SetColorizeImages(true);
             for (int i = 0; i < 6; ++i) {
@@ -170,10 +170,11 @@ void Ball::Draw(Graphics* g)
     } else if (mFireball) {
         if (mWearsHat)
             DrawHat(g);
-        if (IMAGE_FIREBALL) {
+        if (Res().IMAGE_FIREBALL) {
             const float cx = ToScreen(px - (mRadius + 5.0f));
             const float cy = ToScreen(py - (mRadius + 5.0f));
-            g->DrawImageRotatedF(IMAGE_FIREBALL, cx, cy, static_cast<double>(static_cast<float>(T) * 0.05f), nullptr);
+            g->DrawImageRotatedF(Res().IMAGE_FIREBALL, cx, cy, static_cast<double>(static_cast<float>(T) * 0.05f),
+                                 nullptr);
         }
     }
 
@@ -185,7 +186,7 @@ void Ball::Draw(Graphics* g)
 
 void Ball::DrawHat(Graphics* g)
 {
-    Image* hat = mHatBall ? IMAGE_MAGICHAT : IMAGE_HAT;
+    Image* hat = mHatBall ? Res().IMAGE_MAGICHAT : Res().IMAGE_HAT;
     if (!hat)
         return;
     const float hx = mDrawX + mHatX - mX;

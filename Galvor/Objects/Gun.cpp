@@ -354,7 +354,7 @@ void Gun::SetElectrified(bool on)
 {
     if (!mBall)
         return;
-    GetGameServices().PlaySound(SOUND_LIGHTNING_START);
+    GetGameServices().PlaySound(Res().SOUND_LIGHTNING_START);
     mBall->SetElectrified(on, 40);
 }
 

@@ -83,12 +83,12 @@ constexpr int GUIDE_ZEN_SHOT_SHOWN = 10;
 
 void DrawGuideLine(Graphics* g, float x1, float y1, float x2, float y2, float px, float py)
 {
-    DrawTurned(g, IMAGE_GUIDERECT, x1, y1, x2, y2, px, py, true);
+    DrawTurned(g, Res().IMAGE_GUIDERECT, x1, y1, x2, y2, px, py, true);
 }
 
 void DrawGuideTriangle(Graphics* g, float x1, float y1, float x2, float y2, float px, float py)
 {
-    DrawTurned(g, IMAGE_GUIDEARROW, x1, y1, x2, y2, px, py, false);
+    DrawTurned(g, Res().IMAGE_GUIDEARROW, x1, y1, x2, y2, px, py, false);
 }
 
 float Gun::GetMaxGuideLength()
@@ -319,20 +319,22 @@ void Gun::DoDrawGuide(Graphics* g, float x, float y, float angle, float speed, i
             continue;
         }
         if (mDoBouncyGuide && !mGuidePath.empty()) {
-            if (IMAGE_ALPHABALL) {
+            if (Res().IMAGE_ALPHABALL) {
                 Transform t;
                 t.RotateRad(3.0f * PI_F / 2.0f - mExitAngle);
-                g->DrawImageTransformF(IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
-                g->DrawImageTransformF(IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
+                g->DrawImageTransformF(Res().IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x),
+                                       GuideToScreen(mHitPoint.y));
+                g->DrawImageTransformF(Res().IMAGE_ALPHABALL, t, GuideToScreen(mHitPoint.x),
+                                       GuideToScreen(mHitPoint.y));
             }
-        } else if (IMAGE_GUIDEHIT) {
+        } else if (Res().IMAGE_GUIDEHIT) {
             g->PushState();
             g->SetDrawMode(0);
             g->SetColorizeImages(true);
             g->SetColor(Color::White);
             Transform t;
             t.RotateRad(StableAtan2(prev.y - cur.y, cur.x - prev.x));
-            g->DrawImageTransformF(IMAGE_GUIDEHIT, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
+            g->DrawImageTransformF(Res().IMAGE_GUIDEHIT, t, GuideToScreen(mHitPoint.x), GuideToScreen(mHitPoint.y));
             g->PopState();
         }
         break;
@@ -372,7 +374,7 @@ void Gun::DrawBouncyGuide(Graphics* g)
         return;
     if (mZenGuide && mPlay.mPhase == GunPlay::Shot && mPlay.mStateFrame > GUIDE_ZEN_SHOT_SHOWN)
         return;
-    Image* image = IMAGE_GUIDERECT2;
+    Image* image = Res().IMAGE_GUIDERECT2;
     if (!image)
         return;
 

@@ -233,11 +233,11 @@ void Hole::DrawHole(Graphics* g, int fill, int border)
         float cx = static_cast<float>(px);
         float cy = static_cast<float>(py);
         g->SetColor(Color(0, 0, 0, 255));
-        DrawEllipse(g, cx, cy, rx + 1.0f, ry + 1.0f, IMAGE_CIRCLE);
+        DrawEllipse(g, cx, cy, rx + 1.0f, ry + 1.0f, Res().IMAGE_CIRCLE);
         g->SetColor(Color(border));
-        DrawEllipse(g, cx, cy, rx, ry, IMAGE_CIRCLE);
+        DrawEllipse(g, cx, cy, rx, ry, Res().IMAGE_CIRCLE);
         g->SetColor(Color(fill));
-        DrawEllipse(g, cx, cy, rx - 3.0f, ry - 3.0f, IMAGE_CIRCLE);
+        DrawEllipse(g, cx, cy, rx - 3.0f, ry - 3.0f, Res().IMAGE_CIRCLE);
     } else {
         int left = px - pw / 2;
         int top = py - ph / 2;

@@ -46,7 +46,7 @@ void LightningSparkEffect::Update(bool spawn)
 
 void LightningSparkEffect::Draw(Graphics* g, int x, int y)
 {
-    Image* image = IMAGE_LIGHTNING_BALLSPARK;
+    Image* image = Res().IMAGE_LIGHTNING_BALLSPARK;
     if (!image || mSparks.empty())
         return;
     const int n = image->mColumns < 1 ? 1 : image->mColumns;

@@ -495,7 +495,7 @@ void Poly::Update()
     if (mStopMovingCnt == 40 && mLogic == "movetoggle") {
         mImageMirror = !mImageMirror;
         mImageDX = -mImageDX;
-        AddBubbles(SOUND_FLIP);
+        AddBubbles(Res().SOUND_FLIP);
     }
     if (mGrowCounter > 0) {
         mGrowCounter -= 1;
@@ -539,7 +539,7 @@ void Poly::NotifyCollision(PhysObj*)
         }
         SetMovingPercent(0.0f, false);
     }
-    AddBubbles(SOUND_BUBBLES);
+    AddBubbles(Res().SOUND_BUBBLES);
 }
 
 void Poly::SetActiveWithGrowAnim(bool active)

@@ -238,7 +238,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
     if (obj->IsVisible() && GetGameServices().mColorblind && (mZidType == ZIDTYPE_SCORE || mZidType == ZIDTYPE_POWERUP))
         DrawColorblind(g, obj);
     const double scale = static_cast<double>(Tando::PhysicalDisplayHeight()) / 600.0;
-    if (mHitAge != 0 && mShowFlower && mHitAge < ZIDINFO_FLOWER_LIFE && IMAGE_FLOWER) {
+    if (mHitAge != 0 && mShowFlower && mHitAge < ZIDINFO_FLOWER_LIFE && Res().IMAGE_FLOWER) {
         float s;
         if (mHitAge < ZIDINFO_FLOWER_GROW)
             s = static_cast<float>(mHitAge) * 1.5f / static_cast<float>(ZIDINFO_FLOWER_GROW) + 0.5f;
@@ -256,7 +256,7 @@ void ZidInfo::DrawLight(PhysObj* obj, Graphics* g)
         Transform t;
         if (s != 1.0f)
             t.Scale(s, s);
-        g->DrawImageTransform(IMAGE_FLOWER, t, x, y);
+        g->DrawImageTransform(Res().IMAGE_FLOWER, t, x, y);
         g->SetColorizeImages(false);
     }
     if (mFlashCounter != 0 && mFlashKind <= 9 && HasDrawableType()) {

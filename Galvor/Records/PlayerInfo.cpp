@@ -622,10 +622,10 @@ int PlayerInfo::RefreshTrophyWins()
 Image* PlayerInfo::TrophyToImage(ETrophy trophy, bool)
 {
     switch (trophy) {
-    case TROPHY_QUORLS_ADVENTURE: return IMAGE_TR_QUORLS_ADV;
-    case TROPHY_QUORLS_CLEARED: return IMAGE_TR_QUORLS_MASTER3;
-    case TROPHY_QUORLS_CHALLENGES: return IMAGE_TR_QUORLS_MASTER2;
-    case TROPHY_QUORLS_ACED: return IMAGE_TR_QUORLS_MASTER1;
+    case TROPHY_QUORLS_ADVENTURE: return Res().IMAGE_TR_QUORLS_ADV;
+    case TROPHY_QUORLS_CLEARED: return Res().IMAGE_TR_QUORLS_MASTER3;
+    case TROPHY_QUORLS_CHALLENGES: return Res().IMAGE_TR_QUORLS_MASTER2;
+    case TROPHY_QUORLS_ACED: return Res().IMAGE_TR_QUORLS_MASTER1;
     default: return nullptr;
     }
 }

@@ -129,11 +129,11 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
     yes->SetVisible(true);
     no->SetVisible(true);
     // Undo the play-button look of an earlier level end.
-    if (no->mButtonImage != IMAGE_DLG_BUTTON3 && IMAGE_DLG_BUTTON3 != nullptr) {
-        no->mButtonImage = IMAGE_DLG_BUTTON3;
-        no->mComponentImage = IMAGE_DLG_BUTTON3;
+    if (no->mButtonImage != Res().IMAGE_DLG_BUTTON3 && Res().IMAGE_DLG_BUTTON3 != nullptr) {
+        no->mButtonImage = Res().IMAGE_DLG_BUTTON3;
+        no->mComponentImage = Res().IMAGE_DLG_BUTTON3;
         SetupButton(no, false);
-        no->Resize(no->mX, no->mY, IMAGE_DLG_BUTTON3->GetWidth(), IMAGE_DLG_BUTTON3->GetHeight() / 3);
+        no->Resize(no->mX, no->mY, Res().IMAGE_DLG_BUTTON3->GetWidth(), Res().IMAGE_DLG_BUTTON3->GetHeight() / 3);
     }
 
     no->StopBlink();
@@ -166,7 +166,7 @@ void EndLevelDialog::Init(EndLevelMode mode, std::list<HighScoreEntry>* scores)
 void EndLevelDialog::SetPlayButtonLook()
 {
     auto* no = static_cast<GalvorButton*>(mNoButton);
-    Image* image = IMAGE_DLG_PLAYBUTTON3;
+    Image* image = Res().IMAGE_DLG_PLAYBUTTON3;
     mPlayButtonLook = true;
     if (image == nullptr)
         return;

@@ -90,17 +90,17 @@ void EndLevelDialog::InitTip()
 
 void EndLevelDialog::DrawTip(Graphics* g)
 {
-    g->SetFont(FONT_PLAIN);
+    g->SetFont(Res().FONT_PLAIN);
     g->SetColor(Color(0xFDFD87, 255));
     int h = 0;
-    if (FONT_PLAIN != nullptr)
+    if (Res().FONT_PLAIN != nullptr)
         h = WriteWordWrapped(g,
                              TRect<int>(Tando::Layout().END_LEVEL_TEXT2_X, mDrawY,
                                         Tando::Layout().END_LEVEL_TEXT_RIGHT_X - Tando::Layout().END_LEVEL_TEXT2_X, 0),
                              mTipText, -1, -1);
-    const int imageHeight = ImageHeight(IMAGE_DLG_TIP);
-    if (IMAGE_DLG_TIP != nullptr)
-        g->DrawImage(IMAGE_DLG_TIP, Tando::Layout().END_LEVEL_TEXT1_X, mDrawY + (h - imageHeight) / 2);
+    const int imageHeight = ImageHeight(Res().IMAGE_DLG_TIP);
+    if (Res().IMAGE_DLG_TIP != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_TIP, Tando::Layout().END_LEVEL_TEXT1_X, mDrawY + (h - imageHeight) / 2);
     mDrawY += std::max(h, imageHeight) + 2;
 }
 
@@ -108,7 +108,7 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
 {
     if (mHighScores == nullptr)
         return;
-    Font* font = FONT_OVERLOAD12OUTLINE;
+    Font* font = Res().FONT_OVERLOAD12OUTLINE;
     g->SetFont(font);
     g->SetColor(Color::White);
     int y = mDrawY;
@@ -134,7 +134,7 @@ void EndLevelDialog::DrawHighScores(Graphics* g)
         g->SetFont(font);
         g->DrawString(StrFormat(L"%d.", rank), c1, y);
         g->DrawString(GetLocalizedPlayerName(entry.mName), c2, y);
-        g->SetFont(FONT_OVERLOADMONO12);
+        g->SetFont(Res().FONT_OVERLOADMONO12);
         const std::wstring score = CommaSeperate(entry.mScore);
         g->DrawString(score, c3 - ResultsTextWidth(g, score), y);
         y += step;
@@ -163,7 +163,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     const bool raceOver = mTick >= DUEL_RACE_TICKS || race >= s1 || race >= s2;
     const int winner = s1 < s2 ? 1 : 0;
 
-    Font* big = FONT_OVERLOAD24OUTLINE;
+    Font* big = Res().FONT_OVERLOAD24OUTLINE;
     g->SetFont(big);
     g->SetColor(Color(0x88FF88, 255));
     std::wstring title;
@@ -199,9 +199,9 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         const int left = p == 0 ? margin : width / 2 + spacing;
         const int right = p == 0 ? width / 2 - spacing : width - margin;
 
-        g->SetFont(FONT_OVERLOAD16OUTLINE);
+        g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color(0xFFFF88, 255));
-        y += MaxCharHeight(FONT_OVERLOAD16OUTLINE) + Descent(big);
+        y += MaxCharHeight(Res().FONT_OVERLOAD16OUTLINE) + Descent(big);
         DrawCentred(g, GetLocalizedPlayerName(logic->PlayerName(p)), centre, y);
 
         g->SetFont(big);
@@ -212,9 +212,9 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
         g->SetColor(Color(0xFFFF88, 255));
         g->FillRect(left, y - 2, right - left, 1);
 
-        g->SetFont(FONT_PLAIN);
-        y += MaxCharHeight(FONT_PLAIN);
-        const int step = FontHeight(FONT_PLAIN) - 3;
+        g->SetFont(Res().FONT_PLAIN);
+        y += MaxCharHeight(Res().FONT_PLAIN);
+        const int step = FontHeight(Res().FONT_PLAIN) - 3;
         if (raceOver) {
             const PlayHost::DuelStanding standing = mApp->DuelStandingOf(p);
             const int streak = standing.mStreak;
@@ -231,7 +231,7 @@ void EndLevelDialog::DrawTwoPlayerResult(Graphics* g)
     // The content ends below the last row's letters, not on its line: the
     // scroll view cuts at the content's height, and a comma cut at the line
     // reads as a full stop.
-    mDrawY = endY + Descent(FONT_PLAIN);
+    mDrawY = endY + Descent(Res().FONT_PLAIN);
 }
 
 void EndLevelDialog::DrawAdventureWin(Graphics* g)
@@ -239,7 +239,7 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
     PlayerInfo* profile = mApp->Profile();
     if (profile == nullptr || mStage < profile->mLastStage)
         return;
-    Image* picture = IMAGE_DLG_MASTERSTAGE;
+    Image* picture = Res().IMAGE_DLG_MASTERSTAGE;
     const int top = mDrawY + Tando::Layout().END_LEVEL_ADV_WIN_DRAW_Y;
     const int x = mContentWidget->mWidth / 2 - ImageWidth(picture) / 2;
     // Stays for the rest of the pass: the sections below are not seen, and
@@ -251,7 +251,7 @@ void EndLevelDialog::DrawAdventureWin(Graphics* g)
     int segments = std::clamp(mLevel + 1, 1, 5);
     if (mTick <= MASTER_BLINK_TICKS && (mTick / MASTER_BLINK_PERIOD) % 2 == 0)
         --segments;
-    Image* bar = IMAGE_DLG_MASTERSTAGEPROGBAR;
+    Image* bar = Res().IMAGE_DLG_MASTERSTAGEPROGBAR;
     const int barWidth = Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[segments];
     if (bar != nullptr && barWidth > 0) {
         TRect<int> cel = bar->GetCelRect(0);
@@ -268,14 +268,14 @@ void EndLevelDialog::DrawAdventureComplete(Graphics* g)
     const int width = mContentWidget->mWidth;
     const int alpha = mCompleteTick < COMPLETE_FADE_TICKS ? mCompleteTick * 255 / COMPLETE_FADE_TICKS : 255;
 
-    Font* big = FONT_OVERLOAD24OUTLINE;
+    Font* big = Res().FONT_OVERLOAD24OUTLINE;
     g->SetFont(big);
     g->SetColor(Color(0xFFFF00, alpha));
     const std::wstring title = ResultsText(147, L"Adventure Complete!");
     g->DrawString(title, (mWidth - ResultsTextWidth(g, title)) / 2, y);
     y += FontHeight(big) + 10;
 
-    Font* font = FONT_OVERLOAD16OUTLINE;
+    Font* font = Res().FONT_OVERLOAD16OUTLINE;
     g->SetFont(font);
     const int left = Tando::Layout().END_LEVEL_COL_SPACING_W;
     const int right = width - Tando::Layout().END_LEVEL_COL_SPACING_W;

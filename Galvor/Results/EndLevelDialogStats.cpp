@@ -49,11 +49,12 @@ void DrawStatValue(Graphics* g, int x2, int y, int value)
 void DrawBigLabelAndValue(Graphics* g, int x1, int x2, int y, const std::wstring& label, int value, bool underline,
                           bool aced)
 {
-    g->SetFont(FONT_OVERLOAD16OUTLINE);
+    g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
     const Color labelColor(0x66FFFF, 255);
     if (underline) {
         g->SetColor(labelColor);
-        const int lineY = y + (FONT_OVERLOAD16OUTLINE != nullptr ? FONT_OVERLOAD16OUTLINE->GetDecorationOffset() : 0);
+        const int lineY =
+            y + (Res().FONT_OVERLOAD16OUTLINE != nullptr ? Res().FONT_OVERLOAD16OUTLINE->GetDecorationOffset() : 0);
         g->FillRect(x1, lineY, x2 - x1, 1);
     }
     g->SetColor(labelColor);
@@ -88,7 +89,7 @@ void DrawBigStatAced(Graphics* g, int x1, int x2, int y, const std::wstring& lab
 
 void DrawSmallStat(Graphics* g, int x1, int x2, int y, const std::wstring& label, int value)
 {
-    g->SetFont(FONT_PLAIN);
+    g->SetFont(Res().FONT_PLAIN);
     g->SetColor(Color(0xE3D540, 255));
     g->DrawString(label, x1, y);
     g->SetColor(Color(0xB9F811, 255));
@@ -158,13 +159,13 @@ void EndLevelDialog::UpdateStats()
     if (mJustWonAdventure && mTingCount > 0 && mTingCount < TING_AT) {
         ++mTingCount;
         if (mTingCount == TING_AT) {
-            mApp->Services().PlaySound(SOUND_TING);
+            mApp->Services().PlaySound(Res().SOUND_TING);
             mCompleteTick = 1;
         }
     }
     SoundMgr* sounds = mBoard->GetSoundMgr();
     if (mDuelResult && mTick <= STATS_DUEL_RACE_TICKS && sounds != nullptr)
-        sounds->AddSound(SOUND_SCORECOUNTER, 10);
+        sounds->AddSound(Res().SOUND_SCORECOUNTER, 10);
     if (mTallyDelay > 0) {
         --mTallyDelay;
         return;
@@ -209,7 +210,7 @@ void EndLevelDialog::UpdateStats()
     if (mTick % STATS_COUNTER_SOUND_INTERVAL == 0) {
         mCounterPitch += 1.0f;
         if (sounds != nullptr)
-            sounds->AddSoundPitch(SOUND_SCORECOUNTER, mCounterPitch, 1);
+            sounds->AddSoundPitch(Res().SOUND_SCORECOUNTER, mCounterPitch, 1);
     }
     if (InterfaceMgr* overlay = mBoard->mInterfaceMgr) {
         overlay->mAdventureScore = mTotalScoreShown;
@@ -231,7 +232,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
 
     const int x1 = Tando::Layout().END_LEVEL_STATS_X1A_X;
     const int x2 = Tando::Layout().END_LEVEL_STATS_X1B_X;
-    const int bigHeight = StatsFontHeight(FONT_OVERLOAD16OUTLINE);
+    const int bigHeight = StatsFontHeight(Res().FONT_OVERLOAD16OUTLINE);
     const int bigStep = mMode == EndLevelMode::Beaten ? bigHeight + 5 : bigHeight;
     const bool underline = mMode == EndLevelMode::Beaten;
     int y = mDrawY + bigHeight - 5;
@@ -267,7 +268,7 @@ void EndLevelDialog::DrawStats(Graphics* g)
     }
 
     const int top = y;
-    const int smallStep = StatsFontHeight(FONT_OVERLOAD12OUTLINE);
+    const int smallStep = StatsFontHeight(Res().FONT_OVERLOAD12OUTLINE);
     const int leftA = Tando::Layout().END_LEVEL_STATS_X2A_X;
     const int leftB = Tando::Layout().END_LEVEL_STATS_X2A_X + Tando::Layout().END_LEVEL_STATS_X2B_X;
     const int rightA = leftB + Tando::Layout().END_LEVEL_STATS_X3A_X;
@@ -285,13 +286,13 @@ void EndLevelDialog::DrawChallengeResult(Graphics* g)
     const int boxHeight =
         mDrawY != 0 ? Tando::Layout().END_LEVEL_CHALLENGE_TEXT_SMALL_H : Tando::Layout().END_LEVEL_CHALLENGE_TEXT_BIG_H;
     const int width = Tando::Layout().END_LEVEL_SCROLL_W - 2;
-    g->SetFont(FONT_OVERLOAD24OUTLINE);
-    const int h = FONT_OVERLOAD24OUTLINE != nullptr ? GetWordWrappedHeight(g, width, mResultText, -1) : 0;
+    g->SetFont(Res().FONT_OVERLOAD24OUTLINE);
+    const int h = Res().FONT_OVERLOAD24OUTLINE != nullptr ? GetWordWrappedHeight(g, width, mResultText, -1) : 0;
     const int offset = std::max(0, boxHeight / 2 - h / 2 - 8);
     const int top = mDrawY + offset;
     g->SetColor(Color(0xFFFF88, 255));
     int drawn = 0;
-    if (FONT_OVERLOAD24OUTLINE != nullptr)
+    if (Res().FONT_OVERLOAD24OUTLINE != nullptr)
         drawn = WriteWordWrapped(g, TRect<int>(2, top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y, width, 0),
                                  mResultText, -1, 0);
     mDrawY = top + Tando::Layout().END_LEVEL_DIALOG_IPAD_TEXT_OFFSET_Y + drawn;

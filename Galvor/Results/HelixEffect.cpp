@@ -54,7 +54,7 @@ void HelixEffect::Update(bool active)
 
 void HelixEffect::Draw(Graphics* g, bool front)
 {
-    Image* image = IMAGE_TR_QUORLS_PARTICLE_WHITE_MED_ROUND;
+    Image* image = Res().IMAGE_TR_QUORLS_PARTICLE_WHITE_MED_ROUND;
     if (image == nullptr)
         return;
     g->SetDrawMode(1);

@@ -65,9 +65,9 @@ HelpScreen::HelpScreen(ScreenApp* app, bool inGame)
     mFitFooterButton = true;
     if (mYesButton != nullptr)
         mYesButton->mLabel = ResultsText(212, L"OK");
-    mNextButton = MakeButton(NEXT_ID, this, ResultsText(213, L"Next"), IMAGE_DLG_RIGHT_ARROW_BUTTON);
+    mNextButton = MakeButton(NEXT_ID, this, ResultsText(213, L"Next"), Res().IMAGE_DLG_RIGHT_ARROW_BUTTON);
     AddWidget(mNextButton);
-    mPrevButton = MakeButton(PREVIOUS_ID, this, ResultsText(214, L"Previous"), IMAGE_DLG_LEFT_ARROW_BUTTON);
+    mPrevButton = MakeButton(PREVIOUS_ID, this, ResultsText(214, L"Previous"), Res().IMAGE_DLG_LEFT_ARROW_BUTTON);
     AddWidget(mPrevButton);
 
     mContent = new HelpWidget(app);
@@ -164,18 +164,18 @@ void HelpScreen::Draw(Graphics* g)
     TRect<int> backdrop = mScrollWidget->GetRect();
     backdrop.mY -= Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
     backdrop.mHeight += 2 * Tando::Layout().HELPSCREEN_SCROLL_INFLATE_OFFSET_Y;
-    if (IMAGE_DLG_TEXTRECT != nullptr) {
+    if (Res().IMAGE_DLG_TEXTRECT != nullptr) {
         g->SetColorizeImages(true);
         g->SetColor(Color(0, 0, 0, BACKDROP_ALPHA));
-        MyDrawImageBox(g, backdrop, IMAGE_DLG_TEXTRECT);
+        MyDrawImageBox(g, backdrop, Res().IMAGE_DLG_TEXTRECT);
         g->SetColorizeImages(false);
     }
     std::wstring title = ResultsText(215, L"Instructions");
     const int page = mContent->GetCurPage();
     if (page >= HelpWidget::FIRST_PAGE && page <= HelpWidget::LAST_PAGE)
         title = ResultsText(PAGE_TITLES[page - 1].id, PAGE_TITLES[page - 1].text);
-    if (FONT_OVERLOAD16OUTLINE != nullptr) {
-        g->SetFont(FONT_OVERLOAD16OUTLINE);
+    if (Res().FONT_OVERLOAD16OUTLINE != nullptr) {
+        g->SetFont(Res().FONT_OVERLOAD16OUTLINE);
         g->SetColor(Color::White);
         WriteCenteredLine(g, Tando::Layout().HELPSCREEN_TITLE_Y, title);
     }

@@ -111,7 +111,7 @@ HelpWidget::~HelpWidget()
 
 void HelpWidget::BuildModePicture(int index, bool evening)
 {
-    Image* button = evening ? IMAGE_MM_QUORLS_BUTTON_PURPLE : IMAGE_MM_BUTTON_BLUE;
+    Image* button = evening ? Res().IMAGE_MM_QUORLS_BUTTON_PURPLE : Res().IMAGE_MM_BUTTON_BLUE;
     if (button == nullptr)
         return;
     MemoryImage* picture = new MemoryImage();
@@ -123,7 +123,7 @@ void HelpWidget::BuildModePicture(int index, bool evening)
         {1030, L"ADVENTURE"}, {1031, L"QUICK PLAY"}, {1032, L"DUEL"}, {1033, L"CHALLENGE"}};
     const std::wstring label = ResultsText(LABELS[index].id, LABELS[index].text);
     Graphics g(picture);
-    Font* font = evening ? FONT_OVERLOAD24GRAD_PURPLE : FONT_OVERLOAD24GRAD_BLUE;
+    Font* font = evening ? Res().FONT_OVERLOAD24GRAD_PURPLE : Res().FONT_OVERLOAD24GRAD_BLUE;
     g.SetFont(font);
     g.SetColor(Color(evening ? 0xFFDDF6 : 0x01E8FF, 255));
     g.DrawImage(button, 0, 0);
@@ -175,7 +175,7 @@ std::wstring HelpWidget::GetSummaryText(int page)
 
 int HelpWidget::GetSummaryHeight(int page)
 {
-    Font* font = FONT_PLAINOUTLINE;
+    Font* font = Res().FONT_PLAINOUTLINE;
     if (font == nullptr)
         return 0;
     Graphics g(nullptr);
@@ -200,9 +200,9 @@ TRect<int> HelpWidget::GetPanelRect2(int panel, int page, bool styleShot)
 
 void HelpWidget::DrawSummaryText(Graphics* g, std::wstring text)
 {
-    if (FONT_PLAINOUTLINE == nullptr)
+    if (Res().FONT_PLAINOUTLINE == nullptr)
         return;
-    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetFont(Res().FONT_PLAINOUTLINE);
     g->SetColor(Color(0xFFFFAA, 255));
     g->WriteWordWrapped(
         TRect<int>(Tando::Layout().HELPSCREEN_SUMMARY_TEXT_X, 0, Tando::Layout().DIALOG_HELP_SUMMARY_RECT_WIDTH, 0),
@@ -211,9 +211,9 @@ void HelpWidget::DrawSummaryText(Graphics* g, std::wstring text)
 
 void HelpWidget::DrawPanelRect2(Graphics* g, int panel, int page, std::wstring text)
 {
-    if (FONT_PLAINOUTLINE == nullptr)
+    if (Res().FONT_PLAINOUTLINE == nullptr)
         return;
-    g->SetFont(FONT_PLAINOUTLINE);
+    g->SetFont(Res().FONT_PLAINOUTLINE);
     g->SetColor(Color::White);
     g->WriteWordWrapped(GetPanelRect2(panel, page, false), text, -1, -1, nullptr, -1, nullptr, nullptr);
 }
@@ -286,7 +286,7 @@ void HelpWidget::Draw(Graphics* g)
     default: return;
     }
 
-    Image* sheet = IMAGE_HELP_ICONS;
+    Image* sheet = Res().IMAGE_HELP_ICONS;
     if (sheet == nullptr)
         return;
     const int x = Tando::Layout().HELPSCREEN_SUMMARY_ICON_GAP_X;
@@ -295,15 +295,15 @@ void HelpWidget::Draw(Graphics* g)
     if (mCurPage != 5) {
         const int column = SHEET_COLUMN[mCurPage];
         for (int i = 0; i < panels; ++i) {
-            g->SetFont(FONT_PLAINOUTLINE);
+            g->SetFont(Res().FONT_PLAINOUTLINE);
             const int y = GetSummaryHeight(mCurPage) + i * PanelPitch(mCurPage);
             g->DrawImageCel(sheet, x, y, column, i);
-            if (IMAGE_DLG_BLUEFRAME != nullptr)
+            if (Res().IMAGE_DLG_BLUEFRAME != nullptr)
                 g->DrawImageBox(TRect<int>(x - Tando::Layout().HELPSCREEN_FRAME_W,
                                            y - Tando::Layout().HELPSCREEN_FRAME_W + FRAME_DROP,
                                            cel0.mWidth + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W,
                                            cel0.mHeight + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W),
-                                IMAGE_DLG_BLUEFRAME);
+                                Res().IMAGE_DLG_BLUEFRAME);
         }
         return;
     }
@@ -320,11 +320,11 @@ void HelpWidget::Draw(Graphics* g)
                                     Tando::Layout().HELPSCREEN_SCALE_W, Tando::Layout().HELPSCREEN_SCALE_H),
                          TRect<int>(0, 0, mModePictures[i]->GetWidth(), mModePictures[i]->GetHeight()));
         g->SetColor(Color::White);
-        if (IMAGE_DLG_BLUEFRAME != nullptr)
+        if (Res().IMAGE_DLG_BLUEFRAME != nullptr)
             g->DrawImageBox(TRect<int>(x - Tando::Layout().HELPSCREEN_FRAME_W, y - Tando::Layout().HELPSCREEN_FRAME_W,
                                        w + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W,
                                        h + Tando::Layout().HELPSCREEN_FRAME_DOUBLE_W),
-                            IMAGE_DLG_BLUEFRAME);
+                            Res().IMAGE_DLG_BLUEFRAME);
     }
 }
 

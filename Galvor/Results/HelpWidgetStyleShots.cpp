@@ -64,7 +64,7 @@ const StyleShotRow ROWS[5][4] = {
 void HelpWidget::DrawStyleShotText(Graphics* g, int row, int page, std::wstring name, std::wstring points,
                                    std::wstring description)
 {
-    Font* font = FONT_PLAINOUTLINE;
+    Font* font = Res().FONT_PLAINOUTLINE;
     if (font == nullptr)
         return;
     TRect<int> r = GetPanelRect2(row, page, true);

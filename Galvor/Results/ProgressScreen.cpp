@@ -93,7 +93,7 @@ ProgressScreen::ProgressScreen(ScreenApp* app, ECloseTo closeTo)
     mShake = false;
 
     mCloseButton = new HyperlinkWidget(CLOSE_BUTTON_ID, this);
-    Font* font = FONT_OVERLOAD16OUTLINE;
+    Font* font = Res().FONT_OVERLOAD16OUTLINE;
     if (font != nullptr)
         mCloseButton->SetFont(font);
     mCloseButton->mTextColor = Color(0xFFFF88, 255);
@@ -169,7 +169,7 @@ void ProgressScreen::SetState(EState state)
     case STATE_SEEK_PORTRAIT:
         if (mApp != nullptr)
             mApp->StopMusic();
-        Play(mApp, SOUND_DRUMROLL);
+        Play(mApp, Res().SOUND_DRUMROLL);
         if (profile != nullptr && profile->mProgressPortrait != ReachedPortraits()) {
             int x = 0, y = 0;
             GetPortraitCenterLoc(profile->mProgressPortrait, x, y, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -180,7 +180,7 @@ void ProgressScreen::SetState(EState state)
         }
         break;
     case STATE_INTRODUCE_PORTRAIT: {
-        Play(mApp, SOUND_TROPHY_PHOTO_IN);
+        Play(mApp, Res().SOUND_TROPHY_PHOTO_IN);
         mStateDuration = PROGRESS_PORTRAIT_DURATION;
         const int portrait = profile != nullptr ? std::clamp(profile->mProgressPortrait, 0, PORTRAIT_COUNT - 1) : 0;
         int x = 0, y = 0, midX = 0, midY = 0, w = 0, h = 0;
@@ -193,7 +193,7 @@ void ProgressScreen::SetState(EState state)
         mCloseTo = CLOSE_TO_MAIN_MENU_AFTER_TROPHY;
         if (mApp != nullptr)
             mApp->StopMusic();
-        Play(mApp, SOUND_DRUMROLL);
+        Play(mApp, Res().SOUND_DRUMROLL);
         showNextTrophy(false);
         break;
     case STATE_AWARD_TROPHY:
@@ -322,11 +322,11 @@ void ProgressScreen::DoSingleUpdate()
         const int t = profile->GetNextTrophyToDisplay();
         const int tick = StateTick();
         if (tick == 2)
-            Play(mApp, SOUND_TROPHY_WIN_INTRO);
+            Play(mApp, Res().SOUND_TROPHY_WIN_INTRO);
         if (tick == (t == TROPHY_QUORLS_ADVENTURE ? 270 : 200))
-            Play(mApp, SOUND_AWARD);
+            Play(mApp, Res().SOUND_AWARD);
         if (tick == (t == TROPHY_QUORLS_ADVENTURE ? 305 : 230))
-            Play(mApp, SOUND_APPLAUSE);
+            Play(mApp, Res().SOUND_APPLAUSE);
         if (tick == 375 && t > TROPHY_QUORLS_ADVENTURE) {
             // Only lines whose bubbles do not overlap are said; the trial
             // bubbles go again before the kept lines come up one by one.
@@ -445,8 +445,8 @@ SpeechBubble* ProgressScreen::ShowSpeech(int portrait, const std::wstring& text,
                            Tando::Layout().QUORLS_TROPHY_ROOM_SPEECH_BUBBLE_PAD_Y);
     bubble->SetTextMaxWidth(Tando::Layout().PROGRESS_SPEECH_TEXT_MAX_W);
     bubble->SetFontJustification(0);
-    if (FONT_STAGE != nullptr)
-        bubble->SetText(text, *FONT_STAGE, Color(SPEECH_COLOUR, 255));
+    if (Res().FONT_STAGE != nullptr)
+        bubble->SetText(text, *Res().FONT_STAGE, Color(SPEECH_COLOUR, 255));
     int x = 0, y = 0;
     SpeechBubble::EArrowPlacement placement = SpeechBubble::ARROW_NONE;
     GetPortraitSpeechInfo(portrait, x, y, placement);

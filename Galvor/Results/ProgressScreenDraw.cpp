@@ -240,8 +240,8 @@ void ProgressScreen::Draw(Graphics* g)
     g->FillRect(0, 0, mWidth, mHeight);
     g->SetColor(Color::White);
     const int T = std::max(0, StateTick());
-    if (IMAGE_TR_QUORLS_TROPHYROOM_SCREEN != nullptr)
-        g->DrawImage(IMAGE_TR_QUORLS_TROPHYROOM_SCREEN, 0, 0);
+    if (Res().IMAGE_TR_QUORLS_TROPHYROOM_SCREEN != nullptr)
+        g->DrawImage(Res().IMAGE_TR_QUORLS_TROPHYROOM_SCREEN, 0, 0);
 
     PlayerInfo* profile = Profile();
     if (profile != nullptr) {
@@ -343,13 +343,13 @@ void ProgressScreen::DrawTrophy(Graphics* g, ETrophy trophy, bool award)
         s = (D - T) / 20.0;
     else if (T > 60 && T < D - 70)
         mShake = true;
-    if (Image* hole = IMAGE_TR_QUORLS_HOLE) {
+    if (Image* hole = Res().IMAGE_TR_QUORLS_HOLE) {
         const int hw = static_cast<int>(hole->GetWidth() * s);
         const int hh = static_cast<int>(hole->GetHeight() * s);
         g->DrawImage(hole, Tando::Layout().PROGRESS_TROPHY_HOLE_X - hw / 2,
                      Tando::Layout().PROGRESS_TROPHY_HOLE_Y - hh / 2, hw, hh);
     }
-    if (Image* beam = IMAGE_CATCHERGLOW) {
+    if (Image* beam = Res().IMAGE_CATCHERGLOW) {
         const int gw = static_cast<int>(static_cast<int>(beam->GetWidth() * s) * 1.32);
         const int gh = static_cast<int>(static_cast<int>(beam->GetHeight() * s * s) * 1.5);
         g->SetColorizeImages(true);
@@ -361,15 +361,16 @@ void ProgressScreen::DrawTrophy(Graphics* g, ETrophy trophy, bool award)
     }
     const double r = std::clamp(static_cast<double>(T - 120) / (D - 130), 0.0, 1.0);
     const double c = mRiseCurve.GetOutVal(r * mRiseCurve.mInMax);
-    const int tableH = IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr ? IMAGE_TR_QUORLS_TABLE_BOTTOM->GetHeight() : 0;
+    const int tableH =
+        Res().IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr ? Res().IMAGE_TR_QUORLS_TABLE_BOTTOM->GetHeight() : 0;
     const int bottom = Tando::Layout().PROGRESS_TROPHY_HOLE_Y + tableH;
     const int ty = static_cast<int>(y + (bottom - y) * (1.0 - c));
     if (ty < bottom) {
         const int rows = std::min(image->GetHeight(), bottom - ty);
         g->DrawImage(image, x, ty, TRect<int>(0, 0, image->GetWidth(), rows));
     }
-    if (IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr)
-        g->DrawImage(IMAGE_TR_QUORLS_TABLE_BOTTOM, Tando::Layout().PROGRESS_TABLE_BOTTOM_X,
+    if (Res().IMAGE_TR_QUORLS_TABLE_BOTTOM != nullptr)
+        g->DrawImage(Res().IMAGE_TR_QUORLS_TABLE_BOTTOM, Tando::Layout().PROGRESS_TABLE_BOTTOM_X,
                      Tando::Layout().PROGRESS_TABLE_BOTTOM_Y);
 }
 
@@ -424,7 +425,7 @@ void ProgressScreen::UpdateTrophySparkles()
 
 void ProgressScreen::DrawTrophySparkles(Graphics* g)
 {
-    Image* image = IMAGE_TR_QUORLS_SPARKLE;
+    Image* image = Res().IMAGE_TR_QUORLS_SPARKLE;
     if (image == nullptr || mSparkles.empty())
         return;
     mSparkleScale.SetCurve(SPARKLE_SCALE);

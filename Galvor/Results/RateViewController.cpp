@@ -30,13 +30,13 @@ RateViewController::RateViewController(ScreenApp* app)
                                   L"chAncE to tEll thE world.")),
       mBoxRect(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT)
 {
-    const int w = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetWidth() : 0;
-    const int h = IMAGE_DLG_BUTTON3 != nullptr ? IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
+    const int w = Res().IMAGE_DLG_BUTTON3 != nullptr ? Res().IMAGE_DLG_BUTTON3->GetWidth() : 0;
+    const int h = Res().IMAGE_DLG_BUTTON3 != nullptr ? Res().IMAGE_DLG_BUTTON3->GetHeight() / 3 : 0;
     const std::wstring labels[] = {ResultsText(1016, L"Rate Now"), ResultsText(1017, L"Rate Later"),
                                    ResultsText(1018, L"No Thanks")};
     GalvorButton** buttons[] = {&mRateNowButton, &mRateLaterButton, &mNoThanksButton};
     for (int k = 0; k < 3; ++k) {
-        GalvorButton* button = MakeButton(k, this, labels[k], IMAGE_DLG_BUTTON3);
+        GalvorButton* button = MakeButton(k, this, labels[k], Res().IMAGE_DLG_BUTTON3);
         button->SetVisible(true);
         button->Resize(Tando::Layout().RATE_BOX_BTN_X_OFFSET,
                        Tando::Layout().RATE_BOX_Y + Tando::Layout().RATE_BOX_BTN_Y_OFFSET + k * (h + RATE_BUTTON_GAP),
@@ -92,21 +92,21 @@ void RateViewController::Draw(Graphics* g)
                            Tando::Layout().RATE_BOX_Y + Tando::Layout().RATE_BOX_CONTENT_TEXT_Y_OFFSET,
                            Tando::Layout().RATE_BOX_CONTENT_TEXT_W, Tando::Layout().RATE_BOX_CONTENT_TEXT_H);
     DrawDialogFill(g, mBoxRect, 0x120952, 0x170B64);
-    if (IMAGE_DLG_DIALOGBOX != nullptr)
-        g->DrawImageBox(mBoxRect, IMAGE_DLG_DIALOGBOX);
+    if (Res().IMAGE_DLG_DIALOGBOX != nullptr)
+        g->DrawImageBox(mBoxRect, Res().IMAGE_DLG_DIALOGBOX);
     g->SetColor(Color::White);
-    if (IMAGE_DUNRO_WANTS_YOU != nullptr) {
-        g->DrawImage(IMAGE_DUNRO_WANTS_YOU, 40, 65);
-        if (IMAGE_RATE_SPEECH_BUBBLE != nullptr)
-            g->DrawImage(IMAGE_RATE_SPEECH_BUBBLE, IMAGE_DUNRO_WANTS_YOU->GetWidth() + 10, 120);
+    if (Res().IMAGE_DUNRO_WANTS_YOU != nullptr) {
+        g->DrawImage(Res().IMAGE_DUNRO_WANTS_YOU, 40, 65);
+        if (Res().IMAGE_RATE_SPEECH_BUBBLE != nullptr)
+            g->DrawImage(Res().IMAGE_RATE_SPEECH_BUBBLE, Res().IMAGE_DUNRO_WANTS_YOU->GetWidth() + 10, 120);
     }
-    if (FONT_OVERLOAD24GRAD1 != nullptr) {
-        g->SetFont(FONT_OVERLOAD24GRAD1);
+    if (Res().FONT_OVERLOAD24GRAD1 != nullptr) {
+        g->SetFont(Res().FONT_OVERLOAD24GRAD1);
         WriteCenteredLine(g, Tando::Layout().DIALOG_HEADER_FONT_OFFSET_Y, ResultsText(1015, L"Zindle Needs You!"));
     }
-    if (FONT_OVERLOAD12 != nullptr) {
+    if (Res().FONT_OVERLOAD12 != nullptr) {
         g->SetColor(Color(0x0B0639, 255));
-        g->SetFont(FONT_OVERLOAD12);
+        g->SetFont(Res().FONT_OVERLOAD12);
         WriteWordWrapped(g, mTextRect, mBodyText, -1, 0);
     }
 }

@@ -6,7 +6,7 @@ namespace Tando {
 
 ResultsScrollWidget::ResultsScrollWidget()
 {
-    EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+    EnableIndicators(Res().IMAGE_DLG_SCROLL_INDICATOR);
 }
 
 ResultsScrollWidget::~ResultsScrollWidget() = default;

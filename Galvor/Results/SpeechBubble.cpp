@@ -26,10 +26,11 @@ const char* const HIDE_OFFSET = "b#0,8,0.01,0.2,#         ~~";
 } // namespace
 
 SpeechBubble::SpeechBubble()
-    : mFrame{IMAGE_TR_QUORLS_SPEECH_BR, IMAGE_TR_QUORLS_SPEECH_BL, IMAGE_TR_QUORLS_SPEECH_B,  IMAGE_TR_QUORLS_SPEECH_TL,
-             IMAGE_TR_QUORLS_SPEECH_T,  IMAGE_TR_QUORLS_SPEECH_TR, IMAGE_TR_QUORLS_SPEECH_L,  IMAGE_TR_QUORLS_SPEECH_R,
-             IMAGE_TR_QUORLS_SPEECH_C,  IMAGE_TR_QUORLS_SPEECH_BP, IMAGE_TR_QUORLS_SPEECH_LP, IMAGE_TR_QUORLS_SPEECH_RP,
-             IMAGE_TR_QUORLS_SPEECH_TP},
+    : mFrame{Res().IMAGE_TR_QUORLS_SPEECH_BR, Res().IMAGE_TR_QUORLS_SPEECH_BL, Res().IMAGE_TR_QUORLS_SPEECH_B,
+             Res().IMAGE_TR_QUORLS_SPEECH_TL, Res().IMAGE_TR_QUORLS_SPEECH_T,  Res().IMAGE_TR_QUORLS_SPEECH_TR,
+             Res().IMAGE_TR_QUORLS_SPEECH_L,  Res().IMAGE_TR_QUORLS_SPEECH_R,  Res().IMAGE_TR_QUORLS_SPEECH_C,
+             Res().IMAGE_TR_QUORLS_SPEECH_BP, Res().IMAGE_TR_QUORLS_SPEECH_LP, Res().IMAGE_TR_QUORLS_SPEECH_RP,
+             Res().IMAGE_TR_QUORLS_SPEECH_TP},
       mTextColour(Color::White)
 {
     mAppearAlpha.SetCurve(APPEAR_ALPHA);
@@ -38,7 +39,7 @@ SpeechBubble::SpeechBubble()
     mHideAlpha.SetCurve(HIDE_ALPHA);
     mHideScale.SetCurve(HIDE_SCALE);
     mHideOffset.SetCurve(HIDE_OFFSET);
-    mLineSpacing = FONT_STAGE != nullptr ? FONT_STAGE->GetMaxCharHeight() : 0;
+    mLineSpacing = Res().FONT_STAGE != nullptr ? Res().FONT_STAGE->GetMaxCharHeight() : 0;
 }
 
 SpeechBubble::~SpeechBubble()

@@ -157,7 +157,7 @@ void SpotlightEffect::Draw(Graphics* g, bool)
     const Color dark(0, 0, 0, std::clamp(static_cast<int>(alpha * 255.0), 0, 255));
     g->SetColor(dark);
     g->SetColorizeImages(true);
-    Image* hole = IMAGE_TR_QUORLS_SPOTLIGHT;
+    Image* hole = Res().IMAGE_TR_QUORLS_SPOTLIGHT;
     const int w = hole != nullptr ? hole->GetWidth() : 0;
     const int h = hole != nullptr ? hole->GetHeight() : 0;
     const int x0 = static_cast<int>(mX - static_cast<float>(w) / 2.0f);

@@ -78,7 +78,7 @@ TrophyRoom::TrophyRoom(ScreenApp* app, DESTINATION destination)
         mApp->LoadAndBindGroup("TrophyRoom", true);
 
     mLeaveButton = new HyperlinkWidget(LEAVE_BUTTON_ID, this);
-    Font* font = FONT_OVERLOAD16OUTLINE;
+    Font* font = Res().FONT_OVERLOAD16OUTLINE;
     if (font != nullptr)
         mLeaveButton->SetFont(font);
     mLeaveButton->mTextColor = Color(0xFFFF88, 255);
@@ -149,7 +149,7 @@ int TrophyRoom::ComputeBadgeCount(ScreenApp* app)
 Image* TrophyRoom::BadgeImage(int index)
 {
     if (index == ACED_LOCATION)
-        return IMAGE_DLG_TROPHY_ACED;
+        return Res().IMAGE_DLG_TROPHY_ACED;
     return GetImageById(IMAGE_TR_BADGE00_ID + std::clamp(index, 0, BADGE_COUNT - 1));
 }
 
@@ -191,9 +191,9 @@ void TrophyRoom::Update()
         ++mTrophyTick;
         MarkDirty();
         if (mTrophyTick == TROPHY_ROOM_APPLAUSE_AT)
-            RoomPlay(mApp, SOUND_APPLAUSE);
+            RoomPlay(mApp, Res().SOUND_APPLAUSE);
         if (mTrophyTick == TROPHY_ROOM_AWARD_AT)
-            RoomPlay(mApp, SOUND_AWARD);
+            RoomPlay(mApp, Res().SOUND_AWARD);
         return;
     }
     if (mBadgeTick < mBadgeDuration) {
@@ -201,11 +201,11 @@ void TrophyRoom::Update()
         MarkDirty();
         if (mAcedReveal) {
             if (mBadgeTick == TROPHY_ROOM_APPLAUSE_AT)
-                RoomPlay(mApp, SOUND_APPLAUSE);
+                RoomPlay(mApp, Res().SOUND_APPLAUSE);
             if (mBadgeTick == TROPHY_ROOM_AWARD_AT)
-                RoomPlay(mApp, SOUND_AWARD);
+                RoomPlay(mApp, Res().SOUND_AWARD);
         } else if (mBadgeTick == TROPHY_ROOM_BADGE_APPLAUSE_AT) {
-            RoomPlay(mApp, SOUND_APPLAUSE);
+            RoomPlay(mApp, Res().SOUND_APPLAUSE);
         }
         return;
     }
@@ -246,10 +246,10 @@ void TrophyRoom::Draw(Graphics* g)
 {
     const int n = mRevealIndex < 0 ? mBadgeCount : mRevealIndex;
     g->SetColor(Color::White);
-    if (IMAGE_TROPHYROOM != nullptr)
-        g->DrawImage(IMAGE_TROPHYROOM, 0, 0);
-    if (mBadgeCount < 11 && IMAGE_DLG_TROPHY_COVER != nullptr)
-        g->DrawImage(IMAGE_DLG_TROPHY_COVER, Tando::Layout().TROPHY_ROOM_TROPHY_COVER_X,
+    if (Res().IMAGE_TROPHYROOM != nullptr)
+        g->DrawImage(Res().IMAGE_TROPHYROOM, 0, 0);
+    if (mBadgeCount < 11 && Res().IMAGE_DLG_TROPHY_COVER != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_TROPHY_COVER, Tando::Layout().TROPHY_ROOM_TROPHY_COVER_X,
                      Tando::Layout().TROPHY_ROOM_TROPHY_COVER_Y);
     for (int i = 0; i < n && i < BADGE_COUNT; ++i) {
         Image* image = BadgeImage(i);
@@ -259,8 +259,8 @@ void TrophyRoom::Draw(Graphics* g)
         if (LocationFlip(i) >= 0)
             g->DrawImageMirror(image, LocationFlip(i), LocationY(i), true);
     }
-    if (AcedShown() && IMAGE_DLG_TROPHY_ACED != nullptr)
-        g->DrawImage(IMAGE_DLG_TROPHY_ACED, LocationX(ACED_LOCATION), LocationY(ACED_LOCATION));
+    if (AcedShown() && Res().IMAGE_DLG_TROPHY_ACED != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_TROPHY_ACED, LocationX(ACED_LOCATION), LocationY(ACED_LOCATION));
 
     if (mWait != 0 || (mRevealIndex < 0 && !mAcedReveal))
         return;
@@ -295,7 +295,7 @@ void TrophyRoom::DrawBadgeEffect(Graphics* g)
 {
     const int location = mAcedReveal ? ACED_LOCATION : mRevealIndex;
     Image* image = BadgeImage(location);
-    Image* star = IMAGE_SPACESTAR;
+    Image* star = Res().IMAGE_SPACESTAR;
     if (image == nullptr || star == nullptr)
         return;
     g->SetDrawMode(1);
@@ -349,7 +349,7 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
     g->SetDrawMode(1);
     g->SetColorizeImages(true);
     if (alpha > 0) {
-        if (Image* halo = IMAGE_STORY_TROPHYREVEAL) {
+        if (Image* halo = Res().IMAGE_STORY_TROPHYREVEAL) {
             g->SetColor(Color(255, 255, 255, std::min(alpha, 255)));
             Transform transform;
             transform.RotateRad(static_cast<float>(-T / 12.0));
@@ -357,7 +357,7 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
             g->DrawImageTransformF(halo, transform, static_cast<float>(cx),
                                    static_cast<float>(hy + Tando::Layout().TROPHY_ROOM_TROPHYREVEAL_OFFSET_Y));
         }
-        if (Image* ray = IMAGE_FEVERRAY) {
+        if (Image* ray = Res().IMAGE_FEVERRAY) {
             g->SetColor(Color(0x101010, std::min(alpha, 255)));
             for (int j = 0; j < 15; ++j) {
                 const int rx = static_cast<int>(cx + r * std::sin(T / 120.0 + 2.0 * PI_D * j / 15.0));
@@ -367,8 +367,8 @@ void TrophyRoom::DrawTrophyEffect(Graphics* g)
             }
         }
     }
-    if (Image* star = IMAGE_SPACESTAR) {
-        const int colour = image == IMAGE_TR_BADGE10_TROPHY_STAGES ? STAR_COLOUR_BLUE : STAR_COLOUR_GOLD;
+    if (Image* star = Res().IMAGE_SPACESTAR) {
+        const int colour = image == Res().IMAGE_TR_BADGE10_TROPHY_STAGES ? STAR_COLOUR_BLUE : STAR_COLOUR_GOLD;
         for (int i = 0; i < RING_STAR_COUNT; ++i) {
             int starAlpha = 255;
             if (T > 300)

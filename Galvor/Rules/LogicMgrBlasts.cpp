@@ -60,9 +60,9 @@ void LogicMgr::DoExploder(Ball* ball, PhysObj* zid)
 
     mBoard->ShakeFor(std::max(mBoard->ShakeTime(), nested ? 50 : 20));
     if (nested)
-        mBoard->GetSoundMgr()->AddSoundPitch(SOUND_EXPLODE, -24, 1);
+        mBoard->GetSoundMgr()->AddSoundPitch(Res().SOUND_EXPLODE, -24, 1);
     else
-        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_03_SPACEBLAST, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP_03_SPACEBLAST, 1);
     --aDoExploderCount;
 }
 
@@ -82,12 +82,12 @@ void LogicMgr::DoTimeBomb()
         const TandoVector2 c = peg->GetCenter();
         if (distsqr(c.x, c.y, x, y) > 6400.0f)
             continue;
-        mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, 2, 1);
+        mBoard->GetSoundMgr()->AddSoundPitchDelay(Res().SOUND_PEGHIT, mPegsHitCount - 12, 2, 1);
         ZidHit(ball.get(), peg.get(), true);
     }
 
     mBoard->RemoveObj(ball.get());
-    mBoard->GetSoundMgr()->AddSound(SOUND_EXPLODE, 1);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_EXPLODE, 1);
 }
 
 void LogicMgr::DoFeverTron(Ball* ball, PhysObj* zid)
@@ -120,14 +120,14 @@ void LogicMgr::DoFeverTron(Ball* ball, PhysObj* zid)
     int delay = 2;
     for (int i = 0; i < n; ++i) {
         SmartPtr<PhysObj>& peg = goals[static_cast<size_t>(i)].mPeg;
-        mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGHIT, mPegsHitCount - 12, delay, 1);
+        mBoard->GetSoundMgr()->AddSoundPitchDelay(Res().SOUND_PEGHIT, mPegsHitCount - 12, delay, 1);
         ZidHit(ball, peg.get(), true);
         peg->mZidInfo->mShowFlower = true;
         const TandoVector2 c = peg->GetCenter();
         mBoard->GetEffectMgr()->AddFlowerSparkles(c.x, c.y);
         delay += 2;
     }
-    mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_06_FLOWERPOWER, 1);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP_06_FLOWERPOWER, 1);
 }
 
 void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
@@ -154,7 +154,7 @@ void LogicMgr::DoMultiball(Ball* ball, PhysObj* zid)
     if (mFever && mBoard->mBalls.size() == 2)
         DoStyleShot(ball, MultiballMadness);
     else
-        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_01_MULTIBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP_01_MULTIBALL, 1);
 }
 
 } // namespace Tando

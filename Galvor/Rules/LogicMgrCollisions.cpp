@@ -110,7 +110,7 @@ void LogicMgr::CheckCollisions()
                 b->mHitFreeBallCover = true;
                 if (!(mBoard->mTrophy && mBoard->mTrophy->mFreeballCovered))
                     o->SetActiveWithGrowAnim(false);
-                mBoard->GetSoundMgr()->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mBoard->GetSoundMgr()->AddSound(Res().SOUND_FIREBALLBOUNCE, 1);
             }
         } else if (o->mId == "lbump") {
             mBoard->GetEffectMgr()->AddLevelBumper(o);
@@ -124,7 +124,7 @@ void LogicMgr::CheckCollisions()
             b->mHitBumperHole = true;
         } else if (o->mId == "freeball") {
             if (b->mFireball)
-                mBoard->GetSoundMgr()->AddSound(SOUND_FIREBALLBOUNCE, 1);
+                mBoard->GetSoundMgr()->AddSound(Res().SOUND_FIREBALLBOUNCE, 1);
             // A touch at the very ends of the rim does not count.
             if (b->mX > 15.0f && b->mX < playW - 15.0f) {
                 if (b->mFreeBallTouchTick <= 0)
@@ -136,7 +136,7 @@ void LogicMgr::CheckCollisions()
 
         if (o->mSound != 0 && (b->mUpdatesSinceRoll > 4 || o->mType == PHYSOBJ_TYPE_HOLE)) {
             if (o->mSound == 4)
-                mBoard->GetSoundMgr()->AddSound(b->mFireball ? SOUND_FIREBALLBOUNCE : SOUND_RICHOCHET, 1);
+                mBoard->GetSoundMgr()->AddSound(b->mFireball ? Res().SOUND_FIREBALLBOUNCE : Res().SOUND_RICHOCHET, 1);
         }
         mRicocheted = true;
     }
@@ -285,17 +285,17 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
         boost->mVelY = -0.5f;
         boost->mAge = -BOOST_TEXT_DELAY;
         boost->mFadeOutTicks = TEXT_FADE_QUICK;
-        mBoard->GetSoundMgr()->AddSound(SOUND_POINTBOOST, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_POINTBOOST, 1);
     }
 
     if (direct) {
         if (mShotScore > 74999) {
-            mBoard->GetSoundMgr()->AddSound(SOUND_PEGHIT3, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_PEGHIT3, 1);
         } else {
-            int sound = mShotScore > 24999 ? SOUND_PEGHIT2 : SOUND_PEGHIT;
+            int sound = mShotScore > 24999 ? Res().SOUND_PEGHIT2 : Res().SOUND_PEGHIT;
             int step = mPegsHitCount - 12;
             if (step >= 0) {
-                sound = SOUND_PEGHIT_HIGH;
+                sound = Res().SOUND_PEGHIT_HIGH;
                 step -= 12;
             }
             mBoard->GetSoundMgr()->AddSoundPitch(sound, step, 1);
@@ -304,7 +304,7 @@ void LogicMgr::ZidHit(Ball* ball, PhysObj* zid, bool powerHit)
 
     if (ClearedLevel(true) && !mFever) {
         mBoard->GetEffectMgr()->AddFeverBlast(centre.x, centre.y);
-        mBoard->GetSoundMgr()->AddSound(SOUND_CYMBAL, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_CYMBAL, 1);
         for (int i = 0; i < 8; ++i) {
             float s, c;
             StableSinCos(static_cast<float>(45 * i) * PI_F / 180.0f, s, c);

@@ -46,7 +46,7 @@ void LogicMgr::CalcCornerDisplay()
 
 void LogicMgr::DrawBack(Graphics* g)
 {
-    Font* font = FONT_OVERLOAD10OUTLINE;
+    Font* font = Res().FONT_OVERLOAD10OUTLINE;
     if (!font)
         return;
     const int H = Tando::PhysicalDisplayHeight();
@@ -84,7 +84,7 @@ void LogicMgr::DrawFore(Graphics* g)
 
 void LogicMgr::Draw(Graphics* g)
 {
-    Font* font = FONT_OVERLOAD12OUTLINE;
+    Font* font = Res().FONT_OVERLOAD12OUTLINE;
     if (mShowFlipHint && mState == LOGICSTATE_SHOT && !mReplaying && font) {
         const int H = Tando::PhysicalDisplayHeight();
         const TRect<int>& area = mBoard->BoardRect();

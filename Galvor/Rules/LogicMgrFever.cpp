@@ -70,7 +70,7 @@ void LogicMgr::DoFeverSlow()
         mBoard->GetSoundMgr()->AddFadeSound(mSighSound);
         mSighSound = nullptr;
     }
-    mBoard->GetSoundMgr()->AddSound(SOUND_SLOWMO, 30);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_SLOWMO, 30);
     if (mBoard->mBalls.size() == 1 && !mFeverSlow) {
         const Ball* ball = mBoard->mBalls.front().get();
         if (ball->mVelX * ball->mVelX + ball->mVelY * ball->mVelY >= 1.0f)
@@ -81,7 +81,7 @@ void LogicMgr::DoFeverSlow()
 void LogicMgr::DoFeverMissed()
 {
     if (!mSighSound && gTandoAppBase && gTandoAppBase->mSoundManager)
-        mSighSound = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(SOUND_SIGH));
+        mSighSound = gTandoAppBase->mSoundManager->GetSoundInstance(static_cast<unsigned>(Res().SOUND_SIGH));
     if (mSighSound)
         mSighSound->Play(false, false);
 }
@@ -267,7 +267,7 @@ bool LogicMgr::UpdateFeverScoreText()
         if (!star || star->mEndTick - FEVER_STAR_END_LEAD <= star->mTick) {
             mStateFrame = 2;
             mBoard->GetEffectMgr()->AddFeverRainbow(100000);
-            mBoard->GetSoundMgr()->AddSound(SOUND_RAINBOW, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_RAINBOW, 1);
         } else {
             mStateFrame = 0;
         }
@@ -296,7 +296,7 @@ bool LogicMgr::UpdateFeverScoreText()
     else if (missing > 100)
         step = 100;
     mFeverTallyShown = std::min(mFeverTallyShown + step, mShotScore);
-    mBoard->GetSoundMgr()->AddSound(SOUND_SCORECOUNTER, 10);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_SCORECOUNTER, 10);
 
     FloatingText* score = mScoreTextId != 0 ? mBoard->GetFloatingTextMgr()->GetTextById(mScoreTextId) : nullptr;
     if (!score)

@@ -88,7 +88,7 @@ void LogicMgr::FlipperClick(bool up)
         }
     }
     if (moved)
-        mBoard->GetSoundMgr()->AddSound(up ? SOUND_FLIPPERUP : SOUND_FLIPPERDOWN, 1);
+        mBoard->GetSoundMgr()->AddSound(up ? Res().SOUND_FLIPPERUP : Res().SOUND_FLIPPERDOWN, 1);
 }
 
 void LogicMgr::CheckDoFlippers()

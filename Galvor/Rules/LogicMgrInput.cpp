@@ -185,7 +185,7 @@ bool LogicMgr::MouseDown(int x, int y, int clickCount, bool replayed, bool autom
             t->mBackShade = true;
             mTurnTextId = t->mId;
         }
-        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN_NO, 5);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_COINSPIN_NO, 5);
     }
     return true;
 }

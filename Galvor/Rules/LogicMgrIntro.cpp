@@ -262,11 +262,11 @@ void LogicMgr::UpdateLevelDone()
         mBoard->ShowEndLevelDialog();
         int sound;
         if (mDuel)
-            sound = SOUND_LEVELDONE;
+            sound = Res().SOUND_LEVELDONE;
         else if (ClearedLevel(false))
-            sound = SOUND_LEVELWON;
+            sound = Res().SOUND_LEVELWON;
         else
-            sound = BeatLevel() ? SOUND_LEVELDONE : SOUND_LEVELLOST;
+            sound = BeatLevel() ? Res().SOUND_LEVELDONE : Res().SOUND_LEVELLOST;
         mBoard->GetSoundMgr()->AddSound(sound, 1);
     }
 }

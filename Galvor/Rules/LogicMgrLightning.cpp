@@ -166,7 +166,7 @@ int BandLimit(float w)
 void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
 {
     SmartPtr<PhysObj> struck(zid);
-    mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_LIGHTNING_HIT, 1);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP_LIGHTNING_HIT, 1);
 
     const BoltBand band(zid->GetXPos(), zid->GetYPos(), static_cast<float>(mLightningOrb->mX), mLightningOrb->mY);
     std::vector<ZidDistInfo> candidates;
@@ -236,7 +236,7 @@ void LogicMgr::DoChainLightning(Ball* ball, PhysObj* zid)
         for (int i = 0; i < n; ++i) {
             const int delay = (i * 30) / n;
             PhysObj* peg = hits[static_cast<size_t>(i)].mObj.get();
-            mBoard->GetSoundMgr()->AddSoundPitchDelay(SOUND_PEGSPARK, mPegsHitCount - 12, delay, 1);
+            mBoard->GetSoundMgr()->AddSoundPitchDelay(Res().SOUND_PEGSPARK, mPegsHitCount - 12, delay, 1);
             ZidHit(ball, peg, true);
             mBoard->GetEffectMgr()->AddLightningBolt(ball, previous.get(), peg, delay, ball->mFireball, true);
             previous = peg;

@@ -49,7 +49,7 @@ void LogicMgr::DoSlotMachine(Ball* ball, PhysObj* zid)
         }
     }
     if (!mReplaying) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP_07_LUCKYSPIN, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP_07_LUCKYSPIN, 1);
         mBoard->DoSlotMachineDialog(ball, zid);
         return;
     }
@@ -66,14 +66,14 @@ void LogicMgr::DoSlotMachineResult(int result, Ball*)
         result = RESULT_HAT;
     if (result == RESULT_POWER) {
         if (!mReplaying)
-            mBoard->GetSoundMgr()->AddSound(SOUND_TING, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_TING, 1);
     } else if (result == RESULT_HAT) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_FREEBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_FREEBALL, 1);
         mHatTurns[mCurPlayer] += mMagicHat ? 2 : 1;
         mMagicHat = true;
         CalcCornerDisplay();
     } else if (result == RESULT_TRIPLER) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_AAH, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_AAH, 1);
         mTriplerTurns[mCurPlayer] += mTripleScore ? 2 : 1;
         mTripleScore = true;
         CalcCornerDisplay();

@@ -92,11 +92,11 @@ Effect* LogicMgr::AddEndReward(EEndRewardType type, bool atOnce)
 
         SoundMgr* sounds = mBoard->GetSoundMgr();
         if (atOnce) {
-            sounds->AddSound(SOUND_TING, -20);
-            sounds->AddSound(SOUND_APPLAUSE, 1);
+            sounds->AddSound(Res().SOUND_TING, -20);
+            sounds->AddSound(Res().SOUND_APPLAUSE, 1);
         } else {
-            sounds->AddSoundDelay(SOUND_TING, OUTCOME_TING_DELAY, 1);
-            sounds->AddSoundDelay(SOUND_APPLAUSE, OUTCOME_APPLAUSE_DELAY, 1);
+            sounds->AddSoundDelay(Res().SOUND_TING, OUTCOME_TING_DELAY, 1);
+            sounds->AddSoundDelay(Res().SOUND_APPLAUSE, OUTCOME_APPLAUSE_DELAY, 1);
         }
     }
     return effect;

@@ -91,12 +91,12 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     case POWERUP_GUIDE:
         added = first ? 4 : 3;
         text = MakeNextTurnString(RulesText(714, L"Super Guide"), turns + added - 1, true);
-        sound = SOUND_POWERUP_00_GUIDE;
+        sound = Res().SOUND_POWERUP_00_GUIDE;
         break;
     case POWERUP_FLIPPERS:
         added = 3;
         text = MakeNextTurnString(RulesText(715, L"Flippers"), turns + added, false);
-        sound = SOUND_POWERUP_04_FLIPPERS;
+        sound = Res().SOUND_POWERUP_04_FLIPPERS;
         break;
     case POWERUP_MULTIBALL: DoMultiball(ball, zid); break;
     case POWERUP_PYRAMID:
@@ -104,7 +104,7 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
             mBoard->GetEffectMgr()->AddPyramid(x, y, false);
         added = 5;
         text = MakeNextTurnString(RulesText(716, L"Pyramid"), turns + added, false);
-        sound = SOUND_POWERUP_02_PYRAMID;
+        sound = Res().SOUND_POWERUP_02_PYRAMID;
         fade = POWERS_PYRAMID_MUSIC_FADE;
         break;
     case POWERUP_SPACEBLAST: DoExploder(ball, zid); break;
@@ -119,20 +119,20 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
         added = 1;
         text = RulesText(710, L"SpookyBall!");
         if (turns < 1)
-            sound = wrapped ? SOUND_SPOOKYBALL3 : SOUND_POWERUP_05_SPOOKYBALL;
+            sound = wrapped ? Res().SOUND_SPOOKYBALL3 : Res().SOUND_POWERUP_05_SPOOKYBALL;
         else
-            sound = SOUND_SPOOKYBALL2;
+            sound = Res().SOUND_SPOOKYBALL2;
         fade = POWERS_SPOOKY_MUSIC_FADE;
         break;
     }
     case POWERUP_ZENBALL:
         added = first ? 2 : 1;
         text = MakeNextTurnString(RulesText(711, L"ZenBall"), turns + added - 1, true);
-        sound = SOUND_POWERUP_09_ZEN;
+        sound = Res().SOUND_POWERUP_09_ZEN;
         fade = POWERS_ZEN_MUSIC_FADE;
         break;
     case POWERUP_SHOTEXTENDER:
-        mBoard->GetSoundMgr()->AddSound(SOUND_POWERUP, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_POWERUP, 1);
         mShotExtenderPending = true;
         break;
     case POWERUP_FLOWERPOWER: DoFeverTron(ball, zid); break;
@@ -141,14 +141,14 @@ void LogicMgr::DoPowerup(Ball* ball, PhysObj* zid, PowerupType type, bool fromSp
     case POWERUP_FIREBALL:
         added = first ? 2 : 1;
         text = MakeNextTurnString(RulesText(712, L"Fireball"), turns + added - 1, true);
-        sound = SOUND_POWERUP_08_FIREBALL;
+        sound = Res().SOUND_POWERUP_08_FIREBALL;
         fade = POWERS_FIREBALL_MUSIC_FADE;
         break;
     case POWERUP_LUCKYSPIN: DoSlotMachine(ball, zid); break;
     case POWERUP_CHAINLIGHTNING:
         added = first ? 2 : 1;
         text = MakeNextTurnString(RulesText(713, L"Electrobolt"), turns + added - 1, true);
-        sound = SOUND_POWERUP_10_LIGHTNING;
+        sound = Res().SOUND_POWERUP_10_LIGHTNING;
         break;
     default: break;
     }

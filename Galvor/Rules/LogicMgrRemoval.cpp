@@ -53,7 +53,7 @@ void LogicMgr::HoleHit(Hole* hole, Ball* ball)
     } else if (hole->mId == "fever") {
         const int value = mDuel ? hole->mScore * 2 : hole->mScore;
         const int strength = value <= 10000 ? 0 : (value <= 50000 ? 1 : 2);
-        mBoard->GetSoundMgr()->AddSound(strength < 2 ? SOUND_FIREWORKS1 : SOUND_FIREWORKS2, 1);
+        mBoard->GetSoundMgr()->AddSound(strength < 2 ? Res().SOUND_FIREWORKS1 : Res().SOUND_FIREWORKS2, 1);
         mBoard->GetEffectMgr()->AddFeverHoleEffect(hole->mX, hole->mY, strength);
         if (ball->mWrapPending)
             DoWrapAround(ball);
@@ -155,7 +155,7 @@ void LogicMgr::FreeBallHit(Hole* hole, Ball* ball)
     if (noFreeBalls)
         return;
     if (!replacesText) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_FREEBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_FREEBALL, 1);
         text = AddStandardText(RulesTextNarrow(551, L"Free Ball!"), x, y, 6);
         mFreeBallTextId = text->mId;
     }
@@ -187,7 +187,7 @@ void LogicMgr::RemoveHitPegs()
     }
     if (remaining > 0)
         mRemovePegsCountdown = std::clamp(8 - remaining / 10, 1, 5);
-    mBoard->GetSoundMgr()->AddSound(SOUND_PEGPOP, 3);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_PEGPOP, 3);
     ++mRemovedZidCount;
 
     FloatingTextMgr* texts = mBoard->GetFloatingTextMgr();

@@ -48,7 +48,7 @@ void LogicMgr::IncShotScore(int amount)
             IncNumBalls(1, 0, false);
         if (give) {
             // The three mark sounds have consecutive ids.
-            mBoard->GetSoundMgr()->AddSound(SOUND_EXTRABALL + i, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_EXTRABALL + i, 1);
             mGameStats[mCurPlayer].mFreeBalls[i + 1] += 1;
             mShotScoreFreeBall = true;
         }

@@ -301,7 +301,7 @@ void LogicMgr::UpdatePostShot()
     if (mTripleCounter >= 1 && mTripleCounter < SHOT_TRIPLE_SCORE_UPDATES) {
         ++mTripleCounter;
         if (mTripleCounter == SHOT_TRIPLE_SCORE_AT && t1) {
-            mBoard->GetSoundMgr()->AddSound(SOUND_AAH, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_AAH, 1);
             IncShotScore(2 * mShotScore);
             t1->SetText(RulesTextNarrow(560, L"Score Tripled!"));
             mFeverTallyShown = mShotScore;
@@ -321,7 +321,7 @@ void LogicMgr::UpdatePostShot()
             t1->mAge = -delay;
             if (t2)
                 t2->mAge = -delay;
-            mBoard->GetSoundMgr()->AddSoundDelay(fraction < 0.0 ? SOUND_PENALTY : SOUND_RAINBOW, delay, 1);
+            mBoard->GetSoundMgr()->AddSoundDelay(fraction < 0.0 ? Res().SOUND_PENALTY : Res().SOUND_RAINBOW, delay, 1);
         }
         mShotScore = 0;
         mStyleScore = 0;
@@ -331,7 +331,7 @@ void LogicMgr::UpdatePostShot()
             IncScore(amount, false);
     } else if (mShotScore <= 0 && mPegsHitCount == 0 && !mDuel && !mGotFreeBall &&
                !(trophy && trophy->mNoTotalMissCoin)) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_COINSPIN, 1);
         mBoard->EndShot();
         mBoard->GetOverlay()->EndShot();
         mBoard->GetEffectMgr()->AddCoinFlip(325.0f, 280.0f, GetTotalMissIsFreeBall());
@@ -394,11 +394,11 @@ void LogicMgr::UpdateTotalMiss()
     if (coin && coin->mSize >= 0)
         return;
     if (GetTotalMissIsFreeBall()) {
-        mBoard->GetSoundMgr()->AddSound(SOUND_FREEBALL, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_FREEBALL, 1);
         IncNumBalls(1, 0, false);
         SetState(LOGICSTATE_POSTPOSTSHOT);
     } else {
-        mBoard->GetSoundMgr()->AddSound(SOUND_COINSPIN_NO, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_COINSPIN_NO, 1);
         BeginTurn(true);
     }
 }

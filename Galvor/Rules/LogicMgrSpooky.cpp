@@ -57,11 +57,11 @@ void LogicMgr::DoWrapAround(Ball* ball)
 {
     SmartPtr<Ball> keep(ball);
     int& wraps = mPowerTurns[POWERUP_SPOOKYBALL][mCurPlayer];
-    int sound = SOUND_SPOOKYBALL2;
+    int sound = Res().SOUND_SPOOKYBALL2;
     if (ball->mHasWrapped)
-        sound = SOUND_SPOOKYBALL4;
+        sound = Res().SOUND_SPOOKYBALL4;
     else if (wraps == 2)
-        sound = SOUND_SPOOKYBALL3;
+        sound = Res().SOUND_SPOOKYBALL3;
     mBoard->GetSoundMgr()->AddSound(sound, 1);
 
     ball->mHasWrapped = true;

@@ -171,8 +171,8 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
             AvoidSides(t);
             nameX = t->mX;
         } else if (!lines[0].empty()) {
-            const int wide = TextWidth(FONT_OVERLOAD16OUTLINE, lines[0]);
-            const int narrow = TextWidth(FONT_OVERLOAD12OUTLINE, lines[0]);
+            const int wide = TextWidth(Res().FONT_OVERLOAD16OUTLINE, lines[0]);
+            const int narrow = TextWidth(Res().FONT_OVERLOAD12OUTLINE, lines[0]);
             t->mX = static_cast<float>(static_cast<int>(nameX) + (wide - narrow) / 2);
         } else {
             t->mX = nameX;
@@ -193,7 +193,7 @@ void LogicMgr::DoStyleShot(float x, float y, StyleShot kind, PhysObj*)
         t->mFadeOutTicks = STYLE_TEXT_FADE_OUT;
         t->mColor = 0x80ff80;
         t->mAge = -STYLE_TEXT_STAGGER * i;
-        mBoard->GetSoundMgr()->AddSound(SOUND_SKILLSHOT, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_SKILLSHOT, 1);
         y += static_cast<float>(Tando::Layout().LOGICMGR_STYLESHOT_SCORE_OFFSET_Y);
     }
 }
@@ -282,7 +282,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
         return true;
 
     const int per = mDuel ? 5000 : 10000;
-    const int ballWidth = IMAGE_INT_BALL ? IMAGE_INT_BALL->GetWidth() : 0;
+    const int ballWidth = Res().IMAGE_INT_BALL ? Res().IMAGE_INT_BALL->GetWidth() : 0;
     int x = static_cast<int>(
         static_cast<float>(overlay->GetBallX() - mBoard->BoardRect().mX) +
         static_cast<float>(ballWidth / 2 * 600 /
@@ -305,7 +305,7 @@ bool LogicMgr::UpdateBallBonus(bool checkOnly)
     mFeverTallyShown = mShotScore;
     scoreText->SetText(CommaText(mShotScore));
     mFeverTallyDelay = STYLE_BALL_BONUS_STEP_PAUSE;
-    mBoard->GetSoundMgr()->AddSoundPitch(SOUND_SCORECOUNTER, mBalls[mCurPlayer] - overlay->GetNumBalls(), 1);
+    mBoard->GetSoundMgr()->AddSoundPitch(Res().SOUND_SCORECOUNTER, mBalls[mCurPlayer] - overlay->GetNumBalls(), 1);
     return true;
 }
 

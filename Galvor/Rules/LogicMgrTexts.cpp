@@ -189,7 +189,7 @@ void LogicMgr::DoBeginTurnText()
         t->AddScale(2.0f, 21);
         t->AddScale(1.0f, 35);
     } else {
-        const int w = StringWidthIn(FONT_OVERLOAD24GRAD2, StringToWString(text));
+        const int w = StringWidthIn(Res().FONT_OVERLOAD24GRAD2, StringToWString(text));
         t->MoveTo(static_cast<float>(Tando::Layout().SCREEN_WIDTH / 2 - w / 2), moveY, 30);
         t->AddScale(1.0f, 29);
         t->mVelY = -0.1f;

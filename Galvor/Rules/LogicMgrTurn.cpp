@@ -334,7 +334,7 @@ LogicMgr::Launch LogicMgr::UpdateGun(TPoint<int> screenTouch)
         mFirePending = true;
         mFireTouchX = screenTouch.mX;
         mFireTouchY = screenTouch.mY;
-        mBoard->GetSoundMgr()->AddSound(SOUND_CANNONCOCK, 1);
+        mBoard->GetSoundMgr()->AddSound(Res().SOUND_CANNONCOCK, 1);
         if (!HasPowerTurns(POWERUP_ZENBALL)) {
             mFireCountdown = TURN_FIRE_COUNTDOWN;
             mStealthHelperDone = CheckDoStealthHelperShot();
@@ -369,7 +369,7 @@ void LogicMgr::BallLaunched(Ball* ball)
         gun->SetAngle(mAimAngle, true);
     mAimDelta = 0.0f;
     const bool hot = ball->mFireball || ball->mElectrified;
-    mBoard->GetSoundMgr()->AddSound(hot ? SOUND_FIREBALLSHOT : SOUND_CANNONSHOT, 1);
+    mBoard->GetSoundMgr()->AddSound(hot ? Res().SOUND_FIREBALLSHOT : Res().SOUND_CANNONSHOT, 1);
     mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, gun->mAngle);
     mFireFlag = false;
 }

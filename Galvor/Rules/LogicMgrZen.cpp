@@ -128,7 +128,7 @@ bool LogicMgr::UpdateZenShot()
     if (!gun)
         return false;
     if (mStateFrame == 1) {
-        mBoard->GetSoundMgr()->AddSoundPitch(SOUND_GONG, 5.0f, 5);
+        mBoard->GetSoundMgr()->AddSoundPitch(Res().SOUND_GONG, 5.0f, 5);
         FloatingText* text = AddStandardText(RulesTextNarrow(562, L"Divining Best Shot..."), gun->GetXPos(),
                                              gun->GetYPos() + 110.0f, ZEN_FONT);
         text->mFadeInTicks = TEXT_FADE_QUICK;
@@ -152,7 +152,7 @@ bool LogicMgr::UpdateZenShot()
             text->mFadeInTicks = TEXT_FADE_QUICK;
             text->mFadeOutTicks = TEXT_FADE_QUICK;
             text->mLayer = 3;
-            mBoard->GetSoundMgr()->AddSound(SOUND_GONG, 1);
+            mBoard->GetSoundMgr()->AddSound(Res().SOUND_GONG, 1);
             gun->SetAngle(mAimDelta, true);
             gun->UpdateBouncyGuide();
             if (gun->mBall && mBoard->GetEffectMgr()) {
@@ -174,7 +174,7 @@ bool LogicMgr::UpdateZenShot()
 
 void LogicMgr::ZenBallLaunched(Ball* ball)
 {
-    mBoard->GetSoundMgr()->AddSound(SOUND_CANNONSHOT, 1);
+    mBoard->GetSoundMgr()->AddSound(Res().SOUND_CANNONSHOT, 1);
     mBoard->GetEffectMgr()->AddCannonBlast(ball->mX, ball->mY, mBoard->mGun->mAngle);
     mFireRequested = false;
     mFirePending = false;

@@ -37,13 +37,13 @@ GalvorButton::GalvorButton(Image* image, int id, ButtonListener* listener)
 {
     // An unbound image global is null: a null image is no coloured button.
     if (image != nullptr) {
-        if (image == IMAGE_BUTTON_ORANGE) {
+        if (image == Res().IMAGE_BUTTON_ORANGE) {
             mColorVariant = Tando::Layout().BUTTON_ORANGE_INDEX;
             mHasColorVariant = true;
-        } else if (image == IMAGE_MM_QUORLS_BUTTON_PURPLE) {
+        } else if (image == Res().IMAGE_MM_QUORLS_BUTTON_PURPLE) {
             mColorVariant = Tando::Layout().BUTTON_PURPLE_INDEX;
             mHasColorVariant = true;
-        } else if (image == IMAGE_MM_BUTTON_BLUE) {
+        } else if (image == Res().IMAGE_MM_BUTTON_BLUE) {
             mColorVariant = Tando::Layout().BUTTON_BLUE_INDEX;
             mHasColorVariant = true;
         }
@@ -157,13 +157,13 @@ void GalvorButton::DrawCaption(Graphics* g)
     Font* font = nullptr;
     Color color;
     if (mColorVariant == Tando::Layout().BUTTON_ORANGE_INDEX) {
-        font = FONT_OVERLOAD24GRAD_ORANGE;
+        font = Res().FONT_OVERLOAD24GRAD_ORANGE;
         color = Color(0xFEF5B8);
     } else if (mColorVariant == Tando::Layout().BUTTON_PURPLE_INDEX) {
-        font = FONT_OVERLOAD24GRAD_PURPLE;
+        font = Res().FONT_OVERLOAD24GRAD_PURPLE;
         color = Color(0xFFDDF6);
     } else if (mColorVariant == Tando::Layout().BUTTON_BLUE_INDEX) {
-        font = FONT_OVERLOAD24GRAD_BLUE;
+        font = Res().FONT_OVERLOAD24GRAD_BLUE;
         color = Color(0x01E8FF);
     }
     if (font == nullptr)

@@ -12,7 +12,7 @@ namespace Tando {
 
 GalvorCheckbox::GalvorCheckbox(Image* unchecked, Image* checked, int id, CheckboxListener* listener)
     : Checkbox(unchecked, checked, id, listener),
-      mFont(FONT_BUTTON),
+      mFont(Res().FONT_BUTTON),
       mClickSound(-1),
       mRadio(false),
       mLabelOffsetX(0),

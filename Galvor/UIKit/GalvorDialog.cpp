@@ -38,7 +38,7 @@ DialogButton* GalvorDialog::MakeButtonCopy(DialogButton* button)
 {
     if (button == nullptr)
         return nullptr;
-    GalvorButton* copy = MakeButton(button->mId, button->mButtonListener, button->mLabel, IMAGE_DLG_BUTTON3);
+    GalvorButton* copy = MakeButton(button->mId, button->mButtonListener, button->mLabel, Res().IMAGE_DLG_BUTTON3);
     copy->Resize(button->GetRect());
     delete button;
     return copy;
@@ -46,7 +46,7 @@ DialogButton* GalvorDialog::MakeButtonCopy(DialogButton* button)
 
 GalvorDialog::GalvorDialog(int id, bool modal, const std::wstring& header, const std::wstring& lines,
                            const std::wstring& footer, int buttonMode)
-    : Dialog(IMAGE_DLG_DIALOGBOX, IMAGE_DLG_BUTTON3, id, modal, header, lines, footer, buttonMode),
+    : Dialog(Res().IMAGE_DLG_DIALOGBOX, Res().IMAGE_DLG_BUTTON3, id, modal, header, lines, footer, buttonMode),
       mScrollTarget(NO_SCROLL),
       mScrollDir(-1),
       mLeaving(false),
@@ -64,8 +64,8 @@ GalvorDialog::GalvorDialog(int id, bool modal, const std::wstring& header, const
     if (Font* font = GetFontById(LINES_FONT_ID))
         SetLinesFont(font);
     // Three button states stacked in the picture.
-    if (IMAGE_DLG_BUTTON3 != nullptr)
-        mButtonHeight = IMAGE_DLG_BUTTON3->GetHeight() / 3;
+    if (Res().IMAGE_DLG_BUTTON3 != nullptr)
+        mButtonHeight = Res().IMAGE_DLG_BUTTON3->GetHeight() / 3;
 
     mYesButton = MakeButtonCopy(mYesButton);
     mNoButton = MakeButtonCopy(mNoButton);
@@ -101,7 +101,7 @@ void GalvorDialog::SetButtonsTakeTouches(bool take)
 
 void GalvorDialog::DoScroll(int side)
 {
-    GetGameServices().PlaySound(SOUND_DIALOG_MOVE);
+    GetGameServices().PlaySound(Res().SOUND_DIALOG_MOVE);
     mScrollDir = side;
     // Above the screen (as after a slide-off) it comes to a sixth of the way
     // down; a dialog placed beforehand returns to its place.
@@ -117,7 +117,7 @@ void GalvorDialog::DoScroll(int side)
 
 void GalvorDialog::DoScrollOff(bool deleteAfter)
 {
-    GetGameServices().PlaySound(SOUND_DIALOG_MOVE);
+    GetGameServices().PlaySound(Res().SOUND_DIALOG_MOVE);
     mScrollDir = -1;
     mScrollTarget = -mHeight;
     mLeaving = true;
@@ -239,7 +239,7 @@ void GalvorDialog::Draw(Graphics* g)
     // The buttons stand on a plate cut from the header's, so the panel
     // that holds the text ends above them instead of running under them.
     const TRect<int> plate = GetButtonPlateRect();
-    Image* box = IMAGE_DLG_DIALOGBOX;
+    Image* box = Res().IMAGE_DLG_DIALOGBOX;
     if (box != nullptr && plate.mWidth > 0 && plate.mHeight > 0) {
         const TRect<int> header(Tando::Layout().DIALOG_FILL_MARGIN_LEFT, 0,
                                 box->GetWidth() - Tando::Layout().DIALOG_FILL_MARGIN_LEFT -

@@ -312,8 +312,8 @@ void GalvorListWidget::Draw(Graphics* g)
     for (int i = first; i <= last && row > 0; ++i) {
         const int y = static_cast<int>((i - mPosition) * row) + MARGIN;
         if (i == mSelectIdx || (i == mHiliteIdx && mBoxWhenHilited)) {
-            if (IMAGE_DLG_GROUPRECT != nullptr)
-                MyDrawImageBox(&boxes, TRect<int>(0, y, mWidth, row), IMAGE_DLG_GROUPRECT);
+            if (Res().IMAGE_DLG_GROUPRECT != nullptr)
+                MyDrawImageBox(&boxes, TRect<int>(0, y, mWidth, row), Res().IMAGE_DLG_GROUPRECT);
         }
         if (mFont == nullptr)
             continue;

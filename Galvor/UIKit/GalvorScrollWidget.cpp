@@ -9,7 +9,7 @@ namespace Tando {
 
 GalvorScrollWidget::GalvorScrollWidget()
 {
-    EnableIndicators(IMAGE_DLG_SCROLL_INDICATOR);
+    EnableIndicators(Res().IMAGE_DLG_SCROLL_INDICATOR);
 }
 
 GalvorScrollWidget::~GalvorScrollWidget() = default;
@@ -37,14 +37,14 @@ void GalvorScrollWidget::DrawOverlay(Graphics* g)
     g->SetClipRect(holderX, holderY, mWidth, mHeight);
     g->SetColorizeImages(true);
     g->SetColor(Color(mShadowTint));
-    if (mDrawTopShadow && IMAGE_DLG_SCROLLSHADOW_TOP != nullptr) {
-        const int h = IMAGE_DLG_SCROLLSHADOW_TOP->GetHeight();
-        g->DrawImage(IMAGE_DLG_SCROLLSHADOW_TOP, holderX,
+    if (mDrawTopShadow && Res().IMAGE_DLG_SCROLLSHADOW_TOP != nullptr) {
+        const int h = Res().IMAGE_DLG_SCROLLSHADOW_TOP->GetHeight();
+        g->DrawImage(Res().IMAGE_DLG_SCROLLSHADOW_TOP, holderX,
                      holderY - Tando::Layout().GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y, mWidth, h);
     }
-    if (mDrawBottomShadow && IMAGE_DLG_SCROLLSHADOW_BOTTOM != nullptr) {
-        const int h = IMAGE_DLG_SCROLLSHADOW_BOTTOM->GetHeight();
-        g->DrawImage(IMAGE_DLG_SCROLLSHADOW_BOTTOM, holderX,
+    if (mDrawBottomShadow && Res().IMAGE_DLG_SCROLLSHADOW_BOTTOM != nullptr) {
+        const int h = Res().IMAGE_DLG_SCROLLSHADOW_BOTTOM->GetHeight();
+        g->DrawImage(Res().IMAGE_DLG_SCROLLSHADOW_BOTTOM, holderX,
                      holderY + mHeight + Tando::Layout().GALVOR_SCROLL_WIDGET_CORNER_ALPHA_OFFSET_Y - h, mWidth, h);
     }
     g->SetColorizeImages(savedColorize);

@@ -22,7 +22,7 @@ const Color& DisabledGrey()
 } // namespace
 
 GalvorSlider::GalvorSlider(const std::wstring& label, int id, SliderListener* listener)
-    : Slider(nullptr, IMAGE_DLG_SLIDERORB, id, listener),
+    : Slider(nullptr, Res().IMAGE_DLG_SLIDERORB, id, listener),
       mLabel(label)
 {
     // The track picture lies to the left of the widget.
@@ -39,22 +39,22 @@ void GalvorSlider::Draw(Graphics* g)
         g->SetColorizeImages(true);
         g->SetColor(DisabledGrey());
     }
-    if (IMAGE_DLG_SLIDER != nullptr)
-        g->DrawImage(IMAGE_DLG_SLIDER, sx, sy);
+    if (Res().IMAGE_DLG_SLIDER != nullptr)
+        g->DrawImage(Res().IMAGE_DLG_SLIDER, sx, sy);
 
-    Font* font = FONT_BUTTON;
+    Font* font = Res().FONT_BUTTON;
     if (font != nullptr) {
         g->SetFont(font);
         g->SetColor(Color(255, 255, 255));
         SetButtonFontColor(BUTTON_FONT_COLOR_LABEL, 1.0f);
-        const int trackHeight = IMAGE_DLG_SLIDER != nullptr ? IMAGE_DLG_SLIDER->GetHeight() : 0;
+        const int trackHeight = Res().IMAGE_DLG_SLIDER != nullptr ? Res().IMAGE_DLG_SLIDER->GetHeight() : 0;
         g->DrawString(mLabel, sx + Tando::Layout().GALVOR_BUTTON_TEXT_OFFSET_X - font->StringWidth(mLabel) / 2,
                       sy + (trackHeight - font->GetHeight()) / 2 + font->GetAscent());
     }
 
     if (mDisabled)
         g->SetColor(DisabledGrey());
-    Image* bar = IMAGE_DLG_SLIDERHILIGHT;
+    Image* bar = Res().IMAGE_DLG_SLIDERHILIGHT;
     if (bar != nullptr) {
         const int half = (mThumbImage != nullptr ? mThumbImage->GetWidth() : 0) / 2;
         const int barWidth = bar->GetWidth();

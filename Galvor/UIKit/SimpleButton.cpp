@@ -54,7 +54,7 @@ void SimpleButton::MouseLeave()
 void SimpleButton::MouseDown(int x, int y, int clickCount)
 {
     ButtonWidget::MouseDown(x, y, clickCount);
-    GetGameServices().PlaySound(SOUND_BUTTON1);
+    GetGameServices().PlaySound(Res().SOUND_BUTTON1);
     MarkDirty();
 }
 

@@ -20,11 +20,11 @@ GalvorButton* MakeTwoLookButton(Image* image, int id, ButtonListener* listener, 
     button->mOverRect = TRect<int>(0, 0, w, h);
     button->mDownRect = TRect<int>(0, h, w, h);
     // The caption needs a font to be drawn at all.
-    if (FONT_BUTTON != nullptr)
-        button->SetFont(FONT_BUTTON);
+    if (Res().FONT_BUTTON != nullptr)
+        button->SetFont(Res().FONT_BUTTON);
     button->SetColor(0, Color(255, 255, 255));
     button->SetColor(1, Color(255, 255, 255));
-    button->mClickSound = SOUND_BUTTON1;
+    button->mClickSound = Res().SOUND_BUTTON1;
     return button;
 }
 

@@ -50,8 +50,8 @@ void SetupButton(DialogButton* button, bool horizontal)
         button->mOverRect = TRect<int>(0, cell, w, cell);
         button->mDownRect = TRect<int>(0, 2 * cell, w, cell);
     }
-    if (FONT_BUTTON != nullptr)
-        button->SetFont(FONT_BUTTON);
+    if (Res().FONT_BUTTON != nullptr)
+        button->SetFont(Res().FONT_BUTTON);
     button->SetColor(0, Color(255, 255, 255));
     button->SetColor(1, Color(255, 255, 255));
 }
@@ -59,12 +59,12 @@ void SetupButton(DialogButton* button, bool horizontal)
 GalvorButton* MakeButton(int id, ButtonListener* listener, const std::wstring& label, Image* image)
 {
     if (image == nullptr)
-        image = IMAGE_DLG_BUTTON3;
+        image = Res().IMAGE_DLG_BUTTON3;
     GalvorButton* button = new GalvorButton(image, id, listener);
     button->mLabel = label;
     button->Resize(0, 0, ImageWidth(image), ImageHeight(image) / 3);
     button->mFontColor = BUTTON_FONT_COLOR_STANDARD;
-    button->mClickSound = SOUND_BUTTON1;
+    button->mClickSound = Res().SOUND_BUTTON1;
     SetupButton(button, false);
     return button;
 }
@@ -90,7 +90,7 @@ GalvorButton* MakeEmbeddedButton(int id, ButtonListener* listener, Image* image,
     GalvorButton* button = new GalvorButton(image, id, listener);
     button->Resize(0, 0, cellWidth, cellHeight);
     button->mFontColor = BUTTON_FONT_COLOR_NONE;
-    button->mClickSound = SOUND_BUTTON1;
+    button->mClickSound = Res().SOUND_BUTTON1;
     button->mNormalRect = TRect<int>(0, 0, cellWidth, cellHeight);
     button->mOverRect = TRect<int>(0, 0, cellWidth, cellHeight);
     if (cellHeight == h)
@@ -113,7 +113,7 @@ SimpleButton* MakeSimpleButton(int id, ButtonListener* listener, Image* image, i
 
 GalvorCheckbox* MakeCheckbox(int id, CheckboxListener* listener, int style)
 {
-    Image* image = style == 0 ? IMAGE_DLG_BUTTON1 : IMAGE_DLG_BUTTON2;
+    Image* image = style == 0 ? Res().IMAGE_DLG_BUTTON1 : Res().IMAGE_DLG_BUTTON2;
     const int looks = style == 0 ? 4 : 3;
     const int w = ImageWidth(image);
     const int cell = ImageHeight(image) / looks;
@@ -126,7 +126,7 @@ GalvorCheckbox* MakeCheckbox(int id, CheckboxListener* listener, int style)
         box->mCheckedHiliteRect = TRect<int>(0, 3 * cell, w, cell);
     box->mStyle = style;
     box->Resize(0, 0, w, cell);
-    box->mClickSound = SOUND_BUTTON2;
+    box->mClickSound = Res().SOUND_BUTTON2;
     return box;
 }
 
@@ -148,8 +148,8 @@ GalvorCheckbox* MakeRadioButton(int id, CheckboxListener* listener, const std::w
 
 void SetupEditWidget(EditWidget* field, bool compact)
 {
-    if (FONT_PLAIN != nullptr)
-        field->SetFont(FONT_PLAIN);
+    if (Res().FONT_PLAIN != nullptr)
+        field->SetFont(Res().FONT_PLAIN);
     field->SetColor(0, Color(0, 0, 0, 0));
     field->SetColor(1, Color(0, 0, 0, 0));
     field->SetColor(2, Color(0, 0, 0));
@@ -181,17 +181,17 @@ TRect<int> EditBoxRect(const EditWidget* field, int extraShift)
 
 void DrawEditBox(Graphics* g, EditWidget* field, int extraShift)
 {
-    if (IMAGE_DLG_TEXTBOX == nullptr)
+    if (Res().IMAGE_DLG_TEXTBOX == nullptr)
         return;
     TRect<int> box = EditBoxRect(field, extraShift);
     box.mX = static_cast<int>(static_cast<float>(box.mX) - g->mTransX);
     box.mY = static_cast<int>(static_cast<float>(box.mY) - g->mTransY);
-    g->DrawImageBox(box, IMAGE_DLG_TEXTBOX);
+    g->DrawImageBox(box, Res().IMAGE_DLG_TEXTBOX);
 }
 
 GalvorListWidget* MakeListWidget(int id, ListListener* listener)
 {
-    GalvorListWidget* list = new GalvorListWidget(id, FONT_OVERLOAD12OUTLINE, listener);
+    GalvorListWidget* list = new GalvorListWidget(id, Res().FONT_OVERLOAD12OUTLINE, listener);
     // Five colours: a selected row keeps its own text colour.
     static const int LIST_COLORS[5][4] = {
         {0, 0, 0, 0}, {128, 0, 0, 255}, {255, 255, 80, 255}, {255, 255, 255, 255}, {0, 67, 244, 255},

@@ -15,11 +15,12 @@ namespace TandoTest {
 inline void BindPowerSoundsForTests()
 {
     int id = 3000;
-    for (int* sound :
-         {&Tando::SOUND_POWERUP_LIGHTNING_HIT, &Tando::SOUND_PEGSPARK, &Tando::SOUND_POWERUP_03_SPACEBLAST,
-          &Tando::SOUND_EXPLODE, &Tando::SOUND_POWERUP_06_FLOWERPOWER, &Tando::SOUND_POWERUP_01_MULTIBALL,
-          &Tando::SOUND_SPOOKYBALL2, &Tando::SOUND_SPOOKYBALL3, &Tando::SOUND_SPOOKYBALL4, &Tando::SOUND_FLIPPERUP,
-          &Tando::SOUND_FLIPPERDOWN, &Tando::SOUND_POWERUP_07_LUCKYSPIN, &Tando::SOUND_TING})
+    for (int* sound : {&Tando::Res().SOUND_POWERUP_LIGHTNING_HIT, &Tando::Res().SOUND_PEGSPARK,
+                       &Tando::Res().SOUND_POWERUP_03_SPACEBLAST, &Tando::Res().SOUND_EXPLODE,
+                       &Tando::Res().SOUND_POWERUP_06_FLOWERPOWER, &Tando::Res().SOUND_POWERUP_01_MULTIBALL,
+                       &Tando::Res().SOUND_SPOOKYBALL2, &Tando::Res().SOUND_SPOOKYBALL3,
+                       &Tando::Res().SOUND_SPOOKYBALL4, &Tando::Res().SOUND_FLIPPERUP, &Tando::Res().SOUND_FLIPPERDOWN,
+                       &Tando::Res().SOUND_POWERUP_07_LUCKYSPIN, &Tando::Res().SOUND_TING})
         *sound = ++id;
 }
 

@@ -138,7 +138,8 @@ struct DialogFonts {
     DialogFonts& operator=(const DialogFonts&) = delete;
 
     FixedMetricsFont mFont;
-    Tando::Font** mSlots[3] = {&Tando::FONT_OVERLOAD24GRAD1, &Tando::FONT_PLAINOUTLINE, &Tando::FONT_BUTTON};
+    Tando::Font** mSlots[3] = {&Tando::Res().FONT_OVERLOAD24GRAD1, &Tando::Res().FONT_PLAINOUTLINE,
+                               &Tando::Res().FONT_BUTTON};
     Tando::Font* mSaved[3] = {};
 };
 

@@ -33,18 +33,32 @@ namespace TandoTest {
 inline void BindRuleSoundsForTests()
 {
     int id = 1000;
-    for (int* sound :
-         {&Tando::SOUND_AAH,         &Tando::SOUND_CANNONCOCK, &Tando::SOUND_CANNONSHOT,     &Tando::SOUND_COINSPIN,
-          &Tando::SOUND_COINSPIN_NO, &Tando::SOUND_CYMBAL,     &Tando::SOUND_FIREBALLBOUNCE, &Tando::SOUND_FIREBALLSHOT,
-          &Tando::SOUND_FIREWORKS1,  &Tando::SOUND_FIREWORKS2, &Tando::SOUND_FREEBALL,       &Tando::SOUND_PEGHIT,
-          &Tando::SOUND_PEGHIT2,     &Tando::SOUND_PEGHIT3,    &Tando::SOUND_PEGHIT_HIGH,    &Tando::SOUND_PEGPOP,
-          &Tando::SOUND_PENALTY,     &Tando::SOUND_POINTBOOST, &Tando::SOUND_RAINBOW,        &Tando::SOUND_RICHOCHET,
-          &Tando::SOUND_SKILLSHOT})
+    for (int* sound : {&Tando::Res().SOUND_AAH,
+                       &Tando::Res().SOUND_CANNONCOCK,
+                       &Tando::Res().SOUND_CANNONSHOT,
+                       &Tando::Res().SOUND_COINSPIN,
+                       &Tando::Res().SOUND_COINSPIN_NO,
+                       &Tando::Res().SOUND_CYMBAL,
+                       &Tando::Res().SOUND_FIREBALLBOUNCE,
+                       &Tando::Res().SOUND_FIREBALLSHOT,
+                       &Tando::Res().SOUND_FIREWORKS1,
+                       &Tando::Res().SOUND_FIREWORKS2,
+                       &Tando::Res().SOUND_FREEBALL,
+                       &Tando::Res().SOUND_PEGHIT,
+                       &Tando::Res().SOUND_PEGHIT2,
+                       &Tando::Res().SOUND_PEGHIT3,
+                       &Tando::Res().SOUND_PEGHIT_HIGH,
+                       &Tando::Res().SOUND_PEGPOP,
+                       &Tando::Res().SOUND_PENALTY,
+                       &Tando::Res().SOUND_POINTBOOST,
+                       &Tando::Res().SOUND_RAINBOW,
+                       &Tando::Res().SOUND_RICHOCHET,
+                       &Tando::Res().SOUND_SKILLSHOT})
         *sound = ++id;
     // The three shot-score mark sounds follow each other.
-    Tando::SOUND_EXTRABALL = 2000;
-    Tando::SOUND_EXTRABALL2 = 2001;
-    Tando::SOUND_EXTRABALL3 = 2002;
+    Tando::Res().SOUND_EXTRABALL = 2000;
+    Tando::Res().SOUND_EXTRABALL2 = 2001;
+    Tando::Res().SOUND_EXTRABALL3 = 2002;
 }
 
 class RulesBoard {

@@ -854,7 +854,7 @@ double LayoutTextContrast(const PixelImage& with, const PixelImage& without, con
 TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
 {
     ASSERT_TRUE(sGL->IsReady());
-    ASSERT_NE(FONT_SMALL, nullptr);
+    ASSERT_NE(Res().FONT_SMALL, nullptr);
     const struct {
         const char* name;
         std::function<void()> open;
@@ -870,10 +870,11 @@ TEST_F(ScreenLayoutTest, TheOptionsVersionLineStandsOutFromTheDialog)
         ASSERT_NE(options, nullptr) << c.name;
         ASSERT_FALSE(options->mVersionText.empty()) << c.name;
         const TPoint<int> at = LayoutOrigin(options);
-        const int width = FONT_SMALL->StringWidth(options->mVersionText);
+        const int width = Res().FONT_SMALL->StringWidth(options->mVersionText);
         const int left = at.mX + options->mWidth / 2 - width / 2;
-        const int top = at.mY + Tando::Layout().OPTIONS_VERSION_Y - FONT_SMALL->GetAscent();
-        const LayoutBox line = LayoutBox::Of(TRect<int>(left - 2, top - 2, width + 4, FONT_SMALL->GetHeight() + 4));
+        const int top = at.mY + Tando::Layout().OPTIONS_VERSION_Y - Res().FONT_SMALL->GetAscent();
+        const LayoutBox line =
+            LayoutBox::Of(TRect<int>(left - 2, top - 2, width + 4, Res().FONT_SMALL->GetHeight() + 4));
         const PixelImage with = DrawScreen();
         const std::wstring version = options->mVersionText;
         options->mVersionText.clear();

@@ -197,7 +197,7 @@ TEST_F(BoardDrawTest, PauseDimsTheScreenAndShowsThePausePicture)
     EXPECT_NEAR(hf.r, p.r * 205 / 255, 3);
     // The pause picture is drawn at the centre: there the dimmed frame is
     // more than the plain one darkened.
-    ASSERT_NE(IMAGE_PAUSED, nullptr);
+    ASSERT_NE(Res().IMAGE_PAUSED, nullptr);
     int pictured = 0;
     for (int y = 384 - 20; y < 384 + 20; ++y) {
         for (int x = 512 - 50; x < 512 + 50; ++x) {
@@ -418,14 +418,14 @@ TEST_F(BoardDrawTest, BundleLevelLoadsWithItsBaseAndPlaysAShotByTouch)
 TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
 {
     StartToAiming();
-    Image* paused = IMAGE_PAUSED;
-    Image* cam = IMAGE_FEVERCAM;
-    Image* hint = IMAGE_GUIDEHINT;
-    Font* font = FONT_OVERLOAD12OUTLINE;
-    IMAGE_PAUSED = nullptr;
-    IMAGE_FEVERCAM = nullptr;
-    IMAGE_GUIDEHINT = nullptr;
-    FONT_OVERLOAD12OUTLINE = nullptr;
+    Image* paused = Res().IMAGE_PAUSED;
+    Image* cam = Res().IMAGE_FEVERCAM;
+    Image* hint = Res().IMAGE_GUIDEHINT;
+    Font* font = Res().FONT_OVERLOAD12OUTLINE;
+    Res().IMAGE_PAUSED = nullptr;
+    Res().IMAGE_FEVERCAM = nullptr;
+    Res().IMAGE_GUIDEHINT = nullptr;
+    Res().FONT_OVERLOAD12OUTLINE = nullptr;
     B().mPauseFade = 10;
     // The aiming guide would cross the centre.
     B().EnableInput(false);
@@ -434,10 +434,10 @@ TEST_F(BoardDrawTest, MissingPicturesAndFontsDrawNothing)
     B().mZoomSteps = 5;
     B().RequestZoom(true);
     const PixelImage image = DrawScreen(Pixel{200, 200, 200, 255});
-    IMAGE_PAUSED = paused;
-    IMAGE_FEVERCAM = cam;
-    IMAGE_GUIDEHINT = hint;
-    FONT_OVERLOAD12OUTLINE = font;
+    Res().IMAGE_PAUSED = paused;
+    Res().IMAGE_FEVERCAM = cam;
+    Res().IMAGE_GUIDEHINT = hint;
+    Res().FONT_OVERLOAD12OUTLINE = font;
     // Only the dimming shows at the centre, where the pause picture would be.
     const Pixel centre = image.At(512, 384);
     EXPECT_EQ(centre.r, centre.g);

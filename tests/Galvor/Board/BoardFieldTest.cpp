@@ -181,19 +181,20 @@ TEST_F(BoardFieldTest, TheBoardBindsItsOwnPicturesAndTheBucketWearsOne)
 {
     StartFirstLevel();
     // The game's group is the board's to load: the menus never bind it.
-    for (Image* picture : {IMAGE_BALL, IMAGE_BALLSHADOW, IMAGE_GUIDERECT, IMAGE_GUIDEARROW, IMAGE_GUIDEHIT,
-                           IMAGE_GUIDERECT2, IMAGE_ALPHABALL, IMAGE_LEVEL_CATCHERA, IMAGE_IP_SHOOTER})
+    for (Image* picture :
+         {Res().IMAGE_BALL, Res().IMAGE_BALLSHADOW, Res().IMAGE_GUIDERECT, Res().IMAGE_GUIDEARROW, Res().IMAGE_GUIDEHIT,
+          Res().IMAGE_GUIDERECT2, Res().IMAGE_ALPHABALL, Res().IMAGE_LEVEL_CATCHERA, Res().IMAGE_IP_SHOOTER})
         EXPECT_NE(picture, nullptr);
     Hole* bucket = B().GetBucket();
     ASSERT_NE(bucket, nullptr);
-    EXPECT_EQ(bucket->mImage, IMAGE_LEVEL_CATCHERA);
+    EXPECT_EQ(bucket->mImage, Res().IMAGE_LEVEL_CATCHERA);
     ASSERT_TRUE(bucket->IsVisible());
 
     auto [with, without] = WithAndWithout([&] { bucket->mVisible = false; }, [&] { bucket->mVisible = true; });
     EXPECT_FALSE(TandoTest::WriteScreenPicture(with, "board_field_bucket").empty());
     // The picture fills its box; an outline would change only its edges.
-    const int w = IMAGE_LEVEL_CATCHERA->GetWidth();
-    const int h = IMAGE_LEVEL_CATCHERA->GetHeight();
+    const int w = Res().IMAGE_LEVEL_CATCHERA->GetWidth();
+    const int h = Res().IMAGE_LEVEL_CATCHERA->GetHeight();
     const int x0 = static_cast<int>(FieldScreenX(bucket->mX)) - w / 2;
     const int y0 = static_cast<int>(FieldScreenY(bucket->mY + bucket->mImageDY)) - h / 2;
     const FieldChange change = FieldChangesIn(with, without, x0, y0, w, h);
@@ -214,8 +215,9 @@ TEST_F(BoardFieldTest, TheLauncherBarrelPointsAlongTheAim)
     for (const Aim& aim : aims) {
         AimAt(aim.x, aim.y);
         const float a = B().mGun->mAngle;
-        Image* shooter = IMAGE_IP_SHOOTER;
-        auto [with, without] = WithAndWithout([] { IMAGE_IP_SHOOTER = nullptr; }, [&] { IMAGE_IP_SHOOTER = shooter; });
+        Image* shooter = Res().IMAGE_IP_SHOOTER;
+        auto [with, without] =
+            WithAndWithout([] { Res().IMAGE_IP_SHOOTER = nullptr; }, [&] { Res().IMAGE_IP_SHOOTER = shooter; });
         EXPECT_FALSE(TandoTest::WriteScreenPicture(with, aim.picture).empty());
         // The barrel lies along the aim, between the pivot and the ball.
         const FieldChange change =

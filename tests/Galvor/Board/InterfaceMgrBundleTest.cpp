@@ -185,8 +185,8 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
         Image* image;
         ButtonWidget* button;
     };
-    const Control controls[] = {{"MENU", IMAGE_IP_MENU, board->mMenuButton},
-                                {"FIRE", IMAGE_INT_FIRE, board->FireButton()}};
+    const Control controls[] = {{"MENU", Res().IMAGE_IP_MENU, board->mMenuButton},
+                                {"FIRE", Res().IMAGE_INT_FIRE, board->FireButton()}};
     for (const Control& c : controls) {
         ASSERT_NE(c.image, nullptr) << c.name;
         ASSERT_NE(c.button, nullptr) << c.name;
@@ -205,9 +205,9 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     }
     // The covers of the speed-up key and the replay camera fit the screen,
     // and with them open the two keys show under them.
-    ASSERT_NE(IMAGE_INT_BUTTONCOVER, nullptr);
-    const int coverW = IMAGE_INT_BUTTONCOVER->GetWidth();
-    const int coverH = IMAGE_INT_BUTTONCOVER->GetHeight();
+    ASSERT_NE(Res().IMAGE_INT_BUTTONCOVER, nullptr);
+    const int coverW = Res().IMAGE_INT_BUTTONCOVER->GetWidth();
+    const int coverH = Res().IMAGE_INT_BUTTONCOVER->GetHeight();
     const int ffwdX = board->SpeedUpRect().mX + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_X;
     const int ffwdY = board->SpeedUpRect().mY + Tando::Layout().BOARD_FFWD_RECT_COVER_OFFSET_Y;
     const int replayX = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
@@ -261,13 +261,14 @@ TEST_F(FirstLevel, TheOverlayAroundARealLevelIsWholeWithItsPictures)
     for (int y = lightsTop; y < lightsBottom; ++y)
         framed += rimIn(lightsX - 10, lightsX, y) && rimIn(lightsX + lightsW, lightsX + lightsW + 10, y);
     EXPECT_GT(framed, (lightsBottom - lightsTop) * 9 / 10);
-    ASSERT_NE(IMAGE_INT_FEVERBARS, nullptr);
+    ASSERT_NE(Res().IMAGE_INT_FEVERBARS, nullptr);
     const int marks[4] = {
         Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT1_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT2_Y,
         Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT3_Y, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT4_Y};
     for (int y : marks)
         EXPECT_GT(TandoTest::CountBright(screen, Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_MULT_X, y,
-                                         IMAGE_INT_FEVERBARS->GetCelWidth(), IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
+                                         Res().IMAGE_INT_FEVERBARS->GetCelWidth(),
+                                         Res().IMAGE_INT_FEVERBARS->GetCelHeight(), 150),
                   20)
             << "the mark at " << y;
 }

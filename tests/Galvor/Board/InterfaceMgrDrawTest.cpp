@@ -161,7 +161,7 @@ protected:
 
 TEST_F(OverlayDrawing, ButtonCoversOpenFromTheMiddle)
 {
-    Image* cover = IMAGE_INT_BUTTONCOVER;
+    Image* cover = Res().IMAGE_INT_BUTTONCOVER;
     const int w = cover->GetWidth();
     const int h = cover->GetHeight();
     const int x = Tando::Layout().INTERFACE_MGR_BTN_COVER_X - 2;
@@ -223,9 +223,9 @@ TEST_F(OverlayDrawing, ReplayControlsShowTheBarsButtons)
         Image** image;
         int y;
     };
-    Button buttons[3] = {{&IMAGE_IP_PLAYBUTTON, top + Tando::Layout().REPLAY_BUTTON1_Y},
-                         {&IMAGE_IP_SAVEBUTTON, top + Tando::Layout().REPLAY_BUTTON2_Y},
-                         {&IMAGE_IP_STOPBUTTON, top + Tando::Layout().REPLAY_BUTTON3_Y}};
+    Button buttons[3] = {{&Res().IMAGE_IP_PLAYBUTTON, top + Tando::Layout().REPLAY_BUTTON1_Y},
+                         {&Res().IMAGE_IP_SAVEBUTTON, top + Tando::Layout().REPLAY_BUTTON2_Y},
+                         {&Res().IMAGE_IP_STOPBUTTON, top + Tando::Layout().REPLAY_BUTTON3_Y}};
     // The panel without the buttons' pictures, to tell them apart from it.
     Image* kept[3];
     for (int i = 0; i < 3; ++i) {
@@ -270,12 +270,13 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
     o.SetFfwdCover(0);
     o.SetReplayCover(0);
     const int x = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_X;
-    const int lw = IMAGE_INT_FEVERMETER->GetWidth();
+    const int lw = Res().IMAGE_INT_FEVERMETER->GetWidth();
     // The y of each light as the meter stacks them.
     std::vector<int> ys;
     int y = Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_Y;
     for (int i = 0; i < 25; ++i) {
-        Image* light = i == 0 ? IMAGE_INT_FEVERMETERBOTTOM : (i == 24 ? IMAGE_INT_FEVERMETERTOP : IMAGE_INT_FEVERMETER);
+        Image* light = i == 0 ? Res().IMAGE_INT_FEVERMETERBOTTOM
+                              : (i == 24 ? Res().IMAGE_INT_FEVERMETERTOP : Res().IMAGE_INT_FEVERMETER);
         y -= light->GetHeight();
         ys.push_back(y + light->GetHeight() / 2);
         y += i == 0 ? Tando::Layout().INTERFACE_MGR_FEVER_LIGHTS_OVERLAP_BTM_Y
@@ -323,7 +324,7 @@ TEST_F(OverlayDrawing, FeverLightsStackUpAndTheShotsLightsShineBrighter)
 TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
 {
     InterfaceMgr& o = Overlay();
-    Image* meter = IMAGE_INT_FREEBALLMETER;
+    Image* meter = Res().IMAGE_INT_FREEBALLMETER;
     const int h = meter->GetCelHeight();
     const int y0 = Tando::Layout().INTERFACE_MGR_FREE_BALL_MTR_Y;
     const int w = Tando::Layout().INTERFACE_MGR_SHOT_MTR_CLIP_W;
@@ -333,7 +334,7 @@ TEST_F(OverlayDrawing, ShotMeterFillsBothColumnsFromTheBottom)
     o.mFreeBallShown = 5000; // a fifth of the first level
     const PixelImage fifth = front();
     const int f = h * 5000 / 25000;
-    const int capH = IMAGE_INT_FREEBALLMETERTOP->GetHeight();
+    const int capH = Res().IMAGE_INT_FREEBALLMETERTOP->GetHeight();
     // The fill and above it the cap, at most as high as the fill.
     const int capTop = y0 + h - f - std::min(f, capH);
     for (int column :
@@ -366,17 +367,17 @@ TEST_F(OverlayDrawing, SkinFrameIsDrawnAndAMissingPictureDrawsNothing)
     const int fh = frame->GetHeight();
     EXPECT_NE(SumRGB(skinned, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
     // A skin whose frame picture is missing draws no frame, the rest as before.
-    Image* ballFrame = IMAGE_IP_BALLOFRAME;
-    Image* leftFrame = IMAGE_IP_LEFT_WINDOW_FRAME;
-    Image* back = IMAGE_IP_B;
-    IMAGE_IP_BALLOFRAME = nullptr;
-    IMAGE_IP_LEFT_WINDOW_FRAME = nullptr;
-    IMAGE_IP_B = nullptr;
+    Image* ballFrame = Res().IMAGE_IP_BALLOFRAME;
+    Image* leftFrame = Res().IMAGE_IP_LEFT_WINDOW_FRAME;
+    Image* back = Res().IMAGE_IP_B;
+    Res().IMAGE_IP_BALLOFRAME = nullptr;
+    Res().IMAGE_IP_LEFT_WINDOW_FRAME = nullptr;
+    Res().IMAGE_IP_B = nullptr;
     EXPECT_EQ(o.GetSkinImage(InterfaceMgr::SKIN_BALLOFRAME), nullptr);
     const PixelImage missing = Back();
-    IMAGE_IP_BALLOFRAME = ballFrame;
-    IMAGE_IP_LEFT_WINDOW_FRAME = leftFrame;
-    IMAGE_IP_B = back;
+    Res().IMAGE_IP_BALLOFRAME = ballFrame;
+    Res().IMAGE_IP_LEFT_WINDOW_FRAME = leftFrame;
+    Res().IMAGE_IP_B = back;
     EXPECT_EQ(SumRGB(missing, 0, 0, fw, fh), SumRGB(bare, 0, 0, fw, fh));
 
     // Another character's skin replaces the group.
@@ -401,8 +402,8 @@ TEST_F(OverlayDrawing, WheelLightsItsQuarterAndRimLights)
     const PixelImage lit = draw();
     const int qx = Tando::Layout().SLOT_MACHINE_SPIN_POS1_X;
     const int qy = Tando::Layout().SLOT_MACHINE_SPIN_POS1_Y;
-    const int qw = IMAGE_SPIN_TRIPLEON->GetWidth();
-    const int qh = IMAGE_SPIN_TRIPLEON->GetHeight();
+    const int qw = Res().IMAGE_SPIN_TRIPLEON->GetWidth();
+    const int qh = Res().IMAGE_SPIN_TRIPLEON->GetHeight();
     EXPECT_NE(SumRGB(lit, qx, qy, qw, qh), SumRGB(held, qx, qy, qw, qh));
     // Rim light 10 at full timer, then at a third.
     wheel.mLights[10] = 30;
@@ -430,7 +431,8 @@ TEST_F(OverlayDrawing, MenuAndFireShowTheirWholeFaceInsideTheWindowInEitherHand)
         ButtonWidget* button;
         Image* image;
     };
-    const Case cases[] = {{"MENU", mBoard->mMenuButton, IMAGE_IP_MENU}, {"FIRE", mBoard->FireButton(), IMAGE_INT_FIRE}};
+    const Case cases[] = {{"MENU", mBoard->mMenuButton, Res().IMAGE_IP_MENU},
+                          {"FIRE", mBoard->FireButton(), Res().IMAGE_INT_FIRE}};
     for (bool right : {true, false}) {
         mBoard->SetPadLayout(right);
         for (const Case& c : cases) {

@@ -148,7 +148,7 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
     const Row rows[] = {{5, 1, 40}, {20, 1, -1}, {2, 3, -1}, {0, 2, 64}};
     for (const Row& r : rows) {
         RulesBoard rb;
-        SOUND_ADD_BALL = 3000;
+        Res().SOUND_ADD_BALL = 3000;
         InterfaceMgr& tube = *rb.mBoard->mInterfaceMgr;
         tube.SetNumBalls(r.before);
         tube.AddTopBalls(r.added);
@@ -162,12 +162,12 @@ TEST(InterfaceMgrTube, BallsDroppedOnTopFallSettleAndSoundByTheirCount)
             EXPECT_NEAR(tube.mBalls[i - 1].mY - tube.mBalls[i].mY, 18.0f, 0.01f) << r.before << " ball " << i;
         // The sound queue counts its delay in its own updates.
         SoundMgr& sounds = *rb.mBoard->GetSoundMgr();
-        for (int i = 0; i < 100 && sounds.CountPlayed(SOUND_ADD_BALL) == 0; ++i)
+        for (int i = 0; i < 100 && sounds.CountPlayed(Res().SOUND_ADD_BALL) == 0; ++i)
             sounds.Update();
         if (r.soundDelay < 0) {
-            EXPECT_EQ(sounds.CountPlayed(SOUND_ADD_BALL), 0) << r.before;
+            EXPECT_EQ(sounds.CountPlayed(Res().SOUND_ADD_BALL), 0) << r.before;
         } else {
-            ASSERT_EQ(sounds.CountPlayed(SOUND_ADD_BALL), 1) << r.before;
+            ASSERT_EQ(sounds.CountPlayed(Res().SOUND_ADD_BALL), 1) << r.before;
             EXPECT_EQ(sounds.GetPlayed().back().mUpdate, r.soundDelay) << r.before;
         }
     }

@@ -30,7 +30,7 @@ class Wheel : public PowerShot {
 public:
     Wheel()
     {
-        SOUND_DING = 3100;
+        Res().SOUND_DING = 3100;
         zid = Peg(200.0f, 300.0f, ZIDTYPE_POWERUP);
         Start();
         l.SetSlotMachineContext(1);
@@ -129,11 +129,11 @@ TEST(SlotMachineDialog, SlowDownDependsOnTheLightUnderThePointer)
         Wheel w;
         SlotMachineDialog& d = *w.wheel;
         w.Place(r.from, r.speed);
-        const int dings = w.rb.CountSound(SOUND_DING);
+        const int dings = w.rb.CountSound(Res().SOUND_DING);
         d.Update();
         EXPECT_EQ(d.mCurLight, r.light) << r.from;
         EXPECT_NEAR(r.speed - d.mSpeed, r.drop, 1e-6) << r.from;
-        EXPECT_EQ(w.rb.CountSound(SOUND_DING) - dings, r.ding ? 1 : 0) << r.from;
+        EXPECT_EQ(w.rb.CountSound(Res().SOUND_DING) - dings, r.ding ? 1 : 0) << r.from;
     }
 }
 

@@ -89,15 +89,15 @@ TEST_F(StageDialogTest, PagesAndPicturesOfThePacksFirstLevels)
         Image* intro; // null: the stage character's portrait
     };
     const Row rows[] = {
-        {0, 0, 0, 1, IMAGE_DLG_INSTRUCTIONS_WHEEL, IMAGE_DLG_INSTRUCTIONS},
-        {0, 0, 1, 1, IMAGE_DLG_INSTRUCTIONS_ZOOM, IMAGE_DLG_INSTRUCTIONS2},
-        {0, 0, 2, 0, nullptr, IMAGE_DLG_INSTRUCTIONS3},
-        {0, 0, 3, 0, nullptr, IMAGE_DLG_INSTRUCTIONS4},
+        {0, 0, 0, 1, Res().IMAGE_DLG_INSTRUCTIONS_WHEEL, Res().IMAGE_DLG_INSTRUCTIONS},
+        {0, 0, 1, 1, Res().IMAGE_DLG_INSTRUCTIONS_ZOOM, Res().IMAGE_DLG_INSTRUCTIONS2},
+        {0, 0, 2, 0, nullptr, Res().IMAGE_DLG_INSTRUCTIONS3},
+        {0, 0, 3, 0, nullptr, Res().IMAGE_DLG_INSTRUCTIONS4},
         {0, 0, 4, 0, nullptr, nullptr},
         {0, 3, 0, 0, nullptr, nullptr},
-        {1, 11, 0, 1, IMAGE_DLG_INSTRUCTIONS_WHEEL, IMAGE_DLG_INSTRUCTIONS},
-        {1, 11, 1, 1, IMAGE_DLG_INSTRUCTIONS_ZOOM, IMAGE_DLG_INSTRUCTIONS3},
-        {1, 11, 2, 0, nullptr, IMAGE_DLG_INSTRUCTIONS4},
+        {1, 11, 0, 1, Res().IMAGE_DLG_INSTRUCTIONS_WHEEL, Res().IMAGE_DLG_INSTRUCTIONS},
+        {1, 11, 1, 1, Res().IMAGE_DLG_INSTRUCTIONS_ZOOM, Res().IMAGE_DLG_INSTRUCTIONS3},
+        {1, 11, 2, 0, nullptr, Res().IMAGE_DLG_INSTRUCTIONS4},
         {1, 11, 3, 0, nullptr, nullptr},
         {1, 14, 1, 0, nullptr, nullptr},
     };

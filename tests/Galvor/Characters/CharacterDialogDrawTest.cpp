@@ -67,10 +67,10 @@ protected:
     // plain cels in each character's colour (dark grey shadows) stand in.
     void UseGridFixturesIfNeeded()
     {
-        Image* grid = IMAGE_CHR_CHARACTERS;
+        Image* grid = Res().IMAGE_CHR_CHARACTERS;
         if (grid && grid->GetRows() * grid->GetColumns() >= 12)
             return;
-        mSavedGrid = {IMAGE_CHR_CHARACTERS, IMAGE_CHR_CHARACTERSHADOWS};
+        mSavedGrid = {Res().IMAGE_CHR_CHARACTERS, Res().IMAGE_CHR_CHARACTERSHADOWS};
         for (int shadow = 0; shadow < 2; ++shadow) {
             const int w = 120, h = 100, columns = 6, rows = 2;
             std::vector<uint32_t> pixels(static_cast<size_t>(w * columns * h * rows));
@@ -88,16 +88,16 @@ protected:
             mGridFixtures.back()->mColumns = columns;
             mGridFixtures.back()->mRows = rows;
         }
-        IMAGE_CHR_CHARACTERS = mGridFixtures[0].get();
-        IMAGE_CHR_CHARACTERSHADOWS = mGridFixtures[1].get();
+        Res().IMAGE_CHR_CHARACTERS = mGridFixtures[0].get();
+        Res().IMAGE_CHR_CHARACTERSHADOWS = mGridFixtures[1].get();
     }
 
     void TearDown() override
     {
         // The stand-ins leave before the dialog releases the group's pictures.
         if (!mSavedGrid.empty()) {
-            IMAGE_CHR_CHARACTERS = mSavedGrid[0];
-            IMAGE_CHR_CHARACTERSHADOWS = mSavedGrid[1];
+            Res().IMAGE_CHR_CHARACTERS = mSavedGrid[0];
+            Res().IMAGE_CHR_CHARACTERSHADOWS = mSavedGrid[1];
         }
         if (mDialog) {
             App()->mWidgetManager->RemoveWidget(mDialog.get());
@@ -150,7 +150,7 @@ protected:
 TEST_F(CharacterDialogDrawTest, SinglePlayPage)
 {
     CharacterDialog& d = Open(GameMode::QuickPlay, false);
-    ASSERT_NE(IMAGE_CHR_CHARACTERS, nullptr) << "the CharSelect group did not bind";
+    ASSERT_NE(Res().IMAGE_CHR_CHARACTERS, nullptr) << "the CharSelect group did not bind";
     const PixelImage image = DrawScreen();
     ASSERT_TRUE(WritePNG("CharacterDialog-Single.png", image));
 

@@ -50,8 +50,8 @@ protected:
             info.mPowerupType = static_cast<PowerupType>(i + 1);
             mApp->Characters()->mCharacters.push_back(info);
         }
-        SOUND_LEVELDONE = 700;
-        SOUND_POWERUP_00_GUIDE = 800;
+        Res().SOUND_LEVELDONE = 700;
+        Res().SOUND_POWERUP_00_GUIDE = 800;
     }
 
     void TearDown() override
@@ -128,7 +128,7 @@ TEST_F(CharacterDialogTest, RandomIsStoredAndResolvedForTheRules)
 {
     CharacterDialog& d = Open(GameMode::QuickPlay, false);
     d.ButtonPress(CharacterDialog::RANDOM, 1);
-    EXPECT_EQ(mApp->mPlayed.back(), SOUND_LEVELDONE);
+    EXPECT_EQ(mApp->mPlayed.back(), Res().SOUND_LEVELDONE);
     d.ButtonDepress(CharacterDialog::DONE_ID);
     EXPECT_EQ(mProfile.mSelCharacter, CharacterDialog::RANDOM);
     const int c = Rules().Character(0);

@@ -100,16 +100,17 @@ protected:
         ASSERT_EQ(mMgr->mCharacters.size(), 2u);
         ASSERT_EQ(mMgr->mCharacters[0].mFrames.size(), 3u);
 
-        mSaved = {IMAGE_IP_SHOOTER, IMAGE_IP_SHOOTERBACK, IMAGE_IP_BANNERS, IMAGE_CHR_YINYANGEYE};
+        mSaved = {Res().IMAGE_IP_SHOOTER, Res().IMAGE_IP_SHOOTERBACK, Res().IMAGE_IP_BANNERS,
+                  Res().IMAGE_CHR_YINYANGEYE};
         const uint32_t shooterCels[3] = {Rgba(255, 255, 0), Rgba(0, 255, 255), Rgba(255, 0, 255)};
         mFixtures.emplace_back(CelImage(1, 3, 20, 20, [&](int, int row) { return shooterCels[row]; }));
-        IMAGE_IP_SHOOTER = mFixtures.back().get();
+        Res().IMAGE_IP_SHOOTER = mFixtures.back().get();
         mFixtures.emplace_back(CelImage(1, 1, 40, 10, [](int, int) { return Rgba(128, 128, 128); }));
-        IMAGE_IP_SHOOTERBACK = mFixtures.back().get();
+        Res().IMAGE_IP_SHOOTERBACK = mFixtures.back().get();
         mFixtures.emplace_back(CelImage(2, 11, 10, 5, [](int c, int r) { return Rgba(c * 255, r * 20, 100); }));
-        IMAGE_IP_BANNERS = mFixtures.back().get();
+        Res().IMAGE_IP_BANNERS = mFixtures.back().get();
         mFixtures.emplace_back(CelImage(1, 1, 8, 8, [](int, int) { return Rgba(255, 0, 0); }));
-        IMAGE_CHR_YINYANGEYE = mFixtures.back().get();
+        Res().IMAGE_CHR_YINYANGEYE = mFixtures.back().get();
 
         mBoard = std::make_unique<Board>(nullptr);
         mBoard->mGameMode = GameMode::QuickPlay;
@@ -124,10 +125,10 @@ protected:
     {
         mBoard.reset();
         mMgr.reset();
-        IMAGE_IP_SHOOTER = mSaved[0];
-        IMAGE_IP_SHOOTERBACK = mSaved[1];
-        IMAGE_IP_BANNERS = mSaved[2];
-        IMAGE_CHR_YINYANGEYE = mSaved[3];
+        Res().IMAGE_IP_SHOOTER = mSaved[0];
+        Res().IMAGE_IP_SHOOTERBACK = mSaved[1];
+        Res().IMAGE_IP_BANNERS = mSaved[2];
+        Res().IMAGE_CHR_YINYANGEYE = mSaved[3];
         mFixtures.clear();
         SetResourceDirOption(std::string());
         SetResourceDirOption(mBundle);

@@ -246,8 +246,8 @@ TEST_F(AreaParticleDrawTest, ParticlesAreDrawnAtTheirPlaceInTheirImage)
 {
     std::vector<uint32_t> pixels(16 * 16, 0xFF00FF00u);
     Image dot(PIXEL_FORMAT_RGBA8888, 16, 16, pixels.data());
-    Image* saved = IMAGE_CHR_QUORLS_PARTICLE1;
-    IMAGE_CHR_QUORLS_PARTICLE1 = &dot;
+    Image* saved = Res().IMAGE_CHR_QUORLS_PARTICLE1;
+    Res().IMAGE_CHR_QUORLS_PARTICLE1 = &dot;
     srandom(4);
     AreaParticleEffect effect;
     Area(effect, 1.0);
@@ -267,7 +267,7 @@ TEST_F(AreaParticleDrawTest, ParticlesAreDrawnAtTheirPlaceInTheirImage)
     EXPECT_LT(at.r, 40);
     const TandoTest::Pixel away = ScreenPixel(static_cast<int>(p.mX) + 30, static_cast<int>(p.mY));
     EXPECT_LT(away.g, 40);
-    IMAGE_CHR_QUORLS_PARTICLE1 = saved;
+    Res().IMAGE_CHR_QUORLS_PARTICLE1 = saved;
 }
 
 } // namespace

@@ -36,14 +36,14 @@ protected:
     void SetUp() override
     {
         EffectDrawFixture::SetUp();
-        Use(IMAGE_STREAK, Solid(8, 32));
-        Use(IMAGE_SPACESTAR, Solid(16, 16));
-        Use(IMAGE_CIRCLE, Solid(32, 32));
-        Use(IMAGE_MASTERBADGE, Solid(20, 10));
-        Use(IMAGE_BUBBLES, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
-        Use(IMAGE_FLECK, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
-        Use(IMAGE_FEVERRAY, Solid(10, 100));
-        Use(IMAGE_SPACEHALO, nullptr); // a missing picture
+        Use(Res().IMAGE_STREAK, Solid(8, 32));
+        Use(Res().IMAGE_SPACESTAR, Solid(16, 16));
+        Use(Res().IMAGE_CIRCLE, Solid(32, 32));
+        Use(Res().IMAGE_MASTERBADGE, Solid(20, 10));
+        Use(Res().IMAGE_BUBBLES, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
+        Use(Res().IMAGE_FLECK, Solid(64, 16, 0xFFFFFFFFu, 1, 4));
+        Use(Res().IMAGE_FEVERRAY, Solid(10, 100));
+        Use(Res().IMAGE_SPACEHALO, nullptr); // a missing picture
         Tando::FlushGraphics();
         Clear();
     }

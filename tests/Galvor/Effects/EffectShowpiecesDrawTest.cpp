@@ -56,13 +56,13 @@ protected:
     void SetUp() override
     {
         EffectDrawFixture::SetUp();
-        Use(IMAGE_LIGHTNING_FRONT, Solid(8, 100));
-        Use(IMAGE_LIGHTNING_FRONT_SMALL, Solid(8, 40));
-        Use(IMAGE_LIGHTNING_BACK, Solid(8, 100, 0xFF404040u));
-        Use(IMAGE_FEVERRAINBOW, Solid(50, 4, 0xFFFF8000u));
-        Use(IMAGE_SPACEBURST, Solid(32, 32));
-        Use(IMAGE_XFEVER, Solid(100, 40, 0xFF00FF00u, 1, 10));
-        Use(IMAGE_XFEVERGLOW, nullptr);
+        Use(Res().IMAGE_LIGHTNING_FRONT, Solid(8, 100));
+        Use(Res().IMAGE_LIGHTNING_FRONT_SMALL, Solid(8, 40));
+        Use(Res().IMAGE_LIGHTNING_BACK, Solid(8, 100, 0xFF404040u));
+        Use(Res().IMAGE_FEVERRAINBOW, Solid(50, 4, 0xFFFF8000u));
+        Use(Res().IMAGE_SPACEBURST, Solid(32, 32));
+        Use(Res().IMAGE_XFEVER, Solid(100, 40, 0xFF00FF00u, 1, 10));
+        Use(Res().IMAGE_XFEVERGLOW, nullptr);
         mBackground = Solid(64, 64, 0xFF2080FFu);
         mHost.mBackground = mBackground.get();
         mMgr.SetHost(&mHost);

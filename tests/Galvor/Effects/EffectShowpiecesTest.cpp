@@ -44,11 +44,11 @@ std::unique_ptr<Image> Blank(int w, int h)
 
 TEST(EffectShowpiecesTest, BoltSegmentsByLength)
 {
-    Image* saved[2] = {IMAGE_LIGHTNING_FRONT, IMAGE_LIGHTNING_FRONT_SMALL};
+    Image* saved[2] = {Res().IMAGE_LIGHTNING_FRONT, Res().IMAGE_LIGHTNING_FRONT_SMALL};
     std::unique_ptr<Image> front = Blank(16, 100);
     std::unique_ptr<Image> small = Blank(8, 40);
-    IMAGE_LIGHTNING_FRONT = front.get();
-    IMAGE_LIGHTNING_FRONT_SMALL = small.get();
+    Res().IMAGE_LIGHTNING_FRONT = front.get();
+    Res().IMAGE_LIGHTNING_FRONT_SMALL = small.get();
     struct Row {
         float length;
         bool small;
@@ -60,8 +60,8 @@ TEST(EffectShowpiecesTest, BoltSegmentsByLength)
         EXPECT_EQ(Effect::GetBoltSegments(r.length, &isSmall), r.segments) << r.length;
         EXPECT_EQ(isSmall, r.small) << r.length;
     }
-    IMAGE_LIGHTNING_FRONT = saved[0];
-    IMAGE_LIGHTNING_FRONT_SMALL = saved[1];
+    Res().IMAGE_LIGHTNING_FRONT = saved[0];
+    Res().IMAGE_LIGHTNING_FRONT_SMALL = saved[1];
 }
 
 TEST(EffectShowpiecesTest, RainbowGrowsFromTheLeftAndFadesFromIt)
@@ -140,13 +140,13 @@ TEST(EffectShowpiecesTest, BannerSoundsAndShakeOnTheirTicks)
     mgr.Update(false);
     EXPECT_EQ(host.mShake, 10);
     ASSERT_FALSE(host.mSounds.empty());
-    EXPECT_EQ(host.mSounds.back().first, SOUND_FEVERHIT);
+    EXPECT_EQ(host.mSounds.back().first, Res().SOUND_FEVERHIT);
     const size_t before = host.mSounds.size();
     for (int i = 0; i < 5; ++i)
         mgr.Update(false);
     EXPECT_EQ(letters[1]->mTick, 0);
     ASSERT_EQ(host.mSounds.size(), before + 1);
-    EXPECT_EQ(host.mSounds.back().first, SOUND_WHISTLE);
+    EXPECT_EQ(host.mSounds.back().first, Res().SOUND_WHISTLE);
     for (auto& s : host.mSounds)
         EXPECT_EQ(s.second, 1);
 }
@@ -215,6 +215,6 @@ TEST(EffectShowpiecesTest, CameoLeavesEarlyWhenABallEntersItsCorner)
     ASSERT_EQ(host.mSounds.size(), 2u); // one per cameo copy
     mgr.Update(false);
     EXPECT_EQ(host.mSounds.size(), 2u);
-    EXPECT_EQ(host.mSounds[0].first, SOUND_POWERUP_01_MULTIBALL);
+    EXPECT_EQ(host.mSounds[0].first, Res().SOUND_POWERUP_01_MULTIBALL);
     EXPECT_EQ(host.mSounds[0].second, 100);
 }

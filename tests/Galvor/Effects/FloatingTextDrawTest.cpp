@@ -80,7 +80,7 @@ protected:
 
 TEST_F(FloatingTextDrawTest, ScaledAndTurnedTextIsItsPlainPictureTransformed)
 {
-    ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
+    ASSERT_NE(Res().FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
     FloatingText* plain = Add("ZINDLE", 250.0f, 200.0f);
     const Box flat = LitBox(Draw(), 150, 150, 350, 250);
     ASSERT_GT(flat.Width(), 20);
@@ -127,7 +127,7 @@ int MaxRed(const PixelImage& image, int x0, int y0, int x1, int y1)
 
 TEST_F(FloatingTextDrawTest, FadesScaleTheTextsAlpha)
 {
-    ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
+    ASSERT_NE(Res().FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
     FloatingText* t = Add("ZINDLE", 250.0f, 200.0f);
     t->mDuration = 100;
     t->mAge = 50;
@@ -151,7 +151,7 @@ TEST_F(FloatingTextDrawTest, FadesScaleTheTextsAlpha)
 
 TEST_F(FloatingTextDrawTest, FadesAndBlinksShowInWhatIsDrawn)
 {
-    ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
+    ASSERT_NE(Res().FONT_OVERLOAD12OUTLINE, nullptr) << sFailure;
     FloatingText* t = Add("ZINDLE", 250.0f, 200.0f);
     t->mDuration = 100;
     t->mFadeInTicks = 20;

@@ -37,15 +37,15 @@ protected:
     {
         mServices.mRewritePhrases = true;
         mSavedServices = GameServices::Install(&mServices);
-        mSaved6 = FONT_OVERLOAD12OUTLINE;
-        mSaved18 = FONT_PLAIN;
-        FONT_OVERLOAD12OUTLINE = &mFont;
-        FONT_PLAIN = &mWide;
+        mSaved6 = Res().FONT_OVERLOAD12OUTLINE;
+        mSaved18 = Res().FONT_PLAIN;
+        Res().FONT_OVERLOAD12OUTLINE = &mFont;
+        Res().FONT_PLAIN = &mWide;
     }
     void TearDown() override
     {
-        FONT_OVERLOAD12OUTLINE = mSaved6;
-        FONT_PLAIN = mSaved18;
+        Res().FONT_OVERLOAD12OUTLINE = mSaved6;
+        Res().FONT_PLAIN = mSaved18;
         GameServices::Install(mSavedServices);
     }
 

@@ -164,7 +164,7 @@ TEST_F(GameDrawingTest, ImageBoxOfUnevenSizeGivesTheMiddleTheRest)
     EXPECT_EQ(shot.At(221, 121), picture.colours[8]);
 
     // The bundle's dialog frame: its corners come out unscaled.
-    Image* frame = IMAGE_DLG_DIALOGBOX;
+    Image* frame = Res().IMAGE_DLG_DIALOGBOX;
     ASSERT_NE(frame, nullptr);
     const int cw = frame->GetWidth() / 3;
     const int ch = frame->GetHeight() / 3;
@@ -186,12 +186,12 @@ TEST_F(GameDrawingTest, ImageBoxOfUnevenSizeGivesTheMiddleTheRest)
 
 TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
 {
-    Image* left = IMAGE_SCREENFRAMELEFT;
-    Image* top = IMAGE_SCREENFRAMETOP;
-    Image* bottom = IMAGE_SCREENFRAMEBOTTOM;
-    Image* right = IMAGE_SCREENFRAMERIGHT;
-    Image* ff = IMAGE_SCREENFRAMEFF;
-    Image* fire = IMAGE_SCREENFRAMEFIRE;
+    Image* left = Res().IMAGE_SCREENFRAMELEFT;
+    Image* top = Res().IMAGE_SCREENFRAMETOP;
+    Image* bottom = Res().IMAGE_SCREENFRAMEBOTTOM;
+    Image* right = Res().IMAGE_SCREENFRAMERIGHT;
+    Image* ff = Res().IMAGE_SCREENFRAMEFF;
+    Image* fire = Res().IMAGE_SCREENFRAMEFIRE;
     for (Image* image : {left, top, bottom, right, ff, fire})
         ASSERT_NE(image, nullptr);
     ASSERT_GE(ff->GetColumns() * ff->GetRows(), 2);
@@ -252,15 +252,15 @@ TEST_F(GameDrawingTest, ScreenFrameLightsItsCornersWhileHeld)
     }
 
     // A piece not bound: no frame at all rather than a crash.
-    IMAGE_SCREENFRAMETOP = nullptr;
+    Res().IMAGE_SCREENFRAMETOP = nullptr;
     PixelImage none = frame();
-    IMAGE_SCREENFRAMETOP = top;
+    Res().IMAGE_SCREENFRAMETOP = top;
     EXPECT_TRUE(AllClear(none, 0, 0, w, h));
 }
 
 TEST_F(GameDrawingTest, PictureOverAnEllipseIsTintedAndStretched)
 {
-    Image* picture = IMAGE_MM_BACKGROUND; // opaque all over
+    Image* picture = Res().IMAGE_MM_BACKGROUND; // opaque all over
     ASSERT_NE(picture, nullptr);
     Wipe();
     mG.SetColor(Color(255, 0, 0));
@@ -292,7 +292,7 @@ TEST_F(GameDrawingTest, PictureOverAnEllipseIsTintedAndStretched)
 
 TEST_F(GameDrawingTest, PictureOverACircleDrawsUnscaledOnlyAtItsOwnSize)
 {
-    Image* picture = IMAGE_MM_BACKGROUND;
+    Image* picture = Res().IMAGE_MM_BACKGROUND;
     ASSERT_NE(picture, nullptr);
     TRect<int> src(100, 100, 64, 64);
 
@@ -432,10 +432,10 @@ TEST_F(GameDrawingTest, DialogFillStripesTheInnerArea)
 
 TEST_F(GameDrawingTest, LevelThumbnailsComeFromThePacksSheets)
 {
-    Image* zindle = IMAGE_LS_THUMBNAILS_ZINDLE;
-    Image* zindle2 = IMAGE_LS_THUMBNAILS_ZINDLE2;
-    Image* quorls = IMAGE_LS_THUMBNAILS_QUORLS;
-    Image* quorls2 = IMAGE_LS_THUMBNAILS_QUORLS2;
+    Image* zindle = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
+    Image* zindle2 = Res().IMAGE_LS_THUMBNAILS_ZINDLE2;
+    Image* quorls = Res().IMAGE_LS_THUMBNAILS_QUORLS;
+    Image* quorls2 = Res().IMAGE_LS_THUMBNAILS_QUORLS2;
     for (Image* sheet : {zindle, zindle2, quorls, quorls2}) {
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->GetColumns() * sheet->GetRows(), 30);
@@ -475,15 +475,15 @@ TEST_F(GameDrawingTest, LevelThumbnailsComeFromThePacksSheets)
         DrawLevelThumbnail(&mG, stage, level, dest);
         EXPECT_TRUE(AllClear(Capture(), 100, 100, 64, 48)) << stage << "/" << level;
     }
-    IMAGE_LS_THUMBNAILS_ZINDLE2 = nullptr;
-    IMAGE_LS_THUMBNAILS_QUORLS = nullptr;
+    Res().IMAGE_LS_THUMBNAILS_ZINDLE2 = nullptr;
+    Res().IMAGE_LS_THUMBNAILS_QUORLS = nullptr;
     Wipe();
     DrawLevelThumbnail(&mG, 6, 0, dest);
     DrawLevelThumbnail(&mG, 11, 0, TRect<int>(300, 100, 64, 48));
     DrawLevelThumbnail(&mG, 0, 0, TRect<int>(500, 100, 64, 48));
     PixelImage shot = Capture();
-    IMAGE_LS_THUMBNAILS_ZINDLE2 = zindle2;
-    IMAGE_LS_THUMBNAILS_QUORLS = quorls;
+    Res().IMAGE_LS_THUMBNAILS_ZINDLE2 = zindle2;
+    Res().IMAGE_LS_THUMBNAILS_QUORLS = quorls;
     EXPECT_TRUE(AllClear(shot, 100, 100, 64, 48));
     EXPECT_TRUE(AllClear(shot, 300, 100, 64, 48));
     EXPECT_FALSE(AllClear(shot, 500, 100, 64, 48)); // the first sheet still draws
@@ -500,7 +500,7 @@ TEST_F(GameDrawingTest, TheCacheLoadsBundlePicturesThroughTheApplication)
     MemoryImage* image = cache->GetImage(GetResourceDir() + path, &cached, true);
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(cached);
-    EXPECT_EQ(image->GetWidth(), IMAGE_LS_THUMBNAILS_ZINDLE->GetWidth());
+    EXPECT_EQ(image->GetWidth(), Res().IMAGE_LS_THUMBNAILS_ZINDLE->GetWidth());
     EXPECT_EQ(cache->GetImage(GetResourceDir() + path, &cached, true), image);
     EXPECT_TRUE(cached);
     cache->Clear();

@@ -193,16 +193,16 @@ TEST_F(ResourceBinding, EveryGroupNameBindsExactlyItsOwnResources)
 TEST_F(ResourceBinding, NearMissesOfGroupNamesBindNothing)
 {
     Load({"Game"});
-    IMAGE_SCREENFRAMEFF = reinterpret_cast<Image*>(0x1000);
+    Res().IMAGE_SCREENFRAMEFF = reinterpret_cast<Image*>(0x1000);
     for (const char* name : {"game", "Game ", " Game", "GAME", "Unknown", "", "IP_0", "IP_11"}) {
         EXPECT_FALSE(ExtractResourcesByName(mManager.get(), name, true)) << '"' << name << '"';
-        EXPECT_EQ(IMAGE_BOARD, nullptr);
-        EXPECT_EQ(IMAGE_SCREENFRAMEFF, reinterpret_cast<Image*>(0x1000));
-        EXPECT_EQ(IMAGE_BALL, nullptr);
+        EXPECT_EQ(Res().IMAGE_BOARD, nullptr);
+        EXPECT_EQ(Res().IMAGE_SCREENFRAMEFF, reinterpret_cast<Image*>(0x1000));
+        EXPECT_EQ(Res().IMAGE_BALL, nullptr);
     }
     EXPECT_FALSE(ExtractResourcesByName(mManager.get(), nullptr, true));
     EXPECT_FALSE(mManager->HadError());
-    IMAGE_SCREENFRAMEFF = nullptr;
+    Res().IMAGE_SCREENFRAMEFF = nullptr;
 }
 
 TEST_F(ResourceBinding, AdventureBindsNothingAndSucceeds)
@@ -216,19 +216,19 @@ TEST_F(ResourceBinding, GameWithoutUnpackLeavesTheBoardEntriesAndWithItFillsThem
 {
     Load({"Game"});
     ASSERT_TRUE(ExtractGameResources(mManager.get(), false));
-    EXPECT_EQ(IMAGE_BOARD, Held(IMAGE_BOARD_ID));
-    EXPECT_EQ(IMAGE_SCREENFRAMEFF, Held(IMAGE_SCREENFRAMEFF_ID));
-    EXPECT_EQ(IMAGE_SCREENFRAMELEFT, Held(IMAGE_SCREENFRAMELEFT_ID));
-    EXPECT_EQ(IMAGE_SCREENFRAMERIGHT, Held(IMAGE_SCREENFRAMERIGHT_ID));
+    EXPECT_EQ(Res().IMAGE_BOARD, Held(IMAGE_BOARD_ID));
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMEFF, Held(IMAGE_SCREENFRAMEFF_ID));
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMELEFT, Held(IMAGE_SCREENFRAMELEFT_ID));
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMERIGHT, Held(IMAGE_SCREENFRAMERIGHT_ID));
     for (int id : EntriesOf("IMAGE_BOARD"))
         EXPECT_EQ(GetImageById(id), nullptr) << RESOURCES[id].name;
 
     // By name it is the same function.
     ASSERT_TRUE(ExtractResourcesByName(mManager.get(), "Game", true));
-    EXPECT_EQ(IMAGE_BOARD, Held(IMAGE_BOARD_ID));
+    EXPECT_EQ(Res().IMAGE_BOARD, Held(IMAGE_BOARD_ID));
     for (int id : EntriesOf("IMAGE_BOARD"))
         EXPECT_NE(GetImageById(id), nullptr) << RESOURCES[id].name;
-    EXPECT_EQ(IMAGE_BALL->mParent, IMAGE_BOARD);
+    EXPECT_EQ(Res().IMAGE_BALL->mParent, Res().IMAGE_BOARD);
 }
 
 TEST_F(ResourceBinding, EntryPicturesHaveTheirRectangleAndCelGrid)
@@ -258,15 +258,15 @@ TEST_F(ResourceBinding, AMissingDirectResourceStopsTheGroupBeforeItsAtlases)
 {
     Load({"Game"}, {"IMAGE_SCREENFRAMELEFT"});
     Image* previous = reinterpret_cast<Image*>(0x2000);
-    IMAGE_SCREENFRAMERIGHT = previous;
+    Res().IMAGE_SCREENFRAMERIGHT = previous;
     EXPECT_FALSE(ExtractGameResources(mManager.get(), true));
-    EXPECT_EQ(IMAGE_BOARD, Held(IMAGE_BOARD_ID));
-    EXPECT_EQ(IMAGE_SCREENFRAMEFF, Held(IMAGE_SCREENFRAMEFF_ID));
-    EXPECT_EQ(IMAGE_SCREENFRAMELEFT, nullptr);
-    EXPECT_EQ(IMAGE_SCREENFRAMERIGHT, previous);
-    EXPECT_EQ(IMAGE_BALL, nullptr);
+    EXPECT_EQ(Res().IMAGE_BOARD, Held(IMAGE_BOARD_ID));
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMEFF, Held(IMAGE_SCREENFRAMEFF_ID));
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMELEFT, nullptr);
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMERIGHT, previous);
+    EXPECT_EQ(Res().IMAGE_BALL, nullptr);
     EXPECT_EQ(mManager->GetErrorText(), "Image resource not found: IMAGE_SCREENFRAMELEFT");
-    IMAGE_SCREENFRAMERIGHT = nullptr;
+    Res().IMAGE_SCREENFRAMERIGHT = nullptr;
 }
 
 TEST_F(ResourceBinding, AGroupNotLoadedFailsToBind)
@@ -274,7 +274,7 @@ TEST_F(ResourceBinding, AGroupNotLoadedFailsToBind)
     WriteCatalogueBundle(mResourceDir, {"Game"});
     Console([&] { mManager->ReadAllMaps(); });
     EXPECT_FALSE(ExtractResourcesByName(mManager.get(), "Game", true));
-    EXPECT_EQ(IMAGE_BOARD, nullptr);
+    EXPECT_EQ(Res().IMAGE_BOARD, nullptr);
     EXPECT_EQ(mManager->GetErrorText(), "Atlas resource not found: IMAGE_BOARD");
 }
 
@@ -300,22 +300,22 @@ TEST_F(ResourceBinding, UnpackingAgainGivesNewPicturesAndFreesTheOldOnes)
 {
     Load({"IP_3"});
     ASSERT_TRUE(ExtractResourcesByName(mManager.get(), "IP_3", true));
-    Image* first = IMAGE_IP_3_SHOOTERBACK;
+    Image* first = Res().IMAGE_IP_3_SHOOTERBACK;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetImageById(GetIdByStringId("IMAGE_IP_3_SHOOTERBACK")), first);
     // Run under the leak checker: a displaced picture that was not freed
     // would be reported at exit.
     for (int round = 0; round < 200; ++round)
         ASSERT_TRUE(UnpackIP_3AtlasImages(mManager.get()));
-    EXPECT_NE(IMAGE_IP_3_SHOOTERBACK, nullptr);
-    EXPECT_EQ(IMAGE_IP_3_SHOOTERBACK->mWidth, EntryFor(IMAGE_IP_3_SHOOTERBACK_ID).width);
-    EXPECT_EQ(GetImageById(IMAGE_IP_3_SHOOTERBACK_ID), IMAGE_IP_3_SHOOTERBACK);
+    EXPECT_NE(Res().IMAGE_IP_3_SHOOTERBACK, nullptr);
+    EXPECT_EQ(Res().IMAGE_IP_3_SHOOTERBACK->mWidth, EntryFor(IMAGE_IP_3_SHOOTERBACK_ID).width);
+    EXPECT_EQ(GetImageById(IMAGE_IP_3_SHOOTERBACK_ID), Res().IMAGE_IP_3_SHOOTERBACK);
 
     // Binding twice without unpacking leaves the same values.
-    Image* atlas = IMAGE_IP_3;
+    Image* atlas = Res().IMAGE_IP_3;
     ASSERT_TRUE(ExtractIP_3Resources(mManager.get(), false));
     ASSERT_TRUE(ExtractIP_3Resources(mManager.get(), false));
-    EXPECT_EQ(IMAGE_IP_3, atlas);
+    EXPECT_EQ(Res().IMAGE_IP_3, atlas);
 }
 
 TEST_F(ResourceBinding, DeletingAGroupEmptiesItsGlobalsOnly)
@@ -324,26 +324,26 @@ TEST_F(ResourceBinding, DeletingAGroupEmptiesItsGlobalsOnly)
     ASSERT_TRUE(ExtractGameResources(mManager.get(), true));
     ASSERT_TRUE(ExtractLoadingThreadResources(mManager.get(), false));
     ASSERT_TRUE(ExtractLoadCommonResources(mManager.get(), false));
-    ASSERT_NE(IMAGE_BALL, nullptr);
-    ASSERT_NE(FONT_PLAIN, nullptr);
+    ASSERT_NE(Res().IMAGE_BALL, nullptr);
+    ASSERT_NE(Res().FONT_PLAIN, nullptr);
 
     mManager->DeleteResources("Game");
-    EXPECT_EQ(IMAGE_BOARD, nullptr);
-    EXPECT_EQ(IMAGE_SCREENFRAMEFF, nullptr);
+    EXPECT_EQ(Res().IMAGE_BOARD, nullptr);
+    EXPECT_EQ(Res().IMAGE_SCREENFRAMEFF, nullptr);
     for (int id : EntriesOf("IMAGE_BOARD"))
         EXPECT_EQ(GetImageById(id), nullptr) << RESOURCES[id].name;
-    EXPECT_NE(FONT_PLAIN, nullptr);
-    EXPECT_NE(IMAGE_LOAD_TM, nullptr);
+    EXPECT_NE(Res().FONT_PLAIN, nullptr);
+    EXPECT_NE(Res().IMAGE_LOAD_TM, nullptr);
 
     mManager->DeleteResources("LoadingThread");
-    EXPECT_EQ(FONT_PLAIN, nullptr);
-    EXPECT_EQ(SOUND_PEGHIT, 0);
-    EXPECT_NE(FONT_OVERLOAD16, nullptr);
+    EXPECT_EQ(Res().FONT_PLAIN, nullptr);
+    EXPECT_EQ(Res().SOUND_PEGHIT, 0);
+    EXPECT_NE(Res().FONT_OVERLOAD16, nullptr);
 
     // Loaded and bound again, the group works as before.
     ASSERT_TRUE(mManager->LoadResources("Game"));
     ASSERT_TRUE(ExtractGameResources(mManager.get(), true));
-    EXPECT_EQ(IMAGE_BALL->mParent, IMAGE_BOARD);
+    EXPECT_EQ(Res().IMAGE_BALL->mParent, Res().IMAGE_BOARD);
 
     EXPECT_FALSE(ClearResourcesByName("Unknown"));
     EXPECT_FALSE(ClearResourcesByName(nullptr));

@@ -80,10 +80,10 @@ class ResourceGlobals : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        IMAGE_BOARD = nullptr;
-        FONT_PLAIN = nullptr;
-        SOUND_PEGHIT = 0;
-        IMAGE_ZOOMCAM_RIGHT = nullptr;
+        Res().IMAGE_BOARD = nullptr;
+        Res().FONT_PLAIN = nullptr;
+        Res().SOUND_PEGHIT = 0;
+        Res().IMAGE_ZOOMCAM_RIGHT = nullptr;
     }
 };
 
@@ -92,17 +92,17 @@ TEST_F(ResourceGlobals, GettersReadTheCurrentValueOfTheGlobal)
     EXPECT_EQ(GetImageById(IMAGE_BOARD_ID), nullptr);
     Image* first = reinterpret_cast<Image*>(0x1000);
     Image* second = reinterpret_cast<Image*>(0x2000);
-    IMAGE_BOARD = first;
+    Res().IMAGE_BOARD = first;
     EXPECT_EQ(GetImageById(70), first);
-    IMAGE_BOARD = second;
+    Res().IMAGE_BOARD = second;
     EXPECT_EQ(GetImageById(70), second);
 
     Font* font = reinterpret_cast<Font*>(0x3000);
-    FONT_PLAIN = font;
+    Res().FONT_PLAIN = font;
     EXPECT_EQ(GetFontById(FONT_PLAIN_ID), font);
-    SOUND_PEGHIT = 42;
+    Res().SOUND_PEGHIT = 42;
     EXPECT_EQ(GetSoundById(SOUND_PEGHIT_ID), 42);
-    IMAGE_ZOOMCAM_RIGHT = first;
+    Res().IMAGE_ZOOMCAM_RIGHT = first;
     EXPECT_EQ(GetImageById(553), first);
 }
 
@@ -110,9 +110,9 @@ TEST_F(ResourceGlobals, GettersReadTheCurrentValueOfTheGlobal)
 // range, answers nothing instead of reading past the table.
 TEST_F(ResourceGlobals, GettersAnswerNothingForIdsOfAnotherKindOrOutOfRange)
 {
-    IMAGE_BOARD = reinterpret_cast<Image*>(0x1000);
-    FONT_PLAIN = reinterpret_cast<Font*>(0x3000);
-    SOUND_PEGHIT = 42;
+    Res().IMAGE_BOARD = reinterpret_cast<Image*>(0x1000);
+    Res().FONT_PLAIN = reinterpret_cast<Font*>(0x3000);
+    Res().SOUND_PEGHIT = 42;
     for (int id : std::initializer_list<int>{-1, -636, 636, 637, 100000, INT_MIN, INT_MAX, FONT_PLAIN_ID,
                                              SOUND_PEGHIT_ID, 68, 181, 205})
         EXPECT_EQ(GetImageById(id), nullptr) << id;

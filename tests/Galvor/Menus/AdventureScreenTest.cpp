@@ -96,11 +96,11 @@ TEST_F(AdventureScreenTest, ThePageInViewIsTheOneWithTheYellowBullet)
     ASSERT_TRUE(sGL->IsReady());
     AdventureScreen* screen = Show();
     ASSERT_NE(screen, nullptr);
-    ASSERT_NE(IMAGE_DLG_BULLET, nullptr);
-    const int bullet = IMAGE_DLG_BULLET->GetWidth();
+    ASSERT_NE(Res().IMAGE_DLG_BULLET, nullptr);
+    const int bullet = Res().IMAGE_DLG_BULLET->GetWidth();
     const int grow = Tando::Layout().ADVERNTURE_TEXTRECT_INFLATE_OFFSET;
     const int bulletY = screen->mScrollWidget->mY + screen->mScrollWidget->mHeight + grow +
-                        Tando::Layout().ADVERNTURE_SCREEN_BULLET_OFFSETY + IMAGE_DLG_BULLET->GetHeight() / 2;
+                        Tando::Layout().ADVERNTURE_SCREEN_BULLET_OFFSETY + Res().IMAGE_DLG_BULLET->GetHeight() / 2;
     for (int page = 0; page < 4; ++page) {
         TurnTo(screen, page);
         EXPECT_EQ(screen->GetPageInView(), page);

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(CreditsScreenTest, LinesAfterTheFirstBlankLineAreShown)
 {
-    Font* font = FONT_OVERLOAD16OUTLINE;
+    Font* font = Res().FONT_OVERLOAD16OUTLINE;
     ASSERT_NE(font, nullptr);
     const int h = font->GetHeight();
     const struct {
@@ -91,7 +91,7 @@ TEST_F(CreditsScreenTest, HeadingAndNameAreDrawnInTheirColoursAndPlaces)
 {
     List() = {Line(L"Title"), Line(L" "), Line(L"WWWW", 1), Line(L"WWWW", 0)};
     CreditsWidget widget(sApp);
-    const int h = FONT_OVERLOAD16OUTLINE->GetHeight();
+    const int h = Res().FONT_OVERLOAD16OUTLINE->GetHeight();
     widget.Resize(0, 0, 400, widget.GetPreferredHeight());
     EXPECT_EQ(widget.mHeight, 3 * h - 4);
     mG.SetColor(Color(0, 0, 0));
@@ -119,7 +119,7 @@ TEST_F(CreditsScreenTest, TheNameMarkShowsThePlayersNameAndLeavesTheListAlone)
     List() = {Line(L"Title"), Line(L" "), Line(L"Thank you for playing", 1), Line(L"@", 0)};
     std::vector<TandoTest::DrawnText> drawn;
     TandoTest::RecordingFont font(&drawn);
-    TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+    TandoTest::FontSwap swap({&Res().FONT_OVERLOAD16OUTLINE}, &font);
     PlayerInfo profile;
     profile.mName = "Ada";
     const struct {

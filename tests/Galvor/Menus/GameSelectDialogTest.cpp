@@ -147,9 +147,9 @@ TEST_F(GameSelectDialogTest, LayoutOfThePackButtonsAndTheFooter)
     EXPECT_EQ(d->mWidth, Tando::Layout().DIALOG_DEFAULT_WIDTH);
     EXPECT_EQ(d->mTextAlign, -1);
     EXPECT_EQ(d->mId, 45);
-    ASSERT_NE(IMAGE_DLG_BUTTON_ZINDLE_BIG, nullptr);
-    const int iw = IMAGE_DLG_BUTTON_ZINDLE_BIG->GetWidth();
-    const int ih = IMAGE_DLG_BUTTON_ZINDLE_BIG->GetHeight();
+    ASSERT_NE(Res().IMAGE_DLG_BUTTON_ZINDLE_BIG, nullptr);
+    const int iw = Res().IMAGE_DLG_BUTTON_ZINDLE_BIG->GetWidth();
+    const int ih = Res().IMAGE_DLG_BUTTON_ZINDLE_BIG->GetHeight();
     const int inner = d->GetWidth();
     GalvorButton* base = d->mPackButtons[0];
     GalvorButton* second = d->mPackButtons[1];
@@ -161,7 +161,7 @@ TEST_F(GameSelectDialogTest, LayoutOfThePackButtonsAndTheFooter)
     EXPECT_LE(base->mX + base->mWidth, d->mX + d->mWidth - d->mContentInsets.mRight);
     EXPECT_EQ(second->mX, base->mX);
     EXPECT_EQ(second->mY, base->mY + base->mHeight);
-    EXPECT_EQ(second->mHeight, IMAGE_DLG_BUTTON_QUORLS_BIG->GetHeight() / 2);
+    EXPECT_EQ(second->mHeight, Res().IMAGE_DLG_BUTTON_QUORLS_BIG->GetHeight() / 2);
     // Both packs fit on the dialog.
     EXPECT_LE(second->mY + second->mHeight, d->mY + d->mHeight);
     const int footer = (inner - 8) / 2;

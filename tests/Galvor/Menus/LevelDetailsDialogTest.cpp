@@ -30,7 +30,7 @@ namespace {
 struct Owner final : ThumbnailDialogListener {
     void GetThumbnailInfo(Image** image, TRect<int>* rect) override
     {
-        *image = IMAGE_LS_THUMBNAILS_ZINDLE;
+        *image = Res().IMAGE_LS_THUMBNAILS_ZINDLE;
         *rect = TRect<int>(40, 120, 113, 100);
     }
 };
@@ -118,8 +118,8 @@ TEST_F(LevelDetailsDialogTest, QuickPlayShowsAtMostTheTopFiveInRankColours)
     for (const Case& c : cases) {
         std::list<HighScoreEntry> scores = Scores(c.entries);
         mCard->mHighScores = &scores;
-        const std::vector<DrawnText> log =
-            Face({&FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD10, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16});
+        const std::vector<DrawnText> log = Face({&Res().FONT_OVERLOAD10OUTLINE, &Res().FONT_OVERLOAD10,
+                                                 &Res().FONT_OVERLOAD12OUTLINE, &Res().FONT_OVERLOAD16});
         EXPECT_EQ(Count(log, L"Top Five Scores"), 1) << c.entries;
         int rows = 0;
         int lastY = -1;
@@ -165,8 +165,8 @@ TEST_F(LevelDetailsDialogTest, QuickPlayShowsAtMostTheTopFiveInRankColours)
 TEST_F(LevelDetailsDialogTest, WithoutAScoreTableOnlyTheAceScoreShows)
 {
     mCard->mHighScores = nullptr;
-    const std::vector<DrawnText> log =
-        Face({&FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD10, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16});
+    const std::vector<DrawnText> log = Face(
+        {&Res().FONT_OVERLOAD10OUTLINE, &Res().FONT_OVERLOAD10, &Res().FONT_OVERLOAD12OUTLINE, &Res().FONT_OVERLOAD16});
     EXPECT_EQ(Texts(log), (std::vector<std::wstring>{L"Peg Valley", L"Ace Score: ", L"300,000"}));
 }
 
@@ -182,8 +182,8 @@ TEST_F(LevelDetailsDialogTest, DuelAndChallengePickingExplainInsteadOfScores)
         std::list<HighScoreEntry> scores = Scores(5);
         mCard->mHighScores = &scores;
         mCard->mAceScoreText = L"300,000";
-        const std::vector<DrawnText> log =
-            Face({&FONT_OVERLOAD10OUTLINE, &FONT_OVERLOAD10, &FONT_OVERLOAD12OUTLINE, &FONT_OVERLOAD16});
+        const std::vector<DrawnText> log = Face({&Res().FONT_OVERLOAD10OUTLINE, &Res().FONT_OVERLOAD10,
+                                                 &Res().FONT_OVERLOAD12OUTLINE, &Res().FONT_OVERLOAD16});
         EXPECT_TRUE(mCard->mAceScoreText.empty());
         EXPECT_EQ(Count(log, L"Ace Score: "), 0) << ToInt(c.mode);
         EXPECT_EQ(Count(log, L"1."), 0) << ToInt(c.mode);
@@ -197,10 +197,10 @@ TEST_F(LevelDetailsDialogTest, DuelAndChallengePickingExplainInsteadOfScores)
 
 TEST_F(LevelDetailsDialogTest, RibbonsSitAtTheThumbnailsBottomRight)
 {
-    ASSERT_NE(IMAGE_TINYBLUERIBBON, nullptr);
-    ASSERT_NE(IMAGE_TINYACEDRIBBON, nullptr);
-    const int rw = IMAGE_TINYBLUERIBBON->GetWidth();
-    const int rh = IMAGE_TINYBLUERIBBON->GetHeight();
+    ASSERT_NE(Res().IMAGE_TINYBLUERIBBON, nullptr);
+    ASSERT_NE(Res().IMAGE_TINYACEDRIBBON, nullptr);
+    const int rw = Res().IMAGE_TINYBLUERIBBON->GetWidth();
+    const int rh = Res().IMAGE_TINYBLUERIBBON->GetHeight();
     const TRect<int> t = mCard->mThumbRect;
     const int right = t.mX + t.mWidth;
     const int y = t.mY + t.mHeight - rh / 2;

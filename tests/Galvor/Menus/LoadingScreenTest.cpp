@@ -103,8 +103,8 @@ TEST_F(LoadingScreenTest, BarWaitsForLoadingThenShowsThePlayButton)
     EXPECT_EQ(screen->mLitLights, 25);
     EXPECT_TRUE(screen->mPlayButton->mVisible);
     // The menus' atlases are unpacked at completion.
-    EXPECT_NE(IMAGE_MM_BUTTON_BLUE, nullptr);
-    EXPECT_NE(IMAGE_CERTIFICATE, nullptr);
+    EXPECT_NE(Res().IMAGE_MM_BUTTON_BLUE, nullptr);
+    EXPECT_NE(Res().IMAGE_CERTIFICATE, nullptr);
 }
 
 double sFakeSeconds = 0.0;
@@ -319,10 +319,10 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         manager->DeleteResources("LoadCommon");
         manager->DeleteResources(group);
         sApp->LoadFirstFramePictures();
-        EXPECT_NE(IMAGE_LOAD_BREVANE, nullptr);
-        EXPECT_EQ(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
-        EXPECT_EQ(IMAGE_LOAD_PLAYNOW, nullptr);
-        EXPECT_EQ(FONT_OVERLOAD16OUTLINE, nullptr);
+        EXPECT_NE(Res().IMAGE_LOAD_BREVANE, nullptr);
+        EXPECT_EQ(evening ? Res().IMAGE_LOAD_QUORLS_BACK : Res().IMAGE_LOAD_BACK, nullptr);
+        EXPECT_EQ(Res().IMAGE_LOAD_PLAYNOW, nullptr);
+        EXPECT_EQ(Res().FONT_OVERLOAD16OUTLINE, nullptr);
         sApp->Start();
         EXPECT_TRUE(sApp->StartDeferred());
 
@@ -335,8 +335,8 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         const TandoTest::PixelImage first = DrawScreen();
         ASSERT_EQ(first.pixels.size(), whole.pixels.size());
         EXPECT_TRUE(first.pixels == whole.pixels) << "the first frame differs without the rest";
-        const int w = IMAGE_LOAD_BREVANE->GetWidth();
-        const int h = IMAGE_LOAD_BREVANE->GetHeight();
+        const int w = Res().IMAGE_LOAD_BREVANE->GetWidth();
+        const int h = Res().IMAGE_LOAD_BREVANE->GetHeight();
         EXPECT_GT(TandoTest::SumRGB(first, (1024 - w) / 2, (768 - h) / 2, w, h), 0) << "the maker's logo is drawn";
 
         // The next step brings the rest, the music and its song, then the
@@ -347,10 +347,10 @@ TEST_F(LoadingScreenTest, FirstFrameNeedsOnlyItsOwnPicturesAndTheRestFollowsIt)
         EXPECT_EQ(sApp->MusicSlot(), GalvorApp::MUSIC_OPENING);
         EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
         EXPECT_TRUE(manager->IsGroupLoaded(group));
-        EXPECT_NE(evening ? IMAGE_LOAD_QUORLS_BACK : IMAGE_LOAD_BACK, nullptr);
-        ASSERT_NE(IMAGE_LOAD_PLAYNOW, nullptr);
-        EXPECT_EQ(screen->mPlayButton->mButtonImage, IMAGE_LOAD_PLAYNOW) << "the play button takes its picture";
-        EXPECT_EQ(screen->mPlayButton->mWidth, IMAGE_LOAD_PLAYNOW->GetWidth());
+        EXPECT_NE(evening ? Res().IMAGE_LOAD_QUORLS_BACK : Res().IMAGE_LOAD_BACK, nullptr);
+        ASSERT_NE(Res().IMAGE_LOAD_PLAYNOW, nullptr);
+        EXPECT_EQ(screen->mPlayButton->mButtonImage, Res().IMAGE_LOAD_PLAYNOW) << "the play button takes its picture";
+        EXPECT_EQ(screen->mPlayButton->mWidth, Res().IMAGE_LOAD_PLAYNOW->GetWidth());
         EXPECT_EQ(screen->mPlayButton->mX, Tando::Layout().LOADING_START_BUTTON_X);
 
         sApp->CleanupScreens(true, true);
@@ -385,7 +385,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     EXPECT_TRUE(sApp->StartupGroupsPending());
     EXPECT_TRUE(sApp->StartDeferred());
     EXPECT_FALSE(manager->IsGroupLoaded("LoadCommon"));
-    EXPECT_EQ(IMAGE_LOAD_BACK, nullptr);
+    EXPECT_EQ(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->GotFocus();
     sApp->UpdateFrames();
@@ -393,7 +393,7 @@ TEST_F(LoadingScreenTest, RestOfTheStartUpWaitsWhileTheFocusIsAway)
     EXPECT_FALSE(sApp->StartDeferred());
     EXPECT_TRUE(manager->IsGroupLoaded("LoadCommon"));
     EXPECT_TRUE(manager->IsGroupLoaded("Load"));
-    EXPECT_NE(IMAGE_LOAD_BACK, nullptr);
+    EXPECT_NE(Res().IMAGE_LOAD_BACK, nullptr);
 
     sApp->CleanupScreens(true, true);
     sApp->ProcessSafeDeleteList();

@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, TheGreetingWelcomesANewPlayerOfEitherPackAndGreetsOthersBac
         std::vector<TandoTest::DrawnText> drawn;
         TandoTest::RecordingFont font(&drawn);
         {
-            TandoTest::FontSwap swap({&FONT_SMALL}, &font);
+            TandoTest::FontSwap swap({&Res().FONT_SMALL}, &font);
             Graphics g;
             menu->DrawSpeechBubble(&g, 0, 255, true);
         }

@@ -98,10 +98,10 @@ TEST_F(MoreGamesScreenTest, BundleCatalogueIsRead)
     EXPECT_EQ(screen->mList->mGames[0].mLink, "https://example.com/zindle/quorls");
     EXPECT_EQ(screen->mList->mHeight, screen->mList->GetPreferredHeight());
     // The portrait's group stays for the screen after the menu has gone.
-    EXPECT_NE(IMAGE_BRUSKO_LARGE, nullptr);
+    EXPECT_NE(Res().IMAGE_BRUSKO_LARGE, nullptr);
     // The list starts right of the portrait and ends a gap inside the frame;
     // BACK keeps its height, inside the frame and left of the list's box.
-    EXPECT_EQ(screen->mScrollWidget->mX, IMAGE_BRUSKO_LARGE->GetWidth() +
+    EXPECT_EQ(screen->mScrollWidget->mX, Res().IMAGE_BRUSKO_LARGE->GetWidth() +
                                              Tando::Layout().CHARACTER_IMAGE_STORY_SCREEN_OFFSET_X[7] +
                                              Tando::Layout().DIALOG_MORE_GAMES_GAP_X);
     EXPECT_EQ(screen->mScrollWidget->mX + screen->mScrollWidget->mWidth,

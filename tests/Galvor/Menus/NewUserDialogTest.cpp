@@ -145,7 +145,7 @@ TEST_F(NewUserDialogTest, PicturesOfTheCertificateAndTheRenameForm)
     dialog->SetName(L"Ada");
     const TandoTest::PixelImage certificate = DrawScreen();
     // The certificate is drawn, without the dialog's header.
-    EXPECT_EQ(dialog->mWidth, IMAGE_CERTIFICATE->GetWidth());
+    EXPECT_EQ(dialog->mWidth, Res().IMAGE_CERTIFICATE->GetWidth());
     const TandoTest::Pixel paper = certificate.At(dialog->mX + 60, dialog->mY + 250);
     EXPECT_GT(paper.r, 200);
     EXPECT_FALSE(TandoTest::WriteScreenPicture(certificate, "NewUserDialog").empty());

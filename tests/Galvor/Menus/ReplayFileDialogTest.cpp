@@ -340,8 +340,8 @@ TEST_F(ReplayBrowserPicture, TheSelectedRowsDateReadsAsTheOtherRowsDo)
     const int left = b->mX + b->mScrollWidget->mX + list->mX + Tando::Layout().REPLAY_FILE_THUMB_INSET_W +
                      Tando::Layout().REPLAY_FILE_THUMB_W + Tando::Layout().REPLAY_FILE_THUMB_GAP_W +
                      Tando::Layout().REPLAY_FILE_THUMBNAIL_GAP_EXTRA_W;
-    const int width = FONT_SMALL->StringWidth(list->mFiles[0].mDateText);
-    const int height = FONT_SMALL->GetAscent() + FONT_SMALL->GetDescent();
+    const int width = Res().FONT_SMALL->StringWidth(list->mFiles[0].mDateText);
+    const int height = Res().FONT_SMALL->GetAscent() + Res().FONT_SMALL->GetDescent();
     auto lightPixels = [&](int row) {
         // The date's baseline stands its descent above the row's inner box.
         const int bottom = b->mY + b->mScrollWidget->mY + list->mY + row * ReplayThumbnailsWidget::RowPitch() +

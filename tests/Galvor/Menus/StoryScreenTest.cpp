@@ -247,7 +247,7 @@ TEST_F(StoryScreenTest, StageOnePastTheLastShowsTheEnding)
     EXPECT_EQ(screen->mTypingText, nullptr);
     EXPECT_TRUE(screen->mContinueLink->mVisible);
     EXPECT_EQ(screen->mStageInfo, Stage(10));
-    EXPECT_NE(IMAGE_STORY_WIN, nullptr);
+    EXPECT_NE(Res().IMAGE_STORY_WIN, nullptr);
     EXPECT_EQ(screen->mContinueLink->mUnderlineSize, 2);
 }
 
@@ -378,7 +378,7 @@ TEST_F(StoryScreenTest, TrophyLinesShowTheListsCelAndTakeItsHeightAndTwoPads)
     Stage(10)->mStories[2] = lines;
     StoryScreen* screen = Show(11);
     ASSERT_EQ(screen->ChooseCreditList(), 2);
-    Image* trophies = IMAGE_STORY_TROPHIES;
+    Image* trophies = Res().IMAGE_STORY_TROPHIES;
     ASSERT_NE(trophies, nullptr);
     const int celW = trophies->GetCelWidth();
     const int celH = trophies->GetCelHeight();

@@ -62,7 +62,7 @@ protected:
         GameBundleRendererTest::SetUp();
         if (HasFatalFailure())
             return;
-        mOwner.mThumb = IMAGE_DLG_SELECTORFRAME;
+        mOwner.mThumb = Res().IMAGE_DLG_SELECTORFRAME;
         mCard = new CountingCard(39, &mOwner);
         mCard->SetCaption(L"Peg Valley");
         mCard->Resize(0, 0, Tando::Layout().SCREEN_WIDTH, Tando::Layout().SCREEN_HEIGHT);
@@ -214,8 +214,10 @@ TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheTh
     EXPECT_EQ(card, TRect<int>(58, 25, Tando::Layout().SCREEN_WIDTH - 116, Tando::Layout().SCREEN_HEIGHT - 50));
     const TRect<int> thumb = mCard->mThumbRect;
     EXPECT_EQ(thumb.mX, card.mX + Tando::Layout().THUMBNAIL_DIALOG_INSET_X - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_X);
-    EXPECT_EQ(thumb.mWidth, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelWidth() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_W);
-    EXPECT_EQ(thumb.mHeight, IMAGE_LS_THUMBNAILS_ZINDLE->GetCelHeight() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_H);
+    EXPECT_EQ(thumb.mWidth,
+              Res().IMAGE_LS_THUMBNAILS_ZINDLE->GetCelWidth() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_W);
+    EXPECT_EQ(thumb.mHeight,
+              Res().IMAGE_LS_THUMBNAILS_ZINDLE->GetCelHeight() - Tando::Layout().IPAD_THUMB_FRAME_OFFSET_H);
     const TRect<int> content = mCard->mContentRect;
     EXPECT_EQ(content.mX, thumb.mX + thumb.mWidth + Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X);
     EXPECT_EQ(content.mX + content.mWidth, card.mX + card.mWidth - Tando::Layout().THUMBNAIL_DIALOG_CONTENT_X);
@@ -226,10 +228,10 @@ TEST_F(ThumbnailDialogTest, LayoutPutsBackLeftPlayRightAndTheContentRightOfTheTh
     EXPECT_EQ(mCard->mPlayButton->mY, Tando::Layout().THUMBNAIL_DIALOG_BUTTON_Y);
     // Each button shows its own image whole: the orange one is not cut to
     // the blue one's size.
-    EXPECT_EQ(mCard->mPlayButton->mWidth, IMAGE_MM_BUTTON_BLUE->GetWidth());
-    EXPECT_EQ(mCard->mPlayButton->mHeight, IMAGE_MM_BUTTON_BLUE->GetHeight() / 2);
-    EXPECT_EQ(mCard->mBackButton->mWidth, IMAGE_BUTTON_ORANGE->GetWidth());
-    EXPECT_EQ(mCard->mBackButton->mHeight, IMAGE_BUTTON_ORANGE->GetHeight() / 2);
+    EXPECT_EQ(mCard->mPlayButton->mWidth, Res().IMAGE_MM_BUTTON_BLUE->GetWidth());
+    EXPECT_EQ(mCard->mPlayButton->mHeight, Res().IMAGE_MM_BUTTON_BLUE->GetHeight() / 2);
+    EXPECT_EQ(mCard->mBackButton->mWidth, Res().IMAGE_BUTTON_ORANGE->GetWidth());
+    EXPECT_EQ(mCard->mBackButton->mHeight, Res().IMAGE_BUTTON_ORANGE->GetHeight() / 2);
     // The card is the dialog's frame.
     const Insets& frame = mCard->mContentInsets;
     EXPECT_EQ(TRect<int>(frame.mLeft, frame.mTop, mCard->mWidth - frame.mLeft - frame.mRight,

@@ -30,7 +30,7 @@ namespace {
 struct DetailsOwner final : ThumbnailDialogListener {
     void GetThumbnailInfo(Image** image, TRect<int>* rect) override
     {
-        *image = IMAGE_DLG_QUESTIONMARK;
+        *image = Res().IMAGE_DLG_QUESTIONMARK;
         *rect = TRect<int>(40, 120, 161, 126);
     }
 };
@@ -106,7 +106,7 @@ TEST_F(TrophyDetailsDialogTest, ARandomChallengeWritesItsLevelCountAtTheThumbnai
         std::vector<DrawnText> log;
         TandoTest::RecordingFont font(&log, 4);
         {
-            TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+            TandoTest::FontSwap swap({&Res().FONT_OVERLOAD16OUTLINE}, &font);
             mCard->DrawContent(&mG);
         }
         ASSERT_EQ(log.size(), 1u) << c.levels;
@@ -120,7 +120,7 @@ TEST_F(TrophyDetailsDialogTest, ARandomChallengeWritesItsLevelCountAtTheThumbnai
     mCard->mLevels[0] = &mLevels[0];
     std::vector<DrawnText> log;
     TandoTest::RecordingFont font(&log);
-    TandoTest::FontSwap swap({&FONT_OVERLOAD16OUTLINE}, &font);
+    TandoTest::FontSwap swap({&Res().FONT_OVERLOAD16OUTLINE}, &font);
     mCard->DrawContent(&mG);
     EXPECT_TRUE(log.empty());
 }
@@ -133,7 +133,7 @@ TEST_F(TrophyDetailsDialogTest, TheDescriptionIsWrittenInYellowAndAnEmptyOneNotA
         mCard->mText = text;
         std::vector<DrawnText> log;
         TandoTest::RecordingFont font(&log);
-        TandoTest::FontSwap swap({&FONT_OVERLOAD12OUTLINE}, &font);
+        TandoTest::FontSwap swap({&Res().FONT_OVERLOAD12OUTLINE}, &font);
         mCard->DrawContent(&mG);
         EXPECT_EQ(log.empty(), text.empty());
         for (const DrawnText& d : log) {

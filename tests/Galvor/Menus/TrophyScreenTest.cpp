@@ -216,7 +216,7 @@ TEST_F(TrophyScreenTest, ACellWritesItsLevelCountFromTwoToTen)
         std::vector<DrawnText> log;
         TandoTest::RecordingFont font(&log, 4);
         {
-            TandoTest::FontSwap swap({&FONT_OVERLOAD12OUTLINE}, &font);
+            TandoTest::FontSwap swap({&Res().FONT_OVERLOAD12OUTLINE}, &font);
             grid.Draw(&mG);
         }
         const size_t n = c.levels.size();

@@ -302,7 +302,7 @@ TEST_F(UserDialogTest, DrawnWithTheGamesPicturesAndWrittenForAPerson)
             cyan += p.g > 120 && p.b > 120 && p.r + 60 < p.g;
         }
     EXPECT_GT(cyan, 50);
-    ASSERT_NE(IMAGE_WEXU_LARGE, nullptr);
+    ASSERT_NE(Res().IMAGE_WEXU_LARGE, nullptr);
     long portrait = 0;
     for (int y = 200; y < 400; ++y)
         for (int x = d.mX; x < d.mX + 150; ++x)

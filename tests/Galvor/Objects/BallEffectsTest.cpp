@@ -109,8 +109,8 @@ protected:
     void SetUp() override
     {
         mApp = std::make_unique<GalvorApp>();
-        SOUND_FIREBALLLOOP = FIRE_LOOP;
-        SOUND_LIGHTNING_LOOP = LIGHTNING_LOOP;
+        Res().SOUND_FIREBALLLOOP = FIRE_LOOP;
+        Res().SOUND_LIGHTNING_LOOP = LIGHTNING_LOOP;
         mSounds = new RecordingSounds();
         mApp->mSoundManager = mSounds; // the application deletes it
         mBoard = std::make_unique<Board>(mApp.get());

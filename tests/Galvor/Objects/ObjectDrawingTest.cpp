@@ -182,14 +182,14 @@ TEST_F(ObjectDrawing, BallSitsOnItsCentreOverItsShadow)
     ASSERT_FALSE(body.Empty());
     EXPECT_NEAR(body.CentreX(), Px(100.0f), 1.5f);
     EXPECT_NEAR(body.CentreY(), Px(100.0f), 1.5f);
-    EXPECT_LE(body.right - body.left + 1, IMAGE_BALL->GetWidth());
+    EXPECT_LE(body.right - body.left + 1, Res().IMAGE_BALL->GetWidth());
 
     // The picture alone, without the shadow: the shadow only adds dark,
     // half-transparent pixels, inside its picture's rectangle 2 pixels left
     // of and below the ball's corner.
-    const float sx = Px(100.0f) - static_cast<float>(IMAGE_BALL->GetWidth() / 2);
-    const float sy = Px(100.0f) - static_cast<float>(IMAGE_BALL->GetHeight() / 2);
-    const PixelImage plain = Draw([&] { mG.DrawImageF(IMAGE_BALL, sx, sy); });
+    const float sx = Px(100.0f) - static_cast<float>(Res().IMAGE_BALL->GetWidth() / 2);
+    const float sy = Px(100.0f) - static_cast<float>(Res().IMAGE_BALL->GetHeight() / 2);
+    const PixelImage plain = Draw([&] { mG.DrawImageF(Res().IMAGE_BALL, sx, sy); });
     Box shade;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 300; ++x) {
@@ -208,8 +208,8 @@ TEST_F(ObjectDrawing, BallSitsOnItsCentreOverItsShadow)
     ASSERT_FALSE(shade.Empty());
     EXPECT_GE(shade.left, static_cast<int>(sx) - 3);
     EXPECT_GE(shade.top, static_cast<int>(sy) + 1);
-    EXPECT_LE(shade.right, static_cast<int>(sx) - 2 + IMAGE_BALLSHADOW->GetWidth());
-    EXPECT_LE(shade.bottom, static_cast<int>(sy) + 3 + IMAGE_BALLSHADOW->GetHeight());
+    EXPECT_LE(shade.right, static_cast<int>(sx) - 2 + Res().IMAGE_BALLSHADOW->GetWidth());
+    EXPECT_LE(shade.bottom, static_cast<int>(sy) + 3 + Res().IMAGE_BALLSHADOW->GetHeight());
 
     // A flying ball is drawn at its drawn position, a held one at its centre.
     ball->mStationary = false;
@@ -228,7 +228,7 @@ TEST_F(ObjectDrawing, ElectrifiedBallDrawsSixSparksAtTheStartAndNoneWhenTheirCel
     const PixelImage sparks = Draw([&] { ball->Draw(&mG); });
     const float cx = Px(100.0f) + 7.0f * 768.0f / 600.0f;
     const float cy = cx;
-    Image* spark = IMAGE_LIGHTNING_SPARK;
+    Image* spark = Res().IMAGE_LIGHTNING_SPARK;
     const int half = std::max(spark->GetCelWidth(), spark->GetCelHeight()) / 2 + 2;
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(1371 * i) * -0.00125f;
@@ -276,8 +276,8 @@ TEST_F(ObjectDrawing, HatSitsAboveTheBallAndTiltsWithItsSpeed)
     const PixelImage without = Draw([&] { ball->Draw(&mG); });
     const int hx = static_cast<int>(Px(200.0f));
     const int hy = static_cast<int>(Px(170.0f)) - 20;
-    const int hw = IMAGE_HAT->GetWidth() / 2 + 2;
-    const int hh = IMAGE_HAT->GetHeight() / 2 + 2;
+    const int hw = Res().IMAGE_HAT->GetWidth() / 2 + 2;
+    const int hh = Res().IMAGE_HAT->GetHeight() / 2 + 2;
     EXPECT_GT(Differing(withHat, without, hx - hw, hy - hh, 2 * hw, 2 * hh), 0);
     // Leaning: a fast sideways ball turns the hat, which changes its pixels.
     ball->mWearsHat = true;
@@ -382,7 +382,7 @@ TEST_F(GuideDrawing, WithoutAnImpactTwelveSegmentsEndInTheArrow)
         EXPECT_TRUE(LitAt(shot, Sample(i))) << "sample " << i;
     // Nothing past the arrow.
     const Box all = LitBox(shot, 0, 0, 1024, 768);
-    EXPECT_LE(all.bottom, static_cast<int>(Px(Sample(50).y)) + IMAGE_GUIDEARROW->GetWidth() / 2 + 2);
+    EXPECT_LE(all.bottom, static_cast<int>(Px(Sample(50).y)) + Res().IMAGE_GUIDEARROW->GetWidth() / 2 + 2);
     // The plain guide's colour: green and blue over red.
     const Tint tint = TintOf(shot, 0, 0, 1024, 768);
     EXPECT_GT(tint.g, 2 * tint.r);
@@ -412,7 +412,7 @@ TEST_F(GuideDrawing, ImpactEndsTheArcWithTheHitMarker)
         EXPECT_TRUE(LitAt(shot, Sample(i))) << "sample " << i;
     EXPECT_TRUE(LitAt(shot, gun().mHitPoint));
     const Box all = LitBox(shot, 0, 0, 1024, 768);
-    const int markerHalf = IMAGE_GUIDEHIT->GetHeight();
+    const int markerHalf = Res().IMAGE_GUIDEHIT->GetHeight();
     EXPECT_LE(all.bottom, static_cast<int>(Px(gun().mHitPoint.y)) + markerHalf);
     EXPECT_LT(all.bottom, static_cast<int>(Px(Sample(40).y)));
     // The marker is drawn white in normal mode: its centre is not the

@@ -41,12 +41,12 @@ protected:
             return mLoadable.count(path) ? new MemoryImage() : nullptr;
         });
         SetLogSink([this](LogLevel, const char*, const char* message) { mLog.push_back(message); });
-        mSavedBumper = IMAGE_LEVEL_BUMPERA;
-        IMAGE_LEVEL_BUMPERA = &mBumper;
+        mSavedBumper = Res().IMAGE_LEVEL_BUMPERA;
+        Res().IMAGE_LEVEL_BUMPERA = &mBumper;
     }
     void TearDown() override
     {
-        IMAGE_LEVEL_BUMPERA = mSavedBumper;
+        Res().IMAGE_LEVEL_BUMPERA = mSavedBumper;
         SetLogSink(nullptr);
         GetImageMgr()->Clear();
         GetImageMgr()->SetLoader(nullptr);

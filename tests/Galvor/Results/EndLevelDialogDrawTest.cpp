@@ -297,15 +297,15 @@ TEST_F(EndLevelDialogDrawTest, MasterStageProgressBlinksItsNewestSegment)
     mProfile.SetmAdventureWinCount(0);
     Open(GameMode::Adventure, 10, 2, EndLevelMode::Beaten, nullptr);
     ASSERT_TRUE(mDialog->mFirstPlaythrough);
-    ASSERT_NE(IMAGE_DLG_MASTERSTAGE, nullptr);
+    ASSERT_NE(Res().IMAGE_DLG_MASTERSTAGE, nullptr);
     const int sx = mDialog->mX + mDialog->mScrollWidget->mX;
     const int sy = mDialog->mScrollWidget->mY;
-    const int x = sx + Tando::Layout().END_LEVEL_SCROLL_W / 2 - IMAGE_DLG_MASTERSTAGE->GetWidth() / 2 +
+    const int x = sx + Tando::Layout().END_LEVEL_SCROLL_W / 2 - Res().IMAGE_DLG_MASTERSTAGE->GetWidth() / 2 +
                   Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_X;
     const int y = sy + Tando::Layout().END_LEVEL_ADV_WIN_DRAW_Y +
                   Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_Y;
     const int segW = Tando::Layout().END_LEVEL_MASTER_STAGE_PROGRESS_BAR_SEG_OFFSET_W[1];
-    const int barH = IMAGE_DLG_MASTERSTAGEPROGBAR->GetCelRect(0).mHeight;
+    const int barH = Res().IMAGE_DLG_MASTERSTAGEPROGBAR->GetCelRect(0).mHeight;
     auto segment = [&](int tick, int index) {
         mDialog->mTick = tick;
         const PixelImage image = Draw();

@@ -62,10 +62,10 @@ protected:
             mSavedFonts.push_back(*font);
             *font = &mFont;
         }
-        mSavedSounds[0] = SOUND_SCORECOUNTER;
-        mSavedSounds[1] = SOUND_TING;
-        SOUND_SCORECOUNTER = 3001;
-        SOUND_TING = 3002;
+        mSavedSounds[0] = Res().SOUND_SCORECOUNTER;
+        mSavedSounds[1] = Res().SOUND_TING;
+        Res().SOUND_SCORECOUNTER = 3001;
+        Res().SOUND_TING = 3002;
         mRb = std::make_unique<TandoTest::RulesAppBoard>();
         mRb->mBoard->mLevelName.clear();
         App()->SetGameMode(GameMode::Adventure);
@@ -85,15 +85,15 @@ protected:
         size_t i = 0;
         for (Font** font : Fonts())
             *font = mSavedFonts[i++];
-        SOUND_SCORECOUNTER = mSavedSounds[0];
-        SOUND_TING = mSavedSounds[1];
+        Res().SOUND_SCORECOUNTER = mSavedSounds[0];
+        Res().SOUND_TING = mSavedSounds[1];
         GalvorApp::mGameLevelPack = 0;
     }
 
     static std::vector<Font**> Fonts()
     {
-        return {&FONT_OVERLOAD16OUTLINE, &FONT_OVERLOAD12OUTLINE, &FONT_PLAIN, &FONT_OVERLOAD24OUTLINE,
-                &FONT_OVERLOADMONO12};
+        return {&Res().FONT_OVERLOAD16OUTLINE, &Res().FONT_OVERLOAD12OUTLINE, &Res().FONT_PLAIN,
+                &Res().FONT_OVERLOAD24OUTLINE, &Res().FONT_OVERLOADMONO12};
     }
 
     GalvorApp* App() { return mRb->mApp.get(); }
@@ -1345,7 +1345,7 @@ TEST_F(EndLevelDialogTest, CounterPitchRisesEveryTenUpdatesAndRestartsAfterTheTr
             resetSeen = true;
     }
     for (size_t i = earlier; i < played.size(); ++i) {
-        EXPECT_EQ(played[i].mId, SOUND_SCORECOUNTER);
+        EXPECT_EQ(played[i].mId, Res().SOUND_SCORECOUNTER);
         pitches.push_back(played[i].mPitch);
     }
     // Shot points count at updates 15 to 34 (pitch 1 at 20, 2 at 30); the

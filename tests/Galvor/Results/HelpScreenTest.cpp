@@ -180,7 +180,7 @@ TEST_F(HelpScreenTest, PageHeightsFollowThePanelBlocks)
         SCOPED_TRACE(page);
         const int block = mScreen->GetScrollHeight(page) - HelpWidget::GetSummaryHeight(page);
         EXPECT_EQ(block, page >= 9 ? 920 : page == 7 ? 624 : 832);
-        EXPECT_GT(HelpWidget::GetSummaryHeight(page), FONT_PLAINOUTLINE->GetLineSpacing());
+        EXPECT_GT(HelpWidget::GetSummaryHeight(page), Res().FONT_PLAINOUTLINE->GetLineSpacing());
     }
 }
 

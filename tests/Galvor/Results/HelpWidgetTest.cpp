@@ -37,10 +37,10 @@ class HelpWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSaved = FONT_PLAINOUTLINE;
-        FONT_PLAINOUTLINE = &mFont;
+        mSaved = Res().FONT_PLAINOUTLINE;
+        Res().FONT_PLAINOUTLINE = &mFont;
     }
-    void TearDown() override { FONT_PLAINOUTLINE = mSaved; }
+    void TearDown() override { Res().FONT_PLAINOUTLINE = mSaved; }
 
     HelpRecordingFont mFont;
     Font* mSaved = nullptr;

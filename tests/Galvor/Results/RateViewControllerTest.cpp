@@ -60,7 +60,7 @@ protected:
 
 TEST_F(RateViewControllerTest, AnswersSitInOneColumnTenApart)
 {
-    const int h = IMAGE_DLG_BUTTON3->GetHeight() / 3;
+    const int h = Res().IMAGE_DLG_BUTTON3->GetHeight() / 3;
     GalvorButton* buttons[] = {mPrompt->mRateNowButton, mPrompt->mRateLaterButton, mPrompt->mNoThanksButton};
     const wchar_t* labels[] = {L"Rate Now", L"Rate Later", L"No Thanks"};
     for (int k = 0; k < 3; ++k) {

@@ -31,7 +31,7 @@ protected:
         bubble.SetFontPadding(-24, -21);
         bubble.SetTextMaxWidth(200);
         bubble.SetFontJustification(0);
-        bubble.SetText(text, *FONT_STAGE, Color(0x494A8F, 255));
+        bubble.SetText(text, *Res().FONT_STAGE, Color(0x494A8F, 255));
         bubble.SetMinTextHeight(100);
     }
 
@@ -117,20 +117,20 @@ TEST_F(SpeechBubbleTest, AShortTextIsStillAsWideAsAllowed)
     SpeechBubble bubble;
     bubble.SetFontPadding(-24, -21);
     bubble.SetTextMaxWidth(600);
-    bubble.SetText(L"Hi", *FONT_STAGE, Color::White);
+    bubble.SetText(L"Hi", *Res().FONT_STAGE, Color::White);
     EXPECT_EQ(bubble.mTextWidth, 600);
     // A longer text wraps into more lines at the same width.
     SpeechBubble longer;
     longer.SetFontPadding(-24, -21);
     longer.SetTextMaxWidth(600);
-    longer.SetText(std::wstring(40, L'x') + L" " + std::wstring(40, L'y') + L" " + std::wstring(40, L'z'), *FONT_STAGE,
-                   Color::White);
+    longer.SetText(std::wstring(40, L'x') + L" " + std::wstring(40, L'y') + L" " + std::wstring(40, L'z'),
+                   *Res().FONT_STAGE, Color::White);
     EXPECT_EQ(longer.mTextWidth, 600);
     EXPECT_GT(longer.mTextHeight, bubble.mTextHeight);
     // Never narrower than the centre piece, even when asked to be.
     SpeechBubble narrow;
     narrow.SetTextMaxWidth(5);
-    narrow.SetText(L"Hi", *FONT_STAGE, Color::White);
+    narrow.SetText(L"Hi", *Res().FONT_STAGE, Color::White);
     EXPECT_EQ(narrow.mTextWidth, 48);
 }
 
@@ -155,7 +155,7 @@ TEST_F(SpeechBubbleTest, ASidePointerStaysOnTheStraightPartAndTheBubbleMovesInst
         // Padding that leaves the one-line text less than any minimum height.
         bubble.SetFontPadding(-24, -60);
         bubble.SetTextMaxWidth(200);
-        bubble.SetText(L"Hi", *FONT_STAGE, Color::White);
+        bubble.SetText(L"Hi", *Res().FONT_STAGE, Color::White);
         bubble.SetMinTextHeight(c.minHeight);
         ASSERT_EQ(bubble.mTextHeight, c.minHeight);
         bubble.Move(500, 400, c.placement, 0, 0);

@@ -42,8 +42,8 @@ TEST(LogicMgrBlasts, SpaceBlastHitsEveryPegInPlayWithinOneHundred)
     EXPECT_EQ(s.l.PegsHitCount(), 3); // the power zid itself is not hit again
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
     EXPECT_EQ(s.rb.mBoard->ShakeTime(), 20);
-    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 1);
-    EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 0);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_03_SPACEBLAST), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_EXPLODE), 0);
     const std::vector<Effect*> bursts = EffectsOf(s, SpaceCracks);
     ASSERT_EQ(bursts.size(), 1u);
     EXPECT_EQ(bursts[0]->mTick, 0);
@@ -73,10 +73,10 @@ TEST(LogicMgrBlasts, NestedSpaceBlastStartsLateShakesHarderAndExplodes)
         ASSERT_EQ(bursts.size(), 1u);
         EXPECT_EQ(bursts[0]->mTick, -r.delay) << r.outer;
         EXPECT_EQ(s.rb.mBoard->ShakeTime(), 50);
-        EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_03_SPACEBLAST), 0);
+        EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_03_SPACEBLAST), 0);
         const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
         ASSERT_FALSE(played.empty());
-        EXPECT_EQ(played.back().mId, SOUND_EXPLODE);
+        EXPECT_EQ(played.back().mId, Res().SOUND_EXPLODE);
         EXPECT_EQ(played.back().mPitch, -24);
     }
 }
@@ -103,11 +103,11 @@ TEST(LogicMgrBlasts, TimeBombBlowsUpTheFirstBallWithinEighty)
     EXPECT_EQ(blasts[0]->mSize, 80.0f);
     EXPECT_EQ(blasts[0]->mPriority, 2);
     EXPECT_EQ(blasts[0]->mX, 200.0f);
-    EXPECT_EQ(s.rb.CountSound(SOUND_EXPLODE), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_EXPLODE), 1);
     s.FlushSounds(2);
     const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
     ASSERT_EQ(played.size(), 2u);
-    EXPECT_EQ(played[1].mId, SOUND_PEGHIT);
+    EXPECT_EQ(played[1].mId, Res().SOUND_PEGHIT);
     EXPECT_EQ(played[1].mUpdate, 2);
 
     // A further tap blows up the next ball; with none left nothing happens.
@@ -142,11 +142,11 @@ TEST(LogicMgrBlasts, FlowerPowerHitsAFifthOfTheGoalPegsNearestFirst)
         }
         // Fifty sparkles burst from each flower.
         EXPECT_EQ(static_cast<int>(EffectsOf(s, FlowerSparkle).size()), 50 * r.hits) << r.goals;
-        EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
+        EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_06_FLOWERPOWER), 1) << r.goals;
         s.FlushSounds();
         std::vector<int> at;
         for (const SoundMgr::Played& p : s.rb.mBoard->GetSoundMgr()->GetPlayed()) {
-            if (p.mId == SOUND_PEGHIT)
+            if (p.mId == Res().SOUND_PEGHIT)
                 at.push_back(p.mUpdate);
         }
         std::vector<int> expected;
@@ -201,7 +201,7 @@ TEST(LogicMgrBlasts, MultiballSendsTheNewBallAwayFromTheHittingBall)
         EXPECT_FALSE(extra->mWearsHat);
         EXPECT_FALSE(zid->mCollidable);
         EXPECT_FALSE(zid->mVisible);
-        EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_01_MULTIBALL), 1);
+        EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_01_MULTIBALL), 1);
     }
 }
 
@@ -217,7 +217,7 @@ TEST(LogicMgrBlasts, MultiballPassesTheHatOnAndIsMadnessInTheFever)
     EXPECT_TRUE(extra->mWearsHat);
     EXPECT_NE(extra->mHatBall.get(), nullptr);
     EXPECT_EQ(s.l.StyleShotCounts()[MultiballMadness], 1);
-    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_01_MULTIBALL), 0);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_01_MULTIBALL), 0);
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST(LogicMgrCollisions, ScoreZidWithNoGoalLeftIsWorthTenThousand)
     s.pegs[0]->SetZidType(ZIDTYPE_SCORE);
     s.Hit(0);
     EXPECT_EQ(s.l.ShotZidPoints(), 10000);
-    EXPECT_EQ(s.rb.CountSound(SOUND_POINTBOOST), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_POINTBOOST), 1);
     bool boost = false;
     for (const FloatingText& each : s.rb.mBoard->GetFloatingTextMgr()->GetTexts())
         boost = boost || (each.GetRawText() == "Point Boost!" && each.mAge == -35 && each.mColor == 0xff88ff);
@@ -117,12 +117,12 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
     }
     const std::vector<SoundMgr::Played>& played = s.rb.mBoard->GetSoundMgr()->GetPlayed();
     ASSERT_EQ(played.size(), 24u);
-    EXPECT_EQ(played[0].mId, SOUND_PEGHIT);
+    EXPECT_EQ(played[0].mId, Res().SOUND_PEGHIT);
     EXPECT_EQ(played[0].mPitch, -11);
     EXPECT_EQ(played[10].mPitch, -1);
-    EXPECT_EQ(played[11].mId, SOUND_PEGHIT_HIGH);
+    EXPECT_EQ(played[11].mId, Res().SOUND_PEGHIT_HIGH);
     EXPECT_EQ(played[11].mPitch, -12);
-    EXPECT_EQ(played[23].mId, SOUND_PEGHIT_HIGH);
+    EXPECT_EQ(played[23].mId, Res().SOUND_PEGHIT_HIGH);
     EXPECT_EQ(played[23].mPitch, 0);
     sounds.Update();
     s.l.ZidHit(s.ball, s.pegs[40], true);
@@ -131,7 +131,7 @@ TEST(LogicMgrCollisions, HitSoundRisesWithEachZidAndPowerHitsAreSilent)
     s.l.mShotScore = 75000;
     sounds.Update();
     s.Hit(41);
-    EXPECT_EQ(played.back().mId, SOUND_PEGHIT3);
+    EXPECT_EQ(played.back().mId, Res().SOUND_PEGHIT3);
     EXPECT_EQ(played.back().mPitch, 0);
 }
 
@@ -205,7 +205,7 @@ TEST(LogicMgrCollisions, LastGoalZidWinsTheLevel)
             s.rb.mBoard->AddObj(new Ball(false));
         s.ball->mFreeBallTouchTick = r.touchedBucket ? 5 : 0;
         s.Hit(0);
-        EXPECT_EQ(s.rb.CountSound(SOUND_CYMBAL), 1);
+        EXPECT_EQ(s.rb.CountSound(Res().SOUND_CYMBAL), 1);
         std::vector<Effect*> sparkles;
         s.rb.mBoard->GetEffectMgr()->GetEffectsByType(sparkles, SparkleFever);
         EXPECT_EQ(sparkles.size(), 8u);
@@ -240,7 +240,7 @@ TEST(LogicMgrCollisions, ContactsByObjectId)
     EXPECT_TRUE(records.Collisions().empty());
     EXPECT_EQ(s.ball->mFreeBallTouchTick, 0); // x 10 is at the rim's very end
     EXPECT_EQ(s.ball->mWallTouchTick, 100);
-    EXPECT_EQ(s.rb.CountSound(SOUND_RICHOCHET), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_RICHOCHET), 1);
     EXPECT_TRUE(s.l.Ricocheted());
 
     s.l.mStateFrame = 105;

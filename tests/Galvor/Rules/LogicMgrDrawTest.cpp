@@ -41,17 +41,17 @@ class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mSaved10 = FONT_OVERLOAD10OUTLINE;
-        mSaved12 = FONT_OVERLOAD12OUTLINE;
-        FONT_OVERLOAD10OUTLINE = &mFont10;
-        FONT_OVERLOAD12OUTLINE = &mFont12;
+        mSaved10 = Res().FONT_OVERLOAD10OUTLINE;
+        mSaved12 = Res().FONT_OVERLOAD12OUTLINE;
+        Res().FONT_OVERLOAD10OUTLINE = &mFont10;
+        Res().FONT_OVERLOAD12OUTLINE = &mFont12;
         mGraphics.SetClipRect(0, 0, 2000, 2000);
     }
 
     void TearDown() override
     {
-        FONT_OVERLOAD10OUTLINE = mSaved10;
-        FONT_OVERLOAD12OUTLINE = mSaved12;
+        Res().FONT_OVERLOAD10OUTLINE = mSaved10;
+        Res().FONT_OVERLOAD12OUTLINE = mSaved12;
     }
 
     RecordingFont mFont10;

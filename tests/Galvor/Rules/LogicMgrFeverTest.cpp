@@ -75,7 +75,7 @@ TEST(LogicMgrFever, NearWinSlowsDownAndZoomsAndMarksALoneFastBall)
     const Row rows[] = {{{3.0f}, true}, {{0.5f}, false}, {{3.0f, 3.0f}, false}, {{}, false}};
     for (const Row& r : rows) {
         RulesBoard rb;
-        SOUND_SLOWMO = SOUND_ID_SLOWMO;
+        Res().SOUND_SLOWMO = SOUND_ID_SLOWMO;
         for (float s : r.speeds) {
             Ball* ball = new Ball(false);
             ball->SetPos(300.0f, 300.0f);
@@ -320,7 +320,7 @@ TEST_F(Tally, WaitsForThePegsAndTheFeverStar)
     EXPECT_TRUE(Step());
     EXPECT_EQ(l.StateFrame(), 3);
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(FeverRainbow), nullptr);
-    EXPECT_EQ(rb.CountSound(SOUND_RAINBOW), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_RAINBOW), 1);
 }
 
 TEST_F(Tally, CountsUpInShrinkingStepsEndsOnTheShotThenTurnsBallsIntoPoints)

@@ -61,7 +61,7 @@ TEST(LogicMgrFlippers, TapRaisesTheBladeFromWhereItIs)
         RunBlade(blade);
         EXPECT_EQ(blade->mMoveUpdateCnt % PERIOD, PERIOD / 2) << r.phase;
         EXPECT_TRUE(s.rb.mBoard->IsFireButtonDown());
-        EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERUP), 1) << r.phase;
+        EXPECT_EQ(s.rb.CountSound(Res().SOUND_FLIPPERUP), 1) << r.phase;
     }
 }
 
@@ -79,12 +79,12 @@ TEST(LogicMgrFlippers, ReleaseDropsRaisedBladesAndIsSilentAtRest)
     EXPECT_FALSE(resting->IsMoving());
     RunBlade(raised);
     EXPECT_EQ(raised->mMoveUpdateCnt % PERIOD, 0);
-    EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_FLIPPERDOWN), 1);
     EXPECT_FALSE(s.rb.mBoard->IsFireButtonDown());
 
     s.rb.mBoard->GetSoundMgr()->Update();
     s.l.FlipperClick(false);
-    EXPECT_EQ(s.rb.CountSound(SOUND_FLIPPERDOWN), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_FLIPPERDOWN), 1);
 }
 
 TEST(LogicMgrFlippers, CornerSpaceByPositionAndFlags)

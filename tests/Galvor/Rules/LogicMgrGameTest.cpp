@@ -75,7 +75,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     rb.Step();
     EXPECT_TRUE(l.FirePending());
     EXPECT_EQ(l.FireCountdown(), 8);
-    EXPECT_EQ(rb.CountSound(SOUND_CANNONCOCK), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_CANNONCOCK), 1);
     // The launcher fires in the update in which the countdown runs out.
     rb.Step(7);
     EXPECT_EQ(l.State(), LOGICSTATE_PRESHOT);
@@ -86,7 +86,7 @@ TEST(LogicMgrGame, FireWaitsForTheLoadAndTheCountdown)
     EXPECT_EQ(rb.mBoard->mBalls.front()->mBallKey, 0);
     EXPECT_EQ(l.Balls(0), 9);
     EXPECT_EQ(l.PlayerStats(0).mShots, 1);
-    EXPECT_EQ(rb.CountSound(SOUND_CANNONSHOT), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_CANNONSHOT), 1);
     EXPECT_EQ(rb.mBoard->mSyncPoints.size(), 1u);
 }
 
@@ -104,8 +104,8 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     ASSERT_GT(hits, 0);
     EXPECT_TRUE(l.HitGoalZid());
     EXPECT_GE(l.ShotScore(), l.ShotZidPoints());
-    EXPECT_EQ(rb.CountSound(SOUND_PEGHIT) + rb.CountSound(SOUND_PEGHIT_HIGH) + rb.CountSound(SOUND_PEGHIT2) +
-                  rb.CountSound(SOUND_PEGHIT3),
+    EXPECT_EQ(rb.CountSound(Res().SOUND_PEGHIT) + rb.CountSound(Res().SOUND_PEGHIT_HIGH) +
+                  rb.CountSound(Res().SOUND_PEGHIT2) + rb.CountSound(Res().SOUND_PEGHIT3),
               hits);
     FloatingText* scoreLine = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.ScoreTextId());
     ASSERT_NE(scoreLine, nullptr);
@@ -114,7 +114,7 @@ TEST(LogicMgrGame, ShotIntoThePegsScoresTalliesAndRemovesThem)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.State(), LOGICSTATE_POSTPOSTSHOT);
     EXPECT_TRUE(l.HitPegs().empty());
-    EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), hits);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_PEGPOP), hits);
     EXPECT_EQ(scoreLine->GetRawText(), WStringToString(CommaSeperate(shotScore)));
     EXPECT_EQ(l.Score(0), before + shotScore + l.StyleScore());
     EXPECT_EQ(l.PlayerStats(0).mBestShot, shotScore);
@@ -136,12 +136,12 @@ TEST(LogicMgrGame, BucketCatchGivesTheBallBack)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_SHOT; }));
     EXPECT_TRUE(l.GotFreeBall());
     EXPECT_EQ(l.Balls(0), 10);
-    EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_EQ(l.PlayerStats(0).mFreeBalls[0], 1);
     ASSERT_TRUE(rb.FinishTurn());
     // A catch is no total miss.
     EXPECT_FALSE(l.TotalMissShown());
-    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 0);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN), 0);
 }
 
 TEST(LogicMgrGame, TotalMissFlipsTheCoin)
@@ -155,14 +155,14 @@ TEST(LogicMgrGame, TotalMissFlipsTheCoin)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() == LOGICSTATE_TOTALMISS; }));
     EXPECT_EQ(l.PegsHitCount(), 0);
     EXPECT_TRUE(l.TotalMissShown());
-    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN), 1);
     Effect* coin = rb.mBoard->GetEffectMgr()->GetEffectByType(CoinFlip);
     ASSERT_NE(coin, nullptr);
     const bool wins = l.GetTotalMissIsFreeBall();
     EXPECT_EQ(wins, l.ShotRand2() % 100 <= 60);
     ASSERT_TRUE(rb.FinishTurn());
     EXPECT_EQ(l.Balls(0), wins ? 10 : 9);
-    EXPECT_EQ(rb.CountSound(wins ? SOUND_FREEBALL : SOUND_COINSPIN_NO), 1);
+    EXPECT_EQ(rb.CountSound(wins ? Res().SOUND_FREEBALL : Res().SOUND_COINSPIN_NO), 1);
 }
 
 // Plays the scripted game: the same aims in turn until the level ends.

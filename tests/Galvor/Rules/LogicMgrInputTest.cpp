@@ -384,7 +384,7 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
 {
     StartAiming();
     ASSERT_TRUE(rb.Fire());
-    const int before = rb.CountSound(SOUND_COINSPIN_NO);
+    const int before = rb.CountSound(Res().SOUND_COINSPIN_NO);
     l.MouseDown(0, 0, 1, false, false);
     FloatingText* hint = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TurnTextId());
     ASSERT_NE(hint, nullptr);
@@ -395,16 +395,16 @@ TEST_F(Input, BeginnerTappingDuringAShotGetsTheOneBallHintOnce)
     const int id = l.TurnTextId();
     l.MouseDown(0, 0, 1, false, false); // the hint stays; the sound waits for its gap
     EXPECT_EQ(l.TurnTextId(), id);
-    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN_NO), before + 1);
     rb.Step(5);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 2);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN_NO), before + 2);
     // Not in the fever.
     l.mFever = true;
     l.MouseDown(0, 0, 1, false, false);
     rb.Step(6);
     l.MouseDown(0, 0, 1, false, false);
-    EXPECT_EQ(rb.CountSound(SOUND_COINSPIN_NO), before + 2);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_COINSPIN_NO), before + 2);
 }
 
 TEST_F(Input, WantTapsAnywhere)

@@ -60,7 +60,7 @@ TEST(LogicMgrLightning, StruckZidAloneShakesAndPlaysButSendsNoBolt)
     b.Begin();
     b.Strike(struck);
     EXPECT_FALSE(b.ball->mElectrified);
-    EXPECT_EQ(b.rb.CountSound(SOUND_POWERUP_LIGHTNING_HIT), 1);
+    EXPECT_EQ(b.rb.CountSound(Res().SOUND_POWERUP_LIGHTNING_HIT), 1);
     EXPECT_EQ(b.rb.mBoard->ShakeTime(), 40);
     EXPECT_TRUE(b.Bolts().empty());
     EXPECT_FALSE(behind->mZidInfo->mHit);
@@ -106,7 +106,7 @@ TEST(LogicMgrLightning, HitsChainByDistanceWithDelaysOverThirtyUpdates)
     std::vector<int> sparkUpdates;
     std::vector<int> sparkPitches;
     for (const SoundMgr::Played& p : b.rb.mBoard->GetSoundMgr()->GetPlayed()) {
-        if (p.mId == SOUND_PEGSPARK) {
+        if (p.mId == Res().SOUND_PEGSPARK) {
             sparkUpdates.push_back(p.mUpdate);
             sparkPitches.push_back(p.mPitch);
         }

@@ -83,7 +83,7 @@ TEST(LogicMgrLuckySpin, ResultsBookSoundTurnsAndCaption)
         s.Start();
         s.l.SetSlotMachineContext(1);
         s.l.DoSlotMachineResult(r.result, s.ball);
-        const int sounds[] = {SOUND_TING, SOUND_FREEBALL, SOUND_AAH};
+        const int sounds[] = {Res().SOUND_TING, Res().SOUND_FREEBALL, Res().SOUND_AAH};
         EXPECT_EQ(s.rb.CountSound(sounds[r.sound]), 1) << r.result;
         EXPECT_EQ(s.l.HatTurns(0), r.hat1) << r.result;
         EXPECT_EQ(s.l.TriplerTurns(0), r.tripler1) << r.result;
@@ -106,7 +106,7 @@ TEST(LogicMgrLuckySpin, PowerResultIsSilentInAReplay)
     s.Start();
     s.l.SetReplaying(true);
     s.l.DoSlotMachineResult(0, s.ball);
-    EXPECT_EQ(s.rb.CountSound(SOUND_TING), 0);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_TING), 0);
 }
 
 TEST(LogicMgrLuckySpin, HatAndTriplerPrizesShowTheirTurns)
@@ -209,7 +209,7 @@ TEST(LogicMgrLuckySpin, SpinOpensTheWheelForTheBallWearingTheHat)
     s.l.SetSlotMachineContext(1);
     s.l.DoSlotMachine(s.ball->mHatBall.get(), zid);
     EXPECT_EQ(zid->mZidInfo->mFlashCounter, 0);
-    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 1);
     ASSERT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
     SlotMachineDialog* wheel = s.rb.mBoard->mSlotMachineDialogs.front();
     EXPECT_EQ(wheel->mBall.get(), s.ball);
@@ -253,7 +253,7 @@ TEST(LogicMgrLuckySpin, FieldStandsStillUntilTheWheelClosesWithItsPrize)
     EXPECT_EQ(s.l.SlotResult(0), 1);
     EXPECT_EQ(s.l.HatTurns(0), 1);
     EXPECT_TRUE(s.l.MagicHat());
-    EXPECT_EQ(s.rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_FALSE(s.ball->mWearsHat);
     s.rb.Step(SlotMachineDialog::REMOVE_STEP - 1);
     EXPECT_EQ(s.rb.mBoard->mSlotMachineDialogs.size(), 1u);
@@ -330,7 +330,7 @@ TEST(LogicMgrLuckySpin, ReplayGivesEachStoredPrizeWithoutTheWheel)
     EXPECT_EQ(s.l.SlotResult(1), 1);
 
     EXPECT_TRUE(s.rb.mBoard->mSlotMachineDialogs.empty());
-    EXPECT_EQ(s.rb.CountSound(SOUND_POWERUP_07_LUCKYSPIN), 0);
+    EXPECT_EQ(s.rb.CountSound(Res().SOUND_POWERUP_07_LUCKYSPIN), 0);
     EXPECT_EQ(first->mZidInfo->mFlashCounter, 4);
 
     // Without a stored result a replayed spin gives nothing.

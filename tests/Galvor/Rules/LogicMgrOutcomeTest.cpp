@@ -132,8 +132,8 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         {LogicMgr::ENDREWARD_CLEARED, true, Ribbon, 465.0f, 280.0f, 0, 0},
         {LogicMgr::ENDREWARD_ACED_CLEARED, false, Ribbon, 325.0f, 320.0f, 2, 130},
     };
-    SOUND_TING = 3010;
-    SOUND_APPLAUSE = 3011;
+    Res().SOUND_TING = 3010;
+    Res().SOUND_APPLAUSE = 3011;
     for (const RewardCase& c : cases) {
         RulesAppBoard rb;
         LogicMgr& l = *rb.mLogic;
@@ -163,8 +163,8 @@ TEST(LogicMgrOutcome, EndRewardsAndTheirPrompt)
         const int tingAt = c.atOnce ? 0 : 130;
         const int applauseAt = c.atOnce ? 0 : 160;
         for (int i = 0; i <= 160; ++i) {
-            EXPECT_EQ(rb.CountSound(SOUND_TING), i >= tingAt ? 1 : 0) << i;
-            EXPECT_EQ(rb.CountSound(SOUND_APPLAUSE), i >= applauseAt ? 1 : 0) << i;
+            EXPECT_EQ(rb.CountSound(Res().SOUND_TING), i >= tingAt ? 1 : 0) << i;
+            EXPECT_EQ(rb.CountSound(Res().SOUND_APPLAUSE), i >= applauseAt ? 1 : 0) << i;
             rb.mBoard->GetSoundMgr()->Update();
         }
     }
@@ -400,14 +400,14 @@ struct SoundCase {
 TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
 {
     const SoundCase cases[] = {
-        {true, false, 0, &SOUND_LEVELDONE},
-        {true, true, 100, &SOUND_LEVELDONE},
-        {false, true, 0, &SOUND_LEVELWON},
-        {false, false, 0, &SOUND_LEVELLOST},
+        {true, false, 0, &Res().SOUND_LEVELDONE},
+        {true, true, 100, &Res().SOUND_LEVELDONE},
+        {false, true, 0, &Res().SOUND_LEVELWON},
+        {false, false, 0, &Res().SOUND_LEVELLOST},
     };
-    SOUND_LEVELDONE = 3001;
-    SOUND_LEVELWON = 3002;
-    SOUND_LEVELLOST = 3003;
+    Res().SOUND_LEVELDONE = 3001;
+    Res().SOUND_LEVELWON = 3002;
+    Res().SOUND_LEVELLOST = 3003;
     for (const SoundCase& c : cases) {
         EndingLevel e(c.duel ? GameMode::Duel : GameMode::QuickPlay, c.duel);
         if (c.cleared)
@@ -424,7 +424,8 @@ TEST(LogicMgrOutcome, TheResultsOpenAfterThePauseWithTheirSound)
         EXPECT_TRUE(e.rb.mBoard->IsEndLevelDialogShown());
         EXPECT_EQ(e.rb.CountSound(*c.sound), 1) << c.duel << c.cleared;
         e.rb.Step(5);
-        EXPECT_EQ(e.rb.CountSound(SOUND_LEVELDONE) + e.rb.CountSound(SOUND_LEVELWON) + e.rb.CountSound(SOUND_LEVELLOST),
+        EXPECT_EQ(e.rb.CountSound(Res().SOUND_LEVELDONE) + e.rb.CountSound(Res().SOUND_LEVELWON) +
+                      e.rb.CountSound(Res().SOUND_LEVELLOST),
                   1);
     }
 }

@@ -67,7 +67,7 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     EXPECT_TRUE(l.GotFreeBall());
     EXPECT_TRUE(HasText("Free Ball!"));
     EXPECT_NE(l.FreeBallTextId(), 0);
-    EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_TRUE(rb.mBoard->mBalls.empty());
     EXPECT_NE(rb.mBoard->GetEffectMgr()->GetEffectByType(CatcherGlow), nullptr);
     EXPECT_EQ(l.LastBallPos().y, 545.0f - 10.0f - 40.0f);
@@ -79,7 +79,7 @@ TEST_F(Catch, PlainCatchGivesAFreeBallAndLeavesTheBoard)
     again->mBallKey = 1;
     l.HoleHit(bucket, again);
     EXPECT_EQ(l.StyleShotCounts()[FreeballFrenzy], 1);
-    EXPECT_EQ(rb.CountSound(SOUND_FREEBALL), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_FREEBALL), 1);
     EXPECT_EQ(l.FreeBallTextId(), 0);
 }
 
@@ -190,8 +190,8 @@ TEST_F(Catch, HolesByIdAndExit)
         EXPECT_EQ(effect->mVariant, r.strength) << r.score;
         EXPECT_EQ(std::find(rb.mBoard->mBalls.begin(), rb.mBoard->mBalls.end(), b), rb.mBoard->mBalls.end());
     }
-    EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS1), 2);
-    EXPECT_EQ(rb.CountSound(SOUND_FIREWORKS2), 2);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_FIREWORKS1), 2);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_FIREWORKS2), 2);
 }
 
 // Lit pegs leave one by one: the first 50 updates after the shot ends, then
@@ -246,7 +246,7 @@ TEST(LogicMgrRemoval, TenLitPegsLeaveFiveUpdatesApart)
     EXPECT_EQ(tally->GetRawText(), "1,000 x 10 Pegs");
     // A popped peg flashes and goes 4 updates later.
     EXPECT_FALSE(pegs[0]->mVisible);
-    EXPECT_EQ(rb.CountSound(SOUND_PEGPOP), 10);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_PEGPOP), 10);
 }
 
 // When the level is cleared the pegs left over go too, in load order (sort

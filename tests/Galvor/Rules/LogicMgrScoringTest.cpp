@@ -58,7 +58,7 @@ TEST(LogicMgrScoring, ShotScoreMarksGiveBalls)
         for (int i = 0; i < 3; ++i) {
             const bool crossed = std::find(r.marks.begin(), r.marks.end(), i) != r.marks.end();
             EXPECT_EQ(l.PlayerStats(0).mFreeBalls[i + 1], crossed ? 1 : 0);
-            EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL + i), crossed ? 1 : 0);
+            EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL + i), crossed ? 1 : 0);
         }
         EXPECT_EQ(l.ShotScoreFreeBall(), !r.marks.empty());
     }
@@ -75,7 +75,7 @@ TEST(LogicMgrScoring, DuelMarkGivesStylePointsNotABall)
     EXPECT_EQ(l.Balls(l.CurPlayer()), balls);
     EXPECT_EQ(l.StyleShotCounts()[MegaShot], 1);
     EXPECT_EQ(l.StyleScore(), 2500);
-    EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL), 1);
     EXPECT_EQ(l.PlayerStats(l.CurPlayer()).mFreeBalls[1], 1);
     EXPECT_TRUE(l.ShotScoreFreeBall());
 }
@@ -92,7 +92,7 @@ TEST(LogicMgrScoring, MarkUnderNoFreeBallsOnlyBlinksTheMeter)
     const int balls = l.Balls(0);
     l.IncShotScore(30000);
     EXPECT_EQ(l.Balls(0), balls);
-    EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL), 0);
     EXPECT_FALSE(l.ShotScoreFreeBall());
     // The overlay's free-ball flash starts in the colour of the shot score.
     EXPECT_EQ(rb.mBoard->mInterfaceMgr->mFreeBallPeak, 30000);
@@ -111,7 +111,7 @@ TEST(LogicMgrScoring, NoMarkPaysOnceTheLevelIsCleared)
     l.IncShotScore(200000);
     EXPECT_EQ(l.ShotScore(), 200000);
     EXPECT_EQ(l.Balls(0), balls);
-    EXPECT_EQ(rb.CountSound(SOUND_EXTRABALL), 0);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_EXTRABALL), 0);
 }
 
 TEST(LogicMgrScoring, LevelScoreStopsAtZeroAndFeedsTheRunningTotal)

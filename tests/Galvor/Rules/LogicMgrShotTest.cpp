@@ -172,7 +172,7 @@ TEST_F(Turn, PenaltyTakesAQuarterRoundedToFive)
         EXPECT_EQ(logic.Score(logic.CurPlayer()), r.expected) << r.pct;
         EXPECT_EQ(logic.ShotScore(), 0);
         board.Step(31); // the sound comes with the lines, 30 updates later
-        EXPECT_EQ(board.CountSound(r.rainbow ? SOUND_RAINBOW : SOUND_PENALTY), 1);
+        EXPECT_EQ(board.CountSound(r.rainbow ? Res().SOUND_RAINBOW : Res().SOUND_PENALTY), 1);
         board.mBoard->mTrophy = nullptr;
     }
 }
@@ -188,7 +188,7 @@ TEST_F(Turn, ScoreTriplerHoldsTheTallyAndTriples)
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.Score(0), 3 * shotScore);
     EXPECT_EQ(l.TripleCounter(), 125);
-    EXPECT_EQ(rb.CountSound(SOUND_AAH), 1);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_AAH), 1);
     FloatingText* line1 = rb.mBoard->GetFloatingTextMgr()->GetTextById(l.TallyTextId());
     ASSERT_NE(line1, nullptr);
     EXPECT_EQ(line1->GetRawText(), "Score Tripled!");
@@ -203,7 +203,7 @@ TEST_F(Turn, DuelTripleNeedsAGoalZid)
     EndShot(ball);
     ASSERT_TRUE(rb.RunUntil([&] { return l.State() != LOGICSTATE_POSTSHOT; }));
     EXPECT_EQ(l.TripleCounter(), 0);
-    EXPECT_EQ(rb.CountSound(SOUND_AAH), 0);
+    EXPECT_EQ(rb.CountSound(Res().SOUND_AAH), 0);
 }
 
 TEST_F(Turn, ShotExtenderShootsAgainAndKeepsTheShot)

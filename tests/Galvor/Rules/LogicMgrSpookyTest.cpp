@@ -93,7 +93,7 @@ TEST(LogicMgrSpooky, EachWrapUsesOneCountAndTheLastClearsTheMark)
             s.rb.mBoard->GetSoundMgr()->Update(); // clear of the repeat gap
             s.l.DoWrapAround(s.ball);
             const int id = s.rb.mBoard->GetSoundMgr()->GetPlayed().back().mId;
-            heard.push_back(id == SOUND_SPOOKYBALL2 ? 0 : id == SOUND_SPOOKYBALL3 ? 1 : 2);
+            heard.push_back(id == Res().SOUND_SPOOKYBALL2 ? 0 : id == Res().SOUND_SPOOKYBALL3 ? 1 : 2);
             ++n;
         }
         EXPECT_EQ(n, r.wraps);

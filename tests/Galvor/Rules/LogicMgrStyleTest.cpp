@@ -345,7 +345,7 @@ class BallBonus : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
+        Res().SOUND_SCORECOUNTER = SOUND_ID_SCORECOUNTER;
         mScore = rb.mBoard->GetFloatingTextMgr()->AddText();
         rb.mLogic->mScoreTextId = mScore->mId;
         rb.mBoard->mInterfaceMgr->SetNumBalls(3);

@@ -24,16 +24,16 @@ namespace {
 class MeasuredFonts {
 public:
     MeasuredFonts()
-        : mOld6(FONT_OVERLOAD12OUTLINE),
-          mOldGrad(FONT_OVERLOAD24GRAD2)
+        : mOld6(Res().FONT_OVERLOAD12OUTLINE),
+          mOldGrad(Res().FONT_OVERLOAD24GRAD2)
     {
-        FONT_OVERLOAD12OUTLINE = &mFont;
-        FONT_OVERLOAD24GRAD2 = &mFont;
+        Res().FONT_OVERLOAD12OUTLINE = &mFont;
+        Res().FONT_OVERLOAD24GRAD2 = &mFont;
     }
     ~MeasuredFonts()
     {
-        FONT_OVERLOAD12OUTLINE = mOld6;
-        FONT_OVERLOAD24GRAD2 = mOldGrad;
+        Res().FONT_OVERLOAD12OUTLINE = mOld6;
+        Res().FONT_OVERLOAD24GRAD2 = mOldGrad;
     }
     MeasuredFonts(const MeasuredFonts&) = delete;
     MeasuredFonts& operator=(const MeasuredFonts&) = delete;

@@ -24,7 +24,7 @@ class ButtonFontFixture {
 public:
     explicit ButtonFontFixture(int layers)
         : mFont(static_cast<TandoAppBase*>(nullptr), "none"),
-          mSaved(FONT_BUTTON)
+          mSaved(Res().FONT_BUTTON)
     {
         for (int i = 0; i < layers; ++i) {
             mFont.mFontData->mFontLayerList.emplace_back(mFont.mFontData);
@@ -32,9 +32,9 @@ public:
             layer.mColorMult = Color(1, 2, 3, 4);
             layer.mColorAdd = Color(5, 6, 7, 8);
         }
-        FONT_BUTTON = &mFont;
+        Res().FONT_BUTTON = &mFont;
     }
-    ~ButtonFontFixture() { FONT_BUTTON = mSaved; }
+    ~ButtonFontFixture() { Res().FONT_BUTTON = mSaved; }
 
     FontLayer& Layer(int i) { return *std::next(mFont.mFontData->mFontLayerList.begin(), i); }
 
@@ -136,13 +136,13 @@ TEST(ButtonFontColor, OnlyTheLayersTheFontHasAreSet)
 
 TEST(ButtonFontColor, WithoutALayeredButtonFontNothingHappens)
 {
-    Font* saved = FONT_BUTTON;
-    FONT_BUTTON = nullptr;
+    Font* saved = Res().FONT_BUTTON;
+    Res().FONT_BUTTON = nullptr;
     SetButtonFontColor(3, 1.0f); // the font's group is not bound yet
     TandoTest::FixedMetricsFont plain;
-    FONT_BUTTON = &plain;
+    Res().FONT_BUTTON = &plain;
     SetButtonFontColor(3, 1.0f);
-    FONT_BUTTON = saved;
+    Res().FONT_BUTTON = saved;
 }
 
 } // namespace

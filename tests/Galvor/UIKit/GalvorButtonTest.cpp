@@ -101,11 +101,11 @@ protected:
 TEST_F(GalvorButtonTest, StandardButtonIsOneLookOfTheThreeStateImage)
 {
     GalvorButton* button = PlainButton();
-    ASSERT_NE(IMAGE_DLG_BUTTON3, nullptr);
-    EXPECT_EQ(button->mComponentImage, IMAGE_DLG_BUTTON3);
-    EXPECT_EQ(button->mWidth, IMAGE_DLG_BUTTON3->GetWidth());
-    EXPECT_EQ(button->mHeight, IMAGE_DLG_BUTTON3->GetHeight() / 3);
-    EXPECT_EQ(button->mClickSound, SOUND_BUTTON1);
+    ASSERT_NE(Res().IMAGE_DLG_BUTTON3, nullptr);
+    EXPECT_EQ(button->mComponentImage, Res().IMAGE_DLG_BUTTON3);
+    EXPECT_EQ(button->mWidth, Res().IMAGE_DLG_BUTTON3->GetWidth());
+    EXPECT_EQ(button->mHeight, Res().IMAGE_DLG_BUTTON3->GetHeight() / 3);
+    EXPECT_EQ(button->mClickSound, Res().SOUND_BUTTON1);
     EXPECT_EQ(button->mFontColor, 3);
 
     PixelImage idle = Draw(button);
@@ -165,7 +165,7 @@ TEST_F(GalvorButtonTest, TouchPlaysTheClickSoundAndReleaseReportsTheAction)
 {
     GalvorButton* button = PlainButton();
     TouchBegan(BX + 10, BY + 10);
-    EXPECT_EQ(App()->mPlayed, std::vector<int>{SOUND_BUTTON1});
+    EXPECT_EQ(App()->mPlayed, std::vector<int>{Res().SOUND_BUTTON1});
     EXPECT_EQ(mListener.mPresses, std::vector<int>{7});
     TouchEnded(BX + 10, BY + 10);
     EXPECT_EQ(mListener.mDepresses, std::vector<int>{7});
@@ -303,7 +303,7 @@ TEST_F(GalvorButtonTest, HiddenAndFullyFadedButtonsDrawNothingButTakeTouches)
 TEST_F(GalvorButtonTest, GlowingEmbeddedButtonAddsDarkGreyWhilePressed)
 {
     // A single-cell picture: every look is the whole picture.
-    Image* picture = IMAGE_DLG_SLIDERORB;
+    Image* picture = Res().IMAGE_DLG_SLIDERORB;
     ASSERT_NE(picture, nullptr);
     GalvorButton* button = Place(MakeEmbeddedButton(9, &mListener, picture, true));
     EXPECT_EQ(button->mWidth, picture->GetWidth());
@@ -326,8 +326,8 @@ TEST_F(GalvorButtonTest, GlowingEmbeddedButtonAddsDarkGreyWhilePressed)
 
 TEST_F(GalvorButtonTest, ColouredButtonDrawsItsCaption)
 {
-    ASSERT_NE(IMAGE_BUTTON_ORANGE, nullptr);
-    GalvorButton* button = Place(MakeButton(3, &mListener, L"", IMAGE_BUTTON_ORANGE));
+    ASSERT_NE(Res().IMAGE_BUTTON_ORANGE, nullptr);
+    GalvorButton* button = Place(MakeButton(3, &mListener, L"", Res().IMAGE_BUTTON_ORANGE));
     EXPECT_TRUE(button->mHasColorVariant);
     EXPECT_EQ(button->mColorVariant, Tando::Layout().BUTTON_ORANGE_INDEX);
     PixelImage plain = DrawScreen();
@@ -353,8 +353,8 @@ TEST_F(GalvorButtonTest, ColouredButtonDrawsItsCaption)
     button->mCaption.clear();
     EXPECT_EQ(changed(fadedCaption, DrawScreen()), 0);
     // The other coloured pictures are recognised too; a null image is none.
-    EXPECT_EQ(GalvorButton(IMAGE_MM_BUTTON_BLUE, 1, &mListener).mColorVariant, Tando::Layout().BUTTON_BLUE_INDEX);
-    EXPECT_EQ(GalvorButton(IMAGE_MM_QUORLS_BUTTON_PURPLE, 1, &mListener).mColorVariant,
+    EXPECT_EQ(GalvorButton(Res().IMAGE_MM_BUTTON_BLUE, 1, &mListener).mColorVariant, Tando::Layout().BUTTON_BLUE_INDEX);
+    EXPECT_EQ(GalvorButton(Res().IMAGE_MM_QUORLS_BUTTON_PURPLE, 1, &mListener).mColorVariant,
               Tando::Layout().BUTTON_PURPLE_INDEX);
     EXPECT_FALSE(GalvorButton(nullptr, 1, &mListener).mHasColorVariant);
 }

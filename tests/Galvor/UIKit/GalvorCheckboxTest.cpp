@@ -101,8 +101,8 @@ enum { UNCHECKED, UNCHECKED_HILITE, CHECKED, CHECKED_HILITE };
 TEST_F(GalvorCheckboxTest, EachStateShowsItsCutLook)
 {
     GalvorCheckbox* box = Place(MakeCheckbox(4, &mListener, 0));
-    EXPECT_EQ(box->mWidth, IMAGE_DLG_BUTTON1->GetWidth());
-    EXPECT_EQ(box->mHeight, IMAGE_DLG_BUTTON1->GetHeight() / 4);
+    EXPECT_EQ(box->mWidth, Res().IMAGE_DLG_BUTTON1->GetWidth());
+    EXPECT_EQ(box->mHeight, Res().IMAGE_DLG_BUTTON1->GetHeight() / 4);
     EXPECT_EQ(Mismatch(Draw(box), box, UNCHECKED), 0);
     EXPECT_GT(Mismatch(Draw(box), box, CHECKED), 100) << "the looks must differ for the test to mean anything";
 
@@ -174,7 +174,7 @@ TEST_F(GalvorCheckboxTest, RadioButtonStaysCheckedAndStillClicks)
     TouchEnded(CHECKBOX_BX + 20, CHECKBOX_BY + 20);
     EXPECT_TRUE(box->mChecked);
     EXPECT_EQ(mListener.mCalls, (std::vector<std::pair<int, bool>>{{5, true}}));
-    EXPECT_EQ(App()->mPlayed, (std::vector<int>{SOUND_BUTTON2, SOUND_BUTTON2}));
+    EXPECT_EQ(App()->mPlayed, (std::vector<int>{Res().SOUND_BUTTON2, Res().SOUND_BUTTON2}));
 
     // A plain box toggles both ways, clicking each time.
     GalvorCheckbox* plain = Place(MakeCheckbox2(6, &mListener, L"SOUND", 0));
@@ -233,7 +233,7 @@ TEST_F(GalvorCheckboxTest, LabelWidensTheBoxAndIsDrawnOnIt)
     GalvorCheckbox* bare = MakeCheckbox(4, &mListener, 0);
     Own(bare);
     const std::wstring label = L"SHOW HINTS";
-    const int labelWidth = FONT_BUTTON->StringWidth(label);
+    const int labelWidth = Res().FONT_BUTTON->StringWidth(label);
     GalvorCheckbox* wide0 = Own(MakeCheckbox2(4, &mListener, label, 0));
     GalvorCheckbox* wide1 = Own(MakeCheckbox2(4, &mListener, label, 1));
     EXPECT_EQ(wide0->mWidth, labelWidth + 60);

@@ -90,18 +90,18 @@ TEST_F(GalvorDialogTest, DressedInTheGameFontsColoursAndButtons)
                    Case{Dialog::ButtonsFooter, L"CONTINUE", nullptr}, Case{Dialog::ButtonsNone, nullptr, nullptr}}) {
         SCOPED_TRACE(c.mode);
         GalvorDialog* dialog = Own(new GalvorDialog(7, false, L"HEADER", L"Lines", L"CONTINUE", c.mode));
-        EXPECT_EQ(dialog->mComponentImage, IMAGE_DLG_DIALOGBOX);
+        EXPECT_EQ(dialog->mComponentImage, Res().IMAGE_DLG_DIALOGBOX);
         EXPECT_EQ(dialog->mContentInsets.mLeft, 84);
         EXPECT_EQ(dialog->mContentInsets.mTop, 14);
         EXPECT_EQ(dialog->mContentInsets.mRight, 84);
         EXPECT_EQ(dialog->mContentInsets.mBottom, 56);
         EXPECT_FALSE(dialog->mClip);
         ASSERT_NE(dialog->mHeaderFont, nullptr);
-        EXPECT_NE(dialog->mHeaderFont, FONT_OVERLOAD24GRAD1);
-        EXPECT_EQ(dialog->mHeaderFont->GetHeight(), FONT_OVERLOAD24GRAD1->GetHeight());
+        EXPECT_NE(dialog->mHeaderFont, Res().FONT_OVERLOAD24GRAD1);
+        EXPECT_EQ(dialog->mHeaderFont->GetHeight(), Res().FONT_OVERLOAD24GRAD1->GetHeight());
         ASSERT_NE(dialog->mLinesFont, nullptr);
-        EXPECT_EQ(dialog->mLinesFont->StringWidth(L"Lines"), FONT_PLAINOUTLINE->StringWidth(L"Lines"));
-        EXPECT_EQ(dialog->mButtonHeight, IMAGE_DLG_BUTTON3->GetHeight() / 3);
+        EXPECT_EQ(dialog->mLinesFont->StringWidth(L"Lines"), Res().FONT_PLAINOUTLINE->StringWidth(L"Lines"));
+        EXPECT_EQ(dialog->mButtonHeight, Res().IMAGE_DLG_BUTTON3->GetHeight() / 3);
         EXPECT_EQ(dialog->mSpaceAfterHeader, 48);
         EXPECT_EQ(dialog->GetColor(0), Color(99, 247, 255));
         EXPECT_EQ(dialog->GetColor(1), Color(255, 255, 255));
@@ -126,9 +126,9 @@ TEST_F(GalvorDialogTest, DressedInTheGameFontsColoursAndButtons)
             EXPECT_EQ(button->mId, s.id);
             EXPECT_EQ(button->mLabel, s.label);
             EXPECT_EQ(button->mButtonListener, dialog);
-            EXPECT_EQ(button->mComponentImage, IMAGE_DLG_BUTTON3);
+            EXPECT_EQ(button->mComponentImage, Res().IMAGE_DLG_BUTTON3);
             EXPECT_EQ(button->mFontColor, 3);
-            EXPECT_EQ(button->mClickSound, SOUND_BUTTON1);
+            EXPECT_EQ(button->mClickSound, Res().SOUND_BUTTON1);
             EXPECT_EQ(button->mNormalRect.mHeight, dialog->mButtonHeight);
             EXPECT_EQ(button->GetColor(0), Color(255, 255, 255));
         }
@@ -220,7 +220,7 @@ TEST_F(GalvorDialogTest, SlidesOnFromBelowBackToItsPlace)
     GalvorDialog* dialog = YesNo();
     dialog->Move(dialog->mX, 300);
     dialog->DoScroll(-1);
-    EXPECT_EQ(App()->mPlayed, std::vector<int>{SOUND_DIALOG_MOVE});
+    EXPECT_EQ(App()->mPlayed, std::vector<int>{Res().SOUND_DIALOG_MOVE});
     EXPECT_EQ(dialog->mY, 768) << "starts at the bottom edge";
     EXPECT_EQ(dialog->mYesButton->mY, 768 + dialog->mHeight - dialog->mBackgroundInsets.mBottom -
                                           dialog->mContentInsets.mBottom - dialog->mButtonHeight);
@@ -302,7 +302,7 @@ TEST_F(GalvorDialogTest, SlideOffLeavesTheTreeAndOnlyAskedIsDeleted)
     GalvorDialog* kept = YesNo(60);
     kept->DoScrollOff(false);
     EXPECT_EQ(App()->GetDialog(60), nullptr) << "forgotten at once";
-    EXPECT_EQ(App()->mPlayed, std::vector<int>{SOUND_DIALOG_MOVE});
+    EXPECT_EQ(App()->mPlayed, std::vector<int>{Res().SOUND_DIALOG_MOVE});
     EXPECT_FALSE(kept->mMouseVisible);
     EXPECT_EQ(kept->mSubtreeFlagsMod.mRemoveFlags & 0x30, 0x30);
     const int from = kept->mY;
@@ -401,7 +401,7 @@ TEST_F(GalvorDialogTest, BodyTouchDoesNothingWhileButtonsWork)
     TouchEnded(no->mX + 20, no->mY + 20);
     EXPECT_EQ(App()->mButtonDepresses, std::vector<int>{66 + 3000});
     EXPECT_EQ(dialog->mResult, Dialog::ButtonIdNo);
-    EXPECT_EQ(App()->mPlayed, std::vector<int>{SOUND_BUTTON1});
+    EXPECT_EQ(App()->mPlayed, std::vector<int>{Res().SOUND_BUTTON1});
 }
 
 TEST_F(GalvorDialogTest, FooterButtonFitsItsLabelWhenAsked)

@@ -417,7 +417,7 @@ TEST_F(ListDrawing, RowsBoxAndColoursOfAFactoryList)
 
 TEST_F(ListDrawing, SixColoursGiveTheSelectedRowColourFiveAndTheOutlineColourOne)
 {
-    GalvorListWidget list(1, FONT_OVERLOAD12OUTLINE, nullptr);
+    GalvorListWidget list(1, Res().FONT_OVERLOAD12OUTLINE, nullptr);
     list.SetColor(0, Color(0, 0, 0));
     list.SetColor(2, Color(255, 0, 0));
     list.SetColor(1, Color(0, 255, 0));

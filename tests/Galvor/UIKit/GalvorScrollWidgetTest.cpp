@@ -85,8 +85,8 @@ TEST_F(ScrollTest, DefaultsAndTheGamesIndicator)
     EXPECT_EQ(mScroll->mShadowTint, 0x100840);
     EXPECT_TRUE(mScroll->mDrawTopShadow);
     EXPECT_TRUE(mScroll->mDrawBottomShadow);
-    ASSERT_NE(IMAGE_DLG_SCROLL_INDICATOR, nullptr);
-    EXPECT_EQ(mScroll->mIndicatorImage, IMAGE_DLG_SCROLL_INDICATOR);
+    ASSERT_NE(Res().IMAGE_DLG_SCROLL_INDICATOR, nullptr);
+    EXPECT_EQ(mScroll->mIndicatorImage, Res().IMAGE_DLG_SCROLL_INDICATOR);
     EXPECT_NE(mScroll->mIndicatorProxy, nullptr);
     EXPECT_EQ(mScroll->mClient, mContent);
 }

@@ -50,10 +50,10 @@ protected:
     PixelImage Draw()
     {
         return DrawScreen(Pixel{0, 0, 0, 255}, [](Graphics& g) {
-            g.DrawImage(IMAGE_DLG_SLIDER, TRACK_X, TRACK_Y);
-            g.DrawImage(IMAGE_DLG_SLIDER, TRACK_X, FULL_Y);
+            g.DrawImage(Res().IMAGE_DLG_SLIDER, TRACK_X, TRACK_Y);
+            g.DrawImage(Res().IMAGE_DLG_SLIDER, TRACK_X, FULL_Y);
             g.DrawImage(
-                IMAGE_DLG_SLIDERHILIGHT,
+                Res().IMAGE_DLG_SLIDERHILIGHT,
                 TRACK_X + Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_X - Tando::Layout().GALVOR_BUTTON_SLIDER_X,
                 FULL_Y + Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_Y - Tando::Layout().GALVOR_BUTTON_SLIDER_Y);
         });
@@ -68,11 +68,11 @@ protected:
     // Columns of the bar's middle row that show the bar: the count from the left.
     static int FilledColumns(const PixelImage& image)
     {
-        const int row = IMAGE_DLG_SLIDERHILIGHT->GetHeight() / 2;
+        const int row = Res().IMAGE_DLG_SLIDERHILIGHT->GetHeight() / 2;
         const int barLeft = Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_X - Tando::Layout().GALVOR_BUTTON_SLIDER_X;
         const int barTop = Tando::Layout().GALVOR_BUTTON_SLIDER_OFFSET_Y - Tando::Layout().GALVOR_BUTTON_SLIDER_Y;
         int filled = 0;
-        for (int x = 0; x < IMAGE_DLG_SLIDERHILIGHT->GetWidth(); ++x) {
+        for (int x = 0; x < Res().IMAGE_DLG_SLIDERHILIGHT->GetWidth(); ++x) {
             Pixel got = Track(image, barLeft + x, barTop + row);
             bool bar = got == image.At(TRACK_X + barLeft + x, FULL_Y + barTop + row);
             bool track = got == TrackRef(image, barLeft + x, barTop + row);
@@ -87,7 +87,7 @@ protected:
     // A thumb of the orb's size that draws nothing, so the bar's end shows.
     std::unique_ptr<Image> ClearThumb()
     {
-        const int w = IMAGE_DLG_SLIDERORB->GetWidth(), h = IMAGE_DLG_SLIDERORB->GetHeight();
+        const int w = Res().IMAGE_DLG_SLIDERORB->GetWidth(), h = Res().IMAGE_DLG_SLIDERORB->GetHeight();
         std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0u);
         return std::make_unique<Image>(PIXEL_FORMAT_RGBA8888, w, h, pixels.data());
     }
@@ -101,7 +101,7 @@ TEST_F(GalvorSliderTest, BarFillsFromHalfAThumbToTheBarLessHalfAThumb)
     std::unique_ptr<Image> thumb = ClearThumb();
     slider->mThumbImage = thumb.get();
     const int half = thumb->GetWidth() / 2;
-    const int bar = IMAGE_DLG_SLIDERHILIGHT->GetWidth();
+    const int bar = Res().IMAGE_DLG_SLIDERHILIGHT->GetWidth();
     struct Case {
         double value;
         int filled;
@@ -118,16 +118,16 @@ TEST_F(GalvorSliderTest, TrackLiesLeftOfTheWidgetUnclippedAndTheThumbAtTheValue)
 {
     GalvorSlider* slider = Place(L"");
     EXPECT_FALSE(slider->mClip);
-    EXPECT_EQ(slider->mThumbImage, IMAGE_DLG_SLIDERORB);
+    EXPECT_EQ(slider->mThumbImage, Res().IMAGE_DLG_SLIDERORB);
     slider->SetValue(0.5);
     PixelImage image = Draw();
     // The track's left end, well outside the widget.
     EXPECT_EQ(CountDifferences(image, SX + Tando::Layout().GALVOR_BUTTON_SLIDER_X,
                                SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y, TRACK_X, TRACK_Y, 100,
-                               IMAGE_DLG_SLIDER->GetHeight(), 0),
+                               Res().IMAGE_DLG_SLIDER->GetHeight(), 0),
               0);
     // The thumb: drawn over the track at the value's place.
-    const int tw = IMAGE_DLG_SLIDERORB->GetWidth(), th = IMAGE_DLG_SLIDERORB->GetHeight();
+    const int tw = Res().IMAGE_DLG_SLIDERORB->GetWidth(), th = Res().IMAGE_DLG_SLIDERORB->GetHeight();
     const int thumbX = SX + (SW - tw) / 2, thumbY = SY + (SH - th) / 2;
     EXPECT_NE(image.At(thumbX + tw / 2, thumbY + th / 2), image.At(thumbX - 20, thumbY + th / 2));
 }
@@ -143,10 +143,10 @@ TEST_F(GalvorSliderTest, LabelIsWrittenOnTheTrackInTheLabelColours)
     PixelImage plain = Draw();
     // The label is centred on the track's text point.
     const int cx = SX + Tando::Layout().GALVOR_BUTTON_SLIDER_X + Tando::Layout().GALVOR_BUTTON_TEXT_OFFSET_X;
-    const int width = FONT_BUTTON->StringWidth(L"MUSIC");
+    const int width = Res().FONT_BUTTON->StringWidth(L"MUSIC");
     int inside = 0, outside = 0;
     for (int y = SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y;
-         y < SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y + IMAGE_DLG_SLIDER->GetHeight(); ++y) {
+         y < SY + Tando::Layout().GALVOR_BUTTON_SLIDER_Y + Res().IMAGE_DLG_SLIDER->GetHeight(); ++y) {
         for (int x = cx - width; x < cx + width; ++x) {
             bool changed = labelled.At(x, y) != plain.At(x, y);
             bool inLabel = x >= cx - width / 2 - 4 && x < cx + width / 2 + 4;
@@ -164,8 +164,8 @@ TEST_F(GalvorSliderTest, DisabledSliderIsGreyed)
     PixelImage image = Draw();
     int compared = 0;
     for (int x = 20; x < 300; x += 7) {
-        Pixel ref = TrackRef(image, x, IMAGE_DLG_SLIDER->GetHeight() / 2);
-        Pixel got = Track(image, x, IMAGE_DLG_SLIDER->GetHeight() / 2);
+        Pixel ref = TrackRef(image, x, Res().IMAGE_DLG_SLIDER->GetHeight() / 2);
+        Pixel got = Track(image, x, Res().IMAGE_DLG_SLIDER->GetHeight() / 2);
         EXPECT_NEAR(got.r, ref.r * 100 / 255, 2);
         EXPECT_NEAR(got.g, ref.g * 100 / 255, 2);
         EXPECT_NEAR(got.b, ref.b * 100 / 255, 2);

@@ -260,14 +260,14 @@ protected:
         MarqueeTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NE(FONT_OVERLOAD12OUTLINE, nullptr);
-        mLine = FONT_OVERLOAD12OUTLINE->GetHeight();
+        ASSERT_NE(Res().FONT_OVERLOAD12OUTLINE, nullptr);
+        mLine = Res().FONT_OVERLOAD12OUTLINE->GetHeight();
         mTop = Tando::Layout().BOARD_SCORE_POD_Y + Tando::Layout().BOARD_SCORE_POD_CLIP_OFFSET_Y;
     }
 
     std::unique_ptr<MarqueeWidget> MakeReal(const std::wstring& text, int height)
     {
-        auto ticker = std::make_unique<MarqueeWidget>(FONT_OVERLOAD12OUTLINE, 240, 3, 30, 240, -1);
+        auto ticker = std::make_unique<MarqueeWidget>(Res().FONT_OVERLOAD12OUTLINE, 240, 3, 30, 240, -1);
         ticker->Resize(200, mTop, 300, height);
         ticker->SetText(text, -1);
         return ticker;
@@ -348,7 +348,7 @@ protected:
     // Made and placed as the board makes its right pod.
     static std::unique_ptr<MarqueeWidget> MakePod(const std::wstring& text)
     {
-        auto pod = std::make_unique<MarqueeWidget>(FONT_SMALL_DISP, 240, 3, 30, 240, -1);
+        auto pod = std::make_unique<MarqueeWidget>(Res().FONT_SMALL_DISP, 240, 3, 30, 240, -1);
         pod->Resize(Tando::Layout().BOARD_RIGHT_SCORE_POD_X, Tando::Layout().BOARD_SCORE_POD_Y,
                     Tando::Layout().BOARD_SCORE_POD_WIDTH, Tando::Layout().BOARD_SCORE_POD_HEIGHT);
         pod->SetText(text, 0);
@@ -369,7 +369,7 @@ protected:
 
 TEST_F(ScorePodDrawing, EachLineOfThePodShowsAlone)
 {
-    ASSERT_NE(FONT_SMALL_DISP, nullptr);
+    ASSERT_NE(Res().FONT_SMALL_DISP, nullptr);
     const std::vector<std::wstring> lines = {L"Ace Score", L"60,000", L"Total Score", L"0"};
     auto pod = MakePod(lines[0] + L"\n" + lines[1] + L"\n" + lines[2] + L"\n" + lines[3]);
     ASSERT_EQ(pod->mTextHeight, 4 * pod->mLineHeight) << "a line wrapped in the pod";

@@ -81,7 +81,7 @@ TEST_F(SimpleButtonTest, EveryTouchDownClicksAndReleaseReportsTheAction)
         TouchBegan(110, 105);
         TouchEnded(110, 105);
     }
-    EXPECT_EQ(App()->mPlayed, (std::vector<int>{SOUND_BUTTON1, SOUND_BUTTON1, SOUND_BUTTON1}));
+    EXPECT_EQ(App()->mPlayed, (std::vector<int>{Res().SOUND_BUTTON1, Res().SOUND_BUTTON1, Res().SOUND_BUTTON1}));
     EXPECT_EQ(mListener.mPresses, (std::vector<int>{12, 12, 12}));
     EXPECT_EQ(mListener.mDepresses, (std::vector<int>{12, 12, 12}));
 }

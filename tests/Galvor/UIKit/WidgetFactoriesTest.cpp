@@ -59,8 +59,8 @@ protected:
 TEST_F(WidgetFactoriesTest, ButtonWithoutAnImageIsTheStandardDialogButton)
 {
     GalvorButton* button = Own(MakeButton(21, &mListener, L"OK", nullptr));
-    const int w = IMAGE_DLG_BUTTON3->GetWidth(), third = IMAGE_DLG_BUTTON3->GetHeight() / 3;
-    EXPECT_EQ(button->mComponentImage, IMAGE_DLG_BUTTON3);
+    const int w = Res().IMAGE_DLG_BUTTON3->GetWidth(), third = Res().IMAGE_DLG_BUTTON3->GetHeight() / 3;
+    EXPECT_EQ(button->mComponentImage, Res().IMAGE_DLG_BUTTON3);
     EXPECT_EQ(button->mId, 21);
     EXPECT_EQ(button->mLabel, L"OK");
     EXPECT_EQ(button->mWidth, w);
@@ -69,11 +69,11 @@ TEST_F(WidgetFactoriesTest, ButtonWithoutAnImageIsTheStandardDialogButton)
     EXPECT_EQ(button->mOverRect, TRect<int>(0, third, w, third));
     EXPECT_EQ(button->mDownRect, TRect<int>(0, 2 * third, w, third));
     EXPECT_EQ(button->mFontColor, 3);
-    EXPECT_EQ(button->mClickSound, SOUND_BUTTON1);
+    EXPECT_EQ(button->mClickSound, Res().SOUND_BUTTON1);
     // Its own copy of the button font, labels white in both states.
     ASSERT_NE(button->mFont, nullptr);
-    EXPECT_NE(button->mFont, FONT_BUTTON);
-    EXPECT_EQ(button->mFont->StringWidth(L"OK"), FONT_BUTTON->StringWidth(L"OK"));
+    EXPECT_NE(button->mFont, Res().FONT_BUTTON);
+    EXPECT_EQ(button->mFont->StringWidth(L"OK"), Res().FONT_BUTTON->StringWidth(L"OK"));
     EXPECT_EQ(button->GetColor(0), Color(255, 255, 255));
     EXPECT_EQ(button->GetColor(1), Color(255, 255, 255));
     // The button's defaults: fading highlight, no label shift.
@@ -130,7 +130,7 @@ TEST_F(WidgetFactoriesTest, EmbeddedButtonCutsItsLooksFromItsCels)
         EXPECT_EQ(button->mDownRect, c.down);
         EXPECT_EQ(button->mGlow, c.glow);
         EXPECT_EQ(button->mFontColor, BUTTON_FONT_COLOR_NONE);
-        EXPECT_EQ(button->mClickSound, SOUND_BUTTON1);
+        EXPECT_EQ(button->mClickSound, Res().SOUND_BUTTON1);
         EXPECT_TRUE(button->mLabel.empty());
     }
 }
@@ -148,23 +148,23 @@ TEST_F(WidgetFactoriesTest, SimpleButtonIsItsImageGrownByTheExtras)
 
 TEST_F(WidgetFactoriesTest, CheckBoxesCutTheirLooksByStyle)
 {
-    const int w0 = IMAGE_DLG_BUTTON1->GetWidth(), c0 = IMAGE_DLG_BUTTON1->GetHeight() / 4;
+    const int w0 = Res().IMAGE_DLG_BUTTON1->GetWidth(), c0 = Res().IMAGE_DLG_BUTTON1->GetHeight() / 4;
     GalvorCheckbox* box0 = Own(MakeCheckbox(31, &mListener, 0));
-    EXPECT_EQ(box0->mUncheckedImage, IMAGE_DLG_BUTTON1);
-    EXPECT_EQ(box0->mCheckedImage, IMAGE_DLG_BUTTON1);
+    EXPECT_EQ(box0->mUncheckedImage, Res().IMAGE_DLG_BUTTON1);
+    EXPECT_EQ(box0->mCheckedImage, Res().IMAGE_DLG_BUTTON1);
     EXPECT_EQ(box0->mUncheckedRect, TRect<int>(0, 0, w0, c0));
     EXPECT_EQ(box0->mUncheckedHiliteRect, TRect<int>(0, c0, w0, c0));
     EXPECT_EQ(box0->mCheckedRect, TRect<int>(0, 2 * c0, w0, c0));
     EXPECT_EQ(box0->mCheckedHiliteRect, TRect<int>(0, 3 * c0, w0, c0));
     EXPECT_EQ(box0->GetRect(), TRect<int>(0, 0, w0, c0));
     EXPECT_EQ(box0->mStyle, 0);
-    EXPECT_EQ(box0->mClickSound, SOUND_BUTTON2);
-    EXPECT_EQ(box0->mFont, FONT_BUTTON);
+    EXPECT_EQ(box0->mClickSound, Res().SOUND_BUTTON2);
+    EXPECT_EQ(box0->mFont, Res().FONT_BUTTON);
     EXPECT_FALSE(box0->mRadio);
 
-    const int w1 = IMAGE_DLG_BUTTON2->GetWidth(), c1 = IMAGE_DLG_BUTTON2->GetHeight() / 3;
+    const int w1 = Res().IMAGE_DLG_BUTTON2->GetWidth(), c1 = Res().IMAGE_DLG_BUTTON2->GetHeight() / 3;
     GalvorCheckbox* box1 = Own(MakeCheckbox(32, &mListener, 1));
-    EXPECT_EQ(box1->mUncheckedImage, IMAGE_DLG_BUTTON2);
+    EXPECT_EQ(box1->mUncheckedImage, Res().IMAGE_DLG_BUTTON2);
     EXPECT_EQ(box1->mUncheckedRect, TRect<int>(0, 0, w1, c1));
     EXPECT_EQ(box1->mUncheckedHiliteRect, TRect<int>(0, c1, w1, c1));
     EXPECT_EQ(box1->mCheckedRect, TRect<int>(0, 2 * c1, w1, c1));
@@ -175,7 +175,7 @@ TEST_F(WidgetFactoriesTest, CheckBoxesCutTheirLooksByStyle)
     GalvorCheckbox* radio = Own(MakeRadioButton(33, &mListener, L"HARD", 1));
     EXPECT_TRUE(radio->mRadio);
     EXPECT_EQ(radio->mLabel, L"HARD");
-    EXPECT_EQ(radio->mWidth, FONT_BUTTON->StringWidth(L"HARD") + 30);
+    EXPECT_EQ(radio->mWidth, Res().FONT_BUTTON->StringWidth(L"HARD") + 30);
 }
 
 TEST_F(WidgetFactoriesTest, EditFieldIsStyledForTheDialogThatFramesIt)
@@ -190,7 +190,7 @@ TEST_F(WidgetFactoriesTest, EditFieldIsStyledForTheDialogThatFramesIt)
         EXPECT_EQ(field->mId, 41);
         EXPECT_EQ(field->mHeight, c.height);
         ASSERT_NE(field->mFont, nullptr);
-        EXPECT_NE(field->mFont, FONT_PLAIN);
+        EXPECT_NE(field->mFont, Res().FONT_PLAIN);
         EXPECT_EQ(field->GetColor(0), Color(0, 0, 0, 0));
         EXPECT_EQ(field->GetColor(1), Color(0, 0, 0, 0));
         EXPECT_EQ(field->GetColor(2), Color(0, 0, 0));
@@ -206,8 +206,8 @@ TEST_F(WidgetFactoriesTest, EditBoxFrameLandsAroundTheFieldWhateverTheTranslatio
     // A solid white frame picture, so the box's bounds read back exactly.
     std::vector<uint32_t> pixels(9 * 9, 0xFFFFFFFFu);
     Image frame(PIXEL_FORMAT_RGBA8888, 9, 9, pixels.data());
-    Image* saved = IMAGE_DLG_TEXTBOX;
-    IMAGE_DLG_TEXTBOX = &frame;
+    Image* saved = Res().IMAGE_DLG_TEXTBOX;
+    Res().IMAGE_DLG_TEXTBOX = &frame;
     EditWidget* field = Own(CreateEditWidget(41, &mListener, true));
     field->Resize(100, 200, 300, 64);
     struct Case {
@@ -229,7 +229,7 @@ TEST_F(WidgetFactoriesTest, EditBoxFrameLandsAroundTheFieldWhateverTheTranslatio
         EXPECT_EQ(image.At(71 + 358, top + 100), black);
         EXPECT_EQ(image.At(71 + 357, top + 101), black);
     }
-    IMAGE_DLG_TEXTBOX = saved;
+    Res().IMAGE_DLG_TEXTBOX = saved;
 }
 
 TEST_F(WidgetFactoriesTest, ListIsFramelessWithTheGameRowsAndColours)
@@ -238,7 +238,7 @@ TEST_F(WidgetFactoriesTest, ListIsFramelessWithTheGameRowsAndColours)
     EXPECT_EQ(list->mId, 51);
     EXPECT_EQ(list->mListener, &mListener);
     ASSERT_NE(list->mFont, nullptr);
-    EXPECT_EQ(list->mFont->GetHeight(), FONT_OVERLOAD12OUTLINE->GetHeight());
+    EXPECT_EQ(list->mFont->GetHeight(), Res().FONT_OVERLOAD12OUTLINE->GetHeight());
     EXPECT_FALSE(list->mFrame);
     EXPECT_EQ(list->mRowHeight, Tando::Layout().DIALOG_LIST_ITEM_HEIGHT);
     EXPECT_EQ(list->GetColor(0), Color(0, 0, 0, 0));
