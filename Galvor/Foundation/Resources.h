@@ -25,34 +25,6 @@ inline ResourceHandles& Res()
     return *GetGameServices().mResources;
 }
 
-// The old names of the handles, each reaching the current services' member,
-// until every use names the member itself.
-template <typename T>
-struct ResourceHandleName {
-    T ResourceHandles::*mMember;
-    operator T&() const { return Res().*mMember; }
-    T operator->() const { return Res().*mMember; }
-    T* operator&() const { return &(Res().*mMember); }
-    const ResourceHandleName& operator=(T value) const
-    {
-        Res().*mMember = value;
-        return *this;
-    }
-};
-
-// clang-format off
-#define ZINDLE_RES_FONT_NAME(name, group) inline constexpr ResourceHandleName<Font*> name{&ResourceHandles::name};
-#define ZINDLE_RES_IMAGE_NAME(name, ...) inline constexpr ResourceHandleName<Image*> name{&ResourceHandles::name};
-#define ZINDLE_RES_SOUND_NAME(name, group) inline constexpr ResourceHandleName<int> name{&ResourceHandles::name};
-#define ZINDLE_RES_NO_NAME(id)
-ZINDLE_RESOURCE_CATALOGUE(ZINDLE_RES_FONT_NAME, ZINDLE_RES_IMAGE_NAME, ZINDLE_RES_IMAGE_NAME, ZINDLE_RES_IMAGE_NAME,
-                          ZINDLE_RES_SOUND_NAME, ZINDLE_RES_NO_NAME)
-#undef ZINDLE_RES_FONT_NAME
-#undef ZINDLE_RES_IMAGE_NAME
-#undef ZINDLE_RES_SOUND_NAME
-#undef ZINDLE_RES_NO_NAME
-// clang-format on
-
 // The current handle of the id; null (0 for a sound) while its group is
 // unbound, and for an id that is not of the getter's kind: ids come back from
 // saved files.

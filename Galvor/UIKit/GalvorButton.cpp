@@ -35,7 +35,7 @@ GalvorButton::GalvorButton(Image* image, int id, ButtonListener* listener)
       mHasColorVariant(false),
       mFadeAlpha(1.0f)
 {
-    // An unbound image global is null: a null image is no coloured button.
+    // An unbound image handle is null: a null image is no coloured button.
     if (image != nullptr) {
         if (image == Res().IMAGE_BUTTON_ORANGE) {
             mColorVariant = Tando::Layout().BUTTON_ORANGE_INDEX;

@@ -2,7 +2,7 @@
 
 // The game's application on the generated content bundle (<build>/LinuxShell/
 // data, or the folder named by ZINDLE_BUNDLE), with the resource groups of the
-// given pictures loaded and bound to the game's globals. For drawing tests
+// given pictures loaded and bound to the game's handles. For drawing tests
 // that run on a GL view of their own.
 
 #include "Galvor/App/GalvorApp.h"

@@ -5,7 +5,7 @@
 // environment variable ZINDLE_BUNDLE) loaded through the real resource
 // manager on the headless GL view, its "LoadingThread" group (fonts and
 // sounds) and "Dialog" group (dialog pictures, atlases unpacked) bound to the
-// game's globals.
+// game's handles.
 //
 // One application, GL view and bundle serve every test of a program. Each
 // test starts with an empty widget tree, a 1024 x 768 logical screen held

@@ -1,4 +1,4 @@
-// Binding resource groups and unpacking atlases into the globals, over
+// Binding resource groups and unpacking atlases into the handles, over
 // resource maps written from the catalogue's own tables.
 
 #include "Galvor/Foundation/Resources.h"
@@ -104,7 +104,7 @@ std::vector<int> EntriesOf(const char* atlasImage)
     return std::vector<int>(ATLAS_ENTRIES + atlas.firstEntry, ATLAS_ENTRIES + atlas.firstEntry + atlas.entryCount);
 }
 
-// What a global holds, whatever its kind.
+// What a handle holds, whatever its kind.
 const void* Bound(int id)
 {
     if (IsFontId(id))

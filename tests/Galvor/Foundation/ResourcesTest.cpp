@@ -1,4 +1,4 @@
-// Lookups between resource ids, string ids and globals.
+// Lookups between resource ids, string ids and handles.
 
 #include "Galvor/Foundation/Resources.h"
 
