@@ -3,6 +3,7 @@
 
 #include "Galvor/Foundation/Resources.h"
 
+#include "Galvor/Foundation/GameServices.h"
 #include "TandoAppFramework/Graphics/Image.h"
 #include "support/AudioFixtures.h"
 #include "support/FontFixtures.h"
@@ -151,6 +152,22 @@ protected:
             return static_cast<Image*>(mManager->GetAtlasThrow(res.name));
         return static_cast<Image*>(mManager->GetImageThrow(res.name));
     }
+};
+
+// Installs the services for as long as it lives, then those installed
+// before.
+class InstalledServices {
+public:
+    explicit InstalledServices(const GameServices* services)
+        : mSaved(GameServices::Install(services))
+    {
+    }
+    ~InstalledServices() { GameServices::Install(mSaved); }
+    InstalledServices(const InstalledServices&) = delete;
+    InstalledServices& operator=(const InstalledServices&) = delete;
+
+private:
+    const GameServices* mSaved;
 };
 
 std::vector<std::string> AllGroupNames()
@@ -361,4 +378,48 @@ TEST_F(ResourceBinding, TheLoadingThreadGroupBindsAllFontsButThreeAndEverySound)
     for (int id = FIRST_SOUND_ID; id < RESOURCE_ID_COUNT; ++id)
         soundIds.insert(GetSoundById(id));
     EXPECT_EQ(soundIds.size(), 82u);
+}
+
+TEST_F(ResourceBinding, AGroupBindsIntoTheCurrentServicesWhoseCopiesShareTheHandles)
+{
+    Load({"Game"});
+    GameServices bound;
+    InstalledServices installed(&bound);
+    ASSERT_TRUE(ExtractGameResources(mManager.get(), true));
+    Image* board = Res().IMAGE_BOARD;
+    Image* ball = Res().IMAGE_BALL;
+    ASSERT_EQ(board, Held(IMAGE_BOARD_ID));
+    ASSERT_NE(ball, nullptr);
+    {
+        GameServices copy = bound;
+        InstalledServices overCopy(&copy);
+        EXPECT_EQ(Res().IMAGE_BOARD, board);
+        EXPECT_EQ(GetImageById(IMAGE_BALL_ID), ball);
+    }
+    {
+        // Services of their own have a table of their own, empty.
+        GameServices own;
+        InstalledServices overOwn(&own);
+        EXPECT_EQ(Res().IMAGE_BOARD, nullptr);
+        EXPECT_EQ(GetImageById(IMAGE_BALL_ID), nullptr);
+    }
+
+    // Deleting the group empties the table of the services current then.
+    mManager->DeleteResources("Game");
+    EXPECT_EQ(bound.mResources->IMAGE_BOARD, nullptr);
+    EXPECT_EQ(bound.mResources->IMAGE_BALL, nullptr);
+}
+
+TEST_F(ResourceBinding, TheEntryPicturesGoWithTheirTable)
+{
+    Load({"IP_3"});
+    {
+        GameServices own;
+        InstalledServices installed(&own);
+        ASSERT_TRUE(ExtractResourcesByName(mManager.get(), "IP_3", true));
+        ASSERT_NE(Res().IMAGE_IP_3_SHOOTERBACK, nullptr);
+    }
+    // Run under the leak checker: pictures the table kept past its end would
+    // be reported at exit. The services current now never had them.
+    EXPECT_EQ(GetImageById(IMAGE_IP_3_SHOOTERBACK_ID), nullptr);
 }
