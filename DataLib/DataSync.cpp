@@ -110,12 +110,12 @@ int DataSync::AddRefCount(RefCount* object)
 {
     if (!object)
         return 0;
-    auto found = mObjectNumbers.find(object);
-    if (found != mObjectNumbers.end())
-        return found->second;
-    int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
+    // One lookup both finds a registered object and registers a new one.
+    const int number = static_cast<int>(mObjects.size()) + FIRST_OBJECT_NUMBER;
+    auto [at, added] = mObjectNumbers.try_emplace(object, number);
+    if (!added)
+        return at->second;
     mObjects.push_back(object);
-    mObjectNumbers.emplace(object, number);
     return 1;
 }
 
